@@ -1,0 +1,84 @@
+// Choosing what to import: room in the store, name clashes, overwrite all, cancel.
+#include <gtest/gtest.h>
+
+#include "data/store/import_plan.h"
+#include "db_fixture.h"
+#include "store_fixture.h"
+
+namespace {
+
+using namespace store;
+
+class ImportPlanTest : public dbtest::DeclarationsTest {
+ protected:
+  StoreMessages Messages() { return storetest::RecordedMessages(nullptr, &plain); }
+  std::vector<std::string> plain;
+  DeclarationStore store{conn, Messages()};
+  std::vector<std::string> names{"UNO", "DOS", "TRES"};
+  std::vector<int> all{0, 1, 2};
+  int clashes = 0;
+  std::function<ClashAnswer(const std::string&, const std::vector<std::string>&)> Answer(ClashChoice c,
+                                                                                      std::string name = {}) {
+    return [this, c, name](const std::string&, const std::vector<std::string>&) {
+      ++clashes;
+      return ClashAnswer{c, name};
+    };
+  }
+};
+
+TEST_F(ImportPlanTest, FortyNineStoredLeaveRoomForOne) {
+  for (int i = 0; i < 49; ++i) ASSERT_TRUE(store.Create("D" + std::to_string(i), kKindForm714));
+  ImportPlan p = PlanImport(store, names, all, Answer(ClashChoice::Cancel));
+  EXPECT_TRUE(p.proceed);
+  EXPECT_TRUE(p.leftOut);
+  EXPECT_EQ(plain.back(), StoreFullText());
+  EXPECT_TRUE(p.choices[0].import);
+  EXPECT_FALSE(p.choices[1].import);
+  EXPECT_FALSE(p.choices[2].import);
+
+  ASSERT_TRUE(store.Create("D49", kKindForm714));
+  plain.clear();
+  EXPECT_FALSE(PlanImport(store, names, all, {}).proceed);
+  EXPECT_EQ(plain.size(), 1u);
+}
+
+TEST_F(ImportPlanTest, OverwriteAllAnswersEveryLaterClash) {
+  ASSERT_TRUE(store.Create("UNO", kKindForm714));
+  ASSERT_TRUE(store.Create("DOS", kKindForm714));
+  ImportPlan p = PlanImport(store, names, all, Answer(ClashChoice::OverwriteAll));
+  EXPECT_TRUE(p.proceed);
+  EXPECT_EQ(clashes, 1);
+  for (const auto& c : p.choices) {
+    EXPECT_TRUE(c.import);
+    EXPECT_TRUE(c.newName.empty());
+  }
+}
+
+TEST_F(ImportPlanTest, CancelOnTheSecondImportsNone) {
+  ASSERT_TRUE(store.Create("DOS", kKindForm714));
+  ImportPlan p = PlanImport(store, names, all, Answer(ClashChoice::Cancel));
+  EXPECT_FALSE(p.proceed);
+  for (const auto& c : p.choices) EXPECT_FALSE(c.import);
+}
+
+TEST_F(ImportPlanTest, RenameAndSkip) {
+  ASSERT_TRUE(store.Create("UNO", kKindForm714));
+  ImportPlan p = PlanImport(store, names, all, Answer(ClashChoice::Rename, "UNO BIS"));
+  EXPECT_EQ(p.choices[0].newName, PadKey("UNO BIS"));
+  EXPECT_TRUE(p.choices[1].import);
+
+  ImportPlan s = PlanImport(store, names, all, Answer(ClashChoice::Skip));
+  EXPECT_TRUE(s.proceed);
+  EXPECT_FALSE(s.choices[0].import);
+  EXPECT_TRUE(s.choices[2].import);
+  // Skipping the only selected entry ends the dialog with Cancel.
+  std::vector<int> first{0};
+  EXPECT_FALSE(PlanImport(store, names, first, Answer(ClashChoice::Skip)).proceed);
+
+  std::vector<std::string> stored{PadKey("UNO")}, chosen{"", PadKey("OTRO")};
+  EXPECT_FALSE(IsNewNameUnused("UNO", stored, chosen));
+  EXPECT_FALSE(IsNewNameUnused("OTRO  ", stored, chosen));
+  EXPECT_TRUE(IsNewNameUnused("NUEVO", stored, chosen));
+}
+
+}  // namespace
