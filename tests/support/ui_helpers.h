@@ -17,38 +17,69 @@
 #include "member_view.h"
 #include "platform/strings.h"
 #include "ui/message_dlg.h"
+#include "ui/messages.h"
 #include "ui/message_source.h"
 #include "ui/session.h"
 
 namespace qxtest {
 
-// Every coded message shown while it lives is recorded and answered from the script (1 when the
-// script runs out).
-class ScriptedMessages {
+// The test double of the message service, installed while it lives. Every coded message is
+// recorded as the coded message dialog would show it and answered from the script (1 when the
+// script runs out); plain message boxes are recorded apart and answered by `plainAnswer` (else by
+// the double below it, else OK). A double installed over another one answers its coded messages
+// and lets the outer one see them, as a fixture's record of every message expects.
+class ScriptedMessages : public IMessageService {
  public:
-  explicit ScriptedMessages(std::deque<int> answers = {}) : answers_(std::move(answers)) {
-    CMessageDlg::SetAnswerHook([this](const ShownMessage& m) {
-      shown.push_back(m);
-      if (onShow) onShow(m);
-      if (answers_.empty()) return 1;
-      const int a = answers_.front();
-      answers_.pop_front();
-      return a;
-    });
+  explicit ScriptedMessages(std::deque<int> answers = {}) : answers_(std::move(answers)), install_(*this) {}
+
+  int ShowMessage(std::string_view code, MessageIcon icon, std::string_view extra) override {
+    const ShownMessage m = CMessageDlg::Compose(Q(code), static_cast<int>(icon), Q(extra));
+    shown.push_back(m);
+    if (ScriptedMessages* outer = Outer(); outer && outer->observe) outer->observe(m);
+    if (observe) observe(m);
+    if (onShow) onShow(m);
+    if (answers_.empty()) return kAnsAceptar;
+    const int a = answers_.front();
+    answers_.pop_front();
+    return a;
   }
-  ~ScriptedMessages() { CMessageDlg::SetAnswerHook({}); }
+  void Notice(std::string_view text) override {
+    ShowPlain(PlainMessage{{}, std::string(text), static_cast<int>(MessageIcon::Information)});
+  }
+  int ShowPlain(const PlainMessage& m) override {
+    plain.push_back(m);
+    if (observePlain) observePlain(m);
+    if (plainAnswer) return plainAnswer(m);
+    if (ScriptedMessages* outer = Outer()) return outer->ShowPlain(m);
+    return kPlainOk;
+  }
+
   std::vector<QString> Codes() const {
     std::vector<QString> c;
     for (const auto& m : shown) c.push_back(m.code);
     return c;
   }
+  // The string ids of the plain messages shown.
+  std::vector<int> PlainIds() const {
+    std::vector<int> ids;
+    for (const auto& m : plain) ids.push_back(m.stringId);
+    return ids;
+  }
   // The answer of a message still to come.
   void Then(int answer) { answers_.push_back(answer); }
   std::vector<ShownMessage> shown;
+  std::vector<PlainMessage> plain;
   std::function<void(const ShownMessage&)> onShow;
+  std::function<int(const PlainMessage&)> plainAnswer;
+  // What a fixture records of every message, its own and those of a double installed over it.
+  std::function<void(const ShownMessage&)> observe;
+  std::function<void(const PlainMessage&)> observePlain;
 
  private:
+  static QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+  ScriptedMessages* Outer() const { return dynamic_cast<ScriptedMessages*>(&install_.Previous()); }
   std::deque<int> answers_;
+  ui::ScopedMessageService install_;
 };
 
 // The authored message tables of the four languages, read from their .tsv sources.
