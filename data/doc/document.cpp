@@ -66,7 +66,7 @@ bool ReadPageDefinition(const PageTables& tables, int pageCode, PageDefinition& 
 }
 
 CProg32Doc::CProg32Doc(store::DeclarationStore& store, DocumentHost& host, int kind, std::size_t blockSize, bool form100)
-    : store_(store), host_(host), model_(blockSize), active_(model_, form100), kind_(kind) {}
+    : store_(store), host_(host), model_(blockSize), active_(model_, form100), form100_(form100), kind_(kind) {}
 
 CProg32Doc::~CProg32Doc() = default;
 

@@ -16,6 +16,7 @@
 
 #include "data/db/ado.h"
 #include "data/doc/active_declaration.h"
+#include "data/doc/declaration_ref.h"
 #include "data/doc/declaration_model.h"
 #include "data/doc/reference.h"
 #include "data/message_service.h"
@@ -129,6 +130,9 @@ class CProg32Doc {
   // The declaration without its windows; every change of the block goes through it.
   DeclarationModel& Model() { return model_; }
   const DeclarationModel& Model() const { return model_; }
+  // The block is a form-100 one (the household and the member shown apply).
+  bool IsForm100() const { return form100_; }
+  DeclarationRef Declaration() { return {&model_, form100_}; }
   bool IsModified() const { return model_.IsModified(); }
   bool NewNotSaved() const { return newNotSaved_; }
   void ClearNewNotSaved() { newNotSaved_ = false; }
@@ -194,6 +198,7 @@ class CProg32Doc {
   DocumentHost& host_;
   DeclarationModel model_;
   ActiveDeclarationScope active_;
+  bool form100_;
   ReferenceSettings referenceSettings_;
   std::string key_;
   int kind_;

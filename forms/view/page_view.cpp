@@ -1,5 +1,7 @@
 #include "forms/view/page_view.h"
+
 #include "forms/view/module_editor_hook.h"
+#include "ui/declaration_of.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,6 +106,8 @@ void CProg32View::AnnounceStored(int boxIndex) {
 }
 
 bool CProg32View::Create() {
+  // The page's boxes and the dialogs they open find the declaration through the page.
+  if (doc::CProg32Doc* d = GetDocument()) ui::AttachDeclaration(*this, &d->Model(), d->IsForm100());
   if (!SetUpPage() || !CanCreatePage() || !InitPageControls()) return false;
   if (doc::CProg32Doc* d = GetDocument(); d && host_.FollowsDeclaration() && !followed_) {
     followed_ = &d->Model();

@@ -10,8 +10,11 @@
 #include <span>
 #include <vector>
 
+#include <QWidget>
+
 #include "blocks/form100.h"
 #include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 
 namespace qxtest {
 
@@ -38,7 +41,17 @@ class PublishedDeclaration {
     }
     model_ = doc::ActiveForm100();
   }
+  // A window over the declaration: the dialogs a test opens with it as their parent work on it,
+  // as those the program opens over a page do.
+  QWidget* Host() {
+    if (!host_) {
+      host_ = std::make_unique<QWidget>();
+      ui::AttachDeclaration(*host_, model_, true);
+    }
+    return host_.get();
+  }
   ~PublishedDeclaration() {
+    host_.reset();
     scope_.reset();
     own_.reset();
   }
@@ -51,6 +64,7 @@ class PublishedDeclaration {
   std::unique_ptr<doc::DeclarationModel> own_;
   std::unique_ptr<doc::ActiveDeclarationScope> scope_;
   doc::DeclarationModel* model_ = nullptr;
+  std::unique_ptr<QWidget> host_;
 };
 
 class MemberView {
@@ -73,6 +87,7 @@ class MemberView {
   void Show(int member) { published_.Model().SetShownMember(member, published_.Model().MemberView()); }
   void SetExists(int member, bool exists) { published_.Model().SetHouseholdMember(member, exists); }
   doc::DeclarationModel& Model() { return published_.Model(); }
+  QWidget* Host() { return published_.Host(); }
   MemberView(const MemberView&) = delete;
   MemberView& operator=(const MemberView&) = delete;
 
