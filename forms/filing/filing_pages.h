@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "data/doc/declaration_ref.h"
 #include "forms/filing/filing_page.h"
 #include "forms/view/box_list.h"
 
@@ -13,6 +14,8 @@ namespace forms {
 
 // Form 100 pages are fixed to the member the writer asks for; form-714 pages (301 ...) follow
 // no member. A page without box definitions is built without boxes and without a message.
-FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block);
+// `declaration`: the declaration whose member is shown (its document's when given).
+FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block,
+                                          doc::DeclarationRef declaration = {});
 
 }  // namespace forms

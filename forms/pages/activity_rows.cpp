@@ -5,20 +5,23 @@
 #include <string>
 
 #include "blocks/field.h"
-#include "data/doc/active_declaration.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
 
 namespace {
 constexpr int kContinuationTitle = 96800;
-constexpr int kAnswerOk = 1;
 }  // namespace
 
 // ---------------------------------------------------------------- the list
 
 CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(section.pageCode, block, memberIndex), section_(section) {}
+    : CBindingTableList(section.pageCode, block, memberIndex),
+      section_(section),
+      sheets_{section.sheetBox,          section.sheetTitle, kContinuationTitle, section.clearedOnContinuation, {},
+              section.sheetMark,         section.sheetValidation, section.sheetFilingPrefix} {
+  DeclareSheets(sheets_);
+}
 
 int CActivityRowsList::RowIn(int position, int first, int perRow) {
   const int i = position - first;
@@ -39,29 +42,27 @@ void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
 }
 
-bool CActivityRowsList::Filtered() const { return table_ && table_->Filter() != 1 && doc::HouseholdHasSeveralHolders(); }
+bool CActivityRowsList::Filtered() const {
+  return table_ && table_->Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
+}
 
-void CActivityRowsList::CountSheets() {
-  continuationSheets = 0;
-  const std::span<std::uint8_t> block = Block();
-  if (block.size() < section_.section + section_.rowSize * static_cast<std::size_t>(section_.rows)) return;
-  const int shown = doc::ShownMember();
-  int n = 0;
-  for (int i = 0; i < section_.rows; ++i) {
-    const std::uint8_t* rec = block.data() + section_.section + static_cast<std::size_t>(i) * section_.rowSize;
-    if (blocks::I32{section_.activityAt}.get(rec) > 0 && (shown <= 1 || rec[0] == shown)) ++n;
-  }
-  continuationSheets = ContinuationSheetsFor(n, kVisibleRows);
+int CActivityRowsList::CountContinuationSheets() const {
+  return ContinuationSheetsOf(section_.section, section_.rowSize, section_.rows, kVisibleRows, CommonRows::None,
+                              section_.activityAt);
+}
+
+void CActivityRowsList::TurnRows(int sheets) {
+  if (table_)
+    for (int k = 0; k < sheets; ++k) table_->PageDown();
+  BindRows();
 }
 
 void CActivityRowsList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
-  sheetShown_ = 1;
   CBindingTableList::BindPageData(0);
   table_ = MakeTable();
   BindRows();
   EnableRows(0);
-  CountSheets();
 }
 
 void CActivityRowsList::ReleasePageData() {
@@ -72,19 +73,17 @@ void CActivityRowsList::ReleasePageData() {
         box->option = nullptr;
       }
   table_.reset();
-  ClearSheetTitle(section_.sheetTitle);
   CBindingTableList::ReleasePageData();
 }
 
 void CActivityRowsList::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   if (table_) {
-    const int holder = doc::ShownMember();
+    const int holder = Declaration().ShownMember();
     table_->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   }
   BindRows();
   EnableRows(0);
-  CountSheets();
 }
 
 int CActivityRowsList::ScrollEvent(int row, int event) {
@@ -100,55 +99,12 @@ int CActivityRowsList::ScrollEvent(int row, int event) {
   return result;
 }
 
-bool CActivityRowsList::SelectSheet(int sheet, int printing) {
-  sheetDigit_ = {};
-  if (sheet == 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets > 0) {
-      const char digit = continuationSheets == 1 ? '1' : '2';
-      for (std::size_t i = 0; section_.sheetMark[i] && i + 1 < sheetDigit_.size(); ++i)
-        sheetDigit_[i] = section_.sheetMark[i] == '#' ? digit : section_.sheetMark[i];
-      if (CBoxField* box = Position(section_.sheetBox)) {
-        box->data = sheetDigit_.data();
-        if (section_.sheetValidation) box->StrValidac = section_.sheetValidation;
-        if (section_.sheetFilingPrefix) {
-          const std::size_t n = std::strlen(section_.sheetFilingPrefix);
-          box->fminternet = section_.sheetFilingPrefix + (box->fminternet.size() > n ? box->fminternet.substr(n) : std::string());
-        }
-      }
-    }
-    RefreshSheet(0);
-    return true;
-  }
-  if (sheet < 1 || sheet > continuationSheets + 1) {
-    ClearSheetTitle(section_.sheetTitle);
-    return false;
-  }
-  if (sheet == sheetShown_) return true;
-  if (table_) {
-    if (filing || sheet == 2) table_->PageDown();
-    else if (sheet == 3) {
-      table_->PageDown();
-      if (printing == 1) table_->PageDown();
-    }
-  }
-  BindRows();
-  for (int p : section_.clearedOnContinuation)
-    if (CBoxField* box = Position(p)) box->data = nullptr;
-  ShowSheetTitle(section_.sheetTitle, kContinuationTitle);
-  sheetShown_ = sheet;
-  RefreshSheet(0);
-  return true;
-}
-
 // ---------------------------------------------------------------- the page
 
 CActivityPage::CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CActivityRowsList> list, int informationEvent,
                              std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after,
                              QWidget* parent)
-    : CPage100(host, pageCode, std::move(list), parent),
-      buttons_(*this, std::move(pairs), std::move(after)),
+    : CRowsPage(host, pageCode, std::move(list), std::move(pairs), std::move(after), parent),
       info0_(*this, kInfoRow0),
       info1_(*this, kInfoRow1),
       informationEvent_(informationEvent) {
@@ -160,18 +116,9 @@ CActivityPage::CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CAct
   Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
 }
 
-int CActivityPage::Ask(std::string_view code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : kAnswerOk;
-}
-
 int CActivityPage::Event(int row, int event) {
   CActivityRowsList* list = Activities();
   return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
-}
-
-void CActivityPage::Calculate() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
 }
 
 void CActivityPage::Ending() {
@@ -182,7 +129,8 @@ void CActivityPage::Ending() {
 }
 
 void CActivityPage::ShowInformation(int row) {
-  if (doc::ShownMember() != doc::kFamilyUnit && CEditEx::HasOtherMembers()) Ask("100R025", MessageIcon::Warning);
+  if (Activities()->Declaration().ShownMember() != doc::kFamilyUnit && CEditEx::HasOtherMembers())
+    Ask("100R025", MessageIcon::Warning);
   if (Event(row, informationEvent_) != 1) return;
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   InformationTaken(row);
@@ -190,12 +138,6 @@ void CActivityPage::ShowInformation(int row) {
   RepaintBoxes();
   RepaintBoxes();
   GoToBox(InformationFocus(row) - 1);
-}
-
-void CActivityPage::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-  buttons_.Update();
 }
 
 bool CActivityPage::InitPageControls() {

@@ -46,7 +46,6 @@ class CActivityRowsList : public CBindingTableList {
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   void ApplyHolderMode() override;
-  bool SelectSheet(int sheet, int printing) override;
 
   const ActivitySection& Section() const { return section_; }
   std::uint8_t* Cell(int row, int cell) const { return table_ ? table_->GetCell(row, cell) : nullptr; }
@@ -73,17 +72,19 @@ class CActivityRowsList : public CBindingTableList {
   bool Filtered() const;
   void SetReadOnly(int position, bool readOnly);
   int Ask(std::string_view code, MessageIcon icon) { return question ? question(code, icon) : 1; }
-  void CountSheets();
+  void CountSheets() { continuationSheets = CountContinuationSheets(); }
+  // The member's activities, two to a sheet.
+  int CountContinuationSheets() const override;
+  void TurnRows(int sheets) override;
 
   std::unique_ptr<CScrollRowTable> table_;
 
  private:
   const ActivitySection& section_;
-  std::array<char, 8> sheetDigit_{};
-  int sheetShown_ = 1;
+  SheetLayout sheets_;
 };
 
-class CActivityPage : public CPage100 {
+class CActivityPage : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kInfoRow0 = 1002, kInfoRow1 = 1003;
@@ -91,29 +92,24 @@ class CActivityPage : public CPage100 {
   CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CActivityRowsList> list, int informationEvent,
                 std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after, QWidget* parent);
 
-  void RecalculateAndRefresh() override;
   bool InitPageControls() override;
   void RepositionPageControls() override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
 
   // The information command of visible row `row` (buttons 1002 / 1003, F7).
   void ShowInformation(int row);
-  CRowTableButtons& RowButtons() { return buttons_; }
   const CRowIconButton& InfoButton(int row) const { return row == 0 ? info0_ : info1_; }
 
  protected:
   CActivityRowsList* Activities() const { return static_cast<CActivityRowsList*>(BoxList()); }
   int Event(int row, int event);
-  void Calculate();
   // The declaration recalculated, every view repainted, the document marked modified.
   void Ending();
-  int Ask(std::string_view code, MessageIcon icon);
   // After an accepted information dialog: the page's recalculation and the rows reloaded.
   virtual void InformationTaken(int row) = 0;
   // The box the editor goes to after an information dialog.
   virtual int InformationFocus(int row) const = 0;
 
-  CRowTableButtons buttons_;
   CRowIconButton info0_, info1_;
 
  private:

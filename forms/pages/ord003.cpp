@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e1.h"
 #include "blocks/rounding.h"
 #include "data/message_service.h"
-#include "data/doc/active_declaration.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 
@@ -18,16 +18,10 @@ namespace {
 
 namespace e1 = f100::sec_e1;
 
-constexpr auto kRowBoxes = [] {
-  std::array<RowBoxBinding, CBoxesORD003::kVisibleRows * CBoxesORD003::kCellsPerRow> boxes{};
-  for (int r = 0; r < CBoxesORD003::kVisibleRows; ++r)
-    for (int c = 0; c < CBoxesORD003::kCellsPerRow; ++c)
-      boxes[static_cast<std::size_t>(r * CBoxesORD003::kCellsPerRow + c)] = {CBoxesORD003::PositionOf(r, c), r, c};
-  return boxes;
-}();
-
 std::span<const RowArea> RowAreas() {
-  static const RowArea areas[] = {{FindRowTableModel("ORD003"), kRowBoxes}};
+  static const std::vector<RowBoxBinding> rows =
+      RowBoxes(CBoxesORD003::kFirstRowBox, CBoxesORD003::kCellsPerRow, CBoxesORD003::kVisibleRows);
+  static const RowArea areas[] = {{FindRowTableModel("ORD003"), rows}};
   return areas;
 }
 
@@ -37,17 +31,21 @@ constexpr std::size_t kPayments = e1::InstalmentPayments.off;
 constexpr int kAlwaysReadOnly[] = {9, 25, 27, 28, 29, 30, 31, 33};
 constexpr int kAnswerAccept = 1, kAnswerCorrect = 8;
 
-bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
+// The sheet box marks the continuation once per member slot, so that no member's occurrence
+// reads past it.
+constexpr int kContinued[] = {CBoxesORD003::kTableId};
+constexpr int kCleared[] = {CBoxesORD003::kNetYields};
+constexpr SheetLayout kSheets{CBoxesORD003::kSheetBox, CBoxesORD003::kSheetTitle, CBoxesORD003::kSheetTitleText,
+                              kCleared, kContinued, "#####", "S1*5.0          ", "010X"};
 
-std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
+bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
 
 }  // namespace
 
 CBoxesORD003::CBoxesORD003(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(kCode, block, memberIndex, RowAreas()) {}
+    : CBindingTableList(kCode, block, memberIndex, RowAreas()) {
+  DeclareSheets(kSheets);
+}
 
 int CBoxesORD003::RowOf(int position) {
   const int i = position - kFirstRowBox;
@@ -114,46 +112,21 @@ void CBoxesORD003::ApplyRowRules() {
   }
 }
 
-void CBoxesORD003::CountSheets() {
-  continuationSheets = 0;
-  const std::span<std::uint8_t> block = Block();
-  if (block.size() < f100::SectionE1.offset + f100::SectionE1.size) return;
-  const std::uint8_t* first = block.data() + f100::SectionE1.offset;
-  const int shown = doc::ShownMember();
-  if (shown <= 1) {
-    continuationSheets = first[3 * e1::kRowSize] != 0 ? 1 : 0;
-    return;
-  }
-  int own = 0;
-  for (int i = 0; i < e1::kRows; ++i)
-    if (first[static_cast<std::size_t>(i) * e1::kRowSize] == shown) ++own;
-  continuationSheets = own > kVisibleRows ? 1 : 0;
-}
-
 void CBoxesORD003::BindPageData(int rebind) {
-  continuationSheets = 0;
-  sheetShown_ = 1;
   CBindingTableList::BindPageData(rebind);
   BindRowLinks();
   ApplyRowRules();
-  CountSheets();
-}
-
-void CBoxesORD003::ReleasePageData() {
-  for (int r = 0; r < kVisibleRows; ++r)
-    for (int c : {int{kHeading}, int{kIncome1}, kIncome1 + 1, int{kIncome3}})
-      if (CBoxField* box = Position(PositionOf(r, c))) box->option = nullptr;
-  headingLinks_ = {};
-  incomeLinks_ = {};
-  ClearSheetTitle(kSheetTitle);
-  CBindingTableList::ReleasePageData();
 }
 
 void CBoxesORD003::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   BindRowLinks();
   ApplyRowRules();
-  CountSheets();
+}
+
+void CBoxesORD003::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  BindRowLinks();
 }
 
 int CBoxesORD003::OnRowTableEvent(int table, int row, int event, int extra) {
@@ -172,7 +145,7 @@ int CBoxesORD003::OnRowTableEvent(int table, int row, int event, int extra) {
     }
     case kCommitRow:
       // A member's filtered rows are for display: storing one would overwrite another record.
-      if (t->Filter() != 1 && doc::HouseholdHasSeveralHolders()) break;
+      if (t->Filter() != 1 && Declaration().HouseholdHasSeveralHolders()) break;
       CBindingTableList::OnRowTableEvent(table, row, event, 0);
       BindRowLinks();
       ApplyRowRules();
@@ -186,52 +159,16 @@ int CBoxesORD003::OnRowTableEvent(int table, int row, int event, int extra) {
     case -2: result = CBindingTableList::OnRowTableEvent(table, row, event, extra); break;
     default: break;
   }
-  CountSheets();
   return result;
-}
-
-bool CBoxesORD003::SelectSheet(int sheet, int /*printing*/) {
-  sheetDigit_.fill(' ');
-  sheetDigit_.back() = '\0';
-  if (sheet == 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets > 0) {
-      std::memset(sheetDigit_.data(), '1', sheetDigit_.size() - 1);
-      if (CBoxField* box = Position(kSheetBox)) {
-        box->data = sheetDigit_.data();
-        box->StrValidac = "S1*5.0          ";
-        box->fminternet = "010X" + (box->fminternet.size() > 4 ? box->fminternet.substr(4) : std::string());
-      }
-    }
-    RefreshSheet(0);
-    return true;
-  }
-  if (sheet != 2 || continuationSheets < sheet - 1) {
-    ClearSheetTitle(kSheetTitle);
-    return false;
-  }
-  if (sheetShown_ == sheet) return true;
-  if (CBoxField* box = Position(kSheetBox)) {
-    box->data = nullptr;
-    box->displayText.clear();
-  }
-  if (CScrollRowTable* t = Rows()) t->PageDown();
-  BindRows();
-  BindRowLinks();
-  if (CBoxField* box = Position(kNetYields)) box->data = nullptr;
-  ShowSheetTitle(kSheetTitle, kSheetTitleText);
-  sheetShown_ = sheet;
-  RefreshSheet(0);
-  return true;
 }
 
 // ---------------------------------------------------------------- the view
 
 ORD003::ORD003(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD003>(DocumentBlock(host)), parent),
-      buttons_(*this, {{CBoxesORD003::kTableId, 0, 0, 0, CBoxesORD003::PositionOf(0, 0),
-                        CBoxesORD003::PositionOf(CBoxesORD003::kVisibleRows, 0) - 1}}) {
+    : CRowsPage(host, kCode, std::make_unique<CBoxesORD003>(HostBlock(host)),
+                {{CBoxesORD003::kTableId, 0, 0, 0, CBoxesORD003::PositionOf(0, 0),
+                  CBoxesORD003::PositionOf(CBoxesORD003::kVisibleRows, 0) - 1}},
+                {}, parent) {
   buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
 }
 
@@ -279,9 +216,10 @@ int ORD003::OnBoxValueChanged(int position) {
   const int cell = CBoxesORD003::CellOf(position);
   doc::CProg32Doc* d = GetDocument();
   if (!list || row < 0 || !d) return 0;
-  const std::size_t record = f100::SectionE1.offset + static_cast<std::size_t>(list->RecordOf(row)) * e1::kRowSize;
-  if (d->Block().size() < record + e1::kRowSize) return 0;
-  std::uint8_t* stored = d->Block().data() + record;
+  const StoredRecord activity = Record(f100::SectionE1.offset, e1::kRowSize, list->RecordOf(row));
+  if (!activity) return 0;
+  const std::uint8_t* stored = activity.Bytes();
+  const blocks::U8 mark{kMarkByte};
   auto reload = [&] { Event(row, CBoxesORD003::kReloadRow); };
   auto commit = [&] { Event(row, CBoxesORD003::kCommitRow); };
   switch (cell) {
@@ -294,11 +232,11 @@ int ORD003::OnBoxValueChanged(int position) {
       const std::uint8_t before = stored[1];
       commit();
       if (stored[1] != before) {
-        std::memset(stored + kHeadingBytes, 0, kMarkByte - kHeadingBytes);
+        activity.Clear(kHeadingBytes, kMarkByte - kHeadingBytes);
         reload();
       }
       if (stored[1] == '1') {
-        stored[kMarkByte] = 0;
+        activity.Set(mark, 0);
         reload();
       }
       break;
@@ -311,13 +249,13 @@ int ORD003::OnBoxValueChanged(int position) {
       const std::size_t other = normal ? e1::SimplifiedModality.off : e1::NormalModality.off;
       // The two modalities exclude each other; one of them is always marked.
       if (stored[own] != 0) {
-        stored[other] = 0;
-        if (normal) stored[kMarkByte] = 0;
-        else e1::NormalProvisions.set(stored, 0.0);
+        activity.Set(blocks::U8{other}, 0);
+        if (normal) activity.Set(mark, 0);
+        else activity.Set(e1::NormalProvisions, 0.0);
       } else {
-        stored[other] = 1;
-        if (normal) e1::NormalProvisions.set(stored, 0.0);
-        else stored[kMarkByte] = 0;
+        activity.Set(blocks::U8{other}, 1);
+        if (normal) activity.Set(e1::NormalProvisions, 0.0);
+        else activity.Set(mark, 0);
       }
       reload();
       commit();
@@ -360,15 +298,14 @@ int ORD003::OnBoxSubDialogValue(int position) {
     buttons_.Update();
   } else if (cell >= CBoxesORD003::kIncome1 && cell <= CBoxesORD003::kIncome3) {
     Event(row, CBoxesORD003::kCommitRow);
-    const std::span<std::uint8_t> block = d->Block();
-    const std::size_t first = f100::SectionE1.offset;
-    if (block.size() >= first + e1::kRows * e1::kRowSize) {
-      std::uint8_t* r = block.data() + first + static_cast<std::size_t>(list->RecordOf(row)) * e1::kRowSize;
+    if (Record(f100::SectionE1.offset, e1::kRowSize, e1::kRows - 1)) {
+      const std::uint8_t* r = Record(f100::SectionE1.offset, e1::kRowSize, list->RecordOf(row)).Bytes();
       // A holder's fractional payments are the same in all his activities.
       const double payments = blocks::F64{kPayments}.get(r);
       for (int i = 0; i < e1::kRows; ++i) {
-        std::uint8_t* other = block.data() + first + static_cast<std::size_t>(i) * e1::kRowSize;
-        if (other[0] == r[0] && blocks::F64{kPayments}.get(other) != 0) blocks::F64{kPayments}.set(other, payments);
+        const StoredRecord other = Record(f100::SectionE1.offset, e1::kRowSize, i);
+        if (other.Bytes()[0] == r[0] && blocks::F64{kPayments}.get(other.Bytes()) != 0)
+          other.Set(blocks::F64{kPayments}, payments);
       }
     }
     ReloadRows();
@@ -378,12 +315,6 @@ int ORD003::OnBoxSubDialogValue(int position) {
   for (int r = 0; r < CBoxesORD003::kVisibleRows; ++r) Event(r, CBoxesORD003::kCommitRow);
   CalculateAndReload();
   return 1;
-}
-
-void ORD003::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-  buttons_.Update();
 }
 
 bool ORD003::InitPageControls() {
@@ -402,8 +333,6 @@ bool ORD003::InitPageControls() {
   buttons_.Update();
   return base;
 }
-
-void ORD003::RepositionPageControls() { buttons_.Reposition(); }
 
 bool ORD003::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if ((key == Qt::Key_F3 || key == Qt::Key_F4) && Editor()) {

@@ -31,10 +31,8 @@ class CBoxesORD003 : public CBindingTableList {
 
   explicit CBoxesORD003(std::span<std::uint8_t> block, int memberIndex = -1);
   void BindPageData(int rebind) override;
-  void ReleasePageData() override;
   void ApplyHolderMode() override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;
-  bool SelectSheet(int sheet, int printing) override;
 
   // The visible row (0-2) and cell of a row box; -1 for other positions.
   static int RowOf(int position);
@@ -47,20 +45,19 @@ class CBoxesORD003 : public CBindingTableList {
   // The document record a visible row shows.
   int RecordOf(int row) const;
 
+ protected:
+  void TurnRows(int sheets) override;
+
  private:
   void BindRowLinks();
   void ApplyRowRules();
-  void CountSheets();
   void SetReadOnly(int row, int cell, bool readOnly);
 
   std::array<ui::LookupLink, kVisibleRows> headingLinks_{};
   std::array<ui::AnnexPointerList, kVisibleRows> incomeLinks_{};
-  // The sheet digit, once per member slot so that no member's occurrence reads past it.
-  std::array<char, 6> sheetDigit_{};
-  int sheetShown_ = 1;
 };
 
-class ORD003 : public CPage100 {
+class ORD003 : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 203;
@@ -71,22 +68,17 @@ class ORD003 : public CPage100 {
   int OnBoxValueCleared(int position) override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxSetFocus(int) override { return 1; }
-  void RecalculateAndRefresh() override;
   bool InitPageControls() override;
-  void RepositionPageControls() override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
 
   // The row buttons: 0 next, 1 previous (what a press does, also from F4 / F3).
   void ScrollRows(int direction);
-  const CRowButtons& RowButtons() const { return buttons_; }
   CBoxesORD003* Rows() const { return static_cast<CBoxesORD003*>(BoxList()); }
 
  private:
   int Event(int row, int event);
   void ReloadRows();
   void CalculateAndReload();
-
-  CRowButtons buttons_;
 };
 
 }  // namespace forms

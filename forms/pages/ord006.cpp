@@ -9,6 +9,7 @@
 #include "blocks/form100_f1.h"
 #include "blocks/form100_f2.h"
 #include "checks/validation_helper.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -18,8 +19,11 @@ namespace forms {
 
 namespace {
 
-constexpr int kContinuationTitle = 97002, kPartnersTip = 97003;
-constexpr int kSheetBox = 3, kTitleBox = 137;
+namespace pos = boxes::ORD006;
+// The entity rows and the transparency rows: first box and boxes per row.
+constexpr int kEntity = pos::F1TIT1, kEntityRow = pos::F1TIT2 - pos::F1TIT1;
+constexpr int kImputed = pos::F2TIT1, kImputedRow = pos::F2TIT2 - pos::F2TIT1;
+constexpr int kPartnersTip = 97003;
 constexpr int kPartnersIcon = 227;
 // The row buttons sit at the right end of their section's band.
 constexpr int kButtonsX = 932;
@@ -31,20 +35,12 @@ constexpr int kInternationalCells[] = {20, 21, 22, 23};
 constexpr int kImageCells[] = {10, 11, 12, 13};
 constexpr int kFundCells[] = {0, 1, 2};
 
-template <std::size_t N>
-std::vector<RowBoxBinding> RowsOf(int first, int stride, int rows, const int (&cells)[N]) {
-  std::vector<RowBoxBinding> out;
-  for (int r = 0; r < rows; ++r)
-    for (std::size_t j = 0; j < N; ++j) out.push_back({first + stride * r + static_cast<int>(j), r, cells[j]});
-  return out;
-}
-
 std::span<const RowArea> AreaList() {
-  static const std::vector<RowBoxBinding> entities = RowsOf(4, 17, 3, kEntityCells);
-  static const std::vector<RowBoxBinding> transparency = RowsOf(63, 14, 3, kTransparencyCells);
-  static const std::vector<RowBoxBinding> international = RowsOf(108, 4, 3, kInternationalCells);
-  static const std::vector<RowBoxBinding> image = RowsOf(121, 4, 1, kImageCells);
-  static const std::vector<RowBoxBinding> funds = RowsOf(125, 3, 3, kFundCells);
+  static const std::vector<RowBoxBinding> entities = RowBoxes(kEntity, kEntityRow, 3, kEntityCells),
+                                          transparency =
+                                              RowBoxes(kImputed, kImputedRow, 3, kTransparencyCells),
+                                          international = RowBoxes(108, 4, 3, kInternationalCells),
+                                          image = RowBoxes(121, 4, 1, kImageCells), funds = RowBoxes(125, 3, 3, kFundCells);
   static const RowArea areas[] = {{FindRowTableModel("ORD006A"), entities},
                                   {FindRowTableModel("ORD006B"), transparency},
                                   {FindRowTableModel("ORD006C"), international},
@@ -52,6 +48,14 @@ std::span<const RowArea> AreaList() {
                                   {FindRowTableModel("ORD006E"), funds}};
   return areas;
 }
+
+// The lists' next rows go on continuation sheets, without the totals and the single image row.
+constexpr int kContinued[] = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency, CBoxesORD006::kInternational,
+                              CBoxesORD006::kFunds};
+constexpr int kCleared[] = {pos::F1RCM, pos::F1RCI, pos::F1RAE, pos::F1GPC, pos::F1PPC, pos::F1GPL,
+                            pos::F1PPL, pos::F1RET, pos::F2BAS, pos::F2DED, pos::F2RET, pos::F3TOT,
+                            121,        122,        123,        124,        pos::F5TOT};
+constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued};
 
 bool Empty(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
 std::uint8_t HolderOf(CScrollRowTable* t, int row, int cell) {
@@ -68,7 +72,10 @@ int HolderCell(int table) {
 }  // namespace
 
 CBoxesORD006::CBoxesORD006(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD006::kCode, block, memberIndex, AreaList()) {}
+    : CBindingTableList(ORD006::kCode, block, memberIndex, AreaList()) {
+  DeclareSheets(kSheets);
+  commonRows = CommonRows::Everyone;
+}
 
 double CBoxesORD006::GetTableValue(int table, int row, int cell) {
   if (table < kEntities || table > kFunds) return 0.0;
@@ -77,35 +84,34 @@ double CBoxesORD006::GetTableValue(int table, int row, int cell) {
   return p ? blocks::F64{0}.get(p) : 0.0;
 }
 
-void CBoxesORD006::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void CBoxesORD006::BindAllRows() {
   for (int table = kEntities; table <= kFunds; ++table) {
     for (int r = 0; r < 3; ++r) BindTableRow(table, r);
     EnableRows(table);
   }
 }
 
+void CBoxesORD006::BindPageData(int rebind) {
+  CBindingTableList::BindPageData(rebind);
+  BindAllRows();
+}
+
 void CBoxesORD006::ReleasePageData() {
+  // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
-    for (int p : {7 + 17 * r, 13 + 17 * r, 71 + 14 * r, 73 + 14 * r, 74 + 14 * r, 75 + 14 * r, 76 + 14 * r})
-      if (CBoxField* box = Position(p)) {
-        box->option = nullptr;
-        if (p >= 75) box->data = nullptr;
-      }
-  if (CBoxField* box = Position(124)) box->option = nullptr;
-  activityLinks_ = {};
-  imputationLinks_ = {};
-  ClearSheetTitle(kTitleBox);
+    for (int p : {pos::F2IT11, pos::F2IT21})
+      if (CBoxField* box = Position(p + kImputedRow * r)) box->data = nullptr;
   CBindingTableList::ReleasePageData();
 }
 
 void CBoxesORD006::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
-  for (int table = kEntities; table <= kFunds; ++table) {
-    for (int r = 0; r < 3; ++r) BindTableRow(table, r);
-    EnableRows(table);
-  }
-  CountContinuationSheets();
+  BindAllRows();
+}
+
+void CBoxesORD006::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  BindAllRows();
 }
 
 void CBoxesORD006::BindTableRow(int table, int r) {
@@ -116,16 +122,16 @@ void CBoxesORD006::BindTableRow(int table, int r) {
   };
   const auto i = static_cast<std::size_t>(r);
   if (table == kEntities && r < 3) {
-    option(7 + 17 * r, t->GetCell(r, 4));
+    option(pos::F1ICM1 + kEntityRow * r, t->GetCell(r, 4));
     ui::AnnexPointerList& l = activityLinks_[i];
     l = {};
     l.block = t->GetCell(r, 11);
     l.value = t->FirstVisible() + r;
     l.holder = HolderOf(t, r, 0);
     l.size = 24;
-    option(13 + 17 * r, l.block ? &l : nullptr);
+    option(pos::F1IAE1 + kEntityRow * r, l.block ? &l : nullptr);
   } else if (table == kTransparency && r < 3) {
-    option(71 + 14 * r, t->GetCell(r, 19));
+    option(pos::F2DIV1 + kImputedRow * r, t->GetCell(r, 19));
     ui::AnnexPointerList& l = imputationLinks_[i];
     l = {};
     l.block = t->GetCell(r, 22);
@@ -135,13 +141,13 @@ void CBoxesORD006::BindTableRow(int table, int r) {
     // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
     l.value = t->FirstVisible() + r;
     l.size = 88;
-    option(73 + 14 * r, l.block ? &l : nullptr);
-    option(74 + 14 * r, l.block ? &l : nullptr);
+    option(pos::F2OIM1 + kImputedRow * r, l.block ? &l : nullptr);
+    option(pos::F2TOI1 + kImputedRow * r, l.block ? &l : nullptr);
     // The holder's share: the family unit's columns or the member's.
     std::uint8_t* rec = t->GetCell(r, 505);
-    const bool unit = doc::ShownMember() == 1;
+    const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
     for (int k = 0; k < 2; ++k)
-      if (CBoxField* box = Position(75 + 14 * r + k)) {
+      if (CBoxField* box = Position(pos::F2IT11 + kImputedRow * r + k)) {
         box->data = rec ? rec + (k == 0 ? (unit ? 184 : 192) : (unit ? 200 : 208)) : nullptr;
         box->SoloLectur = 1;
       }
@@ -163,7 +169,7 @@ void CBoxesORD006::EnableRows(int table) {
     const bool empty = holder == 0;
     switch (table) {
       case kEntities: {
-        const int b = 4 + 17 * r;
+        const int b = kEntity + kEntityRow * r;
         set(b, prevEmpty);
         if (empty) {
           for (int j = 1; j <= 16; ++j) set(b + j, true);
@@ -177,7 +183,7 @@ void CBoxesORD006::EnableRows(int table) {
         break;
       }
       case kTransparency: {
-        const int b = 63 + 14 * r;
+        const int b = kImputed + kImputedRow * r;
         for (int j = 0; j <= 3; ++j) set(b + j, prevEmpty);
         const bool locked = empty || Empty(t->GetCell(r, 12));
         const bool noAmount = GetTableValue(kTransparency, r, 14) == 0.0;
@@ -207,25 +213,6 @@ void CBoxesORD006::EnableRows(int table) {
       }
     }
   }
-}
-
-void CBoxesORD006::CountContinuationSheets() {
-  const int m = doc::ShownMember();
-  const std::span<std::uint8_t> block = Block();
-  int n = 0;
-  for (int table : {kEntities, kTransparency, kInternational, kFunds}) {
-    const CScrollRowTable* t = Table(table);
-    if (!t) continue;
-    const RowTableModel& model = t->Model();
-    int count = 0;
-    for (int i = 0; i < model.capacity; ++i) {
-      const std::size_t at = model.area + static_cast<std::size_t>(i) * static_cast<std::size_t>(model.recordSize);
-      const std::uint8_t h = at < block.size() ? block[at] : 0;
-      if (m == 1 ? h != 0 : (h == m || h == 1)) ++count;
-    }
-    n = std::max(n, count);
-  }
-  continuationSheets = ContinuationSheetsFor(n, 3);
 }
 
 int CBoxesORD006::OnRowTableEvent(int table, int row, int event, int extra) {
@@ -266,58 +253,22 @@ int CBoxesORD006::OnRowTableEvent(int table, int row, int event, int extra) {
   return result;
 }
 
-bool CBoxesORD006::SelectSheet(int sheet, int /*printing*/) {
-  sheetDigit_[0] = ' ';
-  if (sheet <= 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets == 1) {
-      sheetDigit_[0] = '1';
-      if (CBoxField* box = Position(kSheetBox)) box->data = sheetDigit_.data();
-    }
-    return true;
-  }
-  if (sheet > continuationSheets + 1) {
-    ClearSheetTitle(kTitleBox);
-    return false;
-  }
-  if (SheetTitleShown()) return true;
-  if (CBoxField* box = Position(kSheetBox)) {
-    box->data = nullptr;
-    box->displayText.clear();
-  }
-  for (int table : {kEntities, kTransparency, kInternational, kFunds})
-    if (CScrollRowTable* t = Table(table)) t->PageDown();
-  BindRows();
-  for (int table = kEntities; table <= kFunds; ++table) {
-    for (int r = 0; r < 3; ++r) BindTableRow(table, r);
-    EnableRows(table);
-  }
-  for (int p : {55, 56, 57, 58, 59, 60, 61, 62, 105, 106, 107, 120, 121, 122, 123, 124, 134})
-    if (CBoxField* box = Position(p)) box->data = nullptr;
-  ShowSheetTitle(kTitleBox, kContinuationTitle);
-  return true;
-}
-
 // ---------------------------------------------------------------- view
 
 ORD006::ORD006(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD006>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>()),
-               parent),
-      buttons_(*this,
-               {{CBoxesORD006::kEntities, 0, kButtonsX, 156, 4, 54},
-                {CBoxesORD006::kTransparency, 0, kButtonsX, 440, 63, 104},
+    : CRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
+               {{CBoxesORD006::kEntities, 0, kButtonsX, 156, kEntity, pos::F1RET3},
+                {CBoxesORD006::kTransparency, 0, kButtonsX, 440, kImputed, pos::F2IT23},
                 {CBoxesORD006::kInternational, 0, kButtonsX, 706, 108, 119},
                 {CBoxesORD006::kFunds, 0, kButtonsX, 908, 125, 133}},
                [this](int table, int) {
-                 const int anchor = table == CBoxesORD006::kEntities         ? 38
-                                    : table == CBoxesORD006::kTransparency   ? 91
+                 const int anchor = table == CBoxesORD006::kEntities         ? pos::F1TIT3
+                                    : table == CBoxesORD006::kTransparency   ? pos::F2TIT3
                                     : table == CBoxesORD006::kInternational ? 116
                                                                              : 131;
                  GoToBox(anchor - 1);
-               }) {}
+               },
+               parent) {}
 
 int ORD006::GetFocusedTableRow() const {
   const CEditEx* e = Editor();
@@ -325,16 +276,15 @@ int ORD006::GetFocusedTableRow() const {
   if (!e || !t) return 0;
   const int f = t->FirstVisible();
   switch (e->GetDlgCtrlID()) {
-    case 73: return f;
-    case 87: return f + 1;
-    case 101: return f + 2;
+    case pos::F2OIM1: return f;
+    case pos::F2OIM2: return f + 1;
+    case pos::F2OIM3: return f + 2;
     default: return 0;
   }
 }
 
 bool ORD006::InitPageControls() {
-  const bool result = CFormView::InitPageControls();
-  buttons_.Create();
+  const bool result = CRowsPage::InitPageControls();
   for (std::size_t r = 0; r < icons_.size(); ++r) {
     auto* b = new QToolButton(viewport());
     b->setIcon(platform::ProgramIcon(kPartnersIcon));
@@ -354,7 +304,7 @@ void ORD006::RepositionPageControls() {
   buttons_.Reposition();
   const QPoint scroll = ScrollPosition();
   for (std::size_t r = 0; r < icons_.size(); ++r) {
-    const CBoxField* anchor = GetBox(65 + 14 * static_cast<int>(r) - 1);
+    const CBoxField* anchor = GetBox(pos::F2TIP1 + kImputedRow * static_cast<int>(r) - 1);
     if (!anchor || !icons_[r]) continue;
     const QRect a = anchor->rect;
     const int side = a.bottom() - a.top();
@@ -370,32 +320,18 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     return CRentaVista::HandleNavigationKey(key, mods);
   }
   const int p = e->GetDlgCtrlID();
-  if (key == Qt::Key_F7 && (p == 65 || p == 79 || p == 93)) {
-    const int row = (p - 65) / 14;
+  if (key == Qt::Key_F7 && (p == pos::F2TIP1 || p == pos::F2TIP2 || p == pos::F2TIP3)) {
+    const int row = (p - pos::F2TIP1) / kImputedRow;
     if (icons_[static_cast<std::size_t>(row)] && icons_[static_cast<std::size_t>(row)]->isEnabled()) {
       TransparencyCommand(row);
       if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-      FullCalculation();
+      Calculate();
       if (Editor()) Editor()->LoadFromData(0);
       RepaintBoxes();
       return true;
     }
   }
   return CRentaVista::HandleNavigationKey(key, mods);
-}
-
-void ORD006::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  buttons_.Update();
-}
-
-void ORD006::FullCalculation() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-}
-
-int ORD006::Ask(const char* code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : 1;
 }
 
 void ORD006::ReloadAllRows() {
@@ -405,14 +341,12 @@ void ORD006::ReloadAllRows() {
 }
 
 void ORD006::SyncHolderAmount(std::uint8_t holder, int record) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || record < 0 || record >= f100::sec_f1::kRows) return;
-  std::uint8_t* f1 = d->Block().data() + f100::SectionF1.offset;
-  const blocks::F64 payments{f100::sec_f1::InstalmentPayments.off};
-  std::uint8_t* mine = f1 + f100::sec_f1::kRowSize * static_cast<std::size_t>(record);
+  const StoredRecord mine = Record(f100::SectionF1.offset, f100::sec_f1::kRowSize, record);
+  if (!mine || record >= f100::sec_f1::kRows) return;
+  const blocks::F64 payments = f100::sec_f1::InstalmentPayments;
   for (int n = 0; n < f100::sec_f1::kRows; ++n) {
-    const std::uint8_t* other = f1 + f100::sec_f1::kRowSize * static_cast<std::size_t>(n);
-    if (other[0] == holder && payments.get(other) != payments.get(mine)) payments.set(mine, payments.get(other));
+    const std::uint8_t* other = Record(f100::SectionF1.offset, f100::sec_f1::kRowSize, n).Bytes();
+    if (other[0] == holder && payments.get(other) != payments.get(mine.Bytes())) mine.Set(payments, payments.get(other));
   }
 }
 
@@ -442,13 +376,13 @@ int ORD006::ShowTransparency(int row) {
 }
 
 void ORD006::TransparencyCommand(int row) {
-  const CBoxField* type = GetBox(65 + 14 * row - 1);
+  const CBoxField* type = GetBox(pos::F2TIP1 + kImputedRow * row - 1);
   CScrollRowTable* t = Table(CBoxesORD006::kTransparency);
   if (!type || type->SoloLectur || !t) return;
   const std::uint8_t* code = t->GetCell(row, 12);
   if (!code || Empty(code) || *code == '1' || *code == '4') return;
   if (ShowTransparency(row) == 1 && List()) List()->OnRowTableEvent(CBoxesORD006::kTransparency, row, 28, 0);
-  GoToBox(64 + 14 * row);
+  GoToBox(pos::F2NIF1 + kImputedRow * row);
 }
 
 int ORD006::OnBoxEdited(int position) {
@@ -474,8 +408,8 @@ int ORD006::OnBoxEdited(int position) {
       e->StoreToData();
     }
   };
-  if (position >= 4 && position <= 54) {
-    const int r = (position - 4) / 17, j = (position - 4) % 17;
+  if (position >= kEntity && position <= pos::F1RET3) {
+    const int r = (position - kEntity) / kEntityRow, j = (position - kEntity) % kEntityRow;
     constexpr int t = CBoxesORD006::kEntities;
     ev(t, r, 19);
     if (j == 1) {
@@ -492,8 +426,8 @@ int ORD006::OnBoxEdited(int position) {
     if (j == 6 || j == 7) check(r, 1);
     if (j == 9 || j == 10) check(r, 2);
     if (j != 0) ev(t, r, 20);
-  } else if (position >= 63 && position <= 104) {
-    const int r = (position - 63) / 14, j = (position - 63) % 14;
+  } else if (position >= kImputed && position <= pos::F2IT23) {
+    const int r = (position - kImputed) / kImputedRow, j = (position - kImputed) % kImputedRow;
     constexpr int t = CBoxesORD006::kTransparency;
     if (j == 2 || j == 3) return OnBoxValueChanged(position) == 1 ? EndEdit(position, 1) : EndEdit(position, 1);
     ev(t, r, 28);
@@ -506,7 +440,8 @@ int ORD006::OnBoxEdited(int position) {
         const int cls = checks::CValidationHelper::ClassifyNif(std::string(nif, 9).c_str(), &normal);
         if (cls == checks::kNifEntityDigit || cls == checks::kNifEntityLetter || cls == checks::kNifPublicEntityLetter) {
           normal.resize(9, ' ');
-          std::memcpy(nif, normal.data(), 9);
+          Record(f100::SectionF2.offset, f100::sec_f2::kRowSize, table->FirstVisible() + r)
+              .Write(1, std::span(reinterpret_cast<const std::uint8_t*>(normal.data()), 9));
           setEditor(normal);
         } else {
           Ask("WIN003", MessageIcon::Warning);
@@ -529,7 +464,7 @@ int ORD006::OnBoxEdited(int position) {
     ev(CBoxesORD006::kFunds, r, 3);
     ev(CBoxesORD006::kFunds, r, 4);
   }
-  FullCalculation();
+  Calculate();
   ReloadAllRows();
   RepaintBoxes();
   RepaintBoxes();
@@ -547,10 +482,10 @@ int ORD006::OnBoxValueCleared(int position) {
     int first, stride, rows, offset, table, event;
     bool ask;
   };
-  static constexpr Clear kClears[] = {{4, 17, 3, 0, CBoxesORD006::kEntities, 20, true},
-                                      {63, 14, 3, 0, CBoxesORD006::kTransparency, 27, true},
-                                      {63, 14, 3, 2, CBoxesORD006::kTransparency, 26, true},
-                                      {63, 14, 3, 3, CBoxesORD006::kTransparency, 28, false},
+  static constexpr Clear kClears[] = {{kEntity, kEntityRow, 3, 0, CBoxesORD006::kEntities, 20, true},
+                                      {kImputed, kImputedRow, 3, 0, CBoxesORD006::kTransparency, 27, true},
+                                      {kImputed, kImputedRow, 3, 2, CBoxesORD006::kTransparency, 26, true},
+                                      {kImputed, kImputedRow, 3, 3, CBoxesORD006::kTransparency, 28, false},
                                       {108, 4, 3, 0, CBoxesORD006::kInternational, 25, true},
                                       {121, 4, 1, 0, CBoxesORD006::kImage, 14, true},
                                       {125, 3, 3, 0, CBoxesORD006::kFunds, 4, true}};
@@ -570,31 +505,31 @@ int ORD006::OnBoxValueChanged(int position) {
   if (!list) return 0;
   auto ev = [&](int table, int row, int event) { list->OnRowTableEvent(table, row, event, 0); };
   bool handled = true;
-  if (position == 4 || position == 21 || position == 38) {
-    const int r = (position - 4) / 17;
+  if (position == pos::F1TIT1 || position == pos::F1TIT2 || position == pos::F1TIT3) {
+    const int r = (position - kEntity) / kEntityRow;
     ev(CBoxesORD006::kEntities, r, 19);
     ev(CBoxesORD006::kEntities, r, 20);
     CScrollRowTable* t = Table(CBoxesORD006::kEntities);
     SyncHolderAmount(HolderOf(t, r, 0), t->FirstVisible() + r);
     buttons_.Update();
-  } else if (position == 63 || position == 77 || position == 91) {
-    const int r = (position - 63) / 14;
+  } else if (position == pos::F2TIT1 || position == pos::F2TIT2 || position == pos::F2TIT3) {
+    const int r = (position - kImputed) / kImputedRow;
     ev(CBoxesORD006::kTransparency, r, 28);
     ev(CBoxesORD006::kTransparency, r, 27);
     buttons_.Update();
-  } else if (position == 65 || position == 79 || position == 93) {
-    const int r = (position - 65) / 14;
+  } else if (position == pos::F2TIP1 || position == pos::F2TIP2 || position == pos::F2TIP3) {
+    const int r = (position - pos::F2TIP1) / kImputedRow;
     ev(CBoxesORD006::kTransparency, r, 28);
     const std::uint8_t c = HolderOf(Table(CBoxesORD006::kTransparency), r, 12);
     // A type-4 imputation may be negative.
-    if (CBoxField* amount = GetBox(67 + 14 * r - 1)) amount->AdmitNega = c == '4' ? 1 : 0;
+    if (CBoxField* amount = GetBox(pos::F2BAS1 + kImputedRow * r - 1)) amount->AdmitNega = c == '4' ? 1 : 0;
     if (c == '2' || c == '3') {
       ShowTransparency(r);
       ev(CBoxesORD006::kTransparency, r, 28);
     }
     buttons_.Update();
-  } else if (position == 66 || position == 80 || position == 94) {
-    ev(CBoxesORD006::kTransparency, (position - 66) / 14, 28);
+  } else if (position == pos::F2EJE1 || position == pos::F2EJE2 || position == pos::F2EJE3) {
+    ev(CBoxesORD006::kTransparency, (position - pos::F2EJE1) / kImputedRow, 28);
   } else if (position == 108 || position == 112 || position == 116) {
     const int r = (position - 108) / 4;
     ev(CBoxesORD006::kInternational, r, 24);
@@ -614,7 +549,7 @@ int ORD006::OnBoxValueChanged(int position) {
     handled = false;
   }
   if (!handled) return 0;
-  FullCalculation();
+  Calculate();
   RepaintBoxes();
   RepaintBoxes();
   return 1;
@@ -624,14 +559,14 @@ int ORD006::OnBoxSubDialogValue(int position) {
   CBoxesORD006* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  if (position >= 4 && position <= 54 && ((position - 4) % 17 == 3 || (position - 4) % 17 == 9))
-    list->OnRowTableEvent(CBoxesORD006::kEntities, (position - 4) / 17, 19, 0);
-  else if (position >= 63 && position <= 104 && ((position - 63) % 14 == 8 || (position - 63) % 14 == 10 ||
-                                                 (position - 63) % 14 == 11))
-    list->OnRowTableEvent(CBoxesORD006::kTransparency, (position - 63) / 14, 28, 0);
+  if (position >= kEntity && position <= pos::F1RET3 && ((position - kEntity) % kEntityRow == 3 || (position - kEntity) % kEntityRow == 9))
+    list->OnRowTableEvent(CBoxesORD006::kEntities, (position - kEntity) / kEntityRow, 19, 0);
+  else if (position >= kImputed && position <= pos::F2IT23 && ((position - kImputed) % kImputedRow == 8 || (position - kImputed) % kImputedRow == 10 ||
+                                                 (position - kImputed) % kImputedRow == 11))
+    list->OnRowTableEvent(CBoxesORD006::kTransparency, (position - kImputed) / kImputedRow, 28, 0);
   else if (position == 124)
     list->OnRowTableEvent(CBoxesORD006::kImage, 0, 15, 0);
-  FullCalculation();
+  Calculate();
   ReloadAllRows();
   RepaintBoxes();
   RepaintBoxes();

@@ -25,29 +25,29 @@ class CBoxesORD006 : public CBindingTableList {
   void ReleasePageData() override;
   void ApplyHolderMode() override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;
-  bool SelectSheet(int sheet, int printing) override;
   // The double at the cell of a visible row; 0.0 for another table or an unknown cell.
   double GetTableValue(int table, int row, int cell);
   // Links, member-dependent cells and enabling of a table's visible rows.
   void BindTableRow(int table, int row);
   void EnableRows(int table);
 
+ protected:
+  void TurnRows(int sheets) override;
+
  private:
-  void CountContinuationSheets();
+  void BindAllRows();
   int Event(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
   std::array<ui::AnnexPointerList, 3> activityLinks_{};
   std::array<ui::AnnexPointerList, 3> imputationLinks_{};
-  std::array<char, 2> sheetDigit_{' ', '\0'};
 };
 
-class ORD006 : public CPage100 {
+class ORD006 : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 206;
   static constexpr int kEntityNifCheck = 23;
   explicit ORD006(IPageHost& host, QWidget* parent = nullptr);
   CBoxesORD006* List() const { return static_cast<CBoxesORD006*>(BoxList()); }
-  CRowTableButtons& RowButtons() { return buttons_; }
   // The transparency record that the open editor's imputation box edits (0 with none).
   int GetFocusedTableRow() const;
 
@@ -58,18 +58,14 @@ class ORD006 : public CPage100 {
   bool InitPageControls() override;
   void RepositionPageControls() override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-  void RecalculateAndRefresh() override;
   // The partners' mark of transparency row `row`: the dialog, then the row's amounts; 1 on OK.
   int ShowTransparency(int row);
   void TransparencyCommand(int row);
   QToolButton* TransparencyButton(int row) const { return icons_[static_cast<std::size_t>(row)].data(); }
 
  private:
-  void FullCalculation();
   void ReloadAllRows();
   void SyncHolderAmount(std::uint8_t holder, int record);
-  int Ask(const char* code, MessageIcon icon);
-  CRowTableButtons buttons_;
   std::array<QPointer<QToolButton>, 3> icons_;
 };
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g3.h"
 #include "checks/validation_helper.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
@@ -16,38 +18,35 @@ namespace forms {
 
 namespace {
 
-constexpr int kContinuationTitle = 97002;
-constexpr int kSheetBox = 7, kTitleBox = 117;
+namespace pos = boxes::ORD007;
+// The transfer rows: first box and boxes per row.
+constexpr int kTransfer = pos::TRTIT1, kTransferRow = pos::TRTIT2 - pos::TRTIT1;
 // The row buttons sit at the right end of their section's band.
 constexpr int kButtonsX = 932;
 
-constexpr RowBoxBinding kOffsetBoxes[] = {{3, 0, 0}, {4, 0, 1}, {5, 1, 0}, {6, 1, 1}};
-constexpr RowBoxBinding kFundBoxes[] = {
-    {8, 0, 0},  {9, 0, 1},  {10, 0, 2}, {11, 0, 3}, {12, 0, 4}, {13, 0, 5}, {14, 1, 0}, {15, 1, 1}, {16, 1, 2},
-    {17, 1, 3}, {18, 1, 4}, {19, 1, 5}, {20, 2, 0}, {21, 2, 1}, {22, 2, 2}, {23, 2, 3}, {24, 2, 4}, {25, 2, 5}};
 // Per row: cells 0, 1, 2, 4, 5-11.
 constexpr int kOtherCells[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
 // Per row: cells 0, 1, 2, 3, 5, 7-15.
 constexpr int kTransferCells[] = {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-template <std::size_t N>
-constexpr std::array<RowBoxBinding, 3 * N> RowsOf(int first, const int (&cells)[N]) {
-  std::array<RowBoxBinding, 3 * N> out{};
-  for (std::size_t r = 0; r < 3; ++r)
-    for (std::size_t j = 0; j < N; ++j)
-      out[r * N + j] = {first + static_cast<int>(r * N + j), static_cast<int>(r), cells[j]};
-  return out;
-}
-constexpr auto kOtherBoxes = RowsOf(35, kOtherCells);
-constexpr auto kTransferBoxes = RowsOf(72, kTransferCells);
-
 std::span<const RowArea> AreaList() {
-  static const RowArea areas[] = {{FindRowTableModel("ORD007A"), kOffsetBoxes},
-                                  {FindRowTableModel("ORD007B"), kFundBoxes},
-                                  {FindRowTableModel("ORD007C"), kOtherBoxes},
-                                  {FindRowTableModel("ORD007D"), kTransferBoxes}};
+  static const std::vector<RowBoxBinding> offsets = RowBoxes(3, 2, 2), funds = RowBoxes(8, 6, 3),
+                                          other = RowBoxes(35, 11, 3, kOtherCells),
+                                          transfers = RowBoxes(kTransfer, kTransferRow, 3, kTransferCells);
+  static const RowArea areas[] = {{FindRowTableModel("ORD007A"), offsets},
+                                  {FindRowTableModel("ORD007B"), funds},
+                                  {FindRowTableModel("ORD007C"), other},
+                                  {FindRowTableModel("ORD007D"), transfers}};
   return areas;
 }
+
+// The three lists go on continuation sheets, without the amounts to offset and the totals.
+constexpr int kContinued[] = {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers};
+constexpr int kCleared[] = {3,          4,          5,          6,          pos::FAGCT, pos::FAPCT,
+                            pos::FAGLT, pos::FAPLT, pos::PREMET, pos::PREESP, pos::PREING, pos::PREREP,
+                            pos::PRETOT, pos::ATGCT, pos::ATPCT, pos::ATGLT, pos::ATPLT, pos::TRPCT,
+                            pos::TRGNE, pos::TRGRT};
+constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
 
 constexpr int kFundAnnexCell = 9, kOtherAnnexCell = 3, kRecordCell = 20;
 constexpr std::size_t kTransferRecord = f100::sec_g3::kRowSize;
@@ -63,7 +62,10 @@ int Holder(const CScrollRowTable* t, int row) {
 }  // namespace
 
 CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD007::kCode, block, memberIndex, AreaList()) {}
+    : CBindingTableList(ORD007::kCode, block, memberIndex, AreaList()) {
+  DeclareSheets(kSheets);
+  commonRows = CommonRows::Spouses;
+}
 
 int CBoxesORD007::Record(int table, int row) const {
   const CScrollRowTable* t = Table(table);
@@ -74,28 +76,18 @@ void CBoxesORD007::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
   LinkAndEnable();
   ChooseValueDialogs();
-  CountContinuationSheets();
-}
-
-void CBoxesORD007::ReleasePageData() {
-  for (int r = 0; r < 3; ++r) {
-    for (int j = 2; j <= 5; ++j)
-      if (CBoxField* box = Position(8 + 6 * r + j)) box->option = nullptr;
-    for (int p : {37, 38})
-      if (CBoxField* box = Position(p + 11 * r)) box->option = nullptr;
-    for (int p : {74, 75, 76})
-      if (CBoxField* box = Position(p + 14 * r)) box->option = nullptr;
-  }
-  links_ = {};
-  ClearSheetTitle(kTitleBox);
-  CBindingTableList::ReleasePageData();
 }
 
 void CBoxesORD007::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   LinkAndEnable();
   ChooseValueDialogs();
-  CountContinuationSheets();
+}
+
+void CBoxesORD007::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  LinkAndEnable();
+  ChooseValueDialogs();
 }
 
 void CBoxesORD007::LinkAndEnable() {
@@ -127,7 +119,7 @@ void CBoxesORD007::LinkAndEnable() {
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
-      const int b = 72 + 14 * r;
+      const int b = kTransfer + kTransferRow * r;
       if (r > 0) set(b, Holder(t, r - 1) == 0);
       const bool empty = Holder(t, r) == 0;
       set(b + 1, empty);
@@ -158,28 +150,9 @@ void CBoxesORD007::ChooseValueDialogs() {
   for (int r = 0; r < 3; ++r) {
     const std::uint8_t* cls = t->GetCell(r, 2);
     const bool listed = cls && Listed(*cls);
-    if (CBoxField* box = Position(75 + 14 * r)) box->NombreVent = listed ? "IDD_VALTRANSEA" : "IDD_VALTRANSENA";
-    if (CBoxField* box = Position(76 + 14 * r)) box->NombreVent = listed ? "IDD_VALADQUIA" : "IDD_VALADQUINA";
+    if (CBoxField* box = Position(pos::TRVT1 + kTransferRow * r)) box->NombreVent = listed ? "IDD_VALTRANSEA" : "IDD_VALTRANSENA";
+    if (CBoxField* box = Position(pos::TRVA1 + kTransferRow * r)) box->NombreVent = listed ? "IDD_VALADQUIA" : "IDD_VALADQUINA";
   }
-}
-
-void CBoxesORD007::CountContinuationSheets() {
-  const int m = doc::ShownMember();
-  const std::span<std::uint8_t> block = Block();
-  int n = 0;
-  for (int table : {kFunds, kOther, kTransfers}) {
-    const CScrollRowTable* t = Table(table);
-    if (!t) continue;
-    const RowTableModel& model = t->Model();
-    int count = 0;
-    for (int i = 0; i < model.capacity; ++i) {
-      const std::size_t at = model.area + static_cast<std::size_t>(i) * static_cast<std::size_t>(model.recordSize);
-      const std::uint8_t h = at < block.size() ? block[at] : 0;
-      if ((m == 1 && h != 0) || ((m == 2 || m == 3) && (h == m || h == 1)) || ((m == 4 || m == 5) && h == m)) ++count;
-    }
-    n = std::max(n, count);
-  }
-  continuationSheets = ContinuationSheetsFor(n, 3);
 }
 
 int CBoxesORD007::OnRowTableEvent(int table, int row, int event, int extra) {
@@ -214,93 +187,28 @@ int CBoxesORD007::OnRowTableEvent(int table, int row, int event, int extra) {
       break;
   }
   LinkAndEnable();
-  CountContinuationSheets();
   return result;
-}
-
-bool CBoxesORD007::SelectSheet(int sheet, int printing) {
-  sheetDigit_ = {' ', ' ', '\0'};
-  if (sheet == 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets >= 1) {
-      sheetDigit_[0] = static_cast<char>('0' + std::min(continuationSheets, 9));
-      if (CBoxField* box = Position(kSheetBox)) box->data = sheetDigit_.data();
-    }
-    return true;
-  }
-  if (sheet > continuationSheets + 1) {
-    ClearSheetTitle(kTitleBox);
-    return false;
-  }
-  if (sheet <= 0) return true;
-  int pages = 1;
-  if (!filing && sheet != 2) {
-    pages = (sheet > 2) + (sheet > 3) + (sheet > 4);
-    if (sheet >= 3 && sheet <= 5 && printing == 1) ++pages;
-  }
-  for (int table : {kFunds, kOther, kTransfers})
-    if (CScrollRowTable* t = Table(table))
-      for (int k = 0; k < pages; ++k) t->PageDown();
-  BindRows();
-  LinkAndEnable();
-  ChooseValueDialogs();
-  auto unbind = [&](int from, int to) {
-    for (int p = from; p <= to; ++p)
-      if (CBoxField* box = Position(p)) box->data = nullptr;
-  };
-  unbind(3, 6);
-  unbind(26, 34);
-  unbind(68, 71);
-  unbind(114, 116);
-  if (CBoxField* box = Position(kSheetBox)) box->data = nullptr;
-  ShowSheetTitle(kTitleBox, kContinuationTitle);
-  return true;
 }
 
 // ---------------------------------------------------------------- view
 
 ORD007::ORD007(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD007>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>()),
-               parent),
-      buttons_(*this,
+    : CRowsPage(host, kCode, std::make_unique<CBoxesORD007>(HostBlock(host)),
                {{CBoxesORD007::kFunds, 0, kButtonsX, 252, 8, 25},
                 {CBoxesORD007::kOther, 0, kButtonsX, 536, 35, 67},
-                {CBoxesORD007::kTransfers, 0, kButtonsX, 764, 72, 113}},
+                {CBoxesORD007::kTransfers, 0, kButtonsX, 764, kTransfer, pos::TRGRC3}},
                [this](int table, int) {
                  if (table == CBoxesORD007::kTransfers && List()) List()->ChooseValueDialogs();
-                 const int anchor = table == CBoxesORD007::kFunds ? 20 : table == CBoxesORD007::kOther ? 57 : 100;
+                 const int anchor = table == CBoxesORD007::kFunds ? 20 : table == CBoxesORD007::kOther ? 57 : pos::TRTIT3;
                  GoToBox(anchor - 1);
-               }) {}
-
-bool ORD007::InitPageControls() {
-  const bool result = CRentaVista::InitPageControls();
-  buttons_.Create();
-  return result;
-}
+               },
+               parent) {}
 
 bool ORD007::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if (!Editor()) return true;
   buttons_.HandleKey(key);
   if (key == Qt::Key_F3 || key == Qt::Key_F4) return true;
   return CRentaVista::HandleNavigationKey(key, mods);
-}
-
-void ORD007::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-  buttons_.Update();
-}
-
-void ORD007::Calculate() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-}
-
-int ORD007::Ask(const char* code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : 1;
 }
 
 void ORD007::ReloadAllRows() {
@@ -333,7 +241,7 @@ int ORD007::OnBoxEdited(int position) {
         CEditEx* e = Editor();
         if (cls == checks::kNifEntityDigit || cls == checks::kNifEntityLetter || cls == checks::kNifPublicEntityLetter) {
           normal.resize(9, ' ');
-          std::memcpy(text, normal.data(), 9);
+          Record(at, 9, 0).Write(0, std::span(reinterpret_cast<const std::uint8_t*>(normal.data()), 9));
           if (e) e->setText(QString::fromStdString(normal).trimmed());
         } else {
           Ask("WIN003", MessageIcon::Warning);
@@ -352,8 +260,8 @@ int ORD007::OnBoxEdited(int position) {
       ev(CBoxesORD007::kOther, r, 13);
       buttons_.Update();
     }
-  } else if (position >= 72 && position <= 113) {
-    const int r = (position - 72) / 14, j = (position - 72) % 14;
+  } else if (position >= kTransfer && position <= pos::TRGRC3) {
+    const int r = (position - kTransfer) / kTransferRow, j = (position - kTransfer) % kTransferRow;
     if (j == 1) ev(CBoxesORD007::kTransfers, r, 16);
     // A class typed into its box follows the rule of a class chosen in its list.
     if (j == 2) return OnBoxSubDialogValue(position);
@@ -373,10 +281,11 @@ int ORD007::OnBoxValueChanged(int position) {
     RepaintBoxes();
     ev(CBoxesORD007::kOffsets, r, 6);
     ev(CBoxesORD007::kOffsets, r, 7);
-    std::uint8_t* rec = d->Block().data() + f100::SectionG1.offset;
+    const StoredRecord offsets = Record(f100::SectionG1.offset, 32, 0);
+    const std::uint8_t* rec = offsets.Bytes();
     if (rec[0] != 0 && rec[0] == rec[16]) {
       Ask("100R045", MessageIcon::Stop);
-      std::memset(rec + 16 * r, 0, 16);
+      offsets.Clear(16 * static_cast<std::size_t>(r), 16);
       ev(CBoxesORD007::kOffsets, r, -3);
       ev(CBoxesORD007::kOffsets, r, 6);
       ev(CBoxesORD007::kOffsets, r, 7);
@@ -391,8 +300,8 @@ int ORD007::OnBoxValueChanged(int position) {
     ev(CBoxesORD007::kOther, r, 12);
     ev(CBoxesORD007::kOther, r, 13);
     buttons_.Update();
-  } else if (position == 72 || position == 86 || position == 100) {
-    const int r = (position - 72) / 14;
+  } else if (position == pos::TRTIT1 || position == pos::TRTIT2 || position == pos::TRTIT3) {
+    const int r = (position - kTransfer) / kTransferRow;
     ev(CBoxesORD007::kTransfers, r, 16);
     ev(CBoxesORD007::kTransfers, r, 17);
     buttons_.Update();
@@ -409,8 +318,7 @@ int ORD007::OnBoxValueCleared(int position) {
   if (!list || !d) return 0;
   auto ev = [&](int table, int row, int event) { list->OnRowTableEvent(table, row, event, 0); };
   auto transfer = [&](int r) {
-    return d->Block().data() + f100::SectionG3.offset +
-           kTransferRecord * static_cast<std::size_t>(list->Record(CBoxesORD007::kTransfers, r));
+    return Record(f100::SectionG3.offset, kTransferRecord, list->Record(CBoxesORD007::kTransfers, r));
   };
   if (position == 8 || position == 14 || position == 20) {
     if (Ask("100P023", MessageIcon::Information) != 1) return 0;
@@ -418,15 +326,15 @@ int ORD007::OnBoxValueCleared(int position) {
   } else if (position == 35 || position == 46 || position == 57) {
     if (Ask("100P023", MessageIcon::Information) != 1) return 0;
     ev(CBoxesORD007::kOther, (position - 35) / 11, 13);
-  } else if (position == 72 || position == 86 || position == 100) {
+  } else if (position == pos::TRTIT1 || position == pos::TRTIT2 || position == pos::TRTIT3) {
     if (Ask("100P023", MessageIcon::Information) != 1) return 0;
-    const int r = (position - 72) / 14;
-    transfer(r)[1] = 0;
+    const int r = (position - kTransfer) / kTransferRow;
+    transfer(r).Set(blocks::U8{1}, 0);
     ev(CBoxesORD007::kTransfers, r, 19);
     ev(CBoxesORD007::kTransfers, r, 17);
-  } else if (position == 74 || position == 88 || position == 102) {
-    const int r = (position - 74) / 14;
-    transfer(r)[f100::sec_g3::AssetKind.off] = 0;
+  } else if (position == pos::TRCLA1 || position == pos::TRCLA2 || position == pos::TRCLA3) {
+    const int r = (position - pos::TRCLA1) / kTransferRow;
+    transfer(r).Set(f100::sec_g3::AssetKind, 0);
     ev(CBoxesORD007::kTransfers, r, 19);
     ev(CBoxesORD007::kTransfers, r, 17);
   }
@@ -439,9 +347,9 @@ int ORD007::OnBoxValueCleared(int position) {
 
 void ORD007::ClassChanged(int row, std::uint8_t before) {
   CBoxesORD007* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  std::uint8_t* rec = d->Block().data() + f100::SectionG3.offset +
-                      kTransferRecord * static_cast<std::size_t>(list->Record(CBoxesORD007::kTransfers, row));
+  const StoredRecord transfer =
+      Record(f100::SectionG3.offset, kTransferRecord, list->Record(CBoxesORD007::kTransfers, row));
+  const std::uint8_t* rec = transfer.Bytes();
   namespace g3 = f100::sec_g3;
   list->OnRowTableEvent(CBoxesORD007::kTransfers, row, 16, 0);
   const std::uint8_t now = rec[g3::AssetKind.off];
@@ -450,16 +358,16 @@ void ORD007::ClassChanged(int row, std::uint8_t before) {
   if (!Empty(&before) &&
       ((Listed(before) != Listed(now) && valued) || (amount(g3::Reinvested.off) != 0 && before == '3' && !Listed(now)))) {
     if (Ask("100P023", MessageIcon::Information) == 1) {
-      std::memset(rec + 32, 0, 96 - 32);
-      std::memset(rec + 104, 0, 128 - 104);
+      transfer.Clear(32, 96 - 32);
+      transfer.Clear(104, 128 - 104);
     } else {
-      rec[g3::AssetKind.off] = before;
+      transfer.Set(g3::AssetKind, before);
     }
     Calculate();
     list->OnRowTableEvent(CBoxesORD007::kTransfers, row, 19, 0);
   } else if ((now == '5' || now == '6') && amount(g3::Amortisation.off) != 0) {
-    if (Ask("100P070", MessageIcon::Information) == 8) rec[g3::AssetKind.off] = before;
-    else blocks::F64{g3::Amortisation.off}.set(rec, 0.0);
+    if (Ask("100P070", MessageIcon::Information) == 8) transfer.Set(g3::AssetKind, before);
+    else transfer.Set(g3::Amortisation, 0.0);
     Calculate();
     list->OnRowTableEvent(CBoxesORD007::kTransfers, row, 19, 0);
   }
@@ -476,10 +384,10 @@ int ORD007::OnBoxSubDialogValue(int position) {
     ev(CBoxesORD007::kFunds, (position - 8) / 6, 6);
   } else if (position >= 35 && position <= 67 && ((position - 35) % 11 == 2 || (position - 35) % 11 == 3)) {
     ev(CBoxesORD007::kOther, (position - 35) / 11, 12);
-  } else if (position >= 72 && position <= 113 && ((position - 72) % 14 == 3 || (position - 72) % 14 == 4)) {
-    ev(CBoxesORD007::kTransfers, (position - 72) / 14, 16);
-  } else if (position == 74 || position == 88 || position == 102) {
-    const int r = (position - 74) / 14;
+  } else if (position >= kTransfer && position <= pos::TRGRC3 && ((position - kTransfer) % kTransferRow == 3 || (position - kTransfer) % kTransferRow == 4)) {
+    ev(CBoxesORD007::kTransfers, (position - kTransfer) / kTransferRow, 16);
+  } else if (position == pos::TRCLA1 || position == pos::TRCLA2 || position == pos::TRCLA3) {
+    const int r = (position - pos::TRCLA1) / kTransferRow;
     const std::size_t at = f100::SectionG3.offset + f100::sec_g3::AssetKind.off +
                            kTransferRecord * static_cast<std::size_t>(list->Record(CBoxesORD007::kTransfers, r));
     ClassChanged(r, d->Block()[at]);
@@ -499,7 +407,7 @@ int ORD007::OnBoxSubDialogValue(int position) {
 }
 
 int ORD007::OnBoxSetFocus(int position) {
-  const int j = position >= 72 && position <= 113 ? (position - 72) % 14 : -1;
+  const int j = position >= kTransfer && position <= pos::TRGRC3 ? (position - kTransfer) % kTransferRow : -1;
   if (j >= 0 && j <= 4 && List()) List()->ChooseValueDialogs();
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "checks/validation_helper.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
@@ -17,8 +18,8 @@ namespace forms {
 
 namespace {
 
-constexpr int kContinuationTitle = 97002;
-constexpr int kSheetBox = 3, kTitleBox = 121;
+namespace pos = boxes::ORD008;
+constexpr int kItemRow = pos::EPTIT2 - pos::EPTIT1;
 // The row buttons sit at the right end of their section's band.
 constexpr int kButtonsX = 932;
 
@@ -26,7 +27,7 @@ struct Area {
   int table, first, stride, anchor;
 };
 constexpr Area kAreas[] = {{CBoxesORD008::kShortGains, 4, 3, 10},  {CBoxesORD008::kShortLosses, 14, 3, 20},
-                           {CBoxesORD008::kOtherShort, 24, 4, 32}, {CBoxesORD008::kItems, 37, 18, 74},
+                           {CBoxesORD008::kOtherShort, 24, 4, 32}, {CBoxesORD008::kItems, pos::EPTIT1, kItemRow, pos::EPDES3},
                            {CBoxesORD008::kLongGains, 94, 3, 100}, {CBoxesORD008::kLongLosses, 104, 3, 110}};
 const Area* AreaOf(int position) {
   for (const Area& a : kAreas)
@@ -39,22 +40,23 @@ const Area& AreaFor(int table) {
   return kAreas[0];
 }
 
-std::vector<RowBoxBinding> RowsOf(int first, int stride) {
-  std::vector<RowBoxBinding> out;
-  for (int r = 0; r < 3; ++r)
-    for (int j = 0; j < stride; ++j) out.push_back({first + stride * r + j, r, j});
-  return out;
-}
-
 std::span<const RowArea> AreaList() {
-  static const std::vector<RowBoxBinding> rows[] = {RowsOf(4, 3),   RowsOf(14, 3), RowsOf(24, 4),
-                                                    RowsOf(37, 18), RowsOf(94, 3), RowsOf(104, 3)};
+  static const std::vector<RowBoxBinding> rows[] = {RowBoxes(4, 3, 3),   RowBoxes(14, 3, 3),
+                                                    RowBoxes(24, 4, 3),  RowBoxes(pos::EPTIT1, kItemRow, 3),
+                                                    RowBoxes(94, 3, 3),  RowBoxes(104, 3, 3)};
   static const RowArea areas[] = {
       {FindRowTableModel("ORD008A"), rows[0]}, {FindRowTableModel("ORD008B"), rows[1]},
       {FindRowTableModel("ORD008C"), rows[2]}, {FindRowTableModel("ORD008D"), rows[3]},
       {FindRowTableModel("ORD008E"), rows[4]}, {FindRowTableModel("ORD008F"), rows[5]}};
   return areas;
 }
+
+// Every list goes on continuation sheets, without its totals.
+constexpr int kContinued[] = {CBoxesORD008::kShortGains, CBoxesORD008::kShortLosses, CBoxesORD008::kOtherShort,
+                              CBoxesORD008::kItems,      CBoxesORD008::kLongGains,   CBoxesORD008::kLongLosses};
+constexpr int kCleared[] = {pos::GATOT,  pos::GBTOT,  pos::GCTOT,  pos::EPPER,  pos::EPGNE,  pos::EPGEM,  pos::GETOT,
+                            pos::GFTOT,  pos::REINV1, pos::REINV2, pos::REINV3, pos::REINV4, pos::REINV5};
+constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
 
 bool IsSet(const std::uint8_t* p) { return p && *p != 0 && *p != ' '; }
 std::uint8_t HolderOf(CScrollRowTable* t, int row) {
@@ -92,9 +94,9 @@ constexpr YearLine kYearLines[] = {
 
 bool HasValues(const std::uint8_t* d) { return At(d, kTransmissionValue) != 0 || At(d, kAcquisitionValue) != 0; }
 // The item emptied from one of its dates: that date and everything from the values on.
-void EmptyFrom(std::uint8_t* d, std::size_t date) {
-  std::memset(d + date, 0, 8);
-  std::memset(d + kTransmissionValue, 0, CBoxesORD008::kItemSize - kTransmissionValue);
+void EmptyFrom(const StoredRecord& item, std::size_t date) {
+  item.Clear(date, 8);
+  item.Clear(kTransmissionValue, CBoxesORD008::kItemSize - kTransmissionValue);
 }
 bool HeldOverAYear(const std::uint8_t* d) {
   const std::string from(DateText(d + kAcquisition)), to(DateText(d + kTransmission));
@@ -110,7 +112,10 @@ bool WithinHolding(const std::uint8_t* d, std::size_t date) {
 }  // namespace
 
 CBoxesORD008::CBoxesORD008(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD008::kCode, block, memberIndex, AreaList()) {}
+    : CBindingTableList(ORD008::kCode, block, memberIndex, AreaList()) {
+  DeclareSheets(kSheets);
+  commonRows = CommonRows::Spouses;
+}
 
 std::uint8_t* CBoxesORD008::Item(int row) {
   CScrollRowTable* t = Table(kItems);
@@ -121,27 +126,21 @@ std::uint8_t* CBoxesORD008::Item(int row) {
 }
 
 void CBoxesORD008::BindPageData(int rebind) {
-  continuationSheets = 0;
   CBindingTableList::BindPageData(rebind);
   LinkAndEnable();
   ChooseValueDialogs();
-  CountContinuationSheets();
-}
-
-void CBoxesORD008::ReleasePageData() {
-  for (int r = 0; r < 3; ++r)
-    for (int p : {39, 42, 43})
-      if (CBoxField* box = Position(p + 18 * r)) box->option = nullptr;
-  links_ = {};
-  ClearSheetTitle(kTitleBox);
-  CBindingTableList::ReleasePageData();
 }
 
 void CBoxesORD008::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   LinkAndEnable();
   ChooseValueDialogs();
-  CountContinuationSheets();
+}
+
+void CBoxesORD008::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  LinkAndEnable();
+  ChooseValueDialogs();
 }
 
 void CBoxesORD008::LinkAndEnable() {
@@ -193,28 +192,9 @@ void CBoxesORD008::ChooseValueDialogs() {
   for (int r = 0; r < 3; ++r) {
     const std::uint8_t* kind = t->GetCell(r, 2);
     const bool listed = kind && (*kind == '1' || *kind == '2');
-    if (CBoxField* box = Position(42 + 18 * r)) box->NombreVent = listed ? "IDD_VALTRANSEA2" : "IDD_VALTRANSENA2";
-    if (CBoxField* box = Position(43 + 18 * r)) box->NombreVent = listed ? "IDD_VALADQUIA2" : "IDD_VALADQUINA2";
+    if (CBoxField* box = Position(pos::EPVTR1 + kItemRow * r)) box->NombreVent = listed ? "IDD_VALTRANSEA2" : "IDD_VALTRANSENA2";
+    if (CBoxField* box = Position(pos::EPVAD1 + kItemRow * r)) box->NombreVent = listed ? "IDD_VALADQUIA2" : "IDD_VALADQUINA2";
   }
-}
-
-void CBoxesORD008::CountContinuationSheets() {
-  const int m = doc::ShownMember();
-  const std::span<std::uint8_t> block = Block();
-  int n = 0;
-  for (const Area& a : kAreas) {
-    const CScrollRowTable* t = Table(a.table);
-    if (!t) continue;
-    const RowTableModel& model = t->Model();
-    int count = 0;
-    for (int i = 0; i < model.capacity; ++i) {
-      const std::size_t at = model.area + static_cast<std::size_t>(i) * static_cast<std::size_t>(model.recordSize);
-      const std::uint8_t h = at < block.size() ? block[at] : 0;
-      if ((m == 1 && h != 0) || ((m == 2 || m == 3) && (h == m || h == 1)) || ((m == 4 || m == 5) && h == m)) ++count;
-    }
-    n = std::max(n, count);
-  }
-  continuationSheets = ContinuationSheetsFor(n, 3);
 }
 
 void CBoxesORD008::ValidateRow(int table, int row, int reload) {
@@ -227,7 +207,7 @@ void CBoxesORD008::ValidateRow(int table, int row, int reload) {
     if (IMessageService* m = view->Host().Messages()) m->ShowMessage("100R051", MessageIcon::Stop);
   const std::size_t at = t->Model().area + static_cast<std::size_t>(t->Model().recordSize) *
                                                static_cast<std::size_t>(t->FirstVisible() + row) + 16;
-  if (at + 8 <= Block().size()) blocks::F64{at}.set(Block().data(), 0.0);
+  if (doc::DeclarationModel* m = Declaration().Model()) m->Store({"", at, 8}, blocks::F64{0}, 0.0);
   if (view) view->GoToBox(AreaFor(table).first + AreaFor(table).stride * row + 2 - 1);
   Event(table, row, reload);
 }
@@ -255,67 +235,24 @@ int CBoxesORD008::OnRowTableEvent(int table, int row, int event, int extra) {
   }
   LinkAndEnable();
   if (table == kItems) ChooseValueDialogs();
-  CountContinuationSheets();
   return result;
-}
-
-bool CBoxesORD008::SelectSheet(int sheet, int printing) {
-  sheetDigit_ = {' ', ' ', '\0'};
-  if (sheet == 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets >= 1) {
-      sheetDigit_[0] = static_cast<char>('0' + std::min(continuationSheets, 9));
-      if (CBoxField* box = Position(kSheetBox)) box->data = sheetDigit_.data();
-    }
-    return true;
-  }
-  if (sheet - 1 > continuationSheets) {
-    ClearSheetTitle(kTitleBox);
-    return false;
-  }
-  if (sheet <= 0) return true;
-  int pages = 1;
-  if (!filing && sheet != 2) {
-    pages = (sheet > 2) + (sheet > 3) + (sheet > 4);
-    if (sheet >= 3 && sheet <= 5 && printing == 1) ++pages;
-  }
-  for (const Area& a : kAreas)
-    if (CScrollRowTable* t = Table(a.table))
-      for (int k = 0; k < pages; ++k) t->PageDown();
-  BindRows();
-  LinkAndEnable();
-  ChooseValueDialogs();
-  for (int p : {13, 23, 36, 91, 92, 93, 103, 113, 114, 115, 116, 117, 118, kSheetBox})
-    if (CBoxField* box = Position(p)) box->data = nullptr;
-  ShowSheetTitle(kTitleBox, kContinuationTitle);
-  return true;
 }
 
 // ---------------------------------------------------------------- view
 
 ORD008::ORD008(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD008>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>()),
-               parent),
-      buttons_(*this,
+    : CRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
                {{CBoxesORD008::kShortGains, 0, kButtonsX, 156, 4, 12},
                 {CBoxesORD008::kShortLosses, 0, kButtonsX, 268, 14, 22},
                 {CBoxesORD008::kOtherShort, 0, kButtonsX, 380, 24, 35},
-                {CBoxesORD008::kItems, 0, kButtonsX, 492, 37, 90},
+                {CBoxesORD008::kItems, 0, kButtonsX, 492, pos::EPTIT1, pos::EPR113},
                 {CBoxesORD008::kLongGains, 0, kButtonsX, 760, 94, 102},
                 {CBoxesORD008::kLongLosses, 0, kButtonsX, 872, 104, 112}},
                [this](int table, int) {
                  if (table == CBoxesORD008::kItems && List()) List()->ChooseValueDialogs();
                  GoToBox(AreaFor(table).anchor - 1);
-               }) {}
-
-bool ORD008::InitPageControls() {
-  const bool result = CFormView::InitPageControls();
-  buttons_.Create();
-  return result;
-}
+               },
+               parent) {}
 
 bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if (!Editor()) return true;
@@ -326,19 +263,9 @@ bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-void ORD008::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-  buttons_.Update();
-}
-
-void ORD008::Calculate(int mode) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(mode);
-}
-
-int ORD008::Ask(const char* code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : 1;
+StoredRecord ORD008::ItemRecord(int row) const {
+  CScrollRowTable* t = Table(CBoxesORD008::kItems);
+  return t ? Record(t->Model().area, CBoxesORD008::kItemSize, t->FirstVisible() + row) : StoredRecord();
 }
 
 bool ORD008::CheckDate(std::uint8_t* date) { return Host().RunFieldCheck(kDateCheck, date) != 0; }
@@ -347,51 +274,52 @@ void ORD008::TransmissionDateRules(int row) {
   CBoxesORD008* list = List();
   std::uint8_t* d = list ? list->Item(row) : nullptr;
   if (!d) return;
+  const StoredRecord item = ItemRecord(row);
   std::uint8_t old[8];
   std::memcpy(old, d + kTransmission, 8);
   list->OnRowTableEvent(CBoxesORD008::kItems, row, 18, 0);
   auto reload = [&] { list->OnRowTableEvent(CBoxesORD008::kItems, row, 21, 0); };
   auto restoreOrEmpty = [&](const char* code) {
-    if (Ask(code, MessageIcon::Stop) == 8) std::memcpy(d + kTransmission, old, 8);
-    else EmptyFrom(d, kTransmission);
+    if (Ask(code, MessageIcon::Stop) == 8) item.Write(kTransmission, old);
+    else EmptyFrom(item, kTransmission);
   };
   const bool values = HasValues(d);
   if (CheckDate(d + kTransmission) && IsSet(d + kTransmission) && CheckDate(d + kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
       Ask("100R030", MessageIcon::Warning);
-      std::memset(d + kTransmission, 0, 8);
+      item.Clear(kTransmission, 8);
       reload();
       return;
     }
     if (Ask("100P020", MessageIcon::Stop) != 8) {
-      EmptyFrom(d, kTransmission);
+      EmptyFrom(item, kTransmission);
       reload();
       return;
     }
-    std::memcpy(d + kTransmission, old, 8);
+    item.Write(kTransmission, old);
   }
   if (IsSet(d + kAcquisition) && IsSet(d + kTransmission) && CheckDate(d + kTransmission)) {
     if (checks::CValidationHelper::IsDateOnOrAfter(DateText(d + kTransmission), DateText(d + kAcquisition), false)) {
       if (HeldOverAYear(d)) {
         for (const auto& entry : kDated)
           if (!WithinHolding(d, entry[0]))
-            for (std::size_t off : entry) std::memset(d + off, 0, 8);
+            for (std::size_t off : entry) item.Clear(off, 8);
       } else if (values) {
         restoreOrEmpty("100P022");
       } else {
         Ask("100R031", MessageIcon::Warning);
-        std::memset(d + kTransmission, 0, 8);
+        item.Clear(kTransmission, 8);
       }
     } else if (values) {
       restoreOrEmpty("100P021");
     } else {
       Ask("100R029", MessageIcon::Warning);
-      std::memset(d + kTransmission, 0, 8);
+      item.Clear(kTransmission, 8);
     }
   } else if (IsSet(d + kAcquisition)) {
     if (values) restoreOrEmpty("100P021");
-    else if (IsSet(d + kTransmission)) std::memcpy(d + kTransmission, old, 8);
+    else if (IsSet(d + kTransmission)) item.Write(kTransmission, old);
   }
   Calculate(1);
   reload();
@@ -401,19 +329,20 @@ void ORD008::AcquisitionDateRules(int row) {
   CBoxesORD008* list = List();
   std::uint8_t* d = list ? list->Item(row) : nullptr;
   if (!d) return;
+  const StoredRecord item = ItemRecord(row);
   std::uint8_t old[8];
   std::memcpy(old, d + kAcquisition, 8);
   const int oldYear = YearOf(old);
   list->OnRowTableEvent(CBoxesORD008::kItems, row, 18, 0);
   auto reload = [&] { list->OnRowTableEvent(CBoxesORD008::kItems, row, 21, 0); };
   auto restoreOrEmpty = [&](const char* code, MessageIcon icon) {
-    if (Ask(code, icon) == 8) std::memcpy(d + kAcquisition, old, 8);
-    else EmptyFrom(d, kAcquisition);
+    if (Ask(code, icon) == 8) item.Write(kAcquisition, old);
+    else EmptyFrom(item, kAcquisition);
   };
   const bool values = HasValues(d);
   if (!CheckDate(d + kAcquisition)) {
     if (values) restoreOrEmpty("100P085", MessageIcon::Information);
-    else std::memset(d + kAcquisition, 0, 8);
+    else item.Clear(kAcquisition, 8);
     reload();
     return;
   }
@@ -426,7 +355,7 @@ void ORD008::AcquisitionDateRules(int row) {
           if (line.year >= newYear) continue;
           held = held || At(d, line.tested) != 0;
           for (std::size_t off : line.cleared)
-            if (off) std::memset(d + off, 0, 8);
+            if (off) item.Clear(off, 8);
         }
         if (held && oldYear <= newYear) Ask("100I005", MessageIcon::Information);
         bool shown = false;
@@ -435,25 +364,25 @@ void ORD008::AcquisitionDateRules(int row) {
           if (!IsSet(d + date) || WithinHolding(d, date)) continue;
           if (!(e == 1 && shown)) Ask("100I005", MessageIcon::Information);
           shown = e == 0;
-          std::memset(d + date, 0, 8);
-          std::memset(d + kDated[e][1], 0, 8);
+          item.Clear(date, 8);
+          item.Clear(kDated[e][1], 8);
         }
       } else if (values) {
         restoreOrEmpty("100P022", MessageIcon::Stop);
       } else {
         Ask("100R031", MessageIcon::Warning);
-        std::memset(d + kAcquisition, 0, 8);
+        item.Clear(kAcquisition, 8);
       }
     } else if (values) {
       restoreOrEmpty("100P021", MessageIcon::Stop);
     } else {
       Ask("100R029", MessageIcon::Warning);
-      std::memset(d + kAcquisition, 0, 8);
+      item.Clear(kAcquisition, 8);
     }
   } else if (IsSet(d + kAcquisition)) {
     if (YearOf(d + kAcquisition) > 2002) {
       Ask("WIN005", MessageIcon::Information);
-      std::memset(d + kAcquisition, 0, 8);
+      item.Clear(kAcquisition, 8);
     }
   } else if (values) {
     restoreOrEmpty("100P021", MessageIcon::Stop);
@@ -525,19 +454,20 @@ int ORD008::OnBoxSubDialogValue(int position) {
   CBoxesORD008* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  const bool itemBox = position >= 37 && position <= 90;
-  const int r = itemBox ? (position - 37) / 18 : 0, j = itemBox ? (position - 37) % 18 : -1;
+  const bool itemBox = position >= pos::EPTIT1 && position <= pos::EPR113;
+  const int r = itemBox ? (position - pos::EPTIT1) / kItemRow : 0, j = itemBox ? (position - pos::EPTIT1) % kItemRow : -1;
   if (j == 2) {
     std::uint8_t* item = list->Item(r);
     const std::uint8_t old = item ? item[kKind] : 0;
     list->OnRowTableEvent(CBoxesORD008::kItems, r, 18, 0);
     if (item && old != 0 && item[kKind] != old &&
         std::any_of(std::begin(kValuedBy), std::end(kValuedBy), [&](std::size_t off) { return At(item, off) != 0; })) {
+      const StoredRecord stored = ItemRecord(r);
       if (Ask("100P023", MessageIcon::Information) == 1) {
-        std::memset(item + 48, 0, 112 - 48);
-        std::memset(item + 120, 0, 672 - 120);
+        stored.Clear(48, 112 - 48);
+        stored.Clear(120, 672 - 120);
       } else {
-        item[kKind] = old;
+        stored.Set(blocks::U8{kKind}, old);
       }
       Calculate(0);
       list->OnRowTableEvent(CBoxesORD008::kItems, r, 21, 0);
@@ -557,7 +487,7 @@ int ORD008::OnBoxSubDialogValue(int position) {
 }
 
 int ORD008::OnBoxSetFocus(int position) {
-  if (position >= 37 && position <= 90 && (position - 37) % 18 <= 4 && List()) List()->ChooseValueDialogs();
+  if (position >= pos::EPTIT1 && position <= pos::EPR113 && (position - pos::EPTIT1) % kItemRow <= 4 && List()) List()->ChooseValueDialogs();
   return 1;
 }
 

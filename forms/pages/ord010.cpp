@@ -2,9 +2,12 @@
 
 #include <QKeyEvent>
 
+#include <vector>
+
 #include "blocks/form100.h"
 #include "blocks/form100_j.h"
 #include "blocks/form100_k.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
@@ -13,26 +16,28 @@ namespace forms {
 
 namespace {
 
-constexpr int kContinuationTitle = 97002;
-constexpr int kSheetBox = 3, kTitleBox = 67, kSpouseSchemes = 19;
+namespace pos = boxes::ORD010;
+constexpr int kSpouseSchemes = pos::JCONYUGE;
 
-constexpr RowBoxBinding kPensionBoxes[] = {
-    {4, 0, 0},  {5, 0, 1},  {6, 0, 2},  {7, 0, 3},  {8, 0, 4},  {9, 0, 5},  {10, 0, 6},
-    {11, 1, 0}, {12, 1, 1}, {13, 1, 2}, {14, 1, 3}, {15, 1, 4}, {16, 1, 5}, {17, 1, 6}};
-constexpr RowBoxBinding kDisabledBoxes[] = {{20, 0, 0}, {21, 0, 1}, {22, 0, 2}, {23, 0, 3},
-                                            {24, 1, 0}, {25, 1, 1}, {26, 1, 2}, {27, 1, 3}};
-constexpr RowBoxBinding kCompensatoryBoxes[] = {{29, 0, 0}, {30, 0, 1}, {31, 0, 2}, {32, 1, 0}, {33, 1, 1},
-                                                {34, 1, 2}, {35, 2, 0}, {36, 2, 1}, {37, 2, 2}};
-constexpr RowBoxBinding kCarriedBoxes[] = {{58, 0, 0}, {59, 0, 1}, {60, 0, 2}, {61, 1, 0}, {62, 1, 1}, {63, 1, 2}};
-
-const RowArea* Areas() {
-  static const RowArea areas[] = {{FindRowTableModel("ORD010A"), kPensionBoxes},
-                                  {FindRowTableModel("ORD010B"), kDisabledBoxes},
-                                  {FindRowTableModel("ORD010C"), kCompensatoryBoxes},
-                                  {FindRowTableModel("ORD010D"), kCarriedBoxes}};
+std::span<const RowArea> AreaList() {
+  static const std::vector<RowBoxBinding> pensions = RowBoxes(4, 7, 2), disabled = RowBoxes(20, 4, 2),
+                                          compensatory = RowBoxes(29, 3, 3), carried = RowBoxes(58, 3, 2);
+  static const RowArea areas[] = {{FindRowTableModel("ORD010A"), pensions},
+                                  {FindRowTableModel("ORD010B"), disabled},
+                                  {FindRowTableModel("ORD010C"), compensatory},
+                                  {FindRowTableModel("ORD010D"), carried}};
   return areas;
 }
-std::span<const RowArea> AreaList() { return {Areas(), 4}; }
+
+// The disabled persons' third and fourth rows go on a continuation sheet, without the rest.
+constexpr int kContinued[] = {CBoxesORD010::kDisabled};
+constexpr auto kCleared = [] {
+  std::array<int, 16 + 36> p{};
+  for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = 4 + i;
+  for (int i = 0; i < 36; ++i) p[static_cast<std::size_t>(16 + i)] = pos::JMINUSV + i;
+  return p;
+}();
+constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued};
 
 // Cells of the contribution annexes: own and promoter's (pension rows), the disabled person's.
 constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 7;
@@ -40,7 +45,9 @@ constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 
 }  // namespace
 
 CBoxesORD010::CBoxesORD010(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD010::kCode, block, memberIndex, AreaList()) {}
+    : CBindingTableList(ORD010::kCode, block, memberIndex, AreaList()) {
+  DeclareSheets(kSheets);
+}
 
 std::uint8_t CBoxesORD010::StoredHolder(int table, int record) const {
   const std::span<std::uint8_t> block = Block();
@@ -54,7 +61,6 @@ std::uint8_t CBoxesORD010::StoredHolder(int table, int record) const {
 }
 
 void CBoxesORD010::BindPageData(int rebind) {
-  continuationSheets = 0;
   CBindingTableList::BindPageData(rebind);
   // The spouse's schemes apply only to the two individual declarations of a marriage.
   const std::span<std::uint8_t> block = Block();
@@ -67,21 +73,16 @@ void CBoxesORD010::BindPageData(int rebind) {
     box->SoloLectur = 0;
   }
   LinkAndEnable();
-  CountContinuationSheets();
-}
-
-void CBoxesORD010::ReleasePageData() {
-  for (int p : {5, 6, 7, 8, 12, 13, 14, 15, 22, 23, 26, 27})
-    if (CBoxField* box = Position(p)) box->option = nullptr;
-  links_ = {};
-  ClearSheetTitle(kTitleBox);
-  CBindingTableList::ReleasePageData();
 }
 
 void CBoxesORD010::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   LinkAndEnable();
-  CountContinuationSheets();
+}
+
+void CBoxesORD010::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  LinkAndEnable();
 }
 
 void CBoxesORD010::LinkAndEnable() {
@@ -138,18 +139,6 @@ void CBoxesORD010::LinkAndEnable() {
   }
 }
 
-void CBoxesORD010::CountContinuationSheets() {
-  const int m = doc::ShownMember();
-  if (m == 1) {
-    if (StoredHolder(kDisabled, 2) != 0) continuationSheets = 1;
-    return;
-  }
-  int own = 0;
-  for (int n = 0; n < f100::sec_j::kDisabledRowCount; ++n)
-    if (StoredHolder(kDisabled, n) == m) ++own;
-  if (own > 2) continuationSheets = 1;
-}
-
 int CBoxesORD010::Event(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
 
 int CBoxesORD010::OnRowTableEvent(int table, int row, int event, int extra) {
@@ -175,58 +164,14 @@ int CBoxesORD010::OnRowTableEvent(int table, int row, int event, int extra) {
     Event(table, row, c.reload);
   }
   LinkAndEnable();
-  CountContinuationSheets();
   return result;
-}
-
-bool CBoxesORD010::SelectSheet(int sheet, int /*printing*/) {
-  sheetDigit_[0] = ' ';
-  if (sheet <= 1) {
-    BindPageData(1);
-    ApplyHolderMode();
-    if (continuationSheets == 1) {
-      sheetDigit_[0] = '1';
-      if (CBoxField* box = Position(kSheetBox)) box->data = sheetDigit_.data();
-    }
-    return true;
-  }
-  if (continuationSheets < sheet - 1) {
-    ClearSheetTitle(kTitleBox);
-    return false;
-  }
-  if (SheetTitleShown()) return true;
-  if (CBoxField* box = Position(kSheetBox)) {
-    box->data = nullptr;
-    box->displayText.clear();
-  }
-  if (CScrollRowTable* t = Table(kDisabled)) t->PageDown();
-  BindRows();
-  LinkAndEnable();
-  auto unbind = [&](int from, int to) {
-    for (int p = from; p <= to; ++p)
-      if (CBoxField* box = Position(p)) box->data = nullptr;
-  };
-  unbind(4, 19);
-  unbind(28, 63);
-  ShowSheetTitle(kTitleBox, kContinuationTitle);
-  return true;
 }
 
 ORD010::ORD010(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD010>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>()),
-               parent),
-      buttons_(*this, {{CBoxesORD010::kDisabled, 0, 932, 324, 20, 27}}, [this](int, int) {
-        // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
-        MoveToAdjacentBox(0);
-      }) {}
-
-bool ORD010::InitPageControls() {
-  const bool result = CRentaVista::InitPageControls();
-  buttons_.Create();
-  return result;
-}
+    : CRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
+                {{CBoxesORD010::kDisabled, 0, 932, 324, 20, 27}},
+                // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
+                [this](int, int) { MoveToAdjacentBox(0); }, parent) {}
 
 bool ORD010::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_F3 || key == Qt::Key_F4) {
@@ -234,16 +179,6 @@ bool ORD010::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     return true;
   }
   return CRentaVista::HandleNavigationKey(key, mods);
-}
-
-void ORD010::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-  buttons_.Update();
-}
-
-void ORD010::Calculate() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
 }
 
 void ORD010::Reload(int table, int rows, int event) {
@@ -288,7 +223,7 @@ int ORD010::OnBoxValueChanged(int position) {
     const std::uint8_t now = block[at];
     if (now != 0 && now == list->StoredHolder(t, 1 - row)) {
       // Two rows never share a holder: the row keeps the one it had.
-      block[at] = before;
+      d->Model().Store(at, {&before, 1});
       list->OnRowTableEvent(t, row, 12, 0);
     } else {
       list->OnRowTableEvent(t, row, 8, 0);

@@ -20,23 +20,22 @@ class CBoxesORD010 : public CBindingTableList {
   static constexpr int kPensions = 996, kDisabled = 997, kCompensatory = 998, kCarried = 999;
   explicit CBoxesORD010(std::span<std::uint8_t> block, int memberIndex = -1);
   void BindPageData(int rebind) override;
-  void ReleasePageData() override;
   void ApplyHolderMode() override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;
-  bool SelectSheet(int sheet, int printing) override;
   // The stored holder byte of record `record` of a table's area.
   std::uint8_t StoredHolder(int table, int record) const;
 
+ protected:
+  void TurnRows(int sheets) override;
+
  private:
   void LinkAndEnable();
-  void CountContinuationSheets();
   int Event(int table, int row, int event);
   // Row links of the contribution boxes: own and promoter's per pension row, one per disabled row.
   std::array<ui::AnnexPointerList, 6> links_{};
-  std::array<char, 2> sheetDigit_{' ', '\0'};
 };
 
-class ORD010 : public CPage100 {
+class ORD010 : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 210;
@@ -44,21 +43,15 @@ class ORD010 : public CPage100 {
   static constexpr int kPensionHoldersCheck = 203, kDisabledHoldersCheck = 204, kNifCheck = 21;
   explicit ORD010(IPageHost& host, QWidget* parent = nullptr);
   CBoxesORD010* List() const { return static_cast<CBoxesORD010*>(BoxList()); }
-  CRowTableButtons& RowButtons() { return buttons_; }
 
   int OnBoxEdited(int position) override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;
-  bool InitPageControls() override;
-  void RepositionPageControls() override { buttons_.Reposition(); }
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-  void RecalculateAndRefresh() override;
 
  private:
-  void Calculate();
   void Reload(int table, int rows, int event);
-  CRowTableButtons buttons_;
 };
 
 }  // namespace forms

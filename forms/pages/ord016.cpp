@@ -4,8 +4,7 @@ namespace forms {
 
 ORD016::ORD016(IPageHost& host, QWidget* parent)
     : CPage100(host, kCode,
-               std::make_unique<CBoxesORD016>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
+               std::make_unique<CBoxesORD016>(kCode, HostBlock(host)),
                parent) {}
 
 bool ORD016::InitPageControls() {

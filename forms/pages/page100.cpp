@@ -26,17 +26,13 @@
 
 namespace forms {
 
-namespace {
-
-std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
+std::span<std::uint8_t> CPage100::HostBlock(IPageHost& host) {
   doc::CProg32Doc* d = host.PageDocument();
   return d ? d->Block() : std::span<std::uint8_t>();
 }
 
-}  // namespace
-
 CPage100::CPage100(IPageHost& host, int pageCode, std::span<const RowArea> rowAreas, QWidget* parent)
-    : CRentaVista(host, pageCode, std::make_unique<CBindingTableList>(pageCode, DocumentBlock(host), -1, rowAreas),
+    : CRentaVista(host, pageCode, std::make_unique<CBindingTableList>(pageCode, HostBlock(host), -1, rowAreas),
                   parent) {
   BindHeader(pageCode);
 }
@@ -73,6 +69,21 @@ void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, std::size_
 void CPage100::BindCopyLabel(int position) {
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument()); d && Boxes())
     Boxes()->BindOutside(position, d->PrintSheetState().copyLabel.data());
+}
+
+StoredRecord CPage100::Record(std::size_t area, std::size_t size, int index) const {
+  doc::CProg32Doc* d = GetDocument();
+  if (!d || index < 0) return {};
+  return {&d->Model(), area + size * static_cast<std::size_t>(index), size};
+}
+
+int CPage100::Ask(std::string_view code, MessageIcon icon) {
+  IMessageService* m = Host().Messages();
+  return m ? m->ShowMessage(code, icon) : 1;
+}
+
+void CPage100::Calculate(int mode) {
+  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(mode);
 }
 
 CScrollRowTable* CPage100::Table(int id) const { return Boxes() ? Boxes()->Table(id) : nullptr; }

@@ -7,10 +7,39 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "blocks/field.h"
+#include "data/message_service.h"
 
 #include "forms/view/form_views.h"
 
 namespace forms {
+
+// A record of the declaration's block that a page rule changes. Its writes go through the
+// declaration model, which moves the revision and tells the listeners, as an edit's do; reading
+// is from the block as it stands.
+class StoredRecord {
+ public:
+  StoredRecord() = default;
+  StoredRecord(doc::DeclarationModel* model, std::size_t offset, std::size_t size)
+      : model_(model), record_{"", offset, size} {}
+  explicit operator bool() const { return model_ && record_.offset + record_.size <= model_->Block().size(); }
+  const std::uint8_t* Bytes() const { return model_->Block().data() + record_.offset; }
+  std::size_t Offset() const { return record_.offset; }
+  // A typed field of the record (offsets from its start).
+  template <typename Field, typename Value>
+  void Set(const Field& field, const Value& value) const {
+    model_->Store(record_, field, value);
+  }
+  void Write(std::size_t at, std::span<const std::uint8_t> bytes) const { model_->Store(record_.offset + at, bytes); }
+  void Clear(std::size_t at, std::size_t size) const { Write(at, std::vector<std::uint8_t>(size)); }
+
+ private:
+  doc::DeclarationModel* model_ = nullptr;
+  blocks::RecordDef record_{"", 0, 0};
+};
 
 class CPage100 : public CRentaVista {
   Q_OBJECT
@@ -27,8 +56,16 @@ class CPage100 : public CRentaVista {
   // The page's row table `id` (the only one when the page has one).
   CScrollRowTable* Table(int id) const;
   CBindingTableList* Boxes() const { return static_cast<CBindingTableList*>(BoxList()); }
+  // Record `index` of `size` bytes from `area` of the page's declaration; empty without one.
+  StoredRecord Record(std::size_t area, std::size_t size, int index) const;
+  // A coded question of the page's rules: the answer, 1 (accepted) when nobody is there to ask.
+  int Ask(std::string_view code, MessageIcon icon);
+  // The declaration recalculated (mode 1: in full).
+  void Calculate(int mode = 1);
 
  protected:
+  // The block of the host's document; empty without one.
+  static std::span<std::uint8_t> HostBlock(IPageHost& host);
   // Binds the box at `position` to the copy label of the sheet being printed (form-100 documents).
   void BindCopyLabel(int position);
   // Binds the header boxes (NIF, name) of pages 2 to 16 to the document's header identification.

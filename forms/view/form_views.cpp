@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
+#include "blocks/field.h"
 #include "data/doc/active_declaration.h"
+#include "data/doc/document.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "ui/box_edit.h"
@@ -75,6 +78,15 @@ CFormView* CreatePageView(IPageHost& host, int kind, int pageCode, QWidget* pare
 
 // ---------------------------------------------------------------- binding tables
 
+std::vector<RowBoxBinding> RowBoxes(int first, int stride, int rows, std::span<const int> cells) {
+  std::vector<RowBoxBinding> boxes;
+  const int perRow = cells.empty() ? stride : static_cast<int>(cells.size());
+  for (int r = 0; r < rows; ++r)
+    for (int j = 0; j < perRow; ++j)
+      boxes.push_back({first + stride * r + j, r, cells.empty() ? j : cells[static_cast<std::size_t>(j)]});
+  return boxes;
+}
+
 CBindingTableList::CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex,
                                      std::span<const RowArea> rowAreas)
     : CHolderPageBoxList(memberIndex), bindings_(PageBindings(pageCode)), block_(block), rowAreas_(rowAreas) {}
@@ -88,9 +100,72 @@ bool CBindingTableList::IsRowBox(int position) const {
 void CBindingTableList::ReleasePageData() {
   for (const RowArea& area : rowAreas_)
     for (const RowBoxBinding& b : area.boxes)
-      if (CBoxField* box = Position(b.position)) box->data = nullptr;
+      if (CBoxField* box = Position(b.position)) {
+        box->data = nullptr;
+        // A page's row links point into the rows going now.
+        if (layout_) box->option = nullptr;
+      }
+  if (layout_) ClearSheetTitle(layout_->titleBox);
   tables_.clear();
   spent_.clear();
+}
+
+doc::DeclarationRef CBindingTableList::Declaration() const {
+  if (declaration_) return declaration_;
+  if (const CProg32View* view = OwningView())
+    if (doc::CProg32Doc* d = view->GetDocument()) return d->Declaration();
+  return {doc::ActiveDeclaration(), doc::ActiveForm100() != nullptr};
+}
+
+int CBindingTableList::ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet,
+                                            CommonRows common, std::size_t usedAt) const {
+  const int m = Declaration().ShownMember();
+  const bool shared = common == CommonRows::Everyone || (common == CommonRows::Spouses && (m == 2 || m == 3));
+  int n = 0;
+  for (int i = 0; i < records; ++i) {
+    const std::size_t at = area + static_cast<std::size_t>(i) * size;
+    if (at + std::max<std::size_t>(size, 1) > block_.size()) break;
+    const std::uint8_t* record = block_.data() + at;
+    const bool used = usedAt == kHolderUsed ? record[0] != 0 : blocks::I32{usedAt}.get(record) > 0;
+    if (used && (m <= 1 || record[0] == m || (shared && record[0] == 1))) ++n;
+  }
+  return ContinuationSheetsFor(n, perSheet);
+}
+
+int CBindingTableList::CountContinuationSheets() const {
+  int sheets = 0;
+  for (const auto& t : tables_) {
+    const RowTableModel& m = t->Model();
+    if (!layout_ || std::find(layout_->continued.begin(), layout_->continued.end(), m.tableId) == layout_->continued.end())
+      continue;
+    sheets = std::max(sheets, ContinuationSheetsOf(m.area, static_cast<std::size_t>(m.recordSize), m.capacity,
+                                                   m.visibleRows, commonRows));
+  }
+  return sheets;
+}
+
+void CBindingTableList::TurnRows(int sheets) {
+  for (auto& t : tables_)
+    if (layout_ && std::find(layout_->continued.begin(), layout_->continued.end(), t->Model().tableId) !=
+                       layout_->continued.end())
+      for (int k = 0; k < sheets; ++k) t->PageDown();
+  BindRows();
+}
+
+void CBindingTableList::MarkSheetBox() {
+  mark_.fill('\0');
+  if (continuationSheets <= 0) return;
+  const char count = static_cast<char>('0' + std::min(continuationSheets, 9));
+  for (std::size_t i = 0; layout_->mark[i] && i + 1 < mark_.size(); ++i)
+    mark_[i] = layout_->mark[i] == '#' ? count : layout_->mark[i];
+  CBoxField* box = Position(layout_->sheetBox);
+  if (!box) return;
+  box->data = mark_.data();
+  if (layout_->markValidation) box->StrValidac = layout_->markValidation;
+  if (const char* prefix = layout_->markFilingPrefix) {
+    const std::size_t n = std::strlen(prefix);
+    box->fminternet = prefix + (box->fminternet.size() > n ? box->fminternet.substr(n) : std::string());
+  }
 }
 
 CScrollRowTable* CBindingTableList::Table(int id) const {
@@ -111,9 +186,10 @@ void CBindingTableList::BindRows() {
 }
 
 void CBindingTableList::ApplyHolderMode() {
-  const int holder = doc::ShownMember();
+  const int holder = Declaration().ShownMember();
   for (auto& t : tables_) t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   BindRows();
+  if (layout_) continuationSheets = CountContinuationSheets();
 }
 
 int CBindingTableList::OnRowTableEvent(int table, int row, int event, int extra) {
@@ -122,10 +198,36 @@ int CBindingTableList::OnRowTableEvent(int table, int row, int event, int extra)
   if (event == -2) return t->CanScroll(row != 0 ? 1 : 0) ? 1 : 0;
   const int result = event == -1 ? t->Scroll(row != 0 ? 1 : 0) : t->OnCellChange(row, event, extra);
   BindRows();
+  if (layout_) continuationSheets = CountContinuationSheets();
   return result;
 }
 
-bool CBindingTableList::SelectSheet(int sheet, int /*printing*/) {
+bool CBindingTableList::SelectSheet(int sheet, int printing) {
+  if (layout_ && sheet >= 1) {
+    if (sheet == 1) {
+      BindPageData(1);
+      ApplyHolderMode();
+      MarkSheetBox();
+      return true;
+    }
+    if (sheet > continuationSheets + 1) {
+      ClearSheetTitle(layout_->titleBox);
+      return false;
+    }
+    if (sheet == sheetShown_) return true;
+    // Back to an earlier sheet: the rows go on again from the first.
+    if (sheet < sheetShown_) SelectSheet(1, printing);
+    if (CBoxField* box = Position(layout_->sheetBox)) {
+      box->data = nullptr;
+      box->displayText.clear();
+    }
+    TurnRows(sheet - sheetShown_);
+    for (int p : layout_->cleared)
+      if (CBoxField* box = Position(p)) box->data = nullptr;
+    ShowSheetTitle(layout_->titleBox, layout_->titleText);
+    sheetShown_ = sheet;
+    return true;
+  }
   if (sheet < 1) return false;
   BindPageData(1);
   ApplyHolderMode();
@@ -155,6 +257,7 @@ void CBindingTableList::ClearSheetTitle(int position) {
 
 void CBindingTableList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
+  sheetShown_ = 1;
   const int k = Occurrence();
   for (int i = 0; i < GetSize(); ++i) {
     CBoxField* box = GetAt(i);
@@ -184,6 +287,7 @@ void CBindingTableList::BindPageData(int rebind) {
   BindRows();
   for (const auto& [position, data] : outside_)
     if (CBoxField* box = Position(position)) box->data = data;
+  if (layout_) continuationSheets = CountContinuationSheets();
 }
 
 // ---------------------------------------------------------------- form views

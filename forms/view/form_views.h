@@ -5,12 +5,14 @@
 // after each accepted edit; a page without a binding table is shown read-only.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 #include <string>
 
+#include "data/doc/declaration_ref.h"
 #include "forms/view/box_list.h"
 #include "forms/view/page_view.h"
 #include "forms/view/row_table.h"
@@ -37,11 +39,32 @@ struct RowBoxBinding {
   int row;
   int cell;
 };
+// The boxes of `rows` visible rows, `stride` positions apart from `first`: box j of a row shows
+// cell `cells[j]` (cell j without `cells`).
+std::vector<RowBoxBinding> RowBoxes(int first, int stride, int rows, std::span<const int> cells = {});
 // One row area of a page: its table's model and the boxes of its visible rows.
 struct RowArea {
   const RowTableModel* model;
   std::span<const RowBoxBinding> boxes;
 };
+
+// How a page's rows go on over continuation sheets. The first sheet's sheet box shows `mark`
+// with '#' as the number of continuation sheets; a continuation sheet shows the rows that follow,
+// the continuation title in its title box and none of the boxes `cleared` names.
+struct SheetLayout {
+  int sheetBox = 0, titleBox = 0, titleText = 0;
+  std::span<const int> cleared;
+  // The row tables that go on (their ids); the others stay empty on a continuation sheet.
+  std::span<const int> continued;
+  const char* mark = "#";
+  // Set on the sheet box with its mark when the page has its own (null: the box's).
+  const char* markValidation = nullptr;
+  const char* markFilingPrefix = nullptr;
+};
+
+// Whose records a member's sheets hold besides the member's own: the family unit's, held in
+// common, for every member or for the two spouses only. The family unit's sheets hold them all.
+enum class CommonRows { None, Everyone, Spouses };
 
 // The base of every page box list: the boxes bound from the page's binding table and, for a page
 // with row areas, through their row tables. Boxes neither names are read-only. The tables live
@@ -57,7 +80,12 @@ class CBindingTableList : public CHolderPageBoxList {
   // Events -1 (scroll; row 0 next, 1 previous) and -2 (whether it can) and the tables' row events.
   int OnRowTableEvent(int table, int row, int event, int extra) override;
   // Sheet n > 1 shows the (n - 1)-th sheet of rows after the first; FALSE when no row is left.
+  // With a declared layout, the sheet that many sheets of rows on from the first, whatever sheet
+  // was shown before.
   bool SelectSheet(int sheet, int printing) override;
+  // The declaration the list shows: the one handed over, else its view's document's.
+  doc::DeclarationRef Declaration() const;
+  void SetDeclaration(doc::DeclarationRef declaration) { declaration_ = declaration; }
   bool Bound() const { return !bindings_.empty() || !rowAreas_.empty(); }
   // The row table with `id`; the only one when the page has one table.
   CScrollRowTable* Table(int id) const;
@@ -80,8 +108,27 @@ class CBindingTableList : public CHolderPageBoxList {
   void ShowSheetTitle(int position, int stringId);
   void ClearSheetTitle(int position);
   bool SheetTitleShown() const { return !sheetTitle_.empty(); }
+  // The page's continuation sheets; its row boxes' links (options) are released with the rows.
+  void DeclareSheets(const SheetLayout& layout) { layout_ = &layout; }
+  // Continuation sheets for the `records` records of `size` bytes at `area` that the member shown
+  // files, `perSheet` to a sheet. A record is used when its first byte (the holder) is set, or
+  // when the 32-bit count at `usedAt` is positive.
+  int ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet, CommonRows common,
+                           std::size_t usedAt = kHolderUsed) const;
+  static constexpr std::size_t kHolderUsed = static_cast<std::size_t>(-1);
+  // The continued tables' continuation sheets, the most any of them needs.
+  virtual int CountContinuationSheets() const;
+  // Moves the continued rows `sheets` sheets on and binds them; a page relinks its rows after it.
+  virtual void TurnRows(int sheets);
+  // Whose common records the member's sheets hold.
+  CommonRows commonRows = CommonRows::None;
 
  private:
+  void MarkSheetBox();
+  const SheetLayout* layout_ = nullptr;
+  doc::DeclarationRef declaration_;
+  std::array<char, 16> mark_{};
+  int sheetShown_ = 1;
   std::span<const BoxBinding> bindings_;
   std::span<std::uint8_t> block_;
   std::span<const RowArea> rowAreas_;

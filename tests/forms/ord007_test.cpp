@@ -217,5 +217,47 @@ TEST_F(Ord007, AContinuationSheetShowsTheNextRowsAndNoTotals) {
   SaveImage("ORD007");
 }
 
+TEST_F(Ord007, SheetsPrintedInTurnShowEachSheetOfRowsOnce) {
+  // Ten funds: the page and three continuation sheets of three rows each.
+  for (int i = 0; i < 10; ++i) Fund(i)[0] = 2;
+  Fund(9)[1] = 'L';
+  struct Case {
+    std::vector<int> sheets;
+    int first;
+  };
+  for (const Case& c : {Case{{1, 2}, 3}, Case{{1, 2, 3}, 6}, Case{{1, 2, 3, 4}, 9}, Case{{1, 4}, 9}, Case{{1, 4, 2}, 3},
+                        Case{{1, 3, 3}, 6}}) {
+    Show();
+    forms::CPageBoxList& list = *view->BoxList();
+    for (int s : c.sheets) ASSERT_TRUE(list.SelectSheet(s, 1)) << s;
+    const std::string seen = std::to_string(c.sheets.size()) + " sheets up to " + std::to_string(c.sheets.back());
+    EXPECT_EQ(Page().Table(997)->FirstVisible(), c.first) << seen;
+    if (c.first == 9) {
+      EXPECT_EQ(static_cast<char*>(Data(9))[0], 'L') << seen;
+    }
+    EXPECT_EQ(Data(7), nullptr) << seen;
+    EXPECT_STREQ(static_cast<char*>(Data(117)), "HOJA COMPLEMENTARIA") << seen;
+    EXPECT_FALSE(list.SelectSheet(5, 1));
+  }
+}
+
+TEST_F(Ord007, ARuleThatEmptiesAnOffsetRowTellsTheDeclarationWhatItWrote) {
+  struct Heard : doc::IDeclarationListener {
+    std::vector<doc::ByteRange> ranges;
+    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+      if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+    }
+  } heard;
+  At(kG1)[0] = 2;
+  Show();
+  document->Model().Subscribe(&heard);
+  *static_cast<std::uint8_t*>(Data(5)) = 2;
+  view->OnBoxValueChanged(5);
+  document->Model().Unsubscribe(&heard);
+  EXPECT_EQ(At(kG1)[16], 0);
+  EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), doc::ByteRange{kG1 + 16, 16}), heard.ranges.end());
+  EXPECT_TRUE(document->IsModified());
+}
+
 }  // namespace
 }  // namespace formstest
