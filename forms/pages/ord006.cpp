@@ -117,21 +117,18 @@ void CBoxesORD006::TurnRows(int sheets) {
 void CBoxesORD006::BindTableRow(int table, int r) {
   CScrollRowTable* t = Table(table);
   if (!t) return;
-  auto option = [&](int position, void* p) {
-    if (CBoxField* box = Position(position)) box->option = p;
-  };
   const auto i = static_cast<std::size_t>(r);
   if (table == kEntities && r < 3) {
-    option(pos::F1ICM1 + kEntityRow * r, t->GetCell(r, 4));
+    LinkBox(pos::F1ICM1 + kEntityRow * r, t->GetCell(r, 4));
     ui::AnnexPointerList& l = activityLinks_[i];
     l = {};
     l.block = t->GetCell(r, 11);
     l.value = t->FirstVisible() + r;
     l.holder = HolderOf(t, r, 0);
     l.size = 24;
-    option(pos::F1IAE1 + kEntityRow * r, l.block ? &l : nullptr);
+    LinkBox(pos::F1IAE1 + kEntityRow * r, l.block ? &l : nullptr);
   } else if (table == kTransparency && r < 3) {
-    option(pos::F2DIV1 + kImputedRow * r, t->GetCell(r, 19));
+    LinkBox(pos::F2DIV1 + kImputedRow * r, t->GetCell(r, 19));
     ui::AnnexPointerList& l = imputationLinks_[i];
     l = {};
     l.block = t->GetCell(r, 22);
@@ -141,8 +138,8 @@ void CBoxesORD006::BindTableRow(int table, int r) {
     // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
     l.value = t->FirstVisible() + r;
     l.size = 88;
-    option(pos::F2OIM1 + kImputedRow * r, l.block ? &l : nullptr);
-    option(pos::F2TOI1 + kImputedRow * r, l.block ? &l : nullptr);
+    LinkBox(pos::F2OIM1 + kImputedRow * r, l.block ? &l : nullptr);
+    LinkBox(pos::F2TOI1 + kImputedRow * r, l.block ? &l : nullptr);
     // The holder's share: the family unit's columns or the member's.
     std::uint8_t* rec = t->GetCell(r, 505);
     const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
@@ -152,16 +149,13 @@ void CBoxesORD006::BindTableRow(int table, int r) {
         box->SoloLectur = 1;
       }
   } else if (table == kImage && r == 0) {
-    option(124, t->GetCell(0, 502));
+    LinkBox(124, t->GetCell(0, 502));
   }
 }
 
 void CBoxesORD006::EnableRows(int table) {
   CScrollRowTable* t = Table(table);
   if (!t) return;
-  auto set = [&](int position, bool readOnly) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = readOnly ? 1 : 0;
-  };
   const int hc = HolderCell(table);
   for (int r = 0; r < (table == kImage ? 1 : 3); ++r) {
     const bool prevEmpty = r > 0 && HolderOf(t, r - 1, hc) == 0;
@@ -170,45 +164,45 @@ void CBoxesORD006::EnableRows(int table) {
     switch (table) {
       case kEntities: {
         const int b = kEntity + kEntityRow * r;
-        set(b, prevEmpty);
+        LockBox(b, prevEmpty);
         if (empty) {
-          for (int j = 1; j <= 16; ++j) set(b + j, true);
+          for (int j = 1; j <= 16; ++j) LockBox(b + j, true);
           break;
         }
-        for (int j : {1, 2, 3, 4, 6, 7}) set(b + j, false);
-        for (int j : {5, 8, 11}) set(b + j, true);
-        set(b + 9, holder == 1);
-        set(b + 10, holder == 1);
-        for (int j = 12; j <= 16; ++j) set(b + j, false);
+        for (int j : {1, 2, 3, 4, 6, 7}) LockBox(b + j, false);
+        for (int j : {5, 8, 11}) LockBox(b + j, true);
+        LockBox(b + 9, holder == 1);
+        LockBox(b + 10, holder == 1);
+        for (int j = 12; j <= 16; ++j) LockBox(b + j, false);
         break;
       }
       case kTransparency: {
         const int b = kImputed + kImputedRow * r;
-        for (int j = 0; j <= 3; ++j) set(b + j, prevEmpty);
+        for (int j = 0; j <= 3; ++j) LockBox(b + j, prevEmpty);
         const bool locked = empty || Empty(t->GetCell(r, 12));
         const bool noAmount = GetTableValue(kTransparency, r, 14) == 0.0;
-        set(b + 4, locked);
-        for (int j = 5; j <= 9; ++j) set(b + j, locked || noAmount);
-        set(b + 10, locked);
-        set(b + 11, locked);
-        set(b + 12, true);
-        set(b + 13, true);
+        LockBox(b + 4, locked);
+        for (int j = 5; j <= 9; ++j) LockBox(b + j, locked || noAmount);
+        LockBox(b + 10, locked);
+        LockBox(b + 11, locked);
+        LockBox(b + 12, true);
+        LockBox(b + 13, true);
         break;
       }
       case kInternational: {
         const int b = 108 + 4 * r;
-        set(b, prevEmpty);
-        for (int j = 1; j <= 3; ++j) set(b + j, empty);
+        LockBox(b, prevEmpty);
+        for (int j = 1; j <= 3; ++j) LockBox(b + j, empty);
         break;
       }
       case kImage:
-        for (int p : {122, 123, 124}) set(p, empty);
+        for (int p : {122, 123, 124}) LockBox(p, empty);
         break;
       case kFunds: {
         const int b = 125 + 3 * r;
-        set(b, prevEmpty);
-        set(b + 1, empty);
-        set(b + 2, empty);
+        LockBox(b, prevEmpty);
+        LockBox(b + 1, empty);
+        LockBox(b + 2, empty);
         break;
       }
     }

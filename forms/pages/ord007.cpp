@@ -54,11 +54,6 @@ constexpr std::size_t kTransferRecord = f100::sec_g3::kRowSize;
 bool Empty(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
 bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
 
-int Holder(const CScrollRowTable* t, int row) {
-  const std::uint8_t* cell = t ? const_cast<CScrollRowTable*>(t)->GetCell(row, 0) : nullptr;
-  return cell ? *cell : 0;
-}
-
 }  // namespace
 
 CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
@@ -91,43 +86,37 @@ void CBoxesORD007::TurnRows(int sheets) {
 }
 
 void CBoxesORD007::LinkAndEnable() {
-  auto set = [&](int position, bool readOnly) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = readOnly ? 1 : 0;
-  };
-  auto option = [&](int position, void* p) {
-    if (CBoxField* box = Position(position)) box->option = p;
-  };
   if (CScrollRowTable* t = Table(kOffsets))
-    for (int r = 0; r < 2; ++r) set(4 + 2 * r, Empty(t->GetCell(r, 0)));
+    for (int r = 0; r < 2; ++r) LockBox(4 + 2 * r, Empty(t->GetCell(r, 0)));
   if (CScrollRowTable* t = Table(kFunds))
     for (int r = 0; r < 3; ++r) {
       const int b = 8 + 6 * r;
-      if (r > 0) set(b, Holder(t, r - 1) == 0);
-      const bool empty = Holder(t, r) == 0;
-      for (int j = 1; j <= 5; ++j) set(b + j, empty);
-      for (int j = 2; j <= 5; ++j) option(b + j, t->GetCell(r, kFundAnnexCell));
+      if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
+      const bool empty = RowHolder(t, r) == 0;
+      for (int j = 1; j <= 5; ++j) LockBox(b + j, empty);
+      for (int j = 2; j <= 5; ++j) LinkBox(b + j, t->GetCell(r, kFundAnnexCell));
     }
   if (CScrollRowTable* t = Table(kOther))
     for (int r = 0; r < 3; ++r) {
       const int b = 35 + 11 * r;
-      if (r > 0) set(b, Holder(t, r - 1) == 0);
-      const bool empty = Holder(t, r) == 0;
-      for (int j = 1; j <= 3; ++j) set(b + j, empty);
-      for (int j = 4; j <= 10; ++j) set(b + j, true);
-      option(b + 2, t->GetCell(r, kOtherAnnexCell));
-      option(b + 3, t->GetCell(r, kOtherAnnexCell));
+      if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
+      const bool empty = RowHolder(t, r) == 0;
+      for (int j = 1; j <= 3; ++j) LockBox(b + j, empty);
+      for (int j = 4; j <= 10; ++j) LockBox(b + j, true);
+      LinkBox(b + 2, t->GetCell(r, kOtherAnnexCell));
+      LinkBox(b + 3, t->GetCell(r, kOtherAnnexCell));
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
       const int b = kTransfer + kTransferRow * r;
-      if (r > 0) set(b, Holder(t, r - 1) == 0);
-      const bool empty = Holder(t, r) == 0;
-      set(b + 1, empty);
-      set(b + 2, empty);
+      if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
+      const bool empty = RowHolder(t, r) == 0;
+      LockBox(b + 1, empty);
+      LockBox(b + 2, empty);
       const bool noClass = empty || Empty(t->GetCell(r, 2));
-      set(b + 3, noClass);
-      set(b + 4, noClass);
-      for (int j = 5; j <= 13; ++j) set(b + j, true);
+      LockBox(b + 3, noClass);
+      LockBox(b + 4, noClass);
+      for (int j = 5; j <= 13; ++j) LockBox(b + j, true);
       // The valuation annexes edit the whole record, no more: its size goes with the link.
       for (int k = 0; k < 2; ++k) {
         ui::AnnexPointerList& l = links_[static_cast<std::size_t>(2 * r + k)];
@@ -137,10 +126,10 @@ void CBoxesORD007::LinkAndEnable() {
         l.holder = static_cast<unsigned char>(k == 0 ? 7 : 0);
         l.size = static_cast<std::int32_t>(kTransferRecord);
       }
-      option(b + 2, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
+      LinkBox(b + 2, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
       void* value = links_[static_cast<std::size_t>(2 * r + 1)].block ? &links_[static_cast<std::size_t>(2 * r + 1)] : nullptr;
-      option(b + 3, value);
-      option(b + 4, value);
+      LinkBox(b + 3, value);
+      LinkBox(b + 4, value);
     }
 }
 
@@ -160,7 +149,7 @@ int CBoxesORD007::OnRowTableEvent(int table, int row, int event, int extra) {
   if (!t || table < kOffsets || table > kTransfers) return 0;
   int result = 0;
   if (event == -2) return table == kOffsets ? 0 : CBindingTableList::OnRowTableEvent(table, row, event, extra);
-  const bool holderEmpty = Holder(t, row) == 0;
+  const bool holderEmpty = RowHolder(t, row) == 0;
   switch (table) {
     case kOffsets:
       if (event == -3) Event(table, row, 0);

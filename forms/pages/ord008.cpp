@@ -59,10 +59,6 @@ constexpr int kCleared[] = {pos::GATOT,  pos::GBTOT,  pos::GCTOT,  pos::EPPER,  
 constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
 
 bool IsSet(const std::uint8_t* p) { return p && *p != 0 && *p != ' '; }
-std::uint8_t HolderOf(CScrollRowTable* t, int row) {
-  const std::uint8_t* p = t ? t->GetCell(row, 0) : nullptr;
-  return p ? *p : 0;
-}
 std::string_view DateText(const std::uint8_t* p) { return {reinterpret_cast<const char*>(p), 8}; }
 int YearOf(const std::uint8_t* date) {
   int y = 0;
@@ -144,29 +140,26 @@ void CBoxesORD008::TurnRows(int sheets) {
 }
 
 void CBoxesORD008::LinkAndEnable() {
-  auto set = [&](int position, bool readOnly) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = readOnly ? 1 : 0;
-  };
   for (const Area& a : kAreas) {
     CScrollRowTable* t = Table(a.table);
     if (!t) continue;
     for (int r = 0; r < 3; ++r) {
       const int b = a.first + a.stride * r;
-      set(b, r > 0 && HolderOf(t, r - 1) == 0);
-      const bool empty = HolderOf(t, r) == 0;
+      LockBox(b, r > 0 && RowHolder(t, r - 1) == 0);
+      const bool empty = RowHolder(t, r) == 0;
       if (a.table != kItems) {
-        for (int j = 1; j < a.stride; ++j) set(b + j, empty);
+        for (int j = 1; j < a.stride; ++j) LockBox(b + j, empty);
         continue;
       }
       const bool kind = IsSet(t->GetCell(r, 2));
       const bool dates = IsSet(t->GetCell(r, 3)) && IsSet(t->GetCell(r, 4));
-      set(b + 1, empty);
-      set(b + 2, empty);
-      set(b + 3, empty || !kind);
-      set(b + 4, empty || !kind);
-      set(b + 5, empty || !kind || !dates);
-      set(b + 6, empty || !kind || !dates);
-      for (int j = 7; j <= 17; ++j) set(b + j, true);
+      LockBox(b + 1, empty);
+      LockBox(b + 2, empty);
+      LockBox(b + 3, empty || !kind);
+      LockBox(b + 4, empty || !kind);
+      LockBox(b + 5, empty || !kind || !dates);
+      LockBox(b + 6, empty || !kind || !dates);
+      for (int j = 7; j <= 17; ++j) LockBox(b + j, true);
       // The valuation annexes edit the whole item, no more: its size goes with the link.
       for (int k = 0; k < 2; ++k) {
         ui::AnnexPointerList& l = links_[static_cast<std::size_t>(2 * r + k)];
@@ -217,7 +210,7 @@ int CBoxesORD008::OnRowTableEvent(int table, int row, int event, int extra) {
   if (!t || table < kShortGains || table > kLongLosses) return 0;
   if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
   int result = 0;
-  const bool holderEmpty = HolderOf(t, row) == 0;
+  const bool holderEmpty = RowHolder(t, row) == 0;
   struct Codes {
     int commit, remove, reload;
   };

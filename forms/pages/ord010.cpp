@@ -86,13 +86,6 @@ void CBoxesORD010::TurnRows(int sheets) {
 }
 
 void CBoxesORD010::LinkAndEnable() {
-  auto set = [&](int position, bool readOnly) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = readOnly ? 1 : 0;
-  };
-  auto holderOf = [](CScrollRowTable* t, int row) -> std::uint8_t {
-    const std::uint8_t* cell = t ? t->GetCell(row, 0) : nullptr;
-    return cell ? *cell : 0;
-  };
   auto link = [&](int position, ui::AnnexPointerList& l, CScrollRowTable* t, int row, int cell, std::size_t size) {
     CBoxField* box = Position(position);
     if (!box) return;
@@ -109,11 +102,11 @@ void CBoxesORD010::LinkAndEnable() {
       link(b + 3, links_[2 * r], t, r, kOwnAnnexCell, 16);
       link(b + 2, links_[2 * r + 1], t, r, kPromoterAnnexCell, 16);
       link(b + 4, links_[2 * r + 1], t, r, kPromoterAnnexCell, 16);
-      if (r == 1) set(b, holderOf(t, 0) == 0);
-      const bool empty = holderOf(t, r) == 0;
-      for (int j = 1; j <= 4; ++j) set(b + j, empty);
-      set(b + 5, true);
-      set(b + 6, true);
+      if (r == 1) LockBox(b, RowHolder(t, 0) == 0);
+      const bool empty = RowHolder(t, r) == 0;
+      for (int j = 1; j <= 4; ++j) LockBox(b + j, empty);
+      LockBox(b + 5, true);
+      LockBox(b + 6, true);
     }
   }
   if (CScrollRowTable* t = Table(kDisabled)) {
@@ -121,20 +114,20 @@ void CBoxesORD010::LinkAndEnable() {
       const int b = 20 + 4 * r;
       link(b + 2, links_[4 + r], t, r, kDisabledAnnexCell, 48);
       link(b + 3, links_[4 + r], t, r, kDisabledAnnexCell, 48);
-      if (r == 1) set(b, holderOf(t, 0) == 0);
-      set(b + 1, true);
-      const bool empty = holderOf(t, r) == 0;
-      set(b + 2, empty);
-      set(b + 3, empty);
+      if (r == 1) LockBox(b, RowHolder(t, 0) == 0);
+      LockBox(b + 1, true);
+      const bool empty = RowHolder(t, r) == 0;
+      LockBox(b + 2, empty);
+      LockBox(b + 3, empty);
     }
   }
   if (CScrollRowTable* t = Table(kCompensatory)) {
     for (int r = 0; r < 3; ++r) {
       const int b = 29 + 3 * r;
-      if (r > 0) set(b, holderOf(t, r - 1) == 0);
-      const bool empty = holderOf(t, r) == 0;
-      set(b + 1, empty);
-      set(b + 2, empty);
+      if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
+      const bool empty = RowHolder(t, r) == 0;
+      LockBox(b + 1, empty);
+      LockBox(b + 2, empty);
     }
   }
 }

@@ -18,9 +18,4 @@ void ORD016::RecalculateAndRefresh() {
   RepaintBoxes();
 }
 
-int ORD016::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateDeclaration(true);
-  return 0;
-}
-
 }  // namespace forms

@@ -20,7 +20,6 @@ class ORD016 : public CPage100 {
   static constexpr int kCode = 216;
   explicit ORD016(IPageHost& host, QWidget* parent = nullptr);
   void RecalculateAndRefresh() override;
-  int OnBoxSubDialogValue(int position) override;
   // A cleared box repaints every view.
   int OnBoxValueCleared(int /*position*/) override { return 1; }
   bool InitPageControls() override;

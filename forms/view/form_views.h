@@ -108,6 +108,18 @@ class CBindingTableList : public CHolderPageBoxList {
   void ShowSheetTitle(int position, int stringId);
   void ClearSheetTitle(int position);
   bool SheetTitleShown() const { return !sheetTitle_.empty(); }
+  // A bound box locked or opened for input (an unbound box stays read-only); a box's link.
+  void LockBox(int position, bool locked) {
+    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = locked ? 1 : 0;
+  }
+  void LinkBox(int position, void* option) {
+    if (CBoxField* box = Position(position)) box->option = option;
+  }
+  // The holder byte (cell `cell`) of a visible row; 0 without one.
+  static std::uint8_t RowHolder(CScrollRowTable* t, int row, int cell = 0) {
+    const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
+    return p ? *p : 0;
+  }
   // The page's continuation sheets; its row boxes' links (options) are released with the rows.
   void DeclareSheets(const SheetLayout& layout) { layout_ = &layout; }
   // Continuation sheets for the `records` records of `size` bytes at `area` that the member shown
