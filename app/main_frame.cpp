@@ -324,7 +324,9 @@ QMenu* CMainFrame::MenuBarPopup(int index) const {
 void CMainFrame::SetCommandHandler(int id, Handler handler) {
   if (handler) handlers_[id] = std::move(handler);
   else handlers_.erase(id);
-  UpdateCommandStates();
+  // Only this command's state follows its handler; the frame installs some sixty of them.
+  if (QAction* a = Action(id)) a->setEnabled(CommandEnabled(id));
+  if (auto it = documentItems_.find(id); it != documentItems_.end()) it->second->setEnabled(CommandEnabled(id));
 }
 
 void CMainFrame::SetCommandCheck(int id, std::function<bool()> rule) {
