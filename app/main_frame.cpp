@@ -134,12 +134,10 @@ CMainFrame::CMainFrame(CRentaApp& app) : app_(app) {
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
-  CreateSectionsBar();
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
   toolbar_->setVisible(app_.Profile().values.barTool != 0);
   statusBar()->setVisible(app_.Profile().values.barStat != 0);
   setWindowTitle(Text(kStrProductTitle));
-  bar_->hide();
   SetPaneText(1, QString());
   SetPaneText(2, QString());
   qApp->installEventFilter(this);
@@ -150,7 +148,7 @@ CMainFrame::~CMainFrame() {
   qApp->removeEventFilter(this);
   // The bar is hidden and the declaration's child frame goes with the frame; nothing of the
   // frame may answer them then.
-  disconnect(bar_, nullptr, this, nullptr);
+  if (bar_) disconnect(bar_, nullptr, this, nullptr);
   disconnect(mdi_, nullptr, this, nullptr);
   SaveSettings();
 }
@@ -301,7 +299,11 @@ void CMainFrame::CreateStatusBar() {
   UpdateIndicators();
 }
 
-void CMainFrame::CreateSectionsBar() {
+CBarraApartados* CMainFrame::SectionsBar() const {
+  return bar_ ? bar_ : const_cast<CMainFrame*>(this)->CreateSectionsBar();
+}
+
+CBarraApartados* CMainFrame::CreateSectionsBar() {
   const std::string localDb = app_.LocalDbPath() + db::kLocalFile;
   bar_ = new CBarraApartados(this, localDb, [this] { return app_.GetCurrentDocument() != nullptr; });
   bar_->SetLanguage(app_.InterfaceLanguage());
@@ -310,6 +312,8 @@ void CMainFrame::CreateSectionsBar() {
   connect(bar_, &CBarraApartados::prompt, this, &CMainFrame::ShowPrompt);
   connect(bar_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
   bar_->SetForm(0);
+  bar_->hide();
+  return bar_;
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -324,7 +328,9 @@ QMenu* CMainFrame::MenuBarPopup(int index) const {
 void CMainFrame::SetCommandHandler(int id, Handler handler) {
   if (handler) handlers_[id] = std::move(handler);
   else handlers_.erase(id);
-  UpdateCommandStates();
+  // Only this command's state follows its handler; the frame installs some sixty of them.
+  if (QAction* a = Action(id)) a->setEnabled(CommandEnabled(id));
+  if (auto it = documentItems_.find(id); it != documentItems_.end()) it->second->setEnabled(CommandEnabled(id));
 }
 
 void CMainFrame::SetCommandCheck(int id, std::function<bool()> rule) {
@@ -461,9 +467,10 @@ void CMainFrame::HideSectionsBar() {
   if (closing_) return;
   // With no declaration the bar was never shown for one: its recorded state stays as it is.
   if (!app_.GetCurrentDocument()) {
-    bar_->hide();
+    if (bar_) bar_->hide();
     return;
   }
+  SectionsBar();
   settings::ProfileValues& v = app_.Profile().values;
   auto keepPosition = [&] {
     if (bar_->isFloating()) {
@@ -484,6 +491,7 @@ void CMainFrame::HideSectionsBar() {
 }
 
 void CMainFrame::ShowSectionsForDeclaration(int formPageCode) {
+  SectionsBar();
   bar_->SetForm(formPageCode);
   settings::ProfileValues& v = app_.Profile().values;
   if (v.barApartados == 2) {

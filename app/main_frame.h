@@ -52,7 +52,8 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   QMdiArea* MdiArea() const { return mdi_; }
-  CBarraApartados* SectionsBar() const { return bar_; }
+  // Made when first asked for: no declaration is open at start, and the bar is hidden until one is.
+  CBarraApartados* SectionsBar() const;
   QToolBar* ToolBar() const { return toolbar_; }
   QAction* Action(int id) const;
   QMenu* MenuBarPopup(int index) const;
@@ -106,7 +107,7 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
-  void CreateSectionsBar();
+  CBarraApartados* CreateSectionsBar();
   void Command(int id);
   void OpenWebPage(int id);
   void RunIntroduction();

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
+
+#include "platform/svg_raster.h"
 
 namespace platform {
 
@@ -40,17 +42,8 @@ class SvgFileEngine : public QIconEngine {
                                  .arg(own ? 0 : static_cast<int>(mode));
     QPixmap pm;
     if (QPixmapCache::find(cacheKey, &pm)) return pm;
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) return {};
-    QSize actual = renderer.defaultSize();
-    if (!actual.isNull()) actual.scale(size, Qt::KeepAspectRatio);
-    if (actual.isEmpty()) return {};
-    QImage image(actual, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0);
-    {
-      QPainter p(&image);
-      renderer.render(&p);
-    }
+    const QImage image = Picture(file, size);
+    if (image.isNull()) return {};
     pm = QPixmap::fromImage(image);
     if (!own && mode != QIcon::Normal)
       if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -77,6 +70,20 @@ class SvgFileEngine : public QIconEngine {
 
  private:
   static int Key(QIcon::Mode mode, QIcon::State state) { return static_cast<int>(mode) * 2 + static_cast<int>(state); }
+  // The build drew every icon file at the sizes the toolbar and the dialogs' buttons show
+  // (platform/CMakeLists.txt); other sizes are drawn from the file.
+  static QImage Picture(const QString& file, const QSize& size) {
+    static const QString icons = QStringLiteral(":/icons/");
+    if (size.width() == size.height() && file.startsWith(icons)) {
+      const QResource drawn(QStringLiteral(":/iconpx/%1@%2").arg(QStringView(file).mid(icons.size())).arg(size.width()));
+      if (drawn.isValid()) {
+        const QByteArray bytes = drawn.uncompressedData();
+        const QImage image = DecodeRaster(bytes.constData(), bytes.size());
+        if (!image.isNull()) return image;
+      }
+    }
+    return RenderSvgFile(file, size);
+  }
   QHash<int, QString> files_;
 };
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -30,10 +31,27 @@ QString UnescapeTsv(const QString& value) {
   return out;
 }
 
+namespace {
+// Plain decimal ids read directly; anything else as Qt reads a number.
+int RowId(QStringView text, bool* ok) {
+  if (text.size() > 0 && text.size() < 10) {
+    int id = 0;
+    for (QChar c : text) {
+      if (c < u'0' || c > u'9') return text.toInt(ok);
+      id = id * 10 + (c.unicode() - u'0');
+    }
+    *ok = true;
+    return id;
+  }
+  return text.toInt(ok);
+}
+}  // namespace
+
 int StringTable::ParseTsv(const QString& content) {
-  // Read in place: the table is read at every start, before the first window shows.
+  content_ = content;
+  rows_.clear();
   int rows = 0;
-  const QStringView all(content);
+  const QStringView all(content_);
   qsizetype pos = all.indexOf(u'\n');  // line 0: column names
   while (pos >= 0 && pos < all.size()) {
     const qsizetype begin = pos + 1;
@@ -44,18 +62,41 @@ int StringTable::ParseTsv(const QString& content) {
     const qsizetype tab = line.indexOf(u'\t');
     if (tab <= 0) continue;
     bool ok = false;
-    const int id = line.left(tab).toInt(&ok);
+    const int id = RowId(line.left(tab), &ok);
     if (!ok) continue;
-    const QStringView value = line.mid(tab + 1);
-    texts_[id] = value.contains(u'\\') ? UnescapeTsv(value.toString()) : value.toString();
+    rows_.push_back({id, begin + tab + 1, line.size() - tab - 1});
     ++rows;
   }
+  // By id, the later of two rows with one id in place of the earlier.
+  std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  std::vector<Row> unique;
+  unique.reserve(rows_.size());
+  for (const Row& r : rows_) {
+    if (!unique.empty() && unique.back().id == r.id) unique.back() = r;
+    else unique.push_back(r);
+  }
+  rows_ = std::move(unique);
   return rows;
 }
 
+const StringTable::Row* StringTable::Find(int id) const {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& r, int v) { return r.id < v; });
+  return it != rows_.end() && it->id == id ? &*it : nullptr;
+}
+
 QString StringTable::Get(int id) const {
-  auto it = texts_.find(id);
-  return it == texts_.end() ? QString() : it->second;
+  if (auto o = overrides_.find(id); o != overrides_.end()) return o->second;
+  const Row* r = Find(id);
+  if (!r) return {};
+  const QStringView value = QStringView(content_).mid(r->begin, r->length);
+  return value.contains(u'\\') ? UnescapeTsv(value.toString()) : value.toString();
+}
+
+int StringTable::Size() const {
+  int n = static_cast<int>(rows_.size());
+  for (const auto& [id, text] : overrides_)
+    if (!Find(id)) ++n;
+  return n;
 }
 
 namespace {

@@ -5,21 +5,32 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 namespace platform {
 
 class StringTable {
  public:
   // Rows "id<TAB>text" after a header line; "\t", "\n" and "\\" inside a text stand for a tab,
-  // a line break and a backslash. Answers the number of rows read.
+  // a line break and a backslash; of two rows with one id the later counts. Answers the number
+  // of rows read.
   int ParseTsv(const QString& content);
-  bool Has(int id) const { return texts_.count(id) != 0; }
+  bool Has(int id) const { return overrides_.count(id) != 0 || Find(id) != nullptr; }
   QString Get(int id) const;
-  int Size() const { return static_cast<int>(texts_.size()); }
-  void Set(int id, const QString& text) { texts_[id] = text; }
+  int Size() const;
+  void Set(int id, const QString& text) { overrides_[id] = text; }
 
  private:
-  std::map<int, QString> texts_;
+  // The table is read at every start and only some of its texts are shown in a run: each row is
+  // found where it lies in the content and decoded when asked for.
+  struct Row {
+    int id;
+    qsizetype begin, length;
+  };
+  const Row* Find(int id) const;
+  QString content_;
+  std::vector<Row> rows_;  // by id
+  std::map<int, QString> overrides_;
 };
 
 // The table of one language letter, loaded from the embedded resources on first use.

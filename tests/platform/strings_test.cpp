@@ -58,6 +58,41 @@ TEST(StringTables, EscapesInsideValues) {
   EXPECT_EQ(t.Get(5), "a\tb\nc\\d");
 }
 
+// Rows are found where they lie and decoded when asked for: what each id reads is what its row
+// says, whatever the order of the rows, their line ends or a row repeated.
+TEST(StringTables, RowsReadAsWritten) {
+  platform::StringTable t;
+  EXPECT_EQ(t.ParseTsv("id\ttext\r\n"
+                       "30\tthirty\r\n"
+                       "7\tseven\n"
+                       "30\tthirty again\n"
+                       "x1\tnot a row\n"
+                       "\tno id\n"
+                       "12\t\\N\n"
+                       "+8\tsigned\n"
+                       "99\tlast, no line end"),
+            6);
+  const struct {
+    int id;
+    bool has;
+    const char* text;
+  } cases[] = {
+      {30, true, "thirty again"}, {7, true, "seven"}, {12, true, ""},   {8, true, "signed"},
+      {99, true, "last, no line end"}, {1, false, ""}, {0, false, ""}, {31, false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(t.Has(c.id), c.has) << c.id;
+    EXPECT_EQ(t.Get(c.id), QString::fromUtf8(c.text)) << c.id;
+  }
+  EXPECT_EQ(t.Size(), 5);
+  t.Set(7, QStringLiteral("set"));
+  t.Set(40, QStringLiteral("new"));
+  EXPECT_EQ(t.Get(7), "set");
+  EXPECT_EQ(t.Get(40), "new");
+  EXPECT_TRUE(t.Has(40));
+  EXPECT_EQ(t.Size(), 6);
+}
+
 TEST(Help, ContextNumbersResolveToAuthoredTopics) {
   EXPECT_EQ(platform::ResolveHelpContext(0), 1);
   EXPECT_EQ(platform::ResolveHelpContext(1000), 1);

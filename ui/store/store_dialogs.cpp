@@ -234,6 +234,7 @@ QWidget* CIndiceDeclaracionesDlg::CreateCustomControl(const ui::ControlDef& def,
   if (def.id == sid::kGrid) {
     auto* grid = new CRejillaCtrl(parent, ::store::kIndexRows + 1, 4, 1, 1);
     grid->setMinimumSize(720, 260);  // wide enough that w = width / 12 holds the "Modelo" heading
+    grid_ = grid;
     return grid;
   }
   if (def.id == sid::kRecordNumber) {
@@ -244,7 +245,7 @@ QWidget* CIndiceDeclaracionesDlg::CreateCustomControl(const ui::ControlDef& def,
   return NameEditOr(def, parent, {sid::kKeyField});
 }
 
-CRejillaCtrl* CIndiceDeclaracionesDlg::Grid() const { return Item<CRejillaCtrl>(sid::kGrid); }
+CRejillaCtrl* CIndiceDeclaracionesDlg::Grid() const { return grid_; }
 
 void CIndiceDeclaracionesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();

@@ -5,6 +5,7 @@
 // every caption comes from the string tables.
 #pragma once
 
+#include <QPointer>
 
 #include <map>
 #include <optional>
@@ -92,6 +93,9 @@ class CIndiceDeclaracionesDlg : public CTemplateDlg, public ::store::IIndexView 
 
   ::store::DeclarationStore& store_;
   ::store::IndexController controller_;
+  // Kept as made: every cell the list writes goes through it, and a search by control id for
+  // each would look at every widget of the dialog.
+  QPointer<CRejillaCtrl> grid_;
   bool settingText_ = false;
   bool inNotify_ = false;
   static bool localLoaded_;
