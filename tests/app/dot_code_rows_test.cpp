@@ -35,6 +35,8 @@
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
 #include "data/doc/active_declaration.h"
+#include "data/store/index_controller.h"
+#include "data/store/store.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/barcodes.h"
 #include "forms/print/declaration_print.h"
@@ -167,6 +169,10 @@ class DotCodeRowsTest : public apptest::AppTest {
   void Trigger(int id) {
     CMainFrame* f = program->MainFrame();
     QAction* action = f->Action(id);
+    for (QAction* top : f->menuBar()->actions())
+      if (!action && top->menu())
+        for (QAction* item : top->menu()->actions())
+          if (item->data().toInt() == id) action = item;
     ASSERT_NE(action, nullptr) << "command " << id;
     f->UpdateCommandStates();
     ASSERT_TRUE(action->isEnabled()) << "command " << id;
@@ -188,14 +194,35 @@ class DotCodeRowsTest : public apptest::AppTest {
     return apptest::PdfSheets(path);
   }
 
+  // The open declaration made a joint one of a married couple, saved, closed and opened again
+  // from the index; `more` writes the rest of its data first.
+  void ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more) {
+    std::uint8_t* block = Block();
+    f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
+    f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
+    more(block);
+    Current()->Document().Model().WrittenAll();
+    Trigger(ID_FILE_SAVE);
+    Trigger(ID_FILE_CLOSE);
+    script.push_back(Index([](IndexDlg& dlg) {
+      int row = -1;
+      for (int r = 1; r <= store::kIndexRows; ++r)
+        if (store::TrimKey(dlg.Cell(r, 1)) == kName) row = r;
+      ASSERT_GT(row, 0) << kName << " is not listed";
+      dlg.Controller().SelectCell(row, 1);
+      Click(dlg, sid::kSeleccionar);
+    }));
+    Trigger(ID_FILE_OPEN);
+  }
+
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
   std::uint8_t* Block() { return Current()->Document().Block().data(); }
 
   // Rows of the declarant on pages whose areas go on over continuation sheets: five business
   // activities (page 204), fifteen funds and fifteen transfers (page 207), fifteen short-term
   // gains (page 208). The amounts and the funds' NIFs vary so the packed record stays long.
-  void FillManyRows(std::uint8_t holder) {
-    std::uint8_t* b = Block();
+  void FillManyRows(std::uint8_t holder) { FillManyRows(Block(), holder); }
+  static void FillManyRows(std::uint8_t* b, std::uint8_t holder) {
     std::uint32_t seed = 20031;
     const auto next = [&seed] {
       seed = seed * 1103515245u + 12345u;
@@ -243,7 +270,6 @@ class DotCodeRowsTest : public apptest::AppTest {
       g4::ListA.holder(i).set(gains, holder);
       g4::ListA.amount(i).set(gains, amount());
     }
-    Current()->Document().Model().WrittenAll();
   }
 
   // The sheets a print draws of page `page` for the member shown: the page and its continuation
@@ -292,6 +318,7 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   StartOnNewDeclaration();
   ASSERT_NE(Current(), nullptr);
   FillManyRows(doc::kDeclarant);
+  Current()->Document().Model().WrittenAll();
   Current()->Document().Calculate(1);
   const std::string pdf = (data.Path() / "filas.pdf").string();
   ASSERT_GT(PrintToPdf(pdf), 0u);
@@ -375,6 +402,38 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   EXPECT_EQ(unpacked->nif, "12345678Z");
   EXPECT_EQ(unpacked->text, built);
 #endif
+}
+
+// A record is built for its member whichever member the window shows: the declarant's record
+// holds the declarant's rows and sheets, not those of the family unit or the spouse shown.
+TEST_F(DotCodeRowsTest, TheRecordOfAMemberIsTheSameWhicheverMemberIsShown) {
+  StartOnNewDeclaration();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t* block) {
+    FillManyRows(block, doc::kDeclarant);
+    // Two of the five activities are the spouse's: the declarant's three take two sheets.
+    namespace e4 = f100::sec_e4;
+    for (int i : {1, 3}) block[f100::SectionE4.offset + static_cast<std::size_t>(i) * e4::kRowSize] = doc::kSpouse;
+  });
+  ASSERT_NE(Current(), nullptr);
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  struct Case {
+    int member;
+    int sheets204;
+  };
+  for (const Case& c : {Case{doc::kFamilyUnit, 3}, Case{doc::kDeclarant, 2}, Case{doc::kSpouse, 1}}) {
+    ASSERT_TRUE(renta.CanShowMember(c.member)) << c.member;
+    renta.ShowMember(c.member);
+    const std::string own = Current()->DotCodeText(c.member);
+    const std::vector<std::string> pages = OpenedPages(own);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "204"), c.sheets204) << "member " << c.member;
+    for (int shown : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
+      renta.ShowMember(shown);
+      EXPECT_EQ(Current()->DotCodeText(c.member), own) << "member " << c.member << " built while " << shown
+                                                        << " is shown";
+      EXPECT_EQ(renta.ShownMember(), shown) << "the member shown is kept";
+    }
+  }
 }
 
 }  // namespace
