@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +31,8 @@
 #include "app/program_assembly.h"
 #include "app_fixture.h"
 #include "blocks/family_entries.h"
+#include "checks/avisos_model.h"
+#include "ui/avisos_errores_dlg.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
 #include "blocks/form100_g1.h"
@@ -311,9 +315,10 @@ QImage SheetImage(const std::string& pdf, const std::string& prefix) {
 }
 #endif
 
-// Every continuation sheet the print draws is in the record, the record fills three symbols or
-// more, each in its own area of the summary sheet, and the symbols read back, joined in their
-// order, are the record the program built; the piece count kept is the number of symbols.
+// Every continuation sheet the print draws is in the record and in the filing file written through
+// its dialog; the record fills three symbols or more, each in its own area of the summary sheet,
+// and the symbols read back, joined in their order, are the record the program built; the piece
+// count kept is the number of symbols.
 TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   StartOnNewDeclaration();
   ASSERT_NE(Current(), nullptr);
@@ -344,6 +349,26 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   }
   EXPECT_NE(built.substr(0, built.find("\r\n")).find(sheetList + "FIN"), std::string::npos)
       << "the sheet list of the header: " << sheetList;
+
+  // The filing file written through the filing dialog holds the same pages.
+  const std::string filedPath = (data.Path() / "filas.100").string();
+  script.push_back([](QDialog& d) {
+    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
+    select.show();
+    select.Item<QAbstractButton>(ui::IDOK)->click();
+    select.hide();
+    return select.result();
+  });
+  script.push_back([this, filedPath](QDialog& d) -> int {
+    const auto name = [filedPath](QDialog& files) { return apptest::FillFilingDialog(files, filedPath, false); };
+    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);
+    script.push_front(name);
+    return checks::kAvisosWriteFile;
+  });
+  Trigger(ID_FILE_SEND);
+  std::ifstream in(filedPath, std::ios::binary);
+  const std::string filed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(OpenedPages(filed), opened);
 
   const int pieces = dynamic_cast<doc::CRentaDoc&>(Current()->Document()).DotCodePieceCount();
   EXPECT_GE(pieces, 3) << "the record needs a third symbol";
