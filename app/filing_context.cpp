@@ -21,7 +21,9 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.key = d.doc_->Key();
   c.member = member;
   c.filingFlag = &filingFlag;
-  if (purpose == Purpose::File && d.renta_)
+  // Both records follow the member they are built for while their pages are scanned, whichever
+  // member the window shows: a row counts, and a page goes on over further sheets, by its holder.
+  if (d.renta_)
     c.showMember = [&d](int m) {
       const int before = d.renta_->ShownMember();
       d.renta_->ShowMember(m);

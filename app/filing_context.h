@@ -14,8 +14,8 @@ class CFilingContextFactory {
  public:
   explicit CFilingContextFactory(CDeclarationDocument& document) : document_(document) {}
 
-  // The dot code of a print builds the record only; a filing file also follows the member shown
-  // while its pages are laid out and reports a page table it cannot read.
+  // The dot code of a print builds the record only; a filing file also reports a page table it
+  // cannot read.
   enum class Purpose { DotCode, File };
   forms::FilingContext Make(int member, Purpose purpose);
   // The record of `member` (form 100; form 714 its declarant) by the writer of the declaration's

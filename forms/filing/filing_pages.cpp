@@ -4,6 +4,7 @@
 #include "forms/pages/ord001.h"
 #include "forms/pages/ord002.h"
 #include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
 #include "forms/pages/ord005.h"
 #include "forms/pages/ord006.h"
 #include "forms/pages/ord007.h"
@@ -28,6 +29,7 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<std::uint8_t
     case 201: return std::make_unique<CBoxesORD001>(pageCode, block, member);
     case 202: return std::make_unique<CBoxesORD002>(pageCode, block, member);
     case 203: return std::make_unique<CBoxesORD003>(block, member);
+    case 204: return std::make_unique<CBoxesORD004>(block, member);
     case 205: return std::make_unique<CBoxesORD005>(block, member);
     case 206: return std::make_unique<CBoxesORD006>(block, member);
     case 207: return std::make_unique<CBoxesORD007>(block, member);
@@ -52,7 +54,7 @@ FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8
     std::unique_ptr<CBindingTableList> list = PageList(pageCode, block, member);
     list->SetTables(tables);
     list->SetDeclaration(declaration);
-    // A page the program does not define yet (page 204) has nothing to file: no message.
+    // A page without box definitions has nothing to file: no message.
     if (CPageBoxList::PageHasBoxes(tables.local, pageCode)) list->LoadBoxesNoGeometry(pageCode);
     return std::make_unique<BoxListFilingPage<CBindingTableList>>(std::move(list));
   };
