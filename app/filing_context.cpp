@@ -31,7 +31,7 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.versionLetter = doc::GetWindowsVersionCode();
   forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = forms::BindingTableFilingPages(tables, d.doc_->Block());
+  c.pages = forms::BindingTableFilingPages(tables, d.doc_->Block(), d.doc_->Declaration());
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
   return c;
 }

@@ -46,10 +46,12 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<std::uint8_t
 
 }  // namespace
 
-FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block) {
-  return [tables = std::move(tables), block](int pageCode, int member) -> std::unique_ptr<IFilingPage> {
+FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block,
+                                          doc::DeclarationRef declaration) {
+  return [tables = std::move(tables), block, declaration](int pageCode, int member) -> std::unique_ptr<IFilingPage> {
     std::unique_ptr<CBindingTableList> list = PageList(pageCode, block, member);
     list->SetTables(tables);
+    list->declaration = declaration;
     // A page the program does not define yet (page 204) has nothing to file: no message.
     if (CPageBoxList::PageHasBoxes(tables.local, pageCode)) list->LoadBoxesNoGeometry(pageCode);
     return std::make_unique<BoxListFilingPage<CBindingTableList>>(std::move(list));

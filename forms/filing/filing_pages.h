@@ -12,7 +12,9 @@
 namespace forms {
 
 // Form 100 pages are fixed to the member the writer asks for; form-714 pages (301 ...) follow
-// no member. A page without box definitions is built without boxes and without a message.
-FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block);
+// no member. A page without box definitions is built without boxes and without a message. The
+// pages ask `declaration` about the household.
+FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block,
+                                          doc::DeclarationRef declaration = {});
 
 }  // namespace forms

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/doc/declaration_ref.h"
 #include "ui/box_field.h"
 
 class QPainter;
@@ -104,6 +105,8 @@ class CHolderPageBoxList : public CPageBoxList {
   int memberIndex = -1;
   int mode = -1;
   int fixedMember = 0;
+  // The declaration of a list shown on no page (a filing page's); a page's list has its view's.
+  doc::DeclarationRef declaration;
 };
 
 }  // namespace forms
