@@ -7,7 +7,8 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
+#include "forms/pages/page_declaration.h"
 #include "ui/box_field.h"
 
 namespace forms {
@@ -127,13 +128,13 @@ std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span
 
 void CBoxesFirma::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
-  const int m = fixedMember && memberIndex >= 1 && memberIndex <= 5 ? memberIndex : std::max(1, doc::ShownMember());
+  const int m = std::max(1, ShownMemberOf(*this));
   const std::array<std::string, kLines> lines = ComposeLines(Block(), m);
   for (int i = 0; i < kLines; ++i) {
     auto& buffer = lines_[static_cast<std::size_t>(i)];
     buffer.fill('\0');
     std::memcpy(buffer.data(), lines[static_cast<std::size_t>(i)].data(), std::min(kWidth, lines[static_cast<std::size_t>(i)].size()));
-    if (CBoxField* box = Position(i + 1)) {
+    if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + i)) {
       box->data = buffer.data();
       box->SoloLectur = 1;
     }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "blocks/form100.h"
 #include "data/doc/renta_doc.h"
 #include "data/message_service.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
+#include "forms/pages/page_declaration.h"
+#include "forms/pages/signing_date.h"
 #include "ui/sel_str_edit.h"
 
 namespace forms {
@@ -16,6 +19,8 @@ using namespace ord001;
 
 namespace {
 
+namespace box = boxes::ORD001;
+
 // An own-data box of the member shown and its counterpart among the other spouse's data.
 struct MirrorPair {
   int own, other;
@@ -23,10 +28,21 @@ struct MirrorPair {
   std::size_t ownYear = 0, otherYear = 0;  // the companion year fields of the birth dates
 };
 constexpr MirrorPair kMirrors[] = {
-    {1, 26, 773, 1563, 9},     {2, 27, 893, 1683, 15},  {3, 28, 968, 1758, 15},   {4, 29, 818, 1608, 15},
-    {6, 31, 1078, 1873, 20},   {7, 32, 1178, 1973, 5},  {8, 33, 1203, 1998, 2},   {9, 34, 1213, 2008, 2},
-    {10, 35, 1223, 2018, 2},   {11, 36, 1233, 2028, 25}, {12, 37, 1358, 2153, 14}, {13, 38, 1428, 2223, 5},
-    {22, 41, 1473, 2268, 8, 1453, 2248}, {23, 42, 1513, 2308, 1}, {25, 44, 1518, 2313, 9},
+    {box::NIF, box::NIFCONY, 773, 1563, 9},
+    {box::APELLIDO1, box::APE1CONY, 893, 1683, 15},
+    {box::APELLIDO2, box::APE2CONY, 968, 1758, 15},
+    {box::NOMBRE, box::NOMCONY, 818, 1608, 15},
+    {box::VIAPUBLICA, box::VIACONY, 1078, 1873, 20},
+    {box::NUMERO, box::NUMCONY, 1178, 1973, 5},
+    {box::ESCALERA, box::ESCCONY, 1203, 1998, 2},
+    {box::PISO, box::PISOCONY, 1213, 2008, 2},
+    {box::PUERTA, box::PUERCONY, 1223, 2018, 2},
+    {box::MUNICIPIO, box::MUNCONY, 1233, 2028, 25},
+    {box::PROVINCIA, box::PROVCONY, 1358, 2153, 14},
+    {box::CODPOSTAL, box::CPCONY, 1428, 2223, 5},
+    {box::FECHANAC, box::FNACCONY, 1473, 2268, 8, 1453, 2248},
+    {box::DISCAPAC, box::DISCCONY, 1513, 2308, 1},
+    {box::TELEFONO, box::TELCONY, 1518, 2313, 9},
 };
 constexpr std::size_t kYearWidth = 4;
 
@@ -35,25 +51,39 @@ struct Representative {
   int position;
   std::size_t field, width;
 };
-constexpr Representative kRepresentative[] = {{167, 5037, 9},  {168, 5082, 32}, {169, 5242, 26}, {170, 5372, 4},
-                                              {171, 5392, 15}, {172, 5467, 14}, {173, 5537, 5}};
+constexpr Representative kRepresentative[] = {{box::NIFREP, 5037, 9},  {box::NOMREP, 5082, 32}, {box::DOMREP, 5242, 26},
+                                              {box::NUMREP, 5372, 4},  {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14},
+                                              {box::CPREP, 5537, 5}};
 
 // Place and date: single fields, the same for every member.
-constexpr std::pair<int, std::size_t> kUnstrided[] = {{190, 5572}, {191, 5592}, {192, 5594}, {193, 5604}};
-constexpr std::size_t kDay = 5592, kMonth = 5594, kYear = 5604;
+constexpr std::pair<int, std::size_t> kUnstrided[] = {
+    {box::LUGARDECLP, 5572}, {box::DDDECLARP, 5592}, {box::MMDECLARP, 5594}, {box::AADECLARP, 5604}};
+constexpr std::size_t kDay = 5592;
 
-constexpr int kDescendantFirst = 49, kDescendantLast = 132, kAscendantFirst = 137, kAscendantLast = 160;
+constexpr int kDescendantFirst = box::DES1NIF, kAscendantFirst = box::ASC1NIF;
 constexpr int kDescendantCells[] = {0, 9, 108, 117, 125, -1, 132};  // -1: the member's own flag (+127 + m)
 constexpr int kAscendantCells[] = {0, 9, 46, 60, -1, 72};           // -1: +62 + m
 
-constexpr int kAddressMark = 14, kFirstDeclaration = 15, kSpouseAddressMark = 39, kSpouseFirstDeclaration = 40;
-constexpr int kSingle = 18, kMarried = 20;
-constexpr int kStreetKind = 5, kSpouseStreetKind = 30;
+constexpr int kAddressMark = box::CAMBDOM, kFirstDeclaration = box::PRIMDECL, kSpouseAddressMark = box::CAMBDOMC,
+              kSpouseFirstDeclaration = box::PRIMDECLC;
+constexpr int kSingle = box::SOLTERO, kMarried = box::CASADO;
+constexpr int kStreetKind = box::CALLED, kSpouseStreetKind = box::CALLEC;
+// The marks of the church, the social ends, the certificate and the draft, which open their own
+// field; with the disagreement and the complementary declarations, the declarant's and the family
+// unit's only.
+constexpr int kAssignmentMarks[] = {box::IGLESIA, box::FINESOC, box::CERTIFIC, box::BORRADOR};
+constexpr int kDeclarantOnly[] = {box::DISCONF,  box::IGLESIA,  box::FINESOC, box::CERTIFIC,
+                                  box::BORRADOR, box::COMPLEM1, box::COMPLEM2};
 constexpr std::size_t kAddressMarks = 1043, kFirstDeclarationMarks = 1048;
 constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks = 1838;
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562, kComplementaryOther = 5567;
 constexpr std::size_t kDisagreement = 4644;
+
+void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
+  for (int p : positions)
+    if (CBoxField* x = list.Position(p)) x->SoloLectur = editable ? 0 : 1;
+}
 
 bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
 
@@ -85,8 +115,7 @@ void StoreText(std::uint8_t* field, std::size_t width, const std::string& text) 
 // ---------------------------------------------------------------- the box list
 
 int CBoxesORD001::Shown() const {
-  if (fixedMember && memberIndex >= 1 && memberIndex <= 5) return memberIndex;
-  const int m = doc::ShownMember();
+  const int m = ShownMemberOf(*this);
   return m >= 1 ? m : 1;
 }
 
@@ -103,43 +132,43 @@ void CBoxesORD001::BindPageData(int rebind) {
     SetDeclarationMarks();
   }
   const auto k = static_cast<std::size_t>(Occurrence());
-  auto box = [this](int p) { return Position(p); };
+  auto at = [this](int p) { return Position(p); };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  if (CBoxField* apart = box(45)) {
+  if (CBoxField* apart = at(box::DOMDISTIN)) {
     apart->data = b + kSpouseApart + static_cast<std::size_t>(m);
     apart->SoloLectur = 0;
   }
   for (const auto& [position, offset] : kUnstrided)
-    if (CBoxField* x = box(position)) {
+    if (CBoxField* x = at(position)) {
       x->data = b + offset;
       x->SoloLectur = 0;
     }
-  if (CBoxField* x = box(185)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
+  if (CBoxField* x = at(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
   barcodeText_.fill(' ');
   barcodeText_.back() = 0;
   receiptText_.fill(' ');
   receiptText_.back() = 0;
-  if (CBoxField* x = box(198)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
-  if (CBoxField* x = box(199)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
+  if (CBoxField* x = at(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
+  if (CBoxField* x = at(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
   // field, it took it for a form-714 block and wrote beyond the address), the pairs of marks one
   // record, the assignment marks their own field, the disagreement its block.
   for (int p : {kStreetKind, kSpouseStreetKind})
-    if (CBoxField* x = box(p)) {
+    if (CBoxField* x = at(p)) {
       x->HandOver(ui::Handed::DeclarationStart, b);
       x->decimals = -1;
     }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
   complementary_ = {b + kComplementary + k, b + kComplementaryOther + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    if (CBoxField* x = box(p)) x->option = &addressMarks_;
-  for (int p : {174, 175})
-    if (CBoxField* x = box(p)) x->option = &complementary_;
-  for (int p = 163; p <= 166; ++p)
-    if (CBoxField* x = box(p)) x->option = x->data;
-  if (CBoxField* x = box(162)) x->option = b + kDisagreement;
+    if (CBoxField* x = at(p)) x->option = &addressMarks_;
+  for (int p : {box::COMPLEM1, box::COMPLEM2})
+    if (CBoxField* x = at(p)) x->option = &complementary_;
+  for (int p : kAssignmentMarks)
+    if (CBoxField* x = at(p)) x->option = x->data;
+  if (CBoxField* x = at(box::DISCONF)) x->option = b + kDisagreement;
   FilterTables();
 }
 
@@ -177,7 +206,7 @@ void CBoxesORD001::FilterTables() {
   if (span.size() < f100::Family.offset + f100::Family.size) return;
   const std::uint8_t* b = span.data();
   const int m = Shown();
-  const bool all = m == doc::kFamilyUnit || (m == doc::kDeclarant && !doc::HouseholdHasSeveralHolders());
+  const bool all = m == doc::kFamilyUnit || (m == doc::kDeclarant && !DeclarationOf(*this).HouseholdHasSeveralHolders());
   const bool own = m == doc::kDeclarant || m == doc::kSpouse;
   std::size_t n = 0;
   for (std::size_t r = 0; r < kDescendantRows && (all || own); ++r) {
@@ -215,13 +244,10 @@ void CBoxesORD001::ApplyHolderMode() {
 }
 
 bool CBoxesORD001::SelectSheet(int sheet, int printing) {
-  if (sheet != 1) return false;
-  BindPageData(1);
-  ApplyHolderMode();
-  // The common-address mark is for the screen only.
+  // One sheet; the common-address mark is for the screen only.
+  if (sheet != 1 || !CBindingTableList::SelectSheet(sheet, printing)) return false;
   if (printing)
-    if (CBoxField* x = Position(197)) x->data = nullptr;
-  RefreshSheet(0);
+    if (CBoxField* x = Position(box::DOMCOMUN)) x->data = nullptr;
   return true;
 }
 
@@ -230,55 +256,56 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
   if (span.size() < f100::Family.offset + f100::Family.size) return;
   const std::uint8_t* b = span.data();
   const int m = Shown();
-  const bool spouse = doc::HouseholdHas(doc::kSpouse);
+  const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);
   const bool apart = b[kSpouseApart + 1] != 0;
   const std::uint8_t common = b[kCommonAddress];
-  auto set = [this](std::initializer_list<int> positions, bool editable) {
-    for (int p : positions)
-      if (CBoxField* x = Position(p)) x->SoloLectur = editable ? 0 : 1;
-  };
+  auto set = [this](std::initializer_list<int> positions, bool editable) { Editable(*this, positions, editable); };
   auto range = [&](int first, int last, bool editable) {
     for (int p = first; p <= last; ++p) set({p}, editable);
   };
   auto ownMarksLocked = [&](int last) {
-    range(18, last, false);
+    range(kSingle, last, false);
     for (int p : {kSingle, kMarried})
       if (CBoxField* x = Position(p)) x->textFieldFlag = 0;
   };
-  set({2, 3, 4, kAddressMark}, true);
+  set({box::APELLIDO1, box::APELLIDO2, box::NOMBRE, kAddressMark}, true);
   switch (m) {
     case doc::kFamilyUnit:
     case doc::kDeclarant:
-      set({kStreetKind, kAddressMark, kFirstDeclaration, 162, 163, 164, 165, 166, 174, 175}, true);
-      ownMarksLocked(22);
+      set({kStreetKind, kAddressMark, kFirstDeclaration}, true);
+      Editable(*this, kDeclarantOnly, true);
+      ownMarksLocked(box::FECHANAC);
       if (spouse) {
-        set({27, 28, 29, 44}, true);
+        set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
         set({kSpouseAddressMark, kSpouseFirstDeclaration}, !apart);
         set({kSpouseStreetKind}, !apart && (m == doc::kFamilyUnit ? common != 1 : common == 0));
       } else {
-        range(27, m == doc::kFamilyUnit ? 40 : 30, false);
-        set({kSpouseAddressMark, kSpouseFirstDeclaration, 44}, false);
+        range(box::APE1CONY, m == doc::kFamilyUnit ? kSpouseFirstDeclaration : kSpouseStreetKind, false);
+        set({kSpouseAddressMark, kSpouseFirstDeclaration, box::TELCONY}, false);
       }
       if (m == doc::kDeclarant && !jointDeclaration && b[0] == 1) {
-        set({27, 28, 29, 44}, true);
+        set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
         set({kSpouseStreetKind}, common != 1);
       }
       break;
     case doc::kSpouse:
-      set({kAddressMark, kFirstDeclaration, 27, 28, 29, kSpouseAddressMark, kSpouseFirstDeclaration, 44}, true);
+      set({kAddressMark, kFirstDeclaration, box::APE1CONY, box::APE2CONY, box::NOMCONY, kSpouseAddressMark,
+           kSpouseFirstDeclaration, box::TELCONY},
+          true);
       set({kStreetKind}, !apart && common == 0);
       set({kSpouseStreetKind}, common == 0);
-      ownMarksLocked(22);
-      set({162, 163, 164, 165, 166, 174, 175}, false);
+      ownMarksLocked(box::FECHANAC);
+      Editable(*this, kDeclarantOnly, false);
       break;
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
       span[kSingleMarks + slot] = 1;
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
-      ownMarksLocked(21);
-      range(27, 40, false);
-      set({44, 162, 163, 164, 165, 166, 174, 175}, false);
+      ownMarksLocked(box::DIVORCIADO);
+      range(box::APE1CONY, kSpouseFirstDeclaration, false);
+      set({box::TELCONY}, false);
+      Editable(*this, kDeclarantOnly, false);
       break;
     }
   }
@@ -354,10 +381,10 @@ int ORD001::OnBoxEdited(int position) {
     const std::size_t edited = own ? p.ownField : p.otherField, other = own ? p.otherField : p.ownField;
     const std::size_t editedYear = own ? p.ownYear : p.otherYear, otherYear = own ? p.otherYear : p.ownYear;
     auto copy = [&](std::size_t to, std::size_t toSlot) {
-      std::memmove(b + to + p.width * toSlot, b + edited + p.width * slot, p.width);
+      StoreAt(*d, b + to + p.width * toSlot, {b + edited + p.width * slot, p.width});
     };
     auto copyYear = [&](std::size_t to, std::size_t toSlot) {
-      if (editedYear) std::memmove(b + to + kYearWidth * toSlot, b + editedYear + kYearWidth * slot, kYearWidth);
+      if (editedYear) StoreAt(*d, b + to + kYearWidth * toSlot, {b + editedYear + kYearWidth * slot, kYearWidth});
     };
     // The family unit and the declarant are one person; each spouse is the other's "other spouse".
     switch (m) {
@@ -378,70 +405,62 @@ int ORD001::OnBoxEdited(int position) {
   };
 
   switch (position) {
-    case 1: case 26: {
-      const std::size_t field = (position == 1 ? 773 : 1563) + 9 * slot;
+    case box::NIF: case box::NIFCONY: {
+      const std::size_t field = (position == box::NIF ? 773 : 1563) + 9 * slot;
       const bool noNif = std::memcmp(b + field, kNoNif, 9) == 0 &&
-                         ((position == 1 && m == doc::kSpouse) ||
-                          (position == 26 && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
+                         ((position == box::NIF && m == doc::kSpouse) ||
+                          (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
       if (!noNif && !Host().RunFieldCheck(kNifCheck, b + field)) return EndEdit(position, 0);
       copyMirror(*mirror);
       RefreshHeader();
       break;
     }
-    case 2: case 3: case 4: case 27: case 28: case 29: {
+    case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
+    case box::APE1CONY: case box::APE2CONY: case box::NOMCONY: {
       const std::size_t field = mirror->own == position ? mirror->ownField : mirror->otherField;
       std::uint8_t* text = b + field + 15 * slot;
       StoreText(text, 15, Trimmed(text, 15));
       copyMirror(*mirror);
       RefreshHeader();
-      if ((m == doc::kChild1 || m == doc::kChild2) && position <= 4) CopyChildName(m);
+      if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(m);
       break;
     }
-    case 22: case 41: {
-      const std::size_t date = (position == 22 ? 1473 : 2268) + 8 * slot;
-      std::uint8_t* year = b + (position == 22 ? 1453 : 2248) + kYearWidth * slot;
+    case box::FECHANAC: case box::FNACCONY: {
+      const bool own = position == box::FECHANAC;
+      const std::size_t date = (own ? 1473 : 2268) + 8 * slot;
+      std::uint8_t* year = b + (own ? 1453 : 2248) + kYearWidth * slot;
       // The year of the date (day, month, year) beside it.
-      if (YearOf(b + date + 4) != 0) std::memcpy(year, b + date + 4, kYearWidth);
-      else std::memset(year, 0, kYearWidth);
-      if (position == 41 && !Host().RunFieldCheck(kYearCheck, year)) return EndEdit(position, 0);
+      if (YearOf(b + date + 4) != 0) StoreAt(*d, year, {b + date + 4, kYearWidth});
+      else StoreFill(*d, year, 0, kYearWidth);
+      if (!own && !Host().RunFieldCheck(kYearCheck, year)) return EndEdit(position, 0);
       copyMirror(*mirror);
-      if (position == 22) result = Host().RunFieldCheck(kYearCheck, year);
+      if (own) result = Host().RunFieldCheck(kYearCheck, year);
       break;
     }
-    case 25: case 44: {
-      std::uint8_t* phone = b + (position == 25 ? 1518 : 2313) + 9 * slot;
+    case box::TELEFONO: case box::TELCONY: {
+      std::uint8_t* phone = b + (position == box::TELEFONO ? 1518 : 2313) + 9 * slot;
       const std::string typed = Trimmed(phone, 9);
       if (!typed.empty() && typed.find_first_not_of('0') == std::string::npos) {
         if (IMessageService* messages = Host().Messages()) messages->ShowMessage("WIN046", MessageIcon::Stop);
-        std::memset(phone, ' ', 9);
+        StoreFill(*d, phone, ' ', 9);
         GoToBox(position - 1);
       }
       copyMirror(*mirror);
       break;
     }
-    case 167: {
+    case box::NIFREP: {
       result = Host().RunFieldCheck(kRepresentativeNifCheck, b + 5037 + 9 * slot);
-      if (result && m == doc::kFamilyUnit) std::memcpy(b + 5037 + 9, b + 5037, 9);
+      if (result && m == doc::kFamilyUnit) StoreAt(*d, b + 5037 + 9, {b + 5037, 9});
       break;
     }
-    case 168: case 169: case 170: case 171: case 172: case 173: {
-      const Representative& r = kRepresentative[position - 167];
-      if (m == doc::kFamilyUnit) std::memcpy(b + r.field + r.width, b + r.field, r.width);
+    case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP: case box::CPREP: {
+      const Representative& r = kRepresentative[position - box::NIFREP];
+      if (m == doc::kFamilyUnit) StoreAt(*d, b + r.field + r.width, {b + r.field, r.width});
       break;
     }
-    case 191:
-      result = Host().RunFieldCheck(kDateCheck, b + kDay);
-      if (!result) std::memset(b + kDay, 0, 2);
-      break;
-    case 192:
-      result = Host().RunFieldCheck(kDateCheck, b + kDay);
-      if (!result) std::memset(b + kMonth, 0, 10);
-      break;
-    case 193:
-      result = Host().RunFieldCheck(kYearTextCheck, b + kYear);
-      if (result) result = Host().RunFieldCheck(kDateCheck, b + kDay);
-      if (!result) std::memset(b + kYear, 0, 4);
-      break;
+    case box::DDDECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Day); break;
+    case box::MMDECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Month); break;
+    case box::AADECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Year); break;
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.
@@ -468,13 +487,12 @@ int ORD001::OnBoxSubDialogValue(int position) {
       if (b)
         for (const auto& [own, spouse] : {std::pair{kAddressMarks, kSpouseAddressMarks},
                                           std::pair{kFirstDeclarationMarks, kSpouseFirstDeclarationMarks}}) {
-          b[spouse] = b[own + 2];
-          b[spouse + 1] = b[own + 2];
-          b[spouse + 2] = b[own + 1];
+          const std::uint8_t mirrored[] = {b[own + 2], b[own + 2], b[own + 1]};
+          StoreAt(*d, b + spouse, mirrored);
         }
       result = 1;
       break;
-    case 174: case 175:
+    case box::COMPLEM1: case box::COMPLEM2:
       d->Calculate(1);
       break;
     default: break;
@@ -498,7 +516,7 @@ int ORD001::OnBoxValueChanged(int position) {
     const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
     // Single and married exclude each other.
     if (b[marked + slot] == 1) {
-      b[other + slot] = 0;
+      StoreByte(*d, b + other + slot, 0);
       d->Calculate(1);
       RepaintBoxes();
       RepaintBoxes();

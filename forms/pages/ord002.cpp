@@ -1,24 +1,44 @@
 #include "forms/pages/ord002.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "data/message_service.h"
+#include "forms/page_positions.h"
 #include "tallyvex.h"
 
 namespace forms {
 
 namespace {
 
-constexpr RowBoxBinding kRowBoxes[] = {{57, 0, 0}, {58, 0, 1}, {59, 0, 2}, {60, 1, 0}, {61, 1, 1},
-                                       {62, 1, 2}, {63, 2, 0}, {64, 2, 1}, {65, 2, 2}};
+namespace box = boxes::ORD002;
+
 constexpr int kHolderCell = 0, kShareCell = 1, kAmountCell = 2;
+constexpr RowBoxBinding kRowBoxes[] = {
+    {box::TITC1TIT, 0, kHolderCell}, {box::TITC1POR, 0, kShareCell}, {box::TITC1IMP, 0, kAmountCell},
+    {box::TITC2TIT, 1, kHolderCell}, {box::TITC2POR, 1, kShareCell}, {box::TITC2IMP, 1, kAmountCell},
+    {box::TITC3TIT, 2, kHolderCell}, {box::TITC3POR, 2, kShareCell}, {box::TITC3IMP, 2, kAmountCell}};
 constexpr double kWholeShare = 100.0;
 constexpr std::size_t kRowTableArea = 1560, kRowSize = 40;
 // The one-byte code of each of the six imputed-income slots: one per slot, not per member.
-constexpr int kSlotCodeFirst = 32, kSlotStride = 4, kSlots = 6;
+constexpr int kSlotCodeFirst = box::IMP1CLA, kSlotStride = box::IMP2CLA - box::IMP1CLA, kSlots = 6;
 constexpr std::size_t kSlotCodes = 472;
+
+// The annex boxes, by the calculation a value they store runs: work (A), movable capital (B, mode
+// 1 the yields, 2 the gains and losses), real estate (D); the total recalculates only the whole.
+enum class Calc { A, B1, B2, D, None };
+struct AnnexBoxes {
+  int first, last;
+  Calc calc;
+};
+constexpr AnnexBoxes kAnnexBoxes[] = {
+    {box::TDINERA, box::TDEFJUR, Calc::A},     {box::MINTERES, box::MASISTEC, Calc::B1},
+    {box::MREDUC, box::MREDDT, Calc::B1},       {box::MGANLP, box::MPERLP, Calc::B2},
+    {box::IINGRESOS, box::ISUBARR, Calc::D},   {box::IINTERES, box::IOTROS, Calc::D},
+    {box::IMPTOTAL, box::IMPTOTAL, Calc::None},
+};
 
 std::span<const RowArea> RowAreas() {
   static const RowArea areas[] = {{FindRowTableModel("ORD002"), kRowBoxes}};
@@ -121,18 +141,18 @@ int ORD002::OnBoxSubDialogValue(int position) {
   if (!d || d->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
   std::uint8_t* b = d->Block().data();
   void* summary = f100::record(b, f100::Summary);
-  int result = 1;
-  if (position >= 3 && position <= 13) {
-    Calculos100A(f100::record(b, f100::SectionA), summary);
-    for (int check : kWorkChecks) Host().RunFieldCheck(check, f100::record(b, f100::SectionA));
-  } else if ((position >= 16 && position <= 21) || position == 27 || position == 28) {
-    Calculos100B(f100::record(b, f100::SectionB), summary, 1);
-  } else if (position == 30 || position == 31) {
-    Calculos100B(f100::record(b, f100::SectionB), summary, 2);
-  } else if (position == 66 || position == 67 || (position >= 69 && position <= 72)) {
-    Calculos100D(f100::record(b, f100::SectionD), summary);
-  } else if (position != 56) {
-    result = 0;
+  const auto annex = std::find_if(std::begin(kAnnexBoxes), std::end(kAnnexBoxes),
+                                  [&](const AnnexBoxes& a) { return position >= a.first && position <= a.last; });
+  const int result = annex != std::end(kAnnexBoxes) ? 1 : 0;
+  switch (result ? annex->calc : Calc::None) {
+    case Calc::A:
+      Calculos100A(f100::record(b, f100::SectionA), summary);
+      for (int check : kWorkChecks) Host().RunFieldCheck(check, f100::record(b, f100::SectionA));
+      break;
+    case Calc::B1: Calculos100B(f100::record(b, f100::SectionB), summary, 1); break;
+    case Calc::B2: Calculos100B(f100::record(b, f100::SectionB), summary, 2); break;
+    case Calc::D: Calculos100D(f100::record(b, f100::SectionD), summary); break;
+    case Calc::None: break;
   }
   d->Calculate(1);
   RepaintAll();

@@ -5,6 +5,7 @@
 // holder is typed.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -12,7 +13,7 @@ namespace forms {
 class CBoxesORD002 : public CBindingTableList {
  public:
   static constexpr int kTable = 999;
-  static constexpr int kFirstRowBox = 57, kRows = 3;
+  static constexpr int kFirstRowBox = boxes::ORD002::TITC1TIT, kRows = 3;
   // Row events of the page: store the row, delete it, a holder was typed.
   enum RowEvent : int { kCommit = 3, kDelete = 4, kHolderTyped = 5 };
   CBoxesORD002(int pageCode, std::span<std::uint8_t> block, int memberIndex = -1);

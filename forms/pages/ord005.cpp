@@ -7,7 +7,6 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e5.h"
-#include "data/doc/active_declaration.h"
 #include "forms/pages/activity_openers.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
@@ -454,8 +453,9 @@ void ORD005::ScrollRows(int direction) {
   }
   Calculate();
   Event(direction, -1);
-  const int shown = doc::ShownMember();
-  if (shown <= doc::kFamilyUnit || (shown == doc::kDeclarant && !doc::FamilyUnitCopy())) Reload(0);
+  const doc::DeclarationRef declaration = GetDocument() ? GetDocument()->Declaration() : doc::DeclarationRef();
+  const int shown = declaration.ShownMember();
+  if (shown <= doc::kFamilyUnit || (shown == doc::kDeclarant && !declaration.FamilyUnitCopy())) Reload(0);
   buttons_.Update();
   RepaintBoxes();
   if (Editor()) {

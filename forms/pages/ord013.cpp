@@ -5,11 +5,14 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
+#include "forms/pages/page_declaration.h"
 
 namespace forms {
 
 namespace {
+
+namespace box = boxes::ORD013;
 
 // The parts of a member's bank account inside section N: first byte of slot 0, width.
 struct AccountPart {
@@ -17,9 +20,9 @@ struct AccountPart {
   std::size_t width;
 };
 constexpr AccountPart kAccount[] = {{280, 4}, {300, 4}, {320, 2}, {330, 10}};
-constexpr int kFirstAccountPosition = 16;
+constexpr int kFirstAccountPosition = box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
-constexpr int kPaymentPlace = 9, kRefundPlace = 22;
+constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
 constexpr std::size_t kPlaceFields[] = {5284, 5304, 5306};
 constexpr std::size_t kPaymentAmounts[] = {40, 80, 120, 160, 200, 240};
 constexpr std::size_t kRefundAmounts[] = {384, 424, 464, 504, 544, 584};
@@ -32,8 +35,7 @@ double Element(std::span<const std::uint8_t> block, std::size_t vector, int memb
 }  // namespace
 
 int CBoxesORD013::AccountSlot() const {
-  if (fixedMember && memberIndex >= 1 && memberIndex <= 5) return memberIndex - 1;
-  const int shown = doc::ShownMember();
+  const int shown = ShownMemberOf(*this);
   return shown >= 1 ? shown - 1 : 0;
 }
 
@@ -60,7 +62,7 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   if (block.size() < f100::SectionN.offset + f100::SectionN.size ||
       block.size() < f100::Family.offset + f100::Family.size)
     return;
-  const int m = doc::ShownMember();
+  const int m = DeclarationOf(*this).ShownMember();
   auto setAccount = [&](bool open) {
     for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
       if (CBoxField* box = Position(p)) {
@@ -69,13 +71,13 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
       }
   };
   if (m != doc::kDeclarant && m != doc::kSpouse) {
-    for (int p : {6, 8, 15, 21})
-      if (CBoxField* box = Position(p)) box->Pintacero = 0;
+    for (int p : {box::INGREST, box::INGSINS, box::DEVSINR, box::DEVREST})
+      if (CBoxField* b = Position(p)) b->Pintacero = 0;
     setAccount(false);
     return;
   }
-  if (CBoxField* box = Position(8)) box->Pintacero = Element(block, kSuspendedWhole, m) != 0 ? 1 : 0;
-  if (CBoxField* box = Position(15)) box->Pintacero = Element(block, kWaivedWhole, m) != 0 ? 1 : 0;
+  if (CBoxField* b = Position(box::INGSINS)) b->Pintacero = Element(block, kSuspendedWhole, m) != 0 ? 1 : 0;
+  if (CBoxField* b = Position(box::DEVSINR)) b->Pintacero = Element(block, kWaivedWhole, m) != 0 ? 1 : 0;
   const bool declared = blocks::I32{f100::SectionN.offset + kWaiverDeclared}.get(block.data()) != 0;
   setAccount(declared && Element(block, kWaivedWhole, m) != 0);
   auto anyOf = [&](std::span<const std::size_t> vectors) {
@@ -104,7 +106,7 @@ ORD013::ORD013(IPageHost& host, QWidget* parent)
                std::make_unique<CBoxesORD013>(kCode, host.PageDocument() ? host.PageDocument()->Block()
                                                                           : std::span<std::uint8_t>()),
                parent) {
-  BindCopyLabel(26);
+  BindCopyLabel(box::EJEMPLAR);
 }
 
 int ORD013::OnBoxEdited(int position) {

@@ -24,7 +24,7 @@ class ORD013 : public CPage100 {
   static constexpr int kCode = 213;
   static constexpr int kBankAccountCheck = 10;
   explicit ORD013(IPageHost& host, QWidget* parent = nullptr);
-  // Positions 16-19: the account is checked from the edited part on; a refused part is blanked.
+  // The account's parts: the account is checked from the edited part on; a refused part is blanked.
   int OnBoxEdited(int position) override;
 };
 

@@ -1,7 +1,7 @@
 #include "forms/pages/ord014.h"
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "forms/pages/page_declaration.h"
 
 namespace forms {
 
@@ -15,7 +15,7 @@ constexpr std::size_t kKeyOffsets[] = {1196, 1341, 2304, 2449};
 void CBoxesORD014::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   const std::span<std::uint8_t> block = Block();
-  const int shown = doc::ShownMember();
+  const int shown = DeclarationOf(*this).ShownMember();
   if (shown < 1 || block.size() < f100::SectionO.offset + f100::SectionO.size) return;
   for (std::size_t g = 0; g < std::size(kKeyPositions); ++g)
     if (CBoxField* box = Position(kKeyPositions[g]))
@@ -27,7 +27,7 @@ ORD014::ORD014(IPageHost& host, QWidget* parent)
                std::make_unique<CBoxesORD014>(kCode, host.PageDocument() ? host.PageDocument()->Block()
                                                                           : std::span<std::uint8_t>()),
                parent) {
-  BindCopyLabel(67);
+  BindCopyLabel(boxes::ORD014::EJEMPLAR);
 }
 
 int ORD014::OnBoxSubDialogValue(int /*position*/) {

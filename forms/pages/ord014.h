@@ -3,13 +3,16 @@
 // savings accounts over; the one-byte account keys always show the shown member's.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
 
 class CBoxesORD014 : public CBindingTableList {
  public:
-  static constexpr int kKeyPositions[] = {29, 35, 55, 61};
+  // The account keys: housing accounts 1 and 2, then the company-savings accounts 1 and 2.
+  static constexpr int kKeyPositions[] = {boxes::ORD014::CV1C, boxes::ORD014::CV2C, boxes::ORD014::CA1C,
+                                          boxes::ORD014::CA2C};
   using CBindingTableList::CBindingTableList;
   void ApplyHolderMode() override;
 };

@@ -3,29 +3,33 @@
 #include <algorithm>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
+#include "forms/pages/page_declaration.h"
 
 namespace forms {
 
 namespace ord015 {
 
 std::span<const CommunityGroup> CommunityGroups() {
+  namespace box = boxes::ORD015;
   static constexpr CommunityGroup groups[] = {
-      {"01", {4, 5, 6, 7, 8, 9}},
-      {"02", {3}},
-      {"03", {11, 12, 13, 14, 15, 16, 17, 18}},
-      {"04", {20, 22, 23, 24, 26}},
-      {"05", {28, 29, 30, 31}},
-      {"06", {33}},
-      {"07", {34, 35, 36, 38, 39}},
-      {"08", {41, 42, 43, 44, 45}},
-      {"09", {47, 48, 49, 50, 51}},
-      {"10", {53, 55, 56}},
-      {"11", {58, 59, 60, 61}},
-      {"12", {63, 64, 65, 66, 67, 68, 69}},
-      {"13", {71, 72, 73}},
-      {"16", {75, 76, 77}},
-      {"17", {79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93}},
+      {"01", {box::AND1, box::AND2, box::AND3, box::AND4, box::AND5, box::AND6}},
+      {"02", {box::ARA1}},
+      {"03", {box::AST1, box::AST2, box::AST3, box::AST4, box::AST5, box::AST6, box::AST7, box::AST8}},
+      {"04", {box::BAL1, box::BAL3, box::BAL4, box::BAL5, box::BAL7}},
+      {"05", {box::CAN1, box::CAN2, box::CAN3, box::CAN4}},
+      {"06", {box::CNT1}},
+      {"07", {box::CLM1, box::CLM2, box::CLM3, box::CLM5, box::CLM6}},
+      {"08", {box::CYL1, box::CYL2, box::CYL3, box::CYL4, box::CYL5}},
+      {"09", {box::CAT1, box::CAT2, box::CAT3, box::CAT4, box::CAT5}},
+      {"10", {box::EXT1, box::EXT3, box::EXT4}},
+      {"11", {box::GAL1, box::GAL2, box::GAL3, box::GAL4}},
+      {"12", {box::MAD1, box::MAD2, box::MAD3, box::MAD4, box::MAD5, box::MAD6, box::MAD7}},
+      {"13", {box::MUR1, box::MUR2, box::MUR3}},
+      {"16", {box::RIO1, box::RIO2, box::RIO3}},
+      {"17",
+       {box::VAL1, box::VAL2, box::VAL3, box::VAL4, box::VAL5, box::VAL6, box::VAL7, box::VAL8, box::VAL9, box::VAL10,
+        box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
   };
   return groups;
 }
@@ -45,7 +49,7 @@ std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
   if (b.size() < f100::Family.offset + f100::Family.size || b.size() < f100::Personal.offset + f100::Personal.size)
     return codes;
   auto code = [&](std::size_t at) { return std::string(reinterpret_cast<const char*>(b.data() + at), 2); };
-  const int m = fixedMember && memberIndex >= 1 && memberIndex <= 5 ? memberIndex : doc::ShownMember();
+  const int m = ShownMemberOf(*this);
   if (m == doc::kFamilyUnit) {
     for (std::size_t at : kPersonalCodes) codes.push_back(code(f100::Personal.offset + at));
   } else if (m >= doc::kDeclarant && m <= doc::kChild2) {

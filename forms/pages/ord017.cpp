@@ -9,7 +9,8 @@
 #include "checks/validation_helper.h"
 #include "data/message_service.h"
 #include "data/doc/renta_doc.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
+#include "forms/pages/page_declaration.h"
 
 namespace forms {
 
@@ -17,19 +18,21 @@ namespace pay = f100::payment;
 
 namespace {
 
+namespace box = boxes::ORD017;
+
 constexpr std::size_t kQ = f100::SectionQ.offset;
 constexpr std::size_t kFamily = f100::Family.offset;
 constexpr std::size_t kSummary = f100::Summary.offset;
 constexpr std::size_t kBlockEnd = f100::SectionQ.offset + f100::SectionQ.size;
 
-// Account parts by page position: account 1 at 27, 2 at 34, 3 at 41.
-constexpr int kAccountFirst[] = {27, 34, 41};
+// The first box of each account's four parts.
+constexpr int kAccountFirst[] = {box::CTA11, box::CTA21, box::CTA31};
 constexpr std::size_t kPartWidth[] = {4, 4, 2, 10};
 // Identification boxes whose field has no member stride, even on a list fixed to one member.
 constexpr std::array<std::pair<int, std::size_t>, 5> kUnstrided = {
-    {{45, 5284}, {46, 5304}, {47, 5306}, {48, 5316}, {52, 485}}};
-constexpr int kCompensation = 20;
-constexpr int kReferenceCode = 1;
+    {{box::LUGAR, 5284}, {box::DIA, 5304}, {box::MES, 5306}, {box::ANIO, 5316}, {box::NIFDECL, 485}}};
+constexpr int kCompensation = box::COMPENSA;
+constexpr int kReferenceCode = box::REFCODIGO;
 
 int MemberOf(int h) { return h + 1; }
 
@@ -54,8 +57,7 @@ bool AccountEmpty(const std::uint8_t* block, int account, int h) {
 blocks::U8 CompensationMark(int h) { return {9880 + static_cast<std::size_t>(h)}; }
 
 int ShownSlot(const CHolderPageBoxList& list) {
-  if (list.fixedMember && list.memberIndex >= 1 && list.memberIndex <= 5) return list.memberIndex - 1;
-  const int shown = doc::ShownMember();
+  const int shown = ShownMemberOf(list);
   return shown >= 1 ? shown - 1 : 0;
 }
 
@@ -119,7 +121,7 @@ void CBoxesORD017::ApplyHolderMode() {
   CBoxField* mark = Position(kCompensation);
   if (block.size() < kBlockEnd || !mark) return;
   std::uint8_t* b = block.data();
-  const int m = fixedMember && memberIndex >= 1 ? memberIndex : doc::ShownMember();
+  const int m = fixedMember && memberIndex >= 1 ? memberIndex : DeclarationOf(*this).ShownMember();
   if (m != doc::kDeclarant && m != doc::kSpouse) {
     mark->SoloLectur = 1;
     return;
@@ -129,7 +131,7 @@ void CBoxesORD017::ApplyHolderMode() {
   const bool opposite = (declarant > 0 && spouse < 0) || (declarant < 0 && spouse > 0);
   const auto communityOf = [&](std::size_t offset) { return static_cast<char>(b[f100::Personal.offset + offset]); };
   bool open = family[5275] == 0 && family[5276] == 0 && opposite && communityOf(156) != '9' && communityOf(188) != '9';
-  if (m == doc::kDeclarant) open = open && doc::HouseholdHas(doc::kSpouse) && family[2070] == 0;
+  if (m == doc::kDeclarant) open = open && DeclarationOf(*this).HouseholdHas(doc::kSpouse) && family[2070] == 0;
   mark->SoloLectur = open ? 0 : 1;
   if (!open) {
     CompensationMark(1).set(b + kSummary, 0);
@@ -243,11 +245,11 @@ ORD017::ORD017(IPageHost& host, QWidget* parent)
                std::make_unique<CBoxesORD017>(kCode, host.PageDocument() ? host.PageDocument()->Block()
                                                                           : std::span<std::uint8_t>()),
                parent) {
-  BindCopyLabel(49);
+  BindCopyLabel(box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
-    Boxes()->BindOutside(51, d->BarcodeArea().data());
-    Boxes()->BindOutside(53, d->PrintSheetState().identificationCodes[0].data());
+    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea().data());
+    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0].data());
     if (auto* list = dynamic_cast<CBoxesORD017*>(Boxes())) list->internetCopy = &d->PrintSheetState().internetCopy;
   }
 }
@@ -277,8 +279,11 @@ int ORD017::OnBoxSubDialogValue(int /*position*/) {
 namespace {
 // The status byte of the member shown: 1 while its printed references are kept.
 bool Printed(const std::uint8_t* block, int h) { return block[kFamily + static_cast<std::size_t>(h)] == 1; }
-void RenewReferences() { doc::MarkEditedSincePrinted(); }
-void MarkSpousesChanged(std::uint8_t* block) { block[kFamily + 1] = block[kFamily + 2] = 2; }
+void RenewReferences(doc::CProg32Doc& d) { d.Declaration().MarkEditedSincePrinted(); }
+void MarkSpousesChanged(doc::CProg32Doc& d) {
+  constexpr std::uint8_t kChanged[] = {2, 2};
+  StoreAt(d, d.Block().data() + kFamily + 1, kChanged);
+}
 }  // namespace
 
 int ORD017::OnBoxValueChanged(int position) {
@@ -288,60 +293,66 @@ int ORD017::OnBoxValueChanged(int position) {
   std::uint8_t* b = d->Block().data();
   const int h = ShownSlot(*list);
   const bool printed = Printed(b, h);
-  auto mark = [&](int p) -> std::uint8_t& { return *MarkByte(b, p, h); };
+  auto mark = [&](int p) { return *MarkByte(b, p, h); };
+  auto set = [&](int p, std::uint8_t value) { StoreByte(*d, MarkByte(b, p, h), value); };
+  // Of two marks that exclude each other, the other one follows the one changed.
+  auto other = [&](int p, int changed) { set(p, mark(changed) == 1 ? 0 : 1); };
   int result = 0;
   switch (position) {
     case kCompensation: {
-      const int shown = doc::ShownMember();
-      std::uint8_t* summary = b + kSummary;
-      if (shown == doc::kDeclarant) CompensationMark(2).set(summary, CompensationMark(1).get(summary));
-      if (shown == doc::kSpouse) CompensationMark(1).set(summary, CompensationMark(2).get(summary));
+      // The spouses share the compensation mark.
+      const int shown = d->Declaration().ShownMember();
+      if (shown == doc::kDeclarant || shown == doc::kSpouse) {
+        const blocks::U8 from = CompensationMark(shown == doc::kDeclarant ? 1 : 2);
+        d->Model().Store(f100::Summary, CompensationMark(shown == doc::kDeclarant ? 2 : 1), from.get(b + kSummary));
+      }
       d->Calculate(1);
       if (printed) {
-        RenewReferences();
-        MarkSpousesChanged(b);
+        RenewReferences(*d);
+        MarkSpousesChanged(*d);
       }
       break;
     }
-    case kFirstNoDebit: mark(kFirstDebit) = mark(kFirstNoDebit) == 1 ? 0 : 1; break;
-    case kFirstDebit: mark(kFirstNoDebit) = mark(kFirstDebit) == 1 ? 0 : 1; break;
-    case kSecondNoDebit: mark(kSecondDebit) = mark(kSecondNoDebit) == 1 ? 0 : 1; break;
-    case kRefundNoAccount: mark(kRefundToAccount) = mark(kRefundNoAccount) == 1 ? 0 : 1; break;
-    case kRefundToAccount: mark(kRefundNoAccount) = mark(kRefundToAccount) == 1 ? 0 : 1; break;
+    case kFirstNoDebit: other(kFirstDebit, kFirstNoDebit); break;
+    case kFirstDebit: other(kFirstNoDebit, kFirstDebit); break;
+    case kSecondNoDebit: other(kSecondDebit, kSecondNoDebit); break;
+    case kRefundNoAccount: other(kRefundToAccount, kRefundNoAccount); break;
+    case kRefundToAccount: other(kRefundNoAccount, kRefundToAccount); break;
     case kAtOnce:
-      if (mark(kAtOnce) == 1) mark(kTwoInstalments) = 0;
-      else if (ChooseInstalments(b, h)) mark(kTwoInstalments) = 1;
+      if (mark(kAtOnce) == 1) set(kTwoInstalments, 0);
+      else if (ChooseInstalments(*d, h)) set(kTwoInstalments, 1);
       break;
-    case kTwoInstalments: result = ChooseInstalments(b, h) ? 1 : 0; break;
+    case kTwoInstalments: result = ChooseInstalments(*d, h) ? 1 : 0; break;
     case kSecondDebit:
       if (mark(kSecondDebit) == 1) {
-        mark(kSecondNoDebit) = 0;
+        set(kSecondNoDebit, 0);
         if (AccountEmpty(b, 2, h)) {
           const AccountParts from = Account(b, 1, h), to = Account(b, 2, h);
-          for (std::size_t i = 0; i < 4; ++i) std::memcpy(to.part[i], from.part[i], kPartWidth[i]);
+          for (std::size_t i = 0; i < 4; ++i) StoreAt(*d, to.part[i], {from.part[i], kPartWidth[i]});
         }
       } else {
-        mark(kSecondNoDebit) = 1;
+        set(kSecondNoDebit, 1);
       }
       break;
     default: break;
   }
-  if (position >= kAtOnce && position <= kRefundToAccount && printed) RenewReferences();
+  if (position >= kAtOnce && position <= kRefundToAccount && printed) RenewReferences(*d);
   AfterChange();
   return result;
 }
 
-bool ORD017::ChooseInstalments(std::uint8_t* block, int h) {
+bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
+  std::uint8_t* block = d.Block().data();
   bool fromResult = false;
   MemberResult(block, h, &fromResult);
-  std::uint8_t& instalments = *MarkByte(block, kTwoInstalments, h);
+  const std::uint8_t* instalments = MarkByte(block, kTwoInstalments, h);
   if (fromResult) {
     // Two instalments are not open to a result taken from the result record: nothing changes.
-    instalments = 0;
+    StoreByte(d, instalments, 0);
     if (IMessageService* m = Host().Messages()) m->ShowMessage("100R135", MessageIcon::Stop);
     return false;
   }
-  *MarkByte(block, kAtOnce, h) = instalments == 1 ? 0 : 1;
+  StoreByte(d, MarkByte(block, kAtOnce, h), *instalments == 1 ? 0 : 1);
   return true;
 }
 
@@ -354,24 +365,24 @@ int ORD017::OnBoxValueCleared(int position) {
   const bool printed = Printed(b, h);
   switch (position) {
     case kCompensation: {
-      const int shown = doc::ShownMember();
+      const int shown = d->Declaration().ShownMember();
       if (shown == doc::kDeclarant || shown == doc::kSpouse) {
-        CompensationMark(1).set(b + kSummary, 0);
-        CompensationMark(2).set(b + kSummary, 0);
+        d->Model().Store(f100::Summary, CompensationMark(1), std::uint8_t{0});
+        d->Model().Store(f100::Summary, CompensationMark(2), std::uint8_t{0});
         d->Calculate(1);
-        if (printed) RenewReferences();
+        if (printed) RenewReferences(*d);
       }
       break;
     }
     case kRefundNoAccount:
-      *MarkByte(b, kRefundToAccount, h) = 1;
-      if (printed) RenewReferences();
+      StoreByte(*d, MarkByte(b, kRefundToAccount, h), 1);
+      if (printed) RenewReferences(*d);
       break;
     case kRefundToAccount:
-      *MarkByte(b, kRefundNoAccount, h) = 1;
+      StoreByte(*d, MarkByte(b, kRefundNoAccount, h), 1);
       if (printed) {
-        RenewReferences();
-        MarkSpousesChanged(b);
+        RenewReferences(*d);
+        MarkSpousesChanged(*d);
       }
       break;
     default: break;
@@ -398,8 +409,8 @@ int ORD017::OnBoxEdited(int position) {
         at += kPartWidth[i];
       }
       result = Host().RunFieldCheck(kBankAccountCheck, text.data());
-      if (!result) std::memset(parts.part[part], ' ', kPartWidth[static_cast<std::size_t>(part)]);
-      if (Printed(b, h)) RenewReferences();
+      if (!result) StoreFill(*d, parts.part[part], ' ', kPartWidth[static_cast<std::size_t>(part)]);
+      if (Printed(b, h)) RenewReferences(*d);
     }
   }
   AfterChange();

@@ -4,6 +4,7 @@
 // brings the choices into line.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -16,7 +17,6 @@ class CBoxesORD017 : public CBindingTableList {
   const bool* internetCopy = nullptr;
   void ApplyHolderMode() override;
   void RefreshBoxStates(int position) override;
-  void ReleasePageData() override {}
 };
 
 class ORD017 : public CPage100 {
@@ -37,14 +37,16 @@ class ORD017 : public CPage100 {
   void AfterChange();
   // The choice of two instalments for member slot h: refused ("100R135") when the member's result
   // comes from the result record; otherwise paying at once follows the opposite of the choice.
-  bool ChooseInstalments(std::uint8_t* block, int h);
+  bool ChooseInstalments(doc::CProg32Doc& d, int h);
 };
 
 namespace ord017 {
 // The payment and refund fields of member slot h (0 family unit .. 4 child 2) in section Q.
 enum Mark : int {
-  kAtOnce = 22, kTwoInstalments = 23, kFirstNoDebit = 25, kFirstDebit = 26,
-  kSecondNoDebit = 31, kSecondDebit = 32, kRefundNoAccount = 38, kRefundToAccount = 39,
+  kAtOnce = boxes::ORD017::UNAVEZ, kTwoInstalments = boxes::ORD017::DOSPLAZOS,
+  kFirstNoDebit = boxes::ORD017::P1SINDOM, kFirstDebit = boxes::ORD017::P1DOMIC,
+  kSecondNoDebit = boxes::ORD017::P2SINDOM, kSecondDebit = boxes::ORD017::P2DOMIC,
+  kRefundNoAccount = boxes::ORD017::DEVSINCTA, kRefundToAccount = boxes::ORD017::DEVCTA,
 };
 // The mark byte of `position` for member slot h, inside the block; null for another position.
 std::uint8_t* MarkByte(std::uint8_t* block, int position, int h);

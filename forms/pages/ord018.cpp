@@ -1,6 +1,7 @@
 #include "forms/pages/ord018.h"
 
 #include "blocks/form100.h"
+#include "forms/page_positions.h"
 #include "ui/box_field.h"
 
 namespace forms {
@@ -11,12 +12,11 @@ constexpr std::size_t F(std::size_t o) { return f100::Family.offset + o; }
 constexpr std::size_t Q(std::size_t o) { return f100::SectionQ.offset + o; }
 constexpr std::size_t N(std::size_t o) { return f100::SectionN.offset + o; }
 
-constexpr int kReferenceCode = 1;
-constexpr int kCopyLabel = 48;
-constexpr int kDeclarantCode = 51;
-constexpr int kPaymentBarcode = 52;
+namespace box = boxes::ORD018;
+constexpr int kReferenceCode = box::REFCODIGO, kCopyLabel = box::EJEMPLAR, kDeclarantCode = box::IDENTIF,
+              kPaymentBarcode = box::CODBARRAS;
 
-// Place and date (44-47) keep one byte of stride, as the payment document binds them on paper.
+// Place and date keep one byte of stride, as the payment document binds them on paper.
 constexpr FieldBinding kFields[] = {
     {2, F(485), 9},      {3, F(605), 15},     {4, F(680), 15},     {5, F(530), 15},     {6, F(790), 20},
     {7, F(890), 5},      {8, F(915), 2},      {9, F(925), 2},      {10, F(935), 2},     {11, F(1230), 9},

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
 #include "ui/box_field.h"
 
 namespace forms {
@@ -11,7 +11,7 @@ namespace forms {
 namespace {
 
 namespace fam = f100::family;
-
+namespace box = boxes::ORD020;
 
 // The own data of the person shown and the other spouse's data, then the further per-member
 // fields of page 1 that the printed page carries.
@@ -31,10 +31,10 @@ constexpr FieldBinding kFields[] = {
     {170, 5467, 14}, {171, 5537, 5}, {172, 5562, 1}, {173, 5567, 1}, {175, 393, 60},
 };
 
-constexpr int kSpouseMark = 45;
-constexpr int kCopyLabel = 174;
-constexpr int kFirstDescendantBox = 49, kDescendantColumns = 7;
-constexpr int kFirstAscendantBox = 137, kAscendantColumns = 6;
+constexpr int kSpouseMark = box::DOMDISTIN;
+constexpr int kCopyLabel = box::EJEMPLAR;
+constexpr int kFirstDescendantBox = box::DES1NIF, kDescendantColumns = box::DES2NIF - box::DES1NIF;
+constexpr int kFirstAscendantBox = box::ASC1NIF, kAscendantColumns = box::ASC2NIF - box::ASC1NIF;
 constexpr std::size_t kDescendantTable = f100::Family.offset + fam::kDescendants;
 constexpr std::size_t kAscendantTable = f100::Family.offset + fam::FurtherPersons.off;
 static_assert(kDescendantTable == 2376 && kAscendantTable == 4152);
@@ -100,8 +100,9 @@ void CBoxesORD020::BindPageData(int rebind) {
   if (m >= 1 && m <= 5) Bind(kSpouseMark, block.data() + 2357 + static_cast<std::size_t>(m));
   Bind(kCopyLabel, Sheet().copyLabel.data());
 
-  FilterDescendants(block.data(), m, doc::HouseholdHasSeveralHolders(), descendants_);
-  FilterAscendants(block.data(), m, doc::HouseholdHasSeveralHolders(), ascendants_);
+  const bool several = Declaration().HouseholdHasSeveralHolders();
+  FilterDescendants(block.data(), m, several, descendants_);
+  FilterAscendants(block.data(), m, several, ascendants_);
   const std::size_t flag = m >= 1 && m <= 5 ? static_cast<std::size_t>(m - 1) : 0;
   const std::size_t descendantCells[kDescendantColumns] = {0, 9, 108, 117, 125, 127 + flag, 132};
   for (int j = 0; j < kDescendants; ++j)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/form100.h"
+#include "forms/page_positions.h"
 #include "platform/texts.h"
 #include "ui/box_field.h"
 
@@ -23,8 +24,10 @@ constexpr FieldBinding kFields[] = {
     {18, Q(8082), 0}, {19, Q(8092), 0}, {22, Q(7877), 0}, {23, Q(8037), 0}, {24, Q(8184), 0}, {25, S(9880), 0},
     {26, F(5284), 0}, {27, F(5304), 0}, {28, F(5306), 0}, {29, F(5316), 0}, {32, F(105), 0},
 };
-constexpr int kChurch = 5, kSocial = 6, kOption = 7, kAccount = 12, kReference = 20, kResult = 21, kCopyLabel = 31,
-              kDeclarantCode = 35, kSpouseCode = 37;
+namespace box = boxes::PAGPDF;
+constexpr int kChurch = box::IGLESIA, kSocial = box::FINESOC, kOption = box::OPCION, kAccount = box::CTA1,
+              kReference = box::NUMREF, kResult = box::RESULTADO, kCopyLabel = box::EJEMPLAR,
+              kDeclarantCode = box::IDENTIF, kSpouseCode = box::IDENTIFC;
 constexpr int kAccountBoxes = 4;
 
 bool Empty(std::uint8_t c) { return c == 0 || c == ' '; }

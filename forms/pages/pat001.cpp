@@ -8,36 +8,44 @@
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "data/message_service.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
 #include "forms/pages/page714.h"
+#include "forms/pages/page_declaration.h"
+#include "forms/pages/signing_date.h"
 #include "tallyvex.h"
 
 namespace forms {
 
 namespace {
 
+namespace box = boxes::PAT001;
+
 constexpr std::size_t kP = f714::Personal.offset;
 // Offsets inside Form714Personal.
 constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kNif = 86, kSurname1 = 96,
                       kSurname2 = 111, kGivenName = 126, kTelMorning = 256, kTelEvening = 257, kRepresentativeNif = 258,
-                      kRepresentativeProvince = 422, kRegime = 428, kRegion = 431, kRegionalMark = 433, kDay = 474,
-                      kMonth = 476, kYear = 486;
+                      kRepresentativeProvince = 422, kRegime = 428, kRegion = 431, kRegionalMark = 433, kDay = 474;
 // The address the obligation marks blank: the street kind, the town and province, the postcode.
 constexpr std::pair<std::size_t, std::size_t> kAddress[] = {{141, 3}, {230, 20}, {250, 6}};
 constexpr std::size_t kSummaryExemptMark = f714::Summary.offset + 296;
-constexpr int kResidenceBox = 2, kStreetKindBox = 8, kRepresentativeProvinceBox = 32, kRegionBox = 37,
-              kRegionalMarkBox = 38, kReferenceCodeBox = 51;
+// The matrimonial regimes, one of three, with their marks from kRegime on.
+constexpr int kRegimes[] = {box::GANANCIAL, box::SEPARACION, box::OTROREG};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";
 
 bool Marked(std::uint8_t b) { return b == 1 || b == 'X' || b == 'x'; }
+int RegimeOf(int position) {
+  for (int i = 0; i < 3; ++i)
+    if (kRegimes[i] == position) return i;
+  return -1;
+}
 bool RegionIs(const std::uint8_t* p, const char* code) { return std::memcmp(p + kRegion, code, 2) == 0; }
 
 void Editable(CBindingTableList& list, int position, bool on) {
   if (CBoxField* b = list.Position(position)) b->SoloLectur = on ? 0 : 1;
 }
 
-void BlankAddress(std::uint8_t* p) {
-  for (const auto& [off, width] : kAddress) std::memset(p + off, ' ', width);
+void BlankAddress(doc::CProg32Doc& d) {
+  for (const auto& [off, width] : kAddress) StoreFill(d, d.Block().data() + kP + off, ' ', width);
 }
 
 // A name field as the header takes it: empty when empty or starting with a blank, else its first
@@ -57,56 +65,55 @@ void CBoxesPAT001::BindPageData(int rebind) {
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* p = block.data() + kP;
   representativeProvince_ = {};
-  if (CBoxField* b = Position(kRepresentativeProvinceBox)) b->option = &representativeProvince_;
+  if (CBoxField* b = Position(box::PROVREP)) b->option = &representativeProvince_;
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.
-  if (CBoxField* b = Position(kStreetKindBox)) b->decimals = -1;
+  if (CBoxField* b = Position(box::SIGLA)) b->decimals = -1;
   if (composeName) composeName();
   if (internetCopy && *internetCopy)
-    if (CBoxField* b = Position(kReferenceCodeBox)) b->data = nullptr;
-  Editable(*this, kRegionBox, !(p[kPersonalObligation] == 1 || p[kRealObligation] == 1));
+    if (CBoxField* b = Position(box::JUSTIFICAN)) b->data = nullptr;
+  Editable(*this, box::CCAA, !(p[kPersonalObligation] == 1 || p[kRealObligation] == 1));
   if (RegionIs(p, kRegionalRegion)) {
-    Editable(*this, kRegionalMarkBox, true);
+    Editable(*this, box::MINUSV65, true);
   } else {
     p[kRegionalMark] = 0;
-    Editable(*this, kRegionalMarkBox, false);
+    Editable(*this, box::MINUSV65, false);
   }
   ApplyResidenceRule();
 }
 
 void CBoxesPAT001::ReleasePageData() {
-  if (CBoxField* b = Position(kRepresentativeProvinceBox)) b->option = nullptr;
+  if (CBoxField* b = Position(box::PROVREP)) b->option = nullptr;
   representativeProvince_ = {};
 }
 
 void CBoxesPAT001::ApplyResidenceRule() {
   const std::span<std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) Editable(*this, kResidenceBox, block[kP + kRealObligation] != 0);
+  if (block.size() >= f714::kBlockSize) Editable(*this, box::PAISRES, block[kP + kRealObligation] != 0);
 }
 
 void CBoxesPAT001::RefreshBoxStates(int position) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* p = block.data() + kP;
-  if (position == 1 || position == 3) {
+  if (position == box::OBLREAL || position == box::OBLPERS) {
     if (Marked(p[kPersonalObligation])) {
       std::memcpy(p + kRegion, kPersonalRegion, 2);
-      Editable(*this, kRegionBox, false);
+      Editable(*this, box::CCAA, false);
     } else if (Marked(p[kRealObligation])) {
       std::memset(p + kRegion, 0, 4);
-      Editable(*this, kRegionBox, false);
+      Editable(*this, box::CCAA, false);
     } else {
       std::memset(p + kRegion, 0, 2);
-      Editable(*this, kRegionBox, true);
+      Editable(*this, box::CCAA, true);
     }
-  } else if (position >= 34 && position <= 36) {
-    const std::size_t own = kRegime + static_cast<std::size_t>(position - 34);
-    if (p[own] != 1) return;
-    for (int other = 34; other <= 36; ++other) {
-      if (other == position) continue;
-      p[kRegime + static_cast<std::size_t>(other - 34)] = 0;
-      if (CBoxField* b = Position(other)) b->UpdateText();
+  } else if (const int regime = RegimeOf(position); regime >= 0) {
+    if (p[kRegime + static_cast<std::size_t>(regime)] != 1) return;
+    for (int other = 0; other < 3; ++other) {
+      if (other == regime) continue;
+      p[kRegime + static_cast<std::size_t>(other)] = 0;
+      if (CBoxField* b = Position(kRegimes[other])) b->UpdateText();
     }
   }
 }
@@ -151,30 +158,32 @@ void PAT001::ComposeName(const std::uint8_t* p) {
   d->SetDeclarantName(text);
 }
 
-void PAT001::RegionLeft(std::uint8_t* p) {
+void PAT001::RegionLeft(doc::CProg32Doc& d) {
+  std::uint8_t* p = d.Block().data() + kP;
   if (RegionIs(p, kRegionalRegion)) {
-    Editable(List(), kRegionalMarkBox, true);
+    Editable(List(), box::MINUSV65, true);
     return;
   }
   if (p[kRegionalMark] != 0) {
     IMessageService* m = Host().Messages();
     if (m && m->ShowMessage("100P077", MessageIcon::Information) == 8) {
-      std::memcpy(p + kRegion, kRegionalRegion, 2);
-      Editable(List(), kRegionalMarkBox, true);
+      StoreAt(d, p + kRegion, {reinterpret_cast<const std::uint8_t*>(kRegionalRegion), 2});
+      Editable(List(), box::MINUSV65, true);
       return;
     }
-    p[kRegionalMark] = 0;
+    StoreByte(d, p + kRegionalMark, 0);
   }
-  Editable(List(), kRegionalMarkBox, false);
+  Editable(List(), box::MINUSV65, false);
 }
 
-void PAT001::ResidenceAfterMark(std::uint8_t* p) {
+void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
+  std::uint8_t* p = d.Block().data() + kP;
   if (p[kRealObligation] == 0) {
-    Editable(List(), kResidenceBox, false);
-    std::memset(p + kResidence, 0, 3);
+    Editable(List(), box::PAISRES, false);
+    StoreFill(d, p + kResidence, 0, 3);
   } else {
-    BlankAddress(p);
-    Editable(List(), kResidenceBox, true);
+    BlankAddress(d);
+    Editable(List(), box::PAISRES, true);
   }
 }
 
@@ -189,36 +198,27 @@ int PAT001::OnBoxEdited(int position) {
     return 0;
   };
   switch (position) {
-    case 1: case 3:
+    case box::OBLREAL: case box::OBLPERS:
       List().RefreshBoxStates(position);
       [[fallthrough]];
-    case 34: case 35: case 36: case 39:
-      doc::MarkEditedSincePrinted();
+    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
+      d->Declaration().MarkEditedSincePrinted();
       return Recalculate(true);
-    case 4:
+    case box::NIF:
       if (!Host().RunFieldCheck(kNifCheck, p + kNif)) return refused();
       if (auto* d714 = dynamic_cast<doc::C714Doc*>(d)) std::memcpy(d714->HeaderNif().data(), p + kNif, 10);
-      doc::MarkEditedSincePrinted();
+      d->Declaration().MarkEditedSincePrinted();
       return 1;
-    case 5: case 6: case 7:
+    case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
       ComposeName(p);
       return 1;
-    case 20:
+    case box::NIFREP:
       return Host().RunFieldCheck(kAnyNifCheck, p + kRepresentativeNif) ? 1 : refused();
-    case 33:
+    case box::CPREP:
       return Host().RunFieldCheck(kProvinceCheck, p + kRepresentativeProvince) ? 1 : refused();
-    case 41:
-      if (Host().RunFieldCheck(kDateCheck, p + kDay)) return 1;
-      std::memset(p + kDay, 0, 2);
-      return 0;
-    case 42:
-      if (Host().RunFieldCheck(kDateCheck, p + kDay)) return 1;
-      std::memset(p + kMonth, 0, 10);
-      return 0;
-    case 43:
-      if (Host().RunFieldCheck(kYearCheck, p + kYear) && Host().RunFieldCheck(kDateCheck, p + kDay)) return 1;
-      std::memset(p + kYear, 0, 4);
-      return 0;
+    case box::DIADECL: return CheckSigningDate(Host(), p + kDay, DatePart::Day) ? 1 : 0;
+    case box::MESDECL: return CheckSigningDate(Host(), p + kDay, DatePart::Month) ? 1 : 0;
+    case box::ANODECL: return CheckSigningDate(Host(), p + kDay, DatePart::Year) ? 1 : 0;
     default: return 1;
   }
 }
@@ -229,46 +229,46 @@ int PAT001::OnBoxValueChanged(int position) {
   std::uint8_t* block = d->Block().data();
   std::uint8_t* p = block + kP;
   switch (position) {
-    case 1:
-      if (p[kPersonalObligation] == 1) p[kPersonalObligation] = 0;
-      else block[kSummaryExemptMark] = 0;
-      std::memset(p + kRegion, 0, 2);
-      List().RefreshBoxStates(1);
-      ResidenceAfterMark(p);
+    case box::OBLREAL:
+      StoreByte(*d, p[kPersonalObligation] == 1 ? p + kPersonalObligation : block + kSummaryExemptMark, 0);
+      StoreFill(*d, p + kRegion, 0, 2);
+      List().RefreshBoxStates(box::OBLREAL);
+      ResidenceAfterMark(*d);
       if (p[kRealObligation] != 0) {
-        p[kRegionalMark] = 0;
-        Editable(List(), kRegionalMarkBox, false);
+        StoreByte(*d, p + kRegionalMark, 0);
+        Editable(List(), box::MINUSV65, false);
       }
-      doc::MarkEditedSincePrinted();
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case 3:
+    case box::OBLPERS:
       if (p[kRealObligation] == 1) {
-        p[kRealObligation] = 0;
-        Editable(List(), kResidenceBox, false);
-        std::memset(p + kResidence, 0, 3);
+        StoreByte(*d, p + kRealObligation, 0);
+        Editable(List(), box::PAISRES, false);
+        StoreFill(*d, p + kResidence, 0, 3);
       }
-      List().RefreshBoxStates(3);
-      if (p[kPersonalObligation] == 1) BlankAddress(p);
+      List().RefreshBoxStates(box::OBLPERS);
+      if (p[kPersonalObligation] == 1) BlankAddress(*d);
       if (p[kPersonalObligation] != 0) {
-        p[kRegionalMark] = 0;
-        Editable(List(), kRegionalMarkBox, false);
+        StoreByte(*d, p + kRegionalMark, 0);
+        Editable(List(), box::MINUSV65, false);
       }
-      doc::MarkEditedSincePrinted();
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case 18: case 19: {
+    case box::TELMANANA: case box::TELTARDE: {
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
-      if (set(p[kTelMorning]) && set(p[kTelEvening])) p[position == 18 ? kTelEvening : kTelMorning] = 0;
+      if (set(p[kTelMorning]) && set(p[kTelEvening]))
+        StoreByte(*d, p + (position == box::TELMANANA ? kTelEvening : kTelMorning), 0);
       break;
     }
-    case 34: case 35: case 36:
+    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
       List().RefreshBoxStates(position);
-      doc::MarkEditedSincePrinted();
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case kRegionBox:
-      RegionLeft(p);
-      doc::MarkEditedSincePrinted();
+    case box::CCAA:
+      RegionLeft(*d);
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case 39: doc::MarkEditedSincePrinted(); break;
+    case box::COMPLEMEN: d->Declaration().MarkEditedSincePrinted(); break;
     default: break;
   }
   return Recalculate(true);
@@ -277,21 +277,22 @@ int PAT001::OnBoxValueChanged(int position) {
 int PAT001::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* p = d->Block().data() + kP;
   switch (position) {
-    case 1:
-      List().RefreshBoxStates(1);
-      ResidenceAfterMark(p);
-      doc::MarkEditedSincePrinted();
+    case box::OBLREAL:
+      List().RefreshBoxStates(position);
+      ResidenceAfterMark(*d);
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case 3:
-      List().RefreshBoxStates(3);
-      doc::MarkEditedSincePrinted();
+    case box::OBLPERS:
+      List().RefreshBoxStates(position);
+      d->Declaration().MarkEditedSincePrinted();
       break;
-    case 34: case 35: case 36: case 39: doc::MarkEditedSincePrinted(); break;
-    case kRegionBox:
-      RegionLeft(p);
-      doc::MarkEditedSincePrinted();
+    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
+      d->Declaration().MarkEditedSincePrinted();
+      break;
+    case box::CCAA:
+      RegionLeft(*d);
+      d->Declaration().MarkEditedSincePrinted();
       break;
     default: break;
   }

@@ -34,7 +34,7 @@ class PAT001 : public CGenericPage714 {
  public:
   static constexpr int kCode = 301;
   // Numbered field checks.
-  static constexpr int kNifCheck = 21, kAnyNifCheck = 1, kProvinceCheck = 8, kDateCheck = 6, kYearCheck = 16;
+  static constexpr int kNifCheck = 21, kAnyNifCheck = 1, kProvinceCheck = 8;
   explicit PAT001(IPageHost& host, QWidget* parent = nullptr);
   std::string GetPageClassName() const override { return "PAT001"; }
   bool InitPageControls() override;
@@ -49,9 +49,9 @@ class PAT001 : public CGenericPage714 {
   // The personal data through the library, then the liquidation, the page and every view.
   int Recalculate(bool personal);
   // The region code left "09" while the regional mark is set: "100P077", and "C&orregir" keeps it.
-  void RegionLeft(std::uint8_t* personal);
+  void RegionLeft(doc::CProg32Doc& d);
   // The residence after the real-obligation mark changed or was cleared.
-  void ResidenceAfterMark(std::uint8_t* personal);
+  void ResidenceAfterMark(doc::CProg32Doc& d);
   // "SURNAME1 SURNAME2, NAME" from the three name fields into the document's header name.
   void ComposeName(const std::uint8_t* personal);
 };

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t kS = f714::Summary.offset, kP = f714::Personal.offset;
 constexpr blocks::U8 NoExemptMinimum{kP + 81};
 constexpr blocks::F64 NetBase{kS + 168}, CeutaMelilla{kS + 512};
-constexpr int kLockedWithoutMinimum[] = {11, 21};
+constexpr int kLockedWithoutMinimum[] = {CBoxesPAT010::kQuotaLimit, CBoxesPAT010::kTaxPaidAbroad};
+constexpr int kIncomeTaxQuota = CBoxesPAT010::kIncomeTaxQuota, kTaxPaidAbroad = CBoxesPAT010::kTaxPaidAbroad,
+              kCeutaMelillaBox = CBoxesPAT010::kCeutaMelilla;
 constexpr int kCeutaMelillaText = 184;
 constexpr std::size_t kPaidPairsBytes = f714::liq::kPairStride * f714::liq::kPairs;
 static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
@@ -91,7 +93,7 @@ int PAT010::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* b = d->Block().data();
-  if (position == 24) {
+  if (position == kCeutaMelillaBox) {
     const double amount = CeutaMelilla.get(b);
     if (amount > NetBase.get(b) && amount != 0) {
       if (IMessageService* m = Host().Messages())
@@ -103,13 +105,13 @@ int PAT010::OnBoxEdited(int position) {
       return 0;
     }
   }
-  if (position == 14 || position == 21 || position == 24) Liquidate(-1);
+  if (position == kIncomeTaxQuota || position == kTaxPaidAbroad || position == kCeutaMelillaBox) Liquidate(-1);
   return 1;
 }
 
 int PAT010::OnBoxSubDialogValue(int position) {
-  if (position == 14) Liquidate(1);
-  else if (position == 21) Liquidate(2);
+  if (position == kIncomeTaxQuota) Liquidate(1);
+  else if (position == kTaxPaidAbroad) Liquidate(2);
   else if (position == CBoxesPAT010::kQuotaLimit) Liquidate(-1);
   else if (doc::CProg32Doc* d = GetDocument()) {
     d->Calculate(0);

@@ -3,18 +3,19 @@
 // amount of the assets in Ceuta and Melilla may not exceed the taxable base.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/view/form_views.h"
 #include "ui/annex_dlg.h"
 
 namespace forms {
 
-// The liquidation's box list: box 21 (the tax paid abroad) opens its dialog on the three pairs of
-// tax paid and value, handing the net wealth along as the base; box 11 (the income-tax base) opens
-// the quota limit on the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
+// The liquidation's box list: the tax paid abroad opens its dialog on the three pairs of tax paid
+// and value, handing the net wealth along as the base; the income-tax base opens the quota limit on the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
 class CBoxesPAT010 : public CBindingTableList {
  public:
-  static constexpr int kQuotaLimit = 11;
-  static constexpr int kTaxPaidAbroad = 21;
+  static constexpr int kQuotaLimit = boxes::PAT010::LIQ11;
+  static constexpr int kTaxPaidAbroad = boxes::PAT010::LIQ21;
+  static constexpr int kIncomeTaxQuota = boxes::PAT010::LIQ14, kCeutaMelilla = boxes::PAT010::LIQ24;
   explicit CBoxesPAT010(std::span<std::uint8_t> block);
   void BindPageData(int rebind) override;
   void ReleasePageData() override;

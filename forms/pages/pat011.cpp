@@ -8,12 +8,15 @@
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
-#include "data/doc/active_declaration.h"
+#include "forms/page_positions.h"
 #include "forms/pages/page714.h"
+#include "forms/pages/page_declaration.h"
 
 namespace forms {
 
 namespace {
+
+namespace box = boxes::PAT011;
 
 constexpr std::size_t kR = f714::Result.offset, kS = f714::Summary.offset, kP = f714::Personal.offset;
 constexpr blocks::F64 Due{kR + 0}, AlreadyPaid{kR + 8}, Difference{kR + 16}, ToPay{kR + 48};
@@ -26,16 +29,20 @@ struct Part {
   std::size_t off, width;
 };
 constexpr Part kAccount[] = {{kR + 26, 4}, {kR + 30, 4}, {kR + 34, 2}, {kR + 36, 10}};
-constexpr int kPartial = 18, kCash = 22, kDebit = 23, kFirstAccount = 24, kReferenceCode = 34;
+constexpr int kPartial = box::INGRESADO, kCash = box::EFECTIVO, kDebit = box::ADEUDO, kFirstAccount = box::CTA1,
+              kReferenceCode = box::REFCODIGO;
+constexpr int kAccountBoxes[] = {box::CTA1, box::CTA2, box::CTA3, box::CTA4};
+constexpr int kPaymentBoxes[] = {box::EFECTIVO, box::ADEUDO, box::CTA1, box::CTA2, box::CTA3, box::CTA4};
 constexpr int kDefaultHelp = 667;
 
-void Editable(CBindingTableList& list, std::initializer_list<int> positions, bool on) {
+template <std::size_t N>
+void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
   for (int p : positions)
     if (CBoxField* b = list.Position(p)) b->SoloLectur = on ? 0 : 1;
 }
 
-void BlankAccount(std::uint8_t* b) {
-  for (const Part& p : kAccount) std::memset(b + p.off, ' ', p.width);
+void BlankAccount(doc::CProg32Doc& d) {
+  for (const Part& p : kAccount) StoreFill(d, d.Block().data() + p.off, ' ', p.width);
 }
 
 // The amount due and the difference, from the result and the partial payment when it may be typed.
@@ -58,7 +65,7 @@ void CBoxesPAT011::ApplyAccountRule() {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   const bool open = Cash.get(block.data()) == 0 && Debit.get(block.data()) != 0;
-  Editable(*this, {24, 25, 26, 27}, open);
+  Editable(*this, kAccountBoxes, open);
 }
 
 void CBoxesPAT011::BindPageData(int rebind) {
@@ -68,7 +75,7 @@ void CBoxesPAT011::BindPageData(int rebind) {
   std::uint8_t* b = block.data();
   DeriveAmounts(*this, b);
   if (Difference.get(b) >= 0) Editable(*this, {kCash, kDebit}, true);
-  else Editable(*this, {22, 23, 24, 25, 26, 27}, false);
+  else Editable(*this, kPaymentBoxes, false);
   if (ToPay.get(b) > 0) {
     NothingToPay.set(b, 0);
     Editable(*this, {kCash, kDebit}, true);
@@ -80,7 +87,7 @@ void CBoxesPAT011::BindPageData(int rebind) {
     NothingToPay.set(b, 1);
     Editable(*this, {kCash, kDebit}, false);
     std::memset(b + Cash.off, 0, 22);
-    Editable(*this, {24, 25, 26, 27}, false);
+    Editable(*this, kAccountBoxes, false);
   }
   if (b[DeclarationDate.off] == 0) {
     const std::string date = today ? today() : QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
@@ -92,8 +99,6 @@ void CBoxesPAT011::BindPageData(int rebind) {
   if (ToPay.get(b) > 0) ApplyAccountRule();
 }
 
-void CBoxesPAT011::ReleasePageData() {}
-
 void CBoxesPAT011::RefreshBoxStates(int) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
@@ -104,13 +109,13 @@ void CBoxesPAT011::RefreshBoxStates(int) {
     Editable(*this, {kCash, kDebit}, true);
     if (!Cash.get(b) && !Debit.get(b)) {
       Debit.set(b, 1);
-      Editable(*this, {24, 25, 26, 27}, true);
+      Editable(*this, kAccountBoxes, true);
     }
   } else {
     NothingToPay.set(b, 1);
     Editable(*this, {kCash, kDebit}, false);
     std::memset(b + Cash.off, 0, 22);
-    Editable(*this, {24, 25, 26, 27}, false);
+    Editable(*this, kAccountBoxes, false);
   }
 }
 
@@ -147,14 +152,14 @@ int PAT011::OnBoxEdited(int position) {
   if (!d || !list || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* b = d->Block().data();
   if (position == kPartial) {
-    doc::MarkEditedSincePrinted();
+    d->Declaration().MarkEditedSincePrinted();
     if (Due.get(b) - AlreadyPaid.get(b) >= 0) {
       Editable(*list, {kCash, kDebit}, true);
     } else {
-      Cash.set(b, 0);
-      Debit.set(b, 0);
-      BlankAccount(b);
-      Editable(*list, {22, 23, 24, 25, 26, 27}, false);
+      StoreByte(*d, b + Cash.off, 0);
+      StoreByte(*d, b + Debit.off, 0);
+      BlankAccount(*d);
+      Editable(*list, kPaymentBoxes, false);
     }
   } else if (position >= kFirstAccount && position <= kFirstAccount + 3) {
     std::array<char, 21> account{};
@@ -165,7 +170,7 @@ int PAT011::OnBoxEdited(int position) {
     }
     if (!Host().RunFieldCheck(kBankAccountCheck, account.data())) {
       const Part& p = kAccount[static_cast<std::size_t>(position - kFirstAccount)];
-      std::memset(b + p.off, 0, p.width);
+      StoreFill(*d, b + p.off, 0, p.width);
       GoToBox(position);
     }
   }
@@ -181,14 +186,14 @@ int PAT011::OnBoxValueChanged(int position) {
   std::uint8_t* b = d->Block().data();
   if (position == kCash) {
     const bool cash = Cash.get(b) != 0;
-    Debit.set(b, cash ? 0 : 1);
-    if (cash) BlankAccount(b);
-    Editable(*list, {24, 25, 26, 27}, !cash);
+    StoreByte(*d, b + Debit.off, cash ? 0 : 1);
+    if (cash) BlankAccount(*d);
+    Editable(*list, kAccountBoxes, !cash);
   } else if (position == kDebit) {
     const bool debit = Debit.get(b) != 0;
-    Cash.set(b, debit ? 0 : 1);
-    if (!debit) BlankAccount(b);
-    Editable(*list, {24, 25, 26, 27}, debit);
+    StoreByte(*d, b + Cash.off, debit ? 0 : 1);
+    if (!debit) BlankAccount(*d);
+    Editable(*list, kAccountBoxes, debit);
   } else {
     return 0;
   }
@@ -201,11 +206,11 @@ int PAT011::OnBoxValueCleared(int position) {
   if (!d || d->Block().size() < f714::kBlockSize) return 0;
   std::uint8_t* b = d->Block().data();
   if (position == kCash) {
-    Debit.set(b, 1);
+    StoreByte(*d, b + Debit.off, 1);
     return OnBoxValueChanged(kDebit);
   }
   if (position == kDebit) {
-    Cash.set(b, 1);
+    StoreByte(*d, b + Cash.off, 1);
     return OnBoxValueChanged(kCash);
   }
   return 0;

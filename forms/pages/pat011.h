@@ -15,7 +15,6 @@ class CBoxesPAT011 : public CBindingTableList {
   void BindPageData(int rebind) override;
   // The partial payment, the amount still to pay and the way of payment re-derived.
   void RefreshBoxStates(int position) override;
-  void ReleasePageData() override;
   // The account can be typed exactly when the debit is chosen.
   void ApplyAccountRule();
   // Today, as the date of a declaration that has none ("%d%m%Y").
@@ -23,8 +22,6 @@ class CBoxesPAT011 : public CBindingTableList {
   // Set while the taxpayer's paper copy of an internet filing prints: the printed reference code
   // is left unbound.
   const bool* internetCopy = nullptr;
-
- private:
 };
 
 class PAT011 : public CGenericPage714 {

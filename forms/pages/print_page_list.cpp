@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/doc/active_declaration.h"
 #include "ui/box_field.h"
 
 namespace forms {
@@ -32,7 +31,7 @@ void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
 
 int CPrintPageList::Member() const {
   if (fixedMember && memberIndex >= 1 && memberIndex <= 5) return memberIndex;
-  return doc::ShownMember();
+  return Declaration().ShownMember();
 }
 
 doc::CRentaDoc::PrintSheet& CPrintPageList::Sheet() { return document_ ? document_->PrintSheetState() : idle_; }

@@ -22,8 +22,6 @@ class CPrintPageList : public CBindingTableList {
  public:
   CPrintPageList(int pageCode, std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
       : CBindingTableList(pageCode, block, memberIndex), document_(document) {}
-  // Nothing is held beyond the boxes' pointers, which every bind sets again.
-  void ReleasePageData() override {}
   void RefreshBoxStates(int) override {}
 
  protected:
@@ -37,6 +35,7 @@ class CPrintPageList : public CBindingTableList {
   // The sheet state of the document; an idle one (no copy being printed) without a document.
   doc::CRentaDoc::PrintSheet& Sheet();
   doc::CRentaDoc* Document() const { return document_; }
+  doc::DeclarationRef Declaration() const { return document_ ? document_->Declaration() : doc::DeclarationRef(); }
 
  private:
   doc::CRentaDoc* document_;

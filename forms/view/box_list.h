@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/doc/declaration_ref.h"
 #include "ui/box_field.h"
 
 class QPainter;
@@ -104,6 +105,13 @@ class CHolderPageBoxList : public CPageBoxList {
   int memberIndex = -1;
   int mode = -1;
   int fixedMember = 0;
+  // The declaration the list shows: the one handed over (a list on no page, a filing page's),
+  // else its view's document's.
+  doc::DeclarationRef Declaration() const;
+  void SetDeclaration(doc::DeclarationRef declaration) { declaration_ = declaration; }
+
+ private:
+  doc::DeclarationRef declaration_;
 };
 
 }  // namespace forms

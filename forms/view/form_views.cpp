@@ -110,7 +110,7 @@ void CBindingTableList::ReleasePageData() {
   spent_.clear();
 }
 
-doc::DeclarationRef CBindingTableList::Declaration() const {
+doc::DeclarationRef CHolderPageBoxList::Declaration() const {
   if (declaration_) return declaration_;
   if (const CProg32View* view = OwningView())
     if (doc::CProg32Doc* d = view->GetDocument()) return d->Declaration();

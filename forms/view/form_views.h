@@ -83,9 +83,6 @@ class CBindingTableList : public CHolderPageBoxList {
   // With a declared layout, the sheet that many sheets of rows on from the first, whatever sheet
   // was shown before.
   bool SelectSheet(int sheet, int printing) override;
-  // The declaration the list shows: the one handed over, else its view's document's.
-  doc::DeclarationRef Declaration() const;
-  void SetDeclaration(doc::DeclarationRef declaration) { declaration_ = declaration; }
   bool Bound() const { return !bindings_.empty() || !rowAreas_.empty(); }
   // The row table with `id`; the only one when the page has one table.
   CScrollRowTable* Table(int id) const;
@@ -138,7 +135,6 @@ class CBindingTableList : public CHolderPageBoxList {
  private:
   void MarkSheetBox();
   const SheetLayout* layout_ = nullptr;
-  doc::DeclarationRef declaration_;
   std::array<char, 16> mark_{};
   int sheetShown_ = 1;
   std::span<const BoxBinding> bindings_;

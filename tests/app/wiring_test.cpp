@@ -253,7 +253,8 @@ class WiringTest : public apptest::AppTest {
       };
     c.language = d.Language();
     c.versionLetter = doc::GetWindowsVersionCode();
-    c.pages = forms::BindingTableFilingPages({d.LocalDatabase(), d.Language(), {}}, d.Document().Block());
+    c.pages = forms::BindingTableFilingPages({d.LocalDatabase(), d.Language(), {}}, d.Document().Block(),
+                                             d.Document().Declaration());
     c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
     std::string path = (data.Path() / "built.tmp").string();
     bool written = false;

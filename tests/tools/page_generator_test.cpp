@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "forms/view/wmf.h"
 #include "tools/pagebuild/page_source.h"
@@ -184,4 +187,40 @@ TEST(PageGenerator, NamesTextsThatDoNotFitTheirRoom) {
   problems.clear();
   pages::DrawPage(p, 0, &problems);  // "Marca" fits 20 units
   EXPECT_TRUE(problems.empty());
+}
+
+// The position constants the pages name their boxes by (forms/page_positions.h, written at build
+// time by another tool) agree with the generator's boxes: every identifier of a page, table cells
+// included, is the constant of the first box that carries it, and no constant names anything else.
+TEST(PageGenerator, PositionConstantsNameTheBoxesOfTheirPage) {
+  std::ifstream header(QX_BINARY_DIR "/generated/forms/page_positions.h");
+  ASSERT_TRUE(header) << "the generated header is missing";
+  std::map<std::string, std::map<std::string, int>> constants;
+  std::string line, page;
+  const std::regex space(R"(^namespace (\w+) \{$)"), constant(R"(^inline constexpr int (\w+) = (\d+);$)");
+  for (std::smatch m; std::getline(header, line);) {
+    if (std::regex_match(line, m, space) && m[1] != "boxes") page = m[1];
+    else if (std::regex_match(line, m, constant)) constants[page][m[1]] = std::stoi(m[2]);
+  }
+  int pagesSeen = 0;
+  for (const auto& f : std::filesystem::directory_iterator(QX_SOURCE_DIR "/resources/pages")) {
+    if (f.path().extension() != ".page") continue;
+    pages::Page p;
+    ASSERT_TRUE(pages::ReadPageFile(f.path(), p, nullptr));
+    std::map<std::string, int> expected;
+    for (const pages::Box& b : p.boxes)
+      if (std::regex_match(b.id, std::regex(R"([A-Za-z_]\w*)"))) expected.emplace(b.id, b.position);
+    EXPECT_EQ(constants[p.name], expected) << p.name;
+    ++pagesSeen;
+  }
+  EXPECT_GT(pagesSeen, 0);
+  // Table cells: row r of a table of c columns from position f is f + (r - 1) c + column.
+  struct Cell {
+    const char* page;
+    const char* name;
+    int position;
+  };
+  for (const Cell& c : {Cell{"ORD001", "DES1NIF", 49}, Cell{"ORD001", "DES2NIF", 56}, Cell{"ORD001", "ASC4CONV", 160},
+                        Cell{"ORD002", "TITC3IMP", 65}, Cell{"ORD002", "IMP2CLA", 36}})
+    EXPECT_EQ(constants[c.page][c.name], c.position) << c.page << "::" << c.name;
 }

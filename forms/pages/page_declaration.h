@@ -1,0 +1,32 @@
+// The declaration a page works on. A page's box list reaches it through the view it is shown in,
+// a list on no page (a filing page's) through the one its maker gave it; the bytes a page rule writes beside the box
+// being edited go through the model, so that its listeners hear of them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "forms/view/page_view.h"
+
+namespace forms {
+
+inline doc::DeclarationRef DeclarationOf(const CHolderPageBoxList& list) { return list.Declaration(); }
+
+// The member a list shows: the member it is fixed to (1-5), else the member shown.
+inline int ShownMemberOf(const CHolderPageBoxList& list) {
+  if (list.fixedMember && list.memberIndex >= 1 && list.memberIndex <= 5) return list.memberIndex;
+  return DeclarationOf(list).ShownMember();
+}
+
+// Stores `bytes` at `at`, a place inside the document's block.
+inline void StoreAt(doc::CProg32Doc& d, const std::uint8_t* at, std::span<const std::uint8_t> bytes) {
+  d.Model().Store(static_cast<std::size_t>(at - d.Block().data()), bytes);
+}
+inline void StoreByte(doc::CProg32Doc& d, const std::uint8_t* at, std::uint8_t value) { StoreAt(d, at, {&value, 1}); }
+// `count` bytes of `value` from `at`.
+inline void StoreFill(doc::CProg32Doc& d, const std::uint8_t* at, std::uint8_t value, std::size_t count) {
+  StoreAt(d, at, std::vector<std::uint8_t>(count, value));
+}
+
+}  // namespace forms
