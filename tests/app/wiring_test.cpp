@@ -2802,6 +2802,49 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
 }
 #endif
 
+// The barcodes of a rasterised sheet as a scanner reads them: the dot code's PDF417 symbols joined
+// in their sequence (read order when a symbol carries none), and the texts of the linear ones.
+struct SheetCodes {
+  std::string dotCode;
+  int symbols = 0;
+  std::vector<std::string> linear;
+};
+SheetCodes ReadSheetCodes(const QImage& page) {
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
+  hints.setTryHarder(true);
+  // The library's merge of the results of its pass over a shrunk copy fails on sheets with
+  // several linear barcodes; at 300 dpi that pass adds nothing.
+  hints.setTryDownscale(false);
+  const ZXing::Results results = ZXing::ReadBarcodes(
+      ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                       static_cast<int>(page.bytesPerLine())),
+      hints);
+  struct Piece {
+    int index, x, y;
+    std::string bytes;
+  };
+  std::vector<Piece> pieces;
+  SheetCodes codes;
+  for (const ZXing::Result& r : results) {
+    const ZXing::ByteArray& b = r.bytes();
+    std::string bytes(b.begin(), b.end());
+    if (r.format() == ZXing::BarcodeFormat::PDF417)
+      pieces.push_back({r.sequenceIndex(), r.position().topLeft().x, r.position().topLeft().y, std::move(bytes)});
+    else
+      codes.linear.push_back(r.text());
+  }
+  // In sequence order; symbols of one row of the sheet left to right, then the next row.
+  std::sort(pieces.begin(), pieces.end(), [&](const Piece& l, const Piece& r) {
+    if (l.index >= 0 && r.index >= 0) return l.index < r.index;
+    if (std::abs(l.y - r.y) > page.height() / 10) return l.y < r.y;
+    return l.x < r.x;
+  });
+  for (const Piece& p : pieces) codes.dotCode += p.bytes;
+  codes.symbols = static_cast<int>(pieces.size());
+  return codes;
+}
+
 // The dot code of a printed form-100 declaration read back from the sheet: its PDF417 symbols,
 // joined in their order and unpacked, are the filing record the program built for the print; the
 // identification barcode reads as its digits.
@@ -2823,41 +2866,12 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
 
   const QImage page = PageImage(path, (data.Path() / "sheet1").string());
   if (page.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
-  hints.setTryHarder(true);
-  // The library's merge of the results of its pass over a shrunk copy fails on sheets with
-  // several linear barcodes; at 300 dpi that pass adds nothing.
-  hints.setTryDownscale(false);
-  const ZXing::Results results = ZXing::ReadBarcodes(
-      ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                       static_cast<int>(page.bytesPerLine())),
-      hints);
-  struct Piece {
-    int index, x, y;
-    std::string bytes;
-  };
-  std::vector<Piece> pieces;
-  std::vector<std::string> linear;
-  for (const ZXing::Result& r : results) {
-    const ZXing::ByteArray& b = r.bytes();
-    std::string bytes(b.begin(), b.end());
-    if (r.format() == ZXing::BarcodeFormat::PDF417)
-      pieces.push_back({r.sequenceIndex(), r.position().topLeft().x, r.position().topLeft().y, std::move(bytes)});
-    else
-      linear.push_back(r.text());
-  }
-  ASSERT_FALSE(pieces.empty()) << "no dot code found on the first sheet";
-  // In sequence order; symbols of one row of the sheet left to right, then the next row.
-  std::sort(pieces.begin(), pieces.end(), [&](const Piece& l, const Piece& r) {
-    if (l.index >= 0 && r.index >= 0) return l.index < r.index;
-    if (std::abs(l.y - r.y) > page.height() / 10) return l.y < r.y;
-    return l.x < r.x;
-  });
-  std::string record;
-  for (const Piece& p : pieces) record += p.bytes;
+  const SheetCodes codes = ReadSheetCodes(page);
+  const std::vector<std::string>& linear = codes.linear;
+  ASSERT_GT(codes.symbols, 0) << "no dot code found on the first sheet";
+  const std::string& record = codes.dotCode;
   const std::optional<forms::packed::Unpacked> unpacked = forms::packed::UnpackBarcodeRecord(record);
-  ASSERT_TRUE(unpacked.has_value()) << pieces.size() << " symbols, " << record.size() << " bytes";
+  ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols, " << record.size() << " bytes";
   EXPECT_EQ(unpacked->form, 100);
   EXPECT_EQ(unpacked->nif, "12345678Z");
   EXPECT_EQ(unpacked->text, expected);
@@ -2884,11 +2898,7 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
   const std::string paymentText(area.data(), ::strnlen(area.data(), area.size()));
   ASSERT_EQ(paymentText.substr(0, 5), "90558");
   bool payment = false;
-  for (const ZXing::Result& r : ZXing::ReadBarcodes(
-           ZXing::ImageView(paymentSheet.constBits(), paymentSheet.width(), paymentSheet.height(),
-                            ZXing::ImageFormat::Lum, static_cast<int>(paymentSheet.bytesPerLine())),
-           hints)) {
-    std::string t = r.text();
+  for (std::string t : ReadSheetCodes(paymentSheet).linear) {
     t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '(' || c == ')' || c == '\x1d'; }), t.end());
     if (t == paymentText) payment = true;
   }
@@ -4071,14 +4081,12 @@ TEST_F(WiringTest, TheSummarySheetOfAMemberWithASpouseCarriesTheSpousesBarcode) 
 #endif
 }
 
-// The summary sheet of a member with a spouse leaves free the areas of all four dot-code symbols:
-// inside the sheet, clear of each other and of the spouse's barcode, and blank in the page as
-// printed.
-TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  const auto areas = forms::SheetMarkAreas(2, 222, false, 4, true);
+// The first sheet of the open declaration leaves free the areas of all four dot-code symbols and
+// of its other marks: inside the sheet, clear of each other, and blank in the page as printed
+// (`image` keeps the page drawn, to look at).
+void ExpectEveryDotCodeSymbolItsOwnArea(app::CDeclarationDocument& d, int kind, int page, bool spouse,
+                                        const std::string& image) {
+  const auto areas = forms::SheetMarkAreas(kind, page, false, forms::print::kDotCodeSymbols, spouse);
   std::vector<QRect> dots;
   for (const auto& a : areas) {
     EXPECT_TRUE(QRect(0, 0, forms::print::kPageWidth, forms::print::kPageHeight).contains(a.rect)) << a.kind;
@@ -4089,7 +4097,7 @@ TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
     for (std::size_t j = i + 1; j < areas.size(); ++j)
       EXPECT_FALSE(areas[i].rect.intersects(areas[j].rect))
           << "areas of kind " << areas[i].kind << " and " << areas[j].kind << " overlap";
-  std::unique_ptr<forms::CFormView> view(forms::CreatePageView(*Current(), 2, 222));
+  std::unique_ptr<forms::CFormView> view(forms::CreatePageView(d, kind, page));
   ASSERT_TRUE(view && view->Create());
   view->SetPrinting(true);
   QImage picture(forms::print::kPageWidth * 3, forms::print::kPageHeight * 3, QImage::Format_Grayscale8);
@@ -4106,8 +4114,26 @@ TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
         if (qGray(picture.pixel(x, y)) < 200) ++dark;
     EXPECT_EQ(dark, 0) << "the page draws over the area of kind " << a.kind << " at " << a.rect.y();
   }
-  picture.save(QString::fromStdString((data.Path() / "resumen.png").string()));
-  picture.save(QStringLiteral("/tmp/b2_resumen.png"));
+  picture.save(QString::fromStdString(image));
+}
+
+// The summary sheet of a member with a spouse leaves free the areas of all four dot-code symbols:
+// inside the sheet, clear of each other and of the spouse's barcode, and blank in the page as
+// printed.
+TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 2, 222, true, (data.Path() / "resumen.png").string());
+}
+
+// The wealth tax's first sheet likewise: its sections lie above and below the band of the third
+// and fourth symbols, clear of the identification barcode and the first two.
+TEST_F(WiringTest, TheWealthTaxFirstSheetLeavesEveryDotCodeSymbolItsOwnArea) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 3, 301, false, (data.Path() / "patrimonio1.png").string());
 }
 
 // An empty wealth-tax declaration prints the pages every declaration carries, none of its empty
