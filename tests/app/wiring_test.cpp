@@ -4136,6 +4136,69 @@ TEST_F(WiringTest, TheWealthTaxFirstSheetLeavesEveryDotCodeSymbolItsOwnArea) {
   ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 3, 301, false, (data.Path() / "patrimonio1.png").string());
 }
 
+// A wealth-tax declaration whose asset rows fill its section pages: its filing record needs more
+// than two dot-code symbols. Each symbol prints in its own blank area of the first sheet and
+// reads back from it; joined and unpacked, the symbols are the record the program built.
+TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolReadably) {
+#if !defined(QX_HAVE_ZXING)
+  GTEST_SKIP() << "no barcode reader library to read the sheet back";
+#else
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* personal = f714::record(block, f714::Personal);
+  f714::personal::Nif.set(personal, "12345678Z");
+  f714::personal::Surname1.set(personal, "GARCIA");
+  f714::personal::Surname2.set(personal, "LOPEZ");
+  f714::personal::GivenName.set(personal, "ANA");
+  // Every row of page 2 (sections A and B): texts of their own (little for the packing to share)
+  // and an amount. One such page needs three or four symbols; two need more than four.
+  constexpr int kFilledPage = 302;
+  std::uint32_t seed = 714;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  {
+    std::unique_ptr<forms::CFormView> page(forms::CreatePageView(*Current(), 3, kFilledPage));
+    ASSERT_TRUE(page && page->Create());
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      CBoxField& box = *page->GetBox(i);
+      if (!box.data || box.SoloLectur || box.PintarEn == 2) continue;
+      auto* field = static_cast<std::uint8_t*>(box.data);
+      if (box.TypeLetter() == 'S') {
+        for (int c = 0; c < box.width; ++c) field[c] = static_cast<std::uint8_t>(kLetters[next() % 37]);
+      } else if (box.TypeLetter() == 'F') {
+        blocks::F64{0}.set(field, 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
+      }
+    }
+  }
+  Current()->Document().Model().WrittenAll();
+
+  const std::string pdf = (data.Path() / "filas.pdf").string();
+  ASSERT_EQ(PrintToPdf(pdf), PlannedSheetCount());
+  auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
+  const std::string expected = Current()->DotCodeText(0);
+  const forms::packed::BuildResult packed = forms::packed::BuildPackedBarcodeRecord(expected, 714, "12345678Z");
+  const int pieces = d714.DotCodePieceCount();
+  EXPECT_GE(pieces, 3) << "a record of " << expected.size() << " characters packs into " << packed.record.size()
+                       << " bytes";
+  EXPECT_LE(pieces, forms::print::kDotCodeSymbols);
+  EXPECT_NE(expected.find("<P" + std::to_string(kFilledPage)), std::string::npos) << "the record carries the page";
+
+  const QImage sheet = PageImage(pdf, (data.Path() / "filas1").string());
+  if (sheet.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
+  const SheetCodes codes = ReadSheetCodes(sheet);
+  EXPECT_EQ(codes.symbols, pieces) << "every symbol read from the whole sheet";
+  EXPECT_TRUE(codes.dotCode == packed.record) << "read " << codes.dotCode.size() << " bytes of " << packed.record.size();
+  const std::optional<forms::packed::Unpacked> unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
+  ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols, " << codes.dotCode.size() << " bytes";
+  EXPECT_EQ(unpacked->form, 714);
+  EXPECT_EQ(unpacked->nif, "12345678Z");
+  EXPECT_EQ(unpacked->text, expected);
+  ExpectMarksReadableAndFree(*Current(), pdf, (data.Path() / "f").string(), false);
+#endif
+}
+
 // An empty wealth-tax declaration prints the pages every declaration carries, none of its empty
 // section pages: three copies of pages 1, 9 and 10, the payment document (pages 11 and 12) in the
 // last.
