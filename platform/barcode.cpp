@@ -80,7 +80,9 @@ BarcodeResult EncodePdf417(std::span<const unsigned char> data, const Pdf417Opti
     }
   }
   BarcodeResult r = Run(s.get(), data);
-  if (r.ok()) r.symbol.dataColumns = s->option_2;
+  // The columns as encoded, read from the width (start, stop and two row indicators take 69
+  // modules, each data column 17): the encoder may widen a symbol beyond the columns asked.
+  if (r.ok()) r.symbol.dataColumns = (r.symbol.width - 69) / 17;
   return r;
 }
 

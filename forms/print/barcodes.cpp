@@ -114,8 +114,8 @@ int DotCodeY(int symbol, int form) {
 namespace {
 
 // The longest slice from `offset` that fits a symbol of `rows` (0: any up to 51) and `columns`.
-std::optional<DotCodeSymbol> FitSymbol(std::string_view record, std::size_t offset, int rows, int columns,
-                                       const DotCodeSettings& settings, int index, int count) {
+std::optional<DotCodeSymbol> FitSymbol(std::string_view record, std::size_t offset, std::size_t maxLength, int rows,
+                                       int columns, const DotCodeSettings& settings, int index, int count) {
   platform::Pdf417Options options;
   options.columns = columns;
   options.rows = rows;
@@ -124,10 +124,12 @@ std::optional<DotCodeSymbol> FitSymbol(std::string_view record, std::size_t offs
   options.appendCount = count;
   auto encode = [&](std::size_t length) -> std::optional<platform::BarcodeSymbol> {
     auto r = platform::EncodePdf417(Bytes(record.substr(offset, length)), options);
-    if (!r.ok() || r.symbol.rows > kDotCodeRows) return std::nullopt;
+    // Left to choose its rows, the encoder widens a symbol that its rows cannot hold: wider, it
+    // would run into the next symbol's area.
+    if (!r.ok() || r.symbol.rows > kDotCodeRows || r.symbol.dataColumns != columns) return std::nullopt;
     return std::move(r.symbol);
   };
-  std::size_t lo = 0, hi = record.size() - offset;
+  std::size_t lo = 0, hi = std::min(record.size() - offset, maxLength);
   std::optional<platform::BarcodeSymbol> best;
   if (auto all = encode(hi)) {
     lo = hi;
@@ -162,9 +164,19 @@ DotCodePlan PlanWithCount(std::string_view record, const DotCodeSettings& settin
       plan.pieceCount = kDotCodeSymbols + 1;
       return plan;
     }
+    // More symbols than the count announced in each: plan again with the larger count.
+    if (count >= 2 && k >= count) {
+      plan.pieceCount = k + 1;
+      return plan;
+    }
     capacity += static_cast<std::size_t>(kDotCodeRows) * kDotCodeColumns[k];
     const int rows = record.size() >= capacity ? kDotCodeRows : 0;
-    auto symbol = FitSymbol(record, offset, rows, kDotCodeColumns[k], settings, count >= 2 ? k + 1 : 0, count);
+    // Each symbol announces the count: leave at least a byte for every symbol still to come.
+    const std::size_t later = count >= 2 && k + 1 < count ? static_cast<std::size_t>(count - 1 - k) : 0;
+    const std::size_t left = record.size() - offset;
+    const std::size_t maxLength = left > later ? left - later : 1;
+    auto symbol =
+        FitSymbol(record, offset, maxLength, rows, kDotCodeColumns[k], settings, count >= 2 ? k + 1 : 0, count);
     if (!symbol) {
       plan.failed = true;
       return plan;
@@ -189,6 +201,10 @@ DotCodePlan PlanDotCode(std::string_view record, const DotCodeSettings& settings
     plan = PlanWithCount(record, settings, count);
     if (plan.pieceCount == count) break;
   }
+  // A plan that does not carry the whole record (the count never settled) draws nothing.
+  std::size_t carried = 0;
+  for (const DotCodeSymbol& symbol : plan.symbols) carried += symbol.length;
+  if (!plan.failed && plan.pieceCount <= kDotCodeSymbols && carried != record.size()) plan.failed = true;
   return plan;
 }
 

@@ -2803,6 +2803,49 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
 }
 #endif
 
+// The barcodes of a rasterised sheet as a scanner reads them: the dot code's PDF417 symbols joined
+// in their sequence (read order when a symbol carries none), and the texts of the linear ones.
+struct SheetCodes {
+  std::string dotCode;
+  int symbols = 0;
+  std::vector<std::string> linear;
+};
+SheetCodes ReadSheetCodes(const QImage& page) {
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
+  hints.setTryHarder(true);
+  // The library's merge of the results of its pass over a shrunk copy fails on sheets with
+  // several linear barcodes; at 300 dpi that pass adds nothing.
+  hints.setTryDownscale(false);
+  const ZXing::Results results = ZXing::ReadBarcodes(
+      ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                       static_cast<int>(page.bytesPerLine())),
+      hints);
+  struct Piece {
+    int index, x, y;
+    std::string bytes;
+  };
+  std::vector<Piece> pieces;
+  SheetCodes codes;
+  for (const ZXing::Result& r : results) {
+    const ZXing::ByteArray& b = r.bytes();
+    std::string bytes(b.begin(), b.end());
+    if (r.format() == ZXing::BarcodeFormat::PDF417)
+      pieces.push_back({r.sequenceIndex(), r.position().topLeft().x, r.position().topLeft().y, std::move(bytes)});
+    else
+      codes.linear.push_back(r.text());
+  }
+  // In sequence order; symbols of one row of the sheet left to right, then the next row.
+  std::sort(pieces.begin(), pieces.end(), [&](const Piece& l, const Piece& r) {
+    if (l.index >= 0 && r.index >= 0) return l.index < r.index;
+    if (std::abs(l.y - r.y) > page.height() / 10) return l.y < r.y;
+    return l.x < r.x;
+  });
+  for (const Piece& p : pieces) codes.dotCode += p.bytes;
+  codes.symbols = static_cast<int>(pieces.size());
+  return codes;
+}
+
 // The dot code of a printed form-100 declaration read back from the sheet: its PDF417 symbols,
 // joined in their order and unpacked, are the filing record the program built for the print; the
 // identification barcode reads as its digits.
@@ -2824,41 +2867,12 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
 
   const QImage page = PageImage(path, (data.Path() / "sheet1").string());
   if (page.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
-  hints.setTryHarder(true);
-  // The library's merge of the results of its pass over a shrunk copy fails on sheets with
-  // several linear barcodes; at 300 dpi that pass adds nothing.
-  hints.setTryDownscale(false);
-  const ZXing::Results results = ZXing::ReadBarcodes(
-      ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                       static_cast<int>(page.bytesPerLine())),
-      hints);
-  struct Piece {
-    int index, x, y;
-    std::string bytes;
-  };
-  std::vector<Piece> pieces;
-  std::vector<std::string> linear;
-  for (const ZXing::Result& r : results) {
-    const ZXing::ByteArray& b = r.bytes();
-    std::string bytes(b.begin(), b.end());
-    if (r.format() == ZXing::BarcodeFormat::PDF417)
-      pieces.push_back({r.sequenceIndex(), r.position().topLeft().x, r.position().topLeft().y, std::move(bytes)});
-    else
-      linear.push_back(r.text());
-  }
-  ASSERT_FALSE(pieces.empty()) << "no dot code found on the first sheet";
-  // In sequence order; symbols of one row of the sheet left to right, then the next row.
-  std::sort(pieces.begin(), pieces.end(), [&](const Piece& l, const Piece& r) {
-    if (l.index >= 0 && r.index >= 0) return l.index < r.index;
-    if (std::abs(l.y - r.y) > page.height() / 10) return l.y < r.y;
-    return l.x < r.x;
-  });
-  std::string record;
-  for (const Piece& p : pieces) record += p.bytes;
+  const SheetCodes codes = ReadSheetCodes(page);
+  const std::vector<std::string>& linear = codes.linear;
+  ASSERT_GT(codes.symbols, 0) << "no dot code found on the first sheet";
+  const std::string& record = codes.dotCode;
   const std::optional<forms::packed::Unpacked> unpacked = forms::packed::UnpackBarcodeRecord(record);
-  ASSERT_TRUE(unpacked.has_value()) << pieces.size() << " symbols, " << record.size() << " bytes";
+  ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols, " << record.size() << " bytes";
   EXPECT_EQ(unpacked->form, 100);
   EXPECT_EQ(unpacked->nif, "12345678Z");
   EXPECT_EQ(unpacked->text, expected);
@@ -2885,11 +2899,7 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
   const std::string paymentText(area.data(), ::strnlen(area.data(), area.size()));
   ASSERT_EQ(paymentText.substr(0, 5), "90558");
   bool payment = false;
-  for (const ZXing::Result& r : ZXing::ReadBarcodes(
-           ZXing::ImageView(paymentSheet.constBits(), paymentSheet.width(), paymentSheet.height(),
-                            ZXing::ImageFormat::Lum, static_cast<int>(paymentSheet.bytesPerLine())),
-           hints)) {
-    std::string t = r.text();
+  for (std::string t : ReadSheetCodes(paymentSheet).linear) {
     t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '(' || c == ')' || c == '\x1d'; }), t.end());
     if (t == paymentText) payment = true;
   }
@@ -4072,14 +4082,12 @@ TEST_F(WiringTest, TheSummarySheetOfAMemberWithASpouseCarriesTheSpousesBarcode) 
 #endif
 }
 
-// The summary sheet of a member with a spouse leaves free the areas of all four dot-code symbols:
-// inside the sheet, clear of each other and of the spouse's barcode, and blank in the page as
-// printed.
-TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  const auto areas = forms::SheetMarkAreas(2, 222, false, 4, true);
+// The first sheet of the open declaration leaves free the areas of all four dot-code symbols and
+// of its other marks: inside the sheet, clear of each other, and blank in the page as printed
+// (`image` keeps the page drawn, to look at).
+void ExpectEveryDotCodeSymbolItsOwnArea(app::CDeclarationDocument& d, int kind, int page, bool spouse,
+                                        const std::string& image) {
+  const auto areas = forms::SheetMarkAreas(kind, page, false, forms::print::kDotCodeSymbols, spouse);
   std::vector<QRect> dots;
   for (const auto& a : areas) {
     EXPECT_TRUE(QRect(0, 0, forms::print::kPageWidth, forms::print::kPageHeight).contains(a.rect)) << a.kind;
@@ -4090,7 +4098,7 @@ TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
     for (std::size_t j = i + 1; j < areas.size(); ++j)
       EXPECT_FALSE(areas[i].rect.intersects(areas[j].rect))
           << "areas of kind " << areas[i].kind << " and " << areas[j].kind << " overlap";
-  std::unique_ptr<forms::CFormView> view(forms::CreatePageView(*Current(), 2, 222));
+  std::unique_ptr<forms::CFormView> view(forms::CreatePageView(d, kind, page));
   ASSERT_TRUE(view && view->Create());
   view->SetPrinting(true);
   QImage picture(forms::print::kPageWidth * 3, forms::print::kPageHeight * 3, QImage::Format_Grayscale8);
@@ -4107,8 +4115,89 @@ TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
         if (qGray(picture.pixel(x, y)) < 200) ++dark;
     EXPECT_EQ(dark, 0) << "the page draws over the area of kind " << a.kind << " at " << a.rect.y();
   }
-  picture.save(QString::fromStdString((data.Path() / "resumen.png").string()));
-  picture.save(QStringLiteral("/tmp/b2_resumen.png"));
+  picture.save(QString::fromStdString(image));
+}
+
+// The summary sheet of a member with a spouse leaves free the areas of all four dot-code symbols:
+// inside the sheet, clear of each other and of the spouse's barcode, and blank in the page as
+// printed.
+TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 2, 222, true, (data.Path() / "resumen.png").string());
+}
+
+// The wealth tax's first sheet likewise: its sections lie above and below the band of the third
+// and fourth symbols, clear of the identification barcode and the first two.
+TEST_F(WiringTest, TheWealthTaxFirstSheetLeavesEveryDotCodeSymbolItsOwnArea) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 3, 301, false, (data.Path() / "patrimonio1.png").string());
+}
+
+// A wealth-tax declaration whose asset rows fill its section pages: its filing record needs more
+// than two dot-code symbols. Each symbol prints in its own blank area of the first sheet and
+// reads back from it; joined and unpacked, the symbols are the record the program built.
+TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolReadably) {
+#if !defined(QX_HAVE_ZXING)
+  GTEST_SKIP() << "no barcode reader library to read the sheet back";
+#else
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* personal = f714::record(block, f714::Personal);
+  f714::personal::Nif.set(personal, "12345678Z");
+  f714::personal::Surname1.set(personal, "GARCIA");
+  f714::personal::Surname2.set(personal, "LOPEZ");
+  f714::personal::GivenName.set(personal, "ANA");
+  // Every row of page 2 (sections A and B): texts of their own (little for the packing to share)
+  // and an amount. One such page needs three or four symbols; two need more than four.
+  constexpr int kFilledPage = 302;
+  std::uint32_t seed = 714;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  {
+    std::unique_ptr<forms::CFormView> page(forms::CreatePageView(*Current(), 3, kFilledPage));
+    ASSERT_TRUE(page && page->Create());
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      CBoxField& box = *page->GetBox(i);
+      if (!box.data || box.SoloLectur || box.PintarEn == 2) continue;
+      auto* field = static_cast<std::uint8_t*>(box.data);
+      if (box.TypeLetter() == 'S') {
+        for (int c = 0; c < box.width; ++c) field[c] = static_cast<std::uint8_t>(kLetters[next() % 37]);
+      } else if (box.TypeLetter() == 'F') {
+        blocks::F64{0}.set(field, 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
+      }
+    }
+  }
+  Current()->Document().Model().WrittenAll();
+
+  const std::string pdf = (data.Path() / "filas.pdf").string();
+  ASSERT_EQ(PrintToPdf(pdf), PlannedSheetCount());
+  auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
+  const std::string expected = Current()->DotCodeText(0);
+  const forms::packed::BuildResult packed = forms::packed::BuildPackedBarcodeRecord(expected, 714, "12345678Z");
+  const int pieces = d714.DotCodePieceCount();
+  EXPECT_GE(pieces, 3) << "a record of " << expected.size() << " characters packs into " << packed.record.size()
+                       << " bytes";
+  EXPECT_LE(pieces, forms::print::kDotCodeSymbols);
+  EXPECT_NE(expected.find("<P" + std::to_string(kFilledPage)), std::string::npos) << "the record carries the page";
+
+  const QImage sheet = PageImage(pdf, (data.Path() / "filas1").string());
+  if (sheet.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
+  const SheetCodes codes = ReadSheetCodes(sheet);
+  EXPECT_EQ(codes.symbols, pieces) << "every symbol read from the whole sheet";
+  EXPECT_TRUE(codes.dotCode == packed.record) << "read " << codes.dotCode.size() << " bytes of " << packed.record.size();
+  const std::optional<forms::packed::Unpacked> unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
+  ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols, " << codes.dotCode.size() << " bytes";
+  EXPECT_EQ(unpacked->form, 714);
+  EXPECT_EQ(unpacked->nif, "12345678Z");
+  EXPECT_EQ(unpacked->text, expected);
+  ExpectMarksReadableAndFree(*Current(), pdf, (data.Path() / "f").string(), false);
+#endif
 }
 
 // An empty wealth-tax declaration prints the pages every declaration carries, none of its empty

@@ -167,6 +167,37 @@ TEST(DotCode, SymbolsFollowTheLayout) {
   for (std::size_t k = 0; k + 1 < plan.symbols.size(); ++k) EXPECT_EQ(plan.symbols[k].symbol.rows, kDotCodeRows);
 }
 
+// Records of every size up to the fifth symbol, those whose last slice just fills or just overflows
+// a symbol above all: each symbol keeps its columns and its rows, so it stays inside its area.
+TEST(DotCode, EverySymbolKeepsItsColumnsWhateverTheRecordsSize) {
+  const auto settings = *DotCodeSettingsFor(300, ScalesOf(kSheet300));
+  std::uint32_t seed = 1;
+  std::string noise;  // bytes the encoder cannot compact
+  for (int i = 0; i < 4000; ++i) noise += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  // 2383 to 2447: the third symbol, full, leaves a few bytes for a fourth that the count did not
+  // foresee.
+  for (const std::size_t size : {800u, 918u, 1000u, 1200u, 1450u, 1530u, 1700u, 2100u, 2300u, 2383u, 2390u, 2420u,
+                                 2437u, 2447u, 2448u, 2500u, 2700u, 2900u, 3060u, 3200u}) {
+    SCOPED_TRACE(size);
+    const DotCodePlan plan = PlanDotCode(std::string_view(noise).substr(0, size), settings);
+    ASSERT_FALSE(plan.failed);
+    if (plan.pieceCount <= kDotCodeSymbols) {
+      EXPECT_EQ(plan.pieceCount, static_cast<int>(plan.symbols.size()));
+    }
+    std::size_t carried = 0;
+    for (std::size_t k = 0; k < plan.symbols.size(); ++k) {
+      const DotCodeSymbol& s = plan.symbols[k];
+      EXPECT_EQ(s.symbol.dataColumns, kDotCodeColumns[k]) << "symbol " << k + 1;
+      EXPECT_EQ(s.symbol.width, 17 * kDotCodeColumns[k] + 69) << "symbol " << k + 1;
+      EXPECT_LE(s.symbol.rows, kDotCodeRows) << "symbol " << k + 1;
+      carried += s.length;
+    }
+    if (plan.pieceCount <= kDotCodeSymbols) {
+      EXPECT_EQ(carried, size) << "the whole record carried";
+    }
+  }
+}
+
 TEST(DotCode, ShortRecordLetsTheEncoderChooseTheRows) {
   const auto settings = *DotCodeSettingsFor(360, ScalesOf(QSize(2880, 4000)));
   const auto record = forms::packed::BuildPackedBarcodeRecord("<T1000>short", 714, "12345678Z");
