@@ -253,6 +253,11 @@ bool CPrintCommand::Run() {
       job.pages = forms::PagesInUse(document_, kind);
     }
     FillPrintIdentity(job, m);
+    // A paper return without the record of its dot code would not be read: the print stops.
+    if (!internet && job.filingText.empty()) {
+      session.Abort();
+      break;
+    }
     // The page pictures in the printing language for the print, then the screen's again.
     doc_->SetPageTables({services_.shell.LocalDatabase(), job.language, services_.shell.BaseFolder()});
     if (!session.Print(document_, job, &services_.messages)) break;

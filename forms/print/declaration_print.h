@@ -74,6 +74,8 @@ class PrintSession {
   // Prints the sheets of `job` after those printed before. FALSE when a page could not be laid
   // out or the device refused to paint; the session then prints nothing more.
   bool Print(IPageHost& host, const PrintJob& job, IMessageService* messages);
+  // Stops the print: nothing more is printed and End reports it failed.
+  void Abort() { ok_ = false; }
   // Ends the print; whether every job printed.
   bool End();
 

@@ -2376,6 +2376,39 @@ TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
       << counters.GetFieldText("IMPRESOS");
 }
 
+// A record that cannot be built leaves the paper return without its dot code: the print stops
+// and says so, and nothing is marked printed.
+TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
+  ASSERT_NE(renta, nullptr);
+  const int status = renta->MemberStatus(doc::kDeclarant);
+  // The program reads its tables read-only: the layout is put aside through a connection of
+  // the test's own, and put back whatever the test finds.
+  db::CAdoConnection writer;
+  ASSERT_TRUE(writer.Open(Current()->LocalDatabase()->Path(), db::OpenMode::ReadWrite));
+  ASSERT_TRUE(writer.Execute("ALTER TABLE internet RENAME TO internet_aside"));
+  struct PutBack {
+    db::CAdoConnection& writer;
+    ~PutBack() { writer.Execute("ALTER TABLE internet_aside RENAME TO internet"); }
+  } putBack{writer};
+  const std::string pdf = (data.Path() / "sin-codigo.pdf").string();
+  script.push_back(apptest::AfterPrintQuestions(script, [pdf](QDialog& d) {
+    auto& dialog = dynamic_cast<QPrintDialog&>(d);
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+    return static_cast<int>(QDialog::Accepted);  // no reminder follows
+  }));
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  const QString failed = platform::LoadString(96209);
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == failed; }));
+  EXPECT_FALSE(std::filesystem::exists(pdf)) << "no file that looks like a printed return";
+  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), status) << "not marked printed";
+}
+
 QString PdfSheetText(const std::string& pdf, int n);
 
 // The paper copy asked for with a filing: the member dialog shows the filed member, fixed and
