@@ -52,7 +52,7 @@ constexpr int kStreetKind = 5, kSpouseStreetKind = 30;
 constexpr std::size_t kAddressMarks = 1043, kFirstDeclarationMarks = 1048;
 constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks = 1838;
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
-constexpr std::size_t kComplementary = 5562, kComplementaryOther = 5567;
+constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
 
 bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
@@ -124,22 +124,21 @@ void CBoxesORD001::BindPageData(int rebind) {
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
-  // field, it took it for a form-714 block and wrote beyond the address), the pairs of marks one
-  // record, the assignment marks their own field, the disagreement its block.
+  // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
+  // fields, the complementary marks their ten bytes, the assignment marks their own field, the disagreement its block.
   for (int p : {kStreetKind, kSpouseStreetKind})
     if (CBoxField* x = box(p)) {
       x->HandOver(ui::Handed::DeclarationStart, b);
       x->decimals = -1;
     }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
-  complementary_ = {b + kComplementary + k, b + kComplementaryOther + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    if (CBoxField* x = box(p)) x->option = &addressMarks_;
+    if (CBoxField* x = box(p)) x->HandOver(ui::Handed::FieldPair, &addressMarks_);
   for (int p : {174, 175})
-    if (CBoxField* x = box(p)) x->option = &complementary_;
+    if (CBoxField* x = box(p)) x->HandOver(ui::Handed::Record, b + kComplementary);
   for (int p = 163; p <= 166; ++p)
-    if (CBoxField* x = box(p)) x->option = x->data;
-  if (CBoxField* x = box(162)) x->option = b + kDisagreement;
+    if (CBoxField* x = box(p)) x->HandOver(ui::Handed::Record, x->data);
+  if (CBoxField* x = box(162)) x->HandOver(ui::Handed::Record, b + kDisagreement);
   FilterTables();
 }
 
@@ -158,7 +157,7 @@ void CBoxesORD001::BindTableRows() {
       }
     if (CBoxField* head = Position(first)) {
       head->data = buffer;
-      head->option = buffer;
+      head->HandOver(ui::Handed::Record, buffer);
       head->decimals = -1;
     }
   };

@@ -111,21 +111,21 @@ void CBoxesORD006::ApplyHolderMode() {
 void CBoxesORD006::BindTableRow(int table, int r) {
   CScrollRowTable* t = Table(table);
   if (!t) return;
-  auto option = [&](int position, void* p) {
-    if (CBoxField* box = Position(position)) box->option = p;
+  auto option = [&](int position, ui::Handed kind, void* p) {
+    if (CBoxField* box = Position(position)) box->HandOver(kind, p);
   };
   const auto i = static_cast<std::size_t>(r);
   if (table == kEntities && r < 3) {
-    option(7 + 17 * r, t->GetCell(r, 4));
+    option(7 + 17 * r, ui::Handed::Record, t->GetCell(r, 4));
     ui::AnnexPointerList& l = activityLinks_[i];
     l = {};
     l.block = t->GetCell(r, 11);
     l.value = t->FirstVisible() + r;
     l.holder = HolderOf(t, r, 0);
     l.size = 24;
-    option(13 + 17 * r, l.block ? &l : nullptr);
+    option(13 + 17 * r, ui::Handed::PointerList, l.block ? &l : nullptr);
   } else if (table == kTransparency && r < 3) {
-    option(71 + 14 * r, t->GetCell(r, 19));
+    option(71 + 14 * r, ui::Handed::Record, t->GetCell(r, 19));
     ui::AnnexPointerList& l = imputationLinks_[i];
     l = {};
     l.block = t->GetCell(r, 22);
@@ -135,8 +135,8 @@ void CBoxesORD006::BindTableRow(int table, int r) {
     // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
     l.value = t->FirstVisible() + r;
     l.size = 88;
-    option(73 + 14 * r, l.block ? &l : nullptr);
-    option(74 + 14 * r, l.block ? &l : nullptr);
+    option(73 + 14 * r, ui::Handed::PointerList, l.block ? &l : nullptr);
+    option(74 + 14 * r, ui::Handed::PointerList, l.block ? &l : nullptr);
     // The holder's share: the family unit's columns or the member's.
     std::uint8_t* rec = t->GetCell(r, 505);
     const bool unit = doc::ShownMember() == 1;
@@ -146,7 +146,7 @@ void CBoxesORD006::BindTableRow(int table, int r) {
         box->SoloLectur = 1;
       }
   } else if (table == kImage && r == 0) {
-    option(124, t->GetCell(0, 502));
+    option(124, ui::Handed::Record, t->GetCell(0, 502));
   }
 }
 

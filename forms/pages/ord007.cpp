@@ -102,8 +102,8 @@ void CBoxesORD007::LinkAndEnable() {
   auto set = [&](int position, bool readOnly) {
     if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = readOnly ? 1 : 0;
   };
-  auto option = [&](int position, void* p) {
-    if (CBoxField* box = Position(position)) box->option = p;
+  auto option = [&](int position, ui::Handed kind, void* p) {
+    if (CBoxField* box = Position(position)) box->HandOver(kind, p);
   };
   if (CScrollRowTable* t = Table(kOffsets))
     for (int r = 0; r < 2; ++r) set(4 + 2 * r, Empty(t->GetCell(r, 0)));
@@ -113,7 +113,7 @@ void CBoxesORD007::LinkAndEnable() {
       if (r > 0) set(b, Holder(t, r - 1) == 0);
       const bool empty = Holder(t, r) == 0;
       for (int j = 1; j <= 5; ++j) set(b + j, empty);
-      for (int j = 2; j <= 5; ++j) option(b + j, t->GetCell(r, kFundAnnexCell));
+      for (int j = 2; j <= 5; ++j) option(b + j, ui::Handed::Record, t->GetCell(r, kFundAnnexCell));
     }
   if (CScrollRowTable* t = Table(kOther))
     for (int r = 0; r < 3; ++r) {
@@ -122,8 +122,8 @@ void CBoxesORD007::LinkAndEnable() {
       const bool empty = Holder(t, r) == 0;
       for (int j = 1; j <= 3; ++j) set(b + j, empty);
       for (int j = 4; j <= 10; ++j) set(b + j, true);
-      option(b + 2, t->GetCell(r, kOtherAnnexCell));
-      option(b + 3, t->GetCell(r, kOtherAnnexCell));
+      option(b + 2, ui::Handed::Record, t->GetCell(r, kOtherAnnexCell));
+      option(b + 3, ui::Handed::Record, t->GetCell(r, kOtherAnnexCell));
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
@@ -145,10 +145,10 @@ void CBoxesORD007::LinkAndEnable() {
         l.holder = static_cast<unsigned char>(k == 0 ? 7 : 0);
         l.size = static_cast<std::int32_t>(kTransferRecord);
       }
-      option(b + 2, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
+      option(b + 2, ui::Handed::PointerList, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
       void* value = links_[static_cast<std::size_t>(2 * r + 1)].block ? &links_[static_cast<std::size_t>(2 * r + 1)] : nullptr;
-      option(b + 3, value);
-      option(b + 4, value);
+      option(b + 3, ui::Handed::PointerList, value);
+      option(b + 4, ui::Handed::PointerList, value);
     }
 }
 
