@@ -173,7 +173,7 @@ bool CEpigrafeDlg::ValidateOK() {
 
 int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   CBoxField* box = edit.Box();
-  auto* link = box ? static_cast<ui::LookupLink*>(box->option) : nullptr;
+  auto* link = box ? static_cast<ui::LookupLink*>(box->HandedAs(ui::Handed::Link)) : nullptr;
   if (!link || !link->target || !link->filterSource) return 2;
   auto* code = static_cast<char*>(link->target);
   auto* kindByte = static_cast<char*>(const_cast<void*>(link->filterSource));

@@ -58,9 +58,7 @@ class CDeclarationDocument::AvisosHost : public checks::IAvisosHost {
   explicit AvisosHost(CDeclarationDocument& d) : d_(d) {}
   bool IsForm714() const override { return d_.kindByte_ == store::kKindForm714; }
   int ValidatedMember() const override { return d_.renta_ ? d_.renta_->TargetMember() : 2; }
-  void SetShownMember(int member) override {
-    if (d_.renta_ && member >= 1 && member <= 5 && d_.renta_->CanShowMember(member)) d_.renta_->ShowMember(member);
-  }
+  void SetShownMember(int member) override { d_.session_->ShowMember(member); }
   void GoToPage(int page, int box) override { d_.services_.shell.GoToBox(page, box); }
   // The print runs once the window has closed, from the window's ending (kAvisosPrinting).
   void PrintDeclaration() override {}
@@ -124,16 +122,12 @@ CDeclarationDocument::CDeclarationDocument(DocumentServices& services, int kindB
       kindByte_(kindByte == store::kKindForm714 ? store::kKindForm714 : store::kKindForm100),
       check_(checkState_, services.messages, services.corrections) {
   auto validator = [this](int type, int member, int section) { return Validate(type, member, section); };
-  doc::DocumentHost& host = *this;
-  if (kindByte_ == store::kKindForm714) {
-    validator_ = std::make_unique<checks::CValidator714>(check_);
-    doc_ = std::make_unique<doc::C714Doc>(services_.store, host, doc::Form714Driver(&services_.messages), validator);
-  } else {
-    validator_ = std::make_unique<checks::CValidator100>(check_);
-    auto renta = std::make_unique<doc::CRentaDoc>(services_.store, host, doc::Form100Driver(&services_.messages), validator);
-    renta_ = renta.get();
-    doc_ = std::move(renta);
-  }
+  if (kindByte_ == store::kKindForm714) validator_ = std::make_unique<checks::CValidator714>(check_);
+  else validator_ = std::make_unique<checks::CValidator100>(check_);
+  doc::DocumentHost& windows = *this;
+  session_ = std::make_unique<doc::DeclarationSession>(services_.store, windows, kindByte_, &services_.messages, validator);
+  doc_ = &session_->Document();
+  renta_ = session_->Renta();
   const std::string zoom = services_.shell.ZoomText().trimmed().toStdString();
   double z = 1.0;
   std::from_chars(zoom.data(), zoom.data() + zoom.size(), z);
@@ -174,7 +168,7 @@ CDeclarationDocument::~CDeclarationDocument() {
     frame_->ForgetDocument();
     delete frame_.data();
   }
-  doc_.reset();
+  session_.reset();
 }
 
 QString CDeclarationDocument::FormName() const {
@@ -183,44 +177,38 @@ QString CDeclarationDocument::FormName() const {
 
 bool CDeclarationDocument::OpenDeclaration(const std::string& key, const std::string&, bool newFlag) {
   BusyScope busy(*this);
-  return doc_->OpenDeclaration(key, newFlag);
+  return session_->Open(key, newFlag);
 }
 
 bool CDeclarationDocument::SaveModified() {
-  // A declaration that closed itself (save as) has nothing left to ask.
-  if (closed_) return true;
+  if (session_->Closed()) return true;
   BusyScope busy(*this);
-  if (!doc_->OnCloseDocument()) return false;
-  closed_ = true;
-  return true;
+  return session_->Close();
 }
 
 bool CDeclarationDocument::Save() {
   BusyScope busy(*this);
-  const bool saved = doc_->Save();
+  const bool saved = session_->Save();
   services_.shell.UpdateCommandStates();
   return saved;
 }
 
-bool CDeclarationDocument::IsModified() const { return doc_->IsModified(); }
+bool CDeclarationDocument::IsModified() const { return session_->IsModified(); }
 
 bool CDeclarationDocument::HasPendingBoxEdit() const {
   const CEditEx* editor = view_ ? view_->Editor() : nullptr;
   return editor && editor->IsModifiedEx();
 }
 
-int CDeclarationDocument::KindByte() const { return doc_->Kind(); }
+int CDeclarationDocument::KindByte() const { return session_->Kind(); }
 
-std::string CDeclarationDocument::Key() const { return store::TrimKey(doc_->Key()); }
+std::string CDeclarationDocument::Key() const { return session_->Key(); }
 
 void CDeclarationDocument::SetTitle(const QString&) {}
 
 void CDeclarationDocument::GoToBox(int page, int box) {
   BusyScope busy(*this);
-  if (renta_) {
-    const int shown = renta_->ShownMember();
-    if (shown >= 1 && shown <= 5) renta_->ShowMember(shown);  // member view 1 for the family unit, else 0
-  }
+  session_->ReshowMember();
   // Page 100 is the personal and family data wizard, opened on page `box`.
   if (page == 100) {
     EditFamilyData(box);
@@ -235,15 +223,14 @@ IDeclarationDocument::Place CDeclarationDocument::CurrentPlace() {
   doc_->CommitPendingBoxEdit();
   Place p;
   p.page = doc_->CurrentPage() + 1;
-  p.memberView = renta_ ? renta_->MemberView() : 0;
-  p.shownMember = renta_ ? renta_->ShownMember() : 2;
+  p.memberView = session_->MemberView();
+  p.shownMember = session_->ShownMember();
   return p;
 }
 
 void CDeclarationDocument::RestorePlace(const Place& place) {
   BusyScope busy(*this);
-  if (renta_ && (place.memberView == 0 || place.memberView == 1) && renta_->CanShowMember(place.shownMember))
-    renta_->ShowMember(place.shownMember);
+  session_->RestoreMember(place.shownMember, place.memberView);
   doc_->NavigatePage(place.page, place.box < 0 ? 0 : place.box);
 }
 
@@ -254,13 +241,9 @@ void CDeclarationDocument::Recalculate() {
 
 void CDeclarationDocument::SaveAs() {
   BusyScope busy(*this);
-  reopenKey_.reset();
-  const int kind = doc_->Kind();
-  doc_->SaveAs();
-  if (!reopenKey_) return;
+  const int kind = session_->Kind();
   // The declaration closed itself; the copy opens in its place once this one has gone.
-  closed_ = true;
-  services_.shell.OpenDeclarationWhenIdle(*reopenKey_, kind);
+  if (const std::optional<std::string> copy = session_->SaveAs()) services_.shell.OpenDeclarationWhenIdle(*copy, kind);
 }
 
 bool CDeclarationDocument::ShowStatus() {
@@ -325,8 +308,6 @@ std::optional<std::string> CDeclarationDocument::AskSaveAsName(std::string_view 
   return dlg.Name().toStdString();
 }
 
-void CDeclarationDocument::OpenDeclaration(std::string_view key) { reopenKey_ = std::string(key); }
-
 void CDeclarationDocument::SetStatusPanes(std::string_view member, std::string_view kind) {
   services_.shell.SetPaneText(1, Q(member));
   services_.shell.SetPaneText(2, Q(kind));
@@ -383,10 +364,6 @@ int CDeclarationDocument::CommitPendingBoxEdit() { return view_ ? view_->CommitP
 
 int CDeclarationDocument::PendingBoxFocus() { return view_ && view_->Editor() ? view_->GetPendingBoxFocus() : 0; }
 
-void CDeclarationDocument::UpdateAllViews(int hint) {
-  if (view_) view_->OnUpdate(hint);
-}
-
 // ---------------------------------------------------------------- page commands
 
 void CDeclarationDocument::NavigatePage(int where) {
@@ -415,14 +392,14 @@ void CDeclarationDocument::GoToPageDialog() {
   goToPage_ = nullptr;
 }
 
-bool CDeclarationDocument::CanShowMember(int member) const { return renta_ && renta_->CanShowMember(member); }
+bool CDeclarationDocument::CanShowMember(int member) const { return session_->CanShowMember(member); }
 
-bool CDeclarationDocument::IsMemberShown(int member) const { return renta_ && renta_->ShownMember() == member; }
+bool CDeclarationDocument::IsMemberShown(int member) const { return session_->IsMemberShown(member); }
 
 void CDeclarationDocument::ShowMemberCommand(int member) {
-  if (!renta_ || !renta_->CanShowMember(member)) return;
+  if (!session_->CanShowMember(member)) return;
   BusyScope busy(*this);
-  renta_->ShowMember(member);
+  session_->ShowMember(member);
   services_.shell.UpdateCommandStates();
 }
 
@@ -474,7 +451,7 @@ constexpr int kFamilyWizardCaption = 300;  // "DATOS PERSONALES Y FAMILIARES AL 
 }  // namespace
 
 bool CDeclarationDocument::EditFamilyData(int startPage) {
-  auto* renta = dynamic_cast<doc::CRentaDoc*>(doc_.get());
+  doc::CRentaDoc* renta = renta_;
   if (!renta) return false;
   renta->CommitPendingBoxEdit();
   if (!RunFamilyWizard(*renta, false, startPage)) return false;

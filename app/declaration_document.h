@@ -1,7 +1,8 @@
-// An open declaration as the program has it: the document of its form (doc::CRentaDoc or
-// doc::C714Doc) with the windows around it (its child frame, the save question, the save-as
-// dialog, the status bar panes), its check object and validator, and the commands of an open
-// declaration (save, save as, the status window "Avisos y errores").
+// An open declaration as the program has it: its session (the document of its form, opening,
+// saving and the member shown: doc::DeclarationSession) with the windows around it (its child
+// frame, the save question, the save-as dialog, the status bar panes), its check object and
+// validator, and the commands of an open declaration, which it hands to the session, the print
+// command and the filing command.
 //
 // The child frame shows the page being edited (a page view of forms/); the declaration is the
 // page view's host.
@@ -17,6 +18,7 @@
 
 #include "app/doc_template.h"
 #include "app/seams.h"
+#include "data/doc/declaration_session.h"
 #include "data/doc/document.h"
 #include "checks/field_check.h"
 #include "checks/validators.h"
@@ -152,13 +154,14 @@ class CDeclarationDocument final : public IDeclarationDocument,
   bool ClosePrintPreview();
   forms::CPrevista* Preview() const { return preview_; }
 
-  doc::CProg32Doc& Document() { return *doc_; }
+  doc::CProg32Doc& Document() { return session_->Document(); }
+  doc::DeclarationSession& Session() { return *session_; }
   // Command 2067: the personal and family data of the open form-100 declaration, as a sheet.
   void EditFamilyData() { EditFamilyData(0); }
   CDeclarationFrame* Frame() const { return frame_; }
   // The page shown in the frame, none before the first page.
   forms::CFormView* View() const { return view_; }
-  doc::CRentaDoc* RentaDocument() const { return renta_; }
+  doc::CRentaDoc* RentaDocument() const { return session_->Renta(); }
   // Commands of the open declaration's pages.
   void NavigatePage(int where);          // 2027 (1), 2028 (99), 2029 (80), 2030 (90)
   void GoToPageDialog();                 // 2026
@@ -168,14 +171,12 @@ class CDeclarationDocument final : public IDeclarationDocument,
   bool IsMemberShown(int member) const;
 
   // forms::IPageHost
-  doc::CProg32Doc* PageDocument() override { return doc_.get(); }
+  doc::CProg32Doc* PageDocument() override { return &session_->Document(); }
   db::CAdoConnection* LocalDatabase() override;
   db::CAdoConnection* ModulesDatabase(const std::string& name) override;
   char Language() const override;
   bool Accessible() const override;
   IMessageService* Messages() override;
-  // The open page view repaints its boxes (1) or recalculates (3): the print and filing commands.
-  void UpdateAllViews(int hint);
   void BoxEditorModified() override { services_.shell.UpdateCommandStates(); }
   void WriteZoomSetting(const std::string& text) override;
   void ShowPrompt(const QString& text) override;
@@ -211,7 +212,6 @@ class CDeclarationDocument final : public IDeclarationDocument,
   // doc::DocumentHost
   doc::Answer AskSaveChanges(std::string_view text) override;
   std::optional<std::string> AskSaveAsName(std::string_view current) override;
-  void OpenDeclaration(std::string_view key) override;
   void SetStatusPanes(std::string_view member, std::string_view kind) override;
   bool ShowPage(int index, int box) override;
   int CommitPendingBoxEdit() override;
@@ -243,17 +243,17 @@ class CDeclarationDocument final : public IDeclarationDocument,
   checks::DocumentState checkState_;
   checks::CFieldCheck check_;
   std::unique_ptr<checks::CDeclarationValidator> validator_;
-  std::unique_ptr<doc::CProg32Doc> doc_;
-  doc::CRentaDoc* renta_ = nullptr;  // the form-100 document, null for form 714
+  std::unique_ptr<doc::DeclarationSession> session_;
+  // The session's document and its form-100 view (null for form 714), for the windows' code.
+  doc::CProg32Doc* doc_ = nullptr;
+  doc::CRentaDoc* renta_ = nullptr;
   QPointer<CDeclarationFrame> frame_;
   QPointer<forms::CFormView> view_;
   QPointer<QWidget> previewFrame_;
   QPointer<forms::CPrevista> preview_;
   forms::CIrPaginaDlg* goToPage_ = nullptr;
-  std::optional<std::string> reopenKey_;
   int lastSeverity_ = -1;
   int busy_ = 0;
-  bool closed_ = false;
   std::unique_ptr<CFilingContextFactory> filingContexts_;
   std::unique_ptr<CPrintCommand> print_;
   std::unique_ptr<CFilingCommand> filing_;

@@ -94,8 +94,8 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
 
 bool CFilingCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
-  const auto& doc_ = document_.doc_;
-  doc::CRentaDoc* const renta_ = document_.renta_;
+  doc::CProg32Doc* const doc_ = &document_.Session().Document();
+  doc::CRentaDoc* const renta_ = document_.Session().Renta();
   DocumentServices& services_ = document_.services_;
   int& filingFlag_ = filing_.filingFlag;
   const bool form100 = renta_ != nullptr;
@@ -105,7 +105,7 @@ bool CFilingCommand::Run() {
     if (!form100) return;
     renta_->SetTargetMember(renta_->TargetMember(), rememberedView);
     if (renta_->CanShowMember(remembered)) renta_->ShowMember(remembered);
-    document_.UpdateAllViews(1);
+    doc_->Model().Recalculated();
   };
 
   int target = 0;
@@ -215,7 +215,7 @@ bool CFilingCommand::Run() {
         CUtilities::IncrementUsageCounters(services_.store.Connection(), model, false, false, true);
     }
   restore();
-  document_.UpdateAllViews(1);
+  doc_->Model().Recalculated();
   return true;
 }
 

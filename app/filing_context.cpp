@@ -13,27 +13,28 @@ namespace app {
 
 forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   CDeclarationDocument& d = document_;
+  doc::DeclarationSession& session = d.Session();
   forms::FilingContext c;
   c.local = d.LocalDatabase();
   c.declarations = &d.services_.store.Connection();
   c.messages = &d.services_.messages;
-  c.block = d.doc_->Block();
-  c.key = d.doc_->Key();
+  c.block = session.Document().Block();
+  c.key = session.Document().Key();
   c.member = member;
   c.filingFlag = &filingFlag;
   // Both records follow the member they are built for while their pages are scanned, whichever
   // member the window shows: a row counts, and a page goes on over further sheets, by its holder.
-  if (d.renta_)
-    c.showMember = [&d](int m) {
-      const int before = d.renta_->ShownMember();
-      d.renta_->ShowMember(m);
+  if (doc::CRentaDoc* renta = session.Renta())
+    c.showMember = [renta](int m) {
+      const int before = renta->ShownMember();
+      renta->ShowMember(m);
       return before;
     };
   c.language = d.Language();
   c.versionLetter = doc::GetWindowsVersionCode();
   forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = forms::BindingTableFilingPages(tables, d.doc_->Block(), d.doc_->Declaration());
+  c.pages = forms::BindingTableFilingPages(tables, session.Document().Block(), session.Document().Declaration());
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
   return c;
 }

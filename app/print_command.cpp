@@ -58,8 +58,8 @@ std::string CPrintCommand::DotCodeText(int member) {
 // The identity a print of `member` (form 100; form 714 its declarant) carries: NIF, the
 // identification code of the name, the reference and the record of the dot code.
 void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
-  const auto& doc_ = document_.doc_;
-  doc::CRentaDoc* const renta_ = document_.renta_;
+  doc::CProg32Doc* const doc_ = &document_.Session().Document();
+  doc::CRentaDoc* const renta_ = document_.Session().Renta();
   const std::uint8_t* block = doc_->Block().data();
   if (renta_) {
     const std::uint8_t* family = block + f100::Family.offset;
@@ -86,7 +86,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
                              Trimmed(f714::personal::Surname2.raw(personal)) + ' ' +
                              Trimmed(f714::personal::GivenName.raw(personal));
     job.nameCode = forms::CNameCode(name, job.nif).GetCode();
-    if (auto* d714 = dynamic_cast<doc::C714Doc*>(doc_.get())) job.reference = d714->GetReferenceText();
+    if (auto* d714 = dynamic_cast<doc::C714Doc*>(doc_)) job.reference = d714->GetReferenceText();
   }
   job.filingText = job.internet ? std::string() : DotCodeText(member);
 }
@@ -98,8 +98,8 @@ bool CPrintCommand::RunCorrectionsPrint() {
 
 bool CPrintCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
-  const auto& doc_ = document_.doc_;
-  doc::CRentaDoc* const renta_ = document_.renta_;
+  doc::CProg32Doc* const doc_ = &document_.Session().Document();
+  doc::CRentaDoc* const renta_ = document_.Session().Renta();
   DocumentServices& services_ = document_.services_;
   doc_->CommitPendingBoxEdit();
   const bool form100 = renta_ != nullptr;
@@ -125,7 +125,7 @@ bool CPrintCommand::Run() {
   // Findings stop the print; the window's print button asks for it again without validating.
   const auto findingsStop = [&] {
     restoreMember();
-    document_.UpdateAllViews(1);
+    doc_->Model().Recalculated();
     if (document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
     return RunCorrectionsPrint();
   };
@@ -287,7 +287,7 @@ bool CPrintCommand::Run() {
   }
   if (form100 && bothSpouses) renta_->SetTargetMember(6, 0);
   restoreMember();
-  document_.UpdateAllViews(1);
+  doc_->Model().Recalculated();
   if (printed && !internet) {
     // What to do with the paper declaration.
     if (form100) {

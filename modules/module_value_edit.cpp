@@ -33,7 +33,7 @@ static_assert(sizeof(ModuleBoxBinding) == sizeof(forms::CBoxesORD005::RowValueLi
 
 ModuleBoxBinding BindingOf(const CBoxField* box) {
   ModuleBoxBinding b;
-  if (box && box->option) std::memcpy(&b, box->option, sizeof b);
+  if (const void* handed = box ? box->HandedAs(ui::Handed::ModuleBinding) : nullptr) std::memcpy(&b, handed, sizeof b);
   return b;
 }
 

@@ -18,13 +18,18 @@ class QPainter;
 #include "blocks/rounding.h"
 
 namespace ui {
-// What a box hands to the dialog it opens, named: a dialog that reads more than the bytes it is
-// handed (the address dialog reads the member's slots from the start of the declaration's block)
-// takes only the kind it reads, so a page that hands it anything else opens nothing rather than
-// have the dialog write beyond what it was given.
+// What a box hands to the dialog it opens, named: every reader takes only the kind it reads, so a
+// page that hands it anything else opens nothing rather than have the dialog misread the bytes or
+// write beyond what it was given (the address dialog, handed a field for the start of the block,
+// wrote over the next section).
 enum class Handed : unsigned char {
   Unnamed,           // set through `option` alone
   DeclarationStart,  // the first byte of the declaration's block
+  Record,            // the bytes of a record or field that the dialog copies in and back
+  FieldPair,         // a ui::FieldPair: two fields of one record
+  PointerList,       // a ui::AnnexPointerList: a row's record and the items beside it
+  Link,              // a ui::LookupLink: a list's target and filter fields
+  ModuleBinding,     // a modules::ModuleBoxBinding: a row's activity, value block and product
 };
 }  // namespace ui
 
@@ -72,9 +77,14 @@ class CBoxField {
     handed_ = kind;
     handedFor_ = what;
   }
-  // What the box hands as `kind`; null when it hands nothing or something else (a later plain
-  // `option` names nothing).
-  void* HandedAs(ui::Handed kind) const { return handed_ == kind && handedFor_ == option ? option : nullptr; }
+  // What the box hands as `kind`; null when it hands nothing or names another kind. A plain
+  // `option` (a dialog's own edits, set through CEditEx::SetOption, or one put over a named hand-
+  // over) is read as any kind but the declaration's start, which only a named hand-over gives.
+  void* HandedAs(ui::Handed kind) const {
+    if (!option) return nullptr;
+    if (handed_ != ui::Handed::Unnamed && handedFor_ == option) return handed_ == kind ? option : nullptr;
+    return kind == ui::Handed::DeclarationStart ? nullptr : option;
+  }
 
   // Display text from the bound value by the type letter; empty when nothing is bound.
   void UpdateText();

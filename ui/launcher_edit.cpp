@@ -34,6 +34,12 @@ void* BlockOf(void* annex, const ui::LaunchEntry& e) {
   if (!annex || e.list == ui::LaunchList::None) return annex;
   return static_cast<ui::AnnexPointerList*>(annex)->block;
 }
+
+// What the box hands for the entry: a pointer list where the entry copies a list's item, else the
+// record itself.
+void* HandedFor(const CBoxField* box, const ui::LaunchEntry& e) {
+  return box ? box->HandedAs(e.list == ui::LaunchList::None ? ui::Handed::Record : ui::Handed::PointerList) : nullptr;
+}
 }  // namespace
 
 void ui::SetWizardOpener(WizardOpener opener) { WizardOpenerSlot() = std::move(opener); }
@@ -98,7 +104,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    return open ? open(e, m_, BlockOf(box_ ? box_->option : nullptr, e)) : ui::kLaunchNotBuilt;
+    return open ? open(e, m_, BlockOf(HandedFor(box_, e), e)) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
   ui::AnnexArgs args;
@@ -112,7 +118,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   std::unique_ptr<ui::IAnnexDialog> dlg =
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
-  void* annex = box_ ? box_->option : nullptr;
+  void* annex = HandedFor(box_, e);
   std::uint8_t* block = static_cast<std::uint8_t*>(BlockOf(annex, e));
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();
   std::size_t bytes = std::min(copy.size(), static_cast<std::size_t>(std::max(e.bytes, 0)));
@@ -138,6 +144,11 @@ int CDialogLauncherEdit::Launch() {
   const ui::LaunchEntry* entry = id < 0 ? nullptr : ui::FindLaunchEntry(id);
   if (!entry) {
     ShowMessage(QStringLiteral("WIN011"), platform::kIconExclamation);
+    return 1;
+  }
+  // Handed another kind than the entry reads: nothing opens, as when nothing is handed.
+  if (entry->kind != ui::LaunchKind::Nothing && !HandedFor(box_, *entry)) {
+    ui::ShowMessage(nullptr, QStringLiteral("WIN052"), platform::kIconExclamation);
     return 1;
   }
   // The page may replace its editor while the dialog runs (a recalculation rebuilds the boxes).

@@ -87,7 +87,11 @@ int CSelStrEdit::OpenSelection(int) {
   }
   int result = 2;
   if (name_ == "IDD_TIPOELEMPATRIM") {
-    auto* list = static_cast<ui::AnnexPointerList*>(box_->option);
+    auto* list = static_cast<ui::AnnexPointerList*>(box_->HandedAs(ui::Handed::PointerList));
+    if (!list) {
+      ui::ShowPlainMessage(this, kNoDataString);
+      return 1;
+    }
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0});
     if (!dlg || !list->block) {
       ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));

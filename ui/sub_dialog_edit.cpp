@@ -65,7 +65,9 @@ void CSubDialogEdit::CreateOpenButton() {
 
 int CSubDialogEdit::OpenSubDialog() {
   const ui::SubDialogEntry* e = ui::FindSubDialog(name_);
-  void* option = box_ ? box_->option : nullptr;
+  // A box handing another kind than the entry copies opens nothing, as one handing nothing.
+  const ui::Handed kind = e && e->data == ui::SubDialogData::TwoFields5 ? ui::Handed::FieldPair : ui::Handed::Record;
+  void* option = !box_ ? nullptr : e ? box_->HandedAs(kind) : box_->option;
   if (!option) {
     ui::ShowPlainMessage(this, kNoDataString);
     return 1;

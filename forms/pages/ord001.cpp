@@ -77,7 +77,7 @@ constexpr int kDeclarantOnly[] = {box::DISCONF,  box::IGLESIA,  box::FINESOC, bo
 constexpr std::size_t kAddressMarks = 1043, kFirstDeclarationMarks = 1048;
 constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks = 1838;
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
-constexpr std::size_t kComplementary = 5562, kComplementaryOther = 5567;
+constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
 
 void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
@@ -153,22 +153,21 @@ void CBoxesORD001::BindPageData(int rebind) {
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
-  // field, it took it for a form-714 block and wrote beyond the address), the pairs of marks one
-  // record, the assignment marks their own field, the disagreement its block.
+  // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
+  // fields, the complementary marks their ten bytes, the assignment marks their own field, the disagreement its block.
   for (int p : {kStreetKind, kSpouseStreetKind})
     if (CBoxField* x = at(p)) {
       x->HandOver(ui::Handed::DeclarationStart, b);
       x->decimals = -1;
     }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
-  complementary_ = {b + kComplementary + k, b + kComplementaryOther + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    if (CBoxField* x = at(p)) x->option = &addressMarks_;
+    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::FieldPair, &addressMarks_);
   for (int p : {box::COMPLEM1, box::COMPLEM2})
-    if (CBoxField* x = at(p)) x->option = &complementary_;
+    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, b + kComplementary);
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = at(p)) x->option = x->data;
-  if (CBoxField* x = at(box::DISCONF)) x->option = b + kDisagreement;
+    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, x->data);
+  if (CBoxField* x = at(box::DISCONF)) x->HandOver(ui::Handed::Record, b + kDisagreement);
   FilterTables();
 }
 
@@ -187,7 +186,7 @@ void CBoxesORD001::BindTableRows() {
       }
     if (CBoxField* head = Position(first)) {
       head->data = buffer;
-      head->option = buffer;
+      head->HandOver(ui::Handed::Record, buffer);
       head->decimals = -1;
     }
   };

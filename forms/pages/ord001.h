@@ -52,7 +52,7 @@ class CBoxesORD001 : public CBindingTableList {
   std::array<char, 21> barcodeText_{};
   std::array<char, 14> receiptText_{};
   double zero_ = 0;
-  ui::FieldPair addressMarks_, complementary_;
+  ui::FieldPair addressMarks_;
 };
 
 class ORD001 : public CPage100 {

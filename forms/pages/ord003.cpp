@@ -82,13 +82,13 @@ void CBoxesORD003::BindRowLinks() {
     headingLinks_[static_cast<std::size_t>(r)] = {heading, kHeadingWidth, Cell(r, kKind), 1};
     if (CBoxField* box = Position(PositionOf(r, kHeading))) {
       box->decimals = -1;  // a code chosen in a selection list
-      box->option = heading ? &headingLinks_[static_cast<std::size_t>(r)] : nullptr;
+      box->HandOver(ui::Handed::Link, heading ? &headingLinks_[static_cast<std::size_t>(r)] : nullptr);
     }
     std::uint8_t* owner = Cell(r, kOwner);
     incomeLinks_[static_cast<std::size_t>(r)] = {owner ? owner + kRowBlock : nullptr, nullptr, nullptr, RecordOf(r),
                                                  owner ? *owner : std::uint8_t{0}};
     for (int c = kIncome1; c <= kIncome3; ++c)
-      if (CBoxField* box = Position(PositionOf(r, c))) box->option = owner ? &incomeLinks_[static_cast<std::size_t>(r)] : nullptr;
+      if (CBoxField* box = Position(PositionOf(r, c))) box->HandOver(ui::Handed::PointerList, owner ? &incomeLinks_[static_cast<std::size_t>(r)] : nullptr);
   }
 }
 

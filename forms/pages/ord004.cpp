@@ -235,11 +235,11 @@ void CBoxesORD004::BindRow(int row) {
   }
   if (CBoxField* b = Position(PositionOf(row, kCodeBox))) {
     b->decimals = -1;  // the activity is chosen in "Seleccionar Actividad"
-    b->option = Cell(row, 70);
+    b->HandOver(ui::Handed::Record, Cell(row, 70));
   }
   for (int k = 0; k < kBlocks; ++k) {
     links[static_cast<std::size_t>(k)] = {Cell(row, 71 + k), number, 0};
-    if (CBoxField* b = Position(PositionOf(row, UnitsBox(k)))) b->option = &links[static_cast<std::size_t>(k)];
+    if (CBoxField* b = Position(PositionOf(row, UnitsBox(k)))) b->HandOver(ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
   }
 }
 

@@ -195,19 +195,19 @@ void CBoxesORD005::BindRow(int row) {
   }
   auto link = [&](int box, int cell, int kind) {
     links[static_cast<std::size_t>(kind)] = {Cell(row, cell), number, kind};
-    if (CBoxField* b = Position(PositionOf(row, box))) b->option = &links[static_cast<std::size_t>(kind)];
+    if (CBoxField* b = Position(PositionOf(row, box))) b->HandOver(ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(kind)]);
   };
   link(3, 6, 1);
   for (int g = 0; g < 12; ++g) link(6 + 3 * g, 10 + 4 * g, g + 2);
-  if (CBoxField* b = Position(PositionOf(row, kHolderBox))) b->option = Cell(row, 4);
+  if (CBoxField* b = Position(PositionOf(row, kHolderBox))) b->HandOver(ui::Handed::Record, Cell(row, 4));
   if (CBoxField* b = Position(PositionOf(row, kKeyBox))) {
     b->decimals = -1;  // the key is chosen in "Seleccionar Actividad"
-    b->option = Cell(row, 76);
+    b->HandOver(ui::Handed::Record, Cell(row, 76));
   }
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
   for (int box : {kDeductions1Box, kDeductions2Box})
-    if (CBoxField* b = Position(PositionOf(row, box))) b->option = deductions ? Cell(row, 61) : nullptr;
+    if (CBoxField* b = Position(PositionOf(row, box))) b->HandOver(ui::Handed::Record, deductions ? Cell(row, 61) : nullptr);
 }
 
 void CBoxesORD005::EnableRows(int from) {

@@ -119,16 +119,16 @@ void CBoxesORD006::BindTableRow(int table, int r) {
   if (!t) return;
   const auto i = static_cast<std::size_t>(r);
   if (table == kEntities && r < 3) {
-    LinkBox(pos::F1ICM1 + kEntityRow * r, t->GetCell(r, 4));
+    LinkBox(pos::F1ICM1 + kEntityRow * r, ui::Handed::Record, t->GetCell(r, 4));
     ui::AnnexPointerList& l = activityLinks_[i];
     l = {};
     l.block = t->GetCell(r, 11);
     l.value = t->FirstVisible() + r;
     l.holder = HolderOf(t, r, 0);
     l.size = 24;
-    LinkBox(pos::F1IAE1 + kEntityRow * r, l.block ? &l : nullptr);
+    LinkBox(pos::F1IAE1 + kEntityRow * r, ui::Handed::PointerList, l.block ? &l : nullptr);
   } else if (table == kTransparency && r < 3) {
-    LinkBox(pos::F2DIV1 + kImputedRow * r, t->GetCell(r, 19));
+    LinkBox(pos::F2DIV1 + kImputedRow * r, ui::Handed::Record, t->GetCell(r, 19));
     ui::AnnexPointerList& l = imputationLinks_[i];
     l = {};
     l.block = t->GetCell(r, 22);
@@ -138,8 +138,8 @@ void CBoxesORD006::BindTableRow(int table, int r) {
     // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
     l.value = t->FirstVisible() + r;
     l.size = 88;
-    LinkBox(pos::F2OIM1 + kImputedRow * r, l.block ? &l : nullptr);
-    LinkBox(pos::F2TOI1 + kImputedRow * r, l.block ? &l : nullptr);
+    LinkBox(pos::F2OIM1 + kImputedRow * r, ui::Handed::PointerList, l.block ? &l : nullptr);
+    LinkBox(pos::F2TOI1 + kImputedRow * r, ui::Handed::PointerList, l.block ? &l : nullptr);
     // The holder's share: the family unit's columns or the member's.
     std::uint8_t* rec = t->GetCell(r, 505);
     const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
@@ -149,7 +149,7 @@ void CBoxesORD006::BindTableRow(int table, int r) {
         box->SoloLectur = 1;
       }
   } else if (table == kImage && r == 0) {
-    LinkBox(124, t->GetCell(0, 502));
+    LinkBox(124, ui::Handed::Record, t->GetCell(0, 502));
   }
 }
 

@@ -94,7 +94,7 @@ void CBoxesORD007::LinkAndEnable() {
       if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
       const bool empty = RowHolder(t, r) == 0;
       for (int j = 1; j <= 5; ++j) LockBox(b + j, empty);
-      for (int j = 2; j <= 5; ++j) LinkBox(b + j, t->GetCell(r, kFundAnnexCell));
+      for (int j = 2; j <= 5; ++j) LinkBox(b + j, ui::Handed::Record, t->GetCell(r, kFundAnnexCell));
     }
   if (CScrollRowTable* t = Table(kOther))
     for (int r = 0; r < 3; ++r) {
@@ -103,8 +103,8 @@ void CBoxesORD007::LinkAndEnable() {
       const bool empty = RowHolder(t, r) == 0;
       for (int j = 1; j <= 3; ++j) LockBox(b + j, empty);
       for (int j = 4; j <= 10; ++j) LockBox(b + j, true);
-      LinkBox(b + 2, t->GetCell(r, kOtherAnnexCell));
-      LinkBox(b + 3, t->GetCell(r, kOtherAnnexCell));
+      LinkBox(b + 2, ui::Handed::Record, t->GetCell(r, kOtherAnnexCell));
+      LinkBox(b + 3, ui::Handed::Record, t->GetCell(r, kOtherAnnexCell));
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
@@ -126,10 +126,10 @@ void CBoxesORD007::LinkAndEnable() {
         l.holder = static_cast<unsigned char>(k == 0 ? 7 : 0);
         l.size = static_cast<std::int32_t>(kTransferRecord);
       }
-      LinkBox(b + 2, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
+      LinkBox(b + 2, ui::Handed::PointerList, links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr);
       void* value = links_[static_cast<std::size_t>(2 * r + 1)].block ? &links_[static_cast<std::size_t>(2 * r + 1)] : nullptr;
-      LinkBox(b + 3, value);
-      LinkBox(b + 4, value);
+      LinkBox(b + 3, ui::Handed::PointerList, value);
+      LinkBox(b + 4, ui::Handed::PointerList, value);
     }
 }
 

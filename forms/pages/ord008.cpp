@@ -172,9 +172,9 @@ void CBoxesORD008::LinkAndEnable() {
       auto* kindLink = links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr;
       auto* valueLink =
           links_[static_cast<std::size_t>(2 * r + 1)].block ? &links_[static_cast<std::size_t>(2 * r + 1)] : nullptr;
-      if (CBoxField* box = Position(b + 2)) box->option = kindLink;
-      if (CBoxField* box = Position(b + 5)) box->option = valueLink;
-      if (CBoxField* box = Position(b + 6)) box->option = valueLink;
+      if (CBoxField* box = Position(b + 2)) box->HandOver(ui::Handed::PointerList, kindLink);
+      if (CBoxField* box = Position(b + 5)) box->HandOver(ui::Handed::PointerList, valueLink);
+      if (CBoxField* box = Position(b + 6)) box->HandOver(ui::Handed::PointerList, valueLink);
     }
   }
 }

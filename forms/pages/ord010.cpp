@@ -93,7 +93,7 @@ void CBoxesORD010::LinkAndEnable() {
     l.block = t ? t->GetCell(row, cell) : nullptr;
     l.item1 = t ? t->GetCell(row, 0) : nullptr;
     l.size = static_cast<std::int32_t>(size);
-    box->option = l.block ? &l : nullptr;
+    box->HandOver(ui::Handed::PointerList, l.block ? &l : nullptr);
   };
   if (CScrollRowTable* t = Table(kPensions)) {
     for (int r = 0; r < 2; ++r) {

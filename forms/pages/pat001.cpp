@@ -65,7 +65,7 @@ void CBoxesPAT001::BindPageData(int rebind) {
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* p = block.data() + kP;
   representativeProvince_ = {};
-  if (CBoxField* b = Position(box::PROVREP)) b->option = &representativeProvince_;
+  if (CBoxField* b = Position(box::PROVREP)) b->HandOver(ui::Handed::PointerList, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.

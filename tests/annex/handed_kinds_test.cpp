@@ -1,0 +1,149 @@
+// What a box hands its dialog is named: an editor handed another kind than the one it reads opens
+// nothing and leaves the bytes it was handed alone, where it used to read them as the structure it
+// expected (a row's bytes taken for a pointer list, a field for a pair of fields).
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "annex_fixture.h"
+#include "ui/annex_dlg.h"
+#include "ui/launcher_edit.h"
+#include "ui/lista_edit.h"
+#include "ui/lookup_catalogue.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
+
+namespace {
+
+using annextest::AnnexTest;
+
+constexpr ui::Handed kKinds[] = {ui::Handed::DeclarationStart, ui::Handed::Record,       ui::Handed::FieldPair,
+                                 ui::Handed::PointerList,      ui::Handed::Link,         ui::Handed::ModuleBinding};
+constexpr std::array<int, 5> kFamily{1, 1, 1, 1, 1};
+
+// Cancels every modal window that opens while it lives, and counts them.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!m || !m->isVisible()) return;
+      ++opened;
+      m->reject();
+    });
+    timer_.start();
+  }
+  int opened = 0;
+
+ private:
+  QTimer timer_;
+};
+
+class HandedKinds : public AnnexTest {
+ protected:
+  void SetUp() override {
+    AnnexTest::SetUp();
+    messages.observePlain = [this](const PlainMessage& m) { plain.push_back(m.stringId); };
+  }
+  std::vector<int> plain;
+};
+
+// One editor that opens a dialog over what its box hands, and the kind it reads.
+struct Reader {
+  std::string dialog;
+  std::string format;
+  ui::Handed reads;
+  // The editor over the box, parented to the window the declaration is attached to.
+  std::function<std::unique_ptr<CEditEx>(CBoxField&, QWidget*)> make;
+  std::function<void(CEditEx&)> open;
+};
+
+// The page box of the reader's dialog.
+[[gnu::noinline]] void Describe(CBoxField& box, const Reader& r) {
+  box.NombreVent = r.dialog;
+  box.StrValidac = r.format;
+  box.ApplyFormatSpec();
+}
+
+TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
+  qxtest::MemberView view(1, kFamily);
+  const Reader readers[] = {
+      {"IDD_VALTRANSEA2", "R8.2", ui::Handed::PointerList,
+       [](CBoxField& b, QWidget* p) { return std::make_unique<CDialogLauncherEdit>(&b, p); },
+       [](CEditEx& e) { static_cast<CDialogLauncherEdit&>(e).Launch(); }},
+      {"IDD_CAMBPDF", "B1*5", ui::Handed::FieldPair,
+       [](CBoxField& b, QWidget* p) { return std::make_unique<CSubDialogEdit>(&b, p); },
+       [](CEditEx& e) { static_cast<CSubDialogEdit&>(e).OpenSubDialog(); }},
+      {"IDD_BORRADOR", "B1*5", ui::Handed::Record,
+       [](CBoxField& b, QWidget* p) { return std::make_unique<CSubDialogEdit>(&b, p); },
+       [](CEditEx& e) { static_cast<CSubDialogEdit&>(e).OpenSubDialog(); }},
+      {"IDD_TIPOELEMPATRIM", "S1", ui::Handed::PointerList,
+       [](CBoxField& b, QWidget* p) { return std::make_unique<CSelStrEdit>(&b, nullptr, p); },
+       [](CEditEx& e) { static_cast<CSelStrEdit&>(e).OpenSelection(0); }},
+  };
+  for (const Reader& r : readers)
+    for (ui::Handed kind : kKinds) {
+      SCOPED_TRACE(r.dialog + " handed kind " + std::to_string(static_cast<int>(kind)));
+      // What the right kind hands: a record, a pair of its fields, a list over it; any other kind
+      // hands the same bytes, which a misreading editor would take for pointers or copy over.
+      std::vector<std::uint8_t> record(760, 0x11);
+      record[21] = '3';
+      ui::FieldPair pair{record.data(), record.data() + 5};
+      ui::AnnexPointerList list{};
+      list.block = record.data();
+      list.size = static_cast<std::int32_t>(record.size());
+      std::vector<std::uint8_t> bytes(512, 0x5A);
+      const std::vector<std::uint8_t> bytesBefore = bytes;
+      void* right = r.reads == ui::Handed::PointerList ? static_cast<void*>(&list)
+                    : r.reads == ui::Handed::FieldPair ? static_cast<void*>(&pair)
+                                                        : static_cast<void*>(record.data());
+
+      CBoxField box;
+      Describe(box, r);
+      box.data = record.data() + 21;
+      box.HandOver(kind, kind == r.reads ? right : bytes.data());
+      std::unique_ptr<CEditEx> edit = r.make(box, view.Host());
+      plain.clear();
+      messages.shown.clear();
+      ModalWatch watch;
+      r.open(*edit);
+      EXPECT_EQ(watch.opened, kind == r.reads ? 1 : 0);
+      EXPECT_EQ(bytes, bytesBefore);
+      // Nothing opened is said as when nothing is handed.
+      if (kind != r.reads) {
+        EXPECT_EQ(plain.size() + messages.shown.size(), 1u);
+      }
+    }
+}
+
+TEST_F(HandedKinds, AListReadsOnlyALinkForItsTargetAndFilter) {
+  std::array<char, 18> description{};
+  const char province[2] = {'2', '8'};
+  ui::LookupLink link{description.data(), description.size(), province, 2};
+  std::vector<std::uint8_t> bytes(64, 0x5A);
+  for (ui::Handed kind : kKinds) {
+    CBoxField box;
+    box.StrValidac = "L2";
+    box.ApplyFormatSpec();
+    box.HandOver(kind, kind == ui::Handed::Link ? static_cast<void*>(&link) : bytes.data());
+    CListaEdit e(&box, &annextest::LocalDatabase::Get());
+    EXPECT_EQ(e.Link(), kind == ui::Handed::Link ? &link : nullptr) << static_cast<int>(kind);
+  }
+  // A dialog's own list is given its link plainly, and reads it.
+  CBoxField box;
+  box.StrValidac = "L2";
+  box.ApplyFormatSpec();
+  CListaEdit e(&box, &annextest::LocalDatabase::Get());
+  e.SetOption(&link);
+  EXPECT_EQ(e.Link(), &link);
+}
+
+}  // namespace
