@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-#include "data/doc/active_declaration.h"
 #include "ui/box_edit.h"
+#include "ui/declaration_of.h"
 #include "ui/sub_dialog_edit.h"
 
 namespace {
@@ -34,7 +34,7 @@ CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent)
 
 void CAsignacionTributariaDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  if (const doc::DeclarationModel* m = doc::ActiveDeclaration()) savedEdited_ = m->EditedSincePrinted();
+  if (const doc::DeclarationModel* m = ui::DeclarationOf(this).Model()) savedEdited_ = m->EditedSincePrinted();
   binder_.Bind(marks_.data());
   if (QWidget* byHand = GetDlgItem(kByHandId)) byHand->setEnabled(!byHandDisabled_);
   binder_.Exchange(false);
@@ -70,6 +70,6 @@ void CAsignacionTributariaDlg::OnOK() {
     return;
   }
   // Choosing an option is no change of the declaration.
-  if (doc::DeclarationModel* m = doc::ActiveDeclaration()) m->SetEditedSincePrinted(savedEdited_);
+  if (doc::DeclarationModel* m = ui::DeclarationOf(this).Model()) m->SetEditedSincePrinted(savedEdited_);
   CTemplateDlg::OnOK();
 }

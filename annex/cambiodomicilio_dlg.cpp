@@ -14,9 +14,9 @@
 
 #include "blocks/form100.h"
 #include "data/db/ado.h"
-#include "data/doc/active_declaration.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
@@ -215,16 +215,17 @@ void D::LockResidentFields(bool lock) {
 
 bool D::TransferAsked() const {
   if (form714) return false;
-  const std::uint8_t* block = doc::Form100Block();
-  const bool joint = doc::Form100Joint();
+  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const std::uint8_t* block = decl.Form100Block();
+  const bool joint = decl.Form100Joint();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
-  const int shown = doc::ShownMember();
+  const int shown = decl.ShownMember();
   const unsigned kind = f::Kind.get(block_.data());
   if (!joint && kind == 3) return false;
   if (shown == doc::kDeclarant && !joint && mode == 1) return true;
   if (shown != doc::kDeclarant && shown != doc::kFamilyUnit) return false;
   const bool spouseApart = block && block[f::kSpouseSeparate] == 1;
-  return doc::HouseholdHas(doc::kFamilyUnit) && (!spouseApart || doc::HouseholdHas(doc::kChild1)) &&
+  return decl.HouseholdHas(doc::kFamilyUnit) && (!spouseApart || decl.HouseholdHas(doc::kChild1)) &&
          (kind == 1 || kind == 2);
 }
 
@@ -304,11 +305,12 @@ void D::OnOK() {
   f::Municipality.set(r, platform::Utf8ToCp1252(municipality.toStdString()), '\0');
   if (!form714) {
     const std::uint8_t stored = f::Transfer.get(r);
-    const std::uint8_t* block = doc::Form100Block();
+    const doc::DeclarationRef decl = ui::DeclarationOf(this);
+    const std::uint8_t* block = decl.Form100Block();
     const bool spouseApart = block && block[f::kSpouseSeparate] == 1;
-    if (!doc::HouseholdHas(doc::kFamilyUnit) || (spouseApart && !doc::HouseholdHas(doc::kChild1)))
+    if (!decl.HouseholdHas(doc::kFamilyUnit) || (spouseApart && !decl.HouseholdHas(doc::kChild1)))
       f::Transfer.set(r, 0);
-    const bool joint = doc::Form100Joint();
+    const bool joint = decl.Form100Joint();
     if (!joint) f::Transfer.set(r, f::Kind.get(r) == 3 ? 0 : stored);
   }
   const int result = CheckAddress();
@@ -332,7 +334,7 @@ void D::OnOK() {
     case kIncompleteAbroad: return refuse("WIN021", kStreet);
     default: break;
   }
-  const bool joint = doc::Form100Joint();
+  const bool joint = ui::DeclarationOf(this).Form100Joint();
   if (form714 || joint || f::Kind.get(r) != 3) ui::ShowMessage(this, QStringLiteral("100I002"), platform::kIconAsterisk);
   CTemplateDlg::OnOK();
 }
@@ -361,24 +363,25 @@ void ClearSlot(std::uint8_t* block, int group, int member) {
 
 // Where a form-100 address goes after OK: the member's own slot and the copies that the household
 // shares (first group: the address of each return; second group: the other spouse's address).
-void WriteForm100(std::uint8_t* block, int group, int shown, const std::uint8_t* rec, bool joint) {
+void WriteForm100(const doc::DeclarationRef& decl, std::uint8_t* block, int group, int shown, const std::uint8_t* rec,
+                  bool joint) {
   const bool shared = f::Transfer.get(rec) == 1;
   const unsigned mode = f100::GetDeclarationMode(block);
   const bool spouseApart = block[f::kSpouseSeparate] != 0;
-  const bool spouse = doc::HouseholdHas(doc::kSpouse);
+  const bool spouse = decl.HouseholdHas(doc::kSpouse);
   const bool unitOrDeclarant = shown == doc::kFamilyUnit || shown == doc::kDeclarant;
   const bool child = shown == doc::kChild1 || shown == doc::kChild2;
   if (group == f::kFirstGroup) {
     if (shared) {
       for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) {
-        if (!doc::HouseholdHas(m) && m != shown) continue;
+        if (!decl.HouseholdHas(m) && m != shown) continue;
         if (m == doc::kSpouse && spouseApart) continue;
         WriteSlot(block, f::kFirstGroup, m, rec);
       }
       if (spouse) {
         if (!spouseApart) {
           for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse})
-            if (doc::HouseholdHas(m)) WriteSlot(block, f::kSecondGroup, m, rec);
+            if (decl.HouseholdHas(m)) WriteSlot(block, f::kSecondGroup, m, rec);
         } else {
           WriteSlot(block, f::kSecondGroup, doc::kSpouse, rec);
         }
@@ -429,8 +432,9 @@ int D::OpenFor(CSelStrEdit& edit) {
   dlg.index = edit.VariantIndex();
   std::uint8_t* rec = dlg.Data();
   // The address boxes hand the start of their declaration's block: a form-100 block is the one
-  // the open form-100 document publishes.
-  dlg.form714 = block != doc::Form100Block();
+  // of the form-100 declaration the box's page shows.
+  const doc::DeclarationRef decl = ui::DeclarationOf(&edit);
+  dlg.form714 = block != decl.Form100Block();
   if (dlg.form714) {
     f::Kind.set(rec, 2);
     for (const f::StoredField& s : f::kForm714Address) std::memcpy(rec + s.field.off, block + s.offset, s.field.width);
@@ -443,8 +447,8 @@ int D::OpenFor(CSelStrEdit& edit) {
   std::string id = box->Identifica;
   id.erase(id.find_last_not_of(' ') + 1);
   const int group = id == "CALLED" ? f::kFirstGroup : f::kSecondGroup;
-  const int shown = std::clamp(doc::ShownMember(), static_cast<int>(doc::kFamilyUnit), static_cast<int>(doc::kChild2));
-  const bool joint = doc::Form100Joint();
+  const int shown = std::clamp(decl.ShownMember(), static_cast<int>(doc::kFamilyUnit), static_cast<int>(doc::kChild2));
+  const bool joint = decl.Form100Joint();
   const unsigned mode = f100::GetDeclarationMode(block);
   const bool spouseApart = block[f::kSpouseSeparate] == 1;
   f::Kind.set(rec, group == f::kFirstGroup ? 2 : 3);
@@ -456,13 +460,14 @@ int D::OpenFor(CSelStrEdit& edit) {
     else if (block[1] == 0 && (mode != 1 || spouseApart)) shared = 0;
     else if (f::Number.isAbsent(rec)) shared = 1;
     else shared = block[f::kSharedFlags + static_cast<std::size_t>(shown - 1)];
-    dlg.transferAllowed = shown == doc::kFamilyUnit || (shown == doc::kDeclarant && doc::HouseholdHas(doc::kFamilyUnit));
+    dlg.transferAllowed =
+        shown == doc::kFamilyUnit || (shown == doc::kDeclarant && decl.HouseholdHas(doc::kFamilyUnit));
   } else {
     shared = !joint && mode == 1 ? 1 : 0;
     dlg.transferAllowed = 0;
   }
   f::Transfer.set(rec, shared);
   if (dlg.DoModal() != ui::IDOK) return 2;
-  WriteForm100(block, group, shown, rec, joint);
+  WriteForm100(decl, block, group, shown, rec, joint);
   return 1;
 }

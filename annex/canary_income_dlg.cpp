@@ -4,6 +4,7 @@
 
 #include "annex/scratch_declaration.h"
 #include "tallyvex.h"
+#include "ui/declaration_of.h"
 
 namespace {
 using ui::Ctl;
@@ -21,7 +22,9 @@ void RunFirstPass(annex::ScratchDeclaration& s) {
                 s(f100::Family), 1);
 }
 
-bool MemberView(const CTemplateDlg& d) { return d.shownMember != ui::kFamilyUnit && doc::HouseholdHasSeveralHolders(); }
+bool MemberView(const CTemplateDlg& d) {
+  return d.shownMember != ui::kFamilyUnit && ui::DeclarationOf(&d).HouseholdHasSeveralHolders();
+}
 
 // ---- 233
 constexpr int kPartsBox = 30351;
@@ -116,14 +119,14 @@ const HolderAmountSpec kSpec236{kTemplate236, v::kBlockSize,
 CBicocaDlg::CBicocaDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSpec233, args) {}
 
 void CBicocaDlg::Recalculate() {
-  annex::ScratchDeclaration scratch;
+  annex::ScratchDeclaration scratch(ui::DeclarationOf(this));
   if (!scratch.Valid()) return;
   const std::span<std::uint8_t> working(Shown(), g::kBlockSize);
   scratch.Put(f100::Summary, g::kSummaryOffset, working);
   RunFirstPass(scratch);
   scratch.Take(f100::Summary, g::kSummaryOffset, working);
   if (MemberView(*this)) std::memset(Shown() + g::kParts, 0, g::kBlockSize - g::kParts);
-  else if (!doc::HouseholdHasSeveralHolders()) g::Part(0).set(Shown(), 0.0);
+  else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) g::Part(0).set(Shown(), 0.0);
 }
 
 void CBicocaDlg::OnInitAnnex() { Recalculate(); }
@@ -148,7 +151,7 @@ int CBicocaDlg::OnEditValueCleared(int id) {
 CResinvcan4Dlg::CResinvcan4Dlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kSpec236, false, args) {}
 
 void CResinvcan4Dlg::Recalculate() {
-  annex::ScratchDeclaration scratch;
+  annex::ScratchDeclaration scratch(ui::DeclarationOf(this));
   if (!scratch.Valid()) return;
   std::memset(scratch.At(f100::SectionQ, v::kCopiedSection), 0, f100::SectionQ.size - v::kCopiedSection);
   const std::span<std::uint8_t> working(Shown(), v::kBlockSize);
@@ -157,7 +160,7 @@ void CResinvcan4Dlg::Recalculate() {
   scratch.Take(f100::SectionQ, v::kSectionOffset, working);
   if (MemberView(*this)) {
     std::memset(Shown() + v::kComputed, 0, v::kBlockSize - v::kComputed);
-  } else if (!doc::HouseholdHasSeveralHolders()) {
+  } else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) {
     for (blocks::F64 joint : {v::Rate(0), v::BeforeLimit(0), v::BeforeLimit(1), v::Limit(0), v::Limit(1)})
       joint.set(Shown(), 0.0);
   }

@@ -5,8 +5,8 @@
 
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
 
@@ -47,16 +47,17 @@ D::CDeccompDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockBytes,
 
 void D::OnInitAnnex() {
   std::uint8_t* rec = Data();
-  if (const std::uint8_t* block = doc::Form100Block()) {
+  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  if (const std::uint8_t* block = decl.Form100Block()) {
     std::memcpy(rec, block + f::kMarks, 10);
     std::memcpy(rec + f::ToPay(0).off, block + f::kToPay, 40);
     std::memcpy(rec + f::Refunded(0).off, block + f::kRefunded, 40);
   }
   // A member's return may be marked from that member's view too.
-  const int shown = doc::ShownMember();
-  if (shown != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders()) {
-    const bool editable[] = {true, true, doc::HouseholdHas(doc::kSpouse), doc::HouseholdHas(doc::kChild1),
-                             doc::HouseholdHas(doc::kChild2)};
+  const int shown = decl.ShownMember();
+  if (shown != doc::kFamilyUnit && decl.HouseholdHasSeveralHolders()) {
+    const bool editable[] = {true, true, decl.HouseholdHas(doc::kSpouse), decl.HouseholdHas(doc::kChild1),
+                             decl.HouseholdHas(doc::kChild2)};
     for (int k = 0; k < f::kColumns; ++k)
       for (int id : {kEarlier[k], kSpecial[k], kToPay[k], kRefunded[k]})
         if (CEditEx* e = Edit(id)) e->SetEditableInMemberView(editable[k]);
@@ -71,15 +72,16 @@ void D::EnableColumn(int k, bool enable) {
 
 void D::UpdateColumns() {
   std::uint8_t* rec = Data();
-  const std::uint8_t* block = doc::Form100Block();
+  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const std::uint8_t* block = decl.Form100Block();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
-  const bool spouse = doc::HouseholdHas(doc::kSpouse);
+  const bool spouse = decl.HouseholdHas(doc::kSpouse);
   const bool spouseApart = block && f100::family::SpouseExcluded.get(block + f100::Family.offset) == 1;
   EnableColumn(1, true);
   EnableColumn(0, (mode == 1 && spouse) || (block && block[1] == 1));
   EnableColumn(2, mode == 1 && spouse && !spouseApart);
-  EnableColumn(3, doc::HouseholdHas(doc::kChild1));
-  EnableColumn(4, doc::HouseholdHas(doc::kChild2));
+  EnableColumn(3, decl.HouseholdHas(doc::kChild1));
+  EnableColumn(4, decl.HouseholdHas(doc::kChild2));
   auto disable = [this](int id) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
   };
@@ -112,7 +114,8 @@ void D::UpdateColumns() {
 }
 
 void D::ResetPaymentOptions(int k) {
-  std::uint8_t* q = doc::Form100Block() ? doc::Form100Block() + f100::SectionQ.offset : nullptr;
+  std::uint8_t* block = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* q = block ? block + f100::SectionQ.offset : nullptr;
   if (!q) return;
   namespace p = f100::payment;
   const int m = k + 1;
@@ -142,7 +145,7 @@ int D::OnEditValueChanged(int id) {
   } else {
     return 1;
   }
-  doc::MarkEditedSincePrinted();
+  ui::DeclarationOf(this).MarkEditedSincePrinted();
   UpdateColumns();
   return 1;
 }
@@ -180,7 +183,7 @@ bool D::ValidateOK() {
       return false;
     }
   }
-  if (std::uint8_t* block = doc::Form100Block()) {
+  if (std::uint8_t* block = ui::DeclarationOf(this).Form100Block()) {
     std::memcpy(block + f::kToPay, rec + f::ToPay(0).off, 40);
     std::memcpy(block + f::kRefunded, rec + f::Refunded(0).off, 40);
     // The payment choices change only with the return that makes them so.

@@ -10,6 +10,7 @@
 
 #include "platform/icons.h"
 #include "platform/strings.h"
+#include "ui/declaration_of.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
@@ -190,7 +191,7 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   const bool swapped = (name == "IAE4" || name == "IAE5" || name == "IAE6") && *kindByte == '5';
   CEpigrafeDlg dlg({&edit, 0, edit.VariantIndex()});
   if (edit.Connection()) dlg.connection_ = edit.Connection();
-  dlg.shownMember = doc::ShownMember();
+  dlg.shownMember = ui::DeclarationOf(&dlg).ShownMember();
   dlg.hasOtherMembers = CEditEx::HasOtherMembers() ? 1 : 0;
   if (dlg.ReadOnlyView()) ui::ShowMessage(&edit, QStringLiteral("100R025"), platform::kIconExclamation);
   dlg.SetCode(undotted, swapped ? '1' : *kindByte);

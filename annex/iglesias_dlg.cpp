@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace {
@@ -37,8 +37,8 @@ constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .
 const D::Kind kChurchKind{kChurchTemplate, kChurchMarks, D::kMarks};
 const D::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
 
-std::uint8_t* Family() {
-  std::uint8_t* block = doc::Form100Block();
+std::uint8_t* Family(const doc::DeclarationRef& decl) {
+  std::uint8_t* block = decl.Form100Block();
   return block ? block + f100::Family.offset : nullptr;
 }
 }  // namespace
@@ -51,20 +51,21 @@ void D::UpdateMemberFields() {
   auto enable = [this](int id, bool on) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
   };
-  if (doc::ShownMember() != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders())
+  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  if (decl.ShownMember() != doc::kFamilyUnit && decl.HouseholdHasSeveralHolders())
     for (int id : kind_.ids)
       if (auto* e = dynamic_cast<CEditEx*>(GetDlgItem(id))) e->SetEditableInMemberView(1);
-  const std::uint8_t* block = doc::Form100Block();
+  const std::uint8_t* block = decl.Form100Block();
   const bool jointFiling = block && (block[f100::Personal.offset] == 1 || block[f100::Personal.offset + 1] == 1);
-  enable(kind_.ids[0], jointFiling && doc::HouseholdHas(doc::kFamilyUnit));
+  enable(kind_.ids[0], jointFiling && decl.HouseholdHas(doc::kFamilyUnit));
   enable(kind_.ids[1], true);
-  enable(kind_.ids[2], doc::HouseholdHas(doc::kSpouse));
-  enable(kind_.ids[3], doc::HouseholdHas(doc::kChild1));
-  enable(kind_.ids[4], doc::HouseholdHas(doc::kChild2));
+  enable(kind_.ids[2], decl.HouseholdHas(doc::kSpouse));
+  enable(kind_.ids[3], decl.HouseholdHas(doc::kChild1));
+  enable(kind_.ids[4], decl.HouseholdHas(doc::kChild2));
 }
 
 void D::OnInitAnnex() {
-  if (const std::uint8_t* family = Family()) std::memcpy(Data(), family + kind_.marks, 5);
+  if (const std::uint8_t* family = Family(ui::DeclarationOf(this))) std::memcpy(Data(), family + kind_.marks, 5);
   UpdateMemberFields();
 }
 
@@ -75,7 +76,7 @@ int D::OnEditValueChanged(int id) {
 
 void D::OnOK() {
   UpdateAll(true);
-  if (std::uint8_t* family = Family()) {
+  if (std::uint8_t* family = Family(ui::DeclarationOf(this))) {
     std::memcpy(family + kind_.marks, Data(), 5);
     std::memset(family + kNoAssignment, 0, 5);
   }

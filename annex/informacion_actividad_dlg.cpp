@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "annex/activity_rows.h"
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
 
@@ -76,7 +76,7 @@ void D::EnableByActivityCode() {
 }
 
 void D::SyncHolderPayments() {
-  std::uint8_t* declaration = doc::Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
   if (!declaration) return;
   const double current = f::FractionalPayments.get(Data());
   const double payments = rows::HolderPayments(declaration, rows::kAgrarian, holder_, current);
@@ -116,13 +116,14 @@ bool D::ValidateOK() {
   return false;
 }
 
-int D::OpenForRow(std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run) {
+int D::OpenForRow(QWidget* over, std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run) {
   if (!declaration || row < 0 || row >= rows::kRows) return ui::IDCANCEL;
   std::uint8_t* r = rows::Row(declaration, rows::kAgrarian, row);
-  D dlg(nullptr);
+  D dlg(over);
   std::memcpy(dlg.AnnexBlock().data(), r + f::kRowBlock, f::kBlockSize);
-  dlg.shownMember = doc::ShownMember();
-  dlg.hasOtherMembers = doc::HouseholdHasSeveralHolders() ? 1 : 0;
+  const doc::DeclarationRef open = ui::DeclarationOf(&dlg);
+  dlg.shownMember = open.ShownMember();
+  dlg.hasOtherMembers = open.HouseholdHasSeveralHolders() ? 1 : 0;
   dlg.SetRow(static_cast<char>(r[f::kRowActivityCode]), r[0], row);
   f::FractionalPayments.set(dlg.Data(), FirstHolderPayments(declaration, r[0], 0.0));
   dlg.EnsureCreated();

@@ -33,10 +33,11 @@ class CInformacionRelativaActividadDlg235 : public ui::CAnnexDlg {
   // What the opener gives: the row's activity code ('1' to '9'), holder code and absolute index.
   void SetRow(char activityCode, std::uint8_t holder, int row);
   bool Validate();
-  // Opens the dialog on agricultural row `row` of the open declaration: the block copied in with
-  // the holder's objective-estimation payments; after OK copied back and the payments written into
-  // every objective-estimation activity of the holder. Returns the dialog's result.
-  static int OpenForRow(std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run);
+  // Opens the dialog over `over` (the page's window, through which it finds the member shown) on
+  // agricultural row `row` of `declaration`: the block copied in with the holder's
+  // objective-estimation payments; after OK copied back and the payments written into every
+  // objective-estimation activity of the holder. Returns the dialog's result.
+  static int OpenForRow(QWidget* over, std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run);
 
  protected:
   void OnInitAnnex() override;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -40,8 +40,8 @@ constexpr ui::DialogTemplate kPromoterTemplate{.id = CPlpengen2Dlg::kId, .captio
                                                .controls = kPromoterControls, .helpTopic = 890};
 }  // namespace
 
-double annex::plpengen::LimitForHolder(int holder) {
-  const std::uint8_t* declaration = doc::Form100Block();
+double annex::plpengen::LimitForHolder(const doc::DeclarationRef& open, int holder) {
+  const std::uint8_t* declaration = open.Form100Block();
   if (!declaration || holder < doc::kDeclarant || holder > doc::kChild2) return 0.0;
   return DameCuantiaMaximaPlanPensiones(f100::personal::Age(holder - 1).get(declaration));
 }
@@ -61,7 +61,7 @@ void CPensionLimitDlg::OnInitAnnex() {
 
 int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
-  const double limit = f::LimitForHolder(holder_);
+  const double limit = f::LimitForHolder(ui::DeclarationOf(this), holder_);
   if (limit == 0.0 || limit >= f::Year.get(Data())) return 1;
   return ui::ShowMessage(this, QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }

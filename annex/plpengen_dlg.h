@@ -5,6 +5,7 @@
 #pragma once
 
 #include "blocks/form100_j.h"
+#include "data/doc/declaration_ref.h"
 #include "ui/annex_dlg.h"
 
 namespace annex::plpengen {
@@ -16,9 +17,9 @@ namespace p = f100::sec_j::pension;
 // Own contributions at row +24, the promoter's at row +64.
 static_assert(p::OwnYearIn.off - p::OwnExcessIn.off == Year.off && p::OwnExcessIn.off == 24);
 static_assert(p::PromoterYearIn.off - p::PromoterExcessIn.off == Year.off && p::PromoterExcessIn.off == 64);
-// The reduction limit of 2003 for the age of holder 2..5 of the open declaration; 0 when there is
-// no declaration or the holder is none of them (no limit applies then).
-double LimitForHolder(int holder);
+// The reduction limit of 2003 for the age of holder 2..5 of `open`; 0 when it is no form-100
+// declaration or the holder is none of them (no limit applies then).
+double LimitForHolder(const doc::DeclarationRef& open, int holder);
 }  // namespace annex::plpengen
 
 namespace annex {

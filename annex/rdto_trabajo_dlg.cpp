@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_field.h"
+#include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 
@@ -127,7 +127,7 @@ void CRdtoTrabajoDlg::MoveRow(int destination, int source) {
 }
 
 void CRdtoTrabajoDlg::EnableContributionLaunchers() {
-  const bool lockedView = shownMember != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders();
+  const bool lockedView = shownMember != doc::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders();
   for (int e = 0; e < f::kEntries; ++e) {
     std::uint8_t* entry = Row(e);
     const int holder = f::Holder.get(entry);

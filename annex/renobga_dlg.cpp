@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
 #include "tallyvex.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace {
@@ -83,7 +83,7 @@ void CRenobgaDlg::Enable(int id, bool on) {
 void CRenobgaDlg::ZeroResults() { std::memset(Shown() + f::kResults, 0, f::kBlockSize - f::kResults); }
 
 void CRenobgaDlg::CalculateResults() {
-  std::uint8_t* declaration = doc::Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
   if (!declaration) return;
   // A copy of the summary only: the declaration's other records are read, never written here.
   std::vector<std::uint8_t> summary(f100::Summary.size);
@@ -96,11 +96,11 @@ void CRenobgaDlg::CalculateResults() {
                 r(f100::SectionG6), r(f100::SectionI), r(f100::SectionA), r(f100::SectionJ), r(f100::Result),
                 r(f100::Family), 4);
   std::memcpy(Shown(), summary.data() + f::kSummaryOffset, f::kBlockSize);
-  if (!doc::HouseholdHasSeveralHolders()) std::memset(Shown() + f::kResults, 0, f::kResultSize);
+  if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) std::memset(Shown() + f::kResults, 0, f::kResultSize);
 }
 
 void CRenobgaDlg::OnInitAnnex() {
-  if (shownMember != ui::kFamilyUnit && doc::HouseholdHasSeveralHolders()) ZeroResults();
+  if (shownMember != ui::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders()) ZeroResults();
 }
 
 void CRenobgaDlg::RefreshEnabledRows() {

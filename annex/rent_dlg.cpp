@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/double_edit.h"

@@ -1,8 +1,8 @@
 #include "annex/salpencartuja_dlg.h"
+#include "ui/declaration_of.h"
 
 #include <cstring>
 
-#include "data/doc/active_declaration.h"
 
 namespace {
 using ui::Ctl;
@@ -66,7 +66,7 @@ void CSalpencartujaDlg::EnableByHolders() {
 }
 
 void CSalpencartujaDlg::AdjustToShownMember() {
-  const int member = doc::ShownMember();
+  const int member = ui::DeclarationOf(this).ShownMember();
   if (member != doc::kDeclarant && member != doc::kSpouse) {
     std::memset(Data(), 0, f::kBlockSize);
     return;
@@ -83,7 +83,7 @@ void CSalpencartujaDlg::AdjustToShownMember() {
 }
 
 void CSalpencartujaDlg::OnInitAnnex() {
-  if (shownMember != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders()) {
+  if (shownMember != doc::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders()) {
     AdjustToShownMember();
     for (const ui::ControlDef& d : kControls)
       if (d.field.Bound())

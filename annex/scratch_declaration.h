@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/declaration_ref.h"
 
 namespace annex {
 
 class ScratchDeclaration {
  public:
-  // Empty when no form-100 declaration is open.
-  ScratchDeclaration() {
-    if (const std::uint8_t* open = doc::Form100Block()) bytes_.assign(open, open + f100::kBlockSize);
+  // Empty when `open` is no form-100 declaration.
+  explicit ScratchDeclaration(const doc::DeclarationRef& open) {
+    if (const std::uint8_t* block = open.Form100Block()) bytes_.assign(block, block + f100::kBlockSize);
   }
   bool Valid() const { return !bytes_.empty(); }
   void* operator()(const blocks::RecordDef& r) { return f100::record(bytes_.data(), r); }

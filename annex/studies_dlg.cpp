@@ -1,8 +1,8 @@
 #include "annex/studies_dlg.h"
 
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -59,8 +59,8 @@ constexpr ui::RowLayout kBooksLayout{.rows = t::kRows, .columns = 2, .first = 0,
                                      .cells = kBookCells};
 
 // The declarant's (1) or the spouse's (2) elements of the fourth and seventh vectors of section I.
-double SectionIIncome(int column) {
-  const std::uint8_t* block = doc::Form100Block();
+double SectionIIncome(const doc::DeclarationRef& open, int column) {
+  const std::uint8_t* block = open.Form100Block();
   if (!block) return 0.0;
   const std::uint8_t* i = block + f100::SectionI.offset;
   return blocks::Vec5{120}.get(i, column) + blocks::Vec5{240}.get(i, column);
@@ -106,7 +106,9 @@ bool D::ValidateOK() {
     ui::ShowMessage(this, QStringLiteral("100R084"), platform::kIconHand);
     accept = false;
   }
-  const double d = f::ExemptDeclarant.get(b) + SectionIIncome(1), s = f::ExemptSpouse.get(b) + SectionIIncome(2);
+  const doc::DeclarationRef open = ui::DeclarationOf(this);
+  const double d = f::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
+  const double s = f::ExemptSpouse.get(b) + SectionIIncome(open, 2);
   const bool common = f::Inside[0].get(b) > 0 || f::Outside[0].get(b) > 0;
   if (common && d >= f::kIncomeLimit && s < f::kIncomeLimit && Warn(this, "100R096")) accept = false;
   if (common && d < f::kIncomeLimit && s >= f::kIncomeLimit && Warn(this, "100R124")) accept = false;

@@ -1,8 +1,8 @@
 #include "annex/tipoactividad_dlg.h"
 
 #include "annex/activity_rows.h"
-#include "data/doc/active_declaration.h"
 #include "platform/icons.h"
+#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -77,7 +77,8 @@ bool CTipoactividadDlg::ValidateOK() {
 void CTipoactividadDlg::OnOK() {
   UpdateAll(true);
   if (!ValidateOK()) return;
-  if (std::uint8_t* declaration = doc::Form100Block(); declaration && holder_ != 0 && !ReadOnlyView())
+  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  if (declaration && holder_ != 0 && !ReadOnlyView())
     rows::SetHolderPayments(declaration, rows::kAttributed, holder_, f::FractionalPayments.get(Data()));
   CTemplateDlg::OnOK();
 }

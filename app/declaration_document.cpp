@@ -24,6 +24,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
@@ -91,6 +92,7 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
     return 1;
   }
   CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr);
+  ui::AttachDeclaration(dlg, &renta_->Model(), true);  // opened over no page
   dlg.caption = caption;
   dlg.SetByHandDisabled(byHandDisabled);
   dlg.EnsureCreated();

@@ -163,8 +163,8 @@ CProgramAssembly::CProgramAssembly(CRentaApp& app, std::function<int(QDialog&)> 
   annex::RegisterAnnexDialogs();
   forms::RegisterForm100Pages();
   forms::RegisterForm714Pages();
-  forms::SetAgrarianInformationOpener([](std::uint8_t* block, int record) {
-    return CInformacionRelativaActividadDlg235::OpenForRow(block, record, nullptr);
+  forms::SetAgrarianInformationOpener([](QWidget* over, std::uint8_t* block, int record) {
+    return CInformacionRelativaActividadDlg235::OpenForRow(over, block, record, nullptr);
   });
   modules::RegisterActivitySelection();
   modules::RegisterModuleEditors();

@@ -7,6 +7,7 @@
 
 #include "platform/icons.h"
 #include "ui/annex_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/launch_table.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -118,6 +119,10 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   std::unique_ptr<ui::IAnnexDialog> dlg =
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
+  // A dialog opened without a parent still works on the declaration of the launcher's page.
+  if (!args.parent)
+    if (const doc::DeclarationRef open = ui::DeclarationOf(this))
+      ui::AttachDeclaration(dlg->Dialog(), open.Model(), open.IsForm100());
   void* annex = HandedFor(box_, e);
   std::uint8_t* block = static_cast<std::uint8_t*>(BlockOf(annex, e));
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();

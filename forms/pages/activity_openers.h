@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 namespace forms {
 
-// The information dialog of agricultural activity `record` (0-5) of the form-100 block: it edits
-// the row and the holder's fractional payments in the block itself. Answers the dialog's result
-// (1 OK).
-using AgrarianInformationOpener = std::function<int(std::uint8_t* block, int record)>;
+// The information dialog of agricultural activity `record` (0-5) of the form-100 block, opened over
+// the page's window `over`: it edits the row and the holder's fractional payments in the block
+// itself. Answers the dialog's result (1 OK).
+using AgrarianInformationOpener = std::function<int(QWidget* over, std::uint8_t* block, int record)>;
 void SetAgrarianInformationOpener(AgrarianInformationOpener opener);
 const AgrarianInformationOpener& AgrarianInformation();
 

@@ -8,6 +8,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_e5.h"
 #include "forms/pages/activity_openers.h"
+#include "forms/view/page_view.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "tallyvex.h"
@@ -263,7 +264,7 @@ int CBoxesORD005::ShowActivityInformation(int row) {
   // The dialog works on the stored record: the row is stored first, and a cancelled dialog
   // leaves what was typed in the row.
   table_->OnCellChange(row, CRowTableORD005::kCommit, 0);
-  return open ? open(block.data(), table_->FirstVisible() + row) : 0;
+  return open ? open(OwningView(), block.data(), table_->FirstVisible() + row) : 0;
 }
 
 int CBoxesORD005::OnRowTableEvent(int /*table*/, int row, int event, int /*extra*/) {

@@ -32,7 +32,8 @@ TEST_F(ActivityDeduction, TrainingAtTheRatesOfTheIndex) {
   for (const Case& c : {Case{1, 1000, 600, 70.0}, Case{1, 500, 600, 25.0}, Case{2, 1000, 600, 270.0}}) {
     std::vector<std::uint8_t> block(f::kBlockSize);
     block[0] = 2;
-    annextest::Launch(("IDD_FORMPROF*" + std::to_string(c.index)).c_str(), block.data(), [&](CTemplateDlg& d) {
+    const std::string descriptor = "IDD_FORMPROF*" + std::to_string(c.index);
+    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
       annextest::TypeInto(d, B::kFirst[0], QString::number(c.expenses, 'f', 0));
       annextest::TypeInto(d, B::kSecond[0], QString::number(c.average, 'f', 0));
       EXPECT_FALSE(d.GetDlgItem(B::kDeductions[0])->isEnabled());
@@ -73,7 +74,8 @@ TEST_F(ActivityDeduction, TechnologyCapsTheObjectiveBaseAndChecksTheYields) {
     f::First.set(block.data(), c.direct);
     f::Second.set(block.data(), c.objective);
     const std::vector<std::uint8_t> before = block;
-    annextest::Launch(("IDD_GTOTECINF*" + std::to_string(c.index)).c_str(), block.data(), [&](CTemplateDlg& t) {
+    const std::string descriptor = "IDD_GTOTECINF*" + std::to_string(c.index);
+    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& t) {
       auto& d = dynamic_cast<CGtotecinfDlg&>(t);
       d.CalculateDeduction();
       annextest::Press(d, ui::IDOK);

@@ -39,7 +39,7 @@ class ActivityDialogs : public AnnexTest {
   void LaunchDirect(int r, const std::function<void(CAaeeEdDlg&)>& act) {
     ui::AnnexPointerList list{Row(rows::kDirect, r) + ed::kRowBlock};
     list.value = r;
-    annextest::Launch("IDD_AAEE_ED", &list, [&](CTemplateDlg& d) { act(dynamic_cast<CAaeeEdDlg&>(d)); });
+    annextest::Launch(view.Host(), "IDD_AAEE_ED", &list, [&](CTemplateDlg& d) { act(dynamic_cast<CAaeeEdDlg&>(d)); });
   }
   qxtest::MemberView view{1, {1, 1, 0, 0, 0}};
   OpenDeclaration declaration;
@@ -100,7 +100,7 @@ TEST_F(ActivityDialogs, DirectEstimationWithholdingsAreCheckedByHeadingAndKind) 
     ed::Withholdings.set(block, c.withholdings);
     ed::LeasingWithholdings.set(block, c.leasing);
     messages.shown.clear();
-    CAaeeEdDlg d({});
+    CAaeeEdDlg d({view.Host()});
     std::memcpy(d.AnnexBlock().data(), block, ed::kBlockSize);
     d.SetRow(0);
     d.EnsureCreated();
@@ -143,7 +143,8 @@ TEST_F(ActivityDialogs, TheActivitiesPageOpensTheInformationAndSpreadsThePayment
   Row(rows::kObjective, 0)[0] = 2;
   rows::Payments(rows::kObjective).set(Row(rows::kObjective, 0), 40.0);
   Row(rows::kObjective, 1)[0] = 3;
-  const int result = CInformacionRelativaActividadDlg235::OpenForRow(declaration.block.data(), 1, [](QDialog& q) {
+  using Info = CInformacionRelativaActividadDlg235;
+  const int result = Info::OpenForRow(view.Host(), declaration.block.data(), 1, [](QDialog& q) {
     auto& d = dynamic_cast<CInformacionRelativaActividadDlg235&>(q);
     EXPECT_EQ(d.Edit(CInformacionRelativaActividadDlg235::kPayments)->text(), QStringLiteral("40,00"));
     EXPECT_TRUE(qxtest::ShowActive(&d));
@@ -159,12 +160,35 @@ TEST_F(ActivityDialogs, TheActivitiesPageOpensTheInformationAndSpreadsThePayment
   EXPECT_EQ(rows::Payments(rows::kObjective).get(Row(rows::kObjective, 1)), 0.0) << "another holder's";
 }
 
+// The page's window tells the dialog the member shown: in the spouse's view of a couple it only shows.
+TEST_F(ActivityDialogs, TheInformationOpenedInAMembersViewOnlyShows) {
+  std::uint8_t* agrarian = Row(rows::kAgrarian, 0);
+  agrarian[0] = 2;
+  agrarian[ia::kRowActivityCode] = '4';
+  ia::Withholdings.set(agrarian + ia::kRowBlock, 7.0);
+  view.SetExists(doc::kSpouse, true);
+  view.Show(doc::kSpouse);
+  const std::vector<std::uint8_t> before = declaration.block;
+  bool editable = true;
+  using Info = CInformacionRelativaActividadDlg235;
+  const int result = Info::OpenForRow(view.Host(), declaration.block.data(), 0, [&](QDialog& q) {
+    auto& d = dynamic_cast<CInformacionRelativaActividadDlg235&>(q);
+    EXPECT_EQ(d.shownMember, doc::kSpouse);
+    editable = d.Edit(CInformacionRelativaActividadDlg235::kWithholdings)->isEnabled();
+    annextest::Press(d, ui::IDOK);
+    return d.result();
+  });
+  EXPECT_FALSE(editable);
+  EXPECT_EQ(result, ui::IDCANCEL) << "OK in a member's view keeps nothing";
+  EXPECT_TRUE(declaration.block == before);
+}
+
 TEST_F(ActivityDialogs, TheAttributedYieldNeedsItsRegimeAndSpreadsThePayments) {
   for (int r : {0, 2}) Row(rows::kAttributed, r)[0] = 2;
   Row(rows::kAttributed, 1)[0] = 3;
   ui::AnnexPointerList list{Row(rows::kAttributed, 0) + 104};
   list.holder = 2;
-  annextest::Launch("IDD_TIPOACTIVIDAD", &list, [&](CTemplateDlg& t) {
+  annextest::Launch(view.Host(), "IDD_TIPOACTIVIDAD", &list, [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<CTipoactividadDlg&>(t);
     annextest::TypeInto(d, CTipoactividadDlg::kNetYield, QStringLiteral("-500"));
     annextest::Press(d, ui::IDOK);
@@ -189,7 +213,7 @@ TEST_F(ActivityDialogs, TheAttributedYieldNeedsItsRegimeAndSpreadsThePayments) {
   EXPECT_EQ(rows::Payments(rows::kAttributed).get(Row(rows::kAttributed, 1)), 0.0);
 
   // A yield cleared to 0 clears both marks as the field is left.
-  CTipoactividadDlg d({});
+  CTipoactividadDlg d({view.Host()});
   ta::Direct.set(d.Data(), 1);
   ta::NetYield.set(d.Data(), 10.0);
   d.EnsureCreated();

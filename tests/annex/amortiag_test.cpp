@@ -37,7 +37,7 @@ class Amortiag : public AnnexTest {
     for (std::size_t off = 56; off < 1824; off += 8) blocks::F64{off}.set(Row(), 1.0);
   }
   int Open(const char* descriptor, std::function<void(CTemplateDlg&)> act) {
-    return annextest::Launch(descriptor, Row(), std::move(act));
+    return annextest::Launch(view.Host(), descriptor, Row(), std::move(act));
   }
   qxtest::MemberView view{1, kCouple};
   annextest::FixtureDeclaration decl;

@@ -31,6 +31,8 @@ class OpenDeclaration {
   OpenDeclaration(const OpenDeclaration&) = delete;
   OpenDeclaration& operator=(const OpenDeclaration&) = delete;
   doc::DeclarationModel& Model() { return published_.Model(); }
+  // A window over this declaration, as a page is.
+  QWidget* Host() { return published_.Host(); }
 
  private:
   qxtest::PublishedDeclaration published_;

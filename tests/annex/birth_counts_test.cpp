@@ -50,7 +50,7 @@ TEST_F(BirthCounts, ByOrderTheChecksOfTheTypedCounts) {
     qxtest::ScriptedMessages scripted(c.buttons);
     std::vector<std::uint8_t> block(o::kBlockSize);
     bool visible = true;
-    Launch("IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
       for (auto [id, keys] : c.typed) TypeInto(d, id, QString::fromUtf8(keys));
       if (c.answer) Answer(d, CAutonom6MDlg::kLivesWithBoth, Qt::Key_S);
       Press(d, ui::IDOK);
@@ -74,7 +74,7 @@ TEST_F(BirthCounts, ByOrderClearingTheLastOwnCountBlanksTheAnswerAndASingleHasNo
   o::Declarant[2].set(block.data(), 1.0);
   o::LivesWithBoth.set(block.data(), 1);
   bool spouse = true, common = true, answerAfter = true;
-  Launch("IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
     spouse = d.GetDlgItem(397)->isEnabled();
     common = d.GetDlgItem(24581)->isEnabled();
     TypeInto(d, 396, QStringLiteral("\b\b\b\b\b\b0"));
@@ -93,7 +93,7 @@ TEST_F(BirthCounts, ByPeriodEachPeriodHasItsOwnAnswerAndMultipleBirthsNeedA2003C
   std::vector<std::uint8_t> block(p::kBlockSize);
   std::vector<bool> offered;
   qxtest::ScriptedMessages scripted({kAnsCorregir});
-  Launch("IDD_AUTONOM5_G", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_AUTONOM5_G", block, [&](CTemplateDlg& d) {
     TypeInto(d, 396, QStringLiteral("1"));  // 2001/2002, declarant
     offered = {d.GetDlgItem(CAutonom5GDlg::kLivesWithBoth2003)->isEnabled(),
                d.GetDlgItem(CAutonom5GDlg::kLivesWithBothEarlier)->isEnabled()};
@@ -121,7 +121,7 @@ TEST_F(BirthCounts, AMemberViewLeavesTheBytes) {
     block[8] = 0x40;
     const std::vector<std::uint8_t> before = block;
     bool enabled = true;
-    Launch(name, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), name, block, [&](CTemplateDlg& d) {
       enabled = d.GetDlgItem(std::string(name) == "IDD_AUTONOM6_M" ? 1527 : 392)->isEnabled();
       Press(d, ui::IDOK);
     });
@@ -148,7 +148,7 @@ TEST_F(MultipleMark, OneMarkAtATimeAndTheAnswerOnlyForTheDeclarantOrTheSpouse) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(mv::kBlockSize);
   std::vector<bool> afterCommon, afterDeclarant;
-  Launch("IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
     Toggle(d, CAutonom7V2Dlg::kCommon, Qt::Key_X);
     afterCommon = {d.GetDlgItem(CAutonom7V2Dlg::kDeclarant)->isEnabled(),
                    d.GetDlgItem(CAutonom7V2Dlg::kSpouse)->isEnabled(),
@@ -171,13 +171,13 @@ TEST_F(MultipleMark, OneMarkAtATimeAndTheAnswerOnlyForTheDeclarantOrTheSpouse) {
 TEST_F(MultipleMark, ACommonMarkNeedsNoAnswerAndCancelKeepsTheBytes) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block{0, 0, 1, 0};
-  Launch("IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
     Toggle(d, CAutonom7V2Dlg::kSpouse, Qt::Key_Space);
     Press(d, ui::IDCANCEL);
   });
   EXPECT_EQ(block, (std::vector<std::uint8_t>{0, 0, 1, 0}));
   block = {1, 0, 0, 1};  // a stale answer beside the common mark is blanked on opening
-  Launch("IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
+  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(block, (std::vector<std::uint8_t>{1, 0, 0, 255}));
 }

@@ -15,6 +15,7 @@
 #include "render_support.h"
 #include "support/member_view.h"
 #include "ui/box_field.h"
+#include "ui/declaration_of.h"
 #include "ui/sel_str_edit.h"
 
 namespace {
@@ -51,9 +52,9 @@ void PutSlot(std::uint8_t* block, int group, int member, const Address& x) {
                 s.field.width);
 }
 
-// A page's address box over the open declaration's block, and its selection edit.
+// A page's address box over a declaration's block, and its selection edit in the page's window `over`.
 struct AddressBox {
-  AddressBox(const char* id, std::uint8_t* block) {
+  AddressBox(const char* id, std::uint8_t* block, QWidget* over) {
     box.NombreVent = "IDD_CAMBIODOMICILIO";
     box.TituloVent = "DOMICILIO";
     box.Identifica = id;
@@ -61,19 +62,22 @@ struct AddressBox {
     box.ApplyFormatSpec();
     box.HandOver(ui::Handed::DeclarationStart, block);
     edit = std::make_unique<CSelStrEdit>(&box);
+    edit->setParent(over);
   }
   CBoxField box;
   std::unique_ptr<CSelStrEdit> edit;
 };
 
-// The joint-filing flag of the open declaration for the life of a scope.
+// The joint-filing flag of a declaration for the life of a scope.
 class JointFlag {
  public:
-  explicit JointFlag(bool joint) : saved_(published_.Model().Modality()) { published_.Model().SetModality(joint ? 1 : 0); }
-  ~JointFlag() { published_.Model().SetModality(saved_); }
+  JointFlag(doc::DeclarationModel& model, bool joint) : model_(model), saved_(model.Modality()) {
+    model_.SetModality(joint ? 1 : 0);
+  }
+  ~JointFlag() { model_.SetModality(saved_); }
 
  private:
-  qxtest::PublishedDeclaration published_;
+  doc::DeclarationModel& model_;
   std::uint8_t saved_;
 };
 
@@ -111,7 +115,7 @@ class Address100 : public annextest::AnnexTest {
 
 TEST_F(Address100, OkWritesTheDeclarantsSlotsAndCancelLeavesTheBytes) {
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   std::uint8_t* block = decl.block.data();
   for (std::size_t i = 0; i < decl.block.size(); ++i) decl.block[i] = static_cast<std::uint8_t>(i * 7);
   block[0] = 0;  // not a married couple's declaration
@@ -120,7 +124,7 @@ TEST_F(Address100, OkWritesTheDeclarantsSlotsAndCancelLeavesTheBytes) {
   block[a::kSharedFlags + 1] = 0;
   block[a::kSpouseSeparate] = 0;
   PutSlot(block, a::kFirstGroup, 2, kHome);
-  AddressBox b("CALLED", block);
+  AddressBox b("CALLED", block, decl.Host());
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
     QString shownStreet;
@@ -157,11 +161,11 @@ TEST_F(Address100, OkWritesTheDeclarantsSlotsAndCancelLeavesTheBytes) {
 // nothing and writes nothing, also when the start was named and another pointer put in its place.
 TEST_F(Address100, OnlyTheNamedStartOfTheDeclarationOpensTheDialog) {
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   for (std::size_t i = 0; i < decl.block.size(); ++i) decl.block[i] = static_cast<std::uint8_t>(i * 3);
   const std::vector<std::uint8_t> before = decl.block;
   std::uint8_t* field = decl.block.data() + 400;
-  AddressBox b("CALLED", decl.block.data());
+  AddressBox b("CALLED", decl.block.data(), decl.Host());
   struct Case {
     const char* what;
     std::function<void(CBoxField&)> hand;
@@ -195,10 +199,10 @@ TEST_F(Address100, OnlyTheNamedStartOfTheDeclarationOpensTheDialog) {
 // Alt+A, the OK button's letter, accepts the dialog from any field, the typed text included.
 TEST_F(Address100, AltAAcceptsFromTheFieldBeingTyped) {
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   std::uint8_t* block = decl.block.data();
   PutSlot(block, a::kFirstGroup, 2, kHome);
-  AddressBox b("CALLED", block);
+  AddressBox b("CALLED", block, decl.Host());
   bool closed = false;
   const int result = Open(b, [&](D& d) {
     QWidget* street = d.GetDlgItem(D::kStreet);
@@ -238,13 +242,13 @@ TEST_F(Address100, OkChecksTheAddressAndStaysOpenOnAFault) {
       {"no telephone", D::kTelephone, "", "100I002", true},
   };
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   for (const Case& c : cases) {
     messages.shown.clear();
     std::fill(decl.block.begin(), decl.block.end(), 0);
     PutSlot(decl.block.data(), a::kFirstGroup, 2, kHome);
     const std::vector<std::uint8_t> before = decl.block;
-    AddressBox b("CALLED", decl.block.data());
+    AddressBox b("CALLED", decl.block.data(), decl.Host());
     bool open = false;
     const int result = Open(b, [&](D& d) {
       Type(&d, c.id, QString::fromLatin1(c.keys));
@@ -263,11 +267,11 @@ TEST_F(Address100, OkChecksTheAddressAndStaysOpenOnAFault) {
 
 TEST_F(Address100, AnAddressAbroadNeedsOnlyStreetNumberAndMunicipality) {
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   Address abroad = kHome;
   abroad.country = "FR";
   PutSlot(decl.block.data(), a::kFirstGroup, 2, abroad);
-  AddressBox b("CALLED", decl.block.data());
+  AddressBox b("CALLED", decl.block.data(), decl.Host());
   bool locked = false;
   const int result = Open(b, [&](D& d) {
     locked = !d.GetDlgItem(D::kPostalCode)->isEnabled() && !d.GetDlgItem(D::kProvince)->isEnabled() &&
@@ -287,13 +291,13 @@ TEST_F(Address100, AnAddressAbroadNeedsOnlyStreetNumberAndMunicipality) {
 
 TEST_F(Address100, ASharedAddressReachesEveryPresentMembersSlots) {
   qxtest::MemberView view(2, {1, 1, 1, 0, 0});
-  JointFlag joint(true);
+  JointFlag joint(decl.Model(), true);
   std::uint8_t* block = decl.block.data();
   block[0] = 1;
   block[1] = 1;
   PutSlot(block, a::kFirstGroup, 2, kHome);
   const std::vector<std::uint8_t> before = decl.block;
-  AddressBox b("CALLED", block);
+  AddressBox b("CALLED", block, decl.Host());
   bool asked = false;
   Open(b, [&](D& d) {
     asked = d.GetDlgItem(D::kTransfer)->isVisible();
@@ -334,10 +338,10 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
       {"08001", {QStringLiteral("BARCELONA")}},
   };
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
-  JointFlag joint(false);
+  JointFlag joint(decl.Model(), false);
   PutSlot(decl.block.data(), a::kFirstGroup, 2, kHome);
   for (const Case& c : cases) {
-    AddressBox b("CALLED", decl.block.data());
+    AddressBox b("CALLED", decl.block.data(), decl.Host());
     std::vector<QString> listed;
     Open(b, [&](D& d) {
       d.connection = &conn;
@@ -352,7 +356,7 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
     listed.pop_back();
     EXPECT_EQ(listed, c.listed) << c.postal;
   }
-  AddressBox b("CALLED", decl.block.data());
+  AddressBox b("CALLED", decl.block.data(), decl.Host());
   QString shownTyped;
   Open(b, [&](D& d) {
     d.connection = &conn;
@@ -382,7 +386,11 @@ TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {
     std::memcpy(block714.data() + s.offset, rec.data() + s.field.off, s.field.width);
   for (std::size_t at : a::kForm714Terminators) block714[at] = 0x55;
   const std::vector<std::uint8_t> before = block714;
-  AddressBox b("SIGLA", block714.data());
+  // Opened from a page of a form-714 declaration while the form-100 one is open too.
+  doc::DeclarationModel model714(f714::kBlockSize);
+  QWidget page714;
+  ui::AttachDeclaration(page714, &model714, false);
+  AddressBox b("SIGLA", block714.data(), &page714);
   bool countryShown = true, asked = true;
   const int result = Open(b, [&](D& d) {
     countryShown = d.GetDlgItem(D::kCountry)->isVisible();
@@ -406,8 +414,8 @@ class AddressRender : public annextest::LanguageTest {};
 TEST_P(AddressRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
-  JointFlag joint(true);
-  D d({});
+  JointFlag joint(decl.Model(), true);
+  D d({decl.Host()});
   a::Kind.set(d.Data(), 2);
   PutAddress(d.Data(), kHome);
   d.EnsureCreated();

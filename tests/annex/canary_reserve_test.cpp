@@ -102,7 +102,7 @@ TEST_P(EarlierReserve, OkWritesTheTypedRowIntoItsBlockOnlyAndCancelNothing) {
     c.amounts.front().field.set(block, 7.0);
     block[c.keyAt] = 'A';
     const std::vector<std::uint8_t> before = decl.bytes;
-    Launch(c.name, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(c.amounts.front().ids[1])->isEnabled()) << "a free row";
       ChooseHolder(d, B::kHolders[1], Qt::Key_D);
       // The allowance first: what is materialised and pending stays within it.
@@ -131,7 +131,7 @@ TEST_P(EarlierReserve, TheSameHolderTwiceEmptiesTheRowJustChosen) {
   std::vector<std::uint8_t> block(c.size);
   rc::Holder.set(block.data(), 2);
   c.amounts.front().field.set(block.data(), 5.0);
-  Launch(c.name, block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
     ChooseHolder(d, B::kHolders[1], Qt::Key_D);
     EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R045")});
     EXPECT_EQ(messages.shown.front().icon, platform::kIconHand);
@@ -150,7 +150,7 @@ TEST_P(EarlierReserve, VariantThreeLocksTheKeysOfTheAllowancesOnly) {
   rc::Holder.set(block.data(), 2);
   block[c.keyAt] = 'A';
   const std::string descriptor = std::string(c.name) + "*3";
-  Launch(descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(B::kKeys[0])->text(), QStringLiteral("A"));
     const bool readOnly = d.Edit(B::kKeys[0])->isReadOnly();
     EXPECT_EQ(readOnly, std::string(c.name) != "IDD_RESINVCAN5");
@@ -169,7 +169,7 @@ TEST_P(EarlierReserve, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
   rc::Holder.set(block.data(), 1);
   c.amounts.front().field.set(block.data(), 100.0);
   const auto before = block;
-  Launch(c.name, block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(c.amounts.front().ids[0])->text(), QStringLiteral("50,00"));
     EXPECT_FALSE(d.GetDlgItem(c.amounts.front().ids[0])->isEnabled());
     Press(d, ui::IDOK);
@@ -203,7 +203,7 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
     messages.shown.clear();
     messages.Then(kAnsCorregir);
     bool stayed = false;
-    const int result = Launch(c.name, block.data(), [&](CTemplateDlg& d) {
+    const int result = Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
       TypeInto(d, CResinvcan3Dlg::kMaterialised[0], QString::fromLatin1(c.materialised));
       if (c.pending) TypeInto(d, CResinvcan3Dlg::kPending[0], QString::fromLatin1(c.pending));
       Press(d, ui::IDOK);
@@ -226,7 +226,7 @@ TEST_F(EarlierReserveChecks, TheKeyListOffersTheLookupKeys) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(rc::kBlockSize5);
   rc::Holder.set(block.data(), 2);
-  Launch("IDD_RESINVCAN5", block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RESINVCAN5", block.data(), [&](CTemplateDlg& d) {
     ChooseKey(d, CResinvcanBaseDlg::kKeys[0], 3);
     Press(d, ui::IDOK);
   });
@@ -264,7 +264,7 @@ TEST_F(CanaryQuota, ReserveDeductionBeforeAndWithinTheLimitAndNothingOutsideTheB
     const std::size_t at = f100::SectionQ.offset + r4::kSectionOffset;
     const std::vector<std::uint8_t> before = decl.block;
     std::vector<QString> shown;
-    Launch("IDD_RESINVCAN4", decl.block.data() + at, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_RESINVCAN4", decl.block.data() + at, [&](CTemplateDlg& d) {
       ChooseHolder(d, CResinvcan4Dlg::kHolders[0], Qt::Key_D);
       TypeInto(d, CResinvcan4Dlg::kAllowance[0], QStringLiteral("10000"));
       TypeInto(d, CResinvcan4Dlg::kIncome[0], QString::fromLatin1(c.income));
@@ -295,7 +295,7 @@ TEST_F(CanaryQuota, GoodsIncomePartOfTheQuotaAndCancelLeavesTheDeclaration) {
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
     QString part, joint;
-    Launch("IDD_BICOCA", decl.block.data() + at, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_BICOCA", decl.block.data() + at, [&](CTemplateDlg& d) {
       ChooseHolder(d, CBicocaDlg::kHolders[0], Qt::Key_D);
       TypeInto(d, CBicocaDlg::kIncome[0], QStringLiteral("1000"));
       part = d.Edit(CBicocaDlg::kParts[1])->text();
@@ -325,7 +325,7 @@ TEST_F(CanaryQuota, DeleteShowsEveryPartAsZeroUntilTheNextFieldIsLeft) {
   bi::Holder.set(block, 2);
   bi::Income.set(block, 1000.0);
   bi::Holder.set(block + bi::kRowSize, 2);
-  Launch("IDD_BICOCA", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_BICOCA", block, [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CBicocaDlg::kParts[1])->text(), QStringLiteral("200,00")) << "computed on opening";
     QWidget* holder = d.GetDlgItem(CBicocaDlg::kHolders[1]);
     holder->setFocus();
@@ -345,7 +345,7 @@ TEST_F(CanaryQuota, AMemberViewShowsNoPartsAndChangesNothing) {
   r4::Allowance.set(block, 10000.0);
   r4::CanaryIncome.set(block, 15000.0);
   const std::vector<std::uint8_t> before = decl.block;
-  Launch("IDD_RESINVCAN4", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RESINVCAN4", block, [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CResinvcan4Dlg::kBeforeLimit[2])->text(), QString());
     EXPECT_FALSE(d.GetDlgItem(CResinvcan4Dlg::kAllowance[0])->isEnabled());
     Press(d, ui::IDOK);

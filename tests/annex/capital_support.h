@@ -45,9 +45,9 @@ class ItemFixture {
   }
   std::uint8_t* Item() { return decl.at(offset_); }
   std::size_t Offset() const { return offset_; }
-  // Opens `descriptor` on the item and runs `act` in it.
+  // Opens `descriptor` on the item from a page over the declaration and runs `act` in it.
   int Open(const char* descriptor, std::function<void(CTemplateDlg&)> act) {
-    return Launch(descriptor, &list, std::move(act));
+    return Launch(decl.Host(), descriptor, &list, std::move(act));
   }
   // The declaration with `item` in place of the item.
   std::vector<std::uint8_t> With(const std::vector<std::uint8_t>& item) const {

@@ -157,6 +157,7 @@ TEST_F(Pgacuinm, ThroughTheLaunchTableOkWritesTheTypedAmountsAndCancelNothing) {
     std::vector<std::uint8_t> around(annexBlock.size() + 16, 0xEE);
     std::memcpy(around.data() + 8, annexBlock.data(), annexBlock.size());
     CDialogLauncherEdit l(8, 2, "IDD_PGACUINM*0*" + std::to_string(c.mode));
+    l.setParent(view.Host());
     l.SetOption(around.data() + 8);
     bool checked = false;
     qxtest::WhenModal([&](QWidget* m) {

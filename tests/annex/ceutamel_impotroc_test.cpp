@@ -69,7 +69,7 @@ TEST_F(Ceutamel, TheJointAmountsFollowTheRowsUntilTypedOverAndOkWritesTheBlockOn
     std::memset(decl.at(kCeutaAt), 0, cm::kBlockSize);
     const std::vector<std::uint8_t> before = decl.bytes;
     std::vector<QString> joint;
-    Launch("IDD_CEUTAMEL", decl.at(kCeutaAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_CEUTAMEL", decl.at(kCeutaAt), [&](CTemplateDlg& d) {
       ChooseHolder(d, C::kHolders[0], Qt::Key_D);
       TypeInto(d, C::kGeneral[0], QStringLiteral("1000"));
       ChooseHolder(d, C::kHolders[1], Qt::Key_C);
@@ -112,7 +112,7 @@ TEST_F(Ceutamel, ThePartOfTheQuotaIsTheIncomesShareOfTheBaseAtMostTheQuota) {
     SetUpGeneralQuota(decl.block.data(), 20000.0, 4000.0);
     const std::vector<std::uint8_t> before = decl.block;
     QString declarant, unit;
-    Launch("IDD_CEUTAMEL", decl.block.data() + kCeutaAt, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_CEUTAMEL", decl.block.data() + kCeutaAt, [&](CTemplateDlg& d) {
       ChooseHolder(d, C::kHolders[0], Qt::Key_D);
       TypeInto(d, C::kGeneral[0], QString::fromLatin1(c.income));
       declarant = Text(d, C::kGeneralParts[1]);
@@ -135,7 +135,7 @@ TEST_F(Ceutamel, AloneTheFamilyUnitHasNoPartsAndDeleteShowsNoneUntilTheNextField
   cm::General.set(b, 5000.0);
   cm::JointGeneral.set(b, 5000.0);
   cm::Holder.set(b + cm::kRowSize, 2);
-  Launch("IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
     TypeInto(d, C::kSpecial[0], QString());
     EXPECT_EQ(Text(d, C::kGeneralParts[1]), QStringLiteral("1.000,00"));
     EXPECT_EQ(Text(d, C::kGeneralParts[0]), QString());
@@ -161,7 +161,7 @@ TEST_F(Ceutamel, TheSpousesViewIsReadOnlyWithoutJointAmountsOrParts) {
   cm::JointGeneral.set(b, 800.0);
   cm::GeneralPart(2).set(b, 55.0);
   const std::vector<std::uint8_t> before = decl.bytes;
-  Launch("IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
     EXPECT_EQ(Text(d, C::kGeneral[0]), QStringLiteral("400,00"));
     EXPECT_TRUE(Text(d, C::kHolders[0]).trimmed().startsWith(u'D')) << "the common row as the member's own";
     EXPECT_EQ(Text(d, C::kJointGeneral), QString());
@@ -222,7 +222,7 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
     messages.Then(kAnsContinuar);
     bool enabled = false, stayedOnCorrect = false;
     const std::vector<std::uint8_t> before = decl.block;
-    Launch("IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
       EXPECT_EQ(dynamic_cast<I&>(d).RowIndex(), kRow);
       enabled = d.GetDlgItem(I::kCorporateTaxation)->isEnabled() && d.GetDlgItem(I::kExcess)->isEnabled();
       if (!c.locked) TypeInto(d, I::kCorporateTaxation, QStringLiteral("\b\b\b\b\b\b\b\b0"));
@@ -259,7 +259,7 @@ TEST_F(Impotroc, TheEffectiveTaxationOfTheImputedBaseIsComputedOnACopyOfTheDecla
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
     std::vector<QString> shown;
-    Launch("IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
       for (int id : {I::kHolderRate, I::kHolderShare, I::kHolderTax, I::kUnitRate}) {
         shown.push_back(Text(d, id));
         EXPECT_FALSE(d.GetDlgItem(id)->isEnabled());
@@ -291,7 +291,7 @@ TEST_F(Impotroc, AMemberViewShowsNothingComputedAndEndsWithCancel) {
   ImputationRow r = SetUpRow(decl.bytes.data(), '1', 0, 1000.0);
   io::HolderTax.set(row + io::kRowBlock, 77.0);
   const std::vector<std::uint8_t> before = decl.bytes;
-  Launch("IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
     EXPECT_EQ(Text(d, I::kHolderTax), QString());
     EXPECT_FALSE(d.GetDlgItem(I::kPayments)->isEnabled());
     Press(d, ui::IDOK);

@@ -17,14 +17,16 @@ using D = CDeccompDlg;
 
 constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
 
+// The box of a page in the window `over`, over the declaration's block.
 struct DeccompBox {
-  explicit DeccompBox(std::uint8_t* block) {
+  DeccompBox(std::uint8_t* block, QWidget* over) {
     box.NombreVent = "IDD_DECCOMP";
     box.Identifica = "COMPLEM1";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
     box.option = block + f::kMarks;
     edit = std::make_unique<CSubDialogEdit>(&box);
+    edit->setParent(over);
   }
   CBoxField box;
   std::unique_ptr<CSubDialogEdit> edit;
@@ -78,7 +80,7 @@ TEST_F(Deccomp, TheJointColumnAndTheMembersColumnsExcludeEachOther) {
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {
-    DeccompBox b(decl.block.data());
+    DeccompBox b(decl.block.data(), decl.Host());
     Open(b, [&](D& d) {
       EXPECT_FALSE(d.GetDlgItem(D::kEarlier[3])->isEnabled()) << "no first child";
       Type(d, c.typedInto, QStringLiteral("x"));
@@ -95,7 +97,7 @@ TEST_F(Deccomp, OkWritesMarksAndResultsAndResetsThePaymentCancelLeavesEverything
   qxtest::MemberView view(1, kCouple);
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
-    DeccompBox b(decl.block.data());
+    DeccompBox b(decl.block.data(), decl.Host());
     Open(b, [&](D& d) {
       Type(d, D::kEarlier[1], QStringLiteral("x"));
       Type(d, D::kToPay[1], QStringLiteral("250"));
@@ -142,7 +144,7 @@ TEST_F(Deccomp, OkAsksForTheEarlierResultsAndRefusesResultsWithoutAMark) {
   for (const Case& c : cases) {
     messages.shown.clear();
     for (int a : c.answers) messages.Then(a);
-    DeccompBox b(decl.block.data());
+    DeccompBox b(decl.block.data(), decl.Host());
     bool open = false;
     Open(b, [&](D& d) {
       if (c.mark) Type(d, c.mark, QStringLiteral("x"));
@@ -163,7 +165,7 @@ TEST_P(DeccompRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   decl.block[0] = 1;
   qxtest::MemberView view(1, {1, 1, 1, 1, 0});
-  D d({});
+  D d({decl.Host()});
   d.EnsureCreated();
   annextest::CheckLayout(d, QStringLiteral("deccomp"), GetParam());
 }

@@ -57,7 +57,7 @@ TEST_F(Sportsmen, TheFirstRowAboveTheLimitWarnsOnceAndOkWritesTheWholeBlock) {
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers(std::deque<int>(c.answers.begin(), c.answers.end()));
     bool stayed = false;
-    Launch("IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("MUTUALIDAD DE DEPORTISTAS PROFESIONALES"));
       EXPECT_FALSE(d.GetDlgItem(D::kPromoter1)->isEnabled());
       EXPECT_EQ(d.GetDlgItem(D::kHolder1)->isEnabled(), false) << "a row with a promoter amount keeps its holder";
@@ -77,7 +77,7 @@ TEST_F(Sportsmen, TheFirstRowAboveTheLimitWarnsOnceAndOkWritesTheWholeBlock) {
 TEST_F(Sportsmen, GivingTheSecondRowTheFirstRowsHolderFreesIt) {
   sp::Holder.set(Sport(0), 2);
   sp::Own.set(Sport(0), 100.0);
-  Launch("IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
     TypeInto(d, D::kHolder2, QStringLiteral("C"));
     TypeInto(d, D::kOwn2, QStringLiteral("300"));
     EXPECT_EQ(d.Edit(D::kHolder2)->text().trimmed(), QStringLiteral("CÓNYUGE"));
@@ -96,7 +96,7 @@ TEST_F(Sportsmen, GivingTheSecondRowTheFirstRowsHolderFreesIt) {
 }
 
 TEST_F(Sportsmen, TheCommonHolderIsNotOffered) {
-  Launch("IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
     TypeInto(d, D::kHolder1, QStringLiteral("O"));
     EXPECT_EQ(d.Edit(D::kHolder1)->text().trimmed(), QString());
   });
@@ -115,7 +115,7 @@ TEST_F(Sportsmen, SpouseContributionsAbove2000Warn) {
     rc::Promoter.set(declaration.at(kSpouseAt), 500.0);
     std::vector<std::uint8_t> expected = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsContinuar});
-    Launch("IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(R::kPromoter)->isEnabled());
       EXPECT_FALSE(d.GetDlgItem(R::kHolder)->isEnabled()) << "the promoter amount fixes the holder";
       TypeInto(d, R::kPersonal, QString::fromLatin1(c.personal));
@@ -133,14 +133,14 @@ TEST_F(Sportsmen, TheDeclarantsViewShowsACommonSpouseRecordHalvedAndStoresNothin
   rc::Personal.set(declaration.at(kSpouseAt), 1000.0);
   rc::Promoter.set(declaration.at(kSpouseAt), 300.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
-  Launch("IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(R::kHolder)->text().trimmed(), QStringLiteral("DECLARANTE"));
     EXPECT_EQ(d.Edit(R::kPersonal)->text(), QStringLiteral("500,00"));
     EXPECT_EQ(d.Edit(R::kPromoter)->text(), QStringLiteral("150,00"));
     EXPECT_FALSE(d.GetDlgItem(R::kPersonal)->isEnabled());
     Press(d, ui::IDOK);
   });
-  Launch("IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(D::kHolder1)->isEnabled());
     Press(d, ui::IDOK);
   });

@@ -78,7 +78,7 @@ TEST_F(Dividends, EveryRowMeetsTheLimitsOfTheRegime) {
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsContinuar});
     bool stayed = false;
-    Launch("IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
       TypeInto(d, 1545, QString::fromLatin1(c.computable));  // row 2's amount to compute
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -95,7 +95,7 @@ TEST_F(Dividends, CorregirOnAWarningKeepsTheDialogOpen) {
   f::Computable.set(Row(0), 1000.0);
   qxtest::ScriptedMessages answers({kAnsCorregir});
   const std::vector<std::uint8_t> before = declaration.bytes;
-  Launch("IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
     Press(d, ui::IDOK);
     EXPECT_TRUE(d.isVisible());
   });
@@ -105,7 +105,7 @@ TEST_F(Dividends, CorregirOnAWarningKeepsTheDialogOpen) {
 
 TEST_F(Dividends, LeavingAPositiveReductionRemindsEveryTime) {
   qxtest::ScriptedMessages answers({kAnsContinuar, kAnsCorregir});
-  Launch("IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
     EXPECT_TRUE(d.Item<QLabel>(CDivid6Dlg::kNote)->text().startsWith(QStringLiteral("(*) Sólo para")));
     TypeInto(d, kHolder1, QStringLiteral("D"));
     TypeInto(d, kReduction1, QString());  // 0: nothing
@@ -125,7 +125,7 @@ TEST_F(Dividends, TheSpousesViewShowsACommonRowHalvedAsTheDeclarantsAndWritesNot
   f::Gross.set(Row(1), 1000.0);
   f::Computable.set(Row(1), 1000.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
-  Launch("IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(kGross2)->text(), QStringLiteral("500,00"));
     EXPECT_EQ(d.Edit(1322)->text().trimmed(), QStringLiteral("DECLARANTE"));
     EXPECT_EQ(d.Edit(kGross1)->text(), QString()) << "the declarant's row is not shown";
@@ -138,7 +138,7 @@ TEST_F(Dividends, TheSpousesViewShowsACommonRowHalvedAsTheDeclarantsAndWritesNot
 TEST_F(Dividends, HelpOpensTopic130) {
   int topic = 0;
   platform::SetHelpHook([&](int t) { topic = t; });
-  Launch("IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) { Press(d, ui::kHelpButtonId); });
+  Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) { Press(d, ui::kHelpButtonId); });
   platform::SetHelpHook({});
   EXPECT_EQ(topic, 130);
 }

@@ -18,7 +18,8 @@ class Epigrafe : public annextest::AnnexTest {};
 
 // A page box with its heading code and activity kind, and the selection edit over it.
 struct HeadingBox {
-  HeadingBox(const char* descriptor, const char* name, std::string code, char kind) : kind(kind) {
+  // The box of a page in the window `over`.
+  HeadingBox(const char* descriptor, const char* name, std::string code, char kind, QWidget* over) : kind(kind) {
     std::memcpy(codeBytes, code.data(), std::min<std::size_t>(code.size(), 5));
     box.NombreVent = descriptor;
     box.Identifica = name;
@@ -27,6 +28,7 @@ struct HeadingBox {
     link = {codeBytes, 5, &this->kind, 1};
     box.option = &link;
     edit = std::make_unique<CSelStrEdit>(&box, &annextest::LocalDatabase::Get());
+    edit->setParent(over);
   }
   // The box's code without its padding.
   std::string Code() const {
@@ -83,7 +85,7 @@ TEST_F(Epigrafe, SearchAndOkHandTheDottedCodeBackByVariant) {
   qxtest::MemberView view(1, {1, 1, 0, 0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HeadingBox hb(c.descriptor, c.name, c.code, c.kind);
+    HeadingBox hb(c.descriptor, c.name, c.code, c.kind, view.Host());
     messages.shown.clear();
     bool ran = false;
     qxtest::WhenModal([&](QWidget* m) {
@@ -114,7 +116,7 @@ TEST_F(Epigrafe, SearchAndOkHandTheDottedCodeBackByVariant) {
 
 TEST_F(Epigrafe, TheBoxCodeShowsItsDescriptionAndDeleteInTheListEmptiesBoth) {
   qxtest::MemberView view(1, {1, 1, 0, 0, 0});
-  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "861.2", '1');
+  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "861.2", '1', view.Host());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<CEpigrafeDlg&>(*m);
     EXPECT_EQ(d.Edit(CEpigrafeDlg::kCode)->text().trimmed(), QStringLiteral("8612"));
@@ -132,7 +134,7 @@ TEST_F(Epigrafe, TheBoxCodeShowsItsDescriptionAndDeleteInTheListEmptiesBoth) {
 
 TEST_F(Epigrafe, AHeadingChosenFromTheListShowsItsCodeAndGoesBackDotted) {
   qxtest::MemberView view(1, {1, 1, 0, 0, 0});
-  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "", '1');
+  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "", '1', view.Host());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<CEpigrafeDlg&>(*m);
     auto* e = d.Item<CListaEdit>(CEpigrafeDlg::kList);
@@ -151,7 +153,7 @@ TEST_F(Epigrafe, AHeadingChosenFromTheListShowsItsCodeAndGoesBackDotted) {
 
 TEST_F(Epigrafe, AMemberViewWarnsAndLeavesEveryEditDisabled) {
   qxtest::MemberView view(3, {1, 1, 1, 0, 0});
-  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "641", '1');
+  HeadingBox hb("IDD_EPIGRAFE*1", "IAE1", "641", '1', view.Host());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<CEpigrafeDlg&>(*m);
     for (int id : {CEpigrafeDlg::kCode, CEpigrafeDlg::kList, CEpigrafeDlg::kSearch})

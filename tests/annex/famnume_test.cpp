@@ -16,9 +16,10 @@ constexpr std::size_t kGuard = 16;
 
 class Famnume : public annextest::AnnexTest {
  protected:
-  // Runs the launch with `actions` on the open dialog; the answer of the launch.
-  int Launch(const std::function<void(Dlg&)>& actions) {
+  // Runs the launch over `over` with `actions` on the open dialog; the answer of the launch.
+  int Launch(QWidget* over, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_FAMNUME");
+    launcher.setParent(over);
     launcher.SetOption(bytes.data());
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
@@ -57,7 +58,7 @@ TEST_F(Famnume, OkWritesTheAnswerTheHolderAndThePersonsOnly) {
   for (const Case& c : {Case{"D", "3", 2, 3.0, true}, Case{"C", "1", 3, 1.0, true}, Case{"O", "", 1, 0.0, false}}) {
     const auto before = bytes;
     bool enabled = false;
-    Launch([&](Dlg& d) {
+    Launch(view.Host(), [&](Dlg& d) {
       Keys(d, Dlg::kLargeFamily, QStringLiteral("s"));
       Keys(d, Dlg::kHolder, QString::fromLatin1(c.holderKey));
       enabled = d.GetDlgItem(Dlg::kPersons)->isEnabled();
@@ -80,7 +81,7 @@ TEST_F(Famnume, OkWritesTheAnswerTheHolderAndThePersonsOnly) {
 TEST_F(Famnume, AHolderOfHisOwnNeedsThePersonsAndCommonForcesThemToZero) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   bool stayedOpen = false;
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     Keys(d, Dlg::kHolder, QStringLiteral("D"));
     Press(d, ui::IDOK);
     stayedOpen = d.isVisible();
@@ -100,7 +101,7 @@ TEST_F(Famnume, CancelAndTheMemberViewLeaveTheBytes) {
   const auto before = bytes;
   {
     qxtest::MemberView view(1, {1, 1, 1, 0, 0});
-    Launch([&](Dlg& d) {
+    Launch(view.Host(), [&](Dlg& d) {
       Keys(d, Dlg::kLargeFamily, QStringLiteral("s"));
       Keys(d, Dlg::kHolder, QStringLiteral("D"));
       Keys(d, Dlg::kPersons, QStringLiteral("4"));
@@ -110,7 +111,7 @@ TEST_F(Famnume, CancelAndTheMemberViewLeaveTheBytes) {
   }
   qxtest::MemberView view(3, {1, 1, 1, 0, 0});
   bool editable = true;
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     editable = d.GetDlgItem(Dlg::kHolder)->isEnabled() || d.GetDlgItem(Dlg::kPersons)->isEnabled();
     Press(d, ui::IDOK);
   });
@@ -124,7 +125,7 @@ TEST_F(Famnume, ClearingTheHolderTakesTheAnswerBackToNoAndHelpOpensItsTopic) {
   bytes[0] = 1;
   std::vector<int> topics;
   platform::SetHelpHook([&](int t) { topics.push_back(t); });
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     Keys(d, Dlg::kHolder, QStringLiteral("D"));
     QWidget* holder = d.GetDlgItem(Dlg::kHolder);
     holder->setFocus();

@@ -18,8 +18,9 @@ using Bytes = std::array<std::uint8_t, f::kBlockSize + kGuard>;
 
 class Famnumegalicia : public annextest::AnnexTest {
  protected:
-  int Launch(const char* descriptor, const std::function<void(Dlg&)>& actions) {
+  int Launch(QWidget* over, const char* descriptor, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, descriptor);
+    launcher.setParent(over);
     launcher.SetOption(bytes.data());
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
@@ -28,7 +29,9 @@ class Famnumegalicia : public annextest::AnnexTest {
     });
     return launcher.Launch();
   }
-  int Launch(const std::function<void(Dlg&)>& actions) { return Launch("IDD_FAMNUMEGALICIA", actions); }
+  int Launch(QWidget* over, const std::function<void(Dlg&)>& actions) {
+    return Launch(over, "IDD_FAMNUMEGALICIA", actions);
+  }
   static void Keys(Dlg& d, int id, const QString& keys) {
     QWidget* e = d.GetDlgItem(id);
     e->setFocus();
@@ -55,7 +58,7 @@ TEST_F(Famnumegalicia, TheCategoryMarkedLastIsTheOneKept) {
   for (const Case& c : {Case{{Dlg::kFirst}, {1, 0, 0}}, Case{{Dlg::kFirst, Dlg::kHonour}, {0, 0, 1}},
                         Case{{Dlg::kHonour, Dlg::kSecond}, {0, 1, 0}}}) {
     const Bytes before = bytes;
-    Launch([&](Dlg& d) {
+    Launch(view.Host(), [&](Dlg& d) {
       for (int id : c.marked) Keys(d, id, QStringLiteral("x"));
       Keys(d, Dlg::kHolder, QStringLiteral("D"));
       Keys(d, Dlg::kPersons, QStringLiteral("5"));
@@ -79,7 +82,7 @@ TEST_F(Famnumegalicia, ACommonHolderForcesThePersonsToZeroAndAnOwnHolderNeedsThe
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   f::Persons.set(bytes.data(), 4.0);
   bool stayedOpen = false;
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     Keys(d, Dlg::kSecond, QStringLiteral("x"));
     Keys(d, Dlg::kHolder, QStringLiteral("O"));
     EXPECT_FALSE(d.GetDlgItem(Dlg::kPersons)->isEnabled());
@@ -102,7 +105,7 @@ TEST_F(Famnumegalicia, ClearingTheHolderClearsTheCategoriesAndThePersons) {
   bytes[0] = 1;
   bytes[3] = 2;
   f::Persons.set(bytes.data(), 3.0);
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     QWidget* holder = d.GetDlgItem(Dlg::kHolder);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
@@ -116,7 +119,7 @@ TEST_F(Famnumegalicia, CancelAndTheMemberViewLeaveTheBytes) {
   const Bytes before = bytes;
   {
     qxtest::MemberView view(1, {1, 1, 1, 0, 0});
-    Launch([&](Dlg& d) {
+    Launch(view.Host(), [&](Dlg& d) {
       Keys(d, Dlg::kHonour, QStringLiteral("x"));
       Keys(d, Dlg::kHolder, QStringLiteral("D"));
       Press(d, ui::IDCANCEL);
@@ -125,7 +128,7 @@ TEST_F(Famnumegalicia, CancelAndTheMemberViewLeaveTheBytes) {
   }
   qxtest::MemberView view(2, {1, 1, 1, 0, 0});
   bool editable = true;
-  Launch([&](Dlg& d) {
+  Launch(view.Host(), [&](Dlg& d) {
     editable = d.GetDlgItem(Dlg::kFirst)->isEnabled() || d.GetDlgItem(Dlg::kHolder)->isEnabled();
     Press(d, ui::IDOK);
   });
@@ -144,7 +147,7 @@ TEST_F(Famnumegalicia, TheHelpTopicFollowsTheVariant) {
                         Case{"IDD_FAMNUMEGALICIA*5", {}}}) {
     std::vector<int> topics;
     platform::SetHelpHook([&](int t) { topics.push_back(t); });
-    Launch(c.descriptor, [&](Dlg& d) {
+    Launch(view.Host(), c.descriptor, [&](Dlg& d) {
       Press(d, ui::kHelpButtonId);
       Press(d, ui::IDCANCEL);
     });

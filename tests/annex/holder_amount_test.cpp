@@ -51,7 +51,7 @@ TEST_P(HolderAmount, OkWritesTheRowsAndCancelLeavesTheBytes) {
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c);
     const std::vector<std::uint8_t> before = block;
-    Launch(c.name, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       auto* holder = d.GetDlgItem(c.holder1);
       holder->setFocus();
       QTest::keyClick(holder, Qt::Key_D);
@@ -78,8 +78,8 @@ TEST_P(HolderAmount, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
   const std::vector<std::uint8_t> before = block;
   QString shown;
   bool enabled = true;
-  Launch(std::string(c.name).append(std::string(c.name).find('*') == std::string::npos ? "*1*0" : ""), block,
-         [&](CTemplateDlg& d) {
+  Launch(view.Host(), std::string(c.name).append(std::string(c.name).find('*') == std::string::npos ? "*1*0" : ""),
+         block, [&](CTemplateDlg& d) {
            shown = d.Edit(c.amount1)->text();
            enabled = d.GetDlgItem(c.amount1)->isEnabled();
            Press(d, ui::IDOK);
@@ -117,7 +117,7 @@ TEST_F(HolderAmountRules, TaxpayersEntitledAgainstTheHoldersOfTheRows) {
     }
     const std::size_t before = messages.shown.size();
     bool stayed = false;
-    Launch("IDD_TIT3DAT1N", block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_TIT3DAT1N", block, [&](CTemplateDlg& d) {
       TypeInto(d, CTit3dat1nDlg::kTaxpayers, QString::number(c.taxpayers));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -140,7 +140,7 @@ TEST_F(HolderAmountRules, TheMarkBelowTheRowsStaysWhenARowIsFreed) {
   ha::Amount.set(block.data(), 10.0);
   ha::Holder.set(block.data() + 16, 3);
   ha::Amount.set(block.data() + 16, 20.0);
-  Launch("IDD_TIT3DAT1P", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TIT3DAT1P", block, [&](CTemplateDlg& d) {
     auto* mark = d.GetDlgItem(CTit3dat1pDlg::kProtectedHome);
     mark->setFocus();
     QTest::keyClick(mark, Qt::Key_X);
@@ -169,7 +169,7 @@ TEST_F(HolderAmountRules, TheVariantChoosesHeadingAndHelpAndTheLegendFollowsTheH
     int topic = 0;
     QString heading, legendOnHolder, legendOnAmount;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       heading = d.Item<QLabel>(1124)->text();
       d.GetDlgItem(1318)->setFocus();
       d.GetDlgItem(1394)->setFocus();
@@ -219,7 +219,7 @@ TEST_F(HolderAmountRules, TheEarlierHousingDeductionRefusesThatMembersRowsInVari
     const std::vector<std::uint8_t> before = block;
     const std::size_t shown = messages.shown.size();
     bool stayed = false;
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       TypeInto(d, 1394, QString::fromLatin1(keys[c.holder]));
       TypeInto(d, 1318, QStringLiteral("250"));
       Press(d, ui::IDOK);

@@ -9,6 +9,7 @@
 #include "blocks/form100.h"
 #include "support/member_view.h"
 #include "ui/box_field.h"
+#include "ui/declaration_of.h"
 #include "ui/sub_dialog_edit.h"
 
 namespace {
@@ -26,6 +27,11 @@ class EditHost : public QWidget, public ui::IEditHost {
 
 class Iglesias : public AnnexTest {
  protected:
+  // The box's window is a page over the declaration.
+  void SetUp() override {
+    AnnexTest::SetUp();
+    ui::AttachDeclaration(host, &declaration.Model(), true);
+  }
   std::uint8_t* Family() { return declaration.block.data() + f100::Family.offset; }
   // Opens `name` from a box over the five marks at `marks` in the family record, runs `act`.
   void Open(const char* name, std::size_t marks, const std::function<void(CIglesiasDlg&)>& act) {

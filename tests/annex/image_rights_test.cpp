@@ -76,7 +76,7 @@ TEST_F(Cesderima, OkWritesTheThreeAmountsOrSaysWhichExceedsTheAmountToImpute) {
     Hosted host(ce::kBlockSize);
     messages.shown.clear();
     bool stayed = false;
-    const int result = Launch("IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
+    const int result = Launch(view.Host(), "IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
       TypeInto(d, CCesderimaDlg::kImputed, QStringLiteral("1000"));
       TypeInto(d, CCesderimaDlg::kDoubleTaxation, QString::fromLatin1(c.deduction));
       TypeInto(d, CCesderimaDlg::kPaymentOnAccount, QString::fromLatin1(c.payment));
@@ -105,7 +105,7 @@ TEST_F(Cesderima, AMemberViewShowsTheAmountsDisabledAndChangesNothing) {
   ce::Imputed.set(host.block(), 50.0);
   const std::vector<std::uint8_t> before = host.bytes;
   bool enabled = true;
-  Launch("IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
     enabled = d.GetDlgItem(CCesderimaDlg::kImputed)->isEnabled();
     EXPECT_EQ(d.Edit(CCesderimaDlg::kImputed)->text(), QStringLiteral("50,00"));
     Press(d, ui::IDOK);
@@ -148,7 +148,7 @@ TEST_F(Tit2dat1, OkWritesTheRowsCancelNothingAndTheVariantChoosesHeadingNoticeAn
       int topic = -1;
       QString heading;
       const std::string descriptor = "IDD_TIT2DAT1*" + std::to_string(c.variant);
-      Launch(descriptor.c_str(), host.block(), [&](CTemplateDlg& d) {
+      Launch(view.Host(), descriptor.c_str(), host.block(), [&](CTemplateDlg& d) {
         heading = d.Item<QLabel>(CTit2dat1Dlg::kAmountHeading)->text();
         topic = 0;
         platform::SetHelpHook([&](int t) { topic = t; });
@@ -185,7 +185,7 @@ TEST_F(Tit2dat1, NoAmountsNoNoticeAndTheSpousesViewShowsHalfTheCommonRow) {
   {
     qxtest::MemberView view(1, kCouple);
     Hosted host(t2::kBlockSize);
-    Launch("IDD_TIT2DAT1*13", host.block(), [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
+    Launch(view.Host(), "IDD_TIT2DAT1*13", host.block(), [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
     EXPECT_TRUE(messages.shown.empty());
   }
   qxtest::MemberView view(3, kCouple);
@@ -195,7 +195,7 @@ TEST_F(Tit2dat1, NoAmountsNoNoticeAndTheSpousesViewShowsHalfTheCommonRow) {
   t2::Holder.set(host.block() + 16, 1);
   t2::Amount.set(host.block() + 16, 100.0);
   const std::vector<std::uint8_t> before = host.bytes;
-  Launch("IDD_TIT2DAT1*1", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TIT2DAT1*1", host.block(), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[0])->text(), QString()) << "the declarant's row is not shown";
     EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[1])->text(), QStringLiteral("50,00")) << "half the common row";
     EXPECT_FALSE(d.GetDlgItem(CTit2dat1Dlg::kAmounts[1])->isEnabled());
@@ -211,7 +211,7 @@ TEST_F(Tranfisint, TheJointDeductionFollowsTheRowsUntilTypedOverAndGoesWithTheHo
   Hosted host(t2::kTranfisintSize);
   const std::vector<std::uint8_t> before = host.bytes;
   std::vector<QString> joint;
-  Launch("IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
     // The amount as the edit shows it, without the decimals of a whole amount.
     auto shown = [&] { joint.push_back(d.Edit(CTranfisintDlg::kJoint)->text().remove(QStringLiteral(",00"))); };
     EXPECT_TRUE(d.GetDlgItem(CTranfisintDlg::kJoint)->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(Tranfisint, TheJointDeductionFollowsTheRowsUntilTypedOverAndGoesWithTheHo
   EXPECT_EQ(host.bytes, expected);
 
   // The holders taken away (their amounts with them): no joint deduction either.
-  Launch("IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
     for (int r : {1, 0}) {
       QWidget* holder = d.GetDlgItem(CTranfisintDlg::kHolders[r]);
       holder->setFocus();
@@ -255,7 +255,7 @@ TEST_F(Tranfisint, AMemberViewShowsTheJointDeductionDisabledAndZero) {
     t2::Holder.set(host.block(), 2);
     t2::Amount.set(host.block(), 10.0);
     t2::JointDeduction.set(host.block(), 10.0);
-    Launch("IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CTranfisintDlg::kJoint)->isEnabled()) << shown;
       EXPECT_EQ(d.Edit(CTranfisintDlg::kJoint)->text(), QString()) << shown;
       Press(d, ui::IDOK);
@@ -293,7 +293,7 @@ TEST_F(Pimpextr, NetValuesAboveTheBaseAreRefusedWithTheFocusOnTheFirstInReverseO
     messages.shown.clear();
     int focus = 0;
     bool stayed = false;
-    Launch("IDD_PIMPEXTR", &list, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_PIMPEXTR", &list, [&](CTemplateDlg& d) {
       TypeInto(d, CPimpextrDlg::kTaxPaid[0], QStringLiteral("12,5"));
       for (int e = 0; e < 3; ++e) TypeInto(d, CPimpextrDlg::kNetValue[e], QString::fromLatin1(c.values[e]));
       Press(d, ui::IDOK);

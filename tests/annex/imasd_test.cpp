@@ -26,7 +26,7 @@ TEST_F(Imasd, DeductionsAtTheRatesOfTheIndex) {
   };
   for (const Case& c : {Case{1, 1000, 600, 100, 1000, 1000, 390.0, 250.0}, Case{1, 500, 600, 100, 0, 0, 160.0, 0.0},
                         Case{1, 600, 600, 0, 0, 0, 180.0, 0.0}, Case{2, 1000, 600, 100, 1000, 1000, 714.0, 650.0}}) {
-    D d({});
+    D d({view.Host()});
     d.index = c.index;
     std::uint8_t* research = d.AnnexBlock().data();
     std::uint8_t* innovation = research + f::kInnovationFirst;
@@ -50,7 +50,7 @@ TEST_F(Imasd, TheSecondResearchRowFollowsTheFirst) {
   f::Total.set(block.data(), 100.0);
   f::ResearchHolder.set(block.data() + f::kResearchSize, 3);
   f::Total.set(block.data() + f::kResearchSize, 700.0);
-  annextest::Launch("IDD_IMASD*2", block.data(), [&](CTemplateDlg& t) {
+  annextest::Launch(view.Host(), "IDD_IMASD*2", block.data(), [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<D&>(t);
     EXPECT_EQ(d.Item<QLabel>(D::kAdditionalHeading)->text(), platform::LoadString(354));
     EXPECT_TRUE(d.GetDlgItem(D::kTotals[1])->isEnabled());

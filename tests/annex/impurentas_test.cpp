@@ -8,7 +8,6 @@
 #include "annex/impurentas_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
-#include "data/doc/active_declaration.h"
 #include "support/member_view.h"
 #include "ui/launcher_edit.h"
 
@@ -62,6 +61,7 @@ TEST_F(Impurentas, ATypedRowComputesItsIncomeAndOkWritesTheRow) {
     std::memset(block, 0, im::kBlockSize);
     for (int r = 0; r < im::kRows; ++r) im::Revised.set(block + im::kRowSize * r, im::kRevisedBlank);
     CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*2");
+    l.setParent(view.Host());
     l.SetOption(block);
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<D&>(*m);
@@ -101,6 +101,7 @@ TEST_F(Impurentas, AnIncompleteRowRefusesOkAndCancelKeepsTheBlock) {
   for (int r = 0; r < im::kRows; ++r) im::Revised.set(block.data() + im::kRowSize * r, im::kRevisedBlank);
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*2");
+  l.setParent(view.Host());
   l.SetOption(block.data());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);
@@ -129,6 +130,7 @@ TEST_F(Impurentas, TheSpousesViewShowsHalfOfACommonRowAndStoresNothing) {
   im::Income.set(block.data(), 2000.0);
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*3");
+  l.setParent(view.Host());
   l.SetOption(block.data());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);

@@ -50,7 +50,7 @@ class Inmobiliario : public AnnexTest {
  protected:
   // The dialog on `block`, shown, with the family unit in view.
   std::unique_ptr<D> Open(const std::vector<std::uint8_t>& block) {
-    auto d = std::make_unique<D>(ui::AnnexArgs{});
+    auto d = std::make_unique<D>(ui::AnnexArgs{view.Host()});
     std::memcpy(d->AnnexBlock().data(), block.data(), block.size());
     d->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(d.get()));
@@ -163,7 +163,7 @@ TEST_F(Inmobiliario, ThroughTheLaunchTable) {
     SCOPED_TRACE(c.what);
     qxtest::MemberView member(c.shown, {1, 1, 1, 0, 0});
     std::vector<std::uint8_t> block = declared;
-    annextest::Launch("IDD_INMOBILIARIO", block.data(), [&](CTemplateDlg& t) {
+    annextest::Launch(view.Host(), "IDD_INMOBILIARIO", block.data(), [&](CTemplateDlg& t) {
       auto& d = dynamic_cast<D&>(t);
       if (c.shown == 1) {
         annextest::TypeInto(d, D::kWithholdings[1], QStringLiteral("\b\b\b\b60"));

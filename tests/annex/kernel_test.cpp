@@ -72,8 +72,8 @@ struct Declaration {
 
 class KernelDlg : public ui::CAnnexDlg {
  public:
-  KernelDlg(int holderMode, Declaration* declaration)
-      : CAnnexDlg(kTemplate, tb::kSize, {nullptr, holderMode, 0}), declaration_(declaration) {}
+  KernelDlg(int holderMode, Declaration* declaration, QWidget* over)
+      : CAnnexDlg(kTemplate, tb::kSize, {over, holderMode, 0}), declaration_(declaration) {}
   void OnInitAnnex() override {
     community_ = {Data() + tb::CommunityCode.off, tb::CommunityCode.width, nullptr, 0};
     town_ = {Data() + tb::TownCode.off, tb::TownCode.width, Data() + tb::Province.off, tb::Province.width};
@@ -95,8 +95,11 @@ class KernelDlg : public ui::CAnnexDlg {
 
 class Kernel : public AnnexTest {
  protected:
-  void Open(int holderMode = 0) {
-    dlg = std::make_unique<KernelDlg>(holderMode, &declaration);
+  // Over `over`: a window with the test's member view, or none. A window that goes first takes its
+  // dialog with it.
+  void Open(int holderMode = 0, QWidget* over = nullptr) {
+    dlg = std::make_unique<KernelDlg>(holderMode, &declaration, over);
+    if (over) QObject::connect(over, &QObject::destroyed, dlg.get(), [this] { (void)dlg.release(); });
     dlg->EnsureCreated();
     ASSERT_TRUE(qxtest::ShowActive(dlg.get()));
   }
@@ -203,7 +206,7 @@ class HolderModes : public Kernel, public ::testing::WithParamInterface<HolderCa
 TEST_P(HolderModes, TheModeAndTheHouseholdDecideWhichLettersAreTaken) {
   const HolderCase& c = GetParam();
   qxtest::MemberView view(c.shown, c.household);
-  Open(c.mode);
+  Open(c.mode, view.Host());
   CTitularEdit* e = dlg->Item<CTitularEdit>(kHolder);
   e->setFocus();
   QTest::keyClick(e, c.key);
@@ -226,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Kernel, TheHolderListOffersOnlyTheHoldersOfTheHousehold) {
   qxtest::MemberView view(1, kSingleWithChild);
-  Open(0);
+  Open(0, view.Host());
   CTitularEdit* e = dlg->Item<CTitularEdit>(kHolder);
   QTest::mouseClick(e->Button(), Qt::LeftButton);
   ASSERT_TRUE(e->ListOpen());
@@ -484,7 +487,7 @@ std::vector<std::uint8_t> RowBlock(std::initializer_list<std::pair<int, double>>
 TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
   qxtest::MemberView view(3, kCouple);
   const std::vector<std::uint8_t> declared = RowBlock({{1, 100.0}, {2, 50.0}, {3, 30.0}});
-  RowsDlg d({nullptr, 3, 0});
+  RowsDlg d({view.Host(), 3, 0});
   std::memcpy(d.AnnexBlock().data(), declared.data(), declared.size());
   CDialogLauncherEdit opener(8, 2, "IDD_X");
   opener.PrepareDialog(d);
@@ -506,7 +509,7 @@ TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
 
 TEST_F(Kernel, ARowWhoseHolderIsClearedLosesItsDataAndTheRowsBelowMoveUp) {
   qxtest::MemberView view(1, kCouple);
-  RowsDlg d({nullptr, 0, 0});
+  RowsDlg d({view.Host(), 0, 0});
   const std::vector<std::uint8_t> declared = RowBlock({{2, 10.0}, {3, 20.0}, {1, 30.0}});
   std::memcpy(d.AnnexBlock().data(), declared.data(), declared.size());
   d.EnsureCreated();
@@ -545,7 +548,7 @@ constexpr ui::DialogTemplate kTemplate{.id = 9902, .caption = "Members", .contro
 
 TEST_F(Kernel, FieldsOfMembersTheHouseholdLacksAreDisabled) {
   qxtest::MemberView view(1, kSingleWithChild);
-  ui::CAnnexDlg d(pm::kTemplate, 32, {});
+  ui::CAnnexDlg d(pm::kTemplate, 32, {view.Host()});
   d.EnsureCreated();
   EXPECT_TRUE(d.GetDlgItem(301)->isEnabled());
   EXPECT_FALSE(d.GetDlgItem(302)->isEnabled()) << "no spouse";

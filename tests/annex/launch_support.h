@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "blocks/form100.h"
@@ -24,6 +25,8 @@ class FixtureDeclaration {
   FixtureDeclaration(const FixtureDeclaration&) = delete;
   FixtureDeclaration& operator=(const FixtureDeclaration&) = delete;
   std::uint8_t* at(std::size_t offset) { return bytes.data() + offset; }
+  // A window over this declaration, as a page is.
+  QWidget* Host() { return published_.Host(); }
 
  private:
   qxtest::PublishedDeclaration published_;
@@ -39,9 +42,11 @@ inline void Press(CTemplateDlg& d, int id) {
 }
 
 // Runs `act` in the dialog that a launcher edit named `descriptor` opens on `annexPointer` (a block
-// or a pointer list); returns what the launcher returned.
-inline int Launch(const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
+// or a pointer list); returns what the launcher returned. The launcher lies in `over` (a window
+// with the test's declaration, as a page is) or in no window.
+inline int Launch(QWidget* over, const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
   CDialogLauncherEdit launcher(8, 2, descriptor);
+  if (over) launcher.setParent(over);
   launcher.SetOption(annexPointer);
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
@@ -50,6 +55,9 @@ inline int Launch(const char* descriptor, void* annexPointer, std::function<void
     if (d->isVisible()) Press(*d, ui::IDCANCEL);
   });
   return launcher.Launch();
+}
+inline int Launch(const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
+  return Launch(nullptr, descriptor, annexPointer, std::move(act));
 }
 
 // Focus, keys, Tab: the edit stores its value as it loses the focus.

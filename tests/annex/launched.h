@@ -21,11 +21,13 @@ struct Launched {
   int dialogResult = -1;  // how the dialog ended
 };
 
-// `descriptor`: "NAME", "NAME*n" or "NAME*n*m" (variant index n, holder mode m).
-inline Launched Launch(const std::string& descriptor, std::vector<std::uint8_t>& block,
+// `descriptor`: "NAME", "NAME*n" or "NAME*n*m" (variant index n, holder mode m). The launcher lies
+// in `over` (a window with the test's declaration, as a page is) or in no window.
+inline Launched Launch(QWidget* over, const std::string& descriptor, std::vector<std::uint8_t>& block,
                        const std::function<void(CTemplateDlg&)>& script) {
   Launched out;
   CDialogLauncherEdit l(8, 2, descriptor);
+  if (over) l.setParent(over);
   l.SetOption(block.data());
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
@@ -36,6 +38,10 @@ inline Launched Launch(const std::string& descriptor, std::vector<std::uint8_t>&
   });
   out.result = l.Launch();
   return out;
+}
+inline Launched Launch(const std::string& descriptor, std::vector<std::uint8_t>& block,
+                       const std::function<void(CTemplateDlg&)>& script) {
+  return Launch(nullptr, descriptor, block, script);
 }
 
 // Real keys into one edit, then Tab away from it.

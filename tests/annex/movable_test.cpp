@@ -68,7 +68,7 @@ TEST_F(Movable, InsuranceIncomeRowsAreWarnedAboutTheirLimits) {
     ig::Reduction76.set(row, c.r76Value);
     ig::ReductionDt6.set(row, c.dt6Value);
     qxtest::ScriptedMessages answers({kAnsContinuar, kAnsContinuar});
-    Launch("IDD_INGRERE", declaration.at(kIngrereAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_INGRERE", declaration.at(kIngrereAt), [&](CTemplateDlg& d) {
       TypeInto(d, kHolder1, QStringLiteral("D"));
       for (auto [id, text] : {std::pair{int{kIncome1}, c.income}, std::pair{int{kWithholding1}, c.withholding},
                               std::pair{int{kR76_1}, c.r76}, std::pair{int{kDt6_1}, c.dt6}})
@@ -83,7 +83,7 @@ TEST_F(Movable, InsuranceIncomeRowsAreWarnedAboutTheirLimits) {
 TEST_F(Movable, CorregirKeepsTheInsuranceDialogOpenAndTheHintsFollowTheFocus) {
   qxtest::ScriptedMessages answers({kAnsCorregir});
   const std::vector<std::uint8_t> before = declaration.bytes;
-  Launch("IDD_INGRERE", declaration.at(kIngrereAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_INGRERE", declaration.at(kIngrereAt), [&](CTemplateDlg& d) {
     auto* legend = d.Item<QLabel>(CIngrereDlg::kLegend);
     d.GetDlgItem(kHolder1)->setFocus();
     EXPECT_TRUE(legend->text().contains(QStringLiteral("(D)")));
@@ -111,7 +111,7 @@ TEST_F(Movable, TheTransitionalReductionsAdmitNegativesByVariant) {
     std::vector<std::uint8_t> expected = declaration.bytes;
     t6::Holder.set(expected.data() + kTit6At, 3);
     t6::Amount.set(expected.data() + kTit6At, c.negatives ? -25.0 : 25.0);
-    Launch(c.descriptor, declaration.at(kTit6At), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, declaration.at(kTit6At), [&](CTemplateDlg& d) {
       TypeInto(d, kHolder1, QStringLiteral("C"));
       TypeInto(d, kAmount1, QStringLiteral("-25"));
       Press(d, ui::IDOK);
@@ -135,7 +135,7 @@ TEST_F(Movable, TheSpousesViewShowsCommonRowsHalvedAndWritesNothing) {
     const char* shown;
   };
   for (const Case c : {Case{"IDD_INGRERE", kIngrereAt, kR76_1, "50,00"}, Case{"IDD_TIT6DAT1", kTit6At, kAmount1, "30,00"}}) {
-    Launch(c.name, declaration.at(c.at), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.name, declaration.at(c.at), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.Edit(c.amount)->text(), QString::fromLatin1(c.shown)) << c.name;
       EXPECT_EQ(d.Edit(kHolder1)->text().trimmed(), QStringLiteral("DECLARANTE"));
       EXPECT_FALSE(d.GetDlgItem(c.amount)->isEnabled());
@@ -173,7 +173,7 @@ TEST_F(Movable, EachVariantOfTheCapitalLendingDialogHasItsOwnChecks) {
                                     << " " << c.reduction);
     std::fill_n(declaration.at(kInregaAt), ir::kBlockSize, 0);
     qxtest::ScriptedMessages answers({kAnsContinuar, kAnsContinuar});
-    Launch(c.descriptor, declaration.at(kInregaAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, declaration.at(kInregaAt), [&](CTemplateDlg& d) {
       TypeInto(d, kHolder1, QStringLiteral("D"));
       for (auto [id, text] : {std::pair{int{kIncome1}, c.income}, std::pair{int{kWithholding1}, c.withholding},
                               std::pair{int{kExpenses1}, c.expenses}, std::pair{int{kR76_1}, c.reduction}})
@@ -195,7 +195,7 @@ TEST_F(Movable, TheCapitalLendingVariantsChangeSignsHeaderAndHints) {
                        Case{"IDD_INREGA6*3", true, false, "Sólo para intereses"}, Case{"IDD_INREGA6", false, false, ""}}) {
     SCOPED_TRACE(c.descriptor);
     std::fill_n(declaration.at(kInregaAt), ir::kBlockSize, 0);
-    Launch(c.descriptor, declaration.at(kInregaAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, declaration.at(kInregaAt), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.Item<QLabel>(CInrega6Dlg::kExpensesHeader)->text() == QStringLiteral("Gastos Deducibles"),
                 c.deductibleHeader);
       TypeInto(d, kHolder1, QStringLiteral("D"));

@@ -49,7 +49,7 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     const auto before = block;
     qxtest::ScriptedMessages scripted({c.answers.begin(), c.answers.end()});
     bool stayed = false;
-    annextest::Launch("IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
       for (const auto& [id, keys] : c.keys) TypeInto(d, id, QString::fromLatin1(keys));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -60,7 +60,7 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     for (std::size_t i = f::kBlockSize; i < block.size(); ++i) EXPECT_EQ(block[i], 0xA5) << c.what << " byte " << i;
   }
   auto block = Block();
-  annextest::Launch("IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
     TypeInto(d, D::kSecond[1], QStringLiteral("1"));
     TypeInto(d, D::kThirdOn[2], QStringLiteral("0,5"));
     TypeInto(d, D::kLivesWithBoth, QStringLiteral("s"));
@@ -78,7 +78,7 @@ TEST_F(Nachijosrioja, TheAnswerIsAskedOnlyWithChildrenOfAMemberAndCancelKeepsThe
   const auto before = block;
   bool askedAtFirst = true, askedAfter = false, spouseColumn = true;
   std::uint8_t answerAtFirst = 0;
-  annextest::Launch("IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
     askedAtFirst = d.GetDlgItem(D::kLivesWithBoth)->isEnabled();
     answerAtFirst = f::LivesWithBoth.get(static_cast<D&>(d).Data());
     spouseColumn = d.GetDlgItem(D::kSecond[2])->isEnabled() || d.GetDlgItem(D::kSecond[0])->isEnabled();

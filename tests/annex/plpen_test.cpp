@@ -37,7 +37,7 @@ class Pensions : public AnnexTest {
   int Open(const char* name, std::size_t at, std::uint8_t holder, std::function<void(CTemplateDlg&)> act) {
     holder_ = holder;
     ui::AnnexPointerList list{declaration.at(at), &holder_, nullptr, 0, 0};
-    return Launch(name, &list, std::move(act));
+    return Launch(view.Host(), name, &list, std::move(act));
   }
   qxtest::MemberView view{1, kCouple};
   annextest::FixtureDeclaration declaration;

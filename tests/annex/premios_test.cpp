@@ -54,7 +54,7 @@ TEST_F(Prizes, CashWithholdingsAboveFifteenPerCentWarnOnEveryRowAndOkWritesOnlyT
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({c.answer});
     bool stayed = false;
-    const int launched = Launch("IDD_PREMMET", declaration.at(kCashAt), [&](CTemplateDlg& d) {
+    const int launched = Launch(view.Host(), "IDD_PREMMET", declaration.at(kCashAt), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("PREMIOS EN METÁLICO"));
       TypeInto(d, kCashHolder[c.row], QStringLiteral("D"));
       TypeInto(d, kCashGross[c.row], QStringLiteral("1000"));
@@ -96,7 +96,7 @@ TEST_F(Prizes, APassedOnPaymentAboveThePaymentIsRefusedBeforeAnyWarning) {
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsContinuar});
     bool stayed = false;
-    Launch("IDD_PREMESP", declaration.at(kKindAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_PREMESP", declaration.at(kKindAt), [&](CTemplateDlg& d) {
       TypeInto(d, kKindHolder[0], QStringLiteral("C"));
       TypeInto(d, kKindValuation[0], QString::fromLatin1(c.valuation));
       TypeInto(d, kKindPayment[0], QString::fromLatin1(c.payment));
@@ -142,7 +142,7 @@ TEST_F(Prizes, TheDeclarantsViewShowsCommonPrizesReadOnly) {
   for (const Case& c : {Case{"IDD_PREMMET", kCashAt, kCashHolder[0], kCashGross[0], "1.000,00"},
                         Case{"IDD_PREMESP", kKindAt, kKindHolder[0], kKindValuation[0], "250,00"}}) {
     SCOPED_TRACE(c.name);
-    Launch(c.name, declaration.at(c.at), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.name, declaration.at(c.at), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.Edit(c.amount)->text(), QString::fromLatin1(c.shown));
       EXPECT_EQ(d.Edit(c.holder)->text().trimmed(), QStringLiteral("DECLARANTE"));
       EXPECT_FALSE(d.Edit(c.amount)->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(Prizes, TheDeclarantsViewShowsCommonPrizesReadOnly) {
 }
 
 TEST_F(Prizes, TheHolderLegendShowsWhileAHolderCellHasTheFocus) {
-  Launch("IDD_PREMESP", declaration.at(kKindAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_PREMESP", declaration.at(kKindAt), [&](CTemplateDlg& d) {
     auto* legend = d.Item<QLabel>(annex::CPrizeRowsDlg::kLegend);
     ASSERT_NE(legend, nullptr);
     d.GetDlgItem(kKindHolder[0])->setFocus();

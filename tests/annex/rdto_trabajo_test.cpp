@@ -94,7 +94,7 @@ TEST_F(WorkIncome, TheEntriesAreCheckedAgainstTheirRatios) {
     qxtest::ScriptedMessages answers({c.answer});
     bool stayed = false;
     int focus = 0;
-    Launch("IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
       for (std::size_t e = 0; e < c.entries.size(); ++e)
         TypeInto(d, D::CellId(kPayCol, static_cast<int>(e)), QString::number(c.entries[e].pay));
       Press(d, ui::IDOK);
@@ -126,7 +126,7 @@ TEST_F(WorkIncome, AChildsEntryLosesItsContributionsAndItsLauncherAtOnce) {
   w::Contribution.set(Entry(0), 300.0);
   w::NestedAmount.set(Entry(0), 300.0);
   w::NestedRegime.set(Entry(0), '1');
-  Launch("IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
     auto* launcher = d.Item<CDialogLauncherEdit>(D::CellId(kLauncherCol, 0));
     EXPECT_TRUE(launcher->isEnabled());
     TypeInto(d, D::CellId(kHolderCol, 0), QStringLiteral("1"));
@@ -148,7 +148,7 @@ TEST_F(WorkIncome, TheNestedDialogFillsTheEntryAndOnlyTheOuterOkWritesTheDeclara
     w::Holder.set(Entry(0), 3);
     w::MoneyPay.set(Entry(0), 1000.0);
     const std::vector<std::uint8_t> before = declaration.bytes;
-    Launch("IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
       auto* launcher = d.Item<CDialogLauncherEdit>(D::CellId(kLauncherCol, 0));
       qxtest::WhenModal([&](QWidget* m) {
         auto* nested = dynamic_cast<CTemplateDlg*>(m);
@@ -185,7 +185,7 @@ TEST_F(WorkIncome, TheSpousesViewShowsHerAndTheCommonEntriesReadOnly) {
   w::Holder.set(Entry(2), 3);
   w::MoneyPay.set(Entry(2), 300.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
-  Launch("IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(D::CellId(kPayCol, 0))->text(), QString()) << "the declarant's entry is not shown";
     EXPECT_EQ(d.Edit(D::CellId(kPayCol, 1))->text(), QStringLiteral("1.000,00")) << "common: not halved";
     EXPECT_EQ(d.Edit(D::CellId(kHolderCol, 2))->text().trimmed(), QStringLiteral("DECLARANTE"));
@@ -197,7 +197,7 @@ TEST_F(WorkIncome, TheSpousesViewShowsHerAndTheCommonEntriesReadOnly) {
 }
 
 TEST_F(WorkIncome, ThePromptLineExplainsTheCellWithTheFocus) {
-  Launch("IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
     auto* prompt = d.Item<QLabel>(D::kPrompt);
     d.GetDlgItem(D::CellId(kHolderCol, 0))->setFocus();
     EXPECT_TRUE(prompt->text().contains(QStringLiteral("(D)")));
@@ -235,7 +235,7 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cp::CivilStatus.set(declaration.bytes.data(), c.civil);
-    doc::DeclarationModel& open = *doc::ActiveForm100();
+    doc::DeclarationModel& open = view.Model();
     const std::uint8_t savedJoint = open.Modality();
     open.SetModality(c.joint);
     f100::personal::DisabilityCode(c.holder - 1).set(declaration.bytes.data(), static_cast<std::uint8_t>(c.disability));
@@ -244,7 +244,7 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
     cp::Holder.set(block, static_cast<std::uint8_t>(c.holder));
     qxtest::ScriptedMessages answers({kAnsContinuar});
     bool stayed = false;
-    Launch("IDD_CONPROPP", block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_CONPROPP", block, [&](CTemplateDlg& d) {
       if (*c.amount) TypeInto(d, CConproppDlg::kAmount, QString::fromLatin1(c.amount));
       if (*c.regime) ChooseRegime(d, *c.regime);
       Press(d, ui::IDOK);
@@ -266,7 +266,7 @@ TEST_F(Promoter, RegimeFourClashingWithTheSpouseRecordIsClearedAtOnce) {
   std::uint8_t* block = Entry(0) + w::kNested;
   cp::Holder.set(block, 2);
   qxtest::ScriptedMessages answers;
-  Launch("IDD_CONPROPP", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_CONPROPP", block, [&](CTemplateDlg& d) {
     TypeInto(d, CConproppDlg::kAmount, QStringLiteral("100"));
     ChooseRegime(d, '4');
     EXPECT_EQ(d.Edit(CConproppDlg::kRegime)->text().trimmed(), QString());

@@ -39,7 +39,7 @@ TEST_F(Reinvestment, TheHolderOpensTheExemptionAndOkWritesItsAmounts) {
     std::memset(decl.at(kExemptionAt), 0, ex::kBlockSize);
     const std::vector<std::uint8_t> before = decl.bytes;
     bool closedWithoutHolder = false;
-    annextest::Launch("IDD_EXENCION*0*2", decl.at(kExemptionAt), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_EXENCION*0*2", decl.at(kExemptionAt), [&](CTemplateDlg& d) {
       closedWithoutHolder = true;
       for (int id : E::kAmounts) closedWithoutHolder = closedWithoutHolder && !d.GetDlgItem(id)->isEnabled();
       TypeInto(d, E::kHolder, QStringLiteral("C"));
@@ -66,7 +66,7 @@ TEST_F(Reinvestment, DeletingTheHolderClearsTheWholeExemption) {
   decl.at(kExemptionAt)[3] = 7;  // a byte the dialog does not show goes too
   for (int i = 0; i < ex::kAmounts; ++i) ex::Amount(i).set(decl.at(kExemptionAt), 50.0);
   bool closed = false;
-  annextest::Launch("IDD_EXENCION", decl.at(kExemptionAt), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_EXENCION", decl.at(kExemptionAt), [&](CTemplateDlg& d) {
     QWidget* holder = d.GetDlgItem(E::kHolder);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
@@ -100,7 +100,7 @@ TEST_F(Reinvestment, FundWithholdingsAboveTheirShareOfTheGainsAreQuestioned) {
     const std::vector<std::uint8_t> before = decl.bytes;
     qxtest::ScriptedMessages answers({c.answer});
     bool stayed = false;
-    annextest::Launch("IDD_FONDOS", decl.at(kFundsAt), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_FONDOS", decl.at(kFundsAt), [&](CTemplateDlg& d) {
       TypeInto(d, F::kShortGains, QString::fromLatin1(c.shortGains));
       TypeInto(d, F::kLongGains, QString::fromLatin1(c.longGains));
       TypeInto(d, F::kLongLosses, QString::fromLatin1(c.losses));
@@ -126,7 +126,7 @@ TEST_F(Reinvestment, FundWithholdingsAboveTheirShareOfTheGainsAreQuestioned) {
 
 TEST_F(Reinvestment, CancelAndTheMemberViewLeaveTheBytes) {
   const std::vector<std::uint8_t> before = decl.bytes;
-  annextest::Launch("IDD_FONDOS", decl.at(kFundsAt), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_FONDOS", decl.at(kFundsAt), [&](CTemplateDlg& d) {
     TypeInto(d, F::kShortLosses, QStringLiteral("30"));
     Press(d, ui::IDCANCEL);
   });
@@ -134,7 +134,7 @@ TEST_F(Reinvestment, CancelAndTheMemberViewLeaveTheBytes) {
   view.Show(2);
   for (const char* name : {"IDD_FONDOS", "IDD_EXENCION"}) {
     bool editable = true;
-    annextest::Launch(name, decl.at(std::string_view(name) == "IDD_FONDOS" ? kFundsAt : kExemptionAt),
+    annextest::Launch(view.Host(), name, decl.at(std::string_view(name) == "IDD_FONDOS" ? kFundsAt : kExemptionAt),
                       [&](CTemplateDlg& d) {
                         editable = d.GetDlgItem(std::string_view(name) == "IDD_FONDOS" ? F::kShortGains : E::kHolder)
                                        ->isEnabled();

@@ -10,7 +10,6 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_k.h"
-#include "data/doc/active_declaration.h"
 #include "support/member_view.h"
 #include "tallyvex.h"
 #include "ui/launcher_edit.h"
@@ -79,6 +78,7 @@ TEST_F(Renobga, TypedItemsGetTheLiquidationsResultsAndOkWritesOnlyTheBlock) {
     std::memset(annexBlock, 0, rb::kBlockSize);
     const std::vector<std::uint8_t> declBefore = declaration;
     CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*2");
+    l.setParent(view.Host());
     l.SetOption(annexBlock);
     std::vector<std::uint8_t> expected(rb::kBlockSize);
     qxtest::WhenModal([&](QWidget* m) {
@@ -131,6 +131,7 @@ TEST_F(Renobga, AMemberViewShowsNoResultsAndStoresNothing) {
   rb::GeneralRate(2).set(block.data(), 21.5);
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*3");
+  l.setParent(view.Host());
   l.SetOption(block.data());
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);

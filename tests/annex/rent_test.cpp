@@ -68,7 +68,7 @@ TEST_P(RentDialogs, OkWritesTheTypedRowAndNothingElseCancelLeavesTheBytes) {
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c.bytes, c.nifOff);
     const std::vector<std::uint8_t> before = block;
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       ChooseHolder(d, 1322, Qt::Key_D);
       for (const auto& [id, keys] : c.typed) TypeInto(d, id, QString::fromLatin1(keys));
       TypeInto(d, 1310, QStringLiteral("12345678z"));
@@ -113,7 +113,7 @@ TEST_F(RentRules, ContractsAreRefusedWithoutTheirSecondFigureByVariant) {
     std::vector<std::uint8_t> block = Fixture(r::kContractBlock, 24);
     const std::vector<std::uint8_t> before = block;
     double months = -1;
-    auto run = Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    auto run = Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       TypeInto(d, 1556, QString::fromLatin1(c.typedSecond));
       months = r::ContractSecond.get(dynamic_cast<ui::CAnnexRowsDlg&>(d).Row(0));
       Press(d, ui::IDOK);
@@ -147,7 +147,7 @@ TEST_F(RentRules, TheSpousesViewHalvesTheAmountsOfACommonRowAndChangesNothing) {
     block[0] = 1;
     const std::vector<std::uint8_t> before = block;
     QString first, second, holder;
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       holder = d.Edit(1303)->text().trimmed();
       first = d.Edit(c.firstCell)->text();
       second = d.Edit(c.secondCell)->text();
@@ -165,7 +165,7 @@ TEST_F(RentRules, ACommonHomeNeedsTwoPersonsAndAnAmountNeedsPersons) {
   std::vector<std::uint8_t> block = Fixture(r::kHomeBlock, 16);
   block[0] = 1;
   double leftPersons = -1;
-  auto run = Launch("IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
+  auto run = Launch(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
     TypeInto(d, 24660, QStringLiteral("1"));  // common home, one person: refused as it is left
     leftPersons = r::HomePersons.get(dynamic_cast<ui::CAnnexRowsDlg&>(d).Row(0));
     Press(d, ui::IDOK);                       // the amount without persons is said first
@@ -186,7 +186,7 @@ TEST_F(RentRules, TheSpousesMarkNeedsASpouse) {
     qxtest::MemberView view(1, household);
     std::vector<std::uint8_t> block = Fixture(r::kHomeBlock, 16);
     bool enabled = false;
-    Launch("IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
       enabled = d.GetDlgItem(CAutonom4CaDlg::kSpouseUnemployed)->isEnabled();
     });
     EXPECT_EQ(enabled, household[2] != 0);
@@ -217,7 +217,7 @@ TEST_F(RentRules, TheVariantChoosesHeadingsFormatAndHelp) {
     QString text;
     bool help = false;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       text = d.Item<QLabel>(c.labelId)->text();
       help = d.GetDlgItem(ui::kHelpButtonId)->isVisible();
       if (help) Press(d, ui::kHelpButtonId);
@@ -234,7 +234,7 @@ class RentRender : public annextest::LanguageTest {};
 TEST_P(RentRender, BothDialogsFitTheirTexts) {
   qxtest::MemberView view(1, kCouple);
   {
-    CAutonom1GDlg d({nullptr, 1, 0});
+    CAutonom1GDlg d({view.Host(), 1, 0});
     d.index = 2;
     d.AnnexBlock()[0] = 2;
     r::ContractFirst.set(d.AnnexBlock().data(), 4500.0);
@@ -244,7 +244,7 @@ TEST_P(RentRender, BothDialogsFitTheirTexts) {
     annextest::CheckLayout(d, QStringLiteral("autonom1g"), GetParam());
   }
   {
-    CAutonom4CaDlg d({nullptr, 1, 0});
+    CAutonom4CaDlg d({view.Host(), 1, 0});
     d.AnnexBlock()[0] = 1;
     r::HomeAmount.set(d.AnnexBlock().data(), 6000.0);
     r::HomePersons.set(d.AnnexBlock().data(), 2.0);

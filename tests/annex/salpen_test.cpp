@@ -51,12 +51,12 @@ TEST_F(Pending, OkWritesTheHolderAndEveryYearOfTheRowAndCancelNothing) {
       TypeInto(d, fam.holders[0], QStringLiteral("C"));
       for (std::size_t y = 0; y < fam.years.size(); ++y) TypeInto(d, fam.years[y][0], QString::number(100 * (y + 1)));
     };
-    Launch(fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       typeAll(d);
       Press(d, ui::IDCANCEL);
     });
     EXPECT_EQ(declaration.bytes, before);
-    Launch(fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       typeAll(d);
       Press(d, ui::IDOK);
     });
@@ -76,7 +76,7 @@ TEST_F(Pending, ClearingTheFirstHolderMovesTheSecondRowUp) {
     f::Year(0).set(Row(fam, 0), 10.0);
     f::Holder.set(Row(fam, 1), 3);
     f::Year(1).set(Row(fam, 1), 20.0);
-    Launch(fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       QWidget* holder = d.GetDlgItem(fam.holders[0]);
       holder->setFocus();
       QTest::keyClick(holder, Qt::Key_Delete);
@@ -103,7 +103,7 @@ TEST_F(Pending, TheDeclarantsViewShowsACommonRowHalvedAndChangesNothing) {
     f::Holder.set(Row(fam, 1), 3);
     f::Year(0).set(Row(fam, 1), 80.0);
     const std::vector<std::uint8_t> before = declaration.bytes;
-    Launch(fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.Edit(fam.holders[0])->text().trimmed(), QStringLiteral("DECLARANTE"));
       for (const std::vector<int>& year : fam.years) EXPECT_EQ(d.Edit(year[0])->text(), QStringLiteral("25,00"));
       EXPECT_EQ(d.Edit(fam.years[0][1])->text(), QString()) << "the spouse's row is not shown";
@@ -124,7 +124,7 @@ TEST_F(Pending, TheSecondVariantOfTheThreeYearDialogLabelsItsYearsFrom2000) {
   };
   for (const Case c : {Case{"IDD_SALPENEMPLEO", "1998"}, Case{"IDD_SALPENEMPLEO*2", "2000"}}) {
     Clear(fam);
-    Launch(c.descriptor, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       EXPECT_TRUE(d.Item<QLabel>(24641)->text().endsWith(QLatin1String(c.first))) << c.descriptor;
       EXPECT_TRUE(d.Item<QLabel>(24643)->text().endsWith(QString::number(std::atoi(c.first) + 2)));
       TypeInto(d, fam.holders[0], QStringLiteral("D"));
@@ -138,7 +138,7 @@ TEST_F(Pending, TheSecondVariantOfTheThreeYearDialogLabelsItsYearsFrom2000) {
 TEST_F(Pending, TheLegendShowsForAHolderCellAndGoesOrStaysForAnAmount) {
   for (const Family& fam : kFamilies) {
     Clear(fam);
-    Launch(fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
+    Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       auto* legend = d.Item<QLabel>(annex::CPendingRowsDlg::kLegend);
       d.GetDlgItem(fam.holders[0])->setFocus();
       EXPECT_FALSE(legend->text().isEmpty()) << fam.name;
@@ -178,7 +178,7 @@ TEST_F(PendingPairs, TheSecondRecordOfAPairOpensOnlyAfterTheFirstAndOkWritesThem
   std::vector<std::uint8_t> expected = declaration.bytes;
   sc::Holder.set(expected.data() + kResearchAt + 2 * sc::kRecordSize, 2);
   sc::Year(3).set(expected.data() + kResearchAt + 2 * sc::kRecordSize, 40.0);
-  Launch("IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(C::HolderCell(3))->isEnabled());
     EXPECT_FALSE(d.GetDlgItem(C::AmountCell(2, 0))->isEnabled());
     TypeInto(d, C::HolderCell(2), QStringLiteral("D"));
@@ -193,7 +193,7 @@ TEST_F(PendingPairs, TheSecondRecordOfAPairOpensOnlyAfterTheFirstAndOkWritesThem
 TEST_F(PendingPairs, BlankingTheFirstHolderMovesTheSecondRecordUp) {
   Give(0, 2, 10.0);
   Give(1, 3, 30.0);
-  Launch("IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
     QWidget* holder = d.GetDlgItem(C::HolderCell(0));
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
@@ -223,7 +223,7 @@ TEST_F(PendingPairs, AMemberViewShowsOnlyTheMembersRecordsAndWritesNothing) {
     SCOPED_TRACE(c.member);
     view.Show(c.member);
     view.SetExists(4, true);
-    Launch("IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
       for (int k = 0; k < sc::kRecords; ++k)
         EXPECT_EQ(d.Edit(C::AmountCell(k, 0))->text(), QString::fromLatin1(c.shown[static_cast<std::size_t>(k)])) << k;
       EXPECT_FALSE(d.GetDlgItem(C::HolderCell(0))->isEnabled());

@@ -51,7 +51,7 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
     SCOPED_TRACE(testing::Message() << c.transmission << " " << c.acquisition << " '" << c.kindKey << "'");
     const std::vector<std::uint8_t> before = decl.bytes;
     bool stayed = false;
-    annextest::Launch("IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
       TypeInto(d, D::kTransmission[1], QString::fromLatin1(c.transmission));
       TypeInto(d, D::kAcquisition[1], QString::fromLatin1(c.acquisition));
       if (*c.kindKey) TypeInto(d, D::kKind[1], QString::fromLatin1(c.kindKey));
@@ -87,7 +87,7 @@ TEST_F(ShareSale, DeletingAKindClearsItsCode) {
   f::Code(0).set(Block(), "G23");
   f::KindText(0).set(Block(), "GANANCIA");
   bool stayed = false;
-  annextest::Launch("IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
     QWidget* kind = d.GetDlgItem(D::kKind[0]);
     kind->setFocus();
     QTest::keyClick(kind, Qt::Key_Delete);
@@ -107,7 +107,7 @@ TEST_F(ShareSale, DeletingAKindClearsItsCode) {
 TEST_F(ShareSale, CancelAndTheMemberViewLeaveTheBytes) {
   f::Transmission(2).set(Block(), 70.0);
   const std::vector<std::uint8_t> before = decl.bytes;
-  annextest::Launch("IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
     TypeInto(d, D::kAcquisition[2], QStringLiteral("20"));
     TypeInto(d, D::kKind[2], QStringLiteral("G"));
     Press(d, ui::IDCANCEL);
@@ -115,7 +115,7 @@ TEST_F(ShareSale, CancelAndTheMemberViewLeaveTheBytes) {
   EXPECT_EQ(decl.bytes, before);
   view.Show(2);
   bool editable = true;
-  annextest::Launch("IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
     editable = d.GetDlgItem(D::kKind[0])->isEnabled() || d.GetDlgItem(D::kTransmission[0])->isEnabled();
     Press(d, ui::IDOK);
   });

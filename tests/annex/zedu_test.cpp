@@ -63,7 +63,7 @@ TEST_P(Zedu, OkWritesTheRowAndCancelLeavesTheBytes) {
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c);
     const std::vector<std::uint8_t> before = block;
-    Launch(c.name, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       auto* holder = d.GetDlgItem(c.holder1);
       holder->setFocus();
       QTest::keyClick(holder, Qt::Key_D);
@@ -91,7 +91,7 @@ TEST_P(Zedu, TheSpousesViewShowsHalfOfACommonRowAndChangesNothing) {
   block[0] = 1;
   const std::vector<std::uint8_t> before = block;
   QString shown;
-  Launch(c.name, block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
     shown = d.Edit(c.amount1 == 1888 ? 1887 : c.amount1 == 1568 ? 1556 : 1318)->text();
     Press(d, ui::IDOK);
   });
@@ -109,7 +109,7 @@ TEST_F(ZeduRules, YoungTenantsRefuseARepeatedHolderAndAnAmountWithoutContractHol
   block[0] = 2;
   const std::vector<std::uint8_t> third(block.begin() + 80, block.end());
   bool secondFreed = false, stayed = false;
-  Launch("IDD_TIT2DAT4", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TIT2DAT4", block, [&](CTemplateDlg& d) {
     auto* holder = d.GetDlgItem(1322);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_D);  // the declarant again
@@ -131,7 +131,7 @@ TEST_F(ZeduRules, AWrongLessorNifIsBlankedAsItIsLeft) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block = Fixture(kDialogs[1]);
   QString left;
-  Launch("IDD_TIT3DATNIF", block, [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TIT3DATNIF", block, [&](CTemplateDlg& d) {
     TypeInto(d, 1309, QStringLiteral("12345678A"));
     left = d.Edit(1309)->text().trimmed();
     Press(d, ui::IDOK);
@@ -162,7 +162,7 @@ TEST_F(ZeduRules, TheVariantChoosesLabelsHeadingsAndHelp) {
     int topic = 0;
     QString text;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(c.descriptor, block, [&](CTemplateDlg& d) {
+    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       text = d.Item<QLabel>(c.labelId)->text();
       Press(d, ui::kHelpButtonId);
     });

@@ -258,8 +258,10 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
   Activity(1, 2, '3');
   Refresh();
   std::vector<int> opened;
-  forms::SetAgrarianInformationOpener([&](std::uint8_t* block, int record) {
+  QWidget* openedOver = nullptr;
+  forms::SetAgrarianInformationOpener([&](QWidget* over, std::uint8_t* block, int record) {
     opened.push_back(record);
+    openedOver = over;
     std::uint8_t* r = block + f100::SectionE5.offset + static_cast<std::size_t>(record) * e5::kRowSize;
     e5::Withholdings.set(r, 12.5);
     return 1;
@@ -268,6 +270,7 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
   ASSERT_NE(page.InfoButton(1).Button(), nullptr);
   page.InfoButton(1).Button()->click();
   ASSERT_EQ(opened, std::vector<int>{1});
+  EXPECT_EQ(openedOver, static_cast<QWidget*>(view.get())) << "opened over the page, which knows its declaration";
   EXPECT_DOUBLE_EQ(e5::Withholdings.get(Record(1)), 12.5);
   EXPECT_DOUBLE_EQ(blocks::F64{0}.get(List().Cell(1, 76) + 40), 12.5) << "the row shows the stored record";
   EXPECT_TRUE(document->IsModified());
