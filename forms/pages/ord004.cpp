@@ -14,6 +14,7 @@
 #include "platform/strings.h"
 #include "tallyvex.h"
 #include "ui/annex_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
@@ -365,6 +366,8 @@ int CBoxesORD004::ShowActivityInformation(int row) {
       if (notBuilt) notBuilt(which.name);
       return 0;
     }
+    // Opened over no window, it is handed the page's declaration (the member shown, the household).
+    ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
     std::uint8_t* copy = dlg->AnnexBlock().data();
     std::memcpy(copy, rec + kInfoOffset, kInfoSize);
     blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, SharedInstalments(block, rec[0]));
