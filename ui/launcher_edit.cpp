@@ -87,8 +87,9 @@ void CDialogLauncherEdit::CreateBrowseButton() {
 int CDialogLauncherEdit::PrepareDialog(CTemplateDlg& dlg, bool withOccurrences) {
   if (!title_.empty()) dlg.caption = QString::fromStdString(title_);
   if (withOccurrences && box_) dlg.occurrences = box_->occurrences;
-  dlg.shownMember = doc::ShownMember();
-  dlg.hasOtherMembers = doc::HouseholdHasSeveralHolders() ? 1 : 0;
+  const doc::DeclarationRef declaration = Declaration();
+  dlg.shownMember = declaration.ShownMember();
+  dlg.hasOtherMembers = declaration.HouseholdHasSeveralHolders() ? 1 : 0;
   if (dlg.shownMember != ui::kFamilyUnit && dlg.hasOtherMembers)
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
   return 1;
@@ -98,7 +99,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    return open ? open(e, m_, BlockOf(box_ ? box_->option : nullptr, e)) : ui::kLaunchNotBuilt;
+    return open ? open(e, m_, BlockOf(box_ ? box_->option : nullptr, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
   ui::AnnexArgs args;
@@ -112,6 +113,9 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   std::unique_ptr<ui::IAnnexDialog> dlg =
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
+  const doc::DeclarationRef declaration = Declaration();
+  // A dialog opened over no window works on the declaration of the box that opened it.
+  if (!args.parent) ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
   void* annex = box_ ? box_->option : nullptr;
   std::uint8_t* block = static_cast<std::uint8_t*>(BlockOf(annex, e));
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();
@@ -125,7 +129,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.list != ui::LaunchList::None && annex) dlg->SetListItems(*static_cast<ui::AnnexPointerList*>(annex));
   if (e.variant) dlg->Dialog().index = n_;
   const int result = dlg->Dialog().DoModal();
-  if (result == ui::IDOK && block) std::memcpy(block, dlg->AnnexBlock().data(), bytes);
+  if (result == ui::IDOK && block) ui::StoreBytes(declaration, block, dlg->AnnexBlock().first(bytes));
   return result;
 }
 

@@ -59,6 +59,7 @@ void CActivityRowsList::BindPageData(int rebind) {
   sheetShown_ = 1;
   CBindingTableList::BindPageData(0);
   table_ = MakeTable();
+  if (table_) table_->SetDeclaration(Declaration());
   BindRows();
   EnableRows(0);
   CountSheets();
@@ -182,7 +183,7 @@ void CActivityPage::Ending() {
 }
 
 void CActivityPage::ShowInformation(int row) {
-  if (doc::ShownMember() != doc::kFamilyUnit && CEditEx::HasOtherMembers()) Ask("100R025", MessageIcon::Warning);
+  if (doc::ShownMember() != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders()) Ask("100R025", MessageIcon::Warning);
   if (Event(row, informationEvent_) != 1) return;
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   InformationTaken(row);
