@@ -24,6 +24,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
@@ -93,6 +94,8 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
     return 1;
   }
   CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr);
+  // Opened over the frame, not a page: it is handed the declaration it asks about.
+  ui::AttachDeclaration(dlg, &doc_->Model(), doc_->IsForm100());
   dlg.caption = caption;
   dlg.SetByHandDisabled(byHandDisabled);
   dlg.EnsureCreated();
@@ -134,6 +137,7 @@ CDeclarationDocument::CDeclarationDocument(DocumentServices& services, int kindB
     renta_ = renta.get();
     doc_ = std::move(renta);
   }
+  checkState_.declaration = doc_->Declaration();
   const std::string zoom = services_.shell.ZoomText().trimmed().toStdString();
   double z = 1.0;
   std::from_chars(zoom.data(), zoom.data() + zoom.size(), z);
@@ -297,6 +301,7 @@ void CDeclarationDocument::RefreshCheckState() {
   checkState_.block = block.data();
   checkState_.blockSize = block.size();
   checkState_.joint = doc_->Modality() == 1;
+  checkState_.declaration = doc_->Declaration();
   checkState_.language = static_cast<char>(std::toupper(static_cast<unsigned char>(services_.shell.InterfaceLanguage())));
 }
 
@@ -493,6 +498,7 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
                                   services_.runModal};
   famwiz::CDatosFam wizard(platform::LoadString(kFamilyWizardCaption), nullptr, startPage, std::move(declaration),
                            isNew);
+  ui::AttachDeclaration(wizard, &doc.Model(), true);
   const int expected = isNew ? CAsistente::kIdWizFinish : CAsistente::kIdOk;
   wizard.EnsureCreated();
   if (services_.runModal(wizard) != expected) {
@@ -531,6 +537,7 @@ void CDeclarationDocument::RunFiscalDataImport(doc::CRentaDoc& doc) {
   env.markIncorporated = [this] { services_.shell.SetFiscalDataMark(QStringLiteral("S")); };
   env.runModal = services_.runModal;
   CDatosFiscalesDlg148 entry(env);
+  ui::AttachDeclaration(entry, &doc.Model(), true);
   services_.runModal(entry);
   doc.Calculate(1);
   RefreshShownPage();

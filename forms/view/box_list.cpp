@@ -144,6 +144,7 @@ bool CPageBoxList::LoadFromControlX(int pageCode, double scale) {
         box->rect = ScaledRect(row, scale);
         box->ApplyFormatSpec();
         box->loadedReadOnly = box->SoloLectur;
+        box->declaration = tables_.declaration;
         boxes_.push_back(std::move(box));
       }
       loaded = true;
@@ -174,6 +175,7 @@ bool CPageBoxList::LoadBoxesNoGeometry(int pageCode) {
     box->Identifica = row.identifica;
     box->StrValidac = row.strValidac;
     box->ApplyFormatSpec();
+    box->declaration = tables_.declaration;
     boxes_.push_back(std::move(box));
   }
   RefreshSheet(1);

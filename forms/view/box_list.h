@@ -24,11 +24,13 @@ class CProg32View;
 enum BoxListText : int { kStrControlsDamaged = 74, kStrCannotInitPage = 78 };
 
 // Where the loader reads: the local database and the screen language letter. The failure
-// messages go to `report` (a message box in the program); none: silent.
+// messages go to `report` (a message box in the program); none: silent. The boxes follow the
+// shown member and household of `declaration`.
 struct BoxTables {
   db::CAdoConnection* local = nullptr;
   char language = 'e';
   std::function<void(int stringId, bool stop)> report;
+  doc::DeclarationRef declaration = {};
 };
 
 class CPageBoxList {
@@ -41,6 +43,8 @@ class CPageBoxList {
   void SetTables(BoxTables tables) { tables_ = std::move(tables); }
   void SetOwningView(CProg32View* view) { view_ = view; }
   CProg32View* OwningView() const { return view_; }
+  // The declaration whose member and household the page follows.
+  const doc::DeclarationRef& Declaration() const { return tables_.declaration; }
 
   int GetSize() const { return static_cast<int>(boxes_.size()); }
   CBoxField* GetAt(int index) const {

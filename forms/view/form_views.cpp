@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 
-#include "data/doc/active_declaration.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "ui/box_edit.h"
@@ -111,8 +110,11 @@ void CBindingTableList::BindRows() {
 }
 
 void CBindingTableList::ApplyHolderMode() {
-  const int holder = doc::ShownMember();
-  for (auto& t : tables_) t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
+  const int holder = Declaration().ShownMember();
+  for (auto& t : tables_) {
+    t->SetDeclaration(Declaration());
+    t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
+  }
   BindRows();
 }
 
@@ -179,7 +181,10 @@ void CBindingTableList::BindPageData(int rebind) {
       box->HandOver(it->annex == 0 ? ui::Handed::DeclarationStart : ui::Handed::Unnamed, block_.data() + it->annex);
   }
   for (const RowArea& area : rowAreas_)
-    if (area.model) tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+    if (area.model) {
+      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+      tables_.back()->SetDeclaration(Declaration());
+    }
   spent_.assign(tables_.size(), false);
   BindRows();
   for (const auto& [position, data] : outside_)
@@ -203,6 +208,7 @@ bool CFormView::LoadBoxList() {
   tables.language = Host().Language();
   IPageHost* host = &Host();
   tables.report = [host](int id, bool stop) { host->ShowStringMessage(id, stop); };
+  if (doc::CProg32Doc* d = GetDocument()) tables.declaration = d->Declaration();
   list_->SetTables(std::move(tables));
   list_->SetOwningView(this);
   return list_->LoadFromControlX(GetPageCode(), BoxScale());
