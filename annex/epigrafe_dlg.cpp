@@ -192,7 +192,7 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   CEpigrafeDlg dlg({&edit, 0, edit.VariantIndex()});
   if (edit.Connection()) dlg.connection_ = edit.Connection();
   dlg.shownMember = ui::DeclarationOf(&dlg).ShownMember();
-  dlg.hasOtherMembers = CEditEx::HasOtherMembers() ? 1 : 0;
+  dlg.hasOtherMembers = edit.HasOtherMembers() ? 1 : 0;
   if (dlg.ReadOnlyView()) ui::ShowMessage(&edit, QStringLiteral("100R025"), platform::kIconExclamation);
   dlg.SetCode(undotted, swapped ? '1' : *kindByte);
   const int result = dlg.DoModal();

@@ -92,7 +92,8 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
     return 1;
   }
   CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr);
-  ui::AttachDeclaration(dlg, &renta_->Model(), true);  // opened over no page
+  // Opened over the frame, not a page: it is handed the declaration it asks about.
+  ui::AttachDeclaration(dlg, &doc_->Model(), doc_->IsForm100());
   dlg.caption = caption;
   dlg.SetByHandDisabled(byHandDisabled);
   dlg.EnsureCreated();
@@ -130,6 +131,7 @@ CDeclarationDocument::CDeclarationDocument(DocumentServices& services, int kindB
   session_ = std::make_unique<doc::DeclarationSession>(services_.store, windows, kindByte_, &services_.messages, validator);
   doc_ = &session_->Document();
   renta_ = session_->Renta();
+  checkState_.declaration = doc_->Declaration();
   const std::string zoom = services_.shell.ZoomText().trimmed().toStdString();
   double z = 1.0;
   std::from_chars(zoom.data(), zoom.data() + zoom.size(), z);
@@ -282,6 +284,7 @@ void CDeclarationDocument::RefreshCheckState() {
   checkState_.block = block.data();
   checkState_.blockSize = block.size();
   checkState_.joint = doc_->Modality() == 1;
+  checkState_.declaration = doc_->Declaration();
   checkState_.language = static_cast<char>(std::toupper(static_cast<unsigned char>(services_.shell.InterfaceLanguage())));
 }
 
@@ -472,6 +475,7 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
                                   services_.runModal};
   famwiz::CDatosFam wizard(platform::LoadString(kFamilyWizardCaption), nullptr, startPage, std::move(declaration),
                            isNew);
+  ui::AttachDeclaration(wizard, &doc.Model(), true);
   const int expected = isNew ? CAsistente::kIdWizFinish : CAsistente::kIdOk;
   wizard.EnsureCreated();
   if (services_.runModal(wizard) != expected) {
@@ -510,6 +514,7 @@ void CDeclarationDocument::RunFiscalDataImport(doc::CRentaDoc& doc) {
   env.markIncorporated = [this] { services_.shell.SetFiscalDataMark(QStringLiteral("S")); };
   env.runModal = services_.runModal;
   CDatosFiscalesDlg148 entry(env);
+  ui::AttachDeclaration(entry, &doc.Model(), true);
   services_.runModal(entry);
   doc.Calculate(1);
   RefreshShownPage();

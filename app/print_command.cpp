@@ -20,7 +20,7 @@
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "data/util/utilities.h"
 #include "forms/filing/filing_pages.h"
 #include "forms/filing/filing_writer100.h"

@@ -288,8 +288,9 @@ bool CFieldCheck::AddCorrection(const std::string& code, int vista, int numcontr
   int member = sujetodecl;
   if (doc_.kind == kForm714) {
     member = 2;
-  } else if (member < 1 || member > 5 || (member != doc::ShownMember() && !doc::HouseholdHas(member))) {
-    member = doc::ShownMember();
+  } else if (member < 1 || member > 5 ||
+             (member != doc_.declaration.ShownMember() && !doc_.declaration.HouseholdHas(member))) {
+    member = doc_.declaration.ShownMember();
   }
   std::optional<CorrectionRow> found;
   if (!store_.Find(key_, code, member, found)) return false;

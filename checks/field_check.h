@@ -8,21 +8,23 @@
 
 #include "checks/corrections_store.h"
 #include "checks/message_service.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
+#include "data/doc/declaration_ref.h"
 
 namespace checks {
 
 enum DeclarationKind : int { kForm100 = 2, kForm714 = 3 };
 
 // The declaration that the check object and validators work on; the document keeps it current.
-// The shown member and the household are the declaration model's, the box-overflow flag beside
-// it (data/doc/active_declaration.h).
+// The shown member and the household are read from `declaration`, the box-overflow flag from
+// data/doc/overflow_warning.h.
 struct DocumentState {
   DeclarationKind kind = kForm100;
   unsigned char* block = nullptr;  // Form100Data or Form714Data of the open declaration
   std::size_t blockSize = 0;
   bool joint = false;  // the joint-declaration flag
   char language = 'E';  // interface language letter
+  doc::DeclarationRef declaration;  // none: no member shown, no household
 };
 
 class CFieldCheck {

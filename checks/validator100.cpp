@@ -332,7 +332,7 @@ int CValidator100::Validate(int purpose, int member, int section) {
   if (member == 1 && B.b(kSpouseExcluded) != 0) Report("UFCYGNR", 0, 0, 1, 1, Counted::No);
 
   bool both = member == 6;
-  int m = member == -1 ? doc::ShownMember() : both ? 2 : member;
+  int m = member == -1 ? doc.declaration.ShownMember() : both ? 2 : member;
   if (m < 1 || m > 5) return 1;
   if (B.t(f100::personal::communityCode(m).off, 2) == "99") {
     Report("100R071", 100, -1, 1, m);
@@ -375,7 +375,7 @@ void CValidator100::RunSection(int section, int, int m) {
 void CValidator100::Section1(int m) {
   Blk B{block_};
   const DocumentState& doc = check_.Document();
-  bool spouse = doc::HouseholdHas(doc::kSpouse);
+  bool spouse = doc.declaration.HouseholdHas(doc::kSpouse);
   bool joint = doc.joint;
   int mode = B.b(at(f100::Personal, f100::personal::DeclarationMode.off));
   size_t nif = kNif + kNifSize * um(m - 1);

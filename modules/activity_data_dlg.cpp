@@ -1,7 +1,7 @@
 #include "modules/activity_data_dlg.h"
 
 
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "modules/amount_format.h"
 #include "modules/module_strings.h"
 #include "platform/cp1252.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "blocks/form100_e5.h"
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "modules/module_db.h"
 #include "modules/module_value_strings.h"
 #include "modules/product_yield_dlgs.h"
@@ -91,7 +91,10 @@ double CAgrarianProductEdit::GetNetYieldIndex() const {
 
 void CAgrarianProductEdit::PrepareDialog(CTemplateDlg& dlg) const {
   if (ValidProduct(binding_.product)) dlg.caption = platform::LoadString(sid::kProductCaption).replace(QStringLiteral("%d"), QString::number(binding_.product));
-  dlg.shownMember = doc::ShownMember();
+  // The dialog opens over no window: it works on the edit's declaration.
+  const doc::DeclarationRef declaration = Declaration();
+  ui::AttachDeclaration(dlg, declaration.Model(), declaration.IsForm100());
+  dlg.shownMember = declaration.ShownMember();
   dlg.hasOtherMembers = HasOtherMembers() ? 1 : 0;
 }
 
@@ -104,13 +107,13 @@ int CAgrarianProductEdit::Run(std::size_t bytes, bool withProduct) {
   if (withProduct) dlg.SetProduct(binding_.product);
   PrepareDialog(dlg);
   const int result = dlg.DoModal();
-  if (result == ui::IDOK) std::memcpy(binding_.record, dlg.Data(), bytes);
+  if (result == ui::IDOK) ui::StoreBytes(Declaration(), binding_.record, std::span<const std::uint8_t>(dlg.Data(), bytes));
   return result;
 }
 
 int CAgrarianProductEdit::OpenProductDialog() {
   using namespace modules;
-  if (doc::ShownMember() != doc::kFamilyUnit && HasOtherMembers())
+  if (Declaration().ShownMember() != doc::kFamilyUnit && HasOtherMembers())
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
   const int product = binding_.product;
   if (!binding_.record || !ValidProduct(product)) return 1;
@@ -135,7 +138,9 @@ int CAgrarianProductEdit::OpenProductDialog() {
 
 int CAgrarianProductEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return kRefuse;
-  if (doc::ShownMember() != doc::kFamilyUnit && (doc::HouseholdHas(doc::kSpouse) || doc::HouseholdHas(doc::kChild1)))
+  const doc::DeclarationRef declaration = Declaration();
+  if (declaration.ShownMember() != doc::kFamilyUnit &&
+      (declaration.HouseholdHas(doc::kSpouse) || declaration.HouseholdHas(doc::kChild1)))
     return kRefuse;
   const ui::TypeAheadGuard typedAhead;
   OpenProductDialog();

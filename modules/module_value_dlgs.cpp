@@ -8,7 +8,7 @@
 #include "blocks/family_entries.h"
 #include "blocks/rounding.h"
 #include "blocks/truncate.h"
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "modules/module_value_strings.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -93,8 +93,8 @@ constexpr ui::DialogTemplate kMesasTemplate{.id = CMesasDlg::kId, .captionId = s
                                             .controls = kMesasControls};
 
 // The declarant's date of death, or nothing when none is given.
-const std::uint8_t* DeclarantDeath() {
-  const std::uint8_t* block = doc::Form100Block();
+const std::uint8_t* DeclarantDeath(const QObject* window) {
+  const std::uint8_t* block = ui::DeclarationOf(window).Form100Block();
   if (!block) return nullptr;
   const std::uint8_t* date = block + f100::wizard_personal::DeclarantDeath.off;
   return date[0] != 0 && date[0] != ' ' ? date : nullptr;
@@ -127,7 +127,7 @@ void CDaysDlgBase::OnInitAnnex() {
 
 double CDaysDlgBase::MaxDays() const {
   if (holder_ != doc::kDeclarant) return kFullYearDays;
-  const std::uint8_t* death = DeclarantDeath();
+  const std::uint8_t* death = DeclarantDeath(this);
   if (!death) return kFullYearDays;
   char date[9] = {};
   std::copy_n(death, 8, date);

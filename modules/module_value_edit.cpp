@@ -8,7 +8,7 @@
 
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "forms/pages/ord004.h"
 #include "forms/pages/ord005.h"
 #include "forms/view/module_editor_hook.h"
@@ -83,8 +83,8 @@ KindRule RuleOf(int kind) {
 QString Caption(int id) { return id ? platform::LoadString(id) : QString(); }
 
 // A member of a household with several is shown.
-bool SingleMemberOfSeveral() {
-  return doc::ShownMember() != doc::kFamilyUnit && CEditEx::HasOtherMembers();
+bool SingleMemberOfSeveral(const doc::DeclarationRef& declaration) {
+  return declaration.ShownMember() != doc::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void CModsEmpreEdit::showEvent(QShowEvent* e) {
 void CModsEmpreEdit::OnButtonClicked() {
   if (kind_ != -1) {
     OpenModuleDialog();
-  } else if (SingleMemberOfSeveral()) {
+  } else if (SingleMemberOfSeveral(Declaration())) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
   }
 }
@@ -130,7 +130,7 @@ void CModsEmpreEdit::OnButtonClicked() {
 void CModsEmpreEdit::mouseDoubleClickEvent(QMouseEvent*) { OnButtonClicked(); }
 
 const std::uint8_t* CModsEmpreEdit::ActivityRow() const {
-  const std::uint8_t* block = doc::Form100Block();
+  const std::uint8_t* block = Declaration().Form100Block();
   if (!block || binding_.activity < 0 || binding_.activity >= e4::kRows) return nullptr;
   return f100::record(block, f100::SectionE4) + static_cast<std::size_t>(binding_.activity) * e4::kRowSize;
 }
@@ -140,7 +140,10 @@ void CModsEmpreEdit::ClearDetail() {
 }
 
 void CModsEmpreEdit::PrepareDialog(CTemplateDlg& dlg) const {
-  dlg.shownMember = doc::ShownMember();
+  // The dialog opens over no window: it works on the edit's declaration.
+  const doc::DeclarationRef declaration = Declaration();
+  ui::AttachDeclaration(dlg, declaration.Model(), declaration.IsForm100());
+  dlg.shownMember = declaration.ShownMember();
   dlg.hasOtherMembers = HasOtherMembers() ? 1 : 0;
 }
 
@@ -156,7 +159,7 @@ int CModsEmpreEdit::Run(Dialog& dlg, bool seasonDays, const std::function<void(D
   if (setUp) setUp(dlg);
   PrepareDialog(dlg);
   const int result = dlg.DoModal();
-  if (result == ui::IDOK) std::memcpy(binding_.record, dlg.Data(), mr::kSize);
+  if (result == ui::IDOK) ui::StoreBytes(Declaration(), binding_.record, std::span<const std::uint8_t>(dlg.Data(), mr::kSize));
   return result;
 }
 
@@ -174,7 +177,7 @@ int CModsEmpreEdit::OpenNonSalariedDialog() {
   modules::CPersonalNoAsalariadoDlg dlg;
   const std::uint8_t* row = ActivityRow();
   std::array<std::uint8_t, 5> household{};
-  if (const doc::DeclarationModel* m = doc::ActiveForm100()) household = m->Household();
+  if (const doc::DeclarationModel* m = Declaration().Form100()) household = m->Household();
   const std::uint8_t holder = row ? e4::Holder.get(row) : 0;
   const double maxEmployees = row ? e4::MaxEmployees.get(row) : 0.0;
   return Run<modules::CPersonalNoAsalariadoDlg>(
@@ -252,7 +255,7 @@ int CModsEmpreEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyb
   if (ch == kChEscape) return CDoubleEdit::FilterChar(ch, repeat, flags, fromKeyboard);
   int r;
   if (kind_ == -1) {
-    if (SingleMemberOfSeveral()) {
+    if (SingleMemberOfSeveral(Declaration())) {
       ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
       return kRefuse;
     }
@@ -273,7 +276,7 @@ int CModsEmpreEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyb
 int CModsEmpreEdit::FilterKeyDown(int key, int repeat, int flags) {
   if (key == Qt::Key_Delete) {
     if (kind_ == -1) {
-      if (SingleMemberOfSeveral()) {
+      if (SingleMemberOfSeveral(Declaration())) {
         ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
         return kRefuse;
       }

@@ -110,7 +110,7 @@ void AnnexBinder::ApplyHousehold() {
   for (const ControlDef& d : tmpl_.controls) {
     const int member = d.options & kOptSpouse ? kSpouse : d.options & kOptChild1 ? kChild1
                      : d.options & kOptChild2 ? kChild2 : 0;
-    if (member && !HouseholdHas(member))
+    if (member && !DeclarationOf(dialog_).HouseholdHas(member))
       if (QWidget* w = FindControl(dialog_, d.id)) w->setEnabled(false);
   }
 }
@@ -123,7 +123,9 @@ CAnnexDlg::CAnnexDlg(const DialogTemplate& tmpl, std::size_t blockBytes, const A
   extra = args.extra;
 }
 
-bool CAnnexDlg::ReadOnlyView() const { return shownMember != kFamilyUnit && doc::HouseholdHasSeveralHolders(); }
+bool CAnnexDlg::ReadOnlyView() const {
+  return shownMember != kFamilyUnit && DeclarationOf(this).HouseholdHasSeveralHolders();
+}
 
 void CAnnexDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();

@@ -127,7 +127,8 @@ int CBoxEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
   unsigned char* b = Byte();
   if (!b) return 0;
-  *b = text().trimmed().compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+  const std::uint8_t mark = text().trimmed().compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+  WriteBound(b, 1, [mark](std::uint8_t* p) { *p = mark; });
   return 1;
 }
 

@@ -8,10 +8,12 @@
 #include "blocks/numtext.h"
 #include <QPainter>
 
+#include "data/doc/overflow_warning.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_definition.h"
+#include "ui/declaration_of.h"
 #include "ui/drawing_target.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -77,14 +79,19 @@ void ShowOverflowOnce() {
 
 }  // namespace
 
+doc::DeclarationRef CBoxField::Declaration() const {
+  if (declaration || !owner) return declaration;
+  return ui::DeclarationOf(owner);
+}
+
 int CBoxField::NumberSlot() const {
-  const int h = doc::ShownMember();
+  const int h = Declaration().ShownMember();
   if (occurrences > 1 && h != 0) return h - 1 < occurrences ? h - 1 : -1;
   return 0;
 }
 
 std::size_t CBoxField::TextOffset() const {
-  const int h = doc::ShownMember();
+  const int h = Declaration().ShownMember();
   if (occurrences >= 2 && occurrences >= h && h > 0)
     return static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(width);
   return 0;

@@ -16,6 +16,9 @@ class QPainter;
 
 #include "blocks/field.h"
 #include "blocks/rounding.h"
+#include "data/doc/declaration_ref.h"
+
+class QObject;
 
 namespace ui {
 // What a box hands to the dialog it opens, named: every reader takes only the kind it reads, so a
@@ -68,6 +71,11 @@ class CBoxField {
   int checkKey = 0;            // check marks: the number of the format, once an editor took it
   int shownDecimals = 0;
   int specParsed = 0;
+  // The declaration whose shown member the per-member slots follow: a page's box is given its
+  // page's; an edit's own box follows the window the edit stands in (`owner`). None: the first slot.
+  doc::DeclarationRef declaration;
+  const QObject* owner = nullptr;
+  doc::DeclarationRef Declaration() const;
 
   char TypeLetter() const { return StrValidac.empty() ? '\0' : StrValidac[0]; }
 

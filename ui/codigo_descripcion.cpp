@@ -80,9 +80,9 @@ int CCodigoDescripcion::StoreToData() {
   CheckText(text());
   const std::string bytes = platform::Utf8ToCp1252(text().toStdString());
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(box_->width, 0)));
-  std::memcpy(box_->data, bytes.data(), n);
+  WriteBound(box_->data, n, [&](std::uint8_t* p) { std::memcpy(p, bytes.data(), n); });
   box_->UpdateText();
-  if (modified_) doc::MarkEditedSincePrinted();
+  if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;
 }
 

@@ -253,7 +253,10 @@ int CDateEdit::StoreToData() {
     ShowMessage(QStringLiteral("WIN008"), platform::kIconHand);
     return 1;
   }
-  if (Width() == 8) f.set(box_->data, platform::Utf8ToCp1252(CompleteStoredDate(stored).toStdString()));
+  if (Width() == 8) {
+    const std::string date = platform::Utf8ToCp1252(CompleteStoredDate(stored).toStdString());
+    WriteBound(blocks::at(box_->data, f.off), f.width, [&](std::uint8_t* p) { blocks::Text{0, f.width}.set(p, date); });
+  }
   return 1;
 }
 
@@ -314,7 +317,8 @@ int CIntegerEdit::StoreToData() {
   const std::int32_t v = ui::typed::ParseIntegerText(text());
   const int slot = box_->NumberSlot();
   if (slot < 0) return 0;
-  blocks::I32{0}(static_cast<std::size_t>(slot)).set(box_->data, v);
+  WriteBound(blocks::at(box_->data, static_cast<std::size_t>(slot) * 4), 4,
+             [v](std::uint8_t* p) { blocks::I32{0}.set(p, v); });
   return 1;
 }
 

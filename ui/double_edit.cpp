@@ -147,7 +147,7 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
 
 int CDoubleEdit::MemberIndex() const {
   const int occ = box_ ? box_->occurrences : 0;
-  const int m = doc::ShownMember();
+  const int m = Declaration().ShownMember();
   if (occ >= 2 && m >= 1) return m <= occ ? m - 1 : -1;
   return 0;
 }
@@ -159,9 +159,10 @@ int CDoubleEdit::StoreToData() {
   const double v = t.isEmpty() || t.startsWith(u' ') ? 0.0 : ParseAmountText(t);
   const int idx = MemberIndex();
   if (idx < 0) return 0;
-  blocks::F64{0}(static_cast<std::size_t>(idx)).set(box_->data, v);
+  WriteBound(blocks::at(box_->data, static_cast<std::size_t>(idx) * 8), 8,
+             [v](std::uint8_t* p) { blocks::F64{0}.set(p, v); });
   box_->UpdateText();
-  if (modified_) doc::MarkEditedSincePrinted();
+  if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <vector>
+
 
 #include "blocks/numtext.h"
 #include "platform/cp1252.h"
@@ -40,6 +42,7 @@ CEditEx::CEditEx(CBoxField* box, QWidget* parent) : QLineEdit(parent), box_(box)
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) { Init(); }
 
 CEditEx::CEditEx(int width, QWidget* parent) : QLineEdit(parent), box_(new CBoxField), ownsBox_(true) {
+  box_->owner = this;
   box_->width = width;
   box_->StrValidac = std::string("S").append(std::to_string(width));
   box_->NumeroDeCo = 1;
@@ -126,10 +129,14 @@ int CEditEx::SetShownDecimals(int count) {
   return prev;
 }
 
-bool CEditEx::HasOtherMembers() { return doc::HouseholdHasSeveralHolders(); }
+doc::DeclarationRef CEditEx::Declaration() const {
+  if (box_ && box_->declaration) return box_->declaration;
+  return ui::DeclarationOf(this);
+}
 
 bool CEditEx::MemberViewRefuses() const {
-  return doc::ShownMember() != ui::kFamilyUnit && HasOtherMembers() && !IsInputAllowed();
+  const doc::DeclarationRef declaration = Declaration();
+  return declaration.ShownMember() != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders() && !IsInputAllowed();
 }
 
 bool CEditEx::BaseCharAccepted(char32_t ch) const {
@@ -162,9 +169,23 @@ int CEditEx::StoreToData() {
   if (!box_ || !box_->data) return 0;
   std::string bytes = platform::Utf8ToCp1252(text().toStdString());
   if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  const blocks::Text f{box_->TextOffset(), static_cast<std::size_t>(std::max(box_->width, 0))};
-  f.set(box_->data, bytes);
+  const blocks::Text f{0, static_cast<std::size_t>(std::max(box_->width, 0))};
+  WriteBound(blocks::at(box_->data, box_->TextOffset()), f.width, [&](std::uint8_t* p) { f.set(p, bytes); });
   return 1;
+}
+
+void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
+  if (!at) return;
+  const doc::DeclarationRef declaration = Declaration();
+  auto* bound = static_cast<std::uint8_t*>(at);
+  if (!ui::InBlock(declaration, bound, length)) {
+    write(bound);
+    return;
+  }
+  std::vector<std::uint8_t> value(bound, bound + length);
+  write(value.data());
+  ui::StoreBytes(declaration, bound, value);
+  wroteThroughModel_ = true;
 }
 
 void CEditEx::LoadFromData(int) {
@@ -285,7 +306,7 @@ void CEditEx::DataExchange(bool save) {
   if (save) {
     StoreToData();
     if (box_) box_->UpdateText();
-    doc::MarkEditedSincePrinted();
+    Declaration().MarkEditedSincePrinted();
   } else {
     LoadFromData(1);
   }

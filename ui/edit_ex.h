@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "blocks/field.h"
 #include "ui/box_field.h"
@@ -84,7 +85,9 @@ class CEditEx : public QLineEdit {
   void SetAllowApostrophe(bool allow) { allowApostrophe_ = allow; }
   void SetEditableInMemberView(bool editable);
   int SetShownDecimals(int count);
-  static bool HasOtherMembers();
+  // The declaration the edit works on: its box's, else that of the window it stands in.
+  doc::DeclarationRef Declaration() const;
+  bool HasOtherMembers() const { return Declaration().HouseholdHasSeveralHolders(); }
   void OpenCalculator();
   // The framework's data exchange of this field: save stores and marks the declaration edited.
   void DataExchange(bool save);
@@ -105,6 +108,8 @@ class CEditEx : public QLineEdit {
   // window around the edit may offer its commands at once.
   void SetModifiedListener(std::function<void()> listener) { modifiedListener_ = std::move(listener); }
   bool IsValidated() const { return validated_; }
+  // Whether a store went through the declaration's model since last asked.
+  bool TakeWroteThroughModel() { return std::exchange(wroteThroughModel_, false); }
   // The control's own read-only state (the style) or the descriptor's.
   bool ControlReadOnly() const { return isReadOnly() || IsReadOnly(); }
   void MarkModified() {
@@ -147,6 +152,10 @@ class CEditEx : public QLineEdit {
   bool IsDialogChild() const;
   void SendKeyDownToHost(int key, Qt::KeyboardModifiers mods);
   void ApplyColours(bool focused);
+  // Stores a typed value: `write` sets it into a copy of the `length` bound bytes at `at`, which
+  // goes through the declaration's model when the bytes lie in its block (so the page hears of
+  // them and an unchanged value changes nothing), else is written in place (a dialog's own copy).
+  void WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write);
 
   CBoxField* box_ = nullptr;
   bool ownsBox_ = false;
@@ -154,6 +163,7 @@ class CEditEx : public QLineEdit {
   bool validated_ = true;
   bool modified_ = false;
   bool allowApostrophe_ = true;
+  bool wroteThroughModel_ = false;
   std::function<void()> modifiedListener_;
 
  private:

@@ -35,8 +35,9 @@ void CRowMatrixPage::EnableRow(int row, bool enable) {
 void CRowMatrixPage::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   const int m = shownMember;
-  editable_ = m == ui::kFamilyUnit || (m == ui::kDeclarant && !ui::HouseholdHas(ui::kSpouse) &&
-                                       !ui::HouseholdHas(ui::kChild1) && !ui::HouseholdHas(ui::kChild2));
+  const doc::DeclarationRef declaration = ui::DeclarationOf(this);
+  editable_ = m == ui::kFamilyUnit || (m == ui::kDeclarant && !declaration.HouseholdHas(ui::kSpouse) &&
+                                       !declaration.HouseholdHas(ui::kChild1) && !declaration.HouseholdHas(ui::kChild2));
 }
 
 void CRowMatrixPage::CompactRows() {

@@ -48,7 +48,7 @@ class RowMatrixBase : public Base {
   static constexpr int kMaxRows = MaxRows;
 
   RowMatrixBase(const ui::DialogTemplate& tmpl, QWidget* parent)
-      : Base(tmpl, parent), holderModeByte_(static_cast<unsigned char>(doc::ShownMember())) {}
+      : Base(tmpl, parent) {}
 
   // The matrix: ids in column order (column c, row r at r + c * rows).
   void SetMatrix(int rows, int columns, std::vector<int> ids) {
@@ -59,7 +59,8 @@ class RowMatrixBase : public Base {
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   bool IsEditable() const { return editable_; }
-  int HolderModeByte() const { return holderModeByte_; }
+  // The member shown by the declaration the window works on.
+  int HolderModeByte() const { return static_cast<unsigned char>(ui::DeclarationOf(this).ShownMember()); }
 
   int GetRowOfControl(int id) const { return cells_.RowOf(id); }
   int GetColumnOfControl(int id) const { return cells_.ColumnOf(id); }
@@ -87,10 +88,11 @@ class RowMatrixBase : public Base {
   virtual void MoveRow(int destination, int source) {}
   virtual void ClearRowData(int row) {}
   virtual int ApplyHolderMode() {
-    const int mode = holderModeByte_;
+    const int mode = HolderModeByte();
+    const doc::DeclarationRef declaration = ui::DeclarationOf(this);
     editable_ = mode == ui::kFamilyUnit ||
-                (mode == ui::kDeclarant && !ui::HouseholdHas(ui::kSpouse) && !ui::HouseholdHas(ui::kChild1) &&
-                 !ui::HouseholdHas(ui::kChild2));
+                (mode == ui::kDeclarant && !declaration.HouseholdHas(ui::kSpouse) &&
+                 !declaration.HouseholdHas(ui::kChild1) && !declaration.HouseholdHas(ui::kChild2));
     if (editable_) return 1;
     for (int r = 0; r < rows_; ++r) {
       const int owner = GetRowOwner(r);
@@ -156,7 +158,6 @@ class RowMatrixBase : public Base {
   int columns_ = 0;
   CellMatrix cells_;
   bool editable_ = true;
-  unsigned char holderModeByte_;
 };
 
 class CGestorDlg : public RowMatrixBase<CTemplateDlg, 12> {

@@ -94,8 +94,9 @@ void CDialogLauncherEdit::CreateBrowseButton() {
 int CDialogLauncherEdit::PrepareDialog(CTemplateDlg& dlg, bool withOccurrences) {
   if (!title_.empty()) dlg.caption = QString::fromStdString(title_);
   if (withOccurrences && box_) dlg.occurrences = box_->occurrences;
-  dlg.shownMember = doc::ShownMember();
-  dlg.hasOtherMembers = doc::HouseholdHasSeveralHolders() ? 1 : 0;
+  const doc::DeclarationRef declaration = Declaration();
+  dlg.shownMember = declaration.ShownMember();
+  dlg.hasOtherMembers = declaration.HouseholdHasSeveralHolders() ? 1 : 0;
   if (dlg.shownMember != ui::kFamilyUnit && dlg.hasOtherMembers)
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
   return 1;
@@ -105,7 +106,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    return open ? open(e, m_, BlockOf(HandedFor(box_, e), e)) : ui::kLaunchNotBuilt;
+    return open ? open(e, m_, BlockOf(HandedFor(box_, e), e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
   ui::AnnexArgs args;
@@ -119,10 +120,9 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   std::unique_ptr<ui::IAnnexDialog> dlg =
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
-  // A dialog opened without a parent still works on the declaration of the launcher's page.
-  if (!args.parent)
-    if (const doc::DeclarationRef open = ui::DeclarationOf(this))
-      ui::AttachDeclaration(dlg->Dialog(), open.Model(), open.IsForm100());
+  const doc::DeclarationRef declaration = Declaration();
+  // A dialog opened over no window works on the declaration of the box that opened it.
+  if (!args.parent) ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
   void* annex = HandedFor(box_, e);
   std::uint8_t* block = static_cast<std::uint8_t*>(BlockOf(annex, e));
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();
@@ -136,7 +136,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.list != ui::LaunchList::None && annex) dlg->SetListItems(*static_cast<ui::AnnexPointerList*>(annex));
   if (e.variant) dlg->Dialog().index = n_;
   const int result = dlg->Dialog().DoModal();
-  if (result == ui::IDOK && block) std::memcpy(block, dlg->AnnexBlock().data(), bytes);
+  if (result == ui::IDOK && block) ui::StoreBytes(declaration, block, dlg->AnnexBlock().first(bytes));
   return result;
 }
 

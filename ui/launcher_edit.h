@@ -21,7 +21,8 @@ constexpr int kLaunchNothing = -1;   // the entry opens nothing, silently
 constexpr int kLaunchNotBuilt = -2;  // the dialog of the entry is not part of this program yet
 // Runs the wizard of a launch entry of kind Wizard on the launcher's annex block, with the
 // launcher's holder mode; the wizard's result. The wizards folder sets it at start-up.
-using WizardOpener = std::function<int(const LaunchEntry& entry, int holderMode, void* annex)>;
+using WizardOpener =
+    std::function<int(const LaunchEntry& entry, int holderMode, void* annex, const doc::DeclarationRef& declaration)>;
 void SetWizardOpener(WizardOpener opener);
 }  // namespace ui
 

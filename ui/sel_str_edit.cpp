@@ -56,7 +56,7 @@ void CSelStrEdit::CreateDropButton() {
 
 void CSelStrEdit::ButtonClicked() {
   if (noOpen_) return;
-  const int shown = doc::ShownMember();
+  const int shown = Declaration().ShownMember();
   const bool exempt = name_ == "IDD_NOMAPE" || name_ == "IDD_CAMBIODOMICILIO" || name_ == "IDD_DATOSHIJO";
   if (shown != ui::kNoDeclaration && shown != ui::kFamilyUnit && HasOtherMembers() && !exempt) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
@@ -100,7 +100,7 @@ int CSelStrEdit::OpenSelection(int) {
     auto* kind = static_cast<std::uint8_t*>(list->block) + kElementKindOffset;
     dlg->AnnexBlock()[0] = *kind;
     result = dlg->Dialog().DoModal();
-    if (result == ui::IDOK) *kind = dlg->AnnexBlock()[0];
+    if (result == ui::IDOK) ui::StoreBytes(Declaration(), kind, dlg->AnnexBlock().first(1));
   } else if (ui::IsSelectionOpenerRegistered(name_)) {
     QPointer<CSelStrEdit> alive(this);
     result = ui::RunSelectionOpener(name_, *this);
@@ -146,7 +146,7 @@ int CSelStrEdit::FilterKeyDown(int key, int repeat, int flags) {
     return kHandled;
   }
   if (key == Qt::Key_Delete) {
-    if (doc::ShownMember() != ui::kFamilyUnit && HasOtherMembers()) return kRefuse;
+    if (Declaration().ShownMember() != ui::kFamilyUnit && HasOtherMembers()) return kRefuse;
     return Clear(true);
   }
   return CEditEx::FilterKeyDown(key, repeat, flags);

@@ -1,16 +1,15 @@
 // What the dialog framework keeps of the program besides the open declaration: the application
-// options and the main window. The declaration's shown member and household are its model's
-// (data/doc/active_declaration.h). User-interface thread only.
+// options and the main window. The declaration's shown member and household are its model's, which
+// a window reaches through ui::DeclarationOf. User-interface thread only.
 #pragma once
 
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 
 class QWidget;
 
 namespace ui {
 
 using enum doc::Member;
-using doc::HouseholdHas;
 
 struct Session {
   // The plain-colours (accessibility) option: system colours, no flat buttons.

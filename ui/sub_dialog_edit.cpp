@@ -7,6 +7,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/annex_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 
@@ -86,7 +87,7 @@ int CSubDialogEdit::OpenSubDialog() {
     auto move = [&](void* field, std::size_t at, std::size_t n) {
       if (!field || b.size() < at + n) return;
       if (in) std::memcpy(b.data() + at, field, n);
-      else std::memcpy(field, b.data() + at, n);
+      else ui::StoreBytes(Declaration(), field, b.subspan(at, n));
     };
     switch (e->data) {
       case ui::SubDialogData::OneField5: move(option, 0, 5); break;

@@ -14,9 +14,9 @@
 
 namespace ui {
 
-int HolderLegendId(int mode, bool hasOtherMembers) {
-  const bool spouse = hasOtherMembers && HouseholdHas(kSpouse);
-  const bool child1 = HouseholdHas(kChild1), child2 = HouseholdHas(kChild2);
+int HolderLegendId(int mode, bool hasOtherMembers, const doc::DeclarationRef& declaration) {
+  const bool spouse = hasOtherMembers && declaration.HouseholdHas(kSpouse);
+  const bool child1 = declaration.HouseholdHas(kChild1), child2 = declaration.HouseholdHas(kChild2);
   auto byChildren = [&](int both, int none, int first) { return child2 ? both : !child1 ? none : first; };
   switch (mode) {
     case 0:
@@ -30,8 +30,8 @@ int HolderLegendId(int mode, bool hasOtherMembers) {
   }
 }
 
-QString HolderLegend(int mode, bool hasOtherMembers) {
-  const int id = HolderLegendId(mode, hasOtherMembers);
+QString HolderLegend(int mode, bool hasOtherMembers, const doc::DeclarationRef& declaration) {
+  const int id = HolderLegendId(mode, hasOtherMembers, declaration);
   return id ? platform::LoadString(id) : QString();
 }
 
@@ -111,6 +111,10 @@ CTemplateHost::CTemplateHost(QWidget* window, const ui::DialogTemplate& tmpl)
 
 CEditEx* CTemplateHost::Edit(int id) const { return dynamic_cast<CEditEx*>(GetDlgItem(id)); }
 
+QString CTemplateHost::GetHolderLegend() const {
+  return ui::HolderLegend(holderMode, hasOtherMembers != 0, ui::DeclarationOf(window_));
+}
+
 bool CTemplateHost::BuildOnce() {
   if (created_) return false;
   created_ = true;
@@ -162,7 +166,8 @@ void CTemplateDlg::OnInitDialog() {
   adjustSize();
   PlaceOverMainWindow(this);
   if (liveCount_ == 1) brushExists_ = true;
-  if (shownMember != ui::kFamilyUnit && doc::HouseholdHasSeveralHolders()) CTemplatePropPg::SetChildEditsEnabled(this, 0);
+  if (shownMember != ui::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders())
+    CTemplatePropPg::SetChildEditsEnabled(this, 0);
 }
 
 void CTemplateDlg::SetButtonIcon(int id, int iconId, bool flat) { SetUpButton(this, id, iconId, flat); }
@@ -180,7 +185,7 @@ void CTemplateDlg::showEvent(QShowEvent* e) {
 }
 
 void CTemplateDlg::OnOK() {
-  if (shownMember == ui::kFamilyUnit || !doc::HouseholdHasSeveralHolders()) done(ui::IDOK);
+  if (shownMember == ui::kFamilyUnit || !ui::DeclarationOf(this).HouseholdHasSeveralHolders()) done(ui::IDOK);
   else done(ui::IDCANCEL);
 }
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include "data/doc/declaration_ref.h"
 #include "ui/dialog_template.h"
 #include "ui/edit_host.h"
 #include "ui/owner_draw_button.h"
@@ -20,9 +21,9 @@ namespace ui {
 enum LookFlag : int { kLookOk = 1, kLookCancel = 2, kLookHelp = 4, kLookFlat = 0x100 };
 constexpr int kHelpButtonId = 372;
 constexpr int kHolderLegendId = 1294;
-// String id of the holder legend for a holder mode and household (0 = empty legend).
-int HolderLegendId(int holderMode, bool hasOtherMembers);
-QString HolderLegend(int holderMode, bool hasOtherMembers);
+// String id of the holder legend for a holder mode and `declaration`'s household (0 = empty legend).
+int HolderLegendId(int holderMode, bool hasOtherMembers, const doc::DeclarationRef& declaration);
+QString HolderLegend(int holderMode, bool hasOtherMembers, const doc::DeclarationRef& declaration);
 }  // namespace ui
 
 // The state that the launcher sets on a dialog or page before its modal run.
@@ -45,7 +46,7 @@ class CTemplateHost : public ui::IEditHost, public OpeningState {
   template <class T>
   T* Item(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
   CEditEx* Edit(int id) const;
-  QString GetHolderLegend() const { return ui::HolderLegend(holderMode, hasOtherMembers != 0); }
+  QString GetHolderLegend() const;
   const QFont& DialogFont() const { return font_; }
 
   // Edit handlers, called with the control id.

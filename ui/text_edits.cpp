@@ -81,7 +81,8 @@ int CYesNoEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
   if (!box_ || !box_->data) return 0;
   const QString t = text();
-  blocks::U8{0}.set(box_->data, t == QLatin1String("SI") ? kYes : t == QLatin1String("NO") ? kNo : kUnanswered);
+  const std::uint8_t answer = t == QLatin1String("SI") ? kYes : t == QLatin1String("NO") ? kNo : kUnanswered;
+  WriteBound(box_->data, 1, [answer](std::uint8_t* p) { *p = answer; });
   return 1;
 }
 

@@ -37,19 +37,16 @@ QString HolderWord(int code) {
   return code >= 1 && code <= 5 ? platform::LoadString(ids[code]).toUpper() : QString();
 }
 
-bool HolderAvailable(int mode, int code) {
+bool HolderAvailable(int mode, int code, const doc::DeclarationRef& declaration) {
   if (code == kHolderNone) return true;
   const char letter = HolderLetter(code);
   if (!letter || !HolderModeAccepts(mode, static_cast<char32_t>(letter))) return false;
-  if (code == kHolderCommon && !HouseholdHas(kSpouse)) return false;
-  return HouseholdHas(code);  // code 1 reads the family-unit flag, 2 the declarant's ...
+  if (code == kHolderCommon && !declaration.HouseholdHas(kSpouse)) return false;
+  return declaration.HouseholdHas(code);  // code 1 reads the family-unit flag, 2 the declarant's ...
 }
 
 }  // namespace ui
 
-namespace {
-bool InMemberView() { return doc::ShownMember() >= ui::kDeclarant; }
-}  // namespace
 
 // The field is one byte but the edit shows a word: no character limit on the text.
 CTitularEdit::CTitularEdit(CBoxField* box, QWidget* parent) : CListaEdit(box, nullptr, parent) {
@@ -108,21 +105,22 @@ int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
   if (!box_ || !box_->data) return kRefuse;
   const char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   const int code = ui::HolderCodeOfLetter(c);
-  if (code < 0 || !ui::HolderModeAccepts(mode_, c) || (code == ui::kHolderCommon && !ui::HouseholdHas(ui::kSpouse)))
+  const doc::DeclarationRef declaration = Declaration();
+  if (code < 0 || !ui::HolderModeAccepts(mode_, c) || (code == ui::kHolderCommon && !declaration.HouseholdHas(ui::kSpouse)))
     return kRefuse;
   unsigned char stored;
   if (!InMemberView()) {
-    if (!ui::HolderAvailable(mode_, code)) return kRefuse;
+    if (!ui::HolderAvailable(mode_, code, declaration)) return kRefuse;
     stored = static_cast<unsigned char>(code);
   } else {
     if (c != U'D') return kRefuse;
-    stored = static_cast<unsigned char>(doc::ShownMember());
+    stored = static_cast<unsigned char>(declaration.ShownMember());
   }
   SetCode(stored);
   ShowWord(stored);
   MarkModified();
   Notify(ui::kNotifyValueStored);
-  doc::MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   if (Code() != stored) {
     ShowWord(Code());
     modified_ = false;
@@ -138,7 +136,7 @@ int CTitularEdit::SearchWithFilter(char32_t ch) {
   LoadFromData(1);
   MarkModified();
   const int answer = AskClear();
-  doc::MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   if (answer == 0) return 1;
   SetCode(0);
   Notify(ui::kNotifyValueStored);
@@ -166,9 +164,9 @@ int CTitularEdit::LoadTable() {
   AddLine(QString(), QStringLiteral("0"));
   if (!InMemberView()) {
     for (int code = 1; code <= 5; ++code)
-      if (ui::HolderAvailable(mode_, code)) AddLine(ui::HolderWord(code), QString::number(code));
+      if (ui::HolderAvailable(mode_, code, Declaration())) AddLine(ui::HolderWord(code), QString::number(code));
   } else {
-    AddLine(ui::HolderWord(ui::kHolderDeclarant), QString::number(doc::ShownMember()));
+    AddLine(ui::HolderWord(ui::kHolderDeclarant), QString::number(Declaration().ShownMember()));
   }
   const unsigned char code = Code();
   int selected = 0;
@@ -197,9 +195,9 @@ int CTitularEdit::ApplySelection() {
     if (box_) box_->displayText = text();
     return 1;
   }
-  SetCode(static_cast<unsigned char>(InMemberView() ? doc::ShownMember() : code));
+  SetCode(static_cast<unsigned char>(InMemberView() ? Declaration().ShownMember() : code));
   ShowWord(Code());
   MarkModified();
-  doc::MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   return 1;
 }

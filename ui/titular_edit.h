@@ -4,6 +4,7 @@
 // the household are offered. In a member view only "D" is taken and means the member shown.
 #pragma once
 
+#include "data/doc/declaration_ref.h"
 #include "ui/lista_edit.h"
 
 namespace ui {
@@ -19,8 +20,8 @@ bool HolderModeAccepts(int mode, char32_t letter);
 // The word of a code in the interface language ("COMÚN" ...), empty for 0.
 QString HolderWord(int code);
 // Available in the household: blank always; otherwise the mode accepts it, "O" needs a spouse,
-// and the member of index code-1 is present.
-bool HolderAvailable(int mode, int code);
+// and the member of index code-1 is present in `declaration`'s household.
+bool HolderAvailable(int mode, int code, const doc::DeclarationRef& declaration);
 }  // namespace ui
 
 class CTitularEdit : public CListaEdit {
@@ -51,5 +52,7 @@ class CTitularEdit : public CListaEdit {
   void ShowWord(int code);
   // The word shown for a code: "DECLARANTE" in a member view.
   QString HolderWordShown(int code) const;
+  // One member of the household is shown, not the family unit.
+  bool InMemberView() const { return Declaration().ShownMember() >= ui::kHolderDeclarant; }
   int mode_ = 0;
 };

@@ -92,7 +92,10 @@ void CAsistente::EnsureCreated() {
   buttonRow_ = new QHBoxLayout;
   buttonRow_->addStretch(1);
   column->addLayout(buttonRow_);
+  // A page builds itself before it joins the sheet: it is given the sheet's declaration.
+  const doc::DeclarationRef declaration = ui::DeclarationOf(this);
   for (CTemplatePropPg* page : pages_) {
+    if (declaration) ui::AttachDeclaration(*page, declaration.Model(), declaration.IsForm100());
     page->EnsureCreated();
     stack_->addWidget(page);
     tabs_->addTab(page->windowTitle());

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "ui/sub_dialog_edit.h"
 
 namespace wizards {
@@ -90,7 +90,7 @@ QWidget* CDisconformidadDlg::CreateCustomControl(const ui::ControlDef&, QWidget*
 
 void CDisconformidadDlg::OnInitAnnex() {
   // The declaration's own marks win over what the box handed in.
-  if (const std::uint8_t* block = doc::Form100Block())
+  if (const std::uint8_t* block = ui::DeclarationOf(this).Form100Block())
     std::memcpy(Data(), block + f100::Family.offset + f100::family::Disagreement.off, 5);
   for (int k = 0; k < kMembers; ++k) {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
@@ -103,13 +103,14 @@ void CDisconformidadDlg::OnInitAnnex() {
 }
 
 void CDisconformidadDlg::EnableMemberEdits() {
-  const bool memberView = doc::ShownMember() != doc::kFamilyUnit && doc::HouseholdHasSeveralHolders();
+  const doc::DeclarationRef declaration = ui::DeclarationOf(this);
+  const bool memberView = declaration.ShownMember() != doc::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
   for (int k = 0; k < kMembers; ++k) {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
     if (!edit) continue;
     if (memberView) edit->SetEditableInMemberView(true);
     // The open button follows its edit's enabled state.
-    edit->setEnabled(k == 0 || doc::HouseholdHas(kHouseholdMember[k]));
+    edit->setEnabled(k == 0 || declaration.HouseholdHas(kHouseholdMember[k]));
   }
 }
 

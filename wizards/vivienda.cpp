@@ -14,7 +14,7 @@
 #include "blocks/family_entries.h"
 #include "blocks/numtext.h"
 #include "blocks/rounding.h"
-#include "data/doc/active_declaration.h"
+#include "ui/declaration_of.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -92,7 +92,10 @@ constexpr int kStrWipeNote = 98919;
 constexpr int kStrMurciaNote = 98918;
 
 bool Blank(std::string_view t) { return t.empty() || t[0] == '\0' || t[0] == ' '; }
-bool Member(int mode) { return mode != ui::kFamilyUnit && doc::HouseholdHasSeveralHolders(); }
+// One member of a household with several is shown: the window shows that member's share only.
+bool Member(const QWidget* window, int mode) {
+  return mode != ui::kFamilyUnit && ui::DeclarationOf(window).HouseholdHasSeveralHolders();
+}
 QWidget* Control(QWidget* page, int id) { return ui::FindControl(page, id); }
 void Enable(QWidget* page, int id, bool on) {
   if (QWidget* w = Control(page, id)) w->setEnabled(on);
@@ -243,17 +246,17 @@ void CInverVivi::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Investment();
   working_ = committed_;
-  shownMember = doc::ShownMember();
-  hasOtherMembers = doc::HouseholdHasSeveralHolders() ? 1 : 0;
+  shownMember = ui::DeclarationOf(this).ShownMember();
+  hasOtherMembers = ui::DeclarationOf(this).HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
   binder_.Bind(working_.data());
   // The accounts dialog always receives the data, never the member's view of it.
   std::uint8_t* accounts =
-      (Member(shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
+      (Member(this, shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
   for (int id : kAccounts)
     if (auto* l = Item<CDialogLauncherEdit>(id)) l->SetOption(accounts);
-  if (Member(shownMember)) {
+  if (Member(this, shownMember)) {
     PrepareMemberView();
     SetChildEditsEnabled(this, 0);
   }
@@ -462,14 +465,14 @@ void CCompAdq::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Compensation();
   working_ = committed_;
-  shownMember = doc::ShownMember();
-  hasOtherMembers = doc::HouseholdHasSeveralHolders() ? 1 : 0;
+  shownMember = ui::DeclarationOf(this).ShownMember();
+  hasOtherMembers = ui::DeclarationOf(this).HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
   binder_.Bind(working_.data());
   for (const auto& item : kIncentiveIds)
     for (int id : item) Enable(this, id, false);
-  if (Member(shownMember)) SetChildEditsEnabled(this, 0);
+  if (Member(this, shownMember)) SetChildEditsEnabled(this, 0);
   limits_ = {365.0, 365.0};
   RefreshEnabledRows();
   if (!IsEditable()) CompactRows();
@@ -485,8 +488,8 @@ void CCompAdq::Recalculate() {
   if (!initialised_) return;
   if (sheet_.Block())
     ComputeCompensation(sheet_.Block(), sheet_.InvestmentPage().Working(), working_.data());
-  if (Member(shownMember)) comp::Incentives.clear(working_.data());
-  else if (!doc::HouseholdHasSeveralHolders())
+  if (Member(this, shownMember)) comp::Incentives.clear(working_.data());
+  else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders())
     for (int item = 0; item < 5; ++item) comp::Incentive(0, item).set(working_.data(), 0.0);
   Reload();
 }
@@ -697,15 +700,18 @@ namespace housing {
 
 void SetSheetRunner(std::function<int(CVivienda&)> runner) { Runner() = std::move(runner); }
 
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block) {
+int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block,
+                     const doc::DeclarationRef& declaration) {
   if (!block) return ui::IDCANCEL;
   std::uint8_t* investment = !fromCompensation && annex ? annex : block + kInvestmentAt;
   std::uint8_t* compensation = fromCompensation && annex ? annex : block + kCompensationAt;
   CVivienda sheet(platform::LoadString(CVivienda::kCaptionString), nullptr, fromCompensation ? 1 : 0, holderMode, block);
+  // Opened over no page: its pages find the declaration through the sheet.
+  ui::AttachDeclaration(sheet, declaration.Model(), declaration.IsForm100());
   std::memcpy(sheet.Investment().data(), investment, inv::kSize);
   std::memcpy(sheet.Compensation().data(), compensation, comp::kSize);
-  const int shown = doc::ShownMember();
-  if (shown != ui::kFamilyUnit && doc::HouseholdHasSeveralHolders())
+  const int shown = declaration.ShownMember();
+  if (shown != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders())
     ui::ShowMessage(nullptr, QStringLiteral("100R025"), platform::kIconExclamation);
   const int result = Runner() ? Runner()(sheet) : sheet.DoModal();
   if (result != ui::IDOK) return result;
@@ -716,9 +722,10 @@ int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex,
 }
 
 void RegisterHousingWizard() {
-  ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, void* annex) {
+  ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, void* annex, const doc::DeclarationRef& declaration) {
     const bool fromCompensation = std::strcmp(e.name, "IDD_COMPADQ") == 0;
-    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), doc::Form100Block());
+    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration.Form100Block(),
+                            declaration);
   });
 }
 

@@ -230,8 +230,9 @@ class CVivienda : public CAsistente {
 
 namespace housing {
 // Opens the sheet for the launch entries "IDD_INVERVIVI" (first page) and "IDD_COMPADQ" (second)
-// on the open declaration; `annex` is the launching box's record. The sheet's result.
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block);
+// on `declaration`; `annex` is the launching box's record. The sheet's result.
+int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block,
+                     const doc::DeclarationRef& declaration);
 // How the opener runs the sheet (tests script it); DoModal when empty.
 void SetSheetRunner(std::function<int(CVivienda&)> runner);
 // Makes the launcher edits open the sheet for its two entries.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/doc/overflow_warning.h"
 #include "data/util/utilities.h"
 
 namespace doc {

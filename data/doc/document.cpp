@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/numtext.h"
+#include "data/doc/overflow_warning.h"
 
 #include "platform/texts.h"
 
@@ -66,9 +67,10 @@ bool ReadPageDefinition(const PageTables& tables, int pageCode, PageDefinition& 
 }
 
 CProg32Doc::CProg32Doc(store::DeclarationStore& store, DocumentHost& host, int kind, std::size_t blockSize, bool form100)
-    : store_(store), host_(host), model_(blockSize), active_(model_, form100), form100_(form100), kind_(kind) {}
+    : store_(store), host_(host), model_(blockSize), form100_(form100), kind_(kind) {}
 
-CProg32Doc::~CProg32Doc() = default;
+// A closing declaration arms the box-overflow warning for the next one.
+CProg32Doc::~CProg32Doc() { overflow_warning::Arm(); }
 
 void CProg32Doc::SetKey(std::string_view key) {
   key_ = store::PadKey(store::FirstChars(key));

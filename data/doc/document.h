@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "data/db/ado.h"
-#include "data/doc/active_declaration.h"
 #include "data/doc/declaration_ref.h"
 #include "data/doc/declaration_model.h"
 #include "data/doc/reference.h"
@@ -197,7 +196,6 @@ class CProg32Doc {
   store::DeclarationStore& store_;
   DocumentHost& host_;
   DeclarationModel model_;
-  ActiveDeclarationScope active_;
   bool form100_;
   ReferenceSettings referenceSettings_;
   std::string key_;

@@ -8,6 +8,7 @@
 
 #include "blocks/family_entries.h"
 #include "blocks/form100_payment.h"
+#include "data/doc/overflow_warning.h"
 #include "data/doc/reference.h"
 #include "data/util/utilities.h"
 

@@ -61,6 +61,7 @@ void CActivityRowsList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   CBindingTableList::BindPageData(0);
   table_ = MakeTable();
+  if (table_) table_->SetDeclaration(Declaration());
   BindRows();
   EnableRows(0);
 }
@@ -129,7 +130,8 @@ void CActivityPage::Ending() {
 }
 
 void CActivityPage::ShowInformation(int row) {
-  if (Activities()->Declaration().ShownMember() != doc::kFamilyUnit && CEditEx::HasOtherMembers())
+  if (const doc::DeclarationRef d = Activities()->Declaration();
+      d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
     Ask("100R025", MessageIcon::Warning);
   if (Event(row, informationEvent_) != 1) return;
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();

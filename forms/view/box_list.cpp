@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/db/ado.h"
+#include "data/doc/document.h"
+#include "forms/view/page_view.h"
 #include "ui/box_definition.h"
 
 namespace forms {
@@ -144,6 +146,7 @@ bool CPageBoxList::LoadFromControlX(int pageCode, double scale) {
         box->rect = ScaledRect(row, scale);
         box->ApplyFormatSpec();
         box->loadedReadOnly = box->SoloLectur;
+        box->declaration = tables_.declaration;
         boxes_.push_back(std::move(box));
       }
       loaded = true;
@@ -174,6 +177,7 @@ bool CPageBoxList::LoadBoxesNoGeometry(int pageCode) {
     box->Identifica = row.identifica;
     box->StrValidac = row.strValidac;
     box->ApplyFormatSpec();
+    box->declaration = tables_.declaration;
     boxes_.push_back(std::move(box));
   }
   RefreshSheet(1);
@@ -199,6 +203,13 @@ bool CPageBoxList::PageHasBoxes(db::CAdoConnection* local, int pageCode) {
 void CPageBoxList::ClearBoxes() {
   ReleasePageData();
   boxes_.clear();
+}
+
+doc::DeclarationRef CPageBoxList::Declaration() const {
+  if (tables_.declaration) return tables_.declaration;
+  if (view_)
+    if (doc::CProg32Doc* d = view_->GetDocument()) return d->Declaration();
+  return {};
 }
 
 }  // namespace forms

@@ -25,11 +25,13 @@ class CProg32View;
 enum BoxListText : int { kStrControlsDamaged = 74, kStrCannotInitPage = 78 };
 
 // Where the loader reads: the local database and the screen language letter. The failure
-// messages go to `report` (a message box in the program); none: silent.
+// messages go to `report` (a message box in the program); none: silent. The boxes follow the
+// shown member and household of `declaration`.
 struct BoxTables {
   db::CAdoConnection* local = nullptr;
   char language = 'e';
   std::function<void(int stringId, bool stop)> report;
+  doc::DeclarationRef declaration = {};
 };
 
 class CPageBoxList {
@@ -42,6 +44,10 @@ class CPageBoxList {
   void SetTables(BoxTables tables) { tables_ = std::move(tables); }
   void SetOwningView(CProg32View* view) { view_ = view; }
   CProg32View* OwningView() const { return view_; }
+  // The declaration whose member and household the page follows: the one handed with the tables
+  // or over SetDeclaration (a list on no page, a filing page's), else its view's document's.
+  doc::DeclarationRef Declaration() const;
+  void SetDeclaration(doc::DeclarationRef declaration) { tables_.declaration = declaration; }
 
   int GetSize() const { return static_cast<int>(boxes_.size()); }
   CBoxField* GetAt(int index) const {
@@ -105,13 +111,6 @@ class CHolderPageBoxList : public CPageBoxList {
   int memberIndex = -1;
   int mode = -1;
   int fixedMember = 0;
-  // The declaration the list shows: the one handed over (a list on no page, a filing page's),
-  // else its view's document's.
-  doc::DeclarationRef Declaration() const;
-  void SetDeclaration(doc::DeclarationRef declaration) { declaration_ = declaration; }
-
- private:
-  doc::DeclarationRef declaration_;
 };
 
 }  // namespace forms

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "blocks/field.h"
-#include "data/doc/active_declaration.h"
 #include "data/doc/document.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
@@ -110,13 +109,6 @@ void CBindingTableList::ReleasePageData() {
   spent_.clear();
 }
 
-doc::DeclarationRef CHolderPageBoxList::Declaration() const {
-  if (declaration_) return declaration_;
-  if (const CProg32View* view = OwningView())
-    if (doc::CProg32Doc* d = view->GetDocument()) return d->Declaration();
-  return {doc::ActiveDeclaration(), doc::ActiveForm100() != nullptr};
-}
-
 int CBindingTableList::ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet,
                                             CommonRows common, std::size_t usedAt) const {
   const int m = Declaration().ShownMember();
@@ -187,7 +179,10 @@ void CBindingTableList::BindRows() {
 
 void CBindingTableList::ApplyHolderMode() {
   const int holder = Declaration().ShownMember();
-  for (auto& t : tables_) t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
+  for (auto& t : tables_) {
+    t->SetDeclaration(Declaration());
+    t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
+  }
   BindRows();
   if (layout_) continuationSheets = CountContinuationSheets();
 }
@@ -282,7 +277,10 @@ void CBindingTableList::BindPageData(int rebind) {
       box->HandOver(it->annex == 0 ? ui::Handed::DeclarationStart : ui::Handed::Record, block_.data() + it->annex);
   }
   for (const RowArea& area : rowAreas_)
-    if (area.model) tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+    if (area.model) {
+      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+      tables_.back()->SetDeclaration(Declaration());
+    }
   spent_.assign(tables_.size(), false);
   BindRows();
   for (const auto& [position, data] : outside_)
@@ -307,6 +305,7 @@ bool CFormView::LoadBoxList() {
   tables.language = Host().Language();
   IPageHost* host = &Host();
   tables.report = [host](int id, bool stop) { host->ShowStringMessage(id, stop); };
+  if (doc::CProg32Doc* d = GetDocument()) tables.declaration = d->Declaration();
   list_->SetTables(std::move(tables));
   list_->SetOwningView(this);
   return list_->LoadFromControlX(GetPageCode(), BoxScale());

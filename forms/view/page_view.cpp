@@ -17,11 +17,12 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "blocks/numtext.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
 #include "ui/codigo_descripcion.h"
@@ -473,11 +474,22 @@ bool CProg32View::LeaveEditedBox() {
 
 int CProg32View::CommitPendingEdit() {
   if (!editor_ || !editor_->IsModifiedEx()) return 0;
+  // A box bound inside the declaration's block is stored through the model, which hears of it when
+  // the bytes change; the view then announces only what the page's rule rewrote in place.
+  doc::CProg32Doc* d = GetDocument();
+  const CBoxField* box = edited_ >= 0 ? GetBox(edited_) : nullptr;
+  const doc::ByteRange range = d && box ? BoxRange(*box, d->Block()) : doc::ByteRange{};
+  editor_->TakeWroteThroughModel();
   editor_->StoreToData();
+  const bool throughModel = editor_->TakeWroteThroughModel() && d && range.offset + range.length <= d->Block().size();
+  std::vector<std::uint8_t> stored;
+  if (throughModel) stored.assign(d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset),
+                                  d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset + range.length));
   doc::overflow_warning::Arm();
   const int r = OnBoxEdited(editor_->GetDlgCtrlID());
   if (r == 1) {
-    AnnounceStored(edited_);
+    if (!throughModel || !std::equal(stored.begin(), stored.end(), d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset)))
+      AnnounceStored(edited_);
     RepaintBoxes();
     editor_->SetModifiedEx(false);
   }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "blocks/rounding.h"
-#include "data/doc/active_declaration.h"
 
 namespace forms {
 
@@ -88,8 +87,8 @@ void CScrollRowTable::Reload() {
 
 int CScrollRowTable::SetOwnerFilter(std::uint8_t holder) {
   filter_ = holder;
-  const bool alone = !doc::HouseholdHas(doc::kSpouse) && !doc::HouseholdHas(doc::kChild1) &&
-                     !doc::HouseholdHas(doc::kChild2);
+  const bool alone = !declaration_.HouseholdHas(doc::kSpouse) && !declaration_.HouseholdHas(doc::kChild1) &&
+                     !declaration_.HouseholdHas(doc::kChild2);
   if (holder == 1 || (holder == 2 && alone)) {
     Reload();
     return 1;
@@ -131,7 +130,7 @@ bool CScrollRowTable::CanScroll(int direction) const {
     if (w >= Capacity()) return false;
     if (GetRowOwnerInput(w) == 0 && !RowCountsAsFilled(w)) return false;
   }
-  const int limit = filter_ != 1 && doc::HouseholdHasSeveralHolders() ? count_ : Capacity();
+  const int limit = filter_ != 1 && declaration_.HouseholdHasSeveralHolders() ? count_ : Capacity();
   return first_ < limit - VisibleRows();
 }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/doc/declaration_ref.h"
+
 namespace forms {
 
 // Cell ids first .. first + count - 1 lie at offset, offset + step, ...
@@ -100,6 +102,8 @@ class CScrollRowTable {
   void ClearVisibleRows();
 
   void Reload();
+  // The declaration whose household the filter and the scrolling ask about (none: no other member).
+  void SetDeclaration(const doc::DeclarationRef& declaration) { declaration_ = declaration; }
   // Shows the member's records (1: all of them); 1.
   int SetOwnerFilter(std::uint8_t holder);
   int SetOwnerFilterAndRefresh(std::uint8_t holder) { return SetOwnerFilter(holder); }
@@ -134,6 +138,7 @@ class CScrollRowTable {
   int count_ = 0;
   int first_ = 0;
   std::uint8_t filter_ = 1;
+  doc::DeclarationRef declaration_;
 };
 
 // The models of the form-100 pages; null for an unknown name.

@@ -489,7 +489,7 @@ TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
   const std::vector<std::uint8_t> declared = RowBlock({{1, 100.0}, {2, 50.0}, {3, 30.0}});
   RowsDlg d({view.Host(), 3, 0});
   std::memcpy(d.AnnexBlock().data(), declared.data(), declared.size());
-  CDialogLauncherEdit opener(8, 2, "IDD_X");
+  CDialogLauncherEdit opener(8, 2, "IDD_X", view.Host());
   opener.PrepareDialog(d);
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("100R025"));
   d.EnsureCreated();

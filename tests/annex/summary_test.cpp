@@ -45,7 +45,7 @@ class Summary : public AnnexTest {
 TEST_F(Summary, ColumnsOfTheJointReturnAndOfEachMember) {
   // The document publishes its own household; the view stands for the household computed.
   doc::CRentaDoc d(store, host, Calc());
-  qxtest::MemberView view(1, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(d.Model(), 1, {1, 1, 1, 0, 0});
   std::uint8_t* b = d.Block().data();
   blocks::Text{220, 2}.set(b, "99");  // child 1 absent
   blocks::Text{252, 2}.set(b, "99");  // child 2 absent
@@ -68,7 +68,7 @@ TEST_F(Summary, ColumnsOfTheJointReturnAndOfEachMember) {
 TEST_F(Summary, ASingleHolderShowsNoJointColumnAndASeparateSpouseNoSpouseColumn) {
   // The document publishes its own household; the view stands for the household computed.
   doc::CRentaDoc d(store, host, Calc());
-  qxtest::MemberView view(1, {1, 1, 0, 0, 0});
+  qxtest::MemberView view(d.Model(), 1, {1, 1, 0, 0, 0});
   blocks::U8{2358}.set(d.Block().data(), 1);
   CResumenDeclaracionesDlg dlg(d);
   dlg.EnsureCreated();

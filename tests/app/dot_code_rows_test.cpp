@@ -38,7 +38,7 @@
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "data/store/index_controller.h"
 #include "data/store/store.h"
 #include "data/doc/renta_doc.h"

@@ -48,6 +48,7 @@
 #include "annex/rtonetatrentas_dlg.h"
 #include "blocks/form100_f1.h"
 #include "ui/companion_button.h"
+#include "ui/declaration_of.h"
 #include "ui/launch_table.h"
 #include "platform/strings.h"
 #include "annex/ceutamel_dlg.h"
@@ -114,7 +115,7 @@
 #include "checks/avisos_model.h"
 #include "ui/avisos_errores_dlg.h"
 #include "data/doc/renta_doc.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "platform/texts.h"
@@ -201,6 +202,9 @@ class WiringTest : public apptest::AppTest {
     EXPECT_TRUE(script.empty());
     return apptest::PdfSheets(path);
   }
+
+  // The declaration as the windows over the shown page find it; none without a page.
+  doc::DeclarationRef Seen() { return ui::DeclarationOf(Current() ? Current()->View() : nullptr); }
 
   // The open income-tax declaration made a married couple's filing jointly (the capture question
   // answered "joint"; `more` writes the rest of its data), saved, closed (`whileClosed` looks at
@@ -1166,14 +1170,15 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   ASSERT_NE(Current(), nullptr);
-  ReopenAsCouple({}, [] {
-    EXPECT_EQ(doc::ShownMember(), 0) << "no declaration open";
-    EXPECT_FALSE(doc::HouseholdHasSeveralHolders());
+  ReopenAsCouple({}, [this] {
+    EXPECT_EQ(Current(), nullptr) << "no declaration open";
+    EXPECT_EQ(Seen().ShownMember(), 0);
+    EXPECT_FALSE(Seen().HouseholdHasSeveralHolders());
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
-  EXPECT_EQ(doc::ShownMember(), doc::kFamilyUnit) << "a household with a spouse opens on the family unit";
-  EXPECT_TRUE(doc::HouseholdHasSeveralHolders());
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit) << "a household with a spouse opens on the family unit";
+  EXPECT_TRUE(Seen().HouseholdHasSeveralHolders());
   EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("U.FAMILIAR"));
 
   ASSERT_TRUE(renta.CanShowMember(doc::kSpouse));
@@ -1197,7 +1202,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(Current()->View()->GetBox(0)->displayText, QStringLiteral("222222222"));
   EXPECT_TRUE(a.MainFrame()->Action(ID_MEMBER_DECLARANT)->isChecked());
   Trigger(ID_MEMBER_SPOUSE);
-  EXPECT_EQ(doc::ShownMember(), doc::kSpouse);
+  EXPECT_EQ(Seen().ShownMember(), doc::kSpouse);
   EXPECT_EQ(Current()->View()->GetBox(0)->displayText, QStringLiteral("333333333"));
   EXPECT_FALSE(Enabled(ID_MEMBER_CHILD1)) << "no first child";
   EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("CÓNYUGE"));
@@ -1222,7 +1227,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   std::uint8_t* family = f100::record(renta.Block().data(), f100::Family);
   for (int m = 0; m < 5; ++m) fam::MemberStatus(m).set(family, 1);
   renta.ShowMember(doc::kFamilyUnit);
-  EXPECT_EQ(doc::ShownMember(), doc::kFamilyUnit);
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
   // The member change recalculated the declaration, which derives these amounts from their rows.
   for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
   edit.LoadFromData(0);
@@ -1252,12 +1257,13 @@ TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  ASSERT_EQ(doc::ShownMember(), doc::kDeclarant);
+  ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
   std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
   CBoxField first, second;
   for (CBoxField* b : {&first, &second}) {
     b->StrValidac = "R8*5.2";
     b->ApplyFormatSpec();
+    b->declaration = Seen();  // as the page binds its boxes
   }
   first.data = secA + f100::sec_a::NetWorkIncome.off;
   second.data = secA + f100::sec_a::MoneyPayTotal.off;
@@ -1324,7 +1330,7 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetPageClassName(), "ORD017");
-  const int h = doc::ShownMember() - 1;
+  const int h = Seen().ShownMember() - 1;
   const double result = forms::ord017::MemberResult(block, h);
   ASSERT_GT(result, 0.0);
   EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 1);
@@ -2203,7 +2209,7 @@ TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
   EXPECT_EQ(text.substr(p202 + 2, 5 + 1 + 15), "<P202" " " "000000001800000");
   EXPECT_EQ(text.find("<P203"), std::string::npos) << "a page without data (no activities) is left out";
   EXPECT_NE(text.find("\r\n<P217"), std::string::npos);
-  EXPECT_EQ(doc::ShownMember(), doc::kDeclarant) << "the shown member is restored";
+  EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
 }
 
 TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
@@ -2629,7 +2635,7 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
   Trigger(ID_MEMBER_DECLARANT);
-  ASSERT_EQ(doc::ShownMember(), doc::kDeclarant);
+  ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
   ASSERT_EQ(f100::summary::SuspensionRequest.get(f100::record(renta.Block().data(), f100::Summary)), 1)
       << "the results keep the request";
 
@@ -2647,7 +2653,7 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
   EXPECT_EQ(PrintToPdf(path), 2 * PlannedSheetCount()) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
-  EXPECT_EQ(doc::ShownMember(), doc::kDeclarant) << "the shown member is restored";
+  EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
   db::CAdoRecordset counters;
   counters.Open("CONTADORES", &a.Databases().Declarations(), db::Filter::Eq("MODELO", std::int64_t{100}));
   EXPECT_EQ(counters.GetFieldText("IMPRESOS"), "2");
@@ -3337,7 +3343,7 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
     block[a::kSpouseSeparate] = 0;
   });
   ASSERT_NE(Current(), nullptr);
-  ASSERT_EQ(doc::ShownMember(), doc::kFamilyUnit);
+  ASSERT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
   Current()->Document().Calculate(1);
   std::uint8_t* block = Current()->Document().Block().data();
   forms::CFormView* page = Current()->View();
@@ -3416,7 +3422,7 @@ TEST_F(WiringTest, Page1ShowsTheCivilStatusAndBirthDateOfTheFamilyData) {
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageCode(), 201);
-  ASSERT_EQ(doc::ShownMember(), doc::kDeclarant);
+  ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
   page->RepaintBoxes();
   constexpr int kSingle = 18, kMarried = 20, kBirth = 22;
   EXPECT_EQ(page->GetBox(kBirth - 1)->displayText, QStringLiteral("15/06/1970")) << "the wizard's date of birth";
@@ -3782,8 +3788,8 @@ TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
   ASSERT_NE(Current(), nullptr) << "Finish opens the declaration; messages: "
                                 << QStringList(shown.begin(), shown.end()).join(u' ').toStdString();
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
-  EXPECT_EQ(doc::ShownMember(), doc::kFamilyUnit);
-  EXPECT_TRUE(doc::HouseholdHasSeveralHolders());
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
+  EXPECT_TRUE(Seen().HouseholdHasSeveralHolders());
   for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) EXPECT_TRUE(renta.Household()[m - 1]) << m;
   EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("100I001")}) << "Madrid has deductions of its own";
   EXPECT_TRUE(summary.contains(QStringLiteral("GARCIA LOPEZ, ANA"))) << summary.toStdString();

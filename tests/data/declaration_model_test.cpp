@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blocks/field.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "data/doc/declaration_model.h"
 
 namespace {
@@ -160,39 +160,12 @@ TEST(DeclarationModel, ListenersMayLeaveWhileTheyHearAndHearTheClosing) {
                                             DeclarationChange::Closed}));
 }
 
-TEST(ActiveDeclaration, TheLatestLivingRegistrationAnswersWhateverOrderTheyGo) {
-  ASSERT_EQ(doc::ActiveDeclaration(), nullptr);
-  EXPECT_EQ(doc::ShownMember(), doc::kNoDeclaration);
-  EXPECT_FALSE(doc::HouseholdHas(doc::kDeclarant));
-  EXPECT_EQ(doc::Form100Block(), nullptr);
-  DeclarationModel first(16), second(16);
-  first.SetShownMember(doc::kSpouse, 0);
-  auto a = std::make_unique<doc::ActiveDeclarationScope>(first, true);
-  EXPECT_EQ(doc::ShownMember(), doc::kSpouse);
-  EXPECT_EQ(doc::Form100Block(), first.Block().data());
-  auto b = std::make_unique<doc::ActiveDeclarationScope>(second, false);
-  EXPECT_EQ(doc::ActiveDeclaration(), &second);
-  EXPECT_EQ(doc::ActiveForm100(), nullptr) << "a form-714 declaration is worked on";
-  EXPECT_EQ(doc::ShownMember(), doc::kNoDeclaration);
-  doc::MarkEditedSincePrinted();
-  EXPECT_TRUE(second.EditedSincePrinted());
-  EXPECT_FALSE(first.EditedSincePrinted());
-  // The older one goes first (a document replaced by a newer one): the newer stays.
-  a.reset();
-  EXPECT_EQ(doc::ActiveDeclaration(), &second);
-  b.reset();
-  EXPECT_EQ(doc::ActiveDeclaration(), nullptr) << "no stale registration is left behind";
-}
-
-TEST(ActiveDeclaration, TheOverflowWarningIsTakenOnceAndArmedByAClosingDeclaration) {
+TEST(OverflowWarning, IsTakenOnceUntilArmedAgain) {
   doc::overflow_warning::Arm();
   EXPECT_TRUE(doc::overflow_warning::TakeArmed());
   EXPECT_FALSE(doc::overflow_warning::TakeArmed());
   EXPECT_FALSE(doc::overflow_warning::Armed());
-  {
-    DeclarationModel m(8);
-    doc::ActiveDeclarationScope scope(m, true);
-  }
+  doc::overflow_warning::Arm();
   EXPECT_TRUE(doc::overflow_warning::Armed());
 }
 

@@ -10,6 +10,7 @@
 #include "blocks/form100_payment.h"
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
+#include "data/doc/overflow_warning.h"
 #include "data/doc/renta_doc.h"
 #include "db_fixture.h"
 #include "platform/strings.h"
@@ -244,16 +245,14 @@ TEST_F(DocumentTest, MemberShownOnOpening) {
       d.SetReferenceSettings(References());
       ASSERT_TRUE(d.OpenDeclaration(key, false)) << c.name;
       EXPECT_EQ(d.ShownMember(), c.shown) << c.name;
-      EXPECT_EQ(ShownMember(), c.shown) << c.name;
-      EXPECT_EQ(HouseholdHasSeveralHolders(), c.severalHolders) << c.name;
+      EXPECT_EQ(d.Declaration().ShownMember(), c.shown) << c.name;
+      EXPECT_EQ(d.Declaration().HouseholdHasSeveralHolders(), c.severalHolders) << c.name;
       EXPECT_EQ(d.Kind(), 2) << c.name;
       if (c.modality == 'I') {
         for (int m : {1, 3, 4, 5}) EXPECT_FALSE(d.CanShowMember(m)) << m;
       }
       doc::overflow_warning::Disarm();
     }
-    EXPECT_EQ(ShownMember(), 0) << c.name;
-    EXPECT_FALSE(HouseholdHasSeveralHolders()) << c.name;
     EXPECT_TRUE(doc::overflow_warning::Armed()) << "a closing document arms the overflow warning";
   }
 }

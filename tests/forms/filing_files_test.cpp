@@ -152,7 +152,7 @@ class FilingFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(local.Open(QX_BINARY_DIR "/resources/DatLocal.db", db::OpenMode::ReadOnly));
     published.emplace();
-    qxtest::Publish(household, shown);
+    qxtest::Publish(published->Model(), household, shown);
   }
   void TearDown() override { published.reset(); }
   forms::FilingContext Context(std::span<std::uint8_t> block) {
@@ -166,8 +166,10 @@ class FilingFiles : public ::testing::Test {
       shown = m;
       return before;
     };
-    c.pages = forms::BindingTableFilingPages(forms::BoxTables{&local, 'e', [this](int id, bool) { reported.push_back(id); }},
-                                             block);
+    c.pages = forms::BindingTableFilingPages(
+        forms::BoxTables{&local, 'e', [this](int id, bool) { reported.push_back(id); },
+                         published ? published->Declaration() : doc::DeclarationRef{}},
+        block);
     c.seal = [](const std::string&, char* seal, int) {
       std::memcpy(seal, kSeal, 12);
       return 0;

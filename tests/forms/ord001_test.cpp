@@ -37,7 +37,7 @@ class Ord001 : public PageTest {
   forms::CFormView& Show(int member, bool spouse = true, bool child = true) {
     forms::CFormView& page = view ? *view : Open(2, 201);
     household = {1, 1, static_cast<std::uint8_t>(spouse), static_cast<std::uint8_t>(child), 0};
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.RecalculateAndRefresh();
     return page;

@@ -35,7 +35,7 @@ class Ord002 : public PageTest {
   }
   forms::CFormView& Show(int member) {
     forms::CFormView& page = view ? *view : Open(2, 202);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.RecalculateAndRefresh();
     return page;

@@ -27,7 +27,6 @@ class Ord003 : public PageTest {
     PageTest::SetUp();
     forms::RegisterForm100Pages();
     calculator100 = doc::Form100Driver(nullptr);
-    qxtest::Publish(household, shown);
   }
   void TearDown() override {
     PageTest::TearDown();
@@ -37,7 +36,7 @@ class Ord003 : public PageTest {
     if (!view) {
       Open(2, 203);
       // The document points the program state at its own household: the test's take over.
-      qxtest::Publish(household, shown);
+      qxtest::Publish(document->Model(), household, shown);
     }
     return dynamic_cast<forms::ORD003&>(*view);
   }

@@ -45,7 +45,7 @@ class Ord004 : public PageTest {
     if (!view) {
       Open(2, 204);
       // The document points the program state at its own household: the test's take over.
-      qxtest::Publish(household, shown);
+      qxtest::Publish(document->Model(), household, shown);
     }
     return dynamic_cast<forms::ORD004&>(*view);
   }

@@ -33,7 +33,6 @@ class Ord005 : public PageTest {
     PageTest::SetUp();
     forms::RegisterForm100Pages();
     calculator100 = doc::Form100Driver(nullptr);
-    qxtest::Publish(household, shown);
   }
   void TearDown() override {
     PageTest::TearDown();
@@ -44,7 +43,7 @@ class Ord005 : public PageTest {
     if (!view) {
       Open(2, 205);
       // The document points the program state at its own household: the test's take over.
-      qxtest::Publish(household, shown);
+      qxtest::Publish(document->Model(), household, shown);
     }
     return dynamic_cast<forms::ORD005&>(*view);
   }

@@ -33,7 +33,7 @@ class Ord015 : public PageTest {
   }
   forms::CFormView& Show(int code, int member) {
     forms::CFormView& page = view ? *view : Open(2, code);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.RecalculateAndRefresh();
     return page;

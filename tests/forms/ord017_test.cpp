@@ -34,7 +34,7 @@ class Ord017 : public PageTest {
   // with `result` as its result.
   forms::CFormView& Show(int member, double result) {
     forms::CFormView& page = view ? *view : Open(2, 217);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     f100::section_n::ResultCopy.set(Block() + f100::SectionN.offset, member - 1, result);
     page.BoxList()->ApplyHolderMode();

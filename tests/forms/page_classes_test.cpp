@@ -164,7 +164,7 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
   forms::CFormView& page = Open(2, 214);
   qxtest::HouseholdSlot household{{1, 1, 1, 0, 0}};
   qxtest::ShownSlot shown{1};
-  qxtest::Publish(household, shown);
+  qxtest::Publish(document->Model(), household, shown);
   EXPECT_EQ(page.GetPageClassName(), "ORD014");
   ASSERT_EQ(page.GetBoxCount(), 68);
   const std::size_t o = f100::SectionO.offset, s = f100::Summary.offset;
@@ -201,7 +201,7 @@ class Ord013 : public PageClasses {
   // Page 13 open with the declarant, the spouse and child 1 in the household, `member` shown.
   forms::CFormView& Show(int member) {
     forms::CFormView& page = view ? *view : Open(2, 213);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.BoxList()->ApplyHolderMode();
     return page;

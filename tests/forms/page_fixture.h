@@ -24,7 +24,7 @@
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "data/store/store.h"
 #include "forms/view/form_views.h"
 

@@ -33,7 +33,7 @@ class RowPageTest : public PageTest {
   // The page (open from the start) rebound with `member` shown, its rows filtered for that member.
   forms::CFormView& Show(int member = 1) {
     forms::CFormView& page = *view;
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.BoxList()->BindPageData(1);
     page.BoxList()->ApplyHolderMode();

@@ -74,6 +74,41 @@ TEST_F(PageTest, ACommittedBoxIsAnnouncedToTheModelWithItsBytes) {
   document->Model().Unsubscribe(&heard);
 }
 
+// The editor stores through the declaration's model: a value typed again as it stands changes no
+// byte, so the declaration stays as saved and nobody hears of it; another value is heard once.
+TEST_F(PageTest, AValueRetypedAsItStandsLeavesTheDeclarationAsSaved) {
+  struct Heard : doc::IDeclarationListener {
+    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+      if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+    }
+    std::vector<doc::ByteRange> ranges;
+  } heard;
+  forms::CFormView& v = Open(3, kAmountPage);
+  TypeAndLeave(QStringLiteral("7"), Qt::Key_Tab);
+  TypeAndLeave(QString(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(v.EditedBox(), 0);
+  ASSERT_EQ(v.Editor()->text(), QStringLiteral("7"));
+  document->Model().MarkSaved();
+  document->Model().Subscribe(&heard);
+  struct Retype {
+    const char* typed;
+    double stored;
+    bool modified;
+    std::vector<doc::ByteRange> heard;
+  } cases[] = {{"7", 7.0, false, {}}, {"9", 9.0, true, {{kRow0, 8}}}};
+  for (const Retype& c : cases) {
+    SCOPED_TRACE(c.typed);
+    heard.ranges.clear();
+    QTest::keyClick(v.Editor(), Qt::Key_Backspace);
+    TypeAndLeave(QString::fromLatin1(c.typed), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(Amount(kRow0), c.stored);
+    EXPECT_EQ(document->IsModified(), c.modified);
+    EXPECT_EQ(heard.ranges, c.heard);
+    TypeAndLeave(QString(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  document->Model().Unsubscribe(&heard);
+}
+
 TEST_F(PageTest, ARefusedValueKeepsTheEditorAndAZeroBoxWithShowZeroShowsIt) {
   forms::CFormView& v = Open(3, kAmountPage);
   EXPECT_EQ(v.GetBox(2)->displayText, QStringLiteral("0,00")) << "show zero";
@@ -190,7 +225,7 @@ TEST_F(PageTest, TheMemberShownChangesWhichSlotEveryPerMemberBoxShows) {
   for (int member = 1; member <= 5; ++member) {
     renta.ShowMember(member);
     Paint(v);
-    EXPECT_EQ(doc::ShownMember(), member);
+    EXPECT_EQ(ui::DeclarationOf(&v).ShownMember(), member);
     EXPECT_EQ(v.GetBox(0)->displayText, QString::fromLatin1(nifs[member - 1])) << member;
     EXPECT_EQ(v.GetBox(166)->displayText, member == 3 ? QStringLiteral("99999999R") : QString()) << member;
   }

@@ -94,7 +94,7 @@ TEST_F(PrintCopies, APageWhoseRowsDoNotFitGoesOnOverContinuationSheets) {
   for (int activities : {3, 4}) {
     SCOPED_TRACE(activities);
     Open(2, 203);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     for (int i = 0; i < activities; ++i) Block()[f100::SectionE1.offset + static_cast<std::size_t>(i) * 288] = 2;
     forms::PrintJob job;
     job.pages = {222, 203};

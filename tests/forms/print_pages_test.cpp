@@ -43,7 +43,7 @@ class PrintPages : public PageTest {
   // The page `code` open with the household's declarant, spouse and child 1, `member` shown.
   forms::CFormView& Show(int code, int member) {
     forms::CFormView& page = view ? *view : Open(2, code);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     shown = member;
     page.BoxList()->ApplyHolderMode();
     return page;

@@ -35,6 +35,7 @@ class Household {
     shown_ = member;
     published_.Model().SetShownMember(shown_, 0);
   }
+  doc::DeclarationRef Declaration() { return published_.Declaration(); }
 
  private:
   std::array<std::uint8_t, 5> members_;
@@ -76,6 +77,7 @@ TEST_F(RowTables, FreshTableShowsTheFirstRowsOfTheWholeArray) {
   Fill(0, 2, 10, 1);
   Fill(4, 2, 40, 4);
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   EXPECT_EQ(t.Count(), 15);
   EXPECT_EQ(t.FirstVisible(), 0);
   EXPECT_EQ(Amount(t.GetCell(0, 1)), 10);
@@ -87,6 +89,7 @@ TEST_F(RowTables, ScrollMovesOnlyOverFilledRowsAndStopsAtTheEnds) {
   Household h({1, 1, 0, 0, 0}, 1);
   for (int i = 0; i < 4; ++i) Fill(i, 2, i + 1, 0);
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   EXPECT_FALSE(t.CanScroll(1));
   t.Scroll(1);
   EXPECT_EQ(t.FirstVisible(), 0);
@@ -101,6 +104,7 @@ TEST_F(RowTables, ScrollMovesOnlyOverFilledRowsAndStopsAtTheEnds) {
   // A full array stops with the window on its last record.
   for (int i = 0; i < 15; ++i) Fill(i, 2, i + 1, 0);
   CScrollRowTable full(model, block);
+  full.SetDeclaration(h.Declaration());
   for (int k = 0; k < 20; ++k) full.Scroll(0);
   EXPECT_EQ(full.FirstVisible(), 12);
   EXPECT_FALSE(full.CanScroll(0));
@@ -113,6 +117,7 @@ TEST_F(RowTables, SpouseSeesOwnAndHalvedCommonRecordsPackedAndMarkedAsDeclarant)
   Fill(2, 3, 50, 6);    // spouse
   Fill(3, 4, 70, 8);    // child 1
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   t.SetOwnerFilterAndRefresh(3);
   EXPECT_EQ(t.Count(), 2);
   EXPECT_EQ(t.GetCell(0, 0)[0], 2);
@@ -131,6 +136,7 @@ TEST_F(RowTables, DeclarantAloneSeesEverythingUnchanged) {
   Household h({1, 1, 0, 0, 0}, 2);
   Fill(0, 1, 100, 10);
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   t.SetOwnerFilterAndRefresh(2);
   EXPECT_EQ(t.Count(), 15);
   EXPECT_EQ(t.GetCell(0, 0)[0], 1);
@@ -141,6 +147,7 @@ TEST_F(RowTables, DeleteOfAnEmptiedRowPacksTheArrayAndWritesEveryRecord) {
   Household h({1, 1, 0, 0, 0}, 1);
   for (int i = 0; i < 15; ++i) Fill(i, 2, i + 1, 0);
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   t.GetCell(0, 0)[0] = 0;  // the user emptied the holder of row 0
   t.OnCellChange(0, 4, 0);
   for (int i = 0; i < 14; ++i) EXPECT_EQ(Amount(Record(i) + 8), i + 2) << i;
@@ -155,6 +162,7 @@ TEST_F(RowTables, CommitWritesAndReloadUndoesARow) {
   Household h({1, 1, 0, 0, 0}, 1);
   Fill(0, 2, 1, 0);
   CScrollRowTable t(model, block);
+  t.SetDeclaration(h.Declaration());
   SetAmount(t.GetCell(0, 1), 9);
   t.OnCellChange(0, 6, 0);  // reload
   EXPECT_EQ(Amount(t.GetCell(0, 1)), 1);
@@ -168,6 +176,7 @@ TEST(RowTableEvents, ClearKeepsTheHolderAndTrimmedTextsLoseTheirLeadingBlanks) {
   std::vector<std::uint8_t> block(f100::kBlockSize);
   const RowTableModel& m3 = *FindRowTableModel("ORD003");
   CScrollRowTable t3(m3, block);
+  t3.SetDeclaration(h.Declaration());
   t3.GetCell(1, 0)[0] = 3;
   SetAmount(t3.GetCell(1, 6), 12);
   t3.OnCellChange(1, 500, 1);  // holder present: cleared, not written
@@ -177,6 +186,7 @@ TEST(RowTableEvents, ClearKeepsTheHolderAndTrimmedTextsLoseTheirLeadingBlanks) {
 
   const RowTableModel& m6c = *FindRowTableModel("ORD006C");
   CScrollRowTable t6(m6c, block);
+  t6.SetDeclaration(h.Declaration());
   std::memcpy(t6.GetCell(0, 21), "   ABC", 6);
   t6.OnCellChange(0, 24, 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + m6c.area + 1), 4), std::string("ABC\0", 4));
@@ -189,6 +199,7 @@ TEST(RowTableEvents, HalvedAmountsRoundWhereTheModelSays) {
   block[m.area] = 1;
   SetAmount(block.data() + m.area + 24, 0.05);
   CScrollRowTable t(m, block);
+  t.SetDeclaration(h.Declaration());
   t.SetOwnerFilterAndRefresh(3);
   EXPECT_DOUBLE_EQ(Amount(t.GetCell(0, 2)), 0.03);
 }
@@ -205,7 +216,9 @@ TEST(RowTableEvents, ShortBlockGivesAnEmptyTable) {
 class RowPageList : public forms::CBindingTableList {
  public:
   static constexpr forms::RowBoxBinding kBoxes[] = {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 0, 1}, {5, 1, 1}, {6, 2, 1}};
-  explicit RowPageList(std::span<std::uint8_t> block) : CBindingTableList(9208, block, -1, Areas()) {
+  RowPageList(std::span<std::uint8_t> block, doc::DeclarationRef declaration)
+      : CBindingTableList(9208, block, -1, Areas()) {
+    SetTables({nullptr, 'e', {}, declaration});
     for (int i = 0; i < 7; ++i) boxes_.push_back(std::make_unique<CBoxField>());
     BindPageData(0);
   }
@@ -219,7 +232,7 @@ class RowPageList : public forms::CBindingTableList {
 TEST_F(RowTables, PageListPagesRowsOntoContinuationSheetsAndBack) {
   Household h({1, 1, 0, 0, 0}, 1);
   for (int i = 0; i < 7; ++i) Fill(i, 2, i + 1, 0);
-  RowPageList list(block);
+  RowPageList list(block, h.Declaration());
   EXPECT_EQ(list.At(4), 1);
   EXPECT_EQ(list.Position(7)->SoloLectur, 1);  // named by nothing
   EXPECT_EQ(list.Position(4)->SoloLectur, 0);
@@ -237,7 +250,7 @@ TEST_F(RowTables, PageListPagesRowsOntoContinuationSheetsAndBack) {
 TEST_F(RowTables, PageListScrollsFiltersAndRebindsAfterRowEvents) {
   Household h({1, 1, 1, 0, 0}, 1);
   for (int i = 0; i < 4; ++i) Fill(i, static_cast<std::uint8_t>(i == 1 ? 3 : 2), i + 1, 0);
-  RowPageList list(block);
+  RowPageList list(block, h.Declaration());
   EXPECT_EQ(list.OnRowTableEvent(984, 0, -2, 0), 1);
   list.OnRowTableEvent(984, 0, -1, 0);
   EXPECT_EQ(list.At(4), 2);

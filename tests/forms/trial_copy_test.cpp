@@ -53,7 +53,7 @@ class TrialCopy : public PageTest {
   // open on page `code` with the declarant shown.
   void OpenRenta(int activities, int code = 201) {
     Open(2, code);
-    qxtest::Publish(household, shown);
+    qxtest::Publish(document->Model(), household, shown);
     for (int i = 0; i < activities; ++i) Block()[f100::SectionE1.offset + static_cast<std::size_t>(i) * 288] = 2;
   }
   qxtest::HouseholdSlot household{{1, 1, 0, 0, 0}};

@@ -17,7 +17,7 @@
 #include "modules_fixture.h"
 #include "platform/help.h"
 #include "platform/strings.h"
-#include "data/doc/active_declaration.h"
+#include "data/doc/overflow_warning.h"
 #include "support/ui_helpers.h"
 #include "ui/edit_ex.h"
 

@@ -139,6 +139,8 @@ TEST_F(ModuleDialogs, DaysBeyondTheDeclarantsLifeAreRefusedButNotTheSpouses) {
     messages.shown.clear();
     Record rec = ModuleRecord(5);
     CVentModulos02Dlg d;
+    // As its edit opens it: over no window, on the edit's declaration.
+    ui::AttachDeclaration(d, &published.Model(), true);
     d.SetHolder(holder);
     Open<CVentModulos02Dlg>(d, rec, 0, [&](auto& dlg) {
       TypeInto(dlg, 1711, "1");
@@ -408,6 +410,7 @@ class ModuleEdit : public ModuleDialogs {
     box.ApplyFormatSpec();
     box.data = module() + mr::Units.off;
     box.option = &binding;
+    box.declaration = published_.Declaration();
     auto e = std::make_unique<CModsEmpreEdit>(&box);
     e->show();
     e->setFocus();
@@ -495,7 +498,7 @@ TEST_F(ModuleEdit, TypedUnitsClearTheDetailAndDeleteEmptiesADialogsModule) {
 }
 
 TEST_F(ModuleEdit, APlainUnitsBoxRefusesDeleteInTheSpousesView) {
-  qxtest::MemberView view(doc::kSpouse, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(published_.Model(), doc::kSpouse, {1, 1, 1, 0, 0});
   auto e = Make(40);  // no kind
   mr::Units.set(module(), 4);
   e->LoadFromData(1);

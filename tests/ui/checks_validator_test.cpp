@@ -281,6 +281,7 @@ TEST(CorrectionsTable, WriterAndClearerOverTheDeclarationsDatabase) {
   DatabaseCorrectionsStore store(connection);
   qxtest::MemberView view(doc::kDeclarant, {1, 1, 0, 0, 0});
   DocumentState doc;
+  doc.declaration = view.Declaration();
   RecordingMessages messages;
   CFieldCheck check(doc, messages, store);
   check.SetDeclarationKey("O'BRIEN 2003");

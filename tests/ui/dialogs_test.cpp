@@ -32,7 +32,7 @@ constexpr ui::DialogTemplate kSingleDlg{.id = 9101, .caption = "Anexo", .control
 // A single-block annex dialog: its rule checks the amount when the user leaves it.
 class AmountDlg : public CTemplateDlg {
  public:
-  AmountDlg() : CTemplateDlg(kSingleDlg) {}
+  explicit AmountDlg(QWidget* parent = nullptr) : CTemplateDlg(kSingleDlg, parent) {}
   char name[20];
   double amount = 0;
   int checks = 0;
@@ -88,7 +88,7 @@ TEST(TemplateDlg, MemberViewMakesEditsReadOnlyAndOkEndsWithCancel) {
   };
   for (const Case& c : cases) {
     qxtest::MemberView view(c.shown, c.household);
-    AmountDlg dlg;
+    AmountDlg dlg(view.Host());
     std::memset(dlg.name, ' ', 20);
     dlg.shownMember = c.shown;
     dlg.EnsureCreated();
@@ -108,10 +108,10 @@ TEST(TemplateDlg, HolderLegends) {
                {0, {1, 1, 0, 1, 1}, 40}, {2, {1, 1, 1, 0, 0}, 43}, {7, {1, 1, 1, 0, 0}, 0}};
   for (const Case& c : cases) {
     qxtest::MemberView view(ui::kFamilyUnit, c.household);
-    EXPECT_EQ(ui::HolderLegendId(c.mode, true), c.legend) << c.mode;
+    EXPECT_EQ(ui::HolderLegendId(c.mode, true, view.Declaration()), c.legend) << c.mode;
   }
   qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 1, 1});
-  EXPECT_EQ(ui::HolderLegend(4, true), QString::fromUtf8("(D)eclarante (C)ónyuge Hijo(1) Hijo(2)"));
+  EXPECT_EQ(ui::HolderLegend(4, true, view.Declaration()), QString::fromUtf8("(D)eclarante (C)ónyuge Hijo(1) Hijo(2)"));
 }
 
 TEST(TemplateDlg, DialogsShareOneBrushWhileAnyLives) {
@@ -178,7 +178,7 @@ struct Row {
 
 class DonationsDlg : public CGestorDlg {
  public:
-  DonationsDlg() : CGestorDlg(kRowsDlg) { SetMatrix(3, 2, {1100, 1101, 1102, 1200, 1201, 1202}); }
+  explicit DonationsDlg(QWidget* parent = nullptr) : CGestorDlg(kRowsDlg, parent) { SetMatrix(3, 2, {1100, 1101, 1102, 1200, 1201, 1202}); }
   Row rows[3];
   std::vector<std::string> log;
 
@@ -204,7 +204,7 @@ class DonationsDlg : public CGestorDlg {
 
 TEST(GestorDlg, SpouseViewKeepsOwnRowsHalvesCommonOnesAndCompacts) {
   qxtest::MemberView view(ui::kSpouse, {1, 1, 1, 0, 0});
-  DonationsDlg dlg;
+  DonationsDlg dlg(view.Host());
   dlg.rows[0] = {2, 100};  // declarant's: blanked
   dlg.rows[1] = {1, 300};  // common: halved
   dlg.rows[2] = {3, 50};   // spouse's
@@ -222,7 +222,7 @@ TEST(GestorDlg, SpouseViewKeepsOwnRowsHalvesCommonOnesAndCompacts) {
 
 TEST(GestorDlg, ClearingAHolderCompactsTheRows) {
   qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 0, 0});
-  DonationsDlg dlg;
+  DonationsDlg dlg(view.Host());
   dlg.rows[0] = {2, 10};
   dlg.rows[2] = {3, 30};
   dlg.EnsureCreated();
@@ -243,7 +243,7 @@ TEST(GestorDlg, ClearingAHolderCompactsTheRows) {
 
 TEST(GestorDlg, HolderColumnShowsTheLegendAndIdsMapToCells) {
   qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 0, 0});
-  DonationsDlg dlg;
+  DonationsDlg dlg(view.Host());
   dlg.holderMode = 0;
   dlg.EnsureCreated();
   dlg.OnCommand(1101, ui::kEnSetFocus);

@@ -108,6 +108,7 @@ TEST_F(Editors, TextFieldShowsTrimmedRunAndStoresPaddedOnLeaving) {
 
 TEST_F(Editors, PerMemberTextUsesTheShownMembersRun) {
   qxtest::MemberView view(ui::kSpouse, {1, 1, 1, 0, 0});
+  ui::AttachDeclaration(dlg, &view.Model(), true);
   CEditEx e(10, &dlg);
   e.Box()->occurrences = 5;
   e.SetEditableInMemberView(true);
@@ -126,6 +127,7 @@ TEST_F(Editors, MemberViewRefusesTypingWithMessage100R025) {
   auto* e = Focus<CEditEx>(1001);
   {
     qxtest::MemberView declarant(ui::kDeclarant, {1, 1, 1, 0, 0});
+    ui::AttachDeclaration(dlg, &declarant.Model(), true);
     const int beeps = platform::BeepCount();
     qxtest::Type(e, "a");
     EXPECT_EQ(e->text(), "");
@@ -138,6 +140,7 @@ TEST_F(Editors, MemberViewRefusesTypingWithMessage100R025) {
   }
   e->SetEditableInMemberView(false);
   qxtest::MemberView unit(ui::kFamilyUnit, {1, 1, 1, 0, 0});
+  ui::AttachDeclaration(dlg, &unit.Model(), true);
   qxtest::Type(e, "b");
   EXPECT_EQ(e->text(), "AB");
   EXPECT_EQ(messages.shown.size(), 1u);
@@ -271,6 +274,7 @@ TEST_F(Editors, AmountEditingFormats) {
 
 TEST_F(Editors, AmountWithOccurrencesUsesTheShownMembersDouble) {
   qxtest::MemberView view(ui::kSpouse, {1, 1, 1, 0, 0});
+  ui::AttachDeclaration(dlg, &view.Model(), true);
   CBoxField box;
   box.StrValidac = "R12*5.2";
   box.textFieldFlag = 1;

@@ -41,7 +41,9 @@ class Disagreement : public ::testing::Test {
     box.ApplyFormatSpec();
     box.data = declaration.data() + kBlock;
     box.option = declaration.data() + kBlock;
-    edit = std::make_unique<CSubDialogEdit>(&box);
+    // As on its page: the box and the dialogs its edit opens work on the page's declaration.
+    box.declaration = published_.Declaration();
+    edit = std::make_unique<CSubDialogEdit>(&box, published_.Host());
   }
 
   // Opens the disagreement dialog from the box and runs `act` on it; Cancel unless `act` closed it.
@@ -84,7 +86,7 @@ void SetConcept(std::span<std::uint8_t> b, int member, int index) {
 }
 
 TEST_F(Disagreement, TickedConceptsMarkTheMemberAndOkWritesExactlyTheBlock) {
-  qxtest::MemberView view(1, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(published_.Model(), 1, {1, 1, 1, 0, 0});
   // The declarant disagreed earlier with one concept.
   declaration[kBlock + 0] = 1;
   declaration[kBlock + 1] = 1;
@@ -109,7 +111,7 @@ TEST_F(Disagreement, TickedConceptsMarkTheMemberAndOkWritesExactlyTheBlock) {
 }
 
 TEST_F(Disagreement, CancelLeavesTheDeclarationAndACancelledConceptDialogLeavesTheMember) {
-  qxtest::MemberView view(1, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(published_.Model(), 1, {1, 1, 1, 0, 0});
   const std::vector<std::uint8_t> before(declaration.begin(), declaration.end());
   Open([](CDisconformidadDlg& d) {
     Concepts(d, 0, {2}, false);
@@ -120,14 +122,14 @@ TEST_F(Disagreement, CancelLeavesTheDeclarationAndACancelledConceptDialogLeavesT
 }
 
 TEST_F(Disagreement, OkWithNoMemberMarkedClearsTheAnyMemberByte) {
-  qxtest::MemberView view(1, {1, 1, 0, 0, 0});
+  qxtest::MemberView view(published_.Model(), 1, {1, 1, 0, 0, 0});
   declaration[kBlock + 0] = 1;  // left over
   Open([](CDisconformidadDlg& d) { d.Item<QAbstractButton>(ui::IDOK)->click(); });
   EXPECT_EQ(declaration[kBlock + 0], 0);
 }
 
 TEST_F(Disagreement, AbsentMembersAreDisabled) {
-  qxtest::MemberView view(1, {1, 1, 0, 1, 0});
+  qxtest::MemberView view(published_.Model(), 1, {1, 1, 0, 1, 0});
   Open([](CDisconformidadDlg& d) {
     const bool enabled[] = {true, false, true, false};
     for (int k = 0; k < 4; ++k) {
@@ -146,7 +148,7 @@ TEST_F(Disagreement, AbsentMembersAreDisabled) {
 }
 
 TEST_F(Disagreement, TheDeclarationsMarksAreShown) {
-  qxtest::MemberView view(1, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(published_.Model(), 1, {1, 1, 1, 0, 0});
   std::vector<std::uint8_t> handed(368, 0);  // what the box hands in differs from the declaration
   box.option = handed.data();
   declaration[kBlock + 2] = 1;

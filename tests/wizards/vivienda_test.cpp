@@ -90,7 +90,7 @@ class HousingSheet : public ::testing::Test {
       return result;
     });
     std::uint8_t* annex = block.data() + (fromCompensation ? kCompensationAt : kInvestmentAt);
-    return OpenHousingSheet(fromCompensation, 0, annex, block.data());
+    return OpenHousingSheet(fromCompensation, 0, annex, block.data(), view.Declaration());
   }
 
   // The first page: a declarant's home with a loan, paid `financed` within or after the two years.
