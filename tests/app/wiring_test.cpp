@@ -2385,21 +2385,27 @@ TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
 // A record that cannot be built leaves the paper return without its dot code: the print stops
 // and says so, and nothing is marked printed.
 TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
+  // The program's shipped files, but a local database of the test's own without the layout table
+  // (the build's is shared by every test process).
+  const std::filesystem::path own = config.Path() / "shipped";
+  std::filesystem::create_directories(own);
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+    const std::filesystem::path to = own / entry.path().filename();
+    if (entry.path().filename() == "DatLocal.db") std::filesystem::copy_file(entry.path(), to);
+    else std::filesystem::create_symlink(entry.path(), to);
+  }
+  {
+    db::CAdoConnection writer;
+    ASSERT_TRUE(writer.Open((own / "DatLocal.db").string(), db::OpenMode::ReadWrite));
+    ASSERT_TRUE(writer.Execute("ALTER TABLE internet RENAME TO internet_aside"));
+  }
+  shipped = own.string() + "/";
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   const int status = renta->MemberStatus(doc::kDeclarant);
-  // The program reads its tables read-only: the layout is put aside through a connection of
-  // the test's own, and put back whatever the test finds.
-  db::CAdoConnection writer;
-  ASSERT_TRUE(writer.Open(Current()->LocalDatabase()->Path(), db::OpenMode::ReadWrite));
-  ASSERT_TRUE(writer.Execute("ALTER TABLE internet RENAME TO internet_aside"));
-  struct PutBack {
-    db::CAdoConnection& writer;
-    ~PutBack() { writer.Execute("ALTER TABLE internet_aside RENAME TO internet"); }
-  } putBack{writer};
   const std::string pdf = (data.Path() / "sin-codigo.pdf").string();
   script.push_back(apptest::AfterPrintQuestions(script, [pdf](QDialog& d) {
     auto& dialog = dynamic_cast<QPrintDialog&>(d);
