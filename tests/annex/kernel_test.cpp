@@ -404,7 +404,10 @@ TEST_F(Kernel, EveryLaunchEntryResolvesByName) {
   std::vector<std::uint8_t> block(4096);
   double amount = 0.0;
   std::uint8_t byte = 0;
-  ui::AnnexPointerList list{block.data(), &amount, &amount, 0, 2};
+  // The second item: an amount for most dialogs, a context of its own size for some (the
+  // maternity months read 104 bytes from it).
+  std::vector<std::uint8_t> context(256);
+  ui::AnnexPointerList list{block.data(), &amount, context.data(), 0, 2};
   int opened = 0, notBuilt = 0;
   for (const ui::LaunchEntry& e : ui::LaunchTable()) {
     SCOPED_TRACE(e.name);
