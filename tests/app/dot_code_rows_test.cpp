@@ -186,13 +186,7 @@ class DotCodeRowsTest : public apptest::AppTest {
 
   // The open declaration printed into the PDF file `path` for the member the dialog proposes.
   std::size_t PrintToPdf(const std::string& path) {
-    script.push_back([](QDialog& d) {
-      auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
-      select.show();
-      select.Item<QAbstractButton>(ui::IDOK)->click();
-      select.hide();
-      return select.result();
-    });
+    script.push_back(apptest::MemberProposed());
     script.push_back(apptest::PrintFlow(script, path));
     Trigger(ID_FILE_PRINT);
     return apptest::PdfSheets(path);
@@ -352,13 +346,7 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
 
   // The filing file written through the filing dialog holds the same pages.
   const std::string filedPath = (data.Path() / "filas.100").string();
-  script.push_back([](QDialog& d) {
-    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
-    select.show();
-    select.Item<QAbstractButton>(ui::IDOK)->click();
-    select.hide();
-    return select.result();
-  });
+  script.push_back(apptest::MemberProposed());
   script.push_back([this, filedPath](QDialog& d) -> int {
     const auto name = [filedPath](QDialog& files) { return apptest::FillFilingDialog(files, filedPath, false); };
     if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);

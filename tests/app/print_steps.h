@@ -25,11 +25,23 @@
 #include "forms/print/declaration_print.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
+#include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
 
 namespace apptest {
 
 using Step = std::function<int(QDialog&)>;
+
+// A step on the member dialog of a form-100 print or filing: OK on what it proposes.
+inline Step MemberProposed() {
+  return [](QDialog& d) {
+    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&select));
+    select.Item<QAbstractButton>(ui::IDOK)->click();
+    select.hide();
+    return select.result();
+  };
+}
 
 // Answers a dialog that a print may show before its print dialog so that the print goes on:
 // findings by the window's print button, the member dialog of that print with OK, the

@@ -302,16 +302,7 @@ class WiringTest : public apptest::AppTest {
 
   // The sheets a first print of the open declaration draws: every copy of every page in use.
   std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
-  // A step on the member dialog of a form-100 print: OK on what it proposes.
-  static Step MemberProposed() {
-    return [](QDialog& d) {
-      auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
-      EXPECT_TRUE(qxtest::ShowActive(&select));
-      select.Item<QAbstractButton>(ui::IDOK)->click();
-      select.hide();
-      return select.result();
-    };
-  }
+  static Step MemberProposed() { return apptest::MemberProposed(); }
 
   // A step on the go-to-page dialog: the page number typed and Enter.
   static Step GoToPage(const QString& page) {
@@ -2764,6 +2755,28 @@ QString PdfSheetText(const std::string& pdf, int n) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The page of `view` as printed, without its marks, drawn at three times its page units: blank
+// wherever one of `areas` goes. The picture, to look at.
+QImage ExpectAreasBlankOnThePrintedPage(forms::CFormView& view, const std::vector<forms::MarkArea>& areas) {
+  view.SetPrinting(true);
+  QImage picture(forms::print::kPageWidth * 3, forms::print::kPageHeight * 3, QImage::Format_Grayscale8);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    forms::DrawPageOnSheet(painter, view, picture.rect());
+  }
+  for (const auto& a : areas) {
+    const QRect r(a.rect.x() * 3, a.rect.y() * 3, a.rect.width() * 3, a.rect.height() * 3);
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(picture.pixel(x, y)) < 200) ++dark;
+    EXPECT_EQ(dark, 0) << "the page draws over the area of kind " << a.kind << " " << a.rect.x() << ","
+                       << a.rect.y() << " " << a.rect.width() << "x" << a.rect.height();
+  }
+  return picture;
+}
+
 #if defined(QX_HAVE_ZXING)
 // Every sheet of a first print of the open declaration read back as a scanner reads it: each mark
 // the sheet carries decodes from the whole sheet at 300 dpi and lies, its text included, inside
@@ -2828,22 +2841,7 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
     if (!pagesLookedAt.insert(page).second) continue;
     std::unique_ptr<forms::CFormView> view(forms::CreatePageView(d, job.kind, page));
     ASSERT_TRUE(view && view->Create());
-    view->SetPrinting(true);
-    QImage picture(forms::print::kPageWidth * 3, forms::print::kPageHeight * 3, QImage::Format_Grayscale8);
-    picture.fill(Qt::white);
-    {
-      QPainter painter(&picture);
-      forms::DrawPageOnSheet(painter, *view, picture.rect());
-    }
-    for (const auto& a : areas) {
-      const QRect r(a.rect.x() * 3, a.rect.y() * 3, a.rect.width() * 3, a.rect.height() * 3);
-      int dark = 0;
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-          if (qGray(picture.pixel(x, y)) < 200) ++dark;
-      EXPECT_EQ(dark, 0) << "the page draws over the area of kind " << a.kind << " " << a.rect.x() << ","
-                         << a.rect.y() << " " << a.rect.width() << "x" << a.rect.height();
-    }
+    ExpectAreasBlankOnThePrintedPage(*view, areas);
   }
 }
 #endif
@@ -4145,22 +4143,7 @@ void ExpectEveryDotCodeSymbolItsOwnArea(app::CDeclarationDocument& d, int kind, 
           << "areas of kind " << areas[i].kind << " and " << areas[j].kind << " overlap";
   std::unique_ptr<forms::CFormView> view(forms::CreatePageView(d, kind, page));
   ASSERT_TRUE(view && view->Create());
-  view->SetPrinting(true);
-  QImage picture(forms::print::kPageWidth * 3, forms::print::kPageHeight * 3, QImage::Format_Grayscale8);
-  picture.fill(Qt::white);
-  {
-    QPainter painter(&picture);
-    forms::DrawPageOnSheet(painter, *view, picture.rect());
-  }
-  for (const auto& a : areas) {
-    const QRect r(a.rect.x() * 3, a.rect.y() * 3, a.rect.width() * 3, a.rect.height() * 3);
-    int dark = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x)
-        if (qGray(picture.pixel(x, y)) < 200) ++dark;
-    EXPECT_EQ(dark, 0) << "the page draws over the area of kind " << a.kind << " at " << a.rect.y();
-  }
-  picture.save(QString::fromStdString(image));
+  ExpectAreasBlankOnThePrintedPage(*view, areas).save(QString::fromStdString(image));
 }
 
 // The summary sheet of a member with a spouse leaves free the areas of all four dot-code symbols:
@@ -4228,7 +4211,9 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
   const int pieces = d714.DotCodePieceCount();
   EXPECT_GE(pieces, 3) << "a record of " << expected.size() << " characters packs into " << packed.record.size()
                        << " bytes";
-  EXPECT_LE(pieces, forms::print::kDotCodeSymbols);
+  // A count of symbols, not a time: the sheet has room for four, and a record needing more is
+  // printed with none (the "+" sheet mark), which this declaration must not need.
+  EXPECT_LE(pieces, forms::print::kDotCodeSymbols) << "symbols the record needs";
   EXPECT_NE(expected.find("<P" + std::to_string(kFilledPage)), std::string::npos) << "the record carries the page";
 
   const QImage sheet = PageImage(pdf, (data.Path() / "filas1").string());
