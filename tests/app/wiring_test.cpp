@@ -40,6 +40,7 @@
 #endif
 
 #include "app/declaration_document.h"
+#include "app/filing_context.h"
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/informacion_relativa_actividad_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
@@ -100,7 +101,6 @@
 #include "forms/filing/filing_writer100.h"
 #include "forms/filing/filing_writer714.h"
 #include "data/doc/reference.h"
-#include "platform/seal.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/declaration_print.h"
 #include "forms/print/packed_record.h"
@@ -239,36 +239,11 @@ class WiringTest : public apptest::AppTest {
   // The filing file of the open declaration as the filing writers make it for `member` (form
   // 100; 0 for form 714) while a filing is under way: the record the filing command writes.
   std::string FilingFileBuilt(int member) {
-    app::CDeclarationDocument& d = *Current();
-    forms::FilingContext c;
-    c.local = d.LocalDatabase();
-    c.declarations = &assembly->Store().Connection();
-    c.messages = d.Messages();
-    c.block = d.Document().Block();
-    c.key = d.Key();
-    c.member = member;
-    int filing = 1;
-    c.filingFlag = &filing;
-    if (doc::CRentaDoc* renta = d.RentaDocument())
-      c.showMember = [renta](int m) {
-        const int before = renta->ShownMember();
-        renta->ShowMember(m);
-        return before;
-      };
-    c.language = d.Language();
-    c.versionLetter = doc::GetWindowsVersionCode();
-    c.pages = forms::BindingTableFilingPages({d.LocalDatabase(), d.Language(), {}}, d.Document().Block(),
-                                             d.Document().Declaration());
-    c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
+    app::CFilingContextFactory factory(*Current());
+    factory.filingFlag = 1;
     std::string path = (data.Path() / "built.tmp").string();
-    bool written = false;
-    if (member == 0) {
-      forms::CFilingFileWriter714 writer(std::move(c));
-      written = writer.Generate(path, forms::kFilingCreate);
-    } else {
-      forms::CFilingFileWriter100 writer(member, std::move(c));
-      written = writer.Generate(path, forms::kFilingCreate);
-    }
+    const bool written =
+        factory.Generate(member, app::CFilingContextFactory::Purpose::File, path, forms::kFilingCreate);
     EXPECT_TRUE(written);
     std::string text = ReadText(path);
     std::filesystem::remove(path);
