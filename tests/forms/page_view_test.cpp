@@ -48,15 +48,18 @@ TEST_F(PageTest, AnAmountTypedAndLeftIsStoredRecalculatedAndRepainted) {
   EXPECT_NE(before.copy(total), after.copy(total));
 }
 
+// The byte ranges the declaration's model announces as changed, in order.
+struct HeardRanges : doc::IDeclarationListener {
+  void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+    if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+  }
+  std::vector<doc::ByteRange> ranges;
+};
+
 // A box's value reaches the declaration's model through the view's one commit: the model hears
 // the box's bytes and its revision moves, which is what "modified" is; a save settles it.
 TEST_F(PageTest, ACommittedBoxIsAnnouncedToTheModelWithItsBytes) {
-  struct Heard : doc::IDeclarationListener {
-    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
-      if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
-    }
-    std::vector<doc::ByteRange> ranges;
-  } heard;
+  HeardRanges heard;
   forms::CFormView& v = Open(3, kAmountPage);
   document->Model().Subscribe(&heard);
   const std::uint64_t revision = document->Model().Revision();
@@ -77,12 +80,7 @@ TEST_F(PageTest, ACommittedBoxIsAnnouncedToTheModelWithItsBytes) {
 // The editor stores through the declaration's model: a value typed again as it stands changes no
 // byte, so the declaration stays as saved and nobody hears of it; another value is heard once.
 TEST_F(PageTest, AValueRetypedAsItStandsLeavesTheDeclarationAsSaved) {
-  struct Heard : doc::IDeclarationListener {
-    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
-      if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
-    }
-    std::vector<doc::ByteRange> ranges;
-  } heard;
+  HeardRanges heard;
   forms::CFormView& v = Open(3, kAmountPage);
   TypeAndLeave(QStringLiteral("7"), Qt::Key_Tab);
   TypeAndLeave(QString(), Qt::Key_Backtab, Qt::ShiftModifier);
