@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/view/page_view.h"
+#include "ui/declaration_of.h"
 
 namespace forms {
 
@@ -19,9 +20,9 @@ inline int ShownMemberOf(const CHolderPageBoxList& list) {
   return DeclarationOf(list).ShownMember();
 }
 
-// Stores `bytes` at `at`, a place inside the document's block.
+// Stores `bytes` at `at`: through the model inside the document's block, in place elsewhere.
 inline void StoreAt(doc::CProg32Doc& d, const std::uint8_t* at, std::span<const std::uint8_t> bytes) {
-  d.Model().Store(static_cast<std::size_t>(at - d.Block().data()), bytes);
+  ui::StoreBytes(d.Declaration(), const_cast<std::uint8_t*>(at), bytes);
 }
 inline void StoreByte(doc::CProg32Doc& d, const std::uint8_t* at, std::uint8_t value) { StoreAt(d, at, {&value, 1}); }
 // `count` bytes of `value` from `at`.
