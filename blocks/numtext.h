@@ -36,7 +36,7 @@ inline std::string FormatGeneral(double v, int precision = 6) {
 
 // The leading decimal number of `text` as strtod reads it in the "C" locale: leading blanks, an
 // optional sign, digits with a point, an optional exponent. 0 when there is none (and for a
-// number out of range); `used` receives how many characters were read (0 when none).
+// number out of range, "nan" and "inf"); `used` receives how many characters were read (0 when none).
 inline double ParseDecimal(std::string_view text, std::size_t* used = nullptr) {
   if (used) *used = 0;
   std::size_t i = 0;
@@ -46,6 +46,10 @@ inline double ParseDecimal(std::string_view text, std::size_t* used = nullptr) {
     ++i;
     if (i < text.size() && text[i] == '-') return 0.0;
   }
+  // from_chars also reads "nan" and "inf"; no box, profile or stored number holds those.
+  const bool minus = i < text.size() && text[i] == '-';
+  const std::size_t lead = i + (minus ? 1 : 0);
+  if (lead >= text.size() || !((text[lead] >= '0' && text[lead] <= '9') || text[lead] == '.')) return 0.0;
   double v = 0.0;
   const char* first = text.data() + i;
   const auto r = std::from_chars(first, text.data() + text.size(), v, std::chars_format::general);

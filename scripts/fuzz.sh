@@ -56,7 +56,7 @@ done
 corpus="$build/corpus/typed_text"
 rm -rf "$corpus" && mkdir -p "$corpus"
 n=0
-for text in '1.234,56' '-12,5' '1 /2 /03  ' '15/06/1970' '12345678Z' 'X1234567L' 'B12345674' '99999999999'; do
+for text in '1.234,56' '-12,5' '1 /2 /03  ' '15/06/1970' '12345678Z' 'X1234567L' 'B12345674' '99999999999' 'NaN' '-inf'; do
   n=$((n + 1))
   printf '\x01%s' "$text" >"$corpus/seed$n"
 done

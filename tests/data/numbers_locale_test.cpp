@@ -46,7 +46,8 @@ TEST_P(NumbersUnderLocale, ParsingReadsThePointAndStopsAtTheFirstOtherCharacter)
     double v;
     std::size_t used;
   } cases[] = {{"  1234.5xyz", 1234.5, 8}, {"+0.75", 0.75, 5}, {"-2e3", -2000, 4}, {".5", 0.5, 2},
-               {"0,75", 0.0, 1},           {"abc", 0.0, 0},    {"", 0.0, 0},      {"+-1", 0.0, 0}};
+               {"0,75", 0.0, 1},           {"abc", 0.0, 0},    {"", 0.0, 0},      {"+-1", 0.0, 0},
+               {"NaN^N", 0.0, 0},          {"-inf", 0.0, 0},   {"+nan", 0.0, 0}, {"-.5", -0.5, 3}};
   for (const Case& c : cases) {
     std::size_t used = 99;
     EXPECT_DOUBLE_EQ(blocks::ParseDecimal(c.text, &used), c.v) << c.text;
