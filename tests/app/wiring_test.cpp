@@ -44,6 +44,7 @@
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/informacion_relativa_actividad_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/deccomp_dlg.h"
 #include "annex/certificado_dlg.h"
 #include "annex/pcuotint_dlg.h"
 #include "annex/rtonetatrentas_dlg.h"
@@ -3390,6 +3391,57 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
       EXPECT_EQ(page->EditedBox(), c.box - 1);
       EXPECT_EQ(page->Editor()->window()->focusWidget(), page->Editor()) << "the keys are back on the box";
     }
+}
+
+// Page 1's complementary-return boxes open their dialog on the ten marks of the block: OK writes
+// the mark typed and the earlier result, and nothing of the personal and family data around them.
+TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
+  namespace f = annex::deccomp;
+  using D = CDeccompDlg;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  forms::CFormView* page = Current()->View();
+  ASSERT_EQ(page->GetPageCode(), 201);
+  std::uint8_t* block = Current()->Document().Block().data();
+  struct Case {
+    int box;
+    int mark;        // the dialog's mark typed
+    std::size_t at;  // where it lies in the block
+  } const cases[] = {{174, D::kEarlier[1], f::kMarks + 1}, {175, D::kSpecial[1], f::kMarks + 5 + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.box);
+    const std::vector<std::uint8_t> before(block, block + f100::SectionE1.offset);
+    page->GoToBox(c.box - 1);
+    ASSERT_TRUE(Settle([&] { return page->EditedBox() == c.box - 1; }));
+    ASSERT_NE(page->Editor(), nullptr);
+    bool opened = false;
+    qxtest::WhenModal([&](QWidget* w) {
+      auto* d = dynamic_cast<D*>(w);
+      ASSERT_NE(d, nullptr) << "the box opens the complementary-return dialog";
+      opened = true;
+      EXPECT_EQ(d->Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
+      // A click first: letters typed on from the key that opened the dialog are dropped.
+      for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
+        QWidget* e = d->GetDlgItem(id);
+        QTest::mouseClick(e, Qt::LeftButton);
+        d->Edit(id)->selectAll();
+        QTest::keyClicks(e, keys);
+        QTest::keyClick(e, Qt::Key_Tab);
+      }
+      d->Item<QAbstractButton>(ui::IDOK)->click();
+      if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
+    });
+    QTest::keyClick(page->Editor(), Qt::Key_X);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(block[c.at], 1) << "the mark typed";
+    EXPECT_DOUBLE_EQ(blocks::F64{f::kToPay + 8}.get(block), 250.0) << "the declarant's earlier result";
+    std::vector<std::size_t> stray;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (block[i] != before[i] && (i < f::kMarks || i >= f::kMarks + 10)) stray.push_back(i);
+    EXPECT_TRUE(stray.empty()) << stray.size() << " bytes of the personal and family data changed, the first at "
+                               << (stray.empty() ? 0 : stray.front());
+  }
 }
 
 // Page 1 shows what the family wizard wrote into the personal record: the civil status and the
