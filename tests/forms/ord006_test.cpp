@@ -159,6 +159,83 @@ TEST_F(Ord006, TheFocusedImputationRowFollowsTheScroll) {
   EXPECT_EQ(Page().GetFocusedTableRow(), 3);
 }
 
+TEST_F(Ord006, EveryListRowFollowsItsHolderBox) {
+  // A holder typed is stored; a holder cleared drops the row on consent and the next record moves up.
+  struct Case {
+    int position;
+    std::size_t area, size;
+    bool second;  // the table holds a second record
+  };
+  for (const Case& c : {Case{4, kF1, 184, true}, Case{63, kF2, 216, true}, Case{108, f100::SectionF3.offset, 32, true},
+                        Case{121, f100::SectionF4.offset, 120, false}, Case{125, f100::SectionF5.offset, 32, true}}) {
+    for (int i = 0; i < (c.second ? 2 : 1); ++i) {
+      std::uint8_t* record = At(c.area + c.size * static_cast<std::size_t>(i));
+      std::memset(record, 0, c.size);
+      record[0] = static_cast<std::uint8_t>(2 + i);
+      record[1] = static_cast<std::uint8_t>('K' + i);
+    }
+    Show();
+    TypeHolder(c.position, 4);
+    EXPECT_EQ(*At(c.area), 4) << c.position;
+    host->coded.answer = 8;
+    *static_cast<std::uint8_t*>(Data(c.position)) = 0;
+    EXPECT_EQ(view->OnBoxValueCleared(c.position), 0) << c.position;
+    EXPECT_EQ(*At(c.area), 4) << c.position;
+    host->coded.answer = 1;
+    EXPECT_EQ(view->OnBoxValueCleared(c.position), 1) << c.position;
+    EXPECT_EQ(*At(c.area), c.second ? 3 : 0) << c.position;
+    EXPECT_EQ(*At(c.area + 1), c.second ? 'L' : 0) << c.position;
+  }
+}
+
+TEST_F(Ord006, ATransparencyRowStaysWhileItHasAHolder) {
+  // No type yet: typing the entity's NIF keeps the row.
+  Imputation(0)[0] = 2;
+  Show();
+  Page().GoToBox(63);
+  QApplication::processEvents();
+  TypeText(64, "12345678Z", 9);  // a person's NIF
+  EXPECT_EQ(Codes(), std::vector<std::string>{"WIN003"});
+  EXPECT_EQ(Imputation(0)[0], 2);
+  EXPECT_EQ(Imputation(0)[1], ' ');
+  host->coded.codes.clear();
+  TypeText(64, "A58818501", 9);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Imputation(0) + 1), 9), "A58818501");
+  EXPECT_EQ(Imputation(0)[0], 2);
+}
+
+TEST_F(Ord006, AnEntityNifGoesThroughItsCheck) {
+  for (int result : {1, 0}) {
+    std::memset(Entity(0), 0, 184);
+    Entity(0)[0] = 2;
+    Show();
+    Page().GoToBox(4);
+    QApplication::processEvents();
+    host->checkResult = result;
+    TypeText(5, "B12345678", 9);
+    ASSERT_FALSE(host->fieldChecks.empty());
+    EXPECT_EQ(host->fieldChecks.back().first, forms::ORD006::kEntityNifCheck);
+    EXPECT_EQ(host->fieldChecks.back().second, Entity(0) + 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Entity(0) + 1), 9), result ? "B12345678" : "         ");
+  }
+}
+
+TEST_F(Ord006, ANilImputedBaseTakesTheAmountsThatHangOnIt) {
+  for (double base : {0.0, 100.0}) {
+    std::memset(Imputation(0), 0, 216);
+    Imputation(0)[0] = 2;
+    Imputation(0)[10] = '2';
+    blocks::F64{16}.set(Imputation(0), base);
+    for (std::size_t off : {24u, 48u, 72u}) blocks::F64{off}.set(Imputation(0), 5.0);
+    blocks::F64{80}.set(Imputation(0), 9.0);
+    Show();
+    view->OnBoxEdited(67);
+    for (std::size_t off : {24u, 48u, 72u}) EXPECT_EQ(blocks::F64{off}.get(Imputation(0)), base == 0 ? 0.0 : 5.0) << off;
+    EXPECT_EQ(blocks::F64{80}.get(Imputation(0)), 9.0);
+  }
+}
+
 TEST_F(Ord006, FourEntityRowsMakeAContinuationSheet) {
   for (int i = 0; i < 4; ++i) Entity(i)[0] = 2;
   Entity(3)[1] = 'B';

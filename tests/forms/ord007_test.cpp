@@ -175,6 +175,47 @@ TEST_F(Ord007, AFundNifMustBeAnEntitys) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Fund(0) + 1), 9), "A58818501");
 }
 
+TEST_F(Ord007, ListRowsFollowTheirHolderBoxes) {
+  // A holder typed is stored; a holder cleared drops the row on consent and the next record moves up.
+  struct Case {
+    int position;
+    std::size_t area, size;
+  };
+  for (const Case& c : {Case{8, kG1 + 32, 88}, Case{35, kG2, 376}}) {
+    for (int i = 0; i < 2; ++i) {
+      std::uint8_t* record = At(c.area + c.size * static_cast<std::size_t>(i));
+      record[0] = static_cast<std::uint8_t>(2 + i);
+      record[1] = static_cast<std::uint8_t>('K' + i);
+    }
+    Show();
+    TypeHolder(c.position, 4);
+    EXPECT_EQ(*At(c.area), 4) << c.position;
+    host->coded.answer = 8;
+    *static_cast<std::uint8_t*>(Data(c.position)) = 0;
+    EXPECT_EQ(view->OnBoxValueCleared(c.position), 0) << c.position;
+    EXPECT_EQ(*At(c.area), 4) << c.position;
+    host->coded.answer = 1;
+    EXPECT_EQ(view->OnBoxValueCleared(c.position), 1) << c.position;
+    EXPECT_EQ(*At(c.area), 3) << c.position;
+    EXPECT_EQ(*At(c.area + 1), 'L') << c.position;
+  }
+}
+
+TEST_F(Ord007, AnOffsetRowIsStoredWithItsHolderAndEmptiedWithout) {
+  Show();
+  *static_cast<std::uint8_t*>(Data(3)) = 2;
+  view->OnBoxValueChanged(3);
+  blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(4)), 30.0);
+  view->OnBoxEdited(4);
+  EXPECT_EQ(At(kG1)[0], 2);
+  EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 30.0);
+  *static_cast<std::uint8_t*>(Data(3)) = 0;
+  view->OnBoxValueChanged(3);
+  EXPECT_EQ(At(kG1)[0], 0);
+  EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 0.0);
+  EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(Ord007, ContinuationSheetsFollowTheMembersRecords) {
   struct Case {
     int member;
