@@ -160,32 +160,11 @@ TEST_F(Ord006, TheFocusedImputationRowFollowsTheScroll) {
 }
 
 TEST_F(Ord006, EveryListRowFollowsItsHolderBox) {
-  // A holder typed is stored; a holder cleared drops the row on consent and the next record moves up.
-  struct Case {
-    int position;
-    std::size_t area, size;
-    bool second;  // the table holds a second record
-  };
-  for (const Case& c : {Case{4, kF1, 184, true}, Case{63, kF2, 216, true}, Case{108, f100::SectionF3.offset, 32, true},
-                        Case{121, f100::SectionF4.offset, 120, false}, Case{125, f100::SectionF5.offset, 32, true}}) {
-    for (int i = 0; i < (c.second ? 2 : 1); ++i) {
-      std::uint8_t* record = At(c.area + c.size * static_cast<std::size_t>(i));
-      std::memset(record, 0, c.size);
-      record[0] = static_cast<std::uint8_t>(2 + i);
-      record[1] = static_cast<std::uint8_t>('K' + i);
-    }
-    Show();
-    TypeHolder(c.position, 4);
-    EXPECT_EQ(*At(c.area), 4) << c.position;
-    host->coded.answer = 8;
-    *static_cast<std::uint8_t*>(Data(c.position)) = 0;
-    EXPECT_EQ(view->OnBoxValueCleared(c.position), 0) << c.position;
-    EXPECT_EQ(*At(c.area), 4) << c.position;
-    host->coded.answer = 1;
-    EXPECT_EQ(view->OnBoxValueCleared(c.position), 1) << c.position;
-    EXPECT_EQ(*At(c.area), c.second ? 3 : 0) << c.position;
-    EXPECT_EQ(*At(c.area + 1), c.second ? 'L' : 0) << c.position;
-  }
+  CheckRowFollowsItsHolder(4, kF1, 184);
+  CheckRowFollowsItsHolder(63, kF2, 216);
+  CheckRowFollowsItsHolder(108, f100::SectionF3.offset, 32);
+  CheckRowFollowsItsHolder(121, f100::SectionF4.offset, 120, 1);
+  CheckRowFollowsItsHolder(125, f100::SectionF5.offset, 32);
 }
 
 TEST_F(Ord006, ATransparencyRowStaysWhileItHasAHolder) {

@@ -176,29 +176,8 @@ TEST_F(Ord007, AFundNifMustBeAnEntitys) {
 }
 
 TEST_F(Ord007, ListRowsFollowTheirHolderBoxes) {
-  // A holder typed is stored; a holder cleared drops the row on consent and the next record moves up.
-  struct Case {
-    int position;
-    std::size_t area, size;
-  };
-  for (const Case& c : {Case{8, kG1 + 32, 88}, Case{35, kG2, 376}}) {
-    for (int i = 0; i < 2; ++i) {
-      std::uint8_t* record = At(c.area + c.size * static_cast<std::size_t>(i));
-      record[0] = static_cast<std::uint8_t>(2 + i);
-      record[1] = static_cast<std::uint8_t>('K' + i);
-    }
-    Show();
-    TypeHolder(c.position, 4);
-    EXPECT_EQ(*At(c.area), 4) << c.position;
-    host->coded.answer = 8;
-    *static_cast<std::uint8_t*>(Data(c.position)) = 0;
-    EXPECT_EQ(view->OnBoxValueCleared(c.position), 0) << c.position;
-    EXPECT_EQ(*At(c.area), 4) << c.position;
-    host->coded.answer = 1;
-    EXPECT_EQ(view->OnBoxValueCleared(c.position), 1) << c.position;
-    EXPECT_EQ(*At(c.area), 3) << c.position;
-    EXPECT_EQ(*At(c.area + 1), 'L') << c.position;
-  }
+  CheckRowFollowsItsHolder(8, kG1 + 32, 88);
+  CheckRowFollowsItsHolder(35, kG2, 376);
 }
 
 TEST_F(Ord007, AnOffsetRowIsStoredWithItsHolderAndEmptiedWithout) {
