@@ -63,13 +63,6 @@ double CBoxesORD006::GetTableValue(int table, int row, int cell) {
   return p ? blocks::F64{0}.get(p) : 0.0;
 }
 
-void CBoxesORD006::LinkRows() {
-  for (int table = kEntities; table <= kFunds; ++table) {
-    for (int r = 0; r < 3; ++r) BindTableRow(table, r);
-    EnableRows(table);
-  }
-}
-
 void CBoxesORD006::ReleasePageData() {
   // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
@@ -78,77 +71,52 @@ void CBoxesORD006::ReleasePageData() {
   CLinkedRowsList::ReleasePageData();
 }
 
-void CBoxesORD006::BindTableRow(int table, int r) {
-  CScrollRowTable* t = Table(table);
-  if (!t || r >= (table == kImage ? 1 : 3)) return;
-  const int b = RowStart(kRows, table, r);
-  const auto i = static_cast<std::size_t>(r);
-  if (table == kEntities) {
-    LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::Handed::Record, t->GetCell(r, 4));
-    HandLink(activityLinks_[i],
-             {.block = t->GetCell(r, 11), .value = t->FirstVisible() + r, .holder = RowHolder(t, r), .size = 24},
-             {b + pos::F1IAE1 - pos::F1TIT1});
-  } else if (table == kTransparency) {
-    LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::Handed::Record, t->GetCell(r, 19));
-    // The record of the row, for both of its boxes: asking the page for the focused row would give
-    // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
-    HandLink(imputationLinks_[i],
-             {.block = t->GetCell(r, 22), .item1 = t->GetCell(r, 12), .item2 = t->GetCell(r, 14),
-              .value = t->FirstVisible() + r, .size = 88},
-             {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
-    // The holder's share: the family unit's columns or the member's.
-    std::uint8_t* rec = t->GetCell(r, 505);
-    const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
-    for (int k = 0; k < 2; ++k)
-      if (CBoxField* box = Position(b + pos::F2IT11 - pos::F2TIT1 + k)) {
-        box->data = rec ? rec + (k == 0 ? (unit ? 184 : 192) : (unit ? 200 : 208)) : nullptr;
-        box->SoloLectur = 1;
-      }
-  } else if (table == kImage) {
-    LinkBox(pos::DIIMP1, ui::Handed::Record, t->GetCell(0, 502));
-  }
-}
-
-void CBoxesORD006::EnableRows(int table) {
-  CScrollRowTable* t = Table(table);
-  if (!t) return;
-  for (int r = 0; r < (table == kImage ? 1 : 3); ++r) {
-    const bool prevEmpty = r > 0 && RowHolderByte(*t, r - 1) == 0;
-    const std::uint8_t holder = RowHolderByte(*t, r);
-    const bool empty = holder == 0;
-    const int b = RowStart(kRows, table, r);
-    switch (table) {
-      case kEntities:
-        LockBox(b, prevEmpty);
-        if (empty) {
-          for (int j = 1; j <= 16; ++j) LockBox(b + j, true);
-          break;
-        }
-        for (int j : {1, 2, 3, 4, 6, 7}) LockBox(b + j, false);
-        for (int j : {5, 8, 11}) LockBox(b + j, true);
-        LockBox(b + 9, holder == 1);
-        LockBox(b + 10, holder == 1);
-        for (int j = 12; j <= 16; ++j) LockBox(b + j, false);
-        break;
-      case kTransparency: {
-        for (int j = 0; j <= 3; ++j) LockBox(b + j, prevEmpty);
-        const bool locked = empty || Unset(t->GetCell(r, 12));
-        const bool noAmount = GetTableValue(kTransparency, r, 14) == 0.0;
-        LockBox(b + 4, locked);
-        for (int j = 5; j <= 9; ++j) LockBox(b + j, locked || noAmount);
-        LockBox(b + 10, locked);
-        LockBox(b + 11, locked);
-        LockBox(b + 12, true);
-        LockBox(b + 13, true);
-        break;
-      }
-      case kImage:
-        for (int j = 1; j <= 3; ++j) LockBox(b + j, empty);
-        break;
-      default:  // the international rows and the funds
-        ChainRow(*t, b, r, table == kFunds ? 2 : 3);
+void CBoxesORD006::LinkRows() {
+  if (CScrollRowTable* t = Table(kEntities))
+    for (int r = 0; r < 3; ++r) {
+      const int b = RowStart(kRows, kEntities, r);
+      const std::uint8_t holder = RowHolderByte(*t, r);
+      LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::Handed::Record, t->GetCell(r, 4));
+      HandLink(activityLinks_[static_cast<std::size_t>(r)],
+               {.block = t->GetCell(r, 11), .value = t->FirstVisible() + r, .holder = holder, .size = 24},
+               {b + pos::F1IAE1 - pos::F1TIT1});
+      // The results stay read-only, and the activity's boxes for the holder in common.
+      LockBox(b, r > 0 && RowHolderByte(*t, r - 1) == 0);
+      for (int j = 1; j <= 16; ++j)
+        LockBox(b + j, holder == 0 || j == 5 || j == 8 || j == 11 || (holder == 1 && (j == 9 || j == 10)));
     }
+  if (CScrollRowTable* t = Table(kTransparency))
+    for (int r = 0; r < 3; ++r) {
+      const int b = RowStart(kRows, kTransparency, r);
+      LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::Handed::Record, t->GetCell(r, 19));
+      // The record of the row, for both of its boxes: asking the page for the focused row would give
+      // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
+      HandLink(imputationLinks_[static_cast<std::size_t>(r)],
+               {.block = t->GetCell(r, 22), .item1 = t->GetCell(r, 12), .item2 = t->GetCell(r, 14),
+                .value = t->FirstVisible() + r, .size = 88},
+               {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
+      // The holder's share, read-only: the family unit's columns or the member's.
+      std::uint8_t* rec = t->GetCell(r, 505);
+      const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
+      for (int k = 0; k < 2; ++k)
+        if (CBoxField* box = Position(b + pos::F2IT11 - pos::F2TIT1 + k)) {
+          box->data = rec ? rec + (k == 0 ? (unit ? 184 : 192) : (unit ? 200 : 208)) : nullptr;
+          box->SoloLectur = 1;
+        }
+      // The row opens with its type; the base's amounts with the base.
+      for (int j = 0; j <= 3; ++j) LockBox(b + j, r > 0 && RowHolderByte(*t, r - 1) == 0);
+      const bool locked = RowHolderByte(*t, r) == 0 || Unset(t->GetCell(r, 12));
+      const bool noAmount = GetTableValue(kTransparency, r, 14) == 0.0;
+      for (int j = 4; j <= 11; ++j) LockBox(b + j, locked || (j >= 5 && j <= 9 && noAmount));
+    }
+  if (CScrollRowTable* t = Table(kInternational))
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kInternational, r), r, 3);
+  if (CScrollRowTable* t = Table(kImage)) {
+    LinkBox(pos::DIIMP1, ui::Handed::Record, t->GetCell(0, 502));
+    for (int p = pos::DINIF1; p <= pos::DIIMP1; ++p) LockBox(p, RowHolderByte(*t, 0) == 0);
   }
+  if (CScrollRowTable* t = Table(kFunds))
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kFunds, r), r, 2);
 }
 
 int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {

@@ -28,9 +28,6 @@ class CBoxesORD006 : public CLinkedRowsList {
   int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) override;
 
  private:
-  // Links and member-dependent cells of a table's visible row; which of its boxes take input.
-  void BindTableRow(int table, int row);
-  void EnableRows(int table);
   std::array<ui::AnnexPointerList, 3> activityLinks_{};
   std::array<ui::AnnexPointerList, 3> imputationLinks_{};
 };

@@ -192,29 +192,33 @@ bool ORD008::DatesAgree(const StoredRecord& stored, std::size_t typed, const std
   return false;
 }
 
-void ORD008::TransmissionDateRules(int row) {
+void ORD008::DateRules(int row, std::size_t typed) {
   CBoxesORD008* list = List();
   std::uint8_t* d = list ? list->Item(row) : nullptr;
   if (!d) return;
   const StoredRecord stored = list->StoredRow(CBoxesORD008::kItems, row);
   std::uint8_t old[8];
-  std::memcpy(old, d + kTransmission, 8);
+  std::memcpy(old, d + typed, 8);
   list->Commit(CBoxesORD008::kItems, row);
+  if (typed == kTransmission ? TransmissionDateRules(d, stored, old) : AcquisitionDateRules(d, stored, old))
+    Calculate(1);
+  list->Reload(CBoxesORD008::kItems, row);
+}
+
+bool ORD008::TransmissionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
   const bool values = HasValues(d);
   if (CheckDate(d + kTransmission) && !Unset(d + kTransmission) && CheckDate(d + kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
       Ask("100R030", MessageIcon::Warning);
       stored.Clear(kTransmission, 8);
-      list->Reload(CBoxesORD008::kItems, row);
-      return;
+      return false;
     }
     if (Ask("100P020", MessageIcon::Stop) != 8) {
       EmptyFrom(stored, kTransmission);
-      list->Reload(CBoxesORD008::kItems, row);
-      return;
+      return false;
     }
-    stored.Write(kTransmission, old);
+    stored.Write(kTransmission, std::span(old, 8));
   }
   if (!Unset(d + kAcquisition) && !Unset(d + kTransmission) && CheckDate(d + kTransmission)) {
     // The dated entries of the valuation outside the holding go.
@@ -224,31 +228,22 @@ void ORD008::TransmissionDateRules(int row) {
           for (std::size_t off : entry) stored.Clear(off, 8);
   } else if (!Unset(d + kAcquisition)) {
     if (values) RestoreOrEmpty(stored, kTransmission, old, "100P021");
-    else if (!Unset(d + kTransmission)) stored.Write(kTransmission, old);
+    else if (!Unset(d + kTransmission)) stored.Write(kTransmission, std::span(old, 8));
   }
-  Calculate(1);
-  list->Reload(CBoxesORD008::kItems, row);
+  return true;
 }
 
-void ORD008::AcquisitionDateRules(int row) {
-  CBoxesORD008* list = List();
-  std::uint8_t* d = list ? list->Item(row) : nullptr;
-  if (!d) return;
-  const StoredRecord stored = list->StoredRow(CBoxesORD008::kItems, row);
-  std::uint8_t old[8];
-  std::memcpy(old, d + kAcquisition, 8);
-  const int oldYear = YearOf(old);
-  list->Commit(CBoxesORD008::kItems, row);
+bool ORD008::AcquisitionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
   const bool values = HasValues(d);
   if (!CheckDate(d + kAcquisition)) {
     if (values) RestoreOrEmpty(stored, kAcquisition, old, "100P085", MessageIcon::Information);
     else stored.Clear(kAcquisition, 8);
-    list->Reload(CBoxesORD008::kItems, row);
-    return;
+    return false;
   }
   if (!Unset(d + kTransmission) && !Unset(d + kAcquisition)) {
     if (DatesAgree(stored, kAcquisition, old)) {
-      const int newYear = YearOf(d + kAcquisition);
+      // A later acquisition year leaves the yearly and dated entries before it outside the holding.
+      const int newYear = YearOf(d + kAcquisition), oldYear = YearOf(old);
       bool held = false;
       for (const YearLine& line : kYearLines) {
         if (line.year >= newYear) continue;
@@ -275,8 +270,7 @@ void ORD008::AcquisitionDateRules(int row) {
   } else if (values) {
     RestoreOrEmpty(stored, kAcquisition, old, "100P021");
   }
-  Calculate(1);
-  list->Reload(CBoxesORD008::kItems, row);
+  return true;
 }
 
 int ORD008::OnBoxEdited(int position) {
@@ -288,8 +282,8 @@ int ORD008::OnBoxEdited(int position) {
     if (b.column == 1) list->Commit(b.table, b.row);
     // A kind typed into its box follows the rule of a kind chosen in its list.
     if (b.column == 2) OnBoxSubDialogValue(position);
-    if (b.column == 3) TransmissionDateRules(b.row);
-    if (b.column == 4) AcquisitionDateRules(b.row);
+    if (b.column == 3) DateRules(b.row, kTransmission);
+    if (b.column == 4) DateRules(b.row, kAcquisition);
   }
   Calculate(1);
   return EndEdit(position, 1);

@@ -46,14 +46,15 @@ class ORD008 : public CRowsPage {
   int OnBoxSetFocus(int position) override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
 
-  // The rules of an item's two dates after one was typed into visible row `row`.
-  void TransmissionDateRules(int row);
-  void AcquisitionDateRules(int row);
-
  private:
+  // The rules of an item's two dates after one (at `typed` in the item) was typed into visible row
+  // `row`; each date's own rules say whether the declaration is recalculated after them.
+  void DateRules(int row, std::size_t typed);
+  bool TransmissionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
+  bool AcquisitionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
   bool CheckDate(std::uint8_t* date);
-  // The date typed at `typed` in an item refused with `code`: the old one back (the answer Correct)
-  // or the item emptied from that date.
+  // The date typed at `typed` in an item refused with `code`: the old one back when the user
+  // corrects it, else the item emptied from that date.
   void RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
                       MessageIcon icon = MessageIcon::Stop);
   // Whether the item's dates are in order and over a year apart; if not, the typed one is refused
