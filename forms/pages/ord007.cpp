@@ -167,9 +167,8 @@ int ORD007::OnBoxValueCleared(int position) {
   const bool holder = b.table != CBoxesORD007::kOffsets && b.column == 0;
   if (holder && Ask("100P023", MessageIcon::Information) != 1) return 0;
   if (b.table == CBoxesORD007::kTransfers && (b.column == 0 || b.column == 2)) {
-    const StoredRecord transfer = list->StoredRow(b.table, b.row);
-    if (b.column == 0) transfer.Set(blocks::U8{1}, 0);
-    else transfer.Set(f100::sec_g3::AssetKind, 0);
+    // The stored transfer loses its holder or class too: the reload keeps it gone.
+    list->StoredRow(b.table, b.row).Set(b.column == 0 ? f100::sec_g3::Holder : f100::sec_g3::AssetKind, 0);
     list->Reload(b.table, b.row);
   }
   if (holder || (b.table == CBoxesORD007::kTransfers && b.column == 2)) list->Remove(b.table, b.row);

@@ -178,6 +178,18 @@ TEST_F(Ord007, AFundNifMustBeAnEntitys) {
 TEST_F(Ord007, ListRowsFollowTheirHolderBoxes) {
   CheckRowFollowsItsHolder(8, kG1 + 32, 88);
   CheckRowFollowsItsHolder(35, kG2, 376);
+  CheckRowFollowsItsHolder(72, kG3, 200);
+}
+
+TEST_F(Ord007, AClearedClassLeavesTheTransferWithoutOne) {
+  Transfer(0)[0] = 2;
+  Transfer(0)[21] = '3';
+  Show();
+  *static_cast<std::uint8_t*>(Data(74)) = 0;
+  EXPECT_EQ(view->OnBoxValueCleared(74), 1);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_EQ(Transfer(0)[21], 0);
+  EXPECT_EQ(Transfer(0)[0], 2);
 }
 
 TEST_F(Ord007, AnOffsetRowIsStoredWithItsHolderAndEmptiedWithout) {
