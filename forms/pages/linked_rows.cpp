@@ -69,6 +69,11 @@ int CLinkedRowsList::Send(int table, int row, RowEventKind kind) {
   return code != kNoEvent ? OnRowTableEvent(table, row, code, 0) : 0;
 }
 
+void CLinkedRowsList::ReloadRows(int table) {
+  const CScrollRowTable* t = Table(table);
+  for (int r = 0; t && r < t->VisibleRows(); ++r) Reload(table, r);
+}
+
 StoredRecord CLinkedRowsList::StoredRow(int table, int row) const {
   const CScrollRowTable* t = Table(table);
   doc::DeclarationModel* model = Declaration().Model();

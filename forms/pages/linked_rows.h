@@ -1,7 +1,7 @@
-// The lists of the pages whose row boxes hand links to their annexes and lock or open with their
-// rows: after every bind, member change, sheet turn and row event the page relinks the visible
-// rows from what they hold. A row goes only once its holder is cleared. And the page side: where
-// a row box lies, and the rules its pages share.
+// The list of the pages whose row boxes hand links to annexes and lock or open with their rows
+// (pages 6, 7, 8 and 10): the visible rows are relinked from what they hold after every bind,
+// member change, sheet turn and row event, and a row goes only once its holder is cleared. With
+// what those pages share besides: where a row box lies, and the rules their rows have in common.
 #pragma once
 
 #include <array>
@@ -29,6 +29,7 @@ struct RowBox {
   int table = 0, row = -1, column = -1;
   explicit operator bool() const { return table != 0; }
 };
+// The row box at `position`; none outside the spans.
 RowBox LocateRowBox(std::span<const RowSpan> spans, int position);
 // The first box of a visible row.
 int RowStart(std::span<const RowSpan> spans, int table, int row);
@@ -59,6 +60,8 @@ class CLinkedRowsList : public CBindingTableList {
   int Commit(int table, int row) { return Send(table, row, RowEventKind::kCommit); }
   int Reload(int table, int row) { return Send(table, row, RowEventKind::kReload); }
   int Remove(int table, int row) { return Send(table, row, RowEventKind::kDelete); }
+  // Every visible row of a table reloaded from the block.
+  void ReloadRows(int table);
   // The stored record a visible row shows; empty without the table or a declaration.
   StoredRecord StoredRow(int table, int row) const;
 

@@ -199,8 +199,7 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
 
 void ORD006::ReloadAllRows() {
   if (CBoxesORD006* list = List())
-    for (int table = CBoxesORD006::kEntities; table <= CBoxesORD006::kFunds; ++table)
-      for (int r = 0; r < (table == CBoxesORD006::kImage ? 1 : 3); ++r) list->Reload(table, r);
+    for (int table = CBoxesORD006::kEntities; table <= CBoxesORD006::kFunds; ++table) list->ReloadRows(table);
 }
 
 void ORD006::SyncHolderAmount(std::uint8_t holder, int record) {

@@ -102,12 +102,6 @@ bool ORD007::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-void ORD007::ReloadAllRows() {
-  if (CBoxesORD007* list = List())
-    for (int table : {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers})
-      for (int r = 0; r < 3; ++r) list->Reload(table, r);
-}
-
 int ORD007::OnBoxEdited(int position) {
   CBoxesORD007* list = List();
   const RowBox b = LocateRowBox(kRows, position);
@@ -173,7 +167,7 @@ int ORD007::OnBoxValueCleared(int position) {
   }
   if (holder || (b.table == CBoxesORD007::kTransfers && b.column == 2)) list->Remove(b.table, b.row);
   Calculate();
-  for (int r = 0; r < 3; ++r) list->Reload(CBoxesORD007::kTransfers, r);
+  list->ReloadRows(CBoxesORD007::kTransfers);
   RepaintBoxes();
   return 1;
 }
@@ -223,7 +217,7 @@ int ORD007::OnBoxSubDialogValue(int position) {
     return 0;
   }
   Calculate();
-  ReloadAllRows();
+  for (int table : {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers}) list->ReloadRows(table);
   RepaintBoxes();
   d->Model().WrittenAll();
   return 1;

@@ -43,7 +43,6 @@ class ORD007 : public CRowsPage {
  private:
   // A class chosen for a transfer: values that the new class cannot keep are dropped on consent.
   void ClassChanged(int row, std::uint8_t before);
-  void ReloadAllRows();
 };
 
 }  // namespace forms

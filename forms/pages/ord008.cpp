@@ -343,7 +343,7 @@ int ORD008::OnBoxSubDialogValue(int position) {
     return 0;
   }
   Calculate(1);
-  for (int k = 0; k < 3; ++k) list->Reload(CBoxesORD008::kItems, k);
+  list->ReloadRows(CBoxesORD008::kItems);
   RepaintBoxes();
   d->Model().WrittenAll();
   return 1;

@@ -101,11 +101,6 @@ bool ORD010::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-void ORD010::Reload(int table, int rows) {
-  if (CBoxesORD010* list = List())
-    for (int r = 0; r < rows; ++r) list->Reload(table, r);
-}
-
 int ORD010::OnBoxSubDialogValue(int position) {
   CBoxesORD010* list = List();
   if (!list) return 0;
@@ -113,9 +108,9 @@ int ORD010::OnBoxSubDialogValue(int position) {
   const bool pensionAmount = b.table == CBoxesORD010::kPensions && b.column >= 1 && b.column <= 4;
   if (pensionAmount || (b.table == CBoxesORD010::kDisabled && b.column >= 2)) list->Commit(b.table, b.row);
   Calculate();
-  Reload(CBoxesORD010::kPensions, 2);
-  Reload(CBoxesORD010::kDisabled, 2);
-  Reload(CBoxesORD010::kCarried, 2);
+  list->ReloadRows(CBoxesORD010::kPensions);
+  list->ReloadRows(CBoxesORD010::kDisabled);
+  list->ReloadRows(CBoxesORD010::kCarried);
   RepaintBoxes();
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 0;
@@ -139,7 +134,7 @@ int ORD010::OnBoxValueChanged(int position) {
     } else {
       list->Remove(b.table, b.row);
       Calculate();
-      Reload(CBoxesORD010::kCarried, 2);
+      list->ReloadRows(CBoxesORD010::kCarried);
     }
     Host().RunFieldCheck(kPensionHoldersCheck, block.data() + f100::SectionA.offset);
     list->Reload(b.table, b.row);
@@ -156,8 +151,8 @@ int ORD010::OnBoxValueChanged(int position) {
     list->Remove(b.table, b.row);
   }
   Calculate();
-  Reload(CBoxesORD010::kPensions, 2);
-  Reload(CBoxesORD010::kDisabled, 2);
+  list->ReloadRows(CBoxesORD010::kPensions);
+  list->ReloadRows(CBoxesORD010::kDisabled);
   RepaintBoxes();
   return 0;
 }
@@ -175,7 +170,7 @@ int ORD010::OnBoxEdited(int position) {
   } else if (b.column == 2) {
     list->Commit(b.table, b.row);
     Calculate();
-    Reload(b.table, 3);
+    list->ReloadRows(b.table);
   }
   return EndEdit(position, 1);
 }

@@ -41,9 +41,6 @@ class ORD010 : public CRowsPage {
   int OnBoxValueCleared(int /*position*/) override { return 1; }
   int OnBoxValueChanged(int position) override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-
- private:
-  void Reload(int table, int rows);
 };
 
 }  // namespace forms
