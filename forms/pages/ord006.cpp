@@ -120,7 +120,7 @@ void CBoxesORD006::LinkRows() {
 }
 
 int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
-  if (table != kTransparency || event != 29) return CLinkedRowsList::RowEvent(t, table, row, event, extra);
+  if (table != kTransparency || event != kBaseEdited) return CLinkedRowsList::RowEvent(t, table, row, event, extra);
   // No imputed base: the amounts that hang on it go.
   std::uint8_t* rec = t.GetCell(row, 505);
   if (rec && GetTableValue(table, row, 14) == 0.0) {
@@ -287,7 +287,7 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     if (j == 1 && KeepEntityNif(*this, position, list->StoredRow(b.table, r), 1)) list->Commit(b.table, r);
     list->Remove(b.table, r);
-    if (j == kBaseColumn) list->OnRowTableEvent(b.table, r, 29, 0);
+    if (j == kBaseColumn) list->OnRowTableEvent(b.table, r, CBoxesORD006::kBaseEdited, 0);
   } else if (b && j != 0 && !(b.table == CBoxesORD006::kImage && j == 3)) {
     // The three lists: a row's description or amount.
     list->Commit(b.table, r);

@@ -45,6 +45,8 @@ int YearOf(const std::uint8_t* date) {
 }
 double At(const std::uint8_t* rec, std::size_t off) { return blocks::F64{off}.get(rec); }
 
+// The cell of an item's whole record, which its valuation annexes edit.
+constexpr int kRecordCell = 22;
 // The item's two dates.
 constexpr std::size_t kTransmission = item::TransferDate.off, kAcquisition = item::AcquisitionDate.off;
 // The values and the valuation amounts that a change of kind would leave meaningless.
@@ -116,7 +118,7 @@ void CBoxesORD008::LinkRows() {
       LockBox(b + 5, empty || !kind || !dates);
       LockBox(b + 6, empty || !kind || !dates);
       for (int j = 7; j <= 17; ++j) LockBox(b + j, true);
-      LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, 22, 8, b + 2, b + 5, b + 6);
+      LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 8, b + 2, b + 5, b + 6);
     }
   }
   ChooseValueDialogs();
