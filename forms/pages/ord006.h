@@ -9,34 +9,27 @@
 #include <QToolButton>
 
 #include <array>
-#include <string>
 
-#include "forms/pages/page100.h"
-#include "forms/pages/row_table_buttons.h"
-#include "ui/annex_dlg.h"
+#include "forms/pages/linked_rows.h"
 
 namespace forms {
 
-class CBoxesORD006 : public CBindingTableList {
+class CBoxesORD006 : public CLinkedRowsList {
  public:
   static constexpr int kEntities = 167, kTransparency = 168, kInternational = 169, kImage = 170, kFunds = 171;
+  // The page's own row event: a transparency row's imputed base was edited.
+  static constexpr int kBaseEdited = 29;
   explicit CBoxesORD006(std::span<std::uint8_t> block, int memberIndex = -1);
-  void BindPageData(int rebind) override;
   void ReleasePageData() override;
-  void ApplyHolderMode() override;
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
   // The double at the cell of a visible row; 0.0 for another table or an unknown cell.
   double GetTableValue(int table, int row, int cell);
-  // Links, member-dependent cells and enabling of a table's visible rows.
-  void BindTableRow(int table, int row);
-  void EnableRows(int table);
 
  protected:
-  void TurnRows(int sheets) override;
+  void LinkRows() override;
+  // A transparency row without an imputed base loses the amounts that hang on it.
+  int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) override;
 
  private:
-  void BindAllRows();
-  int Event(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
   std::array<ui::AnnexPointerList, 3> activityLinks_{};
   std::array<ui::AnnexPointerList, 3> imputationLinks_{};
 };
@@ -61,7 +54,6 @@ class ORD006 : public CRowsPage {
   // The partners' mark of transparency row `row`: the dialog, then the row's amounts; 1 on OK.
   int ShowTransparency(int row);
   void TransparencyCommand(int row);
-  QToolButton* TransparencyButton(int row) const { return icons_[static_cast<std::size_t>(row)].data(); }
 
  private:
   void ReloadAllRows();

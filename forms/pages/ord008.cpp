@@ -3,52 +3,30 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <vector>
 
 #include "blocks/dates.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "checks/validation_helper.h"
 #include "forms/page_positions.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
-#include "ui/edit_ex.h"
+#include "blocks/form100_g4.h"
 
 namespace forms {
 
 namespace {
 
 namespace pos = boxes::ORD008;
-constexpr int kItemRow = pos::EPTIT2 - pos::EPTIT1;
-// The row buttons sit at the right end of their section's band.
-constexpr int kButtonsX = 932;
-
-struct Area {
-  int table, first, stride, anchor;
-};
-constexpr Area kAreas[] = {{CBoxesORD008::kShortGains, 4, 3, 10},  {CBoxesORD008::kShortLosses, 14, 3, 20},
-                           {CBoxesORD008::kOtherShort, 24, 4, 32}, {CBoxesORD008::kItems, pos::EPTIT1, kItemRow, pos::EPDES3},
-                           {CBoxesORD008::kLongGains, 94, 3, 100}, {CBoxesORD008::kLongLosses, 104, 3, 110}};
-const Area* AreaOf(int position) {
-  for (const Area& a : kAreas)
-    if (position >= a.first && position < a.first + 3 * a.stride) return &a;
-  return nullptr;
-}
-const Area& AreaFor(int table) {
-  for (const Area& a : kAreas)
-    if (a.table == table) return a;
-  return kAreas[0];
-}
+namespace item = f100::sec_g4::item;
+constexpr RowSpan kRows[] = {{CBoxesORD008::kShortGains, pos::GAT1, pos::GAT2 - pos::GAT1, 3, "ORD008A"},
+                             {CBoxesORD008::kShortLosses, pos::GBT1, pos::GBT2 - pos::GBT1, 3, "ORD008B"},
+                             {CBoxesORD008::kOtherShort, pos::GCT1, pos::GCT2 - pos::GCT1, 3, "ORD008C"},
+                             {CBoxesORD008::kItems, pos::EPTIT1, pos::EPTIT2 - pos::EPTIT1, 3, "ORD008D"},
+                             {CBoxesORD008::kLongGains, pos::GET1, pos::GET2 - pos::GET1, 3, "ORD008E"},
+                             {CBoxesORD008::kLongLosses, pos::GFT1, pos::GFT2 - pos::GFT1, 3, "ORD008F"}};
 
 std::span<const RowArea> AreaList() {
-  static const std::vector<RowBoxBinding> rows[] = {RowBoxes(4, 3, 3),   RowBoxes(14, 3, 3),
-                                                    RowBoxes(24, 4, 3),  RowBoxes(pos::EPTIT1, kItemRow, 3),
-                                                    RowBoxes(94, 3, 3),  RowBoxes(104, 3, 3)};
-  static const RowArea areas[] = {
-      {FindRowTableModel("ORD008A"), rows[0]}, {FindRowTableModel("ORD008B"), rows[1]},
-      {FindRowTableModel("ORD008C"), rows[2]}, {FindRowTableModel("ORD008D"), rows[3]},
-      {FindRowTableModel("ORD008E"), rows[4]}, {FindRowTableModel("ORD008F"), rows[5]}};
-  return areas;
+  static const RowAreaSet areas(kRows);
+  return areas.Areas();
 }
 
 // Every list goes on continuation sheets, without its totals.
@@ -58,7 +36,6 @@ constexpr int kCleared[] = {pos::GATOT,  pos::GBTOT,  pos::GCTOT,  pos::EPPER,  
                             pos::GFTOT,  pos::REINV1, pos::REINV2, pos::REINV3, pos::REINV4, pos::REINV5};
 constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
 
-bool IsSet(const std::uint8_t* p) { return p && *p != 0 && *p != ' '; }
 std::string_view DateText(const std::uint8_t* p) { return {reinterpret_cast<const char*>(p), 8}; }
 int YearOf(const std::uint8_t* date) {
   int y = 0;
@@ -68,12 +45,16 @@ int YearOf(const std::uint8_t* date) {
 }
 double At(const std::uint8_t* rec, std::size_t off) { return blocks::F64{off}.get(rec); }
 
-// Item layout: dates, values, the dated entries of the acquisition valuation.
-constexpr std::size_t kKind = 21, kTransmission = 22, kAcquisition = 30, kTransmissionValue = 40,
-                      kAcquisitionValue = 112;
+// The cell of an item's whole record, which its valuation annexes edit.
+constexpr int kRecordCell = 22;
+// The item's two dates.
+constexpr std::size_t kTransmission = item::TransferDate.off, kAcquisition = item::AcquisitionDate.off;
 // The values and the valuation amounts that a change of kind would leave meaningless.
-constexpr std::size_t kValuedBy[] = {40, 112, 184, 392, 440, 456};
-constexpr std::size_t kDated[2][3] = {{136, 144, 152}, {160, 168, 176}};
+constexpr blocks::F64 kValuedBy[] = {item::TransferValue,   item::AcquisitionValue, item::DepreciationTo1993,
+                                     item::Depreciation1994, item::Depreciation1995, item::DepreciationFrom1996};
+// The dated entries of the acquisition valuation: date, amount, amount updated.
+constexpr std::size_t kDated[2][3] = {{item::Expense1Date.off, item::Expense1.off, item::Expense1Updated.off},
+                                      {item::Expense2Date.off, item::Expense2.off, item::Expense2Updated.off}};
 
 struct YearLine {
   int year;
@@ -88,11 +69,11 @@ constexpr YearLine kYearLines[] = {
     {1995, 416, {416, 440}}, {1996, 512, {512, 0}},   {1997, 528, {528, 0}}, {1998, 544, {544, 0}},
     {1999, 560, {560, 0}},   {2000, 576, {576, 0}},   {2001, 592, {592, 0}}};
 
-bool HasValues(const std::uint8_t* d) { return At(d, kTransmissionValue) != 0 || At(d, kAcquisitionValue) != 0; }
+bool HasValues(const std::uint8_t* d) { return item::TransferValue.get(d) != 0 || item::AcquisitionValue.get(d) != 0; }
 // The item emptied from one of its dates: that date and everything from the values on.
-void EmptyFrom(const StoredRecord& item, std::size_t date) {
-  item.Clear(date, 8);
-  item.Clear(kTransmissionValue, CBoxesORD008::kItemSize - kTransmissionValue);
+void EmptyFrom(const StoredRecord& stored, std::size_t date) {
+  stored.Clear(date, 8);
+  stored.Clear(item::TransferValue.off, f100::sec_g4::kItemSize - item::TransferValue.off);
 }
 bool HeldOverAYear(const std::uint8_t* d) {
   const std::string from(DateText(d + kAcquisition)), to(DateText(d + kTransmission));
@@ -101,96 +82,57 @@ bool HeldOverAYear(const std::uint8_t* d) {
   return years >= 2 || (years == 1 && notAnniversary != 0);
 }
 bool WithinHolding(const std::uint8_t* d, std::size_t date) {
-  return checks::CValidationHelper::IsDateInRange(DateText(d + date), DateText(d + kAcquisition), DateText(d + kTransmission),
-                                          false);
+  return checks::CValidationHelper::IsDateInRange(DateText(d + date), DateText(d + kAcquisition),
+                                                  DateText(d + kTransmission), false);
 }
 
 }  // namespace
 
 CBoxesORD008::CBoxesORD008(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD008::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD008::kCode, block, memberIndex, AreaList()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;
 }
 
 std::uint8_t* CBoxesORD008::Item(int row) {
-  CScrollRowTable* t = Table(kItems);
+  const CScrollRowTable* t = Table(kItems);
   const std::span<std::uint8_t> block = Block();
-  if (!t) return nullptr;
-  const std::size_t at = t->Model().area + kItemSize * static_cast<std::size_t>(t->FirstVisible() + row);
-  return at + kItemSize <= block.size() ? block.data() + at : nullptr;
+  const std::size_t size = f100::sec_g4::kItemSize;
+  const std::size_t at = t ? t->Model().area + size * static_cast<std::size_t>(t->FirstVisible() + row) : block.size();
+  return at + size <= block.size() ? block.data() + at : nullptr;
 }
 
-void CBoxesORD008::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
-  LinkAndEnable();
-  ChooseValueDialogs();
-}
-
-void CBoxesORD008::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  LinkAndEnable();
-  ChooseValueDialogs();
-}
-
-void CBoxesORD008::TurnRows(int sheets) {
-  CBindingTableList::TurnRows(sheets);
-  LinkAndEnable();
-  ChooseValueDialogs();
-}
-
-void CBoxesORD008::LinkAndEnable() {
-  for (const Area& a : kAreas) {
+void CBoxesORD008::LinkRows() {
+  for (const RowSpan& a : kRows) {
     CScrollRowTable* t = Table(a.table);
     if (!t) continue;
     for (int r = 0; r < 3; ++r) {
       const int b = a.first + a.stride * r;
-      LockBox(b, r > 0 && RowHolder(t, r - 1) == 0);
+      ChainRow(*t, b, r, a.table == kItems ? 2 : a.stride - 1);
+      if (a.table != kItems) continue;
       const bool empty = RowHolder(t, r) == 0;
-      if (a.table != kItems) {
-        for (int j = 1; j < a.stride; ++j) LockBox(b + j, empty);
-        continue;
-      }
-      const bool kind = IsSet(t->GetCell(r, 2));
-      const bool dates = IsSet(t->GetCell(r, 3)) && IsSet(t->GetCell(r, 4));
-      LockBox(b + 1, empty);
-      LockBox(b + 2, empty);
+      const bool kind = !Unset(t->GetCell(r, 2));
+      const bool dates = !Unset(t->GetCell(r, 3)) && !Unset(t->GetCell(r, 4));
       LockBox(b + 3, empty || !kind);
       LockBox(b + 4, empty || !kind);
       LockBox(b + 5, empty || !kind || !dates);
       LockBox(b + 6, empty || !kind || !dates);
       for (int j = 7; j <= 17; ++j) LockBox(b + j, true);
-      // The valuation annexes edit the whole item, no more: its size goes with the link.
-      for (int k = 0; k < 2; ++k) {
-        ui::AnnexPointerList& l = links_[static_cast<std::size_t>(2 * r + k)];
-        l = {};
-        l.block = t->GetCell(r, 22);
-        l.value = t->FirstVisible() + r;
-        l.holder = static_cast<unsigned char>(k == 0 ? 8 : 0);
-        l.size = static_cast<std::int32_t>(kItemSize);
-      }
-      auto* kindLink = links_[static_cast<std::size_t>(2 * r)].block ? &links_[static_cast<std::size_t>(2 * r)] : nullptr;
-      auto* valueLink =
-          links_[static_cast<std::size_t>(2 * r + 1)].block ? &links_[static_cast<std::size_t>(2 * r + 1)] : nullptr;
-      if (CBoxField* box = Position(b + 2)) box->HandOver(ui::Handed::PointerList, kindLink);
-      if (CBoxField* box = Position(b + 5)) box->HandOver(ui::Handed::PointerList, valueLink);
-      if (CBoxField* box = Position(b + 6)) box->HandOver(ui::Handed::PointerList, valueLink);
+      LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 8, b + 2, b + 5, b + 6);
     }
   }
+  ChooseValueDialogs();
 }
 
 void CBoxesORD008::ChooseValueDialogs() {
-  CScrollRowTable* t = Table(kItems);
-  if (!t) return;
-  for (int r = 0; r < 3; ++r) {
-    const std::uint8_t* kind = t->GetCell(r, 2);
-    const bool listed = kind && (*kind == '1' || *kind == '2');
-    if (CBoxField* box = Position(pos::EPVTR1 + kItemRow * r)) box->NombreVent = listed ? "IDD_VALTRANSEA2" : "IDD_VALTRANSENA2";
-    if (CBoxField* box = Position(pos::EPVAD1 + kItemRow * r)) box->NombreVent = listed ? "IDD_VALADQUIA2" : "IDD_VALADQUINA2";
-  }
+  if (CScrollRowTable* t = Table(kItems))
+    for (int r = 0; r < 3; ++r) {
+      const int b = RowStart(kRows, kItems, r);
+      NameValueDialogs(*t, r, b + pos::EPVTR1 - pos::EPTIT1, b + pos::EPVAD1 - pos::EPTIT1, "2");
+    }
 }
 
-void CBoxesORD008::ValidateRow(int table, int row, int reload) {
+void CBoxesORD008::ValidateRow(int table, int row) {
   CScrollRowTable* t = Table(table);
   const std::uint8_t* total = t ? t->GetCell(row, 1) : nullptr;
   const std::uint8_t* counted = t ? t->GetCell(row, 2) : nullptr;
@@ -198,36 +140,17 @@ void CBoxesORD008::ValidateRow(int table, int row, int reload) {
   CProg32View* view = OwningView();
   if (view)
     if (IMessageService* m = view->Host().Messages()) m->ShowMessage("100R051", MessageIcon::Stop);
-  const std::size_t at = t->Model().area + static_cast<std::size_t>(t->Model().recordSize) *
-                                               static_cast<std::size_t>(t->FirstVisible() + row) + 16;
-  if (doc::DeclarationModel* m = Declaration().Model()) m->Store({"", at, 8}, blocks::F64{0}, 0.0);
-  if (view) view->GoToBox(AreaFor(table).first + AreaFor(table).stride * row + 2 - 1);
-  Event(table, row, reload);
+  if (const StoredRecord stored = StoredRow(table, row)) stored.Set(blocks::F64{16}, 0.0);
+  if (view) view->GoToBox(RowStart(kRows, table, row) + 2 - 1);
+  TableEvent(table, row, EventCode(*t, RowEventKind::kReload));
 }
 
-int CBoxesORD008::OnRowTableEvent(int table, int row, int event, int extra) {
-  CScrollRowTable* t = Table(table);
-  if (!t || table < kShortGains || table > kLongLosses) return 0;
-  if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
-  int result = 0;
-  const bool holderEmpty = RowHolder(t, row) == 0;
-  struct Codes {
-    int commit, remove, reload;
-  };
-  const Codes c = table == kOtherShort ? Codes{4, 5, 7} : table == kItems ? Codes{18, 19, 21} : Codes{3, 4, 6};
-  if (event == -1) {
-    result = Event(table, row, -1);
-  } else if (event == c.commit) {
-    Event(table, row, c.commit);
-    LinkAndEnable();
-    if (table != kItems) ValidateRow(table, row, c.reload);
-  } else if (event == c.remove) {
-    if (holderEmpty) Event(table, row, c.remove);
-  } else if (event == c.reload) {
-    Event(table, row, c.reload);
+int CBoxesORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
+  const int result = CLinkedRowsList::RowEvent(t, table, row, event, extra);
+  if (table != kItems && event == EventCode(t, RowEventKind::kCommit)) {
+    LinkRows();
+    ValidateRow(table, row);
   }
-  LinkAndEnable();
-  if (table == kItems) ChooseValueDialogs();
   return result;
 }
 
@@ -235,172 +158,134 @@ int CBoxesORD008::OnRowTableEvent(int table, int row, int event, int extra) {
 
 ORD008::ORD008(IPageHost& host, QWidget* parent)
     : CRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
-               {{CBoxesORD008::kShortGains, 0, kButtonsX, 156, 4, 12},
-                {CBoxesORD008::kShortLosses, 0, kButtonsX, 268, 14, 22},
-                {CBoxesORD008::kOtherShort, 0, kButtonsX, 380, 24, 35},
-                {CBoxesORD008::kItems, 0, kButtonsX, 492, pos::EPTIT1, pos::EPR113},
-                {CBoxesORD008::kLongGains, 0, kButtonsX, 760, 94, 102},
-                {CBoxesORD008::kLongLosses, 0, kButtonsX, 872, 104, 112}},
-               [this](int table, int) {
-                 if (table == CBoxesORD008::kItems && List()) List()->ChooseValueDialogs();
-                 GoToBox(AreaFor(table).anchor - 1);
-               },
-               parent) {}
+                {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268), BandButtons(kRows[2], 380),
+                 BandButtons(kRows[3], 492), BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)},
+                // The editor goes to the last row: its description on the items, its holder on the lists.
+                [this](int table, int) {
+                  GoToBox(RowStart(kRows, table, 2) + (table == CBoxesORD008::kItems ? 1 : 0) - 1);
+                },
+                parent) {}
 
 bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if (!Editor()) return true;
-  if (key == Qt::Key_F3 || key == Qt::Key_F4) {
-    buttons_.HandleKey(key);
-    if (List()) List()->ChooseValueDialogs();
-  }
+  if (key == Qt::Key_F3 || key == Qt::Key_F4) buttons_.HandleKey(key);
   return CRentaVista::HandleNavigationKey(key, mods);
-}
-
-StoredRecord ORD008::ItemRecord(int row) const {
-  CScrollRowTable* t = Table(CBoxesORD008::kItems);
-  return t ? Record(t->Model().area, CBoxesORD008::kItemSize, t->FirstVisible() + row) : StoredRecord();
 }
 
 bool ORD008::CheckDate(std::uint8_t* date) { return Host().RunFieldCheck(kDateCheck, date) != 0; }
 
-void ORD008::TransmissionDateRules(int row) {
+void ORD008::RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
+                            MessageIcon icon) {
+  if (Ask(code, icon) == 8) stored.Write(typed, std::span(old, 8));
+  else EmptyFrom(stored, typed);
+}
+
+bool ORD008::DatesAgree(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old) {
+  const std::uint8_t* d = stored.Bytes();
+  const bool inOrder =
+      checks::CValidationHelper::IsDateOnOrAfter(DateText(d + kTransmission), DateText(d + kAcquisition), false);
+  if (inOrder && HeldOverAYear(d)) return true;
+  if (HasValues(d)) {
+    RestoreOrEmpty(stored, typed, old, inOrder ? "100P022" : "100P021");
+  } else {
+    Ask(inOrder ? "100R031" : "100R029", MessageIcon::Warning);
+    stored.Clear(typed, 8);
+  }
+  return false;
+}
+
+void ORD008::DateRules(int row, std::size_t typed) {
   CBoxesORD008* list = List();
   std::uint8_t* d = list ? list->Item(row) : nullptr;
   if (!d) return;
-  const StoredRecord item = ItemRecord(row);
+  const StoredRecord stored = list->StoredRow(CBoxesORD008::kItems, row);
   std::uint8_t old[8];
-  std::memcpy(old, d + kTransmission, 8);
-  list->OnRowTableEvent(CBoxesORD008::kItems, row, 18, 0);
-  auto reload = [&] { list->OnRowTableEvent(CBoxesORD008::kItems, row, 21, 0); };
-  auto restoreOrEmpty = [&](const char* code) {
-    if (Ask(code, MessageIcon::Stop) == 8) item.Write(kTransmission, old);
-    else EmptyFrom(item, kTransmission);
-  };
+  std::memcpy(old, d + typed, 8);
+  list->Commit(CBoxesORD008::kItems, row);
+  if (typed == kTransmission ? TransmissionDateRules(d, stored, old) : AcquisitionDateRules(d, stored, old))
+    Calculate(1);
+  list->Reload(CBoxesORD008::kItems, row);
+}
+
+bool ORD008::TransmissionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
   const bool values = HasValues(d);
-  if (CheckDate(d + kTransmission) && IsSet(d + kTransmission) && CheckDate(d + kTransmission) &&
+  if (CheckDate(d + kTransmission) && !Unset(d + kTransmission) && CheckDate(d + kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
       Ask("100R030", MessageIcon::Warning);
-      item.Clear(kTransmission, 8);
-      reload();
-      return;
+      stored.Clear(kTransmission, 8);
+      return false;
     }
     if (Ask("100P020", MessageIcon::Stop) != 8) {
-      EmptyFrom(item, kTransmission);
-      reload();
-      return;
+      EmptyFrom(stored, kTransmission);
+      return false;
     }
-    item.Write(kTransmission, old);
+    stored.Write(kTransmission, std::span(old, 8));
   }
-  if (IsSet(d + kAcquisition) && IsSet(d + kTransmission) && CheckDate(d + kTransmission)) {
-    if (checks::CValidationHelper::IsDateOnOrAfter(DateText(d + kTransmission), DateText(d + kAcquisition), false)) {
-      if (HeldOverAYear(d)) {
-        for (const auto& entry : kDated)
-          if (!WithinHolding(d, entry[0]))
-            for (std::size_t off : entry) item.Clear(off, 8);
-      } else if (values) {
-        restoreOrEmpty("100P022");
-      } else {
-        Ask("100R031", MessageIcon::Warning);
-        item.Clear(kTransmission, 8);
-      }
-    } else if (values) {
-      restoreOrEmpty("100P021");
-    } else {
-      Ask("100R029", MessageIcon::Warning);
-      item.Clear(kTransmission, 8);
-    }
-  } else if (IsSet(d + kAcquisition)) {
-    if (values) restoreOrEmpty("100P021");
-    else if (IsSet(d + kTransmission)) item.Write(kTransmission, old);
+  if (!Unset(d + kAcquisition) && !Unset(d + kTransmission) && CheckDate(d + kTransmission)) {
+    // The dated entries of the valuation outside the holding go.
+    if (DatesAgree(stored, kTransmission, old))
+      for (const auto& entry : kDated)
+        if (!WithinHolding(d, entry[0]))
+          for (std::size_t off : entry) stored.Clear(off, 8);
+  } else if (!Unset(d + kAcquisition)) {
+    if (values) RestoreOrEmpty(stored, kTransmission, old, "100P021");
+    else if (!Unset(d + kTransmission)) stored.Write(kTransmission, std::span(old, 8));
   }
-  Calculate(1);
-  reload();
+  return true;
 }
 
-void ORD008::AcquisitionDateRules(int row) {
-  CBoxesORD008* list = List();
-  std::uint8_t* d = list ? list->Item(row) : nullptr;
-  if (!d) return;
-  const StoredRecord item = ItemRecord(row);
-  std::uint8_t old[8];
-  std::memcpy(old, d + kAcquisition, 8);
-  const int oldYear = YearOf(old);
-  list->OnRowTableEvent(CBoxesORD008::kItems, row, 18, 0);
-  auto reload = [&] { list->OnRowTableEvent(CBoxesORD008::kItems, row, 21, 0); };
-  auto restoreOrEmpty = [&](const char* code, MessageIcon icon) {
-    if (Ask(code, icon) == 8) item.Write(kAcquisition, old);
-    else EmptyFrom(item, kAcquisition);
-  };
+bool ORD008::AcquisitionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
   const bool values = HasValues(d);
   if (!CheckDate(d + kAcquisition)) {
-    if (values) restoreOrEmpty("100P085", MessageIcon::Information);
-    else item.Clear(kAcquisition, 8);
-    reload();
-    return;
+    if (values) RestoreOrEmpty(stored, kAcquisition, old, "100P085", MessageIcon::Information);
+    else stored.Clear(kAcquisition, 8);
+    return false;
   }
-  if (IsSet(d + kTransmission) && IsSet(d + kAcquisition)) {
-    if (checks::CValidationHelper::IsDateOnOrAfter(DateText(d + kTransmission), DateText(d + kAcquisition), false)) {
-      if (HeldOverAYear(d)) {
-        const int newYear = YearOf(d + kAcquisition);
-        bool held = false;
-        for (const YearLine& line : kYearLines) {
-          if (line.year >= newYear) continue;
-          held = held || At(d, line.tested) != 0;
-          for (std::size_t off : line.cleared)
-            if (off) item.Clear(off, 8);
-        }
-        if (held && oldYear <= newYear) Ask("100I005", MessageIcon::Information);
-        bool shown = false;
-        for (std::size_t e = 0; e < 2; ++e) {
-          const std::size_t date = kDated[e][0];
-          if (!IsSet(d + date) || WithinHolding(d, date)) continue;
-          if (!(e == 1 && shown)) Ask("100I005", MessageIcon::Information);
-          shown = e == 0;
-          item.Clear(date, 8);
-          item.Clear(kDated[e][1], 8);
-        }
-      } else if (values) {
-        restoreOrEmpty("100P022", MessageIcon::Stop);
-      } else {
-        Ask("100R031", MessageIcon::Warning);
-        item.Clear(kAcquisition, 8);
+  if (!Unset(d + kTransmission) && !Unset(d + kAcquisition)) {
+    if (DatesAgree(stored, kAcquisition, old)) {
+      // A later acquisition year leaves the yearly and dated entries before it outside the holding.
+      const int newYear = YearOf(d + kAcquisition), oldYear = YearOf(old);
+      bool held = false;
+      for (const YearLine& line : kYearLines) {
+        if (line.year >= newYear) continue;
+        held = held || At(d, line.tested) != 0;
+        for (std::size_t off : line.cleared)
+          if (off) stored.Clear(off, 8);
       }
-    } else if (values) {
-      restoreOrEmpty("100P021", MessageIcon::Stop);
-    } else {
-      Ask("100R029", MessageIcon::Warning);
-      item.Clear(kAcquisition, 8);
+      if (held && oldYear <= newYear) Ask("100I005", MessageIcon::Information);
+      bool shown = false;
+      for (std::size_t e = 0; e < 2; ++e) {
+        const std::size_t date = kDated[e][0];
+        if (Unset(d + date) || WithinHolding(d, date)) continue;
+        if (!(e == 1 && shown)) Ask("100I005", MessageIcon::Information);
+        shown = e == 0;
+        stored.Clear(date, 8);
+        stored.Clear(kDated[e][1], 8);
+      }
     }
-  } else if (IsSet(d + kAcquisition)) {
+  } else if (!Unset(d + kAcquisition)) {
     if (YearOf(d + kAcquisition) > 2002) {
       Ask("WIN005", MessageIcon::Information);
-      item.Clear(kAcquisition, 8);
+      stored.Clear(kAcquisition, 8);
     }
   } else if (values) {
-    restoreOrEmpty("100P021", MessageIcon::Stop);
+    RestoreOrEmpty(stored, kAcquisition, old, "100P021");
   }
-  Calculate(1);
-  reload();
+  return true;
 }
 
 int ORD008::OnBoxEdited(int position) {
   CBoxesORD008* list = List();
-  const Area* a = AreaOf(position);
-  if (list && a) {
-    const int r = (position - a->first) / a->stride, j = (position - a->first) % a->stride;
-    if (a->table != CBoxesORD008::kItems) {
-      if (j != 0) list->OnRowTableEvent(a->table, r, a->table == CBoxesORD008::kOtherShort ? 4 : 3, 0);
-    } else if (j == 1) {
-      list->OnRowTableEvent(a->table, r, 18, 0);
-    } else if (j == 2) {
-      // A kind typed into its box follows the rule of a kind chosen in its list.
-      OnBoxSubDialogValue(position);
-    } else if (j == 3) {
-      TransmissionDateRules(r);
-    } else if (j == 4) {
-      AcquisitionDateRules(r);
-    }
+  const RowBox b = LocateRowBox(kRows, position);
+  if (list && b && b.table != CBoxesORD008::kItems) {
+    if (b.column != 0) list->Commit(b.table, b.row);
+  } else if (list && b) {
+    if (b.column == 1) list->Commit(b.table, b.row);
+    // A kind typed into its box follows the rule of a kind chosen in its list.
+    if (b.column == 2) OnBoxSubDialogValue(position);
+    if (b.column == 3) DateRules(b.row, kTransmission);
+    if (b.column == 4) DateRules(b.row, kAcquisition);
   }
   Calculate(1);
   return EndEdit(position, 1);
@@ -408,37 +293,24 @@ int ORD008::OnBoxEdited(int position) {
 
 int ORD008::OnBoxValueChanged(int position) {
   CBoxesORD008* list = List();
-  const Area* a = AreaOf(position);
-  if (!list || !a) return 0;
-  const int r = (position - a->first) / a->stride, j = (position - a->first) % a->stride;
-  const bool other = a->table == CBoxesORD008::kOtherShort;
-  const bool items = a->table == CBoxesORD008::kItems;
-  if (j == 0) {
-    list->OnRowTableEvent(a->table, r, other ? 4 : items ? 18 : 3, 0);
-    list->OnRowTableEvent(a->table, r, other ? 5 : items ? 19 : 4, 0);
-    buttons_.Update();
-  } else if (other && j == 3) {
-    list->OnRowTableEvent(a->table, r, 4, 0);
-    list->OnRowTableEvent(a->table, r, 5, 0);
-  } else {
-    return 0;
-  }
+  const RowBox b = LocateRowBox(kRows, position);
+  // A holder, or the other short-term gains' fourth box.
+  if (!list || !(b.column == 0 || (b.table == CBoxesORD008::kOtherShort && b.column == 3))) return 0;
+  list->Commit(b.table, b.row);
+  list->Remove(b.table, b.row);
+  if (b.column == 0) buttons_.Update();
   Calculate(1);
-  RepaintBoxes();
   RepaintBoxes();
   return 1;
 }
 
 int ORD008::OnBoxValueCleared(int position) {
   CBoxesORD008* list = List();
-  const Area* a = AreaOf(position);
-  if (!list || !a || (position - a->first) % a->stride != 0) return 0;
+  const RowBox b = LocateRowBox(kRows, position);
+  if (!list || !b || b.column != 0) return 0;
   if (Ask("100P023", MessageIcon::Information) != 1) return 0;
-  const int r = (position - a->first) / a->stride;
-  const int remove = a->table == CBoxesORD008::kOtherShort ? 5 : a->table == CBoxesORD008::kItems ? 19 : 4;
-  list->OnRowTableEvent(a->table, r, remove, 0);
+  list->Remove(b.table, b.row);
   Calculate(1);
-  RepaintBoxes();
   RepaintBoxes();
   return 1;
 }
@@ -447,40 +319,41 @@ int ORD008::OnBoxSubDialogValue(int position) {
   CBoxesORD008* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  const bool itemBox = position >= pos::EPTIT1 && position <= pos::EPR113;
-  const int r = itemBox ? (position - pos::EPTIT1) / kItemRow : 0, j = itemBox ? (position - pos::EPTIT1) % kItemRow : -1;
+  const RowBox b = LocateRowBox(kRows, position);
+  const int r = b.row, j = b.table == CBoxesORD008::kItems ? b.column : -1;
   if (j == 2) {
-    std::uint8_t* item = list->Item(r);
-    const std::uint8_t old = item ? item[kKind] : 0;
-    list->OnRowTableEvent(CBoxesORD008::kItems, r, 18, 0);
-    if (item && old != 0 && item[kKind] != old &&
-        std::any_of(std::begin(kValuedBy), std::end(kValuedBy), [&](std::size_t off) { return At(item, off) != 0; })) {
-      const StoredRecord stored = ItemRecord(r);
+    std::uint8_t* stored = list->Item(r);
+    const std::uint8_t old = stored ? stored[item::AssetType.off] : 0;
+    list->Commit(CBoxesORD008::kItems, r);
+    const auto valued = [&](const blocks::F64& f) { return f.get(stored) != 0; };
+    if (stored && old != 0 && stored[item::AssetType.off] != old &&
+        std::any_of(std::begin(kValuedBy), std::end(kValuedBy), valued)) {
+      const StoredRecord record = list->StoredRow(CBoxesORD008::kItems, r);
       if (Ask("100P023", MessageIcon::Information) == 1) {
-        stored.Clear(48, 112 - 48);
-        stored.Clear(120, 672 - 120);
+        record.Clear(48, 112 - 48);
+        record.Clear(120, 672 - 120);
       } else {
-        stored.Set(blocks::U8{kKind}, old);
+        record.Set(item::AssetType, old);
       }
       Calculate(0);
-      list->OnRowTableEvent(CBoxesORD008::kItems, r, 21, 0);
+      list->Reload(CBoxesORD008::kItems, r);
     }
   } else if (j == 5 || j == 6) {
-    list->OnRowTableEvent(CBoxesORD008::kItems, r, 18, 0);
-  } else if (position < 114 || position > 118) {
+    list->Commit(CBoxesORD008::kItems, r);
+  } else if (position < pos::REINV1 || position > pos::REINV5) {
     d->Model().WrittenAll();
     return 0;
   }
   Calculate(1);
-  for (int k = 0; k < 3; ++k) list->OnRowTableEvent(CBoxesORD008::kItems, k, 21, 0);
-  RepaintBoxes();
+  list->ReloadRows(CBoxesORD008::kItems);
   RepaintBoxes();
   d->Model().WrittenAll();
   return 1;
 }
 
 int ORD008::OnBoxSetFocus(int position) {
-  if (position >= pos::EPTIT1 && position <= pos::EPR113 && (position - pos::EPTIT1) % kItemRow <= 4 && List()) List()->ChooseValueDialogs();
+  const RowBox b = LocateRowBox(kRows, position);
+  if (b.table == CBoxesORD008::kItems && b.column <= 4 && List()) List()->ChooseValueDialogs();
   return 1;
 }
 

@@ -6,43 +6,35 @@
 #pragma once
 
 #include <array>
-#include <string>
 
-#include "forms/pages/page100.h"
-#include "forms/pages/row_table_buttons.h"
-#include "ui/annex_dlg.h"
+#include "forms/pages/linked_rows.h"
 
 namespace forms {
 
-class CBoxesORD008 : public CBindingTableList {
+class CBoxesORD008 : public CLinkedRowsList {
  public:
   static constexpr int kShortGains = 984, kShortLosses = 985, kOtherShort = 986, kItems = 987, kLongGains = 988,
                        kLongLosses = 989;
-  static constexpr std::size_t kItemSize = 760;
   explicit CBoxesORD008(std::span<std::uint8_t> block, int memberIndex = -1);
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
   void ChooseValueDialogs();
   // The stored asset item a visible row of the items' table shows; null without a document.
   std::uint8_t* Item(int row);
 
  protected:
-  void TurnRows(int sheets) override;
+  void LinkRows() override;
+  // A list's commit refuses a computable amount above the row's total.
+  int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) override;
 
  private:
-  void LinkAndEnable();
   // The computable amount of a list's row above its total: said, zeroed, the editor sent there.
-  void ValidateRow(int table, int row, int reload);
-  int Event(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
-  std::array<ui::AnnexPointerList, 6> links_{};
+  void ValidateRow(int table, int row);
+  std::array<ValuedRowLinks, 3> links_{};
 };
 
 class ORD008 : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 208;
-  static constexpr int kDefaultHelp = 363;
   static constexpr int kDateCheck = 5;
   explicit ORD008(IPageHost& host, QWidget* parent = nullptr);
   CBoxesORD008* List() const { return static_cast<CBoxesORD008*>(BoxList()); }
@@ -54,14 +46,20 @@ class ORD008 : public CRowsPage {
   int OnBoxSetFocus(int position) override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
 
-  // The rules of an item's two dates after one was typed into visible row `row`.
-  void TransmissionDateRules(int row);
-  void AcquisitionDateRules(int row);
-
  private:
+  // The rules of an item's two dates after one (at `typed` in the item) was typed into visible row
+  // `row`; each date's own rules say whether the declaration is recalculated after them.
+  void DateRules(int row, std::size_t typed);
+  bool TransmissionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
+  bool AcquisitionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
   bool CheckDate(std::uint8_t* date);
-  // The stored asset item visible row `row` shows.
-  StoredRecord ItemRecord(int row) const;
+  // The date typed at `typed` in an item refused with `code`: the old one back when the user
+  // corrects it, else the item emptied from that date.
+  void RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
+                      MessageIcon icon = MessageIcon::Stop);
+  // Whether the item's dates are in order and over a year apart; if not, the typed one is refused
+  // (restored or emptied with values, cleared without).
+  bool DatesAgree(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old);
 };
 
 }  // namespace forms

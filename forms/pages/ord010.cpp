@@ -1,15 +1,8 @@
 #include "forms/pages/ord010.h"
 
-#include <QKeyEvent>
-
-#include <vector>
-
 #include "blocks/form100.h"
 #include "blocks/form100_j.h"
-#include "blocks/form100_k.h"
 #include "forms/page_positions.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
@@ -17,23 +10,21 @@ namespace forms {
 namespace {
 
 namespace pos = boxes::ORD010;
-constexpr int kSpouseSchemes = pos::JCONYUGE;
+constexpr RowSpan kRows[] = {{CBoxesORD010::kPensions, pos::PPTIT1, pos::PPTIT2 - pos::PPTIT1, 2, "ORD010A"},
+                             {CBoxesORD010::kDisabled, pos::MITIT1, pos::MITIT2 - pos::MITIT1, 2, "ORD010B"},
+                             {CBoxesORD010::kCompensatory, pos::PCTIT1, pos::PCTIT2 - pos::PCTIT1, 3, "ORD010C"},
+                             {CBoxesORD010::kCarried, pos::PETIT1, pos::PETIT2 - pos::PETIT1, 2, "ORD010D"}};
 
 std::span<const RowArea> AreaList() {
-  static const std::vector<RowBoxBinding> pensions = RowBoxes(4, 7, 2), disabled = RowBoxes(20, 4, 2),
-                                          compensatory = RowBoxes(29, 3, 3), carried = RowBoxes(58, 3, 2);
-  static const RowArea areas[] = {{FindRowTableModel("ORD010A"), pensions},
-                                  {FindRowTableModel("ORD010B"), disabled},
-                                  {FindRowTableModel("ORD010C"), compensatory},
-                                  {FindRowTableModel("ORD010D"), carried}};
-  return areas;
+  static const RowAreaSet areas(kRows);
+  return areas.Areas();
 }
 
 // The disabled persons' third and fourth rows go on a continuation sheet, without the rest.
 constexpr int kContinued[] = {CBoxesORD010::kDisabled};
 constexpr auto kCleared = [] {
   std::array<int, 16 + 36> p{};
-  for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = 4 + i;
+  for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = pos::PPTIT1 + i;
   for (int i = 0; i < 36; ++i) p[static_cast<std::size_t>(16 + i)] = pos::JMINUSV + i;
   return p;
 }();
@@ -42,127 +33,63 @@ constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContin
 // Cells of the contribution annexes: own and promoter's (pension rows), the disabled person's.
 constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 7;
 
+std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_j::pensionRow(row); }
+
 }  // namespace
 
 CBoxesORD010::CBoxesORD010(std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(ORD010::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD010::kCode, block, memberIndex, AreaList()) {
   DeclareSheets(kSheets);
 }
 
-std::uint8_t CBoxesORD010::StoredHolder(int table, int record) const {
-  const std::span<std::uint8_t> block = Block();
-  std::size_t at = 0;
-  switch (table) {
-    case kPensions: at = f100::SectionJ.offset + f100::sec_j::pensionRow(record); break;
-    case kDisabled: at = f100::SectionJ.offset + f100::sec_j::disabledRow(record); break;
-    default: return 0;
-  }
-  return at < block.size() ? block[at] : 0;
-}
-
 void CBoxesORD010::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+  CLinkedRowsList::BindPageData(rebind);
   // The spouse's schemes apply only to the two individual declarations of a marriage.
   const std::span<std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
-  if (CBoxField* box = Position(kSpouseSchemes); box && kind != 1 && kind != 2) {
+  if (CBoxField* box = Position(pos::JCONYUGE); box && kind != 1 && kind != 2) {
     box->data = nullptr;
     box->option = nullptr;
     box->SoloLectur = 1;
   } else if (box) {
     box->SoloLectur = 0;
   }
-  LinkAndEnable();
 }
 
-void CBoxesORD010::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  LinkAndEnable();
-}
-
-void CBoxesORD010::TurnRows(int sheets) {
-  CBindingTableList::TurnRows(sheets);
-  LinkAndEnable();
-}
-
-void CBoxesORD010::LinkAndEnable() {
-  auto link = [&](int position, ui::AnnexPointerList& l, CScrollRowTable* t, int row, int cell, std::size_t size) {
-    CBoxField* box = Position(position);
-    if (!box) return;
-    l = {};
-    l.block = t ? t->GetCell(row, cell) : nullptr;
-    l.item1 = t ? t->GetCell(row, 0) : nullptr;
-    l.size = static_cast<std::int32_t>(size);
-    box->HandOver(ui::Handed::PointerList, l.block ? &l : nullptr);
+void CBoxesORD010::LinkRows() {
+  auto link = [](CScrollRowTable& t, int row, int cell, std::int32_t size) {
+    return ui::AnnexPointerList{.block = t.GetCell(row, cell), .item1 = t.GetCell(row, 0), .size = size};
   };
-  if (CScrollRowTable* t = Table(kPensions)) {
+  if (CScrollRowTable* t = Table(kPensions))
     for (int r = 0; r < 2; ++r) {
-      const int b = 4 + 7 * r;
-      link(b + 1, links_[2 * r], t, r, kOwnAnnexCell, 16);
-      link(b + 3, links_[2 * r], t, r, kOwnAnnexCell, 16);
-      link(b + 2, links_[2 * r + 1], t, r, kPromoterAnnexCell, 16);
-      link(b + 4, links_[2 * r + 1], t, r, kPromoterAnnexCell, 16);
-      if (r == 1) LockBox(b, RowHolder(t, 0) == 0);
-      const bool empty = RowHolder(t, r) == 0;
-      for (int j = 1; j <= 4; ++j) LockBox(b + j, empty);
+      const int b = RowStart(kRows, kPensions, r);
+      const auto i = static_cast<std::size_t>(2 * r);
+      HandLink(links_[i], link(*t, r, kOwnAnnexCell, 16), {b + 1, b + 3});
+      HandLink(links_[i + 1], link(*t, r, kPromoterAnnexCell, 16), {b + 2, b + 4});
+      ChainRow(*t, b, r, 4);
       LockBox(b + 5, true);
       LockBox(b + 6, true);
     }
-  }
-  if (CScrollRowTable* t = Table(kDisabled)) {
+  if (CScrollRowTable* t = Table(kDisabled))
     for (int r = 0; r < 2; ++r) {
-      const int b = 20 + 4 * r;
-      link(b + 2, links_[4 + r], t, r, kDisabledAnnexCell, 48);
-      link(b + 3, links_[4 + r], t, r, kDisabledAnnexCell, 48);
-      if (r == 1) LockBox(b, RowHolder(t, 0) == 0);
+      const int b = RowStart(kRows, kDisabled, r);
+      HandLink(links_[static_cast<std::size_t>(4 + r)], link(*t, r, kDisabledAnnexCell, 48), {b + 2, b + 3});
+      ChainRow(*t, b, r, 3);
       LockBox(b + 1, true);
-      const bool empty = RowHolder(t, r) == 0;
-      LockBox(b + 2, empty);
-      LockBox(b + 3, empty);
     }
-  }
-  if (CScrollRowTable* t = Table(kCompensatory)) {
-    for (int r = 0; r < 3; ++r) {
-      const int b = 29 + 3 * r;
-      if (r > 0) LockBox(b, RowHolder(t, r - 1) == 0);
-      const bool empty = RowHolder(t, r) == 0;
-      LockBox(b + 1, empty);
-      LockBox(b + 2, empty);
-    }
-  }
+  if (CScrollRowTable* t = Table(kCompensatory))
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kCompensatory, r), r, 2);
 }
 
-int CBoxesORD010::Event(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
-
-int CBoxesORD010::OnRowTableEvent(int table, int row, int event, int extra) {
-  CScrollRowTable* t = Table(table);
-  if (!t || table < kPensions || table > kCarried) return 0;
-  int result = 0;
-  const std::uint8_t* holder = t->GetCell(row, 0);
-  // Commit, delete when the holder was cleared, reload: the model events of each table.
-  struct Codes {
-    int commit, remove, reload;
-  };
-  static constexpr Codes kCodes[] = {{7, 8, 12}, {4, 5, 8}, {3, 4, 6}, {3, 4, 6}};
-  const Codes& c = kCodes[table - kPensions];
-  if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
-  if (event == -1) {
-    result = Event(table, row, -1);
-  } else if (event == c.commit) {
-    Event(table, row, c.commit);
-    Event(table, row, c.reload);
-  } else if (event == c.remove) {
-    if (holder && *holder == 0) Event(table, row, c.remove);
-  } else if (event == c.reload) {
-    Event(table, row, c.reload);
-  }
-  LinkAndEnable();
+int CBoxesORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
+  const int result = CLinkedRowsList::RowEvent(t, table, row, event, extra);
+  if (event == EventCode(t, RowEventKind::kCommit)) TableEvent(table, row, EventCode(t, RowEventKind::kReload));
   return result;
 }
 
 ORD010::ORD010(IPageHost& host, QWidget* parent)
     : CRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
-                {{CBoxesORD010::kDisabled, 0, 932, 324, 20, 27}},
+                {BandButtons(kRows[1], 324)},
                 // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
                 [this](int, int) { MoveToAdjacentBox(0); }, parent) {}
 
@@ -174,32 +101,19 @@ bool ORD010::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-void ORD010::Reload(int table, int rows, int event) {
-  if (CBoxesORD010* list = List())
-    for (int r = 0; r < rows; ++r) list->OnRowTableEvent(table, r, event, 0);
-}
-
 int ORD010::OnBoxSubDialogValue(int position) {
   CBoxesORD010* list = List();
   if (!list) return 0;
-  if (position >= 5 && position <= 8) list->OnRowTableEvent(CBoxesORD010::kPensions, 0, 7, 0);
-  else if (position >= 12 && position <= 15) list->OnRowTableEvent(CBoxesORD010::kPensions, 1, 7, 0);
-  else if (position == 22 || position == 23) list->OnRowTableEvent(CBoxesORD010::kDisabled, 0, 4, 0);
-  else if (position == 26 || position == 27) list->OnRowTableEvent(CBoxesORD010::kDisabled, 1, 4, 0);
+  const RowBox b = LocateRowBox(kRows, position);
+  const bool pensionAmount = b.table == CBoxesORD010::kPensions && b.column >= 1 && b.column <= 4;
+  if (pensionAmount || (b.table == CBoxesORD010::kDisabled && b.column >= 2)) list->Commit(b.table, b.row);
   Calculate();
-  Reload(CBoxesORD010::kPensions, 2, 12);
-  Reload(CBoxesORD010::kDisabled, 2, 8);
-  Reload(CBoxesORD010::kCarried, 2, 6);
-  RepaintBoxes();
+  list->ReloadRows(CBoxesORD010::kPensions);
+  list->ReloadRows(CBoxesORD010::kDisabled);
+  list->ReloadRows(CBoxesORD010::kCarried);
   RepaintBoxes();
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 0;
-}
-
-int ORD010::OnBoxValueCleared(int /*position*/) {
-  RepaintBoxes();
-  RepaintBoxes();
-  return 1;
 }
 
 int ORD010::OnBoxValueChanged(int position) {
@@ -207,47 +121,38 @@ int ORD010::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
   const std::span<std::uint8_t> block = d->Block();
-  if (position == 4 || position == 11) {
-    constexpr int t = CBoxesORD010::kPensions;
-    const int row = position == 4 ? 0 : 1;
-    const std::size_t at = f100::SectionJ.offset + f100::sec_j::pensionRow(row);
-    const std::uint8_t before = block[at];
-    list->OnRowTableEvent(t, row, 7, 0);
-    const std::uint8_t now = block[at];
-    if (now != 0 && now == list->StoredHolder(t, 1 - row)) {
+  const RowBox b = LocateRowBox(kRows, position);
+  const int holderOf = b.column == 0 ? b.table : 0;
+  if (holderOf == CBoxesORD010::kPensions) {
+    const std::uint8_t before = block[PensionHolderAt(b.row)];
+    list->Commit(b.table, b.row);
+    const std::uint8_t now = block[PensionHolderAt(b.row)];
+    if (now != 0 && now == block[PensionHolderAt(1 - b.row)]) {
       // Two rows never share a holder: the row keeps the one it had.
-      d->Model().Store(at, {&before, 1});
-      list->OnRowTableEvent(t, row, 12, 0);
+      d->Model().Store(PensionHolderAt(b.row), {&before, 1});
+      list->Reload(b.table, b.row);
     } else {
-      list->OnRowTableEvent(t, row, 8, 0);
+      list->Remove(b.table, b.row);
       Calculate();
-      Reload(CBoxesORD010::kCarried, 2, 6);
+      list->ReloadRows(CBoxesORD010::kCarried);
     }
     Host().RunFieldCheck(kPensionHoldersCheck, block.data() + f100::SectionA.offset);
-    list->OnRowTableEvent(t, row, 12, 0);
-    list->OnRowTableEvent(t, row, 7, 0);
-  } else if (position == 20 || position == 24) {
-    constexpr int t = CBoxesORD010::kDisabled;
-    const int row = position == 20 ? 0 : 1;
-    list->OnRowTableEvent(t, row, 4, 0);
-    list->OnRowTableEvent(t, row, 5, 0);
+    list->Reload(b.table, b.row);
+    list->Commit(b.table, b.row);
+  } else if (holderOf == CBoxesORD010::kDisabled) {
+    list->Commit(b.table, b.row);
+    list->Remove(b.table, b.row);
     Host().RunFieldCheck(kDisabledHoldersCheck, block.data() + f100::SectionA.offset);
-    list->OnRowTableEvent(t, row, 8, 0);
-    list->OnRowTableEvent(t, row, 4, 0);
+    list->Reload(b.table, b.row);
+    list->Commit(b.table, b.row);
     buttons_.Update();
-  } else if (position == 29 || position == 32 || position == 35) {
-    const int row = (position - 29) / 3;
-    list->OnRowTableEvent(CBoxesORD010::kCompensatory, row, 3, 0);
-    list->OnRowTableEvent(CBoxesORD010::kCompensatory, row, 4, 0);
-  } else if (position == 58 || position == 61) {
-    const int row = position == 58 ? 0 : 1;
-    list->OnRowTableEvent(CBoxesORD010::kCarried, row, 3, 0);
-    list->OnRowTableEvent(CBoxesORD010::kCarried, row, 4, 0);
+  } else if (holderOf != 0) {
+    list->Commit(b.table, b.row);
+    list->Remove(b.table, b.row);
   }
   Calculate();
-  Reload(CBoxesORD010::kPensions, 2, 12);
-  Reload(CBoxesORD010::kDisabled, 2, 8);
-  RepaintBoxes();
+  list->ReloadRows(CBoxesORD010::kPensions);
+  list->ReloadRows(CBoxesORD010::kDisabled);
   RepaintBoxes();
   return 0;
 }
@@ -255,21 +160,17 @@ int ORD010::OnBoxValueChanged(int position) {
 int ORD010::OnBoxEdited(int position) {
   CBoxesORD010* list = List();
   doc::CProg32Doc* d = GetDocument();
-  if (list && d && (position == 30 || position == 33 || position == 36)) {
-    const int row = (position - 30) / 3;
-    list->OnRowTableEvent(CBoxesORD010::kCompensatory, row, 3, 0);
-    std::uint8_t* nif = d->Block().data() + f100::SectionJ.offset + f100::sec_j::kFurtherRows + 24u * row + 1;
-    if (!Host().RunFieldCheck(kNifCheck, nif)) {
-      if (CEditEx* e = Editor()) {
-        e->setText(QString());
-        e->StoreToData();
-      }
-    }
-    list->OnRowTableEvent(CBoxesORD010::kCompensatory, row, 6, 0);
-  } else if (list && (position == 31 || position == 34 || position == 37)) {
-    list->OnRowTableEvent(CBoxesORD010::kCompensatory, (position - 31) / 3, 3, 0);
+  const RowBox b = LocateRowBox(kRows, position);
+  if (!list || b.table != CBoxesORD010::kCompensatory) return EndEdit(position, 1);
+  if (b.column == 1 && d) {
+    list->Commit(b.table, b.row);
+    std::uint8_t* nif = d->Block().data() + f100::SectionJ.offset + f100::sec_j::kFurtherRows + 24u * b.row + 1;
+    if (!Host().RunFieldCheck(kNifCheck, nif)) SetEditorText(*this, position, "");
+    list->Reload(b.table, b.row);
+  } else if (b.column == 2) {
+    list->Commit(b.table, b.row);
     Calculate();
-    Reload(CBoxesORD010::kCompensatory, 3, 6);
+    list->ReloadRows(b.table);
   }
   return EndEdit(position, 1);
 }

@@ -159,6 +159,62 @@ TEST_F(Ord006, TheFocusedImputationRowFollowsTheScroll) {
   EXPECT_EQ(Page().GetFocusedTableRow(), 3);
 }
 
+TEST_F(Ord006, EveryListRowFollowsItsHolderBox) {
+  CheckRowFollowsItsHolder(4, kF1, 184);
+  CheckRowFollowsItsHolder(63, kF2, 216);
+  CheckRowFollowsItsHolder(108, f100::SectionF3.offset, 32);
+  CheckRowFollowsItsHolder(121, f100::SectionF4.offset, 120, 1);
+  CheckRowFollowsItsHolder(125, f100::SectionF5.offset, 32);
+}
+
+TEST_F(Ord006, ATransparencyRowStaysWhileItHasAHolder) {
+  // No type yet: typing the entity's NIF keeps the row.
+  Imputation(0)[0] = 2;
+  Show();
+  Page().GoToBox(63);
+  QApplication::processEvents();
+  TypeText(64, "12345678Z", 9);  // a person's NIF
+  EXPECT_EQ(Codes(), std::vector<std::string>{"WIN003"});
+  EXPECT_EQ(Imputation(0)[0], 2);
+  EXPECT_EQ(Imputation(0)[1], ' ');
+  host->coded.codes.clear();
+  TypeText(64, "A58818501", 9);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Imputation(0) + 1), 9), "A58818501");
+  EXPECT_EQ(Imputation(0)[0], 2);
+}
+
+TEST_F(Ord006, AnEntityNifGoesThroughItsCheck) {
+  for (int result : {1, 0}) {
+    std::memset(Entity(0), 0, 184);
+    Entity(0)[0] = 2;
+    Show();
+    Page().GoToBox(4);
+    QApplication::processEvents();
+    host->checkResult = result;
+    TypeText(5, "B12345678", 9);
+    ASSERT_FALSE(host->fieldChecks.empty());
+    EXPECT_EQ(host->fieldChecks.back().first, forms::ORD006::kEntityNifCheck);
+    EXPECT_EQ(host->fieldChecks.back().second, Entity(0) + 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Entity(0) + 1), 9), result ? "B12345678" : "         ");
+  }
+}
+
+TEST_F(Ord006, ANilImputedBaseTakesTheAmountsThatHangOnIt) {
+  for (double base : {0.0, 100.0}) {
+    std::memset(Imputation(0), 0, 216);
+    Imputation(0)[0] = 2;
+    Imputation(0)[10] = '2';
+    blocks::F64{16}.set(Imputation(0), base);
+    for (std::size_t off : {24u, 48u, 72u}) blocks::F64{off}.set(Imputation(0), 5.0);
+    blocks::F64{80}.set(Imputation(0), 9.0);
+    Show();
+    view->OnBoxEdited(67);
+    for (std::size_t off : {24u, 48u, 72u}) EXPECT_EQ(blocks::F64{off}.get(Imputation(0)), base == 0 ? 0.0 : 5.0) << off;
+    EXPECT_EQ(blocks::F64{80}.get(Imputation(0)), 9.0);
+  }
+}
+
 TEST_F(Ord006, FourEntityRowsMakeAContinuationSheet) {
   for (int i = 0; i < 4; ++i) Entity(i)[0] = 2;
   Entity(3)[1] = 'B';

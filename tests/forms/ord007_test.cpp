@@ -175,6 +175,38 @@ TEST_F(Ord007, AFundNifMustBeAnEntitys) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Fund(0) + 1), 9), "A58818501");
 }
 
+TEST_F(Ord007, ListRowsFollowTheirHolderBoxes) {
+  CheckRowFollowsItsHolder(8, kG1 + 32, 88);
+  CheckRowFollowsItsHolder(35, kG2, 376);
+  CheckRowFollowsItsHolder(72, kG3, 200);
+}
+
+TEST_F(Ord007, AClearedClassLeavesTheTransferWithoutOne) {
+  Transfer(0)[0] = 2;
+  Transfer(0)[21] = '3';
+  Show();
+  *static_cast<std::uint8_t*>(Data(74)) = 0;
+  EXPECT_EQ(view->OnBoxValueCleared(74), 1);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_EQ(Transfer(0)[21], 0);
+  EXPECT_EQ(Transfer(0)[0], 2);
+}
+
+TEST_F(Ord007, AnOffsetRowIsStoredWithItsHolderAndEmptiedWithout) {
+  Show();
+  *static_cast<std::uint8_t*>(Data(3)) = 2;
+  view->OnBoxValueChanged(3);
+  blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(4)), 30.0);
+  view->OnBoxEdited(4);
+  EXPECT_EQ(At(kG1)[0], 2);
+  EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 30.0);
+  *static_cast<std::uint8_t*>(Data(3)) = 0;
+  view->OnBoxValueChanged(3);
+  EXPECT_EQ(At(kG1)[0], 0);
+  EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 0.0);
+  EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(Ord007, ContinuationSheetsFollowTheMembersRecords) {
   struct Case {
     int member;

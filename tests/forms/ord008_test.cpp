@@ -236,6 +236,14 @@ TEST_F(Ord008, ClearingAHolderDeletesItsRowOnConsent) {
   EXPECT_EQ(At(kG4 + 72)[0], 0);
 }
 
+TEST_F(Ord008, EveryListRowFollowsItsHolderBox) {
+  CheckRowFollowsItsHolder(14, kG4 + 400, 24);
+  CheckRowFollowsItsHolder(24, kG4 + 800, 32);
+  CheckRowFollowsItsHolder(37, kItems, 760);
+  CheckRowFollowsItsHolder(94, kG4 + 12840, 24);
+  CheckRowFollowsItsHolder(104, kG4 + 13240, 24);
+}
+
 TEST_F(Ord008, ContinuationSheetsAdvanceEveryListTogether) {
   for (int i = 0; i < 7; ++i) Item(i)[0] = 2;
   Item(6)[1] = 'Z';

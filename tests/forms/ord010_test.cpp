@@ -117,6 +117,46 @@ TEST_F(Ord010, TwoPensionRowsNeverShareAHolder) {
   EXPECT_EQ(host->fieldChecks.back().second, At(f100::SectionA.offset));
 }
 
+TEST_F(Ord010, AListRowFollowsItsHolderBox) {
+  // The compensatory pensions and the contributions carried forward: a holder typed is stored, a
+  // holder cleared drops the row and the next record moves up.
+  struct Case {
+    int position;
+    std::size_t area;
+  };
+  for (const Case& c : {Case{29, kJ + j::kFurtherRows}, Case{58, kK + 784}}) {
+    for (int i = 0; i < 2; ++i) {
+      std::uint8_t* record = At(c.area + 24 * static_cast<std::size_t>(i));
+      record[0] = static_cast<std::uint8_t>(2 + i);
+      blocks::F64{16}.set(record, 10.0 * (i + 1));
+    }
+    Show();
+    TypeHolder(c.position, 4);
+    EXPECT_EQ(*At(c.area), 4) << c.position;
+    EXPECT_EQ(blocks::F64{c.area + 16}.get(Block()), 10.0) << c.position;
+    TypeHolder(c.position, 0);
+    EXPECT_EQ(*At(c.area), 3) << c.position;
+    EXPECT_EQ(blocks::F64{c.area + 16}.get(Block()), 20.0) << c.position;
+    EXPECT_EQ(*At(c.area + 24), 0) << c.position;
+  }
+}
+
+TEST_F(Ord010, AContributionAnnexCommitsItsRowAndReloadsEveryRow) {
+  PensionHolder(1) = 3;
+  DisabledHolder(0) = 2;
+  Show();
+  struct Case {
+    int position;
+    std::size_t stored;
+  };
+  // An amount the annex left in the row's working copy reaches the block through the page.
+  for (const Case& c : {Case{14, kJ + j::pensionRow(1) + 16}, Case{22, kJ + j::disabledRow(0) + 64}}) {
+    blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(c.position)), 75.0);
+    EXPECT_EQ(view->OnBoxSubDialogValue(c.position), 0);
+    EXPECT_EQ(blocks::F64{c.stored}.get(Block()), 75.0) << c.position;
+  }
+}
+
 TEST_F(Ord010, ARefusedRecipientNifIsEmptiedAndTheRowReloaded) {
   *At(kJ + j::kFurtherRows) = 2;
   Show();

@@ -56,6 +56,29 @@ class RowPageTest : public PageTest {
     *static_cast<std::uint8_t*>(Data(position)) = holder;
     return view->OnBoxValueChanged(position);
   }
+  // A list's holder box at `position`, its records of `size` bytes at `area`, the first `records`
+  // (1 or 2) with holders 2 and 3: a holder typed is stored; a holder cleared stays on refusal and
+  // drops the row on consent, the next record moving up.
+  void CheckRowFollowsItsHolder(int position, std::size_t area, std::size_t size, int records = 2) {
+    SCOPED_TRACE(position);
+    for (int i = 0; i < records; ++i) {
+      std::uint8_t* record = At(area + size * static_cast<std::size_t>(i));
+      std::memset(record, 0, size);
+      record[0] = static_cast<std::uint8_t>(2 + i);
+      record[1] = static_cast<std::uint8_t>('K' + i);
+    }
+    Show();
+    TypeHolder(position, 4);
+    EXPECT_EQ(*At(area), 4);
+    host->coded.answer = 8;
+    *static_cast<std::uint8_t*>(Data(position)) = 0;
+    EXPECT_EQ(view->OnBoxValueCleared(position), 0);
+    EXPECT_EQ(*At(area), 4);
+    host->coded.answer = 1;
+    EXPECT_EQ(view->OnBoxValueCleared(position), 1);
+    EXPECT_EQ(*At(area), records == 2 ? 3 : 0);
+    EXPECT_EQ(*At(area + 1), records == 2 ? 'L' : 0);
+  }
   void SaveImage(const char* name) {
     if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
       view->resize(view->PageSize() + QSize(24, 24));

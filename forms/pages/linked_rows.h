@@ -1,0 +1,111 @@
+// The list of the pages whose row boxes hand links to annexes and lock or open with their rows
+// (pages 6, 7, 8 and 10): the visible rows are relinked from what they hold after every bind,
+// member change, sheet turn and row event, and a row goes only once its holder is cleared. With
+// what those pages share besides: where a row box lies, and the rules their rows have in common.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/pages/page100.h"
+#include "forms/pages/row_table_buttons.h"
+#include "forms/view/form_views.h"
+#include "ui/annex_dlg.h"
+
+namespace forms {
+
+// The boxes of a row area: `rows` rows of `stride` boxes from `first`, over the row table named
+// `model`; box j of a row shows cell `cells[j]` (cell j without `cells`).
+struct RowSpan {
+  int table, first, stride, rows;
+  const char* model = nullptr;
+  std::span<const int> cells = {};
+};
+// A row box: its table, visible row and column (the box's place in its row); table 0 for none.
+struct RowBox {
+  int table = 0, row = -1, column = -1;
+  explicit operator bool() const { return table != 0; }
+};
+// The row box at `position`; none outside the spans.
+RowBox LocateRowBox(std::span<const RowSpan> spans, int position);
+// The first box of a visible row.
+int RowStart(std::span<const RowSpan> spans, int table, int row);
+// The row buttons of a span at the right end of its section's band, the previous button at `y`
+// (page units); F3 / F4 act on the span's boxes.
+inline CRowTableButtons::Pair BandButtons(const RowSpan& s, int y) {
+  return {s.table, 0, 932, y, s.first, s.first + s.stride * s.rows - 1};
+}
+// The row areas of a page's spans (a page class keeps one for its lists).
+class RowAreaSet {
+ public:
+  explicit RowAreaSet(std::span<const RowSpan> spans);
+  std::span<const RowArea> Areas() const { return areas_; }
+
+ private:
+  std::vector<std::vector<RowBoxBinding>> boxes_;
+  std::vector<RowArea> areas_;
+};
+
+class CLinkedRowsList : public CBindingTableList {
+ public:
+  using CBindingTableList::CBindingTableList;
+  void BindPageData(int rebind) override;
+  void ApplyHolderMode() override;
+  int OnRowTableEvent(int table, int row, int event, int extra) override;
+  // A row event by its kind: the code the table's model gives it (none: nothing).
+  int Send(int table, int row, RowEventKind kind);
+  int Commit(int table, int row) { return Send(table, row, RowEventKind::kCommit); }
+  int Reload(int table, int row) { return Send(table, row, RowEventKind::kReload); }
+  int Remove(int table, int row) { return Send(table, row, RowEventKind::kDelete); }
+  // Every visible row of a table reloaded from the block.
+  void ReloadRows(int table);
+  // The stored record a visible row shows; empty without the table or a declaration.
+  StoredRecord StoredRow(int table, int row) const;
+
+ protected:
+  void TurnRows(int sheets) override;
+  // The links and locks of the visible rows, from what they hold.
+  virtual void LinkRows() = 0;
+  // A row event of a table of the page before the relink.
+  virtual int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra);
+  // The code of a kind of event in a table's model; kNoEvent when it has none.
+  static constexpr int kNoEvent = -1000;
+  static int EventCode(const CScrollRowTable& t, RowEventKind kind);
+  // Row `row` of boxes from `first`: its holder box opens once the row above has a holder, its
+  // next `boxes` boxes while it has one itself.
+  void ChainRow(CScrollRowTable& t, int first, int row, int boxes);
+  // The table's own event.
+  int TableEvent(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
+  // A row's annex link: `kept` set to `link` and handed to `positions` (nothing without a block).
+  void HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link, std::initializer_list<int> positions);
+  // A row of valued assets hands its record (cell `recordCell`, the record index and size) to its
+  // kind box, with `kindHolder`, and to its two value boxes.
+  using ValuedRowLinks = std::array<ui::AnnexPointerList, 2>;
+  void LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell, unsigned char kindHolder,
+                     int kindBox, int transferBox, int acquisitionBox);
+  // The value boxes of a row name the valuation dialogs of listed assets (class '1' or '2') or of
+  // the others: "IDD_VALTRANSEA" + suffix and so on.
+  void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
+};
+
+// The first byte of a visible row's cell; 0 without one.
+inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
+  const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
+  return p ? *p : 0;
+}
+// The holder byte of a visible row: the cell at the record's start; 0 without a row.
+std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
+// A byte field that holds nothing (0 or a blank).
+inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
+
+// The text of the open editor when it edits `position`, stored to its box.
+void SetEditorText(CFormView& page, int position, const std::string& text);
+// An entity's NIF typed at `position` (9 characters at `at` in `record`): an entity's is kept
+// normalised, any other is refused with a warning and the box emptied. Nothing for an empty box.
+// TRUE when there was a NIF to look at.
+bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at);
+
+}  // namespace forms
