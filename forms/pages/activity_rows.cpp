@@ -5,6 +5,8 @@
 #include <string>
 
 #include "blocks/field.h"
+#include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
@@ -12,6 +14,33 @@ namespace forms {
 namespace {
 constexpr int kContinuationTitle = 96800;
 }  // namespace
+
+// ---------------------------------------------------------------- the row table
+
+int CActivityRowTable::OnCellChange(int row, int event, int flag) {
+  const int i = first_ + row;
+  if (row < 0 || i >= Capacity() || block_.empty()) return 0;
+  switch (event) {
+    case kCommit: Commit(i); break;
+    case kDelete: Delete(i); break;
+    case kReload: ShowRecord(i, i); break;
+    case kReset: ResetActivityData(i, flag == 1); break;
+    default: break;
+  }
+  return 0;
+}
+
+void CActivityRowTable::ResetActivityData(int working, bool ask) {
+  if (working < 0 || working >= Capacity() || block_.empty()) return;
+  if (!ask) {
+    ClearStoredTotals(Stored(working));
+    ShowRecord(working, working);
+  } else if ((question ? question("100P001") : 1) != 1) {
+    ShowRecord(working, working);
+  } else {
+    ClearActivity(Working(working));
+  }
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -57,13 +86,32 @@ void CActivityRowsList::TurnRows(int sheets) {
   BindRows();
 }
 
+bool CActivityRowsList::HolderChanged(int row) const {
+  const int i = table_->FirstVisible() + row;
+  const std::uint8_t stored = table_->GetRecordOwner(i);
+  return stored != 0 && stored != table_->GetRowOwnerInput(i);
+}
+
 void CActivityRowsList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   CBindingTableList::BindPageData(0);
   table_ = MakeTable();
-  if (table_) table_->SetDeclaration(Declaration());
+  if (table_) {
+    table_->SetDeclaration(Declaration());
+    table_->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
+  }
   BindRows();
   EnableRows(0);
+}
+
+void CActivityRowsList::BindRow(int row) {
+  if (!table_) return;
+  for (int j = 0; j < section_.boxesPerRow; ++j)
+    if (CBoxField* box = Position(PositionAt(row, j))) {
+      box->data = Cell(row, section_.cellOf(j));
+      box->option = nullptr;
+    }
+  BindLinks(row);
 }
 
 void CActivityRowsList::ReleasePageData() {
@@ -87,33 +135,67 @@ void CActivityRowsList::ApplyHolderMode() {
   EnableRows(0);
 }
 
-int CActivityRowsList::ScrollEvent(int row, int event) {
+int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
+  if (!table_ || row < 0 || row >= kVisibleRows) return 0;
   int result = 0;
   if (event == -2) {
     result = table_->CanScroll(row != 0 ? 1 : 0) ? 1 : 0;
-  } else {
+  } else if (event < 0) {
     result = table_->Scroll(row != 0 ? 1 : 0);
     BindRows();
     EnableRows(0);
+  } else {
+    result = RowEvent(row, event, extra, Filtered());
   }
   CountSheets();
   return result;
 }
 
+// ---------------------------------------------------------------- the information button
+
+CRowIconButton::CRowIconButton(CProg32View& view, int id) : view_(view), id_(id) {}
+
+bool CRowIconButton::Create() {
+  const QIcon icon = platform::ProgramIcon(platform::kIconInformation);
+  if (icon.isNull()) return false;
+  button_ = new QToolButton(view_.viewport());
+  button_->setObjectName(QString::number(id_));
+  button_->setIcon(icon);
+  button_->setFocusPolicy(Qt::NoFocus);
+  button_->setToolTip(platform::LoadString(kTip));
+  button_->show();
+  QObject::connect(button_, &QToolButton::clicked, [this] {
+    if (onPress) onPress();
+  });
+  return true;
+}
+
+void CRowIconButton::Place(const QRect& anchor) {
+  const int side = anchor.height();
+  at_ = QRect(anchor.right() + 1, anchor.top(), side, side);
+  Reposition();
+}
+
+void CRowIconButton::Reposition() {
+  if (!button_) return;
+  button_->setGeometry(at_.translated(-view_.ScrollPosition()));
+  button_->setIconSize(QSize(std::max(at_.width() - 4, 8), std::max(at_.height() - 4, 8)));
+}
+
 // ---------------------------------------------------------------- the page
 
-CActivityPage::CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CActivityRowsList> list, int informationEvent,
-                             std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after,
-                             QWidget* parent)
-    : CRowsPage(host, pageCode, std::move(list), std::move(pairs), std::move(after), parent),
+CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
+                             CRowTableButtons::AfterScroll after, QWidget* parent)
+    : CRowsPage(host, section.pageCode, std::move(list),
+                {{CActivityRowsList::kTableId, section.firstRowBox + section.boxesPerRow + section.holderBox, -45,
+                  -section.buttonsAbove, section.firstRowBox,
+                  section.firstRowBox + CActivityRowsList::kVisibleRows * section.boxesPerRow - 1}},
+                std::move(after), parent),
       info0_(*this, kInfoRow0),
-      info1_(*this, kInfoRow1),
-      informationEvent_(informationEvent) {
+      info1_(*this, kInfoRow1) {
   info0_.onPress = [this] { ShowInformation(0); };
   info1_.onPress = [this] { ShowInformation(1); };
-  Activities()->onModified = [this] {
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-  };
+  Activities()->onModified = [this] { Written(); };
   Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
 }
 
@@ -122,19 +204,27 @@ int CActivityPage::Event(int row, int event) {
   return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
 }
 
-void CActivityPage::Ending() {
+void CActivityPage::Written() {
+  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+}
+
+void CActivityPage::CalculateAndRepaint() {
   Calculate();
   RepaintBoxes();
   RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+}
+
+void CActivityPage::Ending() {
+  CalculateAndRepaint();
+  Written();
 }
 
 void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();
       d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
     Ask("100R025", MessageIcon::Warning);
-  if (Event(row, informationEvent_) != 1) return;
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  if (Event(row, CActivityRowsList::kInformation) != 1) return;
+  Written();
   InformationTaken(row);
   buttons_.Update();
   RepaintBoxes();
@@ -174,7 +264,7 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
     if (b && b->isEnabled()) ShowInformation(row);
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+    Written();
     Calculate();
     if (CEditEx* now = Editor()) now->LoadFromData(1);
     RepaintBoxes();

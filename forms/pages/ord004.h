@@ -15,19 +15,17 @@
 
 namespace forms {
 
-// The six activity records: reload, delete of a record without activity text, and the changes of
-// activity (a different activity resets the modules' values after a question).
-class CRowTableORD004 : public CScrollRowTable {
+// The six activity records: a delete keeps a record with activity text, and a commit of another
+// activity over a stored one resets the modules' values after a question.
+class CRowTableORD004 : public CActivityRowTable {
  public:
-  enum : int { kCommit = 78, kDelete = 79, kReset = 81, kReload = 83 };
   explicit CRowTableORD004(std::span<std::uint8_t> block);
-  int OnCellChange(int row, int event, int flag) override;
-  // `ask`: the working record's values are cleared after "100P001" (declined: the row is
-  // reloaded); otherwise the stored record's totals are cleared without a question.
-  void ResetActivityData(int working, bool ask);
-  std::function<int(std::string_view code)> question;
 
  protected:
+  void Commit(int working) override;
+  void Delete(int working) override;
+  void ClearStoredTotals(std::uint8_t* rec) override;
+  void ClearActivity(std::uint8_t* rec) override;
   bool RowCountsAsFilled(int working) const override;
   void AfterFilter() override;
 };
@@ -39,8 +37,6 @@ class CBoxesORD004 : public CActivityRowsList {
   static constexpr int kSheetBox = boxes::ORD004::HOJA, kNetYields = boxes::ORD004::E4RENDI,
                        kSheetTitle = boxes::ORD004::HOJACOMP;
   static constexpr int kBlocks = 7;
-  // Page events besides the table's: the activity information, a changed holder.
-  enum : int { kInformation = 80, kHolderChanged = 82 };
   // Row boxes (offset in the row). Module b: text 3 + 3b, units 4 + 3b, yield 5 + 3b (module 7's
   // yield is box 23).
   enum : int {
@@ -62,7 +58,6 @@ class CBoxesORD004 : public CActivityRowsList {
   };
 
   explicit CBoxesORD004(std::span<std::uint8_t> block, int memberIndex = -1);
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
 
   static int RowOf(int position) { return RowIn(position, kFirstRowBox, kBoxesPerRow); }
   static int BoxOf(int position) { return BoxIn(position, kFirstRowBox, kBoxesPerRow); }
@@ -84,9 +79,10 @@ class CBoxesORD004 : public CActivityRowsList {
   std::function<void(std::string_view dialog)> notBuilt;
 
  private:
-  std::unique_ptr<CScrollRowTable> MakeTable() override;
-  void BindRow(int row) override;
+  std::unique_ptr<CActivityRowTable> MakeTable() override;
+  void BindLinks(int row) override;
   void EnableRows(int from) override;
+  int RowEvent(int row, int event, int extra, bool filtered) override;
   int ShowActivityInformation(int row);
   int ApplyActivityInformation(int row, const std::uint8_t* info);
 

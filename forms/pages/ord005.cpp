@@ -9,8 +9,6 @@
 #include "blocks/form100_e5.h"
 #include "forms/pages/activity_openers.h"
 #include "forms/view/page_view.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
 #include "tallyvex.h"
 #include "ui/edit_ex.h"
 
@@ -25,7 +23,7 @@ namespace e5 = f100::sec_e5;
 constexpr int kGroupCells[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
 
 constexpr auto kCells = [] {
-  std::array<RowCellRange, 10 + std::size(kGroupCells)> c{};
+  std::array<RowCellRange, 12 + std::size(kGroupCells)> c{};
   std::size_t n = 0;
   for (const RowCellRange r : {RowCellRange{0, 1, 1}, RowCellRange{1, 1, 4}, RowCellRange{2, 1, 0},
                                RowCellRange{3, 1, 8}, RowCellRange{4, 1, 16}, RowCellRange{5, 2, 56}})
@@ -36,22 +34,14 @@ constexpr auto kCells = [] {
   c[n++] = {60, 1, 1888};
   c[n++] = {61, 1, 0};
   c[n++] = {62, 5, 1936};
-  // 67-75 and the record itself (76) follow.
-  return c;
-}();
-constexpr RowCellRange kTailCells[] = {{67, 9, 1984}, {76, 1, 0}};
-
-constexpr auto kAllCells = [] {
-  std::array<RowCellRange, std::size(kCells) + std::size(kTailCells)> c{};
-  std::size_t n = 0;
-  for (const RowCellRange& r : kCells) c[n++] = r;
-  for (const RowCellRange& r : kTailCells) c[n++] = r;
+  c[n++] = {67, 9, 1984};
+  c[n++] = {76, 1, 0};  // the record itself
   return c;
 }();
 
 // Activities have their own records: a spouse's view shows no common record.
 const RowTableModel kModel{"ORD005", CBoxesORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
-                           e5::kRows, CBoxesORD005::kVisibleRows, kAllCells, {}, false, false, 0, 1, {}};
+                           e5::kRows, CBoxesORD005::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
 
 // The yes/no answers of an empty record are unanswered.
 constexpr std::size_t kAnswers[] = {16, 17, 32, 33, 34};
@@ -77,16 +67,11 @@ void MarkUnanswered(std::uint8_t* rec) {
   for (std::size_t o : kAnswers) rec[o] = kUnanswered;
 }
 
-std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD005::CRowTableORD005(std::span<std::uint8_t> block) : CScrollRowTable(kModel, block) {}
+CRowTableORD005::CRowTableORD005(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD005::RowCountsAsFilled(int working) const {
   if (working + 1 >= Capacity()) return false;
@@ -94,18 +79,9 @@ bool CRowTableORD005::RowCountsAsFilled(int working) const {
   return c >= 1 && c <= 127;
 }
 
-void CRowTableORD005::ResetActivityData(int working, bool ask) {
-  if (working < 0 || working >= Capacity() || block_.empty()) return;
-  if (!ask) {
-    ClearTotals(Stored(working));
-    ShowRecord(working, working);
-    return;
-  }
-  if ((question ? question("100P001") : 1) != 1) {
-    ShowRecord(working, working);
-    return;
-  }
-  std::uint8_t* rec = Working(working);
+void CRowTableORD005::ClearStoredTotals(std::uint8_t* rec) { ClearTotals(rec); }
+
+void CRowTableORD005::ClearActivity(std::uint8_t* rec) {
   e5::StaffCost.set(rec, 0.0);
   MarkUnanswered(rec);
   e5::Withholdings.set(rec, 0.0);
@@ -114,32 +90,20 @@ void CRowTableORD005::ResetActivityData(int working, bool ask) {
   ClearTotals(rec);
 }
 
-int CRowTableORD005::OnCellChange(int row, int event, int flag) {
-  const int i = first_ + row;
-  if (row < 0 || i >= Capacity() || block_.empty()) return 0;
-  switch (event) {
-    case kCommit: CommitRow(i); break;
-    case kReload: ShowRecord(i, i); break;
-    case kDelete: {
-      const std::uint8_t c = Working(i)[1];
-      if (c != 0 && c != ' ') break;
-      const int last = Capacity() - 1;
-      std::memset(Working(i), 0, Size());
-      CommitRow(i);
-      for (int k = i; k < last; ++k) {
-        if (Working(k + 1)[0] == 0) MarkUnanswered(Working(k + 1));
-        std::memcpy(Working(k), Working(k + 1), Size());
-        CommitRow(k);
-      }
-      std::memset(Working(last), 0, Size());
-      MarkUnanswered(Working(last));
-      CommitRow(last);
-      break;
-    }
-    case kReset: ResetActivityData(i, flag == 1); break;
-    default: break;
+void CRowTableORD005::Delete(int i) {
+  const std::uint8_t c = Working(i)[1];
+  if (c != 0 && c != ' ') return;
+  const int last = Capacity() - 1;
+  std::memset(Working(i), 0, Size());
+  CommitRow(i);
+  for (int k = i; k < last; ++k) {
+    if (Working(k + 1)[0] == 0) MarkUnanswered(Working(k + 1));
+    std::memcpy(Working(k), Working(k + 1), Size());
+    CommitRow(k);
   }
-  return 0;
+  std::memset(Working(last), 0, Size());
+  MarkUnanswered(Working(last));
+  CommitRow(last);
 }
 
 // ---------------------------------------------------------------- the list
@@ -148,7 +112,7 @@ constexpr int kCleared[] = {CBoxesORD005::kTotals, CBoxesORD005::kNetYields, CBo
 constexpr ActivitySection kSection{CBoxesORD005::kCode, CBoxesORD005::kFirstRowBox, CBoxesORD005::kBoxesPerRow,
                                    CBoxesORD005::kSheetBox, CBoxesORD005::kSheetTitle, kCleared, "#####",
                                    "S1*5.0          ", "010X", f100::SectionE5.offset, e5::kRowSize, e5::kRows,
-                                   e5::Activity.off, CBoxesORD005::kHolderBox};
+                                   e5::Activity.off, CBoxesORD005::kHolderBox, CBoxesORD005::CellOf, 40};
 
 CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
@@ -177,30 +141,19 @@ int CBoxesORD005::KeyValue(int row) const {
   return std::atoi(text);
 }
 
-std::unique_ptr<CScrollRowTable> CBoxesORD005::MakeTable() {
-  auto table = std::make_unique<CRowTableORD005>(Block());
-  table->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
-  return table;
-}
+std::unique_ptr<CActivityRowTable> CBoxesORD005::MakeTable() { return std::make_unique<CRowTableORD005>(Block()); }
 
-void CBoxesORD005::BindRow(int row) {
-  if (!table_) return;
+void CBoxesORD005::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
   links = {};
-  for (int j = 0; j < kBoxesPerRow; ++j) {
-    CBoxField* box = Position(PositionOf(row, j));
-    if (!box) continue;
-    box->data = Cell(row, CellOf(j));
-    box->option = nullptr;
-  }
   auto link = [&](int box, int cell, int kind) {
     links[static_cast<std::size_t>(kind)] = {Cell(row, cell), number, kind};
-    if (CBoxField* b = Position(PositionOf(row, box))) b->HandOver(ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(kind)]);
+    LinkBox(PositionOf(row, box), ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(kind)]);
   };
   link(3, 6, 1);
   for (int g = 0; g < 12; ++g) link(6 + 3 * g, 10 + 4 * g, g + 2);
-  if (CBoxField* b = Position(PositionOf(row, kHolderBox))) b->HandOver(ui::Handed::Record, Cell(row, 4));
+  LinkBox(PositionOf(row, kHolderBox), ui::Handed::Record, Cell(row, 4));
   if (CBoxField* b = Position(PositionOf(row, kKeyBox))) {
     b->decimals = -1;  // the key is chosen in "Seleccionar Actividad"
     b->HandOver(ui::Handed::Record, Cell(row, 76));
@@ -208,7 +161,7 @@ void CBoxesORD005::BindRow(int row) {
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
   for (int box : {kDeductions1Box, kDeductions2Box})
-    if (CBoxField* b = Position(PositionOf(row, box))) b->HandOver(ui::Handed::Record, deductions ? Cell(row, 61) : nullptr);
+    LinkBox(PositionOf(row, box), ui::Handed::Record, deductions ? Cell(row, 61) : nullptr);
 }
 
 void CBoxesORD005::EnableRows(int from) {
@@ -267,30 +220,25 @@ int CBoxesORD005::ShowActivityInformation(int row) {
   return open ? open(OwningView(), block.data(), table_->FirstVisible() + row) : 0;
 }
 
-int CBoxesORD005::OnRowTableEvent(int /*table*/, int row, int event, int /*extra*/) {
-  if (!table_ || row < 0 || row >= kVisibleRows) return 0;
-  if (event < 0) return ScrollEvent(row, event);
+int CBoxesORD005::RowEvent(int row, int event, int /*extra*/, bool filtered) {
   CRowTableORD005* table = Rows();
-  const bool filtered = Filtered();
   auto rebind = [this] {
     BindRows();
     EnableRows(0);
   };
-  int result = 0;
   switch (event) {
     case CRowTableORD005::kCommit:
     case CRowTableORD005::kDelete:
-      // A member's filtered rows are for display: storing one would overwrite another record.
-      if (filtered) break;
+      if (filtered) return 0;
       table->OnCellChange(row, event, event == CRowTableORD005::kDelete ? 1 : 0);
       rebind();
-      break;
+      return 0;
     case CRowTableORD005::kReload:
       table->OnCellChange(row, event, 0);
       rebind();
-      break;
-    case kInformation: {
-      if (table->GetRowOwnerInput(table->FirstVisible() + row) == 0 || filtered) break;
+      return 0;
+    case kInformation:
+      if (table->GetRowOwnerInput(table->FirstVisible() + row) == 0 || filtered) return 0;
       if (ShowActivityInformation(row) == kAnswerOk) {
         table->OnCellChange(row, CRowTableORD005::kReload, 0);
         table->OnCellChange(row, CRowTableORD005::kCommit, 0);
@@ -299,37 +247,36 @@ int CBoxesORD005::OnRowTableEvent(int /*table*/, int row, int event, int /*extra
         table->OnCellChange(row, CRowTableORD005::kReload, 0);
       }
       rebind();
-      result = 1;
-      break;
-    }
-    case kHolderChanged: {
-      const int i = table->FirstVisible() + row;
-      const std::uint8_t stored = table->GetRecordOwner(i);
-      if (!filtered && stored != 0 && stored != table->GetRowOwnerInput(i)) {
+      return 1;
+    case kHolderChanged:
+      if (!filtered && HolderChanged(row)) {
         table->OnCellChange(row, CRowTableORD005::kReset, 1);
         EnableRows(row);
       }
-      break;
-    }
-    default: break;
+      return 0;
+    default: return 0;
   }
-  CountSheets();
-  return result;
 }
 
 // ---------------------------------------------------------------- the view
 
 ORD005::ORD005(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kCode, std::make_unique<CBoxesORD005>(DocumentBlock(host)), CBoxesORD005::kInformation,
-                    {{CBoxesORD005::kTableId, CBoxesORD005::PositionOf(1, 0), -45, -40, CBoxesORD005::PositionOf(0, 0),
-                      CBoxesORD005::PositionOf(1, CBoxesORD005::kBoxesPerRow - 1)}},
-                    {}, parent) {
+    : CActivityPage(host, kSection, std::make_unique<CBoxesORD005>(HostBlock(host)), {}, parent) {
   buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
 }
 
 void ORD005::Reload(int first) {
   Event(first, CRowTableORD005::kReload);
   Event(1 - first, CRowTableORD005::kReload);
+}
+
+void ORD005::HolderStep(int row) {
+  Event(row, CBoxesORD005::kHolderChanged);
+  if (Event(row, CBoxesORD005::kInformation) != 0) Event(row, CRowTableORD005::kCommit);
+  Event(row, CRowTableORD005::kCommit);
+  Calculate();
+  Reload(row);
+  buttons_.Update();
 }
 
 int ORD005::OnBoxEdited(int position) {
@@ -361,7 +308,7 @@ int ORD005::OnBoxEdited(int position) {
   Reload(0);
   RepaintBoxes();
   RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  Written();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
 }
@@ -369,13 +316,8 @@ int ORD005::OnBoxEdited(int position) {
 int ORD005::OnBoxSubDialogValue(int position) {
   const int row = CBoxesORD005::RowOf(position);
   const int box = CBoxesORD005::BoxOf(position);
-  if (row >= 0 && box == CBoxesORD005::kHolderBox && row == 0) {
-    Event(0, CBoxesORD005::kHolderChanged);
-    if (Event(0, CBoxesORD005::kInformation) != 0) Event(0, CRowTableORD005::kCommit);
-    Event(0, CRowTableORD005::kCommit);
-    Calculate();
-    Reload(0);
-    buttons_.Update();
+  if (row == 0 && box == CBoxesORD005::kHolderBox) {
+    HolderStep(0);
   } else if (row >= 0 && box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
@@ -390,21 +332,15 @@ int ORD005::OnBoxSubDialogValue(int position) {
   RepaintBoxes();
   RepaintBoxes();
   Reload(0);
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  Written();
   return 1;
 }
 
 int ORD005::OnBoxValueChanged(int position) {
   const int row = CBoxesORD005::RowOf(position);
   const int box = CBoxesORD005::BoxOf(position);
-  doc::CProg32Doc* d = GetDocument();
   if (row >= 0 && box == CBoxesORD005::kHolderBox) {
-    Event(row, CBoxesORD005::kHolderChanged);
-    if (Event(row, CBoxesORD005::kInformation) != 0) Event(row, CRowTableORD005::kCommit);
-    Event(row, CRowTableORD005::kCommit);
-    Calculate();
-    Reload(row);
-    buttons_.Update();
+    HolderStep(row);
   } else if (row >= 0 && box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Calculate();
@@ -412,7 +348,7 @@ int ORD005::OnBoxValueChanged(int position) {
     buttons_.Update();
   } else {
     if (row >= 0 && box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
-    if (d) d->Model().WrittenAll();
+    Written();
     return 0;
   }
   Ending();
@@ -431,9 +367,7 @@ int ORD005::OnBoxValueCleared(int position) {
   } else if (row >= 0 && box == CBoxesORD005::kDescriptionBox) {
     Event(row, CRowTableORD005::kCommit);
   }
-  Calculate();
-  RepaintBoxes();
-  RepaintBoxes();
+  CalculateAndRepaint();
   return 1;
 }
 
@@ -448,7 +382,7 @@ void ORD005::ScrollRows(int direction) {
   if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
     e->StoreToData();
     if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+    Written();
     e->SetModifiedEx(false);
     RepaintBoxes();
   }
