@@ -18,19 +18,18 @@ namespace {
 
 namespace e5 = f100::sec_e5;
 
-// The record offset of the first of the four cells of group g (0-11): two figures of one product
-// group, the income of the next and that group's products.
-constexpr int kGroupCells[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
+// Where product group g (1-13) keeps its index text: its two figures and the next group's income
+// and products follow.
+constexpr int IndexTextAt(int g) { return static_cast<int>(e5::groupIndexText(0, g).off); }
 
 constexpr auto kCells = [] {
-  std::array<RowCellRange, 12 + std::size(kGroupCells)> c{};
+  std::array<RowCellRange, 11 + e5::kGroups> c{};
   std::size_t n = 0;
   for (const RowCellRange r : {RowCellRange{0, 1, 1}, RowCellRange{1, 1, 4}, RowCellRange{2, 1, 0},
                                RowCellRange{3, 1, 8}, RowCellRange{4, 1, 16}, RowCellRange{5, 2, 56}})
     c[n++] = r;
-  for (std::size_t g = 0; g < std::size(kGroupCells); ++g)
-    c[n++] = {7 + 4 * static_cast<int>(g), 4, kGroupCells[g]};
-  c[n++] = {55, 5, 1808};
+  for (int g = 1; g < e5::kGroups; ++g) c[n++] = {3 + 4 * g, 4, IndexTextAt(g)};
+  c[n++] = {55, 5, IndexTextAt(e5::kGroups)};
   c[n++] = {60, 1, 1888};
   c[n++] = {61, 1, 0};
   c[n++] = {62, 5, 1936};
@@ -44,27 +43,34 @@ const RowTableModel kModel{"ORD005", CBoxesORD005::kTableId, f100::SectionE5.off
                            e5::kRows, CBoxesORD005::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
 
 // The yes/no answers of an empty record are unanswered.
-constexpr std::size_t kAnswers[] = {16, 17, 32, 33, 34};
+constexpr blocks::U8 kAnswers[] = {e5::OthersMeans, e5::BoughtFeed, e5::Organic, e5::FirstInstallation,
+                                   e5::LongForestry};
 constexpr std::uint8_t kUnanswered = 0xFF;
-// What an activity's reset clears: byte ranges, then the totals (amounts) and single bytes.
-struct Range {
-  std::size_t from, to;  // inclusive
-};
-constexpr Range kActivityRanges[] = {{64, 207},    {232, 311},   {336, 503},   {528, 607},   {632, 711},
-                                     {736, 903},   {928, 1007},  {1032, 1199}, {1224, 1303}, {1328, 1495},
-                                     {1520, 1599}, {1624, 1703}, {1728, 1807}, {1848, 1887}, {1896, 1935}};
-constexpr std::size_t kTotals[] = {1832, 1840, 1888, 1936, 1944, 1952, 1960, 1968,
-                                   1984, 2008, 2016, 2024, 2032, 2040};
-constexpr std::size_t kTotalBytes[] = {8, 1976};
+// The totals an activity's reset clears.
+constexpr blocks::F64 kTotals[] = {e5::ProductsNet,     e5::Deductions1Total, e5::Deductions2Total, e5::PreviousNet,
+                                   e5::MeansIndex,      e5::StaffCostIndex,   e5::RentedLandIndex,  e5::SmallYieldIndex,
+                                   e5::NetAfterIndices, e5::FirstReduction,   e5::InstallationReduction,
+                                   e5::ReducedNet,      e5::SecondReduction};
+constexpr std::size_t kDescriptionAt = 8;
 constexpr int kAnswerOk = 1, kAnswerCorrect = 8;
 
 void ClearTotals(std::uint8_t* rec) {
-  for (std::size_t o : kTotals) blocks::F64{o}.set(rec, 0.0);
-  for (std::size_t o : kTotalBytes) rec[o] = 0;
+  for (const blocks::F64 total : kTotals) total.set(rec, 0.0);
+  std::memset(rec + e5::FeedIndexText.off, 0, e5::FeedIndexText.width);
+  rec[kDescriptionAt] = 0;
+}
+
+// Every product group's figures (all but its income total, index text and net total) and the
+// categories of both sets of deductions.
+void ClearActivityFigures(std::uint8_t* rec) {
+  constexpr std::size_t kFiguresAt = e5::kIncomeTotal + blocks::F64::width;
+  for (const e5::Group& g : e5::kGroupTable) std::memset(rec + g.off + kFiguresAt, 0, g.shape->indexText - kFiguresAt);
+  for (const blocks::F64 first : {e5::Deductions1P, e5::Deductions2P})
+    std::memset(rec + first.off, 0, e5::Deductions1T.off + blocks::F64::width - e5::Deductions1P.off);
 }
 
 void MarkUnanswered(std::uint8_t* rec) {
-  for (std::size_t o : kAnswers) rec[o] = kUnanswered;
+  for (const blocks::U8 answer : kAnswers) rec[answer.off] = kUnanswered;
 }
 
 }  // namespace
@@ -86,7 +92,7 @@ void CRowTableORD005::ClearActivity(std::uint8_t* rec) {
   MarkUnanswered(rec);
   e5::Withholdings.set(rec, 0.0);
   e5::InstalmentPayments.set(rec, 0.0);
-  for (const Range& r : kActivityRanges) std::memset(rec + r.from, 0, r.to - r.from + 1);
+  ClearActivityFigures(rec);
   ClearTotals(rec);
 }
 
