@@ -71,10 +71,6 @@ void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
 }
 
-bool CActivityRowsList::Filtered() const {
-  return table_ && table_->Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
-}
-
 int CActivityRowsList::CountContinuationSheets() const {
   return ContinuationSheetsOf(section_.section, section_.rowSize, section_.rows, kVisibleRows, CommonRows::None,
                               section_.activityAt);
@@ -86,12 +82,6 @@ void CActivityRowsList::TurnRows(int sheets) {
   BindRows();
 }
 
-bool CActivityRowsList::HolderChanged(int row) const {
-  const int i = table_->FirstVisible() + row;
-  const std::uint8_t stored = table_->GetRecordOwner(i);
-  return stored != 0 && stored != table_->GetRowOwnerInput(i);
-}
-
 void CActivityRowsList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   CBindingTableList::BindPageData(0);
@@ -100,8 +90,7 @@ void CActivityRowsList::BindPageData(int rebind) {
     table_->SetDeclaration(Declaration());
     table_->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
   }
-  BindRows();
-  EnableRows(0);
+  Rebind();
 }
 
 void CActivityRowsList::BindRow(int row) {
@@ -131,8 +120,7 @@ void CActivityRowsList::ApplyHolderMode() {
     const int holder = Declaration().ShownMember();
     table_->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   }
-  BindRows();
-  EnableRows(0);
+  Rebind();
 }
 
 int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
@@ -142,13 +130,55 @@ int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int ex
     result = table_->CanScroll(row != 0 ? 1 : 0) ? 1 : 0;
   } else if (event < 0) {
     result = table_->Scroll(row != 0 ? 1 : 0);
-    BindRows();
-    EnableRows(0);
+    Rebind();
   } else {
-    result = RowEvent(row, event, extra, Filtered());
+    result = RowEvent(row, event, extra);
   }
   CountSheets();
   return result;
+}
+
+int CActivityRowsList::RowEvent(int row, int event, int extra) {
+  CActivityRowTable& table = *table_;
+  const int i = table.FirstVisible() + row;
+  const bool filtered = table.Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
+  switch (event) {
+    case CActivityRowTable::kCommit:
+    case CActivityRowTable::kReset:
+      if (!filtered) table.OnCellChange(row, event, extra);
+      if (event == CActivityRowTable::kCommit) Rebind();
+      return 0;
+    case CActivityRowTable::kDelete:
+      if (!filtered) {
+        table.OnCellChange(row, CActivityRowTable::kDelete, 1);
+        table.OnCellChange(row, CActivityRowTable::kCommit, 0);
+        table.OnCellChange(row, CActivityRowTable::kReload, 0);
+      }
+      Rebind();
+      return 0;
+    case CActivityRowTable::kReload:
+      table.OnCellChange(row, event, 0);
+      Rebind();
+      return 0;
+    case kHolderChanged:
+      // Another holder for a stored record: its data goes (asked first).
+      if (const std::uint8_t stored = table.GetRecordOwner(i);
+          !filtered && stored != 0 && stored != table.GetRowOwnerInput(i)) {
+        table.OnCellChange(row, CActivityRowTable::kReset, 1);
+        table.OnCellChange(row, CActivityRowTable::kCommit, 1);
+        EnableRows(row);
+      }
+      return 0;
+    case kInformation:
+      if (filtered || table.GetRowOwnerInput(i) == 0) return 0;
+      // The row is stored first: a dialog closed without OK (or missing) keeps what was typed.
+      table.OnCellChange(row, CActivityRowTable::kCommit, 0);
+      if (OpenInformation(row) == 1 && onModified) onModified();
+      table.OnCellChange(row, CActivityRowTable::kReload, 0);
+      Rebind();
+      return 1;
+    default: return 0;
+  }
 }
 
 // ---------------------------------------------------------------- the information button

@@ -74,7 +74,9 @@ class CActivityRowsList : public CBindingTableList {
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   void ApplyHolderMode() override;
-  // The scroll events (-1, -2) and, for a row of the page, the page's own; the sheets recounted.
+  // The scroll events (-1, -2), the table's row events, the information dialog and a changed
+  // holder of visible row `row`; the sheets recounted. A member's filtered rows are for display:
+  // they are never stored, as storing one would overwrite another record.
   int OnRowTableEvent(int table, int row, int event, int extra) override;
 
   const ActivitySection& Section() const { return section_; }
@@ -98,12 +100,14 @@ class CActivityRowsList : public CBindingTableList {
     BindRow(0);
     BindRow(1);
   }
-  // A row event of visible row `row` (0 or 1) on the bound table; `filtered` as Filtered().
-  virtual int RowEvent(int row, int event, int extra, bool filtered) = 0;
-  // A member's filtered rows are for display: storing one would overwrite another record.
-  bool Filtered() const;
-  // The row's record is stored with a holder other than the one typed now.
-  bool HolderChanged(int row) const;
+  // The rows bound again and their boxes opened or locked.
+  void Rebind() {
+    BindRows();
+    EnableRows(0);
+  }
+  // The row's information dialog, over the row just stored: 1 when it was accepted and the
+  // page took what it changed into the row.
+  virtual int OpenInformation(int row) = 0;
   void SetReadOnly(int position, bool readOnly);
   int Ask(std::string_view code, MessageIcon icon) { return question ? question(code, icon) : 1; }
   void CountSheets() { continuationSheets = CountContinuationSheets(); }
@@ -114,6 +118,8 @@ class CActivityRowsList : public CBindingTableList {
   std::unique_ptr<CActivityRowTable> table_;
 
  private:
+  int RowEvent(int row, int event, int extra);
+
   const ActivitySection& section_;
   SheetLayout sheets_;
 };

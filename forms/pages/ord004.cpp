@@ -307,7 +307,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   return 1;
 }
 
-int CBoxesORD004::ShowActivityInformation(int row) {
+int CBoxesORD004::OpenInformation(int row) {
   std::uint8_t* rec = Cell(row, 70);
   const std::span<std::uint8_t> block = Block();
   if (!rec || block.empty()) return 0;
@@ -343,53 +343,8 @@ int CBoxesORD004::ShowActivityInformation(int row) {
     Rows()->OnCellChange(row, CRowTableORD004::kCommit, 0);
     for (std::uint8_t* at : HolderInstalments(block, rec[0])) kAmount.set(at, instalments);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
+    Calculos100E4(block.data() + f100::SectionE4.offset);
     return kAnswerOk;
-  }
-}
-
-int CBoxesORD004::RowEvent(int row, int event, int extra, bool filtered) {
-  CRowTableORD004* table = Rows();
-  switch (event) {
-    case CRowTableORD004::kCommit:
-      if (!filtered) table->OnCellChange(row, event, extra);
-      EnableRows(0);
-      return 0;
-    case CRowTableORD004::kDelete:
-      if (!filtered) {
-        table->OnCellChange(row, CRowTableORD004::kDelete, 1);
-        table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-        table->OnCellChange(row, CRowTableORD004::kReload, 0);
-      }
-      BindRows();
-      EnableRows(0);
-      return 0;
-    case kInformation:
-      if (table->GetRowOwnerInput(table->FirstVisible() + row) == 0 || filtered) return 0;
-      // The row is stored first: a dialog closed without OK (or missing) keeps what was typed.
-      table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-      if (ShowActivityInformation(row) == kAnswerOk) {
-        table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-        if (onModified) onModified();
-        Calculos100E4(Block().data() + f100::SectionE4.offset);
-      }
-      table->OnCellChange(row, CRowTableORD004::kReload, 0);
-      EnableRows(0);
-      return 1;
-    case CRowTableORD004::kReset:
-      if (!filtered) table->OnCellChange(row, event, extra);
-      return 0;
-    case kHolderChanged:
-      if (!filtered && HolderChanged(row)) {
-        table->OnCellChange(row, CRowTableORD004::kReset, 1);
-        table->OnCellChange(row, CRowTableORD004::kCommit, 1);
-        EnableRows(row);
-      }
-      return 0;
-    case CRowTableORD004::kReload:
-      table->OnCellChange(row, event, 0);
-      EnableRows(0);
-      return 0;
-    default: return 0;
   }
 }
 

@@ -65,9 +65,6 @@ class CBoxesORD004 : public CActivityRowsList {
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD004* Rows() const { return static_cast<CRowTableORD004*>(table_.get()); }
-  const ModuleLink& Link(int row, int block) const {
-    return links_[static_cast<std::size_t>(row)][static_cast<std::size_t>(block)];
-  }
   // Whether two records of the same activity have the same holder; a duplicate is refused
   // ("100R035") and the row's activity emptied. FALSE for a duplicate.
   bool CheckDuplicate(int row);
@@ -82,8 +79,7 @@ class CBoxesORD004 : public CActivityRowsList {
   std::unique_ptr<CActivityRowTable> MakeTable() override;
   void BindLinks(int row) override;
   void EnableRows(int from) override;
-  int RowEvent(int row, int event, int extra, bool filtered) override;
-  int ShowActivityInformation(int row);
+  int OpenInformation(int row) override;
   int ApplyActivityInformation(int row, const std::uint8_t* info);
 
   std::array<std::array<ModuleLink, kBlocks>, kVisibleRows> links_{};
@@ -92,7 +88,6 @@ class CBoxesORD004 : public CActivityRowsList {
 class ORD004 : public CActivityPage {
   Q_OBJECT
  public:
-  static constexpr int kCode = 204;
   explicit ORD004(IPageHost& host, QWidget* parent = nullptr);
 
   int OnBoxEdited(int position) override;

@@ -216,52 +216,13 @@ void CBoxesORD005::EnableRows(int from) {
   }
 }
 
-int CBoxesORD005::ShowActivityInformation(int row) {
+int CBoxesORD005::OpenInformation(int row) {
+  // The dialog works on the stored record; what it changed is shown in the row.
   const AgrarianInformationOpener& open = AgrarianInformation();
   const std::span<std::uint8_t> block = Block();
-  if (!table_ || block.empty()) return 0;
-  // The dialog works on the stored record: the row is stored first, and a cancelled dialog
-  // leaves what was typed in the row.
-  table_->OnCellChange(row, CRowTableORD005::kCommit, 0);
-  return open ? open(OwningView(), block.data(), table_->FirstVisible() + row) : 0;
-}
-
-int CBoxesORD005::RowEvent(int row, int event, int /*extra*/, bool filtered) {
-  CRowTableORD005* table = Rows();
-  auto rebind = [this] {
-    BindRows();
-    EnableRows(0);
-  };
-  switch (event) {
-    case CRowTableORD005::kCommit:
-    case CRowTableORD005::kDelete:
-      if (filtered) return 0;
-      table->OnCellChange(row, event, event == CRowTableORD005::kDelete ? 1 : 0);
-      rebind();
-      return 0;
-    case CRowTableORD005::kReload:
-      table->OnCellChange(row, event, 0);
-      rebind();
-      return 0;
-    case kInformation:
-      if (table->GetRowOwnerInput(table->FirstVisible() + row) == 0 || filtered) return 0;
-      if (ShowActivityInformation(row) == kAnswerOk) {
-        table->OnCellChange(row, CRowTableORD005::kReload, 0);
-        table->OnCellChange(row, CRowTableORD005::kCommit, 0);
-        if (onModified) onModified();
-      } else {
-        table->OnCellChange(row, CRowTableORD005::kReload, 0);
-      }
-      rebind();
-      return 1;
-    case kHolderChanged:
-      if (!filtered && HolderChanged(row)) {
-        table->OnCellChange(row, CRowTableORD005::kReset, 1);
-        EnableRows(row);
-      }
-      return 0;
-    default: return 0;
-  }
+  if (!open || block.empty() || open(OwningView(), block.data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  table_->OnCellChange(row, CRowTableORD005::kReload, 0);
+  return 1;
 }
 
 // ---------------------------------------------------------------- the view
@@ -400,8 +361,10 @@ void ORD005::ScrollRows(int direction) {
   buttons_.Update();
   RepaintBoxes();
   if (Editor()) {
-    const CBoxField* target = GetBox(CBoxesORD005::PositionOf(1, 2) - 1);
-    GoToBox(target && target->SoloLectur == 0 ? CBoxesORD005::PositionOf(1, 2) - 1 : CBoxesORD005::PositionOf(1, 1) - 1);
+    // The second row's description, or its key while the description is closed.
+    const int description = CBoxesORD005::PositionOf(1, CBoxesORD005::kDescriptionBox) - 1;
+    const CBoxField* target = GetBox(description);
+    GoToBox(target && target->SoloLectur == 0 ? description : CBoxesORD005::PositionOf(1, CBoxesORD005::kKeyBox) - 1);
   }
 }
 

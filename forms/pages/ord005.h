@@ -54,14 +54,12 @@ class CBoxesORD005 : public CActivityRowsList {
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD005* Rows() const { return static_cast<CRowTableORD005*>(table_.get()); }
-  const RowValueLink& Link(int row, int kind) const { return links_[static_cast<std::size_t>(row)][static_cast<std::size_t>(kind)]; }
 
  private:
   std::unique_ptr<CActivityRowTable> MakeTable() override;
   void BindLinks(int row) override;
   void EnableRows(int from) override;
-  int RowEvent(int row, int event, int extra, bool filtered) override;
-  int ShowActivityInformation(int row);
+  int OpenInformation(int row) override;
   int KeyValue(int row) const;
 
   std::array<std::array<RowValueLink, kLinkKinds + 1>, kVisibleRows> links_{};
@@ -70,7 +68,6 @@ class CBoxesORD005 : public CActivityRowsList {
 class ORD005 : public CActivityPage {
   Q_OBJECT
  public:
-  static constexpr int kCode = 205;
   explicit ORD005(IPageHost& host, QWidget* parent = nullptr);
 
   int OnBoxEdited(int position) override;
