@@ -96,7 +96,7 @@ void CActivityRowsList::BindPageData(int rebind) {
 void CActivityRowsList::BindRow(int row) {
   if (!table_) return;
   for (int j = 0; j < section_.boxesPerRow; ++j)
-    if (CBoxField* box = Position(PositionAt(row, j))) {
+    if (CBoxField* box = Position(section_.PositionOf(row, j))) {
       box->data = Cell(row, section_.cellOf(j));
       box->option = nullptr;
     }
@@ -106,7 +106,7 @@ void CActivityRowsList::BindRow(int row) {
 void CActivityRowsList::ReleasePageData() {
   for (int r = 0; r < kVisibleRows; ++r)
     for (int j = 0; j < section_.boxesPerRow; ++j)
-      if (CBoxField* box = Position(PositionAt(r, j))) {
+      if (CBoxField* box = Position(section_.PositionOf(r, j))) {
         box->data = nullptr;
         box->option = nullptr;
       }
@@ -215,12 +215,11 @@ void CRowIconButton::Reposition() {
 // ---------------------------------------------------------------- the page
 
 CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
-                             CRowTableButtons::AfterScroll after, QWidget* parent)
+                             QWidget* parent)
     : CRowsPage(host, section.pageCode, std::move(list),
-                {{CActivityRowsList::kTableId, section.firstRowBox + section.boxesPerRow + section.holderBox, -45,
-                  -section.buttonsAbove, section.firstRowBox,
-                  section.firstRowBox + CActivityRowsList::kVisibleRows * section.boxesPerRow - 1}},
-                std::move(after), parent),
+                {{CActivityRowsList::kTableId, section.PositionOf(1, section.holderBox), -45, -section.buttonsAbove,
+                  section.PositionOf(0, 0), section.PositionOf(1, section.boxesPerRow - 1)}},
+                [this, &section](int, int) { GoToBox(section.PositionOf(1, section.activityBox) - 1); }, parent),
       info0_(*this, kInfoRow0),
       info1_(*this, kInfoRow1) {
   info0_.onPress = [this] { ShowInformation(0); };
@@ -259,7 +258,8 @@ void CActivityPage::ShowInformation(int row) {
   buttons_.Update();
   RepaintBoxes();
   RepaintBoxes();
-  GoToBox(InformationFocus(row) - 1);
+  const ActivitySection& s = Activities()->Section();
+  GoToBox(s.PositionOf(row, s.activityBox) - 1);
 }
 
 bool CActivityPage::InitPageControls() {
@@ -277,7 +277,7 @@ void CActivityPage::RepositionPageControls() {
   buttons_.Reposition();
   const ActivitySection& s = Activities()->Section();
   for (int row = 0; row < CActivityRowsList::kVisibleRows; ++row)
-    if (CBoxField* anchor = GetBox(s.firstRowBox + s.boxesPerRow * row + s.holderBox - 1))
+    if (CBoxField* anchor = GetBox(s.PositionOf(row, s.holderBox) - 1))
       (row == 0 ? info0_ : info1_).Place(anchor->Area());
 }
 
@@ -288,9 +288,9 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   const int position = e->GetDlgCtrlID();
   if (key == Qt::Key_F7) {
     const ActivitySection& s = Activities()->Section();
-    const int row = position == s.firstRowBox + s.holderBox                     ? 0
-                    : position == s.firstRowBox + s.boxesPerRow + s.holderBox ? 1
-                                                                               : -1;
+    const int row = position == s.PositionOf(0, s.holderBox)   ? 0
+                    : position == s.PositionOf(1, s.holderBox) ? 1
+                                                               : -1;
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
     if (b && b->isEnabled()) ShowInformation(row);

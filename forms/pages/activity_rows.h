@@ -56,12 +56,15 @@ struct ActivitySection {
   std::size_t section, rowSize;
   int rows;
   std::size_t activityAt;
-  // Visible-row box offset of the holder (its F7 and information button).
-  int holderBox;
+  // Row box offsets: the holder (its F7 and information button) and the activity (where the
+  // editor goes after the information dialog or a scroll onto a read-only box).
+  int holderBox, activityBox;
   // The table cell a row box shows (-1: none).
   int (*cellOf)(int box);
   // The rows' scroll buttons: how far above the second row's holder box they stand.
   int buttonsAbove;
+
+  constexpr int PositionOf(int row, int box) const { return firstRowBox + boxesPerRow * row + box; }
 };
 
 class CActivityRowsList : public CBindingTableList {
@@ -90,7 +93,6 @@ class CActivityRowsList : public CBindingTableList {
  protected:
   static int RowIn(int position, int first, int perRow);
   static int BoxIn(int position, int first, int perRow);
-  int PositionAt(int row, int box) const { return section_.firstRowBox + section_.boxesPerRow * row + box; }
   virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
   // The row's boxes pointed at their cells, then the page's links of the row.
   void BindRow(int row);
@@ -150,7 +152,7 @@ class CActivityPage : public CRowsPage {
   static constexpr int kInfoRow0 = 1002, kInfoRow1 = 1003;
   // The page of `section`, whose rows `list` shows.
   CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
-                CRowTableButtons::AfterScroll after, QWidget* parent);
+                QWidget* parent);
 
   bool InitPageControls() override;
   void RepositionPageControls() override;
@@ -171,8 +173,6 @@ class CActivityPage : public CRowsPage {
   void Ending();
   // After an accepted information dialog: the page's recalculation and the rows reloaded.
   virtual void InformationTaken(int row) = 0;
-  // The box the editor goes to after an information dialog.
-  virtual int InformationFocus(int row) const = 0;
 
   CRowIconButton info0_, info1_;
 };

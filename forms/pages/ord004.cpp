@@ -180,7 +180,7 @@ constexpr int kCleared[] = {CBoxesORD004::kNetYields, CBoxesORD004::kSheetBox};
 constexpr ActivitySection kSection{CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
                                    CBoxesORD004::kSheetBox, CBoxesORD004::kSheetTitle, kCleared, "# ", nullptr,
                                    nullptr, f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off,
-                                   CBoxesORD004::kHolderBox, CBoxesORD004::CellOf, 80};
+                                   CBoxesORD004::kHolderBox, CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
 
 CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
@@ -351,8 +351,7 @@ int CBoxesORD004::OpenInformation(int row) {
 // ---------------------------------------------------------------- the view
 
 ORD004::ORD004(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kSection, std::make_unique<CBoxesORD004>(HostBlock(host)),
-                    [this](int, int) { GoToBox(CBoxesORD004::PositionOf(1, CBoxesORD004::kCodeBox) - 1); }, parent) {
+    : CActivityPage(host, kSection, std::make_unique<CBoxesORD004>(HostBlock(host)), parent) {
   Rows()->notBuilt = [this](std::string_view dialog) {
     if (IMessageService* m = Host().Messages()) m->ShowMessage("WIN1102", MessageIcon::Warning, dialog);
   };

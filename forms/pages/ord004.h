@@ -98,7 +98,6 @@ class ORD004 : public CActivityPage {
 
  protected:
   void InformationTaken(int row) override;
-  int InformationFocus(int row) const override { return CBoxesORD004::PositionOf(row, CBoxesORD004::kCodeBox); }
 
  private:
   // Commit, the section's calculation, reload: after every change of a row's values.

@@ -118,7 +118,8 @@ constexpr int kCleared[] = {CBoxesORD005::kTotals, CBoxesORD005::kNetYields, CBo
 constexpr ActivitySection kSection{CBoxesORD005::kCode, CBoxesORD005::kFirstRowBox, CBoxesORD005::kBoxesPerRow,
                                    CBoxesORD005::kSheetBox, CBoxesORD005::kSheetTitle, kCleared, "#####",
                                    "S1*5.0          ", "010X", f100::SectionE5.offset, e5::kRowSize, e5::kRows,
-                                   e5::Activity.off, CBoxesORD005::kHolderBox, CBoxesORD005::CellOf, 40};
+                                   e5::Activity.off, CBoxesORD005::kHolderBox, CBoxesORD005::kKeyBox,
+                                   CBoxesORD005::CellOf, 40};
 
 CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
@@ -228,7 +229,7 @@ int CBoxesORD005::OpenInformation(int row) {
 // ---------------------------------------------------------------- the view
 
 ORD005::ORD005(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kSection, std::make_unique<CBoxesORD005>(HostBlock(host)), {}, parent) {
+    : CActivityPage(host, kSection, std::make_unique<CBoxesORD005>(HostBlock(host)), parent) {
   buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
 }
 

@@ -80,7 +80,6 @@ class ORD005 : public CActivityPage {
 
  protected:
   void InformationTaken(int row) override;
-  int InformationFocus(int row) const override { return CBoxesORD005::PositionOf(row, CBoxesORD005::kKeyBox); }
 
  private:
   void Reload(int first);
