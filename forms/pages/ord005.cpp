@@ -182,21 +182,16 @@ void CBoxesORD005::EnableRows(int from) {
     bool open = true;
     if (r == 1) {
       open = (table_->GetRowOwnerInput(0) != 0 && KeyValue(0) > 0) || code > 0;
-      SetReadOnly(b + 1, !open);
-    } else if (CBoxField* box = Position(b + 1)) {
+      SetReadOnly(b + kKeyBox, !open);
+    } else if (CBoxField* box = Position(b + kKeyBox)) {
       box->SoloLectur = box->loadedReadOnly || !box->data ? 1 : 0;
     }
-    if (open) {
-      SetReadOnly(b, code <= 0);
-      const std::uint8_t* holder = Cell(r, 2);
-      SetReadOnly(b + 2, !(code > 0 && holder && *holder != 0));
-    } else {
-      SetReadOnly(b, true);
-      SetReadOnly(b + 2, true);
-    }
+    const std::uint8_t* holder = Cell(r, 2);
+    SetReadOnly(b + kHolderBox, !open || code <= 0);
+    SetReadOnly(b + kDescriptionBox, !(open && code > 0 && holder && *holder != 0));
     for (int k = 1; k <= 17; ++k) SetReadOnly(b + 3 * k, true);
-    const bool f = own != 0 && code > 0;
-    if (f && c >= '1' && c <= '9') {
+    const bool valued = own != 0 && code > 0;
+    if (valued && c >= '1' && c <= '9') {
       // The product groups each key takes (0 ends a list).
       static constexpr int kKinds[9][12] = {
           {1, 3, 4, 6, 7, 8, 9, 10, 12, 13}, {2, 5, 13}, {1, 4, 7, 9, 12}, {12, 13}, {11, 13}, {11, 13},
@@ -205,15 +200,10 @@ void CBoxesORD005::EnableRows(int from) {
       for (int n : kKinds[c - '1'])
         if (n != 0) SetReadOnly(b + 3 * n, false);
     }
-    if (f) {
-      SetReadOnly(b + kDeductions2Box, c == '2' || c == '6' || c == '8');
-      SetReadOnly(b + kDeductions1Box, c == '2' || c == '6' || c == '8' || c == '9');
-      SetReadOnly(b + kFirstReductionBox, false);
-      SetReadOnly(b + kSecondReductionBox, false);
-    } else {
-      for (int box : {kDeductions1Box, kDeductions2Box, kFirstReductionBox, kSecondReductionBox})
-        SetReadOnly(b + box, true);
-    }
+    SetReadOnly(b + kDeductions2Box, !valued || c == '2' || c == '6' || c == '8');
+    SetReadOnly(b + kDeductions1Box, !valued || c == '2' || c == '6' || c == '8' || c == '9');
+    SetReadOnly(b + kFirstReductionBox, !valued);
+    SetReadOnly(b + kSecondReductionBox, !valued);
   }
 }
 
@@ -238,13 +228,17 @@ void ORD005::Reload(int first) {
   Event(1 - first, CRowTableORD005::kReload);
 }
 
+void ORD005::Settle(int row) {
+  Calculate();
+  Reload(row);
+  buttons_.Update();
+}
+
 void ORD005::HolderStep(int row) {
   Event(row, CBoxesORD005::kHolderChanged);
   if (Event(row, CBoxesORD005::kInformation) != 0) Event(row, CRowTableORD005::kCommit);
   Event(row, CRowTableORD005::kCommit);
-  Calculate();
-  Reload(row);
-  buttons_.Update();
+  Settle(row);
 }
 
 int ORD005::OnBoxEdited(int position) {
@@ -311,9 +305,7 @@ int ORD005::OnBoxValueChanged(int position) {
     HolderStep(row);
   } else if (row >= 0 && box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
-    Calculate();
-    Reload(row);
-    buttons_.Update();
+    Settle(row);
   } else {
     if (row >= 0 && box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
     Written();
@@ -329,9 +321,7 @@ int ORD005::OnBoxValueCleared(int position) {
   if (row >= 0 && box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
-    Calculate();
-    Reload(row);
-    buttons_.Update();
+    Settle(row);
   } else if (row >= 0 && box == CBoxesORD005::kDescriptionBox) {
     Event(row, CRowTableORD005::kCommit);
   }

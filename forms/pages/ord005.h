@@ -83,6 +83,8 @@ class ORD005 : public CActivityPage {
 
  private:
   void Reload(int first);
+  // The declaration recalculated, the rows reloaded from `row` on and the scroll buttons updated.
+  void Settle(int row);
   // A changed holder: the record's data reset (asked), its information dialog, the section
   // recalculated.
   void HolderStep(int row);
