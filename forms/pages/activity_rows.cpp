@@ -240,7 +240,6 @@ void CActivityPage::Written() {
 void CActivityPage::CalculateAndRepaint() {
   Calculate();
   RepaintBoxes();
-  RepaintBoxes();
 }
 
 void CActivityPage::Ending() {
@@ -256,7 +255,6 @@ void CActivityPage::ShowInformation(int row) {
   Written();
   InformationTaken(row);
   buttons_.Update();
-  RepaintBoxes();
   RepaintBoxes();
   const ActivitySection& s = Activities()->Section();
   GoToBox(s.PositionOf(row, s.activityBox) - 1);

@@ -269,7 +269,6 @@ int ORD005::OnBoxEdited(int position) {
   Calculate();
   Reload(0);
   RepaintBoxes();
-  RepaintBoxes();
   Written();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
@@ -291,7 +290,6 @@ int ORD005::OnBoxSubDialogValue(int position) {
   Event(0, CRowTableORD005::kCommit);
   Event(1, CRowTableORD005::kCommit);
   Calculate();
-  RepaintBoxes();
   RepaintBoxes();
   Reload(0);
   Written();
