@@ -11,10 +11,6 @@
 
 namespace forms {
 
-namespace {
-constexpr int kContinuationTitle = 96800;
-}  // namespace
-
 // ---------------------------------------------------------------- the row table
 
 int CActivityRowTable::OnCellChange(int row, int event, int flag) {
@@ -45,11 +41,8 @@ void CActivityRowTable::ResetActivityData(int working, bool ask) {
 // ---------------------------------------------------------------- the list
 
 CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(section.pageCode, block, memberIndex),
-      section_(section),
-      sheets_{section.sheetBox,          section.sheetTitle, kContinuationTitle, section.clearedOnContinuation, {},
-              section.sheetMark,         section.sheetValidation, section.sheetFilingPrefix} {
-  DeclareSheets(sheets_);
+    : CBindingTableList(section.pageCode, block, memberIndex), section_(section) {
+  DeclareSheets(section.sheets);
 }
 
 int CActivityRowsList::RowIn(int position, int first, int perRow) {

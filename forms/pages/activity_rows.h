@@ -41,17 +41,14 @@ class CActivityRowTable : public CScrollRowTable {
   virtual void ClearActivity(std::uint8_t* rec) = 0;
 };
 
+// The title of an activity page's continuation sheets.
+inline constexpr int kActivityContinuationTitle = 96800;
+
 struct ActivitySection {
   int pageCode;
   int firstRowBox, boxesPerRow;
-  int sheetBox, sheetTitle;
-  // Boxes left blank on a continuation sheet.
-  std::span<const int> clearedOnContinuation;
-  // The sheet box's text, '#' the continuation digit; its validation and filing prefix when the
-  // page sets its own (nullptr: the box's).
-  const char* sheetMark;
-  const char* sheetValidation;
-  const char* sheetFilingPrefix;
+  // The continuation sheets, two more activities each.
+  SheetLayout sheets;
   // The section's records and where a record keeps its activity (nonzero: the record is used).
   std::size_t section, rowSize;
   int rows;
@@ -123,7 +120,6 @@ class CActivityRowsList : public CBindingTableList {
   int RowEvent(int row, int event, int extra);
 
   const ActivitySection& section_;
-  SheetLayout sheets_;
 };
 
 // A row's information button: a square button with the information icon right of a box of the

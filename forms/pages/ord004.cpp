@@ -177,10 +177,12 @@ void CRowTableORD004::Delete(int i) {
 // ---------------------------------------------------------------- the list
 
 constexpr int kCleared[] = {CBoxesORD004::kNetYields, CBoxesORD004::kSheetBox};
-constexpr ActivitySection kSection{CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
-                                   CBoxesORD004::kSheetBox, CBoxesORD004::kSheetTitle, kCleared, "# ", nullptr,
-                                   nullptr, f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off,
-                                   CBoxesORD004::kHolderBox, CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
+constexpr ActivitySection kSection{
+    CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
+    {.sheetBox = CBoxesORD004::kSheetBox, .titleBox = CBoxesORD004::kSheetTitle,
+     .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
+    f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off, CBoxesORD004::kHolderBox,
+    CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
 
 CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}

@@ -115,11 +115,13 @@ void CRowTableORD005::Delete(int i) {
 // ---------------------------------------------------------------- the list
 
 constexpr int kCleared[] = {CBoxesORD005::kTotals, CBoxesORD005::kNetYields, CBoxesORD005::kSheetBox};
-constexpr ActivitySection kSection{CBoxesORD005::kCode, CBoxesORD005::kFirstRowBox, CBoxesORD005::kBoxesPerRow,
-                                   CBoxesORD005::kSheetBox, CBoxesORD005::kSheetTitle, kCleared, "#####",
-                                   "S1*5.0          ", "010X", f100::SectionE5.offset, e5::kRowSize, e5::kRows,
-                                   e5::Activity.off, CBoxesORD005::kHolderBox, CBoxesORD005::kKeyBox,
-                                   CBoxesORD005::CellOf, 40};
+constexpr ActivitySection kSection{
+    CBoxesORD005::kCode, CBoxesORD005::kFirstRowBox, CBoxesORD005::kBoxesPerRow,
+    {.sheetBox = CBoxesORD005::kSheetBox, .titleBox = CBoxesORD005::kSheetTitle,
+     .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "#####",
+     .markValidation = "S1*5.0          ", .markFilingPrefix = "010X"},
+    f100::SectionE5.offset, e5::kRowSize, e5::kRows, e5::Activity.off, CBoxesORD005::kHolderBox,
+    CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40};
 
 CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
