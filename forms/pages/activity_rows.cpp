@@ -45,16 +45,6 @@ CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<s
   DeclareSheets(section.sheets);
 }
 
-int CActivityRowsList::RowIn(int position, int first, int perRow) {
-  const int i = position - first;
-  return i >= 0 && i < kVisibleRows * perRow ? i / perRow : -1;
-}
-
-int CActivityRowsList::BoxIn(int position, int first, int perRow) {
-  const int i = position - first;
-  return i >= 0 && i < kVisibleRows * perRow ? i % perRow : -1;
-}
-
 double CActivityRowsList::Amount(int row, int cell) const {
   const std::uint8_t* p = Cell(row, cell);
   return p ? blocks::F64{0}.get(p) : 0.0;

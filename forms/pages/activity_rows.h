@@ -88,8 +88,6 @@ class CActivityRowsList : public CBindingTableList {
   std::function<void()> onModified;
 
  protected:
-  static int RowIn(int position, int first, int perRow);
-  static int BoxIn(int position, int first, int perRow);
   virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
   // The row's boxes pointed at their cells, then the page's links of the row.
   void BindRow(int row);
@@ -120,6 +118,19 @@ class CActivityRowsList : public CBindingTableList {
   int RowEvent(int row, int event, int extra);
 
   const ActivitySection& section_;
+};
+
+// The positions of a page's two rows of `PerRow` boxes from `First`.
+template <int First, int PerRow>
+struct ActivityRowPositions {
+  static constexpr int kFirstRowBox = First, kBoxesPerRow = PerRow;
+  static constexpr int PositionOf(int row, int box) { return First + PerRow * row + box; }
+  // The visible row of a position and its box in the row; -1 off the rows.
+  static constexpr int RowOf(int position) { return OnRows(position) ? (position - First) / PerRow : -1; }
+  static constexpr int BoxOf(int position) { return OnRows(position) ? (position - First) % PerRow : -1; }
+  static constexpr bool OnRows(int position) {
+    return position >= First && position < First + CActivityRowsList::kVisibleRows * PerRow;
+  }
 };
 
 // A row's information button: a square button with the information icon right of a box of the

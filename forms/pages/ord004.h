@@ -30,10 +30,11 @@ class CRowTableORD004 : public CActivityRowTable {
   void AfterFilter() override;
 };
 
-class CBoxesORD004 : public CActivityRowsList {
+using RowsORD004 = ActivityRowPositions<boxes::ORD004::E4J00R1, boxes::ORD004::E4J00R2 - boxes::ORD004::E4J00R1>;
+
+class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
  public:
   static constexpr int kCode = 204;
-  static constexpr int kFirstRowBox = boxes::ORD004::E4J00R1, kBoxesPerRow = boxes::ORD004::E4J00R2 - kFirstRowBox;
   static constexpr int kSheetBox = boxes::ORD004::HOJA, kNetYields = boxes::ORD004::E4RENDI,
                        kSheetTitle = boxes::ORD004::HOJACOMP;
   static constexpr int kBlocks = 7;
@@ -59,9 +60,6 @@ class CBoxesORD004 : public CActivityRowsList {
 
   explicit CBoxesORD004(std::span<std::uint8_t> block, int memberIndex = -1);
 
-  static int RowOf(int position) { return RowIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int BoxOf(int position) { return BoxIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int PositionOf(int row, int box) { return kFirstRowBox + kBoxesPerRow * row + box; }
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD004* Rows() const { return static_cast<CRowTableORD004*>(table_.get()); }

@@ -28,10 +28,11 @@ class CRowTableORD005 : public CActivityRowTable {
   bool RowCountsAsFilled(int working) const override;
 };
 
-class CBoxesORD005 : public CActivityRowsList {
+using RowsORD005 = ActivityRowPositions<boxes::ORD005::E5J00R1, boxes::ORD005::E5J00R2 - boxes::ORD005::E5J00R1>;
+
+class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
  public:
   static constexpr int kCode = 205;
-  static constexpr int kFirstRowBox = boxes::ORD005::E5J00R1, kBoxesPerRow = boxes::ORD005::E5J00R2 - kFirstRowBox;
   static constexpr int kSheetBox = boxes::ORD005::HOJA, kTotals = boxes::ORD005::E5INGRE,
                        kNetYields = boxes::ORD005::E5RENDI, kSheetTitle = boxes::ORD005::HOJACOMP;
   static constexpr int kLinkKinds = 13;
@@ -48,9 +49,6 @@ class CBoxesORD005 : public CActivityRowsList {
 
   explicit CBoxesORD005(std::span<std::uint8_t> block, int memberIndex = -1);
 
-  static int RowOf(int position) { return RowIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int BoxOf(int position) { return BoxIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int PositionOf(int row, int box) { return kFirstRowBox + kBoxesPerRow * row + box; }
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD005* Rows() const { return static_cast<CRowTableORD005*>(table_.get()); }
