@@ -45,11 +45,6 @@ CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<s
   DeclareSheets(section.sheets);
 }
 
-double CActivityRowsList::Amount(int row, int cell) const {
-  const std::uint8_t* p = Cell(row, cell);
-  return p ? blocks::F64{0}.get(p) : 0.0;
-}
-
 void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
 }

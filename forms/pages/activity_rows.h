@@ -53,6 +53,8 @@ struct ActivitySection {
   std::size_t section, rowSize;
   int rows;
   std::size_t activityAt;
+  // The cell of a row that is its whole working record.
+  int recordCell;
   // Row box offsets: the holder (its F7 and information button) and the activity (where the
   // editor goes after the information dialog or a scroll onto a read-only box).
   int holderBox, activityBox;
@@ -81,7 +83,8 @@ class CActivityRowsList : public CBindingTableList {
 
   const ActivitySection& Section() const { return section_; }
   std::uint8_t* Cell(int row, int cell) const { return table_ ? table_->GetCell(row, cell) : nullptr; }
-  double Amount(int row, int cell) const;
+  // The working record visible row `row` shows; null without one.
+  std::uint8_t* Record(int row) const { return Cell(row, section_.recordCell); }
   // The list asks through this (1 when nobody is there to ask).
   std::function<int(std::string_view code, MessageIcon icon)> question;
   // What the list does when a row's information dialog changed a record.

@@ -23,6 +23,8 @@ namespace e4 = f100::sec_e4;
 namespace mod = f100::sec_e4::module;
 
 constexpr int kModuleCells = 7;  // per module: kind, name, text, units, values, per unit, yield
+// The cells of the whole record and of each module's first byte.
+constexpr int kRecordCell = 70, kFirstModuleCell = 71;
 // The part of a record the activity information dialog edits.
 constexpr std::size_t kInfoOffset = e4::SeasonalDays.off, kInfoSize = e4::kModules - kInfoOffset;
 
@@ -43,8 +45,8 @@ constexpr auto kCells = [] {
   c[n++] = {55, 9, 1272};
   c[n++] = {64, 1, 1352};
   c[n++] = {65, 5, 1376};
-  c[n++] = {70, 1, 0};
-  c[n++] = {71, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
+  c[n++] = {kRecordCell, 1, 0};
+  c[n++] = {kFirstModuleCell, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
   return c;
 }();
 
@@ -181,7 +183,7 @@ constexpr ActivitySection kSection{
     CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
     {.sheetBox = CBoxesORD004::kSheetBox, .titleBox = CBoxesORD004::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
-    f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off, CBoxesORD004::kHolderBox,
+    f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
     CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
 
 CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
@@ -207,10 +209,10 @@ void CBoxesORD004::BindLinks(int row) {
   auto& links = links_[static_cast<std::size_t>(row)];
   if (CBoxField* b = Position(PositionOf(row, kCodeBox))) {
     b->decimals = -1;  // the activity is chosen in "Seleccionar Actividad"
-    b->HandOver(ui::Handed::Record, Cell(row, 70));
+    b->HandOver(ui::Handed::Record, Record(row));
   }
   for (int k = 0; k < kBlocks; ++k) {
-    links[static_cast<std::size_t>(k)] = {Cell(row, 71 + k), number, 0};
+    links[static_cast<std::size_t>(k)] = {Cell(row, kFirstModuleCell + k), number, 0};
     LinkBox(PositionOf(row, UnitsBox(k)), ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
   }
 }
@@ -233,7 +235,7 @@ void CBoxesORD004::EnableRows(int from) {
     }
     const bool open = (filled || dashes) && table_->GetRowOwnerInput(table_->FirstVisible() + r) != 0;
     for (int k = 0; k < kBlocks; ++k) {
-      const std::uint8_t* block = Cell(r, 71 + k);
+      const std::uint8_t* block = Cell(r, kFirstModuleCell + k);
       SetReadOnly(b + UnitsBox(k), !(open && block && Filled(block + mod::Description15.off, 15)));
     }
     for (int box : {kFurtherReductionBox, kExtraordinaryBox, kOtherReceiptsBox, kIrregularReductionBox})
@@ -245,7 +247,7 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   const std::span<std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
   const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
-  const std::uint8_t* working = Cell(row, 70);
+  const std::uint8_t* working = Record(row);
   if (!working) return true;
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
@@ -263,13 +265,13 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (code) std::memset(code, 0, 5);
   if (std::uint8_t* kind = Cell(row, 1)) e4::Activity.set(kind - e4::Activity.off, 0);
   OnRowTableEvent(kTableId, row, CRowTableORD004::kDelete, 0);
-  const std::uint8_t* now = Cell(row, 70);
+  const std::uint8_t* now = Record(row);
   rowEmptied = !now || now[0] == 0;
   return false;
 }
 
 void CBoxesORD004::CheckStaffConsistency(int row) {
-  const std::uint8_t* rec = Cell(row, 70);
+  const std::uint8_t* rec = Record(row);
   if (!rec) return;
   auto hours = [rec](int k) { return mod::Hours1.get(Module(rec, k)) + mod::Hours2.get(Module(rec, k)); };
   const double staff = hours(0) + (StaffModule(Module(rec, 1)) ? hours(1) : 0.0);
@@ -278,7 +280,7 @@ void CBoxesORD004::CheckStaffConsistency(int row) {
 }
 
 int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
-  std::uint8_t* rec = Cell(row, 70);
+  std::uint8_t* rec = Record(row);
   if (!rec) return 0;
   std::uint8_t old[kInfoSize];
   std::memcpy(old, rec + kInfoOffset, kInfoSize);
@@ -310,7 +312,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
 }
 
 int CBoxesORD004::OpenInformation(int row) {
-  std::uint8_t* rec = Cell(row, 70);
+  std::uint8_t* rec = Record(row);
   const std::span<std::uint8_t> block = Block();
   if (!rec || block.empty()) return 0;
   const InformationDialog which = InformationDialogOf(e4::Activity.get(rec));
@@ -384,8 +386,9 @@ int ORD004::OnBoxEdited(int position) {
       case CBoxesORD004::kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
       case CBoxesORD004::kIrregularReductionBox: {
         SectionStep(row);
-        const double a = list->Amount(row, 66), c = list->Amount(row, 68);
-        warn = c > 0 && c > a * 0.4 + 0.5;
+        const std::uint8_t* rec = list->Record(row);
+        const double reduction = rec ? e4::LastReduction.get(rec) : 0.0;
+        warn = reduction > 0 && reduction > (rec ? e4::Added.get(rec) : 0.0) * 0.4 + 0.5;
         break;
       }
       default:
@@ -416,7 +419,7 @@ int ORD004::OnBoxSubDialogValue(int position) {
       SectionStep(row);
       if (box == CBoxesORD004::UnitsBox(0)) list->CheckStaffConsistency(row);
       if (box == CBoxesORD004::UnitsBox(1)) {
-        const std::uint8_t* rec = list->Cell(row, 70);
+        const std::uint8_t* rec = list->Record(row);
         if (rec && StaffModule(Module(rec, 1))) list->CheckStaffConsistency(row);
       }
       result = 1;

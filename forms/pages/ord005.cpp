@@ -22,6 +22,8 @@ namespace e5 = f100::sec_e5;
 // and products follow.
 constexpr int IndexTextAt(int g) { return static_cast<int>(e5::groupIndexText(0, g).off); }
 
+constexpr int kRecordCell = 76;  // the whole record
+
 constexpr auto kCells = [] {
   std::array<RowCellRange, 11 + e5::kGroups> c{};
   std::size_t n = 0;
@@ -34,7 +36,7 @@ constexpr auto kCells = [] {
   c[n++] = {61, 1, 0};
   c[n++] = {62, 5, 1936};
   c[n++] = {67, 9, 1984};
-  c[n++] = {76, 1, 0};  // the record itself
+  c[n++] = {kRecordCell, 1, 0};
   return c;
 }();
 
@@ -120,7 +122,7 @@ constexpr ActivitySection kSection{
     {.sheetBox = CBoxesORD005::kSheetBox, .titleBox = CBoxesORD005::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "#####",
      .markValidation = "S1*5.0          ", .markFilingPrefix = "010X"},
-    f100::SectionE5.offset, e5::kRowSize, e5::kRows, e5::Activity.off, CBoxesORD005::kHolderBox,
+    f100::SectionE5.offset, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, CBoxesORD005::kHolderBox,
     CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40};
 
 CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
@@ -165,7 +167,7 @@ void CBoxesORD005::BindLinks(int row) {
   LinkBox(PositionOf(row, kHolderBox), ui::Handed::Record, Cell(row, 4));
   if (CBoxField* b = Position(PositionOf(row, kKeyBox))) {
     b->decimals = -1;  // the key is chosen in "Seleccionar Actividad"
-    b->HandOver(ui::Handed::Record, Cell(row, 76));
+    b->HandOver(ui::Handed::Record, Record(row));
   }
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
@@ -249,7 +251,8 @@ int ORD005::OnBoxEdited(int position) {
   const int box = CBoxesORD005::BoxOf(position);
   bool warn = false;
   if (list && row >= 0) {
-    const double x = list->Amount(row, 73), y = list->Amount(row, 74);
+    const std::uint8_t* rec = list->Record(row);
+    const double net = rec ? e5::ReducedNet.get(rec) : 0.0, reduction = rec ? e5::SecondReduction.get(rec) : 0.0;
     switch (box) {
       case CBoxesORD005::kHolderBox:
       case CBoxesORD005::kKeyBox:
@@ -259,11 +262,11 @@ int ORD005::OnBoxEdited(int position) {
       case CBoxesORD005::kDeductions1Box:
       case CBoxesORD005::kDeductions2Box:
       case CBoxesORD005::kFirstReductionBox: Event(row, CRowTableORD005::kCommit); break;
-      case CBoxesORD005::kReducedNetBox: warn = x > 0 && y > 0.4 * x + 0.5; break;
+      case CBoxesORD005::kReducedNetBox: warn = net > 0 && reduction > 0.4 * net + 0.5; break;
       case CBoxesORD005::kSecondReductionBox:
         Event(row, CRowTableORD005::kCommit);
         Reload(row);
-        warn = y > 0 && y > 0.4 * x + 0.5;
+        warn = reduction > 0 && reduction > 0.4 * net + 0.5;
         break;
       default: break;
     }
