@@ -1,10 +1,7 @@
 #include "forms/pages/activity_rows.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
-#include "blocks/field.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"

@@ -15,8 +15,8 @@
 
 namespace forms {
 
-// The six activity records: a delete keeps a record with activity text, and a commit of another
-// activity over a stored one resets the modules' values after a question.
+// The six activity records: a delete drops a record without activity text, and another activity
+// over a stored one resets the modules' values after a question.
 class CRowTableORD004 : public CActivityRowTable {
  public:
   explicit CRowTableORD004(std::span<std::uint8_t> block);

@@ -6,9 +6,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <string_view>
 
 #include "forms/page_positions.h"
 #include "forms/pages/activity_rows.h"
