@@ -69,23 +69,17 @@ void CActivityRowsList::BindPageData(int rebind) {
 }
 
 void CActivityRowsList::BindRow(int row) {
-  if (!table_) return;
   for (int j = 0; j < section_.boxesPerRow; ++j)
     if (CBoxField* box = Position(section_.PositionOf(row, j))) {
       box->data = Cell(row, section_.cellOf(j));
       box->option = nullptr;
     }
-  BindLinks(row);
+  if (table_) BindLinks(row);
 }
 
 void CActivityRowsList::ReleasePageData() {
-  for (int r = 0; r < kVisibleRows; ++r)
-    for (int j = 0; j < section_.boxesPerRow; ++j)
-      if (CBoxField* box = Position(section_.PositionOf(r, j))) {
-        box->data = nullptr;
-        box->option = nullptr;
-      }
   table_.reset();
+  BindRows();  // without the table the row boxes point at nothing
   CBindingTableList::ReleasePageData();
 }
 

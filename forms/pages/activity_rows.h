@@ -92,7 +92,7 @@ class CActivityRowsList : public CBindingTableList {
 
  protected:
   virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
-  // The row's boxes pointed at their cells, then the page's links of the row.
+  // The row's boxes pointed at their cells (at nothing without a table), then the page's links.
   void BindRow(int row);
   virtual void BindLinks(int row) = 0;
   virtual void EnableRows(int from) = 0;

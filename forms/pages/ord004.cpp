@@ -286,11 +286,11 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   std::memcpy(rec + kInfoOffset, info, kInfoSize);
   if (!CheckDuplicate(row)) return 0;
   const double oldStart = blocks::F64{kInfoOffset}.get(old), newStart = e4::SeasonalDays.get(rec);
-  auto asOne = [](std::uint8_t v) { return v == 1; };
+  const std::uint8_t oldIncreased = old[e4::StaffIncreased.off - kInfoOffset];
   if (newStart == oldStart) {
-    if (asOne(rec[e4::StaffIncreased.off]) && !asOne(old[e4::StaffIncreased.off - kInfoOffset])) {
+    if (rec[e4::StaffIncreased.off] == 1 && oldIncreased != 1) {
       if (Ask("100P028", MessageIcon::Information) == kAnswerCorrect) {
-        rec[e4::StaffIncreased.off] = old[e4::StaffIncreased.off - kInfoOffset];
+        rec[e4::StaffIncreased.off] = oldIncreased;
       } else {
         for (int k = 0; k < e4::kModuleCount; ++k)
           if (StaffModule(Module(rec, k))) ClearModule(Module(rec, k));
