@@ -416,11 +416,10 @@ int ORD004::OnBoxSubDialogValue(int position) {
       result = 1;
     } else if (CBoxesORD004::IsUnitsBox(box)) {
       SectionStep(row);
-      if (box == CBoxesORD004::UnitsBox(0)) list->CheckStaffConsistency(row);
-      if (box == CBoxesORD004::UnitsBox(1)) {
-        const std::uint8_t* rec = list->Record(row);
-        if (rec && StaffModule(Module(rec, 1))) list->CheckStaffConsistency(row);
-      }
+      // The staff: the first module's units, and the second's when it is a staff module too.
+      const std::uint8_t* rec = list->Record(row);
+      if (box == CBoxesORD004::UnitsBox(0) || (box == CBoxesORD004::UnitsBox(1) && rec && StaffModule(Module(rec, 1))))
+        list->CheckStaffConsistency(row);
       result = 1;
     }
   }
