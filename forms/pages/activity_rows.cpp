@@ -1,49 +1,49 @@
 #include "forms/pages/activity_rows.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
-#include "blocks/field.h"
+#include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
 
-namespace {
-constexpr int kContinuationTitle = 96800;
-}  // namespace
+// ---------------------------------------------------------------- the row table
+
+int CActivityRowTable::OnCellChange(int row, int event, int flag) {
+  const int i = first_ + row;
+  if (row < 0 || i >= Capacity() || block_.empty()) return 0;
+  switch (event) {
+    case kCommit: Commit(i); break;
+    case kDelete: Delete(i); break;
+    case kReload: ShowRecord(i, i); break;
+    case kReset: ResetActivityData(i, flag == 1); break;
+    default: break;
+  }
+  return 0;
+}
+
+void CActivityRowTable::ResetActivityData(int working, bool ask) {
+  if (working < 0 || working >= Capacity() || block_.empty()) return;
+  if (!ask) {
+    ClearStoredTotals(Stored(working));
+    ShowRecord(working, working);
+  } else if ((question ? question("100P001") : 1) != 1) {
+    ShowRecord(working, working);
+  } else {
+    ClearActivity(Working(working));
+  }
+}
 
 // ---------------------------------------------------------------- the list
 
 CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex)
-    : CBindingTableList(section.pageCode, block, memberIndex),
-      section_(section),
-      sheets_{section.sheetBox,          section.sheetTitle, kContinuationTitle, section.clearedOnContinuation, {},
-              section.sheetMark,         section.sheetValidation, section.sheetFilingPrefix} {
-  DeclareSheets(sheets_);
-}
-
-int CActivityRowsList::RowIn(int position, int first, int perRow) {
-  const int i = position - first;
-  return i >= 0 && i < kVisibleRows * perRow ? i / perRow : -1;
-}
-
-int CActivityRowsList::BoxIn(int position, int first, int perRow) {
-  const int i = position - first;
-  return i >= 0 && i < kVisibleRows * perRow ? i % perRow : -1;
-}
-
-double CActivityRowsList::Amount(int row, int cell) const {
-  const std::uint8_t* p = Cell(row, cell);
-  return p ? blocks::F64{0}.get(p) : 0.0;
+    : CBindingTableList(section.pageCode, block, memberIndex), section_(section) {
+  DeclareSheets(section.sheets);
 }
 
 void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
-}
-
-bool CActivityRowsList::Filtered() const {
-  return table_ && table_->Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
 }
 
 int CActivityRowsList::CountContinuationSheets() const {
@@ -61,19 +61,25 @@ void CActivityRowsList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   CBindingTableList::BindPageData(0);
   table_ = MakeTable();
-  if (table_) table_->SetDeclaration(Declaration());
-  BindRows();
-  EnableRows(0);
+  if (table_) {
+    table_->SetDeclaration(Declaration());
+    table_->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
+  }
+  Rebind();
+}
+
+void CActivityRowsList::BindRow(int row) {
+  for (int j = 0; j < section_.boxesPerRow; ++j)
+    if (CBoxField* box = Position(section_.PositionOf(row, j))) {
+      box->data = Cell(row, section_.cellOf(j));
+      box->option = nullptr;
+    }
+  if (table_) BindLinks(row);
 }
 
 void CActivityRowsList::ReleasePageData() {
-  for (int r = 0; r < kVisibleRows; ++r)
-    for (int j = 0; j < section_.boxesPerRow; ++j)
-      if (CBoxField* box = Position(PositionAt(r, j))) {
-        box->data = nullptr;
-        box->option = nullptr;
-      }
   table_.reset();
+  BindRows();  // without the table the row boxes point at nothing
   CBindingTableList::ReleasePageData();
 }
 
@@ -83,37 +89,111 @@ void CActivityRowsList::ApplyHolderMode() {
     const int holder = Declaration().ShownMember();
     table_->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   }
-  BindRows();
-  EnableRows(0);
+  Rebind();
 }
 
-int CActivityRowsList::ScrollEvent(int row, int event) {
+int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
+  if (!table_ || row < 0 || row >= kVisibleRows) return 0;
   int result = 0;
   if (event == -2) {
     result = table_->CanScroll(row != 0 ? 1 : 0) ? 1 : 0;
-  } else {
+  } else if (event < 0) {
     result = table_->Scroll(row != 0 ? 1 : 0);
-    BindRows();
-    EnableRows(0);
+    Rebind();
+  } else {
+    result = RowEvent(row, event, extra);
   }
   CountSheets();
   return result;
 }
 
+int CActivityRowsList::RowEvent(int row, int event, int extra) {
+  CActivityRowTable& table = *table_;
+  const int i = table.FirstVisible() + row;
+  const bool filtered = table.Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
+  switch (event) {
+    case CActivityRowTable::kCommit:
+    case CActivityRowTable::kReset:
+      if (!filtered) table.OnCellChange(row, event, extra);
+      if (event == CActivityRowTable::kCommit) Rebind();
+      return 0;
+    case CActivityRowTable::kDelete:
+      if (!filtered) {
+        table.OnCellChange(row, CActivityRowTable::kDelete, 1);
+        table.OnCellChange(row, CActivityRowTable::kCommit, 0);
+        table.OnCellChange(row, CActivityRowTable::kReload, 0);
+      }
+      Rebind();
+      return 0;
+    case CActivityRowTable::kReload:
+      table.OnCellChange(row, event, 0);
+      Rebind();
+      return 0;
+    case kHolderChanged:
+      // Another holder for a stored record: its data goes (asked first).
+      if (const std::uint8_t stored = table.GetRecordOwner(i);
+          !filtered && stored != 0 && stored != table.GetRowOwnerInput(i)) {
+        table.OnCellChange(row, CActivityRowTable::kReset, 1);
+        table.OnCellChange(row, CActivityRowTable::kCommit, 1);
+        EnableRows(row);
+      }
+      return 0;
+    case kInformation:
+      if (filtered || table.GetRowOwnerInput(i) == 0) return 0;
+      // The row is stored first: a dialog closed without OK (or missing) keeps what was typed.
+      table.OnCellChange(row, CActivityRowTable::kCommit, 0);
+      if (OpenInformation(row) == 1 && onModified) onModified();
+      table.OnCellChange(row, CActivityRowTable::kReload, 0);
+      Rebind();
+      return 1;
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------- the information button
+
+CRowIconButton::CRowIconButton(CProg32View& view, int id) : view_(view), id_(id) {}
+
+bool CRowIconButton::Create() {
+  const QIcon icon = platform::ProgramIcon(platform::kIconInformation);
+  if (icon.isNull()) return false;
+  button_ = new QToolButton(view_.viewport());
+  button_->setObjectName(QString::number(id_));
+  button_->setIcon(icon);
+  button_->setFocusPolicy(Qt::NoFocus);
+  button_->setToolTip(platform::LoadString(kTip));
+  button_->show();
+  QObject::connect(button_, &QToolButton::clicked, [this] {
+    if (onPress) onPress();
+  });
+  return true;
+}
+
+void CRowIconButton::Place(const QRect& anchor) {
+  const int side = anchor.height();
+  at_ = QRect(anchor.right() + 1, anchor.top(), side, side);
+  Reposition();
+}
+
+void CRowIconButton::Reposition() {
+  if (!button_) return;
+  button_->setGeometry(at_.translated(-view_.ScrollPosition()));
+  button_->setIconSize(QSize(std::max(at_.width() - 4, 8), std::max(at_.height() - 4, 8)));
+}
+
 // ---------------------------------------------------------------- the page
 
-CActivityPage::CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CActivityRowsList> list, int informationEvent,
-                             std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after,
+CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
                              QWidget* parent)
-    : CRowsPage(host, pageCode, std::move(list), std::move(pairs), std::move(after), parent),
+    : CRowsPage(host, section.pageCode, std::move(list),
+                {{CActivityRowsList::kTableId, section.PositionOf(1, section.holderBox), -45, -section.buttonsAbove,
+                  section.PositionOf(0, 0), section.PositionOf(1, section.boxesPerRow - 1)}},
+                [this, &section](int, int) { GoToBox(section.PositionOf(1, section.activityBox) - 1); }, parent),
       info0_(*this, kInfoRow0),
-      info1_(*this, kInfoRow1),
-      informationEvent_(informationEvent) {
+      info1_(*this, kInfoRow1) {
   info0_.onPress = [this] { ShowInformation(0); };
   info1_.onPress = [this] { ShowInformation(1); };
-  Activities()->onModified = [this] {
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-  };
+  Activities()->onModified = [this] { Written(); };
   Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
 }
 
@@ -122,24 +202,31 @@ int CActivityPage::Event(int row, int event) {
   return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
 }
 
-void CActivityPage::Ending() {
+void CActivityPage::Written() {
+  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+}
+
+void CActivityPage::CalculateAndRepaint() {
   Calculate();
   RepaintBoxes();
-  RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+}
+
+void CActivityPage::Ending() {
+  CalculateAndRepaint();
+  Written();
 }
 
 void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();
       d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
     Ask("100R025", MessageIcon::Warning);
-  if (Event(row, informationEvent_) != 1) return;
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  if (Event(row, CActivityRowsList::kInformation) != 1) return;
+  Written();
   InformationTaken(row);
   buttons_.Update();
   RepaintBoxes();
-  RepaintBoxes();
-  GoToBox(InformationFocus(row) - 1);
+  const ActivitySection& s = Activities()->Section();
+  GoToBox(s.PositionOf(row, s.activityBox) - 1);
 }
 
 bool CActivityPage::InitPageControls() {
@@ -157,7 +244,7 @@ void CActivityPage::RepositionPageControls() {
   buttons_.Reposition();
   const ActivitySection& s = Activities()->Section();
   for (int row = 0; row < CActivityRowsList::kVisibleRows; ++row)
-    if (CBoxField* anchor = GetBox(s.firstRowBox + s.boxesPerRow * row + s.holderBox - 1))
+    if (CBoxField* anchor = GetBox(s.PositionOf(row, s.holderBox) - 1))
       (row == 0 ? info0_ : info1_).Place(anchor->Area());
 }
 
@@ -168,13 +255,13 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   const int position = e->GetDlgCtrlID();
   if (key == Qt::Key_F7) {
     const ActivitySection& s = Activities()->Section();
-    const int row = position == s.firstRowBox + s.holderBox                     ? 0
-                    : position == s.firstRowBox + s.boxesPerRow + s.holderBox ? 1
-                                                                               : -1;
+    const int row = position == s.PositionOf(0, s.holderBox)   ? 0
+                    : position == s.PositionOf(1, s.holderBox) ? 1
+                                                               : -1;
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
     if (b && b->isEnabled()) ShowInformation(row);
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+    Written();
     Calculate();
     if (CEditEx* now = Editor()) now->LoadFromData(1);
     RepaintBoxes();

@@ -5,6 +5,8 @@
 // pages apart is data (ActivitySection) and each page's own rules.
 #pragma once
 
+#include <QToolButton>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -14,62 +16,98 @@
 
 #include "data/message_service.h"
 #include "forms/pages/page100.h"
-#include "forms/pages/row_buttons.h"
 #include "forms/pages/row_table_buttons.h"
 
 namespace forms {
 
+// The six records of an activity section behind the page's two rows: the row events both pages
+// send, and the reset of a record's activity data when its activity or holder changes.
+class CActivityRowTable : public CScrollRowTable {
+ public:
+  enum : int { kCommit = 77, kDelete, kReload, kReset };
+  using CScrollRowTable::CScrollRowTable;
+  int OnCellChange(int row, int event, int flag) override;
+  // `ask`: the working record's data is cleared after "100P001" (declined: the row is reloaded);
+  // otherwise the stored record's totals are cleared without a question.
+  void ResetActivityData(int working, bool ask);
+  // Asks a coded question; answers the button (1 when nobody is there to ask).
+  std::function<int(std::string_view code)> question;
+
+ protected:
+  virtual void Commit(int working) { CommitRow(working); }
+  virtual void Delete(int working) = 0;
+  // What a reset clears: without a question in the stored record, after it in the working one.
+  virtual void ClearStoredTotals(std::uint8_t* rec) = 0;
+  virtual void ClearActivity(std::uint8_t* rec) = 0;
+};
+
+// The title of an activity page's continuation sheets.
+inline constexpr int kActivityContinuationTitle = 96800;
+
 struct ActivitySection {
   int pageCode;
   int firstRowBox, boxesPerRow;
-  int sheetBox, sheetTitle;
-  // Boxes left blank on a continuation sheet.
-  std::span<const int> clearedOnContinuation;
-  // The sheet box's text, '#' the continuation digit; its validation and filing prefix when the
-  // page sets its own (nullptr: the box's).
-  const char* sheetMark;
-  const char* sheetValidation;
-  const char* sheetFilingPrefix;
+  // The continuation sheets, two more activities each.
+  SheetLayout sheets;
   // The section's records and where a record keeps its activity (nonzero: the record is used).
   std::size_t section, rowSize;
   int rows;
   std::size_t activityAt;
-  // Visible-row box offset of the holder (its F7 and information button).
-  int holderBox;
+  // The cell of a row that is its whole working record.
+  int recordCell;
+  // Row box offsets: the holder (its F7 and information button) and the activity (where the
+  // editor goes after the information dialog or a scroll onto a read-only box).
+  int holderBox, activityBox;
+  // The table cell a row box shows (-1: none).
+  int (*cellOf)(int box);
+  // The rows' scroll buttons: how far above the second row's holder box they stand.
+  int buttonsAbove;
+
+  constexpr int PositionOf(int row, int box) const { return firstRowBox + boxesPerRow * row + box; }
 };
 
 class CActivityRowsList : public CBindingTableList {
  public:
   static constexpr int kTableId = 997, kVisibleRows = 2;
+  // The list's events besides the table's: a row's information dialog, a changed holder.
+  enum : int { kInformation = 90, kHolderChanged };
 
   CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex);
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   void ApplyHolderMode() override;
+  // The scroll events (-1, -2), the table's row events, the information dialog and a changed
+  // holder of visible row `row`; the sheets recounted. A member's filtered rows are for display:
+  // they are never stored, as storing one would overwrite another record.
+  int OnRowTableEvent(int table, int row, int event, int extra) override;
 
   const ActivitySection& Section() const { return section_; }
   std::uint8_t* Cell(int row, int cell) const { return table_ ? table_->GetCell(row, cell) : nullptr; }
-  double Amount(int row, int cell) const;
+  // The working record visible row `row` shows; null without one.
+  std::uint8_t* Record(int row) const { return Cell(row, section_.recordCell); }
   // The list asks through this (1 when nobody is there to ask).
   std::function<int(std::string_view code, MessageIcon icon)> question;
   // What the list does when a row's information dialog changed a record.
   std::function<void()> onModified;
 
  protected:
-  static int RowIn(int position, int first, int perRow);
-  static int BoxIn(int position, int first, int perRow);
-  int PositionAt(int row, int box) const { return section_.firstRowBox + section_.boxesPerRow * row + box; }
-  virtual std::unique_ptr<CScrollRowTable> MakeTable() = 0;
-  virtual void BindRow(int row) = 0;
+  virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
+  // The row's boxes pointed at their cells (at nothing without a table), then the page's links.
+  void BindRow(int row);
+  virtual void BindLinks(int row) = 0;
   virtual void EnableRows(int from) = 0;
   void BindRows() {
     BindRow(0);
     BindRow(1);
   }
-  // Scrolling (-1) and whether it can (-2), the events every row table answers the same.
-  int ScrollEvent(int row, int event);
-  // A member's filtered rows are for display: storing one would overwrite another record.
-  bool Filtered() const;
+  // The rows bound again and their boxes opened or locked.
+  void Rebind() {
+    BindRows();
+    EnableRows(0);
+  }
+  // The row's information dialog, over the row just stored: 1 when it was accepted and the
+  // page took what it changed into the row.
+  virtual int OpenInformation(int row) = 0;
   void SetReadOnly(int position, bool readOnly);
   int Ask(std::string_view code, MessageIcon icon) { return question ? question(code, icon) : 1; }
   void CountSheets() { continuationSheets = CountContinuationSheets(); }
@@ -77,20 +115,54 @@ class CActivityRowsList : public CBindingTableList {
   int CountContinuationSheets() const override;
   void TurnRows(int sheets) override;
 
-  std::unique_ptr<CScrollRowTable> table_;
+  std::unique_ptr<CActivityRowTable> table_;
 
  private:
+  int RowEvent(int row, int event, int extra);
+
   const ActivitySection& section_;
-  SheetLayout sheets_;
+};
+
+// The positions of a page's two rows of `PerRow` boxes from `First`.
+template <int First, int PerRow>
+struct ActivityRowPositions {
+  static constexpr int kFirstRowBox = First, kBoxesPerRow = PerRow;
+  static constexpr int PositionOf(int row, int box) { return First + PerRow * row + box; }
+  // The visible row of a position and its box in the row; -1 off the rows.
+  static constexpr int RowOf(int position) { return OnRows(position) ? (position - First) / PerRow : -1; }
+  static constexpr int BoxOf(int position) { return OnRows(position) ? (position - First) % PerRow : -1; }
+  static constexpr bool OnRows(int position) {
+    return position >= First && position < First + CActivityRowsList::kVisibleRows * PerRow;
+  }
+};
+
+// A row's information button: a square button with the information icon right of a box of the
+// row, kept there while the page scrolls.
+class CRowIconButton {
+ public:
+  static constexpr int kTip = 96803;
+  CRowIconButton(CProg32View& view, int id);
+  bool Create();
+  // Over the square right of `anchor` (page pixels), as high as the box.
+  void Place(const QRect& anchor);
+  void Reposition();
+  QToolButton* Button() const { return button_; }
+  std::function<void()> onPress;
+
+ private:
+  CProg32View& view_;
+  int id_;
+  QToolButton* button_ = nullptr;
+  QRect at_;
 };
 
 class CActivityPage : public CRowsPage {
   Q_OBJECT
  public:
   static constexpr int kInfoRow0 = 1002, kInfoRow1 = 1003;
-  // `informationEvent`: the list's event that opens a row's information dialog.
-  CActivityPage(IPageHost& host, int pageCode, std::unique_ptr<CActivityRowsList> list, int informationEvent,
-                std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after, QWidget* parent);
+  // The page of `section`, whose rows `list` shows.
+  CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
+                QWidget* parent);
 
   bool InitPageControls() override;
   void RepositionPageControls() override;
@@ -103,17 +175,16 @@ class CActivityPage : public CRowsPage {
  protected:
   CActivityRowsList* Activities() const { return static_cast<CActivityRowsList*>(BoxList()); }
   int Event(int row, int event);
-  // The declaration recalculated, every view repainted, the document marked modified.
+  // Every view told that the rows' records changed.
+  void Written();
+  // The declaration recalculated and the page's boxes repainted.
+  void CalculateAndRepaint();
+  // CalculateAndRepaint, then Written.
   void Ending();
   // After an accepted information dialog: the page's recalculation and the rows reloaded.
   virtual void InformationTaken(int row) = 0;
-  // The box the editor goes to after an information dialog.
-  virtual int InformationFocus(int row) const = 0;
 
   CRowIconButton info0_, info1_;
-
- private:
-  int informationEvent_;
 };
 
 }  // namespace forms

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
-#include "forms/pages/page_declaration.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
 #include "tallyvex.h"
 #include "ui/annex_dlg.h"
 #include "ui/declaration_of.h"
-#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -25,7 +22,10 @@ namespace e4 = f100::sec_e4;
 namespace mod = f100::sec_e4::module;
 
 constexpr int kModuleCells = 7;  // per module: kind, name, text, units, values, per unit, yield
-constexpr std::size_t kInfoOffset = 24, kInfoSize = 72;
+// The cells of the whole record and of each module's first byte.
+constexpr int kRecordCell = 70, kFirstModuleCell = 71;
+// The part of a record the activity information dialog edits.
+constexpr std::size_t kInfoOffset = e4::SeasonalDays.off, kInfoSize = e4::kModules - kInfoOffset;
 
 constexpr auto kCells = [] {
   std::array<RowCellRange, 6 + 4 * e4::kModuleCount + 5> c{};
@@ -44,8 +44,8 @@ constexpr auto kCells = [] {
   c[n++] = {55, 9, 1272};
   c[n++] = {64, 1, 1352};
   c[n++] = {65, 5, 1376};
-  c[n++] = {70, 1, 0};
-  c[n++] = {71, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
+  c[n++] = {kRecordCell, 1, 0};
+  c[n++] = {kFirstModuleCell, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
   return c;
 }();
 
@@ -54,24 +54,36 @@ const RowTableModel kModel{"ORD004", CBoxesORD004::kTableId, f100::SectionE4.off
                            e4::kRows, CBoxesORD004::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
 
 // What a change of activity clears in a record: the module values, then the totals.
-constexpr std::size_t kTotals[] = {1272, 1280, 1288, 1296, 1304, 1312, 1320, 1328, 1336,
-                                   1352, 1360, 1376, 1384, 1392, 1400, 1408};
-constexpr std::size_t kUnitsAt = 40, kValuesAt = 48, kValuesEnd = 152, kYieldAt = 160, kPreviousUnitsAt = 144;
+constexpr blocks::F64 kTotals[] = {e4::PreviousNet,     e4::StaffReduction,     e4::FurtherReduction,
+                                   e4::ReducedNet,      e4::ActivityIndex,      e4::SmallBusinessIndex,
+                                   e4::SeasonalIndex,   e4::ExcessIndex,        e4::NewActivityIndex,
+                                   e4::NetAfterIndices, e4::Subtracted1,        e4::Subtracted2,
+                                   e4::Added,           e4::NetBeforeLastReduction, e4::LastReduction,
+                                   e4::ActivityNet};
+constexpr std::size_t kPreviousUnitsAt = 144;
+constexpr blocks::F64 kAmount{0};
+constexpr std::size_t kRecords = e4::kRows;
 constexpr std::size_t kChangedByte = 1368;
 constexpr int kAnswerOk = 1, kAnswerContinue = 3, kAnswerCorrect = 8;
 
-std::uint8_t* Module(std::uint8_t* rec, int k) {
+template <typename Byte>
+Byte* Module(Byte* rec, int k) {
   return rec + e4::kModules + e4::kModuleSize * static_cast<std::size_t>(k);
 }
 
+// A module of the staff (its units are people): its hours count as the activity's staff.
+bool StaffModule(const std::uint8_t* module) { return module[0] == 1 || module[0] == 15 || module[0] == 16; }
+
+// The module's units, figures and yield.
+void ClearModule(std::uint8_t* module) {
+  mod::Units.set(module, 0.0);
+  mod::Yield.set(module, 0.0);
+  std::memset(module + mod::Hours1.off, 0, mod::AmountPerUnit.off - mod::Hours1.off);
+}
+
 void ClearModuleValues(std::uint8_t* rec) {
-  for (int k = 0; k < e4::kModuleCount; ++k) {
-    std::uint8_t* b = Module(rec, k);
-    blocks::F64{kUnitsAt}.set(b, 0.0);
-    blocks::F64{kYieldAt}.set(b, 0.0);
-    std::memset(b + kValuesAt, 0, kValuesEnd - kValuesAt);
-  }
-  for (std::size_t o : kTotals) blocks::F64{o}.set(rec, 0.0);
+  for (int k = 0; k < e4::kModuleCount; ++k) ClearModule(Module(rec, k));
+  for (const blocks::F64 total : kTotals) total.set(rec, 0.0);
 }
 
 bool AlphaNumeric(std::uint8_t c) { return c < 0x80 && std::isalnum(c) != 0; }
@@ -103,39 +115,25 @@ InformationDialog InformationDialogOf(int activity) {
   }
 }
 
-// The instalments shared by a holder's activities in objective estimation: the first record of
-// that holder (E4 before E5, record by record), 0 without one.
-double SharedInstalments(std::span<const std::uint8_t> block, std::uint8_t holder) {
-  if (block.size() < f100::SectionE5.offset + f100::SectionE5.size) return 0.0;
-  for (int i = 0; i < e4::kRows; ++i) {
-    const std::uint8_t* r4 = block.data() + f100::SectionE4.offset + e4::kRowSize * static_cast<std::size_t>(i);
-    if (r4[0] == holder) return e4::InstalmentPayments.get(r4);
-    const std::uint8_t* r5 = block.data() + f100::SectionE5.offset + f100::sec_e5::kRowSize * static_cast<std::size_t>(i);
-    if (r5[0] == holder) return f100::sec_e5::InstalmentPayments.get(r5);
+// The instalments shared by a holder's activities in objective estimation: where each record of
+// that holder keeps them, E4 before E5, record by record.
+std::vector<std::uint8_t*> HolderInstalments(std::span<std::uint8_t> block, std::uint8_t holder) {
+  std::vector<std::uint8_t*> at;
+  if (block.size() < f100::SectionE5.offset + f100::SectionE5.size) return at;
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    std::uint8_t* r4 = block.data() + f100::SectionE4.offset + e4::kRowSize * i;
+    if (r4[0] == holder) at.push_back(r4 + e4::InstalmentPayments.off);
+    std::uint8_t* r5 = block.data() + f100::SectionE5.offset + f100::sec_e5::kRowSize * i;
+    if (r5[0] == holder) at.push_back(r5 + f100::sec_e5::InstalmentPayments.off);
   }
-  return 0.0;
-}
-
-void SetSharedInstalments(std::span<std::uint8_t> block, std::uint8_t holder, double amount) {
-  if (block.size() < f100::SectionE5.offset + f100::SectionE5.size) return;
-  for (int i = 0; i < e4::kRows; ++i) {
-    std::uint8_t* r4 = block.data() + f100::SectionE4.offset + e4::kRowSize * static_cast<std::size_t>(i);
-    if (r4[0] == holder) e4::InstalmentPayments.set(r4, amount);
-    std::uint8_t* r5 = block.data() + f100::SectionE5.offset + f100::sec_e5::kRowSize * static_cast<std::size_t>(i);
-    if (r5[0] == holder) f100::sec_e5::InstalmentPayments.set(r5, amount);
-  }
-}
-
-std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
+  return at;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD004::CRowTableORD004(std::span<std::uint8_t> block) : CScrollRowTable(kModel, block) {}
+CRowTableORD004::CRowTableORD004(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD004::RowCountsAsFilled(int working) const {
   return working + 1 < Capacity() && Filled(Working(working + 1) + 1, 5);
@@ -146,61 +144,46 @@ void CRowTableORD004::AfterFilter() {
     if (Working(i)[0] != 0 && e4::Activity.get(Working(i)) > 0) Working(i)[0] = 2;
 }
 
-void CRowTableORD004::ResetActivityData(int working, bool ask) {
-  if (working < 0 || working >= Capacity() || block_.empty()) return;
-  if (!ask) {
-    std::uint8_t* rec = Stored(working);
-    ClearModuleValues(rec);
-    for (int k = 0; k < e4::kModuleCount; ++k)
-      blocks::F64{kPreviousUnitsAt}.set(Module(rec, k), blocks::F64{kInfoOffset}.get(rec));
-    ShowRecord(working, working);
-    return;
-  }
-  if ((question ? question("100P001") : kAnswerOk) != kAnswerOk) {
-    ShowRecord(working, working);
-    return;
-  }
-  std::uint8_t* rec = Working(working);
+void CRowTableORD004::ClearStoredTotals(std::uint8_t* rec) {
+  ClearModuleValues(rec);
+  for (int k = 0; k < e4::kModuleCount; ++k)
+    blocks::F64{kPreviousUnitsAt}.set(Module(rec, k), blocks::F64{kInfoOffset}.get(rec));
+}
+
+void CRowTableORD004::ClearActivity(std::uint8_t* rec) {
   ClearModuleValues(rec);
   rec[kChangedByte] = 0;
   std::memset(rec + kInfoOffset, 0, kInfoSize);
   rec[e4::HeavyVehicle.off] = 0xFF;
 }
 
-int CRowTableORD004::OnCellChange(int row, int event, int flag) {
-  const int i = first_ + row;
-  if (row < 0 || i >= Capacity() || block_.empty()) return 0;
-  const bool changed = e4::Activity.get(Working(i)) != e4::Activity.get(Stored(i));
-  switch (event) {
-    case kCommit:
-      if (changed && e4::Activity.get(Stored(i)) != 0) {
-        ResetActivityData(i, true);
-        Working(i)[0] = 0;
-      }
-      CommitRow(i);
-      break;
-    case kDelete:
-      if (!TextEmpty(Working(i) + 1)) {
-        if (changed) ResetActivityData(i, true);
-        break;
-      }
-      std::memset(Working(i), 0, Size());
-      DeleteRecord(i);
-      break;
-    case kReset: ResetActivityData(i, flag == 1); break;
-    case kReload: ShowRecord(i, i); break;
-    default: break;
+void CRowTableORD004::Commit(int i) {
+  const std::int32_t stored = e4::Activity.get(Stored(i));
+  if (stored != 0 && e4::Activity.get(Working(i)) != stored) {
+    ResetActivityData(i, true);
+    Working(i)[0] = 0;
   }
-  return 0;
+  CommitRow(i);
+}
+
+void CRowTableORD004::Delete(int i) {
+  if (TextEmpty(Working(i) + 1)) {
+    std::memset(Working(i), 0, Size());
+    DeleteRecord(i);
+  } else if (e4::Activity.get(Working(i)) != e4::Activity.get(Stored(i))) {
+    ResetActivityData(i, true);
+  }
 }
 
 // ---------------------------------------------------------------- the list
 
 constexpr int kCleared[] = {CBoxesORD004::kNetYields, CBoxesORD004::kSheetBox};
-constexpr ActivitySection kSection{CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
-                                   CBoxesORD004::kSheetBox, CBoxesORD004::kSheetTitle, kCleared, "# ", nullptr,
-                                   nullptr, f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off,
-                                   CBoxesORD004::kHolderBox};
+constexpr ActivitySection kSection{
+    CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
+    {.sheetBox = CBoxesORD004::kSheetBox, .titleBox = CBoxesORD004::kSheetTitle,
+     .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
+    f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
+    CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
 
 CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
@@ -218,29 +201,18 @@ int CBoxesORD004::CellOf(int box) {
   return -1;
 }
 
-std::unique_ptr<CScrollRowTable> CBoxesORD004::MakeTable() {
-  auto table = std::make_unique<CRowTableORD004>(Block());
-  table->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
-  return table;
-}
+std::unique_ptr<CActivityRowTable> CBoxesORD004::MakeTable() { return std::make_unique<CRowTableORD004>(Block()); }
 
-void CBoxesORD004::BindRow(int row) {
-  if (!table_) return;
+void CBoxesORD004::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
-  for (int j = 0; j < kBoxesPerRow; ++j) {
-    CBoxField* box = Position(PositionOf(row, j));
-    if (!box) continue;
-    box->data = Cell(row, CellOf(j));
-    box->option = nullptr;
-  }
   if (CBoxField* b = Position(PositionOf(row, kCodeBox))) {
     b->decimals = -1;  // the activity is chosen in "Seleccionar Actividad"
-    b->HandOver(ui::Handed::Record, Cell(row, 70));
+    b->HandOver(ui::Handed::Record, Record(row));
   }
   for (int k = 0; k < kBlocks; ++k) {
-    links[static_cast<std::size_t>(k)] = {Cell(row, 71 + k), number, 0};
-    if (CBoxField* b = Position(PositionOf(row, UnitsBox(k)))) b->HandOver(ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
+    links[static_cast<std::size_t>(k)] = {Cell(row, kFirstModuleCell + k), number, 0};
+    LinkBox(PositionOf(row, UnitsBox(k)), ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
   }
 }
 
@@ -262,7 +234,7 @@ void CBoxesORD004::EnableRows(int from) {
     }
     const bool open = (filled || dashes) && table_->GetRowOwnerInput(table_->FirstVisible() + r) != 0;
     for (int k = 0; k < kBlocks; ++k) {
-      const std::uint8_t* block = Cell(r, 71 + k);
+      const std::uint8_t* block = Cell(r, kFirstModuleCell + k);
       SetReadOnly(b + UnitsBox(k), !(open && block && Filled(block + mod::Description15.off, 15)));
     }
     for (int box : {kFurtherReductionBox, kExtraordinaryBox, kOtherReceiptsBox, kIrregularReductionBox})
@@ -273,25 +245,18 @@ void CBoxesORD004::EnableRows(int from) {
 bool CBoxesORD004::CheckDuplicate(int row) {
   const std::span<std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
-  const int i = table_->FirstVisible() + row;
-  std::uint8_t* stored = block.data() + f100::SectionE4.offset + e4::kRowSize * static_cast<std::size_t>(i);
-  const std::uint8_t* working = Cell(row, 70);
+  const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
+  const std::uint8_t* working = Record(row);
   if (!working) return true;
-  // The row's holder and activity take part in the test as typed; the record is put back after.
-  const std::uint8_t holder = stored[0];
-  const std::int32_t activity = e4::Activity.get(stored);
-  stored[0] = working[0];
-  e4::Activity.set(stored, e4::Activity.get(working));
+  // The row's holder and activity take part in the test as typed.
+  const auto key = [&](std::size_t r) {
+    const std::uint8_t* rec = r == i ? working : block.data() + f100::SectionE4.offset + e4::kRowSize * r;
+    return std::pair{rec[0], e4::Activity.get(rec)};
+  };
   bool duplicate = false;
-  for (int a = 0; a < e4::kRows && !duplicate; ++a)
-    for (int b = a + 1; b < e4::kRows && !duplicate; ++b) {
-      const std::uint8_t* ra = block.data() + f100::SectionE4.offset + e4::kRowSize * static_cast<std::size_t>(a);
-      const std::uint8_t* rb = block.data() + f100::SectionE4.offset + e4::kRowSize * static_cast<std::size_t>(b);
-      const std::int32_t ka = e4::Activity.get(ra), kb = e4::Activity.get(rb);
-      duplicate = ka == kb && ra[0] == rb[0] && !(ka == 0 && ra[0] == 0);
-    }
-  stored[0] = holder;
-  e4::Activity.set(stored, activity);
+  for (std::size_t a = 0; a < kRecords; ++a)
+    for (std::size_t b = a + 1; b < kRecords; ++b)
+      duplicate = duplicate || (key(a) == key(b) && key(a) != std::pair<std::uint8_t, std::int32_t>{0, 0});
   if (!duplicate) return true;
   Ask("100R035", MessageIcon::Stop);
   // The activity goes: its code and identifier are cleared, the row emptied or deleted.
@@ -299,42 +264,36 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (code) std::memset(code, 0, 5);
   if (std::uint8_t* kind = Cell(row, 1)) e4::Activity.set(kind - e4::Activity.off, 0);
   OnRowTableEvent(kTableId, row, CRowTableORD004::kDelete, 0);
-  const std::uint8_t* now = Cell(row, 70);
+  const std::uint8_t* now = Record(row);
   rowEmptied = !now || now[0] == 0;
   return false;
 }
 
 void CBoxesORD004::CheckStaffConsistency(int row) {
-  const std::uint8_t* rec = Cell(row, 70);
+  const std::uint8_t* rec = Record(row);
   if (!rec) return;
-  double staff = blocks::F64{144}.get(rec) + blocks::F64{152}.get(rec);
-  const std::uint8_t second = rec[264];
-  if (second == 1 || second == 15 || second == 16) staff += blocks::F64{312}.get(rec) + blocks::F64{320}.get(rec);
+  auto hours = [rec](int k) { return mod::Hours1.get(Module(rec, k)) + mod::Hours2.get(Module(rec, k)); };
+  const double staff = hours(0) + (StaffModule(Module(rec, 1)) ? hours(1) : 0.0);
   const double maximum = e4::MaxEmployees.get(rec);
   if ((maximum > 0 && staff == 0) || (maximum == 0 && staff > 0)) Ask("100R090", MessageIcon::Warning);
 }
 
 int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
-  std::uint8_t* rec = Cell(row, 70);
+  std::uint8_t* rec = Record(row);
   if (!rec) return 0;
   std::uint8_t old[kInfoSize];
   std::memcpy(old, rec + kInfoOffset, kInfoSize);
   std::memcpy(rec + kInfoOffset, info, kInfoSize);
   if (!CheckDuplicate(row)) return 0;
   const double oldStart = blocks::F64{kInfoOffset}.get(old), newStart = e4::SeasonalDays.get(rec);
-  auto asOne = [](std::uint8_t v) { return v == 1; };
+  const std::uint8_t oldIncreased = old[e4::StaffIncreased.off - kInfoOffset];
   if (newStart == oldStart) {
-    if (asOne(rec[e4::StaffIncreased.off]) && !asOne(old[e4::StaffIncreased.off - kInfoOffset])) {
+    if (rec[e4::StaffIncreased.off] == 1 && oldIncreased != 1) {
       if (Ask("100P028", MessageIcon::Information) == kAnswerCorrect) {
-        rec[e4::StaffIncreased.off] = old[e4::StaffIncreased.off - kInfoOffset];
+        rec[e4::StaffIncreased.off] = oldIncreased;
       } else {
-        for (int k = 0; k < e4::kModuleCount; ++k) {
-          std::uint8_t* b = Module(rec, k);
-          if (b[0] != 1 && b[0] != 15 && b[0] != 16) continue;
-          blocks::F64{kUnitsAt}.set(b, 0.0);
-          blocks::F64{kYieldAt}.set(b, 0.0);
-          std::memset(b + kValuesAt, 0, kValuesEnd - kValuesAt);
-        }
+        for (int k = 0; k < e4::kModuleCount; ++k)
+          if (StaffModule(Module(rec, k))) ClearModule(Module(rec, k));
       }
     }
   } else if (e4::ActivityNet.get(rec) != 0.0) {
@@ -351,13 +310,13 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   return 1;
 }
 
-int CBoxesORD004::ShowActivityInformation(int row) {
-  std::uint8_t* rec = Cell(row, 70);
+int CBoxesORD004::OpenInformation(int row) {
+  std::uint8_t* rec = Record(row);
   const std::span<std::uint8_t> block = Block();
   if (!rec || block.empty()) return 0;
   const InformationDialog which = InformationDialogOf(e4::Activity.get(rec));
   ui::AnnexArgs args;
-  const doc::DeclarationRef declaration = DeclarationOf(*this);
+  const doc::DeclarationRef declaration = Declaration();
   args.holderMode = declaration.ShownMember();
   args.extra = table_->FirstVisible() + row;
   for (;;) {
@@ -370,7 +329,8 @@ int CBoxesORD004::ShowActivityInformation(int row) {
     ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
     std::uint8_t* copy = dlg->AnnexBlock().data();
     std::memcpy(copy, rec + kInfoOffset, kInfoSize);
-    blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, SharedInstalments(block, rec[0]));
+    const std::vector<std::uint8_t*> shared = HolderInstalments(block, rec[0]);
+    blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : kAmount.get(shared[0]));
     const int result = dlg->Dialog().DoModal();
     if (result != kAnswerOk) return result;
     // Any change but the withholdings and instalments makes the printed references new.
@@ -384,77 +344,17 @@ int CBoxesORD004::ShowActivityInformation(int row) {
     if (applied == 2) continue;  // the start changed on a valued activity: the dialog again
     if (applied == 0) return 0;
     Rows()->OnCellChange(row, CRowTableORD004::kCommit, 0);
-    SetSharedInstalments(block, rec[0], instalments);
+    for (std::uint8_t* at : HolderInstalments(block, rec[0])) kAmount.set(at, instalments);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
+    Calculos100E4(block.data() + f100::SectionE4.offset);
     return kAnswerOk;
   }
-}
-
-int CBoxesORD004::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
-  if (!table_ || row < 0 || row >= kVisibleRows) return 0;
-  if (event < 0) return ScrollEvent(row, event);
-  CRowTableORD004* table = Rows();
-  const bool filtered = Filtered();
-  int result = 0;
-  switch (event) {
-    case CRowTableORD004::kCommit:
-      if (!filtered) table->OnCellChange(row, event, extra);
-      EnableRows(0);
-      break;
-    case CRowTableORD004::kDelete:
-      if (!filtered) {
-        table->OnCellChange(row, CRowTableORD004::kDelete, 1);
-        table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-        table->OnCellChange(row, CRowTableORD004::kReload, 0);
-      }
-      BindRows();
-      EnableRows(0);
-      break;
-    case kInformation: {
-      if (table->GetRowOwnerInput(table->FirstVisible() + row) == 0 || filtered) break;
-      // The row is stored first: a dialog closed without OK (or missing) keeps what was typed.
-      table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-      if (ShowActivityInformation(row) == kAnswerOk) {
-        table->OnCellChange(row, CRowTableORD004::kCommit, 0);
-        if (onModified) onModified();
-        const std::span<std::uint8_t> block = Block();
-        Calculos100E4(block.data() + f100::SectionE4.offset);
-      }
-      table->OnCellChange(row, CRowTableORD004::kReload, 0);
-      EnableRows(0);
-      result = 1;
-      break;
-    }
-    case CRowTableORD004::kReset:
-      if (!filtered) table->OnCellChange(row, event, extra);
-      break;
-    case kHolderChanged: {
-      const int i = table->FirstVisible() + row;
-      const std::uint8_t stored = table->GetRecordOwner(i);
-      if (!filtered && stored != 0 && stored != table->GetRowOwnerInput(i)) {
-        table->OnCellChange(row, CRowTableORD004::kReset, 1);
-        table->OnCellChange(row, CRowTableORD004::kCommit, 1);
-        EnableRows(row);
-      }
-      break;
-    }
-    case CRowTableORD004::kReload:
-      table->OnCellChange(row, event, 0);
-      EnableRows(0);
-      break;
-    default: break;
-  }
-  CountSheets();
-  return result;
 }
 
 // ---------------------------------------------------------------- the view
 
 ORD004::ORD004(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kCode, std::make_unique<CBoxesORD004>(DocumentBlock(host)), CBoxesORD004::kInformation,
-                    {{CBoxesORD004::kTableId, CBoxesORD004::PositionOf(1, CBoxesORD004::kHolderBox), -45, -80,
-                      CBoxesORD004::PositionOf(0, 0), CBoxesORD004::PositionOf(1, CBoxesORD004::kBoxesPerRow - 1)}},
-                    [this](int, int) { GoToBox(CBoxesORD004::PositionOf(1, CBoxesORD004::kCodeBox) - 1); }, parent) {
+    : CActivityPage(host, kSection, std::make_unique<CBoxesORD004>(HostBlock(host)), parent) {
   Rows()->notBuilt = [this](std::string_view dialog) {
     if (IMessageService* m = Host().Messages()) m->ShowMessage("WIN1102", MessageIcon::Warning, dialog);
   };
@@ -485,8 +385,9 @@ int ORD004::OnBoxEdited(int position) {
       case CBoxesORD004::kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
       case CBoxesORD004::kIrregularReductionBox: {
         SectionStep(row);
-        const double a = list->Amount(row, 66), c = list->Amount(row, 68);
-        warn = c > 0 && c > a * 0.4 + 0.5;
+        const std::uint8_t* rec = list->Record(row);
+        const double reduction = rec ? e4::LastReduction.get(rec) : 0.0;
+        warn = reduction > 0 && reduction > (rec ? e4::Added.get(rec) : 0.0) * 0.4 + 0.5;
         break;
       }
       default:
@@ -515,11 +416,10 @@ int ORD004::OnBoxSubDialogValue(int position) {
       result = 1;
     } else if (CBoxesORD004::IsUnitsBox(box)) {
       SectionStep(row);
-      if (box == CBoxesORD004::UnitsBox(0)) list->CheckStaffConsistency(row);
-      if (box == CBoxesORD004::UnitsBox(1)) {
-        const std::uint8_t* rec = list->Cell(row, 70);
-        if (rec && (rec[264] == 1 || rec[264] == 15 || rec[264] == 16)) list->CheckStaffConsistency(row);
-      }
+      // The staff: the first module's units, and the second's when it is a staff module too.
+      const std::uint8_t* rec = list->Record(row);
+      if (box == CBoxesORD004::UnitsBox(0) || (box == CBoxesORD004::UnitsBox(1) && rec && StaffModule(Module(rec, 1))))
+        list->CheckStaffConsistency(row);
       result = 1;
     }
   }
@@ -563,9 +463,7 @@ int ORD004::OnBoxValueCleared(int position) {
     Event(row, CRowTableORD004::kDelete);
     buttons_.Update();
   }
-  Calculate();
-  RepaintBoxes();
-  RepaintBoxes();
+  CalculateAndRepaint();
   return 1;
 }
 

@@ -15,32 +15,29 @@
 
 namespace forms {
 
-// The six activity records: reload, delete of a record without activity text, and the changes of
-// activity (a different activity resets the modules' values after a question).
-class CRowTableORD004 : public CScrollRowTable {
+// The six activity records: a delete drops a record without activity text, and another activity
+// over a stored one resets the modules' values after a question.
+class CRowTableORD004 : public CActivityRowTable {
  public:
-  enum : int { kCommit = 78, kDelete = 79, kReset = 81, kReload = 83 };
   explicit CRowTableORD004(std::span<std::uint8_t> block);
-  int OnCellChange(int row, int event, int flag) override;
-  // `ask`: the working record's values are cleared after "100P001" (declined: the row is
-  // reloaded); otherwise the stored record's totals are cleared without a question.
-  void ResetActivityData(int working, bool ask);
-  std::function<int(std::string_view code)> question;
 
  protected:
+  void Commit(int working) override;
+  void Delete(int working) override;
+  void ClearStoredTotals(std::uint8_t* rec) override;
+  void ClearActivity(std::uint8_t* rec) override;
   bool RowCountsAsFilled(int working) const override;
   void AfterFilter() override;
 };
 
-class CBoxesORD004 : public CActivityRowsList {
+using RowsORD004 = ActivityRowPositions<boxes::ORD004::E4J00R1, boxes::ORD004::E4J00R2 - boxes::ORD004::E4J00R1>;
+
+class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
  public:
   static constexpr int kCode = 204;
-  static constexpr int kFirstRowBox = boxes::ORD004::E4J00R1, kBoxesPerRow = boxes::ORD004::E4J00R2 - kFirstRowBox;
   static constexpr int kSheetBox = boxes::ORD004::HOJA, kNetYields = boxes::ORD004::E4RENDI,
                        kSheetTitle = boxes::ORD004::HOJACOMP;
   static constexpr int kBlocks = 7;
-  // Page events besides the table's: the activity information, a changed holder.
-  enum : int { kInformation = 80, kHolderChanged = 82 };
   // Row boxes (offset in the row). Module b: text 3 + 3b, units 4 + 3b, yield 5 + 3b (module 7's
   // yield is box 23).
   enum : int {
@@ -62,17 +59,10 @@ class CBoxesORD004 : public CActivityRowsList {
   };
 
   explicit CBoxesORD004(std::span<std::uint8_t> block, int memberIndex = -1);
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
 
-  static int RowOf(int position) { return RowIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int BoxOf(int position) { return BoxIn(position, kFirstRowBox, kBoxesPerRow); }
-  static int PositionOf(int row, int box) { return kFirstRowBox + kBoxesPerRow * row + box; }
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD004* Rows() const { return static_cast<CRowTableORD004*>(table_.get()); }
-  const ModuleLink& Link(int row, int block) const {
-    return links_[static_cast<std::size_t>(row)][static_cast<std::size_t>(block)];
-  }
   // Whether two records of the same activity have the same holder; a duplicate is refused
   // ("100R035") and the row's activity emptied. FALSE for a duplicate.
   bool CheckDuplicate(int row);
@@ -84,10 +74,10 @@ class CBoxesORD004 : public CActivityRowsList {
   std::function<void(std::string_view dialog)> notBuilt;
 
  private:
-  std::unique_ptr<CScrollRowTable> MakeTable() override;
-  void BindRow(int row) override;
+  std::unique_ptr<CActivityRowTable> MakeTable() override;
+  void BindLinks(int row) override;
   void EnableRows(int from) override;
-  int ShowActivityInformation(int row);
+  int OpenInformation(int row) override;
   int ApplyActivityInformation(int row, const std::uint8_t* info);
 
   std::array<std::array<ModuleLink, kBlocks>, kVisibleRows> links_{};
@@ -96,7 +86,6 @@ class CBoxesORD004 : public CActivityRowsList {
 class ORD004 : public CActivityPage {
   Q_OBJECT
  public:
-  static constexpr int kCode = 204;
   explicit ORD004(IPageHost& host, QWidget* parent = nullptr);
 
   int OnBoxEdited(int position) override;
@@ -107,7 +96,6 @@ class ORD004 : public CActivityPage {
 
  protected:
   void InformationTaken(int row) override;
-  int InformationFocus(int row) const override { return CBoxesORD004::PositionOf(row, CBoxesORD004::kCodeBox); }
 
  private:
   // Commit, the section's calculation, reload: after every change of a row's values.

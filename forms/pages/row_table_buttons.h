@@ -83,7 +83,4 @@ class CRowsPage : public CPage100 {
   CRowTableButtons buttons_;
 };
 
-// The pages with one scrolled table spoke of their buttons by this name.
-using CRowButtons = CRowTableButtons;
-
 }  // namespace forms

@@ -293,7 +293,7 @@ TEST_F(Ord003, FractionalPaymentsFromTheIncomeDialogReachEveryActivityOfTheHolde
 
 TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
   forms::ORD003& page = Page();
-  const forms::CRowButtons& buttons = page.RowButtons();
+  const forms::CRowTableButtons& buttons = page.RowButtons();
   ASSERT_NE(buttons.Next(), nullptr);
   page.RecalculateAndRefresh();
   EXPECT_FALSE(buttons.Next()->isEnabled()) << "empty rows";

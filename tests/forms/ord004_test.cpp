@@ -319,6 +319,7 @@ class FakeInformation : public ui::IAnnexDialog {
     qxtest::WhenModal([this](QWidget*) {
       blocks::F64{0}.set(block_.data(), newStart);
       blocks::F64{64}.set(block_.data(), instalments);
+      block_[e4::StaffIncreased.off - e4::SeasonalDays.off] = staffIncreased;
       dialog_.done(1);
     });
   }
@@ -326,6 +327,7 @@ class FakeInformation : public ui::IAnnexDialog {
   std::span<std::uint8_t> AnnexBlock() override { return block_; }
   static inline double newStart = 0.0;
   static inline double instalments = 0.0;
+  static inline std::uint8_t staffIncreased = 0;
   static inline int runs = 0;
 
  private:
@@ -368,6 +370,106 @@ TEST_F(Ord004, AnInformationDialogChangesTheRecordAndTheHoldersSharedInstalments
   EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P027"), 2);
   EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(1)), 2003.0);
   ui::RegisterAnnexClass("CInformacionRelativaActividadDlg221", {});
+}
+
+// A valued activity whose start changes and is continued loses its module values and totals; the
+// modules keep the new start where they keep last year's units.
+TEST_F(Ord004, AContinuedNewStartClearsTheValuedActivity) {
+  ui::RegisterAnnex<FakeInformation>("CInformacionRelativaActividadDlg221");
+  forms::ORD004& page = Page();
+  Activity(0, 2, "642.4", 40);
+  std::uint8_t* module0 = Record(0) + e4::kModules;
+  mod::Units.set(module0, 3.0);
+  mod::Hours1.set(module0, 1800.0);
+  mod::Yield.set(module0, 900.0);
+  e4::PreviousNet.set(Record(0), 700.0);
+  e4::ActivityNet.set(Record(0), 1000.0);
+  e4::SeasonalDays.set(Record(0), 2001.0);
+  Refresh();
+  FakeInformation::newStart = 2003.0;
+  FakeInformation::instalments = 0.0;
+  FakeInformation::staffIncreased = 0;
+  host->coded.answer = 3;
+  page.ShowInformation(0);
+  EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P027"), 1);
+  EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(0)), 2003.0);
+  EXPECT_DOUBLE_EQ(mod::Units.get(module0), 0.0);
+  EXPECT_DOUBLE_EQ(mod::Hours1.get(module0), 0.0);
+  EXPECT_DOUBLE_EQ(mod::Yield.get(module0), 0.0);
+  EXPECT_DOUBLE_EQ(e4::PreviousNet.get(Record(0)), 0.0);
+  EXPECT_DOUBLE_EQ(blocks::F64{144}.get(module0), 2003.0);
+  EXPECT_EQ(mod::Kind.get(module0), 3) << "the module itself stays";
+  ui::RegisterAnnexClass("CInformacionRelativaActividadDlg221", {});
+}
+
+// A staff increase newly marked in the information is questioned: "correct" takes the mark back,
+// otherwise the staff modules (kinds 1, 15, 16) lose their values and the others keep theirs.
+TEST_F(Ord004, ANewStaffIncreaseClearsTheStaffModulesUnlessCorrected) {
+  ui::RegisterAnnex<FakeInformation>("CInformacionRelativaActividadDlg221");
+  forms::ORD004& page = Page();
+  struct Case {
+    int answer;
+    std::uint8_t increased;  // the mark stored after the dialog
+    double staffHours;       // module 0 (kind 1) and module 2 (kind 16)
+  };
+  for (const Case c : {Case{8, 0, 1800.0}, Case{1, 1, 0.0}}) {
+    Activity(0, 2, "642.4", 40);
+    std::uint8_t* modules = Record(0) + e4::kModules;
+    for (int k : {0, 1, 2}) {
+      std::uint8_t* m = modules + e4::kModuleSize * static_cast<std::size_t>(k);
+      m[0] = k == 0 ? 1 : k == 1 ? 3 : 16;
+      mod::Units.set(m, 2.0);
+      mod::Hours1.set(m, 1800.0);
+    }
+    e4::StaffIncreased.set(Record(0), 0);
+    e4::SeasonalDays.set(Record(0), 0.0);
+    e4::MaxEmployees.set(Record(0), 1.0);
+    Refresh();
+    FakeInformation::newStart = 0.0;
+    FakeInformation::staffIncreased = 1;
+    host->coded.codes.clear();
+    host->coded.answer = c.answer;
+    page.ShowInformation(0);
+    EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P028"), 1) << c.answer;
+    EXPECT_EQ(e4::StaffIncreased.get(Record(0)), c.increased) << c.answer;
+    EXPECT_DOUBLE_EQ(mod::Hours1.get(modules), c.staffHours) << c.answer;
+    EXPECT_DOUBLE_EQ(mod::Hours1.get(modules + 2 * e4::kModuleSize), c.staffHours) << c.answer;
+    EXPECT_DOUBLE_EQ(mod::Units.get(modules + e4::kModuleSize), 2.0) << c.answer;
+  }
+  FakeInformation::staffIncreased = 0;
+  ui::RegisterAnnexClass("CInformacionRelativaActividadDlg221", {});
+}
+
+// The staff's hours (the first module's, and the second's when it is a staff module too) and the
+// maximum staff of the activity must agree: one without the other is warned of.
+TEST_F(Ord004, StaffHoursAndTheMaximumStaffMustAgree) {
+  forms::ORD004& page = Page();
+  struct Case {
+    int units;               // the units box chosen in the module's dialog
+    std::uint8_t kind1;      // the second module's kind
+    double hours0, hours1;   // staff hours of the first and second module
+    double maximum;
+    bool warned;
+  };
+  const Case cases[] = {
+      {0, 3, 0, 0, 2, true},       {0, 3, 1800, 0, 0, true},    {0, 3, 1800, 0, 2, false},
+      {0, 1, 0, 1800, 0, true},    {0, 3, 0, 1800, 0, false},   {0, 15, 0, 1800, 2, false},
+      {1, 16, 0, 1800, 0, true},   {1, 3, 0, 1800, 0, false},   {0, 3, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    Activity(0, 2, "642.4", 40);
+    std::uint8_t* modules = Record(0) + e4::kModules;
+    modules[0] = 1;
+    mod::Hours2.set(modules, c.hours0);
+    modules[e4::kModuleSize] = c.kind1;
+    mod::Hours1.set(modules + e4::kModuleSize, c.hours1);
+    e4::MaxEmployees.set(Record(0), c.maximum);
+    Refresh();
+    host->coded.codes.clear();
+    page.OnBoxSubDialogValue(CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(c.units)));
+    EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100R090"), c.warned ? 1 : 0)
+        << c.units << ' ' << int{c.kind1} << ' ' << c.hours0 << ' ' << c.hours1 << ' ' << c.maximum;
+  }
 }
 
 TEST_F(Ord004, AnotherActivityOnAStoredRowClearsItsModuleValuesAfterTheQuestion) {

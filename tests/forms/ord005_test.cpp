@@ -228,6 +228,36 @@ TEST_F(Ord005, AClearedKeyRemovesTheActivityAndTheEmptyRecordsKeepUnansweredQues
     for (std::size_t o : {16u, 17u, 32u, 33u, 34u}) EXPECT_EQ(Record(i)[o], 0xFF) << i << ' ' << o;
 }
 
+// An accepted reset clears every product group's figures, both sets of deduction categories and
+// the description; the activity and its key stay.
+TEST_F(Ord005, AResetActivityLosesEveryGroupsFiguresAndDeductions) {
+  forms::ORD005& page = Page();
+  Activity(0, 2, '1', 12);
+  std::memcpy(Record(0) + 8, "Olivar", 6);
+  for (int g = 1; g <= e5::kGroups; ++g) {
+    const int products = e5::kGroupTable[static_cast<std::size_t>(g - 1)].shape->products;
+    for (int p = 1; p <= products; ++p) e5::productField(0, g, p, e5::product::Income).set(Section(), 100.0 * p);
+  }
+  const blocks::F64 categories[] = {e5::Deductions1P, e5::Deductions1Q, e5::Deductions1S, e5::Deductions1R,
+                                    e5::Deductions1T, e5::Deductions2P, e5::Deductions2Q, e5::Deductions2S,
+                                    e5::Deductions2R, e5::Deductions2T};
+  for (const blocks::F64 c : categories) c.set(Record(0), 40.0);
+  Refresh();
+  host->coded.answer = 1;
+  *List().Cell(0, 2) = 3;
+  page.OnBoxValueChanged(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox));
+  ASSERT_EQ(Record(0)[0], 3);
+  for (int g = 1; g <= e5::kGroups; ++g) {
+    const int products = e5::kGroupTable[static_cast<std::size_t>(g - 1)].shape->products;
+    for (int p = 1; p <= products; ++p)
+      EXPECT_DOUBLE_EQ(e5::productField(0, g, p, e5::product::Income).get(Section()), 0.0) << g << ' ' << p;
+  }
+  for (const blocks::F64 c : categories) EXPECT_DOUBLE_EQ(c.get(Record(0)), 0.0) << c.off;
+  EXPECT_EQ(Record(0)[8], 0) << "the description";
+  EXPECT_EQ(Record(0)[1], '1');
+  EXPECT_EQ(e5::Activity.get(Record(0)), 12);
+}
+
 TEST_F(Ord005, AnotherHolderForAStoredActivityClearsItsDataAfterTheQuestion) {
   forms::ORD005& page = Page();
   Activity(0, 2, '1');
