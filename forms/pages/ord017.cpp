@@ -1,7 +1,6 @@
 #include "forms/pages/ord017.h"
 
 #include <array>
-#include <cstring>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -27,7 +26,6 @@ constexpr std::size_t kBlockEnd = f100::SectionQ.offset + f100::SectionQ.size;
 
 // The first box of each account's four parts.
 constexpr int kAccountFirst[] = {box::CTA11, box::CTA21, box::CTA31};
-constexpr std::size_t kPartWidth[] = {4, 4, 2, 10};
 // Identification boxes whose field has no member stride, even on a list fixed to one member.
 constexpr std::array<std::pair<int, std::size_t>, 5> kUnstrided = {
     {{box::LUGAR, 5284}, {box::DIA, 5304}, {box::MES, 5306}, {box::ANIO, 5316}, {box::NIFDECL, 485}}};
@@ -84,7 +82,7 @@ std::uint8_t* MarkByte(std::uint8_t* block, int position, int h) {
 
 AccountParts Account(std::uint8_t* block, int account, int h) {
   const pay::Account a = AccountFields(account, h);
-  return {{block + kQ + a.entity.off, block + kQ + a.branch.off, block + kQ + a.control.off, block + kQ + a.number.off}};
+  return {block + kQ + a.entity.off, block + kQ + a.branch.off, block + kQ + a.control.off, block + kQ + a.number.off};
 }
 
 double FirstPayment(const std::uint8_t* block, int h) { return pay::FirstPayment(MemberOf(h)).get(block + kQ); }
@@ -241,10 +239,7 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
 }
 
 ORD017::ORD017(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD017>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {
+    : CPage100(host, kCode, std::make_unique<CBoxesORD017>(kCode, HostBlock(host)), parent) {
   BindCopyLabel(box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
@@ -328,7 +323,7 @@ int ORD017::OnBoxValueChanged(int position) {
         set(kSecondNoDebit, 0);
         if (AccountEmpty(b, 2, h)) {
           const AccountParts from = Account(b, 1, h), to = Account(b, 2, h);
-          for (std::size_t i = 0; i < 4; ++i) StoreAt(*d, to.part[i], {from.part[i], kPartWidth[i]});
+          for (std::size_t i = 0; i < to.size(); ++i) StoreAt(*d, to[i], {from[i], kAccountPartWidth[i]});
         }
       } else {
         set(kSecondNoDebit, 1);
@@ -402,14 +397,8 @@ int ORD017::OnBoxEdited(int position) {
       std::uint8_t* b = d->Block().data();
       const int h = ShownSlot(*list);
       const AccountParts parts = Account(b, account, h);
-      std::array<char, 21> text{};
-      std::size_t at = 0;
-      for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(text.data() + at, parts.part[i], kPartWidth[i]);
-        at += kPartWidth[i];
-      }
-      result = Host().RunFieldCheck(kBankAccountCheck, text.data());
-      if (!result) StoreFill(*d, parts.part[part], ' ', kPartWidth[static_cast<std::size_t>(part)]);
+      result = CheckBankAccount(Host(), parts);
+      if (!result) StoreFill(*d, parts[static_cast<std::size_t>(part)], ' ', kAccountPartWidth[part]);
       if (Printed(b, h)) RenewReferences(*d);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
+#include "forms/pages/page100.h"
 #include "forms/pages/page714_layout.inc"
 #include "forms/pages/pat001.h"
 #include "forms/pages/pat009.h"
@@ -46,17 +47,49 @@ void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode
   if (b->barcode) list.BindOutside(b->barcode, const_cast<char*>(d->BarcodeArea().data()));
 }
 
-CSectionPage714::CSectionPage714(IPageHost& host, const pat::SectionPage& page, QWidget* parent)
-    : CGenericPage714(host, page.code, std::make_unique<CBindingTableList>(page.code, DocumentBlock714(host)), parent),
-      page_(page) {
-  BindDocumentBoxes714(static_cast<CBindingTableList&>(*BoxList()), host, page.code);
+CPage714::CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent)
+    : CGenericPage714(host, pageCode, std::move(list), parent) {
+  BindDocumentBoxes714(Boxes(), host, pageCode);
 }
+
+CPage714::CPage714(IPageHost& host, int pageCode, QWidget* parent)
+    : CPage714(host, pageCode, std::make_unique<CBindingTableList>(pageCode, DocumentBlock714(host)), parent) {}
+
+void CPage714::RecalculateAndRefresh() {
+  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
+}
+
+bool CPage714::EditBoxAt(QPoint point) {
+  SetHotBox(HitTestBox(point));
+  EditHotBox();
+  return Editor() && EditedBox() >= 0;
+}
+
+pat::SectionLayout pat::LayOut(const SectionPage& page) {
+  SectionLayout layout{{page.boxes.begin(), page.boxes.end()}, {page.calcs.begin(), page.calcs.end()}};
+  for (const SectionRows& rows : page.rows) {
+    const int columns = static_cast<int>(rows.columns.size());
+    for (int r = 0; r < rows.count; ++r)
+      for (int k = 0; k < columns; ++k) {
+        const int position = rows.first + r * columns + k;
+        const bool swapped = k == rows.swap[2] && (r == rows.swap[0] || r == rows.swap[1]);
+        const auto row = static_cast<std::size_t>(swapped ? rows.swap[0] + rows.swap[1] - r : r);
+        layout.boxes.push_back({position, rows.start + row * rows.size + rows.columns[static_cast<std::size_t>(k)]});
+        if (k == columns - 1) layout.calcs.push_back({position, rows.calc, rows.record});
+      }
+  }
+  return layout;
+}
+
+CSectionPage714::CSectionPage714(IPageHost& host, int pageCode, std::span<const pat::SectionCalc> calcs,
+                                 QWidget* parent)
+    : CPage714(host, pageCode, parent), calcs_(calcs) {}
 
 int CSectionPage714::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
   std::span<std::uint8_t> block = d->Block();
-  for (const pat::SectionCalc& c : page_.calcs) {
+  for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
     if (block.size() < f714::kBlockSize) return 1;
     std::uint8_t* summary = block.data() + f714::Summary.offset;
@@ -71,20 +104,24 @@ int CSectionPage714::OnBoxEdited(int position) {
   return 1;
 }
 
-void CSectionPage714::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
-}
-
 void RegisterForm714Pages() {
-  RegisterPat001();
-  RegisterPat009();
-  RegisterPat010();
-  RegisterPat011();
-  RegisterPat012();
-  for (const pat::SectionPage& page : pat::kSectionPages) {
-    RegisterPageBindings(page.code, page.boxes);
-    RegisterPageClass(page.name, [&page](IPageHost& host, QWidget* parent) -> CFormView* {
-      return new CSectionPage714(host, page, parent);
+  RegisterPage<PAT001>("PAT001");
+  RegisterPage<PAT009>("PAT009");
+  RegisterPage<PAT010>("PAT010");
+  RegisterPage<PAT011>("PAT011");
+  RegisterPage<PAT012>("PAT012");
+  // Laid out once: the bindings registered and the pages keep pointing into them.
+  static const std::vector<pat::SectionLayout> layouts = [] {
+    std::vector<pat::SectionLayout> all;
+    for (const pat::SectionPage& page : pat::kSectionPages) all.push_back(pat::LayOut(page));
+    return all;
+  }();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const int code = pat::kSectionPages[i].code;
+    const pat::SectionLayout& layout = layouts[i];
+    RegisterPageBindings(code, layout.boxes);
+    RegisterPageClass(pat::kSectionPages[i].name, [code, &layout](IPageHost& host, QWidget* parent) -> CFormView* {
+      return new CSectionPage714(host, code, layout.calcs, parent);
     });
   }
 }

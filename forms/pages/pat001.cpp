@@ -9,7 +9,6 @@
 #include "data/doc/doc714.h"
 #include "data/message_service.h"
 #include "forms/page_positions.h"
-#include "forms/pages/page714.h"
 #include "forms/pages/page_declaration.h"
 #include "forms/pages/signing_date.h"
 #include "tallyvex.h"
@@ -119,9 +118,8 @@ void CBoxesPAT001::RefreshBoxStates(int position) {
 }
 
 PAT001::PAT001(IPageHost& host, QWidget* parent)
-    : CGenericPage714(host, kCode, std::make_unique<CBoxesPAT001>(DocumentBlock714(host)), parent) {
+    : CPage714(host, kCode, std::make_unique<CBoxesPAT001>(DocumentBlock714(host)), parent) {
   CBoxesPAT001& list = List();
-  BindDocumentBoxes714(list, host, kCode);
   if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument())) {
     list.composeName = [d] { d->ComposeDeclarantName(); };
     list.internetCopy = &d->PrintSheetState().internetCopy;
@@ -133,10 +131,6 @@ bool PAT001::InitPageControls() {
   C714Vista::InitPageControls();
   setMouseTracking(true);  // tooltips over the boxes
   return true;
-}
-
-void PAT001::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
 }
 
 int PAT001::Recalculate(bool personal) {
@@ -223,6 +217,11 @@ int PAT001::OnBoxEdited(int position) {
   }
 }
 
+void PAT001::DropRegionalMark(doc::CProg32Doc& d) {
+  StoreByte(d, d.Block().data() + kP + kRegionalMark, 0);
+  Editable(List(), box::MINUSV65, false);
+}
+
 int PAT001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
@@ -234,43 +233,32 @@ int PAT001::OnBoxValueChanged(int position) {
       StoreFill(*d, p + kRegion, 0, 2);
       List().RefreshBoxStates(box::OBLREAL);
       ResidenceAfterMark(*d);
-      if (p[kRealObligation] != 0) {
-        StoreByte(*d, p + kRegionalMark, 0);
-        Editable(List(), box::MINUSV65, false);
-      }
-      d->Declaration().MarkEditedSincePrinted();
+      if (p[kRealObligation] != 0) DropRegionalMark(*d);
       break;
     case box::OBLPERS:
       if (p[kRealObligation] == 1) {
         StoreByte(*d, p + kRealObligation, 0);
-        Editable(List(), box::PAISRES, false);
-        StoreFill(*d, p + kResidence, 0, 3);
+        ResidenceAfterMark(*d);
       }
       List().RefreshBoxStates(box::OBLPERS);
       if (p[kPersonalObligation] == 1) BlankAddress(*d);
-      if (p[kPersonalObligation] != 0) {
-        StoreByte(*d, p + kRegionalMark, 0);
-        Editable(List(), box::MINUSV65, false);
-      }
-      d->Declaration().MarkEditedSincePrinted();
+      if (p[kPersonalObligation] != 0) DropRegionalMark(*d);
       break;
     case box::TELMANANA: case box::TELTARDE: {
+      // One time of the day to call: the other one is cleared.
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
       if (set(p[kTelMorning]) && set(p[kTelEvening]))
         StoreByte(*d, p + (position == box::TELMANANA ? kTelEvening : kTelMorning), 0);
-      break;
+      return Recalculate(true);
     }
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
       List().RefreshBoxStates(position);
-      d->Declaration().MarkEditedSincePrinted();
       break;
-    case box::CCAA:
-      RegionLeft(*d);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::COMPLEMEN: d->Declaration().MarkEditedSincePrinted(); break;
-    default: break;
+    case box::CCAA: RegionLeft(*d); break;
+    case box::COMPLEMEN: break;
+    default: return Recalculate(true);
   }
+  d->Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
@@ -281,28 +269,16 @@ int PAT001::OnBoxValueCleared(int position) {
     case box::OBLREAL:
       List().RefreshBoxStates(position);
       ResidenceAfterMark(*d);
-      d->Declaration().MarkEditedSincePrinted();
       break;
-    case box::OBLPERS:
-      List().RefreshBoxStates(position);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::CCAA:
-      RegionLeft(*d);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    default: break;
+    case box::OBLPERS: List().RefreshBoxStates(position); break;
+    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN: break;
+    case box::CCAA: RegionLeft(*d); break;
+    default: return Recalculate(true);
   }
+  d->Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
 int PAT001::OnBoxSubDialogValue(int) { return Recalculate(false); }
-
-void RegisterPat001() {
-  RegisterPageClass("PAT001", [](IPageHost& host, QWidget* parent) -> CFormView* { return new PAT001(host, parent); });
-}
 
 }  // namespace forms

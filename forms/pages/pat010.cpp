@@ -4,7 +4,6 @@
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "data/message_service.h"
-#include "forms/pages/page714.h"
 #include "platform/strings.h"
 #include "tallyvex.h"
 
@@ -53,11 +52,6 @@ void CBoxesPAT010::ReleasePageData() {
   CBindingTableList::ReleasePageData();
 }
 
-PAT010::PAT010(IPageHost& host, QWidget* parent)
-    : CGenericPage714(host, kCode, std::make_unique<CBoxesPAT010>(DocumentBlock714(host)), parent) {
-  BindDocumentBoxes714(static_cast<CBindingTableList&>(*BoxList()), host, kCode);
-}
-
 void PAT010::RepaintBoxes() {
   doc::CProg32Doc* d = GetDocument();
   if (d && d->Block().size() >= f714::kBlockSize) {
@@ -68,11 +62,7 @@ void PAT010::RepaintBoxes() {
       if (CBoxField* b = GetBox(p - 1)) b->SoloLectur = locked ? 1 : 0;
     if (locked && wasEditable && Editor() && EditedBox() == kLockedWithoutMinimum[0] - 1) MoveToAdjacentBox(1);
   }
-  CGenericPage714::RepaintBoxes();
-}
-
-void PAT010::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
+  CPage714::RepaintBoxes();
 }
 
 void PAT010::Liquidate(int pass) {
@@ -119,10 +109,6 @@ int PAT010::OnBoxSubDialogValue(int position) {
   }
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 1;
-}
-
-void RegisterPat010() {
-  RegisterPageClass("PAT010", [](IPageHost& host, QWidget* parent) -> CFormView* { return new PAT010(host, parent); });
 }
 
 }  // namespace forms

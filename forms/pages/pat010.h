@@ -4,7 +4,7 @@
 #pragma once
 
 #include "forms/page_positions.h"
-#include "forms/view/form_views.h"
+#include "forms/pages/page714.h"
 #include "ui/annex_dlg.h"
 
 namespace forms {
@@ -26,14 +26,13 @@ class CBoxesPAT010 : public CBindingTableList {
   ui::AnnexPointerList quotaLimit_{};
 };
 
-class PAT010 : public CGenericPage714 {
+class PAT010 : public CPage714 {
   Q_OBJECT
  public:
   static constexpr int kCode = 310;
-  explicit PAT010(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "PAT010"; }
+  explicit PAT010(IPageHost& host, QWidget* parent = nullptr)
+      : CPage714(host, kCode, std::make_unique<CBoxesPAT010>(DocumentBlock714(host)), parent) {}
   void RepaintBoxes() override;
-  void RecalculateAndRefresh() override;
   int OnBoxEdited(int position) override;
   int OnBoxSubDialogValue(int position) override;
 
@@ -41,7 +40,5 @@ class PAT010 : public CGenericPage714 {
   // The liquidation and the declaration's calculation, then the page repainted.
   void Liquidate(int pass);
 };
-
-void RegisterPat010();
 
 }  // namespace forms

@@ -135,6 +135,25 @@ TEST_F(Pat001, OneRegimeAndOneTelephoneTimeAreKept) {
   }
 }
 
+// The marks, the regimes, the region and the complementary mark renew the printed reference as
+// they change or are cleared; the telephone times and the other boxes do not.
+TEST_F(Pat001, OnlyTheMarksRegimesAndRegionRenewTheReference) {
+  forms::CFormView& page = Open(3, 301);
+  struct Case {
+    int position;
+    bool renews;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, true}, Case{34, true}, Case{36, true}, Case{37, true},
+                        Case{39, true}, Case{18, false}, Case{19, false}, Case{7, false}, Case{14, false}}) {
+    SCOPED_TRACE(c.position);
+    for (bool cleared : {false, true}) {
+      document->Model().SetEditedSincePrinted(false);
+      EXPECT_EQ(cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
+      EXPECT_EQ(document->Model().EditedSincePrinted(), c.renews) << (cleared ? "cleared" : "changed");
+    }
+  }
+}
+
 TEST_F(Pat001, TheNifIsCheckedAndGoesToTheHeader) {
   forms::CFormView& page = Open(3, 301);
   std::memcpy(P() + 86, "12345678Z", 10);
