@@ -36,11 +36,6 @@ AccountParts AccountOf(std::uint8_t* block, int slot) {
 
 }  // namespace
 
-int CBoxesORD013::AccountSlot() const {
-  const int shown = ShownMemberOf(*this);
-  return shown >= 1 ? shown - 1 : 0;
-}
-
 void CBoxesORD013::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
   for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
@@ -52,7 +47,7 @@ void CBoxesORD013::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   const std::span<std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd) return;
-  const AccountParts account = AccountOf(block.data(), AccountSlot());
+  const AccountParts account = AccountOf(block.data(), ShownSlotOf(*this));
   for (std::size_t part = 0; part < account.size(); ++part)
     if (CBoxField* box = Position(kFirstAccountPosition + static_cast<int>(part))) box->data = account[part];
   RefreshBoxStates(0);
@@ -110,7 +105,7 @@ int ORD013::OnBoxEdited(int position) {
   const int first = position - kFirstAccountPosition;
   doc::CProg32Doc* d = GetDocument();
   if (first >= 0 && first < 4 && d && d->Block().size() >= kSectionNEnd) {
-    const AccountParts account = AccountOf(d->Block().data(), static_cast<CBoxesORD013*>(Boxes())->AccountSlot());
+    const AccountParts account = AccountOf(d->Block().data(), ShownSlotOf(*Boxes()));
     // While the account is refused, each part from the edited one on is blanked in turn.
     for (auto part = static_cast<std::size_t>(first); part < account.size(); ++part) {
       result = CheckBankAccount(Host(), account);

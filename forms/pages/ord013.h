@@ -14,8 +14,6 @@ class CBoxesORD013 : public CBindingTableList {
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;
   void RefreshBoxStates(int position) override;
-  // The shown member's account slot (0 .. 4).
-  int AccountSlot() const;
 };
 
 class ORD013 : public CPage100 {

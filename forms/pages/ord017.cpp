@@ -54,30 +54,26 @@ bool AccountEmpty(const std::uint8_t* block, int account, int h) {
 // The compensation mark of member slot h (the declarant's and the spouse's are the ones used).
 blocks::U8 CompensationMark(int h) { return {9880 + static_cast<std::size_t>(h)}; }
 
-int ShownSlot(const CHolderPageBoxList& list) {
-  const int shown = ShownMemberOf(list);
-  return shown >= 1 ? shown - 1 : 0;
-}
-
 }  // namespace
 
 namespace ord017 {
 
+// The mark field of each choice box, by member.
+constexpr std::pair<int, blocks::U8 (*)(int)> kMarks[] = {
+    {kAtOnce, pay::PayAtOnce},
+    {kTwoInstalments, pay::PayInTwo},
+    {kFirstNoDebit, pay::FirstWithoutDebit},
+    {kFirstDebit, pay::FirstByDebit},
+    {kSecondNoDebit, pay::SecondWithoutDebit},
+    {kSecondDebit, pay::SecondByDebit},
+    {kRefundNoAccount, pay::RefundWithoutAccount},
+    {kRefundToAccount, pay::RefundToAccount},
+};
+
 std::uint8_t* MarkByte(std::uint8_t* block, int position, int h) {
-  const int m = MemberOf(h);
-  blocks::U8 field{0};
-  switch (position) {
-    case kAtOnce: field = pay::PayAtOnce(m); break;
-    case kTwoInstalments: field = pay::PayInTwo(m); break;
-    case kFirstNoDebit: field = pay::FirstWithoutDebit(m); break;
-    case kFirstDebit: field = pay::FirstByDebit(m); break;
-    case kSecondNoDebit: field = pay::SecondWithoutDebit(m); break;
-    case kSecondDebit: field = pay::SecondByDebit(m); break;
-    case kRefundNoAccount: field = pay::RefundWithoutAccount(m); break;
-    case kRefundToAccount: field = pay::RefundToAccount(m); break;
-    default: return nullptr;
-  }
-  return block + kQ + field.off;
+  for (const auto& [p, field] : kMarks)
+    if (p == position) return block + kQ + field(MemberOf(h)).off;
+  return nullptr;
 }
 
 AccountParts Account(std::uint8_t* block, int account, int h) {
@@ -141,7 +137,7 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
   const std::span<std::uint8_t> span = Block();
   if (span.size() < kBlockEnd) return;
   std::uint8_t* b = span.data();
-  const int h = ShownSlot(*this);
+  const int h = ShownSlotOf(*this);
   const int m = MemberOf(h);
   bool fromResult = false;
   const double r = MemberResult(b, h, &fromResult);
@@ -283,10 +279,9 @@ void MarkSpousesChanged(doc::CProg32Doc& d) {
 
 int ORD017::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
-  if (!d || !list || d->Block().size() < kBlockEnd) return 0;
+  if (!d || d->Block().size() < kBlockEnd) return 0;
   std::uint8_t* b = d->Block().data();
-  const int h = ShownSlot(*list);
+  const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   auto mark = [&](int p) { return *MarkByte(b, p, h); };
   auto set = [&](int p, std::uint8_t value) { StoreByte(*d, MarkByte(b, p, h), value); };
@@ -344,7 +339,7 @@ bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
   if (fromResult) {
     // Two instalments are not open to a result taken from the result record: nothing changes.
     StoreByte(d, instalments, 0);
-    if (IMessageService* m = Host().Messages()) m->ShowMessage("100R135", MessageIcon::Stop);
+    Ask("100R135", MessageIcon::Stop);
     return false;
   }
   StoreByte(d, MarkByte(block, kAtOnce, h), *instalments == 1 ? 0 : 1);
@@ -353,10 +348,9 @@ bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
 
 int ORD017::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
-  if (!d || !list || d->Block().size() < kBlockEnd) return 1;
+  if (!d || d->Block().size() < kBlockEnd) return 1;
   std::uint8_t* b = d->Block().data();
-  const int h = ShownSlot(*list);
+  const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   switch (position) {
     case kCompensation: {
@@ -388,14 +382,13 @@ int ORD017::OnBoxValueCleared(int position) {
 
 int ORD017::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
   int result = 1;
-  if (d && list && d->Block().size() >= kBlockEnd) {
+  if (d && d->Block().size() >= kBlockEnd) {
     for (int account = 1; account <= 3; ++account) {
       const int part = position - kAccountFirst[account - 1];
       if (part < 0 || part > 3) continue;
       std::uint8_t* b = d->Block().data();
-      const int h = ShownSlot(*list);
+      const int h = ShownSlotOf(*Boxes());
       const AccountParts parts = Account(b, account, h);
       result = CheckBankAccount(Host(), parts);
       if (!result) StoreFill(*d, parts[static_cast<std::size_t>(part)], ' ', kAccountPartWidth[part]);

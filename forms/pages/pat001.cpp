@@ -186,9 +186,7 @@ int PAT001::OnBoxEdited(int position) {
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* p = d->Block().data() + kP;
   auto refused = [&] {
-    d->Calculate(0);
-    RepaintBoxes();
-    RepaintBoxes();
+    Recalculate(false);
     return 0;
   };
   switch (position) {
