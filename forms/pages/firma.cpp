@@ -138,11 +138,11 @@ void CBoxesFirma::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   const int m = std::max(1, ShownMemberOf(*this));
   const std::array<std::string, kLines> lines = ComposeLines(Block(), m);
-  for (int i = 0; i < kLines; ++i) {
-    auto& buffer = lines_[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto& buffer = lines_[i];
     buffer.fill('\0');
-    std::memcpy(buffer.data(), lines[static_cast<std::size_t>(i)].data(), std::min(kWidth, lines[static_cast<std::size_t>(i)].size()));
-    if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + i)) {
+    std::memcpy(buffer.data(), lines[i].data(), std::min(kWidth, lines[i].size()));
+    if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + static_cast<int>(i))) {
       box->data = buffer.data();
       box->SoloLectur = 1;
     }

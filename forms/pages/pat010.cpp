@@ -22,8 +22,6 @@ static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
               f714::liq::PaidTax.off + kPaidPairsBytes == f714::liq::BroughtValues.off);
 }  // namespace
 
-CBoxesPAT010::CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(PAT010::kCode, block) {}
-
 void CBoxesPAT010::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
   const std::span<std::uint8_t> block = Block();

@@ -16,7 +16,8 @@ class CBoxesPAT010 : public CBindingTableList {
   static constexpr int kQuotaLimit = boxes::PAT010::LIQ11;
   static constexpr int kTaxPaidAbroad = boxes::PAT010::LIQ21;
   static constexpr int kIncomeTaxQuota = boxes::PAT010::LIQ14, kCeutaMelilla = boxes::PAT010::LIQ24;
-  explicit CBoxesPAT010(std::span<std::uint8_t> block);
+  static constexpr int kCode = 310;
+  explicit CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   const ui::AnnexPointerList& TaxPaidLink() const { return taxPaid_; }
@@ -29,7 +30,7 @@ class CBoxesPAT010 : public CBindingTableList {
 class PAT010 : public CPage714 {
   Q_OBJECT
  public:
-  static constexpr int kCode = 310;
+  static constexpr int kCode = CBoxesPAT010::kCode;
   explicit PAT010(IPageHost& host, QWidget* parent = nullptr)
       : CPage714(host, kCode, std::make_unique<CBoxesPAT010>(DocumentBlock714(host)), parent) {}
   void RepaintBoxes() override;
