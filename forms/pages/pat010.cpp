@@ -12,7 +12,8 @@ namespace forms {
 namespace {
 constexpr std::size_t kS = f714::Summary.offset, kP = f714::Personal.offset;
 constexpr blocks::U8 NoExemptMinimum{kP + 81};
-constexpr blocks::F64 NetBase{kS + 168}, CeutaMelilla{kS + 512};
+// In the summary.
+constexpr blocks::F64 NetBase{168}, CeutaMelilla{512};
 constexpr int kLockedWithoutMinimum[] = {CBoxesPAT010::kQuotaLimit, CBoxesPAT010::kTaxPaidAbroad};
 constexpr int kIncomeTaxQuota = CBoxesPAT010::kIncomeTaxQuota, kTaxPaidAbroad = CBoxesPAT010::kTaxPaidAbroad,
               kCeutaMelillaBox = CBoxesPAT010::kCeutaMelilla;
@@ -82,11 +83,11 @@ int PAT010::OnBoxEdited(int position) {
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* b = d->Block().data();
   if (position == kCeutaMelillaBox) {
-    const double amount = CeutaMelilla.get(b);
-    if (amount > NetBase.get(b) && amount != 0) {
+    const double amount = CeutaMelilla.get(b + kS);
+    if (amount > NetBase.get(b + kS) && amount != 0) {
       if (IMessageService* m = Host().Messages())
         m->ShowMessage("100P058", MessageIcon::Stop, platform::LoadString(kCeutaMelillaText).toStdString());
-      CeutaMelilla.set(b, 0.0);
+      d->Model().Store(f714::Summary, CeutaMelilla, 0.0);
       if (CEditEx* e = Editor()) e->LoadFromData(1);
       d->Calculate(0);
       RepaintBoxes();
