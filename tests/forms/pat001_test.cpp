@@ -178,8 +178,11 @@ TEST_F(Pat001, ARefusedCheckClearsItsPart) {
   };
   const Case cases[] = {{41, {6}, 474, 2},      {42, {6}, 476, 10}, {43, {16}, 486, 4},
                         {43, {16, 6}, 486, 4}, {20, {1}, 0, 0},    {33, {8}, 0, 0}};
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
+    heard.ranges.clear();
     std::memcpy(P() + 474, "31FEBRERO   2004", 16);
     host->fieldChecks.clear();
     int run = 0;
@@ -190,8 +193,11 @@ TEST_F(Pat001, ARefusedCheckClearsItsPart) {
     for (std::size_t i = 0; i < c.checks.size(); ++i) EXPECT_EQ(host->fieldChecks[i].first, c.checks[i]);
     if (c.width) {
       EXPECT_EQ(Text(c.cleared, c.width), std::string(c.width, '\0'));
+      const doc::ByteRange part{f714::Personal.offset + c.cleared, c.width};
+      EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), part), heard.ranges.end()) << "through the model";
     }
   }
+  document->Model().Unsubscribe(&heard);
   host->onCheck = nullptr;
   host->checkResult = 1;
   EXPECT_EQ(page.OnBoxEdited(43), 1);
