@@ -1,5 +1,7 @@
 #include "forms/pages/page714.h"
 
+#include <algorithm>
+
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "forms/pages/page100.h"
@@ -15,29 +17,24 @@ namespace forms {
 
 namespace {
 
+// The boxes of a form-714 page that show what the document keeps outside the block: the composed
+// declarant name of the header, the copy label and the page-foot text of the printed sheet, the
+// identification code from the name and the payment barcode text (0: the page has none).
+struct DocumentBoxes714 {
+  int code, name, copyLabel, foot, identification, barcode;
+};
 constexpr DocumentBoxes714 kDocumentBoxes[] = {
     {301, 0, 45, 44, 50, 0},  {302, 2, 199, 200, 0, 0}, {303, 2, 186, 187, 0, 0}, {304, 2, 111, 112, 0, 0},
     {305, 2, 94, 95, 0, 0},   {306, 2, 80, 81, 0, 0},   {307, 2, 105, 106, 0, 0}, {308, 2, 79, 80, 0, 0},
     {309, 2, 32, 33, 0, 0},   {310, 2, 29, 28, 0, 0},   {311, 0, 33, 35, 37, 38}, {312, 0, 30, 33, 35, 36},
 };
 
-}  // namespace
-
-std::span<std::uint8_t> DocumentBlock714(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
-
-const DocumentBoxes714* DocumentBoxesOf(int pageCode) {
-  for (const DocumentBoxes714& b : kDocumentBoxes)
-    if (b.code == pageCode) return &b;
-  return nullptr;
-}
-
+// Binds those boxes of page `pageCode` on `list`, read-only, when `host` holds a form-714 document.
 void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode) {
   auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument());
-  const DocumentBoxes714* b = DocumentBoxesOf(pageCode);
-  if (!d || !b) return;
+  const auto* b = std::find_if(std::begin(kDocumentBoxes), std::end(kDocumentBoxes),
+                               [pageCode](const DocumentBoxes714& page) { return page.code == pageCode; });
+  if (!d || b == std::end(kDocumentBoxes)) return;
   doc::C714Doc::PrintSheet& sheet = d->PrintSheetState();
   // Every box reads its text only: none of them is ever typed.
   if (b->name) list.BindOutside(b->name, d->DeclarantNameField());
@@ -45,6 +42,13 @@ void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode
   if (b->foot) list.BindOutside(b->foot, sheet.footText.data());
   if (b->identification) list.BindOutside(b->identification, sheet.identificationCode.data());
   if (b->barcode) list.BindOutside(b->barcode, const_cast<char*>(d->BarcodeArea().data()));
+}
+
+}  // namespace
+
+std::span<std::uint8_t> DocumentBlock714(IPageHost& host) {
+  doc::CProg32Doc* d = host.PageDocument();
+  return d ? d->Block() : std::span<std::uint8_t>();
 }
 
 CPage714::CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent)

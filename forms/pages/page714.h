@@ -49,21 +49,12 @@ struct SectionLayout {
 SectionLayout LayOut(const SectionPage& page);
 }  // namespace pat
 
-// The boxes of a form-714 page that show what the document keeps outside the block: the composed
-// declarant name of the header, the copy label and the page-foot text of the printed sheet, the
-// identification code from the name and the payment barcode text (0: the page has none).
-struct DocumentBoxes714 {
-  int code, name, copyLabel, foot, identification, barcode;
-};
-const DocumentBoxes714* DocumentBoxesOf(int pageCode);
-// Binds those boxes of page `pageCode` on `list`, read-only, when `host` holds a form-714 document.
-void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode);
 // The block of the host's document, empty without one.
 std::span<std::uint8_t> DocumentBlock714(IPageHost& host);
 
 // The base of the form-714 page classes: the page's list over the block of the host's document,
-// with the boxes of what the document keeps outside the block bound; a change of page commits the
-// box being edited and recalculates nothing.
+// with the boxes of what the document keeps outside the block bound (`kDocumentBoxes`); a change
+// of page commits the box being edited and recalculates nothing.
 class CPage714 : public CGenericPage714 {
   Q_OBJECT
  public:
