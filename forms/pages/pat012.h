@@ -12,7 +12,6 @@ class CBoxesPAT012 : public CBindingTableList {
   static constexpr int kCode = 312;
   explicit CBoxesPAT012(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
-  void RefreshBoxStates(int) override {}
 };
 
 class PAT012 : public CPage714 {
