@@ -1,6 +1,7 @@
 #include "forms/pages/ord017.h"
 
 #include <array>
+#include <cstring>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"

@@ -10,7 +10,8 @@
 namespace forms {
 
 // The liquidation's box list: the tax paid abroad opens its dialog on the three pairs of tax paid
-// and value, handing the net wealth along as the base; the income-tax base opens the quota limit on the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
+// and value, handing the net wealth along as the base; the income-tax base opens the quota limit on
+// the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
 class CBoxesPAT010 : public CBindingTableList {
  public:
   static constexpr int kQuotaLimit = boxes::PAT010::LIQ11;

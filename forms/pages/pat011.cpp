@@ -114,9 +114,7 @@ PAT011::PAT011(IPageHost& host, QWidget* parent)
     static_cast<CBoxesPAT011&>(Boxes()).internetCopy = &d->PrintSheetState().internetCopy;
 }
 
-int PAT011::OnHelpHitTest(QPoint point) {
-  return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp;
-}
+int PAT011::OnHelpHitTest(QPoint point) { return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp; }
 
 void PAT011::RepaintBoxes() {
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);

@@ -24,8 +24,10 @@ inline int CheckSigningDate(IPageHost& host, std::uint8_t* day, DatePart part) {
   int result = part == DatePart::Year ? host.RunFieldCheck(kYearCheck, day + f.offset) : 1;
   if (result) result = host.RunFieldCheck(kDateCheck, day);
   if (!result) {
-    if (doc::CProg32Doc* d = host.PageDocument()) StoreFill(*d, day + f.offset, 0, f.width);
-    else std::memset(day + f.offset, 0, f.width);
+    if (doc::CProg32Doc* d = host.PageDocument())
+      StoreFill(*d, day + f.offset, 0, f.width);
+    else
+      std::memset(day + f.offset, 0, f.width);
   }
   return result;
 }

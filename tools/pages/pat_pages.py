@@ -244,7 +244,8 @@ def main():
         if calcs:
             inc.append('inline constexpr SectionCalc k{}Calcs[] = {{'.format(name))
             for i in range(0, len(calcs), 3):
-                inc.append('    ' + ' '.join('{{{}, Calculos714{}, {}}},'.format(p, c, r) for p, c, r in calcs[i:i + 3]))
+                line = ' '.join('{{{}, Calculos714{}, {}}},'.format(p, c, r) for p, c, r in calcs[i:i + 3])
+                inc.append('    ' + line)
             inc.append('};')
         runs[name] = []
         for first, count, start, size, offsets, calc, record, swap in rows:
@@ -253,8 +254,8 @@ def main():
             swapped = ', {{{}, {}, {}}}'.format(*swap) if swap else ''
             runs[name].append('    {{{}, {}, {}, {}, kColumns{}, Calculos714{}, {}{}}},'.format(
                 first, count, start, size, columns.index(offsets), calc, record, swapped))
-        registry.append('    {{{}, "{}", k{}Boxes, {}, k{}Rows}},'.format(code, name, name,
-                                                                       'k{}Calcs'.format(name) if calcs else '{}', name))
+        head_calcs = 'k{}Calcs'.format(name) if calcs else '{}'
+        registry.append('    {{{}, "{}", k{}Boxes, {}, k{}Rows}},'.format(code, name, name, head_calcs, name))
     for i, offsets in enumerate(columns):
         inc.append('inline constexpr std::size_t kColumns{}[] = {{{}}};'.format(i, ', '.join(map(str, offsets))))
     for name, lines in runs.items():
