@@ -89,7 +89,8 @@ double RefundAmount(const std::uint8_t* block, int h) { return pay::RefundAmount
 double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord) {
   const int m = MemberOf(h);
   const std::uint8_t* family = block + kFamily;
-  const bool fromResult = f100::family::ResultSelection1(m).get(family) != 0 || f100::family::ResultSelection2(m).get(family) != 0;
+  const bool fromResult =
+      f100::family::ResultSelection1(m).get(family) != 0 || f100::family::ResultSelection2(m).get(family) != 0;
   if (fromResultRecord) *fromResultRecord = fromResult;
   return fromResult ? f100::result::MemberResult.get(block + f100::Result.offset, h)
                     : f100::section_n::ResultCopy.get(block + f100::SectionN.offset, h);

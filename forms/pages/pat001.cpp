@@ -21,9 +21,11 @@ namespace box = boxes::PAT001;
 
 constexpr std::size_t kP = f714::Personal.offset;
 // Offsets inside Form714Personal.
-constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kNif = 86, kSurname1 = 96,
-                      kSurname2 = 111, kGivenName = 126, kTelMorning = 256, kTelEvening = 257, kRepresentativeNif = 258,
-                      kRepresentativeProvince = 422, kRegime = 428, kRegion = 431, kRegionalMark = 433, kDay = 474;
+constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kTelMorning = 256,
+                      kTelEvening = 257, kRepresentativeNif = 258, kRepresentativeProvince = 422, kRegime = 428,
+                      kRegion = 431, kRegionalMark = 433, kDay = 474;
+constexpr std::size_t kNif = f714::personal::Nif.off, kSurname1 = f714::personal::Surname1.off,
+                      kSurname2 = f714::personal::Surname2.off, kGivenName = f714::personal::GivenName.off;
 // The address the obligation marks blank: the street kind, the town and province, the postcode.
 constexpr std::pair<std::size_t, std::size_t> kAddress[] = {{141, 3}, {230, 20}, {250, 6}};
 constexpr std::size_t kSummaryExemptMark = f714::Summary.offset + 296;

@@ -12,8 +12,8 @@ namespace forms {
 namespace {
 constexpr std::size_t kS = f714::Summary.offset, kP = f714::Personal.offset;
 constexpr blocks::U8 NoExemptMinimum{kP + 81};
-// In the summary.
-constexpr blocks::F64 NetBase{168}, CeutaMelilla{512};
+// In the summary: the net wealth is the base the amount in Ceuta and Melilla may not exceed.
+constexpr blocks::F64 NetBase = f714::summary::NetWealth, CeutaMelilla{512};
 constexpr int kLockedWithoutMinimum[] = {CBoxesPAT010::kQuotaLimit, CBoxesPAT010::kTaxPaidAbroad};
 constexpr int kIncomeTaxQuota = CBoxesPAT010::kIncomeTaxQuota, kTaxPaidAbroad = CBoxesPAT010::kTaxPaidAbroad,
               kCeutaMelillaBox = CBoxesPAT010::kCeutaMelilla;
