@@ -61,6 +61,39 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   EXPECT_TRUE(ReadOnly(page, 23));
 }
 
+// Cash and debit exclude each other whether a mark is changed or cleared; the account opens with
+// the debit and is blanked with cash. Other boxes are not theirs.
+TEST_F(Pat011, CashAndDebitExcludeEachOtherAndTheAccountGoesWithTheDebit) {
+  forms::CFormView& page = Open(3, 311);
+  blocks::F64{kR + 48}.set(Block(), 300.0);
+  page.BoxList()->BindPageData(1);
+  struct Case {
+    bool cleared;
+    int position;
+    std::uint8_t cash, debit;  // before
+    int result;
+    std::uint8_t cashAfter, debitAfter;
+    bool accountOpen;
+  };
+  const std::string typed = "21000418450200051332";
+  for (const Case& c : {Case{false, 22, 1, 1, 1, 1, 0, false}, Case{false, 22, 0, 0, 1, 0, 1, true},
+                        Case{false, 23, 1, 1, 1, 0, 1, true}, Case{false, 23, 0, 0, 1, 1, 0, false},
+                        Case{true, 22, 0, 0, 1, 0, 1, true}, Case{true, 23, 0, 0, 1, 1, 0, false},
+                        Case{false, 24, 0, 1, 0, 0, 1, true}, Case{true, 24, 0, 1, 0, 0, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.cleared ? "cleared " : "changed ") << c.position << " from " << int(c.cash)
+                                    << int(c.debit));
+    Block()[kR + 24] = c.cash;
+    Block()[kR + 25] = c.debit;
+    std::memcpy(Block() + kR + 26, typed.data(), 20);
+    for (int p : {24, 25, 26, 27}) page.GetBox(p - 1)->SoloLectur = c.accountOpen ? 0 : 1;
+    EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), c.result);
+    EXPECT_EQ(Block()[kR + 24], c.cashAfter);
+    EXPECT_EQ(Block()[kR + 25], c.debitAfter);
+    EXPECT_EQ(Account(), c.accountOpen ? typed : std::string(20, ' '));
+    for (int p : {24, 25, 26, 27}) EXPECT_EQ(ReadOnly(page, p), !c.accountOpen) << p;
+  }
+}
+
 TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   forms::CFormView& page = Open(3, 311);
   Block()[f714::Personal.offset + 453] = 1;
