@@ -92,6 +92,27 @@ TEST_F(Pat001, TheObligationMarksDecideTheRegionAndTheAddress) {
   EXPECT_TRUE(document->Model().EditedSincePrinted()) << "the reference is renewed";
 }
 
+// The two obligation marks exclude each other: the personal one set over the real one drops it with
+// its country of residence; the real one set keeps the residence open and drops the personal one.
+TEST_F(Pat001, TheObligationMarksExcludeEachOther) {
+  forms::CFormView& page = Open(3, 301);
+  P()[81] = 1;
+  std::memcpy(P() + 83, "ESP", 3);
+  page.BoxList()->BindPageData(1);
+  EXPECT_FALSE(ReadOnly(2));
+  P()[82] = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(3), 1);
+  EXPECT_EQ(P()[81], 0);
+  EXPECT_EQ(Text(83, 3), std::string(3, '\0'));
+  EXPECT_TRUE(ReadOnly(2));
+  EXPECT_EQ(Text(431, 2), "20");
+  P()[81] = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(1), 1);
+  EXPECT_EQ(P()[82], 0);
+  EXPECT_FALSE(ReadOnly(2));
+  EXPECT_EQ(Text(431, 4), std::string(4, '\0'));
+}
+
 TEST_F(Pat001, LeavingRegionNineWithTheRegionalMarkAsksFirst) {
   forms::CFormView& page = Open(3, 301);
   struct Case {
