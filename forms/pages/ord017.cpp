@@ -163,11 +163,10 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
     readOnly({kRefundNoAccount, kRefundToAccount}, true);
   } else {
     readOnly({kRefundNoAccount, kRefundToAccount}, false);
-    if (!mark(kRefundNoAccount) && !mark(kRefundToAccount)) mark(kRefundToAccount) = 1;
+    // Into the account unless the refund is taken without one.
     if (mark(kRefundNoAccount)) {
       mark(kRefundToAccount) = 0;
     } else {
-      mark(kRefundNoAccount) = 0;
       mark(kRefundToAccount) = 1;
       account3 = true;
     }
@@ -198,12 +197,11 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
       readOnly({kSecondNoDebit, kSecondDebit}, false);
       account2 = !mark(kSecondNoDebit);
     }
-    if (mark(kFirstNoDebit)) {
+    // By debit unless paid without one.
+    if (mark(kFirstNoDebit))
       mark(kFirstDebit) = 0;
-    } else {
-      mark(kFirstNoDebit) = 0;
+    else
       account1 = true;
-    }
   } else {
     for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit}) mark(p) = 0;
     pay::FirstPayment(m).set(q, 0.0);
