@@ -7,6 +7,8 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
+#include "blocks/form100_payment.h"
+#include "blocks/form100_result.h"
 #include "forms/page_positions.h"
 #include "forms/pages/page_declaration.h"
 #include "ui/box_field.h"
@@ -15,8 +17,11 @@ namespace forms {
 
 namespace {
 
-constexpr std::size_t kFam = f100::Family.offset, kSum = f100::Summary.offset, kRes = f100::Result.offset,
-                      kN = f100::SectionN.offset, kQ = f100::SectionQ.offset;
+namespace pay = f100::payment;
+
+constexpr std::size_t kFam = f100::Family.offset, kQ = f100::SectionQ.offset;
+// The spouses' compensation marks in the summary, one byte a member.
+constexpr std::size_t kCompensationMarks = 9880;
 
 // An amount as an amount box shows it with the format "R8.2".
 std::string Amount(double value) {
@@ -47,18 +52,19 @@ std::string Text(std::span<const std::uint8_t> b, std::size_t off, std::size_t w
   std::string s(reinterpret_cast<const char*>(b.data() + off), width);
   return s.substr(0, s.find('\0'));
 }
-bool Set(std::span<const std::uint8_t> b, std::size_t off) { return b[off] != 0 && b[off] != ' '; }
-double D(std::span<const std::uint8_t> b, std::size_t off) { return blocks::F64{off}.get(b.data()); }
-std::string AccountText(std::span<const std::uint8_t> b, std::size_t e, std::size_t o, std::size_t c, std::size_t n) {
+double ResultCopy(const std::uint8_t* block, int column) {
+  return f100::section_n::ResultCopy.get(block + f100::SectionN.offset, column);
+}
+bool Set(std::uint8_t mark) { return mark != 0 && mark != ' '; }
+std::string AccountText(std::span<const std::uint8_t> b, const pay::Account& a) {
   std::string s;
   s.reserve(24);
-  const std::pair<std::size_t, std::size_t> parts[] = {{e, 4}, {o, 4}, {c, 2}, {n, 10}};
   // Every part keeps its width, blank-padded on the left: an account left empty still reads as
   // an account of 20 places rather than as three dashes.
-  for (const auto& [off, width] : parts) {
+  for (const blocks::Text& t : {a.entity, a.branch, a.control, a.number}) {
     if (!s.empty()) s.push_back('-');
-    const std::string part = Text(b, off, width);
-    s.append(width - part.size(), ' ');
+    const std::string part = Text(b, kQ + t.off, t.width);
+    s.append(t.width - part.size(), ' ');
     s.append(part);
   }
   return s;
@@ -69,27 +75,32 @@ std::string AccountText(std::span<const std::uint8_t> b, std::size_t e, std::siz
 std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span<const std::uint8_t> b, int m) {
   std::array<std::string, kLines> lines{};
   if (b.size() < f100::kBlockSize || m < 1 || m > 5) return lines;
-  const std::size_t um = static_cast<std::size_t>(m);
+  const std::size_t slot = static_cast<std::size_t>(m - 1);
+  const int column = m - 1;
   std::size_t k = 0;
   auto add = [&](std::string line) {
     if (k < lines.size()) lines[k++] = std::move(line);
   };
-  auto nifLine = [&](std::string_view label, std::size_t off) {
+  auto nifLine = [&](std::string_view label, const blocks::Text& nif) {
     std::string line(label);
     line.resize(43, ' ');
-    line.append(Text(b, off, 9));
+    line.append(Text(b, kFam + nif.off + nif.width * slot, nif.width));
     return line;
   };
-  add(nifLine("Primer declarante - NIF:", kFam + 476 + 9 * um));
-  if (m == 1) add(nifLine("Conyuge - NIF:", kFam + 1266 + 9 * um));
-  const bool complementary = Set(b, kFam + 5273 + um) || Set(b, kFam + 5278 + um);
+  const std::uint8_t* block = b.data();
+  add(nifLine("Primer declarante - NIF:", f100::family::HolderNif));
+  if (m == 1) add(nifLine("Conyuge - NIF:", f100::family::SpouseNif));
+  const std::uint8_t* family = block + kFam;
+  const bool complementary =
+      Set(f100::family::ResultSelection1(m).get(family)) || Set(f100::family::ResultSelection2(m).get(family));
   double result = 0;
   if (complementary) {
-    result = D(b, kRes + 72 + 8 * um);
+    result = f100::result::MemberResult.get(block + f100::Result.offset, column);
     add(ValueLine("Resultado declaracion complementaria:", Amount(result)));
   } else {
-    add(ValueLine("Total cuota diferencial:", Amount(D(b, kSum + 9264 + 8 * um))));
-    result = D(b, kN + 616 + 8 * um);
+    const double differential = f100::summary::DifferentialQuota.get(block + f100::Summary.offset, column);
+    add(ValueLine("Total cuota diferencial:", Amount(differential)));
+    result = ResultCopy(block, column);
     add(ValueLine("Resultado a ingresar o a devolver:", Amount(result)));
   }
   std::string status(m == 1 ? "CONJUNTA" : "INDIVIDUAL");
@@ -97,31 +108,28 @@ std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span
   status.append(result > 0 ? "A INGRESAR" : result == 0 ? "NEGATIVA" : "A DEVOLVER");
   status.push_back(' ');
   if (complementary) status.append("COMPLEMENTARIA");
-  else if (Set(b, kSum + 9879 + um)) status.append("CON COMPENSACION");
+  else if (Set(block[f100::Summary.offset + kCompensationMarks + slot])) status.append("CON COMPENSACION");
   status.resize(kWidth, ' ');
   add(status);
-  const double payment = D(b, kQ + 7984 + 8 * um);
+  const std::uint8_t* q = block + kQ;
+  const double payment = pay::FirstPayment(m).get(q);
   if (payment > 0) {
     add(ValueLine("Importe del ingreso:", Amount(payment)));
-    if (Set(b, kQ + 7886 + um))
-      add(ValueLine("Cuenta para el ingreso:",
-                    AccountText(b, kQ + 7888 + 4 * um, kQ + 7908 + 4 * um, kQ + 7930 + 2 * um, kQ + 7932 + 10 * um)));
-    if (Set(b, kQ + 7876 + um)) {
+    if (Set(pay::FirstByDebit(m).get(q))) add(ValueLine("Cuenta para el ingreso:", AccountText(b, pay::Account1(m))));
+    if (Set(pay::PayInTwo(m).get(q))) {
       add(FlagLine("Fracciona el pago:"));
-      add(ValueLine("Plazo 2 - Importe:", Amount(D(b, kN + 616 + 8 * um) - payment)));
-      if (Set(b, kQ + 8036 + um)) {
+      add(ValueLine("Plazo 2 - Importe:", Amount(ResultCopy(block, column) - payment)));
+      if (Set(pay::SecondByDebit(m).get(q))) {
         add(FlagLine("Plazo 2 - Domicilia:"));
-        add(ValueLine("Plazo 2 - Domic. en cuenta:",
-                      AccountText(b, kQ + 8038 + 4 * um, kQ + 8058 + 4 * um, kQ + 8080 + 2 * um, kQ + 8082 + 10 * um)));
+        add(ValueLine("Plazo 2 - Domic. en cuenta:", AccountText(b, pay::Account2(m))));
       }
     }
-  } else if (const double refund = D(b, kQ + 8288 + 8 * um); refund > 0) {
+  } else if (const double refund = pay::RefundAmount(m).get(q); refund > 0) {
     add(ValueLine("Importe de la devolucion:", Amount(refund)));
-    if (Set(b, kQ + 8183 + um))
+    if (Set(pay::RefundWithoutAccount(m).get(q)))
       add(FlagLine("Renuncia a la devolucion:"));
     else
-      add(ValueLine("Cuenta para la devolucion:",
-                    AccountText(b, kQ + 8190 + 4 * um, kQ + 8210 + 4 * um, kQ + 8232 + 2 * um, kQ + 8234 + 10 * um)));
+      add(ValueLine("Cuenta para la devolucion:", AccountText(b, pay::Account3(m))));
   }
   return lines;
 }
@@ -130,11 +138,11 @@ void CBoxesFirma::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   const int m = std::max(1, ShownMemberOf(*this));
   const std::array<std::string, kLines> lines = ComposeLines(Block(), m);
-  for (int i = 0; i < kLines; ++i) {
-    auto& buffer = lines_[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto& buffer = lines_[i];
     buffer.fill('\0');
-    std::memcpy(buffer.data(), lines[static_cast<std::size_t>(i)].data(), std::min(kWidth, lines[static_cast<std::size_t>(i)].size()));
-    if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + i)) {
+    std::memcpy(buffer.data(), lines[i].data(), std::min(kWidth, lines[i].size()));
+    if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + static_cast<int>(i))) {
       box->data = buffer.data();
       box->SoloLectur = 1;
     }

@@ -1,11 +1,9 @@
 #include "forms/pages/ord013.h"
 
-#include <array>
-#include <cstring>
-
 #include "blocks/field.h"
-#include "blocks/form100.h"
+#include "blocks/form100_n.h"
 #include "forms/page_positions.h"
+#include "forms/pages/bank_account.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -13,31 +11,30 @@ namespace forms {
 namespace {
 
 namespace box = boxes::ORD013;
+namespace n = f100::sec_n;
 
-// The parts of a member's bank account inside section N: first byte of slot 0, width.
-struct AccountPart {
-  std::size_t offset;
-  std::size_t width;
-};
-constexpr AccountPart kAccount[] = {{280, 4}, {300, 4}, {320, 2}, {330, 10}};
 constexpr int kFirstAccountPosition = box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
 constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
 constexpr std::size_t kPlaceFields[] = {5284, 5304, 5306};
-constexpr std::size_t kPaymentAmounts[] = {40, 80, 120, 160, 200, 240};
-constexpr std::size_t kRefundAmounts[] = {384, 424, 464, 504, 544, 584};
-constexpr std::size_t kSuspendedWhole = 200, kWaivedWhole = 464, kWaiverDeclared = 664;
+constexpr blocks::Vec5 kPaymentAmounts[] = {n::Payment,     n::OtherRefund,    n::SuspendedPart,
+                                            n::PaymentLeft, n::SuspendedWhole, n::PaymentLeftNone};
+constexpr blocks::Vec5 kRefundAmounts[] = {n::OtherPayment,   n::Refund,     n::WaivedWhole,
+                                           n::RefundLeftNone, n::WaivedPart, n::RefundLeft};
+constexpr std::size_t kSectionNEnd = f100::SectionN.offset + f100::SectionN.size;
 
-double Element(std::span<const std::uint8_t> block, std::size_t vector, int member) {
-  return blocks::F64{f100::SectionN.offset + vector + 8 * static_cast<std::size_t>(member - 1)}.get(block.data());
+double Element(std::span<const std::uint8_t> block, const blocks::Vec5& vector, int member) {
+  return vector.get(block.data() + f100::SectionN.offset, member - 1);
+}
+
+// The account of member slot `slot` (0 .. 4) in section N.
+AccountParts AccountOf(std::uint8_t* block, int slot) {
+  std::uint8_t* s = block + f100::SectionN.offset;
+  return {s + n::BankEntity(slot).off, s + n::BankOffice(slot).off, s + n::BankControl(slot).off,
+          s + n::BankAccount(slot).off};
 }
 
 }  // namespace
-
-int CBoxesORD013::AccountSlot() const {
-  const int shown = ShownMemberOf(*this);
-  return shown >= 1 ? shown - 1 : 0;
-}
 
 void CBoxesORD013::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
@@ -49,19 +46,16 @@ void CBoxesORD013::BindPageData(int rebind) {
 void CBoxesORD013::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   const std::span<std::uint8_t> block = Block();
-  if (block.size() < f100::SectionN.offset + f100::SectionN.size) return;
-  const auto j = static_cast<std::size_t>(AccountSlot());
-  for (std::size_t part = 0; part < std::size(kAccount); ++part)
-    if (CBoxField* box = Position(kFirstAccountPosition + static_cast<int>(part)))
-      box->data = block.data() + f100::SectionN.offset + kAccount[part].offset + kAccount[part].width * j;
+  if (block.size() < kSectionNEnd) return;
+  const AccountParts account = AccountOf(block.data(), ShownSlotOf(*this));
+  for (std::size_t part = 0; part < account.size(); ++part)
+    if (CBoxField* box = Position(kFirstAccountPosition + static_cast<int>(part))) box->data = account[part];
   RefreshBoxStates(0);
 }
 
 void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   const std::span<std::uint8_t> block = Block();
-  if (block.size() < f100::SectionN.offset + f100::SectionN.size ||
-      block.size() < f100::Family.offset + f100::Family.size)
-    return;
+  if (block.size() < kSectionNEnd || block.size() < f100::Family.offset + f100::Family.size) return;
   const int m = DeclarationOf(*this).ShownMember();
   auto setAccount = [&](bool open) {
     for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
@@ -76,12 +70,12 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
     setAccount(false);
     return;
   }
-  if (CBoxField* b = Position(box::INGSINS)) b->Pintacero = Element(block, kSuspendedWhole, m) != 0 ? 1 : 0;
-  if (CBoxField* b = Position(box::DEVSINR)) b->Pintacero = Element(block, kWaivedWhole, m) != 0 ? 1 : 0;
-  const bool declared = blocks::I32{f100::SectionN.offset + kWaiverDeclared}.get(block.data()) != 0;
-  setAccount(declared && Element(block, kWaivedWhole, m) != 0);
-  auto anyOf = [&](std::span<const std::size_t> vectors) {
-    for (std::size_t v : vectors)
+  if (CBoxField* b = Position(box::INGSINS)) b->Pintacero = Element(block, n::SuspendedWhole, m) != 0 ? 1 : 0;
+  if (CBoxField* b = Position(box::DEVSINR)) b->Pintacero = Element(block, n::WaivedWhole, m) != 0 ? 1 : 0;
+  const bool declared = n::WholeRefundWaived.get(block.data() + f100::SectionN.offset) != 0;
+  setAccount(declared && Element(block, n::WaivedWhole, m) != 0);
+  auto anyOf = [&](std::span<const blocks::Vec5> vectors) {
+    for (const blocks::Vec5& v : vectors)
       if (Element(block, v, m) != 0) return true;
     return false;
   };
@@ -102,40 +96,23 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
 }
 
 ORD013::ORD013(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD013>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {
+    : CPage100(host, kCode, std::make_unique<CBoxesORD013>(kCode, HostBlock(host)), parent) {
   BindCopyLabel(box::EJEMPLAR);
 }
 
 int ORD013::OnBoxEdited(int position) {
   int result = 1;
   const int first = position - kFirstAccountPosition;
-  auto* list = static_cast<CBoxesORD013*>(BoxList());
   doc::CProg32Doc* d = GetDocument();
-  if (first >= 0 && first < 4 && list && d && d->Block().size() >= f100::SectionN.offset + f100::SectionN.size) {
-    std::uint8_t* n = d->Block().data() + f100::SectionN.offset;
-    const auto j = static_cast<std::size_t>(list->AccountSlot());
-    for (int part = first; part < 4; ++part) {
-      std::array<char, 21> account{};
-      std::size_t at = 0;
-      for (const AccountPart& p : kAccount) {
-        std::memcpy(account.data() + at, n + p.offset + p.width * j, p.width);
-        at += p.width;
-      }
-      result = Host().RunFieldCheck(kBankAccountCheck, account.data());
-      if (!result) {
-        const AccountPart& p = kAccount[static_cast<std::size_t>(part)];
-        std::memset(n + p.offset + p.width * j, ' ', p.width);
-      }
+  if (first >= 0 && first < 4 && d && d->Block().size() >= kSectionNEnd) {
+    const AccountParts account = AccountOf(d->Block().data(), ShownSlotOf(*Boxes()));
+    // While the account is refused, each part from the edited one on is blanked in turn.
+    for (auto part = static_cast<std::size_t>(first); part < account.size(); ++part) {
+      result = CheckBankAccount(Host(), account);
+      if (!result) StoreFill(*d, account[part], ' ', kAccountPartWidth[part]);
     }
   }
-  d = GetDocument();
-  if (d) d->Calculate(1);
-  RepaintBoxes();
-  RepaintBoxes();
-  if (d) d->Model().WrittenAll();
+  RecalculateDeclaration(true);
   return result;
 }
 

@@ -14,15 +14,12 @@ class CBoxesORD013 : public CBindingTableList {
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;
   void RefreshBoxStates(int position) override;
-  // The shown member's account slot (0 .. 4).
-  int AccountSlot() const;
 };
 
 class ORD013 : public CPage100 {
   Q_OBJECT
  public:
   static constexpr int kCode = 213;
-  static constexpr int kBankAccountCheck = 10;
   explicit ORD013(IPageHost& host, QWidget* parent = nullptr);
   // The account's parts: the account is checked from the edited part on; a refused part is blanked.
   int OnBoxEdited(int position) override;

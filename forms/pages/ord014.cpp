@@ -23,10 +23,7 @@ void CBoxesORD014::ApplyHolderMode() {
 }
 
 ORD014::ORD014(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD014>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {
+    : CPage100(host, kCode, std::make_unique<CBoxesORD014>(kCode, HostBlock(host)), parent) {
   BindCopyLabel(boxes::ORD014::EJEMPLAR);
 }
 

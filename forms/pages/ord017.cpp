@@ -27,7 +27,6 @@ constexpr std::size_t kBlockEnd = f100::SectionQ.offset + f100::SectionQ.size;
 
 // The first box of each account's four parts.
 constexpr int kAccountFirst[] = {box::CTA11, box::CTA21, box::CTA31};
-constexpr std::size_t kPartWidth[] = {4, 4, 2, 10};
 // Identification boxes whose field has no member stride, even on a list fixed to one member.
 constexpr std::array<std::pair<int, std::size_t>, 5> kUnstrided = {
     {{box::LUGAR, 5284}, {box::DIA, 5304}, {box::MES, 5306}, {box::ANIO, 5316}, {box::NIFDECL, 485}}};
@@ -56,35 +55,31 @@ bool AccountEmpty(const std::uint8_t* block, int account, int h) {
 // The compensation mark of member slot h (the declarant's and the spouse's are the ones used).
 blocks::U8 CompensationMark(int h) { return {9880 + static_cast<std::size_t>(h)}; }
 
-int ShownSlot(const CHolderPageBoxList& list) {
-  const int shown = ShownMemberOf(list);
-  return shown >= 1 ? shown - 1 : 0;
-}
-
 }  // namespace
 
 namespace ord017 {
 
+// The mark field of each choice box, by member.
+constexpr std::pair<int, blocks::U8 (*)(int)> kMarks[] = {
+    {kAtOnce, pay::PayAtOnce},
+    {kTwoInstalments, pay::PayInTwo},
+    {kFirstNoDebit, pay::FirstWithoutDebit},
+    {kFirstDebit, pay::FirstByDebit},
+    {kSecondNoDebit, pay::SecondWithoutDebit},
+    {kSecondDebit, pay::SecondByDebit},
+    {kRefundNoAccount, pay::RefundWithoutAccount},
+    {kRefundToAccount, pay::RefundToAccount},
+};
+
 std::uint8_t* MarkByte(std::uint8_t* block, int position, int h) {
-  const int m = MemberOf(h);
-  blocks::U8 field{0};
-  switch (position) {
-    case kAtOnce: field = pay::PayAtOnce(m); break;
-    case kTwoInstalments: field = pay::PayInTwo(m); break;
-    case kFirstNoDebit: field = pay::FirstWithoutDebit(m); break;
-    case kFirstDebit: field = pay::FirstByDebit(m); break;
-    case kSecondNoDebit: field = pay::SecondWithoutDebit(m); break;
-    case kSecondDebit: field = pay::SecondByDebit(m); break;
-    case kRefundNoAccount: field = pay::RefundWithoutAccount(m); break;
-    case kRefundToAccount: field = pay::RefundToAccount(m); break;
-    default: return nullptr;
-  }
-  return block + kQ + field.off;
+  for (const auto& [p, field] : kMarks)
+    if (p == position) return block + kQ + field(MemberOf(h)).off;
+  return nullptr;
 }
 
 AccountParts Account(std::uint8_t* block, int account, int h) {
   const pay::Account a = AccountFields(account, h);
-  return {{block + kQ + a.entity.off, block + kQ + a.branch.off, block + kQ + a.control.off, block + kQ + a.number.off}};
+  return {block + kQ + a.entity.off, block + kQ + a.branch.off, block + kQ + a.control.off, block + kQ + a.number.off};
 }
 
 double FirstPayment(const std::uint8_t* block, int h) { return pay::FirstPayment(MemberOf(h)).get(block + kQ); }
@@ -94,7 +89,8 @@ double RefundAmount(const std::uint8_t* block, int h) { return pay::RefundAmount
 double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord) {
   const int m = MemberOf(h);
   const std::uint8_t* family = block + kFamily;
-  const bool fromResult = f100::family::ResultSelection1(m).get(family) != 0 || f100::family::ResultSelection2(m).get(family) != 0;
+  const bool fromResult =
+      f100::family::ResultSelection1(m).get(family) != 0 || f100::family::ResultSelection2(m).get(family) != 0;
   if (fromResultRecord) *fromResultRecord = fromResult;
   return fromResult ? f100::result::MemberResult.get(block + f100::Result.offset, h)
                     : f100::section_n::ResultCopy.get(block + f100::SectionN.offset, h);
@@ -143,7 +139,7 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
   const std::span<std::uint8_t> span = Block();
   if (span.size() < kBlockEnd) return;
   std::uint8_t* b = span.data();
-  const int h = ShownSlot(*this);
+  const int h = ShownSlotOf(*this);
   const int m = MemberOf(h);
   bool fromResult = false;
   const double r = MemberResult(b, h, &fromResult);
@@ -167,11 +163,10 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
     readOnly({kRefundNoAccount, kRefundToAccount}, true);
   } else {
     readOnly({kRefundNoAccount, kRefundToAccount}, false);
-    if (!mark(kRefundNoAccount) && !mark(kRefundToAccount)) mark(kRefundToAccount) = 1;
+    // Into the account unless the refund is taken without one.
     if (mark(kRefundNoAccount)) {
       mark(kRefundToAccount) = 0;
     } else {
-      mark(kRefundNoAccount) = 0;
       mark(kRefundToAccount) = 1;
       account3 = true;
     }
@@ -202,12 +197,11 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
       readOnly({kSecondNoDebit, kSecondDebit}, false);
       account2 = !mark(kSecondNoDebit);
     }
-    if (mark(kFirstNoDebit)) {
+    // By debit unless paid without one.
+    if (mark(kFirstNoDebit))
       mark(kFirstDebit) = 0;
-    } else {
-      mark(kFirstNoDebit) = 0;
+    else
       account1 = true;
-    }
   } else {
     for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit}) mark(p) = 0;
     pay::FirstPayment(m).set(q, 0.0);
@@ -241,10 +235,7 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
 }
 
 ORD017::ORD017(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD017>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {
+    : CPage100(host, kCode, std::make_unique<CBoxesORD017>(kCode, HostBlock(host)), parent) {
   BindCopyLabel(box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
@@ -288,10 +279,9 @@ void MarkSpousesChanged(doc::CProg32Doc& d) {
 
 int ORD017::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
-  if (!d || !list || d->Block().size() < kBlockEnd) return 0;
+  if (!d || d->Block().size() < kBlockEnd) return 0;
   std::uint8_t* b = d->Block().data();
-  const int h = ShownSlot(*list);
+  const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   auto mark = [&](int p) { return *MarkByte(b, p, h); };
   auto set = [&](int p, std::uint8_t value) { StoreByte(*d, MarkByte(b, p, h), value); };
@@ -328,7 +318,7 @@ int ORD017::OnBoxValueChanged(int position) {
         set(kSecondNoDebit, 0);
         if (AccountEmpty(b, 2, h)) {
           const AccountParts from = Account(b, 1, h), to = Account(b, 2, h);
-          for (std::size_t i = 0; i < 4; ++i) StoreAt(*d, to.part[i], {from.part[i], kPartWidth[i]});
+          for (std::size_t i = 0; i < to.size(); ++i) StoreAt(*d, to[i], {from[i], kAccountPartWidth[i]});
         }
       } else {
         set(kSecondNoDebit, 1);
@@ -349,7 +339,7 @@ bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
   if (fromResult) {
     // Two instalments are not open to a result taken from the result record: nothing changes.
     StoreByte(d, instalments, 0);
-    if (IMessageService* m = Host().Messages()) m->ShowMessage("100R135", MessageIcon::Stop);
+    Ask("100R135", MessageIcon::Stop);
     return false;
   }
   StoreByte(d, MarkByte(block, kAtOnce, h), *instalments == 1 ? 0 : 1);
@@ -358,10 +348,9 @@ bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
 
 int ORD017::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
-  if (!d || !list || d->Block().size() < kBlockEnd) return 1;
+  if (!d || d->Block().size() < kBlockEnd) return 1;
   std::uint8_t* b = d->Block().data();
-  const int h = ShownSlot(*list);
+  const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   switch (position) {
     case kCompensation: {
@@ -393,23 +382,16 @@ int ORD017::OnBoxValueCleared(int position) {
 
 int ORD017::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesORD017*>(BoxList());
   int result = 1;
-  if (d && list && d->Block().size() >= kBlockEnd) {
+  if (d && d->Block().size() >= kBlockEnd) {
     for (int account = 1; account <= 3; ++account) {
       const int part = position - kAccountFirst[account - 1];
       if (part < 0 || part > 3) continue;
       std::uint8_t* b = d->Block().data();
-      const int h = ShownSlot(*list);
+      const int h = ShownSlotOf(*Boxes());
       const AccountParts parts = Account(b, account, h);
-      std::array<char, 21> text{};
-      std::size_t at = 0;
-      for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(text.data() + at, parts.part[i], kPartWidth[i]);
-        at += kPartWidth[i];
-      }
-      result = Host().RunFieldCheck(kBankAccountCheck, text.data());
-      if (!result) StoreFill(*d, parts.part[part], ' ', kPartWidth[static_cast<std::size_t>(part)]);
+      result = CheckBankAccount(Host(), parts);
+      if (!result) StoreFill(*d, parts[static_cast<std::size_t>(part)], ' ', kAccountPartWidth[part]);
       if (Printed(b, h)) RenewReferences(*d);
     }
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/page_positions.h"
+#include "forms/pages/bank_account.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -23,7 +24,6 @@ class ORD017 : public CPage100 {
   Q_OBJECT
  public:
   static constexpr int kCode = 217;
-  static constexpr int kBankAccountCheck = 10;
   explicit ORD017(IPageHost& host, QWidget* parent = nullptr);
   void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
@@ -50,10 +50,7 @@ enum Mark : int {
 };
 // The mark byte of `position` for member slot h, inside the block; null for another position.
 std::uint8_t* MarkByte(std::uint8_t* block, int position, int h);
-// Account 1, 2 or 3 of member slot h: its four parts (entity 4, office 4, control 2, number 10).
-struct AccountParts {
-  std::uint8_t* part[4];
-};
+// Account 1, 2 or 3 of member slot h.
 AccountParts Account(std::uint8_t* block, int account, int h);
 double FirstPayment(const std::uint8_t* block, int h);
 double SecondInstalment(const std::uint8_t* block, int h);

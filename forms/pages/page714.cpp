@@ -1,7 +1,10 @@
 #include "forms/pages/page714.h"
 
+#include <algorithm>
+
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
+#include "forms/pages/page100.h"
 #include "forms/pages/page714_layout.inc"
 #include "forms/pages/pat001.h"
 #include "forms/pages/pat009.h"
@@ -14,29 +17,24 @@ namespace forms {
 
 namespace {
 
+// The boxes of a form-714 page that show what the document keeps outside the block: the composed
+// declarant name of the header, the copy label and the page-foot text of the printed sheet, the
+// identification code from the name and the payment barcode text (0: the page has none).
+struct DocumentBoxes714 {
+  int code, name, copyLabel, foot, identification, barcode;
+};
 constexpr DocumentBoxes714 kDocumentBoxes[] = {
     {301, 0, 45, 44, 50, 0},  {302, 2, 199, 200, 0, 0}, {303, 2, 186, 187, 0, 0}, {304, 2, 111, 112, 0, 0},
     {305, 2, 94, 95, 0, 0},   {306, 2, 80, 81, 0, 0},   {307, 2, 105, 106, 0, 0}, {308, 2, 79, 80, 0, 0},
     {309, 2, 32, 33, 0, 0},   {310, 2, 29, 28, 0, 0},   {311, 0, 33, 35, 37, 38}, {312, 0, 30, 33, 35, 36},
 };
 
-}  // namespace
-
-std::span<std::uint8_t> DocumentBlock714(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
-
-const DocumentBoxes714* DocumentBoxesOf(int pageCode) {
-  for (const DocumentBoxes714& b : kDocumentBoxes)
-    if (b.code == pageCode) return &b;
-  return nullptr;
-}
-
+// Binds those boxes of page `pageCode` on `list`, read-only, when `host` holds a form-714 document.
 void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode) {
   auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument());
-  const DocumentBoxes714* b = DocumentBoxesOf(pageCode);
-  if (!d || !b) return;
+  const auto* b = std::find_if(std::begin(kDocumentBoxes), std::end(kDocumentBoxes),
+                               [pageCode](const DocumentBoxes714& page) { return page.code == pageCode; });
+  if (!d || b == std::end(kDocumentBoxes)) return;
   doc::C714Doc::PrintSheet& sheet = d->PrintSheetState();
   // Every box reads its text only: none of them is ever typed.
   if (b->name) list.BindOutside(b->name, d->DeclarantNameField());
@@ -46,17 +44,56 @@ void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode
   if (b->barcode) list.BindOutside(b->barcode, const_cast<char*>(d->BarcodeArea().data()));
 }
 
-CSectionPage714::CSectionPage714(IPageHost& host, const pat::SectionPage& page, QWidget* parent)
-    : CGenericPage714(host, page.code, std::make_unique<CBindingTableList>(page.code, DocumentBlock714(host)), parent),
-      page_(page) {
-  BindDocumentBoxes714(static_cast<CBindingTableList&>(*BoxList()), host, page.code);
+}  // namespace
+
+std::span<std::uint8_t> DocumentBlock714(IPageHost& host) {
+  doc::CProg32Doc* d = host.PageDocument();
+  return d ? d->Block() : std::span<std::uint8_t>();
 }
+
+CPage714::CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent)
+    : CGenericPage714(host, pageCode, std::move(list), parent) {
+  BindDocumentBoxes714(Boxes(), host, pageCode);
+}
+
+CPage714::CPage714(IPageHost& host, int pageCode, QWidget* parent)
+    : CPage714(host, pageCode, std::make_unique<CBindingTableList>(pageCode, DocumentBlock714(host)), parent) {}
+
+void CPage714::RecalculateAndRefresh() {
+  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
+}
+
+bool CPage714::EditBoxAt(QPoint point) {
+  SetHotBox(HitTestBox(point));
+  EditHotBox();
+  return Editor() && EditedBox() >= 0;
+}
+
+pat::SectionLayout pat::LayOut(const SectionPage& page) {
+  SectionLayout layout{{page.boxes.begin(), page.boxes.end()}, {page.calcs.begin(), page.calcs.end()}};
+  for (const SectionRows& rows : page.rows) {
+    const int columns = static_cast<int>(rows.columns.size());
+    for (int r = 0; r < rows.count; ++r)
+      for (int k = 0; k < columns; ++k) {
+        const int position = rows.first + r * columns + k;
+        const bool swapped = k == rows.swap[2] && (r == rows.swap[0] || r == rows.swap[1]);
+        const auto row = static_cast<std::size_t>(swapped ? rows.swap[0] + rows.swap[1] - r : r);
+        layout.boxes.push_back({position, rows.start + row * rows.size + rows.columns[static_cast<std::size_t>(k)]});
+        if (k == columns - 1) layout.calcs.push_back({position, rows.calc, rows.record});
+      }
+  }
+  return layout;
+}
+
+CSectionPage714::CSectionPage714(IPageHost& host, int pageCode, std::span<const pat::SectionCalc> calcs,
+                                 QWidget* parent)
+    : CPage714(host, pageCode, parent), calcs_(calcs) {}
 
 int CSectionPage714::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
   std::span<std::uint8_t> block = d->Block();
-  for (const pat::SectionCalc& c : page_.calcs) {
+  for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
     if (block.size() < f714::kBlockSize) return 1;
     std::uint8_t* summary = block.data() + f714::Summary.offset;
@@ -71,20 +108,24 @@ int CSectionPage714::OnBoxEdited(int position) {
   return 1;
 }
 
-void CSectionPage714::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
-}
-
 void RegisterForm714Pages() {
-  RegisterPat001();
-  RegisterPat009();
-  RegisterPat010();
-  RegisterPat011();
-  RegisterPat012();
-  for (const pat::SectionPage& page : pat::kSectionPages) {
-    RegisterPageBindings(page.code, page.boxes);
-    RegisterPageClass(page.name, [&page](IPageHost& host, QWidget* parent) -> CFormView* {
-      return new CSectionPage714(host, page, parent);
+  RegisterPage<PAT001>("PAT001");
+  RegisterPage<PAT009>("PAT009");
+  RegisterPage<PAT010>("PAT010");
+  RegisterPage<PAT011>("PAT011");
+  RegisterPage<PAT012>("PAT012");
+  // Laid out once: the bindings registered and the pages keep pointing into them.
+  static const std::vector<pat::SectionLayout> layouts = [] {
+    std::vector<pat::SectionLayout> all;
+    for (const pat::SectionPage& page : pat::kSectionPages) all.push_back(pat::LayOut(page));
+    return all;
+  }();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const int code = pat::kSectionPages[i].code;
+    const pat::SectionLayout& layout = layouts[i];
+    RegisterPageBindings(code, layout.boxes);
+    RegisterPageClass(pat::kSectionPages[i].name, [code, &layout](IPageHost& host, QWidget* parent) -> CFormView* {
+      return new CSectionPage714(host, code, layout.calcs, parent);
     });
   }
 }

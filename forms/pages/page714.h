@@ -3,8 +3,11 @@
 // through the section's export of the calculation library, then the declaration's liquidation.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forms/view/form_views.h"
 
@@ -19,39 +22,65 @@ struct SectionCalc {
   SectionExport calc;
   std::size_t record;
 };
+// `count` rows of boxes from position `first`, one box a column: row r's box of column k shows the
+// field at start + r x size + columns[k]; the last column is the row's amount, which recomputes the
+// section. Rows swap[0] and swap[1] show each other's field of column swap[2] (none when equal).
+struct SectionRows {
+  int first, count;
+  std::size_t start, size;
+  std::span<const std::size_t> columns;
+  SectionExport calc;
+  std::size_t record;
+  std::array<int, 3> swap{};
+};
+// A page's boxes outside its rows, the amounts among them, and its rows.
 struct SectionPage {
   int code;
   const char* name;
   std::span<const BoxBinding> boxes;
   std::span<const SectionCalc> calcs;
+  std::span<const SectionRows> rows;
 };
+// Every box a section page binds and every amount that recomputes a section, its rows laid out.
+struct SectionLayout {
+  std::vector<BoxBinding> boxes;
+  std::vector<SectionCalc> calcs;
+};
+SectionLayout LayOut(const SectionPage& page);
 }  // namespace pat
 
-// The boxes of a form-714 page that show what the document keeps outside the block: the composed
-// declarant name of the header, the copy label and the page-foot text of the printed sheet, the
-// identification code from the name and the payment barcode text (0: the page has none).
-struct DocumentBoxes714 {
-  int code, name, copyLabel, foot, identification, barcode;
-};
-const DocumentBoxes714* DocumentBoxesOf(int pageCode);
-// Binds those boxes of page `pageCode` on `list`, read-only, when `host` holds a form-714 document.
-void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode);
 // The block of the host's document, empty without one.
 std::span<std::uint8_t> DocumentBlock714(IPageHost& host);
 
-class CSectionPage714 : public CGenericPage714 {
+// The base of the form-714 page classes: the page's list over the block of the host's document,
+// with the boxes of what the document keeps outside the block bound (`kDocumentBoxes`); a change
+// of page commits the box being edited and recalculates nothing.
+class CPage714 : public CGenericPage714 {
   Q_OBJECT
  public:
-  CSectionPage714(IPageHost& host, const pat::SectionPage& page, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return page_.name; }
+  CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent);
+  // A page whose list has no rules of its own.
+  CPage714(IPageHost& host, int pageCode, QWidget* parent);
+  std::string GetPageClassName() const override { return PageClassName(GetPageCode()); }
+  void RecalculateAndRefresh() override;
+  CBindingTableList& Boxes() const { return static_cast<CBindingTableList&>(*BoxList()); }
+
+ protected:
+  // The box under `point` (viewport coordinates) opened for editing as a click opens it: whether an
+  // editor opened.
+  bool EditBoxAt(QPoint point);
+};
+
+class CSectionPage714 : public CPage714 {
+  Q_OBJECT
+ public:
+  CSectionPage714(IPageHost& host, int pageCode, std::span<const pat::SectionCalc> calcs, QWidget* parent = nullptr);
   // An amount of a row or of a section's head: its section totalled and published, then the
   // liquidation; any other box recalculates nothing.
   int OnBoxEdited(int position) override;
-  // A change of page commits the box being edited; nothing is recalculated.
-  void RecalculateAndRefresh() override;
 
  private:
-  const pat::SectionPage& page_;
+  std::span<const pat::SectionCalc> calcs_;
 };
 
 // Registers the classes and binding tables of the form-714 pages.

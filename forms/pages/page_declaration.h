@@ -19,6 +19,11 @@ inline int ShownMemberOf(const CHolderPageBoxList& list) {
   if (list.fixedMember && list.memberIndex >= 1 && list.memberIndex <= 5) return list.memberIndex;
   return DeclarationOf(list).ShownMember();
 }
+// The slot (0-4) of the member a list shows; 0 without one.
+inline int ShownSlotOf(const CHolderPageBoxList& list) {
+  const int shown = ShownMemberOf(list);
+  return shown >= 1 ? shown - 1 : 0;
+}
 
 // Stores `bytes` at `at`: through the model inside the document's block, in place elsewhere.
 inline void StoreAt(doc::CProg32Doc& d, const std::uint8_t* at, std::span<const std::uint8_t> bytes) {

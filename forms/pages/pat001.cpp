@@ -9,7 +9,6 @@
 #include "data/doc/doc714.h"
 #include "data/message_service.h"
 #include "forms/page_positions.h"
-#include "forms/pages/page714.h"
 #include "forms/pages/page_declaration.h"
 #include "forms/pages/signing_date.h"
 #include "tallyvex.h"
@@ -22,9 +21,11 @@ namespace box = boxes::PAT001;
 
 constexpr std::size_t kP = f714::Personal.offset;
 // Offsets inside Form714Personal.
-constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kNif = 86, kSurname1 = 96,
-                      kSurname2 = 111, kGivenName = 126, kTelMorning = 256, kTelEvening = 257, kRepresentativeNif = 258,
-                      kRepresentativeProvince = 422, kRegime = 428, kRegion = 431, kRegionalMark = 433, kDay = 474;
+constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kTelMorning = 256,
+                      kTelEvening = 257, kRepresentativeNif = 258, kRepresentativeProvince = 422, kRegime = 428,
+                      kRegion = 431, kRegionalMark = 433, kDay = 474;
+constexpr std::size_t kNif = f714::personal::Nif.off, kSurname1 = f714::personal::Surname1.off,
+                      kSurname2 = f714::personal::Surname2.off, kGivenName = f714::personal::GivenName.off;
 // The address the obligation marks blank: the street kind, the town and province, the postcode.
 constexpr std::pair<std::size_t, std::size_t> kAddress[] = {{141, 3}, {230, 20}, {250, 6}};
 constexpr std::size_t kSummaryExemptMark = f714::Summary.offset + 296;
@@ -119,9 +120,8 @@ void CBoxesPAT001::RefreshBoxStates(int position) {
 }
 
 PAT001::PAT001(IPageHost& host, QWidget* parent)
-    : CGenericPage714(host, kCode, std::make_unique<CBoxesPAT001>(DocumentBlock714(host)), parent) {
+    : CPage714(host, kCode, std::make_unique<CBoxesPAT001>(DocumentBlock714(host)), parent) {
   CBoxesPAT001& list = List();
-  BindDocumentBoxes714(list, host, kCode);
   if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument())) {
     list.composeName = [d] { d->ComposeDeclarantName(); };
     list.internetCopy = &d->PrintSheetState().internetCopy;
@@ -133,10 +133,6 @@ bool PAT001::InitPageControls() {
   C714Vista::InitPageControls();
   setMouseTracking(true);  // tooltips over the boxes
   return true;
-}
-
-void PAT001::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
 }
 
 int PAT001::Recalculate(bool personal) {
@@ -192,9 +188,7 @@ int PAT001::OnBoxEdited(int position) {
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* p = d->Block().data() + kP;
   auto refused = [&] {
-    d->Calculate(0);
-    RepaintBoxes();
-    RepaintBoxes();
+    Recalculate(false);
     return 0;
   };
   switch (position) {
@@ -223,6 +217,11 @@ int PAT001::OnBoxEdited(int position) {
   }
 }
 
+void PAT001::DropRegionalMark(doc::CProg32Doc& d) {
+  StoreByte(d, d.Block().data() + kP + kRegionalMark, 0);
+  Editable(List(), box::MINUSV65, false);
+}
+
 int PAT001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
@@ -234,43 +233,32 @@ int PAT001::OnBoxValueChanged(int position) {
       StoreFill(*d, p + kRegion, 0, 2);
       List().RefreshBoxStates(box::OBLREAL);
       ResidenceAfterMark(*d);
-      if (p[kRealObligation] != 0) {
-        StoreByte(*d, p + kRegionalMark, 0);
-        Editable(List(), box::MINUSV65, false);
-      }
-      d->Declaration().MarkEditedSincePrinted();
+      if (p[kRealObligation] != 0) DropRegionalMark(*d);
       break;
     case box::OBLPERS:
       if (p[kRealObligation] == 1) {
         StoreByte(*d, p + kRealObligation, 0);
-        Editable(List(), box::PAISRES, false);
-        StoreFill(*d, p + kResidence, 0, 3);
+        ResidenceAfterMark(*d);
       }
       List().RefreshBoxStates(box::OBLPERS);
       if (p[kPersonalObligation] == 1) BlankAddress(*d);
-      if (p[kPersonalObligation] != 0) {
-        StoreByte(*d, p + kRegionalMark, 0);
-        Editable(List(), box::MINUSV65, false);
-      }
-      d->Declaration().MarkEditedSincePrinted();
+      if (p[kPersonalObligation] != 0) DropRegionalMark(*d);
       break;
     case box::TELMANANA: case box::TELTARDE: {
+      // One time of the day to call: the other one is cleared.
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
       if (set(p[kTelMorning]) && set(p[kTelEvening]))
         StoreByte(*d, p + (position == box::TELMANANA ? kTelEvening : kTelMorning), 0);
-      break;
+      return Recalculate(true);
     }
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
       List().RefreshBoxStates(position);
-      d->Declaration().MarkEditedSincePrinted();
       break;
-    case box::CCAA:
-      RegionLeft(*d);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::COMPLEMEN: d->Declaration().MarkEditedSincePrinted(); break;
-    default: break;
+    case box::CCAA: RegionLeft(*d); break;
+    case box::COMPLEMEN: break;
+    default: return Recalculate(true);
   }
+  d->Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
@@ -281,28 +269,16 @@ int PAT001::OnBoxValueCleared(int position) {
     case box::OBLREAL:
       List().RefreshBoxStates(position);
       ResidenceAfterMark(*d);
-      d->Declaration().MarkEditedSincePrinted();
       break;
-    case box::OBLPERS:
-      List().RefreshBoxStates(position);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    case box::CCAA:
-      RegionLeft(*d);
-      d->Declaration().MarkEditedSincePrinted();
-      break;
-    default: break;
+    case box::OBLPERS: List().RefreshBoxStates(position); break;
+    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN: break;
+    case box::CCAA: RegionLeft(*d); break;
+    default: return Recalculate(true);
   }
+  d->Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
 int PAT001::OnBoxSubDialogValue(int) { return Recalculate(false); }
-
-void RegisterPat001() {
-  RegisterPageClass("PAT001", [](IPageHost& host, QWidget* parent) -> CFormView* { return new PAT001(host, parent); });
-}
 
 }  // namespace forms

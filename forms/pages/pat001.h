@@ -4,7 +4,7 @@
 // checked as they are left, and the marks that enter the liquidation recalculate it.
 #pragma once
 
-#include "forms/view/form_views.h"
+#include "forms/pages/page714.h"
 #include "ui/annex_dlg.h"
 
 namespace forms {
@@ -29,16 +29,14 @@ class CBoxesPAT001 : public CBindingTableList {
   ui::AnnexPointerList representativeProvince_;
 };
 
-class PAT001 : public CGenericPage714 {
+class PAT001 : public CPage714 {
   Q_OBJECT
  public:
   static constexpr int kCode = 301;
   // Numbered field checks.
   static constexpr int kNifCheck = 21, kAnyNifCheck = 1, kProvinceCheck = 8;
   explicit PAT001(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "PAT001"; }
   bool InitPageControls() override;
-  void RecalculateAndRefresh() override;
   int OnBoxEdited(int position) override;
   int OnBoxValueChanged(int position) override;
   int OnBoxValueCleared(int position) override;
@@ -52,10 +50,10 @@ class PAT001 : public CGenericPage714 {
   void RegionLeft(doc::CProg32Doc& d);
   // The residence after the real-obligation mark changed or was cleared.
   void ResidenceAfterMark(doc::CProg32Doc& d);
+  // The regional mark cleared and locked (an obligation mark was set).
+  void DropRegionalMark(doc::CProg32Doc& d);
   // "SURNAME1 SURNAME2, NAME" from the three name fields into the document's header name.
   void ComposeName(const std::uint8_t* personal);
 };
-
-void RegisterPat001();
 
 }  // namespace forms

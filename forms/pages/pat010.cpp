@@ -4,7 +4,6 @@
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "data/message_service.h"
-#include "forms/pages/page714.h"
 #include "platform/strings.h"
 #include "tallyvex.h"
 
@@ -13,7 +12,8 @@ namespace forms {
 namespace {
 constexpr std::size_t kS = f714::Summary.offset, kP = f714::Personal.offset;
 constexpr blocks::U8 NoExemptMinimum{kP + 81};
-constexpr blocks::F64 NetBase{kS + 168}, CeutaMelilla{kS + 512};
+// In the summary: the net wealth is the base the amount in Ceuta and Melilla may not exceed.
+constexpr blocks::F64 NetBase = f714::summary::NetWealth, CeutaMelilla{512};
 constexpr int kLockedWithoutMinimum[] = {CBoxesPAT010::kQuotaLimit, CBoxesPAT010::kTaxPaidAbroad};
 constexpr int kIncomeTaxQuota = CBoxesPAT010::kIncomeTaxQuota, kTaxPaidAbroad = CBoxesPAT010::kTaxPaidAbroad,
               kCeutaMelillaBox = CBoxesPAT010::kCeutaMelilla;
@@ -22,8 +22,6 @@ constexpr std::size_t kPaidPairsBytes = f714::liq::kPairStride * f714::liq::kPai
 static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
               f714::liq::PaidTax.off + kPaidPairsBytes == f714::liq::BroughtValues.off);
 }  // namespace
-
-CBoxesPAT010::CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(PAT010::kCode, block) {}
 
 void CBoxesPAT010::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
@@ -53,11 +51,6 @@ void CBoxesPAT010::ReleasePageData() {
   CBindingTableList::ReleasePageData();
 }
 
-PAT010::PAT010(IPageHost& host, QWidget* parent)
-    : CGenericPage714(host, kCode, std::make_unique<CBoxesPAT010>(DocumentBlock714(host)), parent) {
-  BindDocumentBoxes714(static_cast<CBindingTableList&>(*BoxList()), host, kCode);
-}
-
 void PAT010::RepaintBoxes() {
   doc::CProg32Doc* d = GetDocument();
   if (d && d->Block().size() >= f714::kBlockSize) {
@@ -68,11 +61,7 @@ void PAT010::RepaintBoxes() {
       if (CBoxField* b = GetBox(p - 1)) b->SoloLectur = locked ? 1 : 0;
     if (locked && wasEditable && Editor() && EditedBox() == kLockedWithoutMinimum[0] - 1) MoveToAdjacentBox(1);
   }
-  CGenericPage714::RepaintBoxes();
-}
-
-void PAT010::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
+  CPage714::RepaintBoxes();
 }
 
 void PAT010::Liquidate(int pass) {
@@ -94,11 +83,11 @@ int PAT010::OnBoxEdited(int position) {
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* b = d->Block().data();
   if (position == kCeutaMelillaBox) {
-    const double amount = CeutaMelilla.get(b);
-    if (amount > NetBase.get(b) && amount != 0) {
+    const double amount = CeutaMelilla.get(b + kS);
+    if (amount > NetBase.get(b + kS) && amount != 0) {
       if (IMessageService* m = Host().Messages())
         m->ShowMessage("100P058", MessageIcon::Stop, platform::LoadString(kCeutaMelillaText).toStdString());
-      CeutaMelilla.set(b, 0.0);
+      d->Model().Store(f714::Summary, CeutaMelilla, 0.0);
       if (CEditEx* e = Editor()) e->LoadFromData(1);
       d->Calculate(0);
       RepaintBoxes();
@@ -119,10 +108,6 @@ int PAT010::OnBoxSubDialogValue(int position) {
   }
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 1;
-}
-
-void RegisterPat010() {
-  RegisterPageClass("PAT010", [](IPageHost& host, QWidget* parent) -> CFormView* { return new PAT010(host, parent); });
 }
 
 }  // namespace forms

@@ -4,19 +4,21 @@
 #pragma once
 
 #include "forms/page_positions.h"
-#include "forms/view/form_views.h"
+#include "forms/pages/page714.h"
 #include "ui/annex_dlg.h"
 
 namespace forms {
 
 // The liquidation's box list: the tax paid abroad opens its dialog on the three pairs of tax paid
-// and value, handing the net wealth along as the base; the income-tax base opens the quota limit on the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
+// and value, handing the net wealth along as the base; the income-tax base opens the quota limit on
+// the liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
 class CBoxesPAT010 : public CBindingTableList {
  public:
   static constexpr int kQuotaLimit = boxes::PAT010::LIQ11;
   static constexpr int kTaxPaidAbroad = boxes::PAT010::LIQ21;
   static constexpr int kIncomeTaxQuota = boxes::PAT010::LIQ14, kCeutaMelilla = boxes::PAT010::LIQ24;
-  explicit CBoxesPAT010(std::span<std::uint8_t> block);
+  static constexpr int kCode = 310;
+  explicit CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   const ui::AnnexPointerList& TaxPaidLink() const { return taxPaid_; }
@@ -26,14 +28,13 @@ class CBoxesPAT010 : public CBindingTableList {
   ui::AnnexPointerList quotaLimit_{};
 };
 
-class PAT010 : public CGenericPage714 {
+class PAT010 : public CPage714 {
   Q_OBJECT
  public:
-  static constexpr int kCode = 310;
-  explicit PAT010(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "PAT010"; }
+  static constexpr int kCode = CBoxesPAT010::kCode;
+  explicit PAT010(IPageHost& host, QWidget* parent = nullptr)
+      : CPage714(host, kCode, std::make_unique<CBoxesPAT010>(DocumentBlock714(host)), parent) {}
   void RepaintBoxes() override;
-  void RecalculateAndRefresh() override;
   int OnBoxEdited(int position) override;
   int OnBoxSubDialogValue(int position) override;
 
@@ -41,7 +42,5 @@ class PAT010 : public CGenericPage714 {
   // The liquidation and the declaration's calculation, then the page repainted.
   void Liquidate(int pass);
 };
-
-void RegisterPat010();
 
 }  // namespace forms

@@ -2,14 +2,13 @@
 
 #include <QDate>
 
-#include <array>
 #include <cstring>
 
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "forms/page_positions.h"
-#include "forms/pages/page714.h"
+#include "forms/pages/bank_account.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -17,18 +16,18 @@ namespace forms {
 namespace {
 
 namespace box = boxes::PAT011;
+namespace res = f714::result;
 
 constexpr std::size_t kR = f714::Result.offset, kS = f714::Summary.offset, kP = f714::Personal.offset;
-constexpr blocks::F64 Due{kR + 0}, AlreadyPaid{kR + 8}, Difference{kR + 16}, ToPay{kR + 48};
-constexpr blocks::U8 Cash{kR + 24}, Debit{kR + 25};
-constexpr blocks::F64 SummaryResult{kS + 536};
-constexpr blocks::U8 NothingToPay{kS + 552};
+constexpr blocks::F64 Due{kR + res::AmountToPay.off}, AlreadyPaid{kR + res::AlreadyPaid.off},
+    Difference{kR + res::Difference.off}, ToPay{kR + res::BarcodeAmount.off};
+constexpr blocks::U8 Cash{kR + res::Option24.off}, Debit{kR + res::Option25.off};
+constexpr blocks::F64 SummaryResult{kS + f714::summary::Result.off};
+constexpr blocks::U8 NothingToPay{kS + f714::summary::NothingToPay.off};
 constexpr blocks::Text DeclarationDate{kS + 553, 8};
 constexpr blocks::U8 PartialAllowed{kP + 453};
-struct Part {
-  std::size_t off, width;
-};
-constexpr Part kAccount[] = {{kR + 26, 4}, {kR + 30, 4}, {kR + 34, 2}, {kR + 36, 10}};
+// The two marks of the way of payment and the account after them.
+constexpr std::size_t kPaymentBytes = 2 + res::Account.width;
 constexpr int kPartial = box::INGRESADO, kCash = box::EFECTIVO, kDebit = box::ADEUDO, kFirstAccount = box::CTA1,
               kReferenceCode = box::REFCODIGO;
 constexpr int kAccountBoxes[] = {box::CTA1, box::CTA2, box::CTA3, box::CTA4};
@@ -41,12 +40,22 @@ void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
     if (CBoxField* b = list.Position(p)) b->SoloLectur = on ? 0 : 1;
 }
 
-void BlankAccount(doc::CProg32Doc& d) {
-  for (const Part& p : kAccount) StoreFill(d, d.Block().data() + p.off, ' ', p.width);
+AccountParts AccountOf(std::uint8_t* b) {
+  std::uint8_t* r = b + kR;
+  return {r + res::AccountEntity.off, r + res::AccountBranch.off, r + res::AccountControl.off,
+          r + res::AccountNumber.off};
 }
 
-// The amount due and the difference, from the result and the partial payment when it may be typed.
-void DeriveAmounts(CBindingTableList& list, std::uint8_t* b) {
+void BlankAccount(doc::CProg32Doc& d) {
+  const AccountParts account = AccountOf(d.Block().data());
+  for (std::size_t i = 0; i < account.size(); ++i) StoreFill(d, account[i], ' ', kAccountPartWidth[i]);
+}
+
+// The amount due and the difference (never negative), from the result and the partial payment
+// when it may be typed; then the way of payment from the amount still to pay: without one it is
+// cleared with the account and nothing of it can be typed; with one the debit is taken while
+// neither way is chosen.
+void DerivePayment(CBindingTableList& list, std::uint8_t* b) {
   const bool partial = PartialAllowed.get(b) != 0;
   Editable(list, {kPartial}, partial);
   if (partial) {
@@ -56,6 +65,16 @@ void DeriveAmounts(CBindingTableList& list, std::uint8_t* b) {
   } else {
     Due.set(b, 0.0);
     Difference.set(b, 0.0);
+  }
+  const bool toPay = ToPay.get(b) > 0;
+  NothingToPay.set(b, toPay ? 0 : 1);
+  Editable(list, {kCash, kDebit}, toPay);
+  if (!toPay) {
+    std::memset(b + Cash.off, 0, kPaymentBytes);
+    Editable(list, kAccountBoxes, false);
+  } else if (!Cash.get(b) && !Debit.get(b)) {
+    Debit.set(b, 1);
+    Editable(list, kAccountBoxes, true);
   }
 }
 
@@ -73,22 +92,7 @@ void CBoxesPAT011::BindPageData(int rebind) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* b = block.data();
-  DeriveAmounts(*this, b);
-  if (Difference.get(b) >= 0) Editable(*this, {kCash, kDebit}, true);
-  else Editable(*this, kPaymentBoxes, false);
-  if (ToPay.get(b) > 0) {
-    NothingToPay.set(b, 0);
-    Editable(*this, {kCash, kDebit}, true);
-    if (!Cash.get(b) && !Debit.get(b)) {
-      Debit.set(b, 1);
-      Cash.set(b, 0);
-    }
-  } else {
-    NothingToPay.set(b, 1);
-    Editable(*this, {kCash, kDebit}, false);
-    std::memset(b + Cash.off, 0, 22);
-    Editable(*this, kAccountBoxes, false);
-  }
+  DerivePayment(*this, b);
   if (b[DeclarationDate.off] == 0) {
     const std::string date = today ? today() : QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
     std::memcpy(b + DeclarationDate.off, date.data(), std::min<std::size_t>(8, date.size()));
@@ -96,45 +100,25 @@ void CBoxesPAT011::BindPageData(int rebind) {
   // The month is picked from the months' list, which reads and writes the box's own field.
   if (internetCopy && *internetCopy)
     if (CBoxField* box = Position(kReferenceCode)) box->data = nullptr;
-  if (ToPay.get(b) > 0) ApplyAccountRule();
+  ApplyAccountRule();
 }
 
 void CBoxesPAT011::RefreshBoxStates(int) {
   const std::span<std::uint8_t> block = Block();
-  if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* b = block.data();
-  DeriveAmounts(*this, b);
-  if (ToPay.get(b) > 0) {
-    NothingToPay.set(b, 0);
-    Editable(*this, {kCash, kDebit}, true);
-    if (!Cash.get(b) && !Debit.get(b)) {
-      Debit.set(b, 1);
-      Editable(*this, kAccountBoxes, true);
-    }
-  } else {
-    NothingToPay.set(b, 1);
-    Editable(*this, {kCash, kDebit}, false);
-    std::memset(b + Cash.off, 0, 22);
-    Editable(*this, kAccountBoxes, false);
-  }
+  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block.data());
 }
 
 PAT011::PAT011(IPageHost& host, QWidget* parent)
-    : CGenericPage714(host, kCode, std::make_unique<CBoxesPAT011>(kCode, DocumentBlock714(host)), parent) {
-  auto& list = static_cast<CBoxesPAT011&>(*BoxList());
-  BindDocumentBoxes714(list, host, kCode);
-  if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument())) list.internetCopy = &d->PrintSheetState().internetCopy;
+    : CPage714(host, kCode, std::make_unique<CBoxesPAT011>(kCode, DocumentBlock714(host)), parent) {
+  if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument()))
+    static_cast<CBoxesPAT011&>(Boxes()).internetCopy = &d->PrintSheetState().internetCopy;
 }
 
-int PAT011::OnHelpHitTest(QPoint point) {
-  SetHotBox(HitTestBox(point));
-  EditHotBox();
-  return Editor() && EditedBox() >= 0 ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp;
-}
+int PAT011::OnHelpHitTest(QPoint point) { return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp; }
 
 void PAT011::RepaintBoxes() {
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-  CGenericPage714::RepaintBoxes();
+  CPage714::RepaintBoxes();
   // An editor left on a box that can no longer be typed moves on.
   if (Editor() && EditedBox() >= 0 && GetBox(EditedBox())->SoloLectur) {
     SetHotBox(-1);
@@ -142,35 +126,26 @@ void PAT011::RepaintBoxes() {
   }
 }
 
-void PAT011::RecalculateAndRefresh() {
-  if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
-}
-
 int PAT011::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesPAT011*>(BoxList());
-  if (!d || !list || d->Block().size() < f714::kBlockSize) return 1;
+  if (!d || d->Block().size() < f714::kBlockSize) return 1;
   std::uint8_t* b = d->Block().data();
   if (position == kPartial) {
     d->Declaration().MarkEditedSincePrinted();
     if (Due.get(b) - AlreadyPaid.get(b) >= 0) {
-      Editable(*list, {kCash, kDebit}, true);
+      Editable(Boxes(), {kCash, kDebit}, true);
     } else {
       StoreByte(*d, b + Cash.off, 0);
       StoreByte(*d, b + Debit.off, 0);
       BlankAccount(*d);
-      Editable(*list, kPaymentBoxes, false);
+      Editable(Boxes(), kPaymentBoxes, false);
     }
   } else if (position >= kFirstAccount && position <= kFirstAccount + 3) {
-    std::array<char, 21> account{};
-    std::size_t at = 0;
-    for (const Part& p : kAccount) {
-      std::memcpy(account.data() + at, b + p.off, p.width);
-      at += p.width;
-    }
-    if (!Host().RunFieldCheck(kBankAccountCheck, account.data())) {
-      const Part& p = kAccount[static_cast<std::size_t>(position - kFirstAccount)];
-      StoreFill(*d, b + p.off, 0, p.width);
+    const AccountParts account = AccountOf(b);
+    if (!CheckBankAccount(Host(), account)) {
+      const auto part = static_cast<std::size_t>(position - kFirstAccount);
+      StoreFill(*d, account[part], 0, kAccountPartWidth[part]);
+      // The hot box moves on to the box after the refused part (positions count from 1).
       GoToBox(position);
     }
   }
@@ -181,43 +156,26 @@ int PAT011::OnBoxEdited(int position) {
 
 int PAT011::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  auto* list = static_cast<CBoxesPAT011*>(BoxList());
-  if (!d || !list || d->Block().size() < f714::kBlockSize) return 0;
+  if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
   std::uint8_t* b = d->Block().data();
-  if (position == kCash) {
-    const bool cash = Cash.get(b) != 0;
-    StoreByte(*d, b + Debit.off, cash ? 0 : 1);
-    if (cash) BlankAccount(*d);
-    Editable(*list, kAccountBoxes, !cash);
-  } else if (position == kDebit) {
-    const bool debit = Debit.get(b) != 0;
-    StoreByte(*d, b + Cash.off, debit ? 0 : 1);
-    if (!debit) BlankAccount(*d);
-    Editable(*list, kAccountBoxes, debit);
-  } else {
-    return 0;
-  }
-  CGenericPage714::RepaintBoxes();
+  // Cash and debit exclude each other: the other mark is the opposite of the one changed. The
+  // account goes with the debit.
+  const blocks::U8 changed = position == kCash ? Cash : Debit, other = position == kCash ? Debit : Cash;
+  StoreByte(*d, b + other.off, changed.get(b) != 0 ? 0 : 1);
+  const bool debit = Debit.get(b) != 0;
+  if (!debit) BlankAccount(*d);
+  Editable(Boxes(), kAccountBoxes, debit);
+  CPage714::RepaintBoxes();
   return 1;
 }
 
 int PAT011::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize) return 0;
-  std::uint8_t* b = d->Block().data();
-  if (position == kCash) {
-    StoreByte(*d, b + Debit.off, 1);
-    return OnBoxValueChanged(kDebit);
-  }
-  if (position == kDebit) {
-    StoreByte(*d, b + Cash.off, 1);
-    return OnBoxValueChanged(kCash);
-  }
-  return 0;
-}
-
-void RegisterPat011() {
-  RegisterPageClass("PAT011", [](IPageHost& host, QWidget* parent) -> CFormView* { return new PAT011(host, parent); });
+  if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
+  // The other way of payment is taken.
+  const int other = position == kCash ? kDebit : kCash;
+  StoreByte(*d, d->Block().data() + (other == kCash ? Cash : Debit).off, 1);
+  return OnBoxValueChanged(other);
 }
 
 }  // namespace forms

@@ -4,8 +4,7 @@
 // is today's the first time the page is shown.
 #pragma once
 
-#include "forms/view/form_views.h"
-#include "ui/annex_dlg.h"
+#include "forms/pages/page714.h"
 
 namespace forms {
 
@@ -24,15 +23,12 @@ class CBoxesPAT011 : public CBindingTableList {
   const bool* internetCopy = nullptr;
 };
 
-class PAT011 : public CGenericPage714 {
+class PAT011 : public CPage714 {
   Q_OBJECT
  public:
   static constexpr int kCode = 311;
-  static constexpr int kBankAccountCheck = 10;
   explicit PAT011(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "PAT011"; }
   void RepaintBoxes() override;
-  void RecalculateAndRefresh() override;
   int OnBoxEdited(int position) override;
   int OnBoxValueChanged(int position) override;
   int OnBoxValueCleared(int position) override;
@@ -40,7 +36,5 @@ class PAT011 : public CGenericPage714 {
   // box's own, 667 when no editor opens.
   int OnHelpHitTest(QPoint point) override;
 };
-
-void RegisterPat011();
 
 }  // namespace forms

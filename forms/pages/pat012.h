@@ -3,7 +3,7 @@
 // the mark of a declaration without payment, which follows the result at every bind.
 #pragma once
 
-#include "forms/view/form_views.h"
+#include "forms/pages/page714.h"
 
 namespace forms {
 
@@ -12,19 +12,16 @@ class CBoxesPAT012 : public CBindingTableList {
   static constexpr int kCode = 312;
   explicit CBoxesPAT012(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
-  void RefreshBoxStates(int) override {}
 };
 
-class PAT012 : public CGenericPage714 {
+class PAT012 : public CPage714 {
   Q_OBJECT
  public:
-  explicit PAT012(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "PAT012"; }
+  explicit PAT012(IPageHost& host, QWidget* parent = nullptr)
+      : CPage714(host, CBoxesPAT012::kCode, std::make_unique<CBoxesPAT012>(DocumentBlock714(host)), parent) {}
   // Nothing on the sheet can be typed: an edit is accepted as it is and nothing is recalculated.
   int OnBoxEdited(int) override { return 1; }
   void RecalculateAndRefresh() override {}
 };
-
-void RegisterPat012();
 
 }  // namespace forms

@@ -24,7 +24,8 @@ void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
     CBoxField* box = Position(f.position);
     if (!box) continue;
     const std::size_t at = f.offset + static_cast<std::size_t>(k) * f.stride;
-    const std::size_t width = box->TypeLetter() == 'F' || box->TypeLetter() == 'R' ? 8 : std::max<std::size_t>(1, f.stride);
+    const std::size_t width =
+        box->TypeLetter() == 'F' || box->TypeLetter() == 'R' ? 8 : std::max<std::size_t>(1, f.stride);
     box->data = at + width <= block.size() ? block.data() + at : nullptr;
   }
 }

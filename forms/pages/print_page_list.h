@@ -22,7 +22,6 @@ class CPrintPageList : public CBindingTableList {
  public:
   CPrintPageList(int pageCode, std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
       : CBindingTableList(pageCode, block, memberIndex), document_(document) {}
-  void RefreshBoxStates(int) override {}
 
  protected:
   // Unbinds every box and makes it read-only.

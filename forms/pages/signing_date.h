@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "forms/pages/page_declaration.h"
 #include "forms/view/page_view.h"
 
 namespace forms {
@@ -12,7 +13,7 @@ namespace forms {
 enum class DatePart { Day, Month, Year };
 
 // Checks the part just typed (the year as a year first, then the whole date); a refused part is
-// emptied. The checks' answer: 0 refused.
+// emptied, through the declaration's model when there is one. The checks' answer: 0 refused.
 inline int CheckSigningDate(IPageHost& host, std::uint8_t* day, DatePart part) {
   constexpr int kDateCheck = 6, kYearCheck = 16;
   struct Field {
@@ -22,7 +23,12 @@ inline int CheckSigningDate(IPageHost& host, std::uint8_t* day, DatePart part) {
   const Field f = kFields[static_cast<int>(part)];
   int result = part == DatePart::Year ? host.RunFieldCheck(kYearCheck, day + f.offset) : 1;
   if (result) result = host.RunFieldCheck(kDateCheck, day);
-  if (!result) std::memset(day + f.offset, 0, f.width);
+  if (!result) {
+    if (doc::CProg32Doc* d = host.PageDocument())
+      StoreFill(*d, day + f.offset, 0, f.width);
+    else
+      std::memset(day + f.offset, 0, f.width);
+  }
   return result;
 }
 

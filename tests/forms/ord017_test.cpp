@@ -58,16 +58,16 @@ class Ord017 : public PageTest {
     return true;
   }
   std::string AccountText(int account) {
-    const AccountParts a = Account(Block(), account, shown - 1);
+    const forms::AccountParts a = Account(Block(), account, shown - 1);
     const std::size_t widths[] = {4, 4, 2, 10};
     std::string text;
-    for (int i = 0; i < 4; ++i) text.append(reinterpret_cast<const char*>(a.part[i]), widths[i]);
+    for (int i = 0; i < 4; ++i) text.append(reinterpret_cast<const char*>(a[i]), widths[i]);
     return text;
   }
   void SetAccount(int account, const char* twenty) {
-    const AccountParts a = Account(Block(), account, shown - 1);
+    const forms::AccountParts a = Account(Block(), account, shown - 1);
     const std::size_t widths[] = {4, 4, 2, 10};
-    for (std::size_t i = 0, at = 0; i < 4; at += widths[i], ++i) std::memcpy(a.part[i], twenty + at, widths[i]);
+    for (std::size_t i = 0, at = 0; i < 4; at += widths[i], ++i) std::memcpy(a[i], twenty + at, widths[i]);
   }
 
   // QX_PAGE_IMAGES=<folder> saves the page as shown at 100 % (docs/images/pages/).

@@ -179,4 +179,12 @@ class PageTest : public ::testing::Test {
   std::unique_ptr<forms::CFormView> view;
 };
 
+// The byte ranges the declaration's model announces as changed, in order.
+struct HeardRanges : doc::IDeclarationListener {
+  void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+    if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+  }
+  std::vector<doc::ByteRange> ranges;
+};
+
 }  // namespace formstest

@@ -48,14 +48,6 @@ TEST_F(PageTest, AnAmountTypedAndLeftIsStoredRecalculatedAndRepainted) {
   EXPECT_NE(before.copy(total), after.copy(total));
 }
 
-// The byte ranges the declaration's model announces as changed, in order.
-struct HeardRanges : doc::IDeclarationListener {
-  void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
-    if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
-  }
-  std::vector<doc::ByteRange> ranges;
-};
-
 // A box's value reaches the declaration's model through the view's one commit: the model hears
 // the box's bytes and its revision moves, which is what "modified" is; a save settles it.
 TEST_F(PageTest, ACommittedBoxIsAnnouncedToTheModelWithItsBytes) {

@@ -92,6 +92,27 @@ TEST_F(Pat001, TheObligationMarksDecideTheRegionAndTheAddress) {
   EXPECT_TRUE(document->Model().EditedSincePrinted()) << "the reference is renewed";
 }
 
+// The two obligation marks exclude each other: the personal one set over the real one drops it with
+// its country of residence; the real one set keeps the residence open and drops the personal one.
+TEST_F(Pat001, TheObligationMarksExcludeEachOther) {
+  forms::CFormView& page = Open(3, 301);
+  P()[81] = 1;
+  std::memcpy(P() + 83, "ESP", 3);
+  page.BoxList()->BindPageData(1);
+  EXPECT_FALSE(ReadOnly(2));
+  P()[82] = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(3), 1);
+  EXPECT_EQ(P()[81], 0);
+  EXPECT_EQ(Text(83, 3), std::string(3, '\0'));
+  EXPECT_TRUE(ReadOnly(2));
+  EXPECT_EQ(Text(431, 2), "20");
+  P()[81] = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(1), 1);
+  EXPECT_EQ(P()[82], 0);
+  EXPECT_FALSE(ReadOnly(2));
+  EXPECT_EQ(Text(431, 4), std::string(4, '\0'));
+}
+
 TEST_F(Pat001, LeavingRegionNineWithTheRegionalMarkAsksFirst) {
   forms::CFormView& page = Open(3, 301);
   struct Case {
@@ -135,6 +156,25 @@ TEST_F(Pat001, OneRegimeAndOneTelephoneTimeAreKept) {
   }
 }
 
+// The marks, the regimes, the region and the complementary mark renew the printed reference as
+// they change or are cleared; the telephone times and the other boxes do not.
+TEST_F(Pat001, OnlyTheMarksRegimesAndRegionRenewTheReference) {
+  forms::CFormView& page = Open(3, 301);
+  struct Case {
+    int position;
+    bool renews;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, true}, Case{34, true}, Case{36, true}, Case{37, true},
+                        Case{39, true}, Case{18, false}, Case{19, false}, Case{7, false}, Case{14, false}}) {
+    SCOPED_TRACE(c.position);
+    for (bool cleared : {false, true}) {
+      document->Model().SetEditedSincePrinted(false);
+      EXPECT_EQ(cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
+      EXPECT_EQ(document->Model().EditedSincePrinted(), c.renews) << (cleared ? "cleared" : "changed");
+    }
+  }
+}
+
 TEST_F(Pat001, TheNifIsCheckedAndGoesToTheHeader) {
   forms::CFormView& page = Open(3, 301);
   std::memcpy(P() + 86, "12345678Z", 10);
@@ -159,8 +199,11 @@ TEST_F(Pat001, ARefusedCheckClearsItsPart) {
   };
   const Case cases[] = {{41, {6}, 474, 2},      {42, {6}, 476, 10}, {43, {16}, 486, 4},
                         {43, {16, 6}, 486, 4}, {20, {1}, 0, 0},    {33, {8}, 0, 0}};
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
+    heard.ranges.clear();
     std::memcpy(P() + 474, "31FEBRERO   2004", 16);
     host->fieldChecks.clear();
     int run = 0;
@@ -171,8 +214,11 @@ TEST_F(Pat001, ARefusedCheckClearsItsPart) {
     for (std::size_t i = 0; i < c.checks.size(); ++i) EXPECT_EQ(host->fieldChecks[i].first, c.checks[i]);
     if (c.width) {
       EXPECT_EQ(Text(c.cleared, c.width), std::string(c.width, '\0'));
+      const doc::ByteRange part{f714::Personal.offset + c.cleared, c.width};
+      EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), part), heard.ranges.end()) << "through the model";
     }
   }
+  document->Model().Unsubscribe(&heard);
   host->onCheck = nullptr;
   host->checkResult = 1;
   EXPECT_EQ(page.OnBoxEdited(43), 1);

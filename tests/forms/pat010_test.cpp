@@ -68,8 +68,11 @@ TEST_F(Pat010, CeutaAndMelillaAreHeldToTheTaxableBase) {
     double base, amount;
     bool refused;
   };
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
   for (const Case& c : {Case{1000.0, 1000.0, false}, Case{1000.0, 1000.01, true}}) {
     host->coded.codes.clear();
+    heard.ranges.clear();
     blocks::F64{kS + 168}.set(Block(), c.base);
     blocks::F64{kS + 512}.set(Block(), c.amount);
     // The document's calculation may move the base: the check reads the values it finds.
@@ -79,11 +82,14 @@ TEST_F(Pat010, CeutaAndMelillaAreHeldToTheTaxableBase) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(host->coded.codes, std::vector<std::string>{"100P058"});
       EXPECT_EQ(blocks::F64{kS + 512}.get(Block()), 0.0);
+      ASSERT_FALSE(heard.ranges.empty());
+      EXPECT_EQ(heard.ranges.front(), (doc::ByteRange{kS + 512, 8})) << "zeroed through the model";
     } else if (!c.refused) {
       EXPECT_EQ(result, 1);
       EXPECT_TRUE(host->coded.codes.empty());
     }
   }
+  document->Model().Unsubscribe(&heard);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "blocks/field.h"
 #include "blocks/form714.h"
+#include "blocks/form714_sections.h"
 #include "forms/pages/page714.h"
 #include "forms/pages/pat011.h"
 #include "forms/pages/pat012.h"
@@ -60,6 +61,39 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   EXPECT_TRUE(ReadOnly(page, 23));
 }
 
+// Cash and debit exclude each other whether a mark is changed or cleared; the account opens with
+// the debit and is blanked with cash. Other boxes are not theirs.
+TEST_F(Pat011, CashAndDebitExcludeEachOtherAndTheAccountGoesWithTheDebit) {
+  forms::CFormView& page = Open(3, 311);
+  blocks::F64{kR + 48}.set(Block(), 300.0);
+  page.BoxList()->BindPageData(1);
+  struct Case {
+    bool cleared;
+    int position;
+    std::uint8_t cash, debit;  // before
+    int result;
+    std::uint8_t cashAfter, debitAfter;
+    bool accountOpen;
+  };
+  const std::string typed = "21000418450200051332";
+  for (const Case& c : {Case{false, 22, 1, 1, 1, 1, 0, false}, Case{false, 22, 0, 0, 1, 0, 1, true},
+                        Case{false, 23, 1, 1, 1, 0, 1, true}, Case{false, 23, 0, 0, 1, 1, 0, false},
+                        Case{true, 22, 0, 0, 1, 0, 1, true}, Case{true, 23, 0, 0, 1, 1, 0, false},
+                        Case{false, 24, 0, 1, 0, 0, 1, true}, Case{true, 24, 0, 1, 0, 0, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.cleared ? "cleared " : "changed ") << c.position << " from " << int(c.cash)
+                                    << int(c.debit));
+    Block()[kR + 24] = c.cash;
+    Block()[kR + 25] = c.debit;
+    std::memcpy(Block() + kR + 26, typed.data(), 20);
+    for (int p : {24, 25, 26, 27}) page.GetBox(p - 1)->SoloLectur = c.accountOpen ? 0 : 1;
+    EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), c.result);
+    EXPECT_EQ(Block()[kR + 24], c.cashAfter);
+    EXPECT_EQ(Block()[kR + 25], c.debitAfter);
+    EXPECT_EQ(Account(), c.accountOpen ? typed : std::string(20, ' '));
+    for (int p : {24, 25, 26, 27}) EXPECT_EQ(ReadOnly(page, p), !c.accountOpen) << p;
+  }
+}
+
 TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   forms::CFormView& page = Open(3, 311);
   Block()[f714::Personal.offset + 453] = 1;
@@ -72,6 +106,43 @@ TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   page.OnBoxEdited(18);
   EXPECT_EQ(Block()[kR + 24] + Block()[kR + 25], 0);
   EXPECT_EQ(blocks::F64{kR + 16}.get(Block()), 0.0) << "never negative";
+}
+
+// The account is checked whole as a part is left: a refused part is zeroed and the next box
+// becomes the hot one; an accepted account stays as typed.
+TEST_F(Pat011, ARefusedAccountHasTheEditedPartZeroed) {
+  forms::CFormView& page = Open(3, 311);
+  // Wealth enough to leave an amount to pay once the declaration is recalculated.
+  f714::sections::sec_a::Rows.amount(0).set(Block() + f714::SectionA.offset, 5000000.0);
+  document->Calculate(1);
+  ASSERT_GT(blocks::F64{kR + 48}.get(Block()), 0.0);
+  page.BoxList()->BindPageData(1);
+  std::string checked;
+  host->onCheck = [&](int, void* value) { checked = static_cast<const char*>(value); };
+  struct Case {
+    int position, accepted;
+    std::string account;
+  };
+  const std::string typed = "21000418450200051332";
+  for (const Case& c : {Case{24, 0, std::string(4, '\0') + typed.substr(4)},
+                        Case{26, 0, typed.substr(0, 8) + std::string(2, '\0') + typed.substr(10)},
+                        Case{27, 0, typed.substr(0, 10) + std::string(10, '\0')}, Case{25, 1, typed}}) {
+    SCOPED_TRACE(c.position);
+    std::memcpy(Block() + kR + 26, typed.data(), 20);
+    host->fieldChecks.clear();
+    host->checkResult = c.accepted;
+    EXPECT_EQ(page.OnBoxEdited(c.position), 1);
+    ASSERT_EQ(host->fieldChecks.size(), 1u);
+    EXPECT_EQ(host->fieldChecks[0].first, 10);
+    EXPECT_EQ(checked, typed) << "the whole account, joined";
+    EXPECT_EQ(Account(), c.account);
+    if (!c.accepted) {
+      EXPECT_EQ(page.HotBox(), c.position) << "the box after the refused part";
+    }
+  }
+  host->fieldChecks.clear();
+  page.OnBoxEdited(28);
+  EXPECT_TRUE(host->fieldChecks.empty()) << "no check outside the account";
 }
 
 TEST_F(Pat011, TheDeclarationDateIsTodaysOnlyTheFirstTime) {
