@@ -162,8 +162,7 @@ CRentaApp::Start CRentaApp::InitInstance() {
   if (const Start claim = CheckSingleInstance(); claim != Start::Running) return claim;
   // 2. The start directory.
   startDir_ = QDir::currentPath() + QLatin1Char('/');
-  // 5. Settings read before anything is shown.
-  profile_->ReadStartup();
+  // 5. Settings read before anything is shown: the single-copy check has just read them.
   const settings::ProfileValues& v = profile_->values;
   remote_ = v.remota;
   accessibility_ = v.accesibilidad;

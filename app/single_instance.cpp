@@ -1,19 +1,27 @@
 #include "app/single_instance.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace app {
@@ -22,7 +30,114 @@ namespace {
 constexpr char kActivate[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
 
+// The socket's file: a name that is no path lies in the temporary folder (where Qt's local
+// sockets put theirs, so that either can reach the other).
+QByteArray SocketPath(const QString& name) {
+  const QString path = name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+  return QFile::encodeName(path);
+}
+
+bool Address(const QByteArray& path, sockaddr_un& address) {
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  return true;
+}
+
+// A listening socket at `path`, readable and writable by the user alone from the start: it is
+// bound in a private folder beside the name and moved into place, which also replaces whatever
+// file was left at the name. -1 when it cannot be.
+int Listen(const QByteArray& path) {
+  sockaddr_un final{}, bound{};
+  if (!Address(path, final)) return -1;
+  QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()) + "/qx-XXXXXX";
+  if (!::mkdtemp(folder.data())) return -1;
+  const QByteArray inside = folder + "/s";
+  int fd = Address(inside, bound) ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
+  const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) == 0 &&
+                  ::chmod(inside.constData(), S_IRWXU) == 0 && ::rename(inside.constData(), path.constData()) == 0 &&
+                  ::listen(fd, 50) == 0;
+  ::unlink(inside.constData());
+  ::rmdir(folder.constData());
+  if (!ok && fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
 int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(deadline.remainingTime()); }
+
+// Answers the requests that reach the socket, in the thread it was made in.
+class Answerer : public QObject {
+ public:
+  Answerer(int fd, QByteArray path, std::function<void()> activate, QObject* parent)
+      : QObject(parent), fd_(fd), path_(std::move(path)), activate_(std::move(activate)),
+        notifier_(fd, QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+  }
+  ~Answerer() override {
+    for (const auto& [client, c] : clients_) {
+      c.notifier->setEnabled(false);
+      ::close(client);
+    }
+    notifier_.setEnabled(false);
+    ::close(fd_);
+    ::unlink(path_.constData());
+  }
+
+ private:
+  struct Client {
+    QSocketNotifier* notifier;
+    QByteArray received;
+  };
+
+  void Accept() {
+    for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+      auto* n = new QSocketNotifier(client, QSocketNotifier::Read, this);
+      clients_[client] = {n, {}};
+      connect(n, &QSocketNotifier::activated, this, [this, client] { Read(client); });
+    }
+  }
+
+  void Read(int client) {
+    auto it = clients_.find(client);
+    if (it == clients_.end()) return;
+    char buffer[256];
+    bool ended = false;
+    for (;;) {
+      const ssize_t n = ::read(client, buffer, sizeof buffer);
+      if (n > 0) {
+        it->second.received.append(buffer, n);
+        continue;
+      }
+      ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    const QByteArray& received = it->second.received;
+    if (received.contains('\n')) {
+      if (received.startsWith("activate")) {
+        [[maybe_unused]] const ssize_t sent = ::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+        activate_();
+      }
+      ended = true;
+    }
+    if (ended) {
+      it->second.notifier->setEnabled(false);
+      it->second.notifier->deleteLater();
+      ::close(client);
+      clients_.erase(it);
+    }
+  }
+
+  int fd_;
+  QByteArray path_;
+  std::function<void()> activate_;
+  QSocketNotifier notifier_;
+  std::map<int, Client> clients_;
+};
 }  // namespace
 
 QString DefaultInstanceName() {
@@ -70,17 +185,46 @@ SingleInstance::Lock SingleInstance::TakeLock() {
 // Asks the running copy to come to the front; true once it has answered.
 bool SingleInstance::HandOver() {
   const QDeadlineTimer deadline(answerMs_);
-  QLocalSocket socket;
-  socket.connectToServer(name_);
-  if (!socket.waitForConnected(Remaining(deadline))) return false;
-  socket.write(kActivate);
-  if (!socket.waitForBytesWritten(Remaining(deadline))) return false;
-  QByteArray answer;
-  while (!answer.contains('\n')) {
-    if (deadline.hasExpired() || !socket.waitForReadyRead(Remaining(deadline))) return false;
-    answer += socket.readAll();
+  sockaddr_un address{};
+  if (!Address(SocketPath(name_), address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  // Waits until the socket is ready for `events`, at most until the deadline.
+  auto ready = [fd, &deadline](short events) {
+    for (;;) {
+      pollfd p{fd, events, 0};
+      const int n = ::poll(&p, 1, std::max(Remaining(deadline), 0));
+      if (n < 0 && errno == EINTR) continue;
+      return n > 0 && (p.revents & events);
+    }
+  };
+  bool answered = false;
+  for (;;) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+    // A full queue of connections is waited out; anything else means no one listens there.
+    if ((errno != EAGAIN && errno != EINTR) || deadline.hasExpired()) {
+      ::close(fd);
+      return false;
+    }
+    ::poll(nullptr, 0, std::min(10, std::max(Remaining(deadline), 0)));
   }
-  return answer.startsWith(kAnswer);
+  QByteArray answer;
+  size_t sent = 0;
+  while (sent < sizeof kActivate - 1 && ready(POLLOUT)) {
+    const ssize_t n = ::send(fd, kActivate + sent, sizeof kActivate - 1 - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+    if (n > 0) sent += static_cast<size_t>(n);
+  }
+  if (sent == sizeof kActivate - 1)
+    while (!answer.contains('\n') && !deadline.hasExpired() && ready(POLLIN)) {
+      char buffer[64];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+      if (n > 0) answer.append(buffer, n);
+    }
+  answered = answer.startsWith(kAnswer);
+  ::close(fd);
+  return answered;
 }
 
 // The socket is served from a thread of its own, so that a later start has its answer even
@@ -94,31 +238,17 @@ void SingleInstance::StartAnswering() {
   QMetaObject::invokeMethod(
       answerer_,
       [this, answerer = answerer_] {
-        auto* server = new QLocalServer(answerer);
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server, &QLocalServer::newConnection, answerer, [this, server] {
-          while (QLocalSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            auto answer = [this, socket] {
-              if (!socket->canReadLine()) return;
-              if (socket->readLine().startsWith("activate")) {
-                socket->write(kAnswer);
-                socket->flush();
-                QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection);
-              }
-              socket->disconnectFromServer();
-            };
-            connect(socket, &QLocalSocket::readyRead, socket, answer);
-            answer();
-          }
-        });
         // This copy holds the lock, so whatever has the name is left over from a copy that
         // ended abruptly (or is no copy at all): the name is taken over.
-        if (!server->listen(name_)) {
-          QLocalServer::removeServer(name_);
-          server->listen(name_);
-        }
-        listening_ = server->isListening();
+        const QByteArray path = SocketPath(name_);
+        int fd = Listen(path);
+        if (fd < 0 && QFile::remove(QFile::decodeName(path))) fd = Listen(path);
+        listening_ = fd >= 0;
+        if (listening_)
+          new Answerer(
+              fd, path,
+              [this] { QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection); },
+              answerer);
       },
       Qt::BlockingQueuedConnection);
 }

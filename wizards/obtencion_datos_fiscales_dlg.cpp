@@ -4,12 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -82,12 +79,7 @@ QString FieldText(const char* field, std::size_t size) {
 CObtencionDatosFiscalesDlg::CObtencionDatosFiscalesDlg(QWidget* parent)
     : CTemplateDlg(kTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {}
 
-CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-  }
-}
+CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() { delete fetch_; }
 
 QWidget* CObtencionDatosFiscalesDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   auto* radio = new QRadioButton(ui::ControlText(def), parent);
@@ -239,28 +231,23 @@ QString CObtencionDatosFiscalesDlg::BaseFolder() const {
 
 void CObtencionDatosFiscalesDlg::Download(int choice) {
   CTemplatePropPg::UpdateChildControls(this, true);
-  if (reply_) return;  // one download at a time
-  if (!network_) network_ = new QNetworkAccessManager(this);
-  QNetworkRequest request(QUrl(DownloadAddress(choice), QUrl::TolerantMode));
-  reply_ = network_->get(request);
+  if (fetch_) return;  // one download at a time
   // A year's file of one taxpayer holds a few kilobytes: a larger answer is no such file.
-  connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-    if (received > static_cast<qint64>(fiscal::ReadOptions().maxBytes) && reply_) reply_->abort();
-  });
-  connect(reply_, &QNetworkReply::finished, this, [this] { DownloadDone(reply_); });
+  fetch_ = netfetch::Fetch(this, DownloadAddress(choice), static_cast<qint64>(fiscal::ReadOptions().maxBytes),
+                           [this](const netfetch::Reply& reply) { DownloadDone(reply); });
+  // Without the fetching library nothing can be downloaded: said as any other failure.
+  if (!fetch_) DownloadDone(netfetch::Reply{});
 }
 
-void CObtencionDatosFiscalesDlg::DownloadDone(QNetworkReply* reply) {
-  reply_ = nullptr;
-  reply->deleteLater();
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+void CObtencionDatosFiscalesDlg::DownloadDone(const netfetch::Reply& reply) {
+  fetch_ = nullptr;
+  const int status = reply.httpStatus;
+  const QByteArray& body = reply.body;
   bool ok = false;
   int message = kStrDownloadFailed;
-  if (body.size() > static_cast<qint64>(fiscal::ReadOptions().maxBytes) ||
-      reply->error() == QNetworkReply::OperationCanceledError) {
+  if (body.size() > static_cast<qint64>(fiscal::ReadOptions().maxBytes) || reply.canceled) {
     message = fiscal::kMsgTooLarge;
-  } else if (reply->error() == QNetworkReply::NoError && (status == 0 || status == 200) && !body.isEmpty()) {
+  } else if (reply.ok && (status == 0 || status == 200) && !body.isEmpty()) {
     const QString name = (nif.trimmed().isEmpty() ? QStringLiteral("datos_fiscales") : nif.trimmed()) + QStringLiteral(".df");
     QSaveFile out(QDir(BaseFolder()).filePath(name));
     if (out.open(QIODevice::WriteOnly) && out.write(body) == body.size() && out.commit()) {

@@ -4,14 +4,14 @@
 // member and ends the dialog so that the import can start.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+#include "netfetch/netfetch.h"
 #include "ui/template_dlg.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 
 class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   Q_OBJECT
@@ -74,7 +74,7 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void SetContinueCaption(int stringId);
   void ReloadControls();
   void Download(int choice);
-  void DownloadDone(QNetworkReply* reply);
+  void DownloadDone(const netfetch::Reply& reply);
   void ChooseFile();
   QString BaseFolder() const;
 
@@ -83,6 +83,5 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   QString filePath_;
   QString downloaded_;
   int choice_ = kNoChoice;
-  QNetworkAccessManager* network_ = nullptr;
-  QNetworkReply* reply_ = nullptr;
+  QPointer<QObject> fetch_;
 };

@@ -4,6 +4,7 @@
 #include <QLocalServer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -69,11 +70,24 @@ TEST(SingleInstance, TheLockDecidesWhateverHoldsTheSocketsName) {
       }
       EXPECT_EQ(copy.TryClaim(), Claim::Running);
       // A directory is nothing to remove; anything else at the name is taken over.
-      EXPECT_EQ(copy.Listening(), !std::filesystem::is_directory(socket.toStdString()));
+      const bool taken = !std::filesystem::is_directory(socket.toStdString());
+      EXPECT_EQ(copy.Listening(), taken);
+      // The socket is the user's alone, and nothing of its making is left beside it.
+      struct stat st {};
+      if (taken && ::stat(socket.toLocal8Bit().constData(), &st) == 0) {
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+      } else {
+        EXPECT_FALSE(taken) << "no socket at the name";
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "sock" || entry.path().filename() == SingleInstance::kLockFileName)
+            << entry.path();
       // The lock is held until the copy lets it go.
       SingleInstance later(QString::fromStdString(dir.Str() + "other"), QString::fromStdString(lock), kShortAnswerMs);
       EXPECT_EQ(later.TryClaim(), Claim::Refused);
       copy.Release();
+      EXPECT_EQ(std::filesystem::exists(socket.toStdString()), !taken) << "the socket goes with its copy";
       EXPECT_EQ(later.TryClaim(), Claim::Running);
     }
   }

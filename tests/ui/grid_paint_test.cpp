@@ -67,6 +67,68 @@ TEST(GridPaint, GridLinesFollowTheirMode) {
   }
 }
 
+// The lines between body cells and the edges of the heading cells cover exactly the pixels of
+// one-pixel lines between their ends: drawing those lines again over the picture changes
+// nothing, and the body holds no line pixel besides them.
+TEST(GridPaint, LinesCoverExactlyTheirPixels) {
+  constexpr int kRows = 6, kCols = 4;
+  auto g = MakeGrid(kRows, kCols, 1, 1);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) g->SetItemText(r, c, QString());
+  g->SetCellBackground(Qt::white);
+  g->SetGridLines(3);
+  const QImage img = Render(*g);
+  QRect body;
+  g->GetVisibleBodyRange(&body);
+  const int headW = g->GetHeadingColumnsWidth(), headH = g->GetHeadingRowsHeight();
+  const int right = body.width() - 1, bottom = body.height() - 1;
+  ASSERT_GT(right, headW);
+  ASSERT_GT(bottom, headH);
+
+  QImage redrawn = img;
+  QImage bodyLines(img.size(), QImage::Format_RGB32);
+  bodyLines.fill(Qt::white);
+  {
+    QPainter again(&redrawn), alone(&bodyLines);
+    for (QPainter* p : {&again, &alone}) {
+      p->setPen(QPen(Qt::black, 0));
+      for (int c = 1; c < kCols; ++c) {
+        QRect cell;
+        ASSERT_TRUE(g->GetCellRect(1, c, cell));
+        p->drawLine(cell.right(), headH, cell.right(), bottom);
+      }
+      for (int r = 1; r < kRows; ++r) {
+        QRect cell;
+        ASSERT_TRUE(g->GetCellRect(r, 1, cell));
+        p->drawLine(headW, cell.bottom(), right, cell.bottom());
+      }
+    }
+    const QPalette pal = g->palette();
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        if (r > 0 && c > 0) continue;
+        QRect cell;
+        ASSERT_TRUE(g->GetCellRect(r, c, cell));
+        const int l = cell.left(), t = cell.top(), rr = cell.right() - 1, b = cell.bottom() - 1;
+        again.setPen(QPen(pal.color(QPalette::Light), 0));
+        again.drawLine(rr, t, l, t);
+        again.drawLine(l, t, l, b);
+        again.setPen(QPen(pal.color(QPalette::Shadow), 0));
+        again.drawLine(rr, t, rr, b);
+        again.drawLine(rr, b, l, b);
+      }
+  }
+  EXPECT_TRUE(redrawn == img) << "a line pixel was left out";
+  auto blackInBody = [&](const QImage& i) {
+    int n = 0;
+    for (int y = headH; y <= bottom; ++y)
+      for (int x = headW; x <= right; ++x) n += i.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(blackInBody(bodyLines), 0);
+  EXPECT_EQ(blackInBody(img), blackInBody(bodyLines)) << "the body holds line pixels the lines do not";
+}
+
 TEST(GridPaint, FocusCellIsFramedAndItsHeadingIsBold) {
   auto g = MakeGrid(4, 3, 1, 0);
   g->SetGridLines(0);

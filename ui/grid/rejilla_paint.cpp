@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPaintEngine>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace qx::grid {
 
@@ -18,6 +21,22 @@ constexpr int kStrPageOfPages = 98949;  // "Página %1 de %2"
 const QString kLineSeparator = QStringLiteral("\\n");
 // Distance between the lines of a multi-line body text.
 constexpr int kLineStep = 14;
+
+// A horizontal or vertical one-pixel line in the pen's colour. On pixels (not a printer's page)
+// that the painter neither scales nor smooths, it is filled as the rectangle of the pixels a
+// cosmetic line covers, both ends included: the line stroker's work for every pixel of a grid's
+// worth of lines is a good part of the grid's painting.
+void Rule(QPainter& p, int x1, int y1, int x2, int y2) {
+  const QPen& pen = p.pen();
+  if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster && pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern &&
+      !p.testRenderHint(QPainter::Antialiasing) && p.deviceTransform().type() <= QTransform::TxTranslate &&
+      (x1 == x2 || y1 == y2)) {
+    p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+               pen.color());
+    return;
+  }
+  p.drawLine(x1, y1, x2, y2);
+}
 }  // namespace
 
 void CRejillaCtrl::DrawCellText(QPainter& p, const QRect& r, const QString& text, unsigned fmt) const {
@@ -120,12 +139,12 @@ void CRejillaCtrl::PaintGrid(QPainter& p, const QRect& clip) {
   if (gridLines_ == 2 || gridLines_ == 3)
     for (int c = c0; c <= c1; ++c) {
       const int x = ColX(c, first.col) + colWidths_[size_t(c)] - 1;
-      p.drawLine(x, headH, x, rBottom - 1);
+      Rule(p, x, headH, x, rBottom - 1);
     }
   if (gridLines_ == 1 || gridLines_ == 3)
     for (int r = r0; r <= r1; ++r) {
       const int y = RowY(r, first.row) + rowHeights_[size_t(r)] - 1;
-      p.drawLine(headW, y, rRight - 1, y);
+      Rule(p, headW, y, rRight - 1, y);
     }
   p.setPen(Qt::NoPen);
 }
@@ -193,11 +212,11 @@ bool CRejillaCtrl::PaintHeadingCell(QPainter& p, int row, int col, QRect rect, b
   const int l = rect.left(), t = rect.top(), r = rect.right() - 1, b = rect.bottom() - 1;
   if (!inFocusLine) {
     p.setPen(QPen(pal.color(QPalette::Light), 0));
-    p.drawLine(r, t, l, t);
-    p.drawLine(l, t, l, b);
+    Rule(p, r, t, l, t);
+    Rule(p, l, t, l, b);
     p.setPen(QPen(pal.color(QPalette::Shadow), 0));
-    p.drawLine(r, t, r, b);
-    p.drawLine(r, b, l, b);
+    Rule(p, r, t, r, b);
+    Rule(p, r, b, l, b);
   } else {
     qDrawWinPanel(&p, rect, pal, false);
   }
@@ -223,8 +242,8 @@ bool CRejillaCtrl::RedrawCell(int row, int col, QPainter* p) {
                                                        : PaintCell(*p, row, col, r, true);
   p->save();
   p->setPen(QPen(gridLineColour_, 0));
-  if (gridLines_ == 1 || gridLines_ == 3) p->drawLine(r.left(), r.bottom(), r.right() + 1, r.bottom());
-  if (gridLines_ == 2 || gridLines_ == 3) p->drawLine(r.right(), r.top(), r.right(), r.bottom() + 1);
+  if (gridLines_ == 1 || gridLines_ == 3) Rule(*p, r.left(), r.bottom(), r.right() + 1, r.bottom());
+  if (gridLines_ == 2 || gridLines_ == 3) Rule(*p, r.right(), r.top(), r.right(), r.bottom() + 1);
   p->restore();
   return ok;
 }
