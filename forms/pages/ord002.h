@@ -36,7 +36,6 @@ class ORD002 : public CPage100 {
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;
   int OnBoxEdited(int position) override;
-  bool InitPageControls() override;
 
  private:
   CBoxesORD002* List() const { return static_cast<CBoxesORD002*>(BoxList()); }

@@ -69,16 +69,7 @@ void CBoxesORD015::ApplyHolderMode() {
 }
 
 ORD015::ORD015(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD015>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {}
-
-bool ORD015::InitPageControls() {
-  CRentaVista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
-}
+    : CPage100(host, kCode, std::make_unique<CBoxesORD015>(kCode, HostBlock(host)), parent) {}
 
 void ORD015::RecalculateAndRefresh() {
   CRentaVista::RecalculateAndRefresh();
@@ -95,20 +86,14 @@ void ORD015::RecalculateAndRefresh() {
 }
 
 int ORD015::OnBoxSubDialogValue(int /*position*/) {
-  if (doc::CProg32Doc* d = GetDocument()) {
-    // The regional deductions and the quota they lower depend on each other: twice.
-    d->Calculate(1);
-    d->Calculate(1);
-  }
-  RepaintBoxes();
-  RepaintBoxes();
+  // The regional deductions and the quota they lower depend on each other: twice.
+  Calculate(1);
+  RecalculateDeclaration(false);
   return 0;
 }
 
 int ORD015::OnBoxValueChanged(int /*position*/) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-  RepaintBoxes();
-  RepaintBoxes();
+  RecalculateDeclaration(false);
   return 0;
 }
 

@@ -27,7 +27,6 @@ class ORD015 : public CPage100 {
   void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueChanged(int position) override;
-  bool InitPageControls() override;
 };
 
 namespace ord015 {
