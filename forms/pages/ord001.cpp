@@ -119,42 +119,39 @@ void CBoxesORD001::BindPageData(int rebind) {
     SetDeclarationMarks();
   }
   const auto k = static_cast<std::size_t>(Occurrence());
-  auto at = [this](int p) { return Position(p); };
-  // One byte per member, found by the member itself; the place and date are the same for all.
-  if (CBoxField* apart = at(box::DOMDISTIN)) {
-    apart->data = b + kSpouseApart + static_cast<std::size_t>(m);
-    apart->SoloLectur = 0;
-  }
-  for (const auto& [position, offset] : kUnstrided)
-    if (CBoxField* x = at(position)) {
+  auto bindOpen = [&](int position, std::size_t offset) {
+    if (CBoxField* x = Position(position)) {
       x->data = b + offset;
       x->SoloLectur = 0;
     }
-  if (CBoxField* x = at(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
+  };
+  // One byte per member, found by the member itself; the place and date are the same for all.
+  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m));
+  for (const auto& [position, offset] : kUnstrided) bindOpen(position, offset);
+  if (CBoxField* x = Position(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
   barcodeText_.fill(' ');
   barcodeText_.back() = 0;
   receiptText_.fill(' ');
   receiptText_.back() = 0;
-  if (CBoxField* x = at(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
-  if (CBoxField* x = at(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
+  if (CBoxField* x = Position(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
+  if (CBoxField* x = Position(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
   // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
-  // fields, the complementary marks their ten bytes, the assignment marks their own field, the disagreement its block.
-  for (int p : {kStreetKind, kSpouseStreetKind})
-    if (CBoxField* x = at(p)) {
-      x->HandOver(ui::Handed::DeclarationStart, b);
-      x->decimals = -1;
-    }
+  // fields, the complementary marks their ten bytes, the assignment marks their own field, the
+  // disagreement its block.
+  for (int p : {kStreetKind, kSpouseStreetKind}) {
+    LinkBox(p, ui::Handed::DeclarationStart, b);
+    if (CBoxField* x = Position(p)) x->decimals = -1;
+  }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::FieldPair, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2})
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, b + kComplementary);
+    LinkBox(p, ui::Handed::FieldPair, &addressMarks_);
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::Handed::Record, b + kComplementary);
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, x->data);
-  if (CBoxField* x = at(box::DISCONF)) x->HandOver(ui::Handed::Record, b + kDisagreement);
+    if (CBoxField* x = Position(p)) x->HandOver(ui::Handed::Record, x->data);
+  LinkBox(box::DISCONF, ui::Handed::Record, b + kDisagreement);
   FilterTables();
 }
 

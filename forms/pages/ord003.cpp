@@ -158,9 +158,8 @@ ORD003::ORD003(IPageHost& host, QWidget* parent)
     : CRowsPage(host, kCode, std::make_unique<CBoxesORD003>(HostBlock(host)),
                 {{CBoxesORD003::kTableId, 0, 0, 0, CBoxesORD003::PositionOf(0, 0),
                   CBoxesORD003::PositionOf(CBoxesORD003::kVisibleRows, 0) - 1}},
-                {}, parent) {
-  buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
-}
+                // An editor left on a box the new rows lock goes to the holder of the last row.
+                [this](int, int) { GoToBox(CBoxesORD003::PositionOf(2, 0) - 1); }, parent) {}
 
 int ORD003::Event(int row, int event) {
   CBoxesORD003* list = Rows();
@@ -325,24 +324,6 @@ bool ORD003::InitPageControls() {
 bool ORD003::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   // F3 / F4 in a row box scroll the rows.
   return buttons_.HandleKey(key) || CPage100::HandleNavigationKey(key, mods);
-}
-
-void ORD003::ScrollRows(int direction) {
-  if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
-    e->StoreToData();
-    if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-    e->SetModifiedEx(false);
-    RepaintBoxes();
-  }
-  Event(direction, -1);
-  buttons_.Update();
-  RepaintBoxes();
-  if (CEditEx* e = Editor()) {
-    const CBoxField* box = GetBox(e->GetDlgCtrlID() - 1);
-    if (box && box->SoloLectur) GoToBox(CBoxesORD003::PositionOf(2, 0) - 1);
-    else e->LoadFromData(1);
-  }
 }
 
 }  // namespace forms

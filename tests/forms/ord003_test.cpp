@@ -313,5 +313,37 @@ TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
   EXPECT_EQ(List().Rows()->FirstVisible(), 0);
 }
 
+// A press stores the amount still being typed before the rows move, and an editor left on a box
+// the new row locks goes to the holder of the last row.
+TEST_F(Ord003, TheRowButtonsStoreThePendingAmountAndLeaveALockedBox) {
+  forms::ORD003& page = Page();
+  for (int i = 0; i < 4; ++i) Activity(i, 2, 100.0 * (i + 1));
+  Record(1)[e1::NormalModality.off] = 0;
+  Record(1)[e1::SimplifiedModality.off] = 1;
+  page.RecalculateAndRefresh();
+  const forms::CRowButtons& buttons = page.RowButtons();
+  ASSERT_TRUE(buttons.Next()->isEnabled());
+
+  page.GoToBox(CBoxesORD003::PositionOf(0, 10) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClicks(page.Editor(), "55");
+  buttons.Next()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(List().Rows()->FirstVisible(), 1);
+  buttons.Previous()->click();
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(List().Amount(0, 10), 55.0) << "the amount typed before the press is kept";
+
+  // Row 0's provisions are open in the normal modality; the next activity is simplified.
+  page.GoToBox(CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  QApplication::processEvents();
+  ASSERT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  buttons.Next()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Box(0, CBoxesORD003::kNormalProvisions)->SoloLectur != 0);
+  EXPECT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(2, 0) - 1);
+}
+
 }  // namespace
 }  // namespace formstest
