@@ -1,7 +1,6 @@
 #include "forms/pages/ord002.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "blocks/field.h"

@@ -1,7 +1,6 @@
 #include "forms/pages/ord003.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "blocks/field.h"
@@ -9,8 +8,6 @@
 #include "blocks/form100_e1.h"
 #include "blocks/rounding.h"
 #include "data/message_service.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
 
 namespace forms {
 
@@ -234,16 +231,12 @@ int ORD003::OnBoxValueChanged(int position) {
       const bool normal = cell == CBoxesORD003::kNormal;
       const std::size_t own = normal ? e1::NormalModality.off : e1::SimplifiedModality.off;
       const std::size_t other = normal ? e1::SimplifiedModality.off : e1::NormalModality.off;
-      // The two modalities exclude each other; one of them is always marked.
-      if (stored[own] != 0) {
-        activity.Set(blocks::U8{other}, 0);
-        if (normal) activity.Set(mark, 0);
-        else activity.Set(e1::NormalProvisions, 0.0);
-      } else {
-        activity.Set(blocks::U8{other}, 1);
-        if (normal) activity.Set(e1::NormalProvisions, 0.0);
-        else activity.Set(mark, 0);
-      }
+      // The two modalities exclude each other; one of them is always marked. The normal one drops
+      // the row's mark, the simplified one the normal provisions.
+      const bool marked = stored[own] != 0;
+      activity.Set(blocks::U8{other}, marked ? 0 : 1);
+      if (marked == normal) activity.Set(mark, 0);
+      else activity.Set(e1::NormalProvisions, 0.0);
       reload();
       commit();
       break;
@@ -307,7 +300,7 @@ int ORD003::OnBoxSubDialogValue(int position) {
 bool ORD003::InitPageControls() {
   const bool base = CPage100::InitPageControls();
   if (!buttons_.Create()) {
-    if (IMessageService* m = Host().Messages()) m->ShowMessage("WIN025", MessageIcon::Warning);
+    Ask("WIN025", MessageIcon::Warning);
     return false;
   }
   if (CBoxField* anchor = GetBox(CBoxesORD003::kFirstRowBox - 1)) {

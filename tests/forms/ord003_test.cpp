@@ -187,6 +187,34 @@ TEST_F(Ord003, TheTwoModalitiesExcludeEachOtherAndAChangedKindClearsTheHeading) 
   EXPECT_TRUE(document->IsModified());
 }
 
+// Whichever modality box changes, the other takes the opposite mark; the normal modality drops
+// the mark of the row, the simplified one the normal provisions.
+TEST_F(Ord003, TheModalityLeftClearsWhatOnlyTheOtherKeeps) {
+  forms::ORD003& page = Page();
+  struct Case {
+    int cell;
+    std::uint8_t marked;
+    std::uint8_t normal, simplified, mark;
+    double provisions;
+  };
+  for (const Case& c : {Case{CBoxesORD003::kNormal, 1, 1, 0, 0, 40.0}, Case{CBoxesORD003::kNormal, 0, 0, 1, 1, 0.0},
+                        Case{CBoxesORD003::kSimplified, 1, 0, 1, 1, 0.0},
+                        Case{CBoxesORD003::kSimplified, 0, 1, 0, 0, 40.0}}) {
+    Activity(0, 2, 1000.0);
+    Record(0)[e1::SimplifiedModality.off] = 1;
+    Record(0)[9] = 1;
+    e1::NormalProvisions.set(Record(0), 40.0);
+    Refresh();
+    *List().Cell(0, c.cell) = c.marked;
+    EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, c.cell)), 1);
+    const std::string what = std::to_string(c.cell) + (c.marked ? " marked" : " unmarked");
+    EXPECT_EQ(Record(0)[e1::NormalModality.off], c.normal) << what;
+    EXPECT_EQ(Record(0)[e1::SimplifiedModality.off], c.simplified) << what;
+    EXPECT_EQ(Record(0)[9], c.mark) << what;
+    EXPECT_DOUBLE_EQ(e1::NormalProvisions.get(Record(0)), c.provisions) << what;
+  }
+}
+
 struct ReductionCase {
   double reduction;
   const char* message;  // "" none
