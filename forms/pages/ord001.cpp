@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "blocks/form100.h"
 #include "data/doc/renta_doc.h"
@@ -92,9 +93,10 @@ std::string Trimmed(const std::uint8_t* field, std::size_t width) {
 }
 
 // Stored left-aligned, followed by a NUL when shorter than the field.
-void StoreText(std::uint8_t* field, std::size_t width, const std::string& text) {
-  std::memset(field, 0, width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
+void StoreText(doc::CProg32Doc& d, std::uint8_t* field, std::size_t width, const std::string& text) {
+  std::vector<std::uint8_t> bytes(width, 0);
+  std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin());
+  StoreAt(d, field, bytes);
 }
 
 }  // namespace
@@ -303,16 +305,16 @@ void ORD001::CopyChildName(int member) {
   const auto k = static_cast<std::size_t>(member - 1);
   const std::string name = Trimmed(b + 818 + 15 * k, 15), first = Trimmed(b + 893 + 15 * k, 15);
   std::string second = Trimmed(b + 968 + 15 * k, 15);
-  std::memcpy(record + 57, b + 818 + 15 * k, 15);
-  std::memcpy(record + 72, b + 893 + 15 * k, 15);
-  std::memcpy(record + 87, b + 968 + 15 * k, 15);
+  StoreAt(*d, record + 57, {b + 818 + 15 * k, 15});
+  StoreAt(*d, record + 72, {b + 893 + 15 * k, 15});
+  StoreAt(*d, record + 87, {b + 968 + 15 * k, 15});
   std::string display = first + " " + second + ", " + name;
   if (display.size() > 32) {
     const int room = 30 - static_cast<int>(first.size() + name.size());
     second = room > 0 ? second.substr(0, static_cast<std::size_t>(room)) : std::string();
     display = first + " " + second + ", " + name;
   }
-  StoreText(record + 9, 48, display);
+  StoreText(*d, record + 9, 48, display);
 }
 
 int ORD001::OnBoxEdited(int position) {
@@ -362,7 +364,7 @@ int ORD001::OnBoxEdited(int position) {
     }
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
     case box::APE1CONY: case box::APE2CONY: case box::NOMCONY:
-      StoreText(typed, 15, Trimmed(typed, 15));
+      StoreText(*d, typed, 15, Trimmed(typed, 15));
       copyMirror();
       RefreshHeader();
       if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(m);
