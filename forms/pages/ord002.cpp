@@ -46,6 +46,15 @@ std::span<const RowArea> RowAreas() {
 
 double Share(const std::uint8_t* cell) { return blocks::F64{0}.get(cell); }
 
+// Field checks of the work income after its annex stored a value.
+constexpr int kWorkChecks[] = {203, 204, 209, 205};
+
+// The row of a row box showing `cell`, -1 for another box.
+int RowOf(int position, int cell) {
+  const int at = position - CBoxesORD002::kFirstRowBox;
+  return at >= 0 && at < kCells * CBoxesORD002::kRows && at % kCells == cell ? at / kCells : -1;
+}
+
 }  // namespace
 
 CBoxesORD002::CBoxesORD002(int pageCode, std::span<std::uint8_t> block, int memberIndex)
@@ -73,9 +82,8 @@ void CBoxesORD002::RefreshRowStates() {
   if (!t) return;
   if (CBoxField* first = Position(kFirstRowBox)) first->SoloLectur = first->data ? 0 : 1;
   for (int r = 0; r < kRows; ++r) {
-    const std::uint8_t* holder = t->GetCell(r, kHolderCell);
     const CBoxField* holderBox = Position(kFirstRowBox + kCells * r);
-    const int locked = holder && *holder != 0 && holderBox && holderBox->data ? 0 : 1;
+    const int locked = RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->data ? 0 : 1;
     for (int p : {kFirstRowBox + kCells * r + kShareCell, kFirstRowBox + kCells * r + kAmountCell})
       if (CBoxField* box = Position(p)) box->SoloLectur = locked;
     if (r + 1 < kRows)
@@ -92,8 +100,7 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) 
       const std::span<std::uint8_t> b = Block();
       const auto i = static_cast<std::size_t>(t->FirstVisible() + row);
       const std::size_t stored = f100::SectionC.offset + kRowTableArea + i * kRowSize;
-      std::uint8_t* holder = t->GetCell(row, kHolderCell);
-      if (holder && *holder != 0 && stored < b.size() && b[stored] == 0)
+      if (RowHolder(t, row, kHolderCell) != 0 && stored < b.size() && b[stored] == 0)
         blocks::F64{0}.set(t->GetCell(row, kShareCell), kWholeShare);
       CBindingTableList::OnRowTableEvent(table, row, kCommit, 0);
       break;
@@ -113,11 +120,6 @@ ORD002::ORD002(IPageHost& host, QWidget* parent)
 void ORD002::RecalculateAndRefresh() {
   CRentaVista::RecalculateAndRefresh();
   RepaintBoxes();
-}
-
-int ORD002::RowOf(int position, int cell) {
-  const int at = position - CBoxesORD002::kFirstRowBox;
-  return at >= 0 && at < kCells * CBoxesORD002::kRows && at % kCells == cell ? at / kCells : -1;
 }
 
 void ORD002::RepaintAll() {

@@ -90,9 +90,8 @@ void CBoxesORD003::BindRowLinks() {
 
 void CBoxesORD003::ApplyRowRules() {
   for (int r = 0; r < kVisibleRows; ++r) {
-    const std::uint8_t* owner = Cell(r, kOwner);
-    const bool owned = owner && *owner != 0;
-    const bool ownerOpen = r == 0 || (Cell(r - 1, kOwner) && *Cell(r - 1, kOwner) != 0);
+    const bool owned = RowHolder(Rows(), r) != 0;
+    const bool ownerOpen = r == 0 || RowHolder(Rows(), r - 1) != 0;
     SetReadOnly(r, kOwner, !ownerOpen);
     for (int c = kKind; c <= kSimplified; ++c) SetReadOnly(r, c, !owned);
     const bool kind = owned && !Blank(*Cell(r, kKind));
