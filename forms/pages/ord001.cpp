@@ -79,6 +79,12 @@ constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
 
+// The block when it holds the family record; null otherwise.
+std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
+  return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
+}
+std::uint8_t* FamilyBlock(doc::CProg32Doc* d) { return d ? FamilyBlock(d->Block()) : nullptr; }
+
 void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
   for (int p : positions)
     if (CBoxField* x = list.Position(p)) x->SoloLectur = editable ? 0 : 1;
@@ -110,9 +116,8 @@ int CBoxesORD001::Shown() const {
 
 void CBoxesORD001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  std::uint8_t* b = span.data();
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   const int m = Shown();
   if (!fixedMember) {
     memberIndex = m;
@@ -181,21 +186,20 @@ void CBoxesORD001::BindTableRows() {
 void CBoxesORD001::FilterTables() {
   descendants.fill(0);
   ascendants.fill(0);
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  family_tables::Filter(span.data(), Shown(), DeclarationOf(*this).HouseholdHasSeveralHolders(), descendants,
-                        ascendants);
+  const std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
+  family_tables::Filter(b, Shown(), DeclarationOf(*this).HouseholdHasSeveralHolders(), descendants, ascendants);
   BindTableRows();
 }
 
 void CBoxesORD001::SetDeclarationMarks() {
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   // The marks of the occurrence the boxes show: the member's own.
   const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
-  span[kIndividualMark + slot] = m == doc::kFamilyUnit ? 0 : 'X';
-  span[kJointMark + slot] = m == doc::kFamilyUnit ? 'X' : 0;
+  b[kIndividualMark + slot] = m == doc::kFamilyUnit ? 0 : 'X';
+  b[kJointMark + slot] = m == doc::kFamilyUnit ? 'X' : 0;
 }
 
 void CBoxesORD001::ApplyHolderMode() {
@@ -213,9 +217,8 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
 }
 
 void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  const std::uint8_t* b = span.data();
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   const int m = Shown();
   const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);
   const bool apart = b[kSpouseApart + 1] != 0;
@@ -260,7 +263,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
       break;
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
-      span[kSingleMarks + slot] = 1;
+      b[kSingleMarks + slot] = 1;
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
       ownMarksLocked(box::DIVORCIADO);
@@ -294,8 +297,8 @@ void ORD001::RecalculateAndRefresh() {
 
 void ORD001::CopyChildName(int member) {
   doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f100::Family.offset + f100::Family.size) return;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (!b) return;
   std::uint8_t* record = nullptr;
   for (std::size_t r = 0; r < kDescendantRows; ++r) {
     std::uint8_t* e = b + kDescendants + r * kDescendantSize;
@@ -320,8 +323,8 @@ void ORD001::CopyChildName(int member) {
 int ORD001::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   CBoxesORD001* list = List();
-  if (!d || !list || d->Block().size() < f100::Family.offset + f100::Family.size) return EndEdit(position, 1);
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (!b || !list) return EndEdit(position, 1);
   const int m = list->Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   int result = 1;
@@ -410,7 +413,7 @@ int ORD001::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 0;
   d->Model().WrittenAll();
-  std::uint8_t* b = d->Block().size() >= f100::Family.offset + f100::Family.size ? d->Block().data() : nullptr;
+  const std::uint8_t* b = FamilyBlock(d);
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
@@ -443,10 +446,8 @@ int ORD001::OnBoxValueCleared(int /*position*/) {
 
 int ORD001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  CBoxesORD001* list = List();
-  if (d && list && (position == kSingle || position == kMarried) &&
-      d->Block().size() >= f100::Family.offset + f100::Family.size) {
-    std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (CBoxesORD001* list = List(); b && list && (position == kSingle || position == kMarried)) {
     const auto slot = static_cast<std::size_t>(list->Shown() - 1);
     const std::size_t marked = position == kSingle ? kSingleMarks : kMarriedMarks;
     const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
