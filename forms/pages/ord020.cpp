@@ -2,7 +2,6 @@
 
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
-#include "ui/box_field.h"
 
 namespace forms {
 

@@ -6,7 +6,6 @@
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
 #include "platform/texts.h"
-#include "ui/box_field.h"
 
 namespace forms {
 
