@@ -8,8 +8,8 @@ namespace {
 
 bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
 
-// A descendant counts for a spouse when of age by the year or without income of his own, and
-// when the spouse's flag does not deny him.
+// A descendant counts for a spouse when born by 1981 in a situation other than '2', or with
+// neither exclusion mark, and when the spouse's flag does not deny him.
 bool SpouseDescendant(const std::uint8_t* r, std::uint8_t flag) {
   const bool considered = (r[132] != '2' && FourDigitYear(r + 112) <= 1981) || (r[134] == 0 && r[135] == 0);
   return considered && (Blank(flag) || flag == '1');
