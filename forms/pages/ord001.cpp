@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "blocks/form100.h"
 #include "data/doc/renta_doc.h"
@@ -51,9 +52,9 @@ struct Representative {
   int position;
   std::size_t field, width;
 };
-constexpr Representative kRepresentative[] = {{box::NIFREP, 5037, 9},  {box::NOMREP, 5082, 32}, {box::DOMREP, 5242, 26},
-                                              {box::NUMREP, 5372, 4},  {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14},
-                                              {box::CPREP, 5537, 5}};
+constexpr Representative kRepresentative[] = {
+    {box::NIFREP, 5037, 9},  {box::NOMREP, 5082, 32},  {box::DOMREP, 5242, 26}, {box::NUMREP, 5372, 4},
+    {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14}, {box::CPREP, 5537, 5}};
 
 // Place and date: single fields, the same for every member.
 constexpr std::pair<int, std::size_t> kUnstrided[] = {
@@ -61,8 +62,6 @@ constexpr std::pair<int, std::size_t> kUnstrided[] = {
 constexpr std::size_t kDay = 5592;
 
 constexpr int kDescendantFirst = box::DES1NIF, kAscendantFirst = box::ASC1NIF;
-constexpr int kDescendantCells[] = {0, 9, 108, 117, 125, -1, 132};  // -1: the member's own flag (+127 + m)
-constexpr int kAscendantCells[] = {0, 9, 46, 60, -1, 72};           // -1: +62 + m
 
 constexpr int kAddressMark = box::CAMBDOM, kFirstDeclaration = box::PRIMDECL, kSpouseAddressMark = box::CAMBDOMC,
               kSpouseFirstDeclaration = box::PRIMDECLC;
@@ -80,20 +79,15 @@ constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
 
+// The block when it holds the family record; null otherwise.
+std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
+  return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
+}
+std::uint8_t* FamilyBlock(doc::CProg32Doc* d) { return d ? FamilyBlock(d->Block()) : nullptr; }
+
 void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
   for (int p : positions)
     if (CBoxField* x = list.Position(p)) x->SoloLectur = editable ? 0 : 1;
-}
-
-bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
-
-int YearOf(const std::uint8_t* text) {
-  int year = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    year = year * 10 + (text[i] - '0');
-  }
-  return year;
 }
 
 std::string Trimmed(const std::uint8_t* field, std::size_t width) {
@@ -105,9 +99,10 @@ std::string Trimmed(const std::uint8_t* field, std::size_t width) {
 }
 
 // Stored left-aligned, followed by a NUL when shorter than the field.
-void StoreText(std::uint8_t* field, std::size_t width, const std::string& text) {
-  std::memset(field, 0, width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
+void StoreText(doc::CProg32Doc& d, std::uint8_t* field, std::size_t width, const std::string& text) {
+  std::vector<std::uint8_t> bytes(width, 0);
+  std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin());
+  StoreAt(d, field, bytes);
 }
 
 }  // namespace
@@ -121,9 +116,8 @@ int CBoxesORD001::Shown() const {
 
 void CBoxesORD001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  std::uint8_t* b = span.data();
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   const int m = Shown();
   if (!fixedMember) {
     memberIndex = m;
@@ -132,108 +126,80 @@ void CBoxesORD001::BindPageData(int rebind) {
     SetDeclarationMarks();
   }
   const auto k = static_cast<std::size_t>(Occurrence());
-  auto at = [this](int p) { return Position(p); };
-  // One byte per member, found by the member itself; the place and date are the same for all.
-  if (CBoxField* apart = at(box::DOMDISTIN)) {
-    apart->data = b + kSpouseApart + static_cast<std::size_t>(m);
-    apart->SoloLectur = 0;
-  }
-  for (const auto& [position, offset] : kUnstrided)
-    if (CBoxField* x = at(position)) {
+  auto bindOpen = [&](int position, std::size_t offset) {
+    if (CBoxField* x = Position(position)) {
       x->data = b + offset;
       x->SoloLectur = 0;
     }
-  if (CBoxField* x = at(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
+  };
+  // One byte per member, found by the member itself; the place and date are the same for all.
+  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m));
+  for (const auto& [position, offset] : kUnstrided) bindOpen(position, offset);
+  if (CBoxField* x = Position(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
   barcodeText_.fill(' ');
   barcodeText_.back() = 0;
   receiptText_.fill(' ');
   receiptText_.back() = 0;
-  if (CBoxField* x = at(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
-  if (CBoxField* x = at(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
+  if (CBoxField* x = Position(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
+  if (CBoxField* x = Position(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
   // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
-  // fields, the complementary marks their ten bytes, the assignment marks their own field, the disagreement its block.
-  for (int p : {kStreetKind, kSpouseStreetKind})
-    if (CBoxField* x = at(p)) {
-      x->HandOver(ui::Handed::DeclarationStart, b);
-      x->decimals = -1;
-    }
+  // fields, the complementary marks their ten bytes, the assignment marks their own field, the
+  // disagreement its block.
+  for (int p : {kStreetKind, kSpouseStreetKind}) {
+    LinkBox(p, ui::Handed::DeclarationStart, b);
+    if (CBoxField* x = Position(p)) x->decimals = -1;
+  }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::FieldPair, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2})
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, b + kComplementary);
+    LinkBox(p, ui::Handed::FieldPair, &addressMarks_);
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::Handed::Record, b + kComplementary);
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = at(p)) x->HandOver(ui::Handed::Record, x->data);
-  if (CBoxField* x = at(box::DISCONF)) x->HandOver(ui::Handed::Record, b + kDisagreement);
+    if (CBoxField* x = Position(p)) x->HandOver(ui::Handed::Record, x->data);
+  LinkBox(box::DISCONF, ui::Handed::Record, b + kDisagreement);
   FilterTables();
 }
 
 void CBoxesORD001::BindTableRows() {
-  const auto own = static_cast<std::size_t>(Shown() - 1);
-  auto bindRows = [&](int first, std::size_t rows, std::span<const int> cells, std::uint8_t* buffer,
-                      std::size_t size, std::size_t flag) {
-    for (std::size_t j = 0; j < rows; ++j)
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        CBoxField* x = Position(first + static_cast<int>(j * cells.size() + c));
-        if (!x) continue;
-        const std::size_t at = cells[c] < 0 ? flag + own : static_cast<std::size_t>(cells[c]);
-        x->data = buffer + j * size + at;
-        // The tables are kept through the family data: the row boxes only show them.
+  const int m = Shown();
+  auto bind = [&](const family_tables::Table& table, int first, std::uint8_t* rows) {
+    family_tables::ForEachCell(table, first, rows, m, [this](int position, std::uint8_t* at) {
+      // The tables are kept through the family data: the row boxes only show them.
+      if (CBoxField* x = Position(position)) {
+        x->data = at;
         x->SoloLectur = 1;
       }
+    });
+    // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->data = buffer;
-      head->HandOver(ui::Handed::Record, buffer);
+      head->HandOver(ui::Handed::Record, rows);
       head->decimals = -1;
+      head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }
   };
-  bindRows(kDescendantFirst, kDescendantRows, kDescendantCells, descendants.data(), kDescendantSize, 127);
-  bindRows(kAscendantFirst, kAscendantRows, kAscendantCells, ascendants.data(), kAscendantSize, 62);
-  // Only the first box of each table opens the family data; a child has no table of its own.
-  const bool child = Shown() >= doc::kChild1;
-  for (int p : {kDescendantFirst, kAscendantFirst})
-    if (CBoxField* head = Position(p)) head->SoloLectur = child ? 1 : 0;
+  bind(family_tables::kDescendants, kDescendantFirst, descendants.data());
+  bind(family_tables::kAscendants, kAscendantFirst, ascendants.data());
 }
 
 void CBoxesORD001::FilterTables() {
   descendants.fill(0);
   ascendants.fill(0);
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  const std::uint8_t* b = span.data();
-  const int m = Shown();
-  const bool all = m == doc::kFamilyUnit || (m == doc::kDeclarant && !DeclarationOf(*this).HouseholdHasSeveralHolders());
-  const bool own = m == doc::kDeclarant || m == doc::kSpouse;
-  std::size_t n = 0;
-  for (std::size_t r = 0; r < kDescendantRows && (all || own); ++r) {
-    const std::uint8_t* d = b + kDescendants + r * kDescendantSize;
-    if (!all) {
-      const bool considered = (d[132] != '2' && YearOf(d + 112) <= 1981) || (d[134] == 0 && d[135] == 0);
-      const std::uint8_t flag = d[127 + static_cast<std::size_t>(m - 1)];
-      if (!considered || !(Blank(flag) || flag == '1')) continue;
-    }
-    std::memcpy(descendants.data() + n++ * kDescendantSize, d, kDescendantSize);
-  }
-  n = 0;
-  for (std::size_t r = 0; r < kAscendantRows && (all || own); ++r) {
-    const std::uint8_t* a = b + kAscendants + r * kAscendantSize;
-    if (!all && a[62 + static_cast<std::size_t>(m - 1)] != '1') continue;
-    std::memcpy(ascendants.data() + n++ * kAscendantSize, a, kAscendantSize);
-  }
+  const std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
+  family_tables::Filter(b, Shown(), DeclarationOf(*this).HouseholdHasSeveralHolders(), descendants, ascendants);
   BindTableRows();
 }
 
 void CBoxesORD001::SetDeclarationMarks() {
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   // The marks of the occurrence the boxes show: the member's own.
   const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
-  span[kIndividualMark + slot] = m == doc::kFamilyUnit ? 0 : 'X';
-  span[kJointMark + slot] = m == doc::kFamilyUnit ? 'X' : 0;
+  b[kIndividualMark + slot] = m == doc::kFamilyUnit ? 0 : 'X';
+  b[kJointMark + slot] = m == doc::kFamilyUnit ? 'X' : 0;
 }
 
 void CBoxesORD001::ApplyHolderMode() {
@@ -251,9 +217,8 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
 }
 
 void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
-  const std::span<std::uint8_t> span = Block();
-  if (span.size() < f100::Family.offset + f100::Family.size) return;
-  const std::uint8_t* b = span.data();
+  std::uint8_t* b = FamilyBlock(Block());
+  if (!b) return;
   const int m = Shown();
   const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);
   const bool apart = b[kSpouseApart + 1] != 0;
@@ -298,7 +263,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
       break;
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
-      span[kSingleMarks + slot] = 1;
+      b[kSingleMarks + slot] = 1;
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
       ownMarksLocked(box::DIVORCIADO);
@@ -313,16 +278,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
 // ---------------------------------------------------------------- the page
 
 ORD001::ORD001(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD001>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {}
-
-bool ORD001::InitPageControls() {
-  CRentaVista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
-}
+    : CPage100(host, kCode, std::make_unique<CBoxesORD001>(kCode, HostBlock(host)), parent) {}
 
 void ORD001::RefreshHeader() {
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) d->FillHeaderIdentification();
@@ -341,8 +297,8 @@ void ORD001::RecalculateAndRefresh() {
 
 void ORD001::CopyChildName(int member) {
   doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f100::Family.offset + f100::Family.size) return;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (!b) return;
   std::uint8_t* record = nullptr;
   for (std::size_t r = 0; r < kDescendantRows; ++r) {
     std::uint8_t* e = b + kDescendants + r * kDescendantSize;
@@ -352,109 +308,93 @@ void ORD001::CopyChildName(int member) {
   const auto k = static_cast<std::size_t>(member - 1);
   const std::string name = Trimmed(b + 818 + 15 * k, 15), first = Trimmed(b + 893 + 15 * k, 15);
   std::string second = Trimmed(b + 968 + 15 * k, 15);
-  std::memcpy(record + 57, b + 818 + 15 * k, 15);
-  std::memcpy(record + 72, b + 893 + 15 * k, 15);
-  std::memcpy(record + 87, b + 968 + 15 * k, 15);
+  StoreAt(*d, record + 57, {b + 818 + 15 * k, 15});
+  StoreAt(*d, record + 72, {b + 893 + 15 * k, 15});
+  StoreAt(*d, record + 87, {b + 968 + 15 * k, 15});
   std::string display = first + " " + second + ", " + name;
   if (display.size() > 32) {
     const int room = 30 - static_cast<int>(first.size() + name.size());
     second = room > 0 ? second.substr(0, static_cast<std::size_t>(room)) : std::string();
     display = first + " " + second + ", " + name;
   }
-  StoreText(record + 9, 48, display);
+  StoreText(*d, record + 9, 48, display);
 }
 
 int ORD001::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   CBoxesORD001* list = List();
-  if (!d || !list || d->Block().size() < f100::Family.offset + f100::Family.size) return EndEdit(position, 1);
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (!b || !list) return EndEdit(position, 1);
   const int m = list->Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   int result = 1;
 
   const auto mirror = std::find_if(std::begin(kMirrors), std::end(kMirrors),
                                    [&](const MirrorPair& p) { return p.own == position || p.other == position; });
-  auto copyMirror = [&](const MirrorPair& p) {
-    const bool own = p.own == position;
-    const std::size_t edited = own ? p.ownField : p.otherField, other = own ? p.otherField : p.ownField;
-    const std::size_t editedYear = own ? p.ownYear : p.otherYear, otherYear = own ? p.otherYear : p.ownYear;
-    auto copy = [&](std::size_t to, std::size_t toSlot) {
-      StoreAt(*d, b + to + p.width * toSlot, {b + edited + p.width * slot, p.width});
-    };
-    auto copyYear = [&](std::size_t to, std::size_t toSlot) {
-      if (editedYear) StoreAt(*d, b + to + kYearWidth * toSlot, {b + editedYear + kYearWidth * slot, kYearWidth});
-    };
-    // The family unit and the declarant are one person; each spouse is the other's "other spouse".
-    switch (m) {
-      case doc::kFamilyUnit: case doc::kDeclarant:
+  const bool mirrored = mirror != std::end(kMirrors), own = mirrored && mirror->own == position;
+  // The field typed, in the member's slot, and the year beside a birth date.
+  std::uint8_t* typed = mirrored ? b + (own ? mirror->ownField : mirror->otherField) + mirror->width * slot : nullptr;
+  std::uint8_t* year = mirrored ? b + (own ? mirror->ownYear : mirror->otherYear) + kYearWidth * slot : nullptr;
+  auto copyMirror = [&] {
+    const std::size_t fields[][3] = {{own ? mirror->ownField : mirror->otherField,
+                                      own ? mirror->otherField : mirror->ownField, mirror->width},
+                                     {own ? mirror->ownYear : mirror->otherYear,
+                                      own ? mirror->otherYear : mirror->ownYear, mirror->ownYear ? kYearWidth : 0}};
+    for (const auto& [edited, other, width] : fields) {
+      auto copy = [&](std::size_t to, std::size_t toSlot) {
+        if (width) StoreAt(*d, b + to + width * toSlot, {b + edited + width * slot, width});
+      };
+      // The family unit and the declarant are one person; each spouse is the other's "other spouse".
+      if (m == doc::kFamilyUnit || m == doc::kDeclarant) {
         copy(edited, m == doc::kFamilyUnit ? 1 : 0);
-        copyYear(editedYear, m == doc::kFamilyUnit ? 1 : 0);
         copy(other, 2);
-        copyYear(otherYear, 2);
-        break;
-      case doc::kSpouse:
-        for (std::size_t s : {0, 1}) {
-          copy(other, s);
-          copyYear(otherYear, s);
-        }
-        break;
-      default: break;
+      } else if (m == doc::kSpouse) {
+        copy(other, 0);
+        copy(other, 1);
+      }
     }
   };
 
   switch (position) {
     case box::NIF: case box::NIFCONY: {
-      const std::size_t field = (position == box::NIF ? 773 : 1563) + 9 * slot;
-      const bool noNif = std::memcmp(b + field, kNoNif, 9) == 0 &&
+      const bool noNif = std::memcmp(typed, kNoNif, 9) == 0 &&
                          ((position == box::NIF && m == doc::kSpouse) ||
                           (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
-      if (!noNif && !Host().RunFieldCheck(kNifCheck, b + field)) return EndEdit(position, 0);
-      copyMirror(*mirror);
+      if (!noNif && !Host().RunFieldCheck(kNifCheck, typed)) return EndEdit(position, 0);
+      copyMirror();
       RefreshHeader();
       break;
     }
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
-    case box::APE1CONY: case box::APE2CONY: case box::NOMCONY: {
-      const std::size_t field = mirror->own == position ? mirror->ownField : mirror->otherField;
-      std::uint8_t* text = b + field + 15 * slot;
-      StoreText(text, 15, Trimmed(text, 15));
-      copyMirror(*mirror);
+    case box::APE1CONY: case box::APE2CONY: case box::NOMCONY:
+      StoreText(*d, typed, 15, Trimmed(typed, 15));
+      copyMirror();
       RefreshHeader();
       if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(m);
       break;
-    }
-    case box::FECHANAC: case box::FNACCONY: {
-      const bool own = position == box::FECHANAC;
-      const std::size_t date = (own ? 1473 : 2268) + 8 * slot;
-      std::uint8_t* year = b + (own ? 1453 : 2248) + kYearWidth * slot;
+    case box::FECHANAC: case box::FNACCONY:
       // The year of the date (day, month, year) beside it.
-      if (YearOf(b + date + 4) != 0) StoreAt(*d, year, {b + date + 4, kYearWidth});
+      if (family_tables::FourDigitYear(typed + 4) != 0) StoreAt(*d, year, {typed + 4, kYearWidth});
       else StoreFill(*d, year, 0, kYearWidth);
       if (!own && !Host().RunFieldCheck(kYearCheck, year)) return EndEdit(position, 0);
-      copyMirror(*mirror);
+      copyMirror();
       if (own) result = Host().RunFieldCheck(kYearCheck, year);
       break;
-    }
     case box::TELEFONO: case box::TELCONY: {
-      std::uint8_t* phone = b + (position == box::TELEFONO ? 1518 : 2313) + 9 * slot;
-      const std::string typed = Trimmed(phone, 9);
-      if (!typed.empty() && typed.find_first_not_of('0') == std::string::npos) {
-        if (IMessageService* messages = Host().Messages()) messages->ShowMessage("WIN046", MessageIcon::Stop);
-        StoreFill(*d, phone, ' ', 9);
+      const std::string phone = Trimmed(typed, 9);
+      if (!phone.empty() && phone.find_first_not_of('0') == std::string::npos) {
+        Ask("WIN046", MessageIcon::Stop);
+        StoreFill(*d, typed, ' ', 9);
         GoToBox(position - 1);
       }
-      copyMirror(*mirror);
+      copyMirror();
       break;
     }
-    case box::NIFREP: {
-      result = Host().RunFieldCheck(kRepresentativeNifCheck, b + 5037 + 9 * slot);
-      if (result && m == doc::kFamilyUnit) StoreAt(*d, b + 5037 + 9, {b + 5037, 9});
-      break;
-    }
-    case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP: case box::CPREP: {
+    case box::NIFREP: case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP:
+    case box::CPREP: {
       const Representative& r = kRepresentative[position - box::NIFREP];
-      if (m == doc::kFamilyUnit) StoreAt(*d, b + r.field + r.width, {b + r.field, r.width});
+      if (position == box::NIFREP) result = Host().RunFieldCheck(kRepresentativeNifCheck, b + r.field + r.width * slot);
+      if (result && m == doc::kFamilyUnit) StoreAt(*d, b + r.field + r.width, {b + r.field, r.width});
       break;
     }
     case box::DDDECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Day); break;
@@ -463,7 +403,7 @@ int ORD001::OnBoxEdited(int position) {
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.
-      if (mirror != std::end(kMirrors)) copyMirror(*mirror);
+      if (mirrored) copyMirror();
       break;
   }
   return EndEdit(position, result);
@@ -473,7 +413,7 @@ int ORD001::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 0;
   d->Model().WrittenAll();
-  std::uint8_t* b = d->Block().size() >= f100::Family.offset + f100::Family.size ? d->Block().data() : nullptr;
+  const std::uint8_t* b = FamilyBlock(d);
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
@@ -506,19 +446,15 @@ int ORD001::OnBoxValueCleared(int /*position*/) {
 
 int ORD001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  CBoxesORD001* list = List();
-  if (d && list && (position == kSingle || position == kMarried) &&
-      d->Block().size() >= f100::Family.offset + f100::Family.size) {
-    std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = FamilyBlock(d);
+  if (CBoxesORD001* list = List(); b && list && (position == kSingle || position == kMarried)) {
     const auto slot = static_cast<std::size_t>(list->Shown() - 1);
     const std::size_t marked = position == kSingle ? kSingleMarks : kMarriedMarks;
     const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
     // Single and married exclude each other.
     if (b[marked + slot] == 1) {
       StoreByte(*d, b + other + slot, 0);
-      d->Calculate(1);
-      RepaintBoxes();
-      RepaintBoxes();
+      RecalculateDeclaration(false);
     }
   }
   RecalculateAndRefresh();

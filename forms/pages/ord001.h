@@ -5,9 +5,7 @@
 // the household.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "forms/pages/family_tables.h"
 #include "forms/pages/page100.h"
 #include "ui/sub_dialog_edit.h"
 
@@ -15,8 +13,10 @@ namespace forms {
 
 namespace ord001 {
 // Block offsets of the family records the page reads.
-inline constexpr std::size_t kDescendants = 2376, kDescendantSize = 148, kDescendantRows = 12;
-inline constexpr std::size_t kAscendants = 4152, kAscendantSize = 80, kAscendantRows = 4;
+inline constexpr std::size_t kDescendants = family_tables::kDescendants.area,
+                             kDescendantSize = family_tables::kDescendants.size, kDescendantRows = 12;
+inline constexpr std::size_t kAscendants = family_tables::kAscendants.area,
+                             kAscendantSize = family_tables::kAscendants.size, kAscendantRows = 4;
 inline constexpr std::size_t kCommonAddress = 1843;   // R: the address common to the household
 inline constexpr std::size_t kSpouseApart = 2357;     // + member: the spouse lives elsewhere
 inline constexpr std::size_t kIndividualMark = 2363, kJointMark = 2368;
@@ -42,8 +42,8 @@ class CBoxesORD001 : public CBindingTableList {
   // Read-only flags of the member shown, the household and the declaration kind.
   void ApplyMemberRules(bool jointDeclaration);
 
-  std::array<std::uint8_t, ord001::kDescendantRows * ord001::kDescendantSize> descendants{};
-  std::array<std::uint8_t, ord001::kAscendantRows * ord001::kAscendantSize> ascendants{};
+  family_tables::Descendants descendants{};
+  family_tables::Ascendants ascendants{};
 
  private:
   void BindTableRows();
@@ -65,7 +65,6 @@ class ORD001 : public CPage100 {
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;
-  bool InitPageControls() override;
   CBoxesORD001* List() const { return static_cast<CBoxesORD001*>(BoxList()); }
 
  private:

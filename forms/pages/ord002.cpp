@@ -1,7 +1,7 @@
 #include "forms/pages/ord002.h"
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -15,11 +15,9 @@ namespace {
 
 namespace box = boxes::ORD002;
 
-constexpr int kHolderCell = 0, kShareCell = 1, kAmountCell = 2;
-constexpr RowBoxBinding kRowBoxes[] = {
-    {box::TITC1TIT, 0, kHolderCell}, {box::TITC1POR, 0, kShareCell}, {box::TITC1IMP, 0, kAmountCell},
-    {box::TITC2TIT, 1, kHolderCell}, {box::TITC2POR, 1, kShareCell}, {box::TITC2IMP, 1, kAmountCell},
-    {box::TITC3TIT, 2, kHolderCell}, {box::TITC3POR, 2, kShareCell}, {box::TITC3IMP, 2, kAmountCell}};
+// A row's boxes: holder, share, amount.
+constexpr int kHolderCell = 0, kShareCell = 1, kAmountCell = 2, kCells = 3;
+static_assert(box::TITC2TIT == box::TITC1TIT + kCells && box::TITC3IMP == box::TITC1TIT + 3 * kCells - 1);
 constexpr double kWholeShare = 100.0;
 constexpr std::size_t kRowTableArea = 1560, kRowSize = 40;
 // The one-byte code of each of the six imputed-income slots: one per slot, not per member.
@@ -41,11 +39,21 @@ constexpr AnnexBoxes kAnnexBoxes[] = {
 };
 
 std::span<const RowArea> RowAreas() {
-  static const RowArea areas[] = {{FindRowTableModel("ORD002"), kRowBoxes}};
+  static const std::vector<RowBoxBinding> rows = RowBoxes(CBoxesORD002::kFirstRowBox, kCells, CBoxesORD002::kRows);
+  static const RowArea areas[] = {{FindRowTableModel("ORD002"), rows}};
   return areas;
 }
 
 double Share(const std::uint8_t* cell) { return blocks::F64{0}.get(cell); }
+
+// Field checks of the work income after its annex stored a value.
+constexpr int kWorkChecks[] = {203, 204, 209, 205};
+
+// The row of a row box showing `cell`, -1 for another box.
+int RowOf(int position, int cell) {
+  const int at = position - CBoxesORD002::kFirstRowBox;
+  return at >= 0 && at < kCells * CBoxesORD002::kRows && at % kCells == cell ? at / kCells : -1;
+}
 
 }  // namespace
 
@@ -60,7 +68,7 @@ void CBoxesORD002::BindPageData(int rebind) {
       if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s))
         box->data = b.data() + f100::SectionC.offset + kSlotCodes + static_cast<std::size_t>(s);
   for (int r = 0; r < kRows; ++r)
-    if (CBoxField* share = Position(kFirstRowBox + 3 * r + kShareCell)) share->decimals = 2;
+    if (CBoxField* share = Position(kFirstRowBox + kCells * r + kShareCell)) share->decimals = 2;
   RefreshRowStates();
 }
 
@@ -74,17 +82,16 @@ void CBoxesORD002::RefreshRowStates() {
   if (!t) return;
   if (CBoxField* first = Position(kFirstRowBox)) first->SoloLectur = first->data ? 0 : 1;
   for (int r = 0; r < kRows; ++r) {
-    const std::uint8_t* holder = t->GetCell(r, kHolderCell);
-    const CBoxField* holderBox = Position(kFirstRowBox + 3 * r);
-    const int locked = holder && *holder != 0 && holderBox && holderBox->data ? 0 : 1;
-    for (int p : {kFirstRowBox + 3 * r + kShareCell, kFirstRowBox + 3 * r + kAmountCell})
+    const CBoxField* holderBox = Position(kFirstRowBox + kCells * r);
+    const int locked = RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->data ? 0 : 1;
+    for (int p : {kFirstRowBox + kCells * r + kShareCell, kFirstRowBox + kCells * r + kAmountCell})
       if (CBoxField* box = Position(p)) box->SoloLectur = locked;
     if (r + 1 < kRows)
-      if (CBoxField* next = Position(kFirstRowBox + 3 * (r + 1))) next->SoloLectur = locked;
+      if (CBoxField* next = Position(kFirstRowBox + kCells * (r + 1))) next->SoloLectur = locked;
   }
 }
 
-int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int extra) {
+int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) {
   CScrollRowTable* t = Table(kTable);
   if (!t || row < 0 || row >= kRows) return 0;
   switch (event) {
@@ -93,8 +100,7 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int extra) {
       const std::span<std::uint8_t> b = Block();
       const auto i = static_cast<std::size_t>(t->FirstVisible() + row);
       const std::size_t stored = f100::SectionC.offset + kRowTableArea + i * kRowSize;
-      std::uint8_t* holder = t->GetCell(row, kHolderCell);
-      if (holder && *holder != 0 && stored < b.size() && b[stored] == 0)
+      if (RowHolder(t, row, kHolderCell) != 0 && stored < b.size() && b[stored] == 0)
         blocks::F64{0}.set(t->GetCell(row, kShareCell), kWholeShare);
       CBindingTableList::OnRowTableEvent(table, row, kCommit, 0);
       break;
@@ -104,31 +110,16 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int extra) {
       break;
     default: return 0;
   }
-  (void)extra;
   RefreshRowStates();
   return 0;
 }
 
 ORD002::ORD002(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD002>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {}
-
-bool ORD002::InitPageControls() {
-  CRentaVista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
-}
+    : CPage100(host, kCode, std::make_unique<CBoxesORD002>(kCode, HostBlock(host)), parent) {}
 
 void ORD002::RecalculateAndRefresh() {
   CRentaVista::RecalculateAndRefresh();
   RepaintBoxes();
-}
-
-int ORD002::RowOf(int position, int cell) {
-  const int at = position - CBoxesORD002::kFirstRowBox;
-  return at >= 0 && at < 3 * CBoxesORD002::kRows && at % 3 == cell ? at / 3 : -1;
 }
 
 void ORD002::RepaintAll() {
@@ -154,9 +145,7 @@ int ORD002::OnBoxSubDialogValue(int position) {
     case Calc::D: Calculos100D(f100::record(b, f100::SectionD), summary); break;
     case Calc::None: break;
   }
-  d->Calculate(1);
-  RepaintAll();
-  d->Model().WrittenAll();
+  RecalculateDeclaration(true);
   return result;
 }
 
@@ -183,7 +172,7 @@ int ORD002::OnBoxEdited(int position) {
     std::uint8_t* share = t->GetCell(row, kShareCell);
     if (share && Share(share) > kWholeShare) {
       // A share above the whole property: the row keeps what it has stored.
-      if (IMessageService* messages = Host().Messages()) messages->ShowMessage("100R009", MessageIcon::Information);
+      Ask("100R009", MessageIcon::Information);
       blocks::F64{0}.set(share, 0.0);
     } else {
       list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kCommit, 0);
@@ -192,7 +181,7 @@ int ORD002::OnBoxEdited(int position) {
     list->OnRowTableEvent(CBoxesORD002::kTable, amountRow, CBoxesORD002::kCommit, 0);
   }
   RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
+  Calculate();
   RepaintBoxes();
   return 1;
 }

@@ -28,20 +28,15 @@ class ORD002 : public CPage100 {
   Q_OBJECT
  public:
   static constexpr int kCode = 202;
-  // Field checks of the work income after its annex stored a value.
-  static constexpr int kWorkChecks[] = {203, 204, 209, 205};
   explicit ORD002(IPageHost& host, QWidget* parent = nullptr);
   void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;
   int OnBoxEdited(int position) override;
-  bool InitPageControls() override;
 
  private:
   CBoxesORD002* List() const { return static_cast<CBoxesORD002*>(BoxList()); }
-  // The row of a row box, -1 for another box.
-  static int RowOf(int position, int cell);
   void RepaintAll();
 };
 

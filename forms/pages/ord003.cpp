@@ -1,7 +1,6 @@
 #include "forms/pages/ord003.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "blocks/field.h"
@@ -9,8 +8,6 @@
 #include "blocks/form100_e1.h"
 #include "blocks/rounding.h"
 #include "data/message_service.h"
-#include "platform/cp1252.h"
-#include "platform/strings.h"
 
 namespace forms {
 
@@ -78,25 +75,23 @@ void CBoxesORD003::SetReadOnly(int row, int cell, bool readOnly) {
 
 void CBoxesORD003::BindRowLinks() {
   for (int r = 0; r < kVisibleRows; ++r) {
+    const auto i = static_cast<std::size_t>(r);
     std::uint8_t* heading = Cell(r, kHeading);
-    headingLinks_[static_cast<std::size_t>(r)] = {heading, kHeadingWidth, Cell(r, kKind), 1};
-    if (CBoxField* box = Position(PositionOf(r, kHeading))) {
-      box->decimals = -1;  // a code chosen in a selection list
-      box->HandOver(ui::Handed::Link, heading ? &headingLinks_[static_cast<std::size_t>(r)] : nullptr);
-    }
+    headingLinks_[i] = {heading, kHeadingWidth, Cell(r, kKind), 1};
+    if (CBoxField* box = Position(PositionOf(r, kHeading))) box->decimals = -1;  // a code chosen in a selection list
+    LinkBox(PositionOf(r, kHeading), ui::Handed::Link, heading ? &headingLinks_[i] : nullptr);
     std::uint8_t* owner = Cell(r, kOwner);
-    incomeLinks_[static_cast<std::size_t>(r)] = {owner ? owner + kRowBlock : nullptr, nullptr, nullptr, RecordOf(r),
-                                                 owner ? *owner : std::uint8_t{0}};
+    incomeLinks_[i] = {owner ? owner + kRowBlock : nullptr, nullptr, nullptr, RecordOf(r),
+                       owner ? *owner : std::uint8_t{0}};
     for (int c = kIncome1; c <= kIncome3; ++c)
-      if (CBoxField* box = Position(PositionOf(r, c))) box->HandOver(ui::Handed::PointerList, owner ? &incomeLinks_[static_cast<std::size_t>(r)] : nullptr);
+      LinkBox(PositionOf(r, c), ui::Handed::PointerList, owner ? &incomeLinks_[i] : nullptr);
   }
 }
 
 void CBoxesORD003::ApplyRowRules() {
   for (int r = 0; r < kVisibleRows; ++r) {
-    const std::uint8_t* owner = Cell(r, kOwner);
-    const bool owned = owner && *owner != 0;
-    const bool ownerOpen = r == 0 || (Cell(r - 1, kOwner) && *Cell(r - 1, kOwner) != 0);
+    const bool owned = RowHolder(Rows(), r) != 0;
+    const bool ownerOpen = r == 0 || RowHolder(Rows(), r - 1) != 0;
     SetReadOnly(r, kOwner, !ownerOpen);
     for (int c = kKind; c <= kSimplified; ++c) SetReadOnly(r, c, !owned);
     const bool kind = owned && !Blank(*Cell(r, kKind));
@@ -130,36 +125,27 @@ void CBoxesORD003::TurnRows(int sheets) {
 }
 
 int CBoxesORD003::OnRowTableEvent(int table, int row, int event, int extra) {
-  CScrollRowTable* t = Rows();
-  if (!t || row < 0 || row >= kVisibleRows) return 0;
-  int result = 0;
+  if (!Rows() || row < 0 || row >= kVisibleRows) return 0;
   switch (event) {
-    case kOwnerChanged: {
-      const std::uint8_t* owner = Cell(row, kOwner);
+    case kOwnerChanged:
       // A row that keeps its owner and kind keeps its data.
-      if (owner && *owner != 0 && !Blank(*Cell(row, kKind))) break;
-      CBindingTableList::OnRowTableEvent(table, row, event, 1);
-      BindRowLinks();
-      ApplyRowRules();
+      if (RowHolder(Rows(), row) != 0 && !Blank(*Cell(row, kKind))) return 0;
+      extra = 1;
       break;
-    }
     case kCommitRow:
       // A member's filtered rows are for display: storing one would overwrite another record.
-      if (t->Filter() != 1 && Declaration().HouseholdHasSeveralHolders()) break;
-      CBindingTableList::OnRowTableEvent(table, row, event, 0);
-      BindRowLinks();
-      ApplyRowRules();
+      if (Rows()->Filter() != 1 && Declaration().HouseholdHasSeveralHolders()) return 0;
+      extra = 0;
       break;
-    case kReloadRow: CBindingTableList::OnRowTableEvent(table, row, event, 0); break;
-    case -1:
-      result = CBindingTableList::OnRowTableEvent(table, row, event, extra);
-      BindRowLinks();
-      ApplyRowRules();
-      break;
-    case -2: result = CBindingTableList::OnRowTableEvent(table, row, event, extra); break;
-    default: break;
+    case kReloadRow: CBindingTableList::OnRowTableEvent(table, row, event, 0); return 0;
+    case -2: return CBindingTableList::OnRowTableEvent(table, row, event, extra);
+    case -1: break;  // scroll
+    default: return 0;
   }
-  return result;
+  const int result = CBindingTableList::OnRowTableEvent(table, row, event, extra);
+  BindRowLinks();
+  ApplyRowRules();
+  return event == -1 ? result : 0;
 }
 
 // ---------------------------------------------------------------- the view
@@ -168,9 +154,8 @@ ORD003::ORD003(IPageHost& host, QWidget* parent)
     : CRowsPage(host, kCode, std::make_unique<CBoxesORD003>(HostBlock(host)),
                 {{CBoxesORD003::kTableId, 0, 0, 0, CBoxesORD003::PositionOf(0, 0),
                   CBoxesORD003::PositionOf(CBoxesORD003::kVisibleRows, 0) - 1}},
-                {}, parent) {
-  buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
-}
+                // An editor left on a box the new rows lock goes to the holder of the last row.
+                [this](int, int) { GoToBox(CBoxesORD003::PositionOf(2, 0) - 1); }, parent) {}
 
 int ORD003::Event(int row, int event) {
   CBoxesORD003* list = Rows();
@@ -182,7 +167,7 @@ void ORD003::ReloadRows() {
 }
 
 void ORD003::CalculateAndReload() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
+  Calculate();
   ReloadRows();
   RepaintBoxes();
   RepaintBoxes();
@@ -198,12 +183,10 @@ int ORD003::OnBoxEdited(int position) {
   if (row >= 0 && CBoxesORD003::CellOf(position) == CBoxesORD003::kReduction) {
     const double a = Rows()->Amount(row, CBoxesORD003::kNetYield);
     const double b = Rows()->Amount(row, CBoxesORD003::kReduction);
-    IMessageService* m = Host().Messages();
-    if (m && std::fabs(b) > blocks::RoundToDecimals(std::fabs(a * 0.4), 2) + 0.5 &&
-        m->ShowMessage("100P025", MessageIcon::Information) == kAnswerCorrect)
+    if (std::fabs(b) > blocks::RoundToDecimals(std::fabs(a * 0.4), 2) + 0.5 &&
+        Ask("100P025", MessageIcon::Information) == kAnswerCorrect)
       return 0;
-    if (m && ((a > 0 && b < 0) || (a < 0 && b > 0)) &&
-        m->ShowMessage("100P026", MessageIcon::Information) == kAnswerCorrect)
+    if (((a > 0 && b < 0) || (a < 0 && b > 0)) && Ask("100P026", MessageIcon::Information) == kAnswerCorrect)
       return 0;
   }
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(position);
@@ -247,16 +230,12 @@ int ORD003::OnBoxValueChanged(int position) {
       const bool normal = cell == CBoxesORD003::kNormal;
       const std::size_t own = normal ? e1::NormalModality.off : e1::SimplifiedModality.off;
       const std::size_t other = normal ? e1::SimplifiedModality.off : e1::NormalModality.off;
-      // The two modalities exclude each other; one of them is always marked.
-      if (stored[own] != 0) {
-        activity.Set(blocks::U8{other}, 0);
-        if (normal) activity.Set(mark, 0);
-        else activity.Set(e1::NormalProvisions, 0.0);
-      } else {
-        activity.Set(blocks::U8{other}, 1);
-        if (normal) activity.Set(e1::NormalProvisions, 0.0);
-        else activity.Set(mark, 0);
-      }
+      // The two modalities exclude each other; one of them is always marked. The normal one drops
+      // the row's mark, the simplified one the normal provisions.
+      const bool marked = stored[own] != 0;
+      activity.Set(blocks::U8{other}, marked ? 0 : 1);
+      if (marked == normal) activity.Set(mark, 0);
+      else activity.Set(e1::NormalProvisions, 0.0);
       reload();
       commit();
       break;
@@ -320,7 +299,7 @@ int ORD003::OnBoxSubDialogValue(int position) {
 bool ORD003::InitPageControls() {
   const bool base = CPage100::InitPageControls();
   if (!buttons_.Create()) {
-    if (IMessageService* m = Host().Messages()) m->ShowMessage("WIN025", MessageIcon::Warning);
+    Ask("WIN025", MessageIcon::Warning);
     return false;
   }
   if (CBoxField* anchor = GetBox(CBoxesORD003::kFirstRowBox - 1)) {
@@ -335,30 +314,8 @@ bool ORD003::InitPageControls() {
 }
 
 bool ORD003::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
-  if ((key == Qt::Key_F3 || key == Qt::Key_F4) && Editor()) {
-    if (CBoxesORD003::RowOf(Editor()->GetDlgCtrlID()) < 0) return CPage100::HandleNavigationKey(key, mods);
-    buttons_.HandleKey(key);
-    return true;
-  }
-  return CPage100::HandleNavigationKey(key, mods);
-}
-
-void ORD003::ScrollRows(int direction) {
-  if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
-    e->StoreToData();
-    if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-    e->SetModifiedEx(false);
-    RepaintBoxes();
-  }
-  Event(direction, -1);
-  buttons_.Update();
-  RepaintBoxes();
-  if (CEditEx* e = Editor()) {
-    const CBoxField* box = GetBox(e->GetDlgCtrlID() - 1);
-    if (box && box->SoloLectur) GoToBox(CBoxesORD003::PositionOf(2, 0) - 1);
-    else e->LoadFromData(1);
-  }
+  // F3 / F4 in a row box scroll the rows.
+  return buttons_.HandleKey(key) || CPage100::HandleNavigationKey(key, mods);
 }
 
 }  // namespace forms

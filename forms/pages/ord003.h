@@ -70,9 +70,6 @@ class ORD003 : public CRowsPage {
   int OnBoxSetFocus(int) override { return 1; }
   bool InitPageControls() override;
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-
-  // The row buttons: 0 next, 1 previous (what a press does, also from F4 / F3).
-  void ScrollRows(int direction);
   CBoxesORD003* Rows() const { return static_cast<CBoxesORD003*>(BoxList()); }
 
  private:

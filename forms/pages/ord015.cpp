@@ -8,39 +8,40 @@
 
 namespace forms {
 
-namespace ord015 {
-
-std::span<const CommunityGroup> CommunityGroups() {
-  namespace box = boxes::ORD015;
-  static constexpr CommunityGroup groups[] = {
-      {"01", {box::AND1, box::AND2, box::AND3, box::AND4, box::AND5, box::AND6}},
-      {"02", {box::ARA1}},
-      {"03", {box::AST1, box::AST2, box::AST3, box::AST4, box::AST5, box::AST6, box::AST7, box::AST8}},
-      {"04", {box::BAL1, box::BAL3, box::BAL4, box::BAL5, box::BAL7}},
-      {"05", {box::CAN1, box::CAN2, box::CAN3, box::CAN4}},
-      {"06", {box::CNT1}},
-      {"07", {box::CLM1, box::CLM2, box::CLM3, box::CLM5, box::CLM6}},
-      {"08", {box::CYL1, box::CYL2, box::CYL3, box::CYL4, box::CYL5}},
-      {"09", {box::CAT1, box::CAT2, box::CAT3, box::CAT4, box::CAT5}},
-      {"10", {box::EXT1, box::EXT3, box::EXT4}},
-      {"11", {box::GAL1, box::GAL2, box::GAL3, box::GAL4}},
-      {"12", {box::MAD1, box::MAD2, box::MAD3, box::MAD4, box::MAD5, box::MAD6, box::MAD7}},
-      {"13", {box::MUR1, box::MUR2, box::MUR3}},
-      {"16", {box::RIO1, box::RIO2, box::RIO3}},
-      {"17",
-       {box::VAL1, box::VAL2, box::VAL3, box::VAL4, box::VAL5, box::VAL6, box::VAL7, box::VAL8, box::VAL9, box::VAL10,
-        box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
-  };
-  return groups;
-}
-
-}  // namespace ord015
-
 namespace {
+
+namespace box = boxes::ORD015;
+
+// The boxes of one community, by its code.
+struct CommunityGroup {
+  const char* code;
+  int positions[16];  // up to the first 0
+};
+constexpr CommunityGroup kGroups[] = {
+    {"01", {box::AND1, box::AND2, box::AND3, box::AND4, box::AND5, box::AND6}},
+    {"02", {box::ARA1}},
+    {"03", {box::AST1, box::AST2, box::AST3, box::AST4, box::AST5, box::AST6, box::AST7, box::AST8}},
+    {"04", {box::BAL1, box::BAL3, box::BAL4, box::BAL5, box::BAL7}},
+    {"05", {box::CAN1, box::CAN2, box::CAN3, box::CAN4}},
+    {"06", {box::CNT1}},
+    {"07", {box::CLM1, box::CLM2, box::CLM3, box::CLM5, box::CLM6}},
+    {"08", {box::CYL1, box::CYL2, box::CYL3, box::CYL4, box::CYL5}},
+    {"09", {box::CAT1, box::CAT2, box::CAT3, box::CAT4, box::CAT5}},
+    {"10", {box::EXT1, box::EXT3, box::EXT4}},
+    {"11", {box::GAL1, box::GAL2, box::GAL3, box::GAL4}},
+    {"12", {box::MAD1, box::MAD2, box::MAD3, box::MAD4, box::MAD5, box::MAD6, box::MAD7}},
+    {"13", {box::MUR1, box::MUR2, box::MUR3}},
+    {"16", {box::RIO1, box::RIO2, box::RIO3}},
+    {"17",
+     {box::VAL1, box::VAL2, box::VAL3, box::VAL4, box::VAL5, box::VAL6, box::VAL7, box::VAL8, box::VAL9, box::VAL10,
+      box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
+};
+
 // The community codes of the declarant, the spouse, child 1 and child 2 in the personal record,
 // and the copy kept per member in the family record.
 constexpr std::size_t kPersonalCodes[] = {156, 188, 220, 252};
 constexpr std::size_t kMemberCodes = 4344;
+
 }  // namespace
 
 std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
@@ -61,7 +62,7 @@ std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
 void CBoxesORD015::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   const std::vector<std::string> codes = CommunitiesShown();
-  for (const ord015::CommunityGroup& g : ord015::CommunityGroups()) {
+  for (const CommunityGroup& g : kGroups) {
     const bool present = std::find(codes.begin(), codes.end(), g.code) != codes.end();
     for (int p : g.positions)
       if (CBoxField* box = Position(p)) box->SoloLectur = present && box->data ? 0 : 1;
@@ -69,16 +70,7 @@ void CBoxesORD015::ApplyHolderMode() {
 }
 
 ORD015::ORD015(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode,
-               std::make_unique<CBoxesORD015>(kCode, host.PageDocument() ? host.PageDocument()->Block()
-                                                                          : std::span<std::uint8_t>()),
-               parent) {}
-
-bool ORD015::InitPageControls() {
-  CRentaVista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
-}
+    : CPage100(host, kCode, std::make_unique<CBoxesORD015>(kCode, HostBlock(host)), parent) {}
 
 void ORD015::RecalculateAndRefresh() {
   CRentaVista::RecalculateAndRefresh();
@@ -95,20 +87,14 @@ void ORD015::RecalculateAndRefresh() {
 }
 
 int ORD015::OnBoxSubDialogValue(int /*position*/) {
-  if (doc::CProg32Doc* d = GetDocument()) {
-    // The regional deductions and the quota they lower depend on each other: twice.
-    d->Calculate(1);
-    d->Calculate(1);
-  }
-  RepaintBoxes();
-  RepaintBoxes();
+  // The regional deductions and the quota they lower depend on each other: twice.
+  Calculate(1);
+  RecalculateDeclaration(false);
   return 0;
 }
 
 int ORD015::OnBoxValueChanged(int /*position*/) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-  RepaintBoxes();
-  RepaintBoxes();
+  RecalculateDeclaration(false);
   return 0;
 }
 

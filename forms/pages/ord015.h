@@ -27,16 +27,6 @@ class ORD015 : public CPage100 {
   void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueChanged(int position) override;
-  bool InitPageControls() override;
 };
-
-namespace ord015 {
-// The boxes of one community, by its code.
-struct CommunityGroup {
-  const char* code;
-  int positions[16];  // up to the first 0
-};
-std::span<const CommunityGroup> CommunityGroups();
-}  // namespace ord015
 
 }  // namespace forms

@@ -22,7 +22,6 @@ class ORD016 : public CPage100 {
   void RecalculateAndRefresh() override;
   // A cleared box repaints every view.
   int OnBoxValueCleared(int /*position*/) override { return 1; }
-  bool InitPageControls() override;
 };
 
 }  // namespace forms

@@ -17,10 +17,6 @@ class CBoxesORD018 : public CPrintPageList {
   static std::span<const FieldBinding> Fields();
 };
 
-class ORD018 : public CPage100 {
-  Q_OBJECT
- public:
-  explicit ORD018(IPageHost& host, QWidget* parent = nullptr);
-};
+using ORD018 = CPrintPage<CBoxesORD018>;
 
 }  // namespace forms

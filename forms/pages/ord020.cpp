@@ -1,16 +1,12 @@
 #include "forms/pages/ord020.h"
 
-#include <cstring>
-
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
-#include "ui/box_field.h"
 
 namespace forms {
 
 namespace {
 
-namespace fam = f100::family;
 namespace box = boxes::ORD020;
 
 // The own data of the person shown and the other spouse's data, then the further per-member
@@ -33,94 +29,25 @@ constexpr FieldBinding kFields[] = {
 
 constexpr int kSpouseMark = box::DOMDISTIN;
 constexpr int kCopyLabel = box::EJEMPLAR;
-constexpr int kFirstDescendantBox = box::DES1NIF, kDescendantColumns = box::DES2NIF - box::DES1NIF;
-constexpr int kFirstAscendantBox = box::ASC1NIF, kAscendantColumns = box::ASC2NIF - box::ASC1NIF;
-constexpr std::size_t kDescendantTable = f100::Family.offset + fam::kDescendants;
-constexpr std::size_t kAscendantTable = f100::Family.offset + fam::FurtherPersons.off;
-static_assert(kDescendantTable == 2376 && kAscendantTable == 4152);
-
-bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
-
-// The four-digit year of a descendant's birth; 0 when it is not four digits.
-int BirthYear(const std::uint8_t* record) {
-  int year = 0;
-  for (std::size_t i = 112; i < 116; ++i) {
-    if (record[i] < '0' || record[i] > '9') return 0;
-    year = year * 10 + (record[i] - '0');
-  }
-  return year;
-}
-
-bool WholeTable(int m, bool severalHolders) { return m == 1 || (m == 2 && !severalHolders); }
 
 }  // namespace
 
 std::span<const FieldBinding> CBoxesORD020::Fields() { return kFields; }
 
-void CBoxesORD020::FilterDescendants(const std::uint8_t* block, int m, bool severalHolders, Descendants& out) {
-  out.fill(0);
-  const std::uint8_t* table = block + kDescendantTable;
-  if (WholeTable(m, severalHolders)) {
-    std::memcpy(out.data(), table, out.size());
-    return;
-  }
-  if (m != 2 && m != 3) return;
-  std::size_t n = 0;
-  for (int j = 0; j < kDescendants; ++j) {
-    const std::uint8_t* r = table + kDescendantSize * static_cast<std::size_t>(j);
-    const bool considered = (r[132] != '2' && BirthYear(r) <= 1981) || (r[134] == 0 && r[135] == 0);
-    const std::uint8_t own = r[127 + static_cast<std::size_t>(m - 1)];
-    if (considered && (Blank(own) || own == '1')) std::memcpy(out.data() + kDescendantSize * n++, r, kDescendantSize);
-  }
-}
-
-void CBoxesORD020::FilterAscendants(const std::uint8_t* block, int m, bool severalHolders, Ascendants& out) {
-  out.fill(0);
-  const std::uint8_t* table = block + kAscendantTable;
-  if (WholeTable(m, severalHolders)) {
-    std::memcpy(out.data(), table, out.size());
-    return;
-  }
-  if (m != 2 && m != 3) return;
-  std::size_t n = 0;
-  for (int j = 0; j < kAscendants; ++j) {
-    const std::uint8_t* r = table + kAscendantSize * static_cast<std::size_t>(j);
-    if (r[62 + static_cast<std::size_t>(m - 1)] == '1') std::memcpy(out.data() + kAscendantSize * n++, r, kAscendantSize);
-  }
-}
-
 void CBoxesORD020::BindPageData(int rebind) {
-  if (rebind) ReleasePageData();
-  UnbindAll();
+  UnbindAll(rebind);
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f100::kBlockSize) return;
   BindTable(kFields, Occurrence());
   const int m = Member();
   // One byte per member, chosen by the member rather than by the occurrence.
   if (m >= 1 && m <= 5) Bind(kSpouseMark, block.data() + 2357 + static_cast<std::size_t>(m));
-  Bind(kCopyLabel, Sheet().copyLabel.data());
+  BindSheetLabels(kCopyLabel, 0);
 
-  const bool several = Declaration().HouseholdHasSeveralHolders();
-  FilterDescendants(block.data(), m, several, descendants_);
-  FilterAscendants(block.data(), m, several, ascendants_);
-  const std::size_t flag = m >= 1 && m <= 5 ? static_cast<std::size_t>(m - 1) : 0;
-  const std::size_t descendantCells[kDescendantColumns] = {0, 9, 108, 117, 125, 127 + flag, 132};
-  for (int j = 0; j < kDescendants; ++j)
-    for (int c = 0; c < kDescendantColumns; ++c)
-      Bind(kFirstDescendantBox + kDescendantColumns * j + c,
-           descendants_.data() + kDescendantSize * static_cast<std::size_t>(j) + descendantCells[c]);
-  const std::size_t ascendantCells[kAscendantColumns] = {0, 9, 46, 60, 62 + flag, 72};
-  for (int j = 0; j < kAscendants; ++j)
-    for (int c = 0; c < kAscendantColumns; ++c)
-      Bind(kFirstAscendantBox + kAscendantColumns * j + c,
-           ascendants_.data() + kAscendantSize * static_cast<std::size_t>(j) + ascendantCells[c]);
+  family_tables::Filter(block.data(), m, Declaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);
+  auto bind = [this](int position, std::uint8_t* at) { Bind(position, at); };
+  family_tables::ForEachCell(family_tables::kDescendants, box::DES1NIF, descendants_.data(), m, bind);
+  family_tables::ForEachCell(family_tables::kAscendants, box::ASC1NIF, ascendants_.data(), m, bind);
 }
-
-ORD020::ORD020(IPageHost& host, QWidget* parent)
-    : CPage100(host, CBoxesORD020::kCode,
-               std::make_unique<CBoxesORD020>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>(),
-                                              RentaDocument(host)),
-               parent) {}
 
 }  // namespace forms

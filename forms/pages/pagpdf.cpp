@@ -6,16 +6,12 @@
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
 #include "platform/texts.h"
-#include "ui/box_field.h"
 
 namespace forms {
 
 namespace {
 
-constexpr std::size_t F(std::size_t o) { return f100::Family.offset + o; }
-constexpr std::size_t Q(std::size_t o) { return f100::SectionQ.offset + o; }
-constexpr std::size_t N(std::size_t o) { return f100::SectionN.offset + o; }
-constexpr std::size_t S(std::size_t o) { return f100::Summary.offset + o; }
+using namespace printed;
 
 // Every field at the first member's slot: the boxes pick the shown member's value themselves.
 constexpr FieldBinding kFields[] = {
@@ -43,8 +39,7 @@ int CBoxesPAGPDF::AccountShown(const std::uint8_t* b, int m) {
 }
 
 void CBoxesPAGPDF::BindPageData(int rebind) {
-  if (rebind) ReleasePageData();
-  UnbindAll();
+  UnbindAll(rebind);
   option_.fill(0);
   reference_.fill(0);
   const std::span<std::uint8_t> block = Block();
@@ -80,22 +75,13 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
     Bind(kReference, reference_.data());
   }
   const bool fromResult = f100::family::ResultSelection1(m).get(b + f100::Family.offset) != 0;
-  Bind(kResult, b + (fromResult ? f100::Result.offset + 80 : N(624)));
-  Bind(kCopyLabel, sheet.copyLabel.data());
-  Bind(kDeclarantCode, sheet.identificationCodes[0].data());
-  Bind(kSpouseCode, sheet.identificationCodes[1].data());
+  Bind(kResult, b + (fromResult ? R(80) : N(624)));
+  BindSheetLabels(kCopyLabel, kDeclarantCode, kSpouseCode);
 }
 
 void CBoxesPAGPDF::ApplyHolderMode() {
   BindPageData(1);
   if (doc::CRentaDoc* d = Document()) d->FillHeaderIdentification();
 }
-
-PAGPDF::PAGPDF(IPageHost& host, QWidget* parent)
-    : CPage100(host, CBoxesPAGPDF::kCode,
-               std::make_unique<CBoxesPAGPDF>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                  : std::span<std::uint8_t>(),
-                                              RentaDocument(host)),
-               parent) {}
 
 }  // namespace forms

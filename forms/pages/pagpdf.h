@@ -22,18 +22,12 @@ class CBoxesPAGPDF : public CPrintPageList {
   // The account the sheet shows for member m: 1 the account of the compensated refund (section N),
   // 2 the payment account, 3 the refund account.
   static int AccountShown(const std::uint8_t* block, int m);
-  const char* OptionText() const { return option_.data(); }
-  const char* Reference() const { return reference_.data(); }
 
  private:
   std::array<char, 10> option_{};
   std::array<char, 14> reference_{};
 };
 
-class PAGPDF : public CPage100 {
-  Q_OBJECT
- public:
-  explicit PAGPDF(IPageHost& host, QWidget* parent = nullptr);
-};
+using PAGPDF = CPrintPage<CBoxesPAGPDF>;
 
 }  // namespace forms

@@ -6,7 +6,8 @@
 
 namespace forms {
 
-void CPrintPageList::UnbindAll() {
+void CPrintPageList::UnbindAll(int rebind) {
+  if (rebind) ReleasePageData();
   for (int i = 0; i < GetSize(); ++i) {
     GetAt(i)->data = nullptr;
     GetAt(i)->option = nullptr;
@@ -24,10 +25,17 @@ void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
     CBoxField* box = Position(f.position);
     if (!box) continue;
     const std::size_t at = f.offset + static_cast<std::size_t>(k) * f.stride;
-    const std::size_t width =
-        box->TypeLetter() == 'F' || box->TypeLetter() == 'R' ? 8 : std::max<std::size_t>(1, f.stride);
+    const char type = box->TypeLetter();
+    const std::size_t width = type == 'F' || type == 'R' ? 8 : std::max<std::size_t>(1, f.stride);
     box->data = at + width <= block.size() ? block.data() + at : nullptr;
   }
+}
+
+void CPrintPageList::BindSheetLabels(int copyLabel, int declarantCode, int spouseCode) {
+  doc::CRentaDoc::PrintSheet& sheet = Sheet();
+  Bind(copyLabel, sheet.copyLabel.data());
+  if (declarantCode) Bind(declarantCode, sheet.identificationCodes[0].data());
+  if (spouseCode) Bind(spouseCode, sheet.identificationCodes[1].data());
 }
 
 int CPrintPageList::Member() const {

@@ -231,7 +231,9 @@ TEST_F(Ord001, AChildsNamesGoToItsDescendantRecordShortenedToTheColumn) {
   Put(818 + 45, 15, "MARIA DEL MAR");
   Put(893 + 45, 15, "FERNANDEZ-PEREZ");
   Put(968 + 45, 15, "VILLANUEVA");
+  document->Model().MarkSaved();
   view->OnBoxEdited(4);
+  EXPECT_TRUE(document->IsModified()) << "the descendant record is written through the declaration";
   EXPECT_EQ((blocks::Text{57, 15}.str(child)), "MARIA DEL MAR");
   EXPECT_EQ((blocks::Text{72, 15}.str(child)), "FERNANDEZ-PEREZ");
   // "FERNANDEZ-PEREZ VILLANUEVA, MARIA DEL MAR" is 41 characters: the second surname keeps two.

@@ -187,6 +187,34 @@ TEST_F(Ord003, TheTwoModalitiesExcludeEachOtherAndAChangedKindClearsTheHeading) 
   EXPECT_TRUE(document->IsModified());
 }
 
+// Whichever modality box changes, the other takes the opposite mark; the normal modality drops
+// the mark of the row, the simplified one the normal provisions.
+TEST_F(Ord003, TheModalityLeftClearsWhatOnlyTheOtherKeeps) {
+  forms::ORD003& page = Page();
+  struct Case {
+    int cell;
+    std::uint8_t marked;
+    std::uint8_t normal, simplified, mark;
+    double provisions;
+  };
+  for (const Case& c : {Case{CBoxesORD003::kNormal, 1, 1, 0, 0, 40.0}, Case{CBoxesORD003::kNormal, 0, 0, 1, 1, 0.0},
+                        Case{CBoxesORD003::kSimplified, 1, 0, 1, 1, 0.0},
+                        Case{CBoxesORD003::kSimplified, 0, 1, 0, 0, 40.0}}) {
+    Activity(0, 2, 1000.0);
+    Record(0)[e1::SimplifiedModality.off] = 1;
+    Record(0)[9] = 1;
+    e1::NormalProvisions.set(Record(0), 40.0);
+    Refresh();
+    *List().Cell(0, c.cell) = c.marked;
+    EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, c.cell)), 1);
+    const std::string what = std::to_string(c.cell) + (c.marked ? " marked" : " unmarked");
+    EXPECT_EQ(Record(0)[e1::NormalModality.off], c.normal) << what;
+    EXPECT_EQ(Record(0)[e1::SimplifiedModality.off], c.simplified) << what;
+    EXPECT_EQ(Record(0)[9], c.mark) << what;
+    EXPECT_DOUBLE_EQ(e1::NormalProvisions.get(Record(0)), c.provisions) << what;
+  }
+}
+
 struct ReductionCase {
   double reduction;
   const char* message;  // "" none
@@ -311,6 +339,38 @@ TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
   QTest::keyClick(page.Editor(), Qt::Key_F3);
   QApplication::processEvents();
   EXPECT_EQ(List().Rows()->FirstVisible(), 0);
+}
+
+// A press stores the amount still being typed before the rows move, and an editor left on a box
+// the new row locks goes to the holder of the last row.
+TEST_F(Ord003, TheRowButtonsStoreThePendingAmountAndLeaveALockedBox) {
+  forms::ORD003& page = Page();
+  for (int i = 0; i < 4; ++i) Activity(i, 2, 100.0 * (i + 1));
+  Record(1)[e1::NormalModality.off] = 0;
+  Record(1)[e1::SimplifiedModality.off] = 1;
+  page.RecalculateAndRefresh();
+  const forms::CRowTableButtons& buttons = page.RowButtons();
+  ASSERT_TRUE(buttons.Next()->isEnabled());
+
+  page.GoToBox(CBoxesORD003::PositionOf(0, 10) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClicks(page.Editor(), "55");
+  buttons.Next()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(List().Rows()->FirstVisible(), 1);
+  buttons.Previous()->click();
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(List().Amount(0, 10), 55.0) << "the amount typed before the press is kept";
+
+  // Row 0's provisions are open in the normal modality; the next activity is simplified.
+  page.GoToBox(CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  QApplication::processEvents();
+  ASSERT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  buttons.Next()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Box(0, CBoxesORD003::kNormalProvisions)->SoloLectur != 0);
+  EXPECT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(2, 0) - 1);
 }
 
 }  // namespace
