@@ -292,7 +292,6 @@ void ORD001::RecalculateAndRefresh() {
   }
   RefreshHeader();
   CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
 }
 
 void ORD001::CopyChildName(int member) {

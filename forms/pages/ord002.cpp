@@ -117,16 +117,6 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) 
 ORD002::ORD002(IPageHost& host, QWidget* parent)
     : CPage100(host, kCode, std::make_unique<CBoxesORD002>(kCode, HostBlock(host)), parent) {}
 
-void ORD002::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-}
-
-void ORD002::RepaintAll() {
-  RepaintBoxes();
-  RepaintBoxes();
-}
-
 int ORD002::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
@@ -153,7 +143,7 @@ int ORD002::OnBoxValueCleared(int position) {
   const int row = RowOf(position, kHolderCell);
   if (row >= 0)
     if (CBoxesORD002* list = List()) list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kDelete, 0);
-  RepaintAll();
+  RepaintBoxes();
   return 0;
 }
 
@@ -161,7 +151,7 @@ int ORD002::OnBoxValueChanged(int position) {
   const int row = RowOf(position, kHolderCell);
   if (row < 0) return 0;
   if (CBoxesORD002* list = List()) list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kHolderTyped, 0);
-  RepaintAll();
+  RepaintBoxes();
   return 1;
 }
 

@@ -29,7 +29,6 @@ class ORD002 : public CPage100 {
  public:
   static constexpr int kCode = 202;
   explicit ORD002(IPageHost& host, QWidget* parent = nullptr);
-  void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;
@@ -37,7 +36,6 @@ class ORD002 : public CPage100 {
 
  private:
   CBoxesORD002* List() const { return static_cast<CBoxesORD002*>(BoxList()); }
-  void RepaintAll();
 };
 
 }  // namespace forms

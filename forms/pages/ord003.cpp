@@ -170,7 +170,6 @@ void ORD003::CalculateAndReload() {
   Calculate();
   ReloadRows();
   RepaintBoxes();
-  RepaintBoxes();
 }
 
 int ORD003::OnBoxEdited(int position) {

@@ -4,10 +4,4 @@ namespace forms {
 
 ORD016::ORD016(IPageHost& host, QWidget* parent)
     : CPage100(host, kCode, std::make_unique<CBoxesORD016>(kCode, HostBlock(host)), parent) {}
-
-void ORD016::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-}
-
 }  // namespace forms

@@ -19,7 +19,6 @@ class ORD016 : public CPage100 {
  public:
   static constexpr int kCode = 216;
   explicit ORD016(IPageHost& host, QWidget* parent = nullptr);
-  void RecalculateAndRefresh() override;
   // A cleared box repaints every view.
   int OnBoxValueCleared(int /*position*/) override { return 1; }
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/rounding.h"
+#include "ui/declaration_of.h"
 
 namespace forms {
 
@@ -71,7 +72,8 @@ void CScrollRowTable::CommitRow(int working) {
     std::memmove(text, text + lead, n - lead);
     std::memset(text + n - lead, 0, lead);
   }
-  std::memcpy(Stored(working), rec, Size());
+  // Through the declaration when the table has one, so that its revision moves and listeners hear.
+  ui::StoreBytes(declaration_, Stored(working), {rec, Size()});
 }
 
 void CScrollRowTable::ClearVisibleRows() {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "support/member_view.h"
 #include "blocks/field.h"
@@ -155,6 +157,40 @@ TEST_F(Ord002, ASpouseSeesTheCommonRowAtHalfItsShare) {
   Show(doc::kSpouse);
   EXPECT_EQ(blocks::F64{0}.get(Rows().GetCell(0, 1)), 40.0);
   EXPECT_EQ(*Rows().GetCell(1, 0), 0) << "the declarant's own row is not the spouse's";
+}
+
+// The rows a holder typed or cleared writes are stored through the declaration: its listeners hear
+// of every row that changed, and of none that did not.
+TEST_F(Ord002, TheRowsTheHoldersChangeAreStoredThroughTheDeclaration) {
+  Show(doc::kFamilyUnit);
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  struct Case {
+    const char* what;
+    std::vector<doc::ByteRange> heard;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a holder typed into an empty row", {{kRows, 40}}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
+      {"the same holder typed again", {}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
+      {"a second holder", {{kRows + 40, 40}}, [&] { TypeHolder(1, ui::kHolderSpouse); }},
+      {"the first holder cleared: the second moves up",
+       {{kRows, 40}, {kRows, 40}, {kRows + 40, 40}},
+       [&] {
+         *Rows().GetCell(0, 0) = 0;
+         view->OnBoxValueCleared(57);
+       }},
+  };
+  for (const Case& c : cases) {
+    document->Model().MarkSaved();
+    heard.ranges.clear();
+    c.act();
+    EXPECT_EQ(heard.ranges, c.heard) << c.what;
+    EXPECT_EQ(document->IsModified(), !c.heard.empty()) << c.what;
+  }
+  EXPECT_EQ(Block()[kRows], ui::kHolderSpouse);
+  EXPECT_EQ(Stored(0, 8), 100.0);
+  document->Model().Unsubscribe(&heard);
 }
 
 TEST_F(Ord002, AnAnnexValueRecalculatesItsSectionAndChecksWorkIncome) {

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,32 @@ TEST_F(Ord003, TheTwoModalitiesExcludeEachOtherAndAChangedKindClearsTheHeading) 
   EXPECT_EQ(Record(0)[1], '4');
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Record(0) + 4), 5), std::string(5, '\0'));
   EXPECT_TRUE(document->IsModified());
+}
+
+// A holder or a mark given to a row is stored through the declaration: it is modified and its
+// listeners hear of the record.
+TEST_F(Ord003, ARowCommittedIsStoredThroughTheDeclaration) {
+  forms::ORD003& page = Page();
+  Activity(0, 2, 1000.0);
+  Refresh();
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  struct Case {
+    const char* what;
+    int row, cell;
+    std::uint8_t value;
+  };
+  for (const Case& c : {Case{"a holder", 1, CBoxesORD003::kOwner, 2}, Case{"the mark", 0, CBoxesORD003::kMark, 1}}) {
+    document->Model().MarkSaved();
+    heard.ranges.clear();
+    *List().Cell(c.row, c.cell) = c.value;
+    EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(c.row, c.cell)), 1) << c.what;
+    EXPECT_EQ(Record(c.row)[c.cell == CBoxesORD003::kOwner ? 0 : 9], c.value) << c.what;
+    EXPECT_TRUE(document->IsModified()) << c.what;
+    const doc::ByteRange record{f100::SectionE1.offset + e1::kRowSize * static_cast<std::size_t>(c.row), e1::kRowSize};
+    EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), record), heard.ranges.end()) << c.what;
+  }
+  document->Model().Unsubscribe(&heard);
 }
 
 // Whichever modality box changes, the other takes the opposite mark; the normal modality drops
