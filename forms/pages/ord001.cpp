@@ -78,6 +78,7 @@ constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks =
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
+constexpr std::size_t kDisplayName = 9;  // in a descendant record: "surnames, name" in 48 characters
 
 // The block when it holds the family record; null otherwise.
 std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
@@ -247,7 +248,8 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
         range(box::APE1CONY, m == doc::kFamilyUnit ? kSpouseFirstDeclaration : kSpouseStreetKind, false);
         set({kSpouseAddressMark, kSpouseFirstDeclaration, box::TELCONY}, false);
       }
-      if (m == doc::kDeclarant && !jointDeclaration && b[0] == 1) {
+      // A married couple filing apart: the declarant types the spouse's names too.
+      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(b + f100::Personal.offset) == 1) {
         set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
         set({kSpouseStreetKind}, common != 1);
       }
@@ -298,25 +300,30 @@ void ORD001::CopyChildName(int member) {
   doc::CProg32Doc* d = GetDocument();
   std::uint8_t* b = FamilyBlock(d);
   if (!b) return;
-  std::uint8_t* record = nullptr;
-  for (std::size_t r = 0; r < kDescendantRows; ++r) {
-    std::uint8_t* e = b + kDescendants + r * kDescendantSize;
-    if (member == doc::kChild1 ? e[146] != 0 : (e[147] != 0 && e[146] == 0)) record = e;
+  namespace fam = f100::family;
+  namespace descendant = fam::descendant;
+  std::uint8_t* family = b + f100::Family.offset;
+  int child = -1;  // the last descendant record marked as this child
+  for (int i = 0; i < fam::kDescendantCount; ++i) {
+    const bool first = descendant::Child1Mark(i).get(family) != 0;
+    if (member == doc::kChild1 ? first : !first && descendant::Child2Mark(i).get(family) != 0) child = i;
   }
-  if (!record) return;
-  const auto k = static_cast<std::size_t>(member - 1);
-  const std::string name = Trimmed(b + 818 + 15 * k, 15), first = Trimmed(b + 893 + 15 * k, 15);
-  std::string second = Trimmed(b + 968 + 15 * k, 15);
-  StoreAt(*d, record + 57, {b + 818 + 15 * k, 15});
-  StoreAt(*d, record + 72, {b + 893 + 15 * k, 15});
-  StoreAt(*d, record + 87, {b + 968 + 15 * k, 15});
+  if (child < 0) return;
+  // The names in the child's slot go to its record as they stand, and shortened into its display name.
+  const auto slot = static_cast<std::size_t>(member - 1);
+  auto own = [&](const blocks::Text& field) { return family + field.off + field.width * slot; };
+  StoreAt(*d, family + descendant::GivenName(child).off, {own(fam::HolderGivenName), 15});
+  StoreAt(*d, family + descendant::Surname1(child).off, {own(fam::HolderSurname1), 15});
+  StoreAt(*d, family + descendant::Surname2(child).off, {own(fam::HolderSurname2), 15});
+  const std::string name = Trimmed(own(fam::HolderGivenName), 15), first = Trimmed(own(fam::HolderSurname1), 15);
+  std::string second = Trimmed(own(fam::HolderSurname2), 15);
   std::string display = first + " " + second + ", " + name;
   if (display.size() > 32) {
     const int room = 30 - static_cast<int>(first.size() + name.size());
     second = room > 0 ? second.substr(0, static_cast<std::size_t>(room)) : std::string();
     display = first + " " + second + ", " + name;
   }
-  StoreText(*d, record + 9, 48, display);
+  StoreText(*d, family + descendant::base(child) + kDisplayName, 48, display);
 }
 
 int ORD001::OnBoxEdited(int position) {

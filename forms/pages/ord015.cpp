@@ -37,11 +37,6 @@ constexpr CommunityGroup kGroups[] = {
       box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
 };
 
-// The community codes of the declarant, the spouse, child 1 and child 2 in the personal record,
-// and the copy kept per member in the family record.
-constexpr std::size_t kPersonalCodes[] = {156, 188, 220, 252};
-constexpr std::size_t kMemberCodes = 4344;
-
 }  // namespace
 
 std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
@@ -49,12 +44,15 @@ std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
   std::vector<std::string> codes;
   if (b.size() < f100::Family.offset + f100::Family.size || b.size() < f100::Personal.offset + f100::Personal.size)
     return codes;
-  auto code = [&](std::size_t at) { return std::string(reinterpret_cast<const char*>(b.data() + at), 2); };
+  // The family unit counts every person's community, a member the copy the family record keeps.
   const int m = ShownMemberOf(*this);
   if (m == doc::kFamilyUnit) {
-    for (std::size_t at : kPersonalCodes) codes.push_back(code(f100::Personal.offset + at));
+    for (int person = doc::kDeclarant; person <= doc::kChild2; ++person)
+      codes.emplace_back(f100::personal::communityCode(person).raw(b.data() + f100::Personal.offset));
   } else if (m >= doc::kDeclarant && m <= doc::kChild2) {
-    codes.push_back(code(f100::Family.offset + kMemberCodes + 2 * static_cast<std::size_t>(m - 1)));
+    const blocks::Text copy = f100::family::CommunityCodeCopy;
+    const blocks::Text own{copy.off + copy.width * static_cast<std::size_t>(m - 1), copy.width};
+    codes.emplace_back(own.raw(b.data() + f100::Family.offset));
   }
   return codes;
 }

@@ -50,11 +50,13 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
   BindTable(kFields, 0);
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
 
-  // The assignment marks and the option text print on the taxpayer's first copy only.
+  // The assignment marks (the boxes pick the member's) and the option text print on the taxpayer's
+  // first copy only.
   if (sheet.copyKind == 1) {
-    Bind(kChurch, b + F(4724));
-    Bind(kSocial, b + F(4729));
-    if (b[F(4734 + h)] != 0) {
+    namespace family = f100::family;
+    Bind(kChurch, b + F(family::ChurchTaxBox(doc::kFamilyUnit).off));
+    Bind(kSocial, b + F(family::SocialPurposeBox(doc::kFamilyUnit).off));
+    if (family::NoAssignment(m).get(b + F(0)) != 0) {
       const std::string text =
           platform::Text(sheet.language == 'g' ? kNoAssignmentStringGalician : kNoAssignmentString);
       std::memcpy(option_.data(), text.data(), std::min(text.size(), option_.size() - 1));

@@ -225,19 +225,41 @@ TEST_F(Ord001, ATelephoneOfZerosIsRefusedAndTheDateOfTheDeclarationChecked) {
 
 TEST_F(Ord001, AChildsNamesGoToItsDescendantRecordShortenedToTheColumn) {
   Show(doc::kFamilyUnit);
-  std::uint8_t* child = Block() + kDescendants + 2 * kDescendantSize;
-  child[146] = 1;
-  Show(doc::kChild1);
-  Put(818 + 45, 15, "MARIA DEL MAR");
-  Put(893 + 45, 15, "FERNANDEZ-PEREZ");
-  Put(968 + 45, 15, "VILLANUEVA");
-  document->Model().MarkSaved();
+  auto record = [&](int i) { return Block() + kDescendants + static_cast<std::size_t>(i) * kDescendantSize; };
+  // Record 2 is child 1's; record 4 child 2's; record 5, marked as both, is child 1's.
+  record(2)[146] = 1;
+  record(4)[147] = 1;
+  struct Case {
+    int member, record, other;
+  };
+  for (const Case& c : {Case{doc::kChild2, 4, 2}, Case{doc::kChild1, 2, 4}}) {
+    SCOPED_TRACE(c.member);
+    std::memset(record(2) + 9, 0, 93);
+    std::memset(record(4) + 9, 0, 93);
+    Show(c.member);
+    const std::size_t slot = 15 * static_cast<std::size_t>(c.member - 1);
+    Put(818 + slot, 15, "MARIA DEL MAR");
+    Put(893 + slot, 15, "FERNANDEZ-PEREZ");
+    Put(968 + slot, 15, "VILLANUEVA");
+    document->Model().MarkSaved();
+    view->OnBoxEdited(4);
+    EXPECT_TRUE(document->IsModified()) << "the descendant record is written through the declaration";
+    std::uint8_t* child = record(c.record);
+    EXPECT_EQ((blocks::Text{57, 15}.str(child)), "MARIA DEL MAR");
+    EXPECT_EQ((blocks::Text{72, 15}.str(child)), "FERNANDEZ-PEREZ");
+    EXPECT_EQ((blocks::Text{87, 15}.str(child)), "VILLANUEVA");
+    // "FERNANDEZ-PEREZ VILLANUEVA, MARIA DEL MAR" is 41 characters: the second surname keeps two.
+    EXPECT_EQ((blocks::Text{9, 48}.str(child)), "FERNANDEZ-PEREZ VI, MARIA DEL MAR");
+    EXPECT_EQ((blocks::Text{9, 48}.str(record(c.other))), "") << "the other child's record";
+  }
+  // A record marked as both children is child 1's, not child 2's.
+  record(5)[146] = 1;
+  record(5)[147] = 1;
+  Show(doc::kChild2);
+  Put(818 + 60, 15, "ANA");
   view->OnBoxEdited(4);
-  EXPECT_TRUE(document->IsModified()) << "the descendant record is written through the declaration";
-  EXPECT_EQ((blocks::Text{57, 15}.str(child)), "MARIA DEL MAR");
-  EXPECT_EQ((blocks::Text{72, 15}.str(child)), "FERNANDEZ-PEREZ");
-  // "FERNANDEZ-PEREZ VILLANUEVA, MARIA DEL MAR" is 41 characters: the second surname keeps two.
-  EXPECT_EQ((blocks::Text{9, 48}.str(child)), "FERNANDEZ-PEREZ VI, MARIA DEL MAR");
+  EXPECT_EQ((blocks::Text{57, 15}.str(record(5))), "");
+  EXPECT_EQ((blocks::Text{57, 15}.str(record(4))), "ANA");
 }
 
 // The cohabitation of an ascendant is the double the family wizard writes; the page shows its
