@@ -12,19 +12,14 @@
 namespace forms {
 
 namespace ord001 {
-// Block offsets of the family records the page reads.
-inline constexpr std::size_t kDescendants = family_tables::kDescendants.area,
-                             kDescendantSize = family_tables::kDescendants.size, kDescendantRows = 12;
-inline constexpr std::size_t kAscendants = family_tables::kAscendants.area,
-                             kAscendantSize = family_tables::kAscendants.size, kAscendantRows = 4;
+// Block offsets of fields the page reads.
 inline constexpr std::size_t kCommonAddress = 1843;   // R: the address common to the household
 inline constexpr std::size_t kSpouseApart = 2357;     // + member: the spouse lives elsewhere
 inline constexpr std::size_t kIndividualMark = 2363, kJointMark = 2368;
 // The spouse's NIF that stands for a spouse without one.
 inline constexpr char kNoNif[] = "X00000000";
 // Numbered field checks.
-inline constexpr int kNifCheck = 21, kYearCheck = 101, kRepresentativeNifCheck = 1, kDateCheck = 6,
-                     kYearTextCheck = 16;
+inline constexpr int kNifCheck = 21, kYearCheck = 101, kRepresentativeNifCheck = 1;
 // Starting pages of the family wizard: descendants, ascendants.
 inline constexpr int kWizardDescendants = 1, kWizardAscendants = 2;
 }  // namespace ord001

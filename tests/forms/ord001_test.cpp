@@ -22,6 +22,11 @@ namespace {
 
 using namespace forms::ord001;
 
+// The family tables in the block, and the checks of the signing date the page runs.
+constexpr std::size_t kDescendants = 2376, kDescendantSize = 148, kDescendantRows = 12;
+constexpr std::size_t kAscendants = 4152, kAscendantSize = 80, kAscendantRows = 4;
+constexpr int kDateCheck = 6, kYearTextCheck = 16;
+
 class Ord001 : public PageTest {
  protected:
   void SetUp() override {
