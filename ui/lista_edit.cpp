@@ -81,8 +81,10 @@ void CListaEdit::WriteTarget(const std::string& value, bool padToWidth) {
   if (!link || !link->target || link->targetWidth == 0) return;
   const std::string bytes = platform::Utf8ToCp1252(value);
   const std::size_t n = std::min(bytes.size(), link->targetWidth);
-  std::memcpy(link->target, bytes.data(), n);
-  if (padToWidth && n < link->targetWidth) std::memset(static_cast<char*>(link->target) + n, ' ', link->targetWidth - n);
+  WriteBound(link->target, link->targetWidth, [&](std::uint8_t* target) {
+    std::memcpy(target, bytes.data(), n);
+    if (padToWidth && n < link->targetWidth) std::memset(target + n, ' ', link->targetWidth - n);
+  });
 }
 
 QString CListaEdit::ItemText(int line) const {
@@ -374,10 +376,13 @@ void CListaEdit::KeepBeforeList() {
 }
 
 void CListaEdit::RestoreBeforeList() {
+  auto restore = [this](void* at, const std::vector<std::uint8_t>& before) {
+    WriteBound(at, before.size(), [&](std::uint8_t* p) { std::memcpy(p, before.data(), before.size()); });
+  };
   if (box_ && box_->data && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
-    std::memcpy(blocks::at(box_->data, box_->TextOffset()), fieldBefore_.data(), fieldBefore_.size());
+    restore(blocks::at(box_->data, box_->TextOffset()), fieldBefore_);
   if (const ui::LookupLink* link = Link(); link && link->target && targetBefore_.size() == link->targetWidth)
-    std::memcpy(link->target, targetBefore_.data(), targetBefore_.size());
+    restore(link->target, targetBefore_);
   setText(textBefore_);
   modified_ = modifiedBefore_;
   if (box_) box_->UpdateText();

@@ -72,7 +72,7 @@ unsigned char CTitularEdit::Code() const {
 }
 
 void CTitularEdit::SetCode(unsigned char code) {
-  if (box_ && box_->data) blocks::U8{0}.set(box_->data, code);
+  if (box_ && box_->data) WriteBound(box_->data, 1, [code](std::uint8_t* p) { blocks::U8{0}.set(p, code); });
 }
 
 void CTitularEdit::ShowWord(int code) {

@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
+#include <vector>
 
 #include "blocks/form100.h"
+#include "ui/box_field.h"
 #include "ui/declaration_of.h"
+#include "ui/titular_edit.h"
 
 namespace {
 
@@ -51,6 +55,34 @@ TEST(DeclarationOf, AModelThatGoesFirstIsForgottenAndANewAttachReplacesTheOld) {
   EXPECT_FALSE(ui::DeclarationOf(&page)) << "no dangling model";
   ui::AttachDeclaration(page, nullptr, false);
   EXPECT_FALSE(ui::DeclarationOf(&page));
+}
+
+// A holder typed into a box of the declaration's block is written through its model: the model
+// hears the byte and is modified; the same holder typed again changes nothing.
+TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
+  struct Heard : doc::IDeclarationListener {
+    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+      if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+    }
+    std::vector<doc::ByteRange> ranges;
+  } heard;
+  doc::DeclarationModel model(f100::kBlockSize);
+  model.SetHousehold({1, 1, 1, 0, 0}, false);
+  model.SetShownMember(doc::kFamilyUnit, 0);
+  QWidget page;
+  ui::AttachDeclaration(page, &model, true);
+  constexpr std::size_t kAt = 6000;
+  CBoxField box;
+  box.data = model.Block().data() + kAt;
+  CTitularEdit edit(&box, &page);
+  model.Subscribe(&heard);
+  for (int round = 0; round < 2; ++round) {
+    QTest::keyClick(&edit, Qt::Key_C);
+    EXPECT_EQ(model.Block()[kAt], ui::kHolderSpouse) << round;
+  }
+  EXPECT_EQ(heard.ranges, (std::vector<doc::ByteRange>{{kAt, 1}}));
+  EXPECT_TRUE(model.IsModified());
+  model.Unsubscribe(&heard);
 }
 
 }  // namespace
