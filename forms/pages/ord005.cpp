@@ -127,9 +127,9 @@ CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
 
 int CBoxesORD005::CellOf(int box) {
-  if (box == 0) return 2;
-  if (box == 1) return 0;
-  if (box == 2) return 3;
+  if (box == kHolderBox) return 2;
+  if (box == kKeyBox) return 0;
+  if (box == kDescriptionBox) return 3;
   if (box == 3) return 5;
   if (box >= 4 && box < 40) return 7 + 4 * ((box - 4) / 3) + (box - 4) % 3;
   if (box >= 40 && box <= 44) return 55 + box - 40;
