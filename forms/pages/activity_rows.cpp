@@ -252,8 +252,8 @@ void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();
       d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
     Ask("100R025", MessageIcon::Warning);
+  // What the dialog changed is heard through the list (onModified); closed without OK, nothing is.
   if (Event(row, CActivityRowsList::kInformation) != 1) return;
-  Written();
   InformationTaken(row);
   buttons_.Update();
   RepaintBoxes();
@@ -293,7 +293,6 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
     if (b && b->isEnabled()) ShowInformation(row);
-    Written();
     Calculate();
     if (CEditEx* now = Editor()) now->LoadFromData(1);
     RepaintBoxes();

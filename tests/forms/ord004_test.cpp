@@ -310,6 +310,24 @@ TEST_F(Ord004, TheActivityInformationSaysWhichDialogIsMissing) {
   EXPECT_TRUE(extras.empty());
 }
 
+// A missing information dialog changes nothing: asked for by its button or by F7 on the holder
+// box, it leaves the return unmodified.
+TEST_F(Ord004, AMissingInformationDialogLeavesTheReturnUnmodified) {
+  forms::ORD004& page = Page();
+  Activity(0, 2, "642.4", 40);
+  Refresh();
+  document->Model().MarkSaved();
+  page.InfoButton(0).Button()->click();
+  EXPECT_FALSE(document->IsModified()) << "the button";
+  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::kHolderBox) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClick(page.Editor(), Qt::Key_F7);
+  QApplication::processEvents();
+  EXPECT_FALSE(document->IsModified()) << "F7";
+  EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "WIN1102"), 2);
+}
+
 // A stand-in for the general information dialog: the page opens it by its class name, gives it
 // the record's 72 bytes and applies what it answers. `script` writes its answer and closes it.
 const ui::DialogTemplate kFakeTemplate{221, "INFORMACION RELATIVA A LA ACTIVIDAD", 0, {}, 0};

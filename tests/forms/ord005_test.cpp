@@ -333,6 +333,29 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
   EXPECT_EQ(host->coded.codes.back(), "100R025");
 }
 
+// An information dialog closed without OK changes nothing: opened by its button or by F7 on the
+// holder box, it leaves the return unmodified.
+TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
+  forms::ORD005& page = Page();
+  Activity(0, 2, '1');
+  Refresh();
+  int opened = 0;
+  forms::SetAgrarianInformationOpener([&](QWidget*, std::uint8_t*, int) {
+    ++opened;
+    return 2;
+  });
+  document->Model().MarkSaved();
+  page.InfoButton(0).Button()->click();
+  EXPECT_FALSE(document->IsModified()) << "the button";
+  page.GoToBox(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClick(page.Editor(), Qt::Key_F7);
+  QApplication::processEvents();
+  EXPECT_FALSE(document->IsModified()) << "F7";
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
   forms::ORD005& page = Page();
   // A key typed opens the activity selection, which writes the chosen activity into the row.
