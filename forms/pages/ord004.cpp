@@ -138,7 +138,7 @@ std::vector<std::uint8_t*> HolderInstalments(std::span<std::uint8_t> block, std:
 CRowTableORD004::CRowTableORD004(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD004::RowCountsAsFilled(int working) const {
-  return working + 1 < Capacity() && Filled(Working(working + 1) + 1, 5);
+  return working + 1 < Capacity() && Filled(Working(working + 1) + e4::Epigraph.off, e4::Epigraph.width);
 }
 
 void CRowTableORD004::AfterFilter() {
@@ -169,7 +169,7 @@ void CRowTableORD004::Commit(int i) {
 }
 
 void CRowTableORD004::Delete(int i) {
-  if (TextEmpty(Working(i) + 1)) {
+  if (TextEmpty(Working(i) + e4::Epigraph.off)) {
     DeleteRecord(i);
   } else if (e4::Activity.get(Working(i)) != e4::Activity.get(Stored(i))) {
     ResetActivityData(i, true);
@@ -216,19 +216,20 @@ void CBoxesORD004::BindLinks(int row) {
 void CBoxesORD004::EnableRows(int from) {
   if (!table_) return;
   const std::uint8_t* first = Cell(0, 0);
-  const bool firstFilled = Filled(first, 5);
+  const bool firstFilled = Filled(first, e4::Epigraph.width);
   const bool firstHolder = table_->GetRowOwnerInput(table_->FirstVisible()) != 0;
   for (int r = std::max(from, 0); r < kVisibleRows; ++r) {
     const int b = PositionOf(r, 0);
     const std::uint8_t* code = Cell(r, 0);
-    const bool filled = Filled(code, 5), dashes = Dashes(code);
+    const bool filled = Filled(code, e4::Epigraph.width), dashes = Dashes(code);
     SetReadOnly(b + kLabelBox, true);
     SetReadOnly(b + kHolderBox, !(filled || dashes));
     OpenActivityBox(r, (firstHolder && firstFilled) || filled || dashes || Dashes(first));
     const bool open = (filled || dashes) && table_->GetRowOwnerInput(table_->FirstVisible() + r) != 0;
     for (int k = 0; k < kBlocks; ++k) {
       const std::uint8_t* block = Cell(r, kFirstModuleCell + k);
-      SetReadOnly(b + UnitsBox(k), !(open && block && Filled(block + mod::Description15.off, 15)));
+      const bool described = block && Filled(block + mod::Description15.off, mod::Description15.width);
+      SetReadOnly(b + UnitsBox(k), !(open && described));
     }
     for (int box : {kFurtherReductionBox, kExtraordinaryBox, kOtherReceiptsBox, kIrregularReductionBox})
       SetReadOnly(b + box, !open);
@@ -239,7 +240,7 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   const std::span<std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
   const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
-  const std::uint8_t* working = Record(row);
+  std::uint8_t* working = Record(row);
   if (!working) return true;
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
@@ -253,9 +254,8 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (!duplicate) return true;
   Ask("100R035", MessageIcon::Stop);
   // The activity goes: its code and identifier are cleared, the row emptied or deleted.
-  std::uint8_t* code = Cell(row, 0);
-  if (code) std::memset(code, 0, 5);
-  if (std::uint8_t* kind = Cell(row, 1)) e4::Activity.set(kind - e4::Activity.off, 0);
+  std::memset(working + e4::Epigraph.off, 0, e4::Epigraph.width);
+  e4::Activity.set(working, 0);
   OnRowTableEvent(kTableId, row, CRowTableORD004::kDelete, 0);
   const std::uint8_t* now = Record(row);
   rowEmptied = !now || now[0] == 0;
