@@ -4,6 +4,7 @@
 
 #include "platform/icons.h"
 #include "platform/strings.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace forms {
@@ -23,10 +24,20 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
   return 0;
 }
 
+void CActivityRowTable::CommitRow(int working) {
+  if (working >= 0 && working < Capacity() && !block_.empty()) Store(working, {Working(working), Size()});
+}
+
+void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
+  ui::StoreBytes(declaration_, Stored(index), record);
+}
+
 void CActivityRowTable::ResetActivityData(int working, bool ask) {
   if (working < 0 || working >= Capacity() || block_.empty()) return;
   if (!ask) {
-    ClearStoredTotals(Stored(working));
+    std::vector<std::uint8_t> stored(Stored(working), Stored(working) + Size());
+    ClearStoredTotals(stored.data());
+    Store(working, stored);
     ShowRecord(working, working);
   } else if ((question ? question("100P001") : 1) != 1) {
     ShowRecord(working, working);
@@ -46,9 +57,24 @@ void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
 }
 
+void CActivityRowsList::OpenActivityBox(int row, bool open) {
+  const int position = section_.PositionOf(row, section_.activityBox);
+  if (row == 1) SetReadOnly(position, !open);
+  else if (CBoxField* box = Position(position)) box->SoloLectur = box->loadedReadOnly || !box->data ? 1 : 0;
+}
+
 int CActivityRowsList::CountContinuationSheets() const {
-  return ContinuationSheetsOf(section_.section, section_.rowSize, section_.rows, kVisibleRows, CommonRows::None,
+  return ContinuationSheetsOf(section_.area.offset, section_.rowSize, section_.rows, kVisibleRows, CommonRows::None,
                               section_.activityAt);
+}
+
+void CActivityRowsList::CalculateSection() {
+  doc::DeclarationModel* model = Declaration().Model();
+  if (!model || model->Block().size() < section_.area.offset + section_.area.size) return;
+  const auto from = model->Block().begin() + static_cast<std::ptrdiff_t>(section_.area.offset);
+  std::vector<std::uint8_t> section(from, from + static_cast<std::ptrdiff_t>(section_.area.size));
+  section_.calculate(section.data());
+  model->Store(section_.area.offset, section);
 }
 
 void CActivityRowsList::TurnRows(int sheets) {
@@ -74,7 +100,13 @@ void CActivityRowsList::BindRow(int row) {
       box->data = Cell(row, section_.cellOf(j));
       box->option = nullptr;
     }
-  if (table_) BindLinks(row);
+  if (!table_) return;
+  // The activity is chosen in its selection dialog, which is handed the whole working record.
+  if (CBoxField* box = Position(section_.PositionOf(row, section_.activityBox))) {
+    box->decimals = -1;
+    box->HandOver(ui::Handed::Record, Record(row));
+  }
+  BindLinks(row);
 }
 
 void CActivityRowsList::ReleasePageData() {
@@ -220,8 +252,8 @@ void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();
       d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
     Ask("100R025", MessageIcon::Warning);
+  // What the dialog changed is heard through the list (onModified); closed without OK, nothing is.
   if (Event(row, CActivityRowsList::kInformation) != 1) return;
-  Written();
   InformationTaken(row);
   buttons_.Update();
   RepaintBoxes();
@@ -261,7 +293,6 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
     if (b && b->isEnabled()) ShowInformation(row);
-    Written();
     Calculate();
     if (CEditEx* now = Editor()) now->LoadFromData(1);
     RepaintBoxes();

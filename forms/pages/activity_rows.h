@@ -27,6 +27,9 @@ class CActivityRowTable : public CScrollRowTable {
   enum : int { kCommit = 77, kDelete, kReload, kReset };
   using CScrollRowTable::CScrollRowTable;
   int OnCellChange(int row, int event, int flag) override;
+  // Through the declaration, so that its listeners hear of the record (no text of these records is
+  // trimmed).
+  void CommitRow(int working) override;
   // `ask`: the working record's data is cleared after "100P001" (declined: the row is reloaded);
   // otherwise the stored record's totals are cleared without a question.
   void ResetActivityData(int working, bool ask);
@@ -39,6 +42,9 @@ class CActivityRowTable : public CScrollRowTable {
   // What a reset clears: without a question in the stored record, after it in the working one.
   virtual void ClearStoredTotals(std::uint8_t* rec) = 0;
   virtual void ClearActivity(std::uint8_t* rec) = 0;
+
+ private:
+  void Store(int index, std::span<const std::uint8_t> record);
 };
 
 // The title of an activity page's continuation sheets.
@@ -49,8 +55,9 @@ struct ActivitySection {
   int firstRowBox, boxesPerRow;
   // The continuation sheets, two more activities each.
   SheetLayout sheets;
-  // The section's records and where a record keeps its activity (nonzero: the record is used).
-  std::size_t section, rowSize;
+  // The section, its records and where a record keeps its activity (nonzero: the record is used).
+  blocks::RecordDef area;
+  std::size_t rowSize;
   int rows;
   std::size_t activityAt;
   // The cell of a row that is its whole working record.
@@ -62,6 +69,8 @@ struct ActivitySection {
   int (*cellOf)(int box);
   // The rows' scroll buttons: how far above the second row's holder box they stand.
   int buttonsAbove;
+  // The section's own calculation, over the section's bytes.
+  void (*calculate)(void* section);
 
   constexpr int PositionOf(int row, int box) const { return firstRowBox + boxesPerRow * row + box; }
 };
@@ -89,10 +98,13 @@ class CActivityRowsList : public CBindingTableList {
   std::function<int(std::string_view code, MessageIcon icon)> question;
   // What the list does when a row's information dialog changed a record.
   std::function<void()> onModified;
+  // The section calculated over a copy, what changed stored through the declaration.
+  void CalculateSection();
 
  protected:
   virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
-  // The row's boxes pointed at their cells (at nothing without a table), then the page's links.
+  // The row's boxes pointed at their cells (at nothing without a table), the activity box handed its
+  // record, then the page's links.
   void BindRow(int row);
   virtual void BindLinks(int row) = 0;
   virtual void EnableRows(int from) = 0;
@@ -109,6 +121,8 @@ class CActivityRowsList : public CBindingTableList {
   // page took what it changed into the row.
   virtual int OpenInformation(int row) = 0;
   void SetReadOnly(int position, bool readOnly);
+  // The activity box of visible row `row`: the second row's opened when `open`, the first's as loaded.
+  void OpenActivityBox(int row, bool open);
   int Ask(std::string_view code, MessageIcon icon) { return question ? question(code, icon) : 1; }
   void CountSheets() { continuationSheets = CountContinuationSheets(); }
   // The member's activities, two to a sheet.

@@ -30,20 +30,22 @@ constexpr std::size_t kInfoOffset = e4::SeasonalDays.off, kInfoSize = e4::kModul
 constexpr auto kCells = [] {
   std::array<RowCellRange, 6 + 4 * e4::kModuleCount + 5> c{};
   std::size_t n = 0;
-  for (const RowCellRange r : {RowCellRange{0, 1, 1}, RowCellRange{1, 1, 8}, RowCellRange{2, 1, 12},
-                               RowCellRange{3, 1, 0}, RowCellRange{4, 1, 24}, RowCellRange{5, 1, 96}})
-    c[n++] = r;
+  // The row's own cells: epigraph, activity, label, holder, the information part, the modules.
+  constexpr std::size_t kRowFields[] = {e4::Epigraph.off, e4::Activity.off,     e4::Label.off,
+                                        e4::Holder.off,   e4::SeasonalDays.off, e4::kModules};
+  for (std::size_t cell = 0; cell < std::size(kRowFields); ++cell)
+    c[n++] = {static_cast<int>(cell), 1, static_cast<int>(kRowFields[cell])};
   for (int k = 0; k < e4::kModuleCount; ++k) {
     const int b = static_cast<int>(e4::kModules + e4::kModuleSize * static_cast<std::size_t>(k));
     const int first = 6 + kModuleCells * k;
     c[n++] = {first, 2, b, 1};
-    c[n++] = {first + 2, 1, b + 25};
-    c[n++] = {first + 3, 2, b + 40};
-    c[n++] = {first + 5, 2, b + 152};
+    c[n++] = {first + 2, 1, b + static_cast<int>(mod::Description15.off)};
+    c[n++] = {first + 3, 2, b + static_cast<int>(mod::Units.off)};
+    c[n++] = {first + 5, 2, b + static_cast<int>(mod::AmountPerUnit.off)};
   }
-  c[n++] = {55, 9, 1272};
-  c[n++] = {64, 1, 1352};
-  c[n++] = {65, 5, 1376};
+  c[n++] = {55, 9, static_cast<int>(e4::PreviousNet.off)};
+  c[n++] = {64, 1, static_cast<int>(e4::NetAfterIndices.off)};
+  c[n++] = {65, 5, static_cast<int>(e4::Subtracted2.off)};
   c[n++] = {kRecordCell, 1, 0};
   c[n++] = {kFirstModuleCell, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
   return c;
@@ -136,7 +138,7 @@ std::vector<std::uint8_t*> HolderInstalments(std::span<std::uint8_t> block, std:
 CRowTableORD004::CRowTableORD004(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD004::RowCountsAsFilled(int working) const {
-  return working + 1 < Capacity() && Filled(Working(working + 1) + 1, 5);
+  return working + 1 < Capacity() && Filled(Working(working + 1) + e4::Epigraph.off, e4::Epigraph.width);
 }
 
 void CRowTableORD004::AfterFilter() {
@@ -167,8 +169,7 @@ void CRowTableORD004::Commit(int i) {
 }
 
 void CRowTableORD004::Delete(int i) {
-  if (TextEmpty(Working(i) + 1)) {
-    std::memset(Working(i), 0, Size());
+  if (TextEmpty(Working(i) + e4::Epigraph.off)) {
     DeleteRecord(i);
   } else if (e4::Activity.get(Working(i)) != e4::Activity.get(Stored(i))) {
     ResetActivityData(i, true);
@@ -182,8 +183,8 @@ constexpr ActivitySection kSection{
     CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
     {.sheetBox = CBoxesORD004::kSheetBox, .titleBox = CBoxesORD004::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
-    f100::SectionE4.offset, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
-    CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80};
+    f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
+    CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80, Calculos100E4};
 
 CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
@@ -206,10 +207,6 @@ std::unique_ptr<CActivityRowTable> CBoxesORD004::MakeTable() { return std::make_
 void CBoxesORD004::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
-  if (CBoxField* b = Position(PositionOf(row, kCodeBox))) {
-    b->decimals = -1;  // the activity is chosen in "Seleccionar Actividad"
-    b->HandOver(ui::Handed::Record, Record(row));
-  }
   for (int k = 0; k < kBlocks; ++k) {
     links[static_cast<std::size_t>(k)] = {Cell(row, kFirstModuleCell + k), number, 0};
     LinkBox(PositionOf(row, UnitsBox(k)), ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
@@ -219,23 +216,20 @@ void CBoxesORD004::BindLinks(int row) {
 void CBoxesORD004::EnableRows(int from) {
   if (!table_) return;
   const std::uint8_t* first = Cell(0, 0);
-  const bool firstFilled = Filled(first, 5);
+  const bool firstFilled = Filled(first, e4::Epigraph.width);
   const bool firstHolder = table_->GetRowOwnerInput(table_->FirstVisible()) != 0;
   for (int r = std::max(from, 0); r < kVisibleRows; ++r) {
     const int b = PositionOf(r, 0);
     const std::uint8_t* code = Cell(r, 0);
-    const bool filled = Filled(code, 5), dashes = Dashes(code);
+    const bool filled = Filled(code, e4::Epigraph.width), dashes = Dashes(code);
     SetReadOnly(b + kLabelBox, true);
     SetReadOnly(b + kHolderBox, !(filled || dashes));
-    if (r == 1) {
-      SetReadOnly(b + kCodeBox, !((firstHolder && firstFilled) || filled || dashes || Dashes(first)));
-    } else if (CBoxField* box = Position(b + kCodeBox)) {
-      box->SoloLectur = box->loadedReadOnly || !box->data ? 1 : 0;
-    }
+    OpenActivityBox(r, (firstHolder && firstFilled) || filled || dashes || Dashes(first));
     const bool open = (filled || dashes) && table_->GetRowOwnerInput(table_->FirstVisible() + r) != 0;
     for (int k = 0; k < kBlocks; ++k) {
       const std::uint8_t* block = Cell(r, kFirstModuleCell + k);
-      SetReadOnly(b + UnitsBox(k), !(open && block && Filled(block + mod::Description15.off, 15)));
+      const bool described = block && Filled(block + mod::Description15.off, mod::Description15.width);
+      SetReadOnly(b + UnitsBox(k), !(open && described));
     }
     for (int box : {kFurtherReductionBox, kExtraordinaryBox, kOtherReceiptsBox, kIrregularReductionBox})
       SetReadOnly(b + box, !open);
@@ -246,7 +240,7 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   const std::span<std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
   const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
-  const std::uint8_t* working = Record(row);
+  std::uint8_t* working = Record(row);
   if (!working) return true;
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
@@ -260,9 +254,8 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (!duplicate) return true;
   Ask("100R035", MessageIcon::Stop);
   // The activity goes: its code and identifier are cleared, the row emptied or deleted.
-  std::uint8_t* code = Cell(row, 0);
-  if (code) std::memset(code, 0, 5);
-  if (std::uint8_t* kind = Cell(row, 1)) e4::Activity.set(kind - e4::Activity.off, 0);
+  std::memset(working + e4::Epigraph.off, 0, e4::Epigraph.width);
+  e4::Activity.set(working, 0);
   OnRowTableEvent(kTableId, row, CRowTableORD004::kDelete, 0);
   const std::uint8_t* now = Record(row);
   rowEmptied = !now || now[0] == 0;
@@ -344,9 +337,11 @@ int CBoxesORD004::OpenInformation(int row) {
     if (applied == 2) continue;  // the start changed on a valued activity: the dialog again
     if (applied == 0) return 0;
     Rows()->OnCellChange(row, CRowTableORD004::kCommit, 0);
-    for (std::uint8_t* at : HolderInstalments(block, rec[0])) kAmount.set(at, instalments);
+    std::uint8_t amount[blocks::F64::width];
+    kAmount.set(amount, instalments);
+    for (std::uint8_t* at : HolderInstalments(block, rec[0])) ui::StoreBytes(declaration, at, amount);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
-    Calculos100E4(block.data() + f100::SectionE4.offset);
+    CalculateSection();
     return kAnswerOk;
   }
 }
@@ -362,41 +357,36 @@ ORD004::ORD004(IPageHost& host, QWidget* parent)
 
 void ORD004::SectionStep(int row) {
   Event(row, CRowTableORD004::kCommit);
-  if (doc::CProg32Doc* d = GetDocument(); d && d->Block().size() >= f100::SectionE4.offset + f100::SectionE4.size)
-    Calculos100E4(d->Block().data() + f100::SectionE4.offset);
+  Rows()->CalculateSection();
   Event(row, CRowTableORD004::kReload);
 }
 
+// Off the rows BoxOf answers -1, which no rule below takes.
 int ORD004::OnBoxEdited(int position) {
-  CBoxesORD004* list = Rows();
-  const int row = CBoxesORD004::RowOf(position);
-  const int box = CBoxesORD004::BoxOf(position);
+  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
   bool warn = false;
-  if (list && row >= 0) {
-    switch (box) {
-      case CBoxesORD004::kCodeBox:
-      case CBoxesORD004::kHolderBox:
-        Event(row, CRowTableORD004::kCommit);
-        buttons_.Update();
-        break;
-      case CBoxesORD004::kFurtherReductionBox:
-      case CBoxesORD004::kExtraordinaryBox:
-      case CBoxesORD004::kOtherReceiptsBox: SectionStep(row); break;
-      case CBoxesORD004::kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
-      case CBoxesORD004::kIrregularReductionBox: {
-        SectionStep(row);
-        const std::uint8_t* rec = list->Record(row);
-        const double reduction = rec ? e4::LastReduction.get(rec) : 0.0;
-        warn = reduction > 0 && reduction > (rec ? e4::Added.get(rec) : 0.0) * 0.4 + 0.5;
-        break;
-      }
-      default:
-        // Units typed straight into a module (the modules valued in their own dialogs are not
-        // typed here).
-        if (CBoxesORD004::IsUnitsBox(box))
-          SectionStep(row);
-        break;
+  switch (box) {
+    case CBoxesORD004::kCodeBox:
+    case CBoxesORD004::kHolderBox:
+      Event(row, CRowTableORD004::kCommit);
+      buttons_.Update();
+      break;
+    case CBoxesORD004::kFurtherReductionBox:
+    case CBoxesORD004::kExtraordinaryBox:
+    case CBoxesORD004::kOtherReceiptsBox: SectionStep(row); break;
+    case CBoxesORD004::kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
+    case CBoxesORD004::kIrregularReductionBox: {
+      SectionStep(row);
+      const std::uint8_t* rec = Rows()->Record(row);
+      const double reduction = rec ? e4::LastReduction.get(rec) : 0.0;
+      warn = reduction > 0 && reduction > (rec ? e4::Added.get(rec) : 0.0) * 0.4 + 0.5;
+      break;
     }
+    default:
+      // Units typed straight into a module (the modules valued in their own dialogs are not typed
+      // here).
+      if (CBoxesORD004::IsUnitsBox(box)) SectionStep(row);
+      break;
   }
   Ending();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
@@ -405,23 +395,20 @@ int ORD004::OnBoxEdited(int position) {
 
 int ORD004::OnBoxSubDialogValue(int position) {
   CBoxesORD004* list = Rows();
-  const int row = CBoxesORD004::RowOf(position);
-  const int box = CBoxesORD004::BoxOf(position);
+  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
   int result = 0;
-  if (list && row >= 0) {
-    if (box == CBoxesORD004::kCodeBox) {
-      // A chosen activity: refused when the holder already has it.
-      if (list->CheckDuplicate(row)) SectionStep(row);
-      buttons_.Update();
-      result = 1;
-    } else if (CBoxesORD004::IsUnitsBox(box)) {
-      SectionStep(row);
-      // The staff: the first module's units, and the second's when it is a staff module too.
-      const std::uint8_t* rec = list->Record(row);
-      if (box == CBoxesORD004::UnitsBox(0) || (box == CBoxesORD004::UnitsBox(1) && rec && StaffModule(Module(rec, 1))))
-        list->CheckStaffConsistency(row);
-      result = 1;
-    }
+  if (box == CBoxesORD004::kCodeBox) {
+    // A chosen activity: refused when the holder already has it.
+    if (list->CheckDuplicate(row)) SectionStep(row);
+    buttons_.Update();
+    result = 1;
+  } else if (CBoxesORD004::IsUnitsBox(box)) {
+    SectionStep(row);
+    // The staff: the first module's units, and the second's when it is a staff module too.
+    const std::uint8_t* rec = list->Record(row);
+    if (box == CBoxesORD004::UnitsBox(0) || (box == CBoxesORD004::UnitsBox(1) && rec && StaffModule(Module(rec, 1))))
+      list->CheckStaffConsistency(row);
+    result = 1;
   }
   Ending();
   return result;
@@ -429,16 +416,15 @@ int ORD004::OnBoxSubDialogValue(int position) {
 
 int ORD004::OnBoxValueChanged(int position) {
   CBoxesORD004* list = Rows();
-  const int row = CBoxesORD004::RowOf(position);
-  const int box = CBoxesORD004::BoxOf(position);
-  if (list && row >= 0 && box == CBoxesORD004::kCodeBox) {
+  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
+  if (box == CBoxesORD004::kCodeBox) {
     Event(row, CRowTableORD004::kCommit);
     Event(row, CRowTableORD004::kDelete);
     Calculate();
     Event(row, CRowTableORD004::kReload);
     buttons_.Update();
-    if (doc::CProg32Doc* d = GetDocument()) d->Declaration().MarkEditedSincePrinted();
-  } else if (list && row >= 0 && box == CBoxesORD004::kHolderBox) {
+    list->Declaration().MarkEditedSincePrinted();
+  } else if (box == CBoxesORD004::kHolderBox) {
     Event(row, CBoxesORD004::kHolderChanged);
     if (list->CheckDuplicate(row)) {
       if (Event(row, CBoxesORD004::kInformation) == 1) Event(row, CRowTableORD004::kCommit);
@@ -448,7 +434,7 @@ int ORD004::OnBoxValueChanged(int position) {
     }
     SectionStep(row);
     buttons_.Update();
-  } else if (list && row >= 0 && CBoxesORD004::IsUnitsBox(box)) {
+  } else if (CBoxesORD004::IsUnitsBox(box)) {
     SectionStep(row);
   }
   Ending();
@@ -456,9 +442,8 @@ int ORD004::OnBoxValueChanged(int position) {
 }
 
 int ORD004::OnBoxValueCleared(int position) {
-  const int row = CBoxesORD004::RowOf(position);
-  const int box = CBoxesORD004::BoxOf(position);
-  if (row >= 0 && (box == CBoxesORD004::kCodeBox || box == CBoxesORD004::kHolderBox)) {
+  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
+  if (box == CBoxesORD004::kCodeBox || box == CBoxesORD004::kHolderBox) {
     Event(row, CRowTableORD004::kCommit);
     Event(row, CRowTableORD004::kDelete);
     buttons_.Update();

@@ -23,19 +23,23 @@ namespace e5 = f100::sec_e5;
 constexpr int IndexTextAt(int g) { return static_cast<int>(e5::groupIndexText(0, g).off); }
 
 constexpr int kRecordCell = 76;  // the whole record
+constexpr std::size_t kDescriptionAt = 8;  // the activity's description text
 
 constexpr auto kCells = [] {
   std::array<RowCellRange, 11 + e5::kGroups> c{};
   std::size_t n = 0;
-  for (const RowCellRange r : {RowCellRange{0, 1, 1}, RowCellRange{1, 1, 4}, RowCellRange{2, 1, 0},
-                               RowCellRange{3, 1, 8}, RowCellRange{4, 1, 16}, RowCellRange{5, 2, 56}})
-    c[n++] = r;
+  // The row's own cells: key, activity, holder, description, the yes/no answers, the first group.
+  constexpr std::size_t kRowFields[] = {e5::Type.off, e5::Activity.off, e5::Holder.off, kDescriptionAt,
+                                        e5::OthersMeans.off};
+  for (std::size_t cell = 0; cell < std::size(kRowFields); ++cell)
+    c[n++] = {static_cast<int>(cell), 1, static_cast<int>(kRowFields[cell])};
+  c[n++] = {5, 2, static_cast<int>(e5::kGroupTable[0].off)};
   for (int g = 1; g < e5::kGroups; ++g) c[n++] = {3 + 4 * g, 4, IndexTextAt(g)};
   c[n++] = {55, 5, IndexTextAt(e5::kGroups)};
-  c[n++] = {60, 1, 1888};
+  c[n++] = {60, 1, static_cast<int>(e5::Deductions2Total.off)};
   c[n++] = {61, 1, 0};
-  c[n++] = {62, 5, 1936};
-  c[n++] = {67, 9, 1984};
+  c[n++] = {62, 5, static_cast<int>(e5::PreviousNet.off)};
+  c[n++] = {67, 9, static_cast<int>(e5::SmallYieldIndex.off)};
   c[n++] = {kRecordCell, 1, 0};
   return c;
 }();
@@ -53,7 +57,6 @@ constexpr blocks::F64 kTotals[] = {e5::ProductsNet,     e5::Deductions1Total, e5
                                    e5::MeansIndex,      e5::StaffCostIndex,   e5::RentedLandIndex,  e5::SmallYieldIndex,
                                    e5::NetAfterIndices, e5::FirstReduction,   e5::InstallationReduction,
                                    e5::ReducedNet,      e5::SecondReduction};
-constexpr std::size_t kDescriptionAt = 8;
 constexpr int kAnswerOk = 1, kAnswerCorrect = 8;
 
 void ClearTotals(std::uint8_t* rec) {
@@ -101,17 +104,12 @@ void CRowTableORD005::ClearActivity(std::uint8_t* rec) {
 void CRowTableORD005::Delete(int i) {
   const std::uint8_t c = Working(i)[1];
   if (c != 0 && c != ' ') return;
-  const int last = Capacity() - 1;
-  std::memset(Working(i), 0, Size());
-  CommitRow(i);
-  for (int k = i; k < last; ++k) {
-    if (Working(k + 1)[0] == 0) MarkUnanswered(Working(k + 1));
-    std::memcpy(Working(k), Working(k + 1), Size());
-    CommitRow(k);
-  }
-  std::memset(Working(last), 0, Size());
-  MarkUnanswered(Working(last));
-  CommitRow(last);
+  DeleteRecord(i);
+  for (int k = i; k < Capacity(); ++k)
+    if (Working(k)[0] == 0) {
+      MarkUnanswered(Working(k));
+      CommitRow(k);
+    }
 }
 
 // ---------------------------------------------------------------- the list
@@ -122,16 +120,16 @@ constexpr ActivitySection kSection{
     {.sheetBox = CBoxesORD005::kSheetBox, .titleBox = CBoxesORD005::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "#####",
      .markValidation = "S1*5.0          ", .markFilingPrefix = "010X"},
-    f100::SectionE5.offset, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, CBoxesORD005::kHolderBox,
-    CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40};
+    f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, CBoxesORD005::kHolderBox,
+    CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40, Calculos100E5};
 
 CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
 
 int CBoxesORD005::CellOf(int box) {
-  if (box == 0) return 2;
-  if (box == 1) return 0;
-  if (box == 2) return 3;
+  if (box == kHolderBox) return 2;
+  if (box == kKeyBox) return 0;
+  if (box == kDescriptionBox) return 3;
   if (box == 3) return 5;
   if (box >= 4 && box < 40) return 7 + 4 * ((box - 4) / 3) + (box - 4) % 3;
   if (box >= 40 && box <= 44) return 55 + box - 40;
@@ -165,10 +163,6 @@ void CBoxesORD005::BindLinks(int row) {
   link(3, 6, 1);
   for (int g = 0; g < 12; ++g) link(6 + 3 * g, 10 + 4 * g, g + 2);
   LinkBox(PositionOf(row, kHolderBox), ui::Handed::Record, Cell(row, 4));
-  if (CBoxField* b = Position(PositionOf(row, kKeyBox))) {
-    b->decimals = -1;  // the key is chosen in "Seleccionar Actividad"
-    b->HandOver(ui::Handed::Record, Record(row));
-  }
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
   for (int box : {kDeductions1Box, kDeductions2Box})
@@ -183,13 +177,8 @@ void CBoxesORD005::EnableRows(int from) {
     const std::uint8_t* key = Cell(r, 0);
     const char c = key ? static_cast<char>(*key) : '\0';
     const std::uint8_t own = table_->GetRowOwnerInput(table_->FirstVisible() + r);
-    bool open = true;
-    if (r == 1) {
-      open = (table_->GetRowOwnerInput(0) != 0 && KeyValue(0) > 0) || code > 0;
-      SetReadOnly(b + kKeyBox, !open);
-    } else if (CBoxField* box = Position(b + kKeyBox)) {
-      box->SoloLectur = box->loadedReadOnly || !box->data ? 1 : 0;
-    }
+    const bool open = r == 0 || (table_->GetRowOwnerInput(0) != 0 && KeyValue(0) > 0) || code > 0;
+    OpenActivityBox(r, open);
     const std::uint8_t* holder = Cell(r, 2);
     SetReadOnly(b + kHolderBox, !open || code <= 0);
     SetReadOnly(b + kDescriptionBox, !(open && code > 0 && holder && *holder != 0));
@@ -245,31 +234,28 @@ void ORD005::HolderStep(int row) {
   Settle(row);
 }
 
+// Off the rows BoxOf answers -1, which no rule below takes.
 int ORD005::OnBoxEdited(int position) {
-  CBoxesORD005* list = Rows();
-  const int row = CBoxesORD005::RowOf(position);
-  const int box = CBoxesORD005::BoxOf(position);
+  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
+  const std::uint8_t* rec = Rows()->Record(row);
+  const double net = rec ? e5::ReducedNet.get(rec) : 0.0, reduction = rec ? e5::SecondReduction.get(rec) : 0.0;
   bool warn = false;
-  if (list && row >= 0) {
-    const std::uint8_t* rec = list->Record(row);
-    const double net = rec ? e5::ReducedNet.get(rec) : 0.0, reduction = rec ? e5::SecondReduction.get(rec) : 0.0;
-    switch (box) {
-      case CBoxesORD005::kHolderBox:
-      case CBoxesORD005::kKeyBox:
-        Event(row, CRowTableORD005::kCommit);
-        buttons_.Update();
-        break;
-      case CBoxesORD005::kDeductions1Box:
-      case CBoxesORD005::kDeductions2Box:
-      case CBoxesORD005::kFirstReductionBox: Event(row, CRowTableORD005::kCommit); break;
-      case CBoxesORD005::kReducedNetBox: warn = net > 0 && reduction > 0.4 * net + 0.5; break;
-      case CBoxesORD005::kSecondReductionBox:
-        Event(row, CRowTableORD005::kCommit);
-        Reload(row);
-        warn = reduction > 0 && reduction > 0.4 * net + 0.5;
-        break;
-      default: break;
-    }
+  switch (box) {
+    case CBoxesORD005::kHolderBox:
+    case CBoxesORD005::kKeyBox:
+      Event(row, CRowTableORD005::kCommit);
+      buttons_.Update();
+      break;
+    case CBoxesORD005::kDeductions1Box:
+    case CBoxesORD005::kDeductions2Box:
+    case CBoxesORD005::kFirstReductionBox: Event(row, CRowTableORD005::kCommit); break;
+    case CBoxesORD005::kReducedNetBox: warn = net > 0 && reduction > 0.4 * net + 0.5; break;
+    case CBoxesORD005::kSecondReductionBox:
+      Event(row, CRowTableORD005::kCommit);
+      Reload(row);
+      warn = reduction > 0 && reduction > 0.4 * net + 0.5;
+      break;
+    default: break;
   }
   Calculate();
   Reload(0);
@@ -280,11 +266,10 @@ int ORD005::OnBoxEdited(int position) {
 }
 
 int ORD005::OnBoxSubDialogValue(int position) {
-  const int row = CBoxesORD005::RowOf(position);
-  const int box = CBoxesORD005::BoxOf(position);
+  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
   if (row == 0 && box == CBoxesORD005::kHolderBox) {
     HolderStep(0);
-  } else if (row >= 0 && box == CBoxesORD005::kKeyBox) {
+  } else if (box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
     buttons_.Update();
@@ -302,15 +287,14 @@ int ORD005::OnBoxSubDialogValue(int position) {
 }
 
 int ORD005::OnBoxValueChanged(int position) {
-  const int row = CBoxesORD005::RowOf(position);
-  const int box = CBoxesORD005::BoxOf(position);
-  if (row >= 0 && box == CBoxesORD005::kHolderBox) {
+  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
+  if (box == CBoxesORD005::kHolderBox) {
     HolderStep(row);
-  } else if (row >= 0 && box == CBoxesORD005::kKeyBox) {
+  } else if (box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Settle(row);
   } else {
-    if (row >= 0 && box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
+    if (box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
     Written();
     return 0;
   }
@@ -319,13 +303,12 @@ int ORD005::OnBoxValueChanged(int position) {
 }
 
 int ORD005::OnBoxValueCleared(int position) {
-  const int row = CBoxesORD005::RowOf(position);
-  const int box = CBoxesORD005::BoxOf(position);
-  if (row >= 0 && box == CBoxesORD005::kKeyBox) {
+  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
+  if (box == CBoxesORD005::kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
     Settle(row);
-  } else if (row >= 0 && box == CBoxesORD005::kDescriptionBox) {
+  } else if (box == CBoxesORD005::kDescriptionBox) {
     Event(row, CRowTableORD005::kCommit);
   }
   CalculateAndRepaint();
@@ -333,8 +316,7 @@ int ORD005::OnBoxValueCleared(int position) {
 }
 
 void ORD005::InformationTaken(int row) {
-  if (doc::CProg32Doc* d = GetDocument(); d && d->Block().size() >= f100::SectionE5.offset + f100::SectionE5.size)
-    Calculos100E5(d->Block().data() + f100::SectionE5.offset);
+  Rows()->CalculateSection();
   Calculate();
   Reload(row);
 }

@@ -98,7 +98,8 @@ class CScrollRowTable {
   // Copies stored record `record` over working record `working`; 0 when out of range.
   int ShowRecord(int working, int record);
   void ShowCommonRecord(int working, int record);
-  void CommitRow(int working);
+  // Stores working record `working` over its stored record (a table may store through its declaration).
+  virtual void CommitRow(int working);
   void ClearVisibleRows();
 
   void Reload();

@@ -107,6 +107,7 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
   Activity(1, 2, "642.4", 40);
   Refresh();
   EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->option, List().Cell(1, 70)) << "the record, for the selection";
+  EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->decimals, -1) << "chosen, not typed";
   for (int k = 0; k < CBoxesORD004::kBlocks; ++k) {
     const auto* link = static_cast<const CBoxesORD004::ModuleLink*>(Box(1, CBoxesORD004::UnitsBox(k))->option);
     ASSERT_NE(link, nullptr) << k;
@@ -309,6 +310,24 @@ TEST_F(Ord004, TheActivityInformationSaysWhichDialogIsMissing) {
   EXPECT_TRUE(extras.empty());
 }
 
+// A missing information dialog changes nothing: asked for by its button or by F7 on the holder
+// box, it leaves the return unmodified.
+TEST_F(Ord004, AMissingInformationDialogLeavesTheReturnUnmodified) {
+  forms::ORD004& page = Page();
+  Activity(0, 2, "642.4", 40);
+  Refresh();
+  document->Model().MarkSaved();
+  page.InfoButton(0).Button()->click();
+  EXPECT_FALSE(document->IsModified()) << "the button";
+  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::kHolderBox) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClick(page.Editor(), Qt::Key_F7);
+  QApplication::processEvents();
+  EXPECT_FALSE(document->IsModified()) << "F7";
+  EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "WIN1102"), 2);
+}
+
 // A stand-in for the general information dialog: the page opens it by its class name, gives it
 // the record's 72 bytes and applies what it answers. `script` writes its answer and closes it.
 const ui::DialogTemplate kFakeTemplate{221, "INFORMACION RELATIVA A LA ACTIVIDAD", 0, {}, 0};
@@ -497,6 +516,31 @@ TEST_F(Ord004, AnotherActivityOnAStoredRowClearsItsModuleValuesAfterTheQuestion)
   std::memset(List().Cell(0, 0), 0, 5);
   page.OnBoxValueCleared(CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox));
   EXPECT_EQ(e4::Activity.get(Record(0)), 0);
+}
+
+// A cleared activity or holder reaches the stored record through the declaration: it is modified
+// and its listeners hear of the record.
+TEST_F(Ord004, AClearedActivityOrHolderIsStoredAndHeard) {
+  struct Case {
+    int box, cell;
+    std::size_t width;
+  };
+  for (const Case c : {Case{CBoxesORD004::kCodeBox, 0, 5}, Case{CBoxesORD004::kHolderBox, 3, 1}}) {
+    forms::ORD004& page = Page();
+    Activity(0, 2, "642.4", 40);
+    Refresh();
+    document->Model().MarkSaved();
+    HeardRanges heard;
+    document->Model().Subscribe(&heard);
+    std::memset(List().Cell(0, c.cell), 0, c.width);
+    page.OnBoxValueCleared(CBoxesORD004::PositionOf(0, c.box));
+    document->Model().Unsubscribe(&heard);
+    EXPECT_EQ(c.box == CBoxesORD004::kCodeBox ? e4::Activity.get(Record(0)) : Record(0)[0], 0) << c.box;
+    EXPECT_TRUE(document->IsModified()) << c.box;
+    EXPECT_TRUE(std::any_of(heard.ranges.begin(), heard.ranges.end(), [](const doc::ByteRange& r) {
+      return r.offset <= f100::SectionE4.offset && r.offset + r.length > f100::SectionE4.offset;
+    })) << c.box;
+  }
 }
 
 // Two activities typed on the pages, one in objective estimation by modules (page 4), one

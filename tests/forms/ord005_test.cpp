@@ -109,6 +109,7 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
   Refresh();
   EXPECT_EQ(Box(1, CBoxesORD005::kHolderBox)->option, List().Cell(1, 76) + 16) << "the information block";
   EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->option, List().Cell(1, 76)) << "the record";
+  EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->decimals, -1) << "chosen, not typed";
   constexpr std::size_t kGroupFirst[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
   for (int kind = 1; kind <= 13; ++kind) {
     const auto* link = static_cast<const CBoxesORD005::RowValueLink*>(Box(1, 3 * kind)->option);
@@ -228,6 +229,28 @@ TEST_F(Ord005, AClearedKeyRemovesTheActivityAndTheEmptyRecordsKeepUnansweredQues
     for (std::size_t o : {16u, 17u, 32u, 33u, 34u}) EXPECT_EQ(Record(i)[o], 0xFF) << i << ' ' << o;
 }
 
+// A cleared key or description reaches the stored records through the declaration: it is modified
+// and its listeners hear of the section.
+TEST_F(Ord005, AClearedKeyOrDescriptionIsStoredAndHeard) {
+  for (const int box : {CBoxesORD005::kKeyBox, CBoxesORD005::kDescriptionBox}) {
+    forms::ORD005& page = Page();
+    Activity(0, 2, '1', 10);
+    std::memcpy(Record(0) + 8, "Olivar", 6);
+    Refresh();
+    document->Model().MarkSaved();
+    HeardRanges heard;
+    document->Model().Subscribe(&heard);
+    std::memset(List().Cell(0, CBoxesORD005::CellOf(box)), 0, box == CBoxesORD005::kKeyBox ? 3 : 6);
+    page.OnBoxValueCleared(CBoxesORD005::PositionOf(0, box));
+    document->Model().Unsubscribe(&heard);
+    EXPECT_EQ(box == CBoxesORD005::kKeyBox ? e5::Activity.get(Record(0)) : Record(0)[8], 0) << box;
+    EXPECT_TRUE(document->IsModified()) << box;
+    EXPECT_TRUE(std::any_of(heard.ranges.begin(), heard.ranges.end(), [](const doc::ByteRange& r) {
+      return r.offset <= f100::SectionE5.offset && r.offset + r.length > f100::SectionE5.offset;
+    })) << box;
+  }
+}
+
 // An accepted reset clears every product group's figures, both sets of deduction categories and
 // the description; the activity and its key stay.
 TEST_F(Ord005, AResetActivityLosesEveryGroupsFiguresAndDeductions) {
@@ -308,6 +331,29 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
   shown = 2;
   page.InfoButton(0).Button()->click();
   EXPECT_EQ(host->coded.codes.back(), "100R025");
+}
+
+// An information dialog closed without OK changes nothing: opened by its button or by F7 on the
+// holder box, it leaves the return unmodified.
+TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
+  forms::ORD005& page = Page();
+  Activity(0, 2, '1');
+  Refresh();
+  int opened = 0;
+  forms::SetAgrarianInformationOpener([&](QWidget*, std::uint8_t*, int) {
+    ++opened;
+    return 2;
+  });
+  document->Model().MarkSaved();
+  page.InfoButton(0).Button()->click();
+  EXPECT_FALSE(document->IsModified()) << "the button";
+  page.GoToBox(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QTest::keyClick(page.Editor(), Qt::Key_F7);
+  QApplication::processEvents();
+  EXPECT_FALSE(document->IsModified()) << "F7";
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
