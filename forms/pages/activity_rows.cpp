@@ -24,10 +24,6 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
   return 0;
 }
 
-void CActivityRowTable::CommitRow(int working) {
-  if (working >= 0 && working < Capacity() && !block_.empty()) Store(working, {Working(working), Size()});
-}
-
 void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
   ui::StoreBytes(declaration_, Stored(index), record);
 }

@@ -27,9 +27,6 @@ class CActivityRowTable : public CScrollRowTable {
   enum : int { kCommit = 77, kDelete, kReload, kReset };
   using CScrollRowTable::CScrollRowTable;
   int OnCellChange(int row, int event, int flag) override;
-  // Through the declaration, so that its listeners hear of the record (no text of these records is
-  // trimmed).
-  void CommitRow(int working) override;
   // `ask`: the working record's data is cleared after "100P001" (declined: the row is reloaded);
   // otherwise the stored record's totals are cleared without a question.
   void ResetActivityData(int working, bool ask);

@@ -99,7 +99,7 @@ class CScrollRowTable {
   int ShowRecord(int working, int record);
   void ShowCommonRecord(int working, int record);
   // Stores working record `working` over its stored record (a table may store through its declaration).
-  virtual void CommitRow(int working);
+  void CommitRow(int working);
   void ClearVisibleRows();
 
   void Reload();
