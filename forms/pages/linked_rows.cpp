@@ -52,7 +52,11 @@ int CLinkedRowsList::OnRowTableEvent(int table, int row, int event, int extra) {
   if (!t) return 0;
   // Whether the table can scroll changes nothing.
   if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
+  // The table writes its records in place.
+  const RowTableModel& m = t->Model();
+  InPlaceWrites writes(Declaration().Model(), m.area, static_cast<std::size_t>(m.recordSize * m.capacity));
   const int result = RowEvent(*t, table, row, event, extra);
+  writes.Land();
   LinkRows();
   return result;
 }
@@ -120,6 +124,38 @@ void CLinkedRowsList::NameValueDialogs(CScrollRowTable& t, int row, int transfer
     box->NombreVent = std::string(listed ? "IDD_VALTRANSEA" : "IDD_VALTRANSENA") + suffix;
   if (CBoxField* box = Position(acquisitionBox))
     box->NombreVent = std::string(listed ? "IDD_VALADQUIA" : "IDD_VALADQUINA") + suffix;
+}
+
+InPlaceWrites::InPlaceWrites(doc::DeclarationModel* model, std::size_t at, std::size_t size)
+    : model_(model && at + size <= model->Block().size() ? model : nullptr), at_(at) {
+  if (!model_) return;
+  const std::span<const std::uint8_t> bytes = model_->Block().subspan(at, size);
+  before_.assign(bytes.begin(), bytes.end());
+}
+
+void InPlaceWrites::Land() {
+  if (!model_) return;
+  const std::span<std::uint8_t> now = model_->Block().subspan(at_, before_.size());
+  std::size_t first = 0, end = before_.size();
+  while (first < end && before_[first] == now[first]) ++first;
+  while (end > first && before_[end - 1] == now[end - 1]) --end;
+  if (first == end) return;
+  // The span goes back to what it held and is stored anew, so the model sees the change.
+  const std::vector<std::uint8_t> written(now.begin() + static_cast<std::ptrdiff_t>(first),
+                                          now.begin() + static_cast<std::ptrdiff_t>(end));
+  std::copy(before_.begin() + static_cast<std::ptrdiff_t>(first), before_.begin() + static_cast<std::ptrdiff_t>(end),
+            now.begin() + static_cast<std::ptrdiff_t>(first));
+  model_->Store(at_ + first, written);
+  before_.assign(now.begin(), now.end());
+}
+
+int CheckInPlace(CPage100& page, int check, std::size_t at) {
+  doc::CProg32Doc* d = page.GetDocument();
+  if (!d || at >= d->Block().size()) return 0;
+  InPlaceWrites writes(&d->Model(), 0, d->Block().size());
+  const int result = page.Host().RunFieldCheck(check, d->Block().data() + at);
+  writes.Land();
+  return result;
 }
 
 void SetEditorText(CFormView& page, int position, const std::string& text) {

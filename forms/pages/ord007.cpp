@@ -20,11 +20,6 @@ constexpr RowSpan kRows[] = {
     {CBoxesORD007::kOther, pos::ATTIT1, pos::ATTIT2 - pos::ATTIT1, 3, "ORD007C", kOtherCells},
     {CBoxesORD007::kTransfers, pos::TRTIT1, pos::TRTIT2 - pos::TRTIT1, 3, "ORD007D", kTransferCells}};
 
-std::span<const RowArea> AreaList() {
-  static const RowAreaSet areas(kRows);
-  return areas.Areas();
-}
-
 // The three lists go on continuation sheets, without the amounts to offset and the totals.
 constexpr int kContinued[] = {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers};
 constexpr int kCleared[] = {pos::PNTIT1, pos::PNIMP1, pos::PNTIT2, pos::PNIMP2, pos::FAGCT,  pos::FAPCT,
@@ -40,7 +35,7 @@ bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
 }  // namespace
 
 CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD007::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD007::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;
 }
