@@ -126,6 +126,14 @@ void CLinkedRowsList::NameValueDialogs(CScrollRowTable& t, int row, int transfer
     box->NombreVent = std::string(listed ? "IDD_VALADQUIA" : "IDD_VALADQUINA") + suffix;
 }
 
+void CLinkedRowsPage::Recalculated(std::initializer_list<int> tables) {
+  Calculate();
+  if (CLinkedRowsList* rows = Rows())
+    for (int table : tables) rows->ReloadRows(table);
+  RepaintBoxes();
+  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+}
+
 InPlaceWrites::InPlaceWrites(doc::DeclarationModel* model, std::size_t at, std::size_t size)
     : model_(model && at + size <= model->Block().size() ? model : nullptr), at_(at) {
   if (!model_) return;

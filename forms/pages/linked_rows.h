@@ -97,6 +97,18 @@ class CLinkedRowsList : public CBindingTableList {
   void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
 };
 
+// A page over a list of linked rows.
+class CLinkedRowsPage : public CRowsPage {
+ public:
+  using CRowsPage::CRowsPage;
+
+ protected:
+  CLinkedRowsList* Rows() const { return static_cast<CLinkedRowsList*>(BoxList()); }
+  // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded
+  // and the boxes repainted; every view hears of the whole declaration, which the calculation wrote.
+  void Recalculated(std::initializer_list<int> tables);
+};
+
 // The first byte of a visible row's cell; 0 without one.
 inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
   const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;

@@ -29,6 +29,9 @@ constexpr RowSpan kRows[] = {
     {CBoxesORD006::kImage, pos::DITIT1, 4, 1, "ORD006D", kImageCells},
     {CBoxesORD006::kFunds, pos::IITIT1, pos::IITIT2 - pos::IITIT1, 3, "ORD006E"}};
 constexpr int kImputedRow = pos::F2TIT2 - pos::F2TIT1;
+constexpr std::initializer_list<int> kAllTables = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency,
+                                                   CBoxesORD006::kInternational, CBoxesORD006::kImage,
+                                                   CBoxesORD006::kFunds};
 constexpr int kPartnersTip = 97003;
 constexpr int kPartnersIcon = 227;
 
@@ -134,7 +137,7 @@ int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD006::ORD006(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
                 {BandButtons(kRows[0], 156), BandButtons(kRows[1], 440), BandButtons(kRows[2], 706),
                  BandButtons(kRows[4], 908)},
                 [this](int table, int) { GoToBox(RowStart(kRows, table, 2) - 1); }, parent) {}
@@ -196,11 +199,6 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     }
   }
   return CRentaVista::HandleNavigationKey(key, mods);
-}
-
-void ORD006::ReloadAllRows() {
-  if (CBoxesORD006* list = List())
-    for (int table = CBoxesORD006::kEntities; table <= CBoxesORD006::kFunds; ++table) list->ReloadRows(table);
 }
 
 void ORD006::SyncHolderAmount(std::uint8_t holder, int record) {
@@ -294,10 +292,7 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     list->Remove(b.table, r);
   }
-  Calculate();
-  ReloadAllRows();
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated(kAllTables);
   if (CPageBoxList* l = BoxList()) l->RefreshBoxStates(position);
   for (int k = 0; k < 3; ++k)
     if (due[k] && Ask(kPairs[k].code, MessageIcon::Information) == 8) return 0;
@@ -355,18 +350,14 @@ int ORD006::OnBoxValueChanged(int position) {
 
 int ORD006::OnBoxSubDialogValue(int position) {
   CBoxesORD006* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  if (!list || !d) return 0;
+  if (!list || !GetDocument()) return 0;
   const RowBox b = LocateRowBox(kRows, position);
   // The boxes whose annexes write into their row.
   const bool annex = (b.table == CBoxesORD006::kEntities && (b.column == 3 || b.column == 9)) ||
                      (b.table == CBoxesORD006::kTransparency && (b.column == 8 || b.column == 10 || b.column == 11)) ||
                      (b.table == CBoxesORD006::kImage && b.column == 3);
   if (annex) list->Commit(b.table, b.row);
-  Calculate();
-  ReloadAllRows();
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated(kAllTables);
   return 0;
 }
 

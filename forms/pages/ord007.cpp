@@ -86,7 +86,7 @@ int CBoxesORD007::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD007::ORD007(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD007>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD007>(HostBlock(host)),
                 {BandButtons(kRows[1], 252), BandButtons(kRows[2], 536), BandButtons(kRows[3], 764)},
                 [this](int table, int) { GoToBox(RowStart(kRows, table, 2) - 1); }, parent) {}
 
@@ -179,8 +179,8 @@ void ORD007::ClassChanged(int row, std::uint8_t before) {
   if (!Unset(&before) &&
       ((Listed(before) != Listed(now) && valued) || (amount(g3::Reinvested) != 0 && before == '3' && !Listed(now)))) {
     if (Ask("100P023", MessageIcon::Information) == 1) {
-      transfer.Clear(32, 96 - 32);
-      transfer.Clear(104, 128 - 104);
+      transfer.Clear(g3::TransferInputs.off, g3::TransferInputs.size);
+      transfer.Clear(g3::AcquisitionInputs.off, g3::AcquisitionInputs.size);
     } else {
       transfer.Set(g3::AssetKind, before);
     }
@@ -211,10 +211,7 @@ int ORD007::OnBoxSubDialogValue(int position) {
     d->Model().WrittenAll();
     return 0;
   }
-  Calculate();
-  for (int table : {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers}) list->ReloadRows(table);
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated({CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers});
   return 1;
 }
 

@@ -144,7 +144,7 @@ int CBoxesORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD008::ORD008(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
                 {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268), BandButtons(kRows[2], 380),
                  BandButtons(kRows[3], 492), BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)},
                 // The editor goes to the last row: its description on the items, its holder on the lists.
@@ -320,8 +320,9 @@ int ORD008::OnBoxSubDialogValue(int position) {
     if (stored && old != 0 && stored[item::AssetType.off] != old &&
         std::any_of(std::begin(kValuedBy), std::end(kValuedBy), valued)) {
       if (Ask("100P023", MessageIcon::Information) == 1) {
-        record.Clear(48, 112 - 48);
-        record.Clear(120, 672 - 120);
+        // The two values stay; the rest of the valuation, up to the results, goes.
+        record.Clear(item::TaxiLicence.off, item::AcquisitionValue.off - item::TaxiLicence.off);
+        record.Clear(item::AcquisitionAmount.off, item::Loss.off - item::AcquisitionAmount.off);
       } else {
         record.Set(item::AssetType, old);
       }
@@ -334,10 +335,7 @@ int ORD008::OnBoxSubDialogValue(int position) {
     d->Model().WrittenAll();
     return 0;
   }
-  Calculate(1);
-  list->ReloadRows(CBoxesORD008::kItems);
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated({CBoxesORD008::kItems});
   return 1;
 }
 

@@ -29,7 +29,7 @@ class CBoxesORD008 : public CLinkedRowsList {
   std::array<ValuedRowLinks, 3> links_{};
 };
 
-class ORD008 : public CRowsPage {
+class ORD008 : public CLinkedRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 208;

@@ -83,7 +83,7 @@ int CBoxesORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 }
 
 ORD010::ORD010(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
                 {BandButtons(kRows[1], 324)},
                 // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
                 [this](int, int) { MoveToAdjacentBox(0); }, parent) {}
@@ -102,12 +102,7 @@ int ORD010::OnBoxSubDialogValue(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   const bool pensionAmount = b.table == CBoxesORD010::kPensions && b.column >= 1 && b.column <= 4;
   if (pensionAmount || (b.table == CBoxesORD010::kDisabled && b.column >= 2)) list->Commit(b.table, b.row);
-  Calculate();
-  list->ReloadRows(CBoxesORD010::kPensions);
-  list->ReloadRows(CBoxesORD010::kDisabled);
-  list->ReloadRows(CBoxesORD010::kCarried);
-  RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  Recalculated({CBoxesORD010::kPensions, CBoxesORD010::kDisabled, CBoxesORD010::kCarried});
   return 0;
 }
 
