@@ -119,19 +119,6 @@ std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
 // A byte field that holds nothing (0 or a blank).
 inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
 
-// What the declaration's bytes [at, at + size) hold now, so that what is then written over them in
-// place (a row table's commit, a field check's refusal) lands through the model's one write path:
-// the revision moves and the listeners hear the changed span. Without a model nothing is landed.
-class InPlaceWrites {
- public:
-  InPlaceWrites(doc::DeclarationModel* model, std::size_t at, std::size_t size);
-  void Land();
-
- private:
-  doc::DeclarationModel* model_;
-  std::size_t at_;
-  std::vector<std::uint8_t> before_;
-};
 // A field check of the host run on the declaration's bytes at `at`; what it writes in place (a
 // refused value blanked, amounts carried over) lands through the model. The check's result.
 int CheckInPlace(CPage100& page, int check, std::size_t at);
