@@ -161,7 +161,7 @@ void CLinkedRowsList::NameValueDialogs(CScrollRowTable& t, int row, int transfer
 
 void CLinkedRowsPage::Recalculated(std::initializer_list<int> tables) {
   Calculate();
-  if (CLinkedRowsList* rows = Rows())
+  if (auto* rows = static_cast<CLinkedRowsList*>(BoxList()))
     for (int table : tables) rows->ReloadRows(table);
   RepaintBoxes();
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();

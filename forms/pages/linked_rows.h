@@ -103,7 +103,6 @@ class CLinkedRowsPage : public CRowsPage {
   using CRowsPage::CRowsPage;
 
  protected:
-  CLinkedRowsList* Rows() const { return static_cast<CLinkedRowsList*>(BoxList()); }
   // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded
   // and the boxes repainted; every view hears of the whole declaration, which the calculation wrote.
   void Recalculated(std::initializer_list<int> tables);
