@@ -48,6 +48,12 @@ class RowAreaSet {
   std::vector<std::vector<RowBoxBinding>> boxes_;
   std::vector<RowArea> areas_;
 };
+// The row areas of a page's spans, made once for all the page's lists.
+template <const auto& Spans>
+std::span<const RowArea> RowAreasOf() {
+  static const RowAreaSet areas(Spans);
+  return areas.Areas();
+}
 
 class CLinkedRowsList : public CBindingTableList {
  public:
@@ -91,6 +97,17 @@ class CLinkedRowsList : public CBindingTableList {
   void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
 };
 
+// A page over a list of linked rows.
+class CLinkedRowsPage : public CRowsPage {
+ public:
+  using CRowsPage::CRowsPage;
+
+ protected:
+  // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded
+  // and the boxes repainted; every view hears of the whole declaration, which the calculation wrote.
+  void Recalculated(std::initializer_list<int> tables);
+};
+
 // The first byte of a visible row's cell; 0 without one.
 inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
   const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
@@ -100,6 +117,10 @@ inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
 std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
 // A byte field that holds nothing (0 or a blank).
 inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
+
+// A field check of the host run on the declaration's bytes at `at`; what it writes in place (a
+// refused value blanked, amounts carried over) lands through the model. The check's result.
+int CheckInPlace(CPage100& page, int check, std::size_t at);
 
 // The text of the open editor when it edits `position`, stored to its box.
 void SetEditorText(CFormView& page, int position, const std::string& text);

@@ -16,6 +16,7 @@ namespace forms {
 namespace {
 
 namespace pos = boxes::ORD006;
+namespace f2 = f100::sec_f2::row;
 // The cells the boxes of a row show, box by box.
 constexpr int kEntityCells[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18};
 constexpr int kTransparencyCells[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 23};  // then two of the member's
@@ -28,13 +29,11 @@ constexpr RowSpan kRows[] = {
     {CBoxesORD006::kImage, pos::DITIT1, 4, 1, "ORD006D", kImageCells},
     {CBoxesORD006::kFunds, pos::IITIT1, pos::IITIT2 - pos::IITIT1, 3, "ORD006E"}};
 constexpr int kImputedRow = pos::F2TIT2 - pos::F2TIT1;
+constexpr std::initializer_list<int> kAllTables = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency,
+                                                   CBoxesORD006::kInternational, CBoxesORD006::kImage,
+                                                   CBoxesORD006::kFunds};
 constexpr int kPartnersTip = 97003;
 constexpr int kPartnersIcon = 227;
-
-std::span<const RowArea> AreaList() {
-  static const RowAreaSet areas(kRows);
-  return areas.Areas();
-}
 
 // The lists' next rows go on continuation sheets, without the totals and the single image row.
 constexpr int kContinued[] = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency, CBoxesORD006::kInternational,
@@ -44,6 +43,9 @@ constexpr int kCleared[] = {pos::F1RCM,  pos::F1RCI,  pos::F1RAE,  pos::F1GPC,  
                             pos::DITIT1, pos::DINIF1, pos::DINOM1, pos::DIIMP1, pos::F5TOT};
 constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued};
 
+// The cell of a transparency row whose bytes the other imputations' annex edits; it opens with its
+// own copy of the row's qualifier.
+constexpr int kImputationsCell = 22;
 // Columns of a transparency row: its type, year, imputed base and other imputations.
 constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1 - pos::F2TIT1,
               kBaseColumn = pos::F2BAS1 - pos::F2TIT1, kOtherColumn = pos::F2OIM1 - pos::F2TIT1;
@@ -51,7 +53,7 @@ constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1
 }  // namespace
 
 CBoxesORD006::CBoxesORD006(std::span<std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD006::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD006::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Everyone;
 }
@@ -92,15 +94,17 @@ void CBoxesORD006::LinkRows() {
       // The record of the row, for both of its boxes: asking the page for the focused row would give
       // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
       HandLink(imputationLinks_[static_cast<std::size_t>(r)],
-               {.block = t->GetCell(r, 22), .item1 = t->GetCell(r, 12), .item2 = t->GetCell(r, 14),
+               {.block = t->GetCell(r, kImputationsCell), .item1 = t->GetCell(r, 12), .item2 = t->GetCell(r, 14),
                 .value = t->FirstVisible() + r, .size = 88},
                {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
       // The holder's share, read-only: the family unit's columns or the member's.
       std::uint8_t* rec = t->GetCell(r, 505);
       const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
+      const blocks::F64 shares[] = {unit ? f2::UnitDeduction : f2::HolderDeduction,
+                                    unit ? f2::UnitCarried : f2::HolderCarried};
       for (int k = 0; k < 2; ++k)
         if (CBoxField* box = Position(b + pos::F2IT11 - pos::F2TIT1 + k)) {
-          box->data = rec ? rec + (k == 0 ? (unit ? 184 : 192) : (unit ? 200 : 208)) : nullptr;
+          box->data = rec ? rec + shares[k].off : nullptr;
           box->SoloLectur = 1;
         }
       // The row opens with its type; the base's amounts with the base.
@@ -124,7 +128,7 @@ int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, in
   // No imputed base: the amounts that hang on it go.
   std::uint8_t* rec = t.GetCell(row, 505);
   if (rec && GetTableValue(table, row, 14) == 0.0) {
-    std::memset(rec + 16, 0, 80 - 16);
+    std::memset(rec + f2::ImputedBase.off, 0, f2::SecondAmountCopy.off - f2::ImputedBase.off);
     TableEvent(table, row, EventCode(t, RowEventKind::kCommit));
   }
   return 0;
@@ -133,7 +137,7 @@ int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD006::ORD006(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
                 {BandButtons(kRows[0], 156), BandButtons(kRows[1], 440), BandButtons(kRows[2], 706),
                  BandButtons(kRows[4], 908)},
                 [this](int table, int) { GoToBox(RowStart(kRows, table, 2) - 1); }, parent) {}
@@ -197,11 +201,6 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-void ORD006::ReloadAllRows() {
-  if (CBoxesORD006* list = List())
-    for (int table = CBoxesORD006::kEntities; table <= CBoxesORD006::kFunds; ++table) list->ReloadRows(table);
-}
-
 void ORD006::SyncHolderAmount(std::uint8_t holder, int record) {
   const StoredRecord mine = Record(f100::SectionF1.offset, f100::sec_f1::kRowSize, record);
   if (!mine || record >= f100::sec_f1::kRows) return;
@@ -225,14 +224,14 @@ int ORD006::ShowTransparency(int row) {
     Ask("WIN1102", MessageIcon::Warning);
     return 0;
   }
-  namespace f2 = f100::sec_f2::row;
   dlg->AnnexBlock()[0] = rec[f2::Qualifier.off];
   if (dlg->Dialog().DoModal() != ui::IDOK) return 0;
   const std::uint8_t before = rec[f2::Qualifier.off], now = dlg->AnnexBlock()[0];
   rec[f2::Qualifier.off] = now;
-  rec[88] = now;
-  if (now != before && blocks::F64{80}.get(rec) != 0.0) {
-    if (now == 1) std::memset(rec + 112, 0, 16);
+  *t->GetCell(row, kImputationsCell) = now;
+  if (now != before && f2::SecondAmountCopy.get(rec) != 0.0) {
+    if (now == 1)
+      for (const blocks::F64& f : {f2::Threshold, f2::CarriedWhenLimited}) f.set(rec, 0.0);
     Ask("100I008", MessageIcon::Information);
   }
   return 1;
@@ -270,8 +269,8 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     const StoredRecord entity = list->StoredRow(b.table, r);
     if (j == 1 && entity && !Unset(entity.Bytes() + 1)) {
-      char* nif = reinterpret_cast<char*>(d->Block().data() + entity.Offset() + 1);
-      const bool ok = Host().RunFieldCheck(kEntityNifCheck, nif) != 0;
+      const bool ok = CheckInPlace(*this, kEntityNifCheck, entity.Offset() + 1) != 0;
+      const char* nif = reinterpret_cast<const char*>(entity.Bytes() + 1);
       SetEditorText(*this, position, ok ? std::string(nif, strnlen(nif, 9)) : std::string(" "));
       list->Commit(b.table, r);
     }
@@ -293,10 +292,7 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     list->Remove(b.table, r);
   }
-  Calculate();
-  ReloadAllRows();
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated(kAllTables);
   if (CPageBoxList* l = BoxList()) l->RefreshBoxStates(position);
   for (int k = 0; k < 3; ++k)
     if (due[k] && Ask(kPairs[k].code, MessageIcon::Information) == 8) return 0;
@@ -354,18 +350,14 @@ int ORD006::OnBoxValueChanged(int position) {
 
 int ORD006::OnBoxSubDialogValue(int position) {
   CBoxesORD006* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  if (!list || !d) return 0;
+  if (!list || !GetDocument()) return 0;
   const RowBox b = LocateRowBox(kRows, position);
   // The boxes whose annexes write into their row.
   const bool annex = (b.table == CBoxesORD006::kEntities && (b.column == 3 || b.column == 9)) ||
                      (b.table == CBoxesORD006::kTransparency && (b.column == 8 || b.column == 10 || b.column == 11)) ||
                      (b.table == CBoxesORD006::kImage && b.column == 3);
   if (annex) list->Commit(b.table, b.row);
-  Calculate();
-  ReloadAllRows();
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated(kAllTables);
   return 0;
 }
 

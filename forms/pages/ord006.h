@@ -34,7 +34,7 @@ class CBoxesORD006 : public CLinkedRowsList {
   std::array<ui::AnnexPointerList, 3> imputationLinks_{};
 };
 
-class ORD006 : public CRowsPage {
+class ORD006 : public CLinkedRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 206;
@@ -56,7 +56,6 @@ class ORD006 : public CRowsPage {
   void TransparencyCommand(int row);
 
  private:
-  void ReloadAllRows();
   void SyncHolderAmount(std::uint8_t holder, int record);
   std::array<QPointer<QToolButton>, 3> icons_;
 };

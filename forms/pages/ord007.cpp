@@ -20,11 +20,6 @@ constexpr RowSpan kRows[] = {
     {CBoxesORD007::kOther, pos::ATTIT1, pos::ATTIT2 - pos::ATTIT1, 3, "ORD007C", kOtherCells},
     {CBoxesORD007::kTransfers, pos::TRTIT1, pos::TRTIT2 - pos::TRTIT1, 3, "ORD007D", kTransferCells}};
 
-std::span<const RowArea> AreaList() {
-  static const RowAreaSet areas(kRows);
-  return areas.Areas();
-}
-
 // The three lists go on continuation sheets, without the amounts to offset and the totals.
 constexpr int kContinued[] = {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers};
 constexpr int kCleared[] = {pos::PNTIT1, pos::PNIMP1, pos::PNTIT2, pos::PNIMP2, pos::FAGCT,  pos::FAPCT,
@@ -40,7 +35,7 @@ bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
 }  // namespace
 
 CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD007::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD007::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;
 }
@@ -91,7 +86,7 @@ int CBoxesORD007::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD007::ORD007(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD007>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD007>(HostBlock(host)),
                 {BandButtons(kRows[1], 252), BandButtons(kRows[2], 536), BandButtons(kRows[3], 764)},
                 [this](int table, int) { GoToBox(RowStart(kRows, table, 2) - 1); }, parent) {}
 
@@ -184,8 +179,8 @@ void ORD007::ClassChanged(int row, std::uint8_t before) {
   if (!Unset(&before) &&
       ((Listed(before) != Listed(now) && valued) || (amount(g3::Reinvested) != 0 && before == '3' && !Listed(now)))) {
     if (Ask("100P023", MessageIcon::Information) == 1) {
-      transfer.Clear(32, 96 - 32);
-      transfer.Clear(104, 128 - 104);
+      transfer.Clear(g3::TransferInputs.off, g3::TransferInputs.size);
+      transfer.Clear(g3::AcquisitionInputs.off, g3::AcquisitionInputs.size);
     } else {
       transfer.Set(g3::AssetKind, before);
     }
@@ -216,10 +211,7 @@ int ORD007::OnBoxSubDialogValue(int position) {
     d->Model().WrittenAll();
     return 0;
   }
-  Calculate();
-  for (int table : {CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers}) list->ReloadRows(table);
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated({CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers});
   return 1;
 }
 

@@ -26,7 +26,7 @@ class CBoxesORD007 : public CLinkedRowsList {
   std::array<ValuedRowLinks, 3> links_{};
 };
 
-class ORD007 : public CRowsPage {
+class ORD007 : public CLinkedRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 207;

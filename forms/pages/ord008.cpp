@@ -24,11 +24,6 @@ constexpr RowSpan kRows[] = {{CBoxesORD008::kShortGains, pos::GAT1, pos::GAT2 - 
                              {CBoxesORD008::kLongGains, pos::GET1, pos::GET2 - pos::GET1, 3, "ORD008E"},
                              {CBoxesORD008::kLongLosses, pos::GFT1, pos::GFT2 - pos::GFT1, 3, "ORD008F"}};
 
-std::span<const RowArea> AreaList() {
-  static const RowAreaSet areas(kRows);
-  return areas.Areas();
-}
-
 // Every list goes on continuation sheets, without its totals.
 constexpr int kContinued[] = {CBoxesORD008::kShortGains, CBoxesORD008::kShortLosses, CBoxesORD008::kOtherShort,
                               CBoxesORD008::kItems,      CBoxesORD008::kLongGains,   CBoxesORD008::kLongLosses};
@@ -89,17 +84,9 @@ bool WithinHolding(const std::uint8_t* d, std::size_t date) {
 }  // namespace
 
 CBoxesORD008::CBoxesORD008(std::span<std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD008::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD008::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;
-}
-
-std::uint8_t* CBoxesORD008::Item(int row) {
-  const CScrollRowTable* t = Table(kItems);
-  const std::span<std::uint8_t> block = Block();
-  const std::size_t size = f100::sec_g4::kItemSize;
-  const std::size_t at = t ? t->Model().area + size * static_cast<std::size_t>(t->FirstVisible() + row) : block.size();
-  return at + size <= block.size() ? block.data() + at : nullptr;
 }
 
 void CBoxesORD008::LinkRows() {
@@ -157,7 +144,7 @@ int CBoxesORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 // ---------------------------------------------------------------- view
 
 ORD008::ORD008(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
                 {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268), BandButtons(kRows[2], 380),
                  BandButtons(kRows[3], 492), BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)},
                 // The editor goes to the last row: its description on the items, its holder on the lists.
@@ -172,7 +159,9 @@ bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   return CRentaVista::HandleNavigationKey(key, mods);
 }
 
-bool ORD008::CheckDate(std::uint8_t* date) { return Host().RunFieldCheck(kDateCheck, date) != 0; }
+bool ORD008::CheckDate(const StoredRecord& stored, std::size_t date) {
+  return CheckInPlace(*this, kDateCheck, stored.Offset() + date) != 0;
+}
 
 void ORD008::RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
                             MessageIcon icon) {
@@ -196,20 +185,20 @@ bool ORD008::DatesAgree(const StoredRecord& stored, std::size_t typed, const std
 
 void ORD008::DateRules(int row, std::size_t typed) {
   CBoxesORD008* list = List();
-  std::uint8_t* d = list ? list->Item(row) : nullptr;
-  if (!d) return;
-  const StoredRecord stored = list->StoredRow(CBoxesORD008::kItems, row);
+  const StoredRecord stored = list ? list->StoredRow(CBoxesORD008::kItems, row) : StoredRecord{};
+  if (!stored) return;
   std::uint8_t old[8];
-  std::memcpy(old, d + typed, 8);
+  std::memcpy(old, stored.Bytes() + typed, 8);
   list->Commit(CBoxesORD008::kItems, row);
-  if (typed == kTransmission ? TransmissionDateRules(d, stored, old) : AcquisitionDateRules(d, stored, old))
+  if (typed == kTransmission ? TransmissionDateRules(stored, old) : AcquisitionDateRules(stored, old))
     Calculate(1);
   list->Reload(CBoxesORD008::kItems, row);
 }
 
-bool ORD008::TransmissionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
+bool ORD008::TransmissionDateRules(const StoredRecord& stored, const std::uint8_t* old) {
+  const std::uint8_t* d = stored.Bytes();
   const bool values = HasValues(d);
-  if (CheckDate(d + kTransmission) && !Unset(d + kTransmission) && CheckDate(d + kTransmission) &&
+  if (CheckDate(stored, kTransmission) && !Unset(d + kTransmission) && CheckDate(stored, kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
       Ask("100R030", MessageIcon::Warning);
@@ -222,7 +211,7 @@ bool ORD008::TransmissionDateRules(std::uint8_t* d, const StoredRecord& stored, 
     }
     stored.Write(kTransmission, std::span(old, 8));
   }
-  if (!Unset(d + kAcquisition) && !Unset(d + kTransmission) && CheckDate(d + kTransmission)) {
+  if (!Unset(d + kAcquisition) && !Unset(d + kTransmission) && CheckDate(stored, kTransmission)) {
     // The dated entries of the valuation outside the holding go.
     if (DatesAgree(stored, kTransmission, old))
       for (const auto& entry : kDated)
@@ -235,9 +224,10 @@ bool ORD008::TransmissionDateRules(std::uint8_t* d, const StoredRecord& stored, 
   return true;
 }
 
-bool ORD008::AcquisitionDateRules(std::uint8_t* d, const StoredRecord& stored, const std::uint8_t* old) {
+bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t* old) {
+  const std::uint8_t* d = stored.Bytes();
   const bool values = HasValues(d);
-  if (!CheckDate(d + kAcquisition)) {
+  if (!CheckDate(stored, kAcquisition)) {
     if (values) RestoreOrEmpty(stored, kAcquisition, old, "100P085", MessageIcon::Information);
     else stored.Clear(kAcquisition, 8);
     return false;
@@ -322,16 +312,17 @@ int ORD008::OnBoxSubDialogValue(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   const int r = b.row, j = b.table == CBoxesORD008::kItems ? b.column : -1;
   if (j == 2) {
-    std::uint8_t* stored = list->Item(r);
+    const StoredRecord record = list->StoredRow(CBoxesORD008::kItems, r);
+    const std::uint8_t* stored = record ? record.Bytes() : nullptr;
     const std::uint8_t old = stored ? stored[item::AssetType.off] : 0;
     list->Commit(CBoxesORD008::kItems, r);
     const auto valued = [&](const blocks::F64& f) { return f.get(stored) != 0; };
     if (stored && old != 0 && stored[item::AssetType.off] != old &&
         std::any_of(std::begin(kValuedBy), std::end(kValuedBy), valued)) {
-      const StoredRecord record = list->StoredRow(CBoxesORD008::kItems, r);
       if (Ask("100P023", MessageIcon::Information) == 1) {
-        record.Clear(48, 112 - 48);
-        record.Clear(120, 672 - 120);
+        // The two values stay; the rest of the valuation, up to the results, goes.
+        record.Clear(item::TaxiLicence.off, item::AcquisitionValue.off - item::TaxiLicence.off);
+        record.Clear(item::AcquisitionAmount.off, item::Loss.off - item::AcquisitionAmount.off);
       } else {
         record.Set(item::AssetType, old);
       }
@@ -344,10 +335,7 @@ int ORD008::OnBoxSubDialogValue(int position) {
     d->Model().WrittenAll();
     return 0;
   }
-  Calculate(1);
-  list->ReloadRows(CBoxesORD008::kItems);
-  RepaintBoxes();
-  d->Model().WrittenAll();
+  Recalculated({CBoxesORD008::kItems});
   return 1;
 }
 

@@ -17,8 +17,6 @@ class CBoxesORD008 : public CLinkedRowsList {
                        kLongLosses = 989;
   explicit CBoxesORD008(std::span<std::uint8_t> block, int memberIndex = -1);
   void ChooseValueDialogs();
-  // The stored asset item a visible row of the items' table shows; null without a document.
-  std::uint8_t* Item(int row);
 
  protected:
   void LinkRows() override;
@@ -31,7 +29,7 @@ class CBoxesORD008 : public CLinkedRowsList {
   std::array<ValuedRowLinks, 3> links_{};
 };
 
-class ORD008 : public CRowsPage {
+class ORD008 : public CLinkedRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 208;
@@ -50,9 +48,10 @@ class ORD008 : public CRowsPage {
   // The rules of an item's two dates after one (at `typed` in the item) was typed into visible row
   // `row`; each date's own rules say whether the declaration is recalculated after them.
   void DateRules(int row, std::size_t typed);
-  bool TransmissionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
-  bool AcquisitionDateRules(std::uint8_t* item, const StoredRecord& stored, const std::uint8_t* old);
-  bool CheckDate(std::uint8_t* date);
+  bool TransmissionDateRules(const StoredRecord& stored, const std::uint8_t* old);
+  bool AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t* old);
+  // The date at `date` in the item through the host's date check (a refused one is blanked).
+  bool CheckDate(const StoredRecord& stored, std::size_t date);
   // The date typed at `typed` in an item refused with `code`: the old one back when the user
   // corrects it, else the item emptied from that date.
   void RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,

@@ -15,11 +15,6 @@ constexpr RowSpan kRows[] = {{CBoxesORD010::kPensions, pos::PPTIT1, pos::PPTIT2 
                              {CBoxesORD010::kCompensatory, pos::PCTIT1, pos::PCTIT2 - pos::PCTIT1, 3, "ORD010C"},
                              {CBoxesORD010::kCarried, pos::PETIT1, pos::PETIT2 - pos::PETIT1, 2, "ORD010D"}};
 
-std::span<const RowArea> AreaList() {
-  static const RowAreaSet areas(kRows);
-  return areas.Areas();
-}
-
 // The disabled persons' third and fourth rows go on a continuation sheet, without the rest.
 constexpr int kContinued[] = {CBoxesORD010::kDisabled};
 constexpr auto kCleared = [] {
@@ -38,7 +33,7 @@ std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_
 }  // namespace
 
 CBoxesORD010::CBoxesORD010(std::span<std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD010::kCode, block, memberIndex, AreaList()) {
+    : CLinkedRowsList(ORD010::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
 }
 
@@ -88,7 +83,7 @@ int CBoxesORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, in
 }
 
 ORD010::ORD010(IPageHost& host, QWidget* parent)
-    : CRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
+    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
                 {BandButtons(kRows[1], 324)},
                 // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
                 [this](int, int) { MoveToAdjacentBox(0); }, parent) {}
@@ -107,12 +102,7 @@ int ORD010::OnBoxSubDialogValue(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   const bool pensionAmount = b.table == CBoxesORD010::kPensions && b.column >= 1 && b.column <= 4;
   if (pensionAmount || (b.table == CBoxesORD010::kDisabled && b.column >= 2)) list->Commit(b.table, b.row);
-  Calculate();
-  list->ReloadRows(CBoxesORD010::kPensions);
-  list->ReloadRows(CBoxesORD010::kDisabled);
-  list->ReloadRows(CBoxesORD010::kCarried);
-  RepaintBoxes();
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
+  Recalculated({CBoxesORD010::kPensions, CBoxesORD010::kDisabled, CBoxesORD010::kCarried});
   return 0;
 }
 
@@ -136,13 +126,13 @@ int ORD010::OnBoxValueChanged(int position) {
       Calculate();
       list->ReloadRows(CBoxesORD010::kCarried);
     }
-    Host().RunFieldCheck(kPensionHoldersCheck, block.data() + f100::SectionA.offset);
+    CheckInPlace(*this, kPensionHoldersCheck, f100::SectionA.offset);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
   } else if (holderOf == CBoxesORD010::kDisabled) {
     list->Commit(b.table, b.row);
     list->Remove(b.table, b.row);
-    Host().RunFieldCheck(kDisabledHoldersCheck, block.data() + f100::SectionA.offset);
+    CheckInPlace(*this, kDisabledHoldersCheck, f100::SectionA.offset);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
     buttons_.Update();
@@ -164,8 +154,8 @@ int ORD010::OnBoxEdited(int position) {
   if (!list || b.table != CBoxesORD010::kCompensatory) return EndEdit(position, 1);
   if (b.column == 1 && d) {
     list->Commit(b.table, b.row);
-    std::uint8_t* nif = d->Block().data() + f100::SectionJ.offset + f100::sec_j::kFurtherRows + 24u * b.row + 1;
-    if (!Host().RunFieldCheck(kNifCheck, nif)) SetEditorText(*this, position, "");
+    const std::size_t nif = list->StoredRow(b.table, b.row).Offset() + 1;
+    if (!CheckInPlace(*this, kNifCheck, nif)) SetEditorText(*this, position, "");
     list->Reload(b.table, b.row);
   } else if (b.column == 2) {
     list->Commit(b.table, b.row);

@@ -27,7 +27,7 @@ class CBoxesORD010 : public CLinkedRowsList {
   std::array<ui::AnnexPointerList, 6> links_{};
 };
 
-class ORD010 : public CRowsPage {
+class ORD010 : public CLinkedRowsPage {
   Q_OBJECT
  public:
   static constexpr int kCode = 210;

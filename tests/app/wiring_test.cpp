@@ -1962,6 +1962,40 @@ TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
   }
 }
 
+// Page 6: the partners' mark of a transparency row set with the row's button (no box is edited)
+// leaves the declaration modified, so that it is not closed without being offered a save.
+TEST_F(WiringTest, Page6PartnersMarkFromTheRowsButtonModifiesTheDeclaration) {
+  namespace io = annex::impotroc;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* f2 = f100::record(Current()->Document().Block().data(), f100::SectionF2);
+  io::row::Holder.set(f2, ui::kHolderDeclarant);
+  io::row::Kind.set(f2, '2');
+  Trigger(ID_FILE_SAVE);
+  ASSERT_FALSE(Current()->IsModified());
+  script.push_back(GoToPage(QStringLiteral("6")));
+  Trigger(ID_GO_TO_PAGE);
+  auto* page = dynamic_cast<forms::ORD006*>(Current()->View());
+  ASSERT_NE(page, nullptr);
+  // The first row's button: the first of the partners' buttons on the page.
+  QToolButton* partners = nullptr;
+  for (QToolButton* b : page->viewport()->findChildren<QToolButton*>())
+    if (!partners && b->isVisible() && b->toolTip() == platform::LoadString(97003)) partners = b;
+  ASSERT_NE(partners, nullptr);
+  qxtest::WhenModal([](QWidget* m) {
+    auto& d = dynamic_cast<CTemplateDlg&>(*m);
+    QWidget* mark = d.GetDlgItem(CTransparenciaFiscalDlg::kMark);
+    mark->setFocus();
+    QTest::keyClick(mark, Qt::Key_X);
+    d.Item<QAbstractButton>(ui::IDOK)->click();
+  });
+  QTest::mouseClick(partners, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(io::RowMark.get(f2), 1);
+  EXPECT_TRUE(Current()->IsModified());
+}
+
 // Page 14: the Ceuta and Melilla deduction opens its dialog on section O +1880. Cancel leaves the
 // section as it was; OK brings the rows back and the deduction is computed from them.
 TEST_F(WiringTest, ThePage14CeutaAndMelillaBoxOpensItsRowsInSectionO) {

@@ -283,5 +283,24 @@ TEST_F(Ord006, TypesTwoAndThreeAskWhetherThePartnersCarryOnTheActivity) {
   EXPECT_EQ(Codes(), std::vector<std::string>{"100I008"});
 }
 
+// The partners' mark chosen from a row's button lands in the declaration through its model: the
+// declaration is modified by it.
+TEST_F(Ord006, ThePartnersMarkFromARowsButtonModifiesTheDeclaration) {
+  if (!ui::IsAnnexClassRegistered("CTransparenciaFiscalDlg")) ui::RegisterAnnex<MarkStandIn>("CTransparenciaFiscalDlg");
+  Imputation(0)[0] = 2;
+  Imputation(0)[10] = '2';
+  Show();
+  document->Model().MarkSaved();
+  qxtest::WhenModal([](QWidget* m) {
+    auto* d = dynamic_cast<ui::IAnnexDialog*>(m);
+    ASSERT_NE(d, nullptr);
+    d->AnnexBlock()[0] = 1;
+    d->Dialog().done(ui::IDOK);
+  });
+  Page().TransparencyCommand(0);
+  EXPECT_EQ(Imputation(0)[11], 1);
+  EXPECT_TRUE(document->IsModified());
+}
+
 }  // namespace
 }  // namespace formstest
