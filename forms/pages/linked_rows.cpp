@@ -85,11 +85,8 @@ int CLinkedRowsList::OnRowTableEvent(int table, int row, int event, int extra) {
   if (!t) return 0;
   // Whether the table can scroll changes nothing.
   if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
-  // The table writes its records in place.
-  const RowTableModel& m = t->Model();
-  InPlaceWrites writes(Declaration().Model(), m.area, static_cast<std::size_t>(m.recordSize * m.capacity));
+  // The table stores its records through the declaration (CScrollRowTable::CommitRow).
   const int result = RowEvent(*t, table, row, event, extra);
-  writes.Land();
   LinkRows();
   return result;
 }
