@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "forms/view/box_list.h"
 #include "forms/view/page_view.h"
 #include "ui/declaration_of.h"
 
