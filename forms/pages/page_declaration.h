@@ -13,6 +13,12 @@
 
 namespace forms {
 
+// The block of the document a page's host holds; empty without one.
+inline std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
+  doc::CProg32Doc* d = host.PageDocument();
+  return d ? d->Block() : std::span<std::uint8_t>();
+}
+
 inline doc::DeclarationRef DeclarationOf(const CHolderPageBoxList& list) { return list.Declaration(); }
 
 // The member a list shows: the member it is fixed to (1-5), else the member shown.
