@@ -102,6 +102,11 @@ inline constexpr blocks::U8 SocialPurposeBox(int member) { return {4728u + stati
 inline constexpr blocks::U8 NoAssignment(int member) { return {4733u + static_cast<std::size_t>(member)}; }
 inline constexpr blocks::U8 ResultSelection1(int member) { return {5273u + static_cast<std::size_t>(member)}; }
 inline constexpr blocks::U8 ResultSelection2(int member) { return {5278u + static_cast<std::size_t>(member)}; }
+// The place and the date the declaration is signed on: the day, the month's name, the year.
+inline constexpr blocks::Text SigningPlace{5284, 20};
+inline constexpr blocks::Text SigningDay{5304, 2};
+inline constexpr blocks::Text SigningMonth{5306, 10};
+inline constexpr blocks::Text SigningYear{5316, 4};
 
 // Descendant entry i (0..11), fields relative to the family record.
 namespace descendant {

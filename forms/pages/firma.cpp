@@ -150,11 +150,7 @@ void CBoxesFirma::BindPageData(int rebind) {
 }
 
 CFirma::CFirma(IPageHost& host, QWidget* parent)
-    : CRentaVista(host, CBoxesFirma::kCode,
-                  std::make_unique<CBoxesFirma>(host.PageDocument() ? host.PageDocument()->Block()
-                                                                     : std::span<std::uint8_t>(),
-                                                -1),
-                  parent) {}
+    : CRentaVista(host, CBoxesFirma::kCode, std::make_unique<CBoxesFirma>(DocumentBlock(host), -1), parent) {}
 
 void RegisterSignaturePage() {
   RegisterPageClass(PageClassName(CBoxesFirma::kCode),

@@ -86,6 +86,7 @@ class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
 class ORD004 : public CActivityPage {
   Q_OBJECT
  public:
+  static constexpr int kCode = CBoxesORD004::kCode;
   explicit ORD004(IPageHost& host, QWidget* parent = nullptr);
 
   int OnBoxEdited(int position) override;

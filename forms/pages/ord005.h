@@ -64,6 +64,7 @@ class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
 class ORD005 : public CActivityPage {
   Q_OBJECT
  public:
+  static constexpr int kCode = CBoxesORD005::kCode;
   explicit ORD005(IPageHost& host, QWidget* parent = nullptr);
 
   int OnBoxEdited(int position) override;

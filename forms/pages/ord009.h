@@ -3,6 +3,7 @@
 // the declaration.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -13,7 +14,7 @@ class ORD009 : public CPage100 {
   static constexpr int kCode = 209;
   explicit ORD009(IPageHost& host, QWidget* parent = nullptr)
       : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(44);
+    BindCopyLabel(boxes::ORD009::EJEMPLAR);
   }
   void RecalculateAndRefresh() override {
     CRentaVista::RecalculateAndRefresh();

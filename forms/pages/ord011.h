@@ -3,6 +3,7 @@
 // recalculates the declaration.
 #pragma once
 
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -13,7 +14,7 @@ class ORD011 : public CPage100 {
   static constexpr int kCode = 211;
   explicit ORD011(IPageHost& host, QWidget* parent = nullptr)
       : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(55);
+    BindCopyLabel(boxes::ORD011::EJEMPLAR);
   }
   int OnBoxSubDialogValue(int /*position*/) override {
     RecalculateDeclaration(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blocks/form100.h"
+#include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -15,7 +16,7 @@ class ORD012 : public CPage100 {
   static constexpr int kCarryOverCheck = 207;
   explicit ORD012(IPageHost& host, QWidget* parent = nullptr)
       : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(40);
+    BindCopyLabel(boxes::ORD012::EJEMPLAR);
   }
   int OnBoxEdited(int /*position*/) override {
     RecalculateDeclaration(true);

@@ -1,6 +1,7 @@
 #include "forms/pages/ord013.h"
 
 #include "blocks/field.h"
+#include "blocks/form100.h"
 #include "blocks/form100_n.h"
 #include "forms/page_positions.h"
 #include "forms/pages/bank_account.h"
@@ -16,7 +17,8 @@ namespace n = f100::sec_n;
 constexpr int kFirstAccountPosition = box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
 constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
-constexpr std::size_t kPlaceFields[] = {5284, 5304, 5306};
+constexpr std::size_t kPlaceFields[] = {f100::family::SigningPlace.off, f100::family::SigningDay.off,
+                                        f100::family::SigningMonth.off};
 constexpr blocks::Vec5 kPaymentAmounts[] = {n::Payment,     n::OtherRefund,    n::SuspendedPart,
                                             n::PaymentLeft, n::SuspendedWhole, n::PaymentLeftNone};
 constexpr blocks::Vec5 kRefundAmounts[] = {n::OtherPayment,   n::Refund,     n::WaivedWhole,

@@ -10,6 +10,7 @@
 #include "data/message_service.h"
 #include "data/doc/renta_doc.h"
 #include "forms/page_positions.h"
+#include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -28,8 +29,12 @@ constexpr std::size_t kBlockEnd = f100::SectionQ.offset + f100::SectionQ.size;
 // The first box of each account's four parts.
 constexpr int kAccountFirst[] = {box::CTA11, box::CTA21, box::CTA31};
 // Identification boxes whose field has no member stride, even on a list fixed to one member.
-constexpr std::array<std::pair<int, std::size_t>, 5> kUnstrided = {
-    {{box::LUGAR, 5284}, {box::DIA, 5304}, {box::MES, 5306}, {box::ANIO, 5316}, {box::NIFDECL, 485}}};
+namespace fam = f100::family;
+constexpr std::array<std::pair<int, std::size_t>, 5> kUnstrided = {{{box::LUGAR, fam::SigningPlace.off},
+                                                                    {box::DIA, fam::SigningDay.off},
+                                                                    {box::MES, fam::SigningMonth.off},
+                                                                    {box::ANIO, fam::SigningYear.off},
+                                                                    {box::NIFDECL, fam::HolderNif.off}}};
 constexpr int kCompensation = box::COMPENSA;
 constexpr int kReferenceCode = box::REFCODIGO;
 
@@ -40,9 +45,9 @@ pay::Account AccountFields(int account, int h) {
   return account == 1 ? pay::Account1(m) : account == 2 ? pay::Account2(m) : pay::Account3(m);
 }
 
-void ClearAccount(std::uint8_t* block, int account, int h) {
+void ClearAccount(const DerivedWrites& w, std::uint8_t* block, int account, int h) {
   const pay::Account a = AccountFields(account, h);
-  for (const blocks::Text& t : {a.entity, a.branch, a.control, a.number}) std::memset(block + kQ + t.off, 0, t.width);
+  for (const blocks::Text& t : {a.entity, a.branch, a.control, a.number}) w.Fill(block + kQ + t.off, 0, t.width);
 }
 
 bool AccountEmpty(const std::uint8_t* block, int account, int h) {
@@ -126,8 +131,11 @@ void CBoxesORD017::ApplyHolderMode() {
   const double declarant = blocks::F64{9848}.get(b + kSummary), spouse = blocks::F64{9856}.get(b + kSummary);
   const bool opposite = (declarant > 0 && spouse < 0) || (declarant < 0 && spouse > 0);
   const auto communityOf = [&](std::size_t offset) { return static_cast<char>(b[f100::Personal.offset + offset]); };
-  bool open = family[5275] == 0 && family[5276] == 0 && opposite && communityOf(156) != '9' && communityOf(188) != '9';
-  if (m == doc::kDeclarant) open = open && DeclarationOf(*this).HouseholdHas(doc::kSpouse) && family[2070] == 0;
+  bool open = fam::ResultSelection1(doc::kDeclarant).get(family) == 0 &&
+              fam::ResultSelection1(doc::kSpouse).get(family) == 0 && opposite && communityOf(156) != '9' &&
+              communityOf(188) != '9';
+  if (m == doc::kDeclarant)
+    open = open && DeclarationOf(*this).HouseholdHas(doc::kSpouse) && fam::SpouseExcluded.get(family) == 0;
   mark->SoloLectur = open ? 0 : 1;
   if (!open) {
     CompensationMark(1).set(b + kSummary, 0);
@@ -135,7 +143,8 @@ void CBoxesORD017::ApplyHolderMode() {
   }
 }
 
-void CBoxesORD017::RefreshBoxStates(int /*position*/) {
+void CBoxesORD017::Derive(DerivedWrites::Mode mode) {
+  const DerivedWrites w(*this, mode);
   const std::span<std::uint8_t> span = Block();
   if (span.size() < kBlockEnd) return;
   std::uint8_t* b = span.data();
@@ -144,10 +153,10 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
   bool fromResult = false;
   const double r = MemberResult(b, h, &fromResult);
   std::uint8_t* q = b + kQ;
-  auto mark = [&](int position) -> std::uint8_t& { return *MarkByte(b, position, h); };
+  auto mark = [&](int position) { return *MarkByte(b, position, h); };
+  auto setMark = [&](int position, std::uint8_t value) { w.Byte(MarkByte(b, position, h), value); };
   auto readOnly = [&](std::initializer_list<int> positions, bool on) {
-    for (int p : positions)
-      if (CBoxField* box = Position(p)) box->SoloLectur = on ? 1 : 0;
+    for (int p : positions) LockBox(p, on);
   };
   auto accountReadOnly = [&](int account, bool on) {
     const int first = kAccountFirst[account - 1];
@@ -157,62 +166,62 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
   // Refund.
   bool account3 = false;
   if (r >= 0) {
-    mark(kRefundNoAccount) = 0;
-    mark(kRefundToAccount) = 0;
-    pay::RefundAmount(m).set(q, 0.0);
+    setMark(kRefundNoAccount, 0);
+    setMark(kRefundToAccount, 0);
+    w.Set(q, pay::RefundAmount(m), 0.0);
     readOnly({kRefundNoAccount, kRefundToAccount}, true);
   } else {
     readOnly({kRefundNoAccount, kRefundToAccount}, false);
     // Into the account unless the refund is taken without one.
     if (mark(kRefundNoAccount)) {
-      mark(kRefundToAccount) = 0;
+      setMark(kRefundToAccount, 0);
     } else {
-      mark(kRefundToAccount) = 1;
+      setMark(kRefundToAccount, 1);
       account3 = true;
     }
-    pay::RefundAmount(m).set(q, -r);
+    w.Set(q, pay::RefundAmount(m), -r);
   }
   accountReadOnly(3, !account3);
   const bool spouses = m == doc::kDeclarant || m == doc::kSpouse;
-  if (!account3 && (fromResult || !spouses || CompensationMark(h).get(b + kSummary) == 0)) ClearAccount(b, 3, h);
+  if (!account3 && (fromResult || !spouses || CompensationMark(h).get(b + kSummary) == 0)) ClearAccount(w, b, 3, h);
 
   // Payment.
   bool account1 = false, account2 = false;
   if (r > 0) {
     if (!mark(kAtOnce) && !mark(kTwoInstalments)) {
-      mark(kAtOnce) = 1;
-      mark(kFirstDebit) = 1;
+      setMark(kAtOnce, 1);
+      setMark(kFirstDebit, 1);
     }
     if (mark(kAtOnce)) {
-      pay::FirstPayment(m).set(q, r);
-      mark(kTwoInstalments) = mark(kSecondNoDebit) = mark(kSecondDebit) = 0;
-      pay::SecondInstalment(m).set(q, 0.0);
+      w.Set(q, pay::FirstPayment(m), r);
+      for (int p : {kTwoInstalments, kSecondNoDebit, kSecondDebit}) setMark(p, 0);
+      w.Set(q, pay::SecondInstalment(m), 0.0);
       readOnly({kSecondNoDebit, kSecondDebit}, true);
     } else {
-      if (!mark(kSecondNoDebit) && !mark(kSecondDebit)) mark(kSecondNoDebit) = 1;
+      if (!mark(kSecondNoDebit) && !mark(kSecondDebit)) setMark(kSecondNoDebit, 1);
       const double first = r * 0.6;
-      pay::FirstPayment(m).set(q, first);
-      pay::SecondInstalment(m).set(q, mark(kSecondNoDebit) ? 0.0 : r - first);
-      mark(kAtOnce) = 0;
+      w.Set(q, pay::FirstPayment(m), first);
+      w.Set(q, pay::SecondInstalment(m), mark(kSecondNoDebit) ? 0.0 : r - first);
+      setMark(kAtOnce, 0);
       readOnly({kSecondNoDebit, kSecondDebit}, false);
       account2 = !mark(kSecondNoDebit);
     }
     // By debit unless paid without one.
     if (mark(kFirstNoDebit))
-      mark(kFirstDebit) = 0;
+      setMark(kFirstDebit, 0);
     else
       account1 = true;
   } else {
-    for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit}) mark(p) = 0;
-    pay::FirstPayment(m).set(q, 0.0);
-    pay::SecondInstalment(m).set(q, 0.0);
+    for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit}) setMark(p, 0);
+    w.Set(q, pay::FirstPayment(m), 0.0);
+    w.Set(q, pay::SecondInstalment(m), 0.0);
     readOnly({kSecondNoDebit, kSecondDebit}, true);
   }
   readOnly({kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit}, !(r > 0));
   accountReadOnly(1, !account1);
-  if (!account1) ClearAccount(b, 1, h);
+  if (!account1) ClearAccount(w, b, 1, h);
   accountReadOnly(2, !account2);
-  if (!account2) ClearAccount(b, 2, h);
+  if (!account2) ClearAccount(w, b, 2, h);
 
   // The spouses' compensation: the refund account follows the mark.
   if (fromResult || !spouses) return;
@@ -223,15 +232,15 @@ void CBoxesORD017::RefreshBoxStates(int /*position*/) {
   if (p != 0 && refund != 0) {
     readOnly({kRefundNoAccount, kRefundToAccount}, false);
     if (mark(kRefundNoAccount)) {
-      ClearAccount(b, 3, h);
+      ClearAccount(w, b, 3, h);
       accountReadOnly(3, true);
     } else {
-      mark(kRefundToAccount) = 1;
+      setMark(kRefundToAccount, 1);
       accountReadOnly(3, false);
     }
     return;
   }
-  if ((p != 0 && refund == 0) || (p == 0 && (mark(kRefundNoAccount) || r >= 0))) ClearAccount(b, 3, h);
+  if ((p != 0 && refund == 0) || (p == 0 && (mark(kRefundNoAccount) || r >= 0))) ClearAccount(w, b, 3, h);
 }
 
 ORD017::ORD017(IPageHost& host, QWidget* parent)
@@ -269,7 +278,9 @@ int ORD017::OnBoxSubDialogValue(int /*position*/) {
 
 namespace {
 // The status byte of the member shown: 1 while its printed references are kept.
-bool Printed(const std::uint8_t* block, int h) { return block[kFamily + static_cast<std::size_t>(h)] == 1; }
+bool Printed(const std::uint8_t* block, int h) {
+  return fam::MemberStatus(static_cast<std::size_t>(h)).get(block + kFamily) == 1;
+}
 void RenewReferences(doc::CProg32Doc& d) { d.Declaration().MarkEditedSincePrinted(); }
 void MarkSpousesChanged(doc::CProg32Doc& d) {
   constexpr std::uint8_t kChanged[] = {2, 2};

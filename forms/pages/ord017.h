@@ -6,6 +6,7 @@
 
 #include "forms/page_positions.h"
 #include "forms/pages/bank_account.h"
+#include "forms/pages/derived_writes.h"
 #include "forms/pages/page100.h"
 
 namespace forms {
@@ -17,7 +18,11 @@ class CBoxesORD017 : public CBindingTableList {
   // While set, the sheet printed is the paper copy of an internet filing: no reference code.
   const bool* internetCopy = nullptr;
   void ApplyHolderMode() override;
-  void RefreshBoxStates(int position) override;
+  // After an edit: the choices re-derived through the declaration's model.
+  void RefreshBoxStates(int) override { Derive(DerivedWrites::kThroughModel); }
+
+ private:
+  void Derive(DerivedWrites::Mode mode);
 };
 
 class ORD017 : public CPage100 {

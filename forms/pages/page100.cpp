@@ -26,11 +26,6 @@
 
 namespace forms {
 
-std::span<std::uint8_t> CPage100::HostBlock(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
-
 CPage100::CPage100(IPageHost& host, int pageCode, std::span<const RowArea> rowAreas, QWidget* parent)
     : CRentaVista(host, pageCode, std::make_unique<CBindingTableList>(pageCode, HostBlock(host), -1, rowAreas),
                   parent) {
@@ -110,29 +105,11 @@ int CPage100::OnBoxSubDialogValue(int /*position*/) {
 }
 
 void RegisterForm100Pages() {
-  RegisterPage<ORD003>("ORD003");
-  RegisterPage<ORD004>("ORD004");
-  RegisterPage<ORD005>("ORD005");
-  RegisterPage<ORD006>("ORD006");
-  RegisterPage<ORD007>("ORD007");
-  RegisterPage<ORD008>("ORD008");
-  RegisterPage<ORD001>("ORD001");
+  // ORD018, ORD020 and PAGPDF are printed only: never in the document's page list.
+  RegisterPages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012,
+                ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF>();
   RegisterFamilyTableOpeners();
-  RegisterPage<ORD002>("ORD002");
-  RegisterPage<ORD009>("ORD009");
-  RegisterPage<ORD010>("ORD010");
-  RegisterPage<ORD011>("ORD011");
-  RegisterPage<ORD012>("ORD012");
-  RegisterPage<ORD013>("ORD013");
-  RegisterPage<ORD014>("ORD014");
-  RegisterPage<ORD015>("ORD015");
-  RegisterPage<ORD016>("ORD016");
-  RegisterPage<ORD017>("ORD017");
   RegisterSignaturePage();
-  // Printed only: never in the document's page list.
-  RegisterPage<ORD018>("ORD018");
-  RegisterPage<ORD020>("ORD020");
-  RegisterPage<PAGPDF>("PAGPDF");
 }
 
 }  // namespace forms

@@ -13,6 +13,7 @@
 #include "blocks/field.h"
 #include "data/message_service.h"
 
+#include "forms/pages/page_declaration.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -64,8 +65,7 @@ class CPage100 : public CRentaVista {
   void Calculate(int mode = 1);
 
  protected:
-  // The block of the host's document; empty without one.
-  static std::span<std::uint8_t> HostBlock(IPageHost& host);
+  static std::span<std::uint8_t> HostBlock(IPageHost& host) { return DocumentBlock(host); }
   // Binds the box at `position` to the copy label of the sheet being printed (form-100 documents).
   void BindCopyLabel(int position);
   // Binds the header boxes (NIF, name) of pages 2 to 16 to the document's header identification.
@@ -83,9 +83,12 @@ class CPage100 : public CRentaVista {
 // Adds the page classes of form 100 to the registry the page views are created from.
 void RegisterForm100Pages();
 
-template <class Page>
-void RegisterPage(const std::string& name) {
-  RegisterPageClass(name, [](IPageHost& host, QWidget* parent) -> CFormView* { return new Page(host, parent); });
+// Adds each page class under the name of its page (`Page::kCode`).
+template <class... Pages>
+void RegisterPages() {
+  (RegisterPageClass(PageClassName(Pages::kCode),
+                     [](IPageHost& host, QWidget* parent) -> CFormView* { return new Pages(host, parent); }),
+   ...);
 }
 
 }  // namespace forms

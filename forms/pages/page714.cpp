@@ -46,11 +46,6 @@ void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode
 
 }  // namespace
 
-std::span<std::uint8_t> DocumentBlock714(IPageHost& host) {
-  doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
-}
-
 CPage714::CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent)
     : CGenericPage714(host, pageCode, std::move(list), parent) {
   BindDocumentBoxes714(Boxes(), host, pageCode);
@@ -109,11 +104,7 @@ int CSectionPage714::OnBoxEdited(int position) {
 }
 
 void RegisterForm714Pages() {
-  RegisterPage<PAT001>("PAT001");
-  RegisterPage<PAT009>("PAT009");
-  RegisterPage<PAT010>("PAT010");
-  RegisterPage<PAT011>("PAT011");
-  RegisterPage<PAT012>("PAT012");
+  RegisterPages<PAT001, PAT009, PAT010, PAT011, PAT012>();
   // Laid out once: the bindings registered and the pages keep pointing into them.
   static const std::vector<pat::SectionLayout> layouts = [] {
     std::vector<pat::SectionLayout> all;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/pages/page_declaration.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -49,8 +50,7 @@ struct SectionLayout {
 SectionLayout LayOut(const SectionPage& page);
 }  // namespace pat
 
-// The block of the host's document, empty without one.
-std::span<std::uint8_t> DocumentBlock714(IPageHost& host);
+inline std::span<std::uint8_t> DocumentBlock714(IPageHost& host) { return DocumentBlock(host); }
 
 // The base of the form-714 page classes: the page's list over the block of the host's document,
 // with the boxes of what the document keeps outside the block bound (`kDocumentBoxes`); a change

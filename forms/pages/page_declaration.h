@@ -7,10 +7,17 @@
 #include <span>
 #include <vector>
 
+#include "forms/view/box_list.h"
 #include "forms/view/page_view.h"
 #include "ui/declaration_of.h"
 
 namespace forms {
+
+// The block of the document a page's host holds; empty without one.
+inline std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
+  doc::CProg32Doc* d = host.PageDocument();
+  return d ? d->Block() : std::span<std::uint8_t>();
+}
 
 inline doc::DeclarationRef DeclarationOf(const CHolderPageBoxList& list) { return list.Declaration(); }
 

@@ -9,6 +9,7 @@
 #include "data/doc/doc714.h"
 #include "data/message_service.h"
 #include "forms/page_positions.h"
+#include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
 #include "forms/pages/signing_date.h"
 #include "tallyvex.h"
@@ -66,7 +67,7 @@ void CBoxesPAT001::BindPageData(int rebind) {
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* p = block.data() + kP;
   representativeProvince_ = {};
-  if (CBoxField* b = Position(box::PROVREP)) b->HandOver(ui::Handed::PointerList, &representativeProvince_);
+  LinkBox(box::PROVREP, ui::Handed::PointerList, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.
@@ -98,22 +99,23 @@ void CBoxesPAT001::RefreshBoxStates(int position) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* p = block.data() + kP;
+  const DerivedWrites w(*this, DerivedWrites::kThroughModel);
   if (position == box::OBLREAL || position == box::OBLPERS) {
     if (Marked(p[kPersonalObligation])) {
-      std::memcpy(p + kRegion, kPersonalRegion, 2);
+      w.Bytes(p + kRegion, {reinterpret_cast<const std::uint8_t*>(kPersonalRegion), 2});
       Editable(*this, box::CCAA, false);
     } else if (Marked(p[kRealObligation])) {
-      std::memset(p + kRegion, 0, 4);
+      w.Fill(p + kRegion, 0, 4);
       Editable(*this, box::CCAA, false);
     } else {
-      std::memset(p + kRegion, 0, 2);
+      w.Fill(p + kRegion, 0, 2);
       Editable(*this, box::CCAA, true);
     }
   } else if (const int regime = RegimeOf(position); regime >= 0) {
     if (p[kRegime + static_cast<std::size_t>(regime)] != 1) return;
     for (int other = 0; other < 3; ++other) {
       if (other == regime) continue;
-      p[kRegime + static_cast<std::size_t>(other)] = 0;
+      w.Byte(p + kRegime + static_cast<std::size_t>(other), 0);
       if (CBoxField* b = Position(kRegimes[other])) b->UpdateText();
     }
   }

@@ -15,7 +15,8 @@ class CBoxesPAT001 : public CBindingTableList {
   explicit CBoxesPAT001(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
-  // 1, 3: the region code follows the obligation marks; 34-36: one matrimonial regime kept.
+  // After an edit, through the declaration's model: 1, 3: the region code follows the obligation
+  // marks; 34-36: one matrimonial regime kept.
   void RefreshBoxStates(int position) override;
   // The country of residence can be typed only under the real obligation.
   void ApplyResidenceRule();

@@ -34,13 +34,12 @@ void CBoxesPAT010::BindPageData(int rebind) {
   taxPaid_.block = s + f714::liq::PaidTax.off;
   taxPaid_.item1 = s + f714::liq::NetWealth.off;
   taxPaid_.size = static_cast<std::int32_t>(kPaidPairsBytes);
-  if (CBoxField* box = Position(kTaxPaidAbroad)) box->HandOver(ui::Handed::PointerList, &taxPaid_);
+  LinkBox(kTaxPaidAbroad, ui::Handed::PointerList, &taxPaid_);
   quotaLimit_.block = s + f714::liq::IncomeTaxMode.off;
   quotaLimit_.item1 = s + f714::liq::NetWealth.off;
   quotaLimit_.size = static_cast<std::int32_t>(f714::liq::SecondBaseCopy.off - f714::liq::IncomeTaxMode.off);
-  if (CBoxField* box = Position(kQuotaLimit)) box->HandOver(ui::Handed::PointerList, &quotaLimit_);
-  for (int p : kLockedWithoutMinimum)
-    if (CBoxField* box = Position(p)) box->SoloLectur = NoExemptMinimum.get(b) != 0 ? 1 : 0;
+  LinkBox(kQuotaLimit, ui::Handed::PointerList, &quotaLimit_);
+  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(b) != 0);
 }
 
 void CBoxesPAT010::ReleasePageData() {

@@ -21,7 +21,6 @@ class CBoxesPAT010 : public CBindingTableList {
   explicit CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
-  const ui::AnnexPointerList& TaxPaidLink() const { return taxPaid_; }
 
  private:
   ui::AnnexPointerList taxPaid_{};

@@ -1,6 +1,7 @@
 #include "forms/pages/pat011.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "data/doc/doc714.h"
 #include "forms/page_positions.h"
 #include "forms/pages/bank_account.h"
+#include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -55,25 +57,25 @@ void BlankAccount(doc::CProg32Doc& d) {
 // when it may be typed; then the way of payment from the amount still to pay: without one it is
 // cleared with the account and nothing of it can be typed; with one the debit is taken while
 // neither way is chosen.
-void DerivePayment(CBindingTableList& list, std::uint8_t* b) {
+void DerivePayment(CBindingTableList& list, std::uint8_t* b, const DerivedWrites& w) {
   const bool partial = PartialAllowed.get(b) != 0;
   Editable(list, {kPartial}, partial);
   if (partial) {
-    Due.set(b, SummaryResult.get(b));
+    w.Set(b, Due, SummaryResult.get(b));
     const double difference = SummaryResult.get(b) - AlreadyPaid.get(b);
-    Difference.set(b, difference < 0 ? 0.0 : difference);
+    w.Set(b, Difference, difference < 0 ? 0.0 : difference);
   } else {
-    Due.set(b, 0.0);
-    Difference.set(b, 0.0);
+    w.Set(b, Due, 0.0);
+    w.Set(b, Difference, 0.0);
   }
   const bool toPay = ToPay.get(b) > 0;
-  NothingToPay.set(b, toPay ? 0 : 1);
+  w.Set(b, NothingToPay, toPay ? 0 : 1);
   Editable(list, {kCash, kDebit}, toPay);
   if (!toPay) {
-    std::memset(b + Cash.off, 0, kPaymentBytes);
+    w.Fill(b + Cash.off, 0, kPaymentBytes);
     Editable(list, kAccountBoxes, false);
   } else if (!Cash.get(b) && !Debit.get(b)) {
-    Debit.set(b, 1);
+    w.Set(b, Debit, 1);
     Editable(list, kAccountBoxes, true);
   }
 }
@@ -92,7 +94,7 @@ void CBoxesPAT011::BindPageData(int rebind) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* b = block.data();
-  DerivePayment(*this, b);
+  Derive(DerivedWrites::kInPlace);
   if (b[DeclarationDate.off] == 0) {
     const std::string date = today ? today() : QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
     std::memcpy(b + DeclarationDate.off, date.data(), std::min<std::size_t>(8, date.size()));
@@ -103,21 +105,21 @@ void CBoxesPAT011::BindPageData(int rebind) {
   ApplyAccountRule();
 }
 
-void CBoxesPAT011::RefreshBoxStates(int) {
+void CBoxesPAT011::Derive(DerivedWrites::Mode mode) {
   const std::span<std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block.data());
+  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block.data(), DerivedWrites(*this, mode));
 }
 
 PAT011::PAT011(IPageHost& host, QWidget* parent)
     : CPage714(host, kCode, std::make_unique<CBoxesPAT011>(kCode, DocumentBlock714(host)), parent) {
   if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument()))
-    static_cast<CBoxesPAT011&>(Boxes()).internetCopy = &d->PrintSheetState().internetCopy;
+    List().internetCopy = &d->PrintSheetState().internetCopy;
 }
 
 int PAT011::OnHelpHitTest(QPoint point) { return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp; }
 
 void PAT011::RepaintBoxes() {
-  if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
+  List().Derive(inEdit_ ? DerivedWrites::kThroughModel : DerivedWrites::kInPlace);
   CPage714::RepaintBoxes();
   // An editor left on a box that can no longer be typed moves on.
   if (Editor() && EditedBox() >= 0 && GetBox(EditedBox())->SoloLectur) {
@@ -129,6 +131,7 @@ void PAT011::RepaintBoxes() {
 int PAT011::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
+  const QScopedValueRollback inEdit(inEdit_, true);
   std::uint8_t* b = d->Block().data();
   if (position == kPartial) {
     d->Declaration().MarkEditedSincePrinted();
@@ -157,6 +160,7 @@ int PAT011::OnBoxEdited(int position) {
 int PAT011::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
+  const QScopedValueRollback inEdit(inEdit_, true);
   std::uint8_t* b = d->Block().data();
   // Cash and debit exclude each other: the other mark is the opposite of the one changed. The
   // account goes with the debit.

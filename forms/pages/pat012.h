@@ -17,8 +17,9 @@ class CBoxesPAT012 : public CBindingTableList {
 class PAT012 : public CPage714 {
   Q_OBJECT
  public:
+  static constexpr int kCode = CBoxesPAT012::kCode;
   explicit PAT012(IPageHost& host, QWidget* parent = nullptr)
-      : CPage714(host, CBoxesPAT012::kCode, std::make_unique<CBoxesPAT012>(DocumentBlock714(host)), parent) {}
+      : CPage714(host, kCode, std::make_unique<CBoxesPAT012>(DocumentBlock714(host)), parent) {}
   // Nothing on the sheet can be typed: an edit is accepted as it is and nothing is recalculated.
   int OnBoxEdited(int) override { return 1; }
   void RecalculateAndRefresh() override {}

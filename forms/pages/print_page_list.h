@@ -62,8 +62,9 @@ doc::CRentaDoc* RentaDocument(IPageHost& host);
 template <class List>
 class CPrintPage : public CPage100 {
  public:
+  static constexpr int kCode = List::kCode;
   explicit CPrintPage(IPageHost& host, QWidget* parent = nullptr)
-      : CPage100(host, List::kCode, std::make_unique<List>(HostBlock(host), RentaDocument(host)), parent) {}
+      : CPage100(host, kCode, std::make_unique<List>(HostBlock(host), RentaDocument(host)), parent) {}
 };
 
 }  // namespace forms

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 #include "forms/pages/page_declaration.h"
 #include "forms/view/page_view.h"
@@ -24,10 +24,8 @@ inline int CheckSigningDate(IPageHost& host, std::uint8_t* day, DatePart part) {
   int result = part == DatePart::Year ? host.RunFieldCheck(kYearCheck, day + f.offset) : 1;
   if (result) result = host.RunFieldCheck(kDateCheck, day);
   if (!result) {
-    if (doc::CProg32Doc* d = host.PageDocument())
-      StoreFill(*d, day + f.offset, 0, f.width);
-    else
-      std::memset(day + f.offset, 0, f.width);
+    doc::CProg32Doc* d = host.PageDocument();
+    ui::StoreBytes(d ? d->Declaration() : doc::DeclarationRef(), day + f.offset, std::vector<std::uint8_t>(f.width));
   }
   return result;
 }

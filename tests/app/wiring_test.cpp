@@ -935,6 +935,34 @@ TEST_F(WiringTest, ANewIncomeTaxDeclarationIsIndividualOrJointAsItsCaptureTypeIs
   EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100P002")}) << "asked only for the special case";
 }
 
+// Paging through a saved declaration of either form shows what its pages derive (the payment and
+// the refund, the region code, the way of payment) without modifying it: the save command stays off.
+TEST_F(WiringTest, PagingThroughASavedDeclarationModifiesNothing) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  for (int form : {3, 2}) {
+    SCOPED_TRACE(form);
+    if (form == 2) {
+      CreateIncome(kIncome);
+      Trigger(ID_FILE_NEW);
+    }
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->KindByte(), form);
+    Trigger(ID_FILE_SAVE);
+    ASSERT_FALSE(Current()->IsModified());
+    std::vector<int> shown{Current()->View()->GetPageCode()};
+    while (Enabled(ID_NEXT_PAGE) && shown.size() < 40) {
+      Trigger(ID_NEXT_PAGE);
+      shown.push_back(Current()->View()->GetPageCode());
+      EXPECT_FALSE(Current()->IsModified()) << shown.back();
+    }
+    EXPECT_EQ(shown.back(), form == 3 ? 311 : 217) << "the payment page last";
+    Trigger(ID_FIRST_PAGE);
+    EXPECT_FALSE(Current()->IsModified());
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+  }
+}
+
 // The calculator keeps its memory in the program's profile; its hook opens the calculator.
 TEST_F(WiringTest, CalculatorMemoryLivesInTheSettingsProfile) {
   script.push_back(Cancel());

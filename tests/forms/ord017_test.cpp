@@ -2,6 +2,7 @@
 // with the member's result, the payment is split, unused accounts are cleared and locked.
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -178,6 +179,48 @@ TEST_F(Ord017, ANegativeResultIsRefundedIntoAccountThreeOrWithoutAccount) {
   EXPECT_EQ(Mark(kRefundToAccount), 0);
   EXPECT_TRUE(ReadOnly({41, 42, 43, 44}));
   EXPECT_EQ(AccountText(3), std::string(20, '\0'));
+}
+
+// What a choice derives (the amounts, the marks that follow, the accounts cleared) is stored through
+// the declaration's model, as the choice was: the listeners hear of it and the declaration is
+// modified. Showing the page derives the same values without modifying anything.
+TEST_F(Ord017, WhatAChoiceDerivesIsToldToTheModelsListeners) {
+  const std::size_t q = f100::SectionQ.offset;
+  struct Case {
+    const char* what;
+    int member;
+    double result;
+    int account;  // set to an account before the choice (0: none)
+    int position;
+    bool cleared;
+    doc::ByteRange derived;
+  };
+  const Case cases[] = {
+      {"the first of two instalments", 2, 1000.0, 0, kTwoInstalments, false, {q + pay::FirstPayment(2).off, 8}},
+      {"the second instalment by debit", 2, 1000.0, 0, kSecondDebit, false, {q + pay::SecondInstalment(2).off, 8}},
+      {"account 3 without the refund into it", 3, -250.0, 3, kRefundToAccount, true,
+       {q + pay::Account3(3).number.off, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.member, c.result);
+    if (c.account) SetAccount(c.account, "21000418450200051332");
+    document->Model().MarkSaved();
+    const std::uint64_t before = document->Model().Revision();
+    view->BoxList()->BindPageData(1);
+    EXPECT_EQ(document->Model().Revision(), before) << "binding modifies nothing";
+    HeardRanges heard;
+    document->Model().Subscribe(&heard);
+    if (c.cleared) {
+      SetMark(c.position, 0);
+      view->OnBoxValueCleared(c.position);
+    } else {
+      Choose(c.position);
+    }
+    document->Model().Unsubscribe(&heard);
+    EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), c.derived), heard.ranges.end());
+    EXPECT_TRUE(document->Model().IsModified());
+  }
 }
 
 TEST_F(Ord017, TwoInstalmentsAreRefusedForAResultFromTheResultRecord) {

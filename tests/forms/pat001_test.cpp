@@ -156,6 +156,38 @@ TEST_F(Pat001, OneRegimeAndOneTelephoneTimeAreKept) {
   }
 }
 
+// What a mark or a regime changes beside itself (the region code, the other regimes) is stored
+// through the declaration's model: the listeners hear of it and the declaration is modified.
+TEST_F(Pat001, WhatAMarkDerivesIsToldToTheModelsListeners) {
+  forms::CFormView& page = Open(3, 301);
+  struct Case {
+    int position;
+    bool cleared;
+    std::size_t set;  // the mark set before (0: none)
+    doc::ByteRange derived;
+    const char* bytes;  // what the derived range holds after
+  };
+  const Case cases[] = {{3, false, 82, {kP + 431, 2}, "20"},
+                        {3, true, 0, {kP + 431, 2}, "\0\0"},
+                        {1, false, 81, {kP + 431, 4}, "\0\0\0\0"},
+                        {35, false, 429, {kP + 428, 1}, "\0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << (c.cleared ? " cleared" : " changed"));
+    std::memset(P() + 81, 0, 2);
+    std::memcpy(P() + 431, "0977", 4);
+    P()[428] = P()[429] = 1;
+    if (c.set) P()[c.set] = 1;
+    document->Model().MarkSaved();
+    HeardRanges heard;
+    document->Model().Subscribe(&heard);
+    EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
+    document->Model().Unsubscribe(&heard);
+    EXPECT_EQ(Text(c.derived.offset - kP, c.derived.length), std::string(c.bytes, c.derived.length));
+    EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), c.derived), heard.ranges.end());
+    EXPECT_TRUE(document->Model().IsModified());
+  }
+}
+
 // The marks, the regimes, the region and the complementary mark renew the printed reference as
 // they change or are cleared; the telephone times and the other boxes do not.
 TEST_F(Pat001, OnlyTheMarksRegimesAndRegionRenewTheReference) {

@@ -2,6 +2,7 @@
 // account opening only for the debit; a partial payment larger than the amount due clears both;
 // the declaration's date is today's the first time. The second payment sheet (page 12), printed
 // only, shows the same fields as they stand and marks a declaration without payment.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,29 @@ TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   page.OnBoxEdited(18);
   EXPECT_EQ(Block()[kR + 24] + Block()[kR + 25], 0);
   EXPECT_EQ(blocks::F64{kR + 16}.get(Block()), 0.0) << "never negative";
+}
+
+// The debit a page takes while no way of payment is chosen, once an edit's recalculation leaves an
+// amount to pay, is stored through the declaration's model, as the edit was: the listeners hear of
+// it. Binding the page derives in place.
+TEST_F(Pat011, TheDebitAnEditLeavesToTakeIsToldToTheModelsListeners) {
+  forms::CFormView& page = Open(3, 311);
+  document->Model().MarkSaved();
+  page.BoxList()->BindPageData(1);
+  EXPECT_EQ(Block()[kS + 552], 1) << "nothing to pay";
+  EXPECT_FALSE(document->Model().IsModified()) << "binding modifies nothing";
+  // Wealth enough to leave an amount to pay once the edit recalculates the declaration.
+  f714::sections::sec_a::Rows.amount(0).set(Block() + f714::SectionA.offset, 5000000.0);
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  page.OnBoxEdited(28);
+  document->Model().Unsubscribe(&heard);
+  EXPECT_GT(blocks::F64{kR + 48}.get(Block()), 0.0);
+  EXPECT_EQ(Block()[kS + 552], 0);
+  EXPECT_EQ(Block()[kR + 25], 1) << "the debit taken";
+  const doc::ByteRange debit{kR + 25, 1};
+  EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), debit), heard.ranges.end());
+  EXPECT_TRUE(document->Model().IsModified());
 }
 
 // The account is checked whole as a part is left: a refused part is zeroed and the next box
