@@ -33,7 +33,8 @@ constexpr char kAnswer[] = "ok\n";
 // The socket's file: a name that is no path lies in the temporary folder (where Qt's local
 // sockets put theirs, so that either can reach the other).
 QByteArray SocketPath(const QString& name) {
-  const QString path = name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+  const QString path =
+      name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
   return QFile::encodeName(path);
 }
 

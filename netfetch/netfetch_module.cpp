@@ -10,7 +10,8 @@ namespace {
 
 class Fetch : public QObject {
  public:
-  Fetch(QObject* owner, const QString& url, qint64 maxBytes, netfetch::Done done) : QObject(owner), done_(std::move(done)) {
+  Fetch(QObject* owner, const QString& url, qint64 maxBytes, netfetch::Done done)
+      : QObject(owner), done_(std::move(done)) {
     reply_ = network_.get(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
     connect(reply_, &QNetworkReply::downloadProgress, this, [this, maxBytes](qint64 received, qint64) {
       if (received > maxBytes && reply_) reply_->abort();

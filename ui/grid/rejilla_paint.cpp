@@ -28,7 +28,8 @@ constexpr int kLineStep = 14;
 // worth of lines is a good part of the grid's painting.
 void Rule(QPainter& p, int x1, int y1, int x2, int y2) {
   const QPen& pen = p.pen();
-  if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster && pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern &&
+  if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster && pen.style() == Qt::SolidLine &&
+      pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern &&
       !p.testRenderHint(QPainter::Antialiasing) && p.deviceTransform().type() <= QTransform::TxTranslate &&
       (x1 == x2 || y1 == y2)) {
     p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
