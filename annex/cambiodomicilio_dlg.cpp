@@ -234,7 +234,7 @@ void D::OnInitAnnex() {
     box->setEditText(QString::fromStdString(platform::Cp1252ToUtf8(f::Municipality.trimmed(Data()))));
   }
   provinceLink_ = {.target = Data() + f::PostalCode.off, .targetWidth = f::PostalCode.width};
-  if (CEditEx* province = Edit(kProvince)) province->SetOption(&provinceLink_);
+  if (CEditEx* province = Edit(kProvince)) province->HandOver(ui::Handed::Link, &provinceLink_);
   LockResidentFields(Abroad());
   if (form714)
     for (int id : {kCountry, kCountryCaption})

@@ -84,7 +84,7 @@ void CEpigrafeDlg::OnInitAnnex() {
   if (auto* title = Item<QLabel>(kTitle)) title->setText(platform::LoadString(fam->title));
   link_ = {Data() + f::Code.off, f::Code.width, filter_.c_str(), filter_.size()};
   if (list_) {
-    list_->SetOption(&link_);
+    list_->HandOver(ui::Handed::Link, &link_);
     list_->SetLookupTable("EPIGRAFE.TAB");
     list_->SetupControl();
   }

@@ -144,7 +144,7 @@ void CMaternidadDlg::OnInitAnnex() {
                                            .item2 = Data() + m::kContributions,
                                            .value = c};
     if (CEditEx* launcher = Edit(kMonthLaunchers[static_cast<std::size_t>(c)]))
-      launcher->SetOption(&links_[static_cast<std::size_t>(c)]);
+      launcher->HandOver(ui::Handed::PointerList, &links_[static_cast<std::size_t>(c)]);
   }
   ApplyHolder();
   if (ReadOnlyView()) AdjustToShownMember();

@@ -147,7 +147,7 @@ void CRdtoTrabajoDlg::EnableContributionLaunchers() {
 
 void CRdtoTrabajoDlg::OnInitAnnex() {
   for (int e = 0; e < f::kEntries; ++e)
-    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->SetOption(Row(e) + f::kNested);
+    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::Handed::Record, Row(e) + f::kNested);
   EnableContributionLaunchers();
 }
 

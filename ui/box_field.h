@@ -26,7 +26,7 @@ namespace ui {
 // write beyond what it was given (the address dialog, handed a field for the start of the block,
 // wrote over the next section).
 enum class Handed : unsigned char {
-  Unnamed,           // set through `option` alone
+  Unnamed,           // nothing named (an `option` put there alone): read as nothing
   DeclarationStart,  // the first byte of the declaration's block
   Record,            // the bytes of a record or field that the dialog copies in and back
   FieldPair,         // a ui::FieldPair: two fields of one record
@@ -85,13 +85,10 @@ class CBoxField {
     handed_ = kind;
     handedFor_ = what;
   }
-  // What the box hands as `kind`; null when it hands nothing or names another kind. A plain
-  // `option` (a dialog's own edits, set through CEditEx::SetOption, or one put over a named hand-
-  // over) is read as any kind but the declaration's start, which only a named hand-over gives.
+  // What the box hands as `kind`; null when it hands nothing, names another kind, or its `option`
+  // was put there without naming what it is.
   void* HandedAs(ui::Handed kind) const {
-    if (!option) return nullptr;
-    if (handed_ != ui::Handed::Unnamed && handedFor_ == option) return handed_ == kind ? option : nullptr;
-    return kind == ui::Handed::DeclarationStart ? nullptr : option;
+    return option && handedFor_ == option && handed_ == kind ? option : nullptr;
   }
 
   // Display text from the bound value by the type letter; empty when nothing is bound.

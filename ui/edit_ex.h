@@ -62,7 +62,8 @@ class CEditEx : public QLineEdit {
   virtual void ApplyTextLimit() {}
   virtual int IsNumeric() const { return 0; }
   virtual void Paste();
-  virtual void SetOption(void* option);
+  // Hands `what` to the dialog the edit opens, as `kind` (what its opener reads).
+  virtual void HandOver(ui::Handed kind, void* what);
   virtual void OnReservedHook() {}
   virtual int ReservedQuery() const { return 0; }
   virtual int IsReadOnly() const;

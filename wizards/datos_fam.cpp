@@ -162,7 +162,7 @@ const ui::RowLayout& DescendantRows() {
 class CDescendantNameEdit : public CSelStrEdit {
  public:
   CDescendantNameEdit(int row, QWidget* parent) : CSelStrEdit(15, "IDD_DATOSHIJO", row, parent) {
-    SetOption(&link_);
+    HandOver(ui::Handed::Record, &link_);
   }
   bool dialogEditable = true;
 
@@ -1021,7 +1021,7 @@ void CComauto::OnInitDialog() {
   binding_.Bind(wizard_.Work());
   for (int k = 0; k < 5; ++k) {
     links_[k] = {Personal(wizard_.Work()) + P::RegionCode(k).off, P::RegionCode(k).width};
-    if (auto* l = Item<CListaEdit>(kNameIds[k])) l->SetOption(&links_[k]);
+    if (auto* l = Item<CListaEdit>(kNameIds[k])) l->HandOver(ui::Handed::Link, &links_[k]);
   }
   if (wizard_.NewDeclaration()) CopyJointRegionToMembers();
   binding_.Load();

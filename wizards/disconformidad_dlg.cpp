@@ -96,7 +96,7 @@ void CDisconformidadDlg::OnInitAnnex() {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
     if (!edit) continue;
     edit->BindData(Data() + disagreement::Mark(k).off);
-    edit->SetOption(Data() + disagreement::Concepts(k).off);
+    edit->HandOver(ui::Handed::Record, Data() + disagreement::Concepts(k).off);
     edit->CreateOpenButton();
   }
   EnableMemberEdits();

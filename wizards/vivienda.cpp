@@ -255,7 +255,7 @@ void CInverVivi::OnInitDialog() {
   std::uint8_t* accounts =
       (Member(this, shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
   for (int id : kAccounts)
-    if (auto* l = Item<CDialogLauncherEdit>(id)) l->SetOption(accounts);
+    if (auto* l = Item<CDialogLauncherEdit>(id)) l->HandOver(ui::Handed::Record, accounts);
   if (Member(this, shownMember)) {
     PrepareMemberView();
     SetChildEditsEnabled(this, 0);

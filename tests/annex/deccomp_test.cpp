@@ -24,7 +24,7 @@ struct DeccompBox {
     box.Identifica = "COMPLEM1";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.option = block + f::kMarks;
+    box.HandOver(ui::Handed::Record, block + f::kMarks);
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }

@@ -137,13 +137,20 @@ TEST_F(HandedKinds, AListReadsOnlyALinkForItsTargetAndFilter) {
     CListaEdit e(&box, &annextest::LocalDatabase::Get());
     EXPECT_EQ(e.Link(), kind == ui::Handed::Link ? &link : nullptr) << static_cast<int>(kind);
   }
-  // A dialog's own list is given its link plainly, and reads it.
+  // A dialog's own list is handed its link by name, and reads it; a link put in the box's option
+  // without its name is read as nothing.
   CBoxField box;
   box.StrValidac = "L2";
   box.ApplyFormatSpec();
   CListaEdit e(&box, &annextest::LocalDatabase::Get());
-  e.SetOption(&link);
+  e.HandOver(ui::Handed::Link, &link);
   EXPECT_EQ(e.Link(), &link);
+  CBoxField plain;
+  plain.StrValidac = "L2";
+  plain.ApplyFormatSpec();
+  plain.option = &link;
+  CListaEdit unnamed(&plain, &annextest::LocalDatabase::Get());
+  EXPECT_EQ(unnamed.Link(), nullptr);
 }
 
 }  // namespace

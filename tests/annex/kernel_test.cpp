@@ -77,9 +77,9 @@ class KernelDlg : public ui::CAnnexDlg {
   void OnInitAnnex() override {
     community_ = {Data() + tb::CommunityCode.off, tb::CommunityCode.width, nullptr, 0};
     town_ = {Data() + tb::TownCode.off, tb::TownCode.width, Data() + tb::Province.off, tb::Province.width};
-    Edit(kCommunity)->SetOption(&community_);
-    Edit(kTown)->SetOption(&town_);
-    if (declaration_) Edit(kLauncher)->SetOption(declaration_->annex.data());
+    Edit(kCommunity)->HandOver(ui::Handed::Link, &community_);
+    Edit(kTown)->HandOver(ui::Handed::Link, &town_);
+    if (declaration_) Edit(kLauncher)->HandOver(ui::Handed::Record, declaration_->annex.data());
   }
   int OnCommand(int id, int code) override {
     notes.emplace_back(id, code);
@@ -389,7 +389,7 @@ TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {
 TEST_F(Kernel, UnknownNamesAndMissingAnnexesOpenNothingAndSaySo) {
   std::array<std::uint8_t, 24> annex{};
   CDialogLauncherEdit lowerCase(8, 2, "idd_rtonetatrentas");
-  lowerCase.SetOption(annex.data());
+  lowerCase.HandOver(ui::Handed::Record, annex.data());
   EXPECT_EQ(lowerCase.Launch(), 1);
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN011"));
   CDialogLauncherEdit noAnnex(8, 2, "IDD_RTONETATRENTAS");
@@ -417,7 +417,8 @@ TEST_F(Kernel, EveryLaunchEntryResolvesByName) {
     if (e.list == ui::LaunchList::Byte) list.item1 = &byte;
     else list.item1 = &amount;
     CDialogLauncherEdit l(8, 2, e.name);
-    l.SetOption(e.list == ui::LaunchList::None ? static_cast<void*>(block.data()) : static_cast<void*>(&list));
+    if (e.list == ui::LaunchList::None) l.HandOver(ui::Handed::Record, block.data());
+    else l.HandOver(ui::Handed::PointerList, &list);
     const std::size_t shown = messages.shown.size();
     const bool built = e.className && ui::IsAnnexClassRegistered(e.className) && e.kind == ui::LaunchKind::Standard;
     std::size_t blockSize = 0;

@@ -13,6 +13,7 @@
 #include "blocks/form100.h"
 #include "support/member_view.h"
 #include "support/ui_helpers.h"
+#include "ui/launch_table.h"
 #include "ui/launcher_edit.h"
 #include "ui/template_dlg.h"
 
@@ -41,13 +42,21 @@ inline void Press(CTemplateDlg& d, int id) {
   b->click();
 }
 
+// What a launcher hands its entry: a pointer list where the entry copies a list's item, else the
+// record itself.
+inline ui::Handed AnnexKind(const CDialogLauncherEdit& launcher) {
+  const int id = ui::FindDialogId(launcher.DialogName());
+  const ui::LaunchEntry* e = id < 0 ? nullptr : ui::FindLaunchEntry(id);
+  return e && e->list != ui::LaunchList::None ? ui::Handed::PointerList : ui::Handed::Record;
+}
+
 // Runs `act` in the dialog that a launcher edit named `descriptor` opens on `annexPointer` (a block
 // or a pointer list); returns what the launcher returned. The launcher lies in `over` (a window
 // with the test's declaration, as a page is) or in no window.
 inline int Launch(QWidget* over, const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
   CDialogLauncherEdit launcher(8, 2, descriptor);
   if (over) launcher.setParent(over);
-  launcher.SetOption(annexPointer);
+  launcher.HandOver(AnnexKind(launcher), annexPointer);
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
     ASSERT_NE(d, nullptr);

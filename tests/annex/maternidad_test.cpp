@@ -42,7 +42,7 @@ class Maternidad : public annextest::AnnexTest {
   int Launch(const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_MATERNIDAD");
     launcher.setParent(decl.Host());  // as the box of a page over the declaration
-    launcher.SetOption(bytes.data());
+    launcher.HandOver(ui::Handed::Record, bytes.data());
     qxtest::WhenModal([&](QWidget* w) {
       auto* d = dynamic_cast<Dlg*>(w);
       ASSERT_NE(d, nullptr);
@@ -283,7 +283,7 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
     std::vector<std::uint8_t> marks(m::kMonths, 0);
     ui::AnnexPointerList link{.block = marks.data(), .item1 = bytes.data(), .item2 = bytes.data() + m::kContributions};
     CDialogLauncherEdit launcher(8, 0, "IDD_MATMESES");
-    launcher.SetOption(&link);
+    launcher.HandOver(ui::Handed::PointerList, &link);
     qxtest::ScriptedMessages scripted({answer});
     bool stayed = false;
     qxtest::WhenModal([&](QWidget* w) {

@@ -27,12 +27,12 @@ constexpr std::size_t kAddressMarks = 1043, kFirstReturnMarks = 1048;
 // The page box that opens `name`: its option word is the marks' field, or the pair of fields.
 struct RequestBox {
   // The box of a page in the window `over`.
-  RequestBox(const char* name, void* option, QWidget* over) {
+  RequestBox(const char* name, void* option, QWidget* over, ui::Handed kind = ui::Handed::Record) {
     box.NombreVent = name;
     box.TituloVent = "Solicitud de borrador de declaración";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.option = option;
+    box.HandOver(kind, option);
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }
@@ -149,7 +149,7 @@ TEST_F(MemberRequests, AMemberHasAtMostOneAddressMarkAndEachRowsFamilyMarkFollow
       std::memcpy(decl.at(kFirstReturnMarks), c.firstReturn.data(), 5);
       const std::vector<std::uint8_t> before = decl.bytes;
       ui::FieldPair marks{decl.at(kAddressMarks), decl.at(kFirstReturnMarks)};
-      RequestBox b("IDD_CAMBPDF", &marks, decl.Host());
+      RequestBox b("IDD_CAMBPDF", &marks, decl.Host(), ui::Handed::FieldPair);
       Open(b, [&](ui::CAnnexDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("CAMBIO DE DOMICILIO O PRIMERA DECLARACION FISCAL"));
         for (int k = 0; k < 4; ++k)
