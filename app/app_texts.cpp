@@ -128,5 +128,9 @@ QString MenuText(int commandId) {
 // A command's string holds its status-bar prompt, a line break and its tooltip.
 QString TooltipText(int commandId) { return Text(commandId).section(QLatin1Char('\n'), -1); }
 QString PromptText(int commandId) { return Text(commandId).section(QLatin1Char('\n'), 0, 0); }
+CommandHelp CommandHelpTexts(int commandId) {
+  const QString both = Text(commandId);
+  return {both.section(QLatin1Char('\n'), 0, 0), both.section(QLatin1Char('\n'), -1)};
+}
 
 }  // namespace app

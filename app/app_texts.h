@@ -81,5 +81,10 @@ enum TextId : int {
 QString MenuText(int commandId);
 QString PromptText(int commandId);
 QString TooltipText(int commandId);
+// Both at once, from one reading of the command's string.
+struct CommandHelp {
+  QString prompt, tooltip;
+};
+CommandHelp CommandHelpTexts(int commandId);
 
 }  // namespace app

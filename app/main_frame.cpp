@@ -402,10 +402,11 @@ void CMainFrame::UpdateCommandStates() {
 void CMainFrame::ReloadMenus() {
   for (auto* items : {&actions_, &documentItems_})
     for (auto& [id, a] : *items) {
-      QString menu = MenuText(id);
-      a->setText(menu.isEmpty() ? TooltipText(id) : menu);
-      a->setToolTip(TooltipText(id));
-      a->setStatusTip(PromptText(id));
+      const QString menu = MenuText(id);
+      const CommandHelp help = CommandHelpTexts(id);
+      a->setText(menu.isEmpty() ? help.tooltip : menu);
+      a->setToolTip(help.tooltip);
+      a->setStatusTip(help.prompt);
     }
   const auto& defs = MenuDefs();
   for (size_t i = 0; i < defs.size(); ++i) popups_[i]->setTitle(Text(defs[i].titleId));

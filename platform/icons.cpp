@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -17,8 +18,30 @@
 namespace platform {
 
 namespace {
-QString IconPath(int id) { return QStringLiteral(":/icons/%1.svg").arg(id); }
+QString IconPath(int id) { return QLatin1String(":/icons/") + QString::number(id) + QLatin1String(".svg"); }
 
+// The names under a resource folder, read from the resource tree once: asking for a file that
+// is not there (most commands have no icon) then costs a set lookup, not a file-engine probe.
+class ResourceNames {
+ public:
+  explicit ResourceNames(const QString& folder) {
+    struct Folder : QResource {
+      using QResource::QResource;
+      using QResource::children;
+    };
+    const QStringList names = Folder(folder).children();
+    names_ = QSet<QString>(names.begin(), names.end());
+  }
+  bool Has(const QString& name) const { return names_.contains(name); }
+
+ private:
+  QSet<QString> names_;
+};
+
+const ResourceNames& IconFiles() {
+  static const ResourceNames names(QStringLiteral(":/icons"));
+  return names;
+}
 // A picture of the program's, read when it is first drawn: most commands' icons are never shown
 // in a run, and Qt's own engine for these files reads each one when the icon is made and again
 // when it is drawn. Drawn pictures are kept in the pixmap cache, shared by every icon of a file.
@@ -38,8 +61,12 @@ class SvgFileEngine : public QIconEngine {
     if (!own) file = files_.value(Key(QIcon::Normal, state));
     if (file.isEmpty()) file = files_.value(Key(QIcon::Normal, state == QIcon::On ? QIcon::Off : QIcon::On));
     if (file.isEmpty() || size.isEmpty()) return {};
-    const QString cacheKey = QStringLiteral("qx-svg:%1:%2x%3:%4").arg(file).arg(size.width()).arg(size.height())
-                                 .arg(own ? 0 : static_cast<int>(mode));
+    // The file, then the size and the mode as characters of their own (no number formatting).
+    QString cacheKey;
+    cacheKey.reserve(file.size() + 11);
+    cacheKey.append(QLatin1String("qx-svg:")).append(file).append(QLatin1Char(':'));
+    cacheKey.append(QChar(static_cast<char16_t>(size.width()))).append(QChar(static_cast<char16_t>(size.height())));
+    cacheKey.append(QChar(static_cast<char16_t>(own ? 0 : static_cast<int>(mode) + 1)));
     QPixmap pm;
     if (QPixmapCache::find(cacheKey, &pm)) return pm;
     const QImage image = Picture(file, size);
@@ -75,7 +102,8 @@ class SvgFileEngine : public QIconEngine {
   static QImage Picture(const QString& file, const QSize& size) {
     static const QString icons = QStringLiteral(":/icons/");
     if (size.width() == size.height() && file.startsWith(icons)) {
-      const QResource drawn(QStringLiteral(":/iconpx/%1@%2").arg(QStringView(file).mid(icons.size())).arg(size.width()));
+      const QString name = file.mid(icons.size()) + QLatin1Char('@') + QString::number(size.width());
+      const QResource drawn(QLatin1String(":/iconpx/") + name);
       if (drawn.isValid()) {
         const QByteArray bytes = drawn.uncompressedData();
         const QImage image = DecodeRaster(bytes.constData(), bytes.size());
@@ -92,7 +120,7 @@ QIcon SvgIcon(const QString& file) { return QIcon(new SvgFileEngine(file)); }
 
 QString ProgramImageFile(int bitmapId, int n) { return QStringLiteral(":/icons/b%1_%2.svg").arg(bitmapId).arg(n); }
 
-bool HasProgramIcon(int id) { return QFile::exists(IconPath(id)); }
+bool HasProgramIcon(int id) { return IconFiles().Has(QString::number(id) + QLatin1String(".svg")); }
 
 QIcon ProgramIcon(int id) { return HasProgramIcon(id) ? SvgIcon(IconPath(id)) : QIcon(); }
 

@@ -111,9 +111,10 @@ StringTable LoadTable(char letter) {
 }  // namespace
 
 const StringTable& Strings(char letter) {
-  static std::map<char, StringTable> tables;
-  auto it = tables.find(letter);
-  if (it == tables.end()) it = tables.emplace(letter, LoadTable(letter)).first;
+  // Kept to the end of the process: freeing a table's text at exit only delays the exit.
+  static auto* const tables = new std::map<char, StringTable>;
+  auto it = tables->find(letter);
+  if (it == tables->end()) it = tables->emplace(letter, LoadTable(letter)).first;
   return it->second;
 }
 

@@ -76,8 +76,8 @@ void PlaceOverMainWindow(QWidget* w) {
   KeepOnScreen(w);
 }
 
-void SetUpButton(QWidget* host, int id, int icon, bool flat = true) {
-  auto* b = dynamic_cast<COwnerDrawButton*>(ui::FindControl(host, id));
+void SetUpButton(QWidget* control, int icon, bool flat = true) {
+  auto* b = dynamic_cast<COwnerDrawButton*>(control);
   if (!b) return;
   b->SetIcon(static_cast<unsigned>(icon), 0, 32, 32);
   b->SetFlat(flat && !ui::CurrentSession().plainColours);
@@ -109,6 +109,15 @@ void ApplyEditLook(QWidget* window, const QFont& font) {
 CTemplateHost::CTemplateHost(QWidget* window, const ui::DialogTemplate& tmpl)
     : window_(window), tmpl_(tmpl), font_(DataEntryFont()) {}
 
+QWidget* CTemplateHost::GetDlgItem(int id) const {
+  if (id == 0) return nullptr;
+  if (const auto it = byId_.constFind(id); it != byId_.cend())
+    if (QWidget* w = it->data(); w && ui::ControlId(w) == id && window_->isAncestorOf(w)) return w;
+  QWidget* w = ui::FindControl(window_, id);
+  if (w && created_) byId_.insert(id, w);
+  return w;
+}
+
 CEditEx* CTemplateHost::Edit(int id) const { return dynamic_cast<CEditEx*>(GetDlgItem(id)); }
 
 QString CTemplateHost::GetHolderLegend() const {
@@ -119,6 +128,9 @@ bool CTemplateHost::BuildOnce() {
   if (created_) return false;
   created_ = true;
   ui::BuildTemplate(window_, tmpl_, [this](const ui::ControlDef& d, QWidget* p) { return CreateCustomControl(d, p); });
+  // In the order of the search, so that a repeated id answers its first control.
+  for (QWidget* c : window_->findChildren<QWidget*>())
+    if (const int id = ui::ControlId(c); id != 0 && !byId_.contains(id)) byId_.insert(id, c);
   return true;
 }
 
@@ -158,9 +170,9 @@ void CTemplateDlg::EnsureCreated() {
 }
 
 void CTemplateDlg::OnInitDialog() {
-  if (lookFlags_ & ui::kLookOk) SetUpButton(this, ui::IDOK, platform::kIconOk);
-  if (lookFlags_ & ui::kLookCancel) SetUpButton(this, ui::IDCANCEL, platform::kIconCancelDisc);
-  if (lookFlags_ & ui::kLookHelp) SetUpButton(this, ui::kHelpButtonId, platform::kIconHelp);
+  if (lookFlags_ & ui::kLookOk) SetUpButton(GetDlgItem(ui::IDOK), platform::kIconOk);
+  if (lookFlags_ & ui::kLookCancel) SetUpButton(GetDlgItem(ui::IDCANCEL), platform::kIconCancelDisc);
+  if (lookFlags_ & ui::kLookHelp) SetUpButton(GetDlgItem(ui::kHelpButtonId), platform::kIconHelp);
   if (!caption.isEmpty()) setWindowTitle(caption);
   ApplyEditLook(this, DialogFont());
   adjustSize();
@@ -170,7 +182,7 @@ void CTemplateDlg::OnInitDialog() {
     CTemplatePropPg::SetChildEditsEnabled(this, 0);
 }
 
-void CTemplateDlg::SetButtonIcon(int id, int iconId, bool flat) { SetUpButton(this, id, iconId, flat); }
+void CTemplateDlg::SetButtonIcon(int id, int iconId, bool flat) { SetUpButton(GetDlgItem(id), iconId, flat); }
 
 int CTemplateDlg::DoModal() {
   EnsureCreated();

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include "data/doc/declaration_ref.h"
@@ -42,7 +44,7 @@ struct OpeningState {
 // bound edits' notifications to the virtual handlers.
 class CTemplateHost : public ui::IEditHost, public OpeningState {
  public:
-  QWidget* GetDlgItem(int id) const { return ui::FindControl(window_, id); }
+  QWidget* GetDlgItem(int id) const;
   template <class T>
   T* Item(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
   CEditEx* Edit(int id) const;
@@ -74,6 +76,10 @@ class CTemplateHost : public ui::IEditHost, public OpeningState {
   const ui::DialogTemplate& tmpl_;
   bool created_ = false;
   QFont font_;
+  // The first control of each id in the window when the table was built: the same answer as a
+  // search of the whole window, without walking it at every lookup. Controls made afterwards
+  // and ids given afterwards are still found by the search.
+  mutable QHash<int, QPointer<QWidget>> byId_;
 };
 
 class CTemplateDlg : public QDialog, public CTemplateHost {

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 #include "platform/icons.h"
 #include "support/ui_helpers.h"
 #include "ui/hover_icon_button.h"
@@ -38,6 +40,39 @@ TEST(OwnerDrawButton, FlatButtonLightsOnlyWhenTheMouseEntersWithoutAButtonHeld) 
   EXPECT_TRUE(b->IsHovered());
   b->SetFlat(false);
   EXPECT_FALSE(b->IsFlat());
+}
+
+// The 3-D edges are lines without their end points: which colour each corner and edge pixel
+// ends up with, raised and flat-pressed.
+TEST(OwnerDrawButton, EdgesLeaveTheirEndPixelsToTheNextEdge) {
+  struct Pixel {
+    int x, y;  // negative: from the right or bottom edge
+    QPalette::ColorRole role;
+  };
+  const struct {
+    bool flat, down;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {false, false, {{0, 0, QPalette::Light}, {-2, 0, QPalette::Light}, {0, -1, QPalette::Shadow},
+                      {-1, 0, QPalette::Shadow}, {-1, -1, QPalette::Shadow}, {0, 1, QPalette::Light},
+                      {1, 1, QPalette::Midlight}, {1, -2, QPalette::Mid}, {-2, -2, QPalette::Mid},
+                      {-2, 1, QPalette::Mid}, {-3, 1, QPalette::Midlight}, {1, -1, QPalette::Shadow}}},
+      {true, true, {{0, 0, QPalette::Mid}, {-2, 0, QPalette::Mid}, {-1, 0, QPalette::Light},
+                    {0, -1, QPalette::Light}, {0, -2, QPalette::Mid}, {-1, -1, QPalette::Light},
+                    {-2, -1, QPalette::Light}}},
+  };
+  for (const auto& c : cases) {
+    COwnerDrawButton b(QStringLiteral("&Aceptar"), nullptr);
+    b.resize(100, 30);
+    b.SetFlat(c.flat);
+    b.setDown(c.down);
+    const QImage image = b.grab().toImage();
+    for (const Pixel& p : c.pixels) {
+      const int x = p.x < 0 ? image.width() + p.x : p.x, y = p.y < 0 ? image.height() + p.y : p.y;
+      EXPECT_EQ(image.pixelColor(x, y).name(), b.palette().color(p.role).name())
+          << "flat " << c.flat << " down " << c.down << " at " << x << "," << y;
+    }
+  }
 }
 
 class PolledButton : public CHoverIconButton {

@@ -1,9 +1,11 @@
 // Dialog and page bases built from tables: member-view rules, row matrices, kill-focus checks.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/icons.h"
 #include "support/ui_helpers.h"
@@ -57,6 +59,30 @@ class AmountDlg : public CTemplateDlg {
     return 1;
   }
 };
+
+// Controls looked up by id follow what happened to the window after it was built: a control
+// replaced under the same id, one moved out of the window, an id given to another control.
+TEST(TemplateDlg, ControlsByIdFollowTheWindowAfterItWasBuilt) {
+  AmountDlg dlg;
+  dlg.EnsureCreated();
+  EXPECT_EQ(dlg.GetDlgItem(1001), ui::FindControl(&dlg, 1001));
+  EXPECT_TRUE(dlg.Item<CEditEx>(1001));
+  for (int id : {0, 4242}) EXPECT_EQ(dlg.GetDlgItem(id), nullptr) << id;
+
+  QWidget* group = dlg.GetDlgItem(1001)->parentWidget();
+  delete dlg.GetDlgItem(1001);
+  auto* replacement = new QLineEdit(group);
+  ui::SetControlId(replacement, 1001);
+  EXPECT_EQ(dlg.GetDlgItem(1001), replacement);
+
+  std::unique_ptr<QWidget> moved(dlg.GetDlgItem(1002));
+  moved->setParent(nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(1002), nullptr);
+
+  ui::SetControlId(replacement, 1003);
+  EXPECT_EQ(dlg.GetDlgItem(1001), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(1003), replacement);
+}
 
 TEST(TemplateDlg, BuildsTheTableWithIdsButtonsAndEditLook) {
   AmountDlg dlg;
