@@ -31,6 +31,8 @@ struct ValidatorFixture : ::testing::Test {
 
   // A declarant with everything the validator asks for.
   void SetUp() override {
+    // The overflow latch is process-wide: a test that disarmed it must not make the next warn.
+    doc::overflow_warning::Arm();
     doc.block = block.data();
     doc.blockSize = block.size();
     check.SetDeclarationKey("DECL1");
