@@ -359,8 +359,8 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   EXPECT_EQ(OpenedPages(filed), opened);
 
   const int pieces = dynamic_cast<doc::CRentaDoc&>(Current()->Document()).DotCodePieceCount();
-  EXPECT_GE(pieces, 3) << "the record needs a third symbol";
-  EXPECT_LE(pieces, 4);
+  // The rows are fixed (their own seeded texts), so the record needs a known count of symbols.
+  EXPECT_EQ(pieces, 3) << "the record needs a third symbol, not a fourth";
 
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheet back";

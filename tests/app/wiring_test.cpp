@@ -4298,11 +4298,10 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
   const std::string expected = Current()->DotCodeText(0);
   const forms::packed::BuildResult packed = forms::packed::BuildPackedBarcodeRecord(expected, 714, "12345678Z");
   const int pieces = d714.DotCodePieceCount();
-  EXPECT_GE(pieces, 3) << "a record of " << expected.size() << " characters packs into " << packed.record.size()
-                       << " bytes";
-  // A count of symbols, not a time: the sheet has room for four, and a record needing more is
-  // printed with none (the "+" sheet mark), which this declaration must not need.
-  EXPECT_LE(pieces, forms::print::kDotCodeSymbols) << "symbols the record needs";
+  // The fixture is fixed (its own seeded letters), so its record needs a known count of symbols:
+  // all four the sheet has room for.
+  EXPECT_EQ(pieces, forms::print::kDotCodeSymbols)
+      << "a record of " << expected.size() << " characters packs into " << packed.record.size() << " bytes";
   EXPECT_NE(expected.find("<P" + std::to_string(kFilledPage)), std::string::npos) << "the record carries the page";
 
   const QImage sheet = PageImage(pdf, (data.Path() / "filas1").string());
