@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 
 #include <filesystem>
@@ -59,6 +62,28 @@ struct FakeIndex : app::IDeclarationsIndex {
     return answer;
   }
 };
+
+// Runs command `id` as the user would: the frame's action, or the item of a menu that carries it,
+// once the frame has refreshed which commands are enabled. False (with a failure) when there is no
+// such command or it is disabled.
+inline bool TriggerCommand(app::CMainFrame& frame, int id) {
+  QAction* action = frame.Action(id);
+  for (QAction* top : frame.menuBar()->actions())
+    if (!action && top->menu())
+      for (QAction* item : top->menu()->actions())
+        if (item->data().toInt() == id) action = item;
+  if (!action) {
+    ADD_FAILURE() << "command " << id;
+    return false;
+  }
+  frame.UpdateCommandStates();
+  if (!action->isEnabled()) {
+    ADD_FAILURE() << "command " << id << " is disabled";
+    return false;
+  }
+  action->trigger();
+  return true;
+}
 
 class AppTest : public ::testing::Test {
  protected:

@@ -69,16 +69,7 @@ class RegionalAnnexTest : public apptest::AppTest {
     return step(d);
   }
   void Trigger(int id) {
-    CMainFrame* f = program->MainFrame();
-    QAction* action = f->Action(id);
-    for (QAction* top : f->menuBar()->actions())
-      if (!action && top->menu())
-        for (QAction* item : top->menu()->actions())
-          if (item->data().toInt() == id) action = item;
-    ASSERT_NE(action, nullptr) << "command " << id;
-    f->UpdateCommandStates();
-    ASSERT_TRUE(action->isEnabled()) << "command " << id;
-    action->trigger();
+    if (!apptest::TriggerCommand(*program->MainFrame(), id)) return;
     EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
