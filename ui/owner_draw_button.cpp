@@ -1,10 +1,10 @@
 #include "ui/owner_draw_button.h"
+#include "ui/pixel_rule.h"
 
 #include <algorithm>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -26,30 +26,19 @@ CMemoryDC::~CMemoryDC() {
 
 namespace {
 
-// Pixels that neither scale nor smoothing touch: a one-pixel line there covers exactly the
-// rectangle between its ends, which a fill draws without the line stroker.
-bool PlainPixels(const QPainter& p) {
-  return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster &&
-         !p.testRenderHint(QPainter::Antialiasing) && p.deviceTransform().type() <= QTransform::TxTranslate;
-}
-
 // A line from a to b without its end point, as the platform's line drawing gives it.
-void Line(QPainter& p, QPoint a, QPoint b, const QColor& c, bool fill) {
+void Line(QPainter& p, QPoint a, QPoint b) {
   if (a == b) return;
   QPoint end = b;
   if (a.x() == b.x()) end.ry() += a.y() < b.y() ? -1 : 1;
   else end.rx() += a.x() < b.x() ? -1 : 1;
-  if (fill && (a.x() == end.x() || a.y() == end.y()))
-    p.fillRect(QRect(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
-                     QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y()))), c);
-  else p.drawLine(a, end);
+  ui::PixelRule(p, a, end);
 }
 
 void Polyline(QPainter& p, const QColor& c, QPoint a, QPoint b, QPoint d) {
-  const bool fill = PlainPixels(p);
   p.setPen(QPen(c, 1));
-  Line(p, a, b, c, fill);
-  Line(p, b, d, c, fill);
+  Line(p, a, b);
+  Line(p, b, d);
 }
 
 void FrameRect(QPainter& p, const QRect& r, const QColor& c) {

@@ -1,6 +1,7 @@
 // How the grid paints itself on the screen and prints its table page by page.
 #include "ui/grid/rejilla_ctrl.h"
 #include "platform/strings.h"
+#include "ui/pixel_rule.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPaintEngine>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -22,22 +22,7 @@ const QString kLineSeparator = QStringLiteral("\\n");
 // Distance between the lines of a multi-line body text.
 constexpr int kLineStep = 14;
 
-// A horizontal or vertical one-pixel line in the pen's colour. On pixels (not a printer's page)
-// that the painter neither scales nor smooths, it is filled as the rectangle of the pixels a
-// cosmetic line covers, both ends included: the line stroker's work for every pixel of a grid's
-// worth of lines is a good part of the grid's painting.
-void Rule(QPainter& p, int x1, int y1, int x2, int y2) {
-  const QPen& pen = p.pen();
-  if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster && pen.style() == Qt::SolidLine &&
-      pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern &&
-      !p.testRenderHint(QPainter::Antialiasing) && p.deviceTransform().type() <= QTransform::TxTranslate &&
-      (x1 == x2 || y1 == y2)) {
-    p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
-               pen.color());
-    return;
-  }
-  p.drawLine(x1, y1, x2, y2);
-}
+void Rule(QPainter& p, int x1, int y1, int x2, int y2) { ui::PixelRule(p, {x1, y1}, {x2, y2}); }
 }  // namespace
 
 void CRejillaCtrl::DrawCellText(QPainter& p, const QRect& r, const QString& text, unsigned fmt) const {
