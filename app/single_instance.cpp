@@ -118,6 +118,8 @@ class Answerer : public QObject {
       break;
     }
     const QByteArray& received = it->second.received;
+    // A request is one short line: a peer that sends more without ending it is dropped.
+    if (!received.contains('\n') && received.size() > 64) ended = true;
     if (received.contains('\n')) {
       if (received.startsWith("activate")) {
         [[maybe_unused]] const ssize_t sent = ::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);

@@ -2,6 +2,8 @@
 // come to the front. Whatever sits at the socket's name, a second copy never opens the store
 // beside a running one, and never ends silently when the running copy cannot be reached.
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +123,37 @@ TEST_F(AppTest, ASecondStartThatCannotHandOverSaysSoAndLeavesTheStoreAlone) {
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A peer that never ends its line is dropped; a request made afterwards is still answered.
+TEST(SingleInstance, APeerThatNeverEndsItsRequestIsDropped) {
+  TempDir dir;
+  const QString socket = QString::fromStdString(dir.Str() + "sock");
+  SingleInstance copy(socket, QString::fromStdString(dir.Str() + SingleInstance::kLockFileName), kShortAnswerMs);
+  ASSERT_EQ(copy.TryClaim(), Claim::Running);
+  ASSERT_TRUE(copy.Listening());
+  int activations = 0;
+  QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
+
+  QLocalSocket flood;
+  flood.connectToServer(socket);
+  ASSERT_TRUE(flood.waitForConnected(1000));
+  flood.write(QByteArray(4096, 'x'));
+  flood.flush();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }, 5000))
+      << "still connected";
+  EXPECT_EQ(activations, 0);
+
+  QLocalSocket request;
+  request.connectToServer(socket);
+  ASSERT_TRUE(request.waitForConnected(1000));
+  request.write("activate\n");
+  request.flush();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000)) << "the request after it is answered";
 }
 
 }  // namespace
