@@ -4,9 +4,10 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 # Every unit is compiled with a precompiled header; without these ccache refuses to cache them.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-# CI shares a small disk; a fresh cache there buys little and must not crowd out the builds.
+# CI's two builds (-O3, and the sanitizers' -g1) take about 2 GB of cache between them: a smaller
+# cap evicts the first build's objects while the second compiles, and every run starts cold.
 if [[ "${CI:-}" == "true" ]]; then
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-1G}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
 else
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 fi
