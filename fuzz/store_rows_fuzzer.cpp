@@ -28,6 +28,21 @@ std::string& Folder() {
   return folder;
 }
 
+// The two stores live in memory for the whole run and are emptied before each input: building a
+// database file and its schema anew for every input cost far more than the store's own work.
+db::CAdoConnection& Store(const char* name) {
+  static Quiet quiet;
+  auto* c = new db::CAdoConnection(name);
+  c->SetReporter(&quiet);
+  if (!c->Open(":memory:", db::OpenMode::Create) || !db::CreateDeclarationsSchema(*c)) std::abort();
+  return *c;
+}
+
+void Empty(db::CAdoConnection& c) {
+  if (!c.Execute("DELETE FROM DATOSDEC; DELETE FROM DATOSFISC; DELETE FROM CORREGIX; DELETE FROM CONTADORES"))
+    std::abort();
+}
+
 // A row written straight into the table, past every rule of the store.
 void AddRaw(db::CAdoConnection& c, const std::string& key, std::int64_t kind, const std::string& modality,
             const std::vector<std::uint8_t>& block) {
@@ -64,9 +79,19 @@ void AddFiscalRaw(db::CAdoConnection& c, const std::string& key, std::int64_t me
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/qx-store-fuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  Folder() = std::string(pattern) + "/";
+  // The transfer file and the local copies are written for every input: in memory when the
+  // system has a memory folder, where writing them through to the disk costs nothing.
+  std::error_code ec;
+  const bool shm = std::filesystem::is_directory("/dev/shm", ec);
+  char pattern[] = "/dev/shm/qx-store-fuzz-XXXXXX";
+  char fallback[] = "/tmp/qx-store-fuzz-XXXXXX";
+  char* made = mkdtemp(shm ? pattern : fallback);
+  if (!made) std::abort();
+  Folder() = std::string(made) + "/";
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+  });
   return 0;
 }
 
@@ -76,11 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string dir = Folder();
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
-  Quiet quiet;
-  db::CAdoConnection conn("DatRed");
-  conn.SetReporter(&quiet);
-  if (!conn.Open(dir + db::kDeclarationsFile, db::OpenMode::Create) || !db::CreateDeclarationsSchema(conn)) std::abort();
-  conn.Execute("PRAGMA synchronous = OFF");  // nothing here needs to outlive the run
+  static db::CAdoConnection& conn = Store("DatRed");
+  static db::CAdoConnection& other = Store("otra");
+  Empty(conn);
+  Empty(other);
 
   std::vector<std::string> keys;
   const int rows = in.ConsumeIntegralInRange(0, 6);
@@ -122,10 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int before = st.Count();
   (void)st.ExportLocalCopies(dir);
   {
-    db::CAdoConnection other("otra");
-    other.SetReporter(&quiet);
-    if (!other.Open(dir + "otra.db", db::OpenMode::Create) || !db::CreateDeclarationsSchema(other)) std::abort();
-    other.Execute("PRAGMA synchronous = OFF");
     store::DeclarationStore fresh(other);
     (void)fresh.LoadLocalCopies(dir);
     if (fresh.Count() > store::kMaxDeclarations) std::abort();
@@ -139,6 +159,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)st.Rename(k, renamed, false);
     (void)st.Delete(renamed, false);
   }
-  conn.Close();
   return 0;
 }

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time
 # (QX_FUZZ_SECONDS, 20 by default) from the kept seeds plus generated well-formed files: the
 # transfer-file and local-copy readers, the page-picture reader and player, the "datos fiscales"
-# reader (from the sample files shipped in resources/examples), the settings profile and the
-# declarations store over rows of any content, the box-definition rows and the edits' typed text.
+# reader (from the sample files shipped in resources/examples), the settings profile, the
+# declarations store over rows of any content, the import of last year's declarations over any
+# file, the box-definition rows and the edits' typed text.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 seconds=${QX_FUZZ_SECONDS:-20}
@@ -43,7 +44,15 @@ cp "$root"/fuzz/corpus/profile/* "$corpus"/
 
 corpus="$build/corpus/store"
 rm -rf "$corpus" && mkdir -p "$corpus"
-"$build/store_rows_fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 "$corpus"
+# Its inputs make rows only when they are long enough: they may grow to the longest at once.
+"$build/store_rows_fuzzer" -max_total_time="$seconds" -max_len=4096 -len_control=0 -rss_limit_mb=2048 "$corpus"
+
+# Last year's import over stores of each kind it meets (seeds written by the seed program) and
+# over files of any bytes.
+corpus="$build/corpus/last_year"
+rm -rf "$corpus" && mkdir -p "$corpus"
+"$build/last_year_seeds" "$corpus"
+"$build/last_year_fuzzer" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=2048 "$corpus"
 
 # Box-definition rows and the edits' typed text, from a few well-formed seeds.
 corpus="$build/corpus/box_row"

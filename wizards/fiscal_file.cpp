@@ -151,6 +151,12 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
   if (bytes.size() > options.maxBytes) return refuse(ReadStatus::kTooLarge, 0);
   // Old text files may end with the end-of-file mark of their editors.
   while (!bytes.empty() && bytes.back() == 0x1A) bytes.remove_suffix(1);
+  // A byte-order mark (a file saved again by an editor) makes the first line one of no type of
+  // the file; a zero byte is what an interrupted or damaged download leaves. Both are damaged
+  // files of this kind, to be downloaded again, not files of another kind.
+  if (bytes.starts_with("\xEF\xBB\xBF")) return refuse(ReadStatus::kDamaged, 1);
+  if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos)
+    return refuse(ReadStatus::kDamaged, static_cast<int>(std::count(bytes.begin(), bytes.begin() + zero, '\n')) + 1);
   if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return IsForeignByte(static_cast<unsigned char>(c)); }))
     return refuse(ReadStatus::kForeign, 0);
 

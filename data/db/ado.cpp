@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -188,6 +189,38 @@ bool FsyncPath(const std::string& path, bool directory) {
   return ok;
 }
 
+// Steps of the virtual machine between two calls of the work bound's counter.
+constexpr int kStepsPerTick = 1000;
+
+// What every connection gets: no schema object may call a function with side effects, and no
+// statement may write the schema or the file's pages behind the engine's back. A foreign file
+// besides: its views and triggers never run, and the engine's limits are cut to what a store of
+// declarations needs, so that neither its schema nor its values can make the engine build
+// anything large.
+void Harden(sqlite3* db, bool foreign) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  if (!foreign) return;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  static constexpr std::pair<int, int> kLimits[] = {
+      {SQLITE_LIMIT_LENGTH, 4 << 20},  // a value: a declaration's block is 95,208 bytes
+      {SQLITE_LIMIT_SQL_LENGTH, 100'000},  // a statement, the schema's own included
+      {SQLITE_LIMIT_COLUMN, 200},
+      {SQLITE_LIMIT_EXPR_DEPTH, 100},
+      {SQLITE_LIMIT_COMPOUND_SELECT, 10},
+      {SQLITE_LIMIT_VDBE_OP, 25'000},
+      {SQLITE_LIMIT_FUNCTION_ARG, 8},
+      {SQLITE_LIMIT_ATTACHED, 0},
+      {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1'000},
+      {SQLITE_LIMIT_VARIABLE_NUMBER, 100},
+      {SQLITE_LIMIT_TRIGGER_DEPTH, 1},
+      {SQLITE_LIMIT_WORKER_THREADS, 0},
+  };
+  for (auto [limit, value] : kLimits) sqlite3_limit(db, limit, value);
+}
+
 class StderrReporterImpl final : public ErrorReporter {
  public:
   void Report(const DbError& error) override { std::fprintf(stderr, "%s\n", error.Text().c_str()); }
@@ -259,7 +292,8 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
-    case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case OpenMode::ReadOnly:
+    case OpenMode::Foreign: flags |= SQLITE_OPEN_READONLY; break;
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OpenMode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
   }
@@ -270,6 +304,9 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 2000);
+    Harden(handle, mode == OpenMode::Foreign);
+    // The bound counts from the first statement.
+    InstallWorkLimit(handle, mode == OpenMode::Foreign ? kForeignWorkLimit : 0);
     // Reading the header proves that the file is a database.
     rc = sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   }
@@ -284,6 +321,36 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
                           nullptr, nullptr);
   db_ = handle;
   return true;
+}
+
+void CAdoConnection::SetWorkLimit(std::uint64_t steps) {
+  if (db_) InstallWorkLimit(db_, steps);
+}
+
+void CAdoConnection::InstallWorkLimit(sqlite3* handle, std::uint64_t steps) {
+  work_ = Work{};
+  if (steps == 0) {
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    return;
+  }
+  work_.limitTicks = std::max<std::uint64_t>(1, steps / kStepsPerTick);
+  sqlite3_progress_handler(handle, kStepsPerTick, &CAdoConnection::OnProgress, &work_);
+  sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &CAdoConnection::OnStatementStart, &work_);
+}
+
+int CAdoConnection::OnProgress(void* context) {
+  Work& work = *static_cast<Work*>(context);
+  if (++work.ticks <= work.limitTicks) return 0;
+  work.stopped = true;
+  return 1;
+}
+
+int CAdoConnection::OnStatementStart(unsigned, void* context, void*, void* sql) {
+  // A trigger's program ("-- TRIGGER ...") runs inside its statement and shares its bound.
+  const char* text = static_cast<const char*>(sql);
+  if (!(text && text[0] == '-' && text[1] == '-')) static_cast<Work*>(context)->ticks = 0;
+  return 0;
 }
 
 bool CAdoConnection::ReadOnly() const {

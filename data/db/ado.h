@@ -62,7 +62,15 @@ class ErrorReporter {
 // Writes every report to standard error; the default until the user interface sets its own.
 ErrorReporter& StderrReporter();
 
-enum class OpenMode { ReadWrite, ReadOnly, Create };
+// Foreign: a database file the user picked that this program may not have written (last year's
+// store): opened read-only, its views and triggers never run, the engine's limits tightened and
+// each statement's work bounded (kForeignWorkLimit), so that a hostile file can neither hang the
+// program nor fill the disk.
+enum class OpenMode { ReadWrite, ReadOnly, Create, Foreign };
+
+// Steps of the engine's virtual machine that one statement on a foreign file may run: thousands
+// of times what reading a store of declarations takes.
+inline constexpr std::uint64_t kForeignWorkLimit = 20'000'000;
 
 class CAdoConnection {
  public:
@@ -80,6 +88,13 @@ class CAdoConnection {
   const std::string& Path() const { return path_; }
   const std::string& Name() const { return name_; }
   sqlite3* Handle() const { return db_; }
+
+  // Bounds the work of every statement run from now on: one that runs more than `steps` steps
+  // of the engine's virtual machine is stopped and fails (SQLITE_INTERRUPT). Counted in steps,
+  // not time, so that the bound holds alike on a fast and a busy machine. 0: no bound.
+  void SetWorkLimit(std::uint64_t steps);
+  // Whether the last statement stopped was stopped by that bound.
+  bool WorkLimitReached() const { return work_.stopped; }
 
   void SetReporter(ErrorReporter* reporter) { reporter_ = reporter; }
   ErrorReporter& Reporter() const { return reporter_ ? *reporter_ : StderrReporter(); }
@@ -138,6 +153,14 @@ class CAdoConnection {
     bool operator==(const Stamp&) const = default;
   } derivedStamp_;
   std::uint64_t writes_ = 0;
+  struct Work {
+    std::uint64_t limitTicks = 0;  // progress-handler calls allowed per statement; 0: none
+    std::uint64_t ticks = 0;
+    bool stopped = false;
+  } work_;
+  void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);
+  static int OnProgress(void* work);
+  static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
 };
 
 // All or nothing over one connection: rolled back unless committed. Nests (savepoints).

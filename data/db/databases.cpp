@@ -101,12 +101,24 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   bool ours = true;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
+    // The program makes plain tables only: a view (which may run a query without end in place of
+    // a table), a trigger, a virtual table or one without row ids is no store of ours.
     const int rc = sqlite3_prepare_v2(
-        db, "SELECT COUNT(*), SUM(type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE) FROM sqlite_master", -1, &st,
-        nullptr);
-    if (rc == SQLITE_NOTADB) ours = false;
-    else if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      ours = sqlite3_column_int(st, 0) == 0 || sqlite3_column_int(st, 1) > 0;
+        db,
+        "SELECT (SELECT COUNT(*) FROM sqlite_master), "
+        "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
+        "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) + "
+        "(SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0))",
+        -1, &st, nullptr);
+    if (rc == SQLITE_NOTADB) {
+      ours = false;
+    } else if (rc == SQLITE_OK) {
+      const int step = sqlite3_step(st);
+      if (step == SQLITE_ROW)
+        ours = sqlite3_column_int(st, 0) == 0 || (sqlite3_column_int(st, 1) > 0 && sqlite3_column_int(st, 2) == 0);
+      else if ((step & 0xFF) != SQLITE_BUSY && (step & 0xFF) != SQLITE_LOCKED)
+        ours = false;  // objects the engine cannot even list
+    }
     sqlite3_finalize(st);
   }
   sqlite3_close(db);

@@ -1,7 +1,10 @@
 #include "data/store/previous_year.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace store::previous {
 
@@ -46,32 +49,93 @@ void ConvertPreviousBlock(std::span<const std::uint8_t> last, std::span<std::uin
   for (const CarriedRange& r : kCarried) Copy(last, r.lastOffset, now, r.thisOffset, r.Bytes());
 }
 
-bool PreviousYearImport::Open(const std::string& path) {
-  // Last year's store is another edition's file: read it, never change it.
-  bool ok = last_.Open(path, db::OpenMode::ReadOnly);
-  if (ok) {
-    db::CAdoRecordset rs;
-    rs.Open("DATOSDEC", &last_, db::Filter::Eq("TIPODEC", std::int64_t{-1}), {}, "CLAVE, TIPODEC, DATOS");
-    ok = rs.IsOpen();
-  }
-  if (!ok) {
-    last_.Close();
-    current_.Messages().Plain(kCannotOpen, MessageIcon::Stop);
-  }
-  return ok;
+PreviousYearImport::PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit)
+    : current_(current), workLimit_(workLimit) {
+  last_.SetReporter(&errors_);
 }
 
-std::vector<std::string> PreviousYearImport::Declarations() {
-  std::vector<std::string> names;
+void PreviousYearImport::Refuse() {
+  last_.Close();
+  names_.clear();
+  current_.Messages().Plain(kRefused, MessageIcon::Stop);
+}
+
+bool PreviousYearImport::CheckShape() {
+  sqlite3* h = last_.Handle();
+  auto step = [h](const char* sql, const std::function<bool(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK &&
+              sqlite3_bind_text(st, 1, "DATOSDEC", -1, SQLITE_STATIC) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) ok = row(st);
+    sqlite3_finalize(st);
+    return ok && rc == SQLITE_DONE;
+  };
+  auto text = [](sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "");
+  };
+  // An ordinary table whose rows have ids: no view, no virtual table, nothing the engine
+  // computes while it reads.
+  int tables = 0;
+  if (!step("SELECT type, wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1 COLLATE NOCASE",
+            [&](sqlite3_stmt* st) {
+              ++tables;
+              return text(st, 0) == "table" && sqlite3_column_int(st, 1) == 0;
+            }) ||
+      tables != 1)
+    return false;
+  // The columns read, each stored (not generated) and of the kind it is read as.
+  struct Wanted {
+    const char* name;
+    bool (*kind)(db::FieldType);
+    bool seen = false;
+  } wanted[] = {
+      {"CLAVE", [](db::FieldType t) { return t == db::FieldType::VarWChar || t == db::FieldType::LongVarWChar; }},
+      {"TIPODEC", [](db::FieldType t) { return t == db::FieldType::Integer || t == db::FieldType::BigInt; }},
+      {"DATOS", [](db::FieldType t) { return t == db::FieldType::LongVarBinary; }},
+  };
+  if (!step("SELECT name, type, hidden FROM pragma_table_xinfo(?1)", [&](sqlite3_stmt* st) {
+        const std::string name = text(st, 0);
+        for (Wanted& w : wanted)
+          if (db::SameText(name, w.name)) {
+            if (w.seen || sqlite3_column_int(st, 2) != 0 || !w.kind(db::FieldTypeFromDeclared(text(st, 1))))
+              return false;
+            w.seen = true;
+          }
+        return true;
+      }))
+    return false;
+  return std::all_of(std::begin(wanted), std::end(wanted), [](const Wanted& w) { return w.seen; });
+}
+
+bool PreviousYearImport::Open(const std::string& path) {
+  names_.clear();
+  errors_.count = 0;
+  // Last year's store is another edition's file, and any file the user picks: read it only,
+  // as a foreign file.
+  if (!last_.Open(path, db::OpenMode::Foreign)) {
+    current_.Messages().Plain(kCannotOpen, MessageIcon::Stop);
+    return false;
+  }
+  last_.SetWorkLimit(workLimit_);
+  if (!CheckShape()) {
+    Refuse();
+    return false;
+  }
   db::CAdoRecordset rs;
-  if (last_.IsOpen() && rs.Open("DATOSDEC", &last_, db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}), {}, "CLAVE"))
-    for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
+  if (rs.Open("DATOSDEC", &last_, db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}), {}, "CLAVE"))
+    for (rs.MoveFirst(); rs.IsNotAtEnd() && errors_.count == 0; rs.MoveNext()) {
       std::string k;
       rs.GetText("CLAVE", k);
-      names.push_back(TrimKey(k));
+      names_.push_back(TrimKey(k));
     }
-  std::sort(names.begin(), names.end());
-  return names;
+  if (!rs.IsOpen() || errors_.count != 0) {
+    Refuse();
+    return false;
+  }
+  std::sort(names_.begin(), names_.end());
+  return true;
 }
 
 bool PreviousYearImport::CheckDeclarationLimit(std::size_t selected, int limit) {
@@ -103,14 +167,23 @@ int PreviousYearImport::ImportSelected(std::span<const std::string> names, const
       newName = ruled.key;
     }
     db::CAdoRecordset rs;
-    if (!rs.Open("DATOSDEC", &last_,
-                 db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}) && db::Filter::Eq("CLAVE", PadKey(name))))
-      continue;
+    const bool found = rs.Open("DATOSDEC", &last_,
+                               db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}) &&
+                                   db::Filter::Eq("CLAVE", PadKey(name)));
+    if (errors_.count != 0) {
+      Refuse();
+      return 0;  // rolled back: nothing of a refused file is kept
+    }
+    if (!found) continue;
     for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
       std::vector<std::uint8_t> stored;
       std::fill(lastBlock.begin(), lastBlock.end(), 0);
-      if (rs.GetBlob("DATOS", stored))
-        std::copy_n(stored.begin(), std::min(stored.size(), lastBlock.size()), lastBlock.begin());
+      const bool read = rs.GetBlob("DATOS", stored);
+      if (errors_.count != 0) {
+        Refuse();
+        return 0;
+      }
+      if (read) std::copy_n(stored.begin(), std::min(stored.size(), lastBlock.size()), lastBlock.begin());
       ClearPreviousAmounts(lastBlock);
       ConvertPreviousBlock(lastBlock, now);
       // A second row of the same name in last year's store would collide here: the first wins.

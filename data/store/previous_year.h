@@ -76,28 +76,48 @@ void ClearPreviousAmounts(std::span<std::uint8_t> lastYear);
 void ConvertPreviousBlock(std::span<const std::uint8_t> lastYear, std::span<std::uint8_t> thisYear);
 
 inline constexpr int kCannotOpen = 82;  // string "Imposible inicializar la Base de Datos RED"
+// A file that opens but is no store of declarations this program can read safely (its
+// DATOSDEC is a view or has other columns, or reading it takes more work than any store
+// needs): nothing is imported from it.
+inline constexpr int kRefused = 94048;
 
 class PreviousYearImport {
  public:
-  explicit PreviousYearImport(DeclarationStore& current) : current_(current) {}
+  // `workLimit`: the most steps of the engine one statement on last year's file may run.
+  explicit PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit = db::kForeignWorkLimit);
 
-  // Opens last year's store read-only; a file that is no such store shows kCannotOpen.
+  // Opens last year's store as a foreign file (read-only, views and triggers off, each
+  // statement's work bounded), checks that its DATOSDEC is a plain table with the columns read
+  // and lists its form-714 declarations. A file that does not open shows kCannotOpen; one that
+  // opens but is refused shows kRefused.
   bool Open(const std::string& path);
-  // Last year's form-714 keys without trailing blanks, sorted ascending.
-  std::vector<std::string> Declarations();
+  // Last year's form-714 keys without trailing blanks, sorted ascending (read by Open).
+  const std::vector<std::string>& Declarations() const { return names_; }
   // FALSE (with the store-full text) when `selected` more would exceed `limit`.
   bool CheckDeclarationLimit(std::size_t selected, int limit = kMaxDeclarations);
   // For a name taken this year: the new name, or nullopt to skip that declaration.
   using ResolveTaken = std::function<std::optional<std::string>(std::string_view name)>;
   // Imports the named declarations in one transaction, the store holding at most `limit`;
-  // 1 when every row was written.
+  // 1 when every row was written. A read of last year's file that fails refuses the file
+  // (kRefused) and imports nothing.
   int ImportSelected(std::span<const std::string> names, const ResolveTaken& resolve, int limit = kMaxDeclarations);
   // "&Aceptar": the limit, the import, the success message. FALSE keeps the dialog open.
   bool Confirm(std::span<const std::string> names, const ResolveTaken& resolve, int limit = kMaxDeclarations);
 
  private:
+  // Engine errors of last year's file are not shown one by one: any of them refuses the file.
+  struct Errors final : db::ErrorReporter {
+    int count = 0;
+    void Report(const db::DbError&) override { ++count; }
+  };
+  bool CheckShape();
+  void Refuse();
+
   DeclarationStore& current_;
+  std::uint64_t workLimit_;
+  Errors errors_;
   db::CAdoConnection last_{"DatRed 2002"};
+  std::vector<std::string> names_;
 };
 
 }  // namespace store::previous

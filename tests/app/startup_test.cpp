@@ -141,6 +141,27 @@ TEST_F(AppTest, AnUnreadableDeclarationsDatabaseShowsItsMessageAndStops) {
          ASSERT_TRUE(other.Open(store, db::OpenMode::Create));
          ASSERT_TRUE(other.Execute("CREATE TABLE AGENDA (NOMBRE TEXT); INSERT INTO AGENDA VALUES ('ANA');"));
        }},
+      // A store the program did not make (in remote mode its folder may be anyone's): what the
+      // program reads as its tables would run queries of the file's own.
+      {"a store whose DATOSFISC is a view over a query without end",
+       [&] {
+         std::filesystem::remove(store);
+         db::CAdoConnection other;
+         ASSERT_TRUE(other.Open(store, db::OpenMode::Create));
+         ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+         ASSERT_TRUE(other.Execute(
+             "DROP TABLE DATOSFISC; CREATE VIEW DATOSFISC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 "
+             "FROM n) SELECT 'A' AS CLAVE, i AS SUJETODECLA, 0 AS TAMANOFICHEROSI, 0 AS TAMANOFICHERONO, "
+             "NULL AS FICHEROSI, NULL AS FICHERONO FROM n"));
+       }},
+      {"a store with a trigger",
+       [&] {
+         std::filesystem::remove(store);
+         db::CAdoConnection other;
+         ASSERT_TRUE(other.Open(store, db::OpenMode::Create));
+         ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+         ASSERT_TRUE(other.Execute("CREATE TRIGGER T AFTER INSERT ON DATOSDEC BEGIN DELETE FROM CONTADORES; END"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,6 +68,7 @@
 #include "app/program_assembly.h"
 #include "app/store_commands.h"
 #include "app_fixture.h"
+#include "data/store_fixture.h"
 #include "print_steps.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_k.h"
@@ -761,6 +762,46 @@ TEST_F(WiringTest, ExportAndImportThroughTheCommands) {
   Trigger(ID_IMPORT);
   EXPECT_EQ(StoredKeys(), (std::vector<std::string>{kIncome, kRenamed}));
   EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+}
+
+// "Importación Patrimonio 2002" through its command: the file chosen, last year's declarations
+// listed and one imported; a file whose DATOSDEC is a view (over last year's rows or over a
+// query without end) or of other columns is refused at once with its message, its list never
+// shows and nothing of it is imported.
+TEST_F(WiringTest, LastYearsImportRefusesStoresItCannotReadSafely) {
+  script.push_back(Cancel());
+  Start();
+  const std::string refused = platform::Text(store::previous::kRefused);
+  const auto good = storetest::GoodLastYearStore();
+  const std::string goodPath = data.Str() + "DatRed2002.db";
+  ASSERT_TRUE(storetest::WriteLastYearStore(goodPath, good.sql));
+  script.push_back(FileChosen(goodPath));
+  QStringList listed;
+  script.push_back([&listed](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    for (int i = 0; i < dlg.List()->count(); ++i) listed << dlg.List()->item(i)->text();
+    dlg.List()->item(0)->setSelected(true);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    return dlg.result();
+  });
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_EQ(listed, QStringList{QStringLiteral("ALFA")});
+  ASSERT_EQ(StoredKeys(), std::vector<std::string>{"ALFA"});
+  EXPECT_EQ(StoredBlock("ALFA")[6286], 0x77);
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+  ASSERT_TRUE(assembly->Store().Delete("ALFA", false));
+
+  for (const auto& [what, sql] : storetest::HostileLastYearStores()) {
+    SCOPED_TRACE(what);
+    const std::string path = data.Str() + "hostil.db";
+    ASSERT_TRUE(storetest::WriteLastYearStore(path, sql));
+    messages.clear();
+    script.push_back(FileChosen(path));
+    Trigger(ID_IMPORT_LAST_YEAR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), refused);
+    EXPECT_TRUE(StoredKeys().empty());
+  }
 }
 
 // The success of an export is told in the message box the program really shows, with the

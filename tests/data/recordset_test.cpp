@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "db_fixture.h"
@@ -301,4 +303,38 @@ TEST_F(CompactTest, UnwritableCopyLeavesTheStoreOpen) {
   EXPECT_FALSE(conn.Compact());
   EXPECT_FALSE(reporter.errors.empty());
   ExpectIntact();
+}
+
+// A foreign file (one the user picked) is read only and its views never run; a
+// statement that runs past the work bound stops with an error, counted in the engine's steps,
+// and the next statement gets a whole bound of its own.
+TEST_F(DeclarationsTest, AForeignFileRunsNothingOfItsOwnAndEachStatementIsBounded) {
+  ASSERT_TRUE(AddDeclaration("ANA", 3, 0x11));
+  ASSERT_TRUE(conn.Execute("CREATE VIEW TODAS AS SELECT * FROM DATOSDEC"));
+  conn.Close();
+
+  db::CAdoConnection foreign("DatRed 2002");
+  foreign.SetReporter(&reporter);
+  ASSERT_TRUE(foreign.Open(dir.Str() + db::kDeclarationsFile, db::OpenMode::Foreign));
+  EXPECT_TRUE(foreign.ReadOnly());
+  CAdoRecordset table;
+  EXPECT_TRUE(table.Open("DATOSDEC", &foreign));
+  CAdoRecordset view;
+  EXPECT_FALSE(view.Open("TODAS", &foreign));
+  EXPECT_FALSE(view.IsOpen());
+  EXPECT_FALSE(table.DeleteCurrent());
+  EXPECT_FALSE(foreign.WorkLimitReached());
+
+  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n) SELECT count(*) FROM n";
+  foreign.SetWorkLimit(100'000);
+  reporter.errors.clear();
+  EXPECT_FALSE(foreign.Execute(endless));
+  EXPECT_TRUE(foreign.WorkLimitReached());
+  ASSERT_EQ(reporter.errors.size(), 1u);
+  EXPECT_EQ(reporter.errors[0].number, -SQLITE_INTERRUPT);
+  // Ten statements of half the bound each: every one runs whole.
+  const std::string half = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "SELECT count(*) FROM n";
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(foreign.Execute(half)) << i;
+  EXPECT_EQ(reporter.errors.size(), 1u);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "data/db/ado.h"
 #include "data/message_service.h"
 #include "data/store/store.h"
 
@@ -33,6 +35,44 @@ inline store::StoreMessages RecordedMessages(MessageRecorder* recorder, std::vec
   m.coded = recorder;
   if (plain) m.plain = [plain](std::string_view t, MessageIcon) { plain->emplace_back(t); };
   return m;
+}
+
+// Last year's stores as a file the user may pick holds them: the statements that make each.
+// The good one holds the wealth-tax declaration "ALFA" (its block all 0x77); the others are
+// not stores the import may read, however they answer.
+inline constexpr const char* kLastYearColumns = "(CLAVE VARCHAR(50), TIPODEC INTEGER, MODALIDAD VARCHAR(1), DATOS BLOB)";
+inline const std::string kLastYearRow = "('ALFA', 3, '0', x'" + std::string(2 * 22024, '7') + "')";
+struct LastYearStore {
+  const char* what;
+  std::string sql;
+};
+inline LastYearStore GoodLastYearStore() {
+  std::string sql = "CREATE TABLE DATOSDEC ";
+  sql.append(kLastYearColumns).append("; INSERT INTO DATOSDEC VALUES ").append(kLastYearRow);
+  return {"a store of last year", sql};
+}
+inline std::vector<LastYearStore> HostileLastYearStores() {
+  return {
+      {"DATOSDEC a view over last year's rows",
+       std::string("CREATE TABLE ANTES ")
+           .append(kLastYearColumns)
+           .append("; INSERT INTO ANTES VALUES ")
+           .append(kLastYearRow)
+           .append("; CREATE VIEW DATOSDEC AS SELECT * FROM ANTES")},
+      // Each new number is kept to tell the next ones apart: it never ends, and grows on disk.
+      {"DATOSDEC a view over an endless query",
+       "CREATE VIEW DATOSDEC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n) "
+       "SELECT 'ALFA' || i AS CLAVE, 3 AS TIPODEC, '0' AS MODALIDAD, zeroblob(22024) AS DATOS FROM n"},
+      {"DATOSDEC of texts",
+       "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50), TIPODEC VARCHAR(1), MODALIDAD VARCHAR(1), DATOS VARCHAR(255)); "
+       "INSERT INTO DATOSDEC VALUES ('ALFA', '3', '0', 'un texto en lugar de un bloque')"},
+  };
+}
+// Writes the store of `sql` at `path` (replacing any file there).
+inline bool WriteLastYearStore(const std::string& path, const std::string& sql) {
+  std::remove(path.c_str());
+  db::CAdoConnection c;
+  return c.Open(path, db::OpenMode::Create) && c.Execute(sql);
 }
 
 }  // namespace storetest

@@ -131,4 +131,64 @@ TEST_F(PreviousYearTest, LimitAndUnreadableStore) {
   EXPECT_EQ(plain.back(), "Imposible inicializar la Base de Datos RED");
 }
 
+// A file the user picks is read as a foreign file: a DATOSDEC that is not a plain table of the
+// columns read, or whose reading takes more work than any store needs, refuses the file with its
+// message, and nothing of it is imported, whatever it would have answered.
+TEST_F(PreviousYearTest, AStoreThatIsNoPlainTableIsRefusedAndNothingImported) {
+  const std::string refused = "El fichero elegido no es una base de datos de declaraciones";
+  auto stores = storetest::HostileLastYearStores();
+  stores.push_back({"DATOSDEC without row ids",
+                    "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) PRIMARY KEY, TIPODEC INTEGER, DATOS BLOB) WITHOUT ROWID; "
+                    "INSERT INTO DATOSDEC VALUES ('ALFA', 3, zeroblob(22024))"});
+  stores.push_back({"DATOS computed while read",
+                    "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50), TIPODEC INTEGER, "
+                    "DATOS BLOB GENERATED ALWAYS AS (zeroblob(22024))); INSERT INTO DATOSDEC VALUES ('ALFA', 3)"});
+  stores.push_back({"no DATOS column",
+                    "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50), TIPODEC INTEGER); INSERT INTO DATOSDEC VALUES ('ALFA', 3)"});
+  stores.push_back({"a value larger than any block",
+                    std::string("CREATE TABLE DATOSDEC ")
+                        .append(storetest::kLastYearColumns)
+                        .append("; INSERT INTO DATOSDEC VALUES ('ALFA', 3, '0', zeroblob((4 << 20) + 1))")});
+  for (const auto& [what, sql] : stores) {
+    SCOPED_TRACE(what);
+    const std::string path = dir.Str() + "hostil.db";
+    ASSERT_TRUE(storetest::WriteLastYearStore(path, sql));
+    plain.clear();
+    PreviousYearImport imp(store);
+    std::vector<std::string> all{"ALFA"};
+    if (imp.Open(path)) {
+      // A value too large to read lists its key; reading the value refuses the file.
+      EXPECT_EQ(std::string(what), "a value larger than any block");
+      EXPECT_EQ(imp.Declarations(), all);
+      EXPECT_TRUE(imp.Confirm(all, {}));
+    }
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.front().rfind(refused, 0), 0u) << plain.front();
+    EXPECT_EQ(imp.ImportSelected(all, {}), 0);
+    EXPECT_EQ(store.Count(), 0);
+  }
+}
+
+// The work of each statement on the file is bounded in steps of the engine, whatever the time it
+// takes: a store of ten thousand rows is read whole within the program's bound, and refused,
+// with nothing imported, under a bound below what reading it takes.
+TEST_F(PreviousYearTest, ReadingLastYearsStoreIsBoundedInSteps) {
+  {
+    db::CAdoConnection last;
+    ASSERT_TRUE(last.Open(lastPath));
+    ASSERT_TRUE(last.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                             "INSERT INTO DATOSDEC (CLAVE, TIPODEC, DATOS) SELECT 'D' || i, 3, x'00' FROM n"));
+  }
+  PreviousYearImport whole(store);
+  ASSERT_TRUE(whole.Open(lastPath));
+  EXPECT_EQ(whole.Declarations().size(), 10002u);
+
+  PreviousYearImport bounded(store, 5'000);
+  EXPECT_FALSE(bounded.Open(lastPath));
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(plain.back().rfind("El fichero elegido no es una base de datos de declaraciones", 0), 0u);
+  EXPECT_TRUE(bounded.Declarations().empty());
+  EXPECT_EQ(store.Count(), 0);
+}
+
 }  // namespace

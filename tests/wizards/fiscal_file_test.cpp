@@ -315,7 +315,12 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
       {"line of another type", File({di, std::string("3").append(rta, 1)}), ReadStatus::kDamaged, 2},
       {"truncated inside a line", whole.substr(0, whole.find(cb) + 40), ReadStatus::kDamaged, 4},
       {"oversized", File({"0DDFF2003", di}) + std::string(1u << 20, ' '), ReadStatus::kTooLarge, 0},
-      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ReadStatus::kForeign, 0},
+      {"binary", "\x89PNG\r\n\x1A\n\x01\x02\x03\rIHDR", ReadStatus::kForeign, 0},
+      // Damaged on the way: the message that asks to download the file again, not "no fiscal data".
+      {"byte-order mark before the header", "\xEF\xBB\xBF" + File({"0DDFF2003", di}), ReadStatus::kDamaged, 1},
+      {"byte-order mark before the identification", "\xEF\xBB\xBF" + File({di, rta}), ReadStatus::kDamaged, 1},
+      {"zero byte in a record", File({"0DDFF2003", di, with(rta, 50, std::string(1, '\0'))}), ReadStatus::kDamaged, 3},
+      {"zeros in place of the file", std::string(4096, '\0'), ReadStatus::kDamaged, 1},
       {"text of another kind", File({"Querida Ana:", "te escribo para..."}), ReadStatus::kForeign, 1},
       {"empty", "", ReadStatus::kForeign, 0},
       {"another year", File({"0DDFF2002", di}), ReadStatus::kOtherYear, 1},
