@@ -136,6 +136,7 @@ class SocketAnswerer {
     std::vector<pollfd> fds;
     for (;;) {
       ++rounds_;
+      if (spare_ < 0) spare_ = OpenSpare();
       const Clock::time_point now = Clock::now();
       for (size_t i = peers_.size(); i-- > 0;)
         if (peers_[i].deadline <= now) Drop(i);
@@ -178,23 +179,20 @@ class SocketAnswerer {
       if (errno == EAGAIN || errno == EWOULDBLOCK) return;
       if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        // Out of descriptors, the connection stays waiting and the socket ready: make room so
-        // that the queue still drains. The oldest peer goes first; with none, the spare
-        // descriptor takes the connection for one look at what it has sent.
+        // Out of descriptors, a connection would stay waiting and the socket ready: room is made
+        // so that the queue still drains. The oldest peer makes way, else the descriptor kept in
+        // reserve (taken again once one is free). The kernel says so before it looks at the
+        // queue: an empty one needs no room.
+        pollfd waiting{listen_, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) return;
         if (!peers_.empty()) {
           Drop(0);
           continue;
         }
         if (spare_ >= 0) {
           ::close(spare_);
-          const int once = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-          if (once >= 0) {
-            Peer p{once, {}, {}};
-            if (SameUser(once)) Hear(p);
-            ::close(once);
-          }
-          spare_ = OpenSpare();
-          if (once >= 0) continue;
+          spare_ = -1;
+          continue;
         }
       }
       // Whatever else went wrong is waited out rather than retried at once.
