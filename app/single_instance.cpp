@@ -24,7 +24,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace app {
@@ -35,25 +34,23 @@ constexpr char kAnswer[] = "ok\n";
 
 using Clock = std::chrono::steady_clock;
 
-// A folder that holds the socket: a real directory (no link) of this user. `exactlyPrivate`
-// asks for mode 0700; otherwise it is enough that no one else may add or replace files in it.
-bool TrustedFolder(const QByteArray& folder, bool exactlyPrivate) {
+// A folder for the socket: a real directory (no link) of this user's, closed to everyone else.
+bool PrivateToUser(const QByteArray& folder) {
   struct stat st {};
-  if (folder.isEmpty() || ::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-    return false;
-  return exactlyPrivate ? (st.st_mode & 07777) == S_IRWXU : (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 07777) == S_IRWXU;
 }
 
 // The folder for sockets with a plain name; empty when there is none to trust.
 QByteArray PrivateFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (runtime.startsWith('/') && TrustedFolder(runtime, true)) return runtime;
+  if (runtime.startsWith('/') && PrivateToUser(runtime)) return runtime;
   const QByteArray folder =
       QFile::encodeName(QDir::cleanPath(QDir::tempPath())) + "/quildexan-" + QByteArray::number(::geteuid());
   // A folder made now is made private whatever the umask; one found there is taken only as it
   // should have been made.
   if (::mkdir(folder.constData(), S_IRWXU) == 0) ::chmod(folder.constData(), S_IRWXU);
-  return TrustedFolder(folder, true) ? folder : QByteArray();
+  return PrivateToUser(folder) ? folder : QByteArray();
 }
 
 // A peer of this same user (as it was when it connected or started listening).
@@ -104,9 +101,9 @@ int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 // connects or writes, a peer's time runs out, or it is told to end.
 class SocketAnswerer {
  public:
-  SocketAnswerer(int fd, QByteArray path, std::function<void()> activate)
-      : listen_(fd), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), spare_(OpenSpare()), path_(std::move(path)),
-        activate_(std::move(activate)) {
+  // `fd` listens at `path`; `wake` (an eventfd) ends the thread. Owns all three.
+  SocketAnswerer(int fd, int wake, QByteArray path, std::function<void()> activate)
+      : listen_(fd), wake_(wake), spare_(OpenSpare()), path_(std::move(path)), activate_(std::move(activate)) {
     thread_ = std::thread([this] { Run(); });
   }
   ~SocketAnswerer() {
@@ -158,7 +155,7 @@ class SocketAnswerer {
         continue;
       }
       if (fds[0].revents) return;
-      // Peers first (by descriptor: accepting below reorders them), then the newcomers.
+      // The peers heard so far first, then the newcomers.
       for (size_t k = 2; k < fds.size(); ++k) {
         if (!fds[k].revents) continue;
         const auto it = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.fd == fds[k].fd; });
@@ -212,8 +209,8 @@ class SocketAnswerer {
     if (Hear(peers_.back())) Drop(peers_.size() - 1);
   }
 
-  // Reads what the peer has sent and answers a whole request; true when the peer is done with
-  // (answered, ended, or sending what is no request).
+  // Reads what the peer has sent and answers a whole request; true when done with the peer
+  // (answered, gone, or sending what is no request).
   bool Hear(Peer& peer) {
     char buffer[256];
     for (;;) {
@@ -264,12 +261,8 @@ QString DefaultInstanceName() {
 }
 
 QString SingleInstance::SocketPath(const QString& name) {
-  if (name.isEmpty()) return {};
-  if (name.startsWith(QLatin1Char('/'))) {
-    const QString path = QDir::cleanPath(name);
-    return TrustedFolder(QFile::encodeName(QFileInfo(path).absolutePath()), false) ? path : QString();
-  }
-  if (name.contains(QLatin1Char('/'))) return {};
+  if (name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
+  if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
   const QByteArray folder = PrivateFolder();
   return folder.isEmpty() ? QString() : QFile::decodeName(folder) + QLatin1Char('/') + name;
 }
@@ -372,11 +365,17 @@ void SingleInstance::StartAnswering() {
   const QByteArray path = QFile::encodeName(name);
   int fd = Listen(path);
   if (fd < 0 && QFile::remove(name)) fd = Listen(path);
-  listening_ = fd >= 0;
-  if (listening_)
-    answerer_ = std::make_unique<SocketAnswerer>(fd, path, [this] {
-      QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection);
-    });
+  if (fd < 0) return;
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) {
+    ::close(fd);
+    ::unlink(path.constData());
+    return;
+  }
+  listening_ = true;
+  answerer_ = std::make_unique<SocketAnswerer>(fd, wake, path, [this] {
+    QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection);
+  });
 }
 
 void SingleInstance::Release() {

@@ -48,11 +48,11 @@ class SingleInstance : public QObject {
   const QString& Name() const { return name_; }
   const QString& LockPath() const { return lockPath_; }
 
-  // The socket's file for `name`. A name that is a path is taken as it is, in a folder that must
-  // be the user's and closed to everyone else's writing. A plain name lies in the user's runtime
-  // folder ($XDG_RUNTIME_DIR) when that is the user's alone, else in a folder of the user's own
-  // under the temporary folder, made on first use. Empty when that folder is someone else's, is
-  // open to others or is a link: such a socket is neither made nor asked.
+  // The socket's file for `name`. A name that is a path is taken as it is (a copy set up so
+  // chose its place). A plain name lies in the user's runtime folder ($XDG_RUNTIME_DIR) when
+  // that is the user's alone, else in a folder of the user's own under the temporary folder, made
+  // on first use. Empty when that folder is someone else's, is open to others or is a link: such
+  // a socket is neither made nor asked.
   static QString SocketPath(const QString& name);
 
   // How many times the answering thread has woken. It waits between events, so this counts the

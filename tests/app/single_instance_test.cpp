@@ -262,10 +262,11 @@ class Foreign {
   }
   ~Foreign() { Finish(); }
 
-  // True once the child listens (Listen) or has connected (Ask).
-  bool Ready() {
+  // 'r' once the child listens (Listen) or has connected (Ask); 'u' when it could not become
+  // another user (a container that forbids it); 0 when it failed otherwise.
+  char Ready() {
     char c = 0;
-    return report_ >= 0 && Readable(report_, 10000) && ::read(report_, &c, 1) == 1 && c == 'r';
+    return report_ >= 0 && Readable(report_, 10000) && ::read(report_, &c, 1) == 1 ? c : 0;
   }
 
   // Ends the child; what it received (Listen) or the answer it got (Ask).
@@ -286,11 +287,12 @@ class Foreign {
   // Between fork and exit: system calls only.
   static int Child(Role role, const sockaddr_un& address, int report, int control) {
     ::prctl(PR_SET_KEEPCAPS, 1);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct caps[2]{};
     caps[0].effective = caps[0].permitted = 1u << CAP_DAC_OVERRIDE;
-    if (::syscall(SYS_capset, &header, caps) != 0) return 11;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+        ::syscall(SYS_capset, &header, caps) != 0)
+      return ::write(report, "u", 1) == 1 ? 10 : 11;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return 12;
     const auto* a = reinterpret_cast<const sockaddr*>(&address);
@@ -404,7 +406,9 @@ TEST(SingleInstance, AStartNeverHandsOverToAnotherUsersListener) {
     const Trap trap = c.plant(tmp, own);
     if (!trap.runtime.empty()) runtime.emplace("XDG_RUNTIME_DIR", trap.runtime.c_str());
     Foreign listener(Foreign::Role::Listen, trap.listenAt);
-    ASSERT_TRUE(listener.Ready()) << trap.listenAt;
+    const char state = listener.Ready();
+    if (state == 'u') GTEST_SKIP() << "no process here may become another user";
+    ASSERT_EQ(state, 'r') << trap.listenAt;
 
     const std::string lock = store.Str() + SingleInstance::kLockFileName;
     HeldLock running(lock);
@@ -458,7 +462,9 @@ TEST(SingleInstance, AnotherUsersRequestIsNotHeard) {
   QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
 
   Foreign stranger(Foreign::Role::Ask, socket.toStdString());
-  ASSERT_TRUE(stranger.Ready());
+  const char state = stranger.Ready();
+  if (state == 'u') GTEST_SKIP() << "no process here may become another user";
+  ASSERT_EQ(state, 'r');
   EXPECT_EQ(stranger.Finish(), "") << "answered another user";
 
   SingleInstance later(socket, QString::fromStdString(dir.Str() + SingleInstance::kLockFileName),
