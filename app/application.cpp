@@ -1,11 +1,12 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
@@ -136,22 +137,30 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
   const bool beside = !store.empty() && QFileInfo(QString::fromStdString(store)).isDir();
   const std::string lockFolder = beside ? store : WithSlash(options_.folders.userData);
   const QString lockPath = QString::fromStdString(lockFolder) + QLatin1String(SingleInstance::kLockFileName);
-  // Copies of one user on different stores answer on different names.
-  QString name = options_.instanceName;
-  if (beside && !SameFolder(store, options_.folders.userData))
-    name += QLatin1Char('-') +
-            QString::number(qHash(QFileInfo(QString::fromStdString(store)).canonicalFilePath()), 16);
+  // Copies of one user that contend for one lock meet at one socket, whichever profile names the
+  // folder and however it spells it; copies on different stores answer on different names.
+  QString folder = QFileInfo(QString::fromStdString(lockFolder)).canonicalFilePath();
+  if (folder.isEmpty()) folder = QDir::cleanPath(QFileInfo(QString::fromStdString(lockFolder)).absoluteFilePath());
+  const QString name =
+      options_.instanceName + QLatin1Char('-') +
+      QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).left(8).toHex());
   instance_ = std::make_unique<SingleInstance>(name, lockPath, options_.handOverMs);
+  // Said in the user's language, read from the profile without writing it.
+  auto useProfileLanguage = [this] {
+    const std::string& letter = profile_->values.idiomaV;
+    SetTextLanguage(!letter.empty() && IsLanguageLetter(letter[0]) ? letter[0] : 'e');
+  };
   switch (instance_->TryClaim()) {
     case SingleInstance::Claim::Running: break;
+    case SingleInstance::Claim::Unguarded:
+      useProfileLanguage();
+      ShowMessage(nullptr, {QString(), Text(kStrNoLock).arg(lockPath), kIconWarning});
+      break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
-    case SingleInstance::Claim::Refused: {
-      // Said in the user's language, read from the profile without writing it.
-      const std::string& letter = profile_->values.idiomaV;
-      SetTextLanguage(!letter.empty() && IsLanguageLetter(letter[0]) ? letter[0] : 'e');
+    case SingleInstance::Claim::Refused:
+      useProfileLanguage();
       ShowMessage(nullptr, {QString(), Text(kStrNoHandOver), kIconStop});
       return Start::Failed;
-    }
   }
   connect(instance_.get(), &SingleInstance::activationRequested, this, [this] { BringToFront(frame_.get()); });
   return Start::Running;

@@ -6,18 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSocketNotifier>
-#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
-#include <map>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,12 +32,33 @@ namespace {
 constexpr char kActivate[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
 
-// The socket's file: a name that is no path lies in the temporary folder (where Qt's local
-// sockets put theirs, so that either can reach the other).
-QByteArray SocketPath(const QString& name) {
-  const QString path =
-      name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
-  return QFile::encodeName(path);
+using Clock = std::chrono::steady_clock;
+
+// A folder for the socket: a real directory (no link) of this user's, closed to everyone else.
+bool PrivateToUser(const QByteArray& folder) {
+  struct stat st {};
+  return ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 07777) == S_IRWXU;
+}
+
+// The folder for sockets with a plain name; empty when there is none to trust.
+QByteArray PrivateFolder() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.startsWith('/') && PrivateToUser(runtime)) return runtime;
+  const QByteArray folder =
+      QFile::encodeName(QDir::cleanPath(QDir::tempPath())) + "/quildexan-" + QByteArray::number(::geteuid());
+  // A folder made now is made private whatever the umask; one found there is taken only as it
+  // should have been made.
+  if (::mkdir(folder.constData(), S_IRWXU) == 0) ::chmod(folder.constData(), S_IRWXU);
+  return PrivateToUser(folder) ? folder : QByteArray();
+}
+
+// A peer of this same user (as it was when it connected or started listening).
+bool SameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
 }
 
 bool Address(const QByteArray& path, sockaddr_un& address) {
@@ -70,78 +93,163 @@ int Listen(const QByteArray& path) {
 
 int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(deadline.remainingTime()); }
 
-// Answers the requests that reach the socket, in the thread it was made in.
-class Answerer : public QObject {
+int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+}  // namespace
+
+// Answers the requests that reach the socket, in a thread of its own, so that a later start has
+// its answer even while this copy's window is busy. The thread sleeps in poll() until a peer
+// connects or writes, a peer's time runs out, or it is told to end.
+class SocketAnswerer {
  public:
-  Answerer(int fd, QByteArray path, std::function<void()> activate, QObject* parent)
-      : QObject(parent), fd_(fd), path_(std::move(path)), activate_(std::move(activate)),
-        notifier_(fd, QSocketNotifier::Read) {
-    connect(&notifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+  // `fd` listens at `path`; `wake` (an eventfd) ends the thread. Owns all three.
+  SocketAnswerer(int fd, int wake, QByteArray path, std::function<void()> activate)
+      : listen_(fd), wake_(wake), spare_(OpenSpare()), path_(std::move(path)), activate_(std::move(activate)) {
+    thread_ = std::thread([this] { Run(); });
   }
-  ~Answerer() override {
-    for (const auto& [client, c] : clients_) {
-      c.notifier->setEnabled(false);
-      ::close(client);
-    }
-    notifier_.setEnabled(false);
-    ::close(fd_);
+  ~SocketAnswerer() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    thread_.join();
+    for (const Peer& p : peers_) ::close(p.fd);
+    ::close(listen_);
+    ::close(wake_);
+    if (spare_ >= 0) ::close(spare_);
     ::unlink(path_.constData());
   }
+  SocketAnswerer(const SocketAnswerer&) = delete;
+  SocketAnswerer& operator=(const SocketAnswerer&) = delete;
+
+  quint64 Rounds() const { return rounds_.load(); }
 
  private:
-  struct Client {
-    QSocketNotifier* notifier;
+  struct Peer {
+    int fd;
     QByteArray received;
+    Clock::time_point deadline;
   };
+  static constexpr auto kPause = std::chrono::milliseconds(100);
 
-  void Accept() {
-    for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
-      auto* n = new QSocketNotifier(client, QSocketNotifier::Read, this);
-      clients_[client] = {n, {}};
-      connect(n, &QSocketNotifier::activated, this, [this, client] { Read(client); });
-    }
-  }
-
-  void Read(int client) {
-    auto it = clients_.find(client);
-    if (it == clients_.end()) return;
-    char buffer[256];
-    bool ended = false;
+  void Run() {
+    std::vector<pollfd> fds;
     for (;;) {
-      const ssize_t n = ::read(client, buffer, sizeof buffer);
-      if (n > 0) {
-        it->second.received.append(buffer, n);
+      ++rounds_;
+      if (spare_ < 0) spare_ = OpenSpare();
+      const Clock::time_point now = Clock::now();
+      for (size_t i = peers_.size(); i-- > 0;)
+        if (peers_[i].deadline <= now) Drop(i);
+      const bool listening = now >= pausedUntil_;
+      fds.assign({{wake_, POLLIN, 0}, {listening ? listen_ : -1, POLLIN, 0}});
+      Clock::time_point until = listening ? Clock::time_point::max() : pausedUntil_;
+      for (const Peer& p : peers_) {
+        fds.push_back({p.fd, POLLIN, 0});
+        until = std::min(until, p.deadline);
+      }
+      // Rounded up, so that a wait never ends just before the moment it waits for.
+      const int timeout =
+          until == Clock::time_point::max()
+              ? -1
+              : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+      const int n = ::poll(fds.data(), fds.size(), timeout);
+      if (n < 0) {
+        if (errno != EINTR) Pause();
         continue;
       }
-      ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-      if (n < 0 && errno == EINTR) continue;
-      break;
-    }
-    const QByteArray& received = it->second.received;
-    // A request is one short line: a peer that sends more without ending it is dropped.
-    if (!received.contains('\n') && received.size() > 64) ended = true;
-    if (received.contains('\n')) {
-      if (received.startsWith("activate")) {
-        [[maybe_unused]] const ssize_t sent = ::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
-        activate_();
+      if (fds[0].revents) return;
+      // The peers heard so far first, then the newcomers.
+      for (size_t k = 2; k < fds.size(); ++k) {
+        if (!fds[k].revents) continue;
+        const auto it = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.fd == fds[k].fd; });
+        if (it != peers_.end() && Hear(*it)) Drop(static_cast<size_t>(it - peers_.begin()));
       }
-      ended = true;
-    }
-    if (ended) {
-      it->second.notifier->setEnabled(false);
-      it->second.notifier->deleteLater();
-      ::close(client);
-      clients_.erase(it);
+      if (fds[1].revents) Accept();
     }
   }
 
-  int fd_;
+  // Takes the connections waiting, a bounded number per round.
+  void Accept() {
+    for (int taken = 0; taken < 4 * SingleInstance::kMaxPeers; ++taken) {
+      const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd >= 0) {
+        Welcome(fd);
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors, a connection would stay waiting and the socket ready: room is made
+        // so that the queue still drains. The oldest peer makes way, else the descriptor kept in
+        // reserve (taken again once one is free). The kernel says so before it looks at the
+        // queue: an empty one needs no room.
+        pollfd waiting{listen_, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) return;
+        if (!peers_.empty()) {
+          Drop(0);
+          continue;
+        }
+        if (spare_ >= 0) {
+          ::close(spare_);
+          spare_ = -1;
+          continue;
+        }
+      }
+      // Whatever else went wrong is waited out rather than retried at once.
+      Pause();
+      return;
+    }
+  }
+
+  void Welcome(int fd) {
+    if (!SameUser(fd)) {
+      ::close(fd);
+      return;
+    }
+    if (peers_.size() >= static_cast<size_t>(SingleInstance::kMaxPeers)) Drop(0);
+    peers_.push_back({fd, {}, Clock::now() + std::chrono::milliseconds(SingleInstance::kPeerMs)});
+    // A start sends its request with the connection: it is usually here already.
+    if (Hear(peers_.back())) Drop(peers_.size() - 1);
+  }
+
+  // Reads what the peer has sent and answers a whole request; true when done with the peer
+  // (answered, gone, or sending what is no request).
+  bool Hear(Peer& peer) {
+    char buffer[256];
+    for (;;) {
+      const ssize_t n = ::read(peer.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        peer.received.append(buffer, n);
+        // A request is one short line: a peer that sends more without ending it is dropped.
+        if (peer.received.contains('\n')) break;
+        if (peer.received.size() > 64) return true;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+      return true;  // ended, or failed
+    }
+    if (peer.received.startsWith("activate")) {
+      [[maybe_unused]] const ssize_t sent = ::send(peer.fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+      activate_();
+    }
+    return true;
+  }
+
+  void Drop(size_t i) {
+    ::close(peers_[i].fd);
+    peers_.erase(peers_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  void Pause() { pausedUntil_ = Clock::now() + kPause; }
+
+  int listen_;
+  int wake_;
+  int spare_;  // a descriptor kept in reserve for when the process has none left
   QByteArray path_;
   std::function<void()> activate_;
-  QSocketNotifier notifier_;
-  std::map<int, Client> clients_;
+  std::vector<Peer> peers_;  // oldest first
+  Clock::time_point pausedUntil_{};
+  std::atomic<quint64> rounds_{0};
+  std::thread thread_;
 };
-}  // namespace
 
 QString DefaultInstanceName() {
   QByteArray forced = qgetenv("QX_INSTANCE_NAME");
@@ -152,10 +260,19 @@ QString DefaultInstanceName() {
   return QStringLiteral("quildexan-") + user;
 }
 
+QString SingleInstance::SocketPath(const QString& name) {
+  if (name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
+  if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
+  const QByteArray folder = PrivateFolder();
+  return folder.isEmpty() ? QString() : QFile::decodeName(folder) + QLatin1Char('/') + name;
+}
+
 SingleInstance::SingleInstance(QString name, QString lockPath, int answerMs, QObject* parent)
     : QObject(parent), name_(std::move(name)), lockPath_(std::move(lockPath)), answerMs_(answerMs) {}
 
 SingleInstance::~SingleInstance() { Release(); }
+
+quint64 SingleInstance::AnswerRounds() const { return answerer_ ? answerer_->Rounds() : 0; }
 
 SingleInstance::Claim SingleInstance::TryClaim() {
   const Lock lock = TakeLock();
@@ -165,17 +282,24 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   }
   if (HandOver()) return Claim::HandedOver;
   if (lock == Lock::Busy) return Claim::Refused;
-  // A folder that cannot hold a lock file leaves the socket as the only sign of another copy.
+  // A lock that cannot be taken leaves the socket as the only sign of another copy.
   StartAnswering();
-  return Claim::Running;
+  return Claim::Unguarded;
 }
 
 SingleInstance::Lock SingleInstance::TakeLock() {
   QDir().mkpath(QFileInfo(lockPath_).absolutePath());
   const QByteArray path = QFile::encodeName(lockPath_);
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  // The lock is a plain file at its name: not a link (which would make or lock a file elsewhere),
+  // not a folder or a device.
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0 && errno != ELOOP) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return Lock::Unavailable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Lock::Unavailable;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     lockFd_ = fd;
     return Lock::Taken;
@@ -189,7 +313,7 @@ SingleInstance::Lock SingleInstance::TakeLock() {
 bool SingleInstance::HandOver() {
   const QDeadlineTimer deadline(answerMs_);
   sockaddr_un address{};
-  if (!Address(SocketPath(name_), address)) return false;
+  if (!Address(QFile::encodeName(SocketPath(name_)), address)) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   // Waits until the socket is ready for `events`, at most until the deadline.
@@ -201,7 +325,6 @@ bool SingleInstance::HandOver() {
       return n > 0 && (p.revents & events);
     }
   };
-  bool answered = false;
   for (;;) {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
     // A full queue of connections is waited out; anything else means no one listens there.
@@ -210,6 +333,11 @@ bool SingleInstance::HandOver() {
       return false;
     }
     ::poll(nullptr, 0, std::min(10, std::max(Remaining(deadline), 0)));
+  }
+  // The request goes only to a copy of this same user.
+  if (!SameUser(fd)) {
+    ::close(fd);
+    return false;
   }
   QByteArray answer;
   size_t sent = 0;
@@ -225,46 +353,34 @@ bool SingleInstance::HandOver() {
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
       if (n > 0) answer.append(buffer, n);
     }
-  answered = answer.startsWith(kAnswer);
   ::close(fd);
-  return answered;
+  return answer.startsWith(kAnswer);
 }
 
-// The socket is served from a thread of its own, so that a later start has its answer even
-// while this copy's window is busy.
 void SingleInstance::StartAnswering() {
-  thread_ = new QThread;
-  answerer_ = new QObject;
-  answerer_->moveToThread(thread_);
-  connect(thread_, &QThread::finished, answerer_, &QObject::deleteLater);
-  thread_->start();
-  QMetaObject::invokeMethod(
-      answerer_,
-      [this, answerer = answerer_] {
-        // This copy holds the lock, so whatever has the name is left over from a copy that
-        // ended abruptly (or is no copy at all): the name is taken over.
-        const QByteArray path = SocketPath(name_);
-        int fd = Listen(path);
-        if (fd < 0 && QFile::remove(QFile::decodeName(path))) fd = Listen(path);
-        listening_ = fd >= 0;
-        if (listening_)
-          new Answerer(
-              fd, path,
-              [this] { QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection); },
-              answerer);
-      },
-      Qt::BlockingQueuedConnection);
+  // This copy holds the lock, so whatever has the name is left over from a copy that ended
+  // abruptly (or is no copy at all): the name is taken over.
+  const QString name = SocketPath(name_);
+  if (name.isEmpty()) return;
+  const QByteArray path = QFile::encodeName(name);
+  int fd = Listen(path);
+  if (fd < 0 && QFile::remove(name)) fd = Listen(path);
+  if (fd < 0) return;
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) {
+    ::close(fd);
+    ::unlink(path.constData());
+    return;
+  }
+  listening_ = true;
+  answerer_ = std::make_unique<SocketAnswerer>(fd, wake, path, [this] {
+    QMetaObject::invokeMethod(this, [this] { emit activationRequested(); }, Qt::QueuedConnection);
+  });
 }
 
 void SingleInstance::Release() {
-  if (thread_) {
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    answerer_ = nullptr;
-    listening_ = false;
-  }
+  answerer_.reset();
+  listening_ = false;
   if (lockFd_ >= 0) ::close(lockFd_);  // closing lets the lock go
   lockFd_ = -1;
 }

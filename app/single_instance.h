@@ -1,34 +1,44 @@
 // One running copy per store. The guard is a lock file in the declarations folder, held for the
 // whole run (the kernel lets it go when the process ends, however it ends). The copy holding it
-// also listens on a local socket named after the program and the user; a later start that finds
-// the lock taken asks the running copy, through that socket, to come to the front and ends once
-// it has answered. A running copy that cannot be reached is said so: the later start does not
-// open the store beside it.
+// also listens on a local socket named after the program, the user and the store; a later start
+// that finds the lock taken asks the running copy, through that socket, to come to the front and
+// ends once it has answered. A running copy that cannot be reached is said so: the later start
+// does not open the store beside it.
+//
+// The socket lies in a folder only the user can enter, and either end talks only to a process of
+// the same user: no one else can take the hand-over of a start nor bring a copy to the front.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-class QThread;
+#include <memory>
 
 namespace app {
 
 // "quildexan-<user>", or $QX_INSTANCE_NAME when set (tests run copies side by side).
 QString DefaultInstanceName();
 
+class SocketAnswerer;
+
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
   static constexpr int kDefaultAnswerMs = 3000;
   static constexpr const char* kLockFileName = "quildexan.lock";
+  // A peer of the socket has this long to send its request, and this many are heard at once:
+  // the oldest makes way for a newer one.
+  static constexpr int kPeerMs = 2000;
+  static constexpr int kMaxPeers = 16;
 
-  // `lockPath`: the lock file; `answerMs`: how long a later start waits for the running copy to
-  // accept and answer its request.
+  // `name`: the socket (see SocketPath); `lockPath`: the lock file; `answerMs`: how long a later
+  // start waits for the running copy to accept and answer its request.
   SingleInstance(QString name, QString lockPath, int answerMs = kDefaultAnswerMs, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   enum class Claim {
     Running,     // this is the only copy: it holds the lock (and listens when it can)
+    Unguarded,   // the lock cannot be taken and no copy answered: this copy runs without it
     HandedOver,  // the running copy answered and comes to the front
     Refused,     // a copy holds the lock but did not answer
   };
@@ -36,6 +46,18 @@ class SingleInstance : public QObject {
   void Release();
   bool Listening() const { return listening_; }
   const QString& Name() const { return name_; }
+  const QString& LockPath() const { return lockPath_; }
+
+  // The socket's file for `name`. A name that is a path is taken as it is (a copy set up so
+  // chose its place). A plain name lies in the user's runtime folder ($XDG_RUNTIME_DIR) when
+  // that is the user's alone, else in a folder of the user's own under the temporary folder, made
+  // on first use. Empty when that folder is someone else's, is open to others or is a link: such
+  // a socket is neither made nor asked.
+  static QString SocketPath(const QString& name);
+
+  // How many times the answering thread has woken. It waits between events, so this counts the
+  // peers it has heard, the requests and the peers' time running out: never the time it waits.
+  quint64 AnswerRounds() const;
 
  signals:
   // A later start asked this copy to come to the front.
@@ -52,8 +74,7 @@ class SingleInstance : public QObject {
   int answerMs_;
   int lockFd_ = -1;
   bool listening_ = false;
-  QThread* thread_ = nullptr;
-  QObject* answerer_ = nullptr;
+  std::unique_ptr<SocketAnswerer> answerer_;
 };
 
 // Brings the running copy to the front: its modal dialog (such as the introduction) when one is

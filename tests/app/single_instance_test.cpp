@@ -6,9 +6,22 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <grp.h>
+#include <linux/capability.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <optional>
 
 #include "app/app_texts.h"
 #include "app/single_instance.h"
@@ -108,9 +121,11 @@ TEST_F(AppTest, ASecondStartThatCannotHandOverSaysSoAndLeavesTheStoreAlone) {
     app::CRentaApp& first = MakeApp(o);
     ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
     // The running copy's name goes to something that does not answer.
-    QLocalServer::removeServer(o.instanceName);
+    const QString socket = SingleInstance::SocketPath(first.Instance()->Name());
+    ASSERT_TRUE(socket.startsWith(o.instanceName)) << socket.toStdString();
+    QLocalServer::removeServer(socket);
     std::unique_ptr<QLocalServer> silent;
-    c.occupy(o.instanceName, silent);
+    c.occupy(socket, silent);
 
     messages.clear();
     app::CRentaApp& second = MakeApp(o);
@@ -154,6 +169,545 @@ TEST(SingleInstance, APeerThatNeverEndsItsRequestIsDropped) {
   request.write("activate\n");
   request.flush();
   EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000)) << "the request after it is answered";
+}
+
+}  // namespace
+
+// Other users and local peers. Only the user's own processes reach the running copy: a start
+// hands over to no one else, and no one else's request brings a copy to the front. The socket's
+// answering thread hears any number of peers that say nothing without running out of
+// descriptors, without losing a start's request and without turning without a wait.
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Sets or clears an environment variable for the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value) qputenv(name, value);
+    else qunsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) qputenv(name_, old_);
+    else qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// Waits until `fd` has something to read; false when `ms` runs out first.
+bool Readable(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, ms);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0;
+  }
+}
+
+// Everything `fd` gives until its other end closes (or `ms` passes without a byte).
+std::string ReadAll(int fd, int ms) {
+  std::string all;
+  char buffer[256];
+  while (Readable(fd, ms)) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    all.append(buffer, static_cast<size_t>(n));
+  }
+  return all;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+
+// A process of another user (nobody) that still passes the file permissions, as one that had
+// got into the user's folders would: it listens at a socket's name, answering every request as
+// a running copy does, or it asks a running copy to come to the front. It reports what it heard.
+// Only root can be someone else.
+class Foreign {
+ public:
+  enum class Role { Listen, Ask };
+
+  Foreign(Role role, const std::string& path) {
+    sockaddr_un address{};
+    if (!FillAddress(path, address)) {
+      ADD_FAILURE() << "path too long: " << path;
+      return;
+    }
+    int report[2], control[2];
+    if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(control, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report[0]);
+      ::close(control[1]);
+      ::_exit(Child(role, address, report[1], control[0]));
+    }
+    ::close(report[1]);
+    ::close(control[0]);
+    report_ = report[0];
+    control_ = control[1];
+  }
+  ~Foreign() { Finish(); }
+
+  // 'r' once the child listens (Listen) or has connected (Ask); 'u' when it could not become
+  // another user (a container that forbids it); 0 when it failed otherwise.
+  char Ready() {
+    char c = 0;
+    return report_ >= 0 && Readable(report_, 10000) && ::read(report_, &c, 1) == 1 ? c : 0;
+  }
+
+  // Ends the child; what it received (Listen) or the answer it got (Ask).
+  std::string Finish() {
+    if (pid_ <= 0) return {};
+    if (control_ >= 0) ::close(control_);
+    control_ = -1;
+    std::string heard = ReadAll(report_, 10000);
+    ::close(report_);
+    report_ = -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return heard;
+  }
+
+ private:
+  // Between fork and exit: system calls only.
+  static int Child(Role role, const sockaddr_un& address, int report, int control) {
+    ::prctl(PR_SET_KEEPCAPS, 1);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    caps[0].effective = caps[0].permitted = 1u << CAP_DAC_OVERRIDE;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+        ::syscall(SYS_capset, &header, caps) != 0)
+      return ::write(report, "u", 1) == 1 ? 10 : 11;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 12;
+    const auto* a = reinterpret_cast<const sockaddr*>(&address);
+    if (role == Role::Ask) {
+      if (::connect(fd, a, sizeof address) != 0) return 13;
+      if (::write(report, "r", 1) != 1 || ::send(fd, "activate\n", 9, MSG_NOSIGNAL) != 9) return 14;
+      Relay(fd, report);
+      return 0;
+    }
+    ::unlink(address.sun_path);
+    if (::bind(fd, a, sizeof address) != 0 || ::listen(fd, 8) != 0) return 15;
+    if (::write(report, "r", 1) != 1) return 16;
+    for (;;) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {control, POLLIN, 0}};
+      if (::poll(p, 2, -1) < 0) continue;
+      if (p[1].revents) return 0;
+      const int peer = ::accept(fd, nullptr, nullptr);
+      if (peer < 0) continue;
+      [[maybe_unused]] const ssize_t sent = ::send(peer, "ok\n", 3, MSG_NOSIGNAL);
+      Relay(peer, report);
+      ::close(peer);
+    }
+  }
+  // Passes on what `from` sends until it ends or stays quiet for a while.
+  static void Relay(int from, int to) {
+    char buffer[64];
+    for (;;) {
+      pollfd p{from, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) return;
+      const ssize_t n = ::read(from, buffer, sizeof buffer);
+      if (n <= 0 || ::write(to, buffer, static_cast<size_t>(n)) != n) return;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int report_ = -1;
+  int control_ = -1;
+};
+
+// A folder of nobody's, closed to everyone else.
+std::string NobodysFolder(const TempDir& in, const char* name) {
+  const std::string folder = (in.Path() / name).string();
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), 0700), 0);
+  return folder;
+}
+
+// Where another user waits: the socket it listens at, and the runtime folder it set up, if any.
+struct Trap {
+  std::string listenAt;
+  std::string runtime;
+};
+
+struct HostileCase {
+  const char* what;
+  // Readies the trap, given the shared temporary folder and the socket the name has in the
+  // user's own folder there.
+  std::function<Trap(const TempDir& tmp, const std::string& own)> plant;
+};
+
+// Where the temporary folder is shared (as /tmp is), another user listens first where a start
+// might look for the running copy. A start that finds the lock taken never hands over to it.
+TEST(SingleInstance, AStartNeverHandsOverToAnotherUsersListener) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can listen as another user";
+  const std::string name = "qx-hostile-test";
+  auto folderOf = [](const std::string& socket) { return std::filesystem::path(socket).parent_path().string(); };
+  const HostileCase cases[] = {
+      {"the name in the shared temporary folder",
+       [&](const TempDir& tmp, const std::string&) { return Trap{tmp.Str() + name, {}}; }},
+      {"the user's folder made by another user first",
+       [&](const TempDir&, const std::string& own) {
+         EXPECT_EQ(::chown(folderOf(own).c_str(), kNobody, kNobody), 0);
+         return Trap{own, {}};
+       }},
+      {"the user's folder open to everyone",
+       [&](const TempDir&, const std::string& own) {
+         EXPECT_EQ(::chmod(folderOf(own).c_str(), 0777), 0);
+         return Trap{own, {}};
+       }},
+      {"a link to another user's folder in place of the user's folder",
+       [&](const TempDir& tmp, const std::string& own) {
+         const std::string target = NobodysFolder(tmp, "elsewhere");
+         std::filesystem::remove(folderOf(own));
+         std::filesystem::create_directory_symlink(target, folderOf(own));
+         return Trap{own, {}};
+       }},
+      {"a runtime folder of another user",
+       [&](const TempDir& tmp, const std::string&) {
+         const std::string folder = NobodysFolder(tmp, "run");
+         return Trap{folder + "/" + name, folder};
+       }},
+      {"a runtime folder open to everyone",
+       [&](const TempDir& tmp, const std::string&) {
+         const std::string folder = tmp.Str() + "run";
+         std::filesystem::create_directory(folder);
+         EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
+         return Trap{folder + "/" + name, folder};
+       }},
+      {"another user's socket in the user's own folder",
+       [&](const TempDir&, const std::string& own) { return Trap{own, {}}; }},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp, store;
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 01777), 0);  // shared, as /tmp is
+    ScopedEnv temporary("TMPDIR", tmp.Path().c_str());
+    std::optional<ScopedEnv> runtime(std::in_place, "XDG_RUNTIME_DIR", nullptr);
+    const std::string own = SingleInstance::SocketPath(QString::fromStdString(name)).toStdString();
+    ASSERT_EQ(own.rfind(tmp.Str(), 0), 0u) << own;
+    const Trap trap = c.plant(tmp, own);
+    if (!trap.runtime.empty()) runtime.emplace("XDG_RUNTIME_DIR", trap.runtime.c_str());
+    Foreign listener(Foreign::Role::Listen, trap.listenAt);
+    const char state = listener.Ready();
+    if (state == 'u') GTEST_SKIP() << "no process here may become another user";
+    ASSERT_EQ(state, 'r') << trap.listenAt;
+
+    const std::string lock = store.Str() + SingleInstance::kLockFileName;
+    HeldLock running(lock);
+    SingleInstance start(QString::fromStdString(name), QString::fromStdString(lock), kShortAnswerMs);
+    EXPECT_EQ(start.TryClaim(), Claim::Refused);
+    EXPECT_EQ(listener.Finish(), "") << "the other user heard the start";
+  }
+}
+
+// The socket's folder: the runtime folder when it is the user's alone, else a folder the
+// program makes in the temporary folder, closed to everyone else; a start reaches the running
+// copy there.
+TEST(SingleInstance, TheSocketLiesInAFolderOfTheUsersAlone) {
+  const QString name = QStringLiteral("qx-folder-test");
+  for (bool withRuntime : {true, false}) {
+    SCOPED_TRACE(withRuntime ? "runtime folder" : "temporary folder");
+    TempDir tmp, run, store;
+    ASSERT_EQ(::chmod(run.Path().c_str(), 0700), 0);
+    ScopedEnv temporary("TMPDIR", tmp.Path().c_str());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", withRuntime ? run.Path().c_str() : nullptr);
+    const std::string lock = store.Str() + SingleInstance::kLockFileName;
+    SingleInstance copy(name, QString::fromStdString(lock), kShortAnswerMs);
+    ASSERT_EQ(copy.TryClaim(), Claim::Running);
+    ASSERT_TRUE(copy.Listening());
+    const std::filesystem::path socket = SingleInstance::SocketPath(name).toStdString();
+    EXPECT_EQ(withRuntime ? socket.parent_path() : socket.parent_path().parent_path(), withRuntime ? run.Path() : tmp.Path());
+    struct stat st {};
+    ASSERT_EQ(::lstat(socket.parent_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_TRUE(std::filesystem::is_socket(socket));
+
+    int activations = 0;
+    QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
+    SingleInstance later(name, QString::fromStdString(lock), SingleInstance::kDefaultAnswerMs);
+    EXPECT_EQ(later.TryClaim(), Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+  }
+}
+
+// Another user's request (one that got at the socket however) is not heard; the user's own is.
+TEST(SingleInstance, AnotherUsersRequestIsNotHeard) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can ask as another user";
+  TempDir dir;
+  const QString socket = QString::fromStdString(dir.Str() + "sock");
+  SingleInstance copy(socket, QString::fromStdString(dir.Str() + SingleInstance::kLockFileName), kShortAnswerMs);
+  ASSERT_EQ(copy.TryClaim(), Claim::Running);
+  ASSERT_TRUE(copy.Listening());
+  int activations = 0;
+  QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
+
+  Foreign stranger(Foreign::Role::Ask, socket.toStdString());
+  const char state = stranger.Ready();
+  if (state == 'u') GTEST_SKIP() << "no process here may become another user";
+  ASSERT_EQ(state, 'r');
+  EXPECT_EQ(stranger.Finish(), "") << "answered another user";
+
+  SingleInstance later(socket, QString::fromStdString(dir.Str() + SingleInstance::kLockFileName),
+                       SingleInstance::kDefaultAnswerMs);
+  EXPECT_EQ(later.TryClaim(), Claim::HandedOver);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activations >= 1; }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(activations, 1) << "the other user's request was heard too";
+}
+
+// A process of this user that opens `count` connections to the socket and says nothing on them,
+// then (told to go on) asks for the front itself when `ask`, and waits for the running copy to
+// drop every silent connection. Its own descriptors are its own: it raises its limit for them.
+class IdlePeers {
+ public:
+  static constexpr int kMax = 2000;
+  struct Result {
+    int connected = 0;
+    int dropped = 0;
+    char answer[8] = {};
+  };
+
+  IdlePeers(const std::string& path, int count, bool ask) {
+    sockaddr_un address{};
+    EXPECT_TRUE(FillAddress(path, address));
+    int report[2], control[2];
+    EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(control, O_CLOEXEC), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report[0]);
+      ::close(control[1]);
+      ::_exit(Child(address, std::min(count, kMax), ask, report[1], control[0]));
+    }
+    ::close(report[1]);
+    ::close(control[0]);
+    report_ = report[0];
+    control_ = control[1];
+  }
+  ~IdlePeers() {
+    ::close(control_);
+    ::close(report_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+
+  // Lets the process connect (the caller may take its own descriptors first).
+  void Start() { [[maybe_unused]] const ssize_t n = ::write(control_, "s", 1); }
+  // True once every connection is open.
+  bool Connected() {
+    char c = 0;
+    return Readable(report_, 120000) && ::read(report_, &c, 1) == 1 && c == 'c';
+  }
+  Result Finish() {
+    [[maybe_unused]] const ssize_t n = ::write(control_, "g", 1);
+    Result r;
+    EXPECT_TRUE(Readable(report_, 120000) && ::read(report_, &r, sizeof r) == static_cast<ssize_t>(sizeof r))
+        << "no report from the peers' process";
+    return r;
+  }
+
+ private:
+  // Between fork and exit: system calls only, on memory set aside beforehand.
+  static int Child(const sockaddr_un& address, int count, bool ask, int report, int control) {
+    static pollfd peers[kMax];
+    char start = 0;
+    pollfd begin{control, POLLIN, 0};
+    if (::poll(&begin, 1, 120000) != 1 || ::read(control, &start, 1) != 1) return 19;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, kMax + 256);
+    limit.rlim_max = std::max(limit.rlim_max, limit.rlim_cur);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 20;
+    const auto* a = reinterpret_cast<const sockaddr*>(&address);
+    Result r;
+    timespec began{};
+    ::clock_gettime(CLOCK_MONOTONIC, &began);
+    auto elapsedMs = [&began] {
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      return (now.tv_sec - began.tv_sec) * 1000 + (now.tv_nsec - began.tv_nsec) / 1000000;
+    };
+    for (int i = 0; i < count; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      if (fd < 0) return 21;
+      // A full queue is waited out, as a start does.
+      while (::connect(fd, a, sizeof address) != 0) {
+        if ((errno != EAGAIN && errno != EINTR) || elapsedMs() > 100000) return 22;
+        ::poll(nullptr, 0, 5);
+      }
+      peers[i] = {fd, POLLIN, 0};
+      ++r.connected;
+    }
+    if (::write(report, "c", 1) != 1) return 23;
+    char go = 0;
+    pollfd wait{control, POLLIN, 0};
+    if (::poll(&wait, 1, 120000) != 1 || ::read(control, &go, 1) != 1) return 24;
+    if (ask) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      while (fd >= 0 && ::connect(fd, a, sizeof address) != 0 && errno == EAGAIN && elapsedMs() < 200000)
+        ::poll(nullptr, 0, 5);
+      if (fd >= 0 && ::send(fd, "activate\n", 9, MSG_NOSIGNAL) == 9) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) == 1) {
+          const ssize_t n = ::read(fd, r.answer, sizeof r.answer - 1);
+          if (n < 0) r.answer[0] = 0;
+        }
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    // Every silent connection is dropped in time, which the peer sees as its end.
+    const long waitFrom = elapsedMs();
+    while (r.dropped < count && elapsedMs() - waitFrom < 60000) {
+      if (::poll(peers, static_cast<nfds_t>(count), 1000) <= 0) continue;
+      for (int i = 0; i < count; ++i) {
+        if (peers[i].fd < 0 || !peers[i].revents) continue;
+        char byte;
+        if (::read(peers[i].fd, &byte, 1) > 0) continue;
+        ::close(peers[i].fd);
+        peers[i].fd = -1;
+        ++r.dropped;
+      }
+    }
+    return ::write(report, &r, sizeof r) == static_cast<ssize_t>(sizeof r) ? 0 : 25;
+  }
+
+  pid_t pid_ = -1;
+  int report_ = -1;
+  int control_ = -1;
+};
+
+// Takes every descriptor the process may still open, for the scope.
+class NoDescriptorsLeft {
+ public:
+  NoDescriptorsLeft() {
+    ::getrlimit(RLIMIT_NOFILE, &old_);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    const int source = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    fillers_.push_back(source);
+    rlimit tight = old_;
+    tight.rlim_cur = static_cast<rlim_t>(std::max(highest, source) + 1);
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    for (int fd; (fd = ::fcntl(source, F_DUPFD_CLOEXEC, 0)) >= 0;) fillers_.push_back(fd);
+  }
+  ~NoDescriptorsLeft() {
+    for (int fd : fillers_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old_);
+  }
+
+ private:
+  rlimit old_{};
+  std::vector<int> fillers_;
+};
+
+// 2,000 connections that say nothing: the running copy drops them (it keeps only a few, and
+// those only for a while), still answers a start, and its thread wakes for what happens, not in
+// a loop that never waits, also when the process has no descriptor left to accept with.
+TEST(SingleInstance, SilentPeersAreDroppedAndNeitherStopTheHandOverNorKeepTheThreadTurning) {
+  for (bool descriptorsLeft : {true, false}) {
+    SCOPED_TRACE(descriptorsLeft ? "descriptors to spare" : "no descriptor left");
+    TempDir dir;
+    const QString socket = QString::fromStdString(dir.Str() + "sock");
+    const QString lock = QString::fromStdString(dir.Str() + SingleInstance::kLockFileName);
+    SingleInstance copy(socket, lock, kShortAnswerMs);
+    ASSERT_EQ(copy.TryClaim(), Claim::Running);
+    ASSERT_TRUE(copy.Listening());
+    int activations = 0;
+    QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
+    const quint64 roundsBefore = copy.AnswerRounds();
+
+    // Without descriptors this process cannot start another copy: the peers' process asks.
+    IdlePeers peers(socket.toStdString(), IdlePeers::kMax, !descriptorsLeft);
+    std::optional<NoDescriptorsLeft> exhausted;
+    if (!descriptorsLeft) exhausted.emplace();
+    peers.Start();
+    ASSERT_TRUE(peers.Connected()) << "the copy stopped taking connections";
+    if (descriptorsLeft) {
+      SingleInstance later(socket, lock, SingleInstance::kDefaultAnswerMs);
+      EXPECT_EQ(later.TryClaim(), Claim::HandedOver);
+    }
+    const IdlePeers::Result result = peers.Finish();
+    exhausted.reset();
+    EXPECT_EQ(result.connected, IdlePeers::kMax);
+    EXPECT_EQ(result.dropped, IdlePeers::kMax) << "silent peers kept";
+    if (!descriptorsLeft) {
+      EXPECT_STREQ(result.answer, "ok\n");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+    // A few wakes for each peer at most: a thread that turned without waiting would count
+    // millions while the last peers' time ran out.
+    EXPECT_LE(copy.AnswerRounds() - roundsBefore, 3u * IdlePeers::kMax + 100);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A lock that cannot be taken (a folder or a link where the lock file goes) does not keep the
+// program from starting: it says so, in the user's language, and opens the store; a later start
+// still reaches it.
+TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
+  struct Case {
+    const char* what;
+    char language;
+    std::function<void(const std::filesystem::path& lock)> block;
+  } const cases[] = {
+      {"a folder", 'e', [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }},
+      {"a link", 'c',
+       [this](const std::filesystem::path& lock) {
+         std::ofstream(config.Path() / "elsewhere") << "";
+         std::filesystem::create_symlink(config.Path() / "elsewhere", lock);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteProfile(std::string("[Inicio]\nIntroduccion=FALSE\n[Idioma]\nIdiomaV=") + c.language + "\n");
+    const std::filesystem::path lock = data.Path() / SingleInstance::kLockFileName;
+    std::filesystem::remove_all(lock);
+    c.block(lock);
+    messages.clear();
+    app::AppOptions o = Options();
+    app::CRentaApp& first = MakeApp(o);
+    ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text.toStdString(),
+              app::Text(app::kStrNoLock, c.language)
+                  .arg(QString::fromStdString(data.Str() + SingleInstance::kLockFileName))
+                  .toStdString());
+    EXPECT_EQ(messages.front().icon, app::kIconWarning);
+    EXPECT_TRUE(first.Databases().Declarations().IsOpen());
+    ASSERT_NE(first.MainFrame(), nullptr);
+    EXPECT_TRUE(first.MainFrame()->isVisible());
+
+    int activations = 0;
+    QObject::connect(first.Instance(), &SingleInstance::activationRequested, [&] { ++activations; });
+    app::CRentaApp& second = MakeApp(o);
+    EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+    for (auto& a : apps) a->ExitInstance(0);
+    apps.clear();
+  }
 }
 
 }  // namespace

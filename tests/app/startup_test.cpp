@@ -87,36 +87,56 @@ TEST_F(AppTest, ASecondStartHandsOverToTheFirstAndEnds) {
   EXPECT_EQ(third.InitInstance(), app::CRentaApp::Start::Running);
 }
 
-// One store, one writer: a copy started with another profile (another user, or another machine
-// that reaches the store folder as remote mode does) on the store a running copy holds is told
-// so and ends without opening it; once the first has ended, it starts.
-TEST_F(AppTest, ASecondCopyOnTheSameStoreFromAnotherProfileIsRefused) {
-  app::CRentaApp& first = Start();
-  ASSERT_TRUE(first.Databases().Declarations().IsOpen());
-  for (const char* remote : {"0", "1"}) {
-    SCOPED_TRACE(remote);
+// One store, one writer: a copy started with another profile on the store a running copy holds
+// brings that copy to the front and ends without opening the store, whichever of the two profiles
+// started first and however the profile spells the store's folder; once the first has ended, it
+// starts on that store.
+TEST_F(AppTest, ASecondCopyOnTheSameStoreFromAnotherProfileHandsOverToTheFirst) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  TempDir links;
+  std::filesystem::create_directory_symlink(data.Path(), links.Path() / "store");
+  struct Case {
+    const char* remote;
+    bool otherFirst;
+    std::string folder;
+  } const cases[] = {
+      {"0", false, data.Str()},       {"1", false, data.Str()},
+      {"0", true, data.Str()},        {"1", true, data.Str()},
+      {"0", false, links.Str() + "store/"}, {"0", true, data.Str() + "./"},
+  };
+  const QString user = Options().instanceName;  // one user's copies share the name's stem
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("remote ") + c.remote + (c.otherFirst ? ", other profile first, " : ", own profile first, ") +
+                 c.folder);
     TempDir otherConfig, otherData;
     std::ofstream(otherConfig.Path() / "QUILDXAN.INI")
-        << "[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=" << remote << "\n[Directorios]\nDirBDRed=" << data.Str() << "\n";
-    app::AppOptions o = Options();
-    o.profilePath = otherConfig.Str() + "QUILDXAN.INI";
-    o.folders.userData = otherData.Str();
+        << "[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=" << c.remote << "\n[Directorios]\nDirBDRed=" << c.folder << "\n";
+    app::AppOptions own = Options(), other = Options();
+    own.instanceName = other.instanceName = user;
+    other.profilePath = otherConfig.Str() + "QUILDXAN.INI";
+    other.folders.userData = otherData.Str();
+
+    app::CRentaApp& first = MakeApp(c.otherFirst ? other : own);
+    ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
+    ASSERT_TRUE(first.Databases().Declarations().IsOpen());
+    int activations = 0;
+    QObject::connect(first.Instance(), &app::SingleInstance::activationRequested, [&] { ++activations; });
     messages.clear();
     const int runs = index.runs;
-    app::CRentaApp& second = MakeApp(o);
-    EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::Failed);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().text, app::Text(app::kStrNoHandOver, 'e'));
+    app::CRentaApp& second = MakeApp(c.otherFirst ? own : other);
+    EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_FALSE(second.Databases().Declarations().IsOpen());
+    EXPECT_EQ(second.MainFrame(), nullptr);
     EXPECT_EQ(index.runs, runs);
-    second.ExitInstance(1);
-    if (std::string(remote) == "1") {
-      first.ExitInstance(0);
-      app::CRentaApp& later = MakeApp(o);
-      EXPECT_EQ(later.InitInstance(), app::CRentaApp::Start::Running);
-      EXPECT_EQ(later.Databases().Declarations().Path(), data.Str() + db::kDeclarationsFile);
-      later.ExitInstance(0);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000)) << "the first copy was not brought to the front";
+
+    first.ExitInstance(0);
+    app::CRentaApp& later = MakeApp(c.otherFirst ? own : other);
+    EXPECT_EQ(later.InitInstance(), app::CRentaApp::Start::Running);
+    EXPECT_TRUE(std::filesystem::equivalent(later.Databases().Declarations().Path(), data.Path() / db::kDeclarationsFile));
+    for (auto& a : apps) a->ExitInstance(0);
+    apps.clear();
   }
 }
 
