@@ -228,12 +228,14 @@ bool CPrintCommand::Run() {
     }
     if (dialog714 && dialog714->Copies() == 2 && !internet) copiesMode = 2;
   }
-  setup_ = forms::SetupOfPrinter(printer);
-  // The marks are read by machine: A4, portrait, one side, enough resolution.
-  if (!forms::print::CheckPrinterSetup(forms::SetupOfPrinter(printer), printer.resolution(), &services_.messages)) {
+  // The marks are read by machine: A4, portrait, one side, enough resolution. A set-up they can be
+  // read from is where the next print starts.
+  const forms::PrinterSetup chosen = forms::SetupOfPrinter(printer);
+  if (!forms::print::CheckPrinterSetup(chosen, printer.resolution(), &services_.messages)) {
     restoreMember();
     return false;
   }
+  setup_ = chosen;
   if (!form100) {
     // Form 714 validates once its printer is chosen; the findings window's print button goes on.
     if (doc_->ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;

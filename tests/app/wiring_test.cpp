@@ -2244,9 +2244,28 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
   Start();
   ASSERT_NE(Current(), nullptr);
   std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
-  script.push_back(FilingNamed((data.Path() / "missing" / "87654321.714").string()));
-  // A folder that does not exist: the failure is said and nothing is left behind.
+  // A folder that does not exist: the dialog says so and stays; cancelled, nothing is left behind.
+  const std::string missing = (data.Path() / "missing").string();
+  const Step refused = [missing](QDialog& d) {
+    auto& files = dynamic_cast<forms::CDlgInternet&>(d);
+    files.show();
+    auto* folder = qobject_cast<QLineEdit*>(files.GetDlgItem(forms::kFolderEdit));
+    folder->clear();
+    QTest::keyClicks(folder, QString::fromStdString(missing));
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(files.isVisible());
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDCANCEL))->click();
+    files.hide();
+    return files.result();
+  };
+  script.push_back([this, refused](QDialog& d) -> int {
+    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return refused(d);
+    script.push_front(refused);
+    return checks::kAvisosWriteFile;
+  });
+  messages.clear();
   Trigger(ID_FILE_SEND);
+  EXPECT_EQ(messages.size(), 1u) << "the folder refused";
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "missing"));
   const std::string path = (data.Path() / "87654321.714").string();
   script.push_back(FilingNamed(path));
