@@ -85,12 +85,15 @@ bool CDeclarationDocument::HasAssignmentMarks(int member) const {
 
 int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, const QString& caption) {
   if (!renta_ || member < 1 || member > 5) return 1;
-  std::uint8_t* family = f100::record(renta_->Block().data(), f100::Family);
   const blocks::U8 noAssignment = fam::NoAssignment(member);
+  // The answer is part of the declaration: written through its model, it is saved with it.
+  const auto keep = [&](std::uint8_t flag) { doc_->Model().Store(f100::Family, noAssignment, flag); };
   if (HasAssignmentMarks(member)) {
-    noAssignment.set(family, 0);
+    keep(0);
     return 1;
   }
+  // "No deseo marcar ninguna" was answered already: the question is not asked again.
+  if (noAssignment.get(f100::record(renta_->Block().data(), f100::Family)) == 1) return 1;
   CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr);
   // Opened over the frame, not a page: it is handed the declaration it asks about.
   ui::AttachDeclaration(dlg, &doc_->Model(), doc_->IsForm100());
@@ -105,9 +108,9 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
       QTimer::singleShot(0, qApp, [shell] { shell->GoToBox(1, 139); });
       return 0;
     }
-    case CAsignacionTributariaDlg::kMarkNone: noAssignment.set(family, 1); return 1;
-    case CAsignacionTributariaDlg::kByHand: noAssignment.set(family, 0); return 2;
-    default: noAssignment.set(family, 0); return 1;
+    case CAsignacionTributariaDlg::kMarkNone: keep(1); return 1;
+    case CAsignacionTributariaDlg::kByHand: keep(0); return 2;
+    default: keep(0); return 1;
   }
 }
 

@@ -69,9 +69,10 @@ class IDeclarationShell {
   virtual bool Accessibility() const { return false; }
   // The program's base folder (page pictures), ending with "/" or empty.
   virtual std::string BaseFolder() const { return {}; }
-  // Where the filing dialog starts (the declarations' folder), and whether the program runs in
-  // remote mode.
+  // Where the filing dialog starts (the folder last filed into, else the user's home; remote mode's
+  // own folder), what a filing file written makes of it, and whether the program runs in remote mode.
   virtual std::string FilingFolder() const { return BaseFolder(); }
+  virtual void SetFilingFolder(const std::string& /*folder*/) {}
   virtual bool RemoteMode() const { return false; }
   // The zoom text the pages of a newly opened declaration start from, and its update.
   virtual QString ZoomText() const { return QStringLiteral("1.0"); }

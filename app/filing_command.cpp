@@ -3,7 +3,9 @@
 // mode, from which the file may still be written), the file named in the filing dialog, written
 // beside its final name and moved into place only when it is whole, then the paper copy and the
 // immediate filing the user asked for.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,7 +78,9 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   // write leaves no file that looks like a filing file.
   const std::string finalPath = path.toStdString();
   std::string partial = PartialPath(finalPath);
-  bool written = filing_.Generate(member, CFilingContextFactory::Purpose::File, partial, forms::kFilingCreate);
+  bool refused = false;
+  bool written =
+      filing_.Generate(member, CFilingContextFactory::Purpose::File, partial, forms::kFilingCreate, &refused);
   std::error_code ec;
   if (written && FlushToDisk(partial)) {
     std::filesystem::rename(partial, finalPath, ec);
@@ -87,7 +91,8 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   }
   if (!written) {
     std::filesystem::remove(partial, ec);
-    services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);
+    // A file that could not be opened was told already, with its folder: one message.
+    if (!refused) services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);
   }
   return written;
 }
@@ -112,6 +117,10 @@ bool CFilingCommand::Run() {
   bool bothSpouses = false;
   std::string name;
   if (form100) {
+    // Calculated before the member is chosen, as for a print: the dialog offers both spouses'
+    // files only while their request to compensate holds.
+    doc_->CommitPendingBoxEdit();
+    doc_->Calculate(1);
     forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
     d.block = doc_->Block();
     d.household = renta_->Household();
@@ -196,6 +205,11 @@ bool CFilingCommand::Run() {
   }
   filingFlag_ = 0;
   doc_->ClearNewNotSaved();
+  // Where the file (and the spouse's) went.
+  services_.shell.SetFilingFolder(QFileInfo(path).absolutePath().toStdString());
+  QString where = QDir::toNativeSeparators(path);
+  if (!spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(spousePath);
+  services_.messages.Plain(platform::LoadString(forms::kStrFilingWritten).arg(where).toStdString(), kIconInfo);
   const int model = form100 ? 100 : 714;
   CUtilities::IncrementUsageCounters(services_.store.Connection(), model, false, true, false);
   if (paper) {

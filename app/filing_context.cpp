@@ -39,14 +39,19 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   return c;
 }
 
-bool CFilingContextFactory::Generate(int member, Purpose purpose, std::string& target, int mode) {
+bool CFilingContextFactory::Generate(int member, Purpose purpose, std::string& target, int mode, bool* refused) {
   forms::FilingContext c = Make(member, purpose);
+  const auto run = [&](forms::CFilingFileWriter& writer) {
+    const bool done = writer.Generate(target, mode);
+    if (refused) *refused = writer.OutputRefused();
+    return done;
+  };
   if (document_.KindByte() == store::kKindForm714) {
     forms::CFilingFileWriter714 writer(std::move(c));
-    return writer.Generate(target, mode);
+    return run(writer);
   }
   forms::CFilingFileWriter100 writer(member, std::move(c));
-  return writer.Generate(target, mode);
+  return run(writer);
 }
 
 }  // namespace app

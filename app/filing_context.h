@@ -20,7 +20,8 @@ class CFilingContextFactory {
   forms::FilingContext Make(int member, Purpose purpose);
   // The record of `member` (form 100; form 714 its declarant) by the writer of the declaration's
   // form: into `target` as text (forms::kFilingTextOnly) or into the file `target` names.
-  bool Generate(int member, Purpose purpose, std::string& target, int mode);
+  // `refused` tells whether the file could not be opened (the user was told why).
+  bool Generate(int member, Purpose purpose, std::string& target, int mode, bool* refused = nullptr);
 
   // Set while a filing file is being written; the writers read and clear it.
   int filingFlag = 0;

@@ -39,6 +39,8 @@ namespace app {
 
 namespace {
 constexpr int kPrintFailedString = 96209;  // "No se ha podido imprimir la declaración."
+// "Los datos de la declaración no caben enteros en el código de puntos ..."
+constexpr int kDotCodeIncompleteString = 96210;
 std::string Trimmed(std::string_view text) {
   std::string s(text.substr(0, text.find('\0')));
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -122,14 +124,17 @@ bool CPrintCommand::Run() {
   const auto restoreMember = [&] {
     if (form100 && renta_->CanShowMember(remembered)) renta_->ShowMember(remembered);
   };
-  // Findings stop the print; the window's print button asks for it again without validating.
-  const auto findingsStop = [&] {
+  // Findings open "Avisos y errores"; its print button goes on with this print, whose member is
+  // chosen already.
+  const auto findingsGoOn = [&] {
     restoreMember();
     doc_->Model().Recalculated();
-    if (document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
-    return RunCorrectionsPrint();
+    return document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
   };
   if (form100) {
+    // Calculated before the member is chosen: a request to compensate the spouses' results that
+    // no longer holds is withdrawn (and said) before the dialog offers both declarations.
+    doc_->Calculate(1);
     forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
     d.block = doc_->Block();
     d.household = renta_->Household();
@@ -148,7 +153,9 @@ bool CPrintCommand::Run() {
     renta_->SetTargetMember(select.member, select.member == 1 ? 1 : 0);
     if (memberMode == 0) {
       switch (doc_->ValidateDeclaration(0)) {
-        case 0: return findingsStop();
+        case 0:
+          if (!findingsGoOn()) return false;
+          break;
         case 2: restoreMember(); return false;
       }
     }
@@ -161,11 +168,7 @@ bool CPrintCommand::Run() {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
-  if (!printerName_.isEmpty()) printer.setPrinterName(printerName_);
-  if (!printerFile_.isEmpty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printerFile_);
-  }
+  if (setup_) forms::ApplyPrinterSetup(printer, *setup_);
 
   forms::PrintJob job;
   job.kind = kind;
@@ -225,13 +228,14 @@ bool CPrintCommand::Run() {
     }
     if (dialog714 && dialog714->Copies() == 2 && !internet) copiesMode = 2;
   }
-  printerName_ = printer.printerName();
-  printerFile_ = printer.outputFileName();
-  // The marks are read by machine: A4, portrait, one side, enough resolution.
-  if (!forms::print::CheckPrinterSetup(forms::SetupOfPrinter(printer), printer.resolution(), &services_.messages)) {
+  // The marks are read by machine: A4, portrait, one side, enough resolution. A set-up they can be
+  // read from is where the next print starts.
+  const forms::PrinterSetup chosen = forms::SetupOfPrinter(printer);
+  if (!forms::print::CheckPrinterSetup(chosen, printer.resolution(), &services_.messages)) {
     restoreMember();
     return false;
   }
+  setup_ = chosen;
   if (!form100) {
     // Form 714 validates once its printer is chosen; the findings window's print button goes on.
     if (doc_->ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
@@ -288,6 +292,9 @@ bool CPrintCommand::Run() {
   if (form100 && bothSpouses) renta_->SetTargetMember(6, 0);
   restoreMember();
   doc_->Model().Recalculated();
+  // The dot code printed with its overflow mark: the paper does not carry the whole return.
+  if (printed && session.DotCodeIncomplete())
+    services_.messages.Plain(platform::LoadString(kDotCodeIncompleteString).toStdString(), kIconWarning);
   if (printed && !internet) {
     // What to do with the paper declaration.
     if (form100) {

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
+
+#include "forms/view/printer_setup.h"
 
 namespace forms {
 struct PrintJob;
@@ -40,8 +43,9 @@ class CPrintCommand {
   bool internetCopy_ = false;
   // Set for the print that the findings window's print button asks for: member chosen, validated.
   bool correctionsPrint_ = false;
-  // The printer of the last print (or the file it printed to): the next print starts from it.
-  QString printerName_, printerFile_;
+  // The printer set-up of the last print (its printer or file, copies, sides, paper, ...): the
+  // next print starts from it.
+  std::optional<forms::PrinterSetup> setup_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/program_assembly.h"
 
+#include <QDir>
+
 #include <QAction>
 #include <QDialog>
 #include <QIcon>
@@ -100,9 +102,16 @@ db::CAdoConnection* CApplicationShell::ModulesDatabase() { return &app_.Database
 bool CApplicationShell::Accessibility() const { return app_.Accessibility(); }
 
 std::string CApplicationShell::FilingFolder() const {
-  std::string folder = app_.Profile().values.dirBDRed;
-  while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-  if (folder.empty()) return BaseFolder();
+  std::string folder;
+  if (app_.RemoteMode()) {
+    // Remote mode files into its own folder.
+    folder = app_.Profile().values.dirBDRed;
+    while (!folder.empty() && folder.back() == ' ') folder.pop_back();
+    if (folder.empty()) return BaseFolder();
+  } else {
+    // The user's own folder, not the program's: the last one filed into, else home.
+    folder = filingFolder_.empty() ? QDir::homePath().toStdString() : filingFolder_;
+  }
   if (folder.back() != '/') folder += '/';
   return folder;
 }

@@ -60,6 +60,7 @@ class CApplicationShell : public IDeclarationShell {
   bool Accessibility() const override;
   std::string BaseFolder() const override;
   std::string FilingFolder() const override;
+  void SetFilingFolder(const std::string& folder) override { filingFolder_ = folder; }
   bool RemoteMode() const override;
   QString ZoomText() const override;
   void SetZoomText(const QString& text) override;
@@ -73,6 +74,8 @@ class CApplicationShell : public IDeclarationShell {
 
  private:
   CRentaApp& app_;
+  // The folder of the last filing file written in this run.
+  std::string filingFolder_;
 };
 
 class CProgramAssembly : public QObject {

@@ -22,13 +22,13 @@ namespace app {
 namespace {
 
 // The file dialog of both transfer commands and of last year's import, starting in the folder of
-// the last transfer file of the run.
+// the last transfer file of the run, else in the user's home (never the program's own folders).
 std::optional<QString> ChooseFile(CRentaApp& app, const std::function<int(QDialog&)>& run, bool open,
                                   const QString& title, const QString& extension, const QString& filter) {
   CFileDialogEx dlg(open, extension, QString(), open ? CFileDialogEx::kFileMustExist : 0u, filter, app.MainFrame());
   dlg.setWindowTitle(title);
   const QString& last = app.LastTransferPath();
-  if (!last.isEmpty()) dlg.setDirectory(QFileInfo(last).path());
+  dlg.setDirectory(last.isEmpty() ? QDir::homePath() : QFileInfo(last).path());
   if (run(dlg) != QDialog::Accepted) return std::nullopt;
   const QString path = dlg.GetPathName();
   if (path.isEmpty()) return std::nullopt;

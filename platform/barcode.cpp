@@ -3,6 +3,7 @@
 #include <zint.h>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -127,11 +128,15 @@ void DrawLinearSymbol(QPainter& painter, const BarcodeSymbol& symbol, const QRec
   if (symbol.humanText.empty()) return;
   painter.save();
   QFont font(QStringLiteral("Arial"));
+  const QString text = QString::fromStdString(symbol.humanText);
   font.setPixelSize(std::max(1, static_cast<int>(textHeight * 0.8)));
+  // A long text is set smaller rather than run past the rect into what lies beside it.
+  const double wide = QFontMetricsF(font).horizontalAdvance(text);
+  if (wide > rect.width()) font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * rect.width() / wide)));
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.drawText(QRectF(rect.left(), rect.top() + barsHeight, rect.width(), textHeight),
-                   Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, QString::fromStdString(symbol.humanText));
+                   Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, text);
   painter.restore();
 }
 

@@ -189,6 +189,12 @@ void CDlgInternet::OnOK() {
     if (QWidget* name = GetDlgItem(kFileNameEdit)) name->setFocus();
     return;
   }
+  // A folder that is not there: said in the interface language, the dialog stays to mend it.
+  if (const QString folder = QFileInfo(path).absolutePath(); !QFileInfo(folder).isDir()) {
+    ShowFilingMessage(this, platform::LoadString(kStrNoSuchFolder).arg(QDir::toNativeSeparators(folder)), false);
+    if (QWidget* edit = GetDlgItem(kFolderEdit)) edit->setFocus();
+    return;
+  }
   if (QFileInfo::exists(path)) {
     QString text = platform::LoadString(kStrSpouseFileExists);
     text.replace(QStringLiteral("%%f%%"), QDir::toNativeSeparators(path));

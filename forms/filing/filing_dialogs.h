@@ -47,6 +47,8 @@ enum FilingText : int {
   kStrFolder = 94311,
   kStrFileName = 94312,
   kStrBrowse = 94313,
+  kStrNoSuchFolder = 94314,
+  kStrFilingWritten = 94316,
   kStrHelpButtonText = 68,
 };
 

@@ -1,6 +1,5 @@
 #include "forms/filing/filing_writer.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "data/message_service.h"
 #include "data/util/utilities.h"
 #include "platform/cp1252.h"
+#include "platform/texts.h"
 
 namespace forms {
 
@@ -304,10 +304,10 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
 
 bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
   markGroup_ = false;
+  outputRefused_ = false;
   passStart_ = 0;
   std::FILE* out = nullptr;
   if (mode != kFilingTextOnly) {
-    errno = 0;
     out = std::fopen(path.c_str(), mode == kFilingAppend ? "r+b" : "wb");
     if (out && mode == kFilingAppend) {
       if (std::fseek(out, 0, SEEK_END) != 0 || (passStart_ = std::ftell(out)) < 0) {
@@ -317,7 +317,12 @@ bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
       }
     }
     if (!out) {
-      std::string text = std::generic_category().message(errno ? errno : EIO);
+      // Said in the interface language, naming the folder: the system's own text is in English.
+      outputRefused_ = true;
+      std::string text = platform::Text(kStrOutputRefused);
+      std::string folder = std::filesystem::path(path).parent_path().string();
+      if (folder.empty()) folder = ".";
+      if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, folder);
       if (text.size() > 1024) text.resize(1024);
       if (messages_) messages_->Notice(text);
       return false;

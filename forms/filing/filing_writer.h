@@ -55,6 +55,9 @@ std::string FormatResultAmount(double value);
 std::string FormatLayoutText(std::string_view text, int length, int alignment, std::string_view pad);
 std::string FormatLayoutDigits(std::string_view text, int length, int alignment, std::string_view pad);
 
+// What a pass says when its output file cannot be opened: the file's folder in place of "%1".
+inline constexpr int kStrOutputRefused = 94315;
+
 class CFilingFileWriter {
  public:
   CFilingFileWriter(std::string table, std::string pageFilter, db::CAdoConnection* local, IMessageService* messages);
@@ -75,6 +78,8 @@ class CFilingFileWriter {
   // set and "MAXPERM" is shown.
   virtual bool CheckAmountLimit(CBoxField* box);
   virtual bool Generate(std::string& path, int mode) = 0;
+  // The last pass could not open its output file; the user was told so.
+  bool OutputRefused() const { return outputRefused_; }
 
  protected:
   // The subclass may replace the formatted value of a field row and its length.
@@ -109,6 +114,7 @@ class CFilingFileWriter {
   db::CAdoConnection* local_;
   IMessageService* messages_;
   bool markGroup_ = false;
+  bool outputRefused_ = false;
 };
 
 }  // namespace forms

@@ -113,6 +113,11 @@ void CBoxesORD017::BindPageData(int rebind) {
       if (CBoxField* box = Position(position)) box->data = block.data() + kFamily + offset;
   if (internetCopy && *internetCopy)
     if (CBoxField* box = Position(kReferenceCode)) box->data = nullptr;
+  // The compensation mark belongs to the spouses' own views: there a member view takes it.
+  if (CBoxField* mark = Position(kCompensation)) {
+    const int m = fixedMember && memberIndex >= 1 ? memberIndex : DeclarationOf(*this).ShownMember();
+    mark->textFieldFlag = m == doc::kDeclarant || m == doc::kSpouse ? 1 : 0;
+  }
   RefreshBoxStates(0);
 }
 

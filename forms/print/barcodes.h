@@ -31,12 +31,15 @@ SheetScales ScalesOf(QSize viewport);
 // A rectangle (x, y, width, height) of page units in device units.
 QRect ToDevice(const QRect& page, SheetScales s);
 
-// Each mark keeps inside the sheet and clear of the others: the identification barcode and its
-// text end above the dot code (which starts at 235), the reference barcode keeps a margin from
-// the sheet's right edge and the payment barcode from its foot, so that a scanner reads them.
+// Each mark keeps inside the sheet and clear of the others and of the page's lines: the
+// identification barcode and its text end above the dot code (which starts at 235), the spouse's
+// stands clear of the band above it and of the dot code's second band below (702), the reference
+// barcode keeps a margin from the sheet's right edge and the payment barcode its text above the
+// payment document's frame and 5 mm from the sheet's foot, so that a scanner reads them
+// (docs/printing.md).
 inline constexpr QRect kIdentificationRect{100, 126, 300, 104};
-inline constexpr QRect kSpouseIdentificationRect{100, 580, 300, 120};
-inline constexpr QRect kPaymentRect{50, 1020, 300, 64};
+inline constexpr QRect kSpouseIdentificationRect{100, 586, 300, 112};
+inline constexpr QRect kPaymentRect{50, 1012, 300, 64};
 inline constexpr QRect kReferenceRect{530, 160, 230, 125};
 inline constexpr std::string_view kIdentificationPrefix = "90010";
 inline constexpr std::string_view kPaymentPrefix = "90558";

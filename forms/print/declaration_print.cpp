@@ -117,12 +117,12 @@ std::vector<int> DefinedPages(IPageHost& host, int kind) {
     for (int code = 301; code <= 312; ++code) add(code);
     return pages;
   }
-  // Form 100 prints the summary sheet and page 1 as printed (never the screen's page 1), pages
-  // 2 to 18, and ends with its signature page.
+  // Form 100 prints the summary sheet and page 1 as printed (never the screen's page 1), then
+  // pages 2 to 18. The signature page (290) closes the filing file only; the paper return has its
+  // place and date of signing on page 17.
   add(222);
   add(220);
   for (int code = 202; code <= 218; ++code) add(code);
-  add(290);
   return pages;
 }
 
@@ -214,13 +214,12 @@ bool IsCopyLabelBox(const CBoxField& box) {
 }  // namespace
 
 void DrawPageOnSheet(QPainter& painter, CProg32View& view, const QRect& sheet) {
-  // The page as printed, fitted to the sheet in page units.
+  // The page as printed, stretched over the whole sheet as the marks' page units are: a sheet a
+  // little taller than the page (A4) would otherwise draw the page's lines into the marks' margins.
   painter.save();
   const QSize page = view.PageSize();
-  const double s = std::min(static_cast<double>(sheet.width()) / page.width(),
-                            static_cast<double>(sheet.height()) / page.height());
   painter.translate(sheet.topLeft());
-  painter.scale(s, s);
+  painter.scale(static_cast<double>(sheet.width()) / page.width(), static_cast<double>(sheet.height()) / page.height());
   view.RenderPage(painter, QPoint(0, 0));
   painter.restore();
 }
@@ -313,6 +312,7 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
               painter, sheet.size(), job.filingText, job.kind == 3 ? 714 : 100, job.nif, messages);
           if (renta) renta->SetDotCodePieceCount(dot.pieceCount);
           if (wealth) wealth->SetDotCodePieceCount(dot.pieceCount);
+          if (dot.pieceCount > print::kDotCodeSymbols) dotCodeIncomplete_ = true;
           if (dot.markDue) {
             const char mark = renta ? renta->SheetMarkChar() : wealth ? wealth->SheetMarkChar() : ' ';
             print::DrawSheetMark(painter, mark, print::PrintScaleX(sheet.size()), print::PrintScaleY(sheet.size()));

@@ -78,11 +78,13 @@ class PrintSession {
   void Abort() { ok_ = false; }
   // Ends the print; whether every job printed.
   bool End();
+  // A dot code was printed without the whole record: it needed more symbols than a sheet holds.
+  bool DotCodeIncomplete() const { return dotCodeIncomplete_; }
 
  private:
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> painter_;
-  bool started_ = false, sheetDrawn_ = false, ok_ = true;
+  bool started_ = false, sheetDrawn_ = false, ok_ = true, dotCodeIncomplete_ = false;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the
@@ -114,7 +116,7 @@ bool PageHasContent(IPageHost& host, int kind, int pageCode);
 std::vector<int> PagesInUse(IPageHost& host, int kind);
 
 // The pages of the declaration that have box definitions, in print order (form 100: the summary
-// sheet, page 1 as printed, pages 2 to 18, the signature page).
+// sheet, page 1 as printed, pages 2 to 18; its signature page belongs to the filing file alone).
 std::vector<int> DefinedPages(IPageHost& host, int kind);
 
 }  // namespace forms

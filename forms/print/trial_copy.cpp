@@ -95,10 +95,11 @@ void DrawTrialWatermark(QPainter& painter, const QRect& area) {
   font.setWeight(QFont::Normal);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  // The text's cell hangs from (50, 150) and runs downward, turned a quarter clockwise.
+  // The text runs downward from (50, 150), turned a quarter clockwise; its cell lies to the right
+  // of that point, so that the whole word stays on the sheet.
   painter.translate(area.left() + 50 * sx, area.top() + 150 * sy);
   painter.rotate(90);
-  painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), platform::LoadString(kStrTrialMark));
+  painter.drawText(QPointF(0, -QFontMetricsF(font).descent()), platform::LoadString(kStrTrialMark));
   painter.restore();
 }
 

@@ -372,7 +372,10 @@ bool CRentaVista::SetUpPage() {
   const bool base = CProg32View::SetUpPage();
   if (!LoadBoxList()) return false;
   if (base) {
-    for (int i = 0; i < GetBoxCount(); ++i) GetBox(i)->textFieldFlag = IsTextField(GetBox(i)->Identifica) ? 1 : 0;
+    // The named text fields take input in member views; a page's list may open others itself (the
+    // spouses' compensation mark), which the names do not undo.
+    for (int i = 0; i < GetBoxCount(); ++i)
+      if (IsTextField(GetBox(i)->Identifica)) GetBox(i)->textFieldFlag = 1;
     RegisterCheckMarks(*list_, this);
     registered_ = true;
   }

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace forms {
 
 std::optional<PrinterSetup> GetNamedPrinterSetup(const QString& name) {
@@ -36,7 +38,31 @@ PrinterSetup SetupOfPrinter(const QPrinter& printer) {
   }
   s.paperSize = layout.pageSize().id() == QPageSize::A4 ? 9 : layout.pageSize().windowsId();
   s.printQuality = printer.resolution();
+  if (printer.outputFormat() == QPrinter::PdfFormat) s.outputFile = printer.outputFileName();
+  s.copies = printer.copyCount();
+  s.collate = printer.collateCopies();
+  s.color = printer.colorMode() == QPrinter::Color;
+  s.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+  s.paperSource = static_cast<int>(printer.paperSource());
   return s;
+}
+
+void ApplyPrinterSetup(QPrinter& printer, const PrinterSetup& s) {
+  if (!s.printerName.isEmpty()) printer.setPrinterName(s.printerName);
+  if (!s.outputFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(s.outputFile);
+  }
+  printer.setCopyCount(std::max(1, s.copies));
+  printer.setCollateCopies(s.collate);
+  printer.setColorMode(s.color ? QPrinter::Color : QPrinter::GrayScale);
+  printer.setPageOrder(s.lastPageFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+  printer.setDuplex(s.duplex == 2 ? QPrinter::DuplexLongSide : s.duplex == 3 ? QPrinter::DuplexShortSide
+                                                                                : QPrinter::DuplexNone);
+  const QPageSize::PageSizeId paper = s.paperSize == 9 ? QPageSize::A4 : QPageSize::id(s.paperSize);
+  if (paper != QPageSize::Custom) printer.setPageSize(QPageSize(paper));
+  printer.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setPaperSource(static_cast<QPrinter::PaperSource>(s.paperSource));
 }
 
 }  // namespace forms

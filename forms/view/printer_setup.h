@@ -19,6 +19,13 @@ struct PrinterSetup {
   int duplex = 1;        // 1 simplex
   int paperSize = 9;     // 9 A4
   int printQuality = -4; // high
+  // The rest of what a print dialog sets, kept for the next print.
+  QString outputFile;    // a PDF file printed to instead of the printer
+  int copies = 1;
+  bool collate = true;
+  bool color = true;
+  bool lastPageFirst = false;
+  int paperSource = 0;   // QPrinter::PaperSource
 };
 
 // The set-up of the printer `name` (empty: the default printer); none when no such printer exists.
@@ -28,5 +35,8 @@ std::optional<PrinterSetup> GetNamedPrinterSetup(const QString& name);
 PrinterSetup DefaultPrinterSetup();
 // The set-up that `printer` has been given (its print dialog's choices).
 PrinterSetup SetupOfPrinter(const QPrinter& printer);
+// Gives `printer` the set-up kept from an earlier print: its printer or file, copies, collation,
+// sides, colour, page order, paper, orientation and paper source.
+void ApplyPrinterSetup(QPrinter& printer, const PrinterSetup& setup);
 
 }  // namespace forms

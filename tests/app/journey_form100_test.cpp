@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,10 +423,8 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   drive.Expect<checks::CAvisosErroresDlg>("findings before the print", [](checks::CAvisosErroresDlg& d) {
     Press(d, QStringLiteral("Imprimir"));
   });
+  // Asked once in the road; the findings' print goes on with the member chosen.
   drive.Expect<CAsignacionTributariaDlg>("tax assignment question", NoTaxAssignment);
-  drive.Expect<forms::CSeleccionDeclaracionImprimirDlg>("print choice, the member settled", [](forms::CSeleccionDeclaracionImprimirDlg& d) {
-    Press(d, OkCaption());
-  });
   // Qt's print dialog, in Castellano: the PDF printer, the file name typed, "Imprimir".
   const std::string pdf = (data.Path() / "renta.pdf").string();
   drive.Expect<QPrintDialog>("print dialog", [&pdf](QPrintDialog& d) {
@@ -462,13 +461,13 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   drive.Expect<checks::CAvisosErroresDlg>("findings before the file", [](checks::CAvisosErroresDlg& d) {
     Press(d, QStringLiteral("Escribir"));
   });
-  drive.Expect<CAsignacionTributariaDlg>("tax assignment question again", NoTaxAssignment);
   const std::filesystem::path filed = data.Path() / "envio" / "12345678.100";
   std::filesystem::create_directories(filed.parent_path());
   drive.Expect<forms::CDlgInternet>("filing dialog", [&filed](forms::CDlgInternet& d) {
     Shot(d, "fichero");
     auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
     ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(QDir(folder->text()), QDir::home()) << "starts in the user's folder" << folder->text().toStdString();
     folder->selectAll();
     QTest::keyClick(folder, Qt::Key_Backspace);
     QTest::keyClicks(folder, QString::fromStdString(filed.parent_path().string()));
@@ -484,6 +483,11 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     if (paper->isChecked()) QTest::mouseClick(paper, Qt::LeftButton, {}, QPoint(6, paper->height() / 2));
     EXPECT_FALSE(paper->isChecked());
     Press(d, OkCaption());
+  });
+  drive.Expect<QMessageBox>("where the file went", [&filed](QMessageBox& m) {
+    Shot(m, "fichero-guardado");
+    EXPECT_TRUE(m.text().contains(QString::fromStdString(filed.string()))) << m.text().toStdString();
+    Press(m, OkCaption());
   });
   Command(ID_FILE_SEND);
   ASSERT_TRUE(drive.RunUntilDone(10000));
@@ -553,6 +557,37 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   GoToPage(15);
   EXPECT_EQ(Page()->GetBox(68)->displayText.trimmed(), QStringLiteral("150"));
   Shot(*program->MainFrame(), "reabierta");
+
+  // The answer to the tax-assignment question came back with the declaration: printed again, the
+  // question is not asked.
+  EXPECT_EQ(f100::family::NoAssignment(doc::kDeclarant)
+                .get(f100::record(Current()->Document().Block().data(), f100::Family)),
+            1);
+  drive.Expect<forms::CSeleccionDeclaracionImprimirDlg>("print choice again", [](forms::CSeleccionDeclaracionImprimirDlg& d) {
+    Press(d, OkCaption());
+  });
+  drive.Expect<checks::CAvisosErroresDlg>("findings before the second print", [](checks::CAvisosErroresDlg& d) {
+    Press(d, QStringLiteral("Imprimir"));
+  });
+  drive.Expect<forms::CSeleccionImpresionDlg>("pages of a declaration printed before", [](forms::CSeleccionImpresionDlg& d) {
+    Press(d, OkCaption());
+  });
+  const std::string again = (data.Path() / "renta-2.pdf").string();
+  drive.Expect<QPrintDialog>("print dialog again", [&again](QPrintDialog& d) {
+    QLineEdit* file = nullptr;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+      if (e->isVisible() && e->isEnabled()) file = e;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton);
+    file->selectAll();
+    QTest::keyClick(file, Qt::Key_Backspace);
+    QTest::keyClicks(file, QString::fromStdString(again));
+    Press(d, QStringLiteral("Imprimir"));
+  });
+  drive.Expect<forms::CAtencion100Dlg>("reminder again", [](forms::CAtencion100Dlg& d) { Press(d, OkCaption()); });
+  Command(ID_FILE_PRINT);
+  ASSERT_TRUE(drive.RunUntilDone(10000));
+  EXPECT_TRUE(std::filesystem::exists(again));
 }
 
 }  // namespace

@@ -446,6 +446,13 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     EXPECT_TRUE(paper && paper->isChecked()) << "the paper copy of the filing is offered";
     Press(d, ui::IDOK, platform::LoadString(ui::kStrOkButton));
   });
+  drive.Expect<QMessageBox>("where the file went", [&filed](QMessageBox& m) {
+    EXPECT_TRUE(m.text().contains(QString::fromStdString(filed))) << m.text().toStdString();
+    EXPECT_EQ(m.icon(), QMessageBox::Information);
+    QAbstractButton* ok = m.buttons().value(0);
+    ASSERT_TRUE(ok && ok->isVisible() && ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
   // Its paper copy printed through the print dialog into a second PDF file.
   const std::string copyPdf = (data.Path() / "copia-internet.pdf").string();
   drive.Expect<forms::CPrint714Dlg>("print dialog of the paper copy", [&copyPdf](forms::CPrint714Dlg& d) {

@@ -4,6 +4,7 @@
 // dialogs are scripted: each one the program runs takes the next step of the script.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,7 @@
 #include "data/doc/overflow_warning.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
+#include "forms/view/printer_setup.h"
 #include "platform/texts.h"
 #include "support/ui_helpers.h"
 #include "ui/sub_dialog_edit.h"
@@ -742,7 +745,11 @@ TEST_F(WiringTest, ExportAndImportThroughTheCommands) {
     list.accept();
     return list.result();
   });
-  script.push_back(FileChosen(file));
+  // The first file chooser of a run starts in the user's home, not in a folder of the program.
+  script.push_back([chosen = FileChosen(file)](QDialog& d) {
+    EXPECT_EQ(dynamic_cast<QFileDialog&>(d).directory(), QDir::home());
+    return chosen(d);
+  });
   Trigger(ID_EXPORT);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(a.LastTransferPath(), QString::fromStdString(file));
@@ -2278,9 +2285,28 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
   Start();
   ASSERT_NE(Current(), nullptr);
   std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
-  script.push_back(FilingNamed((data.Path() / "missing" / "87654321.714").string()));
-  // A folder that does not exist: the failure is said and nothing is left behind.
+  // A folder that does not exist: the dialog says so and stays; cancelled, nothing is left behind.
+  const std::string missing = (data.Path() / "missing").string();
+  const Step refused = [missing](QDialog& d) {
+    auto& files = dynamic_cast<forms::CDlgInternet&>(d);
+    files.show();
+    auto* folder = qobject_cast<QLineEdit*>(files.GetDlgItem(forms::kFolderEdit));
+    folder->clear();
+    QTest::keyClicks(folder, QString::fromStdString(missing));
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(files.isVisible());
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDCANCEL))->click();
+    files.hide();
+    return files.result();
+  };
+  script.push_back([this, refused](QDialog& d) -> int {
+    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return refused(d);
+    script.push_front(refused);
+    return checks::kAvisosWriteFile;
+  });
+  messages.clear();
   Trigger(ID_FILE_SEND);
+  EXPECT_EQ(messages.size(), 1u) << "the folder refused";
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "missing"));
   const std::string path = (data.Path() / "87654321.714").string();
   script.push_back(FilingNamed(path));
@@ -2631,9 +2657,9 @@ TEST_F(WiringTest, APrinterSetUpThatTheMarksCannotBeReadFromIsRefused) {
   EXPECT_EQ(dynamic_cast<doc::CRentaDoc&>(Current()->Document()).MemberStatus(doc::kDeclarant), 0);
 }
 
-// Findings stop a print: the window opens in the print's place. Its print button asks for the
-// print again with the member already chosen (the member dialog fixed, no validation); closing it
-// prints nothing.
+// Findings stop a print: the window opens in the print's place. Its print button goes on with the
+// print of the member chosen (no second member dialog, no second validation); closing it prints
+// nothing.
 TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMember) {
   CreateIncome(kIncome);
   Start();
@@ -2663,17 +2689,9 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
   EXPECT_FALSE(std::filesystem::exists(path)) << "nothing printed";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 0);
 
+  // The window's print button goes on with the print: the member is not asked for again.
   script.push_back(MemberProposed());
   script.push_back(findings(checks::kAvisosPrinting));
-  script.push_back([](QDialog& d) {
-    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
-    EXPECT_TRUE(qxtest::ShowActive(&select));
-    EXPECT_TRUE(select.Item<QAbstractButton>(forms::CSeleccionDeclaracionImprimirDlg::kDeclarant)->isChecked());
-    EXPECT_FALSE(select.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kDeclarant)->isEnabled()) << "chosen";
-    select.Item<QAbstractButton>(ui::IDOK)->click();
-    select.hide();
-    return select.result();
-  });
   EXPECT_EQ(PrintToPdf(path), PlannedSheetCount());
   EXPECT_EQ(windows, 2) << "validated once";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
@@ -2848,6 +2866,54 @@ QImage ExpectAreasBlankOnThePrintedPage(forms::CFormView& view, const std::vecto
 }
 
 #if defined(QX_HAVE_ZXING)
+// Each mark drawn on a rasterised sheet (the ink inside its area, a linear code's text included)
+// keeps a blank margin of two of its modules to anything else drawn, and lies at least 5 mm inside
+// the sheet's edges, beyond a printer's margin.
+void ExpectMarksClearAndInside(const QImage& sheet, const std::vector<forms::MarkArea>& areas) {
+  const double fx = sheet.width() / double(forms::print::kPageWidth);
+  const double fy = sheet.height() / double(forms::print::kPageHeight);
+  const double mm = sheet.width() / 210.0;
+  const auto dark = [&](int x, int y) { return qGray(sheet.pixel(x, y)) < 160; };
+  for (const auto& a : areas) {
+    if (a.kind == forms::MarkArea::SheetMark) continue;
+    SCOPED_TRACE(testing::Message() << "mark of kind " << a.kind);
+    const QRect area = QRect(static_cast<int>(a.rect.x() * fx), static_cast<int>(a.rect.y() * fy),
+                             static_cast<int>(std::ceil(a.rect.width() * fx)),
+                             static_cast<int>(std::ceil(a.rect.height() * fy))) &
+                       sheet.rect();
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (dark(x, y)) ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty()) continue;  // nothing drawn there (no reference, say)
+    // Every symbology printed has one-module bars: the narrowest run of ink across the bars.
+    int module = ink.width();
+    const int row = ink.top() + ink.height() / 4;
+    for (int x = ink.left(), run = 0; x <= ink.right() + 1; ++x) {
+      if (x <= ink.right() && dark(x, row)) {
+        ++run;
+      } else if (run > 0) {
+        module = std::min(module, run);
+        run = 0;
+      }
+    }
+    EXPECT_GE(ink.left(), 5 * mm);
+    EXPECT_GE(ink.top(), 5 * mm);
+    EXPECT_LE(ink.right(), sheet.width() - 5 * mm);
+    EXPECT_LE(ink.bottom(), sheet.height() - 5 * mm);
+    const int margin = 2 * module;
+    const QRect around = ink.adjusted(-margin, -margin, margin, margin) & sheet.rect();
+    int stray = 0;
+    QPoint first;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+      for (int x = around.left(); x <= around.right(); ++x)
+        if (!ink.contains(x, y) && dark(x, y) && stray++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(stray, 0) << "ink within two modules (" << margin << " px) of the mark at " << ink.x() << ","
+                        << ink.y() << " " << ink.width() << "x" << ink.height() << ", the first at " << first.x()
+                        << "," << first.y();
+  }
+}
+
 // Every sheet of a first print of the open declaration read back as a scanner reads it: each mark
 // the sheet carries decodes from the whole sheet at 300 dpi and lies, its text included, inside
 // its area; every area lies inside the sheet, and the page as printed (picture and boxes) leaves
@@ -2907,6 +2973,7 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
     for (const ZXing::Result& r : results)
       EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](const auto& a) { return inside(r, a.rect); }))
           << "a barcode outside the areas: " << r.text();
+    ExpectMarksClearAndInside(sheet, areas);
     // The page as printed, without its marks: blank wherever a mark goes.
     if (!pagesLookedAt.insert(page).second) continue;
     std::unique_ptr<forms::CFormView> view(forms::CreatePageView(d, job.kind, page));
@@ -3786,7 +3853,8 @@ TEST_F(ShellTest, ADeclarationThatFailsToOpenIsClosedLikeAnyOther) {
 namespace {
 
 // The tax-assignment question of the income-tax declaration: asked only while neither assignment
-// box of the member is marked; each answer is kept in the member's no-assignment flag, and marking
+// box of the member is marked and "none" was not answered before; each answer is kept in the
+// member's no-assignment flag through the declaration's model (a change to be saved), and marking
 // now takes the user to the boxes once the question's caller has finished.
 TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
   CreateIncome(kIncome);
@@ -3819,12 +3887,18 @@ TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
   };
   for (const Case c : {Case{CAsignacionTributariaDlg::kMarkNoneId, 1, 1}, Case{0, 1, 0},
                        Case{CAsignacionTributariaDlg::kMarkNowId, 0, 0}}) {
-    fam::NoAssignment(3).set(family, c.option == 0 ? 1 : 0);
+    fam::NoAssignment(3).set(family, 0);
+    ASSERT_TRUE(Current()->Document().Save());
     script.push_back(answer(c.option));
     EXPECT_EQ(Current()->AskTaxAssignment(3, true, platform::LoadString(303)), c.returned) << c.option;
     EXPECT_TRUE(script.empty());
     EXPECT_EQ(fam::NoAssignment(3).get(family), c.flag) << c.option;
+    EXPECT_EQ(Current()->IsModified(), c.flag != 0) << "the answer is a change to be saved: " << c.option;
   }
+  // Once answered "none", the question is not asked again.
+  fam::NoAssignment(3).set(family, 1);
+  EXPECT_EQ(Current()->AskTaxAssignment(3, true, platform::LoadString(303)), 1);
+  EXPECT_EQ(fam::NoAssignment(3).get(family), 1);
   Current()->Document().NavigatePage(5, 0);
   ASSERT_NE(Current()->Document().CurrentPage(), 0);
   EXPECT_TRUE(Settle([&] { return Current()->Document().CurrentPage() == 0; })) << "marking now goes to page 1";
@@ -4064,14 +4138,23 @@ TEST_F(WiringTest, EveryPrintedIncomeBarcodeIsReadableAndClearOfThePage) {
 #endif
 }
 
-// The printer of a print (here the file it printed to) is where the next print starts.
+// The printer set-up of a print is where the next print starts: the printer (here the file it
+// printed to) and the rest of what the print dialog set (copies, collation, colour, page order,
+// paper, orientation, sides).
 TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
   const std::string first = (data.Path() / "primera.pdf").string();
   script.push_back(MemberProposed());
-  ASSERT_GT(PrintToPdf(first), 0u);
+  ASSERT_GT(PrintToPdf(first,
+                       [](QPrintDialog& d) {
+                         d.printer()->setCopyCount(3);
+                         d.printer()->setCollateCopies(false);
+                         d.printer()->setColorMode(QPrinter::GrayScale);
+                         d.printer()->setPageOrder(QPrinter::LastPageFirst);
+                       }),
+            0u);
   script.push_back(MemberProposed());
   script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
     auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
@@ -4081,10 +4164,21 @@ TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
     return pages.result();
   }));
   QString proposed;
+  forms::PrinterSetup kept;
   EXPECT_GT(PrintToPdf((data.Path() / "segunda.pdf").string(),
-                       [&proposed](QPrintDialog& d) { proposed = d.printer()->outputFileName(); }),
+                       [&](QPrintDialog& d) {
+                         proposed = d.printer()->outputFileName();
+                         kept = forms::SetupOfPrinter(*d.printer());
+                       }),
             0u);
   EXPECT_EQ(proposed.toStdString(), first);
+  EXPECT_EQ(kept.copies, 3);
+  EXPECT_FALSE(kept.collate);
+  EXPECT_FALSE(kept.color);
+  EXPECT_TRUE(kept.lastPageFirst);
+  EXPECT_EQ(kept.paperSize, 9);
+  EXPECT_EQ(kept.orientation, 1);
+  EXPECT_EQ(kept.duplex, 1);
 }
 
 // "Tiene errores" in the member dialog speaks of the member ticked, not of the one the window
@@ -4393,7 +4487,6 @@ TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) 
   const auto planned = forms::PlannedSheets(job);
   for (std::size_t i = 0; i < planned.size(); ++i) {
     const int page = planned[i].page;
-    if (page == 290) continue;  // the signature page: a summary of its own
     SCOPED_TRACE(testing::Message() << "sheet " << i + 1 << ", page " << page);
     const QString text = PdfSheetText(pdf, static_cast<int>(i) + 1).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("12345678Z"))) << text.toStdString();
@@ -4404,6 +4497,197 @@ TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) 
       EXPECT_TRUE(text.contains(QString::fromStdString(reference))) << "the reference code";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Filing into a folder that is not there: one message, in the interface language, and the dialog
+// stays to mend the folder. The file written, the user is told where it went; the first filing of
+// a run starts in the user's home, the next one in the folder filed into last.
+TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
+  namespace fam = f100::family;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  // The tax-assignment question was answered before.
+  fam::NoAssignment(doc::kDeclarant).set(family, 1);
+  const std::filesystem::path missing = data.Path() / "no-existe";
+  const std::filesystem::path folder = data.Path() / "envios";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "renta.100").string();
+  const auto text = [](QDialog& d, int id) { return qobject_cast<QLineEdit*>(ui::FindControl(&d, id)); };
+  const auto typeIn = [](QLineEdit* edit, const QString& keys) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, keys);
+  };
+  messages.clear();
+  std::size_t toldBefore = 0;
+  Step files = [&](QDialog& d) -> int {
+    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      script.push_front(files);
+      return checks::kAvisosWriteFile;
+    }
+    auto& dlg = dynamic_cast<forms::CDlgInternet&>(d);
+    dlg.show();
+    EXPECT_EQ(QDir(text(d, forms::kFolderEdit)->text()), QDir::home()) << "the user's folder";
+    typeIn(text(d, forms::kFolderEdit), QString::fromStdString(missing.string()));
+    typeIn(text(d, forms::kFileNameEdit), QStringLiteral("renta.100"));
+    toldBefore = messages.size();
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(dlg.isVisible()) << "the dialog stays to mend the folder";
+    EXPECT_EQ(messages.size(), toldBefore + 1) << "one message";
+    if (messages.size() == toldBefore + 1) {
+      const QString folderTyped = QDir::toNativeSeparators(QString::fromStdString(missing.string()));
+      EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrNoSuchFolder).arg(folderTyped));
+    }
+    dlg.hide();
+    return apptest::FillFilingDialog(d, file, false);
+  };
+  script.push_back(MemberProposed());
+  script.push_back(files);
+  Trigger(ID_FILE_SEND);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  ASSERT_EQ(messages.size(), toldBefore + 2) << "the folder refused, then where the file went";
+  EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrFilingWritten).arg(QString::fromStdString(file)));
+
+  // The next filing starts where this one went.
+  QString proposed;
+  script.push_back(MemberProposed());
+  script.push_back([&](QDialog& d) -> int {
+    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      script.push_front([&](QDialog& next) {
+        proposed = text(next, forms::kFolderEdit)->text();
+        return apptest::FillFilingDialog(next, (folder / "otra.100").string(), false);
+      });
+      return checks::kAvisosWriteFile;
+    }
+    proposed = text(d, forms::kFolderEdit)->text();
+    return apptest::FillFilingDialog(d, (folder / "otra.100").string(), false);
+  });
+  Trigger(ID_FILE_SEND);
+  EXPECT_EQ(QDir(proposed), QDir(QString::fromStdString(folder.string())));
+}
+
+// A file the filing writer cannot create is told once, in the interface language, naming its
+// folder; the system's own text (in English) is not shown.
+TEST_F(WiringTest, AFilingFileThatCannotBeCreatedIsToldOnceInTheInterfaceLanguage) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  app::CFilingContextFactory factory(*Current());
+  const std::filesystem::path folder = data.Path() / "no-existe";
+  std::string path = (folder / "renta.100").string();
+  messages.clear();
+  bool refused = false;
+  EXPECT_FALSE(factory.Generate(doc::kDeclarant, app::CFilingContextFactory::Purpose::File, path,
+                                forms::kFilingCreate, &refused));
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder.string())));
+}
+
+// A wealth-tax return too large for the four symbols of the dot code prints them with the overflow
+// mark "+", and the user is told, once for the whole print, that the paper does not carry all of it.
+TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItWhole) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* personal = f714::record(Current()->Document().Block().data(), f714::Personal);
+  f714::personal::Nif.set(personal, "12345678Z");
+  f714::personal::Surname1.set(personal, "GARCIA");
+  f714::personal::GivenName.set(personal, "ANA");
+  // Every row of pages 2 and 3 with texts of its own: more than four symbols' worth.
+  std::uint32_t seed = 714;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int code : {302, 303}) {
+    std::unique_ptr<forms::CFormView> page(forms::CreatePageView(*Current(), 3, code));
+    ASSERT_TRUE(page && page->Create());
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      CBoxField& box = *page->GetBox(i);
+      if (!box.data || box.SoloLectur || box.PintarEn == 2) continue;
+      auto* field = static_cast<std::uint8_t*>(box.data);
+      if (box.TypeLetter() == 'S') {
+        for (int c = 0; c < box.width; ++c) field[c] = static_cast<std::uint8_t>(kLetters[next() % 37]);
+      } else if (box.TypeLetter() == 'F') {
+        blocks::F64{0}.set(field, 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
+      }
+    }
+  }
+  Current()->Document().Model().WrittenAll();
+  messages.clear();
+  ASSERT_EQ(PrintToPdf((data.Path() / "grande.pdf").string()), PlannedSheetCount());
+  auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
+  EXPECT_EQ(d714.DotCodePieceCount(), forms::print::kDotCodeSymbols + 1);
+  EXPECT_EQ(d714.SheetMarkChar(), '+');
+  const QString told = platform::LoadString(96210);
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&](const app::ShellMessage& m) { return m.text == told; }), 1)
+      << "once, though three copies carry the first page";
+}
+
+// Spouses whose results may be compensated: the mark ticked on the declarant's page 17, the member
+// dialog offers "Declarante y cónyuge" in place of the declarant and the spouse, and that choice
+// prints both declarations in one job, each marked printed; nothing is withdrawn on the way.
+TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
+  namespace fam = f100::family;
+  using D = forms::CSeleccionDeclaracionImprimirDlg;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    // The declarant pays, the spouse is refunded; both answered the tax-assignment question.
+    fam::NoAssignment(doc::kDeclarant).set(family, 1);
+    fam::NoAssignment(doc::kSpouse).set(family, 1);
+    std::uint8_t* secA = f100::record(block, f100::SectionA);
+    namespace a = f100::sec_a;
+    a::Holder.set(secA, 2);
+    a::MoneyPay.set(secA, 60000.0);
+    a::Holder.set(secA + a::kRowSize, 3);
+    a::MoneyPay.set(secA + a::kRowSize, 10000.0);
+    a::MoneyPayWithholding.set(secA + a::kRowSize, 4000.0);
+  });
+  ASSERT_NE(Current(), nullptr);
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  Trigger(ID_MEMBER_DECLARANT);
+  Trigger(ID_LAST_PAGE);
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageClassName(), "ORD017");
+  const int mark = forms::boxes::ORD017::COMPENSA;
+  ASSERT_EQ(page->GetBox(mark - 1)->SoloLectur, 0) << "the mark is open to spouses with opposite results";
+  page->GoToBox(mark - 1);
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == mark - 1; }));
+  QTest::keyClick(page->Editor(), Qt::Key_X);
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R025")) << "the spouses' views take the mark";
+  ASSERT_EQ(f100::summary::SuspensionRequest.get(f100::record(renta.Block().data(), f100::Summary)), 1);
+
+  messages.clear();
+  script.push_back([](QDialog& d) {
+    auto& select = dynamic_cast<D&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&select));
+    auto* both = select.Item<QAbstractButton>(D::kDeclarant);
+    EXPECT_EQ(both->text(), platform::LoadString(306));
+    EXPECT_FALSE(select.GetDlgItem(D::kSpouse)->isVisible()) << "the spouse goes with the declarant";
+    QTest::mouseClick(both, Qt::LeftButton, {}, QPoint(6, both->height() / 2));
+    select.Item<QAbstractButton>(ui::IDOK)->click();
+    select.hide();
+    EXPECT_EQ(select.member, 6);
+    return select.result();
+  });
+  const std::size_t sheets = PrintToPdf((data.Path() / "compensados.pdf").string());
+  EXPECT_EQ(sheets, 2 * PlannedSheetCount()) << "two declarations, each with its copies";
+  EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
+  EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
+  for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R067")) << "nothing withdrawn";
 }
 
 }  // namespace

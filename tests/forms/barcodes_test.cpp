@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <string>
 #include <vector>
@@ -279,6 +280,39 @@ TEST(DotCode, SheetMarkRectangle) {
 }  // namespace
 
 namespace {
+
+// A printer's set-up read from one print and given to the next printer comes back whole: the file
+// printed to and everything the print dialog sets.
+TEST(PrinterSetup, KeptWholeFromOnePrintToTheNext) {
+  QPrinter first(QPrinter::HighResolution);
+  first.setOutputFormat(QPrinter::PdfFormat);
+  first.setOutputFileName(QDir::temp().filePath(QStringLiteral("qx-setup.pdf")));
+  first.setCopyCount(2);
+  first.setCollateCopies(false);
+  first.setColorMode(QPrinter::GrayScale);
+  first.setPageOrder(QPrinter::LastPageFirst);
+  first.setPageSize(QPageSize(QPageSize::Letter));
+  first.setPageOrientation(QPageLayout::Landscape);
+  first.setDuplex(QPrinter::DuplexShortSide);
+  const forms::PrinterSetup kept = forms::SetupOfPrinter(first);
+  EXPECT_EQ(kept.paperSize, QPageSize::windowsId(QPageSize::Letter));
+  EXPECT_EQ(kept.orientation, 2);
+
+  QPrinter next(QPrinter::HighResolution);
+  forms::ApplyPrinterSetup(next, kept);
+  EXPECT_EQ(next.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(next.outputFileName(), first.outputFileName());
+  const forms::PrinterSetup again = forms::SetupOfPrinter(next);
+  EXPECT_EQ(again.outputFile, kept.outputFile);
+  EXPECT_EQ(again.copies, 2);
+  EXPECT_FALSE(again.collate);
+  EXPECT_FALSE(again.color);
+  EXPECT_TRUE(again.lastPageFirst);
+  EXPECT_EQ(again.paperSize, kept.paperSize);
+  EXPECT_EQ(again.orientation, 2);
+  EXPECT_EQ(again.duplex, kept.duplex);
+  EXPECT_EQ(again.paperSource, kept.paperSource);
+}
 
 TEST(PrinterCheck, RefusalsInTheirOrder) {
   struct Case {

@@ -9,6 +9,7 @@
 #include "filing_fixture.h"
 #include "forms/filing/filing_writer.h"
 #include "forms/view/box_list.h"
+#include "platform/texts.h"
 
 using filingtest::BoxDef;
 using filingtest::FakePage;
@@ -260,10 +261,19 @@ TEST_F(FilingModes, AnOutputThatCannotBeOpenedIsToldAndNothingIsWritten) {
   std::string missing = File("missing.100");
   EXPECT_FALSE(pass.writer.Generate(missing, forms::kFilingAppend));  // append needs the file
   EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(pass.writer.OutputRefused());
   std::string noFolder = File("no/such/folder/a.100");
   EXPECT_FALSE(pass.writer.Generate(noFolder, forms::kFilingCreate));
+  EXPECT_TRUE(pass.writer.OutputRefused());
   ASSERT_EQ(pass.messages.notices.size(), 2u);
-  EXPECT_FALSE(pass.messages.notices[0].empty());
+  // In the interface language, naming the folder (the system's own text is English).
+  std::string told = platform::Text(forms::kStrOutputRefused);
+  ASSERT_NE(told.find("%1"), std::string::npos);
+  told.replace(told.find("%1"), 2, File("no/such/folder"));
+  EXPECT_EQ(pass.messages.notices[1], told);
+  std::string text = File("t.100");
+  EXPECT_TRUE(pass.writer.Generate(text, forms::kFilingTextOnly));
+  EXPECT_FALSE(pass.writer.OutputRefused());
 }
 
 TEST_F(FilingModes, AnAmountTooWideForItsBoxIsRefused) {

@@ -292,8 +292,8 @@ TEST_F(PrintPages, APrintedForm100StartsWithTheSummarySheetAndPageOneAsPrinted) 
   EXPECT_EQ(pages[0], 222);
   EXPECT_EQ(pages[1], 220);
   EXPECT_EQ(std::find(pages.begin(), pages.end(), 201), pages.end()) << "the screen's page 1 is not printed";
-  EXPECT_NE(std::find(pages.begin(), pages.end(), 218), pages.end());
-  EXPECT_EQ(pages.back(), 290);
+  EXPECT_EQ(pages.back(), 218) << "the payment document ends the print";
+  EXPECT_EQ(std::find(pages.begin(), pages.end(), 290), pages.end()) << "the signature page is the filing file's alone";
   EXPECT_TRUE(std::is_sorted(pages.begin() + 2, pages.end()));
 }
 

@@ -37,7 +37,7 @@ std::vector<PlannedSheet> Join(std::initializer_list<std::vector<PlannedSheet>> 
 }
 
 TEST(PrintPlan, EachFormPrintsItsCopiesWithTheirKinds) {
-  const std::vector<int> p100{222, 220, 202, 217, 218, 290};
+  const std::vector<int> p100{222, 220, 202, 217, 218};
   const std::vector<int> p714{301, 302, 310, 311, 312};
   struct Case {
     const char* what;
@@ -47,13 +47,13 @@ TEST(PrintPlan, EachFormPrintsItsCopiesWithTheirKinds) {
   const Case cases[] = {
       {"form 100: the administration's copy, then the taxpayer's with the payment document",
        Options(100, p100),
-       Join({Copy({222, 220, 202, 290}, 1), Copy({222, 220, 202, 217}, 2), Copy({218}, 3), Copy({290}, 2)})},
+       Join({Copy({222, 220, 202}, 1), Copy({222, 220, 202, 217}, 2), Copy({218}, 3)})},
       {"form 100 with an additional copy: a third copy without the second payment sheet",
        Options(100, p100, false, true),
-       Join({Copy({222, 220, 202, 290}, 1), Copy({222, 220, 202, 217}, 2), Copy({218}, 3), Copy({290}, 2),
-             Copy({222, 220, 202, 217, 290}, 2)})},
+       Join({Copy({222, 220, 202}, 1), Copy({222, 220, 202, 217}, 2), Copy({218}, 3),
+             Copy({222, 220, 202, 217}, 2)})},
       {"form 100, the copy of a filed declaration: one copy, no second payment sheet",
-       Options(100, p100, true, true), Copy({222, 220, 202, 217, 290}, 4)},
+       Options(100, p100, true, true), Copy({222, 220, 202, 217}, 4)},
       {"form 714: two copies for the administration, then the taxpayer's with the payment document",
        Options(714, p714),
        Join({Copy({301, 302, 310}, 1), Copy({301, 302, 310}, 1), Copy({301, 302, 310, 311}, 5), Copy({312}, 3)})},

@@ -2,7 +2,9 @@
 // shows (the watermark, the trial label in the reference and copy-label boxes, no marks), the
 // preview with its toolbar, the print from the preview, and the form-714 print dialog.
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -78,6 +80,33 @@ TEST_F(TrialCopy, FormWealthTaxHasOneSheetPerScreenPage) {
   const std::vector<TrialSheet> sheets = forms::TrialSheets(*host, 3);
   ASSERT_EQ(sheets.size(), 11u);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(sheets[static_cast<std::size_t>(i)], (TrialSheet{301 + i, 1}));
+}
+
+// The watermark lies whole on the sheet, clear of its edges by more than a printer's margin (5 mm),
+// at every size a sheet is drawn at.
+TEST(TrialWatermark, LiesWholeInsideTheSheet) {
+  for (const QSize a4 : {QSize(2480, 3508), QSize(827, 1169)}) {
+    QImage sheet(a4, QImage::Format_Grayscale8);
+    sheet.fill(Qt::white);
+    {
+      QPainter p(&sheet);
+      forms::DrawTrialWatermark(p, sheet.rect());
+    }
+    QRect ink;
+    for (int y = 0; y < sheet.height(); ++y)
+      for (int x = 0; x < sheet.width(); ++x)
+        if (qGray(sheet.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    const double mm = a4.width() / 210.0;
+    EXPECT_GE(ink.left(), 5 * mm) << a4.width();
+    EXPECT_GE(ink.top(), 5 * mm) << a4.width();
+    EXPECT_LE(ink.right(), a4.width() - 5 * mm) << a4.width();
+    EXPECT_LE(ink.bottom(), a4.height() - 5 * mm) << a4.width();
+    // The letters stand across the run of the text: as wide as a capital is high.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(static_cast<int>(55 * a4.height() / 768.0));
+    EXPECT_GE(ink.width(), QFontMetricsF(font).capHeight() * 0.9) << "the word cut at the sheet's edge";
+  }
 }
 
 // Each trial sheet carries the watermark and shows the trial label in the reference and copy-label
