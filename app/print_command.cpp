@@ -25,6 +25,7 @@
 #include "forms/filing/filing_pages.h"
 #include "forms/filing/filing_writer100.h"
 #include "forms/filing/filing_writer714.h"
+#include "forms/filing/sheet_list_writer.h"
 #include "forms/print/barcodes.h"
 #include "forms/print/declaration_print.h"
 #include "forms/print/member_selection_dlg.h"
@@ -50,8 +51,8 @@ std::string Trimmed(std::string_view text) {
 std::string CPrintCommand::DotCodeText(int member) {
   std::string text;
   if (!filing_.Generate(member, CFilingContextFactory::Purpose::DotCode, text, forms::kFilingTextOnly)) text.clear();
-  // The record of a print is told from that of a filing file by its mark.
-  if (text.size() > 35) text[35] = 'P';
+  // The record of a print is told from that of a filing file by its mark, in a place of its own.
+  if (text.size() > forms::kPrintMarkPlace) text[forms::kPrintMarkPlace] = 'P';
   return text;
 }
 
