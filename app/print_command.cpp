@@ -68,7 +68,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
     const std::string name = Trimmed(f100::family::HolderSurname1(member - 1).raw(family)) + ' ' +
                              Trimmed(f100::family::HolderSurname2(member - 1).raw(family)) + ' ' +
                              Trimmed(f100::family::HolderGivenName(member - 1).raw(family));
-    job.nameCode = forms::CNameCode(name, job.nif).GetCode();
+    job.nameCode = forms::IdentificationCodeOf(name, job.nif);
     job.reference = renta_->GetReferenceText(member - 1);
     // The other spouse of the member's household: an identification barcode of its own on the
     // first sheet when both the NIF and the name are known.
@@ -78,7 +78,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
                                    Trimmed(f100::family::SpouseGivenName(member - 1).raw(family));
     if (!spouseNif.empty() && spouseName.find_first_not_of(' ') != std::string::npos) {
       job.spouseNif = spouseNif;
-      job.spouseNameCode = forms::CNameCode(spouseName, spouseNif).GetCode();
+      job.spouseNameCode = forms::IdentificationCodeOf(spouseName, spouseNif);
     }
   } else {
     const std::uint8_t* personal = block + f714::Personal.offset;
@@ -86,7 +86,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
     const std::string name = Trimmed(f714::personal::Surname1.raw(personal)) + ' ' +
                              Trimmed(f714::personal::Surname2.raw(personal)) + ' ' +
                              Trimmed(f714::personal::GivenName.raw(personal));
-    job.nameCode = forms::CNameCode(name, job.nif).GetCode();
+    job.nameCode = forms::IdentificationCodeOf(name, job.nif);
     if (auto* d714 = dynamic_cast<doc::C714Doc*>(doc_)) job.reference = d714->GetReferenceText();
   }
   job.filingText = job.internet ? std::string() : DotCodeText(member);

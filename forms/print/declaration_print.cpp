@@ -44,10 +44,7 @@ std::string IdentificationCode(const std::uint8_t* family, const blocks::Text& n
   n = n.substr(0, n.find('\0'));
   const std::string name =
       NamePart(family + surname1.off) + ' ' + NamePart(family + surname2.off) + ' ' + NamePart(family + given.off);
-  if (n.find_first_not_of(' ') == std::string::npos || name.find_first_not_of(' ') == std::string::npos) return {};
-  std::string code = CNameCode(name, n).GetCode();
-  code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
-  return code;
+  return IdentificationCodeOf(name, n);
 }
 
 bool FirstSheet(int kind, int page) { return kind == 3 ? page == 301 : page == 222; }

@@ -46,6 +46,7 @@
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
 #include "blocks/form100_j.h"
+#include "blocks/form100_payment.h"
 #include "blocks/form714.h"
 #include "blocks/form714_k_n.h"
 #include "blocks/form714_sections.h"
@@ -677,5 +678,107 @@ void FilingRecordTest::ExpectSheetsAreTheSheetList(int form) {
 
 TEST_F(FilingRecordTest, TheSheetsOfAnEmptyIncomeTaxReturnAreItsSheetListCopyByCopy) { ExpectSheetsAreTheSheetList(100); }
 TEST_F(FilingRecordTest, TheSheetsOfAnEmptyWealthTaxReturnAreItsSheetListCopyByCopy) { ExpectSheetsAreTheSheetList(714); }
+
+#if defined(QX_HAVE_ZXING)
+// The linear barcodes of every sheet of `pdf` that carries some: the identification barcodes
+// ("90010") and the payment barcodes ("90558"), as read.
+std::vector<std::string> LinearCodes(const std::string& pdf, const std::string& prefix,
+                                     const std::vector<forms::print::PlannedSheet>& sheets, int form) {
+  std::vector<std::string> read;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const int page = sheets[i].page;
+    const bool marked = form == 100 ? page == 222 || page == 217 || page == 218 : page == 301 || page == 311 || page == 312;
+    if (!marked) continue;
+    const QImage sheet = SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
+    if (sheet.isNull()) return {};
+    for (const std::string& t : ReadSheetCodes(sheet).linear) read.push_back(t);
+  }
+  return read;
+}
+#endif
+
+// A return whose taxpayer has a NIF but no name, with an amount to pay and no way of payment or
+// account chosen, printed: its identification barcodes carry "00000" and the NIF and no code of
+// blanks; its payment barcodes are digits where the Parts put numbers (the account 20 zeros), its
+// reference barcodes digits; and
+// the payment document ticks no direct debit without an account.
+TEST_F(FilingRecordTest, AReturnWithoutNameOrAccountPrintsDigitsWhereNumbersGo) {
+  struct Case {
+    int form;
+    const char* key;
+  };
+  for (const Case& c : {Case{100, "SIN NOMBRE RENTA"}, Case{714, "SIN NOMBRE BIENES"}}) {
+    SCOPED_TRACE(c.form);
+    if (c.form == 100) {
+      StartIncomeTax(c.key);
+      ASSERT_NE(Current(), nullptr);
+      std::uint8_t* family = f100::record(Block(), f100::Family);
+      for (const blocks::Text& t : {f100::family::HolderSurname1(doc::kDeclarant - 1),
+                                    f100::family::HolderSurname2(doc::kDeclarant - 1),
+                                    f100::family::HolderGivenName(doc::kDeclarant - 1)})
+        std::memset(family + t.off, ' ', t.width);
+      std::uint8_t* secA = f100::record(Block(), f100::SectionA);
+      f100::sec_a::Holder.set(secA, doc::kDeclarant);
+      f100::sec_a::MoneyPay.set(secA, 60000.0);
+    } else {
+      StartWealthTax(c.key);
+      ASSERT_NE(Current(), nullptr);
+      FillRichWealthTax(Block());
+      std::uint8_t* personal = f714::record(Block(), f714::Personal);
+      for (const blocks::Text& t : {f714::personal::Surname1, f714::personal::Surname2, f714::personal::GivenName})
+        std::memset(personal + t.off, ' ', t.width);
+    }
+    Reopen(c.key);
+    Current()->Document().Calculate(1);
+    const std::string pdf = (data.Path() / (std::string(c.key) + ".pdf")).string();
+    const std::size_t printed = PrintToPdf(pdf);
+    ASSERT_GT(printed, 0u);
+    const std::uint8_t* b = Block();
+    if (c.form == 100) {
+      const std::uint8_t* q = f100::record(b, f100::SectionQ);
+      ASSERT_GT(f100::section_n::ResultCopy.get(f100::record(b, f100::SectionN), doc::kDeclarant - 1), 0.0);
+      EXPECT_EQ(f100::payment::FirstByDebit(doc::kDeclarant).get(q), 0) << "no debit without an account";
+      EXPECT_EQ(f100::payment::FirstWithoutDebit(doc::kDeclarant).get(q), 1);
+    } else {
+      const std::uint8_t* r = f714::record(b, f714::Result);
+      ASSERT_GT(f714::result::BarcodeAmount.get(r), 0.0);
+      EXPECT_EQ(f714::result::Option25.get(r), 0) << "no debit without an account";
+      EXPECT_EQ(f714::result::Option24.get(r), 1);
+    }
+#if defined(QX_HAVE_ZXING)
+    forms::PrintJob job;
+    job.kind = Current()->KindByte();
+    job.pages = forms::PagesInUse(*Current(), job.kind);
+    const auto sheets = forms::PlannedSheets(job);
+    ASSERT_EQ(printed, sheets.size());
+    const std::vector<std::string> codes = LinearCodes(pdf, (data.Path() / c.key).string(), sheets, c.form);
+    if (codes.empty()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheets back";
+    int identification = 0, payment = 0;
+    for (const std::string& t : codes) {
+      if (t.rfind("90010", 0) == 0) {
+        ++identification;
+        EXPECT_EQ(t, "9001000000" "12345678Z") << "no code of a name that is not there";
+      } else if (t.rfind("90558", 0) == 0) {
+        ++payment;
+        ASSERT_EQ(t.size(), 5u + 49u) << t;
+        const std::string numbers = t.substr(5, 45);
+        EXPECT_TRUE(std::all_of(numbers.begin(), numbers.end(), [](char d) { return d >= '0' && d <= '9'; })) << t;
+        EXPECT_EQ(t.substr(8, 20), std::string(20, '0')) << "no account: zeros";
+        EXPECT_EQ(t.substr(50), "030A");
+      } else if (t.rfind("21011", 0) == 0) {
+        EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](char d) { return d >= '0' && d <= '9'; })) << "the reference: " << t;
+      } else {
+        ADD_FAILURE() << "a barcode of no known kind: " << t;
+      }
+    }
+    EXPECT_GE(identification, 2) << "the first sheet and the payment document";
+    EXPECT_GE(payment, 1);
+#endif
+    if (program) program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+  }
+}
 
 }  // namespace
