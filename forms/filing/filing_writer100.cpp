@@ -150,6 +150,8 @@ bool CFilingFileWriter100::BankOrResultField(const std::string& name, std::strin
     } else {
       const std::string_view ref = ReferenceText(m).raw(block);
       value = std::string(ref.substr(0, 12)) + ref[13];
+      // A member without a reference yet (zero bytes) has no receipt number: zeros, as while filing.
+      if (value.find_first_not_of(std::string_view("\0 ", 2)) == std::string::npos) value.assign(13, '0');
     }
   } else if (Contains(name, "BF_RESUL")) {
     const std::uint8_t* fam = f100::record(block, f100::Family);

@@ -94,6 +94,20 @@ std::string Faults(const qxtest::LayoutWalk& w) {
   return out;
 }
 
+// A record without what tells a filing file from a printed record of the same declaration: the
+// print mark, the seal and the receipt number (zeros while a file is written), blanked; and
+// without the signature section, which the printed record leaves out.
+std::string WithoutFilingMarks(std::string record, const std::vector<qxtest::LayoutStep>& layout) {
+  if (const auto cut = record.find("<FIRMA"); cut != std::string::npos) record.erase(cut);
+  for (const char* name : {"IMPRESO", "SELLO", "BF_JUS", "JUSTIFI"}) {
+    const std::size_t at = qxtest::PlaceOf(layout, name);
+    const auto row = std::find_if(layout.begin(), layout.end(), [&](const qxtest::LayoutStep& r) { return r.comment == name; });
+    if (at == std::string::npos || row == layout.end() || at >= record.size()) continue;
+    record.replace(at, static_cast<std::size_t>(row->length), static_cast<std::size_t>(row->length), '.');
+  }
+  return record;
+}
+
 // The sheet list a record carries: the codes of three characters after the header's "<T100"
 // or "<T714", up to "FIN".
 std::vector<std::string> SheetList(const std::string& record, std::size_t at) {
@@ -555,6 +569,8 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 100);
   EXPECT_EQ(unpacked->text, Current()->DotCodeText(doc::kFamilyUnit));
+  EXPECT_EQ(WithoutFilingMarks(unpacked->text, layout), WithoutFilingMarks(filed, layout))
+      << "the printed record is the filing file's";
   const qxtest::LayoutWalk printed = qxtest::WalkLayout(unpacked->text, layout);
   EXPECT_TRUE(printed.faults.empty()) << "the printed dot code:" << Faults(printed);
   // The identification barcodes of both spouses: "90010", five zeros, the NIF and the code of
@@ -601,6 +617,8 @@ TEST_F(FilingRecordTest, ARichWealthTaxReturnReadsFieldByField) {
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 714);
   EXPECT_EQ(unpacked->text, record);
+  EXPECT_EQ(WithoutFilingMarks(unpacked->text, layout), WithoutFilingMarks(filed, layout))
+      << "the printed record is the filing file's";
 #endif
 }
 
