@@ -6,8 +6,6 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -21,10 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#if defined(QX_HAVE_ZXING)
-#include <ZXing/ReadBarcode.h>
-#endif
 
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
@@ -63,6 +57,7 @@
 #include "forms/view/form_views.h"
 #include "platform/cp1252.h"
 #include "print_steps.h"
+#include "sheet_codes.h"
 #include "support/filing_layout_walk.h"
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
@@ -121,53 +116,6 @@ std::vector<std::string> SheetList(const std::string& record, std::size_t at) {
   return codes;
 }
 
-#if defined(QX_HAVE_ZXING)
-// The rasterised sheet `n` (from 1) of a PDF file; null without a rasteriser.
-QImage SheetImage(const std::string& pdf, const std::string& prefix, int n) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(n),
-                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QString::fromStdString(pdf), QString::fromStdString(prefix)});
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-  return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_Grayscale8);
-}
-
-// The barcodes of a sheet as a scanner reads them: the dot code's symbols joined in their
-// sequence, and the texts of the linear ones (their function characters and brackets left out).
-struct SheetCodes {
-  std::string dotCode;
-  int symbols = 0;
-  std::vector<std::string> linear;
-};
-SheetCodes ReadSheetCodes(const QImage& sheet) {
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
-  hints.setTryHarder(true);
-  hints.setTryDownscale(false);
-  const ZXing::Results results = ZXing::ReadBarcodes(
-      ZXing::ImageView(sheet.constBits(), sheet.width(), sheet.height(), ZXing::ImageFormat::Lum,
-                       static_cast<int>(sheet.bytesPerLine())),
-      hints);
-  std::vector<std::pair<int, std::string>> pieces;
-  SheetCodes codes;
-  for (const ZXing::Result& r : results) {
-    const ZXing::ByteArray& b = r.bytes();
-    if (r.format() == ZXing::BarcodeFormat::PDF417) {
-      pieces.emplace_back(r.sequenceIndex(), std::string(b.begin(), b.end()));
-    } else {
-      std::string t = r.text();
-      t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '(' || c == ')' || c == '\x1d'; }), t.end());
-      codes.linear.push_back(t);
-    }
-  }
-  std::sort(pieces.begin(), pieces.end());
-  for (const auto& p : pieces) codes.dotCode += p.second;
-  codes.symbols = static_cast<int>(pieces.size());
-  return codes;
-}
-#endif
 
 class FilingRecordTest : public apptest::AppTest {
  protected:
@@ -562,9 +510,9 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
-  const QImage first = SheetImage(pdf, (data.Path() / "hoja").string(), 1);
+  const QImage first = apptest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
   if (first.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheets back";
-  const SheetCodes codes = ReadSheetCodes(first);
+  const apptest::SheetCodes codes = apptest::ReadSheetCodes(first);
   const auto unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 100);
@@ -610,9 +558,9 @@ TEST_F(FilingRecordTest, ARichWealthTaxReturnReadsFieldByField) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
-  const QImage first = SheetImage(pdf, (data.Path() / "hoja").string(), 1);
+  const QImage first = apptest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
   if (first.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheets back";
-  const SheetCodes codes = ReadSheetCodes(first);
+  const apptest::SheetCodes codes = apptest::ReadSheetCodes(first);
   const auto unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 714);
@@ -707,9 +655,9 @@ std::vector<std::string> LinearCodes(const std::string& pdf, const std::string& 
     const int page = sheets[i].page;
     const bool marked = form == 100 ? page == 222 || page == 217 || page == 218 : page == 301 || page == 311 || page == 312;
     if (!marked) continue;
-    const QImage sheet = SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
+    const QImage sheet = apptest::SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
     if (sheet.isNull()) return {};
-    for (const std::string& t : ReadSheetCodes(sheet).linear) read.push_back(t);
+    for (const std::string& t : apptest::ReadSheetCodes(sheet).linear) read.push_back(t);
   }
   return read;
 }
