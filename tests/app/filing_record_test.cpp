@@ -286,6 +286,10 @@ class FilingRecordTest : public apptest::AppTest {
 const std::string kCouple = "SANZ PEÑA JULIA";
 const std::string kWealth = "ORTEGA VIDAL LUIS";
 
+std::vector<std::vector<int>> Copies(const std::vector<forms::print::PlannedSheet>& sheets);
+std::vector<std::string> CopyAsSheetList(const std::vector<int>& pages, int form);
+std::vector<std::string> WithoutPaymentAndEnd(std::vector<std::string> list, int form);
+
 // A joint declaration of a married couple with rows on every page that has rows, held by the
 // declarant, the spouse and both in common, and texts with letters of the code page beyond ASCII.
 void FillRichIncomeTax(std::uint8_t* b) {
@@ -505,8 +509,26 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
     EXPECT_TRUE(walk.faults.empty()) << "the dot-code record of member " << member << ":" << Faults(walk);
   }
 
+  // The print: every copy prints the pages of the sheet list, each page on as many sheets as the
+  // list names it (continuation sheets included).
   const std::string pdf = (data.Path() / "pareja.pdf").string();
-  ASSERT_GT(PrintToPdf(pdf), 0u);
+  const std::size_t printed = PrintToPdf(pdf);
+  ASSERT_GT(printed, 0u);
+  const std::size_t place = qxtest::PlaceOf(layout, "HOJAS");
+  ASSERT_NE(place, std::string::npos);
+  std::vector<std::string> sheets = SheetList(filed, place);
+  const std::size_t named = sheets.size();
+  std::sort(sheets.begin(), sheets.end());
+  sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
+  const std::size_t continuations = named - sheets.size();
+  EXPECT_GT(continuations, 0u) << "rows enough for continuation sheets";
+  forms::PrintJob job;
+  job.kind = 2;
+  job.pages = forms::PagesInUse(*Current(), 2);
+  const auto copies = Copies(forms::PlannedSheets(job));
+  for (std::size_t k = 0; k < copies.size(); ++k)
+    EXPECT_EQ(CopyAsSheetList(copies[k], 100), WithoutPaymentAndEnd(sheets, 100)) << "copy " << k + 1;
+  EXPECT_EQ(printed, forms::PlannedSheets(job).size() + copies.size() * continuations);
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
@@ -519,8 +541,8 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   EXPECT_EQ(unpacked->text, Current()->DotCodeText(doc::kFamilyUnit));
   EXPECT_EQ(WithoutFilingMarks(unpacked->text, layout), WithoutFilingMarks(filed, layout))
       << "the printed record is the filing file's";
-  const qxtest::LayoutWalk printed = qxtest::WalkLayout(unpacked->text, layout);
-  EXPECT_TRUE(printed.faults.empty()) << "the printed dot code:" << Faults(printed);
+  const qxtest::LayoutWalk readBack = qxtest::WalkLayout(unpacked->text, layout);
+  EXPECT_TRUE(readBack.faults.empty()) << "the printed dot code:" << Faults(readBack);
   // The identification barcodes of both spouses: "90010", five zeros, the NIF and the code of
   // the name.
   for (const std::string& t : codes.linear) EXPECT_EQ(t.substr(0, 10), "9001000000") << t;
