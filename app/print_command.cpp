@@ -25,6 +25,7 @@
 #include "forms/filing/filing_pages.h"
 #include "forms/filing/filing_writer100.h"
 #include "forms/filing/filing_writer714.h"
+#include "forms/filing/sheet_list_writer.h"
 #include "forms/print/barcodes.h"
 #include "forms/print/declaration_print.h"
 #include "forms/print/member_selection_dlg.h"
@@ -52,8 +53,8 @@ std::string Trimmed(std::string_view text) {
 std::string CPrintCommand::DotCodeText(int member) {
   std::string text;
   if (!filing_.Generate(member, CFilingContextFactory::Purpose::DotCode, text, forms::kFilingTextOnly)) text.clear();
-  // The record of a print is told from that of a filing file by its mark.
-  if (text.size() > 35) text[35] = 'P';
+  // The record of a print is told from that of a filing file by its mark, in a place of its own.
+  if (text.size() > forms::kPrintMarkPlace) text[forms::kPrintMarkPlace] = 'P';
   return text;
 }
 
@@ -69,7 +70,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
     const std::string name = Trimmed(f100::family::HolderSurname1(member - 1).raw(family)) + ' ' +
                              Trimmed(f100::family::HolderSurname2(member - 1).raw(family)) + ' ' +
                              Trimmed(f100::family::HolderGivenName(member - 1).raw(family));
-    job.nameCode = forms::CNameCode(name, job.nif).GetCode();
+    job.nameCode = forms::IdentificationCodeOf(name, job.nif);
     job.reference = renta_->GetReferenceText(member - 1);
     // The other spouse of the member's household: an identification barcode of its own on the
     // first sheet when both the NIF and the name are known.
@@ -79,7 +80,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
                                    Trimmed(f100::family::SpouseGivenName(member - 1).raw(family));
     if (!spouseNif.empty() && spouseName.find_first_not_of(' ') != std::string::npos) {
       job.spouseNif = spouseNif;
-      job.spouseNameCode = forms::CNameCode(spouseName, spouseNif).GetCode();
+      job.spouseNameCode = forms::IdentificationCodeOf(spouseName, spouseNif);
     }
   } else {
     const std::uint8_t* personal = block + f714::Personal.offset;
@@ -87,7 +88,7 @@ void CPrintCommand::FillPrintIdentity(forms::PrintJob& job, int member) {
     const std::string name = Trimmed(f714::personal::Surname1.raw(personal)) + ' ' +
                              Trimmed(f714::personal::Surname2.raw(personal)) + ' ' +
                              Trimmed(f714::personal::GivenName.raw(personal));
-    job.nameCode = forms::CNameCode(name, job.nif).GetCode();
+    job.nameCode = forms::IdentificationCodeOf(name, job.nif);
     if (auto* d714 = dynamic_cast<doc::C714Doc*>(doc_)) job.reference = d714->GetReferenceText();
   }
   job.filingText = job.internet ? std::string() : DotCodeText(member);

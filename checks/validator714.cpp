@@ -1,4 +1,5 @@
 // The form-714 validator.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -102,8 +103,12 @@ int CValidator714::Validate(int purpose, int member, int section) {
 
   bool accountRule = result::DirectDebit.get(R) != 0;
   if (result::PaymentMode.get(R) == 0 && result::DirectDebit.get(R) == 0 && summary::NothingToPay.get(S) == 0) {
-    result::DirectDebit.set(R, 1);
-    accountRule = true;
+    // No way of payment chosen: the debit when there is an account to debit, else cash; a debit
+    // is never ticked without an account.
+    std::string_view account = result::Account.raw(R);
+    const bool whole = std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; });
+    (whole ? result::DirectDebit : result::PaymentMode).set(R, 1);
+    accountRule = whole;
   }
   if (accountRule && !accountValid(result::Account.raw(R))) Report("100R080", 11, 23, 1, 2);
 

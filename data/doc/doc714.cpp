@@ -119,15 +119,11 @@ std::string C714Doc::BuildBarcodeData() {
   const double x = CUtilities::RoundToDecimals(res::BarcodeAmount.get(r), 2);
   std::string data = x > 0 ? "0" : "3";
   data += "00";
-  if (res::Option25.get(r) != 0) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%4.4s%4.4s%2.2s%10.10s", std::string(res::AccountEntity.str(r)).c_str(),
-                  std::string(res::AccountBranch.str(r)).c_str(), std::string(res::AccountControl.str(r)).c_str(),
-                  std::string(res::AccountNumber.str(r)).c_str());
-    data += buf;
-  } else {
-    data += std::string(20, '0');
-  }
+  // The account's digits with a debit; a debit without a whole account (blanks where digits go)
+  // carries none, as a payment without a debit does.
+  const std::string_view account = res::Account.raw(r);
+  const bool whole = std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; });
+  data += res::Option25.get(r) != 0 && whole ? std::string(account) : std::string(20, '0');
   data += x == 0 ? std::string(22, '0') : BarcodeAmountDigits(x) + BarcodeAmountDigits(x);
   data += "03";
   data += "0A";

@@ -499,11 +499,17 @@ std::string CRentaDoc::BuildBarcodeData() {
   else if (!SameAccount(q, pay::Account1(m), pay::Account2(m))) code = "13";
   else code = "03";
 
-  std::string account;
-  if (pay::Account3(m).entity.raw(q)[0] != 0) account = AccountText(q, pay::Account3(m));
-  else if (pay::Account1(m).entity.raw(q)[0] != 0) account = AccountText(q, pay::Account1(m));
-  else if (pay::Account2(m).entity.raw(q)[0] != 0) account = AccountText(q, pay::Account2(m));
-  else account.assign(20, '0');
+  // The refund's account, else the payment's, else the second instalment's: the first one begun.
+  // Only a whole account (20 digits) goes into the barcode; one begun but not whole (blanks where
+  // digits go) carries none, as no account does: 20 zeros.
+  std::string account(20, '0');
+  for (const pay::Account& a : {pay::Account3(m), pay::Account1(m), pay::Account2(m)})
+    if (a.entity.raw(q)[0] != 0) {
+      const std::string text = AccountText(q, a);
+      if (text.size() == 20 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        account = text;
+      break;
+    }
 
   std::string amounts;
   if (x == 0) amounts.assign(22, '0');

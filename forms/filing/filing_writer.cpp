@@ -35,6 +35,14 @@ std::string Fixed(double value, int decimals) {
 }
 
 bool IsAmountType(char t) { return t == 'R' || t == 'F'; }
+
+// A text field carries only characters that print: a byte that does not (a code kept in a byte
+// of the declaration, a control byte) goes as a blank, so every field keeps its place.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (!platform::IsPrintableCp1252(c)) c = ' ';
+  return text;
+}
 bool IsIntegerType(char t) { return t == 'C' || t == 'I'; }
 
 // The page codes of a page filter, blank-separated, each " <code>" with `exclude` for a "!code";
@@ -273,7 +281,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
       break;
     }
     case 'S':
-      f.value = FormatLayoutText(BoundText(box), row.length, row.decimals, row.text);
+      f.value = FormatLayoutText(Printable(BoundText(box)), row.length, row.decimals, row.text);
       f.length = row.length;
       break;
     case 'E':
@@ -290,7 +298,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
       break;
     }
     case 'V':
-      f.value = BoundText(box);
+      f.value = Printable(BoundText(box));
       f.length = static_cast<int>(f.value.size());
       break;
     default:

@@ -75,12 +75,6 @@ constexpr blocks::U8 Compensation(int m) { return {9879u + static_cast<unsigned>
 // Member m's 20-character reference text, counted from the start of Form100Data.
 constexpr blocks::Text ReferenceText(int m) { return {273u + 20u * static_cast<unsigned>(m), 20}; }
 
-// Boxes whose value never makes a page worth filing, and boxes from which on nothing does.
-constexpr std::array<std::string_view, 9> kSkipped{"ZAPEND",     "LUGARDECLP", "MMDECLARP", "DDDECLARP", "AADECLARP",
-                                                   "LUGARDECLN", "MMDECLARN",  "DDDECLARN", "AADECLARN"};
-constexpr std::array<std::string_view, 4> kStops{"REFERENCIA", "HOJACOM", "ET_PRUEBAS", "EJEMPLAR"};
-
-bool Listed(std::string_view id, auto const& list) { return std::find(list.begin(), list.end(), id) != list.end(); }
 bool Contains(const std::string& name, std::string_view part) { return name.find(part) != std::string::npos; }
 
 // "%w.ws" of a stored text: up to its zero byte, at most w characters, right-aligned in w; then
@@ -116,13 +110,7 @@ bool CFilingFileWriter100::SelectPage(int pageCode) {
   const int shown = ctx_.showMember ? ctx_.showMember(holder_) : 0;
   current_->ApplyHolderMode();
   current_->SelectSheet(1, 0);
-  inUse_ = false;
-  for (int i = 2; i < current_->BoxCount() && !inUse_; ++i) {
-    const CBoxField* box = current_->BoxAt(i);
-    if (!box || box->PintarEn == 1 || Listed(box->Identifica, kSkipped)) continue;
-    if (Listed(box->Identifica, kStops)) break;
-    inUse_ = BoxHoldsData(*box);
-  }
+  inUse_ = PageHoldsData(2, current_->BoxCount(), [this](int i) { return current_->BoxAt(i); });
   if (ctx_.showMember) ctx_.showMember(shown);
   return false;
 }
@@ -162,6 +150,8 @@ bool CFilingFileWriter100::BankOrResultField(const std::string& name, std::strin
     } else {
       const std::string_view ref = ReferenceText(m).raw(block);
       value = std::string(ref.substr(0, 12)) + ref[13];
+      // A member without a reference yet (zero bytes) has no receipt number: zeros, as while filing.
+      if (value.find_first_not_of(std::string_view("\0 ", 2)) == std::string::npos) value.assign(13, '0');
     }
   } else if (Contains(name, "BF_RESUL")) {
     const std::uint8_t* fam = f100::record(block, f100::Family);
@@ -218,7 +208,7 @@ void CFilingFileWriter100::GetSpecialFieldValue(int p, int pageCode, int rowOffs
       ++length;
     }
     tail = false;
-  } else if (RecordPlaces(p, length)) {
+  } else if (RecordPlaces(p, length) || FillPrintMark(p, value, length)) {
   } else if (pageCode == kFirstPage && Contains(name, "ZPROV")) {
     std::string code;
     if (Local()) code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(p))));

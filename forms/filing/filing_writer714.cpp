@@ -11,8 +11,6 @@ namespace {
 
 bool AlwaysInUse(int code) { return code == 301 || code >= 309; }
 
-bool IsFootBox(const CBoxField& box) { return box.Identifica == "REFERENCIA" || box.Identifica == "EJEMPLAR"; }
-
 }  // namespace
 
 CFilingFileWriter714::CFilingFileWriter714(FilingContext context, std::string /*filter*/)
@@ -30,12 +28,7 @@ bool CFilingFileWriter714::SelectPage(int pageCode) {
   if (AlwaysInUse(pageCode)) {
     inUse_ = true;
   } else {
-    inUse_ = false;
-    for (int i = 3; i < current_->BoxCount() && !inUse_; ++i) {
-      const CBoxField* box = current_->BoxAt(i);
-      if (!box || box->PintarEn == 1 || IsFootBox(*box)) continue;
-      inUse_ = BoxHoldsData(*box);
-    }
+    inUse_ = PageHoldsData(3, current_->BoxCount(), [this](int i) { return current_->BoxAt(i); });
   }
   if (inUse_) {
     sheets_ += SheetCode(pageCode - 300);
@@ -46,7 +39,7 @@ bool CFilingFileWriter714::SelectPage(int pageCode) {
 
 void CFilingFileWriter714::GetSpecialFieldValue(int position, int pageCode, int /*rowOffset*/, std::string& value,
                                                 int& length, const std::string& name) {
-  if (RecordPlaces(position, length)) return;
+  if (RecordPlaces(position, length) || FillPrintMark(position, value, length)) return;
   if (position == kLanguagePosition) {
     value = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ctx_.language))));
     length = 1;

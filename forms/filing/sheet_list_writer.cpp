@@ -1,11 +1,68 @@
 #include "forms/filing/sheet_list_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
+
+#include "blocks/field.h"
 
 #include "platform/seal.h"
 
 namespace forms {
+
+namespace {
+
+// The box's text (up to its zero byte, at most its width) holds something besides blanks, white
+// space and the filler byte 0xCD.
+bool TextHasValue(const CBoxField& box) {
+  if (!box.data || box.width <= 0) return false;
+  for (char c : blocks::Text{0, static_cast<std::size_t>(box.width)}.str(box.data)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u != 0xCD && !std::isspace(u)) return true;
+  }
+  return false;
+}
+
+// Amounts ('F', 'R') not 0 and texts ('D', 'L', 'S') with a value count as data.
+bool BoxHoldsData(const CBoxField& box) {
+  switch (box.TypeLetter()) {
+    case 'F':
+    case 'R':
+      return box.data && blocks::F64{0}.get(box.data) != 0.0;
+    case 'D':
+    case 'L':
+    case 'S':
+      return TextHasValue(box);
+    default:
+      return false;
+  }
+}
+
+bool Listed(std::string_view id, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+}  // namespace
+
+bool PageHoldsData(int kind, int boxCount, const std::function<const CBoxField*(int)>& boxAt) {
+  const bool wealth = kind == 3;
+  for (int i = wealth ? 3 : 2; i < boxCount; ++i) {
+    const CBoxField* box = boxAt(i);
+    if (!box || box->PintarEn == 1) continue;
+    if (wealth) {
+      if (Listed(box->Identifica, {"REFERENCIA", "EJEMPLAR"})) continue;
+    } else {
+      if (Listed(box->Identifica, {"ZAPEND", "LUGARDECLP", "MMDECLARP", "DDDECLARP", "AADECLARP", "LUGARDECLN",
+                                   "MMDECLARN", "DDDECLARN", "AADECLARN"}))
+        continue;
+      if (Listed(box->Identifica, {"REFERENCIA", "HOJACOM", "ET_PRUEBAS", "EJEMPLAR"})) break;
+    }
+    if (BoxHoldsData(*box)) return true;
+  }
+  return false;
+}
 
 CSheetListWriter::CSheetListWriter(std::string table, FilingContext context)
     : CFilingFileWriter(std::move(table), {}, context.local, context.messages), ctx_(std::move(context)) {
@@ -49,28 +106,6 @@ std::string CSheetListWriter::SheetCode(int pageNumber) {
   return s;
 }
 
-bool CSheetListWriter::TextHasValue(const CBoxField& box) {
-  for (char c : BoundText(&box)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u != 0xCD && !std::isspace(u)) return true;
-  }
-  return false;
-}
-
-bool CSheetListWriter::BoxHoldsData(const CBoxField& box) {
-  switch (box.TypeLetter()) {
-    case 'F':
-    case 'R':
-      return box.data && blocks::F64{0}.get(box.data) != 0.0;
-    case 'D':
-    case 'L':
-    case 'S':
-      return TextHasValue(box);
-    default:
-      return false;
-  }
-}
-
 bool CSheetListWriter::ContinueRepeat(const std::string& label, int counter, int /*count*/) {
   if (!current_ || current_->ContinuationSheets() < counter || !current_->SelectSheet(counter + 2, 0)) return false;
   sheets_ += label.size() > 3 ? label.substr(label.size() - 3) : label;
@@ -88,6 +123,13 @@ bool CSheetListWriter::RecordPlaces(int position, int length) {
     return true;
   }
   return false;
+}
+
+bool CSheetListWriter::FillPrintMark(int position, std::string& value, int& length) {
+  if (position != kPrintMarkPosition) return false;
+  value = " ";
+  length = 1;
+  return true;
 }
 
 bool CSheetListWriter::FinishFile(std::string& path, int mode) {

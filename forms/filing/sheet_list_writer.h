@@ -21,7 +21,18 @@ enum SpecialPosition : int {
   kSealPosition = -75,
   kLanguagePosition = -555,
   kFiscalDataPosition = -789,
+  kPrintMarkPosition = -35,
 };
+
+// The place in a record of the mark that tells a printed record ("P") from a filing file's.
+inline constexpr std::size_t kPrintMarkPlace = 35;
+
+// Whether the boxes of a page of form `kind` (2 form 100, 3 form 714) hold something that puts the
+// page into a filing record: an amount not 0 or a text with a value, among the page's own data
+// (form 100 from its third box up to its foot, form 714 from its fourth; boxes shown on screen
+// only, the foot texts and the place and date of the declaration left aside). The print prints
+// the same pages, so that the printed set is the sheet list of its record.
+bool PageHoldsData(int kind, int boxCount, const std::function<const CBoxField*(int)>& boxAt);
 
 inline constexpr std::size_t kSealBufferSize = 14;
 inline constexpr std::size_t kSealChars = 12;
@@ -61,6 +72,9 @@ class CSheetListWriter : public CFilingFileWriter {
   std::string UnusedPagesFilter(std::initializer_list<int> codes);
   // Records where the sheet list and the seal go; TRUE when `position` was one of the two.
   bool RecordPlaces(int position, int length);
+  // The print mark's field: a blank in what the writer lays out, which a print marks afterwards;
+  // TRUE when `position` is that field.
+  static bool FillPrintMark(int position, std::string& value, int& length);
   // Mode 2: the sheet list over the text. Modes 0 and 1: the sheet list and the seal into the
   // file. FALSE when the sheet list does not fit the place reserved for it or the file cannot
   // be reopened.
@@ -70,11 +84,6 @@ class CSheetListWriter : public CFilingFileWriter {
   IFilingPage* Page(int pageCode, int member);
   // A sheet's code in the sheet list: the page number in three digits ("001").
   static std::string SheetCode(int pageNumber);
-  // The box's text (up to its zero byte, at most its width) holds something besides blanks,
-  // white space and the filler byte 0xCD.
-  static bool TextHasValue(const CBoxField& box);
-  // Amounts ('F', 'R') not 0 and texts ('D', 'L', 'S') with a value count as data.
-  static bool BoxHoldsData(const CBoxField& box);
 
   FilingContext ctx_;
   std::string sheets_;

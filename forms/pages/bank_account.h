@@ -15,6 +15,14 @@ inline constexpr std::size_t kAccountPartWidth[] = {4, 4, 2, 10};
 // Where the four parts of one account lie.
 using AccountParts = std::array<std::uint8_t*, 4>;
 
+// Whether the account is there whole: its 20 characters are digits (an account to debit).
+inline bool AccountComplete(const AccountParts& parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t k = 0; k < kAccountPartWidth[i]; ++k)
+      if (parts[i][k] < '0' || parts[i][k] > '9') return false;
+  return true;
+}
+
 // The field check of an account whose parts may be empty, on the parts joined: 0 refused.
 inline int CheckBankAccount(IPageHost& host, const AccountParts& parts) {
   constexpr int kBankAccountCheck = 10;

@@ -62,11 +62,7 @@ CBoxesORD002::CBoxesORD002(int pageCode, std::span<std::uint8_t> block, int memb
 
 void CBoxesORD002::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> b = Block();
-  if (b.size() >= f100::SectionC.offset + f100::SectionC.size)
-    for (int s = 0; s < kSlots; ++s)
-      if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s))
-        box->data = b.data() + f100::SectionC.offset + kSlotCodes + static_cast<std::size_t>(s);
+  ShowSlotKeys();
   for (int r = 0; r < kRows; ++r)
     if (CBoxField* share = Position(kFirstRowBox + kCells * r + kShareCell)) share->decimals = 2;
   RefreshRowStates();
@@ -74,7 +70,20 @@ void CBoxesORD002::BindPageData(int rebind) {
 
 void CBoxesORD002::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
+  // The calculation lays the slots out again for the member shown before the page is shown anew.
+  ShowSlotKeys();
   RefreshRowStates();
+}
+
+void CBoxesORD002::ShowSlotKeys() {
+  const std::span<std::uint8_t> b = Block();
+  const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
+  for (int s = 0; s < kSlots; ++s) {
+    std::array<char, 2>& key = slotKeys_[static_cast<std::size_t>(s)];
+    const std::uint8_t code = held ? b[f100::SectionC.offset + kSlotCodes + static_cast<std::size_t>(s)] : 0;
+    key = {code >= 1 && code <= 9 ? static_cast<char>('0' + code) : '\0', '\0'};
+    if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s)) box->data = held ? key.data() : nullptr;
+  }
 }
 
 void CBoxesORD002::RefreshRowStates() {

@@ -5,6 +5,8 @@
 // holder is typed.
 #pragma once
 
+#include <array>
+
 #include "forms/page_positions.h"
 #include "forms/pages/page100.h"
 
@@ -22,6 +24,12 @@ class CBoxesORD002 : public CBindingTableList {
   int OnRowTableEvent(int table, int row, int event, int extra) override;
   // A row's share and amount, and the next row's holder, open only once the row has a holder.
   void RefreshRowStates();
+
+ private:
+  // The key of each imputed-income slot is a small number in one byte of the declaration; its box
+  // shows it, and the filing record carries it, as its digit (blank for an empty slot).
+  void ShowSlotKeys();
+  std::array<std::array<char, 2>, 6> slotKeys_{};
 };
 
 class ORD002 : public CPage100 {

@@ -195,7 +195,9 @@ void CBoxesORD017::Derive(DerivedWrites::Mode mode) {
   if (r > 0) {
     if (!mark(kAtOnce) && !mark(kTwoInstalments)) {
       setMark(kAtOnce, 1);
-      setMark(kFirstDebit, 1);
+      // By debit when there is an account to debit; else the payment document is paid at the
+      // bank: the program never ticks a debit without an account.
+      setMark(AccountComplete(Account(b, 1, h)) ? kFirstDebit : kFirstNoDebit, 1);
     }
     if (mark(kAtOnce)) {
       w.Set(q, pay::FirstPayment(m), r);

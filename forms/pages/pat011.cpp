@@ -75,8 +75,11 @@ void DerivePayment(CBindingTableList& list, std::uint8_t* b, const DerivedWrites
     w.Fill(b + Cash.off, 0, kPaymentBytes);
     Editable(list, kAccountBoxes, false);
   } else if (!Cash.get(b) && !Debit.get(b)) {
-    w.Set(b, Debit, 1);
-    Editable(list, kAccountBoxes, true);
+    // By debit when there is an account to debit, else in cash: the program never ticks a debit
+    // without an account.
+    const bool debit = AccountComplete(AccountOf(b));
+    w.Set(b, debit ? Debit : Cash, 1);
+    Editable(list, kAccountBoxes, debit);
   }
 }
 

@@ -15,8 +15,8 @@
 #include "blocks/form100.h"
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
-#include "data/doc/reference.h"
 #include "data/doc/renta_doc.h"
+#include "forms/filing/sheet_list_writer.h"
 #include "forms/print/barcodes.h"
 #include "forms/print/copy_label.h"
 #include "forms/print/name_code.h"
@@ -44,10 +44,7 @@ std::string IdentificationCode(const std::uint8_t* family, const blocks::Text& n
   n = n.substr(0, n.find('\0'));
   const std::string name =
       NamePart(family + surname1.off) + ' ' + NamePart(family + surname2.off) + ' ' + NamePart(family + given.off);
-  if (n.find_first_not_of(' ') == std::string::npos || name.find_first_not_of(' ') == std::string::npos) return {};
-  std::string code = CNameCode(name, n).GetCode();
-  code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
-  return code;
+  return IdentificationCodeOf(name, n);
 }
 
 bool FirstSheet(int kind, int page) { return kind == 3 ? page == 301 : page == 222; }
@@ -129,22 +126,19 @@ std::vector<int> DefinedPages(IPageHost& host, int kind) {
 bool PageHasContent(IPageHost& host, int kind, int pageCode) {
   std::unique_ptr<CFormView> view(CreatePageView(host, kind, pageCode));
   if (!view || !view->Create()) return false;
-  std::vector<doc::PageBox> boxes;
-  for (int i = 0; i < view->GetBoxCount(); ++i) {
-    const CBoxField& box = *view->GetBox(i);
-    std::string id = box.Identifica;
-    while (!id.empty() && (id.back() == ' ' || id.back() == '\0')) id.pop_back();
-    boxes.push_back({box.HasValue(), box.PintarEn, box.TypeLetter(), std::move(id)});
+  if (CPageBoxList* list = view->BoxList()) {
+    list->ApplyHolderMode();
+    list->SelectSheet(1, 0);
   }
-  const int pageType = kind == 3 ? 3 : pageCode == 213 ? 4 : 0;
-  return doc::PageHasContent(pageType, boxes);
+  return PageHoldsData(kind, view->GetBoxCount(), [&view](int i) -> const CBoxField* { return view->GetBox(i); });
 }
 
 std::vector<int> PagesInUse(IPageHost& host, int kind) {
   std::vector<int> pages;
   for (int code : DefinedPages(host, kind)) {
+    // The pages a filing record holds only with data; the others it always holds.
     const bool byContent = kind == 3 ? code >= 302 && code <= 308
-                                     : (code >= 202 && code <= 208) || (code >= 213 && code <= 216);
+                                     : (code >= 202 && code <= 209) || (code >= 213 && code <= 216);
     if (!byContent || PageHasContent(host, kind, code)) pages.push_back(code);
   }
   return pages;

@@ -108,10 +108,10 @@ std::string PreparePrintSheet714(doc::C714Doc& document);
 // The copy kind of the sheet being printed and its label in the printing language `language`.
 void SetCopyLabel714(doc::C714Doc& document, int copyKind, char language);
 
-// Whether page `pageCode` of a print carries a value of the member shown: a box holding one that
-// is not a preprinted field of the page (form 100's page 213 has its own such fields).
+// Whether page `pageCode` of a print carries data of the member shown, by the rule that puts a page
+// into the member's filing record (PageHoldsData): the printed set is the record's sheet list.
 bool PageHasContent(IPageHost& host, int kind, int pageCode);
-// The pages of DefinedPages that a print carries: form 100's pages 202 to 208 and 213 to 216, and
+// The pages of DefinedPages that a print carries: form 100's pages 202 to 209 and 213 to 216, and
 // form 714's pages 302 to 308, only with content (PageHasContent); the others always.
 std::vector<int> PagesInUse(IPageHost& host, int kind);
 

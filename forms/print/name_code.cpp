@@ -1,5 +1,7 @@
 #include "forms/print/name_code.h"
 
+#include <algorithm>
+
 #include "blocks/nif.h"
 
 #include <array>
@@ -122,6 +124,16 @@ CNameCode::CNameCode(std::string_view name, std::string_view nif) {
   // A character without a value can make the sum negative: no check letter exists for it.
   if (sum < 0) return;
   code_ = head + "-" + blocks::NifCheckLetter(sum);
+}
+
+std::string IdentificationCodeOf(std::string_view name, std::string_view nif) {
+  const auto blank = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\0'; });
+  };
+  if (blank(name) || blank(nif)) return {};
+  std::string code = CNameCode(name, nif).GetCode();
+  code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
+  return code;
 }
 
 }  // namespace forms

@@ -26,4 +26,9 @@ class CNameCode {
   std::string code_;
 };
 
+// The identification code a printed sheet or a filing record carries for `name` and `nif`, without
+// its "-": empty unless both the name and the NIF hold more than blanks (a code of no name would
+// tie blanks to the NIF).
+std::string IdentificationCodeOf(std::string_view name, std::string_view nif);
+
 }  // namespace forms

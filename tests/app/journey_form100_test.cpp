@@ -406,10 +406,14 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   Shot(*program->MainFrame(), "corregido");
   listed = Findings("WIN030");
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "WIN015"), listed.end()) << "gone once corrected";
-  // Tax to pay, debited at once: the account typed on page 17.
+  // Tax to pay, at once: without a debit while there is no account; the user chooses the direct
+  // debit on page 17 and types the account.
   ASSERT_EQ(Page()->GetPageCode(), 217);
   EXPECT_EQ(Page()->GetBox(21)->displayText, QStringLiteral("X")) << "paid at once";
+  EXPECT_EQ(Page()->GetBox(24)->displayText, QStringLiteral("X")) << "no debit without an account";
+  TypeInBox(26, QStringLiteral("X"));
   EXPECT_EQ(Page()->GetBox(25)->displayText, QStringLiteral("X")) << "by direct debit";
+  EXPECT_NE(Page()->GetBox(24)->displayText, QStringLiteral("X"));
   TypeInBox(27, QStringLiteral("2100"));
   TypeInBox(28, QStringLiteral("0418"));
   TypeInBox(29, QStringLiteral("45"));

@@ -1351,7 +1351,8 @@ TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
 }
 
 // The last page of an income-tax declaration is the payment document of the member shown: a
-// positive result is paid at once by direct debit until two instalments are chosen on the page.
+// positive result is paid at once (without a debit while there is no account to debit) until two
+// instalments are chosen on the page.
 TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   CreateIncome(kIncome);
   Start();
@@ -1368,7 +1369,8 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   const double result = forms::ord017::MemberResult(block, h);
   ASSERT_GT(result, 0.0);
   EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 1);
-  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstDebit, h), 1);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstDebit, h), 0);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstNoDebit, h), 1);
   EXPECT_EQ(forms::ord017::FirstPayment(block, h), result);
 
   page->GoToBox(forms::ord017::kTwoInstalments - 1);

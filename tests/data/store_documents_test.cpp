@@ -346,6 +346,14 @@ TEST_F(DocumentTest, BarcodeDataFollowsTheResult) {
   f100::section_n::ResultCopy.set(n, 1, -50);
   EXPECT_EQ(d.BuildBarcodeData().substr(0, 3), "112");
   EXPECT_EQ(d.BuildBarcodeData().substr(23, 11), "00000005000");
+
+  // An account begun but not whole (a part the page blanked, one left empty) carries no digits of
+  // its own: the barcode's account field stays all digits, zeros.
+  pay::Account1(2).control.set(q, "  ");
+  EXPECT_EQ(d.BuildBarcodeData().substr(3, 20), std::string(20, '0'));
+  pay::Account1(2).control.set(q, "12");
+  pay::Account1(2).number.set(q, "");
+  EXPECT_EQ(d.BuildBarcodeData().substr(3, 20), std::string(20, '0'));
 }
 
 TEST_F(DocumentTest, ReferenceTextRankingAndChildren) {
@@ -407,6 +415,12 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   auto* r = f714::record(p.Block().data(), f714::Result);
   f714::result::BarcodeAmount.set(r, 10);
   EXPECT_EQ(p.BuildBarcodeData(), "000" + std::string(20, '0') + "00000001000" "00000001000" "030A");
+  // A debit without an account (its boxes blank): no blanks where the account's digits go.
+  f714::result::Option25.set(r, 1);
+  std::memset(r + f714::result::Account.off, ' ', 20);
+  EXPECT_EQ(p.BuildBarcodeData(), "000" + std::string(20, '0') + "00000001000" "00000001000" "030A");
+  f714::result::Account.set(r, "21000418450200051332");
+  EXPECT_EQ(p.BuildBarcodeData().substr(3, 20), "21000418450200051332");
 }
 
 // A new declaration's references before and after its NIF is entered, for both forms: with no

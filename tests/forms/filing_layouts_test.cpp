@@ -199,7 +199,7 @@ TEST(FilingProgramPages, Form714IdentificationFromTheShippedDefinitions) {
   const std::string page301 = text.substr(text.find("<P301"));
   EXPECT_EQ(page301.substr(0, 5 + 1 + 3 + 1 + 9 + 15), "<P301" "0" "   " "0" "12345678Z" "GARCIA         ");
   EXPECT_NE(page301.find("MADRID              28"), std::string::npos);
-  EXPECT_EQ(text.substr(9, 11), "E0" "12345678Z");
+  EXPECT_EQ(text.substr(36, 11), "E0" "12345678Z");
   for (int id : reported) EXPECT_EQ(id, forms::kStrCannotInitPage);
 }
 
@@ -369,6 +369,31 @@ TEST(FilingProgramPages, EveryLayoutRowNamesABoxOrAFieldTheWriterFills) {
     ASSERT_TRUE(writer.Generate(text, forms::kFilingTextOnly));
     EXPECT_TRUE(writer.faults.empty()) << ::testing::PrintToString(writer.faults);
     EXPECT_FALSE(writer.probed.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A print marks its record at place 35 (the filing file leaves it blank): in both shipped
+// layouts that place is a field of its own, so the mark overwrites no datum of the record.
+TEST_F(ShippedLayouts, ThePrintMarkHasAPlaceOfItsOwn) {
+  for (const char* table : {"internet", "internet_patrimonio"}) {
+    std::size_t place = 0;
+    bool found = false;
+    for (const ShippedRow& r : Rows(table)) {
+      if (r.position == forms::kPrintMarkPosition) {
+        found = true;
+        EXPECT_EQ(place, forms::kPrintMarkPlace) << table;
+        EXPECT_EQ(r.length, 1) << table;
+        break;
+      }
+      ASSERT_NE(r.kind, 'B') << table << ": a mark of varying width before the print mark";
+      ASSERT_NE(r.kind, 'V') << table;
+      place += static_cast<std::size_t>(r.kind == 'D' ? r.length + r.decimals : r.kind == 'R' ? 2 : r.length);
+    }
+    EXPECT_TRUE(found) << table;
   }
 }
 

@@ -146,6 +146,11 @@ TEST_F(Filing100, TextForTheBarcodeEndsBeforeTheSignature) {
   ASSERT_TRUE(writer.Generate(text, forms::kFilingTextOnly));
   EXPECT_EQ(text, "<100" + kSpecials + "ABCDEFGHIJKLN" + kAfterJustification + kSheets + std::string(13, ' ') + kPages);
   EXPECT_EQ(sealPosition, -1);
+  // A member without a reference yet has no receipt number: zeros, not the zero bytes it holds.
+  std::memset(block.data() + 273 + 20 * kMember, 0, 20);
+  forms::CFilingFileWriter100 unreferenced(kMember, Context());
+  ASSERT_TRUE(unreferenced.Generate(text, forms::kFilingTextOnly));
+  EXPECT_EQ(text.substr(4 + kSpecials.size(), 13), std::string(13, '0'));
 }
 
 TEST_F(Filing100, FileWithSignatureSheetListAndSeal) {

@@ -159,6 +159,18 @@ TEST(FilingLayout, EveryRowKind) {
                             "N01235" + "   " + "  " + "\r\n" + "  " + "X" + " ");
 }
 
+// A text field carries only characters that print in the code page: a control byte or a byte the
+// code page leaves undefined goes as a blank, keeping every field in its place; letters beyond ASCII
+// (Ñ, Ç, accented vowels, the euro) stay.
+TEST(FilingLayout, TextFieldsCarryOnlyPrintableCharacters) {
+  Pass pass({Row(1, 201, 1, "S", 1), Row(2, 201, 2, "S", 6), Row(3, 201, 3, "V", 0), Row(4, 201, 0, "C", 1, 0, "|")},
+            {{1, "S1", 0}, {2, "S6", 8}, {3, "S6", 16}});
+  pass.block[0] = 2;  // a key kept as a number
+  pass.Put(8, std::string("A\x01\xD1\x81\x80\x7F", 6));
+  pass.Put(16, std::string("\xC7\x09Z\x9D", 4));
+  EXPECT_EQ(pass.Text(), std::string(" ") + "A \xD1 \x80 " + "\xC7 Z " + "|");
+}
+
 // A digits row over an integer box ('I', 'C') files the box's number, not its bytes.
 TEST(FilingLayout, DigitsOfAnIntegerBox) {
   Pass pass({Row(1, 201, 1, "E", 4, 1, "0"), Row(2, 201, 2, "E", 3, 1, "0"), Row(3, 201, 3, "E", 4, 1, "0")},

@@ -79,4 +79,20 @@ TEST(NameCode, CharactersWithoutValue) {
   EXPECT_EQ(code.substr(0, 4), "PER-");
 }
 
+// What a sheet or a record carries: the code without its "-", and no code unless the name and the
+// NIF are both there (a code of blanks would tie nothing to the NIF).
+TEST(NameCode, TheCodeCarriedNeedsANameAndANif) {
+  struct Case {
+    const char* name;
+    const char* nif;
+    const char* code;
+  };
+  for (const Case& c : {Case{"  ", "12345678Z", ""}, Case{"", "12345678Z", ""}, Case{"GARCIA LOPEZ ANA", "", ""},
+                        Case{"GARCIA LOPEZ ANA", "         ", ""}})
+    EXPECT_EQ(forms::IdentificationCodeOf(c.name, c.nif), c.code) << "[" << c.name << "] [" << c.nif << "]";
+  const std::string full = CNameCode("GARCIA LOPEZ ANA", "12345678Z").GetCode();
+  ASSERT_EQ(full.size(), 5u);
+  EXPECT_EQ(forms::IdentificationCodeOf("GARCIA LOPEZ ANA", "12345678Z"), full.substr(0, 3) + full.substr(4));
+}
+
 }  // namespace

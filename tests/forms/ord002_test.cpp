@@ -11,6 +11,8 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_c.h"
+#include "data/doc/calculators.h"
 #include "forms/pages/ord002.h"
 #include "forms/pages/page100.h"
 #include "page_fixture.h"
@@ -71,8 +73,8 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
   constexpr std::size_t none = 0;
   for (const Bound& b : {Bound{3, kA + 720, kA}, Bound{13, kA + 1120, kA}, Bound{15, kA + 1200, none},
                          Bound{16, kB, kB + 40}, Bound{17, kB + 280, kB + 320}, Bound{21, kB + 1352, kB + 1392},
-                         Bound{29, kB + 1912, none}, Bound{32, kC + 472, none}, Bound{33, kC + 480, none},
-                         Bound{34, kC + 720, none}, Bound{35, kC + 1320, none}, Bound{52, kC + 477, none},
+                         Bound{29, kB + 1912, none}, Bound{33, kC + 480, none},
+                         Bound{34, kC + 720, none}, Bound{35, kC + 1320, none},
                          Bound{55, kC + 1520, none}, Bound{56, kC, kC + 40}, Bound{66, kD, kD + 40},
                          Bound{67, kD + 472, kD + 40}, Bound{68, kD + 512, none}, Bound{77, kD + 872, none},
                          Bound{80, f100::Family.offset + 105, none}}) {
@@ -86,15 +88,43 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
       EXPECT_EQ(page.GetBox(56 + 3 * r + cell)->data, Rows().GetCell(r, cell)) << r << " " << cell;
   EXPECT_EQ(page.GetBox(57)->decimals, 2) << "the shares show two decimals";
 
-  // A list fixed to the spouse: per-member vectors at the spouse's slot, the slot codes per slot.
+  // A list fixed to the spouse: per-member vectors at the spouse's slot.
   forms::CBoxesORD002 fixed(202, document->Block(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(202));
   EXPECT_EQ(fixed.Position(33)->data, Block() + kC + 480 + 16);
-  EXPECT_EQ(fixed.Position(36)->data, Block() + kC + 473);
   EXPECT_EQ(fixed.Position(38)->data, Block() + kC + 820 + 40);
+}
+
+// The key of each imputed-income slot is a number in one byte of the declaration: its box shows
+// it as a digit (the filing record reads the box), and an empty slot shows nothing.
+TEST_F(Ord002, TheKeyOfEachImputedIncomeSlotShowsAsItsDigit) {
+  namespace c = f100::sec_c;
+  calculator100 = doc::Form100Driver(nullptr);  // the calculation lays the slots out
+  Show(doc::kFamilyUnit);
+  std::uint8_t* secC = Block() + kC;
+  const std::uint8_t holders[] = {doc::kDeclarant, doc::kSpouse, 1};
+  for (std::size_t r = 0; r < 3; ++r) {
+    c::Holder(r, c::kRowSize).set(secC, holders[r]);
+    c::Imputed(r, c::kRowSize).set(secC, 100.0 * static_cast<double>(r + 1));
+  }
+  struct Case {
+    int member;
+    const char* keys[6];
+  };
+  for (const Case& k : {Case{doc::kFamilyUnit, {"2", "3", "1", "", "", ""}},
+                        Case{doc::kDeclarant, {"2", "2", "", "", "", ""}}}) {
+    forms::CFormView& page = Show(k.member);
+    for (int s = 0; s < 6; ++s) {
+      CBoxField* box = page.GetBox(32 + 4 * s - 1);
+      ASSERT_NE(box->data, nullptr) << s;
+      box->UpdateText();
+      EXPECT_EQ(box->displayText.toStdString(), k.keys[s]) << "member " << k.member << " slot " << s;
+      EXPECT_EQ(std::string(static_cast<const char*>(box->data)), k.keys[s]) << "what the filing record reads";
+    }
+  }
 }
 
 TEST_F(Ord002, TheHoldersRowsFillFromTheTopAndPackWhenOneIsCleared) {

@@ -106,8 +106,32 @@ TEST_F(Ord017, BindsTheMembersFieldsAndFixedPlaceFields) {
   EXPECT_EQ(page.GetBox(52)->data, renta.PrintSheetState().identificationCodes[0].data());
 }
 
-TEST_F(Ord017, APositiveResultIsPaidAtOnceByDirectDebitUntilTwoInstalmentsAreChosen) {
+// A positive result with no way of payment chosen is paid at once: by direct debit when the
+// payment's account is there whole, else without debit (the payment document is paid at the bank)
+// and the account closed: the page never ticks a debit without an account.
+TEST_F(Ord017, APositiveResultIsPaidAtOnceByDirectDebitOnlyWithAnAccountToDebit) {
+  struct Case {
+    const char* account;
+    bool debit;
+  };
+  for (const Case& c : {Case{"", false}, Case{"2100 418450200051332", false}, Case{"21000418450200051332", true}}) {
+    Show(2, 0.0);  // nothing to pay: no way of payment is chosen
+    char account[21] = {};
+    std::memcpy(account, c.account, std::strlen(c.account));
+    SetAccount(1, account);
+    Show(2, 1000.0);
+    EXPECT_EQ(Mark(kAtOnce), 1) << c.account;
+    EXPECT_EQ(Mark(kFirstDebit), c.debit ? 1 : 0) << c.account;
+    EXPECT_EQ(Mark(kFirstNoDebit), c.debit ? 0 : 1) << c.account;
+    EXPECT_EQ(Editable({27, 28, 29, 30}), c.debit) << c.account;
+    EXPECT_EQ(AccountText(1), c.debit ? std::string(c.account) : std::string(20, '\0')) << c.account;
+  }
+}
+
+TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   Show(2, 1000.0);
+  EXPECT_EQ(Choose(kFirstDebit), 0);
+  EXPECT_EQ(Mark(kFirstNoDebit), 0);
   SetAccount(2, "21000418450200051332");
   view->BoxList()->RefreshBoxStates(0);
   EXPECT_EQ(Mark(kAtOnce), 1);
@@ -261,6 +285,7 @@ TEST_F(Ord017, TheCompensationMarkOpensOnlyForSpousesWithOppositeResults) {
 
 TEST_F(Ord017, AnAccountWithWrongControlDigitsHasTheEditedPartBlanked) {
   Show(2, 100.0);
+  Choose(kFirstDebit);
   SetAccount(1, "21000418450200051332");
   host->checkResult = 0;
   std::string checked;

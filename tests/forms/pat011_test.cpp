@@ -43,8 +43,14 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   blocks::F64{kR + 48}.set(Block(), 300.0);
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(page.GetPageClassName(), "PAT011");
-  EXPECT_EQ(Block()[kR + 25], 1) << "debit chosen";
+  EXPECT_EQ(Block()[kR + 24], 1) << "cash chosen: there is no account to debit";
+  EXPECT_EQ(Block()[kR + 25], 0) << "no debit without an account";
   EXPECT_EQ(Block()[kS + 552], 0);
+  for (int p : {24, 25, 26, 27}) EXPECT_TRUE(ReadOnly(page, p)) << p;
+  // The debit chosen: the account opens.
+  Block()[kR + 25] = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(23), 1);
+  EXPECT_EQ(Block()[kR + 24], 0);
   for (int p : {24, 25, 26, 27}) EXPECT_FALSE(ReadOnly(page, p)) << p;
   // Cash: the account is blanked and locked, the debit cleared.
   std::memcpy(Block() + kR + 26, "21000418450200051332", 20);
@@ -60,6 +66,13 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   EXPECT_EQ(Block()[kR + 24] + Block()[kR + 25], 0);
   EXPECT_TRUE(ReadOnly(page, 22));
   EXPECT_TRUE(ReadOnly(page, 23));
+  // An amount to pay again, neither way chosen and an account there whole: the debit is taken.
+  std::memcpy(Block() + kR + 26, "21000418450200051332", 20);
+  blocks::F64{kR + 48}.set(Block(), 300.0);
+  page.BoxList()->BindPageData(1);
+  EXPECT_EQ(Block()[kR + 24], 0);
+  EXPECT_EQ(Block()[kR + 25], 1) << "debit chosen: an account to debit";
+  for (int p : {24, 25, 26, 27}) EXPECT_FALSE(ReadOnly(page, p)) << p;
 }
 
 // Cash and debit exclude each other whether a mark is changed or cleared; the account opens with
@@ -112,7 +125,7 @@ TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
 // The debit a page takes while no way of payment is chosen, once an edit's recalculation leaves an
 // amount to pay, is stored through the declaration's model, as the edit was: the listeners hear of
 // it. Binding the page derives in place.
-TEST_F(Pat011, TheDebitAnEditLeavesToTakeIsToldToTheModelsListeners) {
+TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsToldToTheModelsListeners) {
   forms::CFormView& page = Open(3, 311);
   document->Model().MarkSaved();
   page.BoxList()->BindPageData(1);
@@ -126,9 +139,10 @@ TEST_F(Pat011, TheDebitAnEditLeavesToTakeIsToldToTheModelsListeners) {
   document->Model().Unsubscribe(&heard);
   EXPECT_GT(blocks::F64{kR + 48}.get(Block()), 0.0);
   EXPECT_EQ(Block()[kS + 552], 0);
-  EXPECT_EQ(Block()[kR + 25], 1) << "the debit taken";
-  const doc::ByteRange debit{kR + 25, 1};
-  EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), debit), heard.ranges.end());
+  EXPECT_EQ(Block()[kR + 24], 1) << "cash taken: there is no account to debit";
+  EXPECT_EQ(Block()[kR + 25], 0);
+  const doc::ByteRange cash{kR + 24, 1};
+  EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), cash), heard.ranges.end());
   EXPECT_TRUE(document->Model().IsModified());
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,44 @@ TEST_F(PrintPages, EachPageIsDescribedInTheFourLanguages) {
     }
   EXPECT_EQ(forms::PageClassName(222), "PAGPDF");
   EXPECT_EQ(forms::PageClassName(290), "CFirma");
+}
+
+// A printed-only page's box that prints a field of the declaration bears the caption the screen
+// page gives the same field, in the four languages: page 1 as printed (220) against page 1 (201),
+// the payment document's second sheet (218) against its first (217).
+TEST_F(PrintPages, EachPrintedBoxBearsTheCaptionOfTheFieldItPrints) {
+  Show(222, 2);
+  const auto caption = [](const CBoxField& box) { return box.TituloVent.substr(0, box.TituloVent.find(" | ")); };
+  for (char language : {'e', 'c', 'g', 'v'})
+    for (const auto& [printedCode, screenCode] : {std::pair{220, 201}, std::pair{218, 217}}) {
+      SCOPED_TRACE(testing::Message() << "page " << printedCode << ", language " << language);
+      document->SetPageTables({&local, language, kResources});
+      std::unique_ptr<forms::CFormView> printed(forms::CreatePageView(*host, 2, printedCode));
+      std::unique_ptr<forms::CFormView> screen(forms::CreatePageView(*host, 2, screenCode));
+      ASSERT_TRUE(printed && printed->Create());
+      ASSERT_TRUE(screen && screen->Create());
+      printed->BoxList()->ApplyHolderMode();
+      screen->BoxList()->ApplyHolderMode();
+      const auto inBlock = [&](const CBoxField& box) {
+        const auto* p = static_cast<const std::uint8_t*>(box.data);
+        return p && p >= Block() && p < Block() + f100::kBlockSize;
+      };
+      std::map<const void*, std::vector<std::string>> onScreen;
+      for (int i = 0; i < screen->GetBoxCount(); ++i)
+        if (const CBoxField& box = *screen->GetBox(i); inBlock(box)) onScreen[box.data].push_back(caption(box));
+      int compared = 0;
+      for (int i = 0; i < printed->GetBoxCount(); ++i) {
+        const CBoxField& box = *printed->GetBox(i);
+        const auto it = inBlock(box) ? onScreen.find(box.data) : onScreen.end();
+        if (it == onScreen.end()) continue;
+        ++compared;
+        EXPECT_NE(std::find(it->second.begin(), it->second.end(), caption(box)), it->second.end())
+            << "box " << i + 1 << " (" << box.Identifica << ") reads \"" << caption(box) << "\" where the screen reads \""
+            << it->second.front() << "\"";
+      }
+      EXPECT_GT(compared, 40);
+    }
+  document->SetPageTables({&local, 'e', kResources});
 }
 
 TEST_F(PrintPages, Ord018PrintsThePaymentDocumentAsStored) {

@@ -232,12 +232,22 @@ TEST_F(ValidatorFixture, Form714) {
   CValidator714 v714{check};
   b714[R + 24] = 1;
   EXPECT_EQ(v714.Validate(0, 2, -1), -1) << ::testing::PrintToString(codes());
+  // No way of payment chosen and no account to debit: cash; never a debit without an account.
   b714[R + 24] = 0;
+  EXPECT_EQ(v714.Validate(0, 2, -1), -1) << ::testing::PrintToString(codes());
+  EXPECT_EQ(b714[R + 24], 1);
+  EXPECT_EQ(b714[R + 25], 0);
+  // The debit chosen without an account.
+  b714[R + 24] = 0;
+  b714[R + 25] = 1;
   EXPECT_EQ(v714.Validate(0, 2, -1), 1);
-  EXPECT_EQ(b714[R + 25], 1);
   EXPECT_EQ(codes(), std::vector<std::string>{"100R080"});
+  // Neither way chosen with an account there whole: the debit, its account checked.
+  b714[R + 25] = 0;
   text(b714, R + 26, "21000418450200051332");
   EXPECT_EQ(v714.Validate(0, 5, -1), -1);
+  EXPECT_EQ(b714[R + 24], 0);
+  EXPECT_EQ(b714[R + 25], 1);
   // The other spouse's excluded assets above their net wealth are listed without stopping the filing.
   b714[21440 + 296] = 'C';
   blocks::F64{21440 + 352}.set(b714.data(), 10);
@@ -261,11 +271,13 @@ TEST_F(ValidatorFixture, Form714NothingToPayIsOneByte) {
     unsigned char mark, next;
     bool accountRequired;
   };
+  text(b714, R + 26, "21000418450200051332");  // an account to debit: the debit is the way taken
   for (Case c : {Case{0, 0, true}, Case{0, 0x40, true}, Case{1, 0, false}, Case{1, 0x40, false}}) {
+    b714[R + 24] = 0;
     b714[R + 25] = 0;
     b714[S + 552] = c.mark;
     b714[S + 553] = c.next;
-    EXPECT_EQ(v714.Validate(0, 2, -1), c.accountRequired ? 1 : -1) << int(c.mark) << "/" << int(c.next);
+    EXPECT_EQ(v714.Validate(0, 2, -1), -1) << int(c.mark) << "/" << int(c.next);
     EXPECT_EQ(b714[R + 25], c.accountRequired ? 1 : 0);
   }
 }

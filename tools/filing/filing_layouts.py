@@ -151,14 +151,19 @@ def page_record(layout, code, name, skip=(), first=1, special=None, repeat=False
         layout.add(code, 0, 'J', 0, REPEATS, '', label)
 
 
+# The character at place 35 of a header record tells a printed record ("P") from a filing file's
+# (a blank): it is a field of its own, so that the mark overwrites no datum.
+PRINT_MARK = (-35, '', 1, 0, '', 'IMPRESO')
+
 HEADER_100 = [
     # position, kind, length, decimals, caracter, comentario
     (-555, '', 1, 0, '', 'IDIOMA'), (-789, '', 1, 0, '', 'DATOSFISCALES'), (-453, '', 2, 0, '', 'TITULARES'),
-    (1, 'S', 9, 0, '', ''), (-101, '', 18, 0, '', 'MARCAS_FAMILIA'), (11, 'S', 2, 0, '', 'ZPROV'),
+    (1, 'S', 9, 0, '', ''), (-209, '', 13, 0, '', 'BF_JUS'), PRINT_MARK,
+    (-101, '', 18, 0, '', 'MARCAS_FAMILIA'), (11, 'S', 2, 0, '', 'ZPROV'),
     (163, '', 1, 0, '', 'Z61'), (164, '', 1, 0, '', 'Z71'),
     (-201, '', 4, 0, '', 'BF_ENT1'), (-202, '', 4, 0, '', 'BF_SUC1'), (-203, '', 2, 0, '', 'BF_DC1'),
     (-204, '', 10, 0, '', 'BF_CCC1'), (-205, '', 4, 0, '', 'BF_ENT2'), (-206, '', 4, 0, '', 'BF_SUC2'),
-    (-207, '', 2, 0, '', 'BF_DC2'), (-208, '', 10, 0, '', 'BF_CCC2'), (-209, '', 13, 0, '', 'BF_JUS'),
+    (-207, '', 2, 0, '', 'BF_DC2'), (-208, '', 10, 0, '', 'BF_CCC2'),
     (-210, '', 13, 0, '', 'BF_RESUL'), (-211, '', 1, 0, '', 'BF_FP'), (-212, '', 1, 0, '', 'BF_D2P'),
     (-213, '', 1, 0, '', 'BF_RD'), (-214, '', 1, 0, '', 'BF_CCY'), (196, 'S', 60, 0, '', 'REFERENCIA'),
     # The sheet list: up to 17 pages and their continuation sheets, three characters each, and "FIN".
@@ -209,9 +214,9 @@ def form100():
 
 # Form 714: the header record and the identification page 301, whose marks form groups of
 # alternatives and whose province is also filed as its code.
-HEADER_714 = [(-555, '', 1, 0, '', 'IDIOMA'), (-789, '', 1, 0, '', 'DATOSFISCALES'), (4, 'S', 9, 0, '', ''),
-              (51, 'S', 13, 0, '', 'JUSTIFI'), (46, 'S', 60, 0, '', 'REF'),
-              (-74, '', 36, 0, '', 'HOJAS'), (-75, '', 13, 0, '', 'SELLO')]
+HEADER_714 = [(51, 'S', 13, 0, '', 'JUSTIFI'), (-75, '', 13, 0, '', 'SELLO'), PRINT_MARK,
+              (-555, '', 1, 0, '', 'IDIOMA'), (-789, '', 1, 0, '', 'DATOSFISCALES'), (4, 'S', 9, 0, '', ''),
+              (46, 'S', 60, 0, '', 'REF'), (-74, '', 36, 0, '', 'HOJAS')]
 PAGE_301 = [(1, 'B', 1, 0, '1 0'), (2, 'S', 3), (3, 'B', 1, 0, '1 0'), (4, 'S', 9), (5, 'S', 15), (6, 'S', 15),
             (7, 'S', 15), (8, 'S', 3), (9, 'S', 28), (10, 'S', 5), (11, 'S', 3), (12, 'S', 3), (13, 'S', 3),
             (14, 'S', 10), (15, 'S', 34), (16, 'S', 20), (16, 'S', 2, 0, '', 'PROV'), (17, 'E', 5, 1, '0'),
