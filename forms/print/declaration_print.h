@@ -76,13 +76,16 @@ class PrintSession {
   bool Print(IPageHost& host, const PrintJob& job, IMessageService* messages);
   // Stops the print: nothing more is printed and End reports it failed.
   void Abort() { ok_ = false; }
-  // Ends the print; whether every job printed.
+  // Ends the print; whether every job printed. A PDF file takes its name only then: until a print
+  // ends whole, the file at that name is the one that was there.
   bool End();
 
  private:
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true;
+  // A PDF file is written beside its name and moved into place when whole.
+  std::string pdfName_, pdfPartial_;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the
