@@ -233,7 +233,7 @@ PrintSession::~PrintSession() {
   if (!pdfPartial_.empty()) {
     std::error_code ec;
     std::filesystem::remove(pdfPartial_, ec);
-    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->setOutputFileName(QString::fromStdString(pdfName_));
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->setOutputFileName(QString::fromStdString(pdfChosen_));
   }
 }
 
@@ -245,13 +245,19 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
     started_ = true;
     auto* printer = dynamic_cast<QPrinter*>(&device_);
     if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-      const std::string name = printer->outputFileName().toStdString();
+      pdfChosen_ = printer->outputFileName().toStdString();
       std::error_code ec;
-      // A device or a pipe is written as it is.
-      const auto status = std::filesystem::status(name, ec);
+      // Through a link the file it leads to is replaced, and the link stays; a device or a pipe
+      // is written as it is.
+      std::string target = pdfChosen_;
+      if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+        const auto followed = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = followed.string();
+      }
+      const auto status = std::filesystem::status(target, ec);
       if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
-        pdfName_ = name;
-        pdfPartial_ = platform::PartialPathFor(name);
+        pdfName_ = target;
+        pdfPartial_ = platform::PartialPathFor(target);
         printer->setOutputFileName(QString::fromStdString(pdfPartial_));
       }
     }
@@ -380,7 +386,7 @@ bool PrintSession::End() {
                          : std::string();
   if (!pdfPartial_.empty()) {
     file = pdfPartial_;
-    printer->setOutputFileName(QString::fromStdString(pdfName_));
+    printer->setOutputFileName(QString::fromStdString(pdfChosen_));
   }
   if (ok_ && started_ && !file.empty() && !OutputFileWhole(file)) ok_ = false;
   if (ok_ && started_ && !pdfPartial_.empty() && !platform::MoveIntoPlace(pdfPartial_, pdfName_)) ok_ = false;
@@ -390,6 +396,7 @@ bool PrintSession::End() {
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
   }
+  pdfChosen_.clear();
   pdfName_.clear();
   pdfPartial_.clear();
   return ok_ && started_;

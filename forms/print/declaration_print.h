@@ -84,8 +84,9 @@ class PrintSession {
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true;
-  // A PDF file is written beside its name and moved into place when whole.
-  std::string pdfName_, pdfPartial_;
+  // A PDF file is written beside its name and moved into place when whole: the name chosen, the
+  // file it names (through a link) and the file being written.
+  std::string pdfChosen_, pdfName_, pdfPartial_;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the

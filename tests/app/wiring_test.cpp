@@ -785,7 +785,7 @@ TEST_F(WiringTest, AnExportToALongNameIsWrittenAndClearsWhatKilledRunsLeft) {
     std::ofstream(p) << "partial";
     std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   };
-  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp", ".qx-notas.tmp", "copia.ren.tmp" + ended})
+  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp", std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
     make(n);
   script.push_back([](QDialog& d) {
     auto& list = dynamic_cast<ui::store_dlg::CExportacionDlg&>(d);
@@ -801,7 +801,7 @@ TEST_F(WiringTest, AnExportToALongNameIsWrittenAndClearsWhatKilledRunsLeft) {
   EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kExported));
   for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp"})
     EXPECT_FALSE(std::filesystem::exists(data.Path() / n)) << n;
-  for (const std::string& n : {".qx-notas.tmp", "copia.ren.tmp" + ended})
+  for (const std::string& n : {std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
     EXPECT_TRUE(std::filesystem::exists(data.Path() / n)) << n;
 }
 

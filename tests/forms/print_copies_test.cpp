@@ -163,7 +163,8 @@ TEST_F(PrintCopies, APrintThatFailsAtAnySheetOrAtTheEndIsAFailureAndLeavesNoFile
 
 // A print to a PDF file over the file of an earlier print: while the sheets are drawn (when a
 // kill would stop it) and after a print that fails, the earlier file is the one at that name,
-// whole; a print that ends replaces it. Nothing is left beside it either way.
+// whole; a print that ends replaces it. Nothing is left beside it either way, and a name that is
+// a link stays one.
 TEST_F(PrintCopies, APrintOverAnEarlierFileLeavesItWholeUntilThePrintEnds) {
   namespace fs = std::filesystem;
   QTemporaryDir dir;
@@ -199,6 +200,22 @@ TEST_F(PrintCopies, APrintOverAnEarlierFileLeavesItWholeUntilThePrintEnds) {
     EXPECT_EQ(names, std::vector<std::string>{"declaracion.pdf"});
     view.reset();
   }
+  // Through a link: the file it leads to is printed over, and the link stays a link.
+  const std::string link = dir.filePath(QStringLiteral("enlace.pdf")).toStdString();
+  fs::create_symlink(file, link);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+  Open(3, 301);
+  forms::PrintJob job;
+  job.kind = 3;
+  job.pages = {301};
+  job.trial = true;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(link));
+  EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(read().starts_with("%PDF") && read() != earlier);
+  view.reset();
 }
 
 }  // namespace
