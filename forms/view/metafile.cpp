@@ -30,7 +30,7 @@ constexpr int kMaxSavedStates = 64;
 //   - A figure is filled row by row, and on every row its rasterizer runs along each edge the row
 //     crosses over the figure's whole width: a figure whose long edges cross each other costs
 //     its width times the rows of all its edges (eight such figures of 256 points held the page
-//     view for minutes). A thick stroke is such a figure around the line.
+//     view for seconds at every repaint). A thick stroke is such a figure around the line.
 //   - A line one pixel wide costs its length; a rectangle its area; a text its glyphs, those too
 //     large for the painter's cache of glyph images far more.
 constexpr double kReferenceSide = 4096;      // pixels of the picture's longer side, zoom and screen at their largest
