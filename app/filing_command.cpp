@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -33,6 +30,7 @@
 #include "forms/filing/filing_writer714.h"
 #include "forms/print/member_selection_dlg.h"
 #include "platform/icons.h"
+#include "platform/partial_file.h"
 #include "platform/seal.h"
 #include "platform/strings.h"
 
@@ -41,23 +39,6 @@ namespace app {
 namespace {
 
 constexpr int kFileCommandPrint = 57607;
-
-// The file being written gets a short name of its own in the chosen folder, so that a chosen
-// name of any legal length still has room.
-std::string PartialPath(const std::string& finalPath) {
-  static int serial = 0;
-  const std::string name = ".qx-filing-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
-  return (std::filesystem::path(finalPath).parent_path() / name).string();
-}
-
-// What was written reaches the disk before the rename makes it the filing file.
-bool FlushToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0;
-  ::close(fd);
-  return flushed;
-}
 
 // The first eight characters of an identification number without blanks, "0000000" when empty.
 std::string DefaultFileName(std::string_view nif) {
@@ -77,19 +58,13 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   // Written beside the chosen name and renamed into place once whole: a failed or interrupted
   // write leaves no file that looks like a filing file.
   const std::string finalPath = path.toStdString();
-  std::string partial = PartialPath(finalPath);
+  std::string partial = platform::PartialPathFor(finalPath);
   bool refused = false;
   bool written =
       filing_.Generate(member, CFilingContextFactory::Purpose::File, partial, forms::kFilingCreate, &refused);
-  std::error_code ec;
-  if (written && FlushToDisk(partial)) {
-    std::filesystem::rename(partial, finalPath, ec);
-    written = !ec;
-    if (written) FlushToDisk(std::filesystem::path(finalPath).parent_path().string());  // the rename itself
-  } else {
-    written = false;
-  }
+  if (written) written = platform::MoveIntoPlace(partial, finalPath);
   if (!written) {
+    std::error_code ec;
     std::filesystem::remove(partial, ec);
     // A file that could not be opened was told already, with its folder: one message.
     if (!refused) services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);

@@ -1,6 +1,6 @@
 // The page-picture player on whatever the reader accepts: every picture plays onto a page-sized
-// image without reading outside what was decoded, and a picture the player bounds (figures of
-// too many points, texts too long, too many records) is one it calls damaged.
+// image without reading outside what was decoded; a picture too costly to draw is refused when
+// it is read.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!picture.IsEmpty()) std::abort();  // a refused file leaves no picture behind
     return 0;
   }
-  // A small page keeps each run short; the bounds are what keep a run from growing with the input.
+  // A small page keeps each run short; the bound on a picture's cost is what keeps a run from
+  // growing with the input.
   QImage page(160, 226, QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter painter(&page);

@@ -24,6 +24,9 @@ using Done = std::function<void(const Reply&)>;
 // gives the fetch up. Null when the fetching library cannot be loaded.
 QObject* Fetch(QObject* owner, const QString& url, qint64 maxBytes, Done done);
 
+// The one place the library is loaded from: relative to the program, as installed.
+QString LibraryPath();
+
 // The library's entry point, as the program looks it up.
 inline constexpr const char* kEntryPoint = "qx_netfetch_start";
 using Entry = QObject* (*)(QObject* owner, const QString& url, qint64 maxBytes, const Done* done);

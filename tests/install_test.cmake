@@ -16,6 +16,30 @@ file(GLOB lib ${WORK}/prefix/lib*/libtallyvex.so)
 if(NOT lib)
   message(FATAL_ERROR "not installed: the calculation library")
 endif()
+file(GLOB fetch ${WORK}/prefix/lib*/libqx_netfetch.so)
+if(NOT fetch)
+  message(FATAL_ERROR "not installed: the fetching library")
+endif()
+# No installed binary names the build folder: not as a place to load a library from, nor in its
+# search path (RPATH / RUNPATH). The debug information names where it was compiled and is left
+# out of the look (a packaged copy strips it).
+find_program(OBJCOPY NAMES objcopy)
+if(NOT OBJCOPY)
+  message(FATAL_ERROR "objcopy is needed to look into the installed binaries")
+endif()
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\1" build_pattern "${BUILD}")
+file(GLOB_RECURSE binaries ${WORK}/prefix/bin/* ${WORK}/prefix/lib*/*.so*)
+foreach(binary IN LISTS binaries)
+  set(bare ${WORK}/bare)
+  execute_process(COMMAND ${OBJCOPY} --strip-debug ${binary} ${bare} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot read ${binary}: ${err}")
+  endif()
+  file(STRINGS ${bare} hits REGEX "${build_pattern}")
+  if(hits)
+    message(FATAL_ERROR "${binary} names the build folder ${BUILD}: ${hits}")
+  endif()
+endforeach()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=QX_RESOURCES_DIR QT_QPA_PLATFORM=offscreen QX_STARTUP_TIME=1
           QX_DATA_DIR=${WORK}/data QX_CONFIG_DIR=${WORK}/config XDG_DATA_HOME=${WORK}/xdg-data

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/cp1252.h"
+#include "platform/partial_file.h"
 #include "platform/texts.h"
 
 namespace store {
@@ -276,11 +276,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     if (error) *error = e;
     return false;
   };
-  // Renaming onto a link would replace the link: the temporary file goes next to its target.
+  // Renaming onto a link would replace the link: the partial file goes next to its target.
   const auto target = FollowLinks(path);
   if (!target) return failed(ELOOP);
-  std::random_device rd;
-  std::string tmp = *target + ".tmp" + std::to_string(rd()) + std::to_string(::getpid());
+  const std::string tmp = platform::PartialPathFor(*target);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return failed(errno);
   int e = 0;
@@ -292,10 +291,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     else if (n == 0) e = EIO;
     else done += static_cast<std::size_t>(n);
   }
-  if (!e && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && !e) e = errno;
-  if (!e && std::rename(tmp.c_str(), target->c_str()) != 0) e = errno;
-  if (!e) return true;
+  if (!e) return platform::MoveIntoPlace(tmp, *target, error);
   std::remove(tmp.c_str());
   return failed(e);
 }

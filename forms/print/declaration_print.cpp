@@ -23,6 +23,7 @@
 #include "forms/print/trial_copy.h"
 #include "forms/view/form_views.h"
 #include "ui/drawing_target.h"
+#include "platform/partial_file.h"
 #include "platform/strings.h"
 
 namespace forms {
@@ -222,6 +223,11 @@ PrintSession::PrintSession(QPagedPaintDevice& device) : device_(device), painter
 
 PrintSession::~PrintSession() {
   if (painter_->isActive()) painter_->end();
+  if (!pdfPartial_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(pdfPartial_, ec);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->setOutputFileName(QString::fromStdString(pdfChosen_));
+  }
 }
 
 bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageService* messages) {
@@ -230,6 +236,24 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
   if (sheets.empty()) return ok_ = false;
   if (!started_) {
     started_ = true;
+    auto* printer = dynamic_cast<QPrinter*>(&device_);
+    if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+      pdfChosen_ = printer->outputFileName().toStdString();
+      std::error_code ec;
+      // Through a link the file it leads to is replaced, and the link stays; a device or a pipe
+      // is written as it is.
+      std::string target = pdfChosen_;
+      if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+        const auto followed = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = followed.string();
+      }
+      const auto status = std::filesystem::status(target, ec);
+      if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+        pdfName_ = target;
+        pdfPartial_ = platform::PartialPathFor(target);
+        printer->setOutputFileName(QString::fromStdString(pdfPartial_));
+      }
+    }
     if (!painter_->begin(&device_)) return ok_ = false;
   }
   QPainter& painter = *painter_;
@@ -351,15 +375,24 @@ bool PrintSession::End() {
   auto* printer = dynamic_cast<QPrinter*>(&device_);
   if (printer && (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted))
     ok_ = false;
-  const std::string file = printer && printer->outputFormat() == QPrinter::PdfFormat
-                               ? printer->outputFileName().toStdString()
-                               : std::string();
+  std::string file = printer && printer->outputFormat() == QPrinter::PdfFormat
+                         ? printer->outputFileName().toStdString()
+                         : std::string();
+  if (!pdfPartial_.empty()) {
+    file = pdfPartial_;
+    printer->setOutputFileName(QString::fromStdString(pdfChosen_));
+  }
   if (ok_ && started_ && !file.empty() && !OutputFileWhole(file)) ok_ = false;
-  // A print that failed leaves no file that looks like a printed declaration.
+  if (ok_ && started_ && !pdfPartial_.empty() && !platform::MoveIntoPlace(pdfPartial_, pdfName_)) ok_ = false;
+  // A print that failed leaves no file that looks like a printed declaration; the one at the
+  // chosen name before the print stays.
   if (!ok_ && started_ && !file.empty()) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
   }
+  pdfChosen_.clear();
+  pdfName_.clear();
+  pdfPartial_.clear();
   return ok_ && started_;
 }
 

@@ -76,7 +76,8 @@ class PrintSession {
   bool Print(IPageHost& host, const PrintJob& job, IMessageService* messages);
   // Stops the print: nothing more is printed and End reports it failed.
   void Abort() { ok_ = false; }
-  // Ends the print; whether every job printed.
+  // Ends the print; whether every job printed. A PDF file takes its name only then: until a print
+  // ends whole, the file at that name is the one that was there.
   bool End();
   // A dot code was printed without the whole record: it needed more symbols than a sheet holds.
   bool DotCodeIncomplete() const { return dotCodeIncomplete_; }
@@ -85,6 +86,9 @@ class PrintSession {
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true, dotCodeIncomplete_ = false;
+  // A PDF file is written beside its name and moved into place when whole: the name chosen, the
+  // file it names (through a link) and the file being written.
+  std::string pdfChosen_, pdfName_, pdfPartial_;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the

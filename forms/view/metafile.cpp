@@ -23,61 +23,26 @@ namespace {
 constexpr std::size_t kMaxObjects = 4096;
 constexpr int kMaxSavedStates = 64;
 
-// What a page picture may ask of one play. The page pictures draw rules, frames and captions; a
-// figure far beyond these is a damaged picture and would hold the page view for seconds on every
-// repaint (a filled figure whose edges cross each other costs the square of its points).
-constexpr std::size_t kMaxFigurePoints = 256;      // one polygon or polyline
-constexpr std::size_t kMaxPicturePoints = 1 << 18;  // every figure of the picture together
-constexpr std::size_t kMaxTextBytes = 512;          // one text
-constexpr std::size_t kMaxPictureText = 1 << 18;    // every text of the picture together
-constexpr std::size_t kMaxRecords = 1 << 18;        // records played
-
-// Keeps one play within those bounds: what lies beyond them is left out, and the picture is
-// then a damaged one.
-class PlayBudget {
- public:
-  // Whether `op` is played; a text beyond its bound is played cut (`*textBytes`).
-  bool Admit(const wmf::Op& op, std::size_t* textBytes = nullptr) {
-    if (++records_ > kMaxRecords) return Refuse();
-    switch (op.fn) {
-      case wmf::Fn::Polygon:
-      case wmf::Fn::Polyline:
-        if (op.points.size() > kMaxFigurePoints) return Refuse();
-        points_ += op.points.size();
-        if (points_ > kMaxPicturePoints) return Refuse();
-        return true;
-      case wmf::Fn::TextOut:
-      case wmf::Fn::ExtTextOut: {
-        std::size_t n = op.text.size();
-        if (n > kMaxTextBytes) {
-          damaged_ = true;
-          n = kMaxTextBytes;
-        }
-        if (text_ + n > kMaxPictureText) return Refuse();
-        text_ += n;
-        if (textBytes) *textBytes = n;
-        return true;
-      }
-      case wmf::Fn::SaveDC:
-        if (++depth_ > kMaxSavedStates) return Refuse();
-        return true;
-      case wmf::Fn::RestoreDC:
-        if (depth_ > 0) --depth_;
-        return true;
-      default: return true;
-    }
-  }
-  bool Damaged() const { return damaged_; }
-
- private:
-  bool Refuse() {
-    damaged_ = true;
-    return false;
-  }
-  std::size_t records_ = 0, points_ = 0, text_ = 0;
-  int depth_ = 0;
-  bool damaged_ = false;
-};
+// What a page picture may cost to draw, counted (never timed) at load in the work the painter
+// does for it at the largest size a page is shown. A page of rules, frames and captions costs a
+// few million; a picture over the bound is a damaged one and is refused, so that every picture
+// accepted paints a page at once.
+//   - A figure is filled row by row, and on every row its rasterizer runs along each edge the row
+//     crosses over the figure's whole width: a figure whose long edges cross each other costs
+//     its width times the rows of all its edges (eight such figures of 256 points held the page
+//     view for seconds at every repaint). A thick stroke is such a figure around the line.
+//   - A line one pixel wide costs its length; a rectangle its area; a text its glyphs, those too
+//     large for the painter's cache of glyph images far more.
+constexpr double kReferenceSide = 4096;      // pixels of the picture's longer side, zoom and screen at their largest
+constexpr double kRecordCost = 16;           // reading and dispatching one record
+constexpr double kThinLineCost = 8;          // a pixel of a line one pixel wide
+constexpr double kAreaPerUnit = 8;           // pixels of a rectangle or glyph that cost one unit
+constexpr double kTextCost = 2048;           // laying out one text: its font and metrics
+constexpr double kCachedGlyphPixels = 64;    // glyphs the painter draws from images it keeps
+constexpr double kCachedGlyphCost = 256;
+constexpr double kOutlineGlyphCost = 65536;  // a larger glyph: its outline made and filled
+constexpr double kMaxPictureCost = 50e6;     // half a second at that size at most
+constexpr std::size_t kMaxTextBytes = 512;   // one text; a page's longest caption is far shorter
 
 QColor ColorOf(std::uint32_t ref) {
   return QColor(static_cast<int>(ref & 255), static_cast<int>(ref >> 8 & 255), static_cast<int>(ref >> 16 & 255));
@@ -120,10 +85,12 @@ struct State {
   wmf::Point extent{0, 0};
 };
 
+// Plays a picture onto a painter, or, without one, counts what playing it at `target` costs: the
+// same records change the same state either way, so the count follows what a play draws.
 class Player {
  public:
-  Player(QPainter& p, const wmf::Picture& picture, const QRect& target)
-      : p_(p), picture_(picture), target_(target), base_(p.transform()) {
+  Player(QPainter* p, const wmf::Picture& picture, const QRect& target)
+      : p_(p), picture_(picture), target_(target), base_(p ? p->transform() : QTransform()) {
     objects_.resize(std::min<std::size_t>(picture.objects, kMaxObjects));
     if (picture.placeable) {
       state_.origin = {picture.placeable->left, picture.placeable->top};
@@ -135,19 +102,22 @@ class Player {
   }
 
   void Run() {
-    p_.save();
-    p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.setRenderHint(QPainter::TextAntialiasing, true);
-    p_.setClipRect(target_, Qt::IntersectClip);
-    Map();
-    PlayBudget budget;
-    for (const wmf::Op& op : picture_.ops) {
-      std::size_t textBytes = 0;
-      if (!budget.Admit(op, &textBytes)) continue;
-      Do(op, textBytes);
+    if (p_) {
+      p_->save();
+      p_->setRenderHint(QPainter::Antialiasing, true);
+      p_->setRenderHint(QPainter::TextAntialiasing, true);
+      p_->setClipRect(target_, Qt::IntersectClip);
     }
-    p_.restore();
+    Map();
+    for (const wmf::Op& op : picture_.ops) {
+      Do(op);
+      // Past the bound the count is decided; a long damaged file is not walked to its end.
+      if (!p_ && cost_ > kMaxPictureCost) break;
+    }
+    if (p_) p_->restore();
   }
+
+  double Cost() const { return cost_; }
 
  private:
   // The picture's window onto the target rectangle.
@@ -155,8 +125,9 @@ class Player {
     if (state_.extent.x == 0 || state_.extent.y == 0) return;
     sx_ = static_cast<double>(target_.width()) / state_.extent.x;
     sy_ = static_cast<double>(target_.height()) / state_.extent.y;
+    if (!p_) return;
     QTransform m(sx_, 0, 0, sy_, target_.left() - state_.origin.x * sx_, target_.top() - state_.origin.y * sy_);
-    p_.setTransform(m * base_);
+    p_->setTransform(m * base_);
   }
 
   static QPointF Pt(wmf::Point q) { return QPointF(q.x, q.y); }
@@ -182,6 +153,15 @@ class Player {
     return &*objects_[static_cast<std::size_t>(index)];
   }
 
+  // The selected pen's width on the device; 0 for a pen of one device pixel, negative for none.
+  double PenPixels() const {
+    if (!state_.pen) return 0;
+    const wmf::Op& o = state_.pen->op;
+    if ((o.style & 0x0F) == wmf::kPenNull) return -1;
+    const double device = o.width * std::min(std::abs(sx_), std::abs(sy_));
+    return device < 1.0 ? 0 : device;
+  }
+
   QPen Pen() const {
     if (!state_.pen) return QPen(Qt::black, 0);
     const wmf::Op& o = state_.pen->op;
@@ -189,8 +169,7 @@ class Player {
     if (style == wmf::kPenNull) return Qt::NoPen;
     QPen pen(ColorOf(o.value));
     // Never thinner than one device pixel, as the platform draws a zero-width pen.
-    const double device = o.width * std::min(std::abs(sx_), std::abs(sy_));
-    if (device < 1.0) {
+    if (PenPixels() == 0) {
       pen.setCosmetic(true);
       pen.setWidthF(1.0);
     } else pen.setWidthF(o.width);
@@ -200,6 +179,8 @@ class Player {
     return pen;
   }
 
+  bool Filled() const { return !state_.brush || state_.brush->op.style == wmf::kBrushSolid; }
+
   QBrush Brush() const {
     if (!state_.brush) return QBrush(Qt::white);
     const wmf::Op& o = state_.brush->op;
@@ -207,21 +188,29 @@ class Player {
     return QBrush(ColorOf(o.value));
   }
 
-  QFont Font() const {
-    QFont font(QStringLiteral("Liberation Sans"));
+  // The pixel size of the selected font on the device.
+  int FontPixels() const {
     int size = 12;
     if (state_.font) {
       const wmf::Font& f = state_.font->op.font;
-      font = QFont(LiberationFace(f));
       // A negative height is the character height; a positive one the cell, about 1.15 of it.
       size = f.height < 0 ? -f.height : f.height > 0 ? f.height * 87 / 100 : 12;
+    }
+    // A glyph a few screens high is a damaged picture, not a page: keep the painting cheap.
+    const double largest = std::min(1e6, 4000.0 / std::max(std::abs(sy_), 1e-9));
+    return std::clamp(size, 1, std::max(1, static_cast<int>(largest)));
+  }
+
+  QFont Font() const {
+    QFont font(QStringLiteral("Liberation Sans"));
+    if (state_.font) {
+      const wmf::Font& f = state_.font->op.font;
+      font = QFont(LiberationFace(f));
       font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
       font.setItalic(f.italic != 0);
       font.setUnderline(f.underline != 0);
     }
-    // A glyph a few screens high is a damaged picture, not a page: keep the painting cheap.
-    const double largest = std::min(1e6, 4000.0 / std::max(std::abs(sy_), 1e-9));
-    font.setPixelSize(std::clamp(size, 1, std::max(1, static_cast<int>(largest))));
+    font.setPixelSize(FontPixels());
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
@@ -239,14 +228,82 @@ class Player {
     else if (h == wmf::kAlignRight) x -= width;
     if (v == wmf::kAlignTop) y += m.ascent();
     else if (v == wmf::kAlignBottom) y -= m.descent();
-    if (state_.opaque) p_.fillRect(QRectF(x, y - m.ascent(), width, m.height()), state_.bkColor);
-    p_.setFont(font);
-    p_.setPen(state_.textColor);
-    p_.drawText(QPointF(x, y), text);
+    if (state_.opaque) p_->fillRect(QRectF(x, y - m.ascent(), width, m.height()), state_.bkColor);
+    p_->setFont(font);
+    p_->setPen(state_.textColor);
+    p_->drawText(QPointF(x, y), text);
   }
 
-  void Do(const wmf::Op& op, std::size_t textBytes) {
+  // ---- the count
+
+  // Pixels on the device, the target's area at most.
+  double Covered(double w, double h) const {
+    return std::min(std::abs(w), static_cast<double>(target_.width())) *
+           std::min(std::abs(h), static_cast<double>(target_.height()));
+  }
+
+  // A figure through `points` (closed: a polygon, whose last edge returns to the first point).
+  void CountFigure(const std::vector<wmf::Point>& points, bool closed, bool fill) {
+    const std::size_t n = points.size();
+    if (n == 0) return;
+    const double rowsAtMost = target_.height();
+    double rows = 0, length = 0;
+    double left = points[0].x, right = left;
+    for (std::size_t i = 0; i < n; ++i) {
+      const wmf::Point a = points[i];
+      left = std::min<double>(left, a.x);
+      right = std::max<double>(right, a.x);
+      if (i + 1 == n && !closed) break;
+      const wmf::Point b = points[(i + 1) % n];
+      const double dx = std::abs((b.x - a.x) * sx_), dy = std::abs((b.y - a.y) * sy_);
+      rows += std::min(dy, rowsAtMost) + 1;
+      length += dx + dy + 1;
+    }
+    const double width = std::min(std::abs((right - left) * sx_) + 1, static_cast<double>(target_.width()));
+    if (fill) cost_ += width * rows;
+    const double pen = PenPixels();
+    if (pen == 0) cost_ += kThinLineCost * length;  // a line of one pixel is drawn as it goes
+    // Both sides of every edge, and the ends and joins, over the width widened by the pen.
+    else if (pen > 0) cost_ += (width + pen) * (2 * rows + 2 * std::min(pen, rowsAtMost) * static_cast<double>(n));
+  }
+
+  void CountRectangle(wmf::Point a, wmf::Point b) {
+    const double w = (b.x - a.x) * sx_, h = (b.y - a.y) * sy_;
+    if (Filled()) cost_ += Covered(w, h) / kAreaPerUnit;
+    const double pen = PenPixels();
+    if (pen == 0) cost_ += kThinLineCost * 2 * (std::abs(w) + std::abs(h));
+    else if (pen > 0) cost_ += 2 * (Covered(w, pen) + Covered(pen, h));  // four bars
+  }
+
+  void CountText(std::size_t bytes) {
+    const double pixels = FontPixels() * std::sqrt(std::abs(sx_ * sy_));
+    const double glyphs = static_cast<double>(bytes);
+    // Glyphs up to kCachedGlyphPixels are drawn from the painter's cache of glyph images; a
+    // larger one is made into an outline and filled, every time.
+    const double glyph = (pixels < kCachedGlyphPixels ? kCachedGlyphCost : kOutlineGlyphCost) + Covered(pixels, pixels) / kAreaPerUnit;
+    cost_ += kTextCost + glyphs * glyph + (state_.opaque ? Covered(glyphs * pixels, pixels) / kAreaPerUnit : 0);
+  }
+
+  void Count(const wmf::Op& op) {
     using wmf::Fn;
+    switch (op.fn) {
+      case Fn::LineTo: CountFigure({{static_cast<std::int16_t>(state_.position.x()), static_cast<std::int16_t>(state_.position.y())}, op.points[0]}, false, false); break;
+      case Fn::Rectangle: CountRectangle(op.points[0], op.points[1]); break;
+      case Fn::Polyline: CountFigure(op.points, false, false); break;
+      case Fn::Polygon: CountFigure(op.points, true, Filled()); break;
+      case Fn::TextOut:
+      case Fn::ExtTextOut:
+        if (op.text.size() > kMaxTextBytes) cost_ = kMaxPictureCost * 2;  // no caption of a page
+        else CountText(op.text.size());
+        break;
+      default: break;
+    }
+  }
+
+  void Do(const wmf::Op& op) {
+    using wmf::Fn;
+    cost_ += kRecordCost;
+    if (!p_) Count(op);
     switch (op.fn) {
       case Fn::Eof: break;
       case Fn::SaveDC:
@@ -295,41 +352,61 @@ class Player {
         break;
       case Fn::MoveTo: state_.position = Pt(op.points[0]); break;
       case Fn::LineTo:
-        p_.setPen(Pen());
-        p_.drawLine(state_.position, Pt(op.points[0]));
+        if (p_) {
+          p_->setPen(Pen());
+          p_->drawLine(state_.position, Pt(op.points[0]));
+        }
         state_.position = Pt(op.points[0]);
         break;
-      case Fn::Rectangle: {
-        QRectF r(Pt(op.points[0]), Pt(op.points[1]));
-        r = r.normalized();
-        p_.setPen(Pen());
-        p_.setBrush(Brush());
-        p_.drawRect(r);
+      case Fn::Rectangle:
+        if (p_) {
+          QRectF r(Pt(op.points[0]), Pt(op.points[1]));
+          p_->setPen(Pen());
+          p_->setBrush(Brush());
+          p_->drawRect(r.normalized());
+        }
         break;
-      }
       case Fn::Polyline:
-        p_.setPen(Pen());
-        p_.drawPolyline(Polygon(op));
+        if (p_) {
+          p_->setPen(Pen());
+          p_->drawPolyline(Polygon(op));
+        }
         break;
       case Fn::Polygon:
-        p_.setPen(Pen());
-        p_.setBrush(Brush());
-        p_.drawPolygon(Polygon(op), state_.fill);
+        if (p_) {
+          p_->setPen(Pen());
+          p_->setBrush(Brush());
+          p_->drawPolygon(Polygon(op), state_.fill);
+        }
         break;
       case Fn::TextOut:
-      case Fn::ExtTextOut: Text(Pt(op.points[0]), op.text.substr(0, textBytes)); break;
+      case Fn::ExtTextOut:
+        if (p_) Text(Pt(op.points[0]), op.text);
+        break;
     }
   }
 
-  QPainter& p_;
+  QPainter* p_;
   const wmf::Picture& picture_;
   QRect target_;
   QTransform base_;
   double sx_ = 1, sy_ = 1;
+  double cost_ = 0;
   std::deque<std::optional<Object>> objects_;  // a deque: selected objects stay where they are
   State state_;
   std::vector<State> saved_;
 };
+
+// What playing `picture` costs at the largest size a page is shown.
+double DrawCost(const wmf::Picture& picture) {
+  const wmf::Size size = wmf::PictureSize(picture);
+  if (size.w <= 0 || size.h <= 0) return 0;
+  const double scale = kReferenceSide / std::max(size.w, size.h);
+  Player counter(nullptr, picture,
+                 QRect(0, 0, std::max(1, static_cast<int>(size.w * scale)), std::max(1, static_cast<int>(size.h * scale))));
+  counter.Run();
+  return counter.Cost();
+}
 
 }  // namespace
 
@@ -342,19 +419,20 @@ bool CMetaFile::Load(const std::string& path, IMessageService* messages) {
   } else {
     error_ = wmf::ReadError::Short;
   }
-  if (!ok && messages) messages->ShowMessage(kPictureMessage, MessageIcon::Warning, path);
-  // Said once, when the page is read: every repaint draws what it can.
-  if (ok && damaged_ && messages) messages->ShowMessage(kDamagedPictureMessage, MessageIcon::Warning, path);
+  if (!ok && messages)
+    messages->ShowMessage(error_ == wmf::ReadError::TooCostly ? kDamagedPictureMessage : kPictureMessage,
+                          MessageIcon::Warning, path);
   return ok;
 }
 
 bool CMetaFile::Read(std::span<const std::uint8_t> bytes) {
   auto picture = wmf::Decode(bytes, &error_);
   if (!picture) return false;
+  if (DrawCost(*picture) > kMaxPictureCost) {
+    error_ = wmf::ReadError::TooCostly;
+    return false;
+  }
   header_ = picture->placeable.value_or(wmf::Placeable{});
-  PlayBudget budget;
-  for (const wmf::Op& op : picture->ops) budget.Admit(op);
-  damaged_ = budget.Damaged();
   picture_ = std::move(picture);
   return true;
 }
@@ -370,7 +448,7 @@ bool CMetaFile::Play(QPainter& painter, const QRect& rect, int align) const {
   QRect target = rect;
   if (header_.inch != 0) FitRect(target, GetSize(), align);
   if (target.width() <= 0 || target.height() <= 0) return true;
-  Player(painter, *picture_, target).Run();
+  Player(&painter, *picture_, target).Run();
   return true;
 }
 
@@ -394,7 +472,6 @@ QSize CMetaFile::GetSize() const {
 void CMetaFile::Clear() {
   picture_.reset();
   header_ = {};
-  damaged_ = false;
 }
 
 }  // namespace forms

@@ -22,8 +22,8 @@ namespace forms {
 
 // Shown when a page picture cannot be read.
 inline constexpr const char* kPictureMessage = "WIN025";
-// Shown when a page picture asks for more than a page ever draws (figures of too many points,
-// texts too long, too many records): it is drawn without what lies beyond.
+// Shown when a page picture would cost far more to draw than a page ever does (figures of too
+// many long edges, texts too long or too large, too many records): it is refused.
 inline constexpr const char* kDamagedPictureMessage = "ALM009";
 
 class CMetaFile {
@@ -32,9 +32,10 @@ class CMetaFile {
 
   // Reads the picture in `path`. A file that cannot be opened or read whole leaves the picture
   // as it was (an owner loading another page clears it first) and shows WIN025 with the path
-  // when `messages` is given.
+  // when `messages` is given; a picture too costly to draw shows ALM009 instead.
   bool Load(const std::string& path, IMessageService* messages = nullptr);
-  // Reads a picture from bytes; FALSE, the previous picture kept, when they are not one.
+  // Reads a picture from bytes; FALSE, the previous picture kept, when they are not one or when
+  // drawing them would cost more than a page may (LastError TooCostly).
   bool Read(std::span<const std::uint8_t> bytes);
 
   // Plays the picture into `rect` (device coordinates of the painter), fitted with FitRect by
@@ -55,15 +56,12 @@ class CMetaFile {
 
   // Why the last read failed.
   wmf::ReadError LastError() const { return error_; }
-  // The picture read holds more than a play draws: it plays without the excess.
-  bool Damaged() const { return damaged_; }
   const wmf::Placeable& Header() const { return header_; }
 
  private:
   std::optional<wmf::Picture> picture_;
   wmf::Placeable header_;
   wmf::ReadError error_ = wmf::ReadError::None;
-  bool damaged_ = false;
 };
 
 }  // namespace forms

@@ -158,6 +158,7 @@ const char* ReadErrorName(ReadError error) {
     case ReadError::UnknownRecord: return "unknown record";
     case ReadError::BadRecord: return "bad record";
     case ReadError::NoEnd: return "no end";
+    case ReadError::TooCostly: return "too costly to draw";
   }
   return "?";
 }

@@ -159,6 +159,7 @@ enum class ReadError {
   UnknownRecord,   // a function outside the subset read here
   BadRecord,       // a record too short for its parameters
   NoEnd,           // no end-of-file record
+  TooCostly,       // readable, but far more work to draw than a page (found by the player, not here)
 };
 // The message-free name of an error, for tests and the fuzz target.
 const char* ReadErrorName(ReadError error);

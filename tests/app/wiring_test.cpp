@@ -24,11 +24,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <deque>
 #include <map>
 #include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
@@ -809,6 +813,44 @@ TEST_F(WiringTest, LastYearsImportRefusesStoresItCannotReadSafely) {
     EXPECT_EQ(messages[0].text.toStdString(), refused);
     EXPECT_TRUE(StoredKeys().empty());
   }
+}
+
+// An export to a name as long as a folder's entry may nearly be (250 bytes) is written: the file
+// being written has a short name of its own beside it. What killed runs left in that folder goes
+// first; the user's files that look alike stay.
+TEST_F(WiringTest, AnExportToALongNameIsWrittenAndClearsWhatKilledRunsLeft) {
+  script.push_back(Cancel());
+  Start();
+  ASSERT_TRUE(assembly->Store().Create(kIncome, store::kKindForm100));
+  const std::string name = std::string(246, 'd') + ".ren";
+  const std::string file = data.Str() + name;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a process that has ended
+  const std::string ended = std::to_string(child);
+  const auto make = [&](const std::string& leftover) {
+    const std::filesystem::path p = data.Path() / leftover;
+    std::ofstream(p) << "partial";
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp", std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
+    make(n);
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CExportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  script.push_back(FileChosen(file));
+  messages.clear();
+  Trigger(ID_EXPORT);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kExported));
+  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp"})
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / n)) << n;
+  for (const std::string& n : {std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / n)) << n;
 }
 
 // The success of an export is told in the message box the program really shows, with the

@@ -201,57 +201,100 @@ TEST(MetaFile, PlaysOddButReadablePicturesWithoutHarm) {
   EXPECT_TRUE(m.Play(p, QRect(0, 0, 20, 20), 0));
 }
 
-// A damaged picture: one filled figure of 2,000 points whose edges all cross each other (the
-// player would spend seconds on it at every repaint) and a text far longer than a page holds.
-// What lies within bounds is drawn, the rest left out, and loading it says once that it is
-// damaged; a picture within bounds is not.
-TEST(MetaFile, AFigureOrTextBeyondWhatAPageDrawsIsLeftOutAndThePictureReportedDamaged) {
-  wmf::Writer w({0, 0, 100, 100, 254});
-  w.SetWindow({0, 0}, {100, 100});
-  w.Select(w.CreatePen(wmf::kPenNull, 0, 0));
-  w.Select(w.CreateBrush(wmf::kBrushSolid, wmf::Rgb(0, 0, 0)));
-  std::vector<wmf::Point> star;
-  for (int i = 0; i < 2000; ++i) {
-    const double a = 3.14159265358979 * 2 * (i * 997 % 2000) / 2000.0;
-    star.push_back({static_cast<std::int16_t>(75 + 20 * std::cos(a)), static_cast<std::int16_t>(25 + 20 * std::sin(a))});
-  }
-  w.Polygon(star);
-  w.TextOut({0, 60}, std::string(30000, 'W'));
-  w.Rectangle({0, 0}, {40, 40});  // after the damage: still drawn
-  const std::vector<std::uint8_t> bytes = w.Finish();
-
-  CMetaFile m;
-  ASSERT_TRUE(m.Read(bytes));
-  EXPECT_TRUE(m.Damaged());
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter p(&image);
-    EXPECT_TRUE(m.Play(p, QRect(0, 0, 100, 100), 0));
-  }
-  EXPECT_EQ(At(image, 20, 20), 0x000000u) << "the rectangle after the figure";
-  EXPECT_EQ(At(image, 75, 25), 0xFFFFFFu) << "the figure left out";
+// A picture that would hold the page view at every repaint: filled figures of 256 points whose
+// long edges all cross each other, drawn with a thick pen (one of them a few seconds; eight of
+// them minutes), or a text far longer than a page holds. It is refused when it is read, the
+// picture before it kept, and loading it says that it is damaged; a picture within bounds is
+// accepted.
+TEST(MetaFile, APictureTooCostlyToDrawIsRefusedAtLoadAsDamaged) {
+  const auto star = [](int points, int radius) {
+    std::vector<wmf::Point> p;
+    for (int i = 0; i < points; ++i) {
+      const double a = 3.14159265358979 * 2 * (i * 97 % points) / points;
+      p.push_back({static_cast<std::int16_t>(395 + radius * std::cos(a)), static_cast<std::int16_t>(550 + radius * std::sin(a))});
+    }
+    return p;
+  };
+  const auto page = [] {
+    wmf::Writer w({0, 0, 790, 1100, 254});
+    w.SetWindow({0, 0}, {790, 1100});
+    w.Select(w.CreateBrush(wmf::kBrushSolid, wmf::Rgb(0, 0, 0)));
+    return w;
+  };
+  wmf::Writer stars = page();
+  stars.Select(stars.CreatePen(wmf::kPenSolid, 40, 0));
+  for (int i = 0; i < 8; ++i) stars.Polygon(star(256, 380));
+  wmf::Writer unpenned = page();  // one such figure, filled without a pen
+  unpenned.Select(unpenned.CreatePen(wmf::kPenNull, 0, 0));
+  unpenned.Polygon(star(256, 380));
+  wmf::Writer longText = page();
+  longText.TextOut({0, 60}, std::string(30000, 'W'));
+  wmf::Writer hugeGlyphs = page();  // glyphs a screen high, drawn as outlines one by one
+  wmf::Font huge;
+  huge.height = -700;
+  hugeGlyphs.Select(hugeGlyphs.CreateFont(huge));
+  for (int i = 0; i < 200; ++i) hugeGlyphs.TextOut({0, 700}, std::string(500, 'W'));
 
   const auto dir = std::filesystem::temp_directory_path() / "qx_metafile_damaged";
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "estrella.wmf").string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-  MessageRecorder messages;
-  CMetaFile loaded;
-  EXPECT_TRUE(loaded.Load(path, &messages));
-  EXPECT_EQ(messages.codes(), std::vector<std::string>{forms::kDamagedPictureMessage});
+  for (wmf::Writer* w : {&stars, &unpenned, &longText, &hugeGlyphs}) {
+    const std::vector<std::uint8_t> bytes = w->Finish();
+    ASSERT_TRUE(wmf::Decode(bytes)) << "a readable file";
+    CMetaFile m;
+    ASSERT_TRUE(m.Read(SmallPicture()));
+    EXPECT_FALSE(m.Read(bytes));
+    EXPECT_EQ(m.LastError(), wmf::ReadError::TooCostly) << wmf::ReadErrorName(m.LastError());
+    EXPECT_EQ(m.GetSize(), QSize(100, 50)) << "the picture it had";
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    MessageRecorder messages;
+    CMetaFile loaded;
+    EXPECT_FALSE(loaded.Load(path, &messages));
+    EXPECT_TRUE(loaded.IsEmpty());
+    EXPECT_EQ(messages.codes(), std::vector<std::string>{forms::kDamagedPictureMessage});
+  }
   std::filesystem::remove_all(dir);
 
-  // Within bounds: a figure of 256 points and the small picture draw whole, without a word.
-  std::vector<wmf::Point> ring;
+  // Within bounds: a ring of 256 points, a star of 256 small enough, a page of thick rules and
+  // captions, and the small picture draw whole, without a word.
+  wmf::Writer ring = page();
+  std::vector<wmf::Point> points;
   for (int i = 0; i < 256; ++i)
-    ring.push_back({static_cast<std::int16_t>(50 + 40 * std::cos(i * 0.0245)), static_cast<std::int16_t>(50 + 40 * std::sin(i * 0.0245))});
-  wmf::Writer fine({0, 0, 100, 100, 254});
-  fine.Polygon(ring);
-  for (const std::vector<std::uint8_t>& good : {fine.Finish(), SmallPicture()}) {
-    CMetaFile ok;
-    ASSERT_TRUE(ok.Read(good));
-    EXPECT_FALSE(ok.Damaged());
+    points.push_back({static_cast<std::int16_t>(395 + 380 * std::cos(i * 0.0245)), static_cast<std::int16_t>(550 + 380 * std::sin(i * 0.0245))});
+  ring.Polygon(points);
+  wmf::Writer small = page();
+  small.Polygon(star(256, 20));
+  wmf::Writer rules = page();
+  rules.Select(rules.CreatePen(wmf::kPenSolid, 3, 0));
+  for (std::int16_t y = 10; y < 1100; y += 10) {
+    rules.MoveTo({10, y});
+    rules.LineTo({780, y});
+    rules.TextOut({12, static_cast<std::int16_t>(y - 2)}, "Rendimientos del trabajo personal");
   }
+  for (wmf::Writer* w : {&ring, &small, &rules}) {
+    CMetaFile ok;
+    EXPECT_TRUE(ok.Read(w->Finish())) << wmf::ReadErrorName(ok.LastError());
+  }
+  CMetaFile ok;
+  EXPECT_TRUE(ok.Read(SmallPicture()));
+}
+
+// Every page picture the program ships, in every language, is one a page view draws.
+TEST(MetaFile, EveryShippedPictureIsAccepted) {
+  int pictures = 0;
+  for (const char* letter : {"e", "c", "g", "v"}) {
+    const std::filesystem::path folder = std::filesystem::path(QX_BINARY_DIR) / "resources" / (std::string("paginas") + letter);
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".wmf") continue;
+      MessageRecorder messages;
+      CMetaFile m;
+      EXPECT_TRUE(m.Load(entry.path().string(), &messages)) << entry.path() << ": " << wmf::ReadErrorName(m.LastError());
+      EXPECT_TRUE(messages.codes().empty()) << entry.path();
+      ++pictures;
+    }
+  }
+  EXPECT_GT(pictures, 0);
 }

@@ -7,6 +7,9 @@
 #include <QPdfWriter>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,6 +159,63 @@ TEST_F(PrintCopies, APrintThatFailsAtAnySheetOrAtTheEndIsAFailureAndLeavesNoFile
     }
     view.reset();
   }
+}
+
+// A print to a PDF file over the file of an earlier print: while the sheets are drawn (when a
+// kill would stop it) and after a print that fails, the earlier file is the one at that name,
+// whole; a print that ends replaces it. Nothing is left beside it either way, and a name that is
+// a link stays one.
+TEST_F(PrintCopies, APrintOverAnEarlierFileLeavesItWholeUntilThePrintEnds) {
+  namespace fs = std::filesystem;
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("declaracion.pdf")).toStdString();
+  const std::string earlier = "%PDF-1.4 the earlier print\n%%EOF\n";
+  const auto read = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (int failAt : {2, 0}) {
+    SCOPED_TRACE(failAt);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+    Open(3, 301);
+    forms::PrintJob job;
+    job.kind = 3;
+    job.pages = {301};
+    job.trial = true;
+    int sheets = 0;
+    job.sheetDrawn = [&](int, int, forms::CFormView&) {
+      ++sheets;
+      EXPECT_EQ(read(), earlier) << "sheet " << sheets;
+    };
+    FailingPrinter printer(failAt);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    EXPECT_EQ(forms::PrintDeclaration(*host, job, printer, nullptr), failAt == 0);
+    EXPECT_GT(sheets, 0);
+    EXPECT_EQ(printer.outputFileName().toStdString(), file) << "the name the user chose";
+    if (failAt != 0) EXPECT_EQ(read(), earlier);
+    else EXPECT_TRUE(read().starts_with("%PDF") && read() != earlier);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path().toStdString())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"declaracion.pdf"});
+    view.reset();
+  }
+  // Through a link: the file it leads to is printed over, and the link stays a link.
+  const std::string link = dir.filePath(QStringLiteral("enlace.pdf")).toStdString();
+  fs::create_symlink(file, link);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+  Open(3, 301);
+  forms::PrintJob job;
+  job.kind = 3;
+  job.pages = {301};
+  job.trial = true;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(link));
+  EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(read().starts_with("%PDF") && read() != earlier);
+  view.reset();
 }
 
 }  // namespace

@@ -28,6 +28,17 @@ TEST(StringTables, EveryLanguageHasTheButtonWordsAndFallsBackToCastellano) {
   platform::SetLanguage('e');
 }
 
+// The message of a filing file that could not be written reads as a sentence: it had a doubled
+// blank in Castellano.
+TEST(StringTables, TheFailedFilingMessageHasNoDoubledBlank) {
+  constexpr int kFilingFailed = 73;
+  for (char l : {'e', 'c', 'g', 'v'}) {
+    const QString text = platform::Strings(l).Get(kFilingFailed);
+    EXPECT_FALSE(text.isEmpty()) << l;
+    EXPECT_FALSE(text.contains(QStringLiteral("  "))) << l << ": " << text.toStdString();
+  }
+}
+
 // Qt's own buttons speak the interface language; Valencian takes Qt's Catalan texts.
 TEST(StringTables, QtsOwnDialogsFollowTheInterfaceLanguage) {
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -4,8 +4,11 @@
 // accepts only a file of the member's NIF.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,13 +17,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "support/ui_helpers.h"
 #include "ui/controls/profile_store.h"
 #include "ui/edit_ex.h"
 #include "ui/owner_draw_button.h"
 #include "wizards/fiscal_helpers.h"
+#include "netfetch/netfetch.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 
 using Dlg = CObtencionDatosFiscalesDlg;
@@ -189,6 +197,60 @@ TEST_F(DownloadDialog, AFailedDownloadSaysSoAndKeepsNothing) {
   EXPECT_EQ(stringMessages, std::vector<int>{98043});
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("12345678Z.df"))));
   EXPECT_TRUE(dlg.isVisible());
+}
+
+// Whether a library of that file name is loaded in this process.
+bool FetchingLibraryLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return true;
+  return maps.readAll().contains(QFileInfo(netfetch::LibraryPath()).fileName().toUtf8());
+}
+
+// A file that is no library where the installation puts the fetching library: the download says
+// it failed, nothing reaches the network and no other copy of the library is loaded (the build
+// folder's was once tried next). The test runs itself again as a program installed in a scratch
+// folder whose library folder holds the junk.
+TEST_F(DownloadDialog, AJunkFetchingLibraryFailsTheDownloadAndNoOtherIsLoaded) {
+  if (qEnvironmentVariableIsSet("QX_TEST_JUNK_LIBRARY")) {
+    ASSERT_TRUE(QFile::exists(netfetch::LibraryPath())) << netfetch::LibraryPath().toStdString();
+    TypeSurname(QStringLiteral("martinez"));
+    Click(Dlg::kIdCertificate);
+    Click(Dlg::kIdContinue);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stringMessages, std::vector<int>{98043});
+    EXPECT_TRUE(server_.targets.empty());
+    EXPECT_FALSE(FetchingLibraryLoaded());
+    return;
+  }
+  namespace fs = std::filesystem;
+  const QString program = QCoreApplication::applicationFilePath();
+  const QString relative = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(netfetch::LibraryPath());
+  // Beside the build's own programs, so that the program can be linked there rather than copied.
+  const fs::path scratch = fs::path(program.toStdString()).parent_path() / ("junk-library-" + std::to_string(::getpid()));
+  fs::remove_all(scratch);
+  const fs::path bin = scratch / "bin";
+  fs::create_directories(bin);
+  const fs::path installed = bin / fs::path(program.toStdString()).filename();
+  std::error_code ec;
+  fs::create_hard_link(program.toStdString(), installed, ec);
+  if (ec) fs::copy_file(program.toStdString(), installed);
+  const fs::path library = fs::weakly_canonical(bin / relative.toStdString());
+  fs::create_directories(library.parent_path());
+  std::ofstream(library) << "not a library at all\n";
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QX_TEST_JUNK_LIBRARY"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QString::fromStdString(installed.string()),
+              {QStringLiteral("--gtest_filter=DownloadDialog.AJunkFetchingLibraryFailsTheDownloadAndNoOtherIsLoaded")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QByteArray output = child.readAll();
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  fs::remove_all(scratch);
 }
 
 TEST_F(DownloadDialog, StepTwoAcceptsOnlyAFileOfTheMembersNif) {

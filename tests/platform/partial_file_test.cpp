@@ -1,0 +1,110 @@
+// Files written beside their name and moved into place, and the leftovers of killed runs: only
+// the program's own partial files whose process has ended go, never a file of the user's.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/partial_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A process number that was in use and has ended.
+long EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+class PartialFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qx_partial_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Make(const std::string& name, bool old = true) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << "x";
+    if (old) fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    return p;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir;
+};
+
+TEST_F(PartialFiles, NamesOfTheProgramsOwnPartialFiles) {
+  struct Case {
+    const char* name;
+    long pid;
+  };
+  for (const Case& c : {Case{".qx-4242-1.tmp", 4242}, Case{".qx-filing-4242-17.tmp", 4242}, Case{".qx-4242-0.tmp", 0},
+                        Case{".qx-04242-1.tmp", 0}, Case{".qx-4242.tmp", 0}, Case{".qx--1.tmp", 0}, Case{".qx-4242-1.tmp.bak", 0},
+                        Case{"qx-4242-1.tmp", 0}, Case{".qx-4242-1-x.tmp", 0}, Case{".qx-filing-x-1.tmp", 0},
+                        Case{".qx-notes.tmp", 0}, Case{"copia.ren.tmp12345678904242", 0}, Case{".qx-+42-1.tmp", 0}}) {
+    EXPECT_EQ(platform::LeftoverProcess(c.name), c.pid) << c.name;
+  }
+}
+
+TEST_F(PartialFiles, LeftoversOfEndedRunsGoAndNothingElse) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  Make(".qx-" + ended + "-1.tmp");                           // a killed export or print: goes
+  Make(".qx-filing-" + ended + "-3.tmp");                    // a killed filing of an earlier version: goes
+  Make(".qx-" + ended + "-2.tmp", false);                    // written to a moment ago: a copy elsewhere may be at it
+  Make(".qx-" + alive + "-1.tmp");                           // its process still runs
+  Make(".qx-notes.tmp");                                     // the user's
+  Make("qx-" + ended + "-1.tmp");                            // the user's: not hidden
+  Make("copia.ren.tmp1234" + ended);                         // the user's, whatever wrote it
+  Make(".qx-" + ended + "-1.tmp.txt");                       // the user's
+  fs::create_directory(dir / (".qx-" + ended + "-4.tmp"));   // a folder
+  fs::create_symlink(dir / ".qx-notes.tmp", dir / (".qx-" + ended + "-5.tmp"));  // a link
+  std::vector<std::string> kept = Names();
+  std::erase(kept, ".qx-" + ended + "-1.tmp");
+  std::erase(kept, ".qx-filing-" + ended + "-3.tmp");
+
+  // A write in the folder clears them first.
+  const std::string partial = platform::PartialPathFor((dir / "declaracion.pdf").string());
+  EXPECT_EQ(Names(), kept);
+  EXPECT_EQ(fs::path(partial).parent_path(), dir);
+  EXPECT_EQ(platform::LeftoverProcess(fs::path(partial).filename().string()), ::getpid());
+  EXPECT_LE(fs::path(partial).filename().string().size(), 32u) << "short, whatever the name chosen";
+  EXPECT_EQ(platform::RemoveLeftovers(dir.string()), 0);
+}
+
+TEST_F(PartialFiles, AWholeFileTakesItsNameAndAFailureLeavesTheOldOne) {
+  const std::string name = (dir / std::string(250, 'n')).string();  // as long as a name may nearly be
+  std::ofstream(name) << "old";
+  const std::string partial = platform::PartialPathFor(name);
+  std::ofstream(partial) << "new";
+  ASSERT_TRUE(platform::MoveIntoPlace(partial, name));
+  EXPECT_EQ(Names(), std::vector<std::string>{std::string(250, 'n')});
+  std::ifstream in(name);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "new");
+
+  int error = 0;
+  EXPECT_FALSE(platform::MoveIntoPlace((dir / ".qx-1-1.tmp").string(), name, &error)) << "nothing written";
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{std::string(250, 'n')});
+}
+
+}  // namespace
