@@ -184,6 +184,8 @@ TEST_F(FamilyWizard, TheDescendantDialogComposesTheNameAndRefusesAnIncompleteEnt
   EXPECT_EQ(D::Age.get(e), 3);
   EXPECT_EQ(D::Link.get(e), 'O');
   EXPECT_TRUE(d.GetDlgItem(CDescendientes::IdAt(2, 1))->isEnabled());  // the next row opens
+  // The name cell shows a whole given name beside its button, not its last letters.
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(QStringLiteral("MARIA JOSEFA")) + 22);
   // Delete in the name field removes the descendant.
   name->setFocus();
   QTest::keyClick(name, Qt::Key_Delete);
