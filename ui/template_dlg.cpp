@@ -74,16 +74,15 @@ void PlaceOverMainWindow(QWidget* w) {
   const QRect screen = AvailableArea(w);
   QWidget* main = ui::CurrentSession().mainWindow;
   const QSize sz = w->frameGeometry().size();
-  const QPoint frame = w->pos() - w->frameGeometry().topLeft();
   if (main) {
     const QRect m = main->frameGeometry();
     const QPoint tl(m.left() + m.width() / 2 - sz.width() / 2, m.top() + m.height() / 2 - sz.height() / 2);
     if (screen.isNull() || screen.contains(QRect(tl, sz))) {
-      w->move(tl + frame);
+      w->move(tl);
       return;
     }
   }
-  if (!screen.isNull()) w->move(screen.center() - QPoint(sz.width() / 2, sz.height() / 2) + frame);
+  if (!screen.isNull()) w->move(screen.center() - QPoint(sz.width() / 2, sz.height() / 2));
   KeepOnScreen(w);
 }
 
@@ -93,9 +92,8 @@ void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
   if (!dialog || !keepInView || !keepInView->isVisible()) return;
   const QRect area = AvailableArea(dialog);
   const QRect keep(keepInView->mapToGlobal(QPoint(0, 0)), keepInView->size());
-  const QRect f = dialog->frameGeometry();
-  const QPoint frame = dialog->pos() - f.topLeft();
-  const QSize sz = f.size();
+  // move() places a window by its frame's corner.
+  const QSize sz = dialog->frameGeometry().size();
   constexpr int kGap = 8;
   const auto clamp = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
   // Right of it, left of it, below, above: slid along that side to stay on the screen.
@@ -108,7 +106,7 @@ void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
   for (const QPoint& tl : sides) {
     const QRect r(tl, sz);
     if ((area.isNull() || area.contains(r)) && !r.intersects(keep)) {
-      dialog->move(tl + frame);
+      dialog->move(tl);
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -350,6 +351,11 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
     }
     EXPECT_EQ(program->MainFrame()->PromptShown(), item->text(0));
     ExpectShown(c.page, c.box - 1);
+    // With QX_RENDER_DIR set, the frame after each jump is saved there to be looked at.
+    if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir);
+      program->MainFrame()->grab().save(QStringLiteral("%1/sections_page%2_box%3.png").arg(dir).arg(c.page).arg(c.box));
+    }
   }
 }
 

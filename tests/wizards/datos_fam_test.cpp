@@ -478,3 +478,26 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace famwiz;
+
+// The summary's line about the household reads as the form prints it: an individual capture, no
+// minor child with income, or the minors with income named.
+TEST(FamilySummaryText, TheHouseholdLineReadsAsTheForm) {
+  platform::SetLanguage('e');
+  Block work{};
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+            QStringLiteral("Captura de datos individual . Únicamente podrán reflejar los datos del declarante y el "
+                           "programa sólo generará su declaración individual. "));
+  P::CivilStatus.set(Personal(work), 1);
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+            QStringLiteral("No hay hijos menores de edad (*) perceptores de rentas."));
+  D::H1.set(DescendantAt(work, 0), 1);
+  EXPECT_TRUE(CComprobacionDatosFamiliaresDlg(nullptr, work)
+                  .MembersText()
+                  .startsWith(QStringLiteral("Hijos menores de edad perceptores de rentas(*):")));
+}
+
+}  // namespace
