@@ -112,9 +112,11 @@ void D::UpdateResearchRows() {
 }
 
 void D::OnInitAnnex() {
-  // OK and Cancel side by side at the right, at their own width.
-  if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+  // OK and Cancel side by side in the middle, at their own width.
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     if (QWidget* ok = GetDlgItem(ui::IDOK)) grid->setAlignment(ok, Qt::AlignRight);
+    if (QWidget* cancel = GetDlgItem(ui::IDCANCEL)) grid->setAlignment(cancel, Qt::AlignLeft);
+  }
   if (index == 2)
     if (auto* heading = Item<QLabel>(kAdditionalHeading)) heading->setText(platform::LoadString(kHigherAdditionalHeading));
 }
