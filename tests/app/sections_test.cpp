@@ -22,6 +22,7 @@
 #include "data/doc/document.h"
 #include "data/store/store.h"
 #include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
 #include "journey_fixture.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
@@ -289,18 +290,22 @@ class SectionsJourney : public apptest::JourneyTest {
     bar->Tree()->scrollToItem(found[0]);
     return found[0];
   }
-  // Where the page shows box `index`: open, on screen, with the room for its heading above it.
-  void ExpectShown(int page, int index) {
-    forms::CFormView* v = Page();
-    ASSERT_NE(v, nullptr);
+  // Page `page` shows the section of boxes `first` to `end` - 1 (numbers): its first box on
+  // screen with the room for its heading above it, the keys going to a box of the section.
+  void ExpectShown(int page, int first, int end) {
     ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + page; })) << Page()->GetPageCode();
-    v = Page();
-    EXPECT_TRUE(Settle([&] { return v->HotBox() == index; })) << "hot box " << v->HotBox() + 1;
-    const QRect area = v->GetBox(index)->Area().translated(-v->ScrollPosition());
-    EXPECT_TRUE(v->viewport()->rect().contains(area)) << "box " << index + 1 << " off the page window";
-    if (index > 0) {
-      EXPECT_GE(area.top(), 3 * area.height()) << "the heading above box " << index + 1 << " is hidden";
+    forms::CFormView* v = Page();
+    const auto inSection = [&] { return v->EditedBox() >= first - 1 && v->EditedBox() < end - 1; };
+    if (end > 0) EXPECT_TRUE(Settle(inSection)) << "typing goes to box " << v->EditedBox() + 1;
+    else for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // nothing to type there
+    const QRect area = v->GetBox(first - 1)->Area().translated(-v->ScrollPosition());
+    EXPECT_TRUE(v->viewport()->rect().contains(area)) << "box " << first << " off the page window";
+    if (first > 1) {
+      EXPECT_GE(area.top(), 3 * area.height()) << "the heading above box " << first << " is hidden";
     }
+    if (end == 0) return;
+    const QRect edited = v->GetBox(v->EditedBox())->Area().translated(-v->ScrollPosition());
+    EXPECT_TRUE(v->viewport()->rect().contains(edited)) << "the box typed into is off the page window";
   }
 
   app::CBarraApartados* bar = nullptr;
@@ -316,18 +321,19 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
     int tab;
     const char* entry;
     int page;
-    int box;  // the box number the section begins with
+    int first, end;  // the box numbers of the section: its first, and the next section's first (0:
+                     // no box of the section takes typing)
   };
   const Case cases[] = {
-      {How::Click, 1, "B. Rendimientos del capital mobiliario", 2, 16},
-      {How::Click, 1, "C. Régimen de imputación de rentas inmobiliarias", 2, 32},
-      {How::DoubleClick, 1, "D. Rendimientos del capital inmobiliario", 2, 66},
-      {How::Click, 1, "A. Rendimientos del trabajo", 2, 3},
-      {How::DoubleClick, 3, "O. Deducciones de la cuota", 14, 1},
-      {How::Click, 3, "Obras de adecuación de la vivienda de minusválidos", 14, 41},
-      {How::Space, 2, "I. Mínimo personal y familiar", 9, 23},
-      {How::DoubleClick, 2, "Pensiones compensatorias y anualidades por alimentos", 10, 29},
-      {How::Click, 3, "Pagos a cuenta y resultado de la declaración", 12, 18},
+      {How::Click, 1, "B. Rendimientos del capital mobiliario", 2, 16, 32},
+      {How::Click, 1, "C. Régimen de imputación de rentas inmobiliarias", 2, 32, 66},
+      {How::DoubleClick, 1, "D. Rendimientos del capital inmobiliario", 2, 66, 78},
+      {How::Click, 1, "A. Rendimientos del trabajo", 2, 3, 16},
+      {How::DoubleClick, 3, "O. Deducciones de la cuota", 14, 1, 15},
+      {How::Click, 3, "Obras de adecuación de la vivienda de minusválidos", 14, 41, 49},
+      {How::Space, 2, "I. Mínimo personal y familiar", 9, 23, 0},
+      {How::DoubleClick, 2, "Pensiones compensatorias y anualidades por alimentos", 10, 29, 40},
+      {How::Click, 3, "Pagos a cuenta y resultado de la declaración", 12, 18, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -350,11 +356,11 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
         break;
     }
     EXPECT_EQ(program->MainFrame()->PromptShown(), item->text(0));
-    ExpectShown(c.page, c.box - 1);
+    ExpectShown(c.page, c.first, c.end);
     // With QX_RENDER_DIR set, the frame after each jump is saved there to be looked at.
     if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
       QDir().mkpath(dir);
-      program->MainFrame()->grab().save(QStringLiteral("%1/sections_page%2_box%3.png").arg(dir).arg(c.page).arg(c.box));
+      program->MainFrame()->grab().save(QStringLiteral("%1/sections_page%2_box%3.png").arg(dir).arg(c.page).arg(c.first));
     }
   }
 }
@@ -389,6 +395,25 @@ TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
     ASSERT_NE(bar->Tree()->currentItem(), nullptr);
     EXPECT_EQ(bar->Tree()->currentItem()->text(0), QString::fromUtf8(s.entry));
   }
+  // And with the next and previous buttons of "Ir a página", while that window stays open.
+  qxtest::ModalDriver drive;
+  std::vector<QString> followed;
+  drive.Expect<forms::CIrPaginaDlg>("go to page", [&](forms::CIrPaginaDlg& d) {
+    for (int id : {forms::CIrPaginaDlg::kIdNext, forms::CIrPaginaDlg::kIdNext, forms::CIrPaginaDlg::kIdPrevious}) {
+      auto* b = qobject_cast<QAbstractButton*>(ui::FindControl(&d, id));
+      ASSERT_NE(b, nullptr) << id;
+      QTest::mouseClick(b, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      QTreeWidgetItem* item = bar->Tree()->currentItem();
+      followed.push_back(QString::number(Page()->GetPageCode()) + u' ' + (item ? item->text(0) : QString()));
+    }
+    static_cast<QDialog&>(d).reject();
+  });
+  f->Action(app::ID_GO_TO_PAGE)->trigger();
+  ASSERT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_EQ(followed, (std::vector<QString>{QStringLiteral("202 A. Rendimientos del trabajo"),
+                                            QStringLiteral("203 E. Rendimientos de actividades económicas"),
+                                            QStringLiteral("202 A. Rendimientos del trabajo")}));
 }
 
 }  // namespace
