@@ -23,7 +23,8 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate{.id = Dlg::kId, .controls = kControls};
+// Openers that ask about one spouse set the caption; the others leave the dialog's own.
+constexpr ui::DialogTemplate kTemplate{.id = Dlg::kId, .captionId = 95804, .controls = kControls};
 constexpr int kOptions[] = {Dlg::kMarkNowId, Dlg::kMarkNoneId, Dlg::kByHandId};
 
 bool IsX(const QString& text) { return text == QLatin1String("x") || text == QLatin1String("X"); }

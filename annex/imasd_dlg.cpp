@@ -1,5 +1,6 @@
 #include "annex/imasd_dlg.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include "blocks/rounding.h"
@@ -39,7 +40,7 @@ constexpr int kResearchGroup = 30083, kInnovationGroup = 30084;
   QX_MONEY(D::kOther[r], (r) + 1, 2, FirstRow(f::Other), kInnovationGroup, 0u),                                 \
   QX_MONEY(D::kInnovationDeductions[r], (r) + 1, 3, FirstRow(f::InnovationDeduction), kInnovationGroup, ui::kOptDisabled)
 constexpr ui::ControlDef kControls[] = {
-    {.id = kResearchGroup, .kind = Ctl::GroupBox, .textId = 97881, .row = 0, .col = 0},
+    {.id = kResearchGroup, .kind = Ctl::GroupBox, .textId = 97881, .row = 0, .col = 0, .colSpan = 2},
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0, .group = kResearchGroup},
     {.kind = Ctl::Static, .textId = 97882, .row = 0, .col = 1, .group = kResearchGroup},
     {.kind = Ctl::Static, .textId = 97871, .row = 0, .col = 2, .group = kResearchGroup},
@@ -47,14 +48,14 @@ constexpr ui::ControlDef kControls[] = {
     {.kind = Ctl::Static, .textId = 97874, .row = 0, .col = 4, .group = kResearchGroup},
     QX_RESEARCH(0), QX_RESEARCH(1),
     {.kind = Ctl::Static, .textId = 97884, .row = 3, .col = 0, .colSpan = 5, .group = kResearchGroup},
-    {.id = kInnovationGroup, .kind = Ctl::GroupBox, .textId = 97885, .row = 1, .col = 0},
+    {.id = kInnovationGroup, .kind = Ctl::GroupBox, .textId = 97885, .row = 1, .col = 0, .colSpan = 2},
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0, .group = kInnovationGroup},
     {.kind = Ctl::Static, .textId = 97886, .row = 0, .col = 1, .group = kInnovationGroup},
     {.kind = Ctl::Static, .textId = 97887, .row = 0, .col = 2, .group = kInnovationGroup},
     {.kind = Ctl::Static, .textId = 97888, .row = 0, .col = 3, .group = kInnovationGroup},
     QX_INNOVATION(0), QX_INNOVATION(1),
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 2, .col = 0},
-    {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 0},
+    {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 2, .col = 1},
 };
 #undef QX_INNOVATION
 #undef QX_RESEARCH
@@ -111,6 +112,11 @@ void D::UpdateResearchRows() {
 }
 
 void D::OnInitAnnex() {
+  // OK and Cancel side by side in the middle, at their own width.
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    if (QWidget* ok = GetDlgItem(ui::IDOK)) grid->setAlignment(ok, Qt::AlignRight);
+    if (QWidget* cancel = GetDlgItem(ui::IDCANCEL)) grid->setAlignment(cancel, Qt::AlignLeft);
+  }
   if (index == 2)
     if (auto* heading = Item<QLabel>(kAdditionalHeading)) heading->setText(platform::LoadString(kHigherAdditionalHeading));
 }

@@ -112,6 +112,10 @@ AppOptions AppOptions::FromEnvironment() {
 
 CRentaApp::CRentaApp(AppOptions options) : options_(std::move(options)), reporter_(std::make_unique<Reporter>(*this)) {
   profile_ = std::make_unique<settings::SettingsProfile>(options_.profilePath, options_.folders);
+  // A new profile offers every language that ships with the program.
+  std::string installed;
+  for (char letter : {'e', 'c', 'g', 'v'}) installed += platform::LanguageInstalled(letter) ? '1' : '0';
+  profile_->SetInstalledLanguages(installed);
   profile_->SetProblemHandler([this](settings::ProfileProblem problem) {
     const int id = problem == settings::ProfileProblem::Unreadable ? kStrProfileUnreadable : kStrProfileUnwritable;
     ShowMessage(frame_.get(), {QString(), Text(id), kIconWarning});
@@ -179,8 +183,9 @@ CRentaApp::Start CRentaApp::InitInstance() {
   zoom_ = QString::fromStdString(v.zoom);
   // 6. The texts of the interface language.
   LoadLanguageLibrary(v.idiomaV.empty() ? 'e' : v.idiomaV[0]);
-  // 7. The introduction (an unattended run has no one to answer it).
-  if (profile_->ShowIntroduction() && (!options_.atIndex || options_.runIntroduction)) RunIntroduction();
+  // 7. The introduction (an unattended run, and an embedded start, have no one to answer it).
+  if (!options_.embedding && profile_->ShowIntroduction() && (!options_.atIndex || options_.runIntroduction))
+    RunIntroduction();
   // 8. The two document templates.
   CreateTemplates();
   // 10. The main frame.

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/datos_fam.h"
@@ -223,6 +225,20 @@ void CDeclarationDocument::GoToBox(int page, int box) {
   }
   // `box` is the box's index on its page; the page shown opens box number `box` + 1.
   if (page >= 1) doc_->NavigatePage(page, box < 0 ? 0 : box + 1);
+  // The box that begins a section is shown under the section's heading and its own caption.
+  if (view_ && box >= 0 && box < view_->GetBoxCount()) {
+    const QRect area = view_->GetBox(box)->Area();
+    const int room = 4 * area.height();  // a heading band and a caption above the box, at any zoom
+    const QPoint at = view_->ScrollPosition();
+    if (box > 0 && area.top() - at.y() < room) view_->ScrollTo(QPoint(at.x(), std::max(0, area.top() - room)));
+    // The typing goes to the first box from there that takes it, when that box is in sight with
+    // the section's beginning; else the keys would still go to a box of the page left behind.
+    const int editable = view_->FindEditableFrom(box, 1);
+    if (editable > box) {
+      const QRect target = view_->GetBox(editable)->Area();
+      if (target.bottom() - view_->ScrollPosition().y() < view_->viewport()->height()) view_->GoToBox(editable);
+    }
+  }
   RefreshShownPage();
 }
 

@@ -210,6 +210,10 @@ void CMainFrame::CreateActions() {
   SetCommandHandler(ID_CALCULATOR, [this] { app_.OnCalculator(); });
   SetCommandHandler(ID_VIEW_TOOLBAR, [this] { toolbar_->setVisible(toolbar_->isHidden()); });
   SetCommandHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+  SetCommandHandler(ID_SECTIONS_BAR, [this] {
+    CBarraApartados* bar = SectionsBar();
+    bar->setVisible(bar->isHidden());
+  });
   SetCommandHandler(ID_ACCESSIBILITY, [this] { app_.SetAccessibility(!app_.Accessibility()); });
   for (int i = 0; i < 4; ++i) {
     const char letter = kLanguageLetters[i];
@@ -372,7 +376,7 @@ bool CMainFrame::CommandEnabled(int id) const {
     case ID_FILE_PRINT: case ID_FILE_PRINT_PREVIEW:
     case ID_FILE_SAVE: case ID_FILE_SAVE_AS: case ID_FILE_CLOSE: case ID_ERRORS:
       return enabled && docOpen;
-    case ID_SECTIONS_BAR: return false;
+    case ID_SECTIONS_BAR: return enabled && docOpen;
     default: return enabled;
   }
 }
@@ -384,7 +388,7 @@ void CMainFrame::UpdateCommandStates() {
     item->setEnabled(CommandEnabled(id));
     item->setVisible(docOpen);
   }
-  actions_[ID_SECTIONS_BAR]->setChecked(false);
+  actions_[ID_SECTIONS_BAR]->setChecked(docOpen && bar_ && !bar_->isHidden());
   actions_[ID_VIEW_TOOLBAR]->setChecked(toolbar_ && !toolbar_->isHidden());
   actions_[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
   actions_[ID_ACCESSIBILITY]->setChecked(app_.Accessibility());

@@ -67,7 +67,7 @@ class CBarraApartados : public QDockWidget {
   CHoverIconButton* CloseButton() const { return close_; }
   CHoverIconButton* DockButton() const { return dock_; }
 
-  // Chooses an entry as a double click or the space key does.
+  // Chooses an entry as a click, a double click or the space key does.
   void ChooseItem(QTreeWidgetItem* item);
   // The page shown (1-based): the bar shows the tab of its first entry and selects that entry,
   // going nowhere. A page without an entry leaves the bar as it is.
@@ -106,6 +106,7 @@ class CBarraApartados : public QDockWidget {
   CHoverIconButton* close_;
   CHoverIconButton* dock_;
   bool filling_ = false;
+  QTreeWidgetItem* clickedItem_ = nullptr;  // chosen by the click a double click begins with
 };
 
 }  // namespace app

@@ -118,6 +118,8 @@ const StringTable& Strings(char letter) {
   return it->second;
 }
 
+bool LanguageInstalled(char letter) { return QFile::exists(QStringLiteral(":/strings/%1.tsv").arg(QChar(letter))); }
+
 QString QtCatalogueName(char letter) {
   switch (letter) {
     case 'e': return QStringLiteral("qt_es");

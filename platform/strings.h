@@ -36,6 +36,9 @@ class StringTable {
 // The table of one language letter, loaded from the embedded resources on first use.
 const StringTable& Strings(char letter);
 
+// True when the texts of `letter` ship with the program.
+bool LanguageInstalled(char letter);
+
 // The interface language letter, lower case; "e" until set. Also puts Qt's own dialogs in that
 // language when the system holds Qt's catalogue for it.
 void SetLanguage(char letter);

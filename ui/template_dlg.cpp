@@ -45,12 +45,19 @@ QFont DataEntryFont() {
   return f;
 }
 
-// Moves a window that reaches past the screen's usable area back inside it (its top-left corner
-// first, when it is larger than the area).
-void KeepOnScreen(QWidget* w) {
-  QScreen* s = w->screen() ? w->screen() : QApplication::primaryScreen();
-  if (!s) return;
-  const QRect area = s->availableGeometry();
+// The usable area of the screen that `w` opens on: the main window's screen when it has no own.
+QRect AvailableArea(const QWidget* w) {
+  QScreen* s = w->screen();
+  if (QWidget* main = ui::CurrentSession().mainWindow; main && !w->isVisible()) s = main->screen();
+  if (!s) s = QApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void ui::KeepOnScreen(QWidget* w) {
+  const QRect area = AvailableArea(w);
+  if (area.isNull()) return;
   const QRect f = w->frameGeometry();
   if (area.contains(f)) return;
   QPoint tl = f.topLeft();
@@ -59,15 +66,18 @@ void KeepOnScreen(QWidget* w) {
   w->move(w->pos() + (tl - f.topLeft()));
 }
 
+namespace {
+using ui::KeepOnScreen;
+
 // Centred on the main window when the whole dialog then lies on the screen, else on the screen.
 void PlaceOverMainWindow(QWidget* w) {
-  const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect();
+  const QRect screen = AvailableArea(w);
   QWidget* main = ui::CurrentSession().mainWindow;
   const QSize sz = w->frameGeometry().size();
   if (main) {
     const QRect m = main->frameGeometry();
     const QPoint tl(m.left() + m.width() / 2 - sz.width() / 2, m.top() + m.height() / 2 - sz.height() / 2);
-    if (screen.isNull() || (screen.contains(tl) && screen.contains(tl + QPoint(sz.width(), sz.height())))) {
+    if (screen.isNull() || screen.contains(QRect(tl, sz))) {
       w->move(tl);
       return;
     }
@@ -75,6 +85,34 @@ void PlaceOverMainWindow(QWidget* w) {
   if (!screen.isNull()) w->move(screen.center() - QPoint(sz.width() / 2, sz.height() / 2));
   KeepOnScreen(w);
 }
+
+}  // namespace
+
+void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
+  if (!dialog || !keepInView || !keepInView->isVisible()) return;
+  const QRect area = AvailableArea(dialog);
+  const QRect keep(keepInView->mapToGlobal(QPoint(0, 0)), keepInView->size());
+  // move() places a window by its frame's corner.
+  const QSize sz = dialog->frameGeometry().size();
+  constexpr int kGap = 8;
+  const auto clamp = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
+  // Right of it, left of it, below, above: slid along that side to stay on the screen.
+  const int besideY = clamp(keep.center().y() - sz.height() / 2, area.top(), area.bottom() + 1 - sz.height());
+  const int aboveX = clamp(keep.center().x() - sz.width() / 2, area.left(), area.right() + 1 - sz.width());
+  const QPoint sides[] = {{keep.right() + 1 + kGap, besideY},
+                          {keep.left() - kGap - sz.width(), besideY},
+                          {aboveX, keep.bottom() + 1 + kGap},
+                          {aboveX, keep.top() - kGap - sz.height()}};
+  for (const QPoint& tl : sides) {
+    const QRect r(tl, sz);
+    if ((area.isNull() || area.contains(r)) && !r.intersects(keep)) {
+      dialog->move(tl);
+      return;
+    }
+  }
+}
+
+namespace {
 
 void SetUpButton(QWidget* control, int icon, bool flat = true) {
   auto* b = dynamic_cast<COwnerDrawButton*>(control);
@@ -189,11 +227,24 @@ int CTemplateDlg::DoModal() {
   return exec();
 }
 
+void CTemplateDlg::setVisible(bool visible) {
+  // Built and placed before it shows: controls made while it is already visible would stay out of
+  // its size until later, and it would be placed by the size of an empty dialog.
+  if (visible) EnsureCreated();
+  QDialog::setVisible(visible);
+}
+
 void CTemplateDlg::showEvent(QShowEvent* e) {
   EnsureCreated();
   // What was filled in after the placement may have grown the dialog past the screen's edge.
   KeepOnScreen(this);
   QDialog::showEvent(e);
+}
+
+void CTemplateDlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // Grown while shown (a text filled in, a part shown): still wholly on the screen.
+  if (isVisible()) KeepOnScreen(this);
 }
 
 void CTemplateDlg::OnOK() {

@@ -26,6 +26,12 @@ constexpr int kHolderLegendId = 1294;
 // String id of the holder legend for a holder mode and `declaration`'s household (0 = empty legend).
 int HolderLegendId(int holderMode, bool hasOtherMembers, const doc::DeclarationRef& declaration);
 QString HolderLegend(int holderMode, bool hasOtherMembers, const doc::DeclarationRef& declaration);
+// Moves a window that reaches past the usable area of its screen back inside it (its top-left
+// corner first, when it is larger than the area).
+void KeepOnScreen(QWidget* w);
+// Moves `dialog` beside `keepInView` (right of it, left, below or above: the first side where the
+// whole dialog lies on the screen without covering it); where no side has room, it stays put.
+void PlaceBeside(QWidget* dialog, const QWidget* keepInView);
 }  // namespace ui
 
 // The state that the launcher sets on a dialog or page before its modal run.
@@ -117,7 +123,9 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void SetButtonIcon(int id, int iconId, bool flat = true);
   void accept() override { OnOK(); }
   void reject() override { OnCancel(); }
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

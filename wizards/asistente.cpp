@@ -1,6 +1,7 @@
 #include "wizards/asistente.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -118,7 +119,20 @@ void CAsistente::OnInitDialog() {
 
 // The pages are built before the window first shows, so that the start page shows with it.
 void CAsistente::setVisible(bool visible) {
-  if (visible) EnsureCreated();
+  if (visible && !isVisible()) {
+    EnsureCreated();
+    // A page's wrapped texts may need more lines at the sheet's width than its size hint has
+    // room for: the sheet is made that high, rather than squeezing the page's rows.
+    adjustSize();
+    int need = 0;
+    for (CTemplatePropPg* page : pages_)
+      if (QLayout* l = page->layout(); l && l->hasHeightForWidth())
+        need = std::max(need, l->totalHeightForWidth(stack_->width()));
+    if (need > stack_->height()) {
+      stack_->setMinimumHeight(need);
+      adjustSize();
+    }
+  }
   QDialog::setVisible(visible);
 }
 

@@ -533,6 +533,8 @@ QWidget* CDescendientes::CreateCustomControl(const ui::ControlDef& def, QWidget*
     if (def.id == IdAt(2, r)) {
       auto* edit = new CDescendantNameEdit(r, parent);
       edit->SetDlgCtrlID(def.id);
+      // Room for the name a user types, beside the button that opens the descendant's dialog.
+      ui::FitToContents(edit, {.kind = Ctl::Lista, .width = def.width});
       return edit;
     }
   return nullptr;

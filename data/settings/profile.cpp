@@ -100,7 +100,7 @@ bool SettingsProfile::LoadFrameSettings() {
   Load();
   values.remota = ini_.GetInt("Remota", "Remota", 0);
   values.impExp = ini_.GetInt("Remota", "ImpExp", 1);
-  values.idioDisp = ini_.GetString("Idioma", "IdioDisp", "1000");
+  values.idioDisp = ini_.GetString("Idioma", "IdioDisp", installedLanguages_);
   values.idiomaV = ini_.GetString("Idioma", "IdiomaV", "e");
   values.idiomaI = ini_.GetString("Idioma", "IdiomaI", "e");
   values.zoom = ini_.GetString("Aspecto", "Zoom", "1.0");

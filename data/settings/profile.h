@@ -110,6 +110,10 @@ class SettingsProfile {
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback);
   bool SetString(std::string_view section, std::string_view key, std::string_view value);
 
+  // The languages whose texts ship with the program, as IdioDisp spells them: what a profile
+  // without IdioDisp offers.
+  void SetInstalledLanguages(std::string idioDisp) { values.idioDisp = installedLanguages_ = std::move(idioDisp); }
+
   // Told about each kind of problem once (the program shows it to the user).
   void SetProblemHandler(std::function<void(ProfileProblem)> handler) { onProblem_ = std::move(handler); }
 
@@ -120,6 +124,7 @@ class SettingsProfile {
 
   IniFile ini_;
   FolderDefaults folders_;
+  std::string installedLanguages_ = "1000";
   std::function<void(ProfileProblem)> onProblem_;
   bool told_[2] = {false, false};
 };

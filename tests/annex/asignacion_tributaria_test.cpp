@@ -97,3 +97,18 @@ TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswers
 }
 
 }  // namespace
+
+namespace {
+
+// Opened without a caption (the question about the member checked, not about one spouse), the
+// window still says what it asks about; a caption given by the opener replaces it.
+TEST_F(AsignacionTributaria, TheWindowIsTitledWithOrWithoutItsOpenersCaption) {
+  auto plainDlg = Shown();
+  EXPECT_EQ(plainDlg->windowTitle(), QStringLiteral("Asignación tributaria"));
+  auto d = std::make_unique<Dlg>();
+  d->caption = QStringLiteral("INDIVIDUAL DEL DECLARANTE");
+  d->EnsureCreated();
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("INDIVIDUAL DEL DECLARANTE"));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Research and innovation deductions: the rates of the launcher's index, and the two research rows
 // that the dialog keeps together.
+#include <QApplication>
 #include <QLabel>
 
 #include "annex/imasd_dlg.h"
@@ -69,6 +70,24 @@ TEST_F(Imasd, TheSecondResearchRowFollowsTheFirst) {
   });
   EXPECT_EQ(f::ResearchHolder.get(block.data()), 0);
   EXPECT_EQ(f::Total.get(block.data() + f::kResearchSize), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// OK and Cancel sit side by side at their own width, not stretched across the dialog.
+TEST_F(Imasd, OkAndCancelKeepTheirWidthSideBySide) {
+  D d({view.Host()});
+  d.index = 1;
+  d.show();
+  QApplication::processEvents();
+  QWidget* ok = d.GetDlgItem(ui::IDOK);
+  QWidget* cancel = d.GetDlgItem(ui::IDCANCEL);
+  ASSERT_TRUE(ok && cancel);
+  EXPECT_EQ(ok->y(), cancel->y());
+  EXPECT_LT(ok->geometry().right(), cancel->x());
+  for (QWidget* b : {ok, cancel}) EXPECT_LT(b->width(), d.width() / 3) << b->width() << " of " << d.width();
 }
 
 }  // namespace

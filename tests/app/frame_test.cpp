@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "app/sections_bar.h"
 #include "app/version_info.h"
+#include "data/settings/ini_file.h"
 #include "app_fixture.h"
 #include "ui/controls/link_label.h"
 
@@ -47,8 +48,16 @@ TEST_F(AppTest, CommandsAreOfferedOnlyWhenAnsweredAndAllowed) {
   ASSERT_NE(a.GetCurrentDocument(), nullptr);
   EXPECT_FALSE(Enabled(a, app::ID_IMPORT));
   EXPECT_TRUE(Enabled(a, app::ID_FILE_PRINT));
-  EXPECT_FALSE(Enabled(a, app::ID_SECTIONS_BAR));
+  // The sections bar's item shows the bar's state and turns it off and on again.
+  ASSERT_FALSE(f->SectionsBar()->isHidden());
+  EXPECT_TRUE(Enabled(a, app::ID_SECTIONS_BAR));
+  EXPECT_TRUE(f->Action(app::ID_SECTIONS_BAR)->isChecked());
+  f->Action(app::ID_SECTIONS_BAR)->trigger();
+  EXPECT_TRUE(f->SectionsBar()->isHidden());
   EXPECT_FALSE(f->Action(app::ID_SECTIONS_BAR)->isChecked());
+  f->Action(app::ID_SECTIONS_BAR)->trigger();
+  EXPECT_FALSE(f->SectionsBar()->isHidden());
+  EXPECT_TRUE(f->Action(app::ID_SECTIONS_BAR)->isChecked());
   f->Action(app::ID_IMPORT)->trigger();  // a disabled accelerator does nothing
   EXPECT_EQ(imports, 1);
 }
@@ -76,6 +85,21 @@ TEST_F(AppTest, LanguagesOfferedAndCheckedFollowTheProfile) {
   EXPECT_TRUE(a.MainFrame()->Action(app::ID_LANG_G)->isChecked());
   EXPECT_FALSE(a.MainFrame()->Action(app::ID_LANG_E)->isChecked());
   EXPECT_EQ(a.MainFrame()->MenuBarPopup(0)->title(), QStringLiteral("&Arquivo"));
+}
+
+// The four languages ship with the program: a new profile offers them all, and keeps offering
+// them once the frame has written the profile.
+TEST_F(AppTest, ANewProfileOffersEveryLanguageThatShips) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  app::CRentaApp& a = Start();
+  for (int id : {app::ID_LANG_E, app::ID_LANG_C, app::ID_LANG_G, app::ID_LANG_V}) EXPECT_TRUE(Enabled(a, id)) << id;
+  a.MainFrame()->Action(app::ID_LANG_V)->trigger();
+  EXPECT_EQ(a.InterfaceLanguage(), 'v');
+  a.ExitInstance(0);
+  settings::IniFile ini(config.Str() + "QUILDXAN.INI");
+  ini.Load();
+  EXPECT_EQ(ini.GetString("Idioma", "IdioDisp", ""), "1111");
+  EXPECT_EQ(ini.GetString("Idioma", "IdiomaV", ""), "v");
 }
 
 TEST_F(AppTest, SwitchingTheLanguageRetranslatesAndReopensTheDeclarationWhereItWas) {

@@ -7,11 +7,28 @@
 #include <map>
 #include <string>
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/declaration_document.h"
+#include "app/program_assembly.h"
 #include "app/sections_bar.h"
 #include "app/sections_index.h"
 #include "app_fixture.h"
 #include "data/db/ado.h"
+#include "data/db/databases.h"
 #include "data/doc/document.h"
+#include "data/store/store.h"
+#include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
+#include "journey_fixture.h"
+#include "support/modal_driver.h"
+#include "support/ui_helpers.h"
+#include "ui/box_field.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/store/store_dialogs.h"
 
 using namespace apptest;
 
@@ -221,3 +238,182 @@ TEST(SectionsIndex, EveryPageTitleDescribesThePage) {
       EXPECT_GT(def.title.size(), at + number.size()) << code << letter << " " << def.title;
     }
 }
+
+namespace {
+
+// The assembled program with a saved income-tax declaration open from the index, the sections
+// list docked below the page.
+class SectionsJourney : public apptest::JourneyTest {
+ protected:
+  void OpenSaved() {
+    WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Aspecto]\nBarApartados=1\n");
+    {
+      db::CAdoConnection c("DatRed");
+      ASSERT_TRUE(c.Open((data.Path() / db::kDeclarationsFile).string(), db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(c));
+      store::DeclarationStore st(c);
+      ASSERT_TRUE(st.Create("PEDRO", store::kKindForm100));
+    }
+    qxtest::ModalDriver drive;
+    drive.Expect<ui::store_dlg::CIndiceDeclaracionesDlg>("index", [](ui::store_dlg::CIndiceDeclaracionesDlg& d) {
+      QRect cell;
+      ASSERT_TRUE(d.Grid()->GetCellRect(1, 1, cell));
+      QTest::mouseClick(d.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+      QAbstractButton* choose = qxtest::ButtonNamed(d, QStringLiteral("Seleccionar"));
+      ASSERT_NE(choose, nullptr);
+      QTest::mouseClick(choose, Qt::LeftButton);
+    });
+    program = std::make_unique<app::CRentaApp>(Options());
+    assembly = std::make_unique<app::CProgramAssembly>(*program);
+    program->InitInstance();
+    ASSERT_TRUE(drive.RunUntilDone(10000));
+    ASSERT_TRUE(Settle([&] { return Page() != nullptr; }));
+    bar = program->MainFrame()->SectionsBar();
+    ASSERT_TRUE(bar->isVisible());
+  }
+  forms::CFormView* Page() {
+    app::CDeclarationDocument* d = assembly ? assembly->CurrentDeclaration() : nullptr;
+    return d ? d->View() : nullptr;
+  }
+  static bool Settle(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
+    return done();
+  }
+  // The tab `tab` clicked, then the entry that reads `text` found in its tree, shown.
+  QTreeWidgetItem* Entry(int tab, const QString& text) {
+    QTabBar* tabs = bar->Tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    EXPECT_EQ(tabs->currentIndex(), tab);
+    const auto found = bar->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.size() != 1) return nullptr;
+    for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
+    bar->Tree()->scrollToItem(found[0]);
+    return found[0];
+  }
+  // Page `page` shows the section of boxes `first` to `end` - 1 (numbers): its first box on
+  // screen with the room for its heading above it, the keys going to a box of the section.
+  void ExpectShown(int page, int first, int end) {
+    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + page; })) << Page()->GetPageCode();
+    forms::CFormView* v = Page();
+    const auto inSection = [&] { return v->EditedBox() >= first - 1 && v->EditedBox() < end - 1; };
+    if (end > 0) EXPECT_TRUE(Settle(inSection)) << "typing goes to box " << v->EditedBox() + 1;
+    else for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // nothing to type there
+    const QRect area = v->GetBox(first - 1)->Area().translated(-v->ScrollPosition());
+    EXPECT_TRUE(v->viewport()->rect().contains(area)) << "box " << first << " off the page window";
+    if (first > 1) {
+      EXPECT_GE(area.top(), 3 * area.height()) << "the heading above box " << first << " is hidden";
+    }
+    if (end == 0) return;
+    const QRect edited = v->GetBox(v->EditedBox())->Area().translated(-v->ScrollPosition());
+    EXPECT_TRUE(v->viewport()->rect().contains(edited)) << "the box typed into is off the page window";
+  }
+
+  app::CBarraApartados* bar = nullptr;
+};
+
+// Each way of choosing an entry goes to the first box of its section, and every entry reads as the
+// heading of the page it opens: C is the imputed income from real estate, D the income from it.
+TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
+  OpenSaved();
+  enum class How { Click, DoubleClick, Space };
+  struct Case {
+    How how;
+    int tab;
+    const char* entry;
+    int page;
+    int first, end;  // the box numbers of the section: its first, and the next section's first (0:
+                     // no box of the section takes typing)
+  };
+  const Case cases[] = {
+      {How::Click, 1, "B. Rendimientos del capital mobiliario", 2, 16, 32},
+      {How::Click, 1, "C. Régimen de imputación de rentas inmobiliarias", 2, 32, 66},
+      {How::DoubleClick, 1, "D. Rendimientos del capital inmobiliario", 2, 66, 78},
+      {How::Click, 1, "A. Rendimientos del trabajo", 2, 3, 16},
+      {How::DoubleClick, 3, "O. Deducciones de la cuota", 14, 1, 15},
+      {How::Click, 3, "Obras de adecuación de la vivienda de minusválidos", 14, 41, 49},
+      {How::Space, 2, "I. Mínimo personal y familiar", 9, 23, 0},
+      {How::DoubleClick, 2, "Pensiones compensatorias y anualidades por alimentos", 10, 29, 40},
+      {How::Click, 3, "Pagos a cuenta y resultado de la declaración", 12, 18, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QTreeWidgetItem* item = Entry(c.tab, QString::fromUtf8(c.entry));
+    ASSERT_NE(item, nullptr) << "no entry reads so";
+    QTreeWidget* tree = bar->Tree();
+    const QPoint at = tree->visualItemRect(item).center();
+    switch (c.how) {
+      case How::Click: QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at); break;
+      case How::DoubleClick:
+        // As the system delivers it: a click, then a press that is a double click, a release.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        break;
+      case How::Space:
+        tree->setFocus();
+        tree->setCurrentItem(item);
+        QTest::keyClick(tree, Qt::Key_Space);
+        break;
+    }
+    EXPECT_EQ(program->MainFrame()->PromptShown(), item->text(0));
+    ExpectShown(c.page, c.first, c.end);
+    // With QX_RENDER_DIR set, the frame after each jump is saved there to be looked at.
+    if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir);
+      program->MainFrame()->grab().save(QStringLiteral("%1/sections_page%2_box%3.png").arg(dir).arg(c.page).arg(c.first));
+    }
+  }
+}
+
+// Paged with the previous and next buttons, the list shows the tab and the entry of the page.
+TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
+  OpenSaved();
+  const struct {
+    int command;
+    int page;
+    int tab;
+    const char* entry;
+  } steps[] = {
+      {app::ID_NEXT_PAGE, 2, 1, "A. Rendimientos del trabajo"},
+      {app::ID_NEXT_PAGE, 3, 1, "E. Rendimientos de actividades económicas"},
+      {app::ID_NEXT_PAGE, 4, 1, "E4. Estimación objetiva (módulos)"},
+      {app::ID_PREV_PAGE, 3, 1, "E. Rendimientos de actividades económicas"},
+      {app::ID_LAST_PAGE, 17, 3, "Documento de ingreso o devolución"},
+      {app::ID_FIRST_PAGE, 1, 0, "Identificación y modalidad de declaración"},
+  };
+  app::CMainFrame* f = program->MainFrame();
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.entry);
+    f->UpdateCommandStates();
+    QAction* action = f->Action(s.command);
+    auto* button = qobject_cast<QAbstractButton*>(f->ToolBar()->widgetForAction(action));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + s.page; })) << Page()->GetPageCode();
+    EXPECT_EQ(bar->Tabs()->currentIndex(), s.tab);
+    ASSERT_NE(bar->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(bar->Tree()->currentItem()->text(0), QString::fromUtf8(s.entry));
+  }
+  // And with the next and previous buttons of "Ir a página", while that window stays open.
+  qxtest::ModalDriver drive;
+  std::vector<QString> followed;
+  drive.Expect<forms::CIrPaginaDlg>("go to page", [&](forms::CIrPaginaDlg& d) {
+    for (int id : {forms::CIrPaginaDlg::kIdNext, forms::CIrPaginaDlg::kIdNext, forms::CIrPaginaDlg::kIdPrevious}) {
+      auto* b = qobject_cast<QAbstractButton*>(ui::FindControl(&d, id));
+      ASSERT_NE(b, nullptr) << id;
+      QTest::mouseClick(b, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      QTreeWidgetItem* item = bar->Tree()->currentItem();
+      followed.push_back(QString::number(Page()->GetPageCode()) + u' ' + (item ? item->text(0) : QString()));
+    }
+    static_cast<QDialog&>(d).reject();
+  });
+  f->Action(app::ID_GO_TO_PAGE)->trigger();
+  ASSERT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_EQ(followed, (std::vector<QString>{QStringLiteral("202 A. Rendimientos del trabajo"),
+                                            QStringLiteral("203 E. Rendimientos de actividades económicas"),
+                                            QStringLiteral("202 A. Rendimientos del trabajo")}));
+}
+
+}  // namespace

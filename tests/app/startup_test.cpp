@@ -248,6 +248,7 @@ TEST_F(AppTest, EmbeddedStartLeavesTheFrameHiddenWithNoDatabaseAndNoIndex) {
   EXPECT_FALSE(a.MainFrame()->isVisible());
   EXPECT_FALSE(a.Databases().Declarations().IsOpen());
   EXPECT_EQ(index.runs, 0);
+  EXPECT_EQ(introRuns, 0);  // a new profile, but no one to answer the introduction
 }
 
 TEST_F(AppTest, ShutdownSavesTheFrameSettingsExceptInRemoteMode) {

@@ -1,6 +1,7 @@
 // Every window the program opens, in the four interface languages, on the smallest screen it
 // supports: the annex dialogs made by name, every page of the wizards, and the tool windows. Each
-// fits 1280x800, shows every control inside it, and gives no Alt+letter to two controls.
+// fits 1280x800, opens wholly on the screen, shows every control inside it, and gives no
+// Alt+letter to two controls.
 // With QX_RENDER_DIR set each window is also saved as a picture there, to be looked at.
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,7 @@
 #include "ui/controls/calculator_dlg.h"
 #include "ui/lookup_catalogue.h"
 #include "ui/message_source.h"
+#include "ui/session.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
@@ -61,19 +64,26 @@ class WindowsFit : public ::testing::TestWithParam<char> {
     famwiz::RegisterFamilyWizard();
     housing::RegisterHousingWizard();
     wizards::RegisterDisagreementDialogs();
+    // Over the program's main window, as the program opens them.
+    main_.showMaximized();
+    QApplication::processEvents();
+    ui::CurrentSession().mainWindow = &main_;
   }
   void TearDown() override {
+    ui::CurrentSession().mainWindow = nullptr;
     ui::SetLookupConnection(nullptr);
     app::SetTextLanguage('e');
   }
 
-  // Shows `w` as it opens for the user and checks it; `name` names it in failures and pictures.
+  // Shows `w` as it opens for the user (a dialog that builds its controls as it shows builds them
+  // then) and checks its size and where it opened; `name` names it in failures and pictures.
   void Check(QWidget& w, const std::string& name) {
     SCOPED_TRACE(name + " (" + GetParam() + ")");
-    if (auto* t = dynamic_cast<CTemplateDlg*>(&w)) t->EnsureCreated();
     w.show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     for (const std::string& p : qxtest::FitProblems(&w)) ADD_FAILURE() << name << " (" << GetParam() << "): " << p;
+    for (const std::string& p : qxtest::PlacementProblems(&w))
+      ADD_FAILURE() << name << " (" << GetParam() << ") " << p;
     for (const std::string& p : qxtest::MnemonicClashes(&w))
       ADD_FAILURE() << name << " (" << GetParam() << ") shares " << p;
     const QByteArray dir = qgetenv("QX_RENDER_DIR");
@@ -84,6 +94,7 @@ class WindowsFit : public ::testing::TestWithParam<char> {
     w.hide();
   }
 
+  QMainWindow main_;
   qxtest::PublishedDeclaration published_;
   std::span<std::uint8_t> block = published_.Model().Block();
   qxtest::ScriptedMessages messages;
@@ -199,7 +210,6 @@ TEST_P(WindowsFit, TheToolWindows) {
     doc::DocumentHost host;
     doc::CRentaDoc document(store, host, [](std::span<std::uint8_t>, const doc::CalcRequest&) {});
     CResumenDeclaracionesDlg d(document);
-    d.EnsureCreated();
     Check(d, "results_summary");
   }
   {

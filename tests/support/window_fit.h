@@ -1,6 +1,6 @@
 // A window as the user meets it on the smallest screen the program supports (1280x800): it fits,
-// every control it shows lies inside it at a size it can be seen at, and no two of its controls
-// answer the same Alt+letter.
+// opens wholly on the screen, every control it shows lies inside it at a size it can be seen at,
+// and no two of its controls answer the same Alt+letter.
 #pragma once
 
 #include <QAbstractButton>
@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
@@ -66,6 +67,26 @@ inline std::vector<std::string> FitProblems(QWidget* window) {
     else if (w->parentWidget() && w->parentWidget() != window &&
              !w->parentWidget()->rect().contains(QRect(w->pos(), w->size())))
       out.push_back(Describe(w) + " is cut by its frame");
+  }
+  return out;
+}
+
+// What is wrong with where `window` opened (empty when it opened wholly on the smallest screen
+// the program supports, and wholly on the screen it opened on when it is no larger than that).
+inline std::vector<std::string> PlacementProblems(QWidget* window) {
+  std::vector<std::string> out;
+  const QRect f = window->frameGeometry();
+  const auto where = [&f] {
+    return "opens at (" + std::to_string(f.left()) + ", " + std::to_string(f.top()) + ") " + std::to_string(f.width()) +
+           "x" + std::to_string(f.height());
+  };
+  if (!QRect(0, 0, kSmallestScreenWidth, kSmallestScreenHeight).contains(f))
+    out.push_back(where() + ", past a 1280x800 screen");
+  if (const QScreen* screen = window->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (f.width() <= area.width() && f.height() <= area.height() && !area.contains(f))
+      out.push_back(where() + ", past the edge of its " + std::to_string(area.width()) + "x" +
+                    std::to_string(area.height()) + " screen");
   }
   return out;
 }

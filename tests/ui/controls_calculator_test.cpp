@@ -77,13 +77,13 @@ TEST_F(CalculatorTest, ClearAndClearEntry) {
   auto dlg = Open();
   Type(*dlg, "8+5");
   QTest::keyClick(dlg->Display(), Qt::Key_Delete);  // CE on release: the 5 goes, the 8 + stays
-  EXPECT_EQ(Shown(*dlg), "0.");
+  EXPECT_EQ(Shown(*dlg), "0,");
   Type(*dlg, "2=");
   EXPECT_EQ(Shown(*dlg), "10");
   QTest::keyClick(dlg->Display(), Qt::Key_Backspace);  // C: everything goes
-  EXPECT_EQ(Shown(*dlg), "0.");
+  EXPECT_EQ(Shown(*dlg), "0,");
   Type(*dlg, "0");
-  EXPECT_EQ(Shown(*dlg), "0.");  // a zero on a cleared display is ignored
+  EXPECT_EQ(Shown(*dlg), "0,");  // a zero on a cleared display is ignored
   Type(*dlg, "4+1=");
   EXPECT_EQ(Shown(*dlg), "5");
   // A character without a key leaves the display as it is.
@@ -107,7 +107,7 @@ TEST_F(CalculatorTest, KeysReachingTheDialogPressTheirButtons) {
   QTest::keyClick(dlg.get(), Qt::Key_Comma, Qt::KeypadModifier);
   EXPECT_EQ(Shown(*dlg), "0,");
   QTest::keyClick(dlg.get(), Qt::Key_Delete);
-  EXPECT_EQ(Shown(*dlg), "0.");
+  EXPECT_EQ(Shown(*dlg), "0,");
   EXPECT_TRUE(dlg->isVisible());
 }
 

@@ -3,7 +3,12 @@
 // refuses a name another entry already took.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QScreen>
+#include <QTest>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +17,7 @@
 
 #include "data/db_fixture.h"
 #include "data/store_fixture.h"
+#include "support/ui_helpers.h"
 #include "ui/store/store_dialogs.h"
 
 namespace {
@@ -192,6 +198,47 @@ TEST_F(StoreDialogsTest, ImportStoresWhatItListed) {
   EXPECT_TRUE(imported);
   EXPECT_EQ(st.Load("UNO")->block, before);
   EXPECT_TRUE(st.Exists("DOS"));
+}
+
+// The form of a new declaration and the forms the list shows are two framed choices with their
+// own titles, though both name Renta and Patrimonio.
+TEST_F(StoreDialogsTest, TheNewDeclarationsFormIsToldApartFromTheListedForms) {
+  CIndiceDeclaracionesDlg d(st);
+  d.show();
+  const auto frameOf = [&d](int id) {
+    auto* box = qobject_cast<QGroupBox*>(d.Control(id)->parentWidget());
+    return box ? box->title() : QString();
+  };
+  EXPECT_EQ(frameOf(sid::kFormRenta), QStringLiteral("Nueva declaración"));
+  EXPECT_EQ(frameOf(sid::kFormPatrimonio), QStringLiteral("Nueva declaración"));
+  EXPECT_EQ(frameOf(sid::kViewPatrimonio).trimmed(), QStringLiteral("Ver"));
+  // Still one choice of the two forms.
+  qobject_cast<QLineEdit*>(d.Control(sid::kKeyField))->setText("NUEVA");
+  qobject_cast<QAbstractButton*>(d.Control(sid::kFormPatrimonio))->click();
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(d.Control(sid::kFormPatrimonio))->isChecked());
+  EXPECT_FALSE(qobject_cast<QAbstractButton*>(d.Control(sid::kFormRenta))->isChecked());
+}
+
+// The question about a name the store holds already opens beside the import list, which stays
+// in sight while it is answered.
+TEST_F(StoreDialogsTest, TheImportsNameQuestionLeavesTheListInSight) {
+  ASSERT_TRUE(st.Create("UNO", store::kKindForm714));
+  CImportacionDlg i(st, {"UNO", "DOS"});
+  i.show();
+  QApplication::processEvents();
+  const QRect list(i.List()->mapToGlobal(QPoint(0, 0)), i.List()->size());
+  QRect question;
+  qxtest::WhenModal([&question](QWidget* modal) {
+    question = modal->frameGeometry();
+    ASSERT_NE(dynamic_cast<CDeclaracionExistenteImportDlg*>(modal), nullptr);
+    QTest::mouseClick(qobject_cast<QWidget*>(dynamic_cast<CDeclaracionExistenteImportDlg*>(modal)->GetDlgItem(ui::IDCANCEL)),
+                      Qt::LeftButton);
+  });
+  i.SelectAll(true);
+  QTest::mouseClick(i.AcceptButton(), Qt::LeftButton);
+  ASSERT_FALSE(question.isNull()) << "no question came";
+  EXPECT_FALSE(question.intersects(list)) << "the question covers the list";
+  EXPECT_TRUE(i.screen()->availableGeometry().contains(question));
 }
 
 }  // namespace

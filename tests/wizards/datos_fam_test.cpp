@@ -184,6 +184,8 @@ TEST_F(FamilyWizard, TheDescendantDialogComposesTheNameAndRefusesAnIncompleteEnt
   EXPECT_EQ(D::Age.get(e), 3);
   EXPECT_EQ(D::Link.get(e), 'O');
   EXPECT_TRUE(d.GetDlgItem(CDescendientes::IdAt(2, 1))->isEnabled());  // the next row opens
+  // The name cell shows a whole given name beside its button, not its last letters.
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(QStringLiteral("MARIA JOSEFA")) + 22);
   // Delete in the name field removes the descendant.
   name->setFocus();
   QTest::keyClick(name, Qt::Key_Delete);
@@ -473,6 +475,29 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
   EXPECT_TRUE(D::BirthDate.isAbsent(e));
   EXPECT_TRUE(D::DeathDate.isAbsent(e));
   dlg.hide();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace famwiz;
+
+// The summary's line about the household reads as the form prints it: an individual capture, no
+// minor child with income, or the minors with income named.
+TEST(FamilySummaryText, TheHouseholdLineReadsAsTheForm) {
+  platform::SetLanguage('e');
+  Block work{};
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+            QStringLiteral("Captura de datos individual . Únicamente podrán reflejar los datos del declarante y el "
+                           "programa sólo generará su declaración individual. "));
+  P::CivilStatus.set(Personal(work), 1);
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+            QStringLiteral("No hay hijos menores de edad (*) perceptores de rentas."));
+  D::H1.set(DescendantAt(work, 0), 1);
+  EXPECT_TRUE(CComprobacionDatosFamiliaresDlg(nullptr, work)
+                  .MembersText()
+                  .startsWith(QStringLiteral("Hijos menores de edad perceptores de rentas(*):")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "blocks/numtext.h"
 #include "ui/controls/circle_button.h"
 #include "ui/controls/profile_store.h"
+#include "ui/template_dlg.h"
 #include "platform/strings.h"
 
 namespace {
@@ -261,6 +262,8 @@ void CCalculadoraDlg::PlaceOverMainWindow() {
   }
   // Half the difference of the sizes, measured from the screen's origin.
   if (area.isValid()) move((area.width() - width()) / 2, (area.height() - height()) / 2);
+  // A main window smaller than the calculator, or away from the screen's origin: still on screen.
+  ui::KeepOnScreen(this);
 }
 
 void CCalculadoraDlg::SaveMemory() {
@@ -337,7 +340,7 @@ void CCalculadoraDlg::Show(const QString& text) {
 
 void CCalculadoraDlg::OnDigit(const QString& digit) {
   text_ = display_->text();
-  if (digit == QLatin1String("0") && text_ == QLatin1String("0.") && !comma_) return;
+  if (digit == QLatin1String("0") && text_ == QLatin1String("0,") && !comma_) return;
   if (last_ != Input::Digito) {
     text_.clear();
     comma_ = false;
@@ -395,7 +398,7 @@ void CCalculadoraDlg::OnPercent() {
 }
 
 void CCalculadoraDlg::OnClear() {
-  Show(QStringLiteral("0."));
+  Show(QStringLiteral("0,"));
   last_ = Input::Ninguna;
   comma_ = false;
   acc_ = 0;
@@ -405,7 +408,7 @@ void CCalculadoraDlg::OnClear() {
 }
 
 void CCalculadoraDlg::OnClearEntry() {
-  Show(QStringLiteral("0."));
+  Show(QStringLiteral("0,"));
   last_ = Input::Ce;
   comma_ = false;
 }

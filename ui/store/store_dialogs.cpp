@@ -47,6 +47,7 @@ enum StoreTextId : int {
   kStrViewPatrimonio = 94011,
   kStrFormRenta = 94012,
   kStrFormPatrimonio = 94013,
+  kStrNewDeclaration = 94060,
   kStrLegend = 94014,
   kStrSearchCaption = 94015,
   kStrSearchGroup = 94016,
@@ -62,7 +63,7 @@ enum StoreTextId : int {
 };
 
 // Group boxes that carry no id of their own.
-constexpr int kGroupTotal = 9001, kGroupView = 9002;
+constexpr int kGroupTotal = 9001, kGroupView = 9002, kGroupNew = 9003;
 
 // The controls of the store dialogs keep their place in the tab order and never take Enter
 // for themselves; the dialog's default button does.
@@ -186,8 +187,11 @@ constexpr ui::ControlDef kIndexControls[] = {
     {.id = sid::kBuscar, .kind = Ctl::Button, .textId = kStrBuscarIndex, .row = 4, .col = 5},
     {.id = sid::kSeleccionar, .kind = Ctl::Ok, .textId = kStrSeleccionar, .row = 5, .col = 5},
     {.id = sid::kCancelar, .kind = Ctl::Cancel, .textId = kStrCancelButton, .row = 6, .col = 5},
-    {.id = sid::kFormRenta, .kind = Ctl::Radio, .textId = kStrFormRenta, .row = 7, .col = 5},
-    {.id = sid::kFormPatrimonio, .kind = Ctl::Radio, .textId = kStrFormPatrimonio, .row = 8, .col = 5},
+    // The form of a new declaration, framed apart from the forms the list shows.
+    {.id = kGroupNew, .kind = Ctl::GroupBox, .textId = kStrNewDeclaration, .row = 7, .col = 5, .rowSpan = 2},
+    {.id = sid::kFormRenta, .kind = Ctl::Radio, .textId = kStrFormRenta, .row = 0, .col = 0, .group = kGroupNew},
+    {.id = sid::kFormPatrimonio, .kind = Ctl::Radio, .textId = kStrFormPatrimonio, .row = 1, .col = 0,
+     .group = kGroupNew},
     {.id = kGroupView, .kind = Ctl::GroupBox, .textId = kStrView, .row = 9, .col = 5},
     {.id = sid::kViewRenta, .kind = Ctl::CheckBox, .textId = kStrViewRenta, .row = 0, .col = 0, .group = kGroupView},
     {.id = sid::kViewPatrimonio, .kind = Ctl::CheckBox, .textId = kStrViewPatrimonio, .row = 1, .col = 0,

@@ -123,6 +123,8 @@ void CImportacionDlg::OnOK() {
   if (rows.empty()) return;
   plan_ = ::store::PlanImport(store_, keys_, rows, [this](const std::string& key, const std::vector<std::string>& chosen) {
     CDeclaracionExistenteImportDlg d(store_, QString::fromStdString(key), chosen, this);
+    // The list of the file's declarations stays in sight while the question is answered.
+    ui::PlaceBeside(&d, list_);
     d.exec();
     return d.Answer();
   });
@@ -154,6 +156,7 @@ void CImportacionPatrimonioDlg::OnOK() {
                               [this](std::string_view name) -> std::optional<std::string> {
                                 QApplication::restoreOverrideCursor();
                                 CDeclaracionExistenteDlg d(store_, QString::fromStdString(std::string(name)), this);
+                                ui::PlaceBeside(&d, list_);
                                 const bool ok = d.exec() == QDialog::Accepted && d.Choice() == 0;
                                 QApplication::setOverrideCursor(Qt::WaitCursor);
                                 if (!ok) return std::nullopt;
