@@ -161,15 +161,11 @@ CBarraApartados::CBarraApartados(QWidget* parent, std::string localDbPath, std::
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
     if (!filling_ && tab >= 0) OnTabChanged(tab);
   });
-  // A click chooses the entry. A double click begins with a click that has chosen it already:
-  // its second press does not go there again.
+  // A click only names the entry; a double click (or the space key) goes there.
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseItem(item); });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    ChooseItem(item);
-    clickedItem_ = item;
-  });
-  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    if (item != clickedItem_) ChooseItem(item);
-    clickedItem_ = nullptr;
+    tree_->raise();
+    if (item) emit prompt(item->text(0));
   });
   connect(this, &QDockWidget::topLevelChanged, this, &CBarraApartados::OnPlacementChanged);
   connect(this, &QDockWidget::dockLocationChanged, this, &CBarraApartados::OnPlacementChanged);
@@ -279,7 +275,6 @@ void CBarraApartados::SetForm(int formPageCode) {
   form_ = formPageCode;
   filling_ = true;
   while (tabs_->count() > 0) tabs_->removeTab(0);
-  clickedItem_ = nullptr;
   tree_->clear();
   filling_ = false;
   // No form has no sections: the local database is not opened for it (start-up sets this).
@@ -294,7 +289,6 @@ void CBarraApartados::SetForm(int formPageCode) {
 }
 
 void CBarraApartados::OnTabChanged(int tab) {
-  clickedItem_ = nullptr;
   tree_->clear();
   FillTree(tab);
   if (QTreeWidgetItem* first = tree_->topLevelItem(0)) first->setExpanded(true);

@@ -106,7 +106,6 @@ class CBarraApartados : public QDockWidget {
   CHoverIconButton* close_;
   CHoverIconButton* dock_;
   bool filling_ = false;
-  QTreeWidgetItem* clickedItem_ = nullptr;  // chosen by the click a double click begins with
 };
 
 }  // namespace app

@@ -313,9 +313,10 @@ class SectionsJourney : public apptest::JourneyTest {
 
 // Each way of choosing an entry goes to the first box of its section, and every entry reads as the
 // heading of the page it opens: C is the imputed income from real estate, D the income from it.
+// A single click only names the entry in the status bar: the page stays.
 TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
   OpenSaved();
-  enum class How { Click, DoubleClick, Space };
+  enum class How { DoubleClick, Space };
   struct Case {
     How how;
     int tab;
@@ -325,15 +326,15 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
                      // no box of the section takes typing)
   };
   const Case cases[] = {
-      {How::Click, 1, "B. Rendimientos del capital mobiliario", 2, 16, 32},
-      {How::Click, 1, "C. Régimen de imputación de rentas inmobiliarias", 2, 32, 66},
+      {How::DoubleClick, 1, "B. Rendimientos del capital mobiliario", 2, 16, 32},
+      {How::DoubleClick, 1, "C. Régimen de imputación de rentas inmobiliarias", 2, 32, 66},
       {How::DoubleClick, 1, "D. Rendimientos del capital inmobiliario", 2, 66, 78},
-      {How::Click, 1, "A. Rendimientos del trabajo", 2, 3, 16},
+      {How::DoubleClick, 1, "A. Rendimientos del trabajo", 2, 3, 16},
       {How::DoubleClick, 3, "O. Deducciones de la cuota", 14, 1, 15},
-      {How::Click, 3, "Obras de adecuación de la vivienda de minusválidos", 14, 41, 49},
+      {How::DoubleClick, 3, "Obras de adecuación de la vivienda de minusválidos", 14, 41, 49},
       {How::Space, 2, "I. Mínimo personal y familiar", 9, 23, 0},
       {How::DoubleClick, 2, "Pensiones compensatorias y anualidades por alimentos", 10, 29, 40},
-      {How::Click, 3, "Pagos a cuenta y resultado de la declaración", 12, 18, 0},
+      {How::DoubleClick, 3, "Pagos a cuenta y resultado de la declaración", 12, 18, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -341,8 +342,16 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
     ASSERT_NE(item, nullptr) << "no entry reads so";
     QTreeWidget* tree = bar->Tree();
     const QPoint at = tree->visualItemRect(item).center();
+    {
+      const int before = Page()->GetPageCode();
+      const int boxBefore = Page()->EditedBox();
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+      EXPECT_EQ(program->MainFrame()->PromptShown(), item->text(0));
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      EXPECT_EQ(Page()->GetPageCode(), before) << "a single click went to the entry";
+      EXPECT_EQ(Page()->EditedBox(), boxBefore) << "a single click went to the entry";
+    }
     switch (c.how) {
-      case How::Click: QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at); break;
       case How::DoubleClick:
         // As the system delivers it: a click, then a press that is a double click, a release.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
