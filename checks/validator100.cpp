@@ -476,7 +476,12 @@ void CValidator100::Section2(int m) {
     anyCode = true;
     if (B.c(r + 16) == ' ' || B.c(r + 16) == 0 || B.d(r + 8) == 0) incomplete = true;
   }
-  if (!anyCode || incomplete) Report("100I020", 2, 56, 0, m);
+  // The owners are asked for only when real estate of the section was declared (a row with its
+  // holder): a return without any has no owners to give.
+  bool realEstate = false;
+  for (int k = 0; k < f100::sec_c::kRows; ++k)
+    realEstate = realEstate || B.b(f100::SectionC.offset + f100::sec_c::Holder.off + um(k) * f100::sec_c::kRowSize) != 0;
+  if ((!anyCode && realEstate) || incomplete) Report("100I020", 2, 56, 0, m);
 
   std::vector<std::pair<int, double>> items;
   for (size_t k = 0; k < 6; ++k) {
