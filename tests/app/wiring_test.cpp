@@ -52,7 +52,10 @@
 #include "blocks/form100_f1.h"
 #include "ui/companion_button.h"
 #include "ui/declaration_of.h"
+#include "platform/help.h"
+#include "platform/help_texts.h"
 #include "ui/annex_dlg.h"
+#include "ui/grid/rejilla_ctrl.h"
 #include "ui/launch_table.h"
 #include "platform/strings.h"
 #include "annex/ceutamel_dlg.h"
@@ -691,6 +694,93 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
   ASSERT_TRUE(assembly->Store().Delete(kWealthStored, false));
   ASSERT_TRUE(corrections.Find(store::PadKey(kWealthStored), "WIN041", 2, row));
   EXPECT_FALSE(row.has_value());
+}
+
+// "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of
+// the direct debit while no way of paying was chosen; once the debit is chosen (the page chooses it
+// when first shown), the first box of its account. Not to whatever box the page's own refresh
+// would have moved to.
+TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* block = Current()->Document().Block().data();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 60000.0);
+  Current()->Document().Model().WrittenAll();
+  Current()->Document().Calculate(1);
+  const auto review = [&] {
+    script.push_back([&](QDialog& d) {
+      auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+      dlg.show();
+      int row = 0;
+      for (std::size_t i = 0; i < dlg.Model().Rows().size(); ++i)
+        if (dlg.Model().Rows()[i].code == "WIN030") row = static_cast<int>(i) + 1;
+      EXPECT_GT(row, 0) << "no account for the tax to pay";
+      auto* grid = dlg.findChild<CRejillaCtrl*>();
+      QRect cell;
+      EXPECT_TRUE(grid->GetCellRect(row, 1, cell));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      for (auto* b : dlg.findChildren<QAbstractButton*>())
+        if (b->text().remove(u'&') == QStringLiteral("Revisar")) b->click();
+      dlg.hide();
+      return dlg.result();
+    });
+    Trigger(ID_ERRORS);
+    QCoreApplication::processEvents();
+  };
+  struct Case {
+    const char* when;
+    int position;
+    const char* identifier;
+  };
+  for (const Case& c : {Case{"nothing chosen", 26, "P1DOMIC"}, Case{"the debit chosen", 27, "CTA11"}}) {
+    review();
+    forms::CFormView* page = Current()->View();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPageCode(), 217) << c.when;
+    EXPECT_EQ(page->EditedBox(), c.position - 1) << c.when;
+    EXPECT_EQ(page->GetBox(c.position - 1)->Identifica, c.identifier) << c.when;
+  }
+}
+
+// F1 on a box opens the help of that box: on page 1 the topic of its area, not the one on amounts,
+// dates and texts; on form 714 its page's topic, or the box's own where it opens a window, not the
+// contents.
+TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
+  struct Case {
+    int page;      // typed into "Ir a la página"
+    int position;  // of the box
+    int topic;
+  };
+  const auto press = [&](const Case& c) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.position);
+    script.push_back(GoToPage(QString::number(c.page)));
+    Trigger(ID_GO_TO_PAGE);
+    forms::CFormView* page = Current()->View();
+    ASSERT_NE(page, nullptr);
+    page->GoToBox(c.position - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->EditedBox(), c.position - 1);
+    QTest::keyClick(page->Editor(), Qt::Key_F1);
+    platform::HelpViewer* help = platform::HelpViewer::Instance();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), c.topic);
+    EXPECT_FALSE(platform::HelpTitle(c.topic).isEmpty());
+    help->close();
+  };
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
+                        Case{1, 168, 66}, Case{2, 66, 209}})
+    press(c);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kWealth, true));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  for (const Case& c : {Case{1, 3, 701}, Case{3, 4, 702}, Case{10, 11, 727}, Case{10, 21, 728}})
+    press(c);
 }
 
 // Save as writes the declaration under the new name and opens that one in its place; the row
