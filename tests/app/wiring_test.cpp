@@ -3644,8 +3644,9 @@ bool DialogExists(const std::string& name) {
 }  // namespace annexboxes
 
 // Every page of both forms, as the program shows a new declaration: each box the page gives an
-// annex record names a dialog the program opens, but for the records the page's own editors read;
-// each launch-table entry is named by a box or stands in the documented list.
+// annex record names a dialog the program has, but for the records the page's own editors read;
+// each launch-table entry is named by a box or stands in the documented list. That a user opens
+// each of them is the walk of AnnexWalkTest.
 TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
   using namespace annexboxes;
   // Boxes with an annex record, by page code.
