@@ -581,7 +581,8 @@ void CProg32View::GoToBox(int index) {
   QMetaObject::invokeMethod(
       this,
       [this, modalAtPost, index] {
-        --pendingJumps_;
+        // Of jumps posted one after another, the last one is where the editor goes.
+        if (--pendingJumps_ > 0) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != modalAtPost.data() && !modal->isAncestorOf(this)) return;
         if (index >= GetBoxCount()) return;
