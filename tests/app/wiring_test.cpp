@@ -745,8 +745,8 @@ TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
 }
 
 // F1 on a box opens the help of that box: on page 1 the topic of its area, not the one on amounts,
-// dates and texts; on form 714 its page's topic, or the box's own where it opens a window, not the
-// contents.
+// dates and texts; on pages 4 and 5 and on form 714 its page's topic, or the box's own where it
+// opens a window, not the contents.
 TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
   struct Case {
     int page;      // typed into "Ir a la página"
@@ -773,7 +773,7 @@ TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
   Start();
   ASSERT_NE(Current(), nullptr);
   for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
-                        Case{1, 168, 66}, Case{2, 66, 209}})
+                        Case{1, 168, 66}, Case{2, 66, 209}, Case{4, 4, 287}, Case{5, 6, 326}})
     press(c);
   Trigger(ID_FILE_SAVE);
   script.push_back(Create(kWealth, true));
