@@ -476,7 +476,12 @@ void CValidator100::Section2(int m) {
     anyCode = true;
     if (B.c(r + 16) == ' ' || B.c(r + 16) == 0 || B.d(r + 8) == 0) incomplete = true;
   }
-  if (!anyCode || incomplete) Report("100I020", 2, 56, 0, m);
+  // The owners are asked for only when real estate of the section was declared (a row with its
+  // holder): a return without any has no owners to give.
+  bool realEstate = false;
+  for (int k = 0; k < f100::sec_c::kRows; ++k)
+    realEstate = realEstate || B.b(f100::SectionC.offset + f100::sec_c::Holder.off + um(k) * f100::sec_c::kRowSize) != 0;
+  if ((!anyCode && realEstate) || incomplete) Report("100I020", 2, 56, 0, m);
 
   std::vector<std::pair<int, double>> items;
   for (size_t k = 0; k < 6; ++k) {
@@ -870,18 +875,21 @@ void CValidator100::Section17(int m) {
   // The choice flags of each account: five member bytes right before its entity codes.
   auto choice = [&](const pay::Account& first) { return B.b(q(first.entity.off) - 5 + (M - 1)); };
   int a1 = choice(pay::Account1(1)), a2 = choice(pay::Account2(1)), b1 = choice(pay::Account3(1));
+  // An incomplete account is reviewed on its own boxes (its entity first), a missing choice on the
+  // choice's mark.
+  constexpr int kAccount1 = 26, kAccount2 = 33, kAccount3 = 40;
   int box = -1;
   if (v > 0) {
-    if (a1 == 1 && acc1) box = 25;
-    else if (a2 == 1 && acc2) box = 31;
+    if (a1 == 1 && acc1) box = kAccount1;
+    else if (a2 == 1 && acc2) box = kAccount2;
     else if (a1 == 0 && B.b(q(pay::Code23Flag(m).off)) == 0)
       box = 25;
   } else if (v < 0) {
-    if (b1 == 1 && acc3) box = 38;
+    if (b1 == 1 && acc3) box = kAccount3;
     else if (b1 == 0 && B.b(q(pay::RefundWaiverFlag(m).off)) == 0 && B.b(resultSelection1(m)) != 1 &&
              B.b(resultSelection2(m)) != 1)
       box = 38;
-    else if (a1 == 1 && acc1) box = 25;
+    else if (a1 == 1 && acc1) box = kAccount1;
   }
   if (box >= 0) Report("WIN030", 17, box, 1, m);
 }

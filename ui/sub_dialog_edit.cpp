@@ -128,6 +128,8 @@ int CSubDialogEdit::FilterChar(char32_t ch, int, int, bool) {
 }
 
 int CSubDialogEdit::FilterKeyDown(int key, int repeat, int flags) {
+  // F7 opens the dialog as on every other box that opens a window.
+  if (key == Qt::Key_F7) return OpenSubDialog() == 2 ? kHandled : kRefuse;
   if (key == Qt::Key_Delete && name_ != "IDD_IGLESIAS") return kRefuse;
   return CBoxEdit::FilterKeyDown(key, repeat, flags);
 }

@@ -401,7 +401,8 @@ void CRentaVista::RecalculateAndRefresh() {
   if (id > 0) {
     const int found = FindEditableFrom(id - 1, 0);
     if (CEditEx* e = Editor()) e->LoadFromData(1);
-    if (found != id - 1) GoToBox(found);
+    // A box gone to and not yet opened takes the editor off the locked box itself.
+    if (found != id - 1 && !JumpPending()) GoToBox(found);
   }
   viewport()->update();
 }

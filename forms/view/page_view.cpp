@@ -457,6 +457,9 @@ void CProg32View::CreateBoxEditor(int index) {
   const QPoint o = ScrollPosition();
   e->CreateInView(viewport(), o.x(), o.y(), boxFont_);
   if (auto* launcher = dynamic_cast<CDialogLauncherEdit*>(e)) launcher->CreateBrowseButton();
+  // A heading that is only shown and cleared opens nothing, so it shows no button.
+  else if (auto* selection = dynamic_cast<CSelStrEdit*>(e); selection && !dynamic_cast<CSelEpigraf*>(e))
+    selection->CreateDropButton();
   // A list box shows its drop button and reads its table's catalogue row.
   if (box->TypeLetter() == 'L')
     if (auto* list = dynamic_cast<CListaEdit*>(e)) list->SetupControl();
@@ -567,16 +570,23 @@ void CProg32View::GoToBox(int index) {
   else if (x != o.x()) ScrollTo(QPoint(x, o.y()));
   viewport()->update();
   RepositionPageControls();
-  // The click is posted: the editor follows once the queue has run, on the box that is hot then.
+  // The click is posted: the editor follows once the queue has run. It opens the box gone to, not
+  // whatever box lies under the mouse by then: the scroll above moves the page under a resting
+  // pointer, and the move Qt reports for that would make another box hot.
   // A dialog opened over the page before that (a box's launcher, a message) has taken the input:
   // replacing the editor under it would destroy the control that runs the dialog, so the click
   // is dropped.
   const QPointer<QWidget> modalAtPost = QApplication::activeModalWidget();
+  ++pendingJumps_;
   QMetaObject::invokeMethod(
       this,
-      [this, modalAtPost] {
+      [this, modalAtPost, index] {
+        // Of jumps posted one after another, the last one is where the editor goes.
+        if (--pendingJumps_ > 0) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != modalAtPost.data() && !modal->isAncestorOf(this)) return;
+        if (index >= GetBoxCount()) return;
+        hot_ = index;
         if (Clickable(GetBox(hot_))) EditHotBox();
       },
       Qt::QueuedConnection);

@@ -132,6 +132,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   // Editing services.
   bool EditHotBox();
   void GoToBox(int index);
+  // A jump of GoToBox whose editor has not opened yet.
+  bool JumpPending() const { return pendingJumps_ > 0; }
   int FindFirstEditableBox() const;
   int FindEditableFrom(int start, int direction) const;
   // Commits the open editor when its text changed: the page's result, 0 when nothing was pending.
@@ -229,6 +231,7 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   QPointer<CEditEx> editor_;
   int edited_ = -1;
   int hot_ = -1;
+  int pendingJumps_ = 0;
   QString frameTitle_;
   PrinterSetup printer_;
   bool tooltipActive_ = true;

@@ -420,14 +420,13 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   TypeInBox(30, QStringLiteral("0200051332"));
   Shot(*program->MainFrame(), "cuenta");
   listed = Findings();
+  EXPECT_TRUE(listed.empty()) << "nothing left to review, no owners asked for real estate never declared: "
+                              << ::testing::PrintToString(listed);
   drive.Expect<forms::CSeleccionDeclaracionImprimirDlg>("print choice", [](forms::CSeleccionDeclaracionImprimirDlg& d) {
     Shot(d, "imprimir-seleccion");
     Press(d, OkCaption());
   });
-  drive.Expect<checks::CAvisosErroresDlg>("findings before the print", [](checks::CAvisosErroresDlg& d) {
-    Press(d, QStringLiteral("Imprimir"));
-  });
-  // Asked once in the road; the findings' print goes on with the member chosen.
+  // Asked once in the road: the filing below does not ask again.
   drive.Expect<CAsignacionTributariaDlg>("tax assignment question", NoTaxAssignment);
   // Qt's print dialog, in Castellano: the PDF printer, the file name typed, "Imprimir".
   const std::string pdf = (data.Path() / "renta.pdf").string();
@@ -457,13 +456,10 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   EXPECT_EQ(apptest::PdfSheets(pdf), planned);
   EXPECT_NE(PdfText(pdf).find("GARCIA LOPEZ"), std::string::npos) << "the name on the printed sheets";
 
-  // The filing file: the member, the findings' "Escribir", the folder and name typed, Aceptar.
+  // The filing file: the member, the folder and name typed, Aceptar.
   drive.Expect<forms::CSeleccionDeclaracionImprimirDlg>("filing choice", [](forms::CSeleccionDeclaracionImprimirDlg& d) {
     Shot(d, "fichero-seleccion");
     Press(d, OkCaption());
-  });
-  drive.Expect<checks::CAvisosErroresDlg>("findings before the file", [](checks::CAvisosErroresDlg& d) {
-    Press(d, QStringLiteral("Escribir"));
   });
   const std::filesystem::path filed = data.Path() / "envio" / "12345678.100";
   std::filesystem::create_directories(filed.parent_path());

@@ -29,6 +29,7 @@
 #include <iterator>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <sys/wait.h>
@@ -57,6 +58,10 @@
 #include "blocks/form100_f1.h"
 #include "ui/companion_button.h"
 #include "ui/declaration_of.h"
+#include "platform/help.h"
+#include "platform/help_texts.h"
+#include "ui/annex_dlg.h"
+#include "ui/grid/rejilla_ctrl.h"
 #include "ui/launch_table.h"
 #include "platform/strings.h"
 #include "annex/ceutamel_dlg.h"
@@ -697,6 +702,93 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
   ASSERT_TRUE(assembly->Store().Delete(kWealthStored, false));
   ASSERT_TRUE(corrections.Find(store::PadKey(kWealthStored), "WIN041", 2, row));
   EXPECT_FALSE(row.has_value());
+}
+
+// "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of
+// the direct debit while no way of paying was chosen; once the debit is chosen (the page chooses it
+// when first shown), the first box of its account. Not to whatever box the page's own refresh
+// would have moved to.
+TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::uint8_t* block = Current()->Document().Block().data();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 60000.0);
+  Current()->Document().Model().WrittenAll();
+  Current()->Document().Calculate(1);
+  const auto review = [&] {
+    script.push_back([&](QDialog& d) {
+      auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+      dlg.show();
+      int row = 0;
+      for (std::size_t i = 0; i < dlg.Model().Rows().size(); ++i)
+        if (dlg.Model().Rows()[i].code == "WIN030") row = static_cast<int>(i) + 1;
+      EXPECT_GT(row, 0) << "no account for the tax to pay";
+      auto* grid = dlg.findChild<CRejillaCtrl*>();
+      QRect cell;
+      EXPECT_TRUE(grid->GetCellRect(row, 1, cell));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      for (auto* b : dlg.findChildren<QAbstractButton*>())
+        if (b->text().remove(u'&') == QStringLiteral("Revisar")) b->click();
+      dlg.hide();
+      return dlg.result();
+    });
+    Trigger(ID_ERRORS);
+    QCoreApplication::processEvents();
+  };
+  struct Case {
+    const char* when;
+    int position;
+    const char* identifier;
+  };
+  for (const Case& c : {Case{"nothing chosen", 26, "P1DOMIC"}, Case{"the debit chosen", 27, "CTA11"}}) {
+    review();
+    forms::CFormView* page = Current()->View();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPageCode(), 217) << c.when;
+    EXPECT_EQ(page->EditedBox(), c.position - 1) << c.when;
+    EXPECT_EQ(page->GetBox(c.position - 1)->Identifica, c.identifier) << c.when;
+  }
+}
+
+// F1 on a box opens the help of that box: on page 1 the topic of its area, not the one on amounts,
+// dates and texts; on pages 4 and 5 and on form 714 its page's topic, or the box's own where it
+// opens a window, not the contents.
+TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
+  struct Case {
+    int page;      // typed into "Ir a la página"
+    int position;  // of the box
+    int topic;
+  };
+  const auto press = [&](const Case& c) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.position);
+    script.push_back(GoToPage(QString::number(c.page)));
+    Trigger(ID_GO_TO_PAGE);
+    forms::CFormView* page = Current()->View();
+    ASSERT_NE(page, nullptr);
+    page->GoToBox(c.position - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->EditedBox(), c.position - 1);
+    QTest::keyClick(page->Editor(), Qt::Key_F1);
+    platform::HelpViewer* help = platform::HelpViewer::Instance();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), c.topic);
+    EXPECT_FALSE(platform::HelpTitle(c.topic).isEmpty());
+    help->close();
+  };
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
+                        Case{1, 168, 66}, Case{2, 66, 209}, Case{4, 4, 287}, Case{5, 6, 326}})
+    press(c);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kWealth, true));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  for (const Case& c : {Case{1, 3, 701}, Case{3, 4, 702}, Case{10, 11, 727}, Case{10, 21, 728}})
+    press(c);
 }
 
 // Save as writes the declaration under the new name and opens that one in its place; the row
@@ -1805,20 +1897,26 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
 
 // With a modules database that holds activities: an epigraph typed into page 4's code box is
 // looked up in "Seleccionar Actividad" when the box is left, and Delete clears it after asking.
+// The shipped files of the build in `folder`, but for a modules database built in `sources` from
+// the test rows of the modules fixture; the folder to start from.
+std::string ModulesWithActivities(apptest::TempDir& folder, apptest::TempDir& sources) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(QX_BINARY_DIR "/resources"))
+    if (e.path().filename() != "MODULO03.db") fs::create_symlink(e.path(), folder.Path() / e.path().filename());
+  for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/resources/db/MODULO03"))
+    if (e.path().extension() == ".sql") fs::copy_file(e.path(), sources.Path() / e.path().filename());
+  for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/tests/modules/fixture"))
+    if (e.path().extension() == ".tsv") fs::copy_file(e.path(), sources.Path() / e.path().filename());
+  std::string error;
+  EXPECT_TRUE(db::BuildDatabaseFromSources(sources.Path(), folder.Path() / "MODULO03.db", &error)) << error;
+  return folder.Str();
+}
+
 class WiringModulesTest : public WiringTest {
  protected:
   void SetUp() override {
     WiringTest::SetUp();
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(QX_BINARY_DIR "/resources"))
-      if (e.path().filename() != "MODULO03.db") fs::create_symlink(e.path(), folder_.Path() / e.path().filename());
-    for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/resources/db/MODULO03"))
-      if (e.path().extension() == ".sql") fs::copy_file(e.path(), sources_.Path() / e.path().filename());
-    for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/tests/modules/fixture"))
-      if (e.path().extension() == ".tsv") fs::copy_file(e.path(), sources_.Path() / e.path().filename());
-    std::string error;
-    ASSERT_TRUE(db::BuildDatabaseFromSources(sources_.Path(), folder_.Path() / "MODULO03.db", &error)) << error;
-    shipped = folder_.Str();
+    shipped = ModulesWithActivities(folder_, sources_);
   }
   apptest::TempDir folder_, sources_;
 };
@@ -3698,8 +3796,9 @@ bool DialogExists(const std::string& name) {
 }  // namespace annexboxes
 
 // Every page of both forms, as the program shows a new declaration: each box the page gives an
-// annex record names a dialog the program opens, but for the records the page's own editors read;
-// each launch-table entry is named by a box or stands in the documented list.
+// annex record names a dialog the program has, but for the records the page's own editors read;
+// each launch-table entry is named by a box or stands in the documented list. That a user opens
+// each of them is the walk of AnnexWalkTest.
 TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
   using namespace annexboxes;
   // Boxes with an annex record, by page code.
@@ -3861,6 +3960,7 @@ TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
     annexboxes::RoundTripThroughTheBox(page, document, c);
   }
 }
+
 
 // Form 714: the income-tax base opens the limit of the quota on the liquidation's inputs.
 TEST_F(WiringTest, TheWealthTaxIncomeBaseBoxOpensTheQuotaLimit) {
@@ -4085,6 +4185,317 @@ TEST_F(FamilyWiringTest, CancelChangesNothing) {
       Wizard::kIdCancel));
   Trigger(ID_PERSONAL_DATA);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin()));
+}
+
+// ---------------------------------------------------------------- every annex box, as a user opens it
+
+namespace annexwalk {
+
+// What a user types into a row's boxes before its annex boxes open, by the identifier of the box
+// without its row digit; one text per visible row, the last one for any further row.
+struct RowInput {
+  int page;
+  const char* identifier;
+  std::vector<const char*> keys;
+};
+// Page 3: an activity of the first kind in the normal method; page 6: an imputed base of the first
+// type; pages 7 and 8: class and kind codes that name both pairs of value dialogs, with the dates
+// that open an asset item's values.
+const RowInput kRowInputs[] = {
+    {203, "E1C01R", {"1"}},         {203, "E1C02R", {"X"}},
+    {206, "F2TIP", {"1"}},          {206, "F2BAS", {"1000"}},
+    {207, "TRCLA", {"1", "4", "2"}}, {208, "EPCLA", {"1", "4", "2"}},
+    {208, "EPFTR", {"01062003"}},   {208, "EPFAD", {"01011990"}},
+};
+
+// The identifier of a box without its trailing row digit, and that row (1 for none).
+std::pair<std::string, int> RowOf(const std::string& id) {
+  if (id.empty() || id.back() < '1' || id.back() > '9') return {id, 1};
+  return {id.substr(0, id.size() - 1), id.back() - '0'};
+}
+
+// Ends a dialog as a user does: its OK (or Cancel) button; when that leaves it open (a dialog that
+// wants more than nothing typed), Cancel; without such buttons, Escape.
+void EndDialog(QWidget* modal, bool ok) {
+  const QPointer<QWidget> alive(modal);
+  for (int id : {ok ? ui::IDOK : ui::IDCANCEL, ui::IDCANCEL}) {
+    if (!alive || !alive->isVisible()) return;
+    auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(alive, id));
+    if (button && button->isEnabled()) button->click();
+    else QTest::keyClick(alive, Qt::Key_Escape);
+  }
+}
+
+// Runs `act` ending with OK every dialog that opens meanwhile.
+void EndingDialogs(const std::function<void()>& act) {
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m && m->isVisible()) EndDialog(m, true);
+  });
+  timer.start();
+  act();
+}
+
+// A box's text shows nothing: blanks, or an empty date's slashes.
+bool Blank(const QString& text) { return QString(text).remove(u'/').trimmed().isEmpty(); }
+
+bool OpenOn(forms::CFormView* page, int index) {
+  page->GoToBox(index);
+  QCoreApplication::processEvents();
+  return page->EditedBox() == index && page->Editor();
+}
+
+// Fills the rows of the page shown as a user does before a row's figures: a holder typed into
+// every empty holder box the page lets the user edit (the first letter the holder box takes), then
+// the codes of kRowInputs, over again while a row opens the next.
+void FillRows(forms::CFormView* page) {
+  const int code = page->GetPageCode();
+  for (int round = 0; round < 6; ++round) {
+    bool typed = false;
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if (box->SoloLectur || box->PintarEn == 2 || !Blank(box->displayText)) continue;
+      std::vector<QString> keys;
+      if (box->TypeLetter() == 'T') {
+        keys = {QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("O")};
+      } else {
+        const auto [id, row] = RowOf(box->Identifica);
+        for (const RowInput& in : kRowInputs)
+          if (in.page == code && id == in.identifier)
+            keys = {QString::fromLatin1(in.keys[std::min<std::size_t>(static_cast<std::size_t>(row), in.keys.size()) - 1])};
+      }
+      if (keys.empty() || !OpenOn(page, i)) continue;
+      // A holder typed into an activity's row opens the activity's information: it is confirmed.
+      EndingDialogs([&] {
+        for (const QString& k : keys) {
+          if (page->EditedBox() != i) break;
+          if (box->TypeLetter() == 'D') QTest::keyClick(page->Editor(), Qt::Key_Home);
+          QTest::keyClicks(page->Editor(), k);
+          if (!Blank(page->Editor()->text())) break;
+        }
+        if (page->EditedBox() == i) QTest::keyClick(page->Editor(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+      });
+      typed = typed || !Blank(page->GetBox(i)->displayText);
+    }
+    if (!typed) return;
+  }
+}
+
+// One way of opening a box's dialog, and the button that ends it.
+enum class Way { DoubleClick, Button, F7 };
+
+// The record of the block (one of the form's records) that holds `offset`.
+std::pair<std::size_t, std::size_t> RecordHolding(std::size_t offset, bool form714) {
+  const std::span<const blocks::RecordDef> records =
+      form714 ? std::span<const blocks::RecordDef>(f714::kRecords) : std::span<const blocks::RecordDef>(f100::kRecords);
+  for (const blocks::RecordDef& r : records)
+    if (offset >= r.offset && offset < r.offset + r.size) return {r.offset, r.size};
+  return {offset, 1};
+}
+
+// The offsets at which two blocks differ, but for an amount that is zero in both (its sign alone).
+std::vector<std::size_t> Differences(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] == b[k]) continue;
+    const std::size_t d = k & ~std::size_t{7};
+    if (d + 8 <= a.size() && blocks::F64{d}.get(a.data()) == 0.0 && blocks::F64{d}.get(b.data()) == 0.0) continue;
+    out.push_back(k);
+  }
+  return out;
+}
+
+// Where in the declaration's block the record lies that the box hands its dialog, when it lies
+// there (not in a page's working copy of a row): offset and length.
+std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField& box, std::span<const std::uint8_t> block) {
+  const std::string name = box.NombreVent.substr(0, box.NombreVent.find('*'));
+  const void* at = nullptr;
+  std::size_t bytes = 0;
+  const int id = ui::FindDialogId(name);
+  if (const ui::LaunchEntry* e = id < 0 ? nullptr : ui::FindLaunchEntry(id)) {
+    // The housing sheet keeps two records of its own, wherever the box points.
+    if (e->kind == ui::LaunchKind::Wizard) return std::nullopt;
+    bytes = static_cast<std::size_t>(e->bytes);
+    if (e->list == ui::LaunchList::None) {
+      at = box.HandedAs(ui::Handed::Record);
+    } else if (const auto* list = static_cast<const ui::AnnexPointerList*>(box.HandedAs(ui::Handed::PointerList))) {
+      at = list->block;
+      if (list->size > 0) bytes = std::min(bytes, static_cast<std::size_t>(list->size));
+    }
+  } else if (const ui::SubDialogEntry* s = ui::FindSubDialog(name)) {
+    if (s->data == ui::SubDialogData::TwoFields5) return std::nullopt;
+    at = box.HandedAs(ui::Handed::Record);
+    bytes = s->data == ui::SubDialogData::Block368 ? 368 : s->data == ui::SubDialogData::Block72 ? 72
+          : s->data == ui::SubDialogData::Block10 ? 10 : 5;
+  }
+  const auto* p = static_cast<const std::uint8_t*>(at);
+  if (!p || p < block.data() || p >= block.data() + block.size()) return std::nullopt;
+  return std::pair{static_cast<std::size_t>(p - block.data()), bytes};
+}
+
+}  // namespace annexwalk
+
+// A household of two with children (so that every row can take its own holder) and the activities
+// of the modules fixture: every box of both forms that names a dialog opens it as a user opens it,
+// by a double click or its "..." button and by F7, once the page's rows hold what the box needs.
+// Cancel leaves the declaration as it was, byte for byte; OK with nothing typed leaves it as the
+// calculation had it. A box that names a dialog the user cannot open fails here.
+class AnnexWalkTest : public FamilyWiringTest {
+ protected:
+  void SetUp() override {
+    FamilyWiringTest::SetUp();
+    shipped = ModulesWithActivities(folder_, sources_);
+  }
+
+  // Opens the edited box's dialog `way` and ends it with OK or Cancel; the class of the dialog
+  // that opened, empty when none did.
+  std::string OpenAndEnd(forms::CFormView* page, annexwalk::Way way, bool ok) {
+    using annexwalk::Way;
+    std::string opened;
+    const auto end = [&opened, ok](QWidget* modal) {
+      opened = modal->metaObject()->className();
+      annexwalk::EndDialog(modal, ok);
+    };
+    // The dialogs of the program's own runner (the family data) come through the script.
+    const std::size_t queued = script.size();
+    script.push_back([end](QDialog& d) {
+      d.show();
+      end(&d);
+      d.hide();
+      return d.result();
+    });
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, end] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      timer.stop();
+      end(m);
+    });
+    timer.start();
+    CEditEx* editor = page->Editor();
+    if (way == Way::F7) {
+      QTest::keyClick(editor, Qt::Key_F7);
+    } else if (way == Way::DoubleClick) {
+      QTest::mouseDClick(editor, Qt::LeftButton);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(editor->parentWidget(), ui::kCompanionButtonId))) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    if (script.size() > queued) script.pop_back();
+    return opened;
+  }
+
+  // Opens box `i` of the page each way; Cancel leaves the block as it was and OK, with nothing
+  // typed, writes the dialog's record and what the calculation derives from it.
+  void OpenEachWay(forms::CFormView* page, int i, std::set<std::string>& openedNames) {
+    using annexwalk::Way;
+    doc::CProg32Doc& document = Current()->Document();
+    const CBoxField* box = page->GetBox(i);
+    for (const auto& [way, ok] : {std::pair{Way::DoubleClick, false}, std::pair{Way::Button, false}, std::pair{Way::F7, true}}) {
+      SCOPED_TRACE(way == Way::F7 ? "F7" : way == Way::Button ? "..." : "double click");
+      if (page->EditedBox() != i && !annexwalk::OpenOn(page, i)) {
+        ADD_FAILURE() << "the box was left";
+        return;
+      }
+      CEditEx* editor = page->Editor();
+      if (way == Way::Button) {
+        // The boxes that show an amount or a choice carry the "..." button; a check mark does not.
+        const bool carries = dynamic_cast<CDialogLauncherEdit*>(editor) ||
+                             (dynamic_cast<CSelStrEdit*>(editor) && !dynamic_cast<CSelEpigraf*>(editor));
+        auto* button = ui::FindControl(editor->parentWidget(), ui::kCompanionButtonId);
+        EXPECT_EQ(button && button->isVisible(), carries) << "the \"...\" button";
+        if (!button || !button->isVisible()) continue;
+      }
+      document.Calculate(1);
+      QCoreApplication::processEvents();
+      const std::vector<std::uint8_t> before(document.Block().begin(), document.Block().end());
+      const std::string opened = OpenAndEnd(page, way, ok);
+      if (opened.empty()) {
+        ADD_FAILURE() << "nothing opened";
+        continue;
+      }
+      openedNames.insert(box->NombreVent.substr(0, box->NombreVent.find('*')));
+      const std::vector<std::uint8_t> after(document.Block().begin(), document.Block().end());
+      const std::vector<std::size_t> changed = annexwalk::Differences(before, after);
+      if (!ok) {
+        EXPECT_TRUE(changed.empty()) << opened << ": Cancel changed " << changed.size() << " bytes from "
+                                     << (changed.empty() ? 0 : changed.front());
+        continue;
+      }
+      if (changed.empty()) continue;
+      // OK writes the dialog's record (from a page's working copy of a row: the row's record of
+      // the block), and the calculation derives the rest from it: that record written over the
+      // block as it was gives, calculated, the block as OK left it.
+      const auto record = annexwalk::RecordInBlock(*box, document.Block())
+                              .value_or(annexwalk::RecordHolding(changed.front(), page->GetPageCode() > 300));
+      std::vector<std::uint8_t> replay = before;
+      std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(record.first), record.second,
+                  replay.begin() + static_cast<std::ptrdiff_t>(record.first));
+      std::copy(replay.begin(), replay.end(), document.Block().begin());
+      document.Model().WrittenAll();
+      document.Calculate(1);
+      const std::vector<std::size_t> beyond = annexwalk::Differences(after, document.Block());
+      EXPECT_TRUE(beyond.empty()) << opened << ": OK wrote " << beyond.size() << " bytes from "
+                                  << (beyond.empty() ? 0 : beyond.front()) << " beyond its record at " << record.first
+                                  << " and what the calculation derives";
+      std::copy(after.begin(), after.end(), document.Block().begin());
+      document.Model().WrittenAll();
+    }
+  }
+
+  // Walks the `pages` pages from the first, opening every box that names a dialog. A box opened
+  // with OK may give what another box waits for (an activity chosen opens its row's next boxes):
+  // the rows are filled and the page walked again while that opens a box left.
+  void Walk(int pages, int firstCode, std::set<std::string>& openedNames) {
+    for (int p = 1; p <= pages; ++p) {
+      const int code = firstCode + p - 1;
+      script.push_back(GoToPage(QString::number(p)));
+      Trigger(ID_GO_TO_PAGE);
+      forms::CFormView* page = Current()->View();
+      ASSERT_NE(page, nullptr);
+      ASSERT_EQ(page->GetPageCode(), code);
+      std::set<int> left;
+      for (int i = 0; i < page->GetBoxCount(); ++i)
+        if (!page->GetBox(i)->NombreVent.empty() && page->GetBox(i)->PintarEn != 2) left.insert(i);
+      for (bool progress = true; progress && !left.empty();) {
+        progress = false;
+        annexwalk::FillRows(page);
+        for (int i : std::set<int>(left)) {
+          if (page->GetBox(i)->SoloLectur || !annexwalk::OpenOn(page, i)) continue;
+          left.erase(i);
+          progress = true;
+          SCOPED_TRACE(testing::Message() << "page " << code << " box " << i + 1 << " " << page->GetBox(i)->NombreVent);
+          OpenEachWay(page, i, openedNames);
+        }
+      }
+      for (int i : left)
+        ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
+                      << " but cannot be entered, whatever its rows hold";
+    }
+  }
+
+  apptest::TempDir folder_, sources_;
+};
+
+TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
+  std::set<std::string> opened;
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  Walk(11, 301, opened);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) { Couple(w); }));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  Walk(17, 201, opened);
+  for (const char* name : {"IDD_PREMMET", "IDD_PREMESP", "IDD_EXENCION", "IDD_DEPORTISTAS", "IDD_TIT2DAT1"})
+    EXPECT_TRUE(opened.count(name)) << name;
 }
 
 }  // namespace

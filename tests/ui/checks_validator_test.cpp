@@ -114,7 +114,7 @@ TEST_F(ValidatorFixture, RulesOnSmallFixtures) {
        "100P025", 0},
       {"gain with one amount 0",
        [](auto& b) { b[48448] = 2; blocks::F64{48448 + 8}.set(b.data(), 50); }, "100R058", 1},
-      {"no family rows", [](auto& b) { b[10536] = 0; }, "100I020", 0},
+      {"imputed real estate without its owners", [](auto& b) { b[10536] = 0; b[8976 + 40] = 2; }, "100I020", 0},
   };
   for (const auto& c : cases) {
     block.assign(block.size(), 0);
@@ -128,6 +128,33 @@ TEST_F(ValidatorFixture, RulesOnSmallFixtures) {
       if (r.coderror != c.code) continue;
       EXPECT_EQ(r.severidad, c.code[3] == 'I' || c.code[3] == 'P' ? 0 : 1) << c.name;
     }
+  }
+}
+
+// The owners of the real estate are asked for only when real estate was declared: a return without
+// any has no owners to give, while an owner row that lacks its figures is reported either way.
+TEST_F(ValidatorFixture, TheOwnersOfTheRealEstateAreAskedForOnlyWithRealEstate) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> mutate;
+    bool reported;
+  } cases[] = {
+      {"no real estate, no owner", [](auto& b) { b[10536] = 0; }, false},
+      {"a property of the declarant's, no owner", [](auto& b) { b[10536] = 0; b[8976 + 40 + 72] = 2; }, true},
+      {"the spouse's sixth property, no owner", [](auto& b) { b[10536] = 0; b[8976 + 40 + 5 * 72] = 3; }, true},
+      {"a property with its owner", [](auto& b) { b[8976 + 40] = 2; }, false},
+      {"only a rented property, no owner", [](auto& b) { b[10536] = 0; b[10656 + 40] = 2; }, false},
+      {"no real estate, an owner row without its percentage", [](auto& b) { blocks::F64{10544}.set(b.data(), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    block.assign(block.size(), 0);
+    store.rows.clear();
+    SetUp();
+    c.mutate(block);
+    v100.Validate(0, 2, -1);
+    const auto found = codes();
+    EXPECT_EQ(std::find(found.begin(), found.end(), "100I020") != found.end(), c.reported)
+        << c.name << ": " << ::testing::PrintToString(found);
   }
 }
 
