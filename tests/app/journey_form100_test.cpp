@@ -566,9 +566,6 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   drive.Expect<forms::CSeleccionDeclaracionImprimirDlg>("print choice again", [](forms::CSeleccionDeclaracionImprimirDlg& d) {
     Press(d, OkCaption());
   });
-  drive.Expect<checks::CAvisosErroresDlg>("findings before the second print", [](checks::CAvisosErroresDlg& d) {
-    Press(d, QStringLiteral("Imprimir"));
-  });
   drive.Expect<forms::CSeleccionImpresionDlg>("pages of a declaration printed before", [](forms::CSeleccionImpresionDlg& d) {
     Press(d, OkCaption());
   });

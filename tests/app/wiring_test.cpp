@@ -705,9 +705,8 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
 }
 
 // "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of
-// the direct debit while no way of paying was chosen; once the debit is chosen (the page chooses it
-// when first shown), the first box of its account. Not to whatever box the page's own refresh
-// would have moved to.
+// the direct debit while the debit is not chosen; once the user ticks it there, the first box of
+// its account. Not to whatever box the page's own refresh would have moved to.
 TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
   CreateIncome(kIncome);
   Start();
@@ -749,6 +748,11 @@ TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
     EXPECT_EQ(page->GetPageCode(), 217) << c.when;
     EXPECT_EQ(page->EditedBox(), c.position - 1) << c.when;
     EXPECT_EQ(page->GetBox(c.position - 1)->Identifica, c.identifier) << c.when;
+    if (c.position == 26) {  // the user ticks the debit in the box "Revisar" opened
+      QTest::keyClicks(page->Editor(), QStringLiteral("X"));
+      QTest::keyClick(page->Editor(), Qt::Key_Tab);
+      QCoreApplication::processEvents();
+    }
   }
 }
 
