@@ -329,7 +329,7 @@ bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
       outputRefused_ = true;
       std::string text = platform::Text(kStrOutputRefused);
       std::string folder = std::filesystem::path(path).parent_path().string();
-      if (folder.empty()) folder = ".";
+      if (folder.empty()) folder.assign(1, '.');
       if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, folder);
       if (text.size() > 1024) text.resize(1024);
       if (messages_) messages_->Notice(text);

@@ -127,7 +127,7 @@ bool CSheetListWriter::RecordPlaces(int position, int length) {
 
 bool CSheetListWriter::FillPrintMark(int position, std::string& value, int& length) {
   if (position != kPrintMarkPosition) return false;
-  value = " ";
+  value.assign(1, ' ');
   length = 1;
   return true;
 }
