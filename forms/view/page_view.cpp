@@ -190,8 +190,14 @@ void CProg32View::ScrollTo(QPoint p) {
 }
 
 void CProg32View::resizeEvent(QResizeEvent* e) {
+  // The box being edited stays in view while the view takes its size (a page is laid out before
+  // its frame has its final size), unless the user had scrolled it away.
+  const QSize before = viewport()->size();
+  const bool editorWasInView =
+      editor_ && (!editorPlacedInView_ || QRect(QPoint(0, 0), before).intersects(editor_->geometry()));
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBars();
+  if (editorWasInView) EnsureEditorVisible();
 }
 
 void CProg32View::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
@@ -544,6 +550,7 @@ bool CProg32View::EditHotBox() {
 
 void CProg32View::EnsureEditorVisible() {
   if (!editor_) return;
+  editorPlacedInView_ = viewport()->isVisible();
   const QPoint o = ScrollPosition();
   const QRect r = editor_->geometry().translated(o);
   const QSize vp = viewport()->size();

@@ -3336,7 +3336,7 @@ TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
     QTest::keyClick(declarant, Qt::Key_X);
     d->Item<QAbstractButton>(ui::IDOK)->click();
   });
-  // Opened by a double click: a key would open it too, and the keys typed on would be dropped.
+  // Opened by a double click (a key would open it too, and be typed into its first field).
   QTest::mouseDClick(page->Editor(), Qt::LeftButton);
   ASSERT_TRUE(opened);
   const std::uint8_t* block = Current()->Document().Block().data();
@@ -3474,7 +3474,7 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
       ASSERT_NE(d, nullptr) << "the box opens the complementary-return dialog";
       opened = true;
       EXPECT_EQ(d->Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
-      // A click first: letters typed on from the key that opened the dialog are dropped.
+      // Each field clicked first, as the user moves from one to the next.
       for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
         QWidget* e = d->GetDlgItem(id);
         QTest::mouseClick(e, Qt::LeftButton);
