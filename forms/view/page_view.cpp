@@ -192,11 +192,12 @@ void CProg32View::ScrollTo(QPoint p) {
 void CProg32View::resizeEvent(QResizeEvent* e) {
   // The box being edited stays in view while the view takes its size (a page is laid out before
   // its frame has its final size), unless the user had scrolled it away.
-  const QSize before = viewport()->size();
+  // (The viewport has its new size already: the size it had is the one kept from the last time.)
   const bool editorWasInView =
-      editor_ && (!editorPlacedInView_ || QRect(QPoint(0, 0), before).intersects(editor_->geometry()));
+      editor_ && (!editorPlacedInView_ || QRect(QPoint(0, 0), viewportSize_).intersects(editor_->geometry()));
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBars();
+  viewportSize_ = viewport()->size();
   if (editorWasInView) EnsureEditorVisible();
 }
 
@@ -551,6 +552,7 @@ bool CProg32View::EditHotBox() {
 void CProg32View::EnsureEditorVisible() {
   if (!editor_) return;
   editorPlacedInView_ = viewport()->isVisible();
+  viewportSize_ = viewport()->size();
   const QPoint o = ScrollPosition();
   const QRect r = editor_->geometry().translated(o);
   const QSize vp = viewport()->size();

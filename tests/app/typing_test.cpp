@@ -305,17 +305,28 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
   EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
 }
 
-// Form 714's first page opens with its focused box on screen.
+// Form 714's first page opens with its focused box on screen, also when the window is then given
+// a smaller size (a screen of 800 pixels, less the window manager's bars, leaves the page view
+// less height than the header of the page takes).
 TEST_F(Typing, AWealthTaxReturnOpensWithItsFocusedBoxInView) {
   OpenNew(true);
   forms::CFormView* page = Page();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageCode(), 301);
   ASSERT_NE(page->Editor(), nullptr);
-  const QRect shown(QPoint(0, 0), page->viewport()->size());
-  EXPECT_TRUE(shown.contains(page->Editor()->geometry()))
-      << "box " << page->EditedBox() + 1 << " at " << page->Editor()->geometry().y() << ", view "
-      << shown.height() << " high, scrolled to " << page->ScrollPosition().y();
+  CMainFrame* frame = program->MainFrame();
+  for (int height : {0, 560, 480}) {
+    if (height) {
+      frame->showNormal();
+      frame->resize(frame->width(), height);
+    }
+    QCoreApplication::processEvents();
+    const QRect shown(QPoint(0, 0), page->viewport()->size());
+    EXPECT_TRUE(shown.contains(page->Editor()->geometry()))
+        << "window " << frame->height() << " high: box " << page->EditedBox() + 1 << " at "
+        << page->Editor()->geometry().y() << ", view " << shown.height() << " high, scrolled to "
+        << page->ScrollPosition().y();
+  }
 }
 
 // Typed-ahead selection in every kind of list the program has: the characters typed within the
