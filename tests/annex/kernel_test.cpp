@@ -167,8 +167,9 @@ TEST_F(Kernel, ALetterFindsTheFirstCountryAndTheSameLetterAgainOpensTheList) {
   e->setFocus();
   QTest::keyClick(e, Qt::Key_F);
   EXPECT_FALSE(e->ListOpen());
-  EXPECT_EQ(Field(tb::Country), "FI") << "the key of the first country named with F";
-  EXPECT_EQ(e->text(), QStringLiteral("FI"));
+  // The first line of the list (in its order, by name) that begins with F.
+  EXPECT_EQ(Field(tb::Country), "RU") << "the key of the first country named with F";
+  EXPECT_EQ(e->text(), QStringLiteral("RU"));
   QTest::keyClick(e, Qt::Key_F);
   EXPECT_TRUE(e->ListOpen());
   e->CloseList();
@@ -301,7 +302,7 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
     static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click();
   });
   l->setFocus();
-  QTest::keyClick(l, Qt::Key_5);
+  qxtest::KeyOpens(l, Qt::Key_5);
   EXPECT_EQ(caption, QStringLiteral("RENDIMIENTO ATRIBUIDO"));
   EXPECT_EQ(declaration.annex, before.annex);
   EXPECT_FALSE(l->text().contains(u'5'));

@@ -258,6 +258,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     // "CL", typed into the box, chose the street type, whose field keeps the focus.
     auto* streetType = qobject_cast<QLineEdit*>(ui::FindControl(&d, D::kStreetType));
     ASSERT_NE(streetType, nullptr);
+    for (int i = 0; i < 400 && streetType->text().trimmed().isEmpty(); ++i) QTest::qWait(5);
     EXPECT_EQ(streetType->text().trimmed(), QStringLiteral("CL"));
     EXPECT_EQ(QApplication::focusWidget(), streetType) << "the dialog's first field has the keys";
     Fill(d, D::kStreet, QStringLiteral("MAYOR"));

@@ -1368,7 +1368,7 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
     dlg.Recalculate();
     dlg.done(ui::IDOK);
   });
-  QTest::keyClick(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_1);
   ASSERT_TRUE(opened);
   const std::uint8_t* summary = f100::record(block, f100::Summary);
   EXPECT_EQ(summary[9352], ui::kHolderDeclarant) << "the annex block of the declaration";
@@ -1552,7 +1552,7 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
     }
     static_cast<QAbstractButton*>(d->GetDlgItem(ui::IDOK))->click();
   });
-  QTest::keyClick(edit, Qt::Key_1);
+  QTest::keyClick(edit, Qt::Key_F7);
   ASSERT_TRUE(opened);
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Income).get(block + f100::SectionE5.offset), 1000.0);
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(block + f100::SectionE5.offset), 500.0);
@@ -1899,7 +1899,7 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
       QCoreApplication::processEvents();
       act(*sheet);
     });
-    QTest::keyClick(launcher, Qt::Key_1);
+    QTest::keyClick(launcher, Qt::Key_F7);
     ASSERT_TRUE(opened);
   };
   openSheet([](CVivienda& s) { QTest::mouseClick(s.FrameButton(CVivienda::kIdCancel), Qt::LeftButton); });
@@ -3305,7 +3305,7 @@ TEST_F(WiringTest, TheDisagreementBoxOfPageOneOpensTheDisagreementDialogs) {
     d->Item<CSubDialogEdit>(wizards::CDisconformidadDlg::kMemberEdits[0])->OpenSubDialog();
     d->Item<QAbstractButton>(ui::IDOK)->click();
   });
-  QTest::keyClick(page->Editor(), Qt::Key_X);
+  qxtest::KeyOpens(page->Editor(), Qt::Key_X);
   ASSERT_TRUE(opened);
   const std::uint8_t* block = Current()->Document().Block().data();
   EXPECT_EQ(block[4644], 1) << "a member disagrees";
@@ -3485,7 +3485,7 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
       d->Item<QAbstractButton>(ui::IDOK)->click();
       if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
     });
-    QTest::keyClick(page->Editor(), Qt::Key_X);
+    qxtest::KeyOpens(page->Editor(), Qt::Key_X);
     ASSERT_TRUE(opened);
     EXPECT_EQ(block[c.at], 1) << "the mark typed";
     EXPECT_DOUBLE_EQ(blocks::F64{f::kToPay + 8}.get(block), 250.0) << "the declarant's earlier result";
