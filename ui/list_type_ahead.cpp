@@ -100,7 +100,8 @@ bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // A list of lines: a list box, the open list of a combo box. Tables and trees keep Qt's ways.
-  if (auto* list = qobject_cast<QListView*>(watched)) {
+  // A list that is a window of its own is a completer's: its keys belong to the field it completes.
+  if (auto* list = qobject_cast<QListView*>(watched); list && !list->isWindow()) {
     if (!list->model() || list->model()->rowCount(list->rootIndex()) == 0) return false;
     SelectTypedLine(list, prefix_, typed);
     return true;
