@@ -16,6 +16,7 @@
 #include "data/store/store.h"
 #include "checks/corrections_store.h"
 #include "ui/controls/profile_store.h"
+#include "ui/list_type_ahead.h"
 
 class QDialog;
 
@@ -107,6 +108,8 @@ class CProgramAssembly : public QObject {
   CDeclarationsIndex index_;
   CStoreCommands commands_;
   SettingsProfileStore profile_;
+  // Characters typed into a list box select its first line that begins with them.
+  ui::ListTypeAhead listTypeAhead_;
 };
 
 }  // namespace app

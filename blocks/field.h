@@ -36,7 +36,12 @@ struct F64 {
     std::memcpy(&v, at(rec, off), 8);
     return v;
   }
-  void set(void* rec, double v) const { std::memcpy(at(rec, off), &v, 8); }
+  // A zero is stored as +0.0: a negated zero (-0.0 from "losses = -balance") would make the same
+  // amount two different byte patterns, and a copy that is recomputed would no longer match.
+  void set(void* rec, double v) const {
+    v = v == 0.0 ? 0.0 : v;
+    std::memcpy(at(rec, off), &v, 8);
+  }
   void add(void* rec, double v) const { set(rec, get(rec) + v); }
   // The index-th element of an array of such fields laid `stride` bytes apart.
   constexpr F64 operator()(std::size_t index, std::size_t stride = 8) const { return {off + index * stride}; }
@@ -126,7 +131,9 @@ struct Vec5 {
     std::memcpy(v.data(), at(rec, off), 40);
     return v;
   }
-  void store(void* rec, const Values& v) const { std::memcpy(at(rec, off), v.data(), 40); }
+  void store(void* rec, const Values& v) const {
+    for (std::size_t k = 0; k < 5; ++k) F64{off + 8 * k}.set(rec, v[k]);
+  }
   void clear(void* rec) const { store(rec, Values{}); }
   constexpr F64 column(int c) const { return {off + 8u * static_cast<std::size_t>(c)}; }
   constexpr Vec5 operator()(std::size_t index, std::size_t stride = 40) const { return {off + index * stride}; }

@@ -1,5 +1,5 @@
 #include "modules/agrarian_product_edit.h"
-#include "ui/type_ahead_guard.h"
+#include "ui/typed_opening.h"
 
 #include <QHideEvent>
 
@@ -142,8 +142,10 @@ int CAgrarianProductEdit::FilterChar(char32_t ch, int, int, bool) {
   if (declaration.ShownMember() != doc::kFamilyUnit &&
       (declaration.HouseholdHas(doc::kSpouse) || declaration.HouseholdHas(doc::kChild1)))
     return kRefuse;
-  const ui::TypeAheadGuard typedAhead;
-  OpenProductDialog();
+  const QPointer<CAgrarianProductEdit> self(this);
+  ui::OpenOnTypedCharacter(this, ch, [self] {
+    if (self) self->OpenProductDialog();
+  });
   return kHandled;
 }
 

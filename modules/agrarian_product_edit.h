@@ -28,6 +28,7 @@ class CAgrarianProductEdit : public CDoubleEdit {
   ui::CCompanionButton* Button() const { return button_; }
 
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  bool OpensDialogOnTyping() const override { return true; }
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
 

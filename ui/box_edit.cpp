@@ -74,7 +74,10 @@ void CBoxEdit::mousePressEvent(QMouseEvent* e) {
     return;
   }
   QLineEdit::mousePressEvent(e);
-  FilterChar(U' ', 1, 0, true);
+  if (clickMarks_)
+    SetMark(true);
+  else
+    FilterChar(U' ', 1, 0, true);
 }
 
 int CBoxEdit::BindData(void* field) {

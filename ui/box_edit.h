@@ -28,16 +28,20 @@ class CBoxEdit : public CEditEx {
   bool Marked() const;
   // Sets the mark, stores it and tells the host (0x403).
   void SetMark(bool on);
+  // One of a pair of marks that name a choice (a person's sex): a click marks this box, even when
+  // it is marked already, and never clears it; the keys keep their meaning.
+  void SetClickMarks(bool on) { clickMarks_ = on; }
 
  protected:
   // The byte of the shown member, or null when nothing is bound (or the member lies beyond it).
   unsigned char* Byte() const;
-  // A click toggles the mark, as a typed space does; refused in a member view where the box is
+  // A click toggles the mark, as a typed space does (or sets it, see SetClickMarks); refused in a member view where the box is
   // not editable.
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
   int checkKey_ = 0;
+  bool clickMarks_ = false;
 };
 
 namespace ui {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -289,6 +290,21 @@ void CDateEdit::focusInEvent(QFocusEvent* e) {
   CEditEx::focusInEvent(e);
   // A date is typed from its day: a freshly loaded mask puts the caret there.
   if (text() != before || (!hasSelectedText() && cursorPosition() >= text().size())) setCursorPosition(0);
+}
+
+void CDateEdit::mousePressEvent(QMouseEvent* e) {
+  CEditEx::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton) KeepCaretInTyped();
+}
+
+void CDateEdit::KeepCaretInTyped() {
+  if (hasSelectedText()) return;
+  const QString t = text();
+  int end = 0;  // just past the last digit
+  for (int i = 0; i < t.size(); ++i)
+    if (IsDigit(t[i])) end = i + 1;
+  if (end == 2 || end == 5) ++end;
+  if (cursorPosition() > end) setCursorPosition(std::min(end, static_cast<int>(t.size())));
 }
 
 // ---------------------------------------------------------------- integers

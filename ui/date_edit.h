@@ -31,8 +31,12 @@ class CDateEdit : public CEditEx {
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
+  // The caret a click leaves: never past the first blank after the digits typed, so that digits
+  // typed next land in the date (an empty date starts at its day).
+  void KeepCaretInTyped();
   int DateLength() const { return Width() == 6 ? 8 : 10; }
   int Width() const { return box_ && box_->width == 6 ? 6 : 8; }
   QString Mask() const;

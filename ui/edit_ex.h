@@ -74,6 +74,8 @@ class CEditEx : public QLineEdit {
   virtual void LoadFromData(int mode);  // 0 when the edit gets the focus, 1 otherwise
   virtual bool HandleKey(int key, Qt::KeyboardModifiers mods);
   virtual int IsInputAllowed() const;
+  // An edit that opens a dialog on a typed character rather than taking it as text.
+  virtual bool OpensDialogOnTyping() const { return false; }
 
   // Typed binding: the field `f` of the record at `rec`.
   int Bind(void* rec, blocks::Text f) { return BindData(blocks::at(rec, f.off)); }

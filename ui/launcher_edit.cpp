@@ -1,5 +1,5 @@
 #include "ui/launcher_edit.h"
-#include "ui/type_ahead_guard.h"
+#include "ui/typed_opening.h"
 
 #include <algorithm>
 #include <charconv>
@@ -172,9 +172,14 @@ int CDialogLauncherEdit::Launch() {
   return 2;
 }
 
-int CDialogLauncherEdit::FilterChar(char32_t, int, int, bool) {
-  const ui::TypeAheadGuard typedAhead;
-  return Launch() == 2 ? kHandled : kRefuse;
+int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
+  if (ch == kChEscape) return Launch() == 2 ? kHandled : kRefuse;
+  // The launch waits for the keys typed on, which then go into the dialog with this one.
+  const QPointer<CDialogLauncherEdit> self(this);
+  ui::OpenOnTypedCharacter(this, ch, [self] {
+    if (self && self->Launch() == 1 && self) self->Beep();
+  });
+  return kHandled;
 }
 
 int CDialogLauncherEdit::FilterKeyDown(int key, int repeat, int flags) {

@@ -1,4 +1,5 @@
 #include "ui/lista_edit.h"
+#include "ui/list_type_ahead.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -200,19 +201,46 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   }
   if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return 1;
   if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return 1;
-  const std::string letter = QString::fromUcs4(&ch, 1).toStdString();
-  db::Filter filter = db::Filter::StartsWith(catalogue_.descr, letter);
+  // The letters typed within the keyboard interval make one prefix; the first line of the list (in
+  // its order) that begins with it is taken, or, when the box shows the code, the first whose code
+  // does.
   ui::LookupLink* link = Link();
-  if (link && link->filterSource && db::IsIdentifier(catalogue_.filter))
-    filter = filter && db::Filter::Eq(catalogue_.filter, link->FilterPrefix());
-  db::CAdoRecordset rs;
-  if (!rs.Open(TableName(), connection_, filter)) return 1;
-  const std::string descr = ReadColumn(rs, catalogue_.descr);
-  const std::string ret = ReadColumn(rs, catalogue_.ret);
-  rs.Close();
+  std::string sort;
+  if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
+  std::string descr, ret;
+  auto find = [&](const std::string& prefix) {
+    std::vector<std::string> columns{catalogue_.descr};
+    if (catalogue_.cut && db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr)
+      columns.push_back(catalogue_.ret);
+    for (const std::string& column : columns) {
+      db::Filter filter = db::Filter::StartsWith(column, prefix);
+      if (link && link->filterSource && db::IsIdentifier(catalogue_.filter))
+        filter = filter && db::Filter::Eq(catalogue_.filter, link->FilterPrefix());
+      db::CAdoRecordset rs;
+      if (!rs.Open(TableName(), connection_, filter, sort)) continue;
+      const bool found = !rs.IsEOF();
+      if (found) {
+        descr = ReadColumn(rs, catalogue_.descr);
+        ret = ReadColumn(rs, catalogue_.ret);
+      }
+      rs.Close();
+      if (found) return true;
+    }
+    return false;
+  };
+  const QString letter = QString::fromUcs4(&ch, 1);
+  bool continued = false;
+  bool found = find(typed_.Add(this, letter, &continued).toStdString());
+  if (!found && continued) {
+    typed_.Reset();
+    continued = false;
+    found = find(typed_.Add(this, letter).toStdString());
+  }
+  if (!found) return 1;
   const std::string ident = catalogue_.cut ? ret : descr;
   const std::string before = BoundText();
-  const bool openToo = !ident.empty() && !before.empty() && ident[0] == before[0];
+  // The same first letter again opens the list; a letter that goes on from a prefix does not.
+  const bool openToo = !continued && !ident.empty() && !before.empty() && ident[0] == before[0];
   setText(Q(descr).left(std::max(editWidth_, box_->width)));
   if (link && link->target) {
     WriteTarget(ret, false);
@@ -303,6 +331,7 @@ void CListaEdit::ToggleList() {
   lay->setContentsMargins(0, 0, 0, 0);
   list_ = new QListWidget(popup_);
   ui::SetControlId(list_, ui::kLookupListId);
+  list_->setProperty("qx_own_type_ahead", true);
   list_->setFont(font());
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -343,6 +372,10 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
   if (list_ && watched == list_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     browsing_ = true;
+    if (const QString typed = ui::TypedCharacter(k); !typed.isEmpty()) {
+      ui::SelectTypedLine(list_, listTyped_, typed, [this](int row) { return ItemText(row); });
+      return true;
+    }
     switch (k->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: EnterChosen(); return true;

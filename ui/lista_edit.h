@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/edit_ex.h"
+#include "ui/list_type_ahead.h"
 #include "ui/companion_button.h"
 #include "ui/lookup_catalogue.h"
 
@@ -99,6 +100,7 @@ class CListaEdit : public CEditEx {
   // Set once the user moves in the open list: the row the list makes current when it takes the
   // focus is not a choice.
   bool browsing_ = false;
+  ui::TypedPrefix typed_, listTyped_;
 };
 
 // The lookup edit of the activity-heading dialog: reads on its own connection and, since several

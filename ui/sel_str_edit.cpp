@@ -1,5 +1,5 @@
 #include "ui/sel_str_edit.h"
-#include "ui/type_ahead_guard.h"
+#include "ui/typed_opening.h"
 
 #include <map>
 
@@ -130,9 +130,15 @@ int CSelStrEdit::Clear(bool fromDelete) {
 int CSelStrEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return kRefuse;
   if (ch == U' ') return Clear(false);
-  const ui::TypeAheadGuard typedAhead;
+  if (ui::OpeningPending(this)) {
+    ui::OpenOnTypedCharacter(this, ch, {});
+    return kHandled;
+  }
   if (MemberViewRefuses()) ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
-  OpenAndNotify();
+  const QPointer<CSelStrEdit> self(this);
+  ui::OpenOnTypedCharacter(this, ch, [self] {
+    if (self) self->OpenAndNotify();
+  });
   return kHandled;
 }
 

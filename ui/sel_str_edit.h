@@ -52,6 +52,7 @@ class CSelStrEdit : public CEditEx {
   void Paste() override {}
   int CheckText(const QString&) override { return kTextValid; }
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  bool OpensDialogOnTyping() const override { return true; }
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
 

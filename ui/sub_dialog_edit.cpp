@@ -1,5 +1,5 @@
 #include "ui/sub_dialog_edit.h"
-#include "ui/type_ahead_guard.h"
+#include "ui/typed_opening.h"
 
 
 #include <cstring>
@@ -122,8 +122,10 @@ void CSubDialogEdit::LoadFromData(int mode) {
 int CSubDialogEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChBackspace) return kRefuse;
   if (ch == kChEscape) return kAccept;
-  const ui::TypeAheadGuard typedAhead;
-  OpenSubDialog();
+  const QPointer<CSubDialogEdit> self(this);
+  ui::OpenOnTypedCharacter(this, ch, [self] {
+    if (self) self->OpenSubDialog();
+  });
   return kHandled;
 }
 

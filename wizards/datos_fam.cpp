@@ -933,6 +933,11 @@ int CDatosFam2::WorkerId(int holder) { return holder >= 2 && holder <= 5 ? kWork
 void CDatosFam2::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work());
+  for (int h = 2; h <= 5; ++h) {
+    for (std::size_t v : {FW::kMale, FW::kFemale})
+      if (auto* mark = Item<CBoxEdit>(MarkId(v, h))) mark->SetClickMarks(true);
+    userSet_[h] = HasSex(h);
+  }
   EnableFields();
   binding_.Load();
 }
@@ -971,32 +976,31 @@ void CDatosFam2::EnableFields() {
   }
 }
 
+bool CDatosFam2::HasSex(int holder) const {
+  const std::uint8_t* w = wizard_.Work().data();
+  return work::Mark(FW::kMale, holder).get(w) != 0 || work::Mark(FW::kFemale, holder).get(w) != 0;
+}
+
+// Each person keeps exactly one sex mark. The other spouse is given the other sex only while the
+// user has not given one: a rule never overrides what the user set for another person.
 void CDatosFam2::SexRule(int id) {
   std::uint8_t* w = wizard_.Work().data();
   auto M = [&](int h) { return work::Mark(FW::kMale, h); };
   auto F = [&](int h) { return work::Mark(FW::kFemale, h); };
-  auto no = [&](blocks::U8 m) { return static_cast<std::uint8_t>(m.get(w) == 0 ? 1 : 0); };
   const std::uint8_t* p = Personal(wizard_.Work());
   const bool couple = wizard_.Joint() && P::CivilStatus.get(p) == 1 && work::NonResident.get(w) == 0;
   for (int h = 2; h <= 5; ++h) {
-    if (id == MarkId(FW::kMale, h)) {
-      F(h).set(w, no(M(h)));
-      if (h == 2 && couple) {
-        F(3).set(w, M(2).get(w));
-        M(3).set(w, no(M(2)));
-      } else if (h == 3) {
-        F(2).set(w, M(3).get(w));
-        M(2).set(w, no(M(3)));
-      }
-    } else if (id == MarkId(FW::kFemale, h)) {
-      M(h).set(w, no(F(h)));
-      if (h == 2 && couple) {
-        M(3).set(w, F(2).get(w));
-        F(3).set(w, no(F(2)));
-      } else if (h == 3) {
-        M(2).set(w, F(3).get(w));
-        F(2).set(w, no(F(3)));
-      }
+    const bool male = id == MarkId(FW::kMale, h);
+    if (!male && id != MarkId(FW::kFemale, h)) continue;
+    // The mark just stored decides; the other mark of the pair follows it.
+    const bool isMale = male ? M(h).get(w) != 0 : F(h).get(w) == 0;
+    M(h).set(w, isMale ? 1 : 0);
+    F(h).set(w, isMale ? 0 : 1);
+    userSet_[h] = true;
+    const int other = h == 2 && couple ? 3 : h == 3 ? 2 : 0;
+    if (other && !(userSet_[other] && HasSex(other))) {
+      M(other).set(w, isMale ? 0 : 1);
+      F(other).set(w, isMale ? 1 : 0);
     }
   }
 }

@@ -3,6 +3,7 @@
 // form-100 declaration or as a tabbed sheet for an existing one; validated on OK or Finish.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -166,8 +167,11 @@ class CDatosFam2 : public CTemplatePropPg {
 
  private:
   void SexRule(int id);
+  bool HasSex(int holder) const;
   CDatosFam& wizard_;
   PageBinding binding_;
+  // Per holder code: the sex was given by the user (clicked or typed here, or stored before).
+  std::array<bool, 6> userSet_{};
 };
 
 // Page 4 (IDD 17): the five regions of residence.

@@ -190,8 +190,15 @@ void CProg32View::ScrollTo(QPoint p) {
 }
 
 void CProg32View::resizeEvent(QResizeEvent* e) {
+  // The box being edited stays in view while the view takes its size (a page is laid out before
+  // its frame has its final size), unless the user had scrolled it away.
+  // (The viewport has its new size already: the size it had is the one kept from the last time.)
+  const bool editorWasInView =
+      editor_ && (!editorPlacedInView_ || QRect(QPoint(0, 0), viewportSize_).intersects(editor_->geometry()));
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBars();
+  viewportSize_ = viewport()->size();
+  if (editorWasInView) EnsureEditorVisible();
 }
 
 void CProg32View::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
@@ -547,6 +554,8 @@ bool CProg32View::EditHotBox() {
 
 void CProg32View::EnsureEditorVisible() {
   if (!editor_) return;
+  editorPlacedInView_ = viewport()->isVisible();
+  viewportSize_ = viewport()->size();
   const QPoint o = ScrollPosition();
   const QRect r = editor_->geometry().translated(o);
   const QSize vp = viewport()->size();

@@ -229,6 +229,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   double boxScale_ = 0.0;
   QFont boxFont_;
   QPointer<CEditEx> editor_;
+  // Set once the editor was brought into view of a shown viewport.
+  bool editorPlacedInView_ = false;
+  QSize viewportSize_;
   int edited_ = -1;
   int hot_ = -1;
   int pendingJumps_ = 0;

@@ -214,8 +214,10 @@ TEST_F(Acquisition, TheYearlyDepreciationComesBackOnlyThroughBothOks) {
     ItemFixture f(true, 9, '3', "15031993", "20052003");
     const std::vector<std::uint8_t> before = f.decl.bytes;
     double seenAcquisition = -1.0;
+    bool yearsRan = false;
     f.Open("IDD_VALADQUINA2", [&](CTemplateDlg& d) {
       annextest::NextModal([&](CTemplateDlg& years) {
+        yearsRan = true;
         seenAcquisition = it::AcquisitionAmount.get(dynamic_cast<ui::IAnnexDialog&>(years).AnnexBlock().data());
         TypeInto(years, 2013, QStringLiteral("25"));  // 2003
         Press(years, ui::IDOK);
@@ -223,6 +225,8 @@ TEST_F(Acquisition, TheYearlyDepreciationComesBackOnlyThroughBothOks) {
       TypeInto(d, N2::kAcquisition, QStringLiteral("900"));
       d.GetDlgItem(N2::kFrom1996)->setFocus();
       QTest::keyClick(d.GetDlgItem(N2::kFrom1996), Qt::Key_Space);
+      // The dialog a typed key opens comes once the keys typed have come in.
+      for (int i = 0; i < 400 && !yearsRan; ++i) QTest::qWait(5);
       EXPECT_EQ(annextest::Shown(d, N2::kFrom1996), QStringLiteral("25,00"));
       Press(d, outerOk ? ui::IDOK : ui::IDCANCEL);
     });

@@ -63,7 +63,7 @@ TEST_F(BoxEditors, TheSelectionEditOpensTheElementKindOnItsRowAndWritesTheByteBa
   // Cancel leaves the byte and tells nobody.
   host.codes.clear();
   qxtest::WhenModal([](QWidget* m) { static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click(); });
-  QTest::keyClick(&e, Qt::Key_A);
+  qxtest::KeyOpens(&e, Qt::Key_A);
   EXPECT_EQ(row[21], '7');
   EXPECT_TRUE(host.codes.empty());
 }

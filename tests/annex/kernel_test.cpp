@@ -14,6 +14,7 @@
 #include "ui/box_edit.h"
 #include "ui/launch_table.h"
 #include "ui/launcher_edit.h"
+#include "ui/typed_opening.h"
 #include "ui/lista_edit.h"
 #include "platform/cp1252.h"
 #include "ui/titular_edit.h"
@@ -166,8 +167,9 @@ TEST_F(Kernel, ALetterFindsTheFirstCountryAndTheSameLetterAgainOpensTheList) {
   e->setFocus();
   QTest::keyClick(e, Qt::Key_F);
   EXPECT_FALSE(e->ListOpen());
-  EXPECT_EQ(Field(tb::Country), "FI") << "the key of the first country named with F";
-  EXPECT_EQ(e->text(), QStringLiteral("FI"));
+  // The first line of the list (in its order, by name) that begins with F.
+  EXPECT_EQ(Field(tb::Country), "RU") << "the key of the first country named with F";
+  EXPECT_EQ(e->text(), QStringLiteral("RU"));
   QTest::keyClick(e, Qt::Key_F);
   EXPECT_TRUE(e->ListOpen());
   e->CloseList();
@@ -300,7 +302,7 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
     static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click();
   });
   l->setFocus();
-  QTest::keyClick(l, Qt::Key_5);
+  qxtest::KeyOpens(l, Qt::Key_5);
   EXPECT_EQ(caption, QStringLiteral("RENDIMIENTO ATRIBUIDO"));
   EXPECT_EQ(declaration.annex, before.annex);
   EXPECT_FALSE(l->text().contains(u'5'));
@@ -322,39 +324,36 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
   EXPECT_EQ(annex::rtonetatrentas::DividendYield.get(declaration.annex.data()), 1000.0);
 }
 
-// The digits typed on after the one that opened the dialog never land in the dialog's focused
-// field (it may stand for another amount); once the user moves (Tab, a click), typing goes in.
-TEST_F(Kernel, KeysTypedWhileTheLaunchersDialogOpensAreDropped) {
+// The digit that opens the launcher's dialog and those typed on before it shows land in the
+// dialog's first field of figures, which keeps the focus for what is typed next; no second dialog
+// opens for them.
+TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInItsFirstField) {
   Open();
   auto* l = dlg->Item<CDialogLauncherEdit>(kLauncher);
-  QString typedAhead, afterTab, afterClick;
+  QString typedAhead, typedOn;
+  QWidget* focus = nullptr;
+  QWidget* first = nullptr;
+  int opened = 0;
   qxtest::WhenModal([&](QWidget* m) {
-    QWidget* first = QApplication::focusWidget();
-    ASSERT_NE(first, nullptr);
-    qxtest::Type(first, QStringLiteral("2345"));
-    if (auto* e = qobject_cast<QLineEdit*>(first)) typedAhead = e->text();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* next = QApplication::focusWidget();
-    qxtest::Type(next, QStringLiteral("7"));
-    if (auto* e = qobject_cast<QLineEdit*>(next)) afterTab = e->text();
+    ++opened;
+    QCoreApplication::processEvents();
+    first = ui::FirstTypingField(m, QStringLiteral("1"));
+    focus = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(focus)) typedAhead = e->text();
+    qxtest::Type(focus, QStringLiteral("5"));
+    if (auto* e = qobject_cast<QLineEdit*>(focus)) typedOn = e->text();
     static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click();
   });
   l->setFocus();
-  qxtest::Type(l, QStringLiteral("1"));
-  EXPECT_FALSE(typedAhead.contains(QStringLiteral("2345"))) << typedAhead.toStdString();
-  EXPECT_FALSE(typedAhead.contains(u'2')) << typedAhead.toStdString();
-  EXPECT_TRUE(afterTab.contains(u'7')) << afterTab.toStdString();
-
-  // A click in the dialog is a move too.
-  qxtest::WhenModal([&](QWidget* m) {
-    auto* dividends = ui::FindControl(m, 24706);
-    QTest::mouseClick(dividends, Qt::LeftButton);
-    qxtest::Type(dividends, QStringLiteral("12"));
-    if (auto* e = qobject_cast<QLineEdit*>(dividends)) afterClick = e->text();
-    static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click();
-  });
-  qxtest::Type(l, QStringLiteral("9"));
-  EXPECT_TRUE(afterClick.contains(QStringLiteral("12"))) << afterClick.toStdString();
+  QTest::keyClicks(l, QStringLiteral("1234"));
+  EXPECT_EQ(opened, 0) << "the dialog opens once the keys typed have come in";
+  for (int i = 0; i < 400 && !opened; ++i) QTest::qWait(5);
+  QTest::qWait(20);
+  ASSERT_EQ(opened, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(focus, first);
+  EXPECT_TRUE(typedAhead.remove(u'.').startsWith(QStringLiteral("1234"))) << typedAhead.toStdString();
+  EXPECT_TRUE(typedOn.remove(u'.').startsWith(QStringLiteral("12345"))) << typedOn.toStdString();
 }
 
 TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {

@@ -244,8 +244,8 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   ASSERT_NE(Page(), nullptr);
   EXPECT_EQ(Page()->GetPageCode(), 301);
 
-  // Page 1: the surnames and name typed; the address box opened by the first key typed in it, the
-  // keys typed on while its dialog opens dropped, the address typed in the dialog's fields.
+  // Page 1: the surnames and name typed; the address box opened by the street type typed in it,
+  // which lands in the dialog's first field, the rest of the address typed in the dialog's fields.
   ClickBox(5);
   for (const char* part : {"ORTEGA", "VIDAL", "LUIS"}) {
     QTest::keyClicks(Page()->Editor(), QString::fromLatin1(part));
@@ -254,16 +254,13 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   ASSERT_EQ(Page()->EditedBox(), 7) << "Tab goes on to the address box";
   drive.Expect<CCambiodomicilioDlg>("address", [](CCambiodomicilioDlg& d) {
     using D = CCambiodomicilioDlg;
-    // The rest of "CALLE", typed on while the dialog opened, lands in no field.
-    QWidget* typedOn = QApplication::focusWidget();
-    ASSERT_TRUE(typedOn && d.isAncestorOf(typedOn)) << "the dialog has the keys";
-    QTest::keyClicks(typedOn, QStringLiteral("ALLE"));
-    for (int id : {D::kStreetType, D::kStreet, D::kNumber, D::kPostalCode}) {
-      if (auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&d, id))) {
-        EXPECT_TRUE(e->text().trimmed().isEmpty()) << "keys typed on while the dialog opened land in " << id;
-      }
-    }
-    Pick(d, D::kStreetType, QStringLiteral("CALLE"));
+    QCoreApplication::processEvents();
+    // "CL", typed into the box, chose the street type, whose field keeps the focus.
+    auto* streetType = qobject_cast<QLineEdit*>(ui::FindControl(&d, D::kStreetType));
+    ASSERT_NE(streetType, nullptr);
+    for (int i = 0; i < 400 && streetType->text().trimmed().isEmpty(); ++i) QTest::qWait(5);
+    EXPECT_EQ(streetType->text().trimmed(), QStringLiteral("CL"));
+    EXPECT_EQ(QApplication::focusWidget(), streetType) << "the dialog's first field has the keys";
     Fill(d, D::kStreet, QStringLiteral("MAYOR"));
     Fill(d, D::kNumber, QStringLiteral("12"));
     Pick(d, D::kProvince, QStringLiteral("Madrid"));
@@ -279,8 +276,8 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   });
   QString reminder;
   ExpectMessage("the address reminder", &reminder);
-  // The user starts typing the street type in the box: its first letter opens the dialog.
-  QTest::keyClick(Page()->Editor(), Qt::Key_C);
+  // The user types the street type in the box: its first letter opens the dialog.
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("CL"));
   Settle();
   EXPECT_FALSE(reminder.isEmpty()) << "the reminder to carry the address to the household's declarations";
   EXPECT_EQ(ShownText(8), QStringLiteral("CL"));

@@ -173,8 +173,9 @@ class RegionalAnnexTest : public apptest::AppTest {
     Current()->Recalculate();
   }
 
-  // Opens the dialog of box `position` (1-based) of the page shown with F7 (characters typed on the
-  // box open it too, but the dialog then drops what is typed on until the user moves in it); `act` works on the dialog on screen and ends it. False when nothing opened.
+  // Opens the dialog of box `position` (1-based) of the page shown with F7 (a character typed on
+  // the box opens it too, typed into its first field); `act` works on the dialog on screen and
+  // ends it. False when nothing opened.
   bool OpenFromBox(int position, const std::function<void(CTemplateDlg&)>& act) {
     forms::CFormView* page = Page();
     page->GoToBox(position - 1);

@@ -209,8 +209,7 @@ class WholeReturn : public apptest::AppTest {
     QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
     QCoreApplication::processEvents();
   }
-  // Box `position` opens its annex with a double click; `fill` works in the dialog on screen (a
-  // dialog opened by a key drops the keys typed on until the user moves in it).
+  // Box `position` opens its annex with a double click; `fill` works in the dialog on screen.
   void InAnnex(int position, std::function<void(QWidget&)> fill) {
     OpenBox(position);
     auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());

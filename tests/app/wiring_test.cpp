@@ -1556,7 +1556,7 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
     dlg.Recalculate();
     dlg.done(ui::IDOK);
   });
-  QTest::keyClick(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_1);
   ASSERT_TRUE(opened);
   const std::uint8_t* summary = f100::record(block, f100::Summary);
   EXPECT_EQ(summary[9352], ui::kHolderDeclarant) << "the annex block of the declaration";
@@ -1740,7 +1740,7 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
     }
     static_cast<QAbstractButton*>(d->GetDlgItem(ui::IDOK))->click();
   });
-  QTest::keyClick(edit, Qt::Key_1);
+  QTest::keyClick(edit, Qt::Key_F7);
   ASSERT_TRUE(opened);
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Income).get(block + f100::SectionE5.offset), 1000.0);
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(block + f100::SectionE5.offset), 500.0);
@@ -2093,7 +2093,7 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
       QCoreApplication::processEvents();
       act(*sheet);
     });
-    QTest::keyClick(launcher, Qt::Key_1);
+    QTest::keyClick(launcher, Qt::Key_F7);
     ASSERT_TRUE(opened);
   };
   openSheet([](CVivienda& s) { QTest::mouseClick(s.FrameButton(CVivienda::kIdCancel), Qt::LeftButton); });
@@ -3559,7 +3559,7 @@ TEST_F(WiringTest, TheDisagreementBoxOfPageOneOpensTheDisagreementDialogs) {
     d->Item<CSubDialogEdit>(wizards::CDisconformidadDlg::kMemberEdits[0])->OpenSubDialog();
     d->Item<QAbstractButton>(ui::IDOK)->click();
   });
-  QTest::keyClick(page->Editor(), Qt::Key_X);
+  qxtest::KeyOpens(page->Editor(), Qt::Key_X);
   ASSERT_TRUE(opened);
   const std::uint8_t* block = Current()->Document().Block().data();
   EXPECT_EQ(block[4644], 1) << "a member disagrees";
@@ -3590,7 +3590,7 @@ TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
     QTest::keyClick(declarant, Qt::Key_X);
     d->Item<QAbstractButton>(ui::IDOK)->click();
   });
-  // Opened by a double click: a key would open it too, and the keys typed on would be dropped.
+  // Opened by a double click (a key would open it too, and be typed into its first field).
   QTest::mouseDClick(page->Editor(), Qt::LeftButton);
   ASSERT_TRUE(opened);
   const std::uint8_t* block = Current()->Document().Block().data();
@@ -3728,7 +3728,7 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
       ASSERT_NE(d, nullptr) << "the box opens the complementary-return dialog";
       opened = true;
       EXPECT_EQ(d->Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
-      // A click first: letters typed on from the key that opened the dialog are dropped.
+      // Each field clicked first, as the user moves from one to the next.
       for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
         QWidget* e = d->GetDlgItem(id);
         QTest::mouseClick(e, Qt::LeftButton);
@@ -3739,7 +3739,7 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
       d->Item<QAbstractButton>(ui::IDOK)->click();
       if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
     });
-    QTest::keyClick(page->Editor(), Qt::Key_X);
+    qxtest::KeyOpens(page->Editor(), Qt::Key_X);
     ASSERT_TRUE(opened);
     EXPECT_EQ(block[c.at], 1) << "the mark typed";
     EXPECT_DOUBLE_EQ(blocks::F64{f::kToPay + 8}.get(block), 250.0) << "the declarant's earlier result";

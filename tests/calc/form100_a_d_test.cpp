@@ -1,6 +1,7 @@
 // Sections A to D: work, movable capital, imputed and real-estate income.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "blocks/form100_a.h"
@@ -131,6 +132,18 @@ TEST_F(Form100B, Pass2SplitsTheBalanceAndOtherPassesDoNothing) {
   ExpectVec(rec, b::LongTermLosses, {75, 120, 0, 0, 0});
   ExpectVec(rec, b::g3::Income, {0, 0, 0, 0, 0}, "pass 2 leaves pass-1 vectors alone");
   ExpectIdempotent(blk, [&] { Calculos100B(rec, sum, 2); });
+}
+
+// A holder without a balance has no loss: the zero is stored as +0.0, so a block recalculated from
+// nothing is byte for byte the block it was (a negated zero would set the sign byte).
+TEST_F(Form100B, Pass2StoresNoNegativeZero) {
+  const std::vector<unsigned char> before = blk.bytes;
+  Calculos100B(rec, sum, 2);
+  EXPECT_EQ(blk.bytes, before);
+  b::balance::Holder(0, b::balance::kRowSize).set(rec, 2);
+  b::balance::Amount(0, b::balance::kRowSize).set(rec, 90.00);
+  Calculos100B(rec, sum, 2);
+  for (int k = 0; k < 5; ++k) EXPECT_FALSE(std::signbit(b::LongTermLosses.get(rec, k))) << k;
 }
 
 struct Form100C : ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "blocks/form100.h"
@@ -84,6 +86,19 @@ TEST(Fields, NumbersUnaligned) {
   EXPECT_EQ(i.get(rec), -7);
   EXPECT_EQ(rec[13], 0xF9) << "little-endian two's complement";
   EXPECT_EQ(d(1, 10).off, 13u);
+}
+
+// One zero, one byte pattern: a negated zero is stored as +0.0, whichever descriptor writes it.
+TEST(Fields, ZeroIsStoredWithoutSign) {
+  unsigned char rec[48];
+  for (double zero : {-0.0, 0.0}) {
+    std::fill(std::begin(rec), std::end(rec), 0xAB);
+    blocks::F64{0}.set(rec, zero);
+    blocks::Vec5{8}.store(rec, {zero, 1.5, zero, -2.0, zero});
+    for (std::size_t off : {0u, 8u, 24u, 40u})
+      for (std::size_t b = 0; b < 8; ++b) EXPECT_EQ(rec[off + b], 0) << off << '+' << b;
+    EXPECT_EQ(blocks::Vec5{8}.get(rec, 3), -2.0) << "other negatives keep their sign";
+  }
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(Ord002, AnAnnexBoxOpensItsDialogThroughTheLaunchTable) {
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(view->Editor());
   ASSERT_NE(launcher, nullptr) << "the work income box opens its annex";
   // The forms' tests run without the annex dialogs: the launcher says the dialog is missing.
-  QTest::keyClick(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_1);
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("WIN1102")});
 
   // QX_PAGE_IMAGES=<folder> saves the page as shown at 100 % (docs/images/pages/).

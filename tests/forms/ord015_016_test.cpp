@@ -121,7 +121,7 @@ TEST_F(Ord015, ADeductionBoxOpensItsAnnexAndAStoredValueIsNotRecounted) {
   QApplication::processEvents();
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(view->Editor());
   ASSERT_NE(launcher, nullptr);
-  QTest::keyClick(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_1);
   // The forms' tests run without the annex dialogs: the dialog is said to be missing.
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("WIN1102")});
   SaveImage("ORD015");
@@ -170,7 +170,7 @@ TEST_F(Ord015, Page16OpensTheInnovationAnnexAndRepaintsAClearedBox) {
   QApplication::processEvents();
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(view->Editor());
   ASSERT_NE(launcher, nullptr);
-  QTest::keyClick(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_1);
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("WIN1102")});
   SaveImage("ORD016");
 }

@@ -559,7 +559,7 @@ TEST_F(ProductEdit, AnyKeyOpensTheProductsDialogWithTheDatabaseIndex) {
       if (auto* d = dynamic_cast<CProductYieldDlgBase*>(w)) index = blocks::F64{8}.get(d->Data());
       static_cast<QDialog*>(w)->reject();
     });
-    QTest::keyClick(e.get(), Qt::Key_7);
+    qxtest::KeyOpens(e.get(), Qt::Key_7);
     EXPECT_EQ(opened, c.dialog) << c.product;
     EXPECT_EQ(caption, QStringLiteral("PRODUCTO %1").arg(c.product));
     EXPECT_DOUBLE_EQ(index, c.index) << c.product;

@@ -16,6 +16,7 @@
 
 #include "member_view.h"
 #include "platform/strings.h"
+#include "ui/typed_opening.h"
 #include "ui/message_dlg.h"
 #include "ui/messages.h"
 #include "ui/message_source.h"
@@ -128,6 +129,13 @@ inline void ChooseFileWhenAsked(const QString& file) {
     QMetaObject::invokeMethod(chooser, "accept");
   });
   timer->start();
+}
+
+// A character typed into a box that opens its dialog by it: the dialog comes once the keys typed
+// have come in, and has run (and closed) when this returns.
+inline void KeyOpens(QWidget* box, Qt::Key key) {
+  QTest::keyClick(box, key);
+  for (int i = 0; i < 2000 && ui::OpeningPending(box); ++i) QTest::qWait(1);
 }
 
 // Types a sequence into the focused widget.

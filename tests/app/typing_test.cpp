@@ -1,0 +1,463 @@
+// A return entered as a user types it, through the windows of the assembled program: marks that
+// mean what was clicked, dates typed after a click into them, keys that open a dialog and land in
+// it, lists that select what was typed, and a page that opens with its focused box in view.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "annex/cambiodomicilio_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
+#include "annex/tipo_captura_datos_dlg.h"
+#include "app/declaration_document.h"
+#include "app/intro_dialog.h"
+#include "app/main_frame.h"
+#include "app/program_assembly.h"
+#include "blocks/form100.h"
+#include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
+#include "journey_fixture.h"
+#include "platform/strings.h"
+#include "support/modal_driver.h"
+#include "support/ui_helpers.h"
+#include "ui/box_edit.h"
+#include "ui/date_edit.h"
+#include "ui/dialog_template.h"
+#include "ui/grid/grid_cell_editor.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lista_edit.h"
+#include "ui/lookup_catalogue.h"
+#include "ui/message_dlg.h"
+#include "ui/sel_str_edit.h"
+#include "ui/store/store_dialogs.h"
+#include "ui/typed_opening.h"
+#include "wizards/comprobacion_dlg.h"
+#include "wizards/datos_fam.h"
+#include "wizards/datos_fiscales_dlg148.h"
+
+namespace {
+
+using namespace app;
+namespace sid = store::index_id;
+namespace FW = f100::family_wizard;
+using Wizard = famwiz::CDatosFam;
+using Index = ui::store_dlg::CIndiceDeclaracionesDlg;
+
+QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
+QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
+
+void Front(QWidget& w) {
+  if (QApplication::activeWindow() == w.window()) return;
+  QApplication::setActiveWindow(w.window());
+  (void)QTest::qWaitForWindowActive(w.window(), 200);
+}
+QWidget* Control(QWidget& w, int id) {
+  QWidget* c = ui::FindControl(&w, id);
+  EXPECT_TRUE(c && c->isVisible() && c->isEnabled()) << "control " << id << " of " << w.metaObject()->className();
+  return c;
+}
+void Press(QWidget& w, const QString& caption) {
+  Front(w);
+  QAbstractButton* b = qxtest::ButtonNamed(w, caption);
+  ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
+  ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+// A click into the field toward its right end (past an empty date's mask), then the keys.
+void ClickAndType(QWidget& w, int id, const QString& keys) {
+  QWidget* c = Control(w, id);
+  if (!c) return;
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+  QTest::keyClicks(c, keys);
+  QTest::keyClick(c, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+void ClickMark(QWidget& page, int id) {
+  QWidget* c = Control(page, id);
+  if (!c) return;
+  QTest::mouseClick(c, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+bool Marked(QWidget& page, int id) {
+  auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&page, id));
+  return e && e->text().trimmed() == QStringLiteral("X");
+}
+void ChooseFromList(QWidget& w, int id, const QString& item) {
+  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
+  ASSERT_NE(box, nullptr) << id;
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+  QListWidget* list = box->List();
+  ASSERT_NE(list, nullptr) << id;
+  const auto found = list->findItems(item, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << item.toStdString();
+  list->setCurrentItem(found[0]);
+  QTest::keyClick(list, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+bool Settle(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
+  return done();
+}
+
+class Typing : public apptest::JourneyTest {
+ protected:
+  using Fill = std::function<void(Wizard&)>;
+  CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
+  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
+
+  // A new declaration opened from the index as the user opens it; `fill` types the family data of
+  // a form-100 one (on the wizard's first page; the wizard is finished from its last page).
+  void OpenNew(bool wealth, const Fill& fill = {}) {
+    QList<QPointer<QWidget>> answered;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      for (const QPointer<QWidget>& a : answered)
+        if (a == m) return;
+      if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;  // the test's own
+      answered.append(m);
+      // From a fresh single shot: the poll stays free for the windows the answer opens.
+      QPointer<QWidget> target(m);
+      QTimer::singleShot(0, m, [this, target, wealth, fill] {
+        if (target) Answer(*target, wealth, fill);
+      });
+    });
+    poll.start();
+    app::AppOptions o = Options();
+    o.runIntroduction = {};
+    program = std::make_unique<CRentaApp>(std::move(o));
+    assembly = std::make_unique<CProgramAssembly>(*program);
+    ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
+    ASSERT_TRUE(Settle([&] { return Page() && !QApplication::activeModalWidget(); })) << "the declaration opens";
+    poll.stop();
+    QCoreApplication::processEvents();
+  }
+  void Answer(QWidget& m, bool wealth, const Fill& fill) {
+    if (auto* intro = dynamic_cast<CIntroDlg*>(&m)) return Press(*intro, QStringLiteral("Continuar"));
+    if (auto* index = dynamic_cast<Index*>(&m)) {
+      QWidget* name = Control(*index, sid::kKeyField);
+      if (!name) return static_cast<QDialog*>(index)->reject();
+      QTest::mouseClick(name, Qt::LeftButton);
+      QTest::keyClicks(name, QStringLiteral("GARCIA LOPEZ, MARIA"));
+      if (wealth) {
+        QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
+      } else {
+        for (QRadioButton* r : index->findChildren<QRadioButton*>())
+          if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+      }
+      return Press(*index, QStringLiteral("Alta"));
+    }
+    if (auto* capture = dynamic_cast<CTipoCapturaDatosDlg*>(&m)) return Press(*capture, QStringLiteral("Continuar"));
+    if (auto* w = dynamic_cast<Wizard*>(&m)) {
+      Front(*w);
+      if (fill) fill(*w);
+      w->SetActivePage(Wizard::kRegionPage);
+      QCoreApplication::processEvents();
+      // The joint region, or the declarant's when the declaration is not joint.
+      QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
+      const int region = joint && joint->isEnabled() ? 0 : 1;
+      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], QStringLiteral("MADRID"));
+      return Press(*w, QStringLiteral("Finalizar"));
+    }
+    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
+    if (auto* check = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return Press(*check, OkCaption());
+    if (auto* fiscal = dynamic_cast<CDatosFiscalesDlg148*>(&m))
+      return Press(*fiscal, QStringLiteral("Cumplimentar directamente la Declaración"));
+    ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
+    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+  }
+  void GoToPage(int number) {
+    qxtest::ModalDriver drive;
+    drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
+      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
+      QTest::keyClicks(n, QString::number(number));
+      QTest::keyClick(n, Qt::Key_Return);
+    });
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_GO_TO_PAGE));
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+  }
+  void ClickBox(int position) {
+    forms::CFormView* page = Page();
+    ASSERT_NE(page, nullptr);
+    Front(*page);
+    const QRect area = page->GetBox(position - 1)->Area();
+    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+  }
+};
+
+// The sexes of a married couple filing jointly, clicked: the spouse is offered the other sex
+// until the user gives one, and no click on one person changes the other against what was given.
+// The dates of birth are typed after a click into their empty boxes; a letter typed into a child's
+// name opens the child's dialog with the letters in its first field.
+TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
+  using P1 = famwiz::CDatosFam1;
+  auto male = [](int holder) { return famwiz::CDatosFam2::MarkId(FW::kMale, holder); };
+  auto female = [](int holder) { return famwiz::CDatosFam2::MarkId(FW::kFemale, holder); };
+  QString declBirth, spouseBirth, childName;
+  OpenNew(false, [&](Wizard& w) {
+    CTemplatePropPg& p = w.PersonalPage();
+    ClickMark(p, P1::kMarried);
+    ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
+    ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
+    ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+    declBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kDeclBirth))->text();
+    spouseBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kSpouseBirth))->text();
+
+    w.SetActivePage(Wizard::kDescendantsPage);
+    QCoreApplication::processEvents();
+    auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
+    ASSERT_TRUE(name && name->isEnabled());
+    bool seen = false;
+    qxtest::WhenModal([&](QWidget* modal) {
+      QCoreApplication::processEvents();
+      auto* child = dynamic_cast<famwiz::CDatoshijoDlg*>(modal);
+      ASSERT_NE(child, nullptr);
+      seen = true;
+      childName = qobject_cast<QLineEdit*>(child->GetDlgItem(famwiz::CDatoshijoDlg::kGiven))->text();
+      static_cast<QDialog*>(child)->reject();
+    });
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("ANA"));
+    ASSERT_TRUE(Settle([&] { return seen; })) << "the letter opens the child's dialog";
+
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    CTemplatePropPg& a = w.AdditionalPage();
+    ClickMark(a, male(2));
+    EXPECT_TRUE(Marked(a, male(2)) && !Marked(a, female(2)));
+    EXPECT_TRUE(Marked(a, female(3)) && !Marked(a, male(3))) << "the spouse is offered the other sex";
+    // A click on the mark already set keeps it: the declarant stays a man.
+    ClickMark(a, female(3));
+    EXPECT_TRUE(Marked(a, female(3)) && !Marked(a, male(3)));
+    EXPECT_TRUE(Marked(a, male(2)) && !Marked(a, female(2)));
+    // The spouse changed by the user: the declarant, set by the user, is left as set.
+    ClickMark(a, male(3));
+    EXPECT_TRUE(Marked(a, male(3)) && !Marked(a, female(3)));
+    EXPECT_TRUE(Marked(a, male(2)) && !Marked(a, female(2))) << "the declarant was changed by a click on the spouse";
+    ClickMark(a, female(3));
+    EXPECT_TRUE(Marked(a, female(3)) && Marked(a, male(2)));
+  });
+  EXPECT_EQ(declBirth, QStringLiteral("15/06/1970"));
+  EXPECT_EQ(spouseBirth, QStringLiteral("02/02/1972"));
+  EXPECT_EQ(childName.trimmed(), QStringLiteral("ANA"));
+  ASSERT_NE(Current(), nullptr);
+  const std::uint8_t* f = f100::record(Current()->Document().Block().data(), f100::Family);
+  // Page 1's sex marks (boxes 16 and 17) are these bytes.
+  EXPECT_EQ(f[FW::Marks.off + FW::kMale + 1], 1);
+  EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 1], 0);
+  EXPECT_EQ(f[FW::Marks.off + FW::kMale + 2], 0);
+  EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 2], 1);
+}
+
+// Digits typed into the work-income box open its dialog and land in its first amount, which takes
+// them once the entry's holder is typed.
+TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  GoToPage(2);
+  ClickBox(3);
+  QString typedAhead;
+  qxtest::ModalDriver drive;
+  drive.Expect<CRdtoTrabajoDlg>("work income", [&typedAhead](CRdtoTrabajoDlg& d) {
+    // The entry's holder first: its amounts wait for it; the pay, clicked next, has the figure
+    // typed into the box.
+    QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
+    QTest::mouseClick(holder, Qt::LeftButton);
+    QTest::keyClicks(holder, QStringLiteral("D"));
+    QTest::keyClick(holder, Qt::Key_Tab);
+    auto* amount = qobject_cast<QLineEdit*>(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
+    ASSERT_NE(amount, nullptr);
+    QTest::mouseClick(amount, Qt::LeftButton);
+    Settle([amount] { return !amount->text().trimmed().isEmpty(); });
+    typedAhead = amount->text();
+    QTest::keyClick(amount, Qt::Key_Tab);
+    Press(d, OkCaption());
+  });
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("30000"));
+  ASSERT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_EQ(typedAhead.remove(u'.').trimmed().left(5), QStringLiteral("30000"));
+  CBoxField* box = Page()->GetBox(2);
+  box->UpdateText();
+  EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+}
+
+// Form 714's first page opens with its focused box on screen, also when the window is then given
+// a smaller size (a screen of 800 pixels, less the window manager's bars, leaves the page view
+// less height than the header of the page takes).
+TEST_F(Typing, AWealthTaxReturnOpensWithItsFocusedBoxInView) {
+  OpenNew(true);
+  forms::CFormView* page = Page();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageCode(), 301);
+  ASSERT_NE(page->Editor(), nullptr);
+  CMainFrame* frame = program->MainFrame();
+  for (int height : {0, 560, 480}) {
+    if (height) {
+      frame->showNormal();
+      frame->resize(frame->width(), height);
+    }
+    QCoreApplication::processEvents();
+    const QRect shown(QPoint(0, 0), page->viewport()->size());
+    EXPECT_TRUE(shown.contains(page->Editor()->geometry()))
+        << "window " << frame->height() << " high: box " << page->EditedBox() + 1 << " at "
+        << page->Editor()->geometry().y() << ", view " << shown.height() << " high, scrolled to "
+        << page->ScrollPosition().y();
+  }
+}
+
+// Typed-ahead selection in every kind of list the program has: the characters typed within the
+// keyboard interval select the first line that begins with them.
+TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
+  OpenNew(true);
+  const QStringList months{QStringLiteral("ENERO"),   QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
+                           QStringLiteral("ABRIL"),   QStringLiteral("MAYO"),    QStringLiteral("JUNIO"),
+                           QStringLiteral("JULIO"),   QStringLiteral("AGOSTO"),  QStringLiteral("SEPTIEMBRE"),
+                           QStringLiteral("OCTUBRE"), QStringLiteral("NOVIEMBRE"), QStringLiteral("DICIEMBRE")};
+  QDialog host;
+  host.resize(400, 300);
+  host.show();
+  Front(host);
+  // Each kind: makes the list on `host`, types, and answers the line selected.
+  struct Kind {
+    const char* name;
+    std::function<QString(QDialog&, const QString&)> typeIn;
+  };
+  std::array<char, 10> code{};
+  auto lookup = [&code](const char* table, int width, bool open) {
+    return [&code, table, width, open](QDialog& h, const QString& keys) {
+      code.fill(' ');
+      auto* e = new CListaEdit(width, ui::LookupConnection(), &h);
+      e->SetLookupTable(table);
+      e->BindData(code.data());
+      e->SetupControl();
+      e->show();
+      e->setFocus();
+      QString selected;
+      if (open) {
+        QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+        if (!e->List()) return QStringLiteral("(no list)");
+        QTest::keyClicks(e->List(), keys);
+        selected = e->List()->currentItem() ? e->List()->currentItem()->text() : QString();
+        QTest::keyClick(e->List(), Qt::Key_Escape);
+      } else {
+        QTest::keyClicks(e, keys);
+        selected = QString::fromLatin1(code.data(), width).trimmed();
+      }
+      delete e;
+      return selected;
+    };
+  };
+  const Kind kinds[] = {
+      {"lookup box, months", lookup("MESES__E.TAB", 10, false)},
+      {"lookup box, street types", lookup("SIGLAS_E.TAB", 2, false)},
+      {"open lookup list", lookup("MESES__E.TAB", 10, true)},
+      {"combo box",
+       [&months](QDialog& h, const QString& keys) {
+         ui::ControlDef def{.id = 700, .kind = ui::Ctl::Combo};
+         auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
+         c->addItems(months);
+         c->show();
+         c->setFocus();
+         QTest::keyClicks(c, keys);
+         const QString t = c->currentText();
+         delete c;
+         return t;
+       }},
+      {"open list of a combo box",
+       [&months](QDialog& h, const QString& keys) {
+         ui::ControlDef def{.id = 701, .kind = ui::Ctl::Combo};
+         auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
+         c->addItems(months);
+         c->show();
+         c->showPopup();
+         QCoreApplication::processEvents();
+         QTest::keyClicks(c->view(), keys);
+         const QString t = c->view()->currentIndex().data().toString();
+         c->hidePopup();
+         delete c;
+         return t;
+       }},
+      {"list box",
+       [&months](QDialog& h, const QString& keys) {
+         ui::ControlDef def{.id = 702, .kind = ui::Ctl::ListBox};
+         auto* l = qobject_cast<QListWidget*>(ui::CreateControl(def, &h));
+         l->addItems(months);
+         l->show();
+         l->setFocus();
+         QTest::keyClicks(l, keys);
+         const QString t = l->currentItem() ? l->currentItem()->text() : QString();
+         delete l;
+         return t;
+       }},
+      {"grid with a list",
+       [&months](QDialog& h, const QString& keys) {
+         qx::grid::CRejillaCtrl grid(&h, 3, 1, 1, 0);
+         grid.resize(300, 120);
+         grid.show();
+         auto* chooser = new qx::grid::CGridCellChooser(&grid, QRect(0, 20, 200, 20), false, 1, 1, 0, months,
+                                                        months[0], qx::grid::kKeyLeftButton);
+         QTest::keyClicks(chooser, keys);
+         const QString t = chooser->currentText();
+         delete chooser;
+         return t;
+       }},
+  };
+  struct Case {
+    const char* kind;
+    const char* typed;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"lookup box, months", "JUNIO", "JUNIO"},
+      {"lookup box, months", "JUL", "JULIO"},
+      {"lookup box, months", "N", "NOVIEMBRE"},
+      {"lookup box, street types", "CL", "CL"},
+      {"lookup box, street types", "CALLE", "CL"},
+      {"lookup box, street types", "PZ", "PZ"},
+      {"open lookup list", "JUNIO", "JUNIO"},
+      {"open lookup list", "SE", "SEPTIEMBRE"},
+      {"combo box", "JUNIO", "JUNIO"},
+      {"combo box", "JUL", "JULIO"},
+      {"combo box", "MA", "MARZO"},
+      {"open list of a combo box", "JUNIO", "JUNIO"},
+      {"open list of a combo box", "NOV", "NOVIEMBRE"},
+      {"list box", "JUNIO", "JUNIO"},
+      {"list box", "A", "ABRIL"},
+      {"list box", "MAY", "MAYO"},
+      {"grid with a list", "JUNIO", "JUNIO"},
+      {"grid with a list", "DI", "DICIEMBRE"},
+  };
+  for (const Case& c : cases) {
+    for (const Kind& k : kinds) {
+      if (std::string(k.name) != c.kind) continue;
+      EXPECT_EQ(k.typeIn(host, QString::fromLatin1(c.typed)).toStdString(), c.selected)
+          << c.kind << ", \"" << c.typed << "\"";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "ui/typed_opening.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <map>
+
+#include "ui/box_edit.h"
+#include "ui/edit_ex.h"
+
+namespace ui {
+
+namespace {
+
+struct Pending {
+  QPointer<QWidget> opener;
+  QString typed;
+};
+std::map<const QWidget*, Pending>& Openings() {
+  static std::map<const QWidget*, Pending> p;
+  return p;
+}
+
+bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
+// The opening waiting on `opener`, or end(); one left by an opener that went is dropped.
+std::map<const QWidget*, Pending>::iterator Find(const QWidget* opener) {
+  auto it = Openings().find(opener);
+  if (it != Openings().end() && !it->second.opener) {
+    Openings().erase(it);
+    return Openings().end();
+  }
+  return it;
+}
+
+// What a field is given to type replaces what it held, as in a field entered with Tab.
+void TypeReplacing(QWidget* field, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+  TypeInto(field, text);
+}
+
+// Types into its field once the field's window is active (the window then gives the focus to
+// a field of its own choice, and a field reloads its value as it takes the focus), then goes.
+class TypeOnActivation : public QObject {
+ public:
+  TypeOnActivation(QWidget* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
+    field->window()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == field_->window() && event->type() == QEvent::WindowActivate) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, field_, [field = field_, text = text_] {
+        field->setFocus(Qt::OtherFocusReason);
+        TypeReplacing(field, text);
+      });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* field_;
+  QString text_;
+};
+
+// Types into its field the first time the field takes the focus (a field of figures that waits
+// for its row's holder), then goes.
+class TypeOnFocus : public QObject {
+ public:
+  TypeOnFocus(QWidget* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == field_ && event->type() == QEvent::FocusIn) {
+      field_->removeEventFilter(this);
+      QTimer::singleShot(0, field_, [field = field_, text = text_] { TypeReplacing(field, text); });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* field_;
+  QString text_;
+};
+
+// Whether `w` takes typed text, and whether figures.
+bool TakesText(QWidget* w, bool* figures) {
+  *figures = false;
+  if (auto* e = qobject_cast<CEditEx*>(w)) {
+    // A check mark takes no text; an edit that opens a dialog would open it again.
+    *figures = e->IsNumeric() != 0;
+    return !e->ControlReadOnly() && !e->OpensDialogOnTyping() && !qobject_cast<CBoxEdit*>(w);
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return !line->isReadOnly();
+  if (qobject_cast<QComboBox*>(w)) return true;
+  if (qobject_cast<QAbstractSpinBox*>(w)) return *figures = true;
+  return false;
+}
+
+bool IsFigure(const QString& text) { return !text.isEmpty() && text.at(0).isDigit(); }
+
+// The first field of figures of `dialog` that is not enabled yet, when no enabled one comes first.
+QWidget* WaitingFigureField(QWidget* dialog) {
+  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+    if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    bool figures = false;
+    if (TakesText(w, &figures) && figures) return w->isEnabled() ? nullptr : w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
+
+void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open) {
+  if (!IsText(typed)) {
+    open();
+    return;
+  }
+  const QString ch = QString::fromUcs4(&typed, 1);
+  auto it = Find(opener);
+  if (it != Openings().end()) {
+    it->second.typed += ch;
+    return;
+  }
+  Openings()[opener] = {opener, ch};
+  QTimer::singleShot(0, opener, [opener, open = std::move(open)] {
+    auto at = Openings().find(opener);
+    if (at == Openings().end()) return;
+    const QString text = at->second.typed;
+    Openings().erase(at);
+    const TypedIntoNextDialog into(text);
+    open();
+  });
+}
+
+TypedIntoNextDialog::TypedIntoNextDialog(QString text) : text_(std::move(text)) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+TypedIntoNextDialog::~TypedIntoNextDialog() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (placed_ || !watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  if (!dialog_) {
+    if (event->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
+      dialog_ = w;
+      // Placed once the dialog has taken its first focus.
+      QTimer::singleShot(0, w, [this] { Place(); });
+    }
+    return false;
+  }
+  // Typed on before the text was placed: it follows the text.
+  if (event->type() == QEvent::KeyPress && w->window() == dialog_) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const QString t = k->text();
+    const bool character = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                           !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+    if (character) {
+      text_ += t;
+      return true;
+    }
+    Place();
+  }
+  return false;
+}
+
+void TypedIntoNextDialog::Place() {
+  if (placed_ || !dialog_) return;
+  QWidget* field = FirstTypingField(dialog_, text_);
+  if (!field) {
+    // A message before the dialog: the text waits for the next window.
+    dialog_ = nullptr;
+    return;
+  }
+  placed_ = true;
+  // A figure whose field waits for the row's holder goes there once the user reaches it; the
+  // focus stays on the first field, which the user fills first.
+  QWidget* waiting = IsFigure(text_) ? WaitingFigureField(dialog_) : nullptr;
+  if (waiting) {
+    new TypeOnFocus(waiting, text_);
+    return;
+  }
+  if (field->window()->isActiveWindow()) {
+    field->setFocus(Qt::OtherFocusReason);
+    TypeReplacing(field, text_);
+    return;
+  }
+  new TypeOnActivation(field, text_);
+}
+
+QWidget* FirstTypingField(QWidget* dialog, const QString& text) {
+  if (!dialog) return nullptr;
+  const bool figure = IsFigure(text);
+  QWidget* first = nullptr;
+  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    bool figures = false;
+    if (!TakesText(w, &figures)) continue;
+    if (!first) first = w;
+    if (!figure || figures) return w;
+  }
+  return first;
+}
+
+void TypeInto(QWidget* field, const QString& text) {
+  const QPointer<QWidget> alive(field);
+  for (QChar c : text) {
+    if (!alive) return;
+    const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    if (!alive) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+  }
+}
+
+}  // namespace ui

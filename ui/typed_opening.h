@@ -1,0 +1,53 @@
+// A box that opens a dialog when a character is typed in it: the character, and whatever is typed
+// on before the dialog is on screen, belong in the dialog's first field that takes text, as if
+// the user had typed them there. The opening waits until the keys already typed have come in.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// From the opener's character handler: `typed` is kept and `open` runs once the event queue has
+// been read (the keys typed meanwhile into the opener are kept with it, and open nothing more).
+// A character that is not text (Escape, a key code) opens at once and goes nowhere.
+void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open);
+
+// True while an opening asked for by a typed character is waiting to run on `opener`.
+bool OpeningPending(const QWidget* opener);
+
+// While it lives, the first dialog that shows gets `text` in its first field that takes text,
+// together with the characters typed into the dialog before that. A figure goes to the first field
+// of figures; one that waits for its row's holder gets it when the user reaches it.
+class TypedIntoNextDialog : public QObject {
+ public:
+  explicit TypedIntoNextDialog(QString text);
+  ~TypedIntoNextDialog() override;
+  TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
+  TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Place();
+  QString text_;
+  QPointer<QWidget> dialog_;
+  bool placed_ = false;
+};
+
+// The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that
+// is not read-only and does not open a dialog itself, a combo box, a spin box. A figure typed
+// (`text` beginning with a digit) goes to the first field of figures when there is one (a row's
+// amount, not its holder code). Null when none.
+QWidget* FirstTypingField(QWidget* dialog, const QString& text = {});
+
+// Types `text` into `field` key by key, through its own key handling.
+void TypeInto(QWidget* field, const QString& text);
+
+}  // namespace ui
