@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/filing_command.h"
@@ -72,140 +73,198 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   return written;
 }
 
-bool CFilingCommand::Run() {
-  CDeclarationDocument::BusyScope busy(document_);
-  doc::CProg32Doc* const doc_ = &document_.Session().Document();
-  doc::CRentaDoc* const renta_ = document_.Session().Renta();
-  DocumentServices& services_ = document_.services_;
-  int& filingFlag_ = filing_.filingFlag;
-  const bool form100 = renta_ != nullptr;
-  const int remembered = form100 ? renta_->ShownMember() : 0;
-  const std::uint8_t rememberedView = form100 ? renta_->MemberView() : 0;
-  auto restore = [&] {
-    if (!form100) return;
-    renta_->SetTargetMember(renta_->TargetMember(), rememberedView);
-    if (renta_->CanShowMember(remembered)) renta_->ShowMember(remembered);
-    doc_->Model().Recalculated();
-  };
+// The filing's state, from the member chosen to the immediate filing.
+struct CFilingCommand::FilingRun {
+  FilingRun(CDeclarationDocument& document, CFilingContextFactory& filing)
+      : doc(document.Session().Document()),
+        renta(document.Session().Renta()),
+        services(document.services_),
+        filingFlag(filing.filingFlag),
+        form100(renta != nullptr),
+        remembered(form100 ? renta->ShownMember() : 0),
+        rememberedView(form100 ? renta->MemberView() : 0) {}
 
+  // Form 100 shows again the member and view shown before the filing.
+  void Restore() const {
+    if (!form100) return;
+    renta->SetTargetMember(renta->TargetMember(), rememberedView);
+    if (renta->CanShowMember(remembered)) renta->ShowMember(remembered);
+    doc.Model().Recalculated();
+  }
+
+  doc::CProg32Doc& doc;
+  doc::CRentaDoc* const renta;
+  DocumentServices& services;
+  int& filingFlag;
+  const bool form100;
+  const int remembered;
+  const std::uint8_t rememberedView;
   int target = 0;
   bool bothSpouses = false;
+  // The file name the filing dialog offers.
   std::string name;
-  if (form100) {
-    // Calculated before the member is chosen, as for a print: the dialog offers both spouses'
-    // files only while their request to compensate holds.
-    doc_->CommitPendingBoxEdit();
-    doc_->Calculate(1);
-    forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
-    d.block = doc_->Block();
-    d.household = renta_->Household();
-    d.shownMember = remembered;
-    d.hasErrors = [this](int member) { return document_.PrintMemberHasErrors(member); };
-    forms::CSeleccionDeclaracionImprimirDlg select(std::move(d), 1, CProgramMessages::Parent());
-    select.EnsureCreated();
-    if (services_.runModal(select) != ui::IDOK || select.member < 1) {
-      restore();
-      return false;
-    }
-    target = select.member;
-    bothSpouses = target == 6;
-    if (bothSpouses) target = 2;
-    renta_->SetTargetMember(target, rememberedView);
-    doc_->Calculate(1);
-    renta_->ShowMember(target);
-    name = DefaultFileName(f100::family::HolderNif(target - 1).raw(doc_->Block().data() + f100::Family.offset));
-  } else {
-    name = DefaultFileName(f714::personal::Nif.raw(doc_->Block().data() + f714::Personal.offset));
-  }
+  std::optional<forms::CDlgInternet> files;
+  bool paper = false;
+  bool immediate = false;
+  QString path;
+  QString spousePath;
+};
 
-  doc_->CommitPendingBoxEdit();
-  filingFlag_ = 1;
-  if (form100 && !doc_->SaveToDatabase()) {
-    restore();
+bool CFilingCommand::Run() {
+  CDeclarationDocument::BusyScope busy(document_);
+  FilingRun run(document_, filing_);
+  if (run.form100) {
+    if (!ChooseMember(run)) return false;
+  } else {
+    run.name = DefaultFileName(f714::personal::Nif.raw(run.doc.Block().data() + f714::Personal.offset));
+  }
+  if (!SaveAndValidate(run)) return false;
+  if (!ChooseFile(run)) return false;
+  if (!WriteFiles(run)) return false;
+  ReportWritten(run);
+  if (run.paper) PrintPaperCopy(run);
+  if (run.immediate) FileImmediately(run);
+  run.Restore();
+  run.doc.Model().Recalculated();
+  return true;
+}
+
+// Form 100: the member (or both spouses) whose file is written, calculated and shown.
+bool CFilingCommand::ChooseMember(FilingRun& run) {
+  doc::CRentaDoc& renta = *run.renta;
+  // Calculated before the member is chosen, as for a print: the dialog offers both spouses'
+  // files only while their request to compensate holds.
+  run.doc.CommitPendingBoxEdit();
+  run.doc.Calculate(1);
+  forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
+  d.block = run.doc.Block();
+  d.household = renta.Household();
+  d.shownMember = run.remembered;
+  d.hasErrors = [this](int member) { return document_.PrintMemberHasErrors(member); };
+  forms::CSeleccionDeclaracionImprimirDlg select(std::move(d), 1, CProgramMessages::Parent());
+  select.EnsureCreated();
+  if (run.services.runModal(select) != ui::IDOK || select.member < 1) {
+    run.Restore();
     return false;
   }
-  if (form100 && bothSpouses) renta_->SetTargetMember(6, rememberedView);
-  const int v = doc_->ValidateDeclaration(form100 ? 1 : 0);
+  run.target = select.member;
+  run.bothSpouses = run.target == 6;
+  if (run.bothSpouses) run.target = 2;
+  renta.SetTargetMember(run.target, run.rememberedView);
+  run.doc.Calculate(1);
+  renta.ShowMember(run.target);
+  run.name = DefaultFileName(f100::family::HolderNif(run.target - 1).raw(run.doc.Block().data() + f100::Family.offset));
+  return true;
+}
+
+// The declaration saved and validated; findings open "Avisos y errores" in filing mode, from
+// which the file may still be written.
+bool CFilingCommand::SaveAndValidate(FilingRun& run) {
+  run.doc.CommitPendingBoxEdit();
+  run.filingFlag = 1;
+  if (run.form100 && !run.doc.SaveToDatabase()) {
+    run.Restore();
+    return false;
+  }
+  if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, run.rememberedView);
+  const int v = run.doc.ValidateDeclaration(run.form100 ? 1 : 0);
   if (v == 0) {
     const int ending = document_.RunAvisosErrores(true);
     if (ending != checks::kAvisosWriteFile) {
-      filingFlag_ = 0;
-      if (ending != checks::kAvisosJumped) restore();
+      run.filingFlag = 0;
+      if (ending != checks::kAvisosJumped) run.Restore();
       return false;
     }
   } else if (v != 1) {
-    filingFlag_ = 0;
-    restore();
+    run.filingFlag = 0;
+    run.Restore();
     return false;
   }
-  if (!doc_->SaveToDatabase()) {
-    filingFlag_ = 0;
-    restore();
+  if (!run.doc.SaveToDatabase()) {
+    run.filingFlag = 0;
+    run.Restore();
     return false;
   }
-  doc_->Model().WrittenAll();
+  run.doc.Model().WrittenAll();
+  return true;
+}
 
-  forms::CDlgInternet files(QString::fromLatin1(form100 ? "100" : "714"), QString::fromStdString(name),
-                            QString::fromStdString(services_.shell.FilingFolder()), services_.shell.RemoteMode(),
-                            CProgramMessages::Parent());
-  if (form100 && bothSpouses)
-    files.SetSpouseFileName(QString::fromStdString(DefaultFileName(
-        f100::family::SpouseNif(1).raw(doc_->Block().data() + f100::Family.offset))));
-  if (services_.runModal(files) != ui::IDOK || files.GetPathName().isEmpty()) {
-    filingFlag_ = 0;
-    restore();
+// The filing dialog: the file's name and folder, the paper copy and the immediate filing.
+bool CFilingCommand::ChooseFile(FilingRun& run) {
+  DocumentServices& services = run.services;
+  forms::CDlgInternet& files = run.files.emplace(
+      QString::fromLatin1(run.form100 ? "100" : "714"), QString::fromStdString(run.name),
+      QString::fromStdString(services.shell.FilingFolder()), services.shell.RemoteMode(), CProgramMessages::Parent());
+  if (run.form100 && run.bothSpouses)
+    files.SetSpouseFileName(QString::fromStdString(
+        DefaultFileName(f100::family::SpouseNif(1).raw(run.doc.Block().data() + f100::Family.offset))));
+  if (services.runModal(files) != ui::IDOK || files.GetPathName().isEmpty()) {
+    run.filingFlag = 0;
+    run.Restore();
     return false;
   }
-  const bool paper = files.printCopy != 0;
-  const bool immediate = files.immediateFiling != 0;
-  if (renta_) renta_->SetSecondPaperCopy(false);
-  const QString path = files.GetPathName();
-  if (!WriteFilingFile(form100 ? target : 0, path)) {
-    filingFlag_ = 0;
-    restore();
+  run.paper = files.printCopy != 0;
+  run.immediate = files.immediateFiling != 0;
+  return true;
+}
+
+// The member's file, then for both spouses the spouse's, each calculated and shown first.
+bool CFilingCommand::WriteFiles(FilingRun& run) {
+  if (run.renta) run.renta->SetSecondPaperCopy(false);
+  run.path = run.files->GetPathName();
+  if (!WriteFilingFile(run.form100 ? run.target : 0, run.path)) {
+    run.filingFlag = 0;
+    run.Restore();
     return false;
   }
-  QString spousePath;
-  if (form100 && bothSpouses && files.TakeSpouseFile()) {
-    renta_->SetTargetMember(3, rememberedView);
-    doc_->Calculate(1);
-    renta_->ShowMember(3);
-    spousePath = files.GetPathName();
-    filingFlag_ = 1;
-    if (!WriteFilingFile(3, spousePath)) {
-      restore();
+  if (run.form100 && run.bothSpouses && run.files->TakeSpouseFile()) {
+    run.renta->SetTargetMember(3, run.rememberedView);
+    run.doc.Calculate(1);
+    run.renta->ShowMember(3);
+    run.spousePath = run.files->GetPathName();
+    run.filingFlag = 1;
+    if (!WriteFilingFile(3, run.spousePath)) {
+      run.Restore();
       return false;
     }
-    renta_->SetTargetMember(6, rememberedView);
+    run.renta->SetTargetMember(6, run.rememberedView);
   }
-  filingFlag_ = 0;
-  doc_->ClearNewNotSaved();
-  // Where the file (and the spouse's) went.
-  services_.shell.SetFilingFolder(QFileInfo(path).absolutePath().toStdString());
-  QString where = QDir::toNativeSeparators(path);
-  if (!spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(spousePath);
-  services_.messages.Plain(platform::LoadString(forms::kStrFilingWritten).arg(where).toStdString(), kIconInfo);
-  const int model = form100 ? 100 : 714;
-  CUtilities::IncrementUsageCounters(services_.store.Connection(), model, false, true, false);
-  if (paper) {
-    if (renta_) renta_->SetSecondPaperCopy(true);
-    print_.SetInternetCopy(true);
-    if (services_.shell.CommandEnabled(kFileCommandPrint)) services_.shell.RunCommand(kFileCommandPrint);
-    print_.SetInternetCopy(false);
-    if (renta_) renta_->SetSecondPaperCopy(false);
-  }
-  if (immediate)
-    for (const QString& file : {path, spousePath}) {
-      if (file.isEmpty()) continue;
-      forms::CPresentacionTelematicaDeclaracionDlg present(form100 ? 2 : 3, GetProductVersion(), CProgramMessages::Parent());
-      present.fileName = file;
-      present.EnsureCreated();
-      if (services_.runModal(present) == ui::IDOK)
-        CUtilities::IncrementUsageCounters(services_.store.Connection(), model, false, false, true);
-    }
-  restore();
-  doc_->Model().Recalculated();
+  run.filingFlag = 0;
   return true;
+}
+
+// Where the file (and the spouse's) went; the next filing starts in that folder.
+void CFilingCommand::ReportWritten(FilingRun& run) {
+  DocumentServices& services = run.services;
+  run.doc.ClearNewNotSaved();
+  services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());
+  QString where = QDir::toNativeSeparators(run.path);
+  if (!run.spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(run.spousePath);
+  services.messages.Plain(platform::LoadString(forms::kStrFilingWritten).arg(where).toStdString(), kIconInfo);
+  CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, true, false);
+}
+
+// The paper copy of the filed declaration, through the print command.
+void CFilingCommand::PrintPaperCopy(FilingRun& run) {
+  DocumentServices& services = run.services;
+  if (run.renta) run.renta->SetSecondPaperCopy(true);
+  print_.SetInternetCopy(true);
+  if (services.shell.CommandEnabled(kFileCommandPrint)) services.shell.RunCommand(kFileCommandPrint);
+  print_.SetInternetCopy(false);
+  if (run.renta) run.renta->SetSecondPaperCopy(false);
+}
+
+// The immediate filing of each file written.
+void CFilingCommand::FileImmediately(FilingRun& run) {
+  DocumentServices& services = run.services;
+  for (const QString& file : {run.path, run.spousePath}) {
+    if (file.isEmpty()) continue;
+    forms::CPresentacionTelematicaDeclaracionDlg present(run.form100 ? 2 : 3, GetProductVersion(), CProgramMessages::Parent());
+    present.fileName = file;
+    present.EnsureCreated();
+    if (services.runModal(present) == ui::IDOK)
+      CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
+  }
 }
 
 }  // namespace app

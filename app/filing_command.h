@@ -18,6 +18,19 @@ class CFilingCommand {
   bool Run();
 
  private:
+  // What one filing carries from step to step.
+  struct FilingRun;
+
+  // The steps of Run, in the order a filing goes; a step answering false ends the filing (having
+  // shown the member shown before again where the filing did).
+  bool ChooseMember(FilingRun& run);
+  bool SaveAndValidate(FilingRun& run);
+  bool ChooseFile(FilingRun& run);
+  bool WriteFiles(FilingRun& run);
+  void ReportWritten(FilingRun& run);
+  void PrintPaperCopy(FilingRun& run);
+  void FileImmediately(FilingRun& run);
+
   // Writes the filing file of `member` (form 100) at `path`; reports a failure.
   bool WriteFilingFile(int member, const QString& path);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,216 +100,280 @@ bool CPrintCommand::RunCorrectionsPrint() {
   return Run();
 }
 
-bool CPrintCommand::Run() {
-  CDeclarationDocument::BusyScope busy(document_);
-  doc::CProg32Doc* const doc_ = &document_.Session().Document();
-  doc::CRentaDoc* const renta_ = document_.Session().Renta();
-  DocumentServices& services_ = document_.services_;
-  doc_->CommitPendingBoxEdit();
-  const bool form100 = renta_ != nullptr;
-  const int kind = form100 ? 2 : 3;
-  const int remembered = form100 ? renta_->ShownMember() : 0;
-  // A box value that did not fit its box since the last commit (form 100 calculates first, which
-  // lays every value out again).
-  if (!form100 && !doc::overflow_warning::Armed()) {
-    services_.messages.ShowMessage("WIN022", ::MessageIcon::Warning, {});
-    return false;
+// The print's state, from the request to the reminder.
+struct CPrintCommand::PrintRun {
+  explicit PrintRun(CDeclarationDocument& document)
+      : doc(document.Session().Document()),
+        renta(document.Session().Renta()),
+        services(document.services_),
+        form100(renta != nullptr),
+        kind(form100 ? 2 : 3) {}
+
+  // The member shown before the print is shown again after it.
+  void RestoreMember() const {
+    if (form100 && renta->CanShowMember(remembered)) renta->ShowMember(remembered);
   }
-  const bool internet = internetCopy_;
+
+  doc::CProg32Doc& doc;
+  doc::CRentaDoc* const renta;
+  DocumentServices& services;
+  const bool form100;
+  const int kind;
+  int remembered = 0;
+  bool internet = false;
   // A print asked for from "Avisos y errores": its member is chosen and validated already.
-  const bool corrections = correctionsPrint_;
-  correctionsPrint_ = false;
-  const int memberMode = internet && !corrections ? 3 : corrections ? 2 : 0;
+  bool corrections = false;
+  int memberMode = 0;
   int member = 0;
   int copiesMode = 0;
   bool bothSpouses = false;
-  const auto restoreMember = [&] {
-    if (form100 && renta_->CanShowMember(remembered)) renta_->ShowMember(remembered);
-  };
-  // Findings open "Avisos y errores"; its print button goes on with this print, whose member is
-  // chosen already.
-  const auto findingsGoOn = [&] {
-    restoreMember();
-    doc_->Model().Recalculated();
-    return document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
-  };
-  if (form100) {
-    // Calculated before the member is chosen: a request to compensate the spouses' results that
-    // no longer holds is withdrawn (and said) before the dialog offers both declarations.
-    doc_->Calculate(1);
-    forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
-    d.block = doc_->Block();
-    d.household = renta_->Household();
-    d.shownMember = remembered;
-    d.printMember = renta_->TargetMember();
-    d.hasErrors = [this](int member) { return document_.PrintMemberHasErrors(member); };
-    forms::CSeleccionDeclaracionImprimirDlg select(std::move(d), memberMode, CProgramMessages::Parent());
-    select.EnsureCreated();
-    if (services_.runModal(select) != ui::IDOK || select.member < 1) {
-      restoreMember();
-      return false;
-    }
-    bothSpouses = select.member == 6;
-    member = bothSpouses ? 2 : select.member;
-    copiesMode = select.copiesMode;
-    renta_->SetTargetMember(select.member, select.member == 1 ? 1 : 0);
-    if (memberMode == 0) {
-      switch (doc_->ValidateDeclaration(0)) {
-        case 0:
-          if (!findingsGoOn()) return false;
-          break;
-        case 2: restoreMember(); return false;
-      }
-    }
-    renta_->SetTargetMember(member, member == 1 ? 1 : 0);
-    renta_->ShowMember(member);
-  }
-  doc_->Calculate(1);
+  bool printedBefore = false;
+  bool printerChosen = false;
+  std::optional<QPrinter> printer;
+  forms::PrintJob job;
+  std::vector<int> members;
+  bool dotCodeIncomplete = false;
+};
 
-  QPrinter printer(QPrinter::HighResolution);
+bool CPrintCommand::Run() {
+  CDeclarationDocument::BusyScope busy(document_);
+  PrintRun run(document_);
+  if (!StartPrint(run)) return false;
+  if (run.form100 && !ChooseMember(run)) return false;
+  run.doc.Calculate(1);
+  PrepareJob(run);
+  if (run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) {
+    run.RestoreMember();
+    return false;
+  }
+  if (!run.printerChosen && !ChoosePrinter(run)) {
+    run.RestoreMember();
+    return false;
+  }
+  if (!AcceptPrinterSetup(run)) {
+    run.RestoreMember();
+    return false;
+  }
+  if (!run.form100 && !Validate714(run)) return false;
+  run.job.extraCopy = run.copiesMode == 2 && !run.internet;
+  const bool printed = PrintCopies(run);
+  if (printed) RecordPrinted(run);
+  else run.services.messages.Plain(platform::LoadString(kPrintFailedString).toStdString(), kIconWarning);
+  EndPrint(run, printed);
+  return printed;
+}
+
+// The pending box edit committed, the box values checked to fit, then the request taken.
+bool CPrintCommand::StartPrint(PrintRun& run) {
+  run.doc.CommitPendingBoxEdit();
+  run.remembered = run.form100 ? run.renta->ShownMember() : 0;
+  // A box value that did not fit its box since the last commit (form 100 calculates first, which
+  // lays every value out again).
+  if (!run.form100 && !doc::overflow_warning::Armed()) {
+    run.services.messages.ShowMessage("WIN022", ::MessageIcon::Warning, {});
+    return false;
+  }
+  run.internet = internetCopy_;
+  run.corrections = correctionsPrint_;
+  correctionsPrint_ = false;
+  run.memberMode = run.internet && !run.corrections ? 3 : run.corrections ? 2 : 0;
+  return true;
+}
+
+bool CPrintCommand::FindingsGoOn(PrintRun& run) {
+  run.RestoreMember();
+  run.doc.Model().Recalculated();
+  return document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
+}
+
+// Form 100: the member (or both spouses) whose declaration is printed, validated unless the
+// request comes validated, then shown.
+bool CPrintCommand::ChooseMember(PrintRun& run) {
+  doc::CRentaDoc& renta = *run.renta;
+  // Calculated before the member is chosen: a request to compensate the spouses' results that
+  // no longer holds is withdrawn (and said) before the dialog offers both declarations.
+  run.doc.Calculate(1);
+  forms::CSeleccionDeclaracionImprimirDlg::Declaration d;
+  d.block = run.doc.Block();
+  d.household = renta.Household();
+  d.shownMember = run.remembered;
+  d.printMember = renta.TargetMember();
+  d.hasErrors = [this](int member) { return document_.PrintMemberHasErrors(member); };
+  forms::CSeleccionDeclaracionImprimirDlg select(std::move(d), run.memberMode, CProgramMessages::Parent());
+  select.EnsureCreated();
+  if (run.services.runModal(select) != ui::IDOK || select.member < 1) {
+    run.RestoreMember();
+    return false;
+  }
+  run.bothSpouses = select.member == 6;
+  run.member = run.bothSpouses ? 2 : select.member;
+  run.copiesMode = select.copiesMode;
+  renta.SetTargetMember(select.member, select.member == 1 ? 1 : 0);
+  if (run.memberMode == 0) {
+    switch (run.doc.ValidateDeclaration(0)) {
+      case 0:
+        if (!FindingsGoOn(run)) return false;
+        break;
+      case 2: run.RestoreMember(); return false;
+    }
+  }
+  renta.SetTargetMember(run.member, run.member == 1 ? 1 : 0);
+  renta.ShowMember(run.member);
+  return true;
+}
+
+// The printer as the marks need it (A4, portrait, whole page) or as the last print left it, and
+// the job of the pages in use in the printing language.
+void CPrintCommand::PrepareJob(PrintRun& run) {
+  QPrinter& printer = run.printer.emplace(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
   if (setup_) forms::ApplyPrinterSetup(printer, *setup_);
 
-  forms::PrintJob job;
-  job.kind = kind;
-  job.pages = forms::PagesInUse(document_, kind);
-  job.language = services_.shell.PrintingLanguage();
-  job.internet = internet;
+  run.job.kind = run.kind;
+  run.job.pages = forms::PagesInUse(document_, run.kind);
+  run.job.language = run.services.shell.PrintingLanguage();
+  run.job.internet = run.internet;
+  // The print of both spouses prints them whole.
+  run.printedBefore =
+      run.form100 ? !run.bothSpouses && run.renta->MemberStatus(run.member) == 1 : run.doc.IsPrinted();
+}
 
-  // A declaration printed before: which of its pages are printed again. The print of both spouses
-  // prints them whole.
-  bool printerChosen = false;
-  const bool printedBefore = form100 ? !bothSpouses && renta_->MemberStatus(member) == 1 : doc_->IsPrinted();
-  const auto choosePages = [&]() -> bool {
-    forms::CSeleccionImpresionDlg::Declaration d;
-    const std::vector<int> pages = job.pages;
-    const int form = form100 ? 100 : 714;
-    d.inUse = [pages, form](int index) {
-      return std::any_of(pages.begin(), pages.end(),
-                         [&](int code) { return forms::print::SelectionIndex(form, code) == index; });
-    };
-    d.partialAllowed = printedBefore;
-    d.printerName = printer.printerName();
-    d.remote = services_.shell.RemoteMode();
-    d.messages = &services_.messages;
-    d.choosePrinter = [&]() -> QString {
-      QPrintDialog setup(&printer, CProgramMessages::Parent());
-      if (services_.runModal(setup) != QDialog::Accepted) return {};
-      printerChosen = true;
-      return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    };
-    std::unique_ptr<forms::CSeleccionImpresionDlg> pagesDlg;
-    if (form100) pagesDlg = std::make_unique<forms::CSeleccionImpresionDlg>(std::move(d), CProgramMessages::Parent());
-    else pagesDlg = std::make_unique<forms::CSeleccionImpresion714Dlg>(std::move(d), CProgramMessages::Parent());
-    pagesDlg->EnsureCreated();
-    if (services_.runModal(*pagesDlg) != ui::IDOK) return false;
-    job.selection = pagesDlg->flags;
-    copiesMode = pagesDlg->copiesMode;
-    return true;
+// A declaration printed before: which of its pages are printed again (the printer may be chosen
+// from the same dialog).
+bool CPrintCommand::ChoosePages(PrintRun& run) {
+  QPrinter& printer = *run.printer;
+  forms::CSeleccionImpresionDlg::Declaration d;
+  const std::vector<int> pages = run.job.pages;
+  const int form = run.form100 ? 100 : 714;
+  d.inUse = [pages, form](int index) {
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](int code) { return forms::print::SelectionIndex(form, code) == index; });
   };
-  if (form100 && printedBefore && !internet && !choosePages()) {
-    restoreMember();
-    return false;
-  }
+  d.partialAllowed = run.printedBefore;
+  d.printerName = printer.printerName();
+  d.remote = run.services.shell.RemoteMode();
+  d.messages = &run.services.messages;
+  d.choosePrinter = [&]() -> QString {
+    QPrintDialog setup(&printer, CProgramMessages::Parent());
+    if (run.services.runModal(setup) != QDialog::Accepted) return {};
+    run.printerChosen = true;
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  };
+  std::unique_ptr<forms::CSeleccionImpresionDlg> pagesDlg;
+  if (run.form100) pagesDlg = std::make_unique<forms::CSeleccionImpresionDlg>(std::move(d), CProgramMessages::Parent());
+  else pagesDlg = std::make_unique<forms::CSeleccionImpresion714Dlg>(std::move(d), CProgramMessages::Parent());
+  pagesDlg->EnsureCreated();
+  if (run.services.runModal(*pagesDlg) != ui::IDOK) return false;
+  run.job.selection = pagesDlg->flags;
+  run.copiesMode = pagesDlg->copiesMode;
+  return true;
+}
 
-  if (!printerChosen) {
-    // Form 714 has its own dialog, with the taxpayer's extra copy.
-    std::unique_ptr<QPrintDialog> dialog;
-    forms::CPrint714Dlg* dialog714 = nullptr;
-    if (form100) {
-      dialog = std::make_unique<QPrintDialog>(&printer, CProgramMessages::Parent());
-    } else {
-      dialog714 = new forms::CPrint714Dlg(&printer, internet, services_.shell.RemoteMode(), CProgramMessages::Parent());
-      dialog.reset(dialog714);
-    }
-    if (services_.runModal(*dialog) != QDialog::Accepted) {
-      restoreMember();
-      return false;
-    }
-    if (dialog714 && dialog714->Copies() == 2 && !internet) copiesMode = 2;
+// The printer dialog; form 714 has its own, with the taxpayer's extra copy.
+bool CPrintCommand::ChoosePrinter(PrintRun& run) {
+  std::unique_ptr<QPrintDialog> dialog;
+  forms::CPrint714Dlg* dialog714 = nullptr;
+  if (run.form100) {
+    dialog = std::make_unique<QPrintDialog>(&*run.printer, CProgramMessages::Parent());
+  } else {
+    dialog714 = new forms::CPrint714Dlg(&*run.printer, run.internet, run.services.shell.RemoteMode(),
+                                        CProgramMessages::Parent());
+    dialog.reset(dialog714);
   }
-  // The marks are read by machine: A4, portrait, one side, enough resolution. A set-up they can be
-  // read from is where the next print starts.
-  const forms::PrinterSetup chosen = forms::SetupOfPrinter(printer);
-  if (!forms::print::CheckPrinterSetup(chosen, printer.resolution(), &services_.messages)) {
-    restoreMember();
-    return false;
-  }
+  if (run.services.runModal(*dialog) != QDialog::Accepted) return false;
+  if (dialog714 && dialog714->Copies() == 2 && !run.internet) run.copiesMode = 2;
+  return true;
+}
+
+// The marks are read by machine: A4, portrait, one side, enough resolution. A set-up they can be
+// read from is where the next print starts.
+bool CPrintCommand::AcceptPrinterSetup(PrintRun& run) {
+  const forms::PrinterSetup chosen = forms::SetupOfPrinter(*run.printer);
+  if (!forms::print::CheckPrinterSetup(chosen, run.printer->resolution(), &run.services.messages)) return false;
   setup_ = chosen;
-  if (!form100) {
-    // Form 714 validates once its printer is chosen; the findings window's print button goes on.
-    if (doc_->ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
-    if (printedBefore && !internet) {
-      if (!choosePages()) return false;
-    }
-  }
-  job.extraCopy = copiesMode == 2 && !internet;
+  return true;
+}
 
-  // The print of both spouses: the declarant's copies, then the spouse's, each with its own
-  // identity and dot code, the document showing that spouse while its sheets are drawn.
-  std::vector<int> members = bothSpouses ? std::vector<int>{2, 3} : std::vector<int>{member};
-  forms::PrintSession session(printer);
-  for (int m : members) {
-    if (form100 && m != member) {
-      renta_->SetTargetMember(m, 0);
-      renta_->ShowMember(m);
-      doc_->Calculate(1);
-      job.pages = forms::PagesInUse(document_, kind);
+// Form 714 validates once its printer is chosen (the findings window's print button goes on),
+// then a declaration printed before chooses its pages.
+bool CPrintCommand::Validate714(PrintRun& run) {
+  if (run.doc.ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
+  if (run.printedBefore && !run.internet) {
+    if (!ChoosePages(run)) return false;
+  }
+  return true;
+}
+
+// The copies of every member printed: for both spouses the declarant's, then the spouse's, each
+// with its own identity and dot code, the document showing that spouse while its sheets are drawn.
+bool CPrintCommand::PrintCopies(PrintRun& run) {
+  run.members = run.bothSpouses ? std::vector<int>{2, 3} : std::vector<int>{run.member};
+  DocumentServices& services = run.services;
+  forms::PrintSession session(*run.printer);
+  for (int m : run.members) {
+    if (run.form100 && m != run.member) {
+      run.renta->SetTargetMember(m, 0);
+      run.renta->ShowMember(m);
+      run.doc.Calculate(1);
+      run.job.pages = forms::PagesInUse(document_, run.kind);
     }
-    FillPrintIdentity(job, m);
+    FillPrintIdentity(run.job, m);
     // A paper return without the record of its dot code would not be read: the print stops.
-    if (!internet && job.filingText.empty()) {
+    if (!run.internet && run.job.filingText.empty()) {
       session.Abort();
       break;
     }
     // The page pictures in the printing language for the print, then the screen's again.
-    doc_->SetPageTables({services_.shell.LocalDatabase(), job.language, services_.shell.BaseFolder()});
-    if (!session.Print(document_, job, &services_.messages)) break;
+    run.doc.SetPageTables({services.shell.LocalDatabase(), run.job.language, services.shell.BaseFolder()});
+    if (!session.Print(document_, run.job, &services.messages)) break;
   }
   const bool printed = session.End();
-  doc_->SetPageTables({services_.shell.LocalDatabase(), services_.shell.InterfaceLanguage(), services_.shell.BaseFolder()});
-  if (printed) {
-    if (form100) {
-      // Both spouses are marked printed even on the paper copy of a filing.
-      for (int m : members) {
-        if (!internet || bothSpouses) {
-          renta_->SetTargetMember(m, m == 1 ? 1 : 0);
-          renta_->SetMemberStatus(1);
-        }
-        CUtilities::IncrementUsageCounters(services_.store.Connection(), 100, true, false, false);
+  run.dotCodeIncomplete = session.DotCodeIncomplete();
+  run.doc.SetPageTables({services.shell.LocalDatabase(), services.shell.InterfaceLanguage(), services.shell.BaseFolder()});
+  return printed;
+}
+
+// The printed status and the usage counters, kept with the declaration.
+void CPrintCommand::RecordPrinted(PrintRun& run) {
+  if (run.form100) {
+    // Both spouses are marked printed even on the paper copy of a filing.
+    for (int m : run.members) {
+      if (!run.internet || run.bothSpouses) {
+        run.renta->SetTargetMember(m, m == 1 ? 1 : 0);
+        run.renta->SetMemberStatus(1);
       }
-    } else {
-      // The reference printed stays the declaration's.
-      doc_->Model().SetEditedSincePrinted(false);
-      if (!internet) doc_->SetPrinted(true);
-      CUtilities::IncrementUsageCounters(services_.store.Connection(), 714, true, false, false);
+      CUtilities::IncrementUsageCounters(run.services.store.Connection(), 100, true, false, false);
     }
-    // The printed status is kept with the declaration.
-    doc_->SaveToDatabase();
   } else {
-    services_.messages.Plain(platform::LoadString(kPrintFailedString).toStdString(), kIconWarning);
+    // The reference printed stays the declaration's.
+    run.doc.Model().SetEditedSincePrinted(false);
+    if (!run.internet) run.doc.SetPrinted(true);
+    CUtilities::IncrementUsageCounters(run.services.store.Connection(), 714, true, false, false);
   }
-  if (form100 && bothSpouses) renta_->SetTargetMember(6, 0);
-  restoreMember();
-  doc_->Model().Recalculated();
-  // The dot code printed with its overflow mark: the paper does not carry the whole return.
-  if (printed && session.DotCodeIncomplete())
-    services_.messages.Plain(platform::LoadString(kDotCodeIncompleteString).toStdString(), kIconWarning);
-  if (printed && !internet) {
-    // What to do with the paper declaration.
-    if (form100) {
+  run.doc.SaveToDatabase();
+}
+
+// The member shown again, then what the user is told: a dot code that could not carry the whole
+// return, and what to do with the paper declaration.
+void CPrintCommand::EndPrint(PrintRun& run, bool printed) {
+  if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, 0);
+  run.RestoreMember();
+  run.doc.Model().Recalculated();
+  if (printed && run.dotCodeIncomplete)
+    run.services.messages.Plain(platform::LoadString(kDotCodeIncompleteString).toStdString(), kIconWarning);
+  if (printed && !run.internet) {
+    if (run.form100) {
       forms::CAtencion100Dlg reminder(CProgramMessages::Parent());
       reminder.EnsureCreated();
-      services_.runModal(reminder);
+      run.services.runModal(reminder);
     } else {
       forms::CAtencion714Dlg reminder(CProgramMessages::Parent());
       reminder.EnsureCreated();
-      services_.runModal(reminder);
+      run.services.runModal(reminder);
     }
   }
-  return printed;
 }
 
 }  // namespace app

@@ -35,6 +35,23 @@ class CPrintCommand {
   std::string DotCodeText(int member);
 
  private:
+  // What one print carries from step to step.
+  struct PrintRun;
+
+  // The steps of Run, in the order a print goes; a step answering false ends the print.
+  bool StartPrint(PrintRun& run);
+  bool ChooseMember(PrintRun& run);
+  void PrepareJob(PrintRun& run);
+  bool ChoosePages(PrintRun& run);
+  bool ChoosePrinter(PrintRun& run);
+  bool AcceptPrinterSetup(PrintRun& run);
+  bool Validate714(PrintRun& run);
+  bool PrintCopies(PrintRun& run);
+  void RecordPrinted(PrintRun& run);
+  void EndPrint(PrintRun& run, bool printed);
+
+  // Findings open "Avisos y errores"; whether its print button goes on with this print.
+  bool FindingsGoOn(PrintRun& run);
   void FillPrintIdentity(forms::PrintJob& job, int member);
 
   CDeclarationDocument& document_;

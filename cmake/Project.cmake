@@ -13,13 +13,17 @@ function(qx_moc_rescan_on_new_headers name files)
   endif()
 endfunction()
 
-# qx_add_folder_library(NAME [QT] [LIBS ...]): one static library per source folder, sources globbed
-# so that new files join without editing the list.
+# qx_add_folder_library(NAME [QT] [LIBS ...] [EXCLUDE ...]): one static library per source folder,
+# sources globbed so that new files join without editing the list; EXCLUDE names the folder's files
+# (without extension) that another library of the folder builds.
 function(qx_add_folder_library name)
-  cmake_parse_arguments(A "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "QT" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  foreach(stem IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp)
+  endforeach()
   if(NOT srcs)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -27,6 +31,9 @@ function(qx_add_folder_library name)
     return()
   endif()
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(stem IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM hdrs ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.h)
+  endforeach()
   add_library(${name} STATIC ${srcs} ${hdrs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})

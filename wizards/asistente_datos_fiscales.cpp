@@ -111,6 +111,14 @@ void CAsistenteDatosFiscales::SetMember(int member, int memberRegion, int househ
   transfer_.householdRegion = householdRegion;
 }
 
+void CAsistenteDatosFiscales::PageCollected(const CDFTrabajo* page) {
+  if (page != LastPage() || !finishing) return;
+  SaveFiscalData();
+  ApplyFiscalData();
+  FreeListings();
+  ShowReview();
+}
+
 CDFTrabajo* CAsistenteDatosFiscales::Slot(int k) const {
   return k >= 1 && k < fiscal::kPageSlots ? slots_[static_cast<std::size_t>(k)].get() : nullptr;
 }

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "wizards/asistente.h"
+#include "wizards/df_page_host.h"
 #include "wizards/fiscal_file.h"
 #include "wizards/fiscal_import.h"
 #include "wizards/fiscal_transfer.h"
 
 class CDFTrabajo;
 
-class CAsistenteDatosFiscales : public CAsistente {
+class CAsistenteDatosFiscales : public CAsistente, public fiscal::TransferPageHost {
   Q_OBJECT
  public:
   static constexpr int kHelpTopic = 778;
@@ -43,13 +44,13 @@ class CAsistenteDatosFiscales : public CAsistente {
   void ShowReview();
 
   // What the pages share.
-  fiscal::FiscalTransfer& Transfer() { return transfer_; }
+  fiscal::FiscalTransfer& Transfer() override { return transfer_; }
   const fiscal::FiscalTransfer& Transfer() const { return transfer_; }
-  fiscal::ImportSession& Session() { return *env_.session; }
-  const fiscal::ImportEnvironment& Environment() const { return env_; }
-  const fiscal::Layout& Layout() const { return layout_; }
-  int Member() const { return transfer_.member; }
-  bool busy = false;
+  fiscal::ImportSession& Session() override { return *env_.session; }
+  const fiscal::ImportEnvironment& Environment() const override { return env_; }
+  const fiscal::Layout& Layout() const override { return layout_; }
+  int Member() const override { return transfer_.member; }
+  void PageCollected(const CDFTrabajo* page) override;
   bool finishing = false;
 
   // Pages in slots 1 .. SlotCount() - 1; those after the added ones are never shown.

@@ -14,7 +14,6 @@
 #include "platform/strings.h"
 #include "ui/edit_host.h"
 #include "ui/session.h"
-#include "wizards/asistente_datos_fiscales.h"
 #include "wizards/df_subdialogs.h"
 #include "wizards/fiscal_format.h"
 #include "wizards/fiscal_helpers.h"
@@ -551,12 +550,7 @@ bool CDFTrabajo::OnKillActive() {
   owner->busy = true;
   Collect();
   owner->busy = false;
-  if (owner->LastPage() == this && owner->finishing) {
-    owner->SaveFiscalData();
-    owner->ApplyFiscalData();
-    owner->FreeListings();
-    owner->ShowReview();
-  }
+  owner->PageCollected(this);
   return CTemplatePropPg::OnKillActive();
 }
 

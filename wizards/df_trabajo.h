@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "ui/template_dlg.h"
+#include "wizards/df_page_host.h"
 #include "wizards/fiscal_file.h"
-
-class CAsistenteDatosFiscales;
 
 // The page's list: rows that can never be marked (red), the transferable and accumulable columns,
 // and the marked rows, which the check boxes only mirror when the rows are drawn.
@@ -50,7 +49,7 @@ class CDFTrabajo : public CTemplatePropPg {
   explicit CDFTrabajo(const QString& key = {});
 
   // Set by the wizard before the page is shown.
-  CAsistenteDatosFiscales* owner = nullptr;
+  fiscal::TransferPageHost* owner = nullptr;
   int pageNumber = 0;
   std::vector<std::string> lines{std::string()};  // entry 0 empty, then the file's lines
 

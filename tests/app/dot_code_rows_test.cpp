@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -48,6 +46,7 @@
 #include "forms/print/packed_record.h"
 #include "forms/view/form_views.h"
 #include "print_steps.h"
+#include "support/sheet_codes.h"
 #include "support/ui_helpers.h"
 #include "ui/lista_edit.h"
 #include "ui/store/store_dialogs.h"
@@ -287,19 +286,6 @@ std::vector<std::string> OpenedPages(const std::string& record) {
   return pages;
 }
 
-#if defined(QX_HAVE_ZXING)
-QImage SheetImage(const std::string& pdf, const std::string& prefix) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
-                 QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QString::fromStdString(pdf), QString::fromStdString(prefix)});
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-  return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_Grayscale8);
-}
-#endif
-
 // Every continuation sheet the print draws is in the record and in the filing file written through
 // its dialog; the record fills three symbols or more, each in its own area of the summary sheet,
 // and the symbols read back, joined in their order, are the record the program built; the piece
@@ -356,16 +342,9 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheet back";
 #else
-  const QImage sheet = SheetImage(pdf, (data.Path() / "hoja1").string());
+  const QImage sheet = qxtest::SheetImage(pdf, (data.Path() / "hoja1").string());
   if (sheet.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417);
-  hints.setTryHarder(true);
-  hints.setTryDownscale(false);
-  const ZXing::Results results = ZXing::ReadBarcodes(
-      ZXing::ImageView(sheet.constBits(), sheet.width(), sheet.height(), ZXing::ImageFormat::Lum,
-                       static_cast<int>(sheet.bytesPerLine())),
-      hints);
+  const ZXing::Results results = qxtest::ReadSheetBarcodes(sheet, ZXing::BarcodeFormat::PDF417);
   struct Piece {
     int index;
     std::string bytes;

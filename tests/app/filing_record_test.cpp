@@ -57,7 +57,7 @@
 #include "forms/view/form_views.h"
 #include "platform/cp1252.h"
 #include "print_steps.h"
-#include "sheet_codes.h"
+#include "support/sheet_codes.h"
 #include "support/filing_layout_walk.h"
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
@@ -532,9 +532,9 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
-  const QImage first = apptest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
+  const QImage first = qxtest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
   if (first.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheets back";
-  const apptest::SheetCodes codes = apptest::ReadSheetCodes(first);
+  const qxtest::SheetCodes codes = qxtest::ReadSheetCodes(first);
   const auto unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 100);
@@ -580,9 +580,9 @@ TEST_F(FilingRecordTest, ARichWealthTaxReturnReadsFieldByField) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
-  const QImage first = apptest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
+  const QImage first = qxtest::SheetImage(pdf, (data.Path() / "hoja").string(), 1);
   if (first.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheets back";
-  const apptest::SheetCodes codes = apptest::ReadSheetCodes(first);
+  const qxtest::SheetCodes codes = qxtest::ReadSheetCodes(first);
   const auto unpacked = forms::packed::UnpackBarcodeRecord(codes.dotCode);
   ASSERT_TRUE(unpacked.has_value()) << codes.symbols << " symbols read";
   EXPECT_EQ(unpacked->form, 714);
@@ -677,9 +677,9 @@ std::vector<std::string> LinearCodes(const std::string& pdf, const std::string& 
     const int page = sheets[i].page;
     const bool marked = form == 100 ? page == 222 || page == 217 || page == 218 : page == 301 || page == 311 || page == 312;
     if (!marked) continue;
-    const QImage sheet = apptest::SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
+    const QImage sheet = qxtest::SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
     if (sheet.isNull()) return {};
-    for (const std::string& t : apptest::ReadSheetCodes(sheet).linear) read.push_back(t);
+    for (const std::string& t : qxtest::ReadSheetCodes(sheet).linear) read.push_back(t);
   }
   return read;
 }

@@ -361,12 +361,7 @@ TEST_F(Ord001, TheTablesOpenTheFamilyDataAndUnbuiltDialogsSaySo) {
   EXPECT_EQ(messages.Codes(), (std::vector<QString>{QStringLiteral("WIN1102"), QStringLiteral("WIN1102")}));
 
   // QX_PAGE_IMAGES=<folder> saves the page as shown at 100 % (docs/images/pages/).
-  if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-    view->resize(view->PageSize() + QSize(24, 24));
-    QApplication::processEvents();
-    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/ORD001.png"));
-  }
+  SaveImage("ORD001");
 }
 
 }  // namespace

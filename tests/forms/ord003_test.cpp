@@ -58,14 +58,6 @@ class Ord003 : public PageTest {
   void Refresh() { List().ApplyHolderMode(); }
   CBoxField* Box(int row, int cell) { return Page().GetBox(CBoxesORD003::PositionOf(row, cell) - 1); }
   bool Editable(int row, int cell) { return Box(row, cell)->SoloLectur == 0; }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-    }
-  }
 
   qxtest::HouseholdSlot household{{1, 1, 0, 0, 0}};
   qxtest::ShownSlot shown{1};

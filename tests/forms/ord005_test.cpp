@@ -67,14 +67,6 @@ class Ord005 : public PageTest {
   bool Editable(int row, int box) { return Box(row, box)->SoloLectur == 0; }
   // The link box of product group `kind` (1-13).
   bool GroupOpen(int row, int kind) { return Editable(row, 3 * kind); }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-    }
-  }
 
   qxtest::HouseholdSlot household{{1, 1, 0, 0, 0}};
   qxtest::ShownSlot shown{1};

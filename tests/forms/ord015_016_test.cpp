@@ -47,14 +47,6 @@ class Ord015 : public PageTest {
     std::memcpy(Block() + f100::Family.offset + 4344 + 4, spouse, 2);
   }
   bool ReadOnly(int position) { return view->GetBox(position - 1)->SoloLectur != 0; }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-    }
-  }
 
   qxtest::HouseholdSlot household{{1, 1, 1, 0, 0}};
   qxtest::ShownSlot shown{1};

@@ -71,16 +71,6 @@ class Ord017 : public PageTest {
     for (std::size_t i = 0, at = 0; i < 4; at += widths[i], ++i) std::memcpy(a[i], twenty + at, widths[i]);
   }
 
-  // QX_PAGE_IMAGES=<folder> saves the page as shown at 100 % (docs/images/pages/).
-  void SaveImage() {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/ORD017.png"));
-    }
-  }
-
   qxtest::HouseholdSlot household{{1, 1, 1, 1, 0}};
   qxtest::ShownSlot shown{2};
 };
@@ -150,7 +140,7 @@ TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   EXPECT_EQ(SecondInstalment(Block(), 1), 400.0);
   EXPECT_TRUE(Editable({31, 32, 34, 35, 36, 37}));
   view->RepaintBoxes();
-  SaveImage();
+  SaveImage("ORD017");
   // The second instalment without direct debit: nothing to pay now, account 2 cleared.
   SetAccount(2, "21000418450200051332");
   Choose(kSecondNoDebit);

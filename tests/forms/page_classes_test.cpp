@@ -34,14 +34,6 @@ class PageClasses : public PageTest {
     forms::UnregisterPageClass("ORD013");
     forms::UnregisterPageClass("ORD014");
   }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-    }
-  }
 };
 
 TEST(PageClassList, Form100WalksItsSeventeenPagesInOrder) {

@@ -27,6 +27,7 @@
 #include "data/doc/overflow_warning.h"
 #include "data/store/store.h"
 #include "forms/view/form_views.h"
+#include "support/page_image.h"
 
 namespace formstest {
 
@@ -159,6 +160,8 @@ class PageTest : public ::testing::Test {
     return *view;
   }
   std::uint8_t* Block() { return document->Block().data(); }
+  // The open page as a picture, with QX_PAGE_IMAGES set.
+  void SaveImage(const QString& name, bool printed = false) { qxtest::SavePageImage(*view, name, printed); }
   double Amount(std::size_t offset) { return blocks::F64{offset}.get(Block()); }
   // Types into the open editor and leaves it with a key.
   void TypeAndLeave(const QString& text, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -79,14 +79,6 @@ class RowPageTest : public PageTest {
     EXPECT_EQ(*At(area), records == 2 ? 3 : 0);
     EXPECT_EQ(*At(area + 1), records == 2 ? 'L' : 0);
   }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-    }
-  }
 
   int code_;
   qxtest::HouseholdSlot household{{1, 1, 1, 1, 0}};

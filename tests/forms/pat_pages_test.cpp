@@ -38,16 +38,6 @@ class PatPages : public PageTest {
     return page.OnBoxEdited(position);
   }
   // A page printed only is saved as printed.
-  void SaveImage(const std::string& name, bool printed = false) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->SetPrinting(printed);
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png"));
-      view->SetPrinting(false);
-    }
-  }
 };
 
 TEST_F(PatPages, AnAmountRecomputesItsSectionAndTheLiquidation) {
@@ -73,7 +63,7 @@ TEST_F(PatPages, EveryPageOfTheFormIsDrawnWithItsBoxes) {
     auto* list = dynamic_cast<forms::CBindingTableList*>(page.BoxList());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->Bound()) << "every page binds its boxes";
-    SaveImage(forms::PageClassName(code), code == 312);
+    SaveImage(QString::fromStdString(forms::PageClassName(code)), code == 312);
   }
 }
 

@@ -57,16 +57,6 @@ class PrintPages : public PageTest {
     box->UpdateText();
     return box->displayText.trimmed();
   }
-  void SaveImage(const char* name) {
-    if (const char* folder = std::getenv("QX_PAGE_IMAGES")) {
-      view->SetPrinting(true);
-      view->resize(view->PageSize() + QSize(24, 24));
-      QApplication::processEvents();
-      const QImage image = view->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-      ASSERT_TRUE(image.save(QString::fromUtf8(folder) + "/" + name + ".png"));
-      view->SetPrinting(false);
-    }
-  }
 
   qxtest::HouseholdSlot household{{1, 1, 1, 1, 0}};
   qxtest::ShownSlot shown{2};
@@ -146,7 +136,7 @@ TEST_F(PrintPages, Ord018PrintsThePaymentDocumentAsStored) {
   blocks::F64{Q(7992) + 8 * declarant}.set(Block(), 321.5);
   EXPECT_TRUE(Shown(23).startsWith(QStringLiteral("321,5")));
   EXPECT_EQ(Shown(22), QStringLiteral("X"));
-  SaveImage("ORD018");
+  SaveImage("ORD018", true);
 
   // The copy of an internet filing leaves the reference code out.
   Renta().PrintSheetState().internetCopy = true;
@@ -237,7 +227,7 @@ TEST_F(Ord020, PrintsTheDescendantsAndAscendantsOfTheMemberPrinted) {
   }
   household = {1, 1, 1, 0, 0};
   Show(220, 2);
-  SaveImage("ORD020");
+  SaveImage("ORD020", true);
 }
 
 // The cohabitation column holds a number of one digit (a double in the record): printed as that
@@ -321,7 +311,7 @@ TEST_F(PrintPages, PagPdfBindsTheSummaryAndItsTexts) {
   EXPECT_EQ(Data(20), nullptr);
   sheet.internetCopy = false;
   page.BoxList()->ApplyHolderMode();
-  SaveImage("PAGPDF");
+  SaveImage("PAGPDF", true);
   sheet = {};
 }
 
@@ -375,7 +365,7 @@ TEST_F(PrintPages, TheSignaturePageShowsItsSummaryLinesOnItsBoxes) {
   EXPECT_TRUE(Shown(6).endsWith(QStringLiteral("2100-0418-45-0200051332")));
   EXPECT_EQ(Shown(7), QString());
   for (int p = 1; p <= 14; ++p) EXPECT_NE(page.GetBox(p - 1)->SoloLectur, 0) << p;
-  SaveImage("FIRMA");
+  SaveImage("FIRMA", true);
 }
 
 }  // namespace
