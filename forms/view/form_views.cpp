@@ -388,6 +388,8 @@ bool CRentaVista::IsTextField(const std::string& name) const {
 }
 
 void CRentaVista::RecalculateAndRefresh() {
+  // Repainted once, after the calculation, the commit and the holder mode.
+  const RepaintHold hold(*this);
   doc::CProg32Doc* d = GetDocument();
   if (d && d->Kind() == 2) d->Calculate(1);
   int id = 0;
@@ -403,7 +405,7 @@ void CRentaVista::RecalculateAndRefresh() {
     if (CEditEx* e = Editor()) e->LoadFromData(1);
     if (found != id - 1) GoToBox(found);
   }
-  viewport()->update();
+  RepaintBoxes();
 }
 
 bool C714Vista::SetUpPage() {
@@ -438,7 +440,6 @@ bool CGenericPage<Base>::SetUpPage() {
 template <class Base>
 int CGenericPage<Base>::OnBoxEdited(int) {
   if (doc::CProg32Doc* d = this->GetDocument()) d->Calculate(1);
-  this->RepaintBoxes();
   return 1;
 }
 
