@@ -515,25 +515,22 @@ int CProg32View::CommitPendingEdit() {
   doc::CProg32Doc* d = GetDocument();
   const CBoxField* box = edited_ >= 0 ? GetBox(edited_) : nullptr;
   const doc::ByteRange range = d && box ? BoxRange(*box, d->Block()) : doc::ByteRange{};
-  int r = 0;
-  {
-    // The store, the page's rules and the calculation each ask for a repaint: the edit makes one.
-    const RepaintHold hold(*this);
-    editor_->TakeWroteThroughModel();
-    editor_->StoreToData();
-    const bool throughModel = editor_->TakeWroteThroughModel() && d && range.offset + range.length <= d->Block().size();
-    std::vector<std::uint8_t> stored;
-    if (throughModel) stored.assign(d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset),
-                                    d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset + range.length));
-    doc::overflow_warning::Arm();
-    r = OnBoxEdited(editor_->GetDlgCtrlID());
-    if (r == 1) {
-      if (!throughModel || !std::equal(stored.begin(), stored.end(), d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset)))
-        AnnounceStored(edited_);
-      RepaintBoxes();
-    }
+  // The store, the page's rules and the calculation each ask for a repaint: the edit makes one.
+  const RepaintHold hold(*this);
+  editor_->TakeWroteThroughModel();
+  editor_->StoreToData();
+  const bool throughModel = editor_->TakeWroteThroughModel() && d && range.offset + range.length <= d->Block().size();
+  std::vector<std::uint8_t> stored;
+  if (throughModel) stored.assign(d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset),
+                                  d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset + range.length));
+  doc::overflow_warning::Arm();
+  const int r = OnBoxEdited(editor_->GetDlgCtrlID());
+  if (r == 1) {
+    if (!throughModel || !std::equal(stored.begin(), stored.end(), d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset)))
+      AnnounceStored(edited_);
+    RepaintBoxes();
+    editor_->SetModifiedEx(false);
   }
-  if (r == 1 && editor_) editor_->SetModifiedEx(false);
   return r;
 }
 
