@@ -182,6 +182,7 @@ void CRentaDoc::Calculate(int mode) {
     calculator_(Block(), r);
   }
   overflow_warning::Arm();
+  model_.Recalculated();
 }
 
 int CRentaDoc::CommitPendingBoxEdit() {

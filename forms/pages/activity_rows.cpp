@@ -234,13 +234,8 @@ void CActivityPage::Written() {
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
 }
 
-void CActivityPage::CalculateAndRepaint() {
-  Calculate();
-  RepaintBoxes();
-}
-
 void CActivityPage::Ending() {
-  CalculateAndRepaint();
+  Calculate();
   Written();
 }
 
@@ -250,9 +245,12 @@ void CActivityPage::ShowInformation(int row) {
     Ask("100R025", MessageIcon::Warning);
   // What the dialog changed is heard through the list (onModified); closed without OK, nothing is.
   if (Event(row, CActivityRowsList::kInformation) != 1) return;
-  InformationTaken(row);
-  buttons_.Update();
-  RepaintBoxes();
+  {
+    // Its recalculation repaints the page once the rows are reloaded.
+    const RepaintHold hold(*this);
+    InformationTaken(row);
+    buttons_.Update();
+  }
   const ActivitySection& s = Activities()->Section();
   GoToBox(s.PositionOf(row, s.activityBox) - 1);
 }
@@ -288,10 +286,9 @@ bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
                                                                : -1;
     if (row < 0) return CPage100::HandleNavigationKey(key, mods);
     QToolButton* b = InfoButton(row).Button();
+    const RepaintHold hold(*this);
     if (b && b->isEnabled()) ShowInformation(row);
     Calculate();
-    if (CEditEx* now = Editor()) now->LoadFromData(1);
-    RepaintBoxes();
     return true;
   }
   buttons_.HandleKey(key);

@@ -188,9 +188,7 @@ class CActivityPage : public CRowsPage {
   int Event(int row, int event);
   // Every view told that the rows' records changed.
   void Written();
-  // The declaration recalculated and the page's boxes repainted.
-  void CalculateAndRepaint();
-  // CalculateAndRepaint, then Written.
+  // The declaration recalculated (the page repaints from it), then Written.
   void Ending();
   // After an accepted information dialog: the page's recalculation and the rows reloaded.
   virtual void InformationTaken(int row) = 0;

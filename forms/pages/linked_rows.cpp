@@ -160,7 +160,6 @@ void CLinkedRowsPage::Recalculated(std::initializer_list<int> tables) {
   Calculate();
   if (auto* rows = static_cast<CLinkedRowsList*>(BoxList()))
     for (int table : tables) rows->ReloadRows(table);
-  RepaintBoxes();
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
 }
 

@@ -160,7 +160,6 @@ int ORD002::OnBoxValueChanged(int position) {
   const int row = RowOf(position, kHolderCell);
   if (row < 0) return 0;
   if (CBoxesORD002* list = List()) list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kHolderTyped, 0);
-  RepaintBoxes();
   return 1;
 }
 
@@ -179,9 +178,7 @@ int ORD002::OnBoxEdited(int position) {
   } else if (const int amountRow = RowOf(position, kAmountCell); amountRow >= 0 && list) {
     list->OnRowTableEvent(CBoxesORD002::kTable, amountRow, CBoxesORD002::kCommit, 0);
   }
-  RepaintBoxes();
   Calculate();
-  RepaintBoxes();
   return 1;
 }
 

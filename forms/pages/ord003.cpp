@@ -169,7 +169,6 @@ void ORD003::ReloadRows() {
 void ORD003::CalculateAndReload() {
   Calculate();
   ReloadRows();
-  RepaintBoxes();
 }
 
 int ORD003::OnBoxEdited(int position) {

@@ -448,7 +448,7 @@ int ORD004::OnBoxValueCleared(int position) {
     Event(row, CRowTableORD004::kDelete);
     buttons_.Update();
   }
-  CalculateAndRepaint();
+  Calculate();
   return 1;
 }
 

@@ -259,7 +259,6 @@ int ORD005::OnBoxEdited(int position) {
   }
   Calculate();
   Reload(0);
-  RepaintBoxes();
   Written();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
@@ -280,7 +279,6 @@ int ORD005::OnBoxSubDialogValue(int position) {
   Event(0, CRowTableORD005::kCommit);
   Event(1, CRowTableORD005::kCommit);
   Calculate();
-  RepaintBoxes();
   Reload(0);
   Written();
   return 1;
@@ -311,7 +309,7 @@ int ORD005::OnBoxValueCleared(int position) {
   } else if (box == CBoxesORD005::kDescriptionBox) {
     Event(row, CRowTableORD005::kCommit);
   }
-  CalculateAndRepaint();
+  Calculate();
   return 1;
 }
 
@@ -322,12 +320,13 @@ void ORD005::InformationTaken(int row) {
 }
 
 void ORD005::ScrollRows(int direction) {
+  // Repainted once the rows moved.
+  const RepaintHold hold(*this);
   if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
     e->StoreToData();
     if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
     Written();
     e->SetModifiedEx(false);
-    RepaintBoxes();
   }
   Calculate();
   Event(direction, -1);
@@ -335,7 +334,6 @@ void ORD005::ScrollRows(int direction) {
   const int shown = declaration.ShownMember();
   if (shown <= doc::kFamilyUnit || (shown == doc::kDeclarant && !declaration.FamilyUnitCopy())) Reload(0);
   buttons_.Update();
-  RepaintBoxes();
   if (Editor()) {
     // The second row's description, or its key while the description is closed.
     const int description = CBoxesORD005::PositionOf(1, CBoxesORD005::kDescriptionBox) - 1;

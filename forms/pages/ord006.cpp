@@ -190,11 +190,11 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_F7 && b.table == CBoxesORD006::kTransparency && b.column == kTypeColumn) {
     const QPointer<QToolButton>& icon = icons_[static_cast<std::size_t>(b.row)];
     if (icon && icon->isEnabled()) {
+      const RepaintHold hold(*this);
       TransparencyCommand(b.row);
       if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
       Calculate();
       if (Editor()) Editor()->LoadFromData(0);
-      RepaintBoxes();
       return true;
     }
   }
@@ -310,7 +310,6 @@ int ORD006::OnBoxValueCleared(int position) {
   if (holder) list->Remove(b.table, b.row);
   else if (type) list->Send(b.table, b.row, RowEventKind::kClear);
   else if (transparency && b.column == kYearColumn) list->Commit(b.table, b.row);
-  RepaintBoxes();
   return 1;
 }
 
@@ -344,7 +343,6 @@ int ORD006::OnBoxValueChanged(int position) {
     return 0;
   }
   Calculate();
-  RepaintBoxes();
   return 1;
 }
 

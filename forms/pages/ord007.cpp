@@ -127,7 +127,6 @@ int ORD007::OnBoxValueChanged(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   if (!list || !GetDocument()) return 0;
   if (b.table == CBoxesORD007::kOffsets && b.column == 0) {
-    RepaintBoxes();
     list->Commit(b.table, b.row);
     list->Send(b.table, b.row, RowEventKind::kClear);
     const StoredRecord offsets = Record(f100::SectionG1.offset, 32, 0);
@@ -145,7 +144,6 @@ int ORD007::OnBoxValueChanged(int position) {
     buttons_.Update();
   }
   Calculate();
-  RepaintBoxes();
   return 0;
 }
 
@@ -163,7 +161,6 @@ int ORD007::OnBoxValueCleared(int position) {
   if (holder || (b.table == CBoxesORD007::kTransfers && b.column == 2)) list->Remove(b.table, b.row);
   Calculate();
   list->ReloadRows(CBoxesORD007::kTransfers);
-  RepaintBoxes();
   return 1;
 }
 

@@ -290,7 +290,6 @@ int ORD008::OnBoxValueChanged(int position) {
   list->Remove(b.table, b.row);
   if (b.column == 0) buttons_.Update();
   Calculate(1);
-  RepaintBoxes();
   return 1;
 }
 
@@ -301,7 +300,6 @@ int ORD008::OnBoxValueCleared(int position) {
   if (Ask("100P023", MessageIcon::Information) != 1) return 0;
   list->Remove(b.table, b.row);
   Calculate(1);
-  RepaintBoxes();
   return 1;
 }
 

@@ -16,10 +16,6 @@ class ORD009 : public CPage100 {
       : CPage100(host, kCode, std::span<const RowArea>(), parent) {
     BindCopyLabel(boxes::ORD009::EJEMPLAR);
   }
-  void RecalculateAndRefresh() override {
-    CRentaVista::RecalculateAndRefresh();
-    RepaintBoxes();
-  }
 };
 
 }  // namespace forms

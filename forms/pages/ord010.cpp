@@ -143,7 +143,6 @@ int ORD010::OnBoxValueChanged(int position) {
   Calculate();
   list->ReloadRows(CBoxesORD010::kPensions);
   list->ReloadRows(CBoxesORD010::kDisabled);
-  RepaintBoxes();
   return 0;
 }
 

@@ -267,14 +267,8 @@ bool ORD017::InitPageControls() {
   return true;
 }
 
-void ORD017::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  RepaintBoxes();
-}
-
 void ORD017::AfterChange() {
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-  RepaintBoxes();
   RepaintBoxes();
 }
 

@@ -30,7 +30,6 @@ class ORD017 : public CPage100 {
  public:
   static constexpr int kCode = 217;
   explicit ORD017(IPageHost& host, QWidget* parent = nullptr);
-  void RecalculateAndRefresh() override;
   int OnBoxSubDialogValue(int position) override;
   int OnBoxValueCleared(int position) override;
   int OnBoxValueChanged(int position) override;

@@ -56,8 +56,6 @@ void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, std::size_
       for (int check : checks) Host().RunFieldCheck(check, d->Block().data() + record);
   }
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-  RepaintBoxes();
-  RepaintBoxes();
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
 }
 
@@ -85,7 +83,6 @@ CScrollRowTable* CPage100::Table(int id) const { return Boxes() ? Boxes()->Table
 
 int CPage100::EndEdit(int position, int result) {
   RepaintBoxes();
-  RepaintBoxes();
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(position);
   return result;
 }
@@ -95,8 +92,6 @@ void CPage100::RecalculateDeclaration(bool markModified) {
     d->Calculate(1);
     if (markModified) d->Model().WrittenAll();
   }
-  RepaintBoxes();
-  RepaintBoxes();
 }
 
 int CPage100::OnBoxSubDialogValue(int /*position*/) {

@@ -95,8 +95,6 @@ int CSectionPage714::OnBoxEdited(int position) {
     c.calc(block.data() + c.record, -1, summary);
     c.calc(block.data() + c.record, 0, summary);
     d->Calculate(0);
-    RepaintBoxes();
-    RepaintBoxes();
     d->Model().WrittenAll();
     return 1;
   }

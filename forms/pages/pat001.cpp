@@ -142,8 +142,6 @@ int PAT001::Recalculate(bool personal) {
   if (!d) return 1;
   if (personal && d->Block().size() >= f714::kBlockSize) Calculos714DP(d->Block().data() + kP);
   d->Calculate(0);
-  RepaintBoxes();
-  RepaintBoxes();
   return 1;
 }
 

@@ -74,7 +74,6 @@ void PAT010::Liquidate(int pass) {
     Calculos714LI(b + kS, b + kP, pass);
   }
   d->Calculate(0);
-  RepaintBoxes();
 }
 
 int PAT010::OnBoxEdited(int position) {
@@ -89,7 +88,6 @@ int PAT010::OnBoxEdited(int position) {
       d->Model().Store(f714::Summary, CeutaMelilla, 0.0);
       if (CEditEx* e = Editor()) e->LoadFromData(1);
       d->Calculate(0);
-      RepaintBoxes();
       return 0;
     }
   }
@@ -101,10 +99,7 @@ int PAT010::OnBoxSubDialogValue(int position) {
   if (position == kIncomeTaxQuota) Liquidate(1);
   else if (position == kTaxPaidAbroad) Liquidate(2);
   else if (position == CBoxesPAT010::kQuotaLimit) Liquidate(-1);
-  else if (doc::CProg32Doc* d = GetDocument()) {
-    d->Calculate(0);
-    RepaintBoxes();
-  }
+  else if (doc::CProg32Doc* d = GetDocument()) d->Calculate(0);
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 1;
 }

@@ -132,7 +132,6 @@ bool CRowTableButtons::HandleKey(int key) {
 
 void CRowsPage::RecalculateAndRefresh() {
   CPage100::RecalculateAndRefresh();
-  RepaintBoxes();
   buttons_.Update();
 }
 

@@ -388,6 +388,8 @@ bool CRentaVista::IsTextField(const std::string& name) const {
 }
 
 void CRentaVista::RecalculateAndRefresh() {
+  // Repainted once, after the calculation, the commit and the holder mode.
+  const RepaintHold hold(*this);
   doc::CProg32Doc* d = GetDocument();
   if (d && d->Kind() == 2) d->Calculate(1);
   int id = 0;
@@ -404,7 +406,7 @@ void CRentaVista::RecalculateAndRefresh() {
     // A box gone to and not yet opened takes the editor off the locked box itself.
     if (found != id - 1 && !JumpPending()) GoToBox(found);
   }
-  viewport()->update();
+  RepaintBoxes();
 }
 
 bool C714Vista::SetUpPage() {
@@ -439,7 +441,6 @@ bool CGenericPage<Base>::SetUpPage() {
 template <class Base>
 int CGenericPage<Base>::OnBoxEdited(int) {
   if (doc::CProg32Doc* d = this->GetDocument()) d->Calculate(1);
-  this->RepaintBoxes();
   return 1;
 }
 

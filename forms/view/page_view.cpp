@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "blocks/numtext.h"
 #include "data/doc/overflow_warning.h"
@@ -86,17 +88,53 @@ doc::ByteRange BoxRange(const CBoxField& box, std::span<const std::uint8_t> bloc
 void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
   switch (event.kind) {
     // What the editor holds goes into the member it was typed for, under that member's figures.
-    case doc::DeclarationChange::MemberChanging: RecalculateAndRefresh(); break;
-    case doc::DeclarationChange::MemberChanged:
+    case doc::DeclarationChange::MemberChanging: {
+      const RepaintHold hold(*this);
+      RecalculateAndRefresh();
+      break;
+    }
+    case doc::DeclarationChange::MemberChanged: {
+      const RepaintHold hold(*this);
       RecalculateAndRefresh();
       RepaintBoxes();
       break;
-    case doc::DeclarationChange::Recalculated: RepaintBoxes(); break;
+    }
+    case doc::DeclarationChange::ValuesChanged: RepaintForModel(false); break;
+    case doc::DeclarationChange::Recalculated: RepaintForModel(true); break;
     case doc::DeclarationChange::Closed: followed_ = nullptr; break;
-    // The writer repaints what it wrote.
-    case doc::DeclarationChange::ValuesChanged:
     case doc::DeclarationChange::ModifiedChanged: break;
   }
+}
+
+void CProg32View::RepaintForModel(bool now) {
+  // Inside a hook the page's own repaint (its overrides included) runs once the hook is done; a
+  // change heard while the page repaints (a value it derives) is in the repaint already.
+  if (repaintHolds_ > 0 || repaintingForModel_) {
+    if (repaintHolds_ > 0) repaintDue_ = true;
+    viewport()->update();
+    return;
+  }
+  if (!now) {
+    // A box's editor stores its value and then tells the page, whose rules repaint: the values
+    // wait for the queue and are repainted then unless a repaint came first.
+    viewport()->update();
+    if (std::exchange(repaintQueued_, true)) return;
+    QMetaObject::invokeMethod(
+        this, [this] { if (repaintQueued_ && repaintHolds_ == 0) RepaintForModel(true); }, Qt::QueuedConnection);
+    return;
+  }
+  const QScopedValueRollback busy(repaintingForModel_, true);
+  RepaintBoxes();
+}
+
+CProg32View::RepaintHold::RepaintHold(CProg32View& view) : view_(&view) { ++view.repaintHolds_; }
+
+CProg32View::RepaintHold::~RepaintHold() {
+  // A hook may have closed the view.
+  CProg32View* v = view_.data();
+  if (!v || --v->repaintHolds_ > 0 || !v->repaintDue_) return;
+  v->repaintDue_ = false;
+  v->RepaintBoxes();
 }
 
 void CProg32View::AnnounceStored(int boxIndex) {
@@ -240,8 +278,16 @@ void CProg32View::paintEvent(QPaintEvent*) {
 }
 
 void CProg32View::RepaintBoxes() {
+  if (repaintHolds_ > 0) {
+    repaintDue_ = true;
+    viewport()->update();
+    return;
+  }
+  repaintDue_ = false;
+  repaintQueued_ = false;
   viewport()->update();
   if (editor_) editor_->LoadFromData(1);
+  emit boxesRepainted();
 }
 
 void CProg32View::DrawBoxState(int, int index) {
@@ -288,17 +334,7 @@ bool CProg32View::viewportEvent(QEvent* e) {
   return QAbstractScrollArea::viewportEvent(e);
 }
 
-// ---------------------------------------------------------------- hints and commands
-
-void CProg32View::OnUpdate(int hint) {
-  switch (hint) {
-    case kHintRepaintBoxes: RepaintBoxes(); break;
-    case kHintZoom: RelayoutAfterZoom(); break;
-    case kHintRecalculate: RecalculateAndRefresh(); break;
-    case kHintNothing: break;
-    default: viewport()->update(); break;
-  }
-}
+// ---------------------------------------------------------------- commands
 
 void CProg32View::StepZoom(int direction) {
   doc::CProg32Doc* d = GetDocument();
@@ -489,6 +525,8 @@ int CProg32View::CommitPendingEdit() {
   doc::CProg32Doc* d = GetDocument();
   const CBoxField* box = edited_ >= 0 ? GetBox(edited_) : nullptr;
   const doc::ByteRange range = d && box ? BoxRange(*box, d->Block()) : doc::ByteRange{};
+  // The store, the page's rules and the calculation each ask for a repaint: the edit makes one.
+  const RepaintHold hold(*this);
   editor_->TakeWroteThroughModel();
   editor_->StoreToData();
   const bool throughModel = editor_->TakeWroteThroughModel() && d && range.offset + range.length <= d->Block().size();
@@ -639,6 +677,7 @@ void CProg32View::MoveToAdjacentBox(int forward) {
   }
   // No other editable box: the value is committed and the editor stays.
   // A value the page refused is kept as typed all the same: the editor stays on it.
+  const RepaintHold hold(*this);
   if (editor_ && editor_->IsModifiedEx() && CommitPendingEdit() != 1 && editor_) {
     AnnounceStored(edited_);
     editor_->SetModifiedEx(false);
@@ -653,6 +692,7 @@ bool CProg32View::ShowBoxPrompt(bool quiet) {
 }
 
 int CProg32View::OnBoxNotify(int id, int code) {
+  const RepaintHold hold(*this);
   int r = 0;
   switch (code) {
     case ui::kEnSetFocus:

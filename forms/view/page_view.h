@@ -38,9 +38,6 @@ enum ViewCommand : int {
   kCmdPrint = 57607,
 };
 
-// Update hints sent through the document.
-enum UpdateHint : int { kHintRepaintBoxes = 1, kHintZoom = 2, kHintRecalculate = 3, kHintNothing = 5 };
-
 // Frame states of a box.
 enum FrameState : int { kFrameNormal = 0, kFrameEdited = 1, kFrameHighlighted = 2 };
 
@@ -99,6 +96,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   doc::CProg32Doc* GetDocument() const { return host_.PageDocument(); }
 
   // --- the view's virtual operations ---
+  // The boxes show the block again. Asked for while the view runs one of the page's hooks (an edit
+  // committed, a box's notification, a member change), it is made once when the hook is done.
   virtual void RepaintBoxes();
   virtual int GetPendingBoxFocus() { return 0; }
   virtual void RecalculateAndRefresh() {}
@@ -144,8 +143,6 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   int HitTestBox(QPoint viewportPoint) const;
   int HitTestBoxNumber(QPoint viewportPoint) const;
 
-  // Update hints: 1 repaint boxes, 2 re-layout after a zoom change, 3 recalculate and refresh.
-  virtual void OnUpdate(int hint);
   // Commands of the view; FALSE when it does not handle `id`.
   bool OnViewCommand(int id);
   bool ViewCommandEnabled(int id) const;
@@ -185,8 +182,22 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
 
  signals:
   void titleChanged(const QString& title);
+  // The boxes were shown again from the block.
+  void boxesRepainted();
 
  protected:
+  // Holds the repaints asked for while it lives and makes one when the last hold goes.
+  class RepaintHold {
+   public:
+    explicit RepaintHold(CProg32View& view);
+    ~RepaintHold();
+    RepaintHold(const RepaintHold&) = delete;
+    RepaintHold& operator=(const RepaintHold&) = delete;
+
+   private:
+    QPointer<CProg32View> view_;
+  };
+
   // The editor a box's type letter calls for.
   virtual CEditEx* NewBoxEditor(CBoxField& box);
   void CreateBoxEditor(int index);
@@ -213,6 +224,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void UpdateScrollBars();
   bool LeaveEditedBox();
   void AnnounceStored(int boxIndex);
+  // A change of the block (`now` false) or a calculation (`now` true) heard from the model.
+  void RepaintForModel(bool now);
   // doc::IDeclarationListener
   void OnDeclarationEvent(const doc::DeclarationEvent& event) override;
 
@@ -238,6 +251,10 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   QString frameTitle_;
   PrinterSetup printer_;
   bool tooltipActive_ = true;
+  int repaintHolds_ = 0;
+  bool repaintDue_ = false;     // asked for while held
+  bool repaintQueued_ = false;  // values changed outside a hold, repainted from the queue
+  bool repaintingForModel_ = false;
 };
 
 }  // namespace forms

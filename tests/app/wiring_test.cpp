@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QMessageBox>
 #include <QTimer>
@@ -1518,6 +1519,69 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   EXPECT_DOUBLE_EQ(forms::ord017::FirstPayment(block, h), result * 0.6);
   EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kSecondNoDebit, h), 1);
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// The page shown repaints from the declaration's events: the store, the page's rules and the
+// calculation each ask, and an edit (a value typed and left, a mark) repaints it once.
+TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageClassName(), "ORD001");
+  ASSERT_GE(page->EditedBox(), 0);
+  QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("GARCIA"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(repaints.count(), 1) << "a name typed and left";
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+
+  std::uint8_t* block = Current()->Document().Block().data();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
+  Current()->Recalculate();
+  Trigger(ID_LAST_PAGE);
+  page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageClassName(), "ORD017");
+  page->GoToBox(forms::ord017::kTwoInstalments - 1);
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == forms::ord017::kTwoInstalments - 1; }));
+  QSignalSpy marked(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClick(page->Editor(), Qt::Key_X);
+  QApplication::processEvents();
+  const int h = Seen().ShownMember() - 1;
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 0) << "the page's rule ran";
+  EXPECT_EQ(marked.count(), 1) << "a mark";
+}
+
+TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  page->GoToBox(3);
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == 3; }));
+  QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(page->GetBox(48)->displayText, QStringLiteral("12345678Z"));
+  EXPECT_EQ(repaints.count(), 1) << "the NIF typed and left on the first page";
+
+  // A section page: its total recalculated from the row typed.
+  Trigger(ID_NEXT_PAGE);
+  page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->EditedBox(), 0);
+  QSignalSpy section(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("1000"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(Current()->IsModified());
+  EXPECT_EQ(section.count(), 1) << "an amount typed and left on page 2";
 }
 
 // A page box that opens an annex: the maternity deduction of page 12 opens its dialog over the

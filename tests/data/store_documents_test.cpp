@@ -588,6 +588,41 @@ TEST_F(DocumentTest, SavingRunsTheCalculationDrivers) {
   EXPECT_EQ(store.Load("R")->block, std::vector<std::uint8_t>(d.Block().begin(), d.Block().end()));
 }
 
+// The views repaint from the model: each calculation of either form is announced once it ran.
+TEST_F(DocumentTest, EveryCalculationOfEitherFormIsAnnounced) {
+  struct Heard : IDeclarationListener {
+    CProg32Doc* document = nullptr;
+    std::vector<std::uint8_t> option24;  // the form-714 result the calculation resets, when heard
+    int recalculated = 0;
+    void OnDeclarationEvent(const DeclarationEvent& e) override {
+      if (e.kind != DeclarationChange::Recalculated) return;
+      ++recalculated;
+      if (!document->IsForm100())
+        option24.push_back(f714::result::Option24.get(f714::record(document->Block().data(), f714::Result)));
+    }
+  };
+  ASSERT_TRUE(store.Create("P", store::kKindForm714));
+  Store100("R", std::vector<std::uint8_t>(f100::kBlockSize, 0), 'I');
+  C714Doc wealth(store, host, Form714Driver(&rec));
+  CRentaDoc income(store, host, Form100Driver(&rec));
+  for (CProg32Doc* d : std::initializer_list<CProg32Doc*>{&wealth, &income}) {
+    SCOPED_TRACE(d->IsForm100() ? "form 100" : "form 714");
+    d->SetReferenceSettings(References());
+    ASSERT_TRUE(d->OpenDeclaration(d->IsForm100() ? "R" : "P", false));
+    Heard heard;
+    heard.document = d;
+    d->Model().Subscribe(&heard);
+    if (!d->IsForm100()) f714::result::Option24.set(f714::record(d->Block().data(), f714::Result), 7);
+    d->Calculate(1);
+    d->Calculate(1);
+    d->Model().Unsubscribe(&heard);
+    EXPECT_EQ(heard.recalculated, 2);
+    if (!d->IsForm100()) {
+      EXPECT_EQ(heard.option24, (std::vector<std::uint8_t>{0, 0})) << "announced after the calculation";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -62,9 +62,6 @@ class TempFolder {
 struct NoHost : doc::DocumentHost {
   forms::CProg32View* view = nullptr;
   int CommitPendingBoxEdit() override { return view ? view->CommitPendingEdit() : 0; }
-  void UpdateAllViews(int hint) {
-    if (view) view->OnUpdate(hint);
-  }
 };
 
 class PageHost : public forms::IPageHost {

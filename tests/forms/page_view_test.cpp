@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include "blocks/form100.h"
 #include "ui/box_edit.h"
@@ -46,6 +47,34 @@ TEST_F(PageTest, AnAmountTypedAndLeftIsStoredRecalculatedAndRepainted) {
   const QImage after = Paint(v);
   const QRect total = v.GetBox(1)->Area();
   EXPECT_NE(before.copy(total), after.copy(total));
+}
+
+// The view repaints from the model's events. The store, the page's rule and the calculation each
+// ask for a repaint while an edit is committed: the edit makes one. A change made outside the page
+// (a calculation, a value stored) repaints it once too.
+TEST_F(PageTest, AnEditRepaintsThePageOnceAndSoDoesAChangeFromOutside) {
+  for (const int kind : {3, 2}) {
+    SCOPED_TRACE(kind == 3 ? "form 714" : "form 100");
+    view.reset();
+    forms::CFormView& v = Open(kind, kAmountPage);
+    QSignalSpy repaints(&v, &forms::CProg32View::boxesRepainted);
+    TypeAndLeave(QStringLiteral("1234,5"), Qt::Key_Tab);
+    ASSERT_DOUBLE_EQ(Amount(kRow0), 1234.5);
+    EXPECT_EQ(repaints.count(), 1) << "one edit";
+    TypeAndLeave(QStringLiteral("2"), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(repaints.count(), 2) << "another edit";
+    ASSERT_EQ(v.EditedBox(), 0);
+
+    repaints.clear();
+    document->Calculate(1);
+    EXPECT_EQ(repaints.count(), 1) << "a calculation";
+    std::uint8_t amount[8];
+    blocks::F64{0}.set(amount, 56.0);
+    ASSERT_TRUE(document->Model().Store(kRow0, amount));
+    QApplication::processEvents();
+    EXPECT_EQ(repaints.count(), 2) << "a value stored";
+    EXPECT_EQ(v.Editor()->text(), QStringLiteral("56")) << "the open box shows it";
+  }
 }
 
 // A box's value reaches the declaration's model through the view's one commit: the model hears
