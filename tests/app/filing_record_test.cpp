@@ -90,11 +90,12 @@ std::string Faults(const qxtest::LayoutWalk& w) {
 }
 
 // A record without what tells a filing file from a printed record of the same declaration: the
-// print mark, the seal and the receipt number (zeros while a file is written), blanked; and
-// without the signature section, which the printed record leaves out.
+// print mark, the seal, the receipt number (zeros while a file is written) and the reference,
+// whose time part is read from the clock at each print and each filing, blanked; and without the
+// signature section, which the printed record leaves out.
 std::string WithoutFilingMarks(std::string record, const std::vector<qxtest::LayoutStep>& layout) {
   if (const auto cut = record.find("<FIRMA"); cut != std::string::npos) record.erase(cut);
-  for (const char* name : {"IMPRESO", "SELLO", "BF_JUS", "JUSTIFI"}) {
+  for (const char* name : {"IMPRESO", "SELLO", "BF_JUS", "JUSTIFI", "REFERENCIA"}) {
     const std::size_t at = qxtest::PlaceOf(layout, name);
     const auto row = std::find_if(layout.begin(), layout.end(), [&](const qxtest::LayoutStep& r) { return r.comment == name; });
     if (at == std::string::npos || row == layout.end() || at >= record.size()) continue;
