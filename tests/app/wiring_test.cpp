@@ -4364,15 +4364,11 @@ std::pair<std::size_t, std::size_t> RecordHolding(std::size_t offset, bool form7
   return {offset, 1};
 }
 
-// The offsets at which two blocks differ, but for an amount that is zero in both (its sign alone).
+// The offsets at which two blocks differ, byte for byte: no zero is stored with a sign.
 std::vector<std::size_t> Differences(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   std::vector<std::size_t> out;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (a[k] == b[k]) continue;
-    const std::size_t d = k & ~std::size_t{7};
-    if (d + 8 <= a.size() && blocks::F64{d}.get(a.data()) == 0.0 && blocks::F64{d}.get(b.data()) == 0.0) continue;
-    out.push_back(k);
-  }
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) out.push_back(k);
   return out;
 }
 
