@@ -82,6 +82,7 @@
 #include "app_fixture.h"
 #include "data/store_fixture.h"
 #include "print_steps.h"
+#include "support/sheet_codes.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_k.h"
 #include "blocks/form100_n.h"
@@ -3028,19 +3029,6 @@ TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoo
   EXPECT_EQ(again, sheets - 2) << "the payment document (pages 217 and 218) left out of the taxpayer's copy";
 }
 
-#if defined(QX_HAVE_ZXING)
-// The rasterised page `n` (from 1) of a PDF file; null when no rasteriser is installed.
-QImage PageImage(const std::string& pdf, const std::string& prefix, int n = 1) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(n),
-                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QString::fromStdString(pdf), QString::fromStdString(prefix)});
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-  return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_Grayscale8);
-}
-#endif
 
 // The text of sheet `n` (from 1) of a PDF file; empty without a text extractor.
 QString PdfSheetText(const std::string& pdf, int n) {
@@ -3142,12 +3130,6 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
                                    : dynamic_cast<doc::CRentaDoc&>(d.Document()).DotCodePieceCount();
   EXPECT_GE(pieces, 1) << "the dot code's piece count kept";
   EXPECT_LE(pieces, 4);
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
-  hints.setTryHarder(true);
-  // The reader's pass over a shrunk copy of the sheet adds nothing at 300 dpi, and the library's
-  // merge of its results fails on sheets with several linear barcodes.
-  hints.setTryDownscale(false);
   std::set<int> pagesLookedAt;
   for (std::size_t i = 0; i < planned.size(); ++i) {
     const int page = planned[i].page;
@@ -3157,13 +3139,10 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
     for (const auto& a : areas)
       EXPECT_TRUE(QRect(0, 0, forms::print::kPageWidth, forms::print::kPageHeight).contains(a.rect))
           << "an area leaves the sheet: kind " << a.kind;
-    const QImage sheet = PageImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
+    const QImage sheet = qxtest::SheetImage(pdf, prefix + std::to_string(i), static_cast<int>(i) + 1);
     if (sheet.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm)";
     const double fx = sheet.width() / double(forms::print::kPageWidth), fy = sheet.height() / double(forms::print::kPageHeight);
-    const ZXing::Results results = ZXing::ReadBarcodes(
-        ZXing::ImageView(sheet.constBits(), sheet.width(), sheet.height(), ZXing::ImageFormat::Lum,
-                         static_cast<int>(sheet.bytesPerLine())),
-        hints);
+    const ZXing::Results results = qxtest::ReadSheetBarcodes(sheet);
     // A read barcode lies inside an area of its kind.
     auto inside = [&](const ZXing::Result& r, const QRect& area) {
       const QRectF a(area.x() * fx, area.y() * fy, area.width() * fx, area.height() * fy);
@@ -3193,48 +3172,10 @@ void ExpectMarksReadableAndFree(app::CDeclarationDocument& d, const std::string&
 }
 #endif
 
-// The barcodes of a rasterised sheet as a scanner reads them: the dot code's PDF417 symbols joined
-// in their sequence (read order when a symbol carries none), and the texts of the linear ones.
-struct SheetCodes {
-  std::string dotCode;
-  int symbols = 0;
-  std::vector<std::string> linear;
-};
-SheetCodes ReadSheetCodes(const QImage& page) {
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128);
-  hints.setTryHarder(true);
-  // The library's merge of the results of its pass over a shrunk copy fails on sheets with
-  // several linear barcodes; at 300 dpi that pass adds nothing.
-  hints.setTryDownscale(false);
-  const ZXing::Results results = ZXing::ReadBarcodes(
-      ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                       static_cast<int>(page.bytesPerLine())),
-      hints);
-  struct Piece {
-    int index, x, y;
-    std::string bytes;
-  };
-  std::vector<Piece> pieces;
-  SheetCodes codes;
-  for (const ZXing::Result& r : results) {
-    const ZXing::ByteArray& b = r.bytes();
-    std::string bytes(b.begin(), b.end());
-    if (r.format() == ZXing::BarcodeFormat::PDF417)
-      pieces.push_back({r.sequenceIndex(), r.position().topLeft().x, r.position().topLeft().y, std::move(bytes)});
-    else
-      codes.linear.push_back(r.text());
-  }
-  // In sequence order; symbols of one row of the sheet left to right, then the next row.
-  std::sort(pieces.begin(), pieces.end(), [&](const Piece& l, const Piece& r) {
-    if (l.index >= 0 && r.index >= 0) return l.index < r.index;
-    if (std::abs(l.y - r.y) > page.height() / 10) return l.y < r.y;
-    return l.x < r.x;
-  });
-  for (const Piece& p : pieces) codes.dotCode += p.bytes;
-  codes.symbols = static_cast<int>(pieces.size());
-  return codes;
-}
+#if defined(QX_HAVE_ZXING)
+using qxtest::ReadSheetCodes;
+using qxtest::SheetCodes;
+#endif
 
 // The dot code of a printed form-100 declaration read back from the sheet: its PDF417 symbols,
 // joined in their order and unpacked, are the filing record the program built for the print; the
@@ -3255,7 +3196,7 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
   ASSERT_GT(expected.size(), 35u);
   EXPECT_EQ(expected[35], 'P');
 
-  const QImage page = PageImage(path, (data.Path() / "sheet1").string());
+  const QImage page = qxtest::SheetImage(path, (data.Path() / "sheet1").string());
   if (page.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
   const SheetCodes codes = ReadSheetCodes(page);
   const std::vector<std::string>& linear = codes.linear;
@@ -3283,7 +3224,7 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
   const auto at = std::find_if(planned.begin(), planned.end(), [](const auto& p) { return p.page == 217; });
   ASSERT_NE(at, planned.end());
   const QImage paymentSheet =
-      PageImage(path, (data.Path() / "sheet217").string(), static_cast<int>(at - planned.begin()) + 1);
+      qxtest::SheetImage(path, (data.Path() / "sheet217").string(), static_cast<int>(at - planned.begin()) + 1);
   ASSERT_FALSE(paymentSheet.isNull());
   const auto& area = dynamic_cast<doc::CRentaDoc&>(Current()->Document()).BarcodeArea();
   const std::string paymentText(area.data(), ::strnlen(area.data(), area.size()));
@@ -4846,7 +4787,7 @@ TEST_F(WiringTest, TheSummarySheetOfAMemberWithASpouseCarriesTheSpousesBarcode) 
   ExpectMarksReadableAndFree(*Current(), pdf, (data.Path() / "c").string(), true);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
   const char mark = renta.SheetMarkChar();
-  const QImage first = PageImage(pdf, (data.Path() / "c-marca").string(), 1);
+  const QImage first = qxtest::SheetImage(pdf, (data.Path() / "c-marca").string(), 1);
   if (mark != ' ' && !first.isNull()) {
     const QRect area = forms::print::SheetMarkArea();
     const double fx = first.width() / double(forms::print::kPageWidth), fy = first.height() / double(forms::print::kPageHeight);
@@ -4949,7 +4890,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
       << "a record of " << expected.size() << " characters packs into " << packed.record.size() << " bytes";
   EXPECT_NE(expected.find("<P" + std::to_string(kFilledPage)), std::string::npos) << "the record carries the page";
 
-  const QImage sheet = PageImage(pdf, (data.Path() / "filas1").string());
+  const QImage sheet = qxtest::SheetImage(pdf, (data.Path() / "filas1").string());
   if (sheet.isNull()) GTEST_SKIP() << "no PDF rasteriser (pdftoppm) to read the sheet back";
   const SheetCodes codes = ReadSheetCodes(sheet);
   EXPECT_EQ(codes.symbols, pieces) << "every symbol read from the whole sheet";
