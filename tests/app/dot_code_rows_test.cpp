@@ -46,6 +46,7 @@
 #include "forms/print/packed_record.h"
 #include "forms/view/form_views.h"
 #include "print_steps.h"
+#include "scripted_program.h"
 #include "support/sheet_codes.h"
 #include "support/ui_helpers.h"
 #include "ui/lista_edit.h"
@@ -59,128 +60,13 @@ namespace {
 
 using namespace app;
 namespace sid = store::index_id;
-using IndexDlg = ui::store_dlg::CIndiceDeclaracionesDlg;
-using Step = std::function<int(QDialog&)>;
-using Wizard = famwiz::CDatosFam;
 
 const std::string kName = "RUIZ GIL ANA";
 
-class DotCodeRowsTest : public apptest::AppTest {
+class DotCodeRowsTest : public apptest::ScriptedProgramTest {
  protected:
-  void TearDown() override {
-    if (program) program->ExitInstance(0);
-    assembly.reset();
-    program.reset();
-    IndexDlg::ResetLocalCopiesLoaded();
-    AppTest::TearDown();
-  }
-
-  // Starts the program on a new income-tax declaration of a single declarant, made through the
-  // index, the capture question and the family wizard.
-  void StartOnNewDeclaration() {
-    script.push_back(Index([](IndexDlg& dlg) {
-      static_cast<QLineEdit*>(dlg.Control(sid::kKeyField))->setText(QString::fromStdString(kName));
-      Click(dlg, sid::kFormRenta);
-      Click(dlg, sid::kAlta);
-    }));
-    script.push_back([](QDialog& d) {
-      auto& capture = dynamic_cast<CTipoCapturaDatosDlg&>(d);
-      capture.show();
-      capture.Item<QAbstractButton>(ui::IDOK)->click();
-      capture.hide();
-      return capture.result();
-    });
-    script.push_back(FamilyWizard());
-    program = std::make_unique<CRentaApp>(Options());
-    assembly = std::make_unique<CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
-    ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
-    ASSERT_NE(Current(), nullptr);
-  }
-
-  int RunModal(QDialog& d) {
-    if (script.empty()) {
-      ADD_FAILURE() << "a dialog the script does not expect: " << d.metaObject()->className();
-      return QDialog::Rejected;
-    }
-    Step step = std::move(script.front());
-    script.pop_front();
-    return step(d);
-  }
-
-  static Step Index(std::function<void(IndexDlg&)> actions) {
-    return [actions](QDialog& d) {
-      auto& dlg = dynamic_cast<IndexDlg&>(d);
-      dlg.show();
-      actions(dlg);
-      dlg.hide();
-      return dlg.result();
-    };
-  }
-  static void Click(IndexDlg& dlg, int id) {
-    auto* b = static_cast<QAbstractButton*>(dlg.Control(id));
-    ASSERT_TRUE(b->isEnabled()) << "button " << id;
-    b->click();
-  }
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
-    QWidget* e = page.GetDlgItem(id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    qxtest::Type(e, QString::fromLatin1(keys));
-    QCoreApplication::processEvents();
-  }
-  // The wizard's pages typed as a user does (NIF, birth date, sex, region), then Finish, its
-  // summary accepted and "fill in directly" on the entry dialog after it.
-  Step FamilyWizard() {
-    return [this](QDialog& d) {
-      auto& w = dynamic_cast<Wizard&>(d);
-      w.show();
-      QApplication::setActiveWindow(&w);
-      QCoreApplication::processEvents();
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "12345678Z");
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, "15061970");
-      w.SetActivePage(Wizard::kAdditionalPage);
-      TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), "X");
-      w.SetActivePage(Wizard::kRegionPage);
-      auto* region = dynamic_cast<CListaEdit*>(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]));
-      EXPECT_NE(region, nullptr);
-      if (region) {
-        region->setFocus();
-        region->ToggleList();
-        for (int r = 0; region->List() && r < region->List()->count(); ++r)
-          if (region->ItemText(r) == QStringLiteral("18")) region->List()->setCurrentRow(r);
-        if (region->List()) QTest::keyClick(region->List(), Qt::Key_Return);
-      }
-      QCoreApplication::processEvents();
-      script.push_front([](QDialog& entry) {
-        auto& e = dynamic_cast<CDatosFiscalesDlg148&>(entry);
-        e.show();
-        QTest::mouseClick(ui::FindControl(&e, CDatosFiscalesDlg148::kIdDirect), Qt::LeftButton);
-        e.hide();
-        return e.result();
-      });
-      script.push_front([](QDialog& c) {
-        EXPECT_NE(dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&c), nullptr);
-        return static_cast<int>(ui::IDOK);
-      });
-      QTest::mouseClick(w.FrameButton(Wizard::kIdWizFinish), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      w.hide();
-      return w.result();
-    };
-  }
-
-  void Trigger(int id) {
-    if (!apptest::TriggerCommand(*program->MainFrame(), id)) return;
-    EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
-  }
-
-  // The open declaration printed into the PDF file `path` for the member the dialog proposes.
-  std::size_t PrintToPdf(const std::string& path) {
-    script.push_back(apptest::MemberProposed());
-    script.push_back(apptest::PrintFlow(script, path));
-    Trigger(ID_FILE_PRINT);
-    return apptest::PdfSheets(path);
-  }
+  // Starts the program on a new income-tax declaration of a single declarant.
+  void StartOnNewDeclaration() { StartIncomeTax(kName); }
 
   // The open declaration made a joint one of a married couple, saved, closed and opened again
   // from the index; `more` writes the rest of its data first.
@@ -189,22 +75,8 @@ class DotCodeRowsTest : public apptest::AppTest {
     f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
     f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
     more(block);
-    Current()->Document().Model().WrittenAll();
-    Trigger(ID_FILE_SAVE);
-    Trigger(ID_FILE_CLOSE);
-    script.push_back(Index([](IndexDlg& dlg) {
-      int row = -1;
-      for (int r = 1; r <= store::kIndexRows; ++r)
-        if (store::TrimKey(dlg.Cell(r, 1)) == kName) row = r;
-      ASSERT_GT(row, 0) << kName << " is not listed";
-      dlg.Controller().SelectCell(row, 1);
-      Click(dlg, sid::kSeleccionar);
-    }));
-    Trigger(ID_FILE_OPEN);
+    Reopen(kName);
   }
-
-  CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().Block().data(); }
 
   // Rows of the declarant on pages whose areas go on over continuation sheets: five business
   // activities (page 204), fifteen funds and fifteen transfers (page 207), fifteen short-term
@@ -273,9 +145,6 @@ class DotCodeRowsTest : public apptest::AppTest {
     return sheets;
   }
 
-  std::unique_ptr<CRentaApp> program;
-  std::unique_ptr<CProgramAssembly> assembly;
-  std::deque<Step> script;
 };
 
 // The pages a record opens, in order ("201", "204", "204", ...).
