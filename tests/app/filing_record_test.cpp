@@ -88,9 +88,9 @@ std::string Faults(const qxtest::LayoutWalk& w) {
 }
 
 // A record without what tells a filing file from a printed record of the same declaration: the
-// print mark, the seal, the receipt number (zeros while a file is written) and the reference,
-// whose time part is read from the clock at each print and each filing, blanked; and without the
-// signature section, which the printed record leaves out.
+// print mark, the seal, the receipt number (zeros while a file is written), the reference and the
+// payment document's number, whose time parts are read from the clock at each print and each
+// filing, blanked; and without the signature section, which the printed record leaves out.
 std::string WithoutFilingMarks(std::string record, const std::vector<qxtest::LayoutStep>& layout) {
   if (const auto cut = record.find("<FIRMA"); cut != std::string::npos) record.erase(cut);
   for (const char* name : {"IMPRESO", "SELLO", "BF_JUS", "JUSTIFI", "REFERENCIA"}) {
@@ -99,6 +99,10 @@ std::string WithoutFilingMarks(std::string record, const std::vector<qxtest::Lay
     if (at == std::string::npos || row == layout.end() || at >= record.size()) continue;
     record.replace(at, static_cast<std::size_t>(row->length), static_cast<std::size_t>(row->length), '.');
   }
+  // The payment document's own number (page 217, after its complementary mark), read from the
+  // clock like the reference.
+  if (const auto at = record.find("<P217"); at != std::string::npos && at + 26 <= record.size())
+    record.replace(at + 6, 20, 20, '.');
   return record;
 }
 
