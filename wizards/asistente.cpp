@@ -1,6 +1,7 @@
 #include "wizards/asistente.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -134,6 +135,29 @@ void CAsistente::setVisible(bool visible) {
     }
   }
   QDialog::setVisible(visible);
+  if (visible) FitWrappedTexts();
+}
+
+// The page shown laid out at the sheet's width, its wrapped texts keep the height their lines
+// need: the sheet grows to hold them rather than cutting them.
+void CAsistente::FitWrappedTexts() {
+  CTemplatePropPg* page = GetActivePage();
+  if (!page || !page->layout() || !stack_->isVisible()) return;
+  page->resize(stack_->size());
+  page->layout()->activate();
+  bool grown = false;
+  for (QLabel* label : page->findChildren<QLabel*>()) {
+    if (!label->wordWrap() || !label->isVisible()) continue;
+    const int lines = label->heightForWidth(label->width());
+    if (lines > label->height() && lines > label->minimumHeight()) {
+      label->setMinimumHeight(lines);
+      grown = true;
+    }
+  }
+  if (!grown) return;
+  stack_->setMinimumHeight(std::max(stack_->minimumHeight(), page->layout()->totalMinimumSize().height()));
+  adjustSize();
+  ui::KeepOnScreen(this);
 }
 
 int CAsistente::DoModal() {
@@ -148,6 +172,7 @@ void CAsistente::ShowPage(int index) {
     tabs_->setCurrentIndex(index);
   }
   stack_->setCurrentIndex(index);
+  FitWrappedTexts();
 }
 
 bool CAsistente::SetActivePage(int index) {

@@ -75,6 +75,7 @@ class CAsistente : public QDialog, public ui::IEditHost {
 
  private:
   struct ButtonDef;
+  void FitWrappedTexts();
   void CreateButtons(const ButtonDef* defs, int count);
   void ShowButton(int id, bool shown);
   void ShowPage(int index);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -340,6 +341,12 @@ TEST_P(FamilyWizardPictures, EveryPageIsLaidOut) {
     Settle();
     EXPECT_EQ(w->GetActiveIndex(), i);
     EXPECT_GT(w->GetActivePage()->findChildren<QWidget*>().size(), 4);
+    // A wrapped note shows all its lines: the page gives it the height its width needs.
+    for (QLabel* l : w->GetActivePage()->findChildren<QLabel*>()) {
+      if (l->isVisible() && l->wordWrap()) {
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << names[i] << ": " << l->text().toStdString();
+      }
+    }
     if (!dir.isEmpty()) {
       QDir().mkpath(QString::fromLocal8Bit(dir));
       w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/family_%1_%2.png").arg(QLatin1String(names[i])).arg(QChar(GetParam())));
