@@ -37,6 +37,7 @@
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "blocks/form100.h"
+#include "blocks/form100_g5.h"
 #include "checks/avisos_model.h"
 #include "ui/avisos_errores_dlg.h"
 #include "forms/filing/filing_dialogs.h"
@@ -417,7 +418,18 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
     QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
     ASSERT_TRUE(drive.RunUntilDone(5000));
   }
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Figure(8, 114 + i), 1000.0 * (i + 1)) << "box " << 114 + i;
+  {
+    // In the exemption's record the calculation reads: the declarant's, with every amount typed.
+    const std::uint8_t* exemption = Current()->Document().Block().data() + f100::SectionG5.offset;
+    EXPECT_EQ(annex::exencion::Holder.get(exemption), 2);
+    for (int i = 0; i < annex::exencion::kAmounts; ++i) {
+      EXPECT_EQ(annex::exencion::Amount(i).get(exemption), 1000.0 * (i + 1)) << i;
+      EXPECT_EQ(Figure(8, 114 + i), 1000.0 * (i + 1)) << "box " << 114 + i;
+      // Split by holder: all the declarant's.
+      EXPECT_EQ(f100::sec_g5::ByHolder(i).get(exemption, 1), 1000.0 * (i + 1)) << i;
+      EXPECT_EQ(f100::sec_g5::ByHolder(i).get(exemption, 2), 0.0) << i;
+    }
+  }
 
   // The sportsmen's contributions on page 10, opened by F7.
   GoToPage(10);
