@@ -1,0 +1,522 @@
+// A married couple's return typed as the user types it, through the windows of the assembled
+// program: the sexes clicked in the family wizard, the dates of birth typed after a click into
+// their empty boxes, a salary typed straight into its box on page 2, cash prizes, the reinvestment
+// exemption and the sportsmen's contributions entered in their dialogs; every figure reaches the
+// calculation, and page 1 and the filing file carry the sexes as clicked.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "annex/asignacion_tributaria_dlg.h"
+#include "annex/cambiodomicilio_dlg.h"
+#include "annex/deportistas_dlg.h"
+#include "annex/premios_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
+#include "annex/reinvestment_funds_dlg.h"
+#include "annex/tipo_captura_datos_dlg.h"
+#include "app/declaration_document.h"
+#include "app/intro_dialog.h"
+#include "app/main_frame.h"
+#include "app/program_assembly.h"
+#include "blocks/form100.h"
+#include "blocks/form100_g5.h"
+#include "checks/avisos_model.h"
+#include "ui/avisos_errores_dlg.h"
+#include "forms/filing/filing_dialogs.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
+#include "journey_fixture.h"
+#include "platform/strings.h"
+#include "support/filing_layout_walk.h"
+#include "support/modal_driver.h"
+#include "support/ui_helpers.h"
+#include "ui/dialog_template.h"
+#include "ui/lista_edit.h"
+#include "ui/message_dlg.h"
+#include "ui/store/store_dialogs.h"
+#include "wizards/comprobacion_dlg.h"
+#include "wizards/datos_fam.h"
+#include "wizards/datos_fiscales_dlg148.h"
+
+namespace {
+
+using namespace app;
+namespace FW = f100::family_wizard;
+using Wizard = famwiz::CDatosFam;
+
+QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
+QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
+
+void Front(QWidget& w) {
+  if (QApplication::activeWindow() == w.window()) return;
+  QApplication::setActiveWindow(w.window());
+  (void)QTest::qWaitForWindowActive(w.window(), 200);
+}
+QWidget* Control(QWidget& w, int id) {
+  QWidget* c = ui::FindControl(&w, id);
+  EXPECT_TRUE(c && c->isVisible() && c->isEnabled()) << "control " << id << " of " << w.metaObject()->className();
+  return c;
+}
+void Press(QWidget& w, const QString& caption) {
+  Front(w);
+  QAbstractButton* b = qxtest::ButtonNamed(w, caption);
+  ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
+  ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+// A click into the field toward its right end (past an empty date's mask), the keys, Tab.
+void ClickAndType(QWidget& w, int id, const QString& keys) {
+  QWidget* c = Control(w, id);
+  if (!c) return;
+  Front(w);
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+  qxtest::Type(c, keys);
+  QTest::keyClick(c, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+void ClickMark(QWidget& page, int id) {
+  QWidget* c = Control(page, id);
+  if (!c) return;
+  QTest::mouseClick(c, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+bool Marked(QWidget& page, int id) {
+  auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&page, id));
+  return e && e->text().trimmed() == QStringLiteral("X");
+}
+void ChooseFromList(QWidget& w, int id, const QString& item) {
+  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
+  ASSERT_NE(box, nullptr) << id;
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+  QListWidget* list = box->List();
+  ASSERT_NE(list, nullptr) << id;
+  const auto found = list->findItems(item, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << item.toStdString();
+  list->setCurrentItem(found[0]);
+  QTest::keyClick(list, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+bool Settle(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
+  return done();
+}
+
+// The width a layout row takes in a filing record.
+std::size_t Width(const qxtest::LayoutStep& r) {
+  switch (r.kind) {
+    case 'C': return static_cast<std::size_t>(std::max<int>(r.length, static_cast<int>(r.text.size())));
+    case 'R': return 2;
+    case 'B': case 'K': return 1;
+    case 'D': return static_cast<std::size_t>(r.length + r.decimals);
+    default: return static_cast<std::size_t>(r.length);
+  }
+}
+// What the filing record holds for box `position` of page `page` ("201"): its field read from the
+// page's opening mark on, along the layout's rows; "?" when the record or the layout lacks it.
+std::string FiledBox(const std::string& record, const std::vector<qxtest::LayoutStep>& layout, const std::string& page,
+                     int position) {
+  const std::string mark = "<P" + page;
+  std::size_t at = record.find(mark);
+  if (at == std::string::npos) return "?";
+  bool inside = false;
+  for (const qxtest::LayoutStep& r : layout) {
+    if (r.page != " " + page) continue;
+    if (!inside) {
+      inside = r.kind == 'C' && r.text == mark;
+      if (!inside) continue;
+    }
+    if (r.kind != 'C' && r.kind != 'R' && r.position == position) return record.substr(at, Width(r));
+    at += Width(r);
+  }
+  return "?";
+}
+
+// The tax-assignment question answered "No deseo marcar ninguna".
+void NoTaxAssignment(CAsignacionTributariaDlg& d) {
+  QList<QWidget*> choices;
+  for (QLineEdit* e : d.findChildren<QLineEdit*>())
+    if (e->isVisible()) choices.append(e);
+  ASSERT_EQ(choices.size(), 3);
+  QTest::mouseClick(choices[1], Qt::LeftButton);
+  choices[1]->setFocus();
+  QTest::keyClicks(choices[1], QStringLiteral("X"));
+  Press(d, OkCaption());
+}
+// The filing dialog: the folder and the file name typed, no paper copy, Aceptar.
+void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
+  auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
+  ASSERT_NE(folder, nullptr);
+  QTest::mouseClick(folder, Qt::LeftButton);
+  folder->selectAll();
+  QTest::keyClick(folder, Qt::Key_Backspace);
+  QTest::keyClicks(folder, QString::fromStdString(filed.parent_path().string()));
+  auto* name = qobject_cast<QLineEdit*>(Control(d, forms::kFileNameEdit));
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name, Qt::LeftButton);
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Backspace);
+  QTest::keyClicks(name, QString::fromStdString(filed.filename().string()));
+  auto* paper = qobject_cast<QCheckBox*>(Control(d, forms::kPrintCopyCheck));
+  ASSERT_NE(paper, nullptr);
+  if (paper->isChecked()) QTest::mouseClick(paper, Qt::LeftButton, {}, QPoint(6, paper->height() / 2));
+  Press(d, OkCaption());
+}
+
+class JourneyHousehold : public apptest::JourneyTest {
+ protected:
+  CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
+  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
+  CBoxField* Box(int position) {
+    CBoxField* b = Page()->GetBox(position - 1);
+    b->UpdateText();
+    return b;
+  }
+  QString Shown(int position) { return Box(position)->displayText.trimmed(); }
+
+  // `start` given, each modal window answered by `answer` as it comes, until `done`.
+  void Answering(const std::function<void()>& start, const std::function<void(QWidget&)>& answer,
+                 const std::function<bool()>& done) {
+    QList<QPointer<QWidget>> answered;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      for (const QPointer<QWidget>& a : answered)
+        if (a == m) return;
+      answered.append(m);
+      // From a fresh single shot: the poll stays free for the windows the answer opens.
+      QPointer<QWidget> target(m);
+      QTimer::singleShot(0, m, [target, answer] {
+        if (target) answer(*target);
+      });
+    });
+    poll.start();
+    start();
+    EXPECT_TRUE(Settle([&] { return done() && !QApplication::activeModalWidget(); }));
+    poll.stop();
+    QCoreApplication::processEvents();
+  }
+  // The windows that open a new declaration from the index, answered as they come; the family
+  // wizard's pages are typed by `fill`.
+  void OpenNew(const std::function<void(Wizard&)>& fill) {
+    Answering(
+        [this] {
+          app::AppOptions o = Options();
+          o.runIntroduction = {};
+          program = std::make_unique<CRentaApp>(std::move(o));
+          assembly = std::make_unique<CProgramAssembly>(*program);
+          ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
+        },
+        [this, fill](QWidget& m) { Answer(m, fill); }, [this] { return Page() != nullptr; });
+  }
+  void Answer(QWidget& m, const std::function<void(Wizard&)>& fill) {
+    if (auto* intro = dynamic_cast<CIntroDlg*>(&m)) return Press(*intro, QStringLiteral("Continuar"));
+    if (auto* index = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m)) {
+      QWidget* name = Control(*index, store::index_id::kKeyField);
+      if (!name) return static_cast<QDialog*>(index)->reject();
+      QTest::mouseClick(name, Qt::LeftButton);
+      QTest::keyClicks(name, QStringLiteral("RUIZ PEREZ, JUAN"));
+      for (QRadioButton* r : index->findChildren<QRadioButton*>())
+        if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
+          QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+      return Press(*index, QStringLiteral("Alta"));
+    }
+    if (auto* capture = dynamic_cast<CTipoCapturaDatosDlg*>(&m)) return Press(*capture, QStringLiteral("Continuar"));
+    if (auto* w = dynamic_cast<Wizard*>(&m)) {
+      Front(*w);
+      fill(*w);
+      w->SetActivePage(Wizard::kRegionPage);
+      QCoreApplication::processEvents();
+      QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
+      const int region = joint && joint->isEnabled() ? 0 : 1;
+      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], QStringLiteral("MADRID"));
+      return Press(*w, QStringLiteral("Finalizar"));
+    }
+    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
+    if (auto* check = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return Press(*check, OkCaption());
+    if (auto* fiscal = dynamic_cast<CDatosFiscalesDlg148*>(&m))
+      return Press(*fiscal, QStringLiteral("Cumplimentar directamente la Declaración"));
+    ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
+    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+  }
+  void GoToPage(int number) {
+    qxtest::ModalDriver drive;
+    drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
+      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
+      QTest::keyClicks(n, QString::number(number));
+      QTest::keyClick(n, Qt::Key_Return);
+    });
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_GO_TO_PAGE));
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_EQ(Page()->GetPageCode(), 200 + number);
+  }
+  void ClickBox(int position) {
+    forms::CFormView* page = Page();
+    ASSERT_NE(page, nullptr);
+    Front(*page);
+    const QRect area = page->GetBox(position - 1)->Area();
+    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {},
+                      QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+  }
+  // Box `position` clicked, `keys` typed, Tab.
+  void TypeInBox(int position, const QString& keys) {
+    ClickBox(position);
+    qxtest::Type(Page()->Editor(), keys);
+    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+  }
+  // The address of box `position`, typed in the dialog F7 opens on it.
+  void Address(int position) {
+    ClickBox(position);
+    qxtest::ModalDriver drive;
+    drive.Expect<CCambiodomicilioDlg>("address", [](CCambiodomicilioDlg& d) {
+      using D = CCambiodomicilioDlg;
+      ChooseFromList(d, D::kStreetType, QStringLiteral("CALLE"));
+      ClickAndType(d, D::kStreet, QStringLiteral("MAYOR"));
+      ClickAndType(d, D::kNumber, QStringLiteral("12"));
+      ClickAndType(d, D::kPostalCode, QStringLiteral("28013"));
+      QComboBox* town = d.MunicipalityBox();
+      ASSERT_NE(town, nullptr);
+      QTest::keyClicks(town->lineEdit(), QStringLiteral("MADRID"));
+      ClickAndType(d, D::kTelephone, QStringLiteral("915550000"));
+      ChooseFromList(d, D::kProvince, QStringLiteral("Madrid"));
+      Press(d, OkCaption());
+    });
+    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone(5000)) << "address of box " << position << ": " << drive.Next();
+  }
+  // The amount box `position` of page `page` shows, as a number.
+  double Figure(int page, int position) {
+    if (Page()->GetPageCode() != 200 + page) GoToPage(page);
+    QString t = Shown(position);
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.isEmpty() ? 0.0 : t.toDouble();
+  }
+};
+
+TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
+  using P1 = famwiz::CDatosFam1;
+  const auto male = [](int holder) { return famwiz::CDatosFam2::MarkId(FW::kMale, holder); };
+  const auto female = [](int holder) { return famwiz::CDatosFam2::MarkId(FW::kFemale, holder); };
+  QString declBirth, spouseBirth;
+  bool sexesAsClicked = false;
+  OpenNew([&](Wizard& w) {
+    CTemplatePropPg& p = w.PersonalPage();
+    ClickMark(p, P1::kMarried);
+    ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
+    ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
+    ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+    declBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kDeclBirth))->text();
+    spouseBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kSpouseBirth))->text();
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    CTemplatePropPg& a = w.AdditionalPage();
+    ClickMark(a, male(2));
+    ClickMark(a, female(3));
+    sexesAsClicked = Marked(a, male(2)) && !Marked(a, female(2)) && Marked(a, female(3)) && !Marked(a, male(3));
+  });
+  EXPECT_EQ(declBirth, QStringLiteral("15/06/1970"));
+  EXPECT_EQ(spouseBirth, QStringLiteral("02/02/1972"));
+  EXPECT_TRUE(sexesAsClicked) << "declarant Hombre, spouse Mujer, as clicked";
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  // Page 1 shows the declarant: a man, married.
+  EXPECT_EQ(Shown(16), QStringLiteral("X")) << "Hombre";
+  EXPECT_EQ(Shown(17), QString()) << "Mujer";
+  EXPECT_EQ(Shown(20), QStringLiteral("X")) << "Casado";
+  EXPECT_EQ(Shown(22), QStringLiteral("15/06/1970"));
+  EXPECT_EQ(Shown(41), QStringLiteral("02/02/1972"));
+  // The spouse, shown on page 1 in the spouse's view, is a woman in the family record.
+  const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  EXPECT_EQ(family[FW::Marks.off + FW::kMale + 2], 0);
+  EXPECT_EQ(family[FW::Marks.off + FW::kFemale + 2], 1);
+
+  // The salary typed straight into its box: the digits land in the dialog's pay.
+  GoToPage(2);
+  ClickBox(3);
+  {
+    QString typedAhead;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&typedAhead](CRdtoTrabajoDlg& d) {
+      QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
+      QTest::mouseClick(holder, Qt::LeftButton);
+      QTest::keyClicks(holder, QStringLiteral("D"));
+      QTest::keyClick(holder, Qt::Key_Tab);
+      auto* amount = qobject_cast<QLineEdit*>(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      QTest::mouseClick(amount, Qt::LeftButton);
+      Settle([amount] { return !amount->text().trimmed().isEmpty(); });
+      typedAhead = amount->text();
+      QTest::keyClick(amount, Qt::Key_Tab);
+      Press(d, OkCaption());
+    });
+    QTest::keyClicks(Page()->Editor(), QStringLiteral("30000"));
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+    EXPECT_EQ(typedAhead.remove(u'.').trimmed().left(5), QStringLiteral("30000"));
+  }
+  EXPECT_EQ(Shown(3), QStringLiteral("30.000"));
+  EXPECT_EQ(Shown(15), QStringLiteral("30.000")) << "the salary in the work income";
+  // Page 10's general base, its reductions and what remains of it (boxes 40, 46 and 47).
+  const double base = Figure(10, 40), remains = Figure(10, 47);
+  EXPECT_GT(base, 0.0);
+
+  // Cash prizes on page 7, opened by F7.
+  GoToPage(7);
+  ClickBox(30);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CPremmetDlg>("cash prizes", [](CPremmetDlg& d) {
+      ClickAndType(d, 1167, QStringLiteral("D"));     // the first row's holder
+      ClickAndType(d, 1869, QStringLiteral("6000"));  // its prize
+      ClickAndType(d, 1873, QStringLiteral("900"));   // its withholding
+      Press(d, OkCaption());
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+  }
+  EXPECT_EQ(Shown(30), QStringLiteral("6.000"));
+  EXPECT_EQ(Figure(10, 40), base + 6000.0) << "the prize in the general base";
+  EXPECT_EQ(Figure(10, 47), remains + 6000.0);
+
+  // The reinvestment exemption on page 8, opened by a double click.
+  GoToPage(8);
+  ClickBox(114);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CExencionDlg>("reinvestment exemption", [](CExencionDlg& d) {
+      ClickAndType(d, CExencionDlg::kHolder, QStringLiteral("D"));
+      for (std::size_t i = 0; i < std::size(CExencionDlg::kAmounts); ++i)
+        ClickAndType(d, CExencionDlg::kAmounts[i], QString::number(1000 * (i + 1)));
+      Press(d, OkCaption());
+    });
+    QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+  }
+  {
+    // In the exemption's record the calculation reads: the declarant's, with every amount typed.
+    const std::uint8_t* exemption = Current()->Document().Block().data() + f100::SectionG5.offset;
+    EXPECT_EQ(annex::exencion::Holder.get(exemption), 2);
+    for (int i = 0; i < annex::exencion::kAmounts; ++i) {
+      EXPECT_EQ(annex::exencion::Amount(i).get(exemption), 1000.0 * (i + 1)) << i;
+      EXPECT_EQ(Figure(8, 114 + i), 1000.0 * (i + 1)) << "box " << 114 + i;
+      // Split by holder: all the declarant's.
+      EXPECT_EQ(f100::sec_g5::ByHolder(i).get(exemption, 1), 1000.0 * (i + 1)) << i;
+      EXPECT_EQ(f100::sec_g5::ByHolder(i).get(exemption, 2), 0.0) << i;
+    }
+  }
+
+  // The sportsmen's contributions on page 10, opened by F7.
+  GoToPage(10);
+  const double before = Figure(10, 47);
+  ClickBox(39);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CDeportistasDlg>("sportsmen", [](CDeportistasDlg& d) {
+      ClickAndType(d, CDeportistasDlg::kHolder1, QStringLiteral("D"));
+      ClickAndType(d, CDeportistasDlg::kOwn1, QStringLiteral("2500"));
+      Press(d, OkCaption());
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+  }
+  EXPECT_EQ(Shown(39), QStringLiteral("2.500"));
+  EXPECT_EQ(Figure(10, 46), 2500.0) << "the sportsmen's contributions among the reductions";
+  EXPECT_EQ(Figure(10, 47), before - 2500.0);
+  GoToPage(1);
+  EXPECT_EQ(Shown(16), QStringLiteral("X")) << "Hombre, still";
+  EXPECT_EQ(Shown(17), QString());
+  // The spouse's page 1: a woman.
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_MEMBER_SPOUSE));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  EXPECT_EQ(Shown(1), QStringLiteral("87654321X"));
+  EXPECT_EQ(Shown(16), QString()) << "Hombre";
+  EXPECT_EQ(Shown(17), QStringLiteral("X")) << "Mujer";
+  EXPECT_EQ(Shown(22), QStringLiteral("02/02/1972"));
+  // Back to the couple's joint declaration.
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_MEMBER_FAMILY));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  EXPECT_EQ(Shown(1), QStringLiteral("12345678Z"));
+  EXPECT_EQ(Shown(48), QStringLiteral("X")) << "joint";
+
+  // What the filing asks for: the names, both addresses, how the result is paid.
+  TypeInBox(2, QStringLiteral("RUIZ"));
+  TypeInBox(3, QStringLiteral("PEREZ"));
+  TypeInBox(4, QStringLiteral("JUAN"));
+  TypeInBox(27, QStringLiteral("SANZ"));
+  TypeInBox(28, QStringLiteral("GIL"));
+  TypeInBox(29, QStringLiteral("ANA"));
+  Address(5);
+  // The result, to pay at once without a debit (page 17 shown sets the way of payment).
+  GoToPage(17);
+  EXPECT_EQ(Shown(22), QStringLiteral("X")) << "paid at once";
+  EXPECT_EQ(Shown(25), QStringLiteral("X")) << "no debit without an account";
+
+  // The filing file, written through the filing command and its windows.
+  const std::filesystem::path filed = data.Path() / "envio" / "12345678.100";
+  std::filesystem::create_directories(filed.parent_path());
+  std::vector<std::string> seen;
+  Answering([this] { ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_FILE_SEND)); },
+            [&](QWidget& m) {
+              seen.push_back(m.metaObject()->className());
+              if (auto* d = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(&m)) return Press(*d, OkCaption());
+              if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
+              if (auto* d = dynamic_cast<forms::CDlgInternet*>(&m)) return FileInto(*d, filed);
+              if (auto* b = dynamic_cast<QMessageBox*>(&m)) {
+                seen.back() += ": " + b->text().toStdString();
+                return Press(*b, OkCaption());
+              }
+              if (auto* b = dynamic_cast<CMessageDlg*>(&m)) return Press(*b, OkCaption());
+              std::string findings;
+              if (auto* d = dynamic_cast<checks::CAvisosErroresDlg*>(&m))
+                for (const auto& r : d->Model().Rows()) findings += " " + r.code;
+              ADD_FAILURE() << "unexpected window " << m.windowTitle().toStdString() << findings;
+              if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+            },
+            [&] { return std::filesystem::exists(filed); });
+  const std::vector<std::string> expected{"forms::CSeleccionDeclaracionImprimirDlg", "CAsignacionTributariaDlg",
+                                           "forms::CDlgInternet", "QMessageBox"};
+  EXPECT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen);
+  for (std::size_t i = 0; i < std::min(seen.size(), expected.size()); ++i)
+    EXPECT_EQ(seen[i].substr(0, expected[i].size()), expected[i]) << i;
+  ASSERT_TRUE(std::filesystem::exists(filed)) << filed;
+  std::ifstream in(filed, std::ios::binary);
+  const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<qxtest::LayoutStep> layout = qxtest::ReadLayoutSteps(*Current()->LocalDatabase(), "internet");
+  EXPECT_EQ(FiledBox(record, layout, "201", 16), "1") << "Hombre, as clicked";
+  EXPECT_EQ(FiledBox(record, layout, "201", 17), "0") << "Mujer";
+  EXPECT_EQ(FiledBox(record, layout, "201", 20), "1") << "Casado";
+  EXPECT_EQ(FiledBox(record, layout, "201", 48), "1") << "joint";
+  EXPECT_EQ(FiledBox(record, layout, "201", 22), "15061970");
+  EXPECT_EQ(FiledBox(record, layout, "201", 41), "02021972") << "the spouse's date of birth";
+  EXPECT_EQ(FiledBox(record, layout, "201", 26), "87654321X");
+}
+
+}  // namespace
