@@ -28,6 +28,7 @@
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "journey_fixture.h"
+#include "typed_steps.h"
 #include "platform/strings.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
@@ -49,6 +50,7 @@
 namespace {
 
 using namespace app;
+using namespace apptest::typed;
 namespace sid = store::index_id;
 namespace FW = f100::family_wizard;
 using Wizard = famwiz::CDatosFam;
@@ -57,23 +59,6 @@ using Index = ui::store_dlg::CIndiceDeclaracionesDlg;
 QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
 QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
 
-void Front(QWidget& w) {
-  if (QApplication::activeWindow() == w.window()) return;
-  QApplication::setActiveWindow(w.window());
-  (void)QTest::qWaitForWindowActive(w.window(), 200);
-}
-QWidget* Control(QWidget& w, int id) {
-  QWidget* c = ui::FindControl(&w, id);
-  EXPECT_TRUE(c && c->isVisible() && c->isEnabled()) << "control " << id << " of " << w.metaObject()->className();
-  return c;
-}
-void Press(QWidget& w, const QString& caption) {
-  Front(w);
-  QAbstractButton* b = qxtest::ButtonNamed(w, caption);
-  ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
-  ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
-}
 // A click into the field toward its right end (past an empty date's mask), then the keys.
 void ClickAndType(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
@@ -82,33 +67,6 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   QTest::keyClicks(c, keys);
   QTest::keyClick(c, Qt::Key_Tab);
   QCoreApplication::processEvents();
-}
-void ClickMark(QWidget& page, int id) {
-  QWidget* c = Control(page, id);
-  if (!c) return;
-  QTest::mouseClick(c, Qt::LeftButton);
-  QCoreApplication::processEvents();
-}
-bool Marked(QWidget& page, int id) {
-  auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&page, id));
-  return e && e->text().trimmed() == QStringLiteral("X");
-}
-void ChooseFromList(QWidget& w, int id, const QString& item) {
-  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
-  ASSERT_NE(box, nullptr) << id;
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-  QListWidget* list = box->List();
-  ASSERT_NE(list, nullptr) << id;
-  const auto found = list->findItems(item, Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << item.toStdString();
-  list->setCurrentItem(found[0]);
-  QTest::keyClick(list, Qt::Key_Return);
-  QCoreApplication::processEvents();
-}
-bool Settle(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
-  return done();
 }
 
 class Typing : public apptest::JourneyTest {
