@@ -65,8 +65,6 @@ using namespace apptest::typed;
 namespace FW = f100::family_wizard;
 using Wizard = famwiz::CDatosFam;
 
-QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
-QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
 
 // A click into the field toward its right end (past an empty date's mask), the keys, Tab.
 void ClickAndType(QWidget& w, int id, const QString& keys) {
@@ -140,10 +138,8 @@ void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
   Press(d, OkCaption());
 }
 
-class JourneyHousehold : public apptest::JourneyTest {
+class JourneyHousehold : public TypedReturnTest {
  protected:
-  CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
-  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
   CBoxField* Box(int position) {
     CBoxField* b = Page()->GetBox(position - 1);
     b->UpdateText();
@@ -151,94 +147,10 @@ class JourneyHousehold : public apptest::JourneyTest {
   }
   QString Shown(int position) { return Box(position)->displayText.trimmed(); }
 
-  // `start` given, each modal window answered by `answer` as it comes, until `done`.
-  void Answering(const std::function<void()>& start, const std::function<void(QWidget&)>& answer,
-                 const std::function<bool()>& done) {
-    QList<QPointer<QWidget>> answered;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || !m->isVisible()) return;
-      for (const QPointer<QWidget>& a : answered)
-        if (a == m) return;
-      answered.append(m);
-      // From a fresh single shot: the poll stays free for the windows the answer opens.
-      QPointer<QWidget> target(m);
-      QTimer::singleShot(0, m, [target, answer] {
-        if (target) answer(*target);
-      });
-    });
-    poll.start();
-    start();
-    EXPECT_TRUE(Settle([&] { return done() && !QApplication::activeModalWidget(); }));
-    poll.stop();
-    QCoreApplication::processEvents();
-  }
-  // The windows that open a new declaration from the index, answered as they come; the family
-  // wizard's pages are typed by `fill`.
-  void OpenNew(const std::function<void(Wizard&)>& fill) {
-    Answering(
-        [this] {
-          app::AppOptions o = Options();
-          o.runIntroduction = {};
-          program = std::make_unique<CRentaApp>(std::move(o));
-          assembly = std::make_unique<CProgramAssembly>(*program);
-          ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
-        },
-        [this, fill](QWidget& m) { Answer(m, fill); }, [this] { return Page() != nullptr; });
-  }
-  void Answer(QWidget& m, const std::function<void(Wizard&)>& fill) {
-    if (auto* intro = dynamic_cast<CIntroDlg*>(&m)) return Press(*intro, QStringLiteral("Continuar"));
-    if (auto* index = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m)) {
-      QWidget* name = Control(*index, store::index_id::kKeyField);
-      if (!name) return static_cast<QDialog*>(index)->reject();
-      QTest::mouseClick(name, Qt::LeftButton);
-      QTest::keyClicks(name, QStringLiteral("RUIZ PEREZ, JUAN"));
-      for (QRadioButton* r : index->findChildren<QRadioButton*>())
-        if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
-          QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-      return Press(*index, QStringLiteral("Alta"));
-    }
-    if (auto* capture = dynamic_cast<CTipoCapturaDatosDlg*>(&m)) return Press(*capture, QStringLiteral("Continuar"));
-    if (auto* w = dynamic_cast<Wizard*>(&m)) {
-      Front(*w);
-      fill(*w);
-      w->SetActivePage(Wizard::kRegionPage);
-      QCoreApplication::processEvents();
-      QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
-      const int region = joint && joint->isEnabled() ? 0 : 1;
-      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], QStringLiteral("MADRID"));
-      return Press(*w, QStringLiteral("Finalizar"));
-    }
-    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
-    if (auto* check = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return Press(*check, OkCaption());
-    if (auto* fiscal = dynamic_cast<CDatosFiscalesDlg148*>(&m))
-      return Press(*fiscal, QStringLiteral("Cumplimentar directamente la Declaración"));
-    ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
-    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
-  }
+  void OpenNew(const Fill& fill) { TypedReturnTest::OpenNew(QStringLiteral("RUIZ PEREZ, JUAN"), false, fill); }
   void GoToPage(int number) {
-    qxtest::ModalDriver drive;
-    drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
-      QTest::keyClicks(n, QString::number(number));
-      QTest::keyClick(n, Qt::Key_Return);
-    });
-    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_GO_TO_PAGE));
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    TypedReturnTest::GoToPage(number);
     ASSERT_EQ(Page()->GetPageCode(), 200 + number);
-  }
-  void ClickBox(int position) {
-    forms::CFormView* page = Page();
-    ASSERT_NE(page, nullptr);
-    Front(*page);
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {},
-                      QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
   }
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {

@@ -6,16 +6,35 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "annex/tipo_captura_datos_dlg.h"
+#include "app/declaration_document.h"
+#include "app/intro_dialog.h"
+#include "app/main_frame.h"
+#include "app/program_assembly.h"
+#include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
+#include "journey_fixture.h"
+#include "platform/strings.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/dialog_template.h"
 #include "ui/lista_edit.h"
+#include "ui/message_dlg.h"
+#include "ui/store/store_dialogs.h"
+#include "wizards/comprobacion_dlg.h"
+#include "wizards/datos_fam.h"
+#include "wizards/datos_fiscales_dlg148.h"
 
 namespace apptest::typed {
 
@@ -68,5 +87,119 @@ inline bool Settle(const std::function<bool()>& done) {
   for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
   return done();
 }
+
+inline QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
+inline QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
+
+// The assembled program started on a new declaration made from the index as the user makes it,
+// every window on the way answered through its visible controls; then its pages and boxes
+// reached with the mouse and the keys.
+class TypedReturnTest : public JourneyTest {
+ protected:
+  using Fill = std::function<void(famwiz::CDatosFam&)>;
+
+  app::CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
+  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
+
+  // `start` given, each modal window answered by `answer` as it comes, until `done`. The
+  // descendant's dialog is left to the test that opened it.
+  void Answering(const std::function<void()>& start, const std::function<void(QWidget&)>& answer,
+                 const std::function<bool()>& done) {
+    QList<QPointer<QWidget>> answered;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      for (const QPointer<QWidget>& a : answered)
+        if (a == m) return;
+      if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;
+      answered.append(m);
+      // From a fresh single shot: the poll stays free for the windows the answer opens.
+      QPointer<QWidget> target(m);
+      QTimer::singleShot(0, m, [target, answer] {
+        if (target) answer(*target);
+      });
+    });
+    poll.start();
+    start();
+    EXPECT_TRUE(Settle([&] { return done() && !QApplication::activeModalWidget(); }));
+    poll.stop();
+    QCoreApplication::processEvents();
+  }
+  // A new declaration named `name` opened from the index; `fill` types the family data of a
+  // form-100 one (on the wizard's first page; the wizard is finished from its last page).
+  void OpenNew(const QString& name, bool wealth, const Fill& fill = {}) {
+    Answering(
+        [this] {
+          app::AppOptions o = Options();
+          o.runIntroduction = {};
+          program = std::make_unique<app::CRentaApp>(std::move(o));
+          assembly = std::make_unique<app::CProgramAssembly>(*program);
+          ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
+        },
+        [this, name, wealth, fill](QWidget& m) { Answer(m, name, wealth, fill); },
+        [this] { return Page() != nullptr; });
+  }
+  void Answer(QWidget& m, const QString& name, bool wealth, const Fill& fill) {
+    namespace sid = store::index_id;
+    if (auto* intro = dynamic_cast<app::CIntroDlg*>(&m)) return Press(*intro, QStringLiteral("Continuar"));
+    if (auto* index = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m)) {
+      QWidget* key = Control(*index, sid::kKeyField);
+      if (!key) return static_cast<QDialog*>(index)->reject();
+      QTest::mouseClick(key, Qt::LeftButton);
+      QTest::keyClicks(key, name);
+      if (wealth) {
+        QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
+      } else {
+        for (QRadioButton* r : index->findChildren<QRadioButton*>())
+          if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+      }
+      return Press(*index, QStringLiteral("Alta"));
+    }
+    if (auto* capture = dynamic_cast<::CTipoCapturaDatosDlg*>(&m)) return Press(*capture, QStringLiteral("Continuar"));
+    if (auto* w = dynamic_cast<famwiz::CDatosFam*>(&m)) {
+      Front(*w);
+      if (fill) fill(*w);
+      w->SetActivePage(famwiz::CDatosFam::kRegionPage);
+      QCoreApplication::processEvents();
+      // The joint region, or the declarant's when the declaration is not joint.
+      QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
+      const int region = joint && joint->isEnabled() ? 0 : 1;
+      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], QStringLiteral("MADRID"));
+      return Press(*w, QStringLiteral("Finalizar"));
+    }
+    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
+    if (auto* check = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return Press(*check, OkCaption());
+    if (auto* fiscal = dynamic_cast<CDatosFiscalesDlg148*>(&m))
+      return Press(*fiscal, QStringLiteral("Cumplimentar directamente la Declaración"));
+    ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
+    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+  }
+  // Page `number` of the form, through "Ir a la página".
+  void GoToPage(int number) {
+    qxtest::ModalDriver drive;
+    drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
+      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
+      QTest::keyClicks(n, QString::number(number));
+      QTest::keyClick(n, Qt::Key_Return);
+    });
+    ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
+    ASSERT_TRUE(drive.RunUntilDone(5000));
+  }
+  // Box `position` of the page shown, scrolled into view and clicked.
+  void ClickBox(int position) {
+    forms::CFormView* page = Page();
+    ASSERT_NE(page, nullptr);
+    Front(*page);
+    const QRect area = page->GetBox(position - 1)->Area();
+    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {},
+                      QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+  }
+};
 
 }  // namespace apptest::typed

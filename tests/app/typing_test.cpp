@@ -56,8 +56,6 @@ namespace FW = f100::family_wizard;
 using Wizard = famwiz::CDatosFam;
 using Index = ui::store_dlg::CIndiceDeclaracionesDlg;
 
-QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
-QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
 
 // A click into the field toward its right end (past an empty date's mask), then the keys.
 void ClickAndType(QWidget& w, int id, const QString& keys) {
@@ -69,95 +67,10 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   QCoreApplication::processEvents();
 }
 
-class Typing : public apptest::JourneyTest {
+class Typing : public TypedReturnTest {
  protected:
-  using Fill = std::function<void(Wizard&)>;
-  CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
-  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
-
-  // A new declaration opened from the index as the user opens it; `fill` types the family data of
-  // a form-100 one (on the wizard's first page; the wizard is finished from its last page).
   void OpenNew(bool wealth, const Fill& fill = {}) {
-    QList<QPointer<QWidget>> answered;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || !m->isVisible()) return;
-      for (const QPointer<QWidget>& a : answered)
-        if (a == m) return;
-      if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;  // the test's own
-      answered.append(m);
-      // From a fresh single shot: the poll stays free for the windows the answer opens.
-      QPointer<QWidget> target(m);
-      QTimer::singleShot(0, m, [this, target, wealth, fill] {
-        if (target) Answer(*target, wealth, fill);
-      });
-    });
-    poll.start();
-    app::AppOptions o = Options();
-    o.runIntroduction = {};
-    program = std::make_unique<CRentaApp>(std::move(o));
-    assembly = std::make_unique<CProgramAssembly>(*program);
-    ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
-    ASSERT_TRUE(Settle([&] { return Page() && !QApplication::activeModalWidget(); })) << "the declaration opens";
-    poll.stop();
-    QCoreApplication::processEvents();
-  }
-  void Answer(QWidget& m, bool wealth, const Fill& fill) {
-    if (auto* intro = dynamic_cast<CIntroDlg*>(&m)) return Press(*intro, QStringLiteral("Continuar"));
-    if (auto* index = dynamic_cast<Index*>(&m)) {
-      QWidget* name = Control(*index, sid::kKeyField);
-      if (!name) return static_cast<QDialog*>(index)->reject();
-      QTest::mouseClick(name, Qt::LeftButton);
-      QTest::keyClicks(name, QStringLiteral("GARCIA LOPEZ, MARIA"));
-      if (wealth) {
-        QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
-      } else {
-        for (QRadioButton* r : index->findChildren<QRadioButton*>())
-          if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
-            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-      }
-      return Press(*index, QStringLiteral("Alta"));
-    }
-    if (auto* capture = dynamic_cast<CTipoCapturaDatosDlg*>(&m)) return Press(*capture, QStringLiteral("Continuar"));
-    if (auto* w = dynamic_cast<Wizard*>(&m)) {
-      Front(*w);
-      if (fill) fill(*w);
-      w->SetActivePage(Wizard::kRegionPage);
-      QCoreApplication::processEvents();
-      // The joint region, or the declarant's when the declaration is not joint.
-      QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
-      const int region = joint && joint->isEnabled() ? 0 : 1;
-      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], QStringLiteral("MADRID"));
-      return Press(*w, QStringLiteral("Finalizar"));
-    }
-    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
-    if (auto* check = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return Press(*check, OkCaption());
-    if (auto* fiscal = dynamic_cast<CDatosFiscalesDlg148*>(&m))
-      return Press(*fiscal, QStringLiteral("Cumplimentar directamente la Declaración"));
-    ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
-    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
-  }
-  void GoToPage(int number) {
-    qxtest::ModalDriver drive;
-    drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
-      QTest::keyClicks(n, QString::number(number));
-      QTest::keyClick(n, Qt::Key_Return);
-    });
-    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_GO_TO_PAGE));
-    ASSERT_TRUE(drive.RunUntilDone(5000));
-  }
-  void ClickBox(int position) {
-    forms::CFormView* page = Page();
-    ASSERT_NE(page, nullptr);
-    Front(*page);
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), wealth, fill);
   }
 };
 
