@@ -38,7 +38,7 @@ bool Asks(QWidget* parent, const char* code) {
 CAaeeEdDlg::CAaeeEdDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
 std::uint8_t* CAaeeEdDlg::DeclarationRow() const {
-  std::uint8_t* block = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block();
   return block && row_ >= 0 && row_ < rows::kRows ? rows::Row(block, rows::kDirect, row_) : nullptr;
 }
 
@@ -46,7 +46,7 @@ void CAaeeEdDlg::SyncHolderPayments() {
   std::uint8_t* row = DeclarationRow();
   if (!row) return;
   const double current = f::FractionalPayments.get(Data());
-  const double payments = rows::HolderPayments(ui::DeclarationOf(this).Form100Block(), rows::kDirect, row[0], current);
+  const double payments = rows::HolderPayments(ui::DeclarationOf(this).MutableForm100Block(), rows::kDirect, row[0], current);
   // Only the dialog's copy: the row takes the payments with the rest of the block on OK, and
   // Cancel leaves the declaration untouched.
   f::FractionalPayments.set(Data(), payments);

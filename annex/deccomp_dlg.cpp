@@ -114,7 +114,7 @@ void D::UpdateColumns() {
 }
 
 void D::ResetPaymentOptions(int k) {
-  std::uint8_t* block = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block();
   std::uint8_t* q = block ? block + f100::SectionQ.offset : nullptr;
   if (!q) return;
   namespace p = f100::payment;
@@ -183,7 +183,7 @@ bool D::ValidateOK() {
       return false;
     }
   }
-  if (std::uint8_t* block = ui::DeclarationOf(this).Form100Block()) {
+  if (std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block()) {
     std::memcpy(block + f::kToPay, rec + f::ToPay(0).off, 40);
     std::memcpy(block + f::kRefunded, rec + f::Refunded(0).off, 40);
     // The payment choices change only with the return that makes them so.

@@ -38,7 +38,7 @@ const D::Kind kChurchKind{kChurchTemplate, kChurchMarks, D::kMarks};
 const D::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
 
 std::uint8_t* Family(const doc::DeclarationRef& decl) {
-  std::uint8_t* block = decl.Form100Block();
+  std::uint8_t* block = decl.MutableForm100Block();
   return block ? block + f100::Family.offset : nullptr;
 }
 }  // namespace

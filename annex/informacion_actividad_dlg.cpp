@@ -76,7 +76,7 @@ void D::EnableByActivityCode() {
 }
 
 void D::SyncHolderPayments() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
   if (!declaration) return;
   const double current = f::FractionalPayments.get(Data());
   const double payments = rows::HolderPayments(declaration, rows::kAgrarian, holder_, current);

@@ -168,7 +168,7 @@ void D::OnInitDialog() {
 
 void D::OnInitAnnex() {
   std::memcpy(opened_, Data(), ai::kSize);
-  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
   if (!rowGiven_ && declaration && row_ >= 0 && row_ < rows::kRows)
     holder_ = rows::Holder(declaration, rows::kObjective, row_);
   const double year = ai::StartYear.get(Data());
@@ -195,7 +195,7 @@ void D::FollowVehicles(int vehicles) {
 // Another row of the holder with other instalments gives them to this one at once: the value
 // shown is then the one every row of the holder holds, whatever the dialog's answer.
 void D::ShareHolderInstalments() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
   if (!declaration) return;
   double value = ai::Instalments.get(Data());
   bool adopted = false;

@@ -83,7 +83,7 @@ void CRenobgaDlg::Enable(int id, bool on) {
 void CRenobgaDlg::ZeroResults() { std::memset(Shown() + f::kResults, 0, f::kBlockSize - f::kResults); }
 
 void CRenobgaDlg::CalculateResults() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
   if (!declaration) return;
   // A copy of the summary only: the declaration's other records are read, never written here.
   std::vector<std::uint8_t> summary(f100::Summary.size);

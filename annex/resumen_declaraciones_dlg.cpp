@@ -91,7 +91,7 @@ double CResumenDeclaracionesDlg::RegionalDeduction(int c) const {
 }
 
 void CResumenDeclaracionesDlg::ComputeDeductions() {
-  const std::span<std::uint8_t> block = doc_.Block();
+  const std::span<std::uint8_t> block = doc_.MutableBlock();
   const bool spouseAlone = kSpouseSeparateAddress.get(block.data()) == 1;
   for (int c = 0; c < kColumns; ++c) {
     double state = 0.0, regional = 0.0;
@@ -104,7 +104,7 @@ void CResumenDeclaracionesDlg::ComputeDeductions() {
 }
 
 void CResumenDeclaracionesDlg::BindColumn(int c) {
-  std::uint8_t* block = doc_.Block().data();
+  std::uint8_t* block = doc_.MutableBlock().data();
   for (int r = 0; r < kRows; ++r) {
     CEditEx* e = Edit(kIds[r][c]);
     if (!e) continue;
@@ -126,7 +126,7 @@ void CResumenDeclaracionesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   doc_.Calculate(1);
   ComputeDeductions();
-  const std::span<std::uint8_t> block = doc_.Block();
+  const std::span<std::uint8_t> block = doc_.MutableBlock();
   if (doc_.Declaration().HouseholdHasSeveralHolders() && !Is99(block, 0)) BindColumn(0);
   BindColumn(1);
   if (!Is99(block, 2)) {

@@ -77,7 +77,7 @@ bool CTipoactividadDlg::ValidateOK() {
 void CTipoactividadDlg::OnOK() {
   UpdateAll(true);
   if (!ValidateOK()) return;
-  std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
   if (declaration && holder_ != 0 && !ReadOnlyView())
     rows::SetHolderPayments(declaration, rows::kAttributed, holder_, f::FractionalPayments.get(Data()));
   CTemplateDlg::OnOK();

@@ -298,7 +298,7 @@ int CDeclarationDocument::RunFieldCheck(int number, void* value) {
 }
 
 void CDeclarationDocument::RefreshCheckState() {
-  std::span<std::uint8_t> block = doc_->Block();
+  std::span<std::uint8_t> block = doc_->MutableBlock();
   checkState_.kind = kindByte_ == store::kKindForm714 ? checks::kForm714 : checks::kForm100;
   checkState_.block = block.data();
   checkState_.blockSize = block.size();
@@ -488,7 +488,7 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
   check_.SetMessagesOn(true);
   const int remembered = doc.ShownMember();
   doc.PrepareFamilyWizard();
-  famwiz::Declaration declaration{doc.Block().data(), doc.Modality() == 1, doc.ShownMember(),
+  famwiz::Declaration declaration{doc.MutableBlock().data(), doc.Modality() == 1, doc.ShownMember(),
                                   [&doc](const std::uint8_t* entries) { doc.RankDescendants(entries); },
                                   [this](int number, void* value) { return check_.RunCheck(number, value); },
                                   services_.runModal};
@@ -502,7 +502,7 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
     doc.ShowMember(remembered);
     return false;
   }
-  std::span<std::uint8_t> block = doc.Block();
+  std::span<std::uint8_t> block = doc.MutableBlock();
   std::uint8_t* family = f100::record(block.data(), f100::Family);
   const bool wasExcluded = FW::NonResidentSpouse.get(family) != 0;
   // Printed references are renewed when the family data changed.
@@ -523,7 +523,7 @@ void CDeclarationDocument::RunFiscalDataImport(doc::CRentaDoc& doc) {
   env.declarations = &services_.store.Connection();
   env.language = services_.shell.InterfaceLanguage();
   env.declarationKey = doc.Key();
-  env.block = doc.Block();
+  env.block = doc.MutableBlock();
   env.joint = doc.Modality() == 1;
   env.session = &session;
   env.productVersion = GetProductVersion();

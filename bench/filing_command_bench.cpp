@@ -65,7 +65,7 @@ struct OpenDocument {
     shell.folder = folder.string() + "/";
     document = std::make_unique<app::CDeclarationDocument>(services, store::kKindForm100);
     ok = ok && document->OpenDeclaration("BENCH", "", false);
-    std::uint8_t* block = document->Document().Block().data();
+    std::uint8_t* block = document->Document().MutableBlock().data();
     std::memcpy(block + f100::Family.offset + f100::family::HolderNif.off + 9, "12345678Z", 9);
     f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
   }
@@ -136,7 +136,7 @@ void BM_FilingCommandForm100NoDialogs(benchmark::State& state) {
     c.local = &d.local;
     c.declarations = &d.declarations;
     c.messages = &d.messages;
-    c.block = document.Block();
+    c.block = document.MutableBlock();
     c.key = document.Key();
     c.member = 1;
     c.filingFlag = &filingFlag;
@@ -147,7 +147,7 @@ void BM_FilingCommandForm100NoDialogs(benchmark::State& state) {
     };
     c.language = 'e';
     c.versionLetter = doc::GetWindowsVersionCode();
-    c.pages = forms::BindingTableFilingPages(forms::BoxTables{&d.local, 'e', {}}, document.Block());
+    c.pages = forms::BindingTableFilingPages(forms::BoxTables{&d.local, 'e', {}}, document.MutableBlock());
     c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
     std::string partial = d.filePath + ".part";
     {

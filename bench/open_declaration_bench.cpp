@@ -116,7 +116,7 @@ struct Program {
       ok = false;
       return;
     }
-    std::uint8_t* block = Current()->Document().Block().data();
+    std::uint8_t* block = Current()->Document().MutableBlock().data();
     f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
     f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "13");
     f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 31250.0);

@@ -52,7 +52,7 @@ struct Declaration {
          db::CreateDeclarationsSchema(declarations) && local.Open(kResources + "DatLocal.db", db::OpenMode::ReadOnly);
     document = std::make_unique<doc::CRentaDoc>(store, docHost, doc::Form100Driver(nullptr));
     document->SetPageTables({&local, 'e', kResources});
-    std::uint8_t* block = document->Block().data();
+    std::uint8_t* block = document->MutableBlock().data();
     std::memcpy(block + f100::Family.offset + f100::family::HolderNif.off + 9, "12345678Z", 9);
     f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
     document->Calculate(1);
@@ -66,10 +66,10 @@ struct Declaration {
     forms::FilingContext c;
     c.local = &local;
     c.declarations = &declarations;
-    c.block = document->Block();
+    c.block = document->MutableBlock();
     c.member = 2;
     forms::BoxTables tables{&local, 'e', {}};
-    c.pages = forms::BindingTableFilingPages(tables, document->Block());
+    c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
     c.seal = [](const std::string& f, char* s, int p) { return platform::SelloPos(f, s, p); };
     forms::CFilingFileWriter100 writer(2, std::move(c));
     std::string text;
@@ -108,7 +108,7 @@ struct Declaration714 {
          db::CreateDeclarationsSchema(declarations) && local.Open(kResources + "DatLocal.db", db::OpenMode::ReadOnly);
     document = std::make_unique<doc::C714Doc>(store, docHost, doc::Form714Driver(nullptr));
     document->SetPageTables({&local, 'e', kResources});
-    std::uint8_t* personal = document->Block().data() + f714::Personal.offset;
+    std::uint8_t* personal = document->MutableBlock().data() + f714::Personal.offset;
     std::memcpy(personal + f714::personal::Nif.off, "12345678Z", 9);
     std::memcpy(personal + f714::personal::Surname1.off, "GARCIA", 6);
     document->Calculate(1);
@@ -121,9 +121,9 @@ struct Declaration714 {
     forms::FilingContext c;
     c.local = &local;
     c.declarations = &declarations;
-    c.block = document->Block();
+    c.block = document->MutableBlock();
     forms::BoxTables tables{&local, 'e', {}};
-    c.pages = forms::BindingTableFilingPages(tables, document->Block());
+    c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
     c.seal = [](const std::string& f, char* s, int p) { return platform::SelloPos(f, s, p); };
     forms::CFilingFileWriter714 writer(std::move(c));
     std::string text;

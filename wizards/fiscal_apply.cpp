@@ -444,7 +444,7 @@ void WriteFiscalData(const FiscalTransfer& transfer, const ImportSession& sessio
 }
 
 void ApplyFiscalData(const FiscalTransfer& transfer, const ImportSession& session, doc::CRentaDoc& document) {
-  std::span<std::uint8_t> block = document.Block();
+  std::span<std::uint8_t> block = document.MutableBlock();
   if (block.size() < f100::kBlockSize) return;
   WriteFiscalData(transfer, session, block);
   document.Model().WrittenAll();

@@ -724,7 +724,7 @@ int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex,
 void RegisterHousingWizard() {
   ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, void* annex, const doc::DeclarationRef& declaration) {
     const bool fromCompensation = std::strcmp(e.name, "IDD_COMPADQ") == 0;
-    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration.Form100Block(),
+    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration.MutableForm100Block(),
                             declaration);
   });
 }

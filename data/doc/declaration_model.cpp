@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace doc {
 
@@ -14,13 +15,98 @@ DeclarationModel::DeclarationModel(std::size_t blockSize) : block_(blockSize, 0)
 
 DeclarationModel::~DeclarationModel() { Announce({DeclarationChange::Closed}); }
 
-bool DeclarationModel::Store(std::size_t offset, std::span<const std::uint8_t> bytes) {
-  if (offset > block_.size() || bytes.size() > block_.size() - offset) return false;
+DeclarationModel::Transaction::Transaction(DeclarationModel& model) : model_(&model), undoMark_(model.undo_.size()) {
+  ++model.openTransactions_;
+}
+
+DeclarationModel::Transaction::~Transaction() {
+  if (done_) return;
+  model_->RollBackTo(undoMark_);
+  --model_->openTransactions_;
+}
+
+void DeclarationModel::Transaction::Commit() {
+  if (std::exchange(done_, true)) return;
+  if (--model_->openTransactions_ == 0) model_->CommitChanges();
+}
+
+void DeclarationModel::RollBackTo(std::size_t undoMark) {
+  while (undo_.size() > undoMark) {
+    const Undo& u = undo_.back();
+    std::copy(u.before.begin(), u.before.end(), block_.begin() + static_cast<std::ptrdiff_t>(u.offset));
+    undo_.pop_back();
+  }
+}
+
+void DeclarationModel::CommitChanges() {
+  if (undo_.empty()) return;
+  std::size_t first = block_.size(), end = 0;
+  for (const Undo& u : undo_) {
+    first = std::min(first, u.offset);
+    end = std::max(end, u.offset + u.before.size());
+  }
+  undo_.clear();
+  Written({first, end - first});
+}
+
+void DeclarationModel::StoreChanged(std::size_t offset, std::span<const std::uint8_t> bytes) {
   const auto at = block_.begin() + static_cast<std::ptrdiff_t>(offset);
-  if (std::equal(bytes.begin(), bytes.end(), at)) return true;
+  if (std::equal(bytes.begin(), bytes.end(), at)) return;
+  // The whole field written is kept for the rollback and announced, not only its bytes that differ.
+  undo_.push_back({offset, std::vector<std::uint8_t>(at, at + static_cast<std::ptrdiff_t>(bytes.size()))});
   std::copy(bytes.begin(), bytes.end(), at);
-  Written({offset, bytes.size()});
+}
+
+bool DeclarationModel::Store(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  if (!Fits(block_.size(), offset, bytes.size())) return false;
+  Transaction tx(*this);
+  StoreChanged(offset, bytes);
+  tx.Commit();
   return true;
+}
+
+void DeclarationModel::Edit(const std::function<void(std::span<std::uint8_t>)>& edit) {
+  std::vector<std::uint8_t> copy = block_;
+  edit(copy);
+  Transaction tx(*this);
+  // Each run of changed bytes on its own: a rule that touches two records far apart does not
+  // keep the whole block between them for its rollback.
+  for (std::size_t i = 0; i < copy.size();) {
+    if (copy[i] == block_[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    for (std::size_t j = i + 1; j < copy.size() && j - last <= 16; ++j)
+      if (copy[j] != block_[j]) last = j;
+    StoreChanged(i, std::span<const std::uint8_t>(copy).subspan(i, last + 1 - i));
+    i = last + 1;
+  }
+  tx.Commit();
+}
+
+bool DeclarationModel::Derive(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  if (!Fits(block_.size(), offset, bytes.size())) return false;
+  std::copy(bytes.begin(), bytes.end(), block_.begin() + static_cast<std::ptrdiff_t>(offset));
+  return true;
+}
+
+void DeclarationModel::DeriveEdit(const std::function<void(std::span<std::uint8_t>)>& edit) { edit(block_); }
+
+void DeclarationModel::Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate) {
+  if (calculate) calculate(block_);
+  Recalculated();
+}
+
+void DeclarationModel::Load(std::span<const std::uint8_t> bytes) {
+  undo_.clear();
+  std::fill(block_.begin(), block_.end(), 0);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), block_.size()), block_.begin());
+  const bool was = IsModified();
+  if (++revision_ == kUnknownRow) revision_ = 0;
+  savedRevision_ = revision_;
+  Announce({DeclarationChange::ValuesChanged, {0, block_.size()}});
+  Moved(was);
 }
 
 void DeclarationModel::Written(ByteRange range) {

@@ -1,8 +1,8 @@
 // The open declaration without its windows: its block, the household and the member shown, and a
 // revision that every change of the block moves, so that "modified" is the revision against the
-// one last saved and never a flag someone has to remember to set. Changes go through Store (or,
-// for the editors and page rules that write the bytes they are bound to, are announced with
-// Written) and are told to the listeners as typed events.
+// one last saved and never a flag someone has to remember to set. Every change of the block is
+// made here, inside a transaction that commits (one announcement, one revision) or rolls back
+// (nothing announced, the bytes as they were); readers get the block as const.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "blocks/field.h"
+#include "data/doc/byte_target.h"
 
 namespace doc {
 
@@ -48,20 +49,41 @@ class IDeclarationListener {
   virtual void OnDeclarationEvent(const DeclarationEvent& event) = 0;
 };
 
-class DeclarationModel {
+class DeclarationModel final : public ByteTarget {
  public:
   explicit DeclarationModel(std::size_t blockSize);
   ~DeclarationModel();
   DeclarationModel(const DeclarationModel&) = delete;
   DeclarationModel& operator=(const DeclarationModel&) = delete;
 
-  std::span<std::uint8_t> Block() { return block_; }
   std::span<const std::uint8_t> Block() const { return block_; }
+  std::span<const std::uint8_t> Bytes() const override { return block_; }
+  // Being taken apart: the writers that still reach the bytes directly. Each is moving to Store,
+  // Edit, Derive or a transaction; none may be added.
+  std::span<std::uint8_t> MutableBlock() { return block_; }
 
   // --- the one write path ---
-  // Writes `bytes` at `offset`; a store that changes nothing moves nothing. False (nothing
-  // written) when the bytes do not lie inside the block.
-  bool Store(std::size_t offset, std::span<const std::uint8_t> bytes);
+  // Everything written while a transaction is open belongs to it: committed, the revision moves
+  // once and the listeners hear one ValuesChanged over the bytes that changed; rolled back (left
+  // without Commit), the bytes are put back and nobody hears anything. Transactions nest: an
+  // inner one rolls back only its own writes, and only the outermost commit announces.
+  class Transaction {
+   public:
+    explicit Transaction(DeclarationModel& model);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+   private:
+    DeclarationModel* model_;
+    std::size_t undoMark_;
+    bool done_ = false;
+  };
+
+  // Writes `bytes` at `offset`, in the open transaction or in one of its own; a store that changes
+  // nothing moves nothing. False (nothing written) when the bytes do not lie inside the block.
+  bool Store(std::size_t offset, std::span<const std::uint8_t> bytes) override;
   // A typed field of a record of the block.
   template <typename Field, typename Value>
   bool Store(const blocks::RecordDef& record, const Field& field, const Value& value) {
@@ -73,10 +95,23 @@ class DeclarationModel {
     local.set(bytes.data(), value);
     return Store(record.offset + field.off, bytes);
   }
-  // The bytes of `range` were written in place by an editor bound to them or by a page rule: the
-  // revision moves and the listeners hear of the range.
+  // A rule that writes several fields of the block as one change: `edit` works on a copy, and what
+  // differs from the block afterwards is stored, in the open transaction or in one of its own.
+  void Edit(const std::function<void(std::span<std::uint8_t>)>& edit);
+  // Writes a value that only showing a page derives from the stored ones: the bytes change, the
+  // revision does not move and nobody is told (the page that derives it is repainting already).
+  bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override;
+  void DeriveEdit(const std::function<void(std::span<std::uint8_t>)>& edit);
+  // The calculation runs over the block: what it writes is derived from what the user gave, so the
+  // revision stays; the listeners hear Recalculated.
+  void Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate);
+  // The block as read from the store (or cleared for a new declaration): the block as it is now is
+  // the stored one; the listeners hear of the whole block.
+  void Load(std::span<const std::uint8_t> bytes);
+  // The whole block replaced by the user's doing (a wizard's copy-back, an import): one change.
+  void Replace(std::span<const std::uint8_t> bytes) { Store(0, bytes.first(std::min(bytes.size(), block_.size()))); }
+  // Being taken apart with MutableBlock: an announcement of bytes written directly.
   void Written(ByteRange range);
-  // The whole block was replaced (a load, a wizard's copy-back, a filing import).
   void WrittenAll() { Written({0, block_.size()}); }
 
   // --- revision ---
@@ -139,6 +174,17 @@ class DeclarationModel {
   }
   void Announce(const DeclarationEvent& event);
   void Moved(bool wasModified);
+  void CommitChanges();
+  void RollBackTo(std::size_t undoMark);
+  void StoreChanged(std::size_t offset, std::span<const std::uint8_t> bytes);
+
+  // What a write in a transaction replaced, to be put back by a rollback.
+  struct Undo {
+    std::size_t offset;
+    std::vector<std::uint8_t> before;
+  };
+  std::vector<Undo> undo_;
+  int openTransactions_ = 0;
 
   std::vector<std::uint8_t> block_;
   std::uint64_t revision_ = 0;

@@ -21,7 +21,9 @@ class DeclarationRef {
   bool IsForm100() const { return form100_; }
 
   // The form-100 block (f100::kBlockSize bytes), null without one.
-  std::uint8_t* Form100Block() const { return form100_ ? model_->Block().data() : nullptr; }
+  const std::uint8_t* Form100Block() const { return form100_ ? model_->Block().data() : nullptr; }
+  // Being taken apart with DeclarationModel::MutableBlock.
+  std::uint8_t* MutableForm100Block() const { return form100_ ? model_->MutableBlock().data() : nullptr; }
   bool Form100Joint() const { return form100_ && model_->Joint(); }
   // The member shown (1..5), kNoDeclaration without a form-100 declaration.
   int ShownMember() const { return form100_ ? model_->ShownMember() : kNoDeclaration; }

@@ -25,7 +25,7 @@ C714Doc::C714Doc(store::DeclarationStore& store, DocumentHost& host, Calculator 
       validator_(std::move(validator)) {}
 
 void C714Doc::ClearDeclarationData() {
-  std::span<std::uint8_t> block = Block();
+  std::span<std::uint8_t> block = MutableBlock();
   std::fill(block.begin(), block.end(), 0);
   CProg32Doc::ClearDeclarationData();
 }
@@ -49,7 +49,7 @@ void C714Doc::Calculate(int mode) {
   if (calculator_) {
     CalcRequest r;
     r.mode = mode;
-    calculator_(Block(), r);
+    calculator_(MutableBlock(), r);
   }
   overflow_warning::Arm();
   model_.Recalculated();
@@ -58,7 +58,7 @@ void C714Doc::Calculate(int mode) {
 bool C714Doc::SaveToDatabase() {
   const bool wasModified = IsModified();
   if (!newDeclaration_) Calculate(1);
-  std::uint8_t* p = Personal();
+  std::uint8_t* p = MutablePersonal();
   const char text0 = static_cast<char>(per::ReferenceText.raw(p)[0]);
   const char number0 = static_cast<char>(per::ReferenceNumber.raw(p)[0]);
   if (text0 == 0 || text0 == ' ' || number0 == 0 || number0 == ' ') model_.SetEditedSincePrinted(true);
@@ -93,7 +93,7 @@ int C714Doc::ValidateDeclaration(int type) {
   return validator_(type, 2, -1) < 0 ? 1 : 0;
 }
 
-void C714Doc::SetPrinted(bool) { per::Printed.set(Personal(), 1); }
+void C714Doc::SetPrinted(bool) { per::Printed.set(MutablePersonal(), 1); }
 
 std::string C714Doc::ComposeDeclarantName() {
   const std::uint8_t* p = Personal();

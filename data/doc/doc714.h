@@ -55,7 +55,7 @@ class C714Doc : public CProg32Doc {
   char SheetMarkChar() const { return SheetMarkChar714(dotCodePieces_); }
 
  private:
-  std::uint8_t* Personal() { return f714::record(Block().data(), f714::Personal); }
+  std::uint8_t* MutablePersonal() { return f714::record(MutableBlock().data(), f714::Personal); }
   const std::uint8_t* Personal() const { return f714::record(Block().data(), f714::Personal); }
 
   Calculator calculator_;

@@ -108,7 +108,7 @@ CRentaDoc::~CRentaDoc() = default;
 
 void CRentaDoc::ClearDeclarationData() {
   model_.SetModality(0);
-  std::span<std::uint8_t> block = Block();
+  std::span<std::uint8_t> block = MutableBlock();
   std::fill(block.begin(), block.end(), 0);
   CProg32Doc::ClearDeclarationData();
 }
@@ -116,7 +116,7 @@ void CRentaDoc::ClearDeclarationData() {
 bool CRentaDoc::LoadFromDatabase() {
   if (!CProg32Doc::LoadFromDatabase()) return false;
   if (newDeclaration_)
-    for (int i = 0; i < f100::kMembers; ++i) fam::MemberStatus(i).set(Family(), 0);
+    for (int i = 0; i < f100::kMembers; ++i) fam::MemberStatus(i).set(MutableFamily(), 0);
   return true;
 }
 
@@ -179,7 +179,7 @@ void CRentaDoc::Calculate(int mode) {
     r.targetMember = targetMember_;
     r.useTargetMember = targetMemberFlag_;
     r.modality = model_.Modality();
-    calculator_(Block(), r);
+    calculator_(MutableBlock(), r);
   }
   overflow_warning::Arm();
   model_.Recalculated();
@@ -196,7 +196,7 @@ bool CRentaDoc::SaveToDatabase() {
   const bool wasModified = IsModified();
   Calculate(1);
 
-  std::uint8_t* f = Family();
+  std::uint8_t* f = MutableFamily();
   bool need = false, anyChanged = false;
   for (int i = 0; i < f100::kMembers; ++i) {
     std::string_view text = fam::ReferenceText(i).raw(f), number = fam::ReferenceNumber(i).raw(f);
@@ -278,7 +278,7 @@ int CRentaDoc::ValidateDeclaration(int type) {
 }
 
 bool CRentaDoc::UpdateMemberStatusAfterEdit() {
-  std::uint8_t* f = Family();
+  std::uint8_t* f = MutableFamily();
   const int shown = model_.ShownMember();
   if (model_.EditedSincePrinted()) {
     auto promote = [&](int member) {
@@ -303,7 +303,7 @@ bool CRentaDoc::UpdateMemberStatusAfterEdit() {
 
 void CRentaDoc::SetMemberStatus(int status) {
   if (targetMember_ >= 1 && targetMember_ <= 5)
-    fam::MemberStatus(targetMember_ - 1).set(Family(), static_cast<std::uint8_t>(status));
+    fam::MemberStatus(targetMember_ - 1).set(MutableFamily(), static_cast<std::uint8_t>(status));
 }
 
 std::string CRentaDoc::CommunityCode(int member) const {
@@ -368,7 +368,7 @@ void CRentaDoc::UpdateMemberStatusBar(bool clear) {
 }
 
 void CRentaDoc::ApplyFamilyData(int remembered, bool spouseJustExcluded) {
-  std::uint8_t* f = Family();
+  std::uint8_t* f = MutableFamily();
   const std::uint8_t* p = Personal();
   fam::SpouseExcludedCopy.set(f, fam::SpouseExcluded.get(f));
   // Identification tables: holders' NIFs per member.
@@ -435,7 +435,7 @@ std::string CRentaDoc::HolderName(std::string_view given, std::string_view s1, s
 }
 
 void CRentaDoc::PrepareFamilyWizard() {
-  std::uint8_t* f = Family();
+  std::uint8_t* f = MutableFamily();
   for (int child : {1, 2})
     if (int d = FindChildDescendant(child, -1); d >= 0)
       CopyHolderName(f, kFirstHolder, 2 + child, kDescendantNames, d);
@@ -538,7 +538,7 @@ void CRentaDoc::RankDescendants() {
 }
 
 void CRentaDoc::RankDescendants(const std::uint8_t* entries) {
-  std::uint8_t* f = Family();
+  std::uint8_t* f = MutableFamily();
   namespace entry = f100::descendant_entry;
   fam::DescendantRanking.clear(f);
   int declarant = 0, spouse = 0;

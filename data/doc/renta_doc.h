@@ -99,9 +99,9 @@ class CRentaDoc : public CProg32Doc {
                                 bool surname1Present);
 
  private:
-  std::uint8_t* Data() { return model_.Block().data(); }
+  std::uint8_t* MutableData() { return model_.MutableBlock().data(); }
   const std::uint8_t* Data() const { return model_.Block().data(); }
-  std::uint8_t* Family() { return f100::record(Data(), f100::Family); }
+  std::uint8_t* MutableFamily() { return f100::record(MutableData(), f100::Family); }
   const std::uint8_t* Family() const { return f100::record(Data(), f100::Family); }
   const std::uint8_t* Personal() const { return f100::record(Data(), f100::Personal); }
   std::string CommunityCode(int member) const;

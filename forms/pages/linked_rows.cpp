@@ -22,7 +22,7 @@ class InPlaceWrites {
   }
   void Land() {
     if (!model_) return;
-    const std::span<std::uint8_t> now = model_->Block().subspan(at_, before_.size());
+    const std::span<std::uint8_t> now = model_->MutableBlock().subspan(at_, before_.size());
     std::size_t first = 0, end = before_.size();
     while (first < end && before_[first] == now[first]) ++first;
     while (end > first && before_[end - 1] == now[end - 1]) --end;
@@ -167,7 +167,7 @@ int CheckInPlace(CPage100& page, int check, std::size_t at) {
   doc::CProg32Doc* d = page.GetDocument();
   if (!d || at >= d->Block().size()) return 0;
   InPlaceWrites writes(&d->Model(), 0, d->Block().size());
-  const int result = page.Host().RunFieldCheck(check, d->Block().data() + at);
+  const int result = page.Host().RunFieldCheck(check, d->MutableBlock().data() + at);
   writes.Land();
   return result;
 }

@@ -84,7 +84,7 @@ constexpr std::size_t kDisplayName = 9;  // in a descendant record: "surnames, n
 std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
 }
-std::uint8_t* FamilyBlock(doc::CProg32Doc* d) { return d ? FamilyBlock(d->Block()) : nullptr; }
+std::uint8_t* FamilyBlock(doc::CProg32Doc* d) { return d ? FamilyBlock(d->MutableBlock()) : nullptr; }
 
 void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
   for (int p : positions)

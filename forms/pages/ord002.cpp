@@ -129,7 +129,7 @@ ORD002::ORD002(IPageHost& host, QWidget* parent)
 int ORD002::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   void* summary = f100::record(b, f100::Summary);
   const auto annex = std::find_if(std::begin(kAnnexBoxes), std::end(kAnnexBoxes),
                                   [&](const AnnexBoxes& a) { return position >= a.first && position <= a.last; });

@@ -110,7 +110,7 @@ int ORD010::OnBoxValueChanged(int position) {
   CBoxesORD010* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  const std::span<std::uint8_t> block = d->Block();
+  const std::span<std::uint8_t> block = d->MutableBlock();
   const RowBox b = LocateRowBox(kRows, position);
   const int holderOf = b.column == 0 ? b.table : 0;
   if (holderOf == CBoxesORD010::kPensions) {

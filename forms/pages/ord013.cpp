@@ -107,7 +107,7 @@ int ORD013::OnBoxEdited(int position) {
   const int first = position - kFirstAccountPosition;
   doc::CProg32Doc* d = GetDocument();
   if (first >= 0 && first < 4 && d && d->Block().size() >= kSectionNEnd) {
-    const AccountParts account = AccountOf(d->Block().data(), ShownSlotOf(*Boxes()));
+    const AccountParts account = AccountOf(d->MutableBlock().data(), ShownSlotOf(*Boxes()));
     // While the account is refused, each part from the edited one on is blanked in turn.
     for (auto part = static_cast<std::size_t>(first); part < account.size(); ++part) {
       result = CheckBankAccount(Host(), account);

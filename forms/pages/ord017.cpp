@@ -292,7 +292,7 @@ void MarkSpousesChanged(doc::CProg32Doc& d) {
 int ORD017::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < kBlockEnd) return 0;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   auto mark = [&](int p) { return *MarkByte(b, p, h); };
@@ -344,7 +344,7 @@ int ORD017::OnBoxValueChanged(int position) {
 }
 
 bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
-  std::uint8_t* block = d.Block().data();
+  std::uint8_t* block = d.MutableBlock().data();
   bool fromResult = false;
   MemberResult(block, h, &fromResult);
   const std::uint8_t* instalments = MarkByte(block, kTwoInstalments, h);
@@ -361,7 +361,7 @@ bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
 int ORD017::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < kBlockEnd) return 1;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   const int h = ShownSlotOf(*Boxes());
   const bool printed = Printed(b, h);
   switch (position) {
@@ -399,7 +399,7 @@ int ORD017::OnBoxEdited(int position) {
     for (int account = 1; account <= 3; ++account) {
       const int part = position - kAccountFirst[account - 1];
       if (part < 0 || part > 3) continue;
-      std::uint8_t* b = d->Block().data();
+      std::uint8_t* b = d->MutableBlock().data();
       const int h = ShownSlotOf(*Boxes());
       const AccountParts parts = Account(b, account, h);
       result = CheckBankAccount(Host(), parts);

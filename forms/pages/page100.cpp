@@ -53,7 +53,7 @@ void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, std::size_
   if (doc::CProg32Doc* d = GetDocument()) {
     d->Calculate(1);
     if (d->Block().size() >= record + size)
-      for (int check : checks) Host().RunFieldCheck(check, d->Block().data() + record);
+      for (int check : checks) Host().RunFieldCheck(check, d->MutableBlock().data() + record);
   }
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
   if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();

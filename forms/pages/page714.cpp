@@ -87,7 +87,7 @@ CSectionPage714::CSectionPage714(IPageHost& host, int pageCode, std::span<const 
 int CSectionPage714::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
-  std::span<std::uint8_t> block = d->Block();
+  std::span<std::uint8_t> block = d->MutableBlock();
   for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
     if (block.size() < f714::kBlockSize) return 1;

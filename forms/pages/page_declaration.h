@@ -16,7 +16,7 @@ namespace forms {
 // The block of the document a page's host holds; empty without one.
 inline std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
   doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->Block() : std::span<std::uint8_t>();
+  return d ? d->MutableBlock() : std::span<std::uint8_t>();
 }
 
 inline doc::DeclarationRef DeclarationOf(const CHolderPageBoxList& list) { return list.Declaration(); }

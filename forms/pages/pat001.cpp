@@ -140,7 +140,7 @@ bool PAT001::InitPageControls() {
 int PAT001::Recalculate(bool personal) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
-  if (personal && d->Block().size() >= f714::kBlockSize) Calculos714DP(d->Block().data() + kP);
+  if (personal && d->MutableBlock().size() >= f714::kBlockSize) Calculos714DP(d->MutableBlock().data() + kP);
   d->Calculate(0);
   return 1;
 }
@@ -155,7 +155,7 @@ void PAT001::ComposeName(const std::uint8_t* p) {
 }
 
 void PAT001::RegionLeft(doc::CProg32Doc& d) {
-  std::uint8_t* p = d.Block().data() + kP;
+  std::uint8_t* p = d.MutableBlock().data() + kP;
   if (RegionIs(p, kRegionalRegion)) {
     Editable(List(), box::MINUSV65, true);
     return;
@@ -173,7 +173,7 @@ void PAT001::RegionLeft(doc::CProg32Doc& d) {
 }
 
 void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
-  std::uint8_t* p = d.Block().data() + kP;
+  std::uint8_t* p = d.MutableBlock().data() + kP;
   if (p[kRealObligation] == 0) {
     Editable(List(), box::PAISRES, false);
     StoreFill(d, p + kResidence, 0, 3);
@@ -186,7 +186,7 @@ void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
 int PAT001::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* p = d->Block().data() + kP;
+  std::uint8_t* p = d->MutableBlock().data() + kP;
   auto refused = [&] {
     Recalculate(false);
     return 0;
@@ -225,7 +225,7 @@ void PAT001::DropRegionalMark(doc::CProg32Doc& d) {
 int PAT001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* block = d->Block().data();
+  std::uint8_t* block = d->MutableBlock().data();
   std::uint8_t* p = block + kP;
   switch (position) {
     case box::OBLREAL:

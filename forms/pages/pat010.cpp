@@ -66,7 +66,7 @@ void PAT010::RepaintBoxes() {
 void PAT010::Liquidate(int pass) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   if (pass < 0) {
     Calculos714LI(b + kS, b + kP, -1);
     Calculos714LI(b + kS, b + kP, 0);
@@ -79,7 +79,7 @@ void PAT010::Liquidate(int pass) {
 int PAT010::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   if (position == kCeutaMelillaBox) {
     const double amount = CeutaMelilla.get(b + kS);
     if (amount > NetBase.get(b + kS) && amount != 0) {

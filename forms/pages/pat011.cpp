@@ -49,7 +49,7 @@ AccountParts AccountOf(std::uint8_t* b) {
 }
 
 void BlankAccount(doc::CProg32Doc& d) {
-  const AccountParts account = AccountOf(d.Block().data());
+  const AccountParts account = AccountOf(d.MutableBlock().data());
   for (std::size_t i = 0; i < account.size(); ++i) StoreFill(d, account[i], ' ', kAccountPartWidth[i]);
 }
 
@@ -135,7 +135,7 @@ int PAT011::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   const QScopedValueRollback inEdit(inEdit_, true);
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   if (position == kPartial) {
     d->Declaration().MarkEditedSincePrinted();
     if (Due.get(b) - AlreadyPaid.get(b) >= 0) {
@@ -164,7 +164,7 @@ int PAT011::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
   const QScopedValueRollback inEdit(inEdit_, true);
-  std::uint8_t* b = d->Block().data();
+  std::uint8_t* b = d->MutableBlock().data();
   // Cash and debit exclude each other: the other mark is the opposite of the one changed. The
   // account goes with the debit.
   const blocks::U8 changed = position == kCash ? Cash : Debit, other = position == kCash ? Debit : Cash;

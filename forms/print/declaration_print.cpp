@@ -68,7 +68,7 @@ void PreparePrintSheet(doc::CRentaDoc& d, char language, int member) {
   sheet.language = language;
   const std::string label = print::CopyLabelText(sheet.copyKind, sheet.language);
   std::memcpy(sheet.copyLabel.data(), label.data(), std::min(label.size(), sheet.copyLabel.size() - 1));
-  const std::span<std::uint8_t> block = d.Block();
+  const std::span<std::uint8_t> block = d.MutableBlock();
   const int h = member - 1;
   if (block.size() < f100::kBlockSize || h < 0 || h > 4) return;
   namespace fam = f100::family;
@@ -85,7 +85,7 @@ void PreparePrintSheet(doc::CRentaDoc& d, char language, int member) {
 std::string PreparePrintSheet714(doc::C714Doc& d) {
   doc::C714Doc::PrintSheet& sheet = d.PrintSheetState();
   sheet.identificationCode.fill(0);
-  const std::span<std::uint8_t> block = d.Block();
+  const std::span<std::uint8_t> block = d.MutableBlock();
   if (block.size() < f714::kBlockSize) return {};
   namespace per = f714::personal;
   const std::string code = IdentificationCode(block.data() + f714::Personal.offset, per::Nif, per::Surname1,

@@ -69,7 +69,7 @@ void UnregisterPageClass(const std::string& name) { PageClasses().erase(name); }
 CFormView* CreatePageView(IPageHost& host, int kind, int pageCode, QWidget* parent) {
   if (auto it = PageClasses().find(PageClassName(pageCode)); it != PageClasses().end()) return it->second(host, parent);
   doc::CProg32Doc* d = host.PageDocument();
-  std::span<std::uint8_t> block = d ? d->Block() : std::span<std::uint8_t>();
+  std::span<std::uint8_t> block = d ? d->MutableBlock() : std::span<std::uint8_t>();
   auto list = std::make_unique<CBindingTableList>(pageCode, block);
   if (kind == 3) return new CGenericPage714(host, pageCode, std::move(list), parent);
   return new CGenericPage100(host, pageCode, std::move(list), parent);

@@ -27,7 +27,7 @@ using qxtest::LocalDatabase;
 // The data block of an open form-100 declaration, where the dialogs that read the declaration find it.
 class OpenDeclaration {
  public:
-  OpenDeclaration() : block(published_.Model().Block()) { std::fill(block.begin(), block.end(), 0); }
+  OpenDeclaration() : block(published_.Model().MutableBlock()) { std::fill(block.begin(), block.end(), 0); }
   OpenDeclaration(const OpenDeclaration&) = delete;
   OpenDeclaration& operator=(const OpenDeclaration&) = delete;
   doc::DeclarationModel& Model() { return published_.Model(); }

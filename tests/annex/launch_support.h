@@ -22,7 +22,7 @@ namespace annextest {
 // A whole form-100 block, every byte a pattern, published as the open declaration's block.
 class FixtureDeclaration {
  public:
-  FixtureDeclaration() : bytes(published_.Model().Block()) { std::fill(bytes.begin(), bytes.end(), 0xA5); }
+  FixtureDeclaration() : bytes(published_.Model().MutableBlock()) { std::fill(bytes.begin(), bytes.end(), 0xA5); }
   FixtureDeclaration(const FixtureDeclaration&) = delete;
   FixtureDeclaration& operator=(const FixtureDeclaration&) = delete;
   std::uint8_t* at(std::size_t offset) { return bytes.data() + offset; }

@@ -156,7 +156,7 @@ class Journey714 : public apptest::JourneyTest {
     Settle();
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().Block().data(); }
+  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
   forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
 
   // "Ir a página": the number typed, Enter.

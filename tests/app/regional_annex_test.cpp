@@ -73,7 +73,7 @@ class RegionalAnnexTest : public apptest::AppTest {
     EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().Block().data(); }
+  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
   forms::CFormView* Page() { return Current()->View(); }
 
   static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
@@ -266,7 +266,7 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
       EXPECT_TRUE(ui::IsAnnexClassRegistered(entry->className)) << name;
       EXPECT_EQ(entry->list, ui::LaunchList::None) << name;
       const auto* record = static_cast<const std::uint8_t*>(box->option);
-      const std::uint8_t* next = Block() + Current()->Document().Block().size();
+      const std::uint8_t* next = Block() + Current()->Document().MutableBlock().size();
       for (const std::uint8_t* s : starts)
         if (s > record && s < next) next = s;
       const auto room = static_cast<int>(next - record);
@@ -349,7 +349,7 @@ TEST_F(RegionalAnnexTest, WhatIsTypedInTheDialogOfABoxReachesTheResultAndCancelC
     auto at = [&] { return f100::record(Block(), record); };
 
     // Cancel: the declaration keeps every byte.
-    const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().Block().size());
+    const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().MutableBlock().size());
     bool typed = false;
     ASSERT_TRUE(OpenFromBox(c.position, [&](CTemplateDlg& d) {
       EXPECT_STREQ(d.metaObject()->className(), c.dialogClass);
@@ -383,7 +383,7 @@ TEST_F(RegionalAnnexTest, TheYoungHousingBoxRefusesAMemberWhoseHomeHadTheEarlier
   // The investment page's mark of the declarant: section O + 528, byte 2.
   Block()[f100::SectionO.offset + 528 + 2] = 1;
   GoToPage(15);
-  const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().Block().size());
+  const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().MutableBlock().size());
   bool stayed = false;
   ASSERT_TRUE(OpenFromBox(71, [&](CTemplateDlg& d) {
     EXPECT_STREQ(d.metaObject()->className(), "CTit3dat1Dlg");

@@ -169,7 +169,7 @@ class ScriptedProgramTest : public AppTest {
   }
 
   app::CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().Block().data(); }
+  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
 
   std::unique_ptr<app::CRentaApp> program;
   std::unique_ptr<app::CProgramAssembly> assembly;

@@ -103,7 +103,7 @@ class WholeReturn : public apptest::AppTest {
     EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run after command " << id;
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().Block().data(); }
+  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
   forms::CFormView* Page() { return Current()->View(); }
 
   // The declarations index: the name typed, the form chosen, "&Alta".

@@ -96,7 +96,7 @@ class WindowsFit : public ::testing::TestWithParam<char> {
 
   QMainWindow main_;
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> block = published_.Model().Block();
+  std::span<std::uint8_t> block = published_.Model().MutableBlock();
   qxtest::ScriptedMessages messages;
   qxtest::MemberView view{1, {1, 1, 1, 1, 1}};
 

@@ -227,7 +227,7 @@ class WiringTest : public apptest::AppTest {
   // the program then) and opened again.
   void ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more = {},
                       const std::function<void()>& whileClosed = {}) {
-    std::uint8_t* block = Current()->Document().Block().data();
+    std::uint8_t* block = Current()->Document().MutableBlock().data();
     f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
     f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
     if (more) more(block);
@@ -525,7 +525,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 
   // Saving calculates: the salary less its expenses is the net work income.
   {
-    std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+    std::uint8_t* secA = f100::record(Current()->Document().MutableBlock().data(), f100::SectionA);
     f100::sec_a::Holder.set(secA, 2);
     f100::sec_a::MoneyPay.set(secA, 24000.0);
     f100::sec_a::SocialSecurity.set(secA, 1500.0);
@@ -553,7 +553,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->KindByte(), 3);
   EXPECT_EQ(Current()->Key(), kWealthStored);
-  std::uint8_t* result = f714::record(Current()->Document().Block().data(), f714::Result);
+  std::uint8_t* result = f714::record(Current()->Document().MutableBlock().data(), f714::Result);
   f714::result::Option24.set(result, 7);  // the calculation's final step resets it
   Current()->Document().Model().WrittenAll();
   Trigger(ID_FILE_SAVE);
@@ -638,7 +638,7 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     CDeclarationDocument* doc = Current();
     ASSERT_NE(doc, nullptr);
     pay += 100.0;
-    f100::sec_a::MoneyPay.set(f100::record(doc->Document().Block().data(), f100::SectionA), pay);
+    f100::sec_a::MoneyPay.set(f100::record(doc->Document().MutableBlock().data(), f100::SectionA), pay);
     doc->Document().Model().WrittenAll();
     f.begin(a);
     messages.clear();
@@ -713,7 +713,7 @@ TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 60000.0);
   Current()->Document().Model().WrittenAll();
@@ -803,7 +803,7 @@ TEST_F(WiringTest, SaveAsOpensTheCopyInPlaceAndClosingTheFrameClosesIt) {
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   Trigger(ID_FILE_SAVE);
-  f100::sec_a::MoneyPay.set(f100::record(Current()->Document().Block().data(), f100::SectionA), 1000.0);
+  f100::sec_a::MoneyPay.set(f100::record(Current()->Document().MutableBlock().data(), f100::SectionA), 1000.0);
   script.push_back([](QDialog& d) {
     auto& dlg = dynamic_cast<ui::store_dlg::CGuardarComoDlg&>(d);
     EXPECT_EQ(dlg.NameEdit()->text().toStdString(), kIncome);
@@ -1188,7 +1188,7 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   const std::size_t size = Current()->Document().Block().size();
   std::uint8_t* personal = f714::record(block, f714::Personal);
   // Opens the box's list with its drop button; the list, or null.
@@ -1358,7 +1358,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   ASSERT_TRUE(renta.CanShowMember(doc::kSpouse));
   // The page shows each member's own NIF in the same box.
   for (int m = 0; m < 5; ++m)
-    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.Block().data(), std::string(9, static_cast<char>('1' + m)));
+    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.MutableBlock().data(), std::string(9, static_cast<char>('1' + m)));
   ASSERT_NE(Current()->View(), nullptr);
   EXPECT_EQ(Current()->View()->GetPageCode(), 201);
   Trigger(ID_NEXT_PAGE);
@@ -1382,7 +1382,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("CÓNYUGE"));
 
   // A per-member amount box of the declaration, bound as a page binds it, not marked for member views.
-  std::uint8_t* secA = f100::record(renta.Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(renta.MutableBlock().data(), f100::SectionA);
   for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
   CBoxField box;
   box.StrValidac = "R12*5.2";
@@ -1398,7 +1398,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(edit.text(), before);
 
   // Printed members whose data change get new references at the next save.
-  std::uint8_t* family = f100::record(renta.Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(renta.MutableBlock().data(), f100::Family);
   for (int m = 0; m < 5; ++m) fam::MemberStatus(m).set(family, 1);
   renta.ShowMember(doc::kFamilyUnit);
   EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
@@ -1432,7 +1432,7 @@ TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
-  std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(Current()->Document().MutableBlock().data(), f100::SectionA);
   CBoxField first, second;
   for (CBoxField* b : {&first, &second}) {
     b->StrValidac = "R8*5.2";
@@ -1473,7 +1473,7 @@ TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
   Start();
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(ui::LookupConnection(), &program->Databases().Local());
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
   QString declarant;
@@ -1497,7 +1497,7 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   Current()->Recalculate();
@@ -1539,7 +1539,7 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
   EXPECT_EQ(repaints.count(), 1) << "a name typed and left";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
 
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   Current()->Recalculate();
@@ -1592,7 +1592,7 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 20000.0);
   script.push_back(GoToPage(QStringLiteral("12")));
@@ -1637,7 +1637,7 @@ TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   script.push_back(GoToPage(QStringLiteral("4")));
   Trigger(ID_GO_TO_PAGE);
   auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
@@ -1682,7 +1682,7 @@ TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   script.push_back(GoToPage(QStringLiteral("4")));
   Trigger(ID_GO_TO_PAGE);
   auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
@@ -1731,7 +1731,7 @@ TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::uint8_t* rec = f100::record(block, f100::SectionE4);
   rec[0] = 2;
   e4::Epigraph.set(rec, "642.4");
@@ -1777,7 +1777,7 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::uint8_t* rec = f100::record(block, f100::SectionE5);
   rec[0] = 2;
   e5::Type.set(rec, '1');
@@ -1821,7 +1821,7 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
     std::uint8_t* r = f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
     r[0] = 2;
@@ -1931,7 +1931,7 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::record(block, f100::SectionE5)[0] = 2;  // page 5's key opens with a holder
   for (const char* number : {"4", "5"}) {
     SCOPED_TRACE(number);
@@ -1995,7 +1995,7 @@ TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   script.push_back(GoToPage(QStringLiteral("4")));
   Trigger(ID_GO_TO_PAGE);
   auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
@@ -2124,7 +2124,7 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   script.push_back(GoToPage(QStringLiteral("14")));
@@ -2185,7 +2185,7 @@ TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::uint8_t* f2 = f100::record(block, f100::SectionF2);
   const auto rowOf = [&](int record) { return f2 + f100::sec_f2::rowOffset(record); };
   for (int record = 0; record < 4; ++record) {
@@ -2247,7 +2247,7 @@ TEST_F(WiringTest, Page6PartnersMarkFromTheRowsButtonModifiesTheDeclaration) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* f2 = f100::record(Current()->Document().Block().data(), f100::SectionF2);
+  std::uint8_t* f2 = f100::record(Current()->Document().MutableBlock().data(), f100::SectionF2);
   io::row::Holder.set(f2, ui::kHolderDeclarant);
   io::row::Kind.set(f2, '2');
   Trigger(ID_FILE_SAVE);
@@ -2281,7 +2281,7 @@ TEST_F(WiringTest, ThePage14CeutaAndMelillaBoxOpensItsRowsInSectionO) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   script.push_back(GoToPage(QStringLiteral("14")));
   Trigger(ID_GO_TO_PAGE);
   forms::CFormView* page = Current()->View();
@@ -2324,7 +2324,7 @@ TEST_F(WiringTest, TheWealthTaxPaidAbroadBoxOpensItsDialogOnTheLiquidationsPairs
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::uint8_t* s = f714::record(block, f714::Summary);
   liq::IncomeTaxMode.set(s, 'I');
   liq::FirstIncomeBase.set(s, 30000.0);
@@ -2450,7 +2450,7 @@ TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
   const std::string path = (data.Path() / "12345678.100").string();
@@ -2495,7 +2495,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  std::memcpy(f714::record(Current()->Document().MutableBlock().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
   // A folder that does not exist: the dialog says so and stays; cancelled, nothing is left behind.
   const std::string missing = (data.Path() / "missing").string();
   const Step refused = [missing](QDialog& d) {
@@ -2547,7 +2547,7 @@ TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
   std::filesystem::create_directories(data.Path() / "envios");
@@ -2567,7 +2567,7 @@ TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
   Start();
   ASSERT_NE(Current(), nullptr);
   std::filesystem::create_directories(data.Path() / "envios");
-  std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  std::memcpy(f714::record(Current()->Document().MutableBlock().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
   const std::string wealth = (data.Path() / "envios" / "87654321.714").string();
   script.push_back(FilingNamed(wealth));
   Trigger(ID_FILE_SEND);
@@ -2584,7 +2584,7 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(Current()->Document().MutableBlock().data(), f100::Family);
   const std::size_t z61 = LayoutPlace("Z61"), z71 = LayoutPlace("Z71");
   ASSERT_EQ(z71, z61 + 1);
   struct Case {
@@ -2627,7 +2627,7 @@ TEST_F(WiringTest, ThePrintCommandPrintsEveryPageInUseToAPdfFile) {
   };
   for (int page : {222, 220, 209, 210, 211, 212, 217, 218}) EXPECT_TRUE(inUse(page)) << page;
   for (int page : {202, 204, 208, 213, 216}) EXPECT_FALSE(inUse(page)) << page << " is empty";
-  std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(Current()->Document().MutableBlock().data(), f100::SectionA);
   f100::sec_a::Holder.set(secA, 2);
   f100::sec_a::MoneyPay.set(secA, 18000.0);
   Current()->Document().Calculate(1);
@@ -2777,7 +2777,7 @@ TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(Current()->Document().MutableBlock().data(), f100::Family);
   fam::ChurchTaxBox(doc::kDeclarant).set(family, 0);
   fam::SocialPurposeBox(doc::kDeclarant).set(family, 0);
   fam::NoAssignment(doc::kDeclarant).set(family, 0);
@@ -2785,8 +2785,8 @@ TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
   fam::HolderSurname1(doc::kDeclarant - 1).set(family, "GARCIA");
   fam::HolderGivenName(doc::kDeclarant - 1).set(family, "ANA");
   // The declarant's street and number, whose absence are findings that stop the filing.
-  Current()->Document().Block()[1058 + 20 * doc::kDeclarant] = 'C';
-  Current()->Document().Block()[1060 + 3 * doc::kDeclarant] = '1';
+  Current()->Document().MutableBlock()[1058 + 20 * doc::kDeclarant] = 'C';
+  Current()->Document().MutableBlock()[1060 + 3 * doc::kDeclarant] = '1';
   const std::string file = (data.Path() / "12345678.100").string();
   const std::string pdf = (data.Path() / "copia.pdf").string();
   int asked = 0, printers = 0;
@@ -2878,7 +2878,7 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   // The declarant's NIF missing: an error.
-  std::uint8_t* family = f100::record(renta->Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(renta->MutableBlock().data(), f100::Family);
   f100::family::HolderNif(1).set(family, std::string(9, ' '));
   const std::string path = (data.Path() / "renta.pdf").string();
   int windows = 0;
@@ -2984,7 +2984,7 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.back().code, QStringLiteral("WIN022"));
   doc::overflow_warning::Arm();
-  f714::personal::Nif.set(f714::record(Current()->Document().Block().data(), f714::Personal), "12345678Z");
+  f714::personal::Nif.set(f714::record(Current()->Document().MutableBlock().data(), f714::Personal), "12345678Z");
   EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
   EXPECT_EQ(f714::personal::Printed.get(f714::record(StoredBlock(kWealthStored).data(), f714::Personal)), 1)
       << "marked printed and saved so";
@@ -3188,7 +3188,7 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
   Start();
   ASSERT_NE(Current(), nullptr);
   // The church choice marked: the dot code carries it.
-  f100::family::ChurchTaxBox(doc::kDeclarant).set(f100::record(Current()->Document().Block().data(), f100::Family), 1);
+  f100::family::ChurchTaxBox(doc::kDeclarant).set(f100::record(Current()->Document().MutableBlock().data(), f100::Family), 1);
   const std::string path = (data.Path() / "renta.pdf").string();
   script.push_back(MemberProposed());
   ASSERT_GT(PrintToPdf(path), 0u);
@@ -3312,7 +3312,7 @@ TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
   doc::CRentaDoc* renta = Current()->RentaDocument();
   ASSERT_NE(renta, nullptr);
   EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
-  std::uint8_t* family = renta->Block().data() + f100::Family.offset;
+  std::uint8_t* family = renta->MutableBlock().data() + f100::Family.offset;
   f100::family::SpouseExcluded.set(family, 1);
   if (renta->CanShowMember(doc::kFamilyUnit)) {
     renta->ShowMember(doc::kFamilyUnit);
@@ -3335,7 +3335,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
 
   const auto goTo = [&](int page) {
@@ -3452,7 +3452,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 301);
@@ -3637,7 +3637,7 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
   Current()->Document().Calculate(1);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 201);
 
@@ -3715,7 +3715,7 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   ASSERT_NE(Current(), nullptr);
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 201);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   struct Case {
     int box;
     int mark;        // the dialog's mark typed
@@ -3883,7 +3883,7 @@ struct RoundTrip {
 // after OK and stays through another calculation, and the keys are back on the box each time.
 void RoundTripThroughTheBox(forms::CFormView* page, doc::CProg32Doc& document, const RoundTrip& c) {
   SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box);
-  std::uint8_t* block = document.Block().data();
+  std::uint8_t* block = document.MutableBlock().data();
   const std::size_t size = document.Block().size();
   for (bool ok : {false, true}) {
     page->GoToBox(c.box - 1);
@@ -3945,7 +3945,7 @@ TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
   Start();
   ASSERT_NE(Current(), nullptr);
   doc::CProg32Doc& document = Current()->Document();
-  std::uint8_t* block = document.Block().data();
+  std::uint8_t* block = document.MutableBlock().data();
   // Work income, so that earlier losses have a general income to offset; an entity of the
   // attribution regime held by the declarant.
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
@@ -4013,7 +4013,7 @@ TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(Current()->Document().MutableBlock().data(), f100::Family);
   namespace fam = f100::family;
   auto answer = [](int option) {
     return [option](QDialog& d) {
@@ -4440,15 +4440,13 @@ class AnnexWalkTest : public FamilyWiringTest {
       std::vector<std::uint8_t> replay = before;
       std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(record.first), record.second,
                   replay.begin() + static_cast<std::ptrdiff_t>(record.first));
-      std::copy(replay.begin(), replay.end(), document.Block().begin());
-      document.Model().WrittenAll();
+      document.Model().Replace(replay);
       document.Calculate(1);
       const std::vector<std::size_t> beyond = annexwalk::Differences(after, document.Block());
       EXPECT_TRUE(beyond.empty()) << opened << ": OK wrote " << beyond.size() << " bytes from "
                                   << (beyond.empty() ? 0 : beyond.front()) << " beyond its record at " << record.first
                                   << " and what the calculation derives";
-      std::copy(after.begin(), after.end(), document.Block().begin());
-      document.Model().WrittenAll();
+      document.Model().Replace(after);
     }
   }
 
@@ -4850,7 +4848,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   std::uint8_t* personal = f714::record(block, f714::Personal);
   f714::personal::Nif.set(personal, "12345678Z");
   f714::personal::Surname1.set(personal, "GARCIA");
@@ -4923,7 +4921,7 @@ TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) 
   ASSERT_NE(Current(), nullptr);
   const std::string pdf = (data.Path() / "renta-cabecera.pdf").string();
   {
-    std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+    std::uint8_t* family = f100::record(Current()->Document().MutableBlock().data(), f100::Family);
     const std::size_t h = doc::kDeclarant - 1;
     f100::family::HolderSurname1(h).set(family, "GARCIA");
     f100::family::HolderSurname2(h).set(family, "LOPEZ");
@@ -4971,7 +4969,7 @@ TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
   CreateIncome(kIncome);
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(Current()->Document().MutableBlock().data(), f100::Family);
   // The tax-assignment question was answered before.
   fam::NoAssignment(doc::kDeclarant).set(family, 1);
   const std::filesystem::path missing = data.Path() / "no-existe";
@@ -5057,7 +5055,7 @@ TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItW
   script.push_back(Create(kWealth, true));
   Start();
   ASSERT_NE(Current(), nullptr);
-  std::uint8_t* personal = f714::record(Current()->Document().Block().data(), f714::Personal);
+  std::uint8_t* personal = f714::record(Current()->Document().MutableBlock().data(), f714::Personal);
   f714::personal::Nif.set(personal, "12345678Z");
   f714::personal::Surname1.set(personal, "GARCIA");
   f714::personal::GivenName.set(personal, "ANA");

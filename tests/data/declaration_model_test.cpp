@@ -170,3 +170,76 @@ TEST(OverflowWarning, IsTakenOnceUntilArmedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeclarationModel, ATransactionAnnouncesOneChangeWhenItCommitsAndNothingWhenItRollsBack) {
+  Recorder r;
+  DeclarationModel m(64);
+  m.Subscribe(&r);
+  const std::vector<std::uint8_t> a{1, 2}, b{3};
+  {
+    DeclarationModel::Transaction tx(m);
+    m.Store(4, a);
+    m.Store(40, b);
+    {
+      DeclarationModel::Transaction inner(m);
+      m.Store(20, b);
+      inner.Commit();  // joins the outer one: nothing heard yet
+    }
+    EXPECT_TRUE(r.events.empty()) << "nothing is heard before the outermost commit";
+    tx.Commit();
+  }
+  ASSERT_EQ(r.Kinds(), (std::vector{DeclarationChange::ValuesChanged, DeclarationChange::ModifiedChanged}));
+  EXPECT_EQ(r.events[0].range, (ByteRange{4, 37})) << "one change over every byte the transaction wrote";
+  EXPECT_EQ(m.Revision(), 1u);
+
+  r.events.clear();
+  const std::vector<std::uint8_t> saved(m.Block().begin(), m.Block().end());
+  {
+    DeclarationModel::Transaction tx(m);
+    m.Store(4, b);
+    m.Edit([](std::span<std::uint8_t> block) { block[50] = 9; });
+    {
+      DeclarationModel::Transaction inner(m);
+      m.Store(30, a);
+    }  // an inner rollback puts back only its own bytes
+    EXPECT_EQ(m.Block()[30], 0);
+    EXPECT_EQ(m.Block()[50], 9);
+  }  // left without a commit
+  EXPECT_TRUE(r.events.empty()) << "a rollback is heard by nobody";
+  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), m.Block().begin())) << "the bytes are as they were";
+  EXPECT_EQ(m.Revision(), 1u);
+}
+
+TEST(DeclarationModel, EditsDerivationsTheCalculationAndALoadEachMoveTheRevisionAsTheyShould) {
+  Recorder r;
+  DeclarationModel m(64);
+  m.Subscribe(&r);
+  m.Edit([](std::span<std::uint8_t> block) { block[2] = 1, block[60] = 1; });
+  EXPECT_EQ(m.Revision(), 1u);
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events[0].range, (ByteRange{2, 59}));
+  m.Edit([](std::span<std::uint8_t>) {});
+  EXPECT_EQ(m.Revision(), 1u) << "an edit that changes nothing moves nothing";
+
+  m.MarkSaved();
+  r.events.clear();
+  const std::vector<std::uint8_t> shown{7};
+  EXPECT_TRUE(m.Derive(10, shown));
+  EXPECT_EQ(m.Block()[10], 7);
+  EXPECT_FALSE(m.IsModified()) << "what showing derives does not modify the declaration";
+  m.Calculate([](std::span<std::uint8_t> block) { block[11] = 5; });
+  EXPECT_FALSE(m.IsModified());
+  EXPECT_EQ(m.Block()[11], 5);
+  ASSERT_EQ(r.Kinds(), (std::vector{DeclarationChange::Recalculated}));
+
+  m.Store(0, shown);
+  EXPECT_TRUE(m.IsModified());
+  m.Load(std::vector<std::uint8_t>(3, 4));
+  EXPECT_FALSE(m.IsModified()) << "the block as loaded is the stored one";
+  EXPECT_EQ(m.Block()[2], 4);
+  EXPECT_EQ(m.Block()[3], 0) << "what the stored bytes do not cover is cleared";
+}
+
+}  // namespace

@@ -153,15 +153,15 @@ TEST_F(DocumentTest, ASaveOverAnotherCopysSaveIsRefusedAndTheEditsKept) {
   ASSERT_TRUE(a.OpenDeclaration("GOMEZ", false));
   ASSERT_TRUE(b.OpenDeclaration("GOMEZ", false));
   constexpr std::size_t kBoxA = 1000, kBoxB = 2000;  // two boxes of the block
-  b.Block()[kBoxB] = 'B';
+  b.MutableBlock()[kBoxB] = 'B';
   b.Model().WrittenAll();
   ASSERT_TRUE(b.Save());
-  b.Block()[kBoxB] = 'C';  // the same copy saves again: its own row, not another's
+  b.MutableBlock()[kBoxB] = 'C';  // the same copy saves again: its own row, not another's
   b.Model().WrittenAll();
   ASSERT_TRUE(b.Save());
   EXPECT_TRUE(otherRec.codes.empty());
 
-  a.Block()[kBoxA] = 'A';
+  a.MutableBlock()[kBoxA] = 'A';
   a.Model().WrittenAll();
   EXPECT_FALSE(a.Save());
   EXPECT_EQ(rec.codes.back(), kSaveConflictCode);
@@ -183,7 +183,7 @@ TEST_F(DocumentTest, ASaveOverAnotherCopysSaveIsRefusedAndTheEditsKept) {
   again.SetReferenceSettings(References());
   ASSERT_TRUE(again.OpenDeclaration("GOMEZ", false));
   EXPECT_EQ(again.Block()[kBoxB], 'C');
-  again.Block()[kBoxA] = 'D';
+  again.MutableBlock()[kBoxA] = 'D';
   again.Model().WrittenAll();
   EXPECT_TRUE(again.Save());
   stored = store.Load("GOMEZ")->block;
@@ -321,7 +321,7 @@ TEST_F(DocumentTest, BarcodeDataFollowsTheResult) {
   d.SetReferenceSettings(References());
   ASSERT_TRUE(d.OpenDeclaration("K", false));
   d.SetTargetMember(2, 0);
-  auto* block = d.Block().data();
+  auto* block = d.MutableBlock().data();
   auto* n = f100::record(block, f100::SectionN);
   auto* q = f100::record(block, f100::SectionQ);
 
@@ -395,7 +395,7 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   C714Doc p(store, host);
   p.SetReferenceSettings(References());
   ASSERT_TRUE(p.OpenDeclaration("P", false));
-  auto* per = f714::record(p.Block().data(), f714::Personal);
+  auto* per = f714::record(p.MutableBlock().data(), f714::Personal);
   f714::personal::Nif.set(per, "12345678Z");
   ASSERT_TRUE(p.Save());
   EXPECT_EQ(p.GetReferenceText().size(), 13u);
@@ -412,7 +412,7 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   f714::personal::Surname2.set(per, "GOMEZ");
   f714::personal::GivenName.set(per, "ANA");
   EXPECT_EQ(p.ComposeDeclarantName(), "PEREZ GOMEZ, ANA" + std::string(32, ' '));
-  auto* r = f714::record(p.Block().data(), f714::Result);
+  auto* r = f714::record(p.MutableBlock().data(), f714::Result);
   f714::result::BarcodeAmount.set(r, 10);
   EXPECT_EQ(p.BuildBarcodeData(), "000" + std::string(20, '0') + "00000001000" "00000001000" "030A");
   // A debit without an account (its boxes blank): no blanks where the account's digits go.
@@ -473,7 +473,7 @@ TEST_F(DocumentTest, ReferencesFollowTheNifAndTheClockAndRenewOnceTheNifIsEntere
     EXPECT_NE(number(), early);
     EXPECT_EQ(number().size(), 14u);
 
-    form.enterNif(d->Block());
+    form.enterNif(d->MutableBlock());
     if (auto* r = dynamic_cast<CRentaDoc*>(d.get())) r->ApplyFamilyData(2, false);
     now = LocalTime{2004, 5, 10, 11, 30, 15};
     ASSERT_TRUE(d->Save());
@@ -574,7 +574,7 @@ TEST_F(DocumentTest, SavingRunsTheCalculationDrivers) {
   C714Doc p(store, host, Form714Driver(&rec));
   p.SetReferenceSettings(References());
   ASSERT_TRUE(p.OpenDeclaration("P", false));
-  auto* r = f714::record(p.Block().data(), f714::Result);
+  auto* r = f714::record(p.MutableBlock().data(), f714::Result);
   f714::result::Option24.set(r, 7);  // not 0 or 1: the final step resets it
   ASSERT_TRUE(p.Save());
   EXPECT_EQ(f714::result::Option24.get(r), 0);
@@ -612,7 +612,7 @@ TEST_F(DocumentTest, EveryCalculationOfEitherFormIsAnnounced) {
     Heard heard;
     heard.document = d;
     d->Model().Subscribe(&heard);
-    if (!d->IsForm100()) f714::result::Option24.set(f714::record(d->Block().data(), f714::Result), 7);
+    if (!d->IsForm100()) f714::result::Option24.set(f714::record(d->MutableBlock().data(), f714::Result), 7);
     d->Calculate(1);
     d->Calculate(1);
     d->Model().Unsubscribe(&heard);
@@ -658,7 +658,7 @@ TEST_F(DocumentTest, FormHundredValidationRunsItsValidator) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0], (std::array<int, 2>{3, 2}));
 
-  f100::summary::SuspensionRequest.set(f100::record(d.Block().data(), f100::Summary), 1);
+  f100::summary::SuspensionRequest.set(f100::record(d.MutableBlock().data(), f100::Summary), 1);
   assign.asked.clear();
   assign.choice = 1;
   EXPECT_EQ(d.ValidateDeclaration(3), 1);

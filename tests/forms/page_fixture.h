@@ -156,7 +156,7 @@ class PageTest : public ::testing::Test {
     QApplication::processEvents();
     return *view;
   }
-  std::uint8_t* Block() { return document->Block().data(); }
+  std::uint8_t* Block() { return document->MutableBlock().data(); }
   // The open page as a picture, with QX_PAGE_IMAGES set.
   void SaveImage(const QString& name, bool printed = false) { qxtest::SavePageImage(*view, name, printed); }
   double Amount(std::size_t offset) { return blocks::F64{offset}.get(Block()); }

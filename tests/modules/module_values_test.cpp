@@ -133,7 +133,7 @@ TEST_F(ModuleDialogs, UnitsAndDaysGiveTheYearlyAverageAndOkWritesOnlyItsFields) 
 // activity keeps the whole year.
 TEST_F(ModuleDialogs, DaysBeyondTheDeclarantsLifeAreRefusedButNotTheSpouses) {
   qxtest::PublishedDeclaration published;
-  std::span<std::uint8_t> declaration = published.Model().Block();
+  std::span<std::uint8_t> declaration = published.Model().MutableBlock();
   f100::wizard_personal::DeclarantDeath.set(declaration.data(), "15032003");
   for (std::uint8_t holder : {doc::kDeclarant, doc::kSpouse}) {
     messages.shown.clear();
@@ -418,7 +418,7 @@ class ModuleEdit : public ModuleDialogs {
     return e;
   }
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> declaration = published_.Model().Block();
+  std::span<std::uint8_t> declaration = published_.Model().MutableBlock();
   ModuleBoxBinding binding;
   CBoxField box;
 

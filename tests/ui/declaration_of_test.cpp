@@ -73,7 +73,7 @@ TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
   ui::AttachDeclaration(page, &model, true);
   constexpr std::size_t kAt = 6000;
   CBoxField box;
-  box.data = model.Block().data() + kAt;
+  box.data = model.MutableBlock().data() + kAt;
   CTitularEdit edit(&box, &page);
   model.Subscribe(&heard);
   for (int round = 0; round < 2; ++round) {

@@ -73,7 +73,7 @@ class Disagreement : public ::testing::Test {
   }
 
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> declaration = published_.Model().Block();
+  std::span<std::uint8_t> declaration = published_.Model().MutableBlock();
   CBoxField box;
   std::unique_ptr<CSubDialogEdit> edit;
   qxtest::ScriptedMessages messages;
