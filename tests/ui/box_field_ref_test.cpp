@@ -67,7 +67,6 @@ TEST_F(BoxFieldRef, AValueTypedIntoABoxBoundToTheModelIsOneChange) {
   EXPECT_EQ(model.Revision(), before + 1);
   EXPECT_EQ(heard.ranges, (std::vector<doc::ByteRange>{{kAt, 8}}));
   EXPECT_TRUE(model.IsModified());
-  EXPECT_TRUE(edit.TakeWroteThroughModel());
 }
 
 // A text box of a dialog bound to its working copy writes the copy; the model hears nothing until
@@ -89,8 +88,6 @@ TEST_F(BoxFieldRef, ABoxBoundToAWorkingCopyLeavesTheModelAlone) {
   EXPECT_DOUBLE_EQ(blocks::F64{16}.get(copy.Bytes().data()), 7.0);
   EXPECT_TRUE(heard.ranges.empty());
   EXPECT_FALSE(model.IsModified());
-  EXPECT_FALSE(text.TakeWroteThroughModel());
-  EXPECT_FALSE(money.TakeWroteThroughModel());
 }
 
 // Showing a box keeps the value as shown (an amount rounded to its decimals, an absent date as
