@@ -119,4 +119,27 @@ TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
   EXPECT_TRUE(heard.ranges.empty());
 }
 
+// While binding sites move to FieldRefs, a site not yet moved binds and unbinds by address: a box
+// it unbinds is unbound, and one it rebinds writes where it was rebound, not through the field.
+TEST_F(BoxFieldRef, ABindingSiteNotYetMovedStillUnbindsAndRebindsABox) {
+  CBoxField box;
+  SetAmountFormat(box);
+  box.Bind(doc::BindBytes(model, kAt, 8));
+  ASSERT_TRUE(box.IsBound());
+  ASSERT_TRUE(box.BoundThroughField());
+  box.data = nullptr;
+  EXPECT_FALSE(box.IsBound());
+  EXPECT_FALSE(box.Store(0, std::vector<std::uint8_t>(8, 1)));
+
+  std::uint8_t own[8] = {};
+  box.data = own;
+  EXPECT_FALSE(box.BoundThroughField());
+  std::uint8_t seven[8];
+  blocks::F64{0}.set(seven, 7.0);
+  EXPECT_TRUE(box.Store(0, seven));
+  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(own), 7.0);
+  EXPECT_DOUBLE_EQ(AmountAt(kAt), 0.0);
+  EXPECT_TRUE(heard.ranges.empty());
+}
+
 }  // namespace
