@@ -81,11 +81,6 @@ void ShowOverflowOnce() {
 
 }  // namespace
 
-bool CBoxField::BoundToModel() const {
-  if (BoundThroughField()) return dynamic_cast<const doc::DeclarationModel*>(field.target) != nullptr;
-  return ui::InBlock(Declaration(), data, 1);
-}
-
 bool CBoxField::Store(std::size_t at, std::span<const std::uint8_t> bytes) const {
   if (BoundThroughField()) return field.Store(bytes, at);
   if (!data) return false;

@@ -108,8 +108,6 @@ class CBoxField {
     field = binding.field;
     data = binding.data;
   }
-  // Whether the box is bound to the declaration's model (a store moves its revision).
-  bool BoundToModel() const;
   // Writes `bytes` at `at` bytes from the field's start: a value the user or a rule gave, through
   // the model when the box is bound to it. False when nothing was written.
   bool Store(std::size_t at, std::span<const std::uint8_t> bytes) const;

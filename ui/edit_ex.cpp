@@ -192,7 +192,7 @@ void CEditEx::WriteField(std::size_t at, std::size_t length, const std::function
   std::vector<std::uint8_t> value(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                   bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
   write(value.data());
-  if (box_->Store(at, value) && box_->BoundToModel()) wroteThroughModel_ = true;
+  box_->Store(at, value);
 }
 
 void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
@@ -206,7 +206,6 @@ void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(
   std::vector<std::uint8_t> value(bound, bound + length);
   write(value.data());
   ui::StoreBytes(declaration, bound, value);
-  wroteThroughModel_ = true;
 }
 
 void CEditEx::LoadFromData(int) {

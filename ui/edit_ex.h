@@ -114,8 +114,6 @@ class CEditEx : public QLineEdit {
   // window around the edit may offer its commands at once.
   void SetModifiedListener(std::function<void()> listener) { modifiedListener_ = std::move(listener); }
   bool IsValidated() const { return validated_; }
-  // Whether a store went through the declaration's model since last asked.
-  bool TakeWroteThroughModel() { return std::exchange(wroteThroughModel_, false); }
   // The control's own read-only state (the style) or the descriptor's.
   bool ControlReadOnly() const { return isReadOnly() || IsReadOnly(); }
   void MarkModified() {
@@ -173,7 +171,6 @@ class CEditEx : public QLineEdit {
   bool validated_ = true;
   bool modified_ = false;
   bool allowApostrophe_ = true;
-  bool wroteThroughModel_ = false;
   std::function<void()> modifiedListener_;
 
  private:

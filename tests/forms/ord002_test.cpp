@@ -204,8 +204,9 @@ TEST_F(Ord002, TheRowsTheHoldersChangeAreStoredThroughTheDeclaration) {
       {"a holder typed into an empty row", {{kRows, 40}}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
       {"the same holder typed again", {}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
       {"a second holder", {{kRows + 40, 40}}, [&] { TypeHolder(1, ui::kHolderSpouse); }},
+      // The records packed up are one change of the declaration, announced once.
       {"the first holder cleared: the second moves up",
-       {{kRows, 40}, {kRows, 40}, {kRows + 40, 40}},
+       {{kRows, 80}},
        [&] {
          *Rows().GetCell(0, 0) = 0;
          view->OnBoxValueCleared(57);

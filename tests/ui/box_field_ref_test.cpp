@@ -67,7 +67,6 @@ TEST_F(BoxFieldRef, AValueTypedIntoABoxBoundToTheModelIsOneChange) {
   EXPECT_EQ(model.Revision(), before + 1);
   EXPECT_EQ(heard.ranges, (std::vector<doc::ByteRange>{{kAt, 8}}));
   EXPECT_TRUE(model.IsModified());
-  EXPECT_TRUE(edit.TakeWroteThroughModel());
 }
 
 // A text box of a dialog bound to its working copy writes the copy; the model hears nothing until
@@ -89,8 +88,6 @@ TEST_F(BoxFieldRef, ABoxBoundToAWorkingCopyLeavesTheModelAlone) {
   EXPECT_DOUBLE_EQ(blocks::F64{16}.get(copy.Bytes().data()), 7.0);
   EXPECT_TRUE(heard.ranges.empty());
   EXPECT_FALSE(model.IsModified());
-  EXPECT_FALSE(text.TakeWroteThroughModel());
-  EXPECT_FALSE(money.TakeWroteThroughModel());
 }
 
 // Showing a box keeps the value as shown (an amount rounded to its decimals, an absent date as
@@ -119,6 +116,29 @@ TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
 
   EXPECT_FALSE(model.IsModified());
   EXPECT_EQ(model.Revision(), revision);
+  EXPECT_TRUE(heard.ranges.empty());
+}
+
+// While binding sites move to FieldRefs, a site not yet moved binds and unbinds by address: a box
+// it unbinds is unbound, and one it rebinds writes where it was rebound, not through the field.
+TEST_F(BoxFieldRef, ABindingSiteNotYetMovedStillUnbindsAndRebindsABox) {
+  CBoxField box;
+  SetAmountFormat(box);
+  box.Bind(doc::BindBytes(model, kAt, 8));
+  ASSERT_TRUE(box.IsBound());
+  ASSERT_TRUE(box.BoundThroughField());
+  box.data = nullptr;
+  EXPECT_FALSE(box.IsBound());
+  EXPECT_FALSE(box.Store(0, std::vector<std::uint8_t>(8, 1)));
+
+  std::uint8_t own[8] = {};
+  box.data = own;
+  EXPECT_FALSE(box.BoundThroughField());
+  std::uint8_t seven[8];
+  blocks::F64{0}.set(seven, 7.0);
+  EXPECT_TRUE(box.Store(0, seven));
+  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(own), 7.0);
+  EXPECT_DOUBLE_EQ(AmountAt(kAt), 0.0);
   EXPECT_TRUE(heard.ranges.empty());
 }
 
