@@ -19,8 +19,10 @@
 #include "app_fixture.h"
 #include "data/store/index_controller.h"
 #include "data/store/store.h"
+#include "forms/view/goto_page_dlg.h"
 #include "print_steps.h"
 #include "support/ui_helpers.h"
+#include "ui/controls/file_dialog_ex.h"
 #include "ui/lista_edit.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/comprobacion_dlg.h"
@@ -73,66 +75,167 @@ class ScriptedProgramTest : public AppTest {
     qxtest::Type(e, QString::fromLatin1(keys));
     QCoreApplication::processEvents();
   }
-  void Launch() {
+  // The program started on the fixture's folders, the script answering its modal dialogs.
+  app::CRentaApp& Start() {
     program = std::make_unique<app::CRentaApp>(Options());
     assembly = std::make_unique<app::CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
-    ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
+    EXPECT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
+    return *program;
+  }
+  // Started on a declaration.
+  void Launch() {
+    Start();
     ASSERT_NE(Current(), nullptr);
   }
+
+  // A step on the go-to-page dialog: the page number typed and Enter.
+  static Step GoToPage(const QString& page) {
+    return [page](QDialog& d) {
+      auto& dlg = dynamic_cast<forms::CIrPaginaDlg&>(d);
+      dlg.show();
+      QWidget* number = dlg.GetDlgItem(forms::CIrPaginaDlg::kIdNumber);
+      QTest::keyClicks(number, page);
+      QTest::keyClick(number, Qt::Key_Return);
+      dlg.hide();
+      return 2;
+    };
+  }
+
+  static void Type(IndexDlg& dlg, const std::string& name) {
+    static_cast<QLineEdit*>(dlg.Control(store::index_id::kKeyField))->setText(QString::fromStdString(name));
+  }
+  static int RowOf(IndexDlg& dlg, const std::string& key) {
+    for (int r = 1; r <= store::kIndexRows; ++r)
+      if (store::TrimKey(dlg.Cell(r, 1)) == key) return r;
+    return -1;
+  }
+  static void Select(IndexDlg& dlg, const std::string& key) {
+    const int row = RowOf(dlg, key);
+    ASSERT_GT(row, 0) << key << " is not listed";
+    dlg.Controller().SelectCell(row, 1);
+  }
+  static Step Choose(const std::string& key) {
+    return Index([key](IndexDlg& dlg) {
+      Select(dlg, key);
+      Click(dlg, store::index_id::kSeleccionar);
+    });
+  }
+  // "&Alta" of a declaration of either form under `name`.
+  static Step Create(const std::string& name, bool wealthTax) {
+    return Index([name, wealthTax](IndexDlg& dlg) {
+      Type(dlg, name);
+      // The form choice follows the focused row until the user picks one.
+      Click(dlg, wealthTax ? store::index_id::kFormPatrimonio : store::index_id::kFormRenta);
+      Click(dlg, store::index_id::kAlta);
+    });
+  }
+  static Step Cancel() { return Index([](IndexDlg& dlg) { Click(dlg, store::index_id::kCancelar); }); }
+  // The capture-type question of a new income-tax declaration, answered with the keys and the
+  // button a user presses: the special-case mark typed or not, then "Continuar" (or the close box).
+  enum class Capture { Joint, Individual, Closed };
+  static Step CaptureAnswer(Capture answer) {
+    return [answer](QDialog& d) {
+      auto& dlg = dynamic_cast<CTipoCapturaDatosDlg&>(d);
+      EXPECT_TRUE(qxtest::ShowActive(&dlg));
+      if (answer == Capture::Individual) {
+        QWidget* mark = dlg.GetDlgItem(CTipoCapturaDatosDlg::kMark);
+        mark->setFocus();
+        QTest::keyClick(mark, Qt::Key_X);
+      }
+      if (answer == Capture::Closed) dlg.close();
+      else dlg.Item<QAbstractButton>(ui::IDOK)->click();
+      dlg.hide();
+      return dlg.result();
+    };
+  }
+  // "&Alta" of an income-tax declaration, the answer to its capture type and, unless that
+  // question is closed, the family wizard filled by `fill`.
+  void CreateIncome(const std::string& name, Capture answer = Capture::Joint,
+                    std::function<void(famwiz::CDatosFam&)> fill = SingleDeclarant, int finish = 0) {
+    script.push_back(Create(name, false));
+    script.push_back(CaptureAnswer(answer));
+    if (answer != Capture::Closed) script.push_back(Family(std::move(fill), finish));
+  }
+  // The personal and family data wizard: `fill` types on its pages, then the button `finish`
+  // ends it (Finish when 0).
+  // Finish asks for confirmation with the summary dialog; `check` looks at it before its OK.
+  Step Family(std::function<void(Wizard&)> fill, int finish = 0,
+              std::function<void(famwiz::CComprobacionDatosFamiliaresDlg&)> check = {}) {
+    return [this, fill, finish, check](QDialog& d) {
+      auto& w = dynamic_cast<Wizard&>(d);
+      w.show();
+      QApplication::setActiveWindow(&w);
+      QCoreApplication::processEvents();
+      fill(w);
+      const int id = finish ? finish : (w.IsWizardMode() ? Wizard::kIdWizFinish : Wizard::kIdOk);
+      if (id == Wizard::kIdWizFinish) {
+        // A new declaration's family data are followed by the fiscal-data entry dialog.
+        std::vector<Step> after = afterFamily.empty() ? std::vector<Step>{FillDirectly()} : std::move(afterFamily);
+        afterFamily.clear();
+        for (auto it = after.rbegin(); it != after.rend(); ++it) script.push_front(std::move(*it));
+        script.push_front([check](QDialog& c) {
+          auto& confirm = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg&>(c);
+          if (check) check(confirm);
+          return static_cast<int>(ui::IDOK);
+        });
+      }
+      if (w.isVisible()) QTest::mouseClick(w.FrameButton(id), Qt::LeftButton);
+      QCoreApplication::processEvents();
+      w.hide();
+      return w.result();
+    };
+  }
+  // "&Cumplimentar directamente la Declaración" on the fiscal-data entry dialog.
+  static Step FillDirectly() {
+    return [](QDialog& d) {
+      auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
+      entry.show();
+      QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdDirect), Qt::LeftButton);
+      entry.hide();
+      return entry.result();
+    };
+  }
+  // What the script answers after a new declaration's family data (the entry dialog first).
+  std::vector<Step> afterFamily;
+  // Picks the line of `key` from a lookup edit's drop-down list, as a click on it does.
+  static void Pick(QWidget* lookup, const char* key) {
+    auto* l = dynamic_cast<CListaEdit*>(lookup);
+    ASSERT_NE(l, nullptr);
+    l->setFocus();
+    l->ToggleList();
+    ASSERT_NE(l->List(), nullptr);
+    for (int r = 0; r < l->List()->count(); ++r)
+      if (l->ItemText(r) == QString::fromLatin1(key)) l->List()->setCurrentRow(r);
+    QTest::keyClick(l->List(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  static void Show(Wizard& w, int page) {
+    w.SetActivePage(page);
+    QCoreApplication::processEvents();
+  }
+  // A single declarant: NIF, date of birth, sex, region.
+  static void SingleDeclarant(Wizard& w) {
+    TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "12345678Z");
+    TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, "15061970");
+    Show(w, Wizard::kAdditionalPage);
+    TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), "X");
+    Show(w, Wizard::kRegionPage);
+    Pick(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]), "18");
+  }
+  static Step FileChosen(const std::string& path) {
+    return [path](QDialog& d) {
+      auto& fd = dynamic_cast<CFileDialogEx&>(d);
+      fd.selectFile(QString::fromStdString(path));
+      return static_cast<int>(QDialog::Accepted);
+    };
+  }
+
 
   // A new income-tax declaration of `key`, made through the index, the capture question and the
   // family wizard: the declarant's NIF, birth date, sex and region typed as a user does, Finish,
   // its summary accepted and "fill in directly" on the entry dialog after it.
   void StartIncomeTax(const std::string& key) {
-    namespace sid = store::index_id;
-    script.push_back(Index([key](IndexDlg& dlg) {
-      static_cast<QLineEdit*>(dlg.Control(sid::kKeyField))->setText(QString::fromStdString(key));
-      Click(dlg, sid::kFormRenta);
-      Click(dlg, sid::kAlta);
-    }));
-    script.push_back([](QDialog& d) {
-      auto& capture = dynamic_cast<::CTipoCapturaDatosDlg&>(d);
-      capture.show();
-      capture.Item<QAbstractButton>(ui::IDOK)->click();
-      capture.hide();
-      return capture.result();
-    });
-    script.push_back([this](QDialog& d) {
-      auto& w = dynamic_cast<Wizard&>(d);
-      w.show();
-      QApplication::setActiveWindow(&w);
-      QCoreApplication::processEvents();
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "12345678Z");
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, "15061970");
-      w.SetActivePage(Wizard::kAdditionalPage);
-      TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), "X");
-      w.SetActivePage(Wizard::kRegionPage);
-      auto* region = dynamic_cast<::CListaEdit*>(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]));
-      EXPECT_NE(region, nullptr);
-      if (region) {
-        region->setFocus();
-        region->ToggleList();
-        for (int r = 0; region->List() && r < region->List()->count(); ++r)
-          if (region->ItemText(r) == QStringLiteral("18")) region->List()->setCurrentRow(r);
-        if (region->List()) QTest::keyClick(region->List(), Qt::Key_Return);
-      }
-      QCoreApplication::processEvents();
-      script.push_front([](QDialog& entry) {
-        auto& e = dynamic_cast<CDatosFiscalesDlg148&>(entry);
-        e.show();
-        QTest::mouseClick(ui::FindControl(&e, CDatosFiscalesDlg148::kIdDirect), Qt::LeftButton);
-        e.hide();
-        return e.result();
-      });
-      script.push_front([](QDialog& c) {
-        EXPECT_NE(dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&c), nullptr);
-        return static_cast<int>(ui::IDOK);
-      });
-      QTest::mouseClick(w.FrameButton(Wizard::kIdWizFinish), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      w.hide();
-      return w.result();
-    });
+    CreateIncome(key);
     Launch();
   }
 
@@ -143,18 +246,10 @@ class ScriptedProgramTest : public AppTest {
 
   // The declaration saved, closed and opened again from the index, as a user reopens it.
   void Reopen(const std::string& key) {
-    namespace sid = store::index_id;
     Current()->Document().Model().WrittenAll();
     Trigger(app::ID_FILE_SAVE);
     Trigger(app::ID_FILE_CLOSE);
-    script.push_back(Index([key](IndexDlg& dlg) {
-      int row = -1;
-      for (int r = 1; r <= store::kIndexRows; ++r)
-        if (store::TrimKey(dlg.Cell(r, 1)) == key) row = r;
-      ASSERT_GT(row, 0) << key << " is not listed";
-      dlg.Controller().SelectCell(row, 1);
-      Click(dlg, sid::kSeleccionar);
-    }));
+    script.push_back(Choose(key));
     Trigger(app::ID_FILE_OPEN);
     ASSERT_NE(Current(), nullptr);
   }

@@ -84,6 +84,7 @@
 #include "app_fixture.h"
 #include "data/store_fixture.h"
 #include "print_steps.h"
+#include "scripted_program.h"
 #include "support/sheet_codes.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_k.h"
@@ -175,10 +176,10 @@ inline const std::string kWealthStored = "D´ÁLVAREZ ÑÚÑEZ";
 inline const std::string kIncome = "JOSÉ LÓPEZ PEÑA";
 inline const std::string kRenamed = "O'BRIEN ÁÉÍÓÚ";     // renaming keeps the apostrophe
 
-class WiringTest : public apptest::AppTest {
+class WiringTest : public apptest::ScriptedProgramTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    ScriptedProgramTest::SetUp();
     // Every message is recorded (the fixture's double); coded ones are read from the message table
     // and answered from the script (accept), the save question by `saveAnswer`.
     answers.plainAnswer = [this](const PlainMessage& m) {
@@ -187,31 +188,6 @@ class WiringTest : public apptest::AppTest {
       return saveAnswer;
     };
   }
-  void TearDown() override {
-    if (program) program->ExitInstance(0);
-    assembly.reset();
-    program.reset();
-    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();
-    AppTest::TearDown();
-  }
-
-  CRentaApp& Start() {
-    program = std::make_unique<CRentaApp>(Options());
-    assembly = std::make_unique<CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
-    EXPECT_EQ(program->InitInstance(), CRentaApp::Start::Running);
-    return *program;
-  }
-
-  int RunModal(QDialog& d) {
-    if (script.empty()) {
-      ADD_FAILURE() << "a dialog the script does not expect: " << d.metaObject()->className();
-      return QDialog::Rejected;
-    }
-    Step step = std::move(script.front());
-    script.pop_front();
-    return step(d);
-  }
-
   // Prints the open declaration through the print dialog into a PDF file at `path`, the reminder
   // after it read; its sheets. `choose` makes the other choices of the dialog.
   std::size_t PrintToPdf(const std::string& path, std::function<void(QPrintDialog&)> choose = {}) {
@@ -295,185 +271,13 @@ class WiringTest : public apptest::AppTest {
 
   // The sheets a first print of the open declaration draws: every copy of every page in use.
   std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
-  static Step MemberProposed() { return apptest::MemberProposed(); }
 
-  // A step on the go-to-page dialog: the page number typed and Enter.
-  static Step GoToPage(const QString& page) {
-    return [page](QDialog& d) {
-      auto& dlg = dynamic_cast<forms::CIrPaginaDlg&>(d);
-      dlg.show();
-      QWidget* number = dlg.GetDlgItem(forms::CIrPaginaDlg::kIdNumber);
-      QTest::keyClicks(number, page);
-      QTest::keyClick(number, Qt::Key_Return);
-      dlg.hide();
-      return 2;
-    };
-  }
-
-  // A step on the declarations index: the actions run on the shown dialog; the answer is how they
-  // ended it (Rejected when they did not).
-  static Step Index(std::function<void(IndexDlg&)> actions) {
-    return [actions](QDialog& d) {
-      auto& dlg = dynamic_cast<IndexDlg&>(d);
-      dlg.show();
-      actions(dlg);
-      dlg.hide();
-      return dlg.result();
-    };
-  }
-  static void Type(IndexDlg& dlg, const std::string& name) {
-    static_cast<QLineEdit*>(dlg.Control(sid::kKeyField))->setText(QString::fromStdString(name));
-  }
-  static void Click(IndexDlg& dlg, int id) {
-    auto* b = static_cast<QAbstractButton*>(dlg.Control(id));
-    ASSERT_TRUE(b->isEnabled()) << "button " << id;
-    b->click();
-  }
-  static int RowOf(IndexDlg& dlg, const std::string& key) {
-    for (int r = 1; r <= store::kIndexRows; ++r)
-      if (store::TrimKey(dlg.Cell(r, 1)) == key) return r;
-    return -1;
-  }
-  static void Select(IndexDlg& dlg, const std::string& key) {
-    const int row = RowOf(dlg, key);
-    ASSERT_GT(row, 0) << key << " is not listed";
-    dlg.Controller().SelectCell(row, 1);
-  }
-  static Step Choose(const std::string& key) {
-    return Index([key](IndexDlg& dlg) {
-      Select(dlg, key);
-      Click(dlg, sid::kSeleccionar);
-    });
-  }
-  // "&Alta" of a declaration of either form under `name`.
-  static Step Create(const std::string& name, bool wealthTax) {
-    return Index([name, wealthTax](IndexDlg& dlg) {
-      Type(dlg, name);
-      // The form choice follows the focused row until the user picks one.
-      Click(dlg, wealthTax ? sid::kFormPatrimonio : sid::kFormRenta);
-      Click(dlg, sid::kAlta);
-    });
-  }
-  static Step Cancel() { return Index([](IndexDlg& dlg) { Click(dlg, sid::kCancelar); }); }
-  // The capture-type question of a new income-tax declaration, answered with the keys and the
-  // button a user presses: the special-case mark typed or not, then "Continuar" (or the close box).
-  enum class Capture { Joint, Individual, Closed };
-  static Step CaptureAnswer(Capture answer) {
-    return [answer](QDialog& d) {
-      auto& dlg = dynamic_cast<CTipoCapturaDatosDlg&>(d);
-      EXPECT_TRUE(qxtest::ShowActive(&dlg));
-      if (answer == Capture::Individual) {
-        QWidget* mark = dlg.GetDlgItem(CTipoCapturaDatosDlg::kMark);
-        mark->setFocus();
-        QTest::keyClick(mark, Qt::Key_X);
-      }
-      if (answer == Capture::Closed) dlg.close();
-      else dlg.Item<QAbstractButton>(ui::IDOK)->click();
-      dlg.hide();
-      return dlg.result();
-    };
-  }
-  // "&Alta" of an income-tax declaration, the answer to its capture type and, unless that
-  // question is closed, the family wizard filled by `fill`.
-  void CreateIncome(const std::string& name, Capture answer = Capture::Joint,
-                    std::function<void(famwiz::CDatosFam&)> fill = SingleDeclarant, int finish = 0) {
-    script.push_back(Create(name, false));
-    script.push_back(CaptureAnswer(answer));
-    if (answer != Capture::Closed) script.push_back(Family(std::move(fill), finish));
-  }
-  // The personal and family data wizard: `fill` types on its pages, then the button `finish`
-  // ends it (Finish when 0).
-  using Wizard = famwiz::CDatosFam;
-  // Finish asks for confirmation with the summary dialog; `check` looks at it before its OK.
-  Step Family(std::function<void(Wizard&)> fill, int finish = 0,
-              std::function<void(famwiz::CComprobacionDatosFamiliaresDlg&)> check = {}) {
-    return [this, fill, finish, check](QDialog& d) {
-      auto& w = dynamic_cast<Wizard&>(d);
-      w.show();
-      QApplication::setActiveWindow(&w);
-      QCoreApplication::processEvents();
-      fill(w);
-      const int id = finish ? finish : (w.IsWizardMode() ? Wizard::kIdWizFinish : Wizard::kIdOk);
-      if (id == Wizard::kIdWizFinish) {
-        // A new declaration's family data are followed by the fiscal-data entry dialog.
-        std::vector<Step> after = afterFamily.empty() ? std::vector<Step>{FillDirectly()} : std::move(afterFamily);
-        afterFamily.clear();
-        for (auto it = after.rbegin(); it != after.rend(); ++it) script.push_front(std::move(*it));
-        script.push_front([check](QDialog& c) {
-          auto& confirm = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg&>(c);
-          if (check) check(confirm);
-          return static_cast<int>(ui::IDOK);
-        });
-      }
-      if (w.isVisible()) QTest::mouseClick(w.FrameButton(id), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      w.hide();
-      return w.result();
-    };
-  }
-  // "&Cumplimentar directamente la Declaración" on the fiscal-data entry dialog.
-  static Step FillDirectly() {
-    return [](QDialog& d) {
-      auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
-      entry.show();
-      QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdDirect), Qt::LeftButton);
-      entry.hide();
-      return entry.result();
-    };
-  }
-  // What the script answers after a new declaration's family data (the entry dialog first).
-  std::vector<Step> afterFamily;
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
-    QWidget* e = page.GetDlgItem(id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    qxtest::Type(e, QString::fromLatin1(keys));
-    QCoreApplication::processEvents();
-  }
-  // Picks the line of `key` from a lookup edit's drop-down list, as a click on it does.
-  static void Pick(QWidget* lookup, const char* key) {
-    auto* l = dynamic_cast<CListaEdit*>(lookup);
-    ASSERT_NE(l, nullptr);
-    l->setFocus();
-    l->ToggleList();
-    ASSERT_NE(l->List(), nullptr);
-    for (int r = 0; r < l->List()->count(); ++r)
-      if (l->ItemText(r) == QString::fromLatin1(key)) l->List()->setCurrentRow(r);
-    QTest::keyClick(l->List(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
-  static void Show(Wizard& w, int page) {
-    w.SetActivePage(page);
-    QCoreApplication::processEvents();
-  }
-  // A single declarant: NIF, date of birth, sex, region.
-  static void SingleDeclarant(Wizard& w) {
-    TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "12345678Z");
-    TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, "15061970");
-    Show(w, Wizard::kAdditionalPage);
-    TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), "X");
-    Show(w, Wizard::kRegionPage);
-    Pick(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]), "18");
-  }
-  static Step FileChosen(const std::string& path) {
-    return [path](QDialog& d) {
-      auto& fd = dynamic_cast<CFileDialogEx&>(d);
-      fd.selectFile(QString::fromStdString(path));
-      return static_cast<int>(QDialog::Accepted);
-    };
-  }
-
-  // A command of the main frame, as a menu item or a toolbar button gives it.
-  void Trigger(int id) {
-    if (!apptest::TriggerCommand(*program->MainFrame(), id)) return;
-    EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
-  }
+  // Whether command `id` is offered, as the frame shows it.
   bool Enabled(int id) {
     program->MainFrame()->UpdateCommandStates();
     return program->MainFrame()->Action(id)->isEnabled();
   }
 
-  CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
   std::vector<std::string> StoredKeys() {
     std::vector<std::string> keys;
     for (const auto& r : assembly->Store().List()) keys.push_back(store::TrimKey(r.key));
@@ -489,9 +293,6 @@ class WiringTest : public apptest::AppTest {
     return done();
   }
 
-  std::unique_ptr<CRentaApp> program;
-  std::unique_ptr<CProgramAssembly> assembly;
-  std::deque<Step> script;
   qxtest::ScriptedMessages coded;
   int saveAnswer = kAnswerYes;
   int saveQuestions = 0;
