@@ -9,19 +9,12 @@ namespace {
 // the modules database; the units typed into a module are valued and carried to the declaration.
 TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
   namespace e4 = f100::sec_e4;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  script.push_back(GoToPage(QStringLiteral("4")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 204);
   using forms::CBoxesORD004;
   const int code = CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox) - 1;
-  page->GoToBox(code);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == code; }));
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
+  std::uint8_t* block = Block();
+  auto* page = dynamic_cast<forms::ORD004*>(Page());
+  ASSERT_NE(page, nullptr);
   auto* selection = dynamic_cast<CSelStrEdit*>(page->Editor());
   ASSERT_NE(selection, nullptr) << "the activity is chosen in a dialog";
   coded.shown.clear();
@@ -39,8 +32,7 @@ TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
   e4::module::AmountPerUnit.set(module, 8000.0);
   page->BoxList()->ApplyHolderMode();
   const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
-  page->GoToBox(units);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == units; }));
+  ASSERT_TRUE(Run({EditBox(units)}));
   QTest::keyClicks(page->Editor(), QStringLiteral("2"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   EXPECT_DOUBLE_EQ(e4::module::Units.get(module), 2.0);
@@ -54,13 +46,9 @@ TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
 // its rafts and boats. OK brings the key into the declaration; Cancel leaves the row as it was.
 TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
   namespace e4 = f100::sec_e4;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  script.push_back(GoToPage(QStringLiteral("4")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4)}));
+  std::uint8_t* block = Block();
+  auto* page = dynamic_cast<forms::ORD004*>(Page());
   ASSERT_NE(page, nullptr);
   std::uint8_t* rec = f100::record(block, f100::SectionE4);
   rec[0] = 2;
@@ -103,42 +91,29 @@ TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
 // the hours and the persons into the declaration and the section is recalculated.
 TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
   namespace e4 = f100::sec_e4;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  std::uint8_t* rec = f100::record(block, f100::SectionE4);
-  rec[0] = 2;
-  e4::Epigraph.set(rec, "642.4");
-  e4::Activity.set(rec, 40);
-  std::uint8_t* module = rec + e4::kModules;
-  e4::module::Kind.set(module, 1);
-  e4::module::Description15.set(module, "Personal asal.");
-  e4::module::AmountPerUnit.set(module, 3000.0);
-  script.push_back(GoToPage(QStringLiteral("4")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
-  ASSERT_NE(page, nullptr);
   using forms::CBoxesORD004;
   const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
-  page->GoToBox(units);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == units; }));
-  auto* edit = dynamic_cast<CModsEmpreEdit*>(page->Editor());
-  ASSERT_NE(edit, nullptr) << "the units box of a module";
-  bool opened = false;
-  qxtest::WhenModal([&](QWidget* w) {
-    auto* d = dynamic_cast<modules::CVentModulos01Dlg*>(w);
-    ASSERT_NE(d, nullptr);
-    opened = true;
-    EXPECT_EQ(d->windowTitle(), "Personal asal.");
-    QWidget* over19 = d->GetDlgItem(modules::CVentModulos01Dlg::kOver19);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a staff module of activity 642.4", [](std::uint8_t* block) {
+                     std::uint8_t* rec = f100::record(block, f100::SectionE4);
+                     rec[0] = 2;
+                     e4::Epigraph.set(rec, "642.4");
+                     e4::Activity.set(rec, 40);
+                     std::uint8_t* module = rec + e4::kModules;
+                     e4::module::Kind.set(module, 1);
+                     e4::module::Description15.set(module, "Personal asal.");
+                     e4::module::AmountPerUnit.set(module, 3000.0);
+                   }),
+                   ShowPage(4, 204), EditBox(units)}));
+  ASSERT_NE(dynamic_cast<CModsEmpreEdit*>(Page()->Editor()), nullptr) << "the units box of a module";
+  ASSERT_TRUE(Run({Opens<modules::CVentModulos01Dlg>(Qt::Key_1, [](modules::CVentModulos01Dlg& d) {
+    EXPECT_EQ(d.windowTitle(), "Personal asal.");
+    QWidget* over19 = d.GetDlgItem(modules::CVentModulos01Dlg::kOver19);
     over19->setFocus();
     QTest::keyClicks(over19, "3600");
     QTest::keyClick(over19, Qt::Key_Tab);
-    static_cast<QAbstractButton*>(d->GetDlgItem(ui::IDOK))->click();
-  });
-  QTest::keyClick(edit, Qt::Key_1);
-  ASSERT_TRUE(opened);
+    static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK))->click();
+  })}));
+  const std::uint8_t* module = f100::record(Block(), f100::SectionE4) + e4::kModules;
   EXPECT_DOUBLE_EQ(e4::module::Units.get(module), 2.0);
   EXPECT_DOUBLE_EQ(blocks::F64{48}.get(module), 3600.0);
   EXPECT_DOUBLE_EQ(e4::module::Yield.get(module), 6000.0) << "the section was recalculated";
@@ -149,43 +124,28 @@ TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
 // and yields come back into the declaration and the section adds them up.
 TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
   namespace e5 = f100::sec_e5;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  std::uint8_t* rec = f100::record(block, f100::SectionE5);
-  rec[0] = 2;
-  e5::Type.set(rec, '1');
-  e5::Activity.set(rec, 200);
-  script.push_back(GoToPage(QStringLiteral("5")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD005*>(Current()->View());
-  ASSERT_NE(page, nullptr);
-  using forms::CBoxesORD005;
-  const int product1 = CBoxesORD005::PositionOf(0, 3) - 1;
-  page->GoToBox(product1);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == product1; }));
-  auto* edit = dynamic_cast<CAgrarianProductEdit*>(page->Editor());
-  ASSERT_NE(edit, nullptr) << "the box of product 1";
-  bool opened = false;
-  qxtest::WhenModal([&](QWidget* w) {
-    auto* d = dynamic_cast<modules::CProducto1Dlg*>(w);
-    ASSERT_NE(d, nullptr);
-    opened = true;
+  const int product1 = forms::CBoxesORD005::PositionOf(0, 3) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("an agricultural activity", [](std::uint8_t* block) {
+                     std::uint8_t* rec = f100::record(block, f100::SectionE5);
+                     rec[0] = 2;
+                     e5::Type.set(rec, '1');
+                     e5::Activity.set(rec, 200);
+                   }),
+                   ShowPage(5, 205), EditBox(product1)}));
+  ASSERT_NE(dynamic_cast<CAgrarianProductEdit*>(Page()->Editor()), nullptr) << "the box of product 1";
+  ASSERT_TRUE(Run({Opens<modules::CProducto1Dlg>(Qt::Key_F7, [](modules::CProducto1Dlg& d) {
     for (const auto& [id, keys] : {std::pair{1533, "1000"}, std::pair{779, "0,5"}}) {
-      QWidget* e = d->GetDlgItem(id);
+      QWidget* e = d.GetDlgItem(id);
       e->setFocus();
       QTest::keyClicks(e, keys);
       QTest::keyClick(e, Qt::Key_Tab);
     }
-    static_cast<QAbstractButton*>(d->GetDlgItem(ui::IDOK))->click();
-  });
-  QTest::keyClick(edit, Qt::Key_F7);
-  ASSERT_TRUE(opened);
-  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Income).get(block + f100::SectionE5.offset), 1000.0);
-  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(block + f100::SectionE5.offset), 500.0);
-  EXPECT_DOUBLE_EQ(e5::groupField(0, 1, e5::kIncomeTotal).get(block + f100::SectionE5.offset), 1000.0)
-      << "the section was recalculated";
+    static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK))->click();
+  })}));
+  const std::uint8_t* e5rec = Block() + f100::SectionE5.offset;
+  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Income).get(e5rec), 1000.0);
+  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(e5rec), 500.0);
+  EXPECT_DOUBLE_EQ(e5::groupField(0, 1, e5::kIncomeTotal).get(e5rec), 1000.0) << "the section was recalculated";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
 }
 
@@ -193,21 +153,17 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
 // its number, a dancer's (section 3) picked from the list.
 TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog) {
   namespace e1 = f100::sec_e1;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
-    std::uint8_t* r = f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
-    r[0] = 2;
-    r[1] = static_cast<std::uint8_t>(kind);
-    e1::NormalModality.set(r, 1);
-  }
-  script.push_back(GoToPage(QStringLiteral("3")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD003*>(Current()->View());
-  ASSERT_NE(page, nullptr);
   using forms::CBoxesORD003;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a professional and an artistic activity", [](std::uint8_t* block) {
+                     for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
+                       std::uint8_t* r = f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
+                       r[0] = 2;
+                       r[1] = static_cast<std::uint8_t>(kind);
+                       e1::NormalModality.set(r, 1);
+                     }
+                   }),
+                   ShowPage(3, 203)}));
+  forms::CFormView* page = Page();
   struct Case {
     int row;
     std::function<void(CEpigrafeDlg&)> choose;
@@ -239,18 +195,10 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const int heading = CBoxesORD003::PositionOf(c.row, CBoxesORD003::kHeading) - 1;
-    page->GoToBox(heading);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == heading; }));
-    bool opened = false;
-    qxtest::WhenModal([&](QWidget* w) {
-      auto* d = dynamic_cast<CEpigrafeDlg*>(w);
-      ASSERT_NE(d, nullptr);
-      opened = true;
-      c.choose(*d);
-      d->Item<QAbstractButton>(ui::IDOK)->click();
-    });
-    QTest::keyClick(page->Editor(), Qt::Key_F7);
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(Run({EditBox(heading), Opens<CEpigrafeDlg>(Qt::Key_F7, [&c](CEpigrafeDlg& d) {
+                       c.choose(d);
+                       d.Item<QAbstractButton>(ui::IDOK)->click();
+                     })}));
     EXPECT_EQ(std::string(static_cast<const char*>(page->GetBox(heading)->data), 3), c.code);
   }
 }
@@ -259,20 +207,15 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
 // empty selection, and typing an epigraph keeps nothing.
 TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
   namespace e4 = f100::sec_e4;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   f100::record(block, f100::SectionE5)[0] = 2;  // page 5's key opens with a holder
-  for (const char* number : {"4", "5"}) {
+  for (int number : {4, 5}) {
     SCOPED_TRACE(number);
-    script.push_back(GoToPage(QString::fromLatin1(number)));
-    Trigger(ID_GO_TO_PAGE);
-    forms::CFormView* page = Current()->View();
-    const int code = *number == '4' ? forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1
-                                    : forms::CBoxesORD005::PositionOf(0, forms::CBoxesORD005::kKeyBox) - 1;
-    page->GoToBox(code);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == code; }));
+    const int code = number == 4 ? forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1
+                                 : forms::CBoxesORD005::PositionOf(0, forms::CBoxesORD005::kKeyBox) - 1;
+    ASSERT_TRUE(Run({ShowPage(number), EditBox(code)}));
+    forms::CFormView* page = Page();
     ASSERT_NE(dynamic_cast<modules::CSelActivityEdit*>(page->Editor()), nullptr);
     coded.shown.clear();
     QTest::keyClick(page->Editor(), Qt::Key_F7);
@@ -280,12 +223,9 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
     EXPECT_TRUE(coded.shown[0].text.startsWith(QStringLiteral("La base de datos de módulos")));
   }
   // A typed epigraph finds no activity to look it up in: it is dropped when the box is left.
-  script.push_back(GoToPage(QStringLiteral("4")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
   const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
-  page->GoToBox(code);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == code; }));
+  ASSERT_TRUE(Run({ShowPage(4), EditBox(code)}));
+  forms::CFormView* page = Page();
   coded.shown.clear();
   QTest::keyClicks(page->Editor(), QStringLiteral("642.4"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
@@ -297,17 +237,10 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
 
 TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   namespace e4 = f100::sec_e4;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  script.push_back(GoToPage(QStringLiteral("4")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD004*>(Current()->View());
-  ASSERT_NE(page, nullptr);
   const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
-  page->GoToBox(code);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == code; }));
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
+  std::uint8_t* block = Block();
+  forms::CFormView* page = Page();
   auto* edit = dynamic_cast<modules::CSelActivityEdit*>(page->Editor());
   ASSERT_NE(edit, nullptr);
 
@@ -316,28 +249,22 @@ TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   EXPECT_EQ(edit->text(), QStringLiteral("642"));
   QTest::keyClicks(edit, QStringLiteral("4.4"));
   EXPECT_EQ(edit->text(), QStringLiteral("642.4"));
-  bool looked = false;
-  qxtest::WhenModal([&](QWidget* w) {
-    auto* d = dynamic_cast<CSeleccionarActividadDlg*>(w);
-    ASSERT_NE(d, nullptr);
-    looked = true;
-    using Dlg = CSeleccionarActividadDlg;
-    EXPECT_EQ(static_cast<QListWidget*>(d->GetDlgItem(Dlg::kActivityListId))->currentItem()->text(),
+  // Leaving the box looks the epigraph up.
+  using Dlg = CSeleccionarActividadDlg;
+  ASSERT_TRUE(Run({Opens<Dlg>(Qt::Key_Tab, [](Dlg& d) {
+    EXPECT_EQ(static_cast<QListWidget*>(d.GetDlgItem(Dlg::kActivityListId))->currentItem()->text(),
               QStringLiteral("Carnicería de prueba"));
-    EXPECT_EQ(static_cast<QListWidget*>(d->GetDlgItem(Dlg::kEpigraphListId))->currentItem()->text(),
+    EXPECT_EQ(static_cast<QListWidget*>(d.GetDlgItem(Dlg::kEpigraphListId))->currentItem()->text(),
               QStringLiteral("642.4"));
-    QTest::mouseClick(static_cast<QAbstractButton*>(d->GetDlgItem(ui::IDOK)), Qt::LeftButton);
-  });
-  QTest::keyClick(edit, Qt::Key_Tab);
-  ASSERT_TRUE(looked) << "leaving the box looks the epigraph up";
+    QTest::mouseClick(static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  })}));
   EXPECT_TRUE(Settle([&] { return page->EditedBox() != code; })) << "Tab goes on to the next box";
   std::uint8_t* rec = f100::record(block, f100::SectionE4);
   EXPECT_EQ(e4::Epigraph.str(rec), "642.4");
   EXPECT_EQ(e4::Activity.get(rec), 40);
 
   // Delete asks first: Cancel keeps the activity, Aceptar clears it.
-  page->GoToBox(code);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == code; }));
+  ASSERT_TRUE(Run({EditBox(code)}));
   for (int answer : {kAnsCancelar, kAnsAceptar}) {
     coded.shown.clear();
     coded.Then(answer);

@@ -10,30 +10,14 @@ namespace {
 // declaration's annex block, and the deduction that the dialog computed comes back as the box's value.
 TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
   namespace m = annex::maternidad;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 20000.0);
-  script.push_back(GoToPage(QStringLiteral("12")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 212);
   constexpr int kMaternityBox = 31;
-  page->GoToBox(kMaternityBox);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == kMaternityBox; }));
-  auto* launcher = dynamic_cast<CDialogLauncherEdit*>(page->Editor());
-  ASSERT_NE(launcher, nullptr) << "the box opens a dialog";
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(20000.0), ShowPage(12, 212), EditBox(kMaternityBox)}));
+  std::uint8_t* block = Block();
+  forms::CFormView* page = Page();
+  ASSERT_NE(dynamic_cast<CDialogLauncherEdit*>(page->Editor()), nullptr) << "the box opens a dialog";
 
   // Annex dialogs run their own modal loop: the dialog on screen is filled as its keys would.
-  bool opened = false;
-  qxtest::WhenModal([&](QWidget* w) {
-    auto* shown = dynamic_cast<CMaternidadDlg*>(w);
-    ASSERT_NE(shown, nullptr);
-    CMaternidadDlg& dlg = *shown;
-    opened = true;
+  ASSERT_TRUE(Run({Opens<CMaternidadDlg>(Qt::Key_1, [](CMaternidadDlg& dlg) {
     std::uint8_t* b = dlg.AnnexBlock().data();
     m::Holder.set(b, ui::kHolderDeclarant);
     for (int month : {0, 1, 2}) m::Mark(0, month).set(b, 1);
@@ -41,9 +25,7 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
     m::Advance.set(b, 300.0);
     dlg.Recalculate();
     dlg.done(ui::IDOK);
-  });
-  qxtest::KeyOpens(launcher, Qt::Key_1);
-  ASSERT_TRUE(opened);
+  })}));
   const std::uint8_t* summary = f100::record(block, f100::Summary);
   EXPECT_EQ(summary[9352], ui::kHolderDeclarant) << "the annex block of the declaration";
   EXPECT_DOUBLE_EQ(f100::summary::MaternityDeduction.get(summary, 0), 300.0);
@@ -51,39 +33,23 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
 }
 
-// The descendants and ascendants of page 1 are kept in the family data: their boxes open the
-// family wizard as a sheet, on the page of that table.
 // The housing boxes of page 14 open the main-home sheet on the declaration's two records: Cancel
 // leaves the declaration as it was, OK brings the records back and the deduction follows.
 TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
-  script.push_back(GoToPage(QStringLiteral("14")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 214);
   constexpr int kHousingBox = 14;  // the index of box 15, the financed acquisition's state part
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(30000.0), ShowPage(14, 214)}));
+  std::uint8_t* block = Block();
+  forms::CFormView* page = Page();
   std::vector<std::uint8_t> atOpening;
   // The second opening finds the box already edited, so the click GoToBox posts is still queued
   // when the sheet opens: it must not replace the editor that runs the sheet.
   auto openSheet = [&](const std::function<void(CVivienda&)>& act) {
-    page->GoToBox(kHousingBox);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == kHousingBox; }));
-    auto* launcher = dynamic_cast<CDialogLauncherEdit*>(page->Editor());
-    ASSERT_NE(launcher, nullptr) << "the box opens the sheet";
-    bool opened = false;
-    qxtest::WhenModal([&](QWidget* w) {
-      auto* sheet = dynamic_cast<CVivienda*>(w);
-      ASSERT_NE(sheet, nullptr);
-      opened = true;
+    ASSERT_TRUE(Run({EditBox(kHousingBox)}));
+    ASSERT_NE(dynamic_cast<CDialogLauncherEdit*>(page->Editor()), nullptr) << "the box opens the sheet";
+    ASSERT_TRUE(Run({Opens<CVivienda>(Qt::Key_F7, [&](CVivienda& sheet) {
       atOpening.assign(block, block + f100::kBlockSize);
-      EXPECT_EQ(sheet->GetActiveIndex(), 0);
-      CInverVivi& p = sheet->InvestmentPage();
+      EXPECT_EQ(sheet.GetActiveIndex(), 0);
+      CInverVivi& p = sheet.InvestmentPage();
       TypeOn(p, CInverVivi::kHolders[0], "D");
       TypeOn(p, CInverVivi::kWithin[0], "6000");
       TypeOn(p, CInverVivi::kInfoHolders[0], "D");
@@ -91,10 +57,8 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
       TypeOn(p, CInverVivi::kInfoLoans[0], "HIP-77");
       p.GetDlgItem(CInverVivi::kHolders[0])->setFocus();
       QCoreApplication::processEvents();
-      act(*sheet);
-    });
-    QTest::keyClick(launcher, Qt::Key_F7);
-    ASSERT_TRUE(opened);
+      act(sheet);
+    })}));
   };
   openSheet([](CVivienda& s) { QTest::mouseClick(s.FrameButton(CVivienda::kIdCancel), Qt::LeftButton); });
   ASSERT_EQ(atOpening.size(), f100::kBlockSize);
@@ -106,7 +70,7 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
   EXPECT_DOUBLE_EQ(housing::inv::FinancedWithin(0).get(investment), 6000.0);
   EXPECT_EQ(housing::inv::InfoDate(0).raw(investment), "10062002");
   // The page recalculates as the sheet closes, before anything else is done.
-  const std::uint8_t* o = f100::record(Current()->Document().Block().data(), f100::SectionO);
+  const std::uint8_t* o = f100::record(Block(), f100::SectionO);
   EXPECT_GT(blocks::Vec5{488}.get(o, 1) + blocks::Vec5{936}.get(o, 1), 0.0) << "the deduction of the home";
   EXPECT_EQ(page->EditedBox(), kHousingBox) << "the box keeps its editor";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE)) << "the declaration is modified";
@@ -117,10 +81,8 @@ TEST_F(WiringTest, ThePage14HousingBoxOpensTheMainHomeSheet) {
 // was, OK brings back that record's block and no other record's.
 TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
   namespace io = annex::impotroc;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   std::uint8_t* f2 = f100::record(block, f100::SectionF2);
   const auto rowOf = [&](int record) { return f2 + f100::sec_f2::rowOffset(record); };
   for (int record = 0; record < 4; ++record) {
@@ -128,9 +90,8 @@ TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
     io::row::Kind.set(rowOf(record), '1');
     io::row::ImputedBase.set(rowOf(record), 1000.0);
   }
-  script.push_back(GoToPage(QStringLiteral("6")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD006*>(Current()->View());
+  ASSERT_TRUE(Run({ShowPage(6)}));
+  auto* page = dynamic_cast<forms::ORD006*>(Page());
   ASSERT_NE(page, nullptr);
   struct Case {
     int position;  // cell 21 (73 + 14 row) or cell 23 (74 + 14 row)
@@ -179,17 +140,14 @@ TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
 // leaves the declaration modified, so that it is not closed without being offered a save.
 TEST_F(WiringTest, Page6PartnersMarkFromTheRowsButtonModifiesTheDeclaration) {
   namespace io = annex::impotroc;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* f2 = f100::record(Current()->Document().Block().data(), f100::SectionF2);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* f2 = f100::record(Block(), f100::SectionF2);
   io::row::Holder.set(f2, ui::kHolderDeclarant);
   io::row::Kind.set(f2, '2');
   Trigger(ID_FILE_SAVE);
   ASSERT_FALSE(Current()->IsModified());
-  script.push_back(GoToPage(QStringLiteral("6")));
-  Trigger(ID_GO_TO_PAGE);
-  auto* page = dynamic_cast<forms::ORD006*>(Current()->View());
+  ASSERT_TRUE(Run({ShowPage(6)}));
+  auto* page = dynamic_cast<forms::ORD006*>(Page());
   ASSERT_NE(page, nullptr);
   // The first row's button: the first of the partners' buttons on the page.
   QToolButton* partners = nullptr;
@@ -213,15 +171,9 @@ TEST_F(WiringTest, Page6PartnersMarkFromTheRowsButtonModifiesTheDeclaration) {
 // section as it was; OK brings the rows back and the deduction is computed from them.
 TEST_F(WiringTest, ThePage14CeutaAndMelillaBoxOpensItsRowsInSectionO) {
   namespace cm = annex::ceutamel;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
-  script.push_back(GoToPage(QStringLiteral("14")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 214);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(14, 214)}));
+  std::uint8_t* block = Block();
+  forms::CFormView* page = Page();
   constexpr int kCeutaBox = 48;  // the index of box 49, the deduction
   const std::uint8_t* o = f100::record(block, f100::SectionO);
   for (bool ok : {false, true}) {
@@ -256,19 +208,14 @@ TEST_F(WiringTest, ThePage14CeutaAndMelillaBoxOpensItsRowsInSectionO) {
 TEST_F(WiringTest, TheWealthTaxPaidAbroadBoxOpensItsDialogOnTheLiquidationsPairs) {
   namespace liq = f714::liq;
   namespace pe = annex::pimpextr;
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* block = Block();
   std::uint8_t* s = f714::record(block, f714::Summary);
   liq::IncomeTaxMode.set(s, 'I');
   liq::FirstIncomeBase.set(s, 30000.0);
   liq::IncomeTaxQuota.set(s, 4000.0);
-  script.push_back(GoToPage(QStringLiteral("10")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 310);
+  ASSERT_TRUE(Run({ShowPage(10, 310)}));
+  forms::CFormView* page = Page();
   const std::vector<std::uint8_t> inputs(s + liq::IncomeTaxMode.off, s + liq::SecondBaseCopy.off);
   const int box = forms::CBoxesPAT010::kTaxPaidAbroad - 1;
   for (bool ok : {false, true}) {
@@ -370,9 +317,7 @@ TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
       }
     }
   };
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   walk(11, 301);
   Trigger(ID_FILE_SAVE);
   CreateIncome(kIncome);
@@ -462,9 +407,7 @@ void RoundTripThroughTheBox(forms::CFormView* page, doc::CProg32Doc& document, c
 TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
   using annexboxes::RoundTrip;
   constexpr int kHolder = 1394, kAmount = 1318;  // first row of the holder-and-amount dialogs
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   doc::CProg32Doc& document = Current()->Document();
   std::uint8_t* block = document.Block().data();
   // Work income, so that earlier losses have a general income to offset; an entity of the
@@ -493,14 +436,8 @@ TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
 
 // Form 714: the income-tax base opens the limit of the quota on the liquidation's inputs.
 TEST_F(WiringTest, TheWealthTaxIncomeBaseBoxOpensTheQuotaLimit) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  script.push_back(GoToPage(QStringLiteral("10")));
-  Trigger(ID_GO_TO_PAGE);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetPageCode(), 310);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(10, 310)}));
+  forms::CFormView* page = Page();
   annexboxes::RoundTripThroughTheBox(page, Current()->Document(), {10, 11, 0, CPcuotintDlg::kBase});
 }
 

@@ -298,9 +298,7 @@ class AnnexWalkTest : public FamilyWiringTest {
 
 TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
   std::set<std::string> opened;
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   Walk(11, 301, opened);
   Trigger(ID_FILE_SAVE);
   script.push_back(Create(kIncome, false));

@@ -220,9 +220,7 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
 
 // "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.
 TEST_F(WiringTest, TheIncorporatedFiscalDataOfTheMemberShownArePrinted) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   {
     const std::string listing = "0\tRENDIMIENTOS DEL TRABAJO\t\n1\tNIF pagador\tRetenciones\t\n2\tA28000001\t180,00\t\n";
     db::CAdoRecordset rs;

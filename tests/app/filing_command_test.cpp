@@ -9,10 +9,8 @@ namespace {
 // errores", the file named in the filing dialog and written whole under that name; a cancelled
 // filing dialog writes nothing. Form 714 files without choosing a member.
 TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
   const std::string path = (data.Path() / "12345678.100").string();
@@ -54,10 +52,8 @@ TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
 }
 
 TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
   // A folder that does not exist: the dialog says so and stays; cancelled, nothing is left behind.
   const std::string missing = (data.Path() / "missing").string();
   const Step refused = [missing](QDialog& d) {
@@ -106,10 +102,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
 // The filing dialog as a user meets it, for both forms: the folder and the name typed into its
 // fields, Aceptar; the file written there is the record the program builds for the declaration.
 TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
   std::filesystem::create_directories(data.Path() / "envios");
@@ -125,11 +119,9 @@ TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
 }
 
 TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   std::filesystem::create_directories(data.Path() / "envios");
-  std::memcpy(f714::record(Current()->Document().Block().data(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
   const std::string wealth = (data.Path() / "envios" / "87654321.714").string();
   script.push_back(FilingNamed(wealth));
   Trigger(ID_FILE_SEND);
@@ -143,10 +135,8 @@ TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
 // The church and social-purposes choice of the member filed is carried in the filing file at
 // the layout's places of fields Z61 and Z71, and in the packed record of the dot code.
 TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
   const std::size_t z61 = LayoutPlace("Z61"), z71 = LayoutPlace("Z71");
   ASSERT_EQ(z71, z61 + 1);
   struct Case {
@@ -181,10 +171,8 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
 // a run starts in the user's home, the next one in the folder filed into last.
 TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
   namespace fam = f100::family;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
   // The tax-assignment question was answered before.
   fam::NoAssignment(doc::kDeclarant).set(family, 1);
   const std::filesystem::path missing = data.Path() / "no-existe";
@@ -249,9 +237,7 @@ TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
 // A file the filing writer cannot create is told once, in the interface language, naming its
 // folder; the system's own text (in English) is not shown.
 TEST_F(WiringTest, AFilingFileThatCannotBeCreatedIsToldOnceInTheInterfaceLanguage) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   app::CFilingContextFactory factory(*Current());
   const std::filesystem::path folder = data.Path() / "no-existe";
   std::string path = (folder / "renta.100").string();

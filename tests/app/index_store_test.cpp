@@ -37,7 +37,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 
   // Saving calculates: the salary less its expenses is the net work income.
   {
-    std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+    std::uint8_t* secA = f100::record(Block(), f100::SectionA);
     f100::sec_a::Holder.set(secA, 2);
     f100::sec_a::MoneyPay.set(secA, 24000.0);
     f100::sec_a::SocialSecurity.set(secA, 1500.0);
@@ -65,7 +65,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->KindByte(), 3);
   EXPECT_EQ(Current()->Key(), kWealthStored);
-  std::uint8_t* result = f714::record(Current()->Document().Block().data(), f714::Result);
+  std::uint8_t* result = f714::record(Block(), f714::Result);
   f714::result::Option24.set(result, 7);  // the calculation's final step resets it
   Current()->Document().Model().WrittenAll();
   Trigger(ID_FILE_SAVE);
@@ -106,7 +106,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
   Trigger(ID_FILE_OPEN);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->Key(), kRenamed);
-  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(f100::record(Current()->Document().Block().data(), f100::SectionA), 1),
+  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(f100::record(Block(), f100::SectionA), 1),
             22380.0);
 }
 
@@ -184,7 +184,7 @@ TEST_F(WiringTest, SaveAsOpensTheCopyInPlaceAndClosingTheFrameClosesIt) {
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   Trigger(ID_FILE_SAVE);
-  f100::sec_a::MoneyPay.set(f100::record(Current()->Document().Block().data(), f100::SectionA), 1000.0);
+  f100::sec_a::MoneyPay.set(f100::record(Block(), f100::SectionA), 1000.0);
   script.push_back([](QDialog& d) {
     auto& dlg = dynamic_cast<ui::store_dlg::CGuardarComoDlg&>(d);
     EXPECT_EQ(dlg.NameEdit()->text().toStdString(), kIncome);

@@ -9,45 +9,36 @@ namespace {
 // The address of page 1 proposes the municipalities of the postal code typed, those of provinces
 // 01 to 09 too, and the municipalities as they stood in 2003.
 TEST_F(WiringTest, ThePage1AddressListsTheMunicipalitiesOfThePostalCode) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 201);
   int street = -1;
   for (int i = 0; i < page->GetBoxCount() && street < 0; ++i)
     if (page->GetBox(i)->Identifica == "CALLED") street = i;
   ASSERT_GE(street, 0);
-  page->GoToBox(street);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == street; }));
+  ASSERT_TRUE(Run({EditBox(street)}));
   const std::pair<const char*, std::vector<QString>> cases[] = {
       {"28013", {QStringLiteral("MADRID")}},
       {"08001", {QStringLiteral("BARCELONA")}},
       {"03001", {QStringLiteral("ALICANTE/ALACANT")}},
       {"15380", {QStringLiteral("CESURAS"), QStringLiteral("OZA DOS RÍOS")}},
   };
-  bool opened = false;
-  qxtest::WhenModal([&](QWidget* w) {
-    auto* d = dynamic_cast<CCambiodomicilioDlg*>(w);
-    ASSERT_NE(d, nullptr);
-    opened = true;
+  ASSERT_TRUE(Run({Opens<CCambiodomicilioDlg>(Qt::Key_F7, [&cases](CCambiodomicilioDlg& d) {
     for (const auto& [postal, listed] : cases) {
-      QWidget* code = d->GetDlgItem(CCambiodomicilioDlg::kPostalCode);
+      QWidget* code = d.GetDlgItem(CCambiodomicilioDlg::kPostalCode);
       code->setFocus();
       static_cast<QLineEdit*>(code)->selectAll();
       QTest::keyClicks(code, QString::fromLatin1(postal));
       QTest::keyClick(code, Qt::Key_Tab);
-      QComboBox* box = d->MunicipalityBox();
+      QComboBox* box = d.MunicipalityBox();
       box->setFocus();
       QApplication::processEvents();
       std::vector<QString> shown;
       for (int i = 0; i + 1 < box->count(); ++i) shown.push_back(box->itemText(i));
       EXPECT_EQ(shown, listed) << postal;
     }
-    d->Item<QAbstractButton>(ui::IDCANCEL)->click();
-  });
-  QTest::keyClick(page->Editor(), Qt::Key_F7);
-  EXPECT_TRUE(opened);
+    d.Item<QAbstractButton>(ui::IDCANCEL)->click();
+  })}));
 }
 
 // ---------------------------------------------------------------- annex boxes of every page
@@ -58,9 +49,7 @@ TEST_F(WiringTest, ThePage1AddressListsTheMunicipalitiesOfThePostalCode) {
 TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
   namespace a = annex::address;
   using D = CCambiodomicilioDlg;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   // Every slot of both address groups holds an address of its own; nothing is shared.
   ReopenAsCouple([](std::uint8_t* block) {
     for (int g : {a::kFirstGroup, a::kSecondGroup})
@@ -83,7 +72,7 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
   Current()->Document().Calculate(1);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Block();
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 201);
 
@@ -107,28 +96,21 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
           for (std::size_t i = 0; i < s.field.width; ++i)
             allowed[s.offset + s.field.width * static_cast<std::size_t>(m - 1) + i] = true;
       const std::vector<std::uint8_t> before(block, block + f100::kBlockSize);
-      page->GoToBox(c.box - 1);
-      ASSERT_TRUE(Settle([&] { return page->EditedBox() == c.box - 1; }));
+      ASSERT_TRUE(Run({EditBox(c.box - 1)}));
       auto* edit = dynamic_cast<CSelStrEdit*>(page->Editor());
       ASSERT_NE(edit, nullptr) << "the address box opens its dialog";
       QString shown;
-      bool opened = false;
-      qxtest::WhenModal([&](QWidget* w) {
-        auto* d = dynamic_cast<D*>(w);
-        ASSERT_NE(d, nullptr);
-        opened = true;
-        EXPECT_FALSE(d->form714) << "a form-100 address";
-        shown = d->Edit(D::kStreet)->text().trimmed();
-        QWidget* street = d->GetDlgItem(D::kStreet);
+      ASSERT_TRUE(Run({Opens<D>(Qt::Key_F7, [&shown, ok](D& d) {
+        EXPECT_FALSE(d.form714) << "a form-100 address";
+        shown = d.Edit(D::kStreet)->text().trimmed();
+        QWidget* street = d.GetDlgItem(D::kStreet);
         street->setFocus();
-        d->Edit(D::kStreet)->selectAll();
+        d.Edit(D::kStreet)->selectAll();
         QTest::keyClicks(street, QStringLiteral("Nueva"));
         QTest::keyClick(street, Qt::Key_Tab);
-        d->GetDlgItem(D::kTelephone)->setFocus();
-        d->Item<QAbstractButton>(ok ? ui::IDOK : ui::IDCANCEL)->click();
-      });
-      QTest::keyClick(edit, Qt::Key_F7);
-      ASSERT_TRUE(opened);
+        d.GetDlgItem(D::kTelephone)->setFocus();
+        d.Item<QAbstractButton>(ok ? ui::IDOK : ui::IDCANCEL)->click();
+      })}));
       EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << "the member's own address";
       std::vector<std::size_t> changed, stray;
       for (std::size_t i = 0; i < f100::kBlockSize; ++i)
@@ -151,10 +133,10 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
     }
 }
 
+// The descendants and ascendants of page 1 are kept in the family data: their boxes open the
+// family wizard as a sheet, on the page of that table.
 TEST_F(WiringTest, ThePage1TablesOpenTheFamilyDataOnTheirPage) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageCode(), 201);
@@ -171,9 +153,7 @@ TEST_F(WiringTest, ThePage1TablesOpenTheFamilyDataOnTheirPage) {
 
 // A finding of the family data (page 100) opens the family wizard on the page it names.
 TEST_F(WiringTest, AFindingOfTheFamilyDataOpensTheWizardOnItsPage) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   int shown = -1;
   script.push_back(Family([&shown](Wizard& w) { shown = w.GetActiveIndex(); }));
   Current()->GoToBox(100, Wizard::kAscendantsPage);
@@ -184,9 +164,7 @@ TEST_F(WiringTest, AFindingOfTheFamilyDataOpensTheWizardOnItsPage) {
 // Page 1 shows what the family wizard wrote into the personal record: the civil status and the
 // date of birth of the member shown, in the view and in the list a print binds to the declarant.
 TEST_F(WiringTest, Page1ShowsTheCivilStatusAndBirthDateOfTheFamilyData) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageCode(), 201);
@@ -196,7 +174,7 @@ TEST_F(WiringTest, Page1ShowsTheCivilStatusAndBirthDateOfTheFamilyData) {
   EXPECT_EQ(page->GetBox(kBirth - 1)->displayText, QStringLiteral("15/06/1970")) << "the wizard's date of birth";
   EXPECT_EQ(page->GetBox(kSingle - 1)->displayText, QStringLiteral("X")) << "single";
   EXPECT_TRUE(page->GetBox(kMarried - 1)->displayText.trimmed().isEmpty());
-  const std::uint8_t* block = Current()->Document().Block().data();
+  const std::uint8_t* block = Block();
   EXPECT_EQ(blocks::Text(1473 + 8, 8).str(block), "15061970") << "the declarant's slot, which a print reads";
   EXPECT_EQ(blocks::Text(1453 + 4, 4).str(block), "1970");
   EXPECT_EQ(block[753 + 1], 1);
@@ -206,31 +184,19 @@ TEST_F(WiringTest, Page1ShowsTheCivilStatusAndBirthDateOfTheFamilyData) {
 // Page 1's disagreement box opens the disagreement dialog, whose member edit opens the concepts; a
 // ticked concept reaches the declaration's block when both end with OK.
 TEST_F(WiringTest, TheDisagreementBoxOfPageOneOpensTheDisagreementDialogs) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  forms::CFormView* page = Current()->View();
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->GetBox(161)->NombreVent, "IDD_DISCONFORMIDAD");
-  page->GoToBox(161);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == 161; }));
-  bool opened = false;
-  qxtest::WhenModal([&](QWidget* m) {
-    auto* d = dynamic_cast<wizards::CDisconformidadDlg*>(m);
-    ASSERT_NE(d, nullptr);
-    opened = true;
-    qxtest::WhenModal([](QWidget* c) {
-      auto* concepts = dynamic_cast<wizards::CDfdisconfDlg*>(c);
-      ASSERT_NE(concepts, nullptr);
-      concepts->Item<QCheckBox>(wizards::CDfdisconfDlg::kFirstConcept + 13)->setChecked(true);
-      concepts->Item<QAbstractButton>(ui::IDOK)->click();
-    });
-    d->Item<CSubDialogEdit>(wizards::CDisconformidadDlg::kMemberEdits[0])->OpenSubDialog();
-    d->Item<QAbstractButton>(ui::IDOK)->click();
-  });
-  qxtest::KeyOpens(page->Editor(), Qt::Key_X);
-  ASSERT_TRUE(opened);
-  const std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ASSERT_EQ(Page()->GetBox(161)->NombreVent, "IDD_DISCONFORMIDAD");
+  ASSERT_TRUE(Run({EditBox(161), Opens<wizards::CDisconformidadDlg>(Qt::Key_X, [](wizards::CDisconformidadDlg& d) {
+                     qxtest::WhenModal([](QWidget* c) {
+                       auto* concepts = dynamic_cast<wizards::CDfdisconfDlg*>(c);
+                       ASSERT_NE(concepts, nullptr);
+                       concepts->Item<QCheckBox>(wizards::CDfdisconfDlg::kFirstConcept + 13)->setChecked(true);
+                       concepts->Item<QAbstractButton>(ui::IDOK)->click();
+                     });
+                     d.Item<CSubDialogEdit>(wizards::CDisconformidadDlg::kMemberEdits[0])->OpenSubDialog();
+                     d.Item<QAbstractButton>(ui::IDOK)->click();
+                   })}));
+  const std::uint8_t* block = Block();
   EXPECT_EQ(block[4644], 1) << "a member disagrees";
   EXPECT_EQ(block[4645], 1) << "the declarant";
   EXPECT_EQ(blocks::I32{4644 + 80 + 4 * 13}.get(block), 1) << "with the donations";
@@ -239,16 +205,13 @@ TEST_F(WiringTest, TheDisagreementBoxOfPageOneOpensTheDisagreementDialogs) {
 // The request boxes of page one open their requests; OK writes the member's mark and the family
 // unit's into the declaration.
 TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   constexpr int kCertificateBox = 164;  // position 165
   ASSERT_EQ(page->GetBox(kCertificateBox)->NombreVent, "IDD_CERTIFICADO");
   ASSERT_EQ(page->GetBox(kCertificateBox + 1)->NombreVent, "IDD_BORRADOR");
-  page->GoToBox(kCertificateBox);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == kCertificateBox; }));
+  ASSERT_TRUE(Run({EditBox(kCertificateBox)}));
   bool opened = false;
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CCertificadoDlg*>(m);
@@ -262,7 +225,7 @@ TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
   // Opened by a double click (a key would open it too, and be typed into its first field).
   QTest::mouseDClick(page->Editor(), Qt::LeftButton);
   ASSERT_TRUE(opened);
-  const std::uint8_t* block = Current()->Document().Block().data();
+  const std::uint8_t* block = Block();
   EXPECT_EQ(block[annex::requests::kCertificateMarks], 1) << "the family unit asks";
   EXPECT_EQ(block[annex::requests::kCertificateMarks + 1], 1) << "the declarant";
   EXPECT_EQ(block[annex::requests::kDraftMarks + 1], 0) << "not the pre-filled return";
@@ -273,12 +236,10 @@ TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
 TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   namespace f = annex::deccomp;
   using D = CDeccompDlg;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 201);
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Block();
   struct Case {
     int box;
     int mark;        // the dialog's mark typed
@@ -287,28 +248,20 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box);
     const std::vector<std::uint8_t> before(block, block + f100::SectionE1.offset);
-    page->GoToBox(c.box - 1);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == c.box - 1; }));
-    ASSERT_NE(page->Editor(), nullptr);
-    bool opened = false;
-    qxtest::WhenModal([&](QWidget* w) {
-      auto* d = dynamic_cast<D*>(w);
-      ASSERT_NE(d, nullptr) << "the box opens the complementary-return dialog";
-      opened = true;
-      EXPECT_EQ(d->Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
-      // Each field clicked first, as the user moves from one to the next.
-      for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
-        QWidget* e = d->GetDlgItem(id);
-        QTest::mouseClick(e, Qt::LeftButton);
-        d->Edit(id)->selectAll();
-        QTest::keyClicks(e, keys);
-        QTest::keyClick(e, Qt::Key_Tab);
-      }
-      d->Item<QAbstractButton>(ui::IDOK)->click();
-      if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
-    });
-    qxtest::KeyOpens(page->Editor(), Qt::Key_X);
-    ASSERT_TRUE(opened);
+    // The box opens the complementary-return dialog.
+    ASSERT_TRUE(Run({EditBox(c.box - 1), Opens<D>(Qt::Key_X, [&c](D& d) {
+                       EXPECT_EQ(d.Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
+                       // Each field clicked first, as the user moves from one to the next.
+                       for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
+                         QWidget* e = d.GetDlgItem(id);
+                         QTest::mouseClick(e, Qt::LeftButton);
+                         d.Edit(id)->selectAll();
+                         QTest::keyClicks(e, keys);
+                         QTest::keyClick(e, Qt::Key_Tab);
+                       }
+                       d.Item<QAbstractButton>(ui::IDOK)->click();
+                       if (d.isVisible()) d.Item<QAbstractButton>(ui::IDCANCEL)->click();
+                     })}));
     EXPECT_EQ(block[c.at], 1) << "the mark typed";
     EXPECT_DOUBLE_EQ(blocks::F64{f::kToPay + 8}.get(block), 250.0) << "the declarant's earlier result";
     std::vector<std::size_t> stray;
@@ -324,10 +277,8 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
 // member's no-assignment flag through the declaration's model (a change to be saved), and marking
 // now takes the user to the boxes once the question's caller has finished.
 TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
   namespace fam = f100::family;
   auto answer = [](int option) {
     return [option](QDialog& d) {

@@ -26,7 +26,7 @@ TEST_F(WiringTest, ADeclarationOpensOnItsFirstPageAndIsFilledBoxByBox) {
   QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   EXPECT_EQ(page->EditedBox(), 4);
-  const std::uint8_t* per = f714::record(Current()->Document().Block().data(), f714::Personal);
+  const std::uint8_t* per = f714::record(Block(), f714::Personal);
   EXPECT_EQ(f714::personal::Nif.str(per), "12345678Z");
   EXPECT_EQ(page->GetBox(48)->displayText, QStringLiteral("12345678Z"));
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
@@ -116,8 +116,7 @@ TEST_F(WiringTest, CtrlGRightAfterTypingSavesTheTypedBox) {
   ASSERT_TRUE(qxtest::ShowActive(a.MainFrame()));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
-  page->GoToBox(3);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == 3; }));
+  ASSERT_TRUE(Run({EditBox(3)}));
   QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
   EXPECT_TRUE(save->isEnabled()) << "offered as soon as the box holds a change";
   QTest::keyClick(page->Editor(), Qt::Key_G, Qt::ControlModifier);
@@ -153,9 +152,7 @@ TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
     EXPECT_FALSE(platform::HelpTitle(c.topic).isEmpty());
     help->close();
   };
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
                         Case{1, 168, 66}, Case{2, 66, 209}, Case{4, 4, 287}, Case{5, 6, 326}})
     press(c);
@@ -211,10 +208,8 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
 // the direct debit while the debit is not chosen; once the user ticks it there, the first box of
 // its account. Not to whatever box the page's own refresh would have moved to.
 TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 60000.0);
   Current()->Document().Model().WrittenAll();
@@ -351,11 +346,9 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
 // without a message until the calculation arms the warning again; closing the declaration arms it
 // too.
 TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
-  std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(Block(), f100::SectionA);
   CBoxField first, second;
   for (CBoxField* b : {&first, &second}) {
     b->StrValidac = "R8*5.2";
@@ -392,11 +385,9 @@ TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
 // "Resumen de Resultados" opens the declaration summary over the open income-tax declaration,
 // recalculated first; the lookup lists of the dialogs read the program's local database.
 TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   EXPECT_EQ(ui::LookupConnection(), &program->Databases().Local());
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
   QString declarant;
@@ -417,10 +408,8 @@ TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
 // positive result is paid at once (without a debit while there is no account to debit) until two
 // instalments are chosen on the page.
 TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   Current()->Recalculate();
@@ -436,8 +425,7 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
   EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstNoDebit, h), 1);
   EXPECT_EQ(forms::ord017::FirstPayment(block, h), result);
 
-  page->GoToBox(forms::ord017::kTwoInstalments - 1);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == forms::ord017::kTwoInstalments - 1; }));
+  ASSERT_TRUE(Run({EditBox(forms::ord017::kTwoInstalments - 1)}));
   QTest::keyClick(page->Editor(), Qt::Key_X);
   EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 0);
   EXPECT_DOUBLE_EQ(forms::ord017::FirstPayment(block, h), result * 0.6);
@@ -448,9 +436,7 @@ TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
 // The page shown repaints from the declaration's events: the store, the page's rules and the
 // calculation each ask, and an edit (a value typed and left, a mark) repaints it once.
 TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageClassName(), "ORD001");
@@ -462,7 +448,7 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
   EXPECT_EQ(repaints.count(), 1) << "a name typed and left";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
 
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Block();
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
   f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   Current()->Recalculate();
@@ -470,8 +456,7 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
   page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageClassName(), "ORD017");
-  page->GoToBox(forms::ord017::kTwoInstalments - 1);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == forms::ord017::kTwoInstalments - 1; }));
+  ASSERT_TRUE(Run({EditBox(forms::ord017::kTwoInstalments - 1)}));
   QSignalSpy marked(page, &forms::CProg32View::boxesRepainted);
   QTest::keyClick(page->Editor(), Qt::Key_X);
   QApplication::processEvents();
@@ -481,13 +466,10 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
 }
 
 TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
-  page->GoToBox(3);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == 3; }));
+  ASSERT_TRUE(Run({EditBox(3)}));
   QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
   QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);

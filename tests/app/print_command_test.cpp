@@ -9,16 +9,14 @@ namespace {
 // page in use: the pages every declaration carries, and the others only with a value of the
 // member printed. The member's declaration is marked printed.
 TEST_F(WiringTest, ThePrintCommandPrintsEveryPageInUseToAPdfFile) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   const auto inUse = [&](int page) {
     const std::vector<int> pages = forms::PagesInUse(*Current(), 2);
     return std::find(pages.begin(), pages.end(), page) != pages.end();
   };
   for (int page : {222, 220, 209, 210, 211, 212, 217, 218}) EXPECT_TRUE(inUse(page)) << page;
   for (int page : {202, 204, 208, 213, 216}) EXPECT_FALSE(inUse(page)) << page << " is empty";
-  std::uint8_t* secA = f100::record(Current()->Document().Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(Block(), f100::SectionA);
   f100::sec_a::Holder.set(secA, 2);
   f100::sec_a::MoneyPay.set(secA, 18000.0);
   Current()->Document().Calculate(1);
@@ -89,9 +87,7 @@ TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
     ASSERT_TRUE(writer.Execute("ALTER TABLE internet RENAME TO internet_aside"));
   }
   shipped = own.string() + "/";
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   const int status = renta->MemberStatus(doc::kDeclarant);
@@ -113,9 +109,7 @@ TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
 // The marks on the sheets are read by machine: a sheet other than A4 or a landscape page is
 // refused with its message, and nothing is printed.
 TEST_F(WiringTest, APrinterSetUpThatTheMarksCannotBeReadFromIsRefused) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   struct Case {
     const char* code;
     std::function<void(QPrinter&)> choose;
@@ -149,9 +143,7 @@ TEST_F(WiringTest, APrinterSetUpThatTheMarksCannotBeReadFromIsRefused) {
 // printed to) and the rest of what the print dialog set (copies, collation, colour, page order,
 // paper, orientation, sides).
 TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   const std::string first = (data.Path() / "primera.pdf").string();
   script.push_back(MemberProposed());
   ASSERT_GT(PrintToPdf(first,
@@ -229,9 +221,7 @@ TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoo
 
 // A wealth-tax declaration prints its pages with boxes, the liquidation and payment pages among them.
 TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   ASSERT_EQ(Current()->KindByte(), 3);
   const auto pages = forms::DefinedPages(*Current(), 3);
   EXPECT_NE(std::find(pages.begin(), pages.end(), 310), pages.end());
@@ -247,7 +237,7 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.back().code, QStringLiteral("WIN022"));
   doc::overflow_warning::Arm();
-  f714::personal::Nif.set(f714::record(Current()->Document().Block().data(), f714::Personal), "12345678Z");
+  f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
   EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
   EXPECT_EQ(f714::personal::Printed.get(f714::record(StoredBlock(kWealthStored).data(), f714::Personal)), 1)
       << "marked printed and saved so";
@@ -256,9 +246,7 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
 // The wealth-tax print dialog's extra copy for the taxpayer prints one more copy of the
 // taxpayer's.
 TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgain) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   const std::size_t planned = PlannedSheetCount(true);
   ASSERT_GT(planned, PlannedSheetCount());
   const std::size_t sheets = PrintToPdf((data.Path() / "patrimonio2.pdf").string(), [](QPrintDialog& d) {
@@ -273,9 +261,7 @@ TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgai
 // section pages: three copies of pages 1, 9 and 10, the payment document (pages 11 and 12) in the
 // last.
 TEST_F(WiringTest, AnEmptyWealthTaxDeclarationPrintsOnlyThePagesEveryDeclarationCarries) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   EXPECT_EQ(forms::PagesInUse(*Current(), 3), (std::vector<int>{301, 309, 310, 311, 312}));
   EXPECT_EQ(PrintToPdf((data.Path() / "vacia.pdf").string()), 11u);
 }
@@ -284,9 +270,7 @@ TEST_F(WiringTest, AnEmptyWealthTaxDeclarationPrintsOnlyThePagesEveryDeclaration
 // the trial copy (counted neither as printed nor in the counters) and closes; the main window's
 // close closes the preview alone.
 TEST_F(WiringTest, ThePreviewCommandShowsPagesAndPrintsTheTrialCopy) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   EXPECT_EQ(Current()->Preview(), nullptr);
   Trigger(ID_FILE_PRINT_PREVIEW);
   forms::CPrevista* prevista = Current()->Preview();
@@ -332,9 +316,7 @@ TEST_F(WiringTest, ThePreviewCommandShowsPagesAndPrintsTheTrialCopy) {
 // A form-100 declaration previews the member shown; the family unit of a declaration that leaves
 // the spouse out has no trial copy.
 TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   doc::CRentaDoc* renta = Current()->RentaDocument();
   ASSERT_NE(renta, nullptr);
   EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));

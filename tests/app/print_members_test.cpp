@@ -9,9 +9,7 @@ namespace {
 // print of the member chosen (no second member dialog, no second validation); closing it prints
 // nothing.
 TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMember) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   // The declarant's NIF missing: an error.
@@ -50,9 +48,7 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
 TEST_F(WiringTest, TheMemberDialogJudgesErrorsOnTheMemberTicked) {
   namespace fam = f100::family;
   using D = forms::CSeleccionDeclaracionImprimirDlg;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   struct Case {
     int faulty;  // the member without a NIF
     int clean;
@@ -183,9 +179,7 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
 TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
   namespace fam = f100::family;
   using D = forms::CSeleccionDeclaracionImprimirDlg;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ReopenAsCouple([](std::uint8_t* block) {
     std::uint8_t* family = f100::record(block, f100::Family);
     fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
@@ -209,8 +203,7 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
   ASSERT_EQ(page->GetPageClassName(), "ORD017");
   const int mark = forms::boxes::ORD017::COMPENSA;
   ASSERT_EQ(page->GetBox(mark - 1)->SoloLectur, 0) << "the mark is open to spouses with opposite results";
-  page->GoToBox(mark - 1);
-  ASSERT_TRUE(Settle([&] { return page->EditedBox() == mark - 1; }));
+  ASSERT_TRUE(Run({EditBox(mark - 1)}));
   QTest::keyClick(page->Editor(), Qt::Key_X);
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R025")) << "the spouses' views take the mark";
@@ -240,9 +233,7 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
 // without the extra copy; one copy is printed, not validated again, with no reminder, and the
 // member's printed status is left as it was.
 TEST_F(WiringTest, ThePaperCopyOfAFiledDeclarationPrintsOneCopyOfTheFiledMember) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   const std::string file = (data.Path() / "12345678.100").string();
@@ -289,10 +280,8 @@ TEST_F(WiringTest, ThePaperCopyOfAFiledDeclarationPrintsOneCopyOfTheFiledMember)
 // the file does not ask it again, whether or not the validation had findings.
 TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
   namespace fam = f100::family;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
   fam::ChurchTaxBox(doc::kDeclarant).set(family, 0);
   fam::SocialPurposeBox(doc::kDeclarant).set(family, 0);
   fam::NoAssignment(doc::kDeclarant).set(family, 0);

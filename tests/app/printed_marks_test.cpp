@@ -174,11 +174,9 @@ TEST_F(WiringTest, ThePrintedDotCodeReadsBackAsTheFilingRecord) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheet back";
 #else
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   // The church choice marked: the dot code carries it.
-  f100::family::ChurchTaxBox(doc::kDeclarant).set(f100::record(Current()->Document().Block().data(), f100::Family), 1);
+  f100::family::ChurchTaxBox(doc::kDeclarant).set(f100::record(Block(), f100::Family), 1);
   const std::string path = (data.Path() / "renta.pdf").string();
   script.push_back(MemberProposed());
   ASSERT_GT(PrintToPdf(path), 0u);
@@ -235,9 +233,7 @@ TEST_F(WiringTest, EveryPrintedIncomeBarcodeIsReadableAndClearOfThePage) {
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   const std::string income = (data.Path() / "renta-marcas.pdf").string();
   script.push_back(MemberProposed());
   ASSERT_GT(PrintToPdf(income), 0u);
@@ -249,9 +245,7 @@ TEST_F(WiringTest, EveryPrintedIncomeBarcodeIsReadableAndClearOfThePage) {
 // read the same on paper as on screen: the printed page binds the same fields under the same
 // names and captions, and the printed sheet says so.
 TEST_F(WiringTest, PageOnesAddressAndFirstDeclarationMarksReadAlikeOnScreenAndPaper) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   std::unique_ptr<forms::CFormView> screen(forms::CreatePageView(*Current(), 2, 201));
   std::unique_ptr<forms::CFormView> paper(forms::CreatePageView(*Current(), 2, 220));
   ASSERT_TRUE(screen && screen->Create());
@@ -295,9 +289,7 @@ TEST_F(WiringTest, TheSummarySheetOfAMemberWithASpouseCarriesTheSpousesBarcode) 
   GTEST_SKIP() << "no barcode reader library to read the sheets back";
 #else
   namespace fam = f100::family;
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ReopenAsCouple([](std::uint8_t* block) {
     std::uint8_t* family = f100::record(block, f100::Family);
     fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
@@ -332,18 +324,14 @@ TEST_F(WiringTest, TheSummarySheetOfAMemberWithASpouseCarriesTheSpousesBarcode) 
 // inside the sheet, clear of each other and of the spouse's barcode, and blank in the page as
 // printed.
 TEST_F(WiringTest, TheSummarySheetLeavesEveryDotCodeSymbolItsOwnArea) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 2, 222, true, (data.Path() / "resumen.png").string());
 }
 
 // The wealth tax's first sheet likewise: its sections lie above and below the band of the third
 // and fourth symbols, clear of the identification barcode and the first two.
 TEST_F(WiringTest, TheWealthTaxFirstSheetLeavesEveryDotCodeSymbolItsOwnArea) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   ExpectEveryDotCodeSymbolItsOwnArea(*Current(), 3, 301, false, (data.Path() / "patrimonio1.png").string());
 }
 
@@ -354,10 +342,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
 #if !defined(QX_HAVE_ZXING)
   GTEST_SKIP() << "no barcode reader library to read the sheet back";
 #else
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* block = Block();
   std::uint8_t* personal = f714::record(block, f714::Personal);
   f714::personal::Nif.set(personal, "12345678Z");
   f714::personal::Surname1.set(personal, "GARCIA");
@@ -414,12 +400,10 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
 // Every printed form-100 sheet names the member printed and its copy, whole: the NIF and the name
 // in its header and the copy label of its copy in the printing language.
 TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) {
-  CreateIncome(kIncome);
-  Start();
-  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   const std::string pdf = (data.Path() / "renta-cabecera.pdf").string();
   {
-    std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+    std::uint8_t* family = f100::record(Block(), f100::Family);
     const std::size_t h = doc::kDeclarant - 1;
     f100::family::HolderSurname1(h).set(family, "GARCIA");
     f100::family::HolderSurname2(h).set(family, "LOPEZ");
@@ -461,10 +445,8 @@ TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) 
 // the print keeps the identification code and the payment barcode text the sheets show.
 TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndPrinted) {
   namespace sec = f714::sections;
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* block = Block();
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 301);
@@ -535,10 +517,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
 // A wealth-tax return too large for the four symbols of the dot code prints them with the overflow
 // mark "+", and the user is told, once for the whole print, that the paper does not carry all of it.
 TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItWhole) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* personal = f714::record(Current()->Document().Block().data(), f714::Personal);
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* personal = f714::record(Block(), f714::Personal);
   f714::personal::Nif.set(personal, "12345678Z");
   f714::personal::Surname1.set(personal, "GARCIA");
   f714::personal::GivenName.set(personal, "ANA");

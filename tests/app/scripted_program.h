@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "app_fixture.h"
 #include "data/store/index_controller.h"
 #include "data/store/store.h"
+#include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "print_steps.h"
 #include "support/ui_helpers.h"
@@ -231,6 +233,93 @@ class ScriptedProgramTest : public AppTest {
   }
 
 
+  // Runs the program's queued work until `done` holds.
+  static bool Settle(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
+    return done();
+  }
+
+  // One thing a user does in the program's window. A test writes the road to what it checks (the
+  // declaration made, a page shown, a box clicked into, its dialog opened and answered) as a table
+  // of these, which `Run` does in order.
+  struct Act {
+    std::string what;
+    std::function<void(ScriptedProgramTest&)> run;
+  };
+  // False once an act fails, its failure reported under its name.
+  bool Run(std::initializer_list<Act> acts) {
+    for (const Act& a : acts) {
+      SCOPED_TRACE(a.what);
+      a.run(*this);
+      if (HasFatalFailure()) return false;
+    }
+    return true;
+  }
+  // The program started on a new income-tax declaration of a single declarant (StartIncomeTax).
+  static Act NewIncomeTax(const std::string& key) {
+    return {"a new income-tax declaration", [key](ScriptedProgramTest& t) {
+              t.StartIncomeTax(key);
+              ASSERT_NE(t.Page(), nullptr) << "it opens on its first page";
+            }};
+  }
+  // The program started on a new wealth-tax declaration made through the index.
+  static Act NewWealthTax(const std::string& key) {
+    return {"a new wealth-tax declaration", [key](ScriptedProgramTest& t) {
+              t.script.push_back(Create(key, true));
+              t.Launch();
+              ASSERT_NE(t.Page(), nullptr) << "it opens on its first page";
+            }};
+  }
+  // Bytes written into the open declaration's block, as the test sets up what the user finds.
+  static Act Writes(const std::string& what, std::function<void(std::uint8_t* block)> write) {
+    return {what, [write](ScriptedProgramTest& t) {
+              ASSERT_NE(t.Current(), nullptr);
+              write(t.Block());
+            }};
+  }
+  // Page `number` shown through "Ir a la página"; `code` the page's code, when given.
+  static Act ShowPage(int number, int code = 0) {
+    return {"page " + std::to_string(number), [number, code](ScriptedProgramTest& t) {
+              t.script.push_back(GoToPage(QString::number(number)));
+              t.Trigger(app::ID_GO_TO_PAGE);
+              ASSERT_NE(t.Page(), nullptr);
+              if (code) {
+                ASSERT_EQ(t.Page()->GetPageCode(), code);
+              }
+            }};
+  }
+  // The box at `index` of the page shown gone to, its editor open.
+  static Act EditBox(int index) {
+    return {"the box at " + std::to_string(index), [index](ScriptedProgramTest& t) {
+              forms::CFormView* page = t.Page();
+              ASSERT_NE(page, nullptr);
+              page->GoToBox(index);
+              ASSERT_TRUE(Settle([&] { return page->EditedBox() == index; }));
+            }};
+  }
+  // `key` pressed in the box edited opens a dialog of class `Dlg`; `answer` fills and ends it.
+  template <class Dlg>
+  static Act Opens(Qt::Key key, std::function<void(Dlg&)> answer) {
+    return {std::string("the dialog the key opens"), [key, answer](ScriptedProgramTest& t) {
+              ASSERT_NE(t.Page(), nullptr);
+              ASSERT_NE(t.Page()->Editor(), nullptr) << "no box is edited";
+              // Shared with the watch, which outlives this act when no dialog comes.
+              auto opened = std::make_shared<bool>(false);
+              qxtest::WhenModal([opened, answer](QWidget* w) {
+                auto* d = dynamic_cast<Dlg*>(w);
+                if (!d) {
+                  ADD_FAILURE() << "another dialog opened: " << w->metaObject()->className();
+                  if (auto* other = qobject_cast<QDialog*>(w)) other->reject();
+                  return;
+                }
+                *opened = true;
+                answer(*d);
+              });
+              qxtest::KeyOpens(t.Page()->Editor(), key);
+              ASSERT_TRUE(*opened) << "no dialog opened";
+            }};
+  }
+
   // A new income-tax declaration of `key`, made through the index, the capture question and the
   // family wizard: the declarant's NIF, birth date, sex and region typed as a user does, Finish,
   // its summary accepted and "fill in directly" on the entry dialog after it.
@@ -264,6 +353,8 @@ class ScriptedProgramTest : public AppTest {
   }
 
   app::CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
+  // The page shown, if any.
+  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
   std::uint8_t* Block() { return Current()->Document().Block().data(); }
 
   std::unique_ptr<app::CRentaApp> program;

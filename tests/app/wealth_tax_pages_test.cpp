@@ -9,10 +9,8 @@ namespace {
 // tables: the box's drop button opens the list, a clicked line and Enter write the box and the
 // record, Escape closes the list and leaves the declaration's bytes as they were.
 TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* block = Block();
   const std::size_t size = Current()->Document().Block().size();
   std::uint8_t* personal = f714::record(block, f714::Personal);
   // Opens the box's list with its drop button; the list, or null.
@@ -101,10 +99,8 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
 TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibrary) {
   namespace sec = f714::sections;
   namespace sum = f714::summary;
-  script.push_back(Create(kWealth, true));
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::uint8_t* block = Current()->Document().Block().data();
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::uint8_t* block = Block();
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
 
   const auto goTo = [&](int page) {

@@ -272,6 +272,13 @@ class WiringTest : public apptest::ScriptedProgramTest {
   // The sheets a first print of the open declaration draws: every copy of every page in use.
   std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
 
+  // A salary of `pay` for the declarant, written into section A.
+  static Act Salary(double pay) {
+    return Writes("a salary", [pay](std::uint8_t* block) {
+      f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+      f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), pay);
+    });
+  }
   // Whether command `id` is offered, as the frame shows it.
   bool Enabled(int id) {
     program->MainFrame()->UpdateCommandStates();
@@ -286,11 +293,6 @@ class WiringTest : public apptest::ScriptedProgramTest {
   std::vector<std::uint8_t> StoredBlock(const std::string& key) {
     auto d = assembly->Store().Load(key);
     return d ? d->block : std::vector<std::uint8_t>{};
-  }
-  // Runs the program's queued work until `done` holds.
-  static bool Settle(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
-    return done();
   }
 
   qxtest::ScriptedMessages coded;
