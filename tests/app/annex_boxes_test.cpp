@@ -425,12 +425,8 @@ TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
       {14, 3, kHolder, kAmount},                  // donations at 15 %
   };
   for (const RoundTrip& c : cases) {
-    script.push_back(GoToPage(QString::number(c.page)));
-    Trigger(ID_GO_TO_PAGE);
-    forms::CFormView* page = Current()->View();
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->GetPageCode(), 200 + c.page);
-    annexboxes::RoundTripThroughTheBox(page, document, c);
+    ASSERT_TRUE(Run({ShowPage(c.page, 200 + c.page)}));
+    annexboxes::RoundTripThroughTheBox(Page(), document, c);
   }
 }
 

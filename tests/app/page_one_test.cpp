@@ -141,8 +141,7 @@ TEST_F(WiringTest, ThePage1TablesOpenTheFamilyDataOnTheirPage) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageCode(), 201);
   for (const auto& [box, wizardPage] : {std::pair{49, Wizard::kDescendantsPage}, std::pair{137, Wizard::kAscendantsPage}}) {
-    page->GoToBox(box - 1);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == box - 1; })) << box;
+    ASSERT_TRUE(Run({EditBox(box - 1)})) << box;
     int shown = -1;
     script.push_back(Family([&shown](Wizard& w) { shown = w.GetActiveIndex(); }));
     QTest::keyClick(page->Editor(), Qt::Key_F7);

@@ -138,14 +138,8 @@ TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
   };
   const auto press = [&](const Case& c) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.position);
-    script.push_back(GoToPage(QString::number(c.page)));
-    Trigger(ID_GO_TO_PAGE);
-    forms::CFormView* page = Current()->View();
-    ASSERT_NE(page, nullptr);
-    page->GoToBox(c.position - 1);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(page->EditedBox(), c.position - 1);
-    QTest::keyClick(page->Editor(), Qt::Key_F1);
+    ASSERT_TRUE(Run({ShowPage(c.page), EditBox(c.position - 1)}));
+    QTest::keyClick(Page()->Editor(), Qt::Key_F1);
     platform::HelpViewer* help = platform::HelpViewer::Instance();
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->CurrentTopic(), c.topic);

@@ -471,10 +471,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   EXPECT_EQ(personal[81], 1);
   EXPECT_EQ(page->GetBox(36)->SoloLectur, 1) << "no region code under the real obligation";
 
-  script.push_back(GoToPage(QStringLiteral("2")));
-  Trigger(ID_GO_TO_PAGE);
-  page = Current()->View();
-  ASSERT_EQ(page->GetPageCode(), 302);
+  ASSERT_TRUE(Run({ShowPage(2, 302)}));
+  page = Page();
   page->GetBox(1)->UpdateText();
   EXPECT_EQ(page->GetBox(1)->displayText.trimmed(), QStringLiteral("GARCIA LOPEZ, ANA"));
   click(119);

@@ -288,12 +288,14 @@ class ScriptedProgramTest : public AppTest {
               }
             }};
   }
-  // The box at `index` of the page shown gone to, its editor open.
+  // The box at `index` of the page shown gone to, its editor open. The page's posted click runs
+  // here even when the box was open already, not later on a page gone by then.
   static Act EditBox(int index) {
     return {"the box at " + std::to_string(index), [index](ScriptedProgramTest& t) {
               forms::CFormView* page = t.Page();
               ASSERT_NE(page, nullptr);
               page->GoToBox(index);
+              QCoreApplication::processEvents();
               ASSERT_TRUE(Settle([&] { return page->EditedBox() == index; }));
             }};
   }

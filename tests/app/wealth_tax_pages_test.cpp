@@ -79,10 +79,8 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   EXPECT_EQ(blocks::Text(476, 10).trimmed(personal), "MAYO");
   EXPECT_EQ(page->GetBox(41)->displayText, QStringLiteral("MAYO"));
 
-  script.push_back(GoToPage(QStringLiteral("11")));
-  Trigger(ID_GO_TO_PAGE);
-  page = Current()->View();
-  ASSERT_EQ(page->GetPageCode(), 311);
+  ASSERT_TRUE(Run({ShowPage(11, 311)}));
+  page = Page();
   EXPECT_EQ(page->GetBox(29)->displayText, QStringLiteral("MAYO")) << "page 11 shows the same month";
   escapeLeavesTheBytes(page, 30);
   month = openList(page, 30);
@@ -103,12 +101,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   std::uint8_t* block = Block();
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
 
-  const auto goTo = [&](int page) {
-    script.push_back(GoToPage(QString::number(page)));
-    Trigger(ID_GO_TO_PAGE);
-    ASSERT_NE(Current()->View(), nullptr);
-    ASSERT_EQ(Current()->View()->GetPageCode(), 300 + page);
-  };
+  const auto goTo = [&](int page) { ASSERT_TRUE(Run({ShowPage(page, 300 + page)})); };
   // Clicks the description at `position`, types it, Tab, types the amount, Tab.
   const auto typeRow = [&](int position, const QString& description, const QString& amount) {
     forms::CFormView* page = Current()->View();
