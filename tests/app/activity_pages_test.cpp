@@ -2,6 +2,31 @@
 // modules database, the modules' and products' dialogs, and what the boxes do without activities.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include "annex/epigrafe_dlg.h"
+#include "annex/informacion_relativa_actividad_dlg.h"
+#include "blocks/form100_e1.h"
+#include "blocks/form100_e4.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form714.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_edits.h"
+#include "modules/activity_select_dlg.h"
+#include "modules/agrarian_product_edit.h"
+#include "modules/module_value_dlgs.h"
+#include "modules/module_value_edit.h"
+#include "modules/product_yield_dlgs.h"
+#include "ui/companion_button.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+
 namespace apptest::wiring {
 namespace {
 
@@ -156,7 +181,8 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
   using forms::CBoxesORD003;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a professional and an artistic activity", [](std::uint8_t* block) {
                      for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
-                       std::uint8_t* r = f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
+                       std::uint8_t* r =
+                           f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
                        r[0] = 2;
                        r[1] = static_cast<std::uint8_t>(kind);
                        e1::NormalModality.set(r, 1);
@@ -235,6 +261,8 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
   EXPECT_EQ(e4::Activity.get(f100::record(block, f100::SectionE4)), 0);
 }
 
+// With a modules database that holds activities: an epigraph typed into page 4's code box is
+// looked up in "Seleccionar Actividad" when the box is left, and Delete clears it after asking.
 TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   namespace e4 = f100::sec_e4;
   const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;

@@ -3,6 +3,40 @@
 // both forms names a dialog the program has.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "annex/ceutamel_dlg.h"
+#include "annex/impotroc_dlg.h"
+#include "annex/maternidad_dlg.h"
+#include "annex/pcuotint_dlg.h"
+#include "annex/pimpextr_dlg.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_f1.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord006.h"
+#include "forms/pages/pat010.h"
+#include "forms/view/form_views.h"
+#include "platform/strings.h"
+#include "ui/annex_dlg.h"
+#include "ui/box_field.h"
+#include "ui/companion_button.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/launcher_edit.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
+#include "ui/titular_edit.h"
+#include "wizards/vivienda.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -2,6 +2,27 @@
 // household whose rows hold what each box needs.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QTest>
+#include <QTimer>
+
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord003.h"
+#include "forms/view/form_views.h"
+#include "ui/annex_dlg.h"
+#include "ui/box_field.h"
+#include "ui/companion_button.h"
+#include "ui/double_edit.h"
+#include "ui/edit_ex.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/launcher_edit.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -2,6 +2,29 @@
 // a cancelled wizard, and the fiscal-data files imported after the family data and reviewed.
 #include "wiring_fixture.h"
 
+#include <QPrinter>
+#include <QTest>
+
+#include "annex/epigrafe_dlg.h"
+#include "app/program_assembly.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/member_selection_dlg.h"
+#include "ui/box_field.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+#include "ui/titular_edit.h"
+#include "wizards/asistente_datos_fiscales.h"
+#include "wizards/comprobacion_dlg.h"
+#include "wizards/datos_fiscales_dlg148.h"
+#include "wizards/datos_fiscales_incorporados_dlg.h"
+#include "wizards/df_trabajo.h"
+#include "wizards/fiscal_transfer_dialogs.h"
+#include "wizards/obtencion_datos_fiscales_dlg.h"
+
 namespace apptest::wiring {
 namespace {
 

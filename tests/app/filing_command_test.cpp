@@ -2,6 +2,24 @@
 // whole or not at all, the tax-assignment choice in the file and the messages of a failed filing.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/filing_context.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/packed_record.h"
+#include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
+
 namespace apptest::wiring {
 namespace {
 

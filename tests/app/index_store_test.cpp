@@ -4,6 +4,23 @@
 // messages and settings the shell reads.
 #include "wiring_fixture.h"
 
+#include <QTest>
+
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_sections.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord005.h"
+#include "forms/view/form_views.h"
+#include "ui/controls/profile_store.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/message_source.h"
+#include "wizards/obtencion_datos_fiscales_dlg.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -3,6 +3,34 @@
 // family data shown, and the tax-assignment question.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "annex/asignacion_tributaria_dlg.h"
+#include "annex/cambiodomicilio_dlg.h"
+#include "annex/certificado_dlg.h"
+#include "annex/deccomp_dlg.h"
+#include "annex/maternidad_dlg.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "data/doc/doc714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord005.h"
+#include "forms/pages/pat010.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/trial_preview.h"
+#include "forms/view/form_views.h"
+#include "platform/strings.h"
+#include "ui/companion_button.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
+#include "wizards/disconformidad_dlg.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -3,6 +3,39 @@
 // the payment page and the repaints an edit causes.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "annex/resumen_declaraciones_dlg.h"
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_k.h"
+#include "blocks/form100_n.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/overflow_warning.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/pages/ord017.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/trial_preview.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_select_dlg.h"
+#include "platform/help.h"
+#include "platform/help_texts.h"
+#include "ui/box_field.h"
+#include "ui/companion_button.h"
+#include "ui/double_edit.h"
+#include "ui/edit_ex.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lookup_catalogue.h"
+
 namespace apptest::wiring {
 namespace {
 

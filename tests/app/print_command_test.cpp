@@ -2,6 +2,33 @@
 // cannot be built, the printer set-up and choice, the copies and their language, form 714's prints.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/overflow_warning.h"
+#include "data/doc/reference.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/declaration_print.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/print714_dlg.h"
+#include "forms/print/print_selection_dlg.h"
+#include "forms/print/trial_preview.h"
+#include "forms/view/printer_setup.h"
+#include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/mapped_bitmap_button.h"
+#include "ui/message_source.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -2,6 +2,29 @@
 // the paper copy of a filed declaration and the tax-assignment question on the way.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "annex/asignacion_tributaria_dlg.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_n.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord017.h"
+#include "forms/print/declaration_print.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/print_selection_dlg.h"
+#include "forms/view/form_views.h"
+#include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
+
 namespace apptest::wiring {
 namespace {
 

@@ -2,6 +2,37 @@
 // and in their own areas, the identification and the copy label of every sheet.
 #include "wiring_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "app/filing_context.h"
+#include "blocks/form100_e4.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "data/doc/doc714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/barcodes.h"
+#include "forms/print/copy_label.h"
+#include "forms/print/declaration_print.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/name_code.h"
+#include "forms/print/packed_record.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_select_dlg.h"
+#include "platform/strings.h"
+#include "support/sheet_codes.h"
+#include "tallyvex.h"
+#include "ui/box_field.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/owner_draw_button.h"
+
+#if defined(QX_HAVE_ZXING)
+#include <ZXing/ReadBarcode.h>
+#endif
+
 namespace apptest::wiring {
 namespace {
 

@@ -2,6 +2,31 @@
 // year's wealth-tax store, and remote mode's local copies across runs and machines.
 #include "wiring_fixture.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/program_assembly.h"
+#include "app/store_commands.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "data/store_fixture.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/print/trial_preview.h"
+#include "platform/texts.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/store/transfer_dialogs.h"
+#include "wizards/asistente_datos_fiscales.h"
+
 namespace apptest::wiring {
 namespace {
 

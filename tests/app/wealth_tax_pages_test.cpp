@@ -2,6 +2,24 @@
 // boxes typed as a user types them against what the calculation library computes.
 #include "wiring_fixture.h"
 
+#include <QListWidget>
+#include <QPainter>
+#include <QTest>
+
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "blocks/numtext.h"
+#include "forms/pages/ord005.h"
+#include "forms/print/declaration_print.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_select_dlg.h"
+#include "tallyvex.h"
+#include "ui/box_field.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lista_edit.h"
+
 namespace apptest::wiring {
 namespace {
 
