@@ -27,10 +27,7 @@ namespace {
 // errores", the file named in the filing dialog and written whole under that name; a cancelled
 // filing dialog writes nothing. Form 714 files without choosing a member.
 TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  std::uint8_t* block = Block();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
   const std::string path = (data.Path() / "12345678.100").string();
   int selections = 0;
   const auto steps = [&](bool accept) {
@@ -120,10 +117,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
 // The filing dialog as a user meets it, for both forms: the folder and the name typed into its
 // fields, Aceptar; the file written there is the record the program builds for the declaration.
 TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  std::uint8_t* block = Block();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 18000.0);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
   std::filesystem::create_directories(data.Path() / "envios");
   const std::string income = (data.Path() / "envios" / "renta2003").string();
   script.push_back(MemberProposed());

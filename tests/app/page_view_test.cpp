@@ -235,10 +235,7 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
 // the direct debit while the debit is not chosen; once the user ticks it there, the first box of
 // its account. Not to whatever box the page's own refresh would have moved to.
 TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  std::uint8_t* block = Block();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 60000.0);
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(60000.0)}));
   Current()->Document().Model().WrittenAll();
   Current()->Document().Calculate(1);
   const auto review = [&] {
@@ -435,10 +432,8 @@ TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
 // positive result is paid at once (without a debit while there is no account to debit) until two
 // instalments are chosen on the page.
 TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(30000.0)}));
   std::uint8_t* block = Block();
-  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
-  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
   Current()->Recalculate();
   Trigger(ID_LAST_PAGE);
   forms::CFormView* page = Current()->View();
