@@ -89,7 +89,6 @@ struct CFilingCommand::FilingRun {
     if (!form100) return;
     renta->SetTargetMember(renta->TargetMember(), rememberedView);
     if (renta->CanShowMember(remembered)) renta->ShowMember(remembered);
-    doc.Model().Recalculated();
   }
 
   doc::CProg32Doc& doc;
@@ -125,7 +124,6 @@ bool CFilingCommand::Run() {
   if (run.paper) PrintPaperCopy(run);
   if (run.immediate) FileImmediately(run);
   run.Restore();
-  run.doc.Model().Recalculated();
   return true;
 }
 
@@ -185,7 +183,8 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  run.doc.Model().WrittenAll();
+  // Saved, and still to be saved when closed: the filing goes on over the declaration.
+  run.doc.Model().MarkUnsaved();
   return true;
 }
 
