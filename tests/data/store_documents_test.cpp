@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "blocks/family_entries.h"
+#include "blocks/form100_a.h"
 #include "blocks/form100_payment.h"
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
@@ -686,6 +688,144 @@ TEST_F(DocumentTest, FormHundredValidationRunsItsValidator) {
 
   store.Delete("V", false);
   EXPECT_EQ(d.ValidateDeclaration(3), 2) << "a declaration that cannot be saved is not validated";
+}
+
+}  // namespace
+
+namespace {
+
+// What a declaration's listeners hear of its block: each ValuesChanged, each Recalculated.
+struct BlockHeard : IDeclarationListener {
+  int values = 0, recalculated = 0;
+  void OnDeclarationEvent(const DeclarationEvent& e) override {
+    values += e.kind == DeclarationChange::ValuesChanged;
+    recalculated += e.kind == DeclarationChange::Recalculated;
+  }
+};
+
+// Each thing the document writes by itself into a saved declaration is one change, told once to
+// the listeners, and the declaration then closed offers to save it.
+TEST_F(DocumentTest, WhatTheDocumentWritesIsOneChangeThatClosingOffersToSave) {
+  namespace FW = f100::family_wizard;
+  struct Case {
+    const char* name;
+    std::function<void(CRentaDoc&)> write;
+    std::function<void(const std::uint8_t* family)> check;
+  };
+  const Case cases[] = {
+      {"a box of a printed member stored again: the member becomes changed",
+       [](CRentaDoc& d) {
+         d.Model().SetEditedSincePrinted(true);  // the box's editor stored the value that was there
+         d.CommitPendingBoxEdit();
+       },
+       [](const std::uint8_t* f) {
+         EXPECT_EQ(fam::MemberStatus(1).get(f), 2) << "the declarant, shown";
+         EXPECT_EQ(fam::MemberStatus(2).get(f), 0) << "the spouse, neither shown nor printed";
+       }},
+      {"the printed mark",
+       [](CRentaDoc& d) {
+         d.SetTargetMember(3, 0);
+         d.SetMemberStatus(1);
+       },
+       [](const std::uint8_t* f) { EXPECT_EQ(fam::MemberStatus(2).get(f), 1); }},
+      {"the family data accepted",
+       [](CRentaDoc& d) {
+         d.ApplyFamilyData(2, [](std::span<std::uint8_t> block) {
+           FW::NonResidentSpouse.set(f100::record(block.data(), f100::Family), 1);
+         });
+         EXPECT_TRUE(d.Model().EditedSincePrinted()) << "printed references are renewed";
+       },
+       [](const std::uint8_t* f) { EXPECT_EQ(FW::NonResidentSpouse.get(f), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> b(f100::kBlockSize, 0);
+    fam::MemberStatus(1).set(Fam(b), 1);
+    Store100("K", b, 'I');
+    CRentaDoc d(store, host);
+    d.SetReferenceSettings(References());
+    ASSERT_TRUE(d.OpenDeclaration("K", false));
+    ASSERT_TRUE(d.Save());
+    ASSERT_FALSE(d.IsModified());
+    BlockHeard heard;
+    d.Model().Subscribe(&heard);
+    c.write(d);
+    d.Model().Unsubscribe(&heard);
+    c.check(f100::record(d.Block().data(), f100::Family));
+    EXPECT_EQ(heard.values, 1);
+    EXPECT_TRUE(d.IsModified());
+    host.answer = Answer::No;
+    const int prompts = host.prompts;
+    EXPECT_TRUE(d.OnCloseDocument());
+    EXPECT_EQ(host.prompts, prompts + 1) << "the save offered";
+    store.Delete("K", false);
+  }
+
+  // Form 714's printed mark.
+  ASSERT_TRUE(store.Create("P", store::kKindForm714));
+  C714Doc p(store, host);
+  p.SetReferenceSettings(References());
+  ASSERT_TRUE(p.OpenDeclaration("P", false));
+  ASSERT_TRUE(p.Save());
+  p.SetPrinted(true);
+  EXPECT_TRUE(p.IsPrinted());
+  EXPECT_TRUE(p.IsModified());
+}
+
+// The family wizard accepted without a change changes nothing; the descendants ranked from the
+// declaration's own entries are one change.
+TEST_F(DocumentTest, FamilyDataAcceptedUnchangedAreNoChange) {
+  std::vector<std::uint8_t> b(f100::kBlockSize, 0);
+  fam::descendant::DeathDate(0).set(Fam(b), "01052003");
+  Store100("K", b, 'I');
+  CRentaDoc d(store, host);
+  d.SetReferenceSettings(References());
+  ASSERT_TRUE(d.OpenDeclaration("K", false));
+  d.ApplyFamilyData(2);  // what the identification tables take from the personal data
+  ASSERT_TRUE(d.Save());
+  d.ApplyFamilyData(2, [](std::span<std::uint8_t>) {});
+  EXPECT_FALSE(d.IsModified());
+  EXPECT_FALSE(d.Model().EditedSincePrinted());
+  BlockHeard heard;
+  d.Model().Subscribe(&heard);
+  d.RankDescendants();
+  d.RankDescendants();
+  d.Model().Unsubscribe(&heard);
+  EXPECT_EQ(heard.values, 1) << "ranked once, the same ranking again changes nothing";
+  EXPECT_EQ(fam::FirstDescendantNumber(0).get(f100::record(d.Block().data(), f100::Family)), 1);
+  EXPECT_TRUE(d.IsModified());
+}
+
+// The calculation writes what it derives from the user's values: the listeners hear it as
+// Recalculated, never as a change, and the declaration does not become modified by it.
+TEST_F(DocumentTest, TheCalculationIsAnnouncedAndIsNoChange) {
+  ASSERT_TRUE(store.Create("P", store::kKindForm714));
+  Store100("R", std::vector<std::uint8_t>(f100::kBlockSize, 0), 'I');
+  C714Doc wealth(store, host, Form714Driver(&rec));
+  CRentaDoc income(store, host, Form100Driver(&rec));
+  for (CProg32Doc* d : std::initializer_list<CProg32Doc*>{&wealth, &income}) {
+    SCOPED_TRACE(d->IsForm100() ? "form 100" : "form 714");
+    d->SetReferenceSettings(References());
+    ASSERT_TRUE(d->OpenDeclaration(d->IsForm100() ? "R" : "P", false));
+    if (d->IsForm100()) {
+      d->Model().Edit([](std::span<std::uint8_t> block) {
+        f100::sec_a::Holder.set(f100::record(block.data(), f100::SectionA), 2);
+        f100::sec_a::MoneyPay.set(f100::record(block.data(), f100::SectionA), 30000.0);
+      });
+    } else {
+      d->Model().Store(f714::Result, f714::result::Option24, std::uint8_t{7});  // the calculation resets it
+    }
+    d->Model().MarkSaved();
+    const std::vector<std::uint8_t> before(d->Block().begin(), d->Block().end());
+    BlockHeard heard;
+    d->Model().Subscribe(&heard);
+    d->Calculate(1);
+    d->Model().Unsubscribe(&heard);
+    EXPECT_FALSE(std::ranges::equal(before, d->Block())) << "the calculation wrote";
+    EXPECT_EQ(heard.recalculated, 1);
+    EXPECT_EQ(heard.values, 0);
+    EXPECT_FALSE(d->IsModified());
+  }
 }
 
 }  // namespace
