@@ -120,7 +120,7 @@ bool CFilingCommand::Run() {
   if (!SaveAndValidate(run)) return false;
   if (!ChooseFile(run)) return false;
   if (!WriteFiles(run)) return false;
-  ReportWritten(run);
+  ReportWhereFilesWent(run);
   if (run.paper) PrintPaperCopy(run);
   if (run.immediate) FileImmediately(run);
   run.Restore();
@@ -233,7 +233,7 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
 }
 
 // Where the file (and the spouse's) went; the next filing starts in that folder.
-void CFilingCommand::ReportWritten(FilingRun& run) {
+void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   DocumentServices& services = run.services;
   run.doc.ClearNewNotSaved();
   services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());
