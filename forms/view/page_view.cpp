@@ -85,7 +85,8 @@ void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
     }
     case doc::DeclarationChange::ValuesChanged: RepaintForModel(false); break;
     case doc::DeclarationChange::Recalculated: RepaintForModel(true); break;
-    case doc::DeclarationChange::Closed: followed_ = nullptr; break;
+    // A repaint still queued would reach a document that is gone (a view left for deletion).
+    case doc::DeclarationChange::Closed: followed_ = nullptr, repaintQueued_ = false; break;
     case doc::DeclarationChange::ModifiedChanged: break;
   }
 }
