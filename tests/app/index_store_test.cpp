@@ -167,7 +167,7 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     CDeclarationDocument* doc = Current();
     ASSERT_NE(doc, nullptr);
     pay += 100.0;
-    f100::sec_a::MoneyPay.set(f100::record(doc->Document().Block().data(), f100::SectionA), pay);
+    f100::sec_a::MoneyPay.set(f100::record(doc->Document().MutableBlock().data(), f100::SectionA), pay);
     doc->Document().Model().WrittenAll();
     f.begin(a);
     messages.clear();

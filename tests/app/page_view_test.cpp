@@ -300,7 +300,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   ASSERT_TRUE(renta.CanShowMember(doc::kSpouse));
   // The page shows each member's own NIF in the same box.
   for (int m = 0; m < 5; ++m)
-    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.Block().data(), std::string(9, static_cast<char>('1' + m)));
+    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.MutableBlock().data(), std::string(9, static_cast<char>('1' + m)));
   ASSERT_NE(Current()->View(), nullptr);
   EXPECT_EQ(Current()->View()->GetPageCode(), 201);
   Trigger(ID_NEXT_PAGE);
@@ -324,7 +324,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("CÓNYUGE"));
 
   // A per-member amount box of the declaration, bound as a page binds it, not marked for member views.
-  std::uint8_t* secA = f100::record(renta.Block().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(renta.MutableBlock().data(), f100::SectionA);
   for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
   CBoxField box;
   box.StrValidac = "R12*5.2";
@@ -340,7 +340,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(edit.text(), before);
 
   // Printed members whose data change get new references at the next save.
-  std::uint8_t* family = f100::record(renta.Block().data(), f100::Family);
+  std::uint8_t* family = f100::record(renta.MutableBlock().data(), f100::Family);
   for (int m = 0; m < 5; ++m) fam::MemberStatus(m).set(family, 1);
   renta.ShowMember(doc::kFamilyUnit);
   EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);

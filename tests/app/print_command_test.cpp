@@ -347,7 +347,7 @@ TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
   doc::CRentaDoc* renta = Current()->RentaDocument();
   ASSERT_NE(renta, nullptr);
   EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
-  std::uint8_t* family = renta->Block().data() + f100::Family.offset;
+  std::uint8_t* family = renta->MutableBlock().data() + f100::Family.offset;
   f100::family::SpouseExcluded.set(family, 1);
   if (renta->CanShowMember(doc::kFamilyUnit)) {
     renta->ShowMember(doc::kFamilyUnit);

@@ -39,7 +39,7 @@ std::size_t WiringTest::PrintToPdf(const std::string& path, std::function<void(Q
 
 void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more,
                                 const std::function<void()>& whileClosed) {
-  std::uint8_t* block = Current()->Document().Block().data();
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
   f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
   f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
   if (more) more(block);
