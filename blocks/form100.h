@@ -134,6 +134,8 @@ constexpr blocks::U8 Child2Mark(int i) { return {base(i) + 147}; }
 // Other fields read by the application core.
 namespace summary {
 inline constexpr blocks::U8 SuspensionRequest{9881};  // 1 = the spouses request suspension and waiver
+// The spouses' compensation marks, by member slot (1 declarant, 2 spouse); the declarant's is the request.
+constexpr blocks::U8 CompensationMark(int slot) { return {9880u + static_cast<std::size_t>(slot)}; }
 }
 namespace result {
 inline constexpr blocks::Vec5 MemberResult{80};

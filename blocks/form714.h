@@ -78,6 +78,7 @@ inline constexpr blocks::F64 NetWealth{168};  // total assets less debts; the ta
 inline constexpr blocks::F64 D{192}, H1{200}, H2{208};
 inline constexpr blocks::F64 Result{536};
 inline constexpr blocks::U8 NothingToPay{552};
+inline constexpr blocks::Text DeclarationDate{553, 8};  // ddMMyyyy, the day the declaration was first shown
 }  // namespace summary
 
 inline unsigned char* record(void* block, const blocks::RecordDef& r) { return blocks::at(block, r.offset); }
