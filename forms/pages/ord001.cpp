@@ -460,7 +460,7 @@ int ORD001::OnBoxValueChanged(int position) {
     // Single and married exclude each other.
     if (b[marked + slot] == 1) {
       StoreByte(*d, b + other + slot, 0);
-      RecalculateDeclaration(false);
+      RecalculateDeclaration();
     }
   }
   RecalculateAndRefresh();

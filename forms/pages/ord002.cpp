@@ -144,7 +144,7 @@ int ORD002::OnBoxSubDialogValue(int position) {
     case Calc::D: Calculos100D(f100::record(b, f100::SectionD), summary); break;
     case Calc::None: break;
   }
-  RecalculateDeclaration(true);
+  RecalculateDeclaration();
   return result;
 }
 

@@ -114,7 +114,7 @@ int ORD013::OnBoxEdited(int position) {
       if (!result) StoreFill(*d, account[part], ' ', kAccountPartWidth[part]);
     }
   }
-  RecalculateDeclaration(true);
+  RecalculateDeclaration();
   return result;
 }
 

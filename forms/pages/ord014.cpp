@@ -28,7 +28,7 @@ ORD014::ORD014(IPageHost& host, QWidget* parent)
 }
 
 int ORD014::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateAndCheck({kHousingCarryOver, kDepositCarryOver}, f100::SectionO.offset, f100::SectionO.size);
+  RecalculateAndCheck({kHousingCarryOver, kDepositCarryOver}, f100::SectionO);
   return 0;
 }
 

@@ -87,12 +87,12 @@ void ORD015::RecalculateAndRefresh() {
 int ORD015::OnBoxSubDialogValue(int /*position*/) {
   // The regional deductions and the quota they lower depend on each other: twice.
   Calculate(1);
-  RecalculateDeclaration(false);
+  RecalculateDeclaration();
   return 0;
 }
 
 int ORD015::OnBoxValueChanged(int /*position*/) {
-  RecalculateDeclaration(false);
+  RecalculateDeclaration();
   return 0;
 }
 

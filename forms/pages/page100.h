@@ -73,11 +73,11 @@ class CPage100 : public CRentaVista {
   // The common end of an edit: the page's boxes repainted, every view told, the box states
   // re-derived from the edited box; `result`.
   int EndEdit(int position, int result);
-  // The declaration recalculated and every view repainted; the document marked modified on request.
-  void RecalculateDeclaration(bool markModified);
-  // The declaration recalculated, then the document's field checks `checks` run on `record`
-  // (a block area), every view repainted and the document marked modified.
-  void RecalculateAndCheck(std::initializer_list<int> checks, std::size_t record, std::size_t size);
+  // The declaration recalculated and every view repainted.
+  void RecalculateDeclaration();
+  // The declaration recalculated, then the document's field checks `checks` run on `record`, what
+  // they rewrite stored as one change, and every view repainted.
+  void RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record);
 };
 
 // Adds the page classes of form 100 to the registry the page views are created from.
