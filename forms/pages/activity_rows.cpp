@@ -221,7 +221,6 @@ CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, st
       info1_(*this, kInfoRow1) {
   info0_.onPress = [this] { ShowInformation(0); };
   info1_.onPress = [this] { ShowInformation(1); };
-  Activities()->onModified = [this] { Written(); };
   Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
 }
 
@@ -230,14 +229,7 @@ int CActivityPage::Event(int row, int event) {
   return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
 }
 
-void CActivityPage::Written() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-}
-
-void CActivityPage::Ending() {
-  Calculate();
-  Written();
-}
+void CActivityPage::Ending() { Calculate(); }
 
 void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();

@@ -118,9 +118,6 @@ std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
 // A byte field that holds nothing (0 or a blank).
 inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
 
-// A field check of the host run on the declaration's bytes at `at`; what it writes in place (a
-// refused value blanked, amounts carried over) lands through the model. The check's result.
-int CheckInPlace(CPage100& page, int check, std::size_t at);
 
 // The text of the open editor when it edits `position`, stored to its box.
 void SetEditorText(CFormView& page, int position, const std::string& text);

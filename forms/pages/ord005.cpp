@@ -259,7 +259,6 @@ int ORD005::OnBoxEdited(int position) {
   }
   Calculate();
   Reload(0);
-  Written();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
 }
@@ -280,7 +279,6 @@ int ORD005::OnBoxSubDialogValue(int position) {
   Event(1, CRowTableORD005::kCommit);
   Calculate();
   Reload(0);
-  Written();
   return 1;
 }
 
@@ -293,7 +291,6 @@ int ORD005::OnBoxValueChanged(int position) {
     Settle(row);
   } else {
     if (box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
-    Written();
     return 0;
   }
   Ending();
@@ -325,7 +322,6 @@ void ORD005::ScrollRows(int direction) {
   if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
     e->StoreToData();
     if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    Written();
     e->SetModifiedEx(false);
   }
   Calculate();

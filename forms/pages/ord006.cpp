@@ -191,8 +191,8 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     const QPointer<QToolButton>& icon = icons_[static_cast<std::size_t>(b.row)];
     if (icon && icon->isEnabled()) {
       const RepaintHold hold(*this);
+      const RuleRun run(GetDocument());
       TransparencyCommand(b.row);
-      if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
       Calculate();
       if (Editor()) Editor()->LoadFromData(0);
       return true;
@@ -269,7 +269,7 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     const StoredRecord entity = list->StoredRow(b.table, r);
     if (j == 1 && entity && !Unset(entity.Bytes() + 1)) {
-      const bool ok = CheckInPlace(*this, kEntityNifCheck, entity.Offset() + 1) != 0;
+      const bool ok = CheckField(Host(), kEntityNifCheck, entity.Offset() + 1, 9) != 0;
       const char* nif = reinterpret_cast<const char*>(entity.Bytes() + 1);
       SetEditorText(*this, position, ok ? std::string(nif, strnlen(nif, 9)) : std::string(" "));
       list->Commit(b.table, r);

@@ -204,10 +204,8 @@ int ORD007::OnBoxSubDialogValue(int position) {
     list->Commit(b.table, b.row);
   else if (b.table == CBoxesORD007::kTransfers && b.column == 2)
     ClassChanged(b.row, list->StoredRow(b.table, b.row).Bytes()[f100::sec_g3::AssetKind.off]);
-  else if (position < pos::PREMET || position > pos::PRETOT) {
-    d->Model().WrittenAll();
+  else if (position < pos::PREMET || position > pos::PRETOT)
     return 0;
-  }
   Recalculated({CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers});
   return 1;
 }

@@ -160,7 +160,7 @@ bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 bool ORD008::CheckDate(const StoredRecord& stored, std::size_t date) {
-  return CheckInPlace(*this, kDateCheck, stored.Offset() + date) != 0;
+  return CheckField(Host(), kDateCheck, stored.Offset() + date, 8) != 0;
 }
 
 void ORD008::RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
@@ -330,7 +330,6 @@ int ORD008::OnBoxSubDialogValue(int position) {
   } else if (j == 5 || j == 6) {
     list->Commit(CBoxesORD008::kItems, r);
   } else if (position < pos::REINV1 || position > pos::REINV5) {
-    d->Model().WrittenAll();
     return 0;
   }
   Recalculated({CBoxesORD008::kItems});

@@ -126,13 +126,13 @@ int ORD010::OnBoxValueChanged(int position) {
       Calculate();
       list->ReloadRows(CBoxesORD010::kCarried);
     }
-    CheckInPlace(*this, kPensionHoldersCheck, f100::SectionA.offset);
+    CheckField(Host(), kPensionHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
   } else if (holderOf == CBoxesORD010::kDisabled) {
     list->Commit(b.table, b.row);
     list->Remove(b.table, b.row);
-    CheckInPlace(*this, kDisabledHoldersCheck, f100::SectionA.offset);
+    CheckField(Host(), kDisabledHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
     buttons_.Update();
@@ -154,7 +154,7 @@ int ORD010::OnBoxEdited(int position) {
   if (b.column == 1 && d) {
     list->Commit(b.table, b.row);
     const std::size_t nif = list->StoredRow(b.table, b.row).Offset() + 1;
-    if (!CheckInPlace(*this, kNifCheck, nif)) SetEditorText(*this, position, "");
+    if (!CheckField(Host(), kNifCheck, nif, 9)) SetEditorText(*this, position, "");
     list->Reload(b.table, b.row);
   } else if (b.column == 2) {
     list->Commit(b.table, b.row);
