@@ -201,10 +201,14 @@ void CBoxesORD005::EnableRows(int from) {
 }
 
 int CBoxesORD005::OpenInformation(int row) {
-  // The dialog works on the stored record; what it changed is shown in the row.
+  // The dialog works on a copy of the declaration; what it changed is stored as one change on OK
+  // and shown in the row.
   const AgrarianInformationOpener& open = AgrarianInformation();
-  const std::span<std::uint8_t> block = Block();
-  if (!open || block.empty() || open(OwningView(), block.data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  doc::DeclarationModel* model = Declaration().Model();
+  if (!open || !model || model->Block().empty()) return 0;
+  doc::WorkingCopy copy("agrarian information", model->Block());
+  if (open(OwningView(), copy.Edit().data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  model->Edit([&copy](std::span<std::uint8_t> block) { std::copy(copy.Bytes().begin(), copy.Bytes().end(), block.begin()); });
   table_->OnCellChange(row, CRowTableORD005::kReload, 0);
   return 1;
 }
