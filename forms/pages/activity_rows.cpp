@@ -25,7 +25,9 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
 }
 
 void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
-  ui::StoreBytes(declaration_, Stored(index), record);
+  const std::size_t at = model_.area + static_cast<std::size_t>(index) * Size();
+  if (doc::DeclarationModel* model = declaration_.Model()) model->Store(at, record);
+  else if (at + record.size() <= block_.size()) std::copy(record.begin(), record.end(), block_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void CActivityRowTable::ResetActivityData(int working, bool ask) {

@@ -22,7 +22,7 @@ struct BankAccount {
   std::string Joined(std::span<const std::uint8_t> block) const {
     if (record.offset + record.size > block.size()) return {};
     std::string text;
-    for (const blocks::Text& part : parts) text.append(part.raw(block.data() + record.offset));
+    for (const blocks::Text& part : parts) text.append(part.raw(blocks::at(block.data(), record.offset)));
     return text;
   }
 };

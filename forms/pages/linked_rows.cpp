@@ -93,8 +93,14 @@ int CLinkedRowsList::RowEvent(CScrollRowTable& t, int table, int row, int event,
 }
 
 void CLinkedRowsList::ChainRow(CScrollRowTable& t, int first, int row, int boxes) {
-  LockBox(first, row > 0 && RowHolderByte(t, row - 1) == 0);
-  for (int j = 1; j <= boxes; ++j) LockBox(first + j, RowHolderByte(t, row) == 0);
+  const RowLock chain[] = {{0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }},
+                           {1, boxes, [](const RowState& r, int) { return !r.Held(); }}};
+  ApplyLocks(chain, {t, row}, first);
+}
+
+void CLinkedRowsList::ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first) {
+  for (const RowLock& rule : rules)
+    for (int j = rule.first; j <= rule.last; ++j) LockBox(first + j, rule.locked(row, j));
 }
 
 void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,

@@ -244,7 +244,7 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (!working) return true;
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
-    const std::uint8_t* rec = r == i ? working : block.data() + f100::SectionE4.offset + e4::kRowSize * r;
+    const std::uint8_t* rec = r == i ? working : blocks::at(RecordIn(block, f100::SectionE4), e4::kRowSize * r);
     return std::pair{rec[0], e4::Activity.get(rec)};
   };
   bool duplicate = false;

@@ -51,6 +51,12 @@ void CBoxesORD010::BindPageData(int rebind) {
   }
 }
 
+namespace {
+// A pension's totals and a disabled person's identification only show.
+constexpr RowLock kPensionLocks[] = {{5, 6, kAlwaysLocked}};
+constexpr RowLock kDisabledLocks[] = {{1, 1, kAlwaysLocked}};
+}  // namespace
+
 void CBoxesORD010::LinkRows() {
   auto link = [](CScrollRowTable& t, int row, int cell, std::int32_t size) {
     return ui::AnnexPointerList{.block = t.GetCell(row, cell), .item1 = t.GetCell(row, 0), .size = size};
@@ -62,15 +68,14 @@ void CBoxesORD010::LinkRows() {
       HandLink(links_[i], link(*t, r, kOwnAnnexCell, 16), {b + 1, b + 3});
       HandLink(links_[i + 1], link(*t, r, kPromoterAnnexCell, 16), {b + 2, b + 4});
       ChainRow(*t, b, r, 4);
-      LockBox(b + 5, true);
-      LockBox(b + 6, true);
+      ApplyLocks(kPensionLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kDisabled))
     for (int r = 0; r < 2; ++r) {
       const int b = RowStart(kRows, kDisabled, r);
       HandLink(links_[static_cast<std::size_t>(4 + r)], link(*t, r, kDisabledAnnexCell, 48), {b + 2, b + 3});
       ChainRow(*t, b, r, 3);
-      LockBox(b + 1, true);
+      ApplyLocks(kDisabledLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kCompensatory))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kCompensatory, r), r, 2);
@@ -110,7 +115,8 @@ int ORD010::OnBoxValueChanged(int position) {
   CBoxesORD010* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  const std::span<std::uint8_t> block = d->MutableBlock();
+  const std::span<const std::uint8_t> block = d->Block();
+  const RuleRun run(d);
   const RowBox b = LocateRowBox(kRows, position);
   const int holderOf = b.column == 0 ? b.table : 0;
   if (holderOf == CBoxesORD010::kPensions) {

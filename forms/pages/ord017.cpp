@@ -49,10 +49,6 @@ BankAccount Account(int account, int h);
 namespace {
 using ord017::Account;
 
-template <typename Field>
-auto Get(std::span<const std::uint8_t> block, const blocks::RecordDef& record, const Field& field) {
-  return field.get(block.data() + record.offset);
-}
 
 void ClearAccount(const DerivedWrites& w, int account, int h) {
   for (const blocks::Text& t : Account(account, h).parts) w.Fill(kQ, t, 0);
@@ -112,8 +108,21 @@ double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResult
   const bool fromResult = Get(block, f100::Family, fam::ResultSelection1(m)) != 0 ||
                           Get(block, f100::Family, fam::ResultSelection2(m)) != 0;
   if (fromResultRecord) *fromResultRecord = fromResult;
-  return fromResult ? f100::result::MemberResult.get(block.data() + f100::Result.offset, h)
-                    : f100::section_n::ResultCopy.get(block.data() + f100::SectionN.offset, h);
+  return fromResult ? f100::result::MemberResult.get(RecordIn(block, f100::Result), h)
+                    : f100::section_n::ResultCopy.get(RecordIn(block, f100::SectionN), h);
+}
+
+namespace {
+std::span<const std::uint8_t> WholeBlock(const std::uint8_t* block) { return {block, f100::kBlockSize}; }
+}  // namespace
+
+const std::uint8_t* MarkByte(const std::uint8_t* block, int position, int h) {
+  const std::optional<blocks::U8> field = MarkField(position, h);
+  return field ? blocks::at(RecordIn(WholeBlock(block), kQ), field->off) : nullptr;
+}
+double FirstPayment(const std::uint8_t* block, int h) { return FirstPayment(WholeBlock(block), h); }
+double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord) {
+  return MemberResult(WholeBlock(block), h, fromResultRecord);
 }
 
 }  // namespace ord017
@@ -147,11 +156,11 @@ void CBoxesORD017::ApplyHolderMode() {
     return;
   }
   const blocks::Vec5 results = f100::summary::DeclarationResult;
-  const double declarant = results.get(b.data() + f100::Summary.offset, doc::kDeclarant - 1),
-               spouse = results.get(b.data() + f100::Summary.offset, doc::kSpouse - 1);
+  const double declarant = results.get(RecordIn(b, f100::Summary), doc::kDeclarant - 1),
+               spouse = results.get(RecordIn(b, f100::Summary), doc::kSpouse - 1);
   const bool opposite = (declarant > 0 && spouse < 0) || (declarant < 0 && spouse > 0);
   const auto communityOf = [&](int member) {
-    return f100::personal::communityCode(member).raw(b.data() + f100::Personal.offset).front();
+    return f100::personal::communityCode(member).raw(RecordIn(b, f100::Personal)).front();
   };
   bool open = Get(b, f100::Family, fam::ResultSelection1(doc::kDeclarant)) == 0 &&
               Get(b, f100::Family, fam::ResultSelection1(doc::kSpouse)) == 0 && opposite &&
@@ -251,7 +260,7 @@ void CBoxesORD017::Derive(DerivedWrites::Mode mode) {
   // The spouses' compensation: the refund account follows the mark.
   if (fromResult || !spouses) return;
   // The member's refund in section N before the compensation.
-  const double p = f100::sec_n::OtherPayment.get(b.data() + f100::SectionN.offset, h);
+  const double p = f100::sec_n::OtherPayment.get(RecordIn(b, f100::SectionN), h);
   if (Get(b, f100::Summary, CompensationMark(h)) == 0) return;
   const double refund = RefundAmount(b, h);
   if (p != 0 && refund != 0) {
@@ -351,7 +360,7 @@ int ORD017::OnBoxValueChanged(int position) {
         if (AccountEmpty(b, 2, h)) {
           const BankAccount from = Account(1, h), to = Account(2, h);
           for (std::size_t i = 0; i < to.parts.size(); ++i)
-            d->Model().Store(kQ, to.parts[i], from.parts[i].raw(b.data() + kQ.offset));
+            d->Model().Store(kQ, to.parts[i], from.parts[i].raw(RecordIn(b, kQ)));
         }
       } else {
         set(kSecondNoDebit, 1);

@@ -67,6 +67,10 @@ double RefundAmount(std::span<const std::uint8_t> block, int h);
 // The member's result: section Q's result vector when either result flag of the member is set,
 // section N's copy otherwise.
 double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
+// The same, read from the start of a whole form-100 block.
+const std::uint8_t* MarkByte(const std::uint8_t* block, int position, int h);
+double FirstPayment(const std::uint8_t* block, int h);
+double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord = nullptr);
 }  // namespace ord017
 
 }  // namespace forms

@@ -35,6 +35,15 @@ inline int ShownSlotOf(const CHolderPageBoxList& list) {
   return shown >= 1 ? shown - 1 : 0;
 }
 
+// Where `record` starts in a block read as const, and one of its fields.
+inline const std::uint8_t* RecordIn(std::span<const std::uint8_t> block, const blocks::RecordDef& record) {
+  return blocks::at(block.data(), record.offset);
+}
+template <typename Field>
+auto Get(std::span<const std::uint8_t> block, const blocks::RecordDef& record, const Field& field) {
+  return field.get(RecordIn(block, record));
+}
+
 // One run of a page's rules (an edit, a mark changed, a value cleared): what they store is one
 // change of the declaration, announced once when the run ends. Rules never take back what they
 // wrote, so the run always commits.

@@ -35,9 +35,9 @@ int RegimeOf(int position) {
   return -1;
 }
 blocks::U8 RegimeMark(int regime) { return per::Regime(static_cast<std::size_t>(regime)); }
-std::uint8_t Get(std::span<const std::uint8_t> block, const blocks::U8& field) { return field.get(block.data() + kP.offset); }
+std::uint8_t Get(std::span<const std::uint8_t> block, const blocks::U8& field) { return field.get(RecordIn(block, kP)); }
 bool RegionIs(std::span<const std::uint8_t> block, const char* code) {
-  return per::Region.raw(block.data() + kP.offset) == std::string_view(code, 2);
+  return per::Region.raw(RecordIn(block, kP)) == std::string_view(code, 2);
 }
 
 void Editable(CBindingTableList& list, int position, bool on) {
@@ -51,7 +51,7 @@ void BlankAddress(doc::CProg32Doc& d) {
 // A name field as the header takes it: empty when empty or starting with a blank, else its first
 // 15 characters without the trailing blanks.
 std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& field) {
-  const std::string_view raw = field.raw(block.data() + kP.offset);
+  const std::string_view raw = field.raw(RecordIn(block, kP));
   if (raw[0] == 0 || raw[0] == ' ') return {};
   std::string s(raw);
   s = s.substr(0, s.find('\0'));

@@ -36,10 +36,6 @@ void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
     if (CBoxField* b = list.Position(p)) b->SoloLectur = on ? 0 : 1;
 }
 
-template <typename Field>
-auto Get(std::span<const std::uint8_t> block, const blocks::RecordDef& record, const Field& field) {
-  return field.get(block.data() + record.offset);
-}
 
 void BlankAccount(doc::CProg32Doc& d) {
   for (const blocks::Text& part : kAccount.parts) StoreFill(d, kResult, part, ' ');

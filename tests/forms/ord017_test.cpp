@@ -235,6 +235,29 @@ TEST_F(Ord017, WhatAChoiceDerivesIsToldToTheModelsListeners) {
   }
 }
 
+// Choosing two instalments is one change of the user's: the mark, the instalments and the accounts
+// the rules then derive are heard as one, and the declaration, saved before, offers its save when
+// it closes.
+TEST_F(Ord017, AChoiceAndWhatItDerivesAreOneChangeOfferedForSaving) {
+  const std::size_t q = f100::SectionQ.offset;
+  Show(2, 1000.0);
+  SetAccount(1, "21000418450200051332");
+  view->BoxList()->BindPageData(1);
+  document->Model().MarkSaved();
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  Choose(kTwoInstalments);
+  document->Model().Unsubscribe(&heard);
+  EXPECT_EQ(Mark(kAtOnce), 0);
+  EXPECT_EQ(FirstPayment(document->Block(), 1), 600.0);
+  EXPECT_EQ(heard.ranges.size(), 1u) << "the run of the rules announces once";
+  for (const doc::ByteRange& r : {doc::ByteRange{q + pay::PayAtOnce(2).off, 1}, doc::ByteRange{q + pay::FirstPayment(2).off, 8}})
+    EXPECT_TRUE(heard.Covers(r)) << r.offset - q;
+  ASSERT_TRUE(document->IsModified());
+  EXPECT_TRUE(document->OnCloseDocument());
+  EXPECT_EQ(docHost.savesOffered, 1);
+}
+
 TEST_F(Ord017, TwoInstalmentsAreRefusedForAResultFromTheResultRecord) {
   Show(2, 0.0);
   f100::family::ResultSelection1(2).set(Block() + f100::Family.offset, 1);

@@ -64,6 +64,12 @@ class TempFolder {
 struct NoHost : doc::DocumentHost {
   forms::CProg32View* view = nullptr;
   int CommitPendingBoxEdit() override { return view ? view->CommitPendingEdit() : 0; }
+  // The save offered when a modified declaration closes: counted, and declined.
+  int savesOffered = 0;
+  doc::Answer AskSaveChanges(std::string_view) override {
+    ++savesOffered;
+    return doc::Answer::No;
+  }
 };
 
 class PageHost : public forms::IPageHost {
