@@ -48,7 +48,7 @@ std::string FlagLine(std::string_view label) {
   return line;
 }
 std::string Text(std::span<const std::uint8_t> b, std::size_t off, std::size_t width) {
-  std::string s(reinterpret_cast<const char*>(b.data() + off), width);
+  std::string s(blocks::Text{off, width}.raw(b.data()));
   return s.substr(0, s.find('\0'));
 }
 double ResultCopy(std::span<const std::uint8_t> b, int column) {

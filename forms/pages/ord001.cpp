@@ -261,7 +261,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
         set({kSpouseAddressMark, kSpouseFirstDeclaration, box::TELCONY}, false);
       }
       // A married couple filing apart: the declarant types the spouse's names too.
-      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(b + f100::Personal.offset) == 1) {
+      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(f100::record(b, f100::Personal)) == 1) {
         set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
         set({kSpouseStreetKind}, common != 1);
       }
@@ -357,7 +357,7 @@ int ORD001::OnBoxEdited(int position) {
   // The field typed, in the member's slot, and the year beside a birth date.
   const std::size_t typed = mirrored ? (own ? mirror->ownField : mirror->otherField) + mirror->width * slot : 0;
   const std::size_t year = mirrored ? (own ? mirror->ownYear : mirror->otherYear) + kYearWidth * slot : 0;
-  const auto text = [&](std::size_t offset, std::size_t width) { return Trimmed(b.data() + offset, width); };
+  const auto text = [&](std::size_t offset, std::size_t width) { return Trimmed(blocks::at(b.data(), offset), width); };
   auto copyMirror = [&] {
     const std::size_t fields[][3] = {{own ? mirror->ownField : mirror->otherField,
                                       own ? mirror->otherField : mirror->ownField, mirror->width},
@@ -380,7 +380,7 @@ int ORD001::OnBoxEdited(int position) {
 
   switch (position) {
     case box::NIF: case box::NIFCONY: {
-      const bool noNif = std::memcmp(b.data() + typed, kNoNif, 9) == 0 &&
+      const bool noNif = blocks::Text{typed, 9}.raw(b.data()) == std::string_view(kNoNif, 9) &&
                          ((position == box::NIF && m == doc::kSpouse) ||
                           (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
       if (!noNif && !CheckField(Host(), kNifCheck, typed, mirror->width)) return EndEdit(position, 0);
@@ -397,7 +397,7 @@ int ORD001::OnBoxEdited(int position) {
       break;
     case box::FECHANAC: case box::FNACCONY:
       // The year of the date (day, month, year) beside it.
-      if (family_tables::FourDigitYear(b.data() + typed + 4) != 0) CopyWithin(*d, typed + 4, year, kYearWidth);
+      if (family_tables::FourDigitYear(blocks::at(b.data(), typed + 4)) != 0) CopyWithin(*d, typed + 4, year, kYearWidth);
       else StoreFill(*d, year, 0, kYearWidth);
       if (!own && !CheckField(Host(), kYearCheck, year, kYearWidth)) return EndEdit(position, 0);
       copyMirror();

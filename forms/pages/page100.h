@@ -27,7 +27,7 @@ class StoredRecord {
   StoredRecord(doc::DeclarationModel* model, std::size_t offset, std::size_t size)
       : model_(model), record_{"", offset, size} {}
   explicit operator bool() const { return model_ && record_.offset + record_.size <= model_->Block().size(); }
-  const std::uint8_t* Bytes() const { return model_->Block().data() + record_.offset; }
+  const std::uint8_t* Bytes() const { return blocks::at(model_->Block().data(), record_.offset); }
   std::size_t Offset() const { return record_.offset; }
   // A typed field of the record (offsets from its start).
   template <typename Field, typename Value>

@@ -197,7 +197,7 @@ int PAT001::OnBoxEdited(int position) {
     case box::NIF:
       if (!CheckField(Host(), kNifCheck, kP, per::Nif)) return refused();
       if (auto* d714 = dynamic_cast<doc::C714Doc*>(d)) {
-        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(d->Block().data() + kP.offset);
+        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(d->Block(), kP));
         std::copy(nif.begin(), nif.end(), d714->HeaderNif().begin());
       }
       d->Declaration().MarkEditedSincePrinted();
