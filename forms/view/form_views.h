@@ -107,7 +107,7 @@ class CBindingTableList : public CHolderPageBoxList {
   bool SheetTitleShown() const { return !sheetTitle_.empty(); }
   // A bound box locked or opened for input (an unbound box stays read-only); a box's link.
   void LockBox(int position, bool locked) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = locked ? 1 : 0;
+    if (CBoxField* box = Position(position); box && box->IsBound()) box->SoloLectur = locked ? 1 : 0;
   }
   void LinkBox(int position, ui::Handed kind, void* what) {
     if (CBoxField* box = Position(position)) box->HandOver(kind, what);

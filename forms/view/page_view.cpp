@@ -70,7 +70,7 @@ CProg32View::~CProg32View() {
 }
 
 doc::ByteRange BoxRange(const CBoxField& box, std::span<const std::uint8_t> block) {
-  const auto* at = static_cast<const std::uint8_t*>(box.data);
+  const std::uint8_t* at = box.Bound();
   const doc::ByteRange all{0, block.size()};
   if (!at || block.empty() || at < block.data() || at >= block.data() + block.size()) return all;
   std::size_t width = 0;
