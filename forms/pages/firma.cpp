@@ -27,8 +27,9 @@ std::string Amount(double value) {
   CBoxField box;
   box.StrValidac = "R8.2";
   box.ApplyFormatSpec();
-  double v = value;
-  box.data = &v;
+  doc::WorkingCopy amount("amount shown", blocks::F64::width);
+  blocks::F64{0}.set(amount.Edit().data(), value);
+  box.Bind(doc::BindBytes(amount, 0, blocks::F64::width));
   box.UpdateText();
   return box.displayText.toStdString();
 }

@@ -57,8 +57,10 @@ constexpr Representative kRepresentative[] = {
     {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14}, {box::CPREP, 5537, 5}};
 
 // Place and date: single fields, the same for every member.
-constexpr std::pair<int, std::size_t> kUnstrided[] = {
-    {box::LUGARDECLP, 5572}, {box::DDDECLARP, 5592}, {box::MMDECLARP, 5594}, {box::AADECLARP, 5604}};
+constexpr std::pair<int, blocks::Text> kUnstrided[] = {{box::LUGARDECLP, f100::family::SigningPlace},
+                                                      {box::DDDECLARP, f100::family::SigningDay},
+                                                      {box::MMDECLARP, f100::family::SigningMonth},
+                                                      {box::AADECLARP, f100::family::SigningYear}};
 constexpr blocks::Text kSigningDate = f100::family::SigningDate;
 
 constexpr int kDescendantFirst = box::DES1NIF, kAscendantFirst = box::ASC1NIF;
@@ -138,22 +140,28 @@ void CBoxesORD001::BindPageData(int rebind) {
     SetDeclarationMarks();
   }
   const auto k = static_cast<std::size_t>(Occurrence());
-  auto bindOpen = [&](int position, std::size_t offset) {
+  doc::DeclarationModel* model = DeclarationOf(*this).Model();
+  auto bindOpen = [&](int position, std::size_t offset, std::size_t width) {
     if (CBoxField* x = Position(position)) {
-      x->data = b + offset;
+      BindToBlock(x, model, offset, width);
       x->SoloLectur = 0;
     }
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m));
-  for (const auto& [position, offset] : kUnstrided) bindOpen(position, offset);
-  if (CBoxField* x = Position(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
-  barcodeText_.fill(' ');
-  barcodeText_.back() = 0;
-  receiptText_.fill(' ');
-  receiptText_.back() = 0;
-  if (CBoxField* x = Position(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
-  if (CBoxField* x = Position(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
+  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m), 1);
+  for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
+  if (CBoxField* x = Position(box::IMPCERO)) {
+    if (filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
+    else x->Unbind();
+  }
+  // Blanks, the printing fills them in.
+  for (doc::WorkingCopy* text : {&barcodeText_, &receiptText_}) {
+    const std::span<std::uint8_t> bytes = text->Edit();
+    std::fill(bytes.begin(), bytes.end() - 1, ' ');
+    bytes.back() = 0;
+  }
+  if (CBoxField* x = Position(box::CODBARR)) x->Bind(doc::BindBytes(barcodeText_, 0, barcodeText_.Bytes().size() - 1));
+  if (CBoxField* x = Position(box::JUSTIFICAN)) x->Bind(doc::BindBytes(receiptText_, 0, receiptText_.Bytes().size() - 1));
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
@@ -225,7 +233,7 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
   // One sheet; the common-address mark is for the screen only.
   if (sheet != 1 || !CBindingTableList::SelectSheet(sheet, printing)) return false;
   if (printing)
-    if (CBoxField* x = Position(box::DOMCOMUN)) x->data = nullptr;
+    if (CBoxField* x = Position(box::DOMCOMUN)) x->Unbind();
   return true;
 }
 

@@ -69,7 +69,7 @@ void CBoxesORD006::ReleasePageData() {
   // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
     for (int p : {pos::F2IT11, pos::F2IT21})
-      if (CBoxField* box = Position(p + kImputedRow * r)) box->data = nullptr;
+      if (CBoxField* box = Position(p + kImputedRow * r)) box->Unbind();
   CLinkedRowsList::ReleasePageData();
 }
 

@@ -43,7 +43,7 @@ void CBoxesORD010::BindPageData(int rebind) {
   const std::span<std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
   if (CBoxField* box = Position(pos::JCONYUGE); box && kind != 1 && kind != 2) {
-    box->data = nullptr;
+    box->Unbind();
     box->option = nullptr;
     box->SoloLectur = 1;
   } else if (box) {

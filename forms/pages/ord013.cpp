@@ -17,8 +17,8 @@ namespace n = f100::sec_n;
 constexpr int kFirstAccountPosition = box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
 constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
-constexpr std::size_t kPlaceFields[] = {f100::family::SigningPlace.off, f100::family::SigningDay.off,
-                                        f100::family::SigningMonth.off};
+constexpr blocks::Text kPlaceFields[] = {f100::family::SigningPlace, f100::family::SigningDay,
+                                         f100::family::SigningMonth};
 constexpr blocks::Vec5 kPaymentAmounts[] = {n::Payment,     n::OtherRefund,    n::SuspendedPart,
                                             n::PaymentLeft, n::SuspendedWhole, n::PaymentLeftNone};
 constexpr blocks::Vec5 kRefundAmounts[] = {n::OtherPayment,   n::Refund,     n::WaivedWhole,
@@ -49,8 +49,8 @@ void CBoxesORD013::ApplyHolderMode() {
   if (block.size() < kSectionNEnd) return;
   const BankAccount account = AccountOf(ShownSlotOf(*this));
   for (std::size_t part = 0; part < account.parts.size(); ++part)
-    if (CBoxField* box = Position(kFirstAccountPosition + static_cast<int>(part)))
-      box->data = blocks::at(block.data(), account.Offset(part));
+    BindToBlock(Position(kFirstAccountPosition + static_cast<int>(part)), DeclarationOf(*this).Model(), account.record,
+                account.parts[part]);
   RefreshBoxStates(0);
 }
 
@@ -83,7 +83,8 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   auto bindPlace = [&](int first, bool bind) {
     for (std::size_t k = 0; k < std::size(kPlaceFields); ++k)
       if (CBoxField* box = Position(first + static_cast<int>(k))) {
-        box->data = bind ? blocks::at(f100::record(block.data(), f100::Family), kPlaceFields[k]) : nullptr;
+        if (bind) BindToBlock(box, DeclarationOf(*this).Model(), f100::Family, kPlaceFields[k]);
+        else box->Unbind();
         box->SoloLectur = bind ? 0 : 1;
       }
   };

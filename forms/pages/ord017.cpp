@@ -134,9 +134,9 @@ void CBoxesORD017::BindPageData(int rebind) {
   const std::span<std::uint8_t> block = Block();
   if (block.size() >= kBlockEnd)
     for (const auto& [position, field] : kUnstrided)
-      if (CBoxField* box = Position(position)) box->data = f100::record(block.data(), f100::Family) + field.off;
+      BindToBlock(Position(position), DeclarationOf(*this).Model(), f100::Family, field);
   if (internetCopy && *internetCopy)
-    if (CBoxField* box = Position(kReferenceCode)) box->data = nullptr;
+    if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
   // The compensation mark belongs to the spouses' own views: there a member view takes it.
   if (CBoxField* mark = Position(kCompensation)) {
     const int m = fixedMember && memberIndex >= 1 ? memberIndex : DeclarationOf(*this).ShownMember();

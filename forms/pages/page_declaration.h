@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "blocks/field.h"
+#include "data/doc/field_ref.h"
 #include "forms/view/box_list.h"
+#include "ui/box_field.h"
 #include "forms/view/page_view.h"
 #include "ui/declaration_of.h"
 
@@ -33,6 +35,21 @@ inline int ShownMemberOf(const CHolderPageBoxList& list) {
 inline int ShownSlotOf(const CHolderPageBoxList& list) {
   const int shown = ShownMemberOf(list);
   return shown >= 1 ? shown - 1 : 0;
+}
+
+// Binds `box` to the `width` bytes at `offset` of the declaration's block, through its model;
+// unbound without one or outside the block.
+inline void BindToBlock(CBoxField* box, doc::DeclarationModel* model, std::size_t offset, std::size_t width) {
+  if (!box) return;
+  if (model && offset <= model->Block().size() && width <= model->Block().size() - offset)
+    box->Bind(doc::BindBytes(*model, offset, width));
+  else
+    box->Unbind();
+}
+// Binds `box` to `field` of `record`.
+template <typename Field>
+void BindToBlock(CBoxField* box, doc::DeclarationModel* model, const blocks::RecordDef& record, const Field& field) {
+  BindToBlock(box, model, record.offset + field.off, doc::field_kind::WidthOf(field));
 }
 
 // Where `record` starts in a block read as const, and one of its fields.

@@ -72,7 +72,7 @@ void CBoxesPAT001::BindPageData(int rebind) {
   if (CBoxField* b = Position(box::SIGLA)) b->decimals = -1;
   if (composeName) composeName();
   if (internetCopy && *internetCopy)
-    if (CBoxField* b = Position(box::JUSTIFICAN)) b->data = nullptr;
+    if (CBoxField* b = Position(box::JUSTIFICAN)) b->Unbind();
   Editable(*this, box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
   if (RegionIs(block, kRegionalRegion)) {
     Editable(*this, box::MINUSV65, true);

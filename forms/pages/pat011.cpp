@@ -95,7 +95,7 @@ void CBoxesPAT011::BindPageData(int rebind) {
   }
   // The month is picked from the months' list, which reads and writes the box's own field.
   if (internetCopy && *internetCopy)
-    if (CBoxField* box = Position(kReferenceCode)) box->data = nullptr;
+    if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
   ApplyAccountRule();
 }
 
