@@ -107,6 +107,7 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   forms::CBoxesORD001 fixed(201, document->MutableBlock(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
+  tables.declaration = document->Declaration();  // as a list printed or filed is handed it
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(201));
   EXPECT_EQ(fixed.Position(1)->data, Block() + 773 + 18);
