@@ -13,6 +13,17 @@ function(qx_moc_rescan_on_new_headers name files)
   endif()
 endfunction()
 
+# Every unit of the Qt libraries starts with <QtWidgets>: one precompiled copy, made for the
+# platform library (the first of them), serves them all, as their flags are the same. (A copy per
+# library cost a cold build about 20 seconds of compiler time each.)
+function(qx_widgets_pch name)
+  if(name STREQUAL "qx_platform")
+    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM qx_platform)
+  endif()
+endfunction()
+
 # qx_add_folder_library(NAME [QT] [LIBS ...] [EXCLUDE ...]): one static library per source folder,
 # sources globbed so that new files join without editing the list; EXCLUDE names the folder's files
 # (without extension) that another library of the folder builds.
@@ -40,7 +51,7 @@ function(qx_add_folder_library name)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     qx_moc_rescan_on_new_headers(${name} "${hdrs}")
-    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+    qx_widgets_pch(${name})
   endif()
 endfunction()
 
@@ -59,7 +70,8 @@ function(qx_add_test_folder folder)
   target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(A_QT)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-    target_precompile_headers(${exe} PRIVATE <QtWidgets> <gtest/gtest.h>)
+    # The widget tests share the precompiled headers of their common main (tests/CMakeLists.txt).
+    target_precompile_headers(${exe} REUSE_FROM qx_test_qt_main)
   else()
     target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/locale_main.cpp)
   endif()

@@ -26,6 +26,12 @@ configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 # Users run es_ES.UTF-8, where printf and strtod take a comma for the decimal point.
 (cd "$root/build" && LC_ALL=es_ES.UTF-8 ctest --output-on-failure -j "$jobs")
+# The sanitizer build's first run starts the longest tests first, as this build's runs timed them
+# (unordered, the slowest tests come last and run on alone while the other cores idle).
+costs=Testing/Temporary/CTestCostData.txt
+if [[ -f "$root/build/$costs" && ! -f "$root/build-asan/$costs" ]]; then
+  mkdir -p "$root/build-asan/$(dirname "$costs")" && cp "$root/build/$costs" "$root/build-asan/$costs"
+fi
 # A clean clone under CI needs the first build no more once its tests have passed.
 if [[ "${CI:-}" == "true" ]]; then rm -rf "$root/build"; fi
 
