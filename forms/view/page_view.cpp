@@ -1,5 +1,7 @@
 #include "forms/view/page_view.h"
 
+#include <optional>
+
 #include "forms/view/module_editor_hook.h"
 #include "ui/declaration_of.h"
 
@@ -502,9 +504,13 @@ int CProg32View::CommitPendingEdit() {
   // announces what changed: nothing is left to announce here. The store, the rules and the
   // calculation each ask for a repaint: the edit makes one.
   const RepaintHold hold(*this);
+  // The value and what the page's rules derive from it are one change of the declaration.
+  std::optional<doc::DeclarationModel::Transaction> change;
+  if (doc::CProg32Doc* d = GetDocument()) change.emplace(d->Model());
   editor_->StoreToData();
   doc::overflow_warning::Arm();
   const int r = OnBoxEdited(editor_->GetDlgCtrlID());
+  if (change) change->Commit();
   if (r == 1) {
     RepaintBoxes();
     editor_->SetModifiedEx(false);
