@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "blocks/numtext.h"
 #include <QPainter>
@@ -78,6 +79,33 @@ void ShowOverflowOnce() {
 }
 
 }  // namespace
+
+void CBoxField::HandOver(const ui::Handing& what) {
+  handed_ = what;
+  // The option word says only that something is handed: nobody writes through it.
+  option = std::visit(
+      [](const auto& w) -> void* {
+        using W = std::decay_t<decltype(w)>;
+        if constexpr (std::is_same_v<W, std::monostate>) return nullptr;
+        else if constexpr (std::is_pointer_v<W>) return w;
+        else return const_cast<std::uint8_t*>(w.at);
+      },
+      what);
+  handedFor_ = option;
+}
+
+const void* CBoxField::HandedAs(ui::Handed kind) const {
+  switch (kind) {
+    case ui::Handed::Unnamed: return nullptr;
+    case ui::Handed::DeclarationStart: return HandedDeclarationStart();
+    case ui::Handed::Record: return HandedRecord();
+    case ui::Handed::FieldPair: return Handed<ui::FieldPair>();
+    case ui::Handed::PointerList: return Handed<ui::AnnexPointerList>();
+    case ui::Handed::Link: return Handed<ui::LookupLink>();
+    case ui::Handed::ModuleBinding: return Handed<ui::ModuleBinding>();
+  }
+  return nullptr;
+}
 
 doc::DeclarationRef CBoxField::Declaration() const {
   if (declaration || !owner) return declaration;

@@ -29,11 +29,6 @@ class DeclarationRef {
     const DeclarationModel* m = Form100();
     return m ? m->Block().data() : nullptr;
   }
-  // Being taken apart with DeclarationModel::MutableBlock.
-  std::uint8_t* MutableForm100Block() const {
-    DeclarationModel* m = Form100();
-    return m ? m->MutableBlock().data() : nullptr;
-  }
   bool Form100Joint() const { return Form100() && Form100()->Joint(); }
   // The member shown (1..5), kNoDeclaration without a form-100 declaration.
   int ShownMember() const { return Form100() ? Form100()->ShownMember() : kNoDeclaration; }

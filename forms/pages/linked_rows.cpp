@@ -133,7 +133,7 @@ void CLinkedRowsList::ChainRow(CScrollRowTable& t, int first, int row, int boxes
 void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,
                                std::initializer_list<int> positions) {
   kept = link;
-  for (int p : positions) LinkBox(p, ui::Handed::PointerList, kept.block ? &kept : nullptr);
+  for (int p : positions) LinkBox(p, kept.block ? &kept : nullptr);
 }
 
 void CLinkedRowsList::LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell,

@@ -274,7 +274,7 @@ void CBindingTableList::BindPageData(int rebind) {
       box->data = block_.data() + offset;
     }
     if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < block_.size())
-      box->HandOver(it->annex == 0 ? ui::Handed::DeclarationStart : ui::Handed::Record, block_.data() + it->annex);
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{block_.data()}) : ui::RecordBytes{block_.data() + it->annex});
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {

@@ -63,7 +63,7 @@ class ActivityInformation : public AnnexTest {
   std::unique_ptr<D> Open(const char* className, const std::vector<std::uint8_t>& record, std::uint8_t holder = 2,
                           int row = 0) {
     std::unique_ptr<ui::IAnnexDialog> made =
-        ui::CreateAnnexDialog(className, {view.Host(), view.Model().ShownMember(), row});
+        ui::CreateAnnexDialog(className, {view.Host(), view.Model().ShownMember(), row, view.Declaration()});
     EXPECT_NE(dynamic_cast<D*>(made.get()), nullptr) << className;
     if (!dynamic_cast<D*>(made.get())) return nullptr;
     std::unique_ptr<D> dlg(static_cast<D*>(made.release()));
