@@ -153,9 +153,7 @@ void CDeclarationDocument::OnDeclarationEvent(const doc::DeclarationEvent& event
 }
 
 void CDeclarationDocument::RefreshShownPage() {
-  if (!view_) return;
-  view_->RecalculateAndRefresh();
-  view_->RepaintBoxes();
+  if (view_) view_->RecalculateAndRefresh();
 }
 
 bool CDeclarationDocument::PrintDeclaration() { return print_->Run(); }
@@ -477,18 +475,24 @@ bool CDeclarationDocument::EditFamilyData(int startPage) {
   doc::CRentaDoc* renta = renta_;
   if (!renta) return false;
   renta->CommitPendingBoxEdit();
-  if (!RunFamilyWizard(*renta, false, startPage)) return false;
-  RefreshShownPage();
-  return true;
+  // The page shown follows the member shown anew, which the family data announce.
+  return RunFamilyWizard(*renta, false, startPage);
 }
 
 bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int startPage) {
   namespace FW = f100::family_wizard;
   check_.SetMessagesOn(true);
   const int remembered = doc.ShownMember();
-  doc.PrepareFamilyWizard();
-  famwiz::Declaration declaration{doc.MutableBlock().data(), doc.Modality() == 1, doc.ShownMember(),
-                                  [&doc](const std::uint8_t* entries) { doc.RankDescendants(entries); },
+  // The wizard opens over a copy of the block: nothing reaches the declaration before OK, and
+  // then in one change.
+  std::vector<std::uint8_t> opened(doc.Block().begin(), doc.Block().end());
+  doc::CRentaDoc::PrepareFamilyWizard(opened);
+  // The descendants as the wizard ranked them last, ranked into the declaration on OK.
+  std::vector<std::uint8_t> ranked;
+  famwiz::Declaration declaration{opened.data(), doc.Modality() == 1, doc.ShownMember(),
+                                  [&ranked](const std::uint8_t* entries) {
+                                    ranked.assign(entries, entries + FW::Descendants.size);
+                                  },
                                   [this](int number, void* value) { return check_.RunCheck(number, value); },
                                   services_.runModal};
   famwiz::CDatosFam wizard(platform::LoadString(kFamilyWizardCaption), nullptr, startPage, std::move(declaration),
@@ -501,15 +505,12 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
     doc.ShowMember(remembered);
     return false;
   }
-  std::span<std::uint8_t> block = doc.MutableBlock();
-  std::uint8_t* family = f100::record(block.data(), f100::Family);
-  const bool wasExcluded = FW::NonResidentSpouse.get(family) != 0;
-  // Printed references are renewed when the family data changed.
-  std::vector<std::uint8_t> before(block.begin(), block.end());
-  if (isNew) std::fill(block.begin(), block.end(), 0);
-  wizard.CopyBack(block.data());
-  if (!std::equal(before.begin(), before.end(), block.begin())) doc.Model().SetEditedSincePrinted(true);
-  doc.ApplyFamilyData(remembered, !wasExcluded && FW::NonResidentSpouse.get(family) != 0);
+  doc.ApplyFamilyData(remembered, [&](std::span<std::uint8_t> block) {
+    // A new declaration's block holds nothing but what the wizard gave.
+    if (isNew) std::fill(block.begin(), block.end(), 0);
+    wizard.CopyBack(block.data());
+    if (!ranked.empty()) doc::CRentaDoc::RankDescendants(block, ranked.data());
+  });
   if (isNew) RunFiscalDataImport(doc);
   return true;
 }
@@ -522,7 +523,7 @@ void CDeclarationDocument::RunFiscalDataImport(doc::CRentaDoc& doc) {
   env.declarations = &services_.store.Connection();
   env.language = services_.shell.InterfaceLanguage();
   env.declarationKey = doc.Key();
-  env.block = doc.MutableBlock();
+  env.block = doc.Block();
   env.joint = doc.Modality() == 1;
   env.session = &session;
   env.productVersion = GetProductVersion();

@@ -89,7 +89,6 @@ struct CFilingCommand::FilingRun {
     if (!form100) return;
     renta->SetTargetMember(renta->TargetMember(), rememberedView);
     if (renta->CanShowMember(remembered)) renta->ShowMember(remembered);
-    doc.Model().Recalculated();
   }
 
   doc::CProg32Doc& doc;
@@ -121,11 +120,10 @@ bool CFilingCommand::Run() {
   if (!SaveAndValidate(run)) return false;
   if (!ChooseFile(run)) return false;
   if (!WriteFiles(run)) return false;
-  ReportWritten(run);
+  ReportWhereFilesWent(run);
   if (run.paper) PrintPaperCopy(run);
   if (run.immediate) FileImmediately(run);
   run.Restore();
-  run.doc.Model().Recalculated();
   return true;
 }
 
@@ -185,7 +183,8 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  run.doc.Model().WrittenAll();
+  // Saved, and still to be saved when closed: the filing goes on over the declaration.
+  run.doc.Model().MarkUnsaved();
   return true;
 }
 
@@ -234,7 +233,7 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
 }
 
 // Where the file (and the spouse's) went; the next filing starts in that folder.
-void CFilingCommand::ReportWritten(FilingRun& run) {
+void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   DocumentServices& services = run.services;
   run.doc.ClearNewNotSaved();
   services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());

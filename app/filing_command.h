@@ -27,7 +27,7 @@ class CFilingCommand {
   bool SaveAndValidate(FilingRun& run);
   bool ChooseFile(FilingRun& run);
   bool WriteFiles(FilingRun& run);
-  void ReportWritten(FilingRun& run);
+  void ReportWhereFilesWent(FilingRun& run);
   void PrintPaperCopy(FilingRun& run);
   void FileImmediately(FilingRun& run);
 

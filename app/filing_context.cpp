@@ -18,7 +18,7 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.local = d.LocalDatabase();
   c.declarations = &d.services_.store.Connection();
   c.messages = &d.services_.messages;
-  c.block = session.Document().MutableBlock();
+  c.block = session.Document().Block();
   c.key = session.Document().Key();
   c.member = member;
   c.filingFlag = &filingFlag;

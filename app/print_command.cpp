@@ -182,7 +182,6 @@ bool CPrintCommand::StartPrint(PrintRun& run) {
 
 bool CPrintCommand::FindingsGoOn(PrintRun& run) {
   run.RestoreMember();
-  run.doc.Model().Recalculated();
   return document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
 }
 
@@ -360,7 +359,6 @@ void CPrintCommand::RecordPrinted(PrintRun& run) {
 void CPrintCommand::EndPrint(PrintRun& run, bool printed) {
   if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, 0);
   run.RestoreMember();
-  run.doc.Model().Recalculated();
   if (printed && run.dotCodeIncomplete)
     run.services.messages.Plain(platform::LoadString(kDotCodeIncompleteString).toStdString(), kIconWarning);
   if (printed && !run.internet) {

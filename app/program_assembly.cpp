@@ -353,7 +353,6 @@ void CProgramAssembly::ConnectPageCommands(CMainFrame& frame) {
     CBarraApartados* bar = frame.SectionsBar();
     const bool barShown = bar && bar->isVisible();
     if (barShown && bar->Tree()->hasFocus()) {
-      v->RepaintBoxes();
       if (!v->EditHotBox() && v->HotBox() >= 0) {
         v->SetHotBox(-1);
         v->EditHotBox();

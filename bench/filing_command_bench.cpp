@@ -65,9 +65,9 @@ struct OpenDocument {
     shell.folder = folder.string() + "/";
     document = std::make_unique<app::CDeclarationDocument>(services, store::kKindForm100);
     ok = ok && document->OpenDeclaration("BENCH", "", false);
-    std::uint8_t* block = document->Document().MutableBlock().data();
-    std::memcpy(block + f100::Family.offset + f100::family::HolderNif.off + 9, "12345678Z", 9);
-    f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
+    doc::DeclarationModel& model = document->Document().Model();
+    model.Store(f100::Family, f100::family::HolderNif(1), std::string_view("12345678Z"));
+    model.Store(f100::SectionA, f100::sec_a::MoneyPay, 24000.0);
   }
   ~OpenDocument() {
     document.reset();
@@ -131,12 +131,12 @@ void BM_FilingCommandForm100NoDialogs(benchmark::State& state) {
     document.CommitPendingBoxEdit();
     filingFlag = 1;
     bool done = document.SaveToDatabase() && document.ValidateDeclaration(1) >= 0 && document.SaveToDatabase();
-    document.Model().WrittenAll();
+    document.Model().MarkUnsaved();
     forms::FilingContext c;
     c.local = &d.local;
     c.declarations = &d.declarations;
     c.messages = &d.messages;
-    c.block = document.MutableBlock();
+    c.block = document.Block();
     c.key = document.Key();
     c.member = 1;
     c.filingFlag = &filingFlag;

@@ -116,10 +116,6 @@ struct Program {
       ok = false;
       return;
     }
-    std::uint8_t* block = Current()->Document().MutableBlock().data();
-    f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
-    f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "13");
-    f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 31250.0);
     const fiscal::Layout layout =
         fiscal::LayoutFromTsv(Slurp(QX_SOURCE_DIR "/resources/db/DatLocal/DFLISTASE.tsv"),
                               Slurp(QX_SOURCE_DIR "/resources/db/DatLocal/DFCAMPOSE.tsv"));
@@ -135,10 +131,12 @@ struct Program {
       page.hasData = true;
     }
     fiscal::ImportSession session;
-    std::vector<std::uint8_t> copy(block, block + Current()->Document().Block().size());
-    fiscal::WriteFiscalData(t, session, copy);
-    std::copy(copy.begin(), copy.end(), block);
-    Current()->Document().Model().WrittenAll();
+    Current()->Document().Model().Edit([&](std::span<std::uint8_t> block) {
+      f100::personal::DeclarationMode.set(f100::record(block.data(), f100::Personal), 1);
+      f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block.data(), f100::Family), "13");
+      f100::sec_a::MoneyPay.set(f100::record(block.data(), f100::SectionA), 31250.0);
+      fiscal::WriteFiscalData(t, session, block);
+    });
     ok = Current()->Save();
     Close();
   }

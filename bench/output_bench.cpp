@@ -52,9 +52,8 @@ struct Declaration {
          db::CreateDeclarationsSchema(declarations) && local.Open(kResources + "DatLocal.db", db::OpenMode::ReadOnly);
     document = std::make_unique<doc::CRentaDoc>(store, docHost, doc::Form100Driver(nullptr));
     document->SetPageTables({&local, 'e', kResources});
-    std::uint8_t* block = document->MutableBlock().data();
-    std::memcpy(block + f100::Family.offset + f100::family::HolderNif.off + 9, "12345678Z", 9);
-    f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
+    document->Model().Store(f100::Family, f100::family::HolderNif(1), std::string_view("12345678Z"));
+    document->Model().Store(f100::SectionA, f100::sec_a::MoneyPay, 24000.0);
     document->Calculate(1);
     host = std::make_unique<PageHost>(*document, local);
   }
@@ -66,7 +65,7 @@ struct Declaration {
     forms::FilingContext c;
     c.local = &local;
     c.declarations = &declarations;
-    c.block = document->MutableBlock();
+    c.block = document->Block();
     c.member = 2;
     forms::BoxTables tables{&local, 'e', {}};
     c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
@@ -108,9 +107,11 @@ struct Declaration714 {
          db::CreateDeclarationsSchema(declarations) && local.Open(kResources + "DatLocal.db", db::OpenMode::ReadOnly);
     document = std::make_unique<doc::C714Doc>(store, docHost, doc::Form714Driver(nullptr));
     document->SetPageTables({&local, 'e', kResources});
-    std::uint8_t* personal = document->MutableBlock().data() + f714::Personal.offset;
-    std::memcpy(personal + f714::personal::Nif.off, "12345678Z", 9);
-    std::memcpy(personal + f714::personal::Surname1.off, "GARCIA", 6);
+    document->Model().Edit([](std::span<std::uint8_t> block) {
+      std::uint8_t* personal = block.data() + f714::Personal.offset;
+      std::memcpy(personal + f714::personal::Nif.off, "12345678Z", 9);
+      std::memcpy(personal + f714::personal::Surname1.off, "GARCIA", 6);
+    });
     document->Calculate(1);
   }
   ~Declaration714() {
@@ -121,7 +122,7 @@ struct Declaration714 {
     forms::FilingContext c;
     c.local = &local;
     c.declarations = &declarations;
-    c.block = document->MutableBlock();
+    c.block = document->Block();
     forms::BoxTables tables{&local, 'e', {}};
     c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
     c.seal = [](const std::string& f, char* s, int p) { return platform::SelloPos(f, s, p); };

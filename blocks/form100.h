@@ -107,10 +107,12 @@ inline constexpr blocks::Text SigningPlace{5284, 20};
 inline constexpr blocks::Text SigningDay{5304, 2};
 inline constexpr blocks::Text SigningMonth{5306, 10};
 inline constexpr blocks::Text SigningYear{5316, 4};
+inline constexpr blocks::Text SigningDate{5304, 16};  // the day, the month's name and the year together
 
 // Descendant entry i (0..11), fields relative to the family record.
 namespace descendant {
 constexpr std::size_t base(int i) { return kDescendants + kDescendantSize * static_cast<std::size_t>(i); }
+constexpr blocks::Text DisplayName(int i) { return {base(i) + 9, 48}; }  // "surnames, name"
 constexpr blocks::Text GivenName(int i) { return {base(i) + 57, 15}; }
 constexpr blocks::Text Surname1(int i) { return {base(i) + 72, 15}; }
 constexpr blocks::Text Surname2(int i) { return {base(i) + 87, 15}; }
@@ -134,6 +136,8 @@ constexpr blocks::U8 Child2Mark(int i) { return {base(i) + 147}; }
 // Other fields read by the application core.
 namespace summary {
 inline constexpr blocks::U8 SuspensionRequest{9881};  // 1 = the spouses request suspension and waiver
+// The spouses' compensation marks, by member slot (1 declarant, 2 spouse); the declarant's is the request.
+constexpr blocks::U8 CompensationMark(int slot) { return {9880u + static_cast<std::size_t>(slot)}; }
 }
 namespace result {
 inline constexpr blocks::Vec5 MemberResult{80};

@@ -51,6 +51,26 @@ inline constexpr blocks::Text Surname1{96, 15};
 inline constexpr blocks::Text Surname2{111, 15};
 inline constexpr blocks::Text GivenName{126, 15};
 inline constexpr blocks::U8 CopyResult{453};  // the driver's final step copies the result
+// The obligation marks and what they decide: the country of residence, the address, the region.
+inline constexpr blocks::U8 RealObligation{81};
+inline constexpr blocks::U8 PersonalObligation{82};
+inline constexpr blocks::Text ResidenceCountry{83, 3};
+inline constexpr blocks::Text StreetKind{141, 3};
+inline constexpr blocks::Text Town{230, 20};
+inline constexpr blocks::Text Province{250, 6};
+// The time of the day to call: morning, evening.
+inline constexpr blocks::U8 CallMorning{256};
+inline constexpr blocks::U8 CallEvening{257};
+inline constexpr blocks::Text RepresentativeNif{258, 9};
+inline constexpr blocks::Text RepresentativeProvince{422, 2};
+// The matrimonial regime: three marks, one of them set.
+inline constexpr blocks::U8 Regime{428};
+// The region's code, and the mark of the regional minimum after it.
+inline constexpr blocks::Text Region{431, 2};
+inline constexpr blocks::Text RegionAndMinimum{431, 4};
+inline constexpr blocks::U8 RegionalMark{433};
+// The date signed on: day (2), the month's name (10), year (4).
+inline constexpr blocks::Text SigningDate{474, 16};
 }  // namespace personal
 
 // Fields of Form714Result.
@@ -76,8 +96,10 @@ inline constexpr blocks::F64 TotalAssets{152};
 inline constexpr blocks::F64 Debts{160};
 inline constexpr blocks::F64 NetWealth{168};  // total assets less debts; the taxable base is at +184
 inline constexpr blocks::F64 D{192}, H1{200}, H2{208};
+inline constexpr blocks::U8 ExemptMark{296};
 inline constexpr blocks::F64 Result{536};
 inline constexpr blocks::U8 NothingToPay{552};
+inline constexpr blocks::Text DeclarationDate{553, 8};  // ddMMyyyy, the day the declaration was first shown
 }  // namespace summary
 
 inline unsigned char* record(void* block, const blocks::RecordDef& r) { return blocks::at(block, r.offset); }

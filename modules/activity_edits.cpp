@@ -42,12 +42,13 @@ int CSelActivityEdit::OpenSelection(int) {
 }
 
 int CSelActivityEdit::ClearSelection() {
-  if (!box_ || !box_->data || box_->width <= 0) return 1;
+  if (!box_ || !box_->IsBound() || box_->width <= 0) return 1;
   const blocks::Text field{box_->TextOffset(), static_cast<std::size_t>(box_->width)};
-  const std::string_view code = field.raw(box_->data);
+  const std::string_view code = field.raw(box_->Bound());
   if (code.find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos) return 1;  // nothing to clear
   if (ui::ShowMessage(this, QStringLiteral("100P001"), platform::kIconExclamation) != kAnsAceptar) return 1;
-  field.set(box_->data, std::string(static_cast<std::size_t>(box_->width), ' '));
+  const blocks::Text cleared{0, field.width};
+  WriteField(field.off, field.width, [&](std::uint8_t* p) { cleared.clear(p); });
   typed_ = false;
   return 2;
 }

@@ -85,10 +85,11 @@ int CBoxEdit::BindData(void* field) {
   return 1;
 }
 
-unsigned char* CBoxEdit::Byte() const {
-  if (!box_ || !box_->data) return nullptr;
+const unsigned char* CBoxEdit::Byte() const {
+  const std::uint8_t* bound = box_ ? box_->Bound() : nullptr;
+  if (!bound) return nullptr;
   const int slot = box_->NumberSlot();
-  return slot < 0 ? nullptr : blocks::at(box_->data, static_cast<std::size_t>(slot));
+  return slot < 0 ? nullptr : bound + slot;
 }
 
 bool CBoxEdit::Marked() const {
@@ -128,16 +129,15 @@ int CBoxEdit::FilterKeyDown(int key, int repeat, int flags) {
 
 int CBoxEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
-  unsigned char* b = Byte();
-  if (!b) return 0;
+  if (!Byte()) return 0;
   const std::uint8_t mark = text().trimmed().compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-  WriteBound(b, 1, [mark](std::uint8_t* p) { *p = mark; });
+  WriteField(static_cast<std::size_t>(box_->NumberSlot()), 1, [mark](std::uint8_t* p) { *p = mark; });
   return 1;
 }
 
 void CBoxEdit::LoadFromData(int) {
   const unsigned char* b = Byte();
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   SetTextKeep(b && *b ? QStringLiteral("X") : QStringLiteral(" "));
   box_->displayText = text();
 }

@@ -34,7 +34,7 @@ class CBoxEdit : public CEditEx {
 
  protected:
   // The byte of the shown member, or null when nothing is bound (or the member lies beyond it).
-  unsigned char* Byte() const;
+  const unsigned char* Byte() const;
   // A click toggles the mark, as a typed space does (or sets it, see SetClickMarks); refused in a member view where the box is
   // not editable.
   void mousePressEvent(QMouseEvent* e) override;

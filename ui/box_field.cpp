@@ -1,9 +1,11 @@
 #include "ui/box_field.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "blocks/numtext.h"
@@ -80,6 +82,20 @@ void ShowOverflowOnce() {
 
 }  // namespace
 
+bool CBoxField::Store(std::size_t at, std::span<const std::uint8_t> bytes) const {
+  if (BoundThroughField()) return field.Store(bytes, at);
+  if (!data) return false;
+  ui::StoreBytes(Declaration(), static_cast<std::uint8_t*>(data) + at, bytes);
+  return true;
+}
+
+bool CBoxField::Derive(std::size_t at, std::span<const std::uint8_t> bytes) const {
+  if (BoundThroughField()) return field.Derive(bytes, at);
+  if (!data) return false;
+  if (!bytes.empty()) std::memmove(static_cast<std::uint8_t*>(data) + at, bytes.data(), bytes.size());
+  return true;
+}
+
 void CBoxField::HandOver(const ui::Handing& what) {
   handed_ = what;
   // The option word says only that something is handed: nobody writes through it.
@@ -92,19 +108,6 @@ void CBoxField::HandOver(const ui::Handing& what) {
       },
       what);
   handedFor_ = option;
-}
-
-const void* CBoxField::HandedAs(ui::Handed kind) const {
-  switch (kind) {
-    case ui::Handed::Unnamed: return nullptr;
-    case ui::Handed::DeclarationStart: return HandedDeclarationStart();
-    case ui::Handed::Record: return HandedRecord();
-    case ui::Handed::FieldPair: return Handed<ui::FieldPair>();
-    case ui::Handed::PointerList: return Handed<ui::AnnexPointerList>();
-    case ui::Handed::Link: return Handed<ui::LookupLink>();
-    case ui::Handed::ModuleBinding: return Handed<ui::ModuleBinding>();
-  }
-  return nullptr;
 }
 
 doc::DeclarationRef CBoxField::Declaration() const {
@@ -127,14 +130,16 @@ std::size_t CBoxField::TextOffset() const {
 
 double CBoxField::MemberDouble() const {
   const int slot = NumberSlot();
-  if (!data || slot < 0) return 0.0;
-  return blocks::F64{0}(static_cast<std::size_t>(slot)).get(data);
+  const std::uint8_t* bound = Bound();
+  if (!bound || slot < 0) return 0.0;
+  return blocks::F64{0}(static_cast<std::size_t>(slot)).get(bound);
 }
 
 std::int32_t CBoxField::MemberInt() const {
   const int slot = NumberSlot();
-  if (!data || slot < 0) return 0;
-  return blocks::I32{0}(static_cast<std::size_t>(slot)).get(data);
+  const std::uint8_t* bound = Bound();
+  if (!bound || slot < 0) return 0;
+  return blocks::I32{0}(static_cast<std::size_t>(slot)).get(bound);
 }
 
 void CBoxField::ParseFormatSpec() {
@@ -156,7 +161,8 @@ void CBoxField::ApplyFormatSpec() {
 void CBoxField::FormatText() {
   const std::size_t off = TextOffset();
   const blocks::Text t{off, static_cast<std::size_t>(std::max(width, 0))};
-  std::string run(t.str(data));
+  const std::uint8_t* bound = Bound();
+  std::string run(bound ? t.str(bound) : std::string_view());
   if (run.size() >= 2) {
     const auto n = run.find_last_not_of(' ');
     run = n == std::string::npos ? std::string() : run.substr(0, n + 1);
@@ -168,16 +174,24 @@ void CBoxField::FormatNumber() {
   displayText.clear();
   const int slot = NumberSlot();
   double v = 0.0;
-  if (slot >= 0 && data) {
-    const blocks::F64 f = blocks::F64{0}(static_cast<std::size_t>(slot));
-    v = ui::RoundToDecimals(f.get(data), decimals);
-    f.set(data, v);
+  const std::uint8_t* bound = Bound();
+  // The value is kept as shown: rounded to the box's decimals, an overflow as the limit. Both are
+  // derived by showing it, so merely showing a page never makes its declaration modified.
+  auto derive = [&](double value) {
+    const std::size_t at = static_cast<std::size_t>(slot) * 8;
+    std::uint8_t bytes[8];
+    blocks::F64{0}.set(bytes, value);
+    if (std::memcmp(bytes, bound + at, sizeof bytes) != 0) Derive(at, bytes);
+  };
+  if (slot >= 0 && bound) {
+    v = ui::RoundToDecimals(blocks::F64{0}(static_cast<std::size_t>(slot)).get(bound), decimals);
+    derive(v);
   }
   if (v == 0.0 && !Pintacero) return;
   const double limit = Pow10(width);
   if (std::fabs(v) + 0.01 > limit) {
     errorFlag = 1;
-    if (slot >= 0 && data) blocks::F64{0}(static_cast<std::size_t>(slot)).set(data, limit);
+    if (slot >= 0 && bound) derive(limit);
     ShowOverflowOnce();
     displayText = QStringLiteral("ERROR");
     return;
@@ -222,7 +236,8 @@ void CBoxField::FormatLong() { FormatIntegerWith("%ld"); }
 
 void CBoxField::UpdateText() {
   errorFlag = 0;
-  if (!data) {
+  const std::uint8_t* bound = Bound();
+  if (!bound) {
     displayText.clear();
     return;
   }
@@ -234,7 +249,7 @@ void CBoxField::UpdateText() {
   switch (t) {
     case 'B': {
       const int slot = NumberSlot();
-      displayText = slot >= 0 && blocks::U8{static_cast<std::size_t>(slot)}.get(data) != 0
+      displayText = slot >= 0 && blocks::U8{static_cast<std::size_t>(slot)}.get(bound) != 0
                         ? QStringLiteral("X") : QStringLiteral(" ");
       break;
     }
@@ -242,13 +257,17 @@ void CBoxField::UpdateText() {
     case 'I': FormatLong(); break;
     case 'D': {
       const std::size_t off = TextOffset();
-      const int w = std::max(width, 0);
-      for (int i = 0; i < w; ++i)
-        if (blocks::U8{off + i}.get(data) == 0) blocks::U8{off + i}.set(data, ' ');
+      const auto w = static_cast<std::size_t>(std::max(width, 0));
+      // An absent date's zero bytes are shown, and kept, as blanks.
+      std::string date(blocks::Text{off, w}.raw(bound));
+      if (date.find('\0') != std::string::npos) {
+        std::replace(date.begin(), date.end(), '\0', ' ');
+        Derive(off, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(date.data()), date.size()));
+      }
       QString out;
-      for (int i = 0; i < w; ++i) {
+      for (std::size_t i = 0; i < w; ++i) {
         if (i == 2 || i == 4) out += u'/';
-        out += QChar(static_cast<char16_t>(blocks::U8{off + i}.get(data)));
+        out += QChar(static_cast<char16_t>(static_cast<unsigned char>(date[i])));
       }
       displayText = out;
       break;
@@ -256,7 +275,7 @@ void CBoxField::UpdateText() {
     case 'F': case 'M': FormatNumber(); break;
     case 'R': ParseFormatSpec(); FormatNumber(); break;
     case 'T': {
-      const int code = blocks::U8{0}.get(data);
+      const int code = blocks::U8{0}.get(bound);
       if (code == 0) displayText.clear();
       else if (code <= 5) {
         const char letter = printingLetter ? printingLetter : platform::Language();
@@ -270,21 +289,22 @@ void CBoxField::UpdateText() {
 }
 
 bool CBoxField::HasValue() const {
-  if (!data) return false;
+  const std::uint8_t* bound = Bound();
+  if (!bound) return false;
   switch (TypeLetter()) {
     case '>': case 'G': case 'L': case 'P': case 'S': {
       const blocks::Text t{TextOffset(), static_cast<std::size_t>(std::max(width, 0))};
-      return !t.trimmed(data).empty();
+      return !t.trimmed(bound).empty();
     }
-    case 'B': { const int s = NumberSlot(); return s >= 0 && blocks::U8{static_cast<std::size_t>(s)}.get(data) != 0; }
+    case 'B': { const int s = NumberSlot(); return s >= 0 && blocks::U8{static_cast<std::size_t>(s)}.get(bound) != 0; }
     case 'C': case 'I': return NumberSlot() >= 0 && MemberInt() != 0;
     case 'D': {
       const blocks::Text t{TextOffset(), static_cast<std::size_t>(std::max(width, 0))};
-      const auto s = t.str(data);
+      const auto s = t.str(bound);
       return !s.empty() && s[0] != ' ';
     }
     case 'F': case 'M': case 'R': return NumberSlot() >= 0 && MemberDouble() != 0.0;
-    case 'T': return blocks::U8{0}.get(data) != 0;
+    case 'T': return blocks::U8{0}.get(bound) != 0;
     default: return true;
   }
 }

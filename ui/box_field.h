@@ -1,9 +1,9 @@
 // The box and field descriptor: how a value is typed and shown, and which field of a data block
 // it shows. Bound edits, page boxes and dialog fields all work through one.
 //
-// The bound data is the address of the field's first byte inside a block held as bytes; values
-// are read and written only through the descriptors of blocks/field.h (memcpy), member slots
-// by the occurrence rules below.
+// The bound field is a doc::FieldRef: the declaration's model or a named working copy, and where
+// the field starts. Values are read through the descriptors of blocks/field.h (memcpy) from its
+// const bytes and written through the reference, member slots by the occurrence rules below.
 #pragma once
 
 #include <QRect>
@@ -11,7 +11,9 @@
 
 class QPainter;
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +21,7 @@ class QPainter;
 #include "blocks/field.h"
 #include "blocks/rounding.h"
 #include "data/doc/declaration_ref.h"
+#include "data/doc/field_ref.h"
 
 class QObject;
 
@@ -55,9 +58,6 @@ using Handing = std::variant<std::monostate,
                              AnnexPointerList*,           // a row's record and the items beside it
                              LookupLink*,                 // a list's target and filter fields
                              ModuleBinding*>;             // a row's activity, value block and product
-
-// The kinds as the wiring test still names them (see CBoxField::HandedAs).
-enum class Handed : unsigned char { Unnamed, DeclarationStart, Record, FieldPair, PointerList, Link, ModuleBinding };
 }  // namespace ui
 
 class CBoxField {
@@ -83,7 +83,11 @@ class CBoxField {
   QString displayText;
   QString secondText;          // holder boxes: the code in decimal
   int Pintacero = 0;           // show zero
-  void* data = nullptr;        // bound field; null = nothing bound
+  doc::FieldRef field;         // bound field (see Bind)
+  // Being replaced by `field`: the address of the field's first byte. A binding site not yet
+  // moved sets it alone (or clears it to unbind); Bind sets it to the field's first byte, for the
+  // readers not yet moved, and a box whose `data` is that byte writes through `field`.
+  void* data = nullptr;
   void* option = nullptr;      // option word: sub-dialog or selection data
   int width = 0;               // characters of a text; integer digits of a number
   int occurrences = 0;         // values per member (2 or more: one per member)
@@ -102,6 +106,34 @@ class CBoxField {
   doc::DeclarationRef Declaration() const;
 
   char TypeLetter() const { return StrValidac.empty() ? '\0' : StrValidac[0]; }
+
+  // Binds the box to `f` (an unbound or out-of-range reference: nothing bound).
+  void Bind(const doc::FieldRef& f) {
+    field = f;
+    data = const_cast<std::uint8_t*>(f.Read());
+  }
+  void Unbind() { Bind({}); }
+  bool IsBound() const { return data != nullptr; }
+  // The bound field's first byte, const; null when nothing is bound.
+  const std::uint8_t* Bound() const { return static_cast<const std::uint8_t*>(data); }
+  // Bound through `field` (not an address set by a binding site not yet moved).
+  bool BoundThroughField() const { return data && field && data == field.Read(); }
+  // The binding as it stands, put back after a binding for a while (a printed sheet's label).
+  struct Binding {
+    doc::FieldRef field;
+    void* data = nullptr;
+  };
+  Binding CurrentBinding() const { return {field, data}; }
+  void Restore(const Binding& binding) {
+    field = binding.field;
+    data = binding.data;
+  }
+  // Writes `bytes` at `at` bytes from the field's start: a value the user or a rule gave, through
+  // the model when the box is bound to it. False when nothing was written.
+  bool Store(std::size_t at, std::span<const std::uint8_t> bytes) const;
+  // Writes a value that only showing the box derives from the stored one (a rounding to the shown
+  // decimals, blanks for zero bytes): the declaration does not become modified by it.
+  bool Derive(std::size_t at, std::span<const std::uint8_t> bytes) const;
 
   // Hands `what` to the box's dialog; an empty Handing hands nothing.
   void HandOver(const ui::Handing& what);
@@ -122,9 +154,6 @@ class CBoxField {
     const auto* p = std::get_if<ui::DeclarationStart>(&handed_);
     return p && Current() ? p->at : nullptr;
   }
-  // Untyped, for the one reader not yet moved to the typed ones above (the wiring test).
-  const void* HandedAs(ui::Handed kind) const;
-
   // Display text from the bound value by the type letter; empty when nothing is bound.
   void UpdateText();
   // Normalises an amount spec once ("R%d*%d.%d" or "R%d.%d"), shown decimals 2.

@@ -63,24 +63,24 @@ int CCodigoDescripcion::CheckText(const QString& typed) {
   if (typed.isEmpty()) return kTextValid;
   const int w = std::max(editWidth_, 0);
   std::string t = ui::TrimRight(typed.left(w).toStdString());
-  if (box_ && box_->data) {
-    const std::string stored = ui::FieldText(box_->data, static_cast<std::size_t>(w));
+  if (box_ && box_->IsBound()) {
+    const std::string stored = ui::FieldText(box_->Bound(), static_cast<std::size_t>(w));
     if (static_cast<int>(t.size()) == w && t == stored.substr(0, static_cast<std::size_t>(w))) return kTextValid;
   }
   std::string key = t;
   if (ui::LookupLink* link = Link()) key = link->FilterPrefix() + t;
-  if (!LookUpKey(key) && box_ && box_->data)
-    SetTextKeep(QString::fromStdString(ui::FieldText(box_->data, static_cast<std::size_t>(w))));
+  if (!LookUpKey(key) && box_ && box_->IsBound())
+    SetTextKeep(QString::fromStdString(ui::FieldText(box_->Bound(), static_cast<std::size_t>(w))));
   return kTextValid;
 }
 
 int CCodigoDescripcion::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   CheckText(text());
   const std::string bytes = platform::Utf8ToCp1252(text().toStdString());
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(box_->width, 0)));
-  WriteBound(box_->data, n, [&](std::uint8_t* p) { std::memcpy(p, bytes.data(), n); });
+  WriteField(0, n, [&](std::uint8_t* p) { std::memcpy(p, bytes.data(), n); });
   box_->UpdateText();
   if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;

@@ -66,12 +66,12 @@ void CDateEdit::Apply(const QString& t, int caret) {
 }
 
 void CDateEdit::WriteDateToData(const QString& t) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   QString digits = t;
   digits.remove(u'/');
   const std::string bytes = platform::Utf8ToCp1252(digits.toStdString());
-  const blocks::Text f{box_->TextOffset(), static_cast<std::size_t>(Width())};
-  f.set(box_->data, bytes);
+  const blocks::Text f{0, static_cast<std::size_t>(Width())};
+  WriteField(box_->TextOffset(), f.width, [&](std::uint8_t* p) { f.set(p, bytes); });
 }
 
 void CDateEdit::ShowSectionError(Section s) {
@@ -227,7 +227,7 @@ int CDateEdit::MoveInDate(bool forward) {
       else caret = 3;
       break;
   }
-  if (box_ && box_->data) {
+  if (box_ && box_->IsBound()) {
     box_->UpdateText();
     SetTextKeep(box_->displayText);
   }
@@ -246,9 +246,9 @@ QString CDateEdit::CompleteStoredDate(const QString& eight) { return ui::typed::
 
 int CDateEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   const blocks::Text f{box_->TextOffset(), static_cast<std::size_t>(Width())};
-  const QString stored = QString::fromStdString(platform::Cp1252ToUtf8(f.str(box_->data)));
+  const QString stored = QString::fromStdString(platform::Cp1252ToUtf8(std::string(f.str(box_->Bound()))));
   if (stored.isEmpty()) return 1;
   if (stored.size() != Width()) {
     ShowMessage(QStringLiteral("WIN008"), platform::kIconHand);
@@ -256,13 +256,13 @@ int CDateEdit::StoreToData() {
   }
   if (Width() == 8) {
     const std::string date = platform::Utf8ToCp1252(CompleteStoredDate(stored).toStdString());
-    WriteBound(blocks::at(box_->data, f.off), f.width, [&](std::uint8_t* p) { blocks::Text{0, f.width}.set(p, date); });
+    WriteField(f.off, f.width, [&](std::uint8_t* p) { blocks::Text{0, f.width}.set(p, date); });
   }
   return 1;
 }
 
 void CDateEdit::LoadFromData(int mode) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   if (mode == 1 && modified_) StoreToData();
   box_->UpdateText();
   QString shown = box_->displayText;
@@ -329,17 +329,16 @@ int CIntegerEdit::FilterChar(char32_t ch, int, int, bool) {
 
 int CIntegerEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   const std::int32_t v = ui::typed::ParseIntegerText(text());
   const int slot = box_->NumberSlot();
   if (slot < 0) return 0;
-  WriteBound(blocks::at(box_->data, static_cast<std::size_t>(slot) * 4), 4,
-             [v](std::uint8_t* p) { blocks::I32{0}.set(p, v); });
+  WriteField(static_cast<std::size_t>(slot) * 4, 4, [v](std::uint8_t* p) { blocks::I32{0}.set(p, v); });
   return 1;
 }
 
 void CIntegerEdit::LoadFromData(int mode) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   const std::int32_t v = box_->MemberInt();
   QString out;
   if (v != 0) {

@@ -154,20 +154,19 @@ int CDoubleEdit::MemberIndex() const {
 
 int CDoubleEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   const QString t = text();
   const double v = t.isEmpty() || t.startsWith(u' ') ? 0.0 : ParseAmountText(t);
   const int idx = MemberIndex();
   if (idx < 0) return 0;
-  WriteBound(blocks::at(box_->data, static_cast<std::size_t>(idx) * 8), 8,
-             [v](std::uint8_t* p) { blocks::F64{0}.set(p, v); });
+  WriteField(static_cast<std::size_t>(idx) * 8, 8, [v](std::uint8_t* p) { blocks::F64{0}.set(p, v); });
   box_->UpdateText();
   if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;
 }
 
 void CDoubleEdit::LoadFromData(int mode) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   if (ControlReadOnly() || (ownsBox_ && mode == 1)) {
     box_->FormatNumber();
     SetTextKeep(box_->displayText);
@@ -175,7 +174,7 @@ void CDoubleEdit::LoadFromData(int mode) {
   }
   const int idx = MemberIndex();
   QString out;
-  const double v = idx < 0 ? 0.0 : blocks::F64{0}(static_cast<std::size_t>(idx)).get(box_->data);
+  const double v = idx < 0 ? 0.0 : blocks::F64{0}(static_cast<std::size_t>(idx)).get(box_->Bound());
   if (v != 0.0) {
     out = QString::fromStdString(blocks::FormatFixed(v, box_->decimals)).replace(u'.', u',');
     const qsizetype comma = out.indexOf(u',');

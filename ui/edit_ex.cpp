@@ -68,9 +68,16 @@ void CEditEx::SetOverwriteMode(bool on) { g_overwrite = on; }
 
 int CEditEx::BindData(void* field) {
   if (!box_) return 0;
+  box_->field = {};
   box_->data = field;
   setTextMargins(1, 0, 1, 0);
   return box_->width;
+}
+
+int CEditEx::BindField(const doc::FieldRef& f) {
+  const int size = BindData(nullptr);
+  if (box_) box_->Bind(f);
+  return size;
 }
 
 void CEditEx::ShowInvalidMessage() { ShowMessage(QStringLiteral("WIN070"), platform::kIconExclamation); }
@@ -166,12 +173,26 @@ int CEditEx::CheckText(const QString&) { return kTextValid; }
 
 int CEditEx::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   std::string bytes = platform::Utf8ToCp1252(text().toStdString());
   if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
   const blocks::Text f{0, static_cast<std::size_t>(std::max(box_->width, 0))};
-  WriteBound(blocks::at(box_->data, box_->TextOffset()), f.width, [&](std::uint8_t* p) { f.set(p, bytes); });
+  WriteField(box_->TextOffset(), f.width, [&](std::uint8_t* p) { f.set(p, bytes); });
   return 1;
+}
+
+void CEditEx::WriteField(std::size_t at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
+  if (!box_ || !box_->IsBound()) return;
+  if (!box_->BoundThroughField()) {
+    WriteBound(blocks::at(box_->data, at), length, write);
+    return;
+  }
+  const std::span<const std::uint8_t> bytes = box_->field.Bytes();
+  if (at > bytes.size() || length > bytes.size() - at) return;
+  std::vector<std::uint8_t> value(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+  write(value.data());
+  box_->Store(at, value);
 }
 
 void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
@@ -185,11 +206,10 @@ void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(
   std::vector<std::uint8_t> value(bound, bound + length);
   write(value.data());
   ui::StoreBytes(declaration, bound, value);
-  wroteThroughModel_ = true;
 }
 
 void CEditEx::LoadFromData(int) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   box_->UpdateText();
   SetTextKeep(box_->displayText);
   if (editWidth_ > 0) setMaxLength(box_->width > 0 ? box_->width : editWidth_);

@@ -77,6 +77,9 @@ class CEditEx : public QLineEdit {
   // An edit that opens a dialog on a typed character rather than taking it as text.
   virtual bool OpensDialogOnTyping() const { return false; }
 
+  // Binds the field `f` refers to (the declaration's model or a dialog's working copy); answers
+  // the size of one bound element.
+  int BindField(const doc::FieldRef& f);
   // Typed binding: the field `f` of the record at `rec`.
   int Bind(void* rec, blocks::Text f) { return BindData(blocks::at(rec, f.off)); }
   int Bind(void* rec, blocks::F64 f) { return BindData(blocks::at(rec, f.off)); }
@@ -111,8 +114,6 @@ class CEditEx : public QLineEdit {
   // window around the edit may offer its commands at once.
   void SetModifiedListener(std::function<void()> listener) { modifiedListener_ = std::move(listener); }
   bool IsValidated() const { return validated_; }
-  // Whether a store went through the declaration's model since last asked.
-  bool TakeWroteThroughModel() { return std::exchange(wroteThroughModel_, false); }
   // The control's own read-only state (the style) or the descriptor's.
   bool ControlReadOnly() const { return isReadOnly() || IsReadOnly(); }
   void MarkModified() {
@@ -159,6 +160,10 @@ class CEditEx : public QLineEdit {
   // goes through the declaration's model when the bytes lie in its block (so the page hears of
   // them and an unchanged value changes nothing), else is written in place (a dialog's own copy).
   void WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write);
+  // Stores a typed value into the bound field, `at` bytes from its start: `write` sets it into a
+  // copy of the `length` bytes there, which the box stores through its field (the model moves
+  // its revision only when they changed).
+  void WriteField(std::size_t at, std::size_t length, const std::function<void(std::uint8_t*)>& write);
 
   CBoxField* box_ = nullptr;
   bool ownsBox_ = false;
@@ -166,7 +171,6 @@ class CEditEx : public QLineEdit {
   bool validated_ = true;
   bool modified_ = false;
   bool allowApostrophe_ = true;
-  bool wroteThroughModel_ = false;
   std::function<void()> modifiedListener_;
 
  private:

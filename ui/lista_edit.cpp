@@ -73,8 +73,8 @@ std::string CListaEdit::TableName() const {
 }
 
 std::string CListaEdit::BoundText() const {
-  if (!box_ || !box_->data) return {};
-  return ui::FieldText(blocks::at(box_->data, box_->TextOffset()), static_cast<std::size_t>(std::max(box_->width, 0)));
+  if (!box_ || !box_->IsBound()) return {};
+  return ui::FieldText(box_->Bound() + box_->TextOffset(), static_cast<std::size_t>(std::max(box_->width, 0)));
 }
 
 void CListaEdit::WriteTarget(const std::string& value, bool padToWidth) {
@@ -396,8 +396,8 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
 void CListaEdit::KeepBeforeList() {
   fieldBefore_.clear();
   targetBefore_.clear();
-  if (box_ && box_->data && box_->width > 0) {
-    const auto* f = static_cast<const std::uint8_t*>(blocks::at(box_->data, box_->TextOffset()));
+  if (box_ && box_->IsBound() && box_->width > 0) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
     fieldBefore_.assign(f, f + box_->width);
   }
   if (const ui::LookupLink* link = Link(); link && link->target && link->targetWidth > 0) {
@@ -412,8 +412,9 @@ void CListaEdit::RestoreBeforeList() {
   auto restore = [this](void* at, const std::vector<std::uint8_t>& before) {
     WriteBound(at, before.size(), [&](std::uint8_t* p) { std::memcpy(p, before.data(), before.size()); });
   };
-  if (box_ && box_->data && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
-    restore(blocks::at(box_->data, box_->TextOffset()), fieldBefore_);
+  if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
+    WriteField(box_->TextOffset(), fieldBefore_.size(),
+               [&](std::uint8_t* p) { std::memcpy(p, fieldBefore_.data(), fieldBefore_.size()); });
   if (const ui::LookupLink* link = Link(); link && link->target && targetBefore_.size() == link->targetWidth)
     restore(link->target, targetBefore_);
   setText(textBefore_);

@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <vector>
+
 #include "blocks/field.h"
 #include "platform/cp1252.h"
 #include "ui/edit_host.h"
@@ -15,9 +18,10 @@ CMultiLineEdit::CMultiLineEdit(int width, QWidget* parent) : QPlainTextEdit(pare
 }
 
 void CMultiLineEdit::LoadFromData() {
-  if (!data_) return;
+  const void* bound = data_ ? data_ : field_.Read();
+  if (!bound) return;
   const blocks::Text f{0, static_cast<std::size_t>(width_)};
-  const QString t = QString::fromStdString(platform::Cp1252ToUtf8(std::string(f.trimmed(data_))));
+  const QString t = QString::fromStdString(platform::Cp1252ToUtf8(std::string(f.trimmed(bound))));
   if (t != toPlainText()) {
     const QSignalBlocker block(this);
     setPlainText(t);
@@ -25,10 +29,17 @@ void CMultiLineEdit::LoadFromData() {
 }
 
 void CMultiLineEdit::StoreToData() {
-  if (!data_ || isReadOnly()) return;
+  if ((!data_ && !field_) || isReadOnly()) return;
   QString t = toPlainText().toUpper();
   t.replace(u'\r', u' ').replace(u'\n', u' ');
-  blocks::Text{0, static_cast<std::size_t>(width_)}.set(data_, platform::Utf8ToCp1252(t.toStdString()));
+  const blocks::Text f{0, static_cast<std::size_t>(std::max(width_, 0))};
+  if (data_) {
+    f.set(data_, platform::Utf8ToCp1252(t.toStdString()));
+  } else {
+    std::vector<std::uint8_t> bytes(f.width);
+    f.set(bytes.data(), platform::Utf8ToCp1252(t.toStdString()));
+    field_.Store(bytes);
+  }
   ui::DeclarationOf(this).MarkEditedSincePrinted();
 }
 

@@ -6,11 +6,22 @@
 
 #include <cstddef>
 
+#include "data/doc/field_ref.h"
+
 class CMultiLineEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
   CMultiLineEdit(int width, QWidget* parent = nullptr);
-  void BindData(void* field) { data_ = field; }
+  // The text the edit shows and stores: `field` refers to it (the declaration's model or a
+  // dialog's working copy); BindData, being replaced by it, gives its address.
+  void BindField(const doc::FieldRef& field) {
+    field_ = field;
+    data_ = nullptr;
+  }
+  void BindData(void* field) {
+    data_ = field;
+    field_ = {};
+  }
   void LoadFromData();
   void StoreToData();
   int Width() const { return width_; }
@@ -20,6 +31,7 @@ class CMultiLineEdit : public QPlainTextEdit {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  doc::FieldRef field_;
   void* data_ = nullptr;
   int width_;
 };

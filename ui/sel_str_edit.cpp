@@ -166,7 +166,9 @@ void CSelStrEdit::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 int CSelEpigraf::ClearSelection() {
-  if (box_ && box_->data && box_->width > 0)
-    blocks::Text{box_->TextOffset(), static_cast<std::size_t>(box_->width)}.clear(box_->data);
+  if (box_ && box_->IsBound() && box_->width > 0) {
+    const blocks::Text f{0, static_cast<std::size_t>(box_->width)};
+    WriteField(box_->TextOffset(), f.width, [&](std::uint8_t* p) { f.clear(p); });
+  }
   return 2;
 }

@@ -58,7 +58,7 @@ int CYesNoEdit::BindData(void* field) {
 
 void CYesNoEdit::Set(const QString& shown, unsigned char value) {
   SetTextKeep(shown);
-  if (box_ && box_->data && !ControlReadOnly()) blocks::U8{0}.set(box_->data, value);
+  if (box_ && box_->IsBound() && !ControlReadOnly()) WriteField(0, 1, [value](std::uint8_t* p) { *p = value; });
   MarkModified();
   Notify(ui::kNotifyValueStored);
 }
@@ -79,16 +79,16 @@ int CYesNoEdit::FilterKeyDown(int key, int repeat, int flags) {
 
 int CYesNoEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
-  if (!box_ || !box_->data) return 0;
+  if (!box_ || !box_->IsBound()) return 0;
   const QString t = text();
   const std::uint8_t answer = t == QLatin1String("SI") ? kYes : t == QLatin1String("NO") ? kNo : kUnanswered;
-  WriteBound(box_->data, 1, [answer](std::uint8_t* p) { *p = answer; });
+  WriteField(0, 1, [answer](std::uint8_t* p) { *p = answer; });
   return 1;
 }
 
 void CYesNoEdit::LoadFromData(int) {
-  if (!box_ || !box_->data) return;
-  const unsigned char v = blocks::U8{0}.get(box_->data);
+  if (!box_ || !box_->IsBound()) return;
+  const unsigned char v = blocks::U8{0}.get(box_->Bound());
   SetTextKeep(v == kNo ? QStringLiteral("NO") : v == kYes ? QStringLiteral("SI") : v == kUnanswered ? QStringLiteral(" ") : QString());
   setMaxLength(2);
 }

@@ -68,11 +68,12 @@ int CTitularEdit::BindData(void* field) {
 }
 
 unsigned char CTitularEdit::Code() const {
-  return box_ && box_->data ? blocks::U8{0}.get(box_->data) : 0;
+  const std::uint8_t* bound = box_ ? box_->Bound() : nullptr;
+  return bound ? blocks::U8{0}.get(bound) : 0;
 }
 
 void CTitularEdit::SetCode(unsigned char code) {
-  if (box_ && box_->data) WriteBound(box_->data, 1, [code](std::uint8_t* p) { blocks::U8{0}.set(p, code); });
+  if (box_ && box_->IsBound()) WriteField(0, 1, [code](std::uint8_t* p) { blocks::U8{0}.set(p, code); });
 }
 
 void CTitularEdit::ShowWord(int code) {
@@ -86,7 +87,7 @@ QString CTitularEdit::HolderWordShown(int code) const {
 }
 
 void CTitularEdit::LoadFromData(int) {
-  if (!box_ || !box_->data) return;
+  if (!box_ || !box_->IsBound()) return;
   unsigned char code = Code();
   if (code > 5) {
     SetCode(0);
@@ -102,7 +103,7 @@ int CTitularEdit::AskClear() {
 }
 
 int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
-  if (!box_ || !box_->data) return kRefuse;
+  if (!box_ || !box_->IsBound()) return kRefuse;
   const char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   const int code = ui::HolderCodeOfLetter(c);
   const doc::DeclarationRef declaration = Declaration();

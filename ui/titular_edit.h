@@ -39,7 +39,7 @@ class CTitularEdit : public CListaEdit {
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   void LoadFromData(int mode) override;
-  int StoreToData() override { return box_ && box_->data ? 1 : 0; }
+  int StoreToData() override { return box_ && box_->IsBound() ? 1 : 0; }
   int SearchWithFilter(char32_t ch) override;
   int ApplySelection() override;
   int LoadTable() override;

@@ -444,13 +444,18 @@ void WriteFiscalData(const FiscalTransfer& transfer, const ImportSession& sessio
 }
 
 void ApplyFiscalData(const FiscalTransfer& transfer, const ImportSession& session, doc::CRentaDoc& document) {
-  std::span<std::uint8_t> block = document.MutableBlock();
-  if (block.size() < f100::kBlockSize) return;
-  WriteFiscalData(transfer, session, block);
-  document.Model().WrittenAll();
-  document.Calculate(1);
+  doc::DeclarationModel& model = document.Model();
+  if (model.Block().size() < f100::kBlockSize) return;
   const bool joint = document.Modality() == 1;
-  for (int check : {203, 204, 209, 205}) checks::CarryOverPerHolder(check, block.data(), joint);
+  // The data, the calculation over them and the work-income rows carried over per holder: one
+  // change of the declaration.
+  doc::DeclarationModel::Transaction change(model);
+  model.Edit([&](std::span<std::uint8_t> block) { WriteFiscalData(transfer, session, block); });
+  document.Calculate(1);
+  model.Edit([&](std::span<std::uint8_t> block) {
+    for (int check : {203, 204, 209, 205}) checks::CarryOverPerHolder(check, block.data(), joint);
+  });
+  change.Commit();
 }
 
 }  // namespace fiscal

@@ -23,7 +23,7 @@ struct ImportEnvironment {
   db::CAdoConnection* declarations = nullptr;  // table DATOSFISC
   char language = 'e';
   std::string declarationKey;                  // the open declaration's key
-  std::span<std::uint8_t> block;               // its Form100Data
+  std::span<const std::uint8_t> block;         // its Form100Data
   bool joint = false;                          // a joint declaration
   QString productVersion;                      // of the running program (download address)
   ImportSession* session = nullptr;            // shared by the members of one run

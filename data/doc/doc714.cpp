@@ -24,12 +24,6 @@ C714Doc::C714Doc(store::DeclarationStore& store, DocumentHost& host, Calculator 
       calculator_(std::move(calculator)),
       validator_(std::move(validator)) {}
 
-void C714Doc::ClearDeclarationData() {
-  std::span<std::uint8_t> block = MutableBlock();
-  std::fill(block.begin(), block.end(), 0);
-  CProg32Doc::ClearDeclarationData();
-}
-
 bool C714Doc::OpenDeclaration(std::string_view key, bool isNew) {
   if (!CProg32Doc::OpenDeclaration(key, isNew)) return false;
   ClearDeclarationData();
@@ -46,33 +40,36 @@ bool C714Doc::OpenDeclaration(std::string_view key, bool isNew) {
 }
 
 void C714Doc::Calculate(int mode) {
-  if (calculator_) {
-    CalcRequest r;
-    r.mode = mode;
-    calculator_(MutableBlock(), r);
-  }
-  overflow_warning::Arm();
-  model_.Recalculated();
+  CalcRequest r;
+  r.mode = mode;
+  model_.Calculate([&](std::span<std::uint8_t> block) {
+    if (calculator_) calculator_(block, r);
+    // Armed before the views hear of the calculation: their repaint lays every value out again.
+    overflow_warning::Arm();
+  });
 }
 
 bool C714Doc::SaveToDatabase() {
   const bool wasModified = IsModified();
   if (!newDeclaration_) Calculate(1);
-  std::uint8_t* p = MutablePersonal();
+  const std::uint8_t* p = Personal();
   const char text0 = static_cast<char>(per::ReferenceText.raw(p)[0]);
   const char number0 = static_cast<char>(per::ReferenceNumber.raw(p)[0]);
   if (text0 == 0 || text0 == ' ' || number0 == 0 || number0 == ' ') model_.SetEditedSincePrinted(true);
   if (model_.EditedSincePrinted()) {
-    const std::string nif(per::Nif.str(p));
-    BuildReferenceCode(nif, 0);
-    per::ReferenceText.set(p, referenceText_.substr(0, 60));
-    std::string n = BuildReferenceNumber(3, yearText_, nif, 0, referenceSettings_.clock());
-    per::ReferenceNumber.set(p, n.substr(0, 20), '\0');
+    const bool wasPrinted = per::Printed.get(p) == 1;
+    // The references renewed and the printed mark cleared: one change.
+    model_.Edit([&](std::span<std::uint8_t> block) {
+      std::uint8_t* q = f714::record(block.data(), f714::Personal);
+      const std::string nif(per::Nif.str(q));
+      BuildReferenceCode(nif, 0);
+      per::ReferenceText.set(q, referenceText_.substr(0, 60));
+      std::string n = BuildReferenceNumber(3, yearText_, nif, 0, referenceSettings_.clock());
+      per::ReferenceNumber.set(q, n.substr(0, 20), '\0');
+      if (wasPrinted) per::Printed.set(q, 0);
+    });
     model_.SetEditedSincePrinted(false);
-    if (per::Printed.get(p) == 1) {
-      store_.Messages().Coded("WIN026", MessageIcon::Warning, ReplaceSheetsText());
-      per::Printed.set(p, 0);
-    }
+    if (wasPrinted) store_.Messages().Coded("WIN026", MessageIcon::Warning, ReplaceSheetsText());
   }
   // A row that is gone cannot take the block: that is a failed save, not a successful one.
   return WriteBlock(kind_, std::nullopt, wasModified);
@@ -93,7 +90,7 @@ int C714Doc::ValidateDeclaration(int type) {
   return validator_(type, 2, -1) < 0 ? 1 : 0;
 }
 
-void C714Doc::SetPrinted(bool) { per::Printed.set(MutablePersonal(), 1); }
+void C714Doc::SetPrinted(bool) { model_.Store(f714::Personal, per::Printed, std::uint8_t{1}); }
 
 std::string C714Doc::ComposeDeclarantName() {
   const std::uint8_t* p = Personal();

@@ -22,7 +22,6 @@ class C714Doc : public CProg32Doc {
   bool OpenDeclaration(std::string_view key, bool isNew) override;
   bool SaveToDatabase() override;
   void Calculate(int mode) override;
-  void ClearDeclarationData() override;
   int ValidateDeclaration(int type) override;
   bool IsPrinted() const override { return f714::personal::Printed.get(Personal()) == 1; }
   void SetPrinted(bool) override;  // marks printed whatever the argument
@@ -55,7 +54,6 @@ class C714Doc : public CProg32Doc {
   char SheetMarkChar() const { return SheetMarkChar714(dotCodePieces_); }
 
  private:
-  std::uint8_t* MutablePersonal() { return f714::record(MutableBlock().data(), f714::Personal); }
   const std::uint8_t* Personal() const { return f714::record(Block().data(), f714::Personal); }
 
   Calculator calculator_;

@@ -82,6 +82,7 @@ void CProg32Doc::BuildReferenceCode(std::string_view id, int member) {
 }
 
 void CProg32Doc::ClearDeclarationData() {
+  model_.Load({});
   yearText_ = "2003";
   referenceText_.assign(60, ' ');
 }
@@ -105,9 +106,7 @@ bool CProg32Doc::LoadFromDatabase() {
     kind_ = d->kind;
     key_ = store::PadKey(d->key);
     model_.SetModality(d->modality.rfind("C", 0) == 0 ? 1 : 0);
-    std::span<std::uint8_t> block = MutableBlock();
-    std::fill(block.begin(), block.end(), 0);
-    std::copy_n(d->block.begin(), std::min(d->block.size(), block.size()), block.begin());
+    model_.Load(d->block);
   }
   return true;
 }

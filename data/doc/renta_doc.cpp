@@ -108,15 +108,17 @@ CRentaDoc::~CRentaDoc() = default;
 
 void CRentaDoc::ClearDeclarationData() {
   model_.SetModality(0);
-  std::span<std::uint8_t> block = MutableBlock();
-  std::fill(block.begin(), block.end(), 0);
   CProg32Doc::ClearDeclarationData();
 }
 
 bool CRentaDoc::LoadFromDatabase() {
   if (!CProg32Doc::LoadFromDatabase()) return false;
-  if (newDeclaration_)
-    for (int i = 0; i < f100::kMembers; ++i) fam::MemberStatus(i).set(MutableFamily(), 0);
+  if (newDeclaration_) {
+    // A new declaration starts with no member printed: that is the block it is stored with.
+    std::vector<std::uint8_t> block(Block().begin(), Block().end());
+    for (int i = 0; i < f100::kMembers; ++i) fam::MemberStatus(i).set(f100::record(block.data(), f100::Family), 0);
+    model_.Load(block);
+  }
   return true;
 }
 
@@ -163,8 +165,9 @@ bool CRentaDoc::OpenDeclaration(std::string_view key, bool isNew) {
 void CRentaDoc::ShowFormPages() {
   if (kind_ == store::kKindForm100) return;
   CommitPendingBoxEdit();
-  // The block itself is unchanged, but the row's kind moves to that of the pages.
-  if (kind_ != 255) model_.WrittenAll();
+  // The block itself is unchanged, but the row's kind moves to that of the pages: the stored row
+  // no longer holds the declaration.
+  if (kind_ != 255) model_.MarkUnsaved();
   kind_ = store::kKindForm100;
   currentPage_ = 0;
   host_.ShowPage(0, 0);
@@ -172,17 +175,17 @@ void CRentaDoc::ShowFormPages() {
 }
 
 void CRentaDoc::Calculate(int mode) {
-  if (calculator_) {
-    CalcRequest r;
-    r.mode = mode;
-    r.shownMember = model_.ShownMember();
-    r.targetMember = targetMember_;
-    r.useTargetMember = targetMemberFlag_;
-    r.modality = model_.Modality();
-    calculator_(MutableBlock(), r);
-  }
-  overflow_warning::Arm();
-  model_.Recalculated();
+  CalcRequest r;
+  r.mode = mode;
+  r.shownMember = model_.ShownMember();
+  r.targetMember = targetMember_;
+  r.useTargetMember = targetMemberFlag_;
+  r.modality = model_.Modality();
+  model_.Calculate([&](std::span<std::uint8_t> block) {
+    if (calculator_) calculator_(block, r);
+    // Armed before the views hear of the calculation: their repaint lays every value out again.
+    overflow_warning::Arm();
+  });
 }
 
 int CRentaDoc::CommitPendingBoxEdit() {
@@ -196,7 +199,7 @@ bool CRentaDoc::SaveToDatabase() {
   const bool wasModified = IsModified();
   Calculate(1);
 
-  std::uint8_t* f = MutableFamily();
+  const std::uint8_t* f = Family();
   bool need = false, anyChanged = false;
   for (int i = 0; i < f100::kMembers; ++i) {
     std::string_view text = fam::ReferenceText(i).raw(f), number = fam::ReferenceNumber(i).raw(f);
@@ -213,24 +216,26 @@ bool CRentaDoc::SaveToDatabase() {
     renew = need && !secondPaperCopy_;
   }
   if (renew) {
-    bool warned = false;
-    for (int i = 0; i < f100::kMembers; ++i) {
-      const int m = i + 1;
-      const std::string nif(fam::HolderNif(i).str(f));
-      const std::uint8_t status = fam::MemberStatus(i).get(f);
-      BuildReferenceCode(nif, m);
-      if (status != 1) fam::ReferenceText(i).set(f, referenceText_.substr(0, 60));
-      std::string n = BuildReferenceNumber(2, yearText_, nif, i, referenceSettings_.clock());
-      if (status != 1) fam::ReferenceNumber(i).set(f, n.substr(0, 20), '\0');
-      model_.SetEditedSincePrinted(false);
-      if (status == 2) {
-        if ((m == model_.ShownMember() || model_.ShownMember() == 1) && !warned) {
-          store_.Messages().Coded("WIN026", MessageIcon::Warning, ReplaceSheetsText());
-          warned = true;
+    bool warn = false;
+    // Every member's references renewed and the changed members' status cleared: one change.
+    model_.Edit([&](std::span<std::uint8_t> block) {
+      std::uint8_t* g = f100::record(block.data(), f100::Family);
+      for (int i = 0; i < f100::kMembers; ++i) {
+        const int m = i + 1;
+        const std::string nif(fam::HolderNif(i).str(g));
+        const std::uint8_t status = fam::MemberStatus(i).get(g);
+        BuildReferenceCode(nif, m);
+        if (status != 1) fam::ReferenceText(i).set(g, referenceText_.substr(0, 60));
+        std::string n = BuildReferenceNumber(2, yearText_, nif, i, referenceSettings_.clock());
+        if (status != 1) fam::ReferenceNumber(i).set(g, n.substr(0, 20), '\0');
+        if (status == 2) {
+          if (m == model_.ShownMember() || model_.ShownMember() == 1) warn = true;
+          fam::MemberStatus(i).set(g, 0);
         }
-        fam::MemberStatus(i).set(f, 0);
       }
-    }
+    });
+    model_.SetEditedSincePrinted(false);
+    if (warn) store_.Messages().Coded("WIN026", MessageIcon::Warning, ReplaceSheetsText());
   }
   // A new declaration's row always names its form, never a transient kind.
   const int kind = (kind_ == 0 || kind_ == 255) ? store::kKindForm100 : kind_;
@@ -278,32 +283,35 @@ int CRentaDoc::ValidateDeclaration(int type) {
 }
 
 bool CRentaDoc::UpdateMemberStatusAfterEdit() {
-  std::uint8_t* f = MutableFamily();
   const int shown = model_.ShownMember();
   if (model_.EditedSincePrinted()) {
-    auto promote = [&](int member) {
-      if (fam::MemberStatus(member - 1).get(f) == 1) fam::MemberStatus(member - 1).set(f, 2);
-    };
-    if (shown == 1) {
-      for (int m = 1; m <= f100::kMembers; ++m) promote(m);
-    } else {
-      promote(1);
-      promote(shown);
-      std::uint8_t d = fam::MemberStatus(1).get(f), s = fam::MemberStatus(2).get(f);
-      if (f100::summary::SuspensionRequest.get(f100::record(Data(), f100::Summary)) == 1 && d != s &&
-          (d == 2 || s == 2)) {
-        fam::MemberStatus(1).set(f, 2);
-        fam::MemberStatus(2).set(f, 2);
+    // A printed member edited since becomes changed: part of the edit's change when one is open.
+    model_.Edit([&](std::span<std::uint8_t> block) {
+      std::uint8_t* f = f100::record(block.data(), f100::Family);
+      auto promote = [&](int member) {
+        if (fam::MemberStatus(member - 1).get(f) == 1) fam::MemberStatus(member - 1).set(f, 2);
+      };
+      if (shown == 1) {
+        for (int m = 1; m <= f100::kMembers; ++m) promote(m);
+      } else {
+        promote(1);
+        promote(shown);
+        std::uint8_t d = fam::MemberStatus(1).get(f), s = fam::MemberStatus(2).get(f);
+        if (f100::summary::SuspensionRequest.get(f100::record(block.data(), f100::Summary)) == 1 && d != s &&
+            (d == 2 || s == 2)) {
+          fam::MemberStatus(1).set(f, 2);
+          fam::MemberStatus(2).set(f, 2);
+        }
       }
-    }
+    });
     model_.SetEditedSincePrinted(false);
   }
-  return shown < 1 || shown > 5 || fam::MemberStatus(shown - 1).get(f) != 2;
+  return shown < 1 || shown > 5 || fam::MemberStatus(shown - 1).get(Family()) != 2;
 }
 
 void CRentaDoc::SetMemberStatus(int status) {
   if (targetMember_ >= 1 && targetMember_ <= 5)
-    fam::MemberStatus(targetMember_ - 1).set(MutableFamily(), static_cast<std::uint8_t>(status));
+    model_.Store(f100::Family, fam::MemberStatus(targetMember_ - 1), static_cast<std::uint8_t>(status));
 }
 
 std::string CRentaDoc::CommunityCode(int member) const {
@@ -367,9 +375,36 @@ void CRentaDoc::UpdateMemberStatusBar(bool clear) {
   else host_.SetStatusPanes(MemberName(model_.ShownMember()), kind_ == 1 ? "SIMPLIFICADA" : "");
 }
 
-void CRentaDoc::ApplyFamilyData(int remembered, bool spouseJustExcluded) {
-  std::uint8_t* f = MutableFamily();
-  const std::uint8_t* p = Personal();
+void CRentaDoc::ApplyFamilyData(int remembered, const BlockEdit& copyBack) {
+  namespace FW = f100::family_wizard;
+  const bool wasExcluded = FW::NonResidentSpouse.get(Family()) != 0;
+  bool changed = false;
+  model_.Edit([&](std::span<std::uint8_t> block) {
+    if (copyBack) {
+      copyBack(block);
+      changed = !std::ranges::equal(block, Block());
+    }
+    CompleteFamilyData(block);
+  });
+  // Printed references are renewed when the family data changed.
+  if (changed) model_.SetEditedSincePrinted(true);
+  const bool spouseJustExcluded = !wasExcluded && FW::NonResidentSpouse.get(Family()) != 0;
+  Calculate(1);
+  ComputeHouseholdFlags();
+  int show = 2;
+  if (model_.Joint()) {
+    show = remembered;
+    if (show == 3 && spouseJustExcluded) show = 1;
+    if (!MemberExists(show) || CommunityCode(show) == "99") show = model_.HasMember(kFamilyUnit) ? 1 : 2;
+  }
+  model_.ShowMemberAnew(show, show == 1 ? 1 : 0);
+  UpdateMemberStatusBar(false);
+}
+
+void CRentaDoc::CompleteFamilyData(std::span<std::uint8_t> block) {
+  std::uint8_t* f = f100::record(block.data(), f100::Family);
+  const std::uint8_t* p = f100::record(block.data(), f100::Personal);
+  auto communityCode = [p](int member) { return std::string(f100::personal::communityCode(member).raw(p)); };
   fam::SpouseExcludedCopy.set(f, fam::SpouseExcluded.get(f));
   // Identification tables: holders' NIFs per member.
   auto nif = [&](const blocks::Text& t) { return std::string(t.raw(p)); };
@@ -388,9 +423,9 @@ void CRentaDoc::ApplyFamilyData(int remembered, bool spouseJustExcluded) {
   CopyHolderName(f, kFirstHolder, 2, kSecondHolder, 0);
   CopyHolderName(f, kFirstHolder, 2, kSecondHolder, 1);
   for (int child : {1, 2})
-    if (int d = FindChildDescendant(child, -1); d >= 0)
+    if (int d = FindChildDescendant(f, child, -1); d >= 0)
       CopyHolderName(f, kDescendantNames, d, kFirstHolder, 2 + child);
-  for (int m = 1; m <= f100::kMembers; ++m) fam::CommunityCodeCopy(m - 1).set(f, CommunityCode(m));
+  for (int m = 1; m <= f100::kMembers; ++m) fam::CommunityCodeCopy(m - 1).set(f, communityCode(m));
   // Page 1 shows the civil status and the dates of birth that the wizard keeps in the personal
   // record: the spouses share the status, the children are single.
   namespace wp = f100::wizard_personal;
@@ -405,22 +440,11 @@ void CRentaDoc::ApplyFamilyData(int remembered, bool spouseJustExcluded) {
   }
   SetBirth(f, kOwnBirth, kOwnBirthYear, 3, wp::Child1Birth.raw(p));
   SetBirth(f, kOwnBirth, kOwnBirthYear, 4, wp::Child2Birth.raw(p));
-  if (fam::SpouseExcluded.get(f) == 0 && f100::GetDeclarationMode(Data()) == 1 && kDeclarantMarker.isSet(f) &&
+  if (fam::SpouseExcluded.get(f) == 0 && f100::GetDeclarationMode(block.data()) == 1 && kDeclarantMarker.isSet(f) &&
       kSpouseMarker.isSet(f)) {
     for (const SharedField& s : kSharedWithSpouse)
       for (std::size_t to : s.to) std::memmove(f + to, f + s.from, s.width);
   }
-  model_.WrittenAll();
-  Calculate(1);
-  ComputeHouseholdFlags();
-  int show = 2;
-  if (model_.Joint()) {
-    show = remembered;
-    if (show == 3 && spouseJustExcluded) show = 1;
-    if (!MemberExists(show) || CommunityCode(show) == "99") show = model_.HasMember(kFamilyUnit) ? 1 : 2;
-  }
-  model_.ShowMemberAnew(show, show == 1 ? 1 : 0);
-  UpdateMemberStatusBar(false);
 }
 
 std::string CRentaDoc::HolderName(std::string_view given, std::string_view s1, std::string_view s2,
@@ -434,10 +458,11 @@ std::string CRentaDoc::HolderName(std::string_view given, std::string_view s1, s
   return name;
 }
 
-void CRentaDoc::PrepareFamilyWizard() {
-  std::uint8_t* f = MutableFamily();
+void CRentaDoc::PrepareFamilyWizard(std::span<std::uint8_t> block) {
+  if (block.size() < f100::kBlockSize) return;
+  std::uint8_t* f = f100::record(block.data(), f100::Family);
   for (int child : {1, 2})
-    if (int d = FindChildDescendant(child, -1); d >= 0)
+    if (int d = FindChildDescendant(f, child, -1); d >= 0)
       CopyHolderName(f, kFirstHolder, 2 + child, kDescendantNames, d);
 }
 
@@ -534,11 +559,12 @@ std::string CRentaDoc::GetReferenceText(int index) const {
 void CRentaDoc::RankDescendants() {
   std::vector<std::uint8_t> entries(fam::kDescendantSize * fam::kDescendantCount);
   std::memcpy(entries.data(), Family() + fam::kDescendants, entries.size());
-  RankDescendants(entries.data());
+  model_.Edit([&](std::span<std::uint8_t> block) { RankDescendants(block, entries.data()); });
 }
 
-void CRentaDoc::RankDescendants(const std::uint8_t* entries) {
-  std::uint8_t* f = MutableFamily();
+void CRentaDoc::RankDescendants(std::span<std::uint8_t> block, const std::uint8_t* entries) {
+  if (block.size() < f100::kBlockSize) return;
+  std::uint8_t* f = f100::record(block.data(), f100::Family);
   namespace entry = f100::descendant_entry;
   fam::DescendantRanking.clear(f);
   int declarant = 0, spouse = 0;
@@ -574,11 +600,13 @@ int CRentaDoc::AgeAtDate(const char* birth, const char* at) {
   return years;
 }
 
-int CRentaDoc::FindChildDescendant(int child, int exclude) const {
+int CRentaDoc::FindChildDescendant(int child, int exclude) const { return FindChildDescendant(Family(), child, exclude); }
+
+int CRentaDoc::FindChildDescendant(const std::uint8_t* family, int child, int exclude) {
   for (int i = 0; i < fam::kDescendantCount; ++i) {
     if (i == exclude) continue;
     const blocks::U8 mark = child == 1 ? fam::descendant::Child1Mark(i) : fam::descendant::Child2Mark(i);
-    if (mark.isSet(Family())) return i;
+    if (mark.isSet(family)) return i;
   }
   return -1;
 }

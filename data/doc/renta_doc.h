@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "blocks/form100.h"
@@ -55,13 +57,15 @@ class CRentaDoc : public CProg32Doc {
   // Second paper-copy flag: set while printing after a filing; suppresses reference renewal.
   void SetSecondPaperCopy(bool on) { secondPaperCopy_ = on; }
 
-  // Before the family wizard: the names of child 1 and child 2 from the identification tables
-  // into the descendant entries that carry their marks.
-  void PrepareFamilyWizard();
-  // After the family wizard accepted its data (copied back into the block): NIFs, holder names
-  // and community codes into the identification tables, the spouse's shared fields, the member
-  // to show.
-  void ApplyFamilyData(int rememberedMember, bool spouseJustExcluded);
+  // Before the family wizard, into the copy of the block it opens over: the names of child 1 and
+  // child 2 from the identification tables into the descendant entries that carry their marks.
+  static void PrepareFamilyWizard(std::span<std::uint8_t> block);
+  // After the family wizard accepted its data: `copyBack` writes them into the block and, in the
+  // same change, the NIFs, holder names and community codes go into the identification tables
+  // and the declarant's shared fields to the spouse; then the calculation and the member to show
+  // (`rememberedMember` when it still exists).
+  using BlockEdit = std::function<void(std::span<std::uint8_t>)>;
+  void ApplyFamilyData(int rememberedMember, const BlockEdit& copyBack = {});
 
   // Print and filing records.
   // The shown member's holders, NIF and name blank-padded; an unfilled second holder is zeros.
@@ -90,22 +94,24 @@ class CRentaDoc : public CProg32Doc {
   };
   PrintSheet& PrintSheetState() { return printSheet_; }
   void RankDescendants();
-  // The same over 12 descendant entries held apart from the block (the family wizard's).
-  void RankDescendants(const std::uint8_t* entries);
+  // The same over 12 descendant entries held apart from the block (the family wizard's), into
+  // `block`.
+  static void RankDescendants(std::span<std::uint8_t> block, const std::uint8_t* entries);
   static int AgeAtDate(const char* birth, const char* at);
   int FindChildDescendant(int child, int exclude) const;
+  static int FindChildDescendant(const std::uint8_t* family, int child, int exclude);
   // The holder name of the page header: "SURNAME1 SURNAME2, NAME" padded to 48.
   static std::string HolderName(std::string_view given, std::string_view surname1, std::string_view surname2,
                                 bool surname1Present);
 
  private:
-  std::uint8_t* MutableData() { return model_.MutableBlock().data(); }
   const std::uint8_t* Data() const { return model_.Block().data(); }
-  std::uint8_t* MutableFamily() { return f100::record(MutableData(), f100::Family); }
   const std::uint8_t* Family() const { return f100::record(Data(), f100::Family); }
   const std::uint8_t* Personal() const { return f100::record(Data(), f100::Personal); }
   std::string CommunityCode(int member) const;
   bool MemberExists(int member) const { return model_.HasMember(member); }
+  // The identification tables filled from the personal data, the shared fields copied.
+  static void CompleteFamilyData(std::span<std::uint8_t> block);
 
   Calculator calculator_;
   Validator validator_;

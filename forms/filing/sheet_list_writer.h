@@ -41,7 +41,7 @@ struct FilingContext {
   db::CAdoConnection* local = nullptr;         // layout tables, provinces
   db::CAdoConnection* declarations = nullptr;  // form 100: the fiscal-data table
   IMessageService* messages = nullptr;
-  std::span<std::uint8_t> block;  // Form100Data or Form714Data of the open declaration
+  std::span<const std::uint8_t> block;  // Form100Data or Form714Data of the open declaration
   std::string key;                // the declaration's key
   int member = 2;                 // form 100: the print selection member
   int* filingFlag = nullptr;      // the document's filing flag, cleared when the writer goes

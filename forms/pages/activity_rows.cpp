@@ -25,7 +25,9 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
 }
 
 void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
-  ui::StoreBytes(declaration_, Stored(index), record);
+  const std::size_t at = model_.area + static_cast<std::size_t>(index) * Size();
+  if (doc::DeclarationModel* model = declaration_.Model()) model->Store(at, record);
+  else if (at + record.size() <= block_.size()) std::copy(record.begin(), record.end(), block_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void CActivityRowTable::ResetActivityData(int working, bool ask) {
@@ -221,7 +223,6 @@ CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, st
       info1_(*this, kInfoRow1) {
   info0_.onPress = [this] { ShowInformation(0); };
   info1_.onPress = [this] { ShowInformation(1); };
-  Activities()->onModified = [this] { Written(); };
   Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
 }
 
@@ -230,14 +231,7 @@ int CActivityPage::Event(int row, int event) {
   return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
 }
 
-void CActivityPage::Written() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-}
-
-void CActivityPage::Ending() {
-  Calculate();
-  Written();
-}
+void CActivityPage::Ending() { Calculate(); }
 
 void CActivityPage::ShowInformation(int row) {
   if (const doc::DeclarationRef d = Activities()->Declaration();

@@ -186,9 +186,7 @@ class CActivityPage : public CRowsPage {
  protected:
   CActivityRowsList* Activities() const { return static_cast<CActivityRowsList*>(BoxList()); }
   int Event(int row, int event);
-  // Every view told that the rows' records changed.
-  void Written();
-  // The declaration recalculated (the page repaints from it), then Written.
+  // The declaration recalculated (the page repaints from it).
   void Ending();
   // After an accepted information dialog: the page's recalculation and the rows reloaded.
   virtual void InformationTaken(int row) = 0;

@@ -1,37 +1,46 @@
 // A bank account as the pages take it: four parts typed in four boxes (entity 4, office 4,
-// control digits 2, number 10), each part at its own place in the block. The account's field
-// check reads the parts joined into one text of 20 characters.
+// control digits 2, number 10), each part a field of its record. The account's field check reads
+// the parts joined into one text of 20 characters.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <span>
+#include <string>
 
+#include "blocks/field.h"
 #include "forms/view/page_view.h"
 
 namespace forms {
 
-inline constexpr std::size_t kAccountPartWidth[] = {4, 4, 2, 10};
-// Where the four parts of one account lie.
-using AccountParts = std::array<std::uint8_t*, 4>;
+struct BankAccount {
+  blocks::RecordDef record;
+  std::array<blocks::Text, 4> parts;  // entity, office, control digits, number
+  // Where part `part` lies in the block.
+  std::size_t Offset(std::size_t part) const { return record.offset + parts[part].off; }
+  // The 20 characters of the parts joined; empty when the record lies outside `block`.
+  std::string Joined(std::span<const std::uint8_t> block) const {
+    if (record.offset + record.size > block.size()) return {};
+    std::string text;
+    for (const blocks::Text& part : parts) text.append(part.raw(blocks::at(block.data(), record.offset)));
+    return text;
+  }
+};
 
 // Whether the account is there whole: its 20 characters are digits (an account to debit).
-inline bool AccountComplete(const AccountParts& parts) {
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    for (std::size_t k = 0; k < kAccountPartWidth[i]; ++k)
-      if (parts[i][k] < '0' || parts[i][k] > '9') return false;
+inline bool AccountComplete(std::span<const std::uint8_t> block, const BankAccount& account) {
+  const std::string text = account.Joined(block);
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
   return true;
 }
 
 // The field check of an account whose parts may be empty, on the parts joined: 0 refused.
-inline int CheckBankAccount(IPageHost& host, const AccountParts& parts) {
+inline int CheckBankAccount(IPageHost& host, std::span<const std::uint8_t> block, const BankAccount& account) {
   constexpr int kBankAccountCheck = 10;
-  std::array<char, 21> text{};
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::memcpy(text.data() + at, parts[i], kAccountPartWidth[i]);
-    at += kAccountPartWidth[i];
-  }
+  std::string text = account.Joined(block);
+  text.resize(21, '\0');
   return host.RunFieldCheck(kBankAccountCheck, text.data());
 }
 

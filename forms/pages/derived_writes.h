@@ -1,11 +1,9 @@
-// Values a page's list derives from others and writes into the block it is bound to. While the page
-// binds they are written in place, so that merely showing a page never marks its declaration
-// modified; after an edit they go through the declaration's model, as the edit did, so that the
-// revision moves and the listeners hear of them.
+// Values a page's list derives from others and writes into the declaration's block. While the page
+// binds they are derived (the declaration does not become modified by merely showing a page);
+// after an edit they are stored, as the edit was, in the run of the rules that made them.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -15,29 +13,37 @@ namespace forms {
 
 class DerivedWrites {
  public:
-  enum Mode { kInPlace, kThroughModel };
-  DerivedWrites(const CHolderPageBoxList& list, Mode mode) : declaration_(DeclarationOf(list)), mode_(mode) {}
+  enum Mode { kWhileShowing, kAfterEdit };
+  DerivedWrites(const CHolderPageBoxList& list, Mode mode) : model_(DeclarationOf(list).Model()), mode_(mode) {}
 
-  void Bytes(std::uint8_t* at, std::span<const std::uint8_t> bytes) const {
-    if (mode_ == kThroughModel) ui::StoreBytes(declaration_, at, bytes);
-    else std::memmove(at, bytes.data(), bytes.size());
+  void Bytes(std::size_t offset, std::span<const std::uint8_t> bytes) const {
+    if (!model_) return;
+    if (mode_ == kAfterEdit) model_->Store(offset, bytes);
+    else model_->Derive(offset, bytes);
   }
-  void Byte(std::uint8_t* at, std::uint8_t value) const { Bytes(at, {&value, 1}); }
-  void Fill(std::uint8_t* at, std::uint8_t value, std::size_t count) const {
-    Bytes(at, std::vector<std::uint8_t>(count, value));
+  void Fill(std::size_t offset, std::uint8_t value, std::size_t count) const {
+    Bytes(offset, std::vector<std::uint8_t>(count, value));
   }
-  // A typed field of the record that starts at `record`.
+  void Fill(const blocks::RecordDef& record, const blocks::Text& field, std::uint8_t value) const {
+    Fill(record.offset + field.off, value, field.width);
+  }
+  // A typed field of `record`.
   template <typename Field, typename Value>
-  void Set(std::uint8_t* record, const Field& field, const Value& value) const {
-    std::vector<std::uint8_t> bytes(record + field.off, record + field.off + field.width);
+  void Set(const blocks::RecordDef& record, const Field& field, const Value& value) const {
+    if (!model_) return;
+    const std::span<const std::uint8_t> block = model_->Block();
+    const std::size_t at = record.offset + field.off;
+    if (at + field.width > block.size()) return;
+    std::vector<std::uint8_t> bytes(block.begin() + static_cast<std::ptrdiff_t>(at),
+                                    block.begin() + static_cast<std::ptrdiff_t>(at + field.width));
     Field local = field;
     local.off = 0;
     local.set(bytes.data(), value);
-    Bytes(record + field.off, bytes);
+    Bytes(at, bytes);
   }
 
  private:
-  doc::DeclarationRef declaration_;
+  doc::DeclarationModel* model_;
   Mode mode_;
 };
 

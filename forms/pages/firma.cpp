@@ -21,15 +21,15 @@ namespace pay = f100::payment;
 
 constexpr std::size_t kFam = f100::Family.offset, kQ = f100::SectionQ.offset;
 // The spouses' compensation marks in the summary, one byte a member.
-constexpr std::size_t kCompensationMarks = 9880;
 
 // An amount as an amount box shows it with the format "R8.2".
 std::string Amount(double value) {
   CBoxField box;
   box.StrValidac = "R8.2";
   box.ApplyFormatSpec();
-  double v = value;
-  box.data = &v;
+  doc::WorkingCopy amount("amount shown", blocks::F64::width);
+  blocks::F64{0}.set(amount.Edit().data(), value);
+  box.Bind(doc::BindBytes(amount, 0, blocks::F64::width));
   box.UpdateText();
   return box.displayText.toStdString();
 }
@@ -49,11 +49,11 @@ std::string FlagLine(std::string_view label) {
   return line;
 }
 std::string Text(std::span<const std::uint8_t> b, std::size_t off, std::size_t width) {
-  std::string s(reinterpret_cast<const char*>(b.data() + off), width);
+  std::string s(blocks::Text{off, width}.raw(b.data()));
   return s.substr(0, s.find('\0'));
 }
-double ResultCopy(const std::uint8_t* block, int column) {
-  return f100::section_n::ResultCopy.get(block + f100::SectionN.offset, column);
+double ResultCopy(std::span<const std::uint8_t> b, int column) {
+  return f100::section_n::ResultCopy.get(RecordIn(b, f100::SectionN), column);
 }
 bool Set(std::uint8_t mark) { return mark != 0 && mark != ' '; }
 std::string AccountText(std::span<const std::uint8_t> b, const pay::Account& a) {
@@ -87,20 +87,19 @@ std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span
     line.append(Text(b, kFam + nif.off + nif.width * slot, nif.width));
     return line;
   };
-  const std::uint8_t* block = b.data();
   add(nifLine("Primer declarante - NIF:", f100::family::HolderNif));
   if (m == 1) add(nifLine("Conyuge - NIF:", f100::family::SpouseNif));
-  const std::uint8_t* family = block + kFam;
+  const std::uint8_t* family = RecordIn(b, f100::Family);
   const bool complementary =
       Set(f100::family::ResultSelection1(m).get(family)) || Set(f100::family::ResultSelection2(m).get(family));
   double result = 0;
   if (complementary) {
-    result = f100::result::MemberResult.get(block + f100::Result.offset, column);
+    result = f100::result::MemberResult.get(RecordIn(b, f100::Result), column);
     add(ValueLine("Resultado declaracion complementaria:", Amount(result)));
   } else {
-    const double differential = f100::summary::DifferentialQuota.get(block + f100::Summary.offset, column);
+    const double differential = f100::summary::DifferentialQuota.get(RecordIn(b, f100::Summary), column);
     add(ValueLine("Total cuota diferencial:", Amount(differential)));
-    result = ResultCopy(block, column);
+    result = ResultCopy(b, column);
     add(ValueLine("Resultado a ingresar o a devolver:", Amount(result)));
   }
   std::string status(m == 1 ? "CONJUNTA" : "INDIVIDUAL");
@@ -108,17 +107,17 @@ std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span
   status.append(result > 0 ? "A INGRESAR" : result == 0 ? "NEGATIVA" : "A DEVOLVER");
   status.push_back(' ');
   if (complementary) status.append("COMPLEMENTARIA");
-  else if (Set(block[f100::Summary.offset + kCompensationMarks + slot])) status.append("CON COMPENSACION");
+  else if (Set(Get(b, f100::Summary, f100::summary::CompensationMark(column)))) status.append("CON COMPENSACION");
   status.resize(kWidth, ' ');
   add(status);
-  const std::uint8_t* q = block + kQ;
+  const std::uint8_t* q = RecordIn(b, f100::SectionQ);
   const double payment = pay::FirstPayment(m).get(q);
   if (payment > 0) {
     add(ValueLine("Importe del ingreso:", Amount(payment)));
     if (Set(pay::FirstByDebit(m).get(q))) add(ValueLine("Cuenta para el ingreso:", AccountText(b, pay::Account1(m))));
     if (Set(pay::PayInTwo(m).get(q))) {
       add(FlagLine("Fracciona el pago:"));
-      add(ValueLine("Plazo 2 - Importe:", Amount(ResultCopy(block, column) - payment)));
+      add(ValueLine("Plazo 2 - Importe:", Amount(ResultCopy(b, column) - payment)));
       if (Set(pay::SecondByDebit(m).get(q))) {
         add(FlagLine("Plazo 2 - Domicilia:"));
         add(ValueLine("Plazo 2 - Domic. en cuenta:", AccountText(b, pay::Account2(m))));

@@ -9,39 +9,6 @@
 
 namespace forms {
 
-namespace {
-
-// What the declaration's bytes [at, at + size) hold now, so that what is then written over them in
-// place (a row table's commit, a field check's refusal) lands through the model's one write path:
-// the revision moves and the listeners hear the changed span. Without a model nothing is landed.
-class InPlaceWrites {
- public:
-  InPlaceWrites(doc::DeclarationModel* model, std::size_t at, std::size_t size)
-      : model_(model && at + size <= model->Block().size() ? model : nullptr), at_(at) {
-    if (model_) before_.assign(model_->Block().begin() + Diff(at), model_->Block().begin() + Diff(at + size));
-  }
-  void Land() {
-    if (!model_) return;
-    const std::span<std::uint8_t> now = model_->MutableBlock().subspan(at_, before_.size());
-    std::size_t first = 0, end = before_.size();
-    while (first < end && before_[first] == now[first]) ++first;
-    while (end > first && before_[end - 1] == now[end - 1]) --end;
-    if (first == end) return;
-    // The span goes back to what it held and is stored anew, so the model sees the change.
-    const std::vector<std::uint8_t> written(now.begin() + Diff(first), now.begin() + Diff(end));
-    std::copy(before_.begin() + Diff(first), before_.begin() + Diff(end), now.begin() + Diff(first));
-    model_->Store(at_ + first, written);
-  }
-
- private:
-  static std::ptrdiff_t Diff(std::size_t n) { return static_cast<std::ptrdiff_t>(n); }
-  doc::DeclarationModel* model_;
-  std::size_t at_;
-  std::vector<std::uint8_t> before_;
-};
-
-}  // namespace
-
 RowBox LocateRowBox(std::span<const RowSpan> spans, int position) {
   for (const RowSpan& s : spans)
     if (position >= s.first && position < s.first + s.stride * s.rows)
@@ -126,8 +93,14 @@ int CLinkedRowsList::RowEvent(CScrollRowTable& t, int table, int row, int event,
 }
 
 void CLinkedRowsList::ChainRow(CScrollRowTable& t, int first, int row, int boxes) {
-  LockBox(first, row > 0 && RowHolderByte(t, row - 1) == 0);
-  for (int j = 1; j <= boxes; ++j) LockBox(first + j, RowHolderByte(t, row) == 0);
+  const RowLock chain[] = {{0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }},
+                           {1, boxes, [](const RowState& r, int) { return !r.Held(); }}};
+  ApplyLocks(chain, {t, row}, first);
+}
+
+void CLinkedRowsList::ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first) {
+  for (const RowLock& rule : rules)
+    for (int j = rule.first; j <= rule.last; ++j) LockBox(first + j, rule.locked(row, j));
 }
 
 void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,
@@ -160,16 +133,6 @@ void CLinkedRowsPage::Recalculated(std::initializer_list<int> tables) {
   Calculate();
   if (auto* rows = static_cast<CLinkedRowsList*>(BoxList()))
     for (int table : tables) rows->ReloadRows(table);
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-}
-
-int CheckInPlace(CPage100& page, int check, std::size_t at) {
-  doc::CProg32Doc* d = page.GetDocument();
-  if (!d || at >= d->Block().size()) return 0;
-  InPlaceWrites writes(&d->Model(), 0, d->Block().size());
-  const int result = page.Host().RunFieldCheck(check, d->MutableBlock().data() + at);
-  writes.Land();
-  return result;
 }
 
 void SetEditorText(CFormView& page, int position, const std::string& text) {

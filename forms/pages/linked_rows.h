@@ -55,6 +55,38 @@ std::span<const RowArea> RowAreasOf() {
   return areas.Areas();
 }
 
+// The first byte of a visible row's cell; 0 without one.
+inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
+  const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
+  return p ? *p : 0;
+}
+// The holder byte of a visible row: the cell at the record's start; 0 without a row.
+std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
+// A byte field that holds nothing (0 or a blank).
+inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
+
+// A visible row as its lock rules read it.
+struct RowState {
+  CScrollRowTable& table;
+  int row;
+  std::uint8_t Holder() const { return RowHolderByte(table, row); }
+  bool Held() const { return Holder() != 0; }
+  // The row above has no holder: this one cannot be started yet.
+  bool PreviousEmpty() const { return row > 0 && RowHolderByte(table, row - 1) == 0; }
+  bool Has(int cell) const { return !Unset(table.GetCell(row, cell)); }
+  double Amount(int cell) const {
+    const std::uint8_t* p = table.GetCell(row, cell);
+    return p ? blocks::F64{0}.get(p) : 0.0;
+  }
+};
+// A page's lock rule, as data beside its boxes: boxes `first` to `last` of a row (counted from the
+// row's first box) cannot be typed while `locked` holds for the row and the box.
+struct RowLock {
+  int first, last;
+  bool (*locked)(const RowState& row, int box);
+};
+inline constexpr auto kAlwaysLocked = [](const RowState&, int) { return true; };
+
 class CLinkedRowsList : public CBindingTableList {
  public:
   using CBindingTableList::CBindingTableList;
@@ -83,6 +115,8 @@ class CLinkedRowsList : public CBindingTableList {
   // Row `row` of boxes from `first`: its holder box opens once the row above has a holder, its
   // next `boxes` boxes while it has one itself.
   void ChainRow(CScrollRowTable& t, int first, int row, int boxes);
+  // The lock rules of a visible row whose first box is at `first`, in their order.
+  void ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first);
   // The table's own event.
   int TableEvent(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
   // A row's annex link: `kept` set to `link` and handed to `positions` (nothing without a block).
@@ -108,19 +142,7 @@ class CLinkedRowsPage : public CRowsPage {
   void Recalculated(std::initializer_list<int> tables);
 };
 
-// The first byte of a visible row's cell; 0 without one.
-inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
-  const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
-  return p ? *p : 0;
-}
-// The holder byte of a visible row: the cell at the record's start; 0 without a row.
-std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
-// A byte field that holds nothing (0 or a blank).
-inline bool Unset(const std::uint8_t* p) { return !p || *p == 0 || *p == ' '; }
 
-// A field check of the host run on the declaration's bytes at `at`; what it writes in place (a
-// refused value blanked, amounts carried over) lands through the model. The check's result.
-int CheckInPlace(CPage100& page, int check, std::size_t at);
 
 // The text of the open editor when it edits `position`, stored to its box.
 void SetEditorText(CFormView& page, int position, const std::string& text);

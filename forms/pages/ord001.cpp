@@ -57,9 +57,11 @@ constexpr Representative kRepresentative[] = {
     {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14}, {box::CPREP, 5537, 5}};
 
 // Place and date: single fields, the same for every member.
-constexpr std::pair<int, std::size_t> kUnstrided[] = {
-    {box::LUGARDECLP, 5572}, {box::DDDECLARP, 5592}, {box::MMDECLARP, 5594}, {box::AADECLARP, 5604}};
-constexpr std::size_t kDay = 5592;
+constexpr std::pair<int, blocks::Text> kUnstrided[] = {{box::LUGARDECLP, f100::family::SigningPlace},
+                                                      {box::DDDECLARP, f100::family::SigningDay},
+                                                      {box::MMDECLARP, f100::family::SigningMonth},
+                                                      {box::AADECLARP, f100::family::SigningYear}};
+constexpr blocks::Text kSigningDate = f100::family::SigningDate;
 
 constexpr int kDescendantFirst = box::DES1NIF, kAscendantFirst = box::ASC1NIF;
 
@@ -78,13 +80,16 @@ constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks =
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
-constexpr std::size_t kDisplayName = 9;  // in a descendant record: "surnames, name" in 48 characters
 
 // The block when it holds the family record; null otherwise.
 std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
 }
-std::uint8_t* FamilyBlock(doc::CProg32Doc* d) { return d ? FamilyBlock(d->MutableBlock()) : nullptr; }
+// The declaration's block when it holds the family record; empty otherwise.
+std::span<const std::uint8_t> FamilyBlock(doc::CProg32Doc* d) {
+  const std::span<const std::uint8_t> block = d ? d->Block() : std::span<const std::uint8_t>();
+  return block.size() >= f100::Family.offset + f100::Family.size ? block : std::span<const std::uint8_t>();
+}
 
 void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
   for (int p : positions)
@@ -100,10 +105,18 @@ std::string Trimmed(const std::uint8_t* field, std::size_t width) {
 }
 
 // Stored left-aligned, followed by a NUL when shorter than the field.
-void StoreText(doc::CProg32Doc& d, std::uint8_t* field, std::size_t width, const std::string& text) {
+void StoreText(doc::CProg32Doc& d, std::size_t field, std::size_t width, const std::string& text) {
   std::vector<std::uint8_t> bytes(width, 0);
   std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin());
-  StoreAt(d, field, bytes);
+  d.Model().Store(field, bytes);
+}
+// The `width` bytes at `from` stored again at `to`.
+void CopyWithin(doc::CProg32Doc& d, std::size_t from, std::size_t to, std::size_t width) {
+  const std::span<const std::uint8_t> block = d.Block();
+  if (from + width > block.size()) return;
+  const std::vector<std::uint8_t> bytes(block.begin() + static_cast<std::ptrdiff_t>(from),
+                                        block.begin() + static_cast<std::ptrdiff_t>(from + width));
+  d.Model().Store(to, bytes);
 }
 
 }  // namespace
@@ -127,22 +140,28 @@ void CBoxesORD001::BindPageData(int rebind) {
     SetDeclarationMarks();
   }
   const auto k = static_cast<std::size_t>(Occurrence());
-  auto bindOpen = [&](int position, std::size_t offset) {
+  doc::DeclarationModel* model = DeclarationOf(*this).Model();
+  auto bindOpen = [&](int position, std::size_t offset, std::size_t width) {
     if (CBoxField* x = Position(position)) {
-      x->data = b + offset;
+      BindToBlock(x, model, offset, width);
       x->SoloLectur = 0;
     }
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m));
-  for (const auto& [position, offset] : kUnstrided) bindOpen(position, offset);
-  if (CBoxField* x = Position(box::IMPCERO)) x->data = filing ? reinterpret_cast<std::uint8_t*>(&zero_) : nullptr;
-  barcodeText_.fill(' ');
-  barcodeText_.back() = 0;
-  receiptText_.fill(' ');
-  receiptText_.back() = 0;
-  if (CBoxField* x = Position(box::CODBARR)) x->data = reinterpret_cast<std::uint8_t*>(barcodeText_.data());
-  if (CBoxField* x = Position(box::JUSTIFICAN)) x->data = reinterpret_cast<std::uint8_t*>(receiptText_.data());
+  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m), 1);
+  for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
+  if (CBoxField* x = Position(box::IMPCERO)) {
+    if (filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
+    else x->Unbind();
+  }
+  // Blanks, the printing fills them in.
+  for (doc::WorkingCopy* text : {&barcodeText_, &receiptText_}) {
+    const std::span<std::uint8_t> bytes = text->Edit();
+    std::fill(bytes.begin(), bytes.end() - 1, ' ');
+    bytes.back() = 0;
+  }
+  if (CBoxField* x = Position(box::CODBARR)) x->Bind(doc::BindBytes(barcodeText_, 0, barcodeText_.Bytes().size() - 1));
+  if (CBoxField* x = Position(box::JUSTIFICAN)) x->Bind(doc::BindBytes(receiptText_, 0, receiptText_.Bytes().size() - 1));
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
@@ -194,13 +213,14 @@ void CBoxesORD001::FilterTables() {
 }
 
 void CBoxesORD001::SetDeclarationMarks() {
-  std::uint8_t* b = FamilyBlock(Block());
-  if (!b) return;
-  // The marks of the occurrence the boxes show: the member's own.
+  doc::DeclarationModel* model = DeclarationOf(*this).Model();
+  if (!FamilyBlock(Block()) || !model) return;
+  // The marks of the occurrence the boxes show: the member's own, as showing it derives them.
   const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
-  b[kIndividualMark + slot] = m == doc::kFamilyUnit ? 0 : 'X';
-  b[kJointMark + slot] = m == doc::kFamilyUnit ? 'X' : 0;
+  const std::uint8_t individual = m == doc::kFamilyUnit ? 0 : 'X', joint = m == doc::kFamilyUnit ? 'X' : 0;
+  model->Derive(kIndividualMark + slot, {&individual, 1});
+  model->Derive(kJointMark + slot, {&joint, 1});
 }
 
 void CBoxesORD001::ApplyHolderMode() {
@@ -213,7 +233,7 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
   // One sheet; the common-address mark is for the screen only.
   if (sheet != 1 || !CBindingTableList::SelectSheet(sheet, printing)) return false;
   if (printing)
-    if (CBoxField* x = Position(box::DOMCOMUN)) x->data = nullptr;
+    if (CBoxField* x = Position(box::DOMCOMUN)) x->Unbind();
   return true;
 }
 
@@ -249,7 +269,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
         set({kSpouseAddressMark, kSpouseFirstDeclaration, box::TELCONY}, false);
       }
       // A married couple filing apart: the declarant types the spouse's names too.
-      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(b + f100::Personal.offset) == 1) {
+      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(f100::record(b, f100::Personal)) == 1) {
         set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
         set({kSpouseStreetKind}, common != 1);
       }
@@ -265,7 +285,8 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
       break;
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
-      b[kSingleMarks + slot] = 1;
+      constexpr std::uint8_t kSingleChild = 1;
+      if (doc::DeclarationModel* model = DeclarationOf(*this).Model()) model->Derive(kSingleMarks + slot, {&kSingleChild, 1});
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
       ownMarksLocked(box::DIVORCIADO);
@@ -298,11 +319,11 @@ void ORD001::RecalculateAndRefresh() {
 
 void ORD001::CopyChildName(int member) {
   doc::CProg32Doc* d = GetDocument();
-  std::uint8_t* b = FamilyBlock(d);
-  if (!b) return;
+  const std::span<const std::uint8_t> b = FamilyBlock(d);
+  if (b.empty()) return;
   namespace fam = f100::family;
   namespace descendant = fam::descendant;
-  std::uint8_t* family = b + f100::Family.offset;
+  const std::uint8_t* family = f100::record(b.data(), f100::Family);
   int child = -1;  // the last descendant record marked as this child
   for (int i = 0; i < fam::kDescendantCount; ++i) {
     const bool first = descendant::Child1Mark(i).get(family) != 0;
@@ -311,26 +332,29 @@ void ORD001::CopyChildName(int member) {
   if (child < 0) return;
   // The names in the child's slot go to its record as they stand, and shortened into its display name.
   const auto slot = static_cast<std::size_t>(member - 1);
-  auto own = [&](const blocks::Text& field) { return family + field.off + field.width * slot; };
-  StoreAt(*d, family + descendant::GivenName(child).off, {own(fam::HolderGivenName), 15});
-  StoreAt(*d, family + descendant::Surname1(child).off, {own(fam::HolderSurname1), 15});
-  StoreAt(*d, family + descendant::Surname2(child).off, {own(fam::HolderSurname2), 15});
-  const std::string name = Trimmed(own(fam::HolderGivenName), 15), first = Trimmed(own(fam::HolderSurname1), 15);
-  std::string second = Trimmed(own(fam::HolderSurname2), 15);
+  const auto own = [&](const blocks::Text& field) { return field(slot); };
+  const auto at = [](const blocks::Text& field) { return f100::Family.offset + field.off; };
+  CopyWithin(*d, at(own(fam::HolderGivenName)), at(descendant::GivenName(child)), 15);
+  CopyWithin(*d, at(own(fam::HolderSurname1)), at(descendant::Surname1(child)), 15);
+  CopyWithin(*d, at(own(fam::HolderSurname2)), at(descendant::Surname2(child)), 15);
+  const auto trimmed = [&](const blocks::Text& field) { return Trimmed(blocks::at(family, own(field).off), 15); };
+  const std::string name = trimmed(fam::HolderGivenName), first = trimmed(fam::HolderSurname1);
+  std::string second = trimmed(fam::HolderSurname2);
   std::string display = first + " " + second + ", " + name;
   if (display.size() > 32) {
     const int room = 30 - static_cast<int>(first.size() + name.size());
     second = room > 0 ? second.substr(0, static_cast<std::size_t>(room)) : std::string();
     display = first + " " + second + ", " + name;
   }
-  StoreText(*d, family + descendant::base(child) + kDisplayName, 48, display);
+  StoreText(*d, at(descendant::DisplayName(child)), descendant::DisplayName(child).width, display);
 }
 
 int ORD001::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   CBoxesORD001* list = List();
-  std::uint8_t* b = FamilyBlock(d);
-  if (!b || !list) return EndEdit(position, 1);
+  const std::span<const std::uint8_t> b = FamilyBlock(d);
+  if (b.empty() || !list) return EndEdit(position, 1);
+  const RuleRun run(d);
   const int m = list->Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   int result = 1;
@@ -339,8 +363,9 @@ int ORD001::OnBoxEdited(int position) {
                                    [&](const MirrorPair& p) { return p.own == position || p.other == position; });
   const bool mirrored = mirror != std::end(kMirrors), own = mirrored && mirror->own == position;
   // The field typed, in the member's slot, and the year beside a birth date.
-  std::uint8_t* typed = mirrored ? b + (own ? mirror->ownField : mirror->otherField) + mirror->width * slot : nullptr;
-  std::uint8_t* year = mirrored ? b + (own ? mirror->ownYear : mirror->otherYear) + kYearWidth * slot : nullptr;
+  const std::size_t typed = mirrored ? (own ? mirror->ownField : mirror->otherField) + mirror->width * slot : 0;
+  const std::size_t year = mirrored ? (own ? mirror->ownYear : mirror->otherYear) + kYearWidth * slot : 0;
+  const auto text = [&](std::size_t offset, std::size_t width) { return Trimmed(blocks::at(b.data(), offset), width); };
   auto copyMirror = [&] {
     const std::size_t fields[][3] = {{own ? mirror->ownField : mirror->otherField,
                                       own ? mirror->otherField : mirror->ownField, mirror->width},
@@ -348,7 +373,7 @@ int ORD001::OnBoxEdited(int position) {
                                       own ? mirror->otherYear : mirror->ownYear, mirror->ownYear ? kYearWidth : 0}};
     for (const auto& [edited, other, width] : fields) {
       auto copy = [&](std::size_t to, std::size_t toSlot) {
-        if (width) StoreAt(*d, b + to + width * toSlot, {b + edited + width * slot, width});
+        if (width) CopyWithin(*d, edited + width * slot, to + width * toSlot, width);
       };
       // The family unit and the declarant are one person; each spouse is the other's "other spouse".
       if (m == doc::kFamilyUnit || m == doc::kDeclarant) {
@@ -363,31 +388,31 @@ int ORD001::OnBoxEdited(int position) {
 
   switch (position) {
     case box::NIF: case box::NIFCONY: {
-      const bool noNif = std::memcmp(typed, kNoNif, 9) == 0 &&
+      const bool noNif = blocks::Text{typed, 9}.raw(b.data()) == std::string_view(kNoNif, 9) &&
                          ((position == box::NIF && m == doc::kSpouse) ||
                           (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
-      if (!noNif && !Host().RunFieldCheck(kNifCheck, typed)) return EndEdit(position, 0);
+      if (!noNif && !CheckField(Host(), kNifCheck, typed, mirror->width)) return EndEdit(position, 0);
       copyMirror();
       RefreshHeader();
       break;
     }
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
     case box::APE1CONY: case box::APE2CONY: case box::NOMCONY:
-      StoreText(*d, typed, 15, Trimmed(typed, 15));
+      StoreText(*d, typed, 15, text(typed, 15));
       copyMirror();
       RefreshHeader();
       if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(m);
       break;
     case box::FECHANAC: case box::FNACCONY:
       // The year of the date (day, month, year) beside it.
-      if (family_tables::FourDigitYear(typed + 4) != 0) StoreAt(*d, year, {typed + 4, kYearWidth});
+      if (family_tables::FourDigitYear(blocks::at(b.data(), typed + 4)) != 0) CopyWithin(*d, typed + 4, year, kYearWidth);
       else StoreFill(*d, year, 0, kYearWidth);
-      if (!own && !Host().RunFieldCheck(kYearCheck, year)) return EndEdit(position, 0);
+      if (!own && !CheckField(Host(), kYearCheck, year, kYearWidth)) return EndEdit(position, 0);
       copyMirror();
-      if (own) result = Host().RunFieldCheck(kYearCheck, year);
+      if (own) result = CheckField(Host(), kYearCheck, year, kYearWidth);
       break;
     case box::TELEFONO: case box::TELCONY: {
-      const std::string phone = Trimmed(typed, 9);
+      const std::string phone = text(typed, 9);
       if (!phone.empty() && phone.find_first_not_of('0') == std::string::npos) {
         Ask("WIN046", MessageIcon::Stop);
         StoreFill(*d, typed, ' ', 9);
@@ -399,13 +424,13 @@ int ORD001::OnBoxEdited(int position) {
     case box::NIFREP: case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP:
     case box::CPREP: {
       const Representative& r = kRepresentative[position - box::NIFREP];
-      if (position == box::NIFREP) result = Host().RunFieldCheck(kRepresentativeNifCheck, b + r.field + r.width * slot);
-      if (result && m == doc::kFamilyUnit) StoreAt(*d, b + r.field + r.width, {b + r.field, r.width});
+      if (position == box::NIFREP) result = CheckField(Host(), kRepresentativeNifCheck, r.field + r.width * slot, r.width);
+      if (result && m == doc::kFamilyUnit) CopyWithin(*d, r.field, r.field + r.width, r.width);
       break;
     }
-    case box::DDDECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Day); break;
-    case box::MMDECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Month); break;
-    case box::AADECLARP: result = CheckSigningDate(Host(), b + kDay, DatePart::Year); break;
+    case box::DDDECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Day); break;
+    case box::MMDECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Month); break;
+    case box::AADECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Year); break;
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.
@@ -418,22 +443,22 @@ int ORD001::OnBoxEdited(int position) {
 int ORD001::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 0;
-  d->Model().WrittenAll();
-  const std::uint8_t* b = FamilyBlock(d);
+  const RuleRun run(d);
+  const std::span<const std::uint8_t> b = FamilyBlock(d);
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
-      if (b)
+      if (!b.empty())
         if (CBoxField* x = BoxList()->Position(kSpouseStreetKind)) x->SoloLectur = b[kCommonAddress] != 0 ? 1 : 0;
       result = 1;
       break;
     case kAddressMark: case kFirstDeclaration: case kSpouseAddressMark: case kSpouseFirstDeclaration:
       // Each spouse's marks reappear in the other spouse's area of the other views.
-      if (b)
+      if (!b.empty())
         for (const auto& [own, spouse] : {std::pair{kAddressMarks, kSpouseAddressMarks},
                                           std::pair{kFirstDeclarationMarks, kSpouseFirstDeclarationMarks}}) {
           const std::uint8_t mirrored[] = {b[own + 2], b[own + 2], b[own + 1]};
-          StoreAt(*d, b + spouse, mirrored);
+          d->Model().Store(spouse, mirrored);
         }
       result = 1;
       break;
@@ -445,22 +470,20 @@ int ORD001::OnBoxSubDialogValue(int position) {
   return EndEdit(position, result);
 }
 
-int ORD001::OnBoxValueCleared(int /*position*/) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
-  return 1;
-}
+int ORD001::OnBoxValueCleared(int /*position*/) { return 1; }
 
 int ORD001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
-  std::uint8_t* b = FamilyBlock(d);
-  if (CBoxesORD001* list = List(); b && list && (position == kSingle || position == kMarried)) {
+  const std::span<const std::uint8_t> b = FamilyBlock(d);
+  const RuleRun run(d);
+  if (CBoxesORD001* list = List(); !b.empty() && list && (position == kSingle || position == kMarried)) {
     const auto slot = static_cast<std::size_t>(list->Shown() - 1);
     const std::size_t marked = position == kSingle ? kSingleMarks : kMarriedMarks;
     const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
     // Single and married exclude each other.
     if (b[marked + slot] == 1) {
-      StoreByte(*d, b + other + slot, 0);
-      RecalculateDeclaration(false);
+      StoreFill(*d, other + slot, 0, 1);
+      RecalculateDeclaration();
     }
   }
   RecalculateAndRefresh();

@@ -44,9 +44,10 @@ class CBoxesORD001 : public CBindingTableList {
   void BindTableRows();
   // The individual and joint declaration marks of the member shown.
   void SetDeclarationMarks();
-  std::array<char, 21> barcodeText_{};
-  std::array<char, 14> receiptText_{};
-  double zero_ = 0;
+  // The page's own boxes of a filing: the barcode and receipt texts (blanks), a zero amount.
+  doc::WorkingCopy barcodeText_{"page 1 barcode text", 21};
+  doc::WorkingCopy receiptText_{"page 1 receipt number", 14};
+  doc::WorkingCopy zero_{"page 1 zero amount", blocks::F64::width};
   ui::FieldPair addressMarks_;
 };
 

@@ -76,11 +76,12 @@ void CBoxesORD002::ApplyHolderMode() {
 }
 
 void CBoxesORD002::ShowSlotKeys() {
-  const std::span<std::uint8_t> b = Block();
+  const std::span<const std::uint8_t> b = Block();
   const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
   for (int s = 0; s < kSlots; ++s) {
     std::array<char, 2>& key = slotKeys_[static_cast<std::size_t>(s)];
-    const std::uint8_t code = held ? b[f100::SectionC.offset + kSlotCodes + static_cast<std::size_t>(s)] : 0;
+    const std::uint8_t code =
+        held ? blocks::U8{kSlotCodes}(static_cast<std::size_t>(s)).get(f100::record(b.data(), f100::SectionC)) : 0;
     key = {code >= 1 && code <= 9 ? static_cast<char>('0' + code) : '\0', '\0'};
     if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s)) box->data = held ? key.data() : nullptr;
   }
@@ -106,10 +107,11 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) 
   switch (event) {
     case kHolderTyped: {
       // A holder typed into a row not stored yet owns the whole property until told otherwise.
-      const std::span<std::uint8_t> b = Block();
+      const std::span<const std::uint8_t> b = Block();
       const auto i = static_cast<std::size_t>(t->FirstVisible() + row);
-      const std::size_t stored = f100::SectionC.offset + kRowTableArea + i * kRowSize;
-      if (RowHolder(t, row, kHolderCell) != 0 && stored < b.size() && b[stored] == 0)
+      const blocks::U8 storedHolder{kRowTableArea + i * kRowSize};
+      const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
+      if (RowHolder(t, row, kHolderCell) != 0 && held && storedHolder.get(f100::record(b.data(), f100::SectionC)) == 0)
         blocks::F64{0}.set(t->GetCell(row, kShareCell), kWholeShare);
       CBindingTableList::OnRowTableEvent(table, row, kCommit, 0);
       break;
@@ -129,22 +131,27 @@ ORD002::ORD002(IPageHost& host, QWidget* parent)
 int ORD002::OnBoxSubDialogValue(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
-  std::uint8_t* b = d->MutableBlock().data();
-  void* summary = f100::record(b, f100::Summary);
+  const RuleRun run(d);
   const auto annex = std::find_if(std::begin(kAnnexBoxes), std::end(kAnnexBoxes),
                                   [&](const AnnexBoxes& a) { return position >= a.first && position <= a.last; });
   const int result = annex != std::end(kAnnexBoxes) ? 1 : 0;
-  switch (result ? annex->calc : Calc::None) {
-    case Calc::A:
-      Calculos100A(f100::record(b, f100::SectionA), summary);
-      for (int check : kWorkChecks) Host().RunFieldCheck(check, f100::record(b, f100::SectionA));
-      break;
-    case Calc::B1: Calculos100B(f100::record(b, f100::SectionB), summary, 1); break;
-    case Calc::B2: Calculos100B(f100::record(b, f100::SectionB), summary, 2); break;
-    case Calc::D: Calculos100D(f100::record(b, f100::SectionD), summary); break;
-    case Calc::None: break;
-  }
-  RecalculateDeclaration(true);
+  const Calc calc = result ? annex->calc : Calc::None;
+  // The section's pass of the calculation over what its annex stored.
+  if (calc != Calc::None)
+    d->Model().Calculate([calc](std::span<std::uint8_t> block) {
+      std::uint8_t* b = block.data();
+      void* summary = f100::record(b, f100::Summary);
+      switch (calc) {
+        case Calc::A: Calculos100A(f100::record(b, f100::SectionA), summary); break;
+        case Calc::B1: Calculos100B(f100::record(b, f100::SectionB), summary, 1); break;
+        case Calc::B2: Calculos100B(f100::record(b, f100::SectionB), summary, 2); break;
+        case Calc::D: Calculos100D(f100::record(b, f100::SectionD), summary); break;
+        case Calc::None: break;
+      }
+    });
+  if (calc == Calc::A)
+    for (int check : kWorkChecks) CheckField(Host(), check, f100::SectionA.offset, f100::SectionA.size);
+  RecalculateDeclaration();
   return result;
 }
 

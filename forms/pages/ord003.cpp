@@ -259,7 +259,6 @@ int ORD003::OnBoxValueCleared(int position) {
   } else if (cell == CBoxesORD003::kNormal || cell == CBoxesORD003::kSimplified) {
     result = OnBoxValueChanged(position);
   }
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return result;
 }
 
@@ -268,8 +267,8 @@ int ORD003::OnBoxSubDialogValue(int position) {
   const int row = CBoxesORD003::RowOf(position);
   const int cell = CBoxesORD003::CellOf(position);
   doc::CProg32Doc* d = GetDocument();
-  if (d) d->Model().WrittenAll();
   if (!list || !d || row < 0) return 0;
+  const RuleRun run(d);
   if (cell == CBoxesORD003::kHeading) {
     Event(row, CBoxesORD003::kCommitRow);
     buttons_.Update();

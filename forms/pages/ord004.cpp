@@ -119,14 +119,14 @@ InformationDialog InformationDialogOf(int activity) {
 
 // The instalments shared by a holder's activities in objective estimation: where each record of
 // that holder keeps them, E4 before E5, record by record.
-std::vector<std::uint8_t*> HolderInstalments(std::span<std::uint8_t> block, std::uint8_t holder) {
-  std::vector<std::uint8_t*> at;
+std::vector<std::size_t> HolderInstalments(std::span<const std::uint8_t> block, std::uint8_t holder) {
+  std::vector<std::size_t> at;
   if (block.size() < f100::SectionE5.offset + f100::SectionE5.size) return at;
   for (std::size_t i = 0; i < kRecords; ++i) {
-    std::uint8_t* r4 = block.data() + f100::SectionE4.offset + e4::kRowSize * i;
-    if (r4[0] == holder) at.push_back(r4 + e4::InstalmentPayments.off);
-    std::uint8_t* r5 = block.data() + f100::SectionE5.offset + f100::sec_e5::kRowSize * i;
-    if (r5[0] == holder) at.push_back(r5 + f100::sec_e5::InstalmentPayments.off);
+    const blocks::RecordDef r4{"", f100::SectionE4.offset + e4::kRowSize * i, e4::kRowSize};
+    if (block[r4.offset] == holder) at.push_back(r4.offset + e4::InstalmentPayments.off);
+    const blocks::RecordDef r5{"", f100::SectionE5.offset + f100::sec_e5::kRowSize * i, f100::sec_e5::kRowSize};
+    if (block[r5.offset] == holder) at.push_back(r5.offset + f100::sec_e5::InstalmentPayments.off);
   }
   return at;
 }
@@ -244,7 +244,7 @@ bool CBoxesORD004::CheckDuplicate(int row) {
   if (!working) return true;
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
-    const std::uint8_t* rec = r == i ? working : block.data() + f100::SectionE4.offset + e4::kRowSize * r;
+    const std::uint8_t* rec = r == i ? working : blocks::at(RecordIn(block, f100::SectionE4), e4::kRowSize * r);
     return std::pair{rec[0], e4::Activity.get(rec)};
   };
   bool duplicate = false;
@@ -305,7 +305,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
 
 int CBoxesORD004::OpenInformation(int row) {
   std::uint8_t* rec = Record(row);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (!rec || block.empty()) return 0;
   const InformationDialog which = InformationDialogOf(e4::Activity.get(rec));
   ui::AnnexArgs args;
@@ -323,8 +323,8 @@ int CBoxesORD004::OpenInformation(int row) {
     ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
     std::uint8_t* copy = dlg->AnnexBlock().data();
     std::memcpy(copy, rec + kInfoOffset, kInfoSize);
-    const std::vector<std::uint8_t*> shared = HolderInstalments(block, rec[0]);
-    blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : kAmount.get(shared[0]));
+    const std::vector<std::size_t> shared = HolderInstalments(block, rec[0]);
+    blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : blocks::F64{shared[0]}.get(block.data()));
     const int result = dlg->Dialog().DoModal();
     if (result != kAnswerOk) return result;
     // Any change but the withholdings and instalments makes the printed references new.
@@ -340,7 +340,8 @@ int CBoxesORD004::OpenInformation(int row) {
     Rows()->OnCellChange(row, CRowTableORD004::kCommit, 0);
     std::uint8_t amount[blocks::F64::width];
     kAmount.set(amount, instalments);
-    for (std::uint8_t* at : HolderInstalments(block, rec[0])) ui::StoreBytes(declaration, at, amount);
+    if (doc::DeclarationModel* model = declaration.Model())
+      for (std::size_t at : HolderInstalments(block, rec[0])) model->Store(at, amount);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
     CalculateSection();
     return kAnswerOk;

@@ -201,10 +201,14 @@ void CBoxesORD005::EnableRows(int from) {
 }
 
 int CBoxesORD005::OpenInformation(int row) {
-  // The dialog works on the stored record; what it changed is shown in the row.
+  // The dialog works on a copy of the declaration; what it changed is stored as one change on OK
+  // and shown in the row.
   const AgrarianInformationOpener& open = AgrarianInformation();
-  const std::span<std::uint8_t> block = Block();
-  if (!open || block.empty() || open(OwningView(), block.data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  doc::DeclarationModel* model = Declaration().Model();
+  if (!open || !model || model->Block().empty()) return 0;
+  doc::WorkingCopy copy("agrarian information", model->Block());
+  if (open(OwningView(), copy.Edit().data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  model->Edit([&copy](std::span<std::uint8_t> block) { std::copy(copy.Bytes().begin(), copy.Bytes().end(), block.begin()); });
   table_->OnCellChange(row, CRowTableORD005::kReload, 0);
   return 1;
 }
@@ -259,7 +263,6 @@ int ORD005::OnBoxEdited(int position) {
   }
   Calculate();
   Reload(0);
-  Written();
   if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
 }
@@ -280,7 +283,6 @@ int ORD005::OnBoxSubDialogValue(int position) {
   Event(1, CRowTableORD005::kCommit);
   Calculate();
   Reload(0);
-  Written();
   return 1;
 }
 
@@ -293,7 +295,6 @@ int ORD005::OnBoxValueChanged(int position) {
     Settle(row);
   } else {
     if (box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
-    Written();
     return 0;
   }
   Ending();
@@ -325,7 +326,6 @@ void ORD005::ScrollRows(int direction) {
   if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
     e->StoreToData();
     if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    Written();
     e->SetModifiedEx(false);
   }
   Calculate();

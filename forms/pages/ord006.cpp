@@ -69,9 +69,29 @@ void CBoxesORD006::ReleasePageData() {
   // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
     for (int p : {pos::F2IT11, pos::F2IT21})
-      if (CBoxField* box = Position(p + kImputedRow * r)) box->data = nullptr;
+      if (CBoxField* box = Position(p + kImputedRow * r)) box->Unbind();
   CLinkedRowsList::ReleasePageData();
 }
+
+namespace {
+// An entity's row opens once the row above has a holder; its results stay read-only, and the
+// activity's boxes for the holder in common.
+constexpr RowLock kEntityLocks[] = {
+    {0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }},
+    {1, 16, [](const RowState& r, int j) {
+       return !r.Held() || j == 5 || j == 8 || j == 11 || (r.Holder() == 1 && (j == 9 || j == 10));
+     }},
+};
+// A transparency row opens with its type; the base's amounts with the base.
+constexpr RowLock kTransparencyLocks[] = {
+    {0, 3, [](const RowState& r, int) { return r.PreviousEmpty(); }},
+    {4, 11, [](const RowState& r, int j) {
+       return !r.Held() || !r.Has(12) || (j >= 5 && j <= 9 && r.Amount(14) == 0.0);
+     }},
+};
+// The image rights' boxes open with their holder.
+constexpr RowLock kImageLocks[] = {{0, pos::DIIMP1 - pos::DINIF1, [](const RowState& r, int) { return !r.Held(); }}};
+}  // namespace
 
 void CBoxesORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kEntities))
@@ -82,10 +102,7 @@ void CBoxesORD006::LinkRows() {
       HandLink(activityLinks_[static_cast<std::size_t>(r)],
                {.block = t->GetCell(r, 11), .value = t->FirstVisible() + r, .holder = holder, .size = 24},
                {b + pos::F1IAE1 - pos::F1TIT1});
-      // The results stay read-only, and the activity's boxes for the holder in common.
-      LockBox(b, r > 0 && RowHolderByte(*t, r - 1) == 0);
-      for (int j = 1; j <= 16; ++j)
-        LockBox(b + j, holder == 0 || j == 5 || j == 8 || j == 11 || (holder == 1 && (j == 9 || j == 10)));
+      ApplyLocks(kEntityLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kTransparency))
     for (int r = 0; r < 3; ++r) {
@@ -107,17 +124,13 @@ void CBoxesORD006::LinkRows() {
           box->data = rec ? rec + shares[k].off : nullptr;
           box->SoloLectur = 1;
         }
-      // The row opens with its type; the base's amounts with the base.
-      for (int j = 0; j <= 3; ++j) LockBox(b + j, r > 0 && RowHolderByte(*t, r - 1) == 0);
-      const bool locked = RowHolderByte(*t, r) == 0 || Unset(t->GetCell(r, 12));
-      const bool noAmount = GetTableValue(kTransparency, r, 14) == 0.0;
-      for (int j = 4; j <= 11; ++j) LockBox(b + j, locked || (j >= 5 && j <= 9 && noAmount));
+      ApplyLocks(kTransparencyLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kInternational))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kInternational, r), r, 3);
   if (CScrollRowTable* t = Table(kImage)) {
     LinkBox(pos::DIIMP1, ui::RecordBytes{t->GetCell(0, 502)});
-    for (int p = pos::DINIF1; p <= pos::DIIMP1; ++p) LockBox(p, RowHolderByte(*t, 0) == 0);
+    ApplyLocks(kImageLocks, {*t, 0}, pos::DINIF1);
   }
   if (CScrollRowTable* t = Table(kFunds))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kFunds, r), r, 2);
@@ -191,8 +204,8 @@ bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
     const QPointer<QToolButton>& icon = icons_[static_cast<std::size_t>(b.row)];
     if (icon && icon->isEnabled()) {
       const RepaintHold hold(*this);
+      const RuleRun run(GetDocument());
       TransparencyCommand(b.row);
-      if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
       Calculate();
       if (Editor()) Editor()->LoadFromData(0);
       return true;
@@ -270,7 +283,7 @@ int ORD006::OnBoxEdited(int position) {
     list->Commit(b.table, r);
     const StoredRecord entity = list->StoredRow(b.table, r);
     if (j == 1 && entity && !Unset(entity.Bytes() + 1)) {
-      const bool ok = CheckInPlace(*this, kEntityNifCheck, entity.Offset() + 1) != 0;
+      const bool ok = CheckField(Host(), kEntityNifCheck, entity.Offset() + 1, 9) != 0;
       const char* nif = reinterpret_cast<const char*>(entity.Bytes() + 1);
       SetEditorText(*this, position, ok ? std::string(nif, strnlen(nif, 9)) : std::string(" "));
       list->Commit(b.table, r);

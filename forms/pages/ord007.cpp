@@ -40,9 +40,20 @@ CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
   commonRows = CommonRows::Spouses;
 }
 
+namespace {
+// An offset's amount opens with its first cell; the other gains' results and a transfer's results
+// only show, and a transfer's values open with its class.
+constexpr RowLock kOffsetLocks[] = {{1, 1, [](const RowState& r, int) { return !r.Has(0); }}};
+constexpr RowLock kOtherLocks[] = {{4, 10, kAlwaysLocked}};
+constexpr RowLock kTransferLocks[] = {
+    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }},
+    {5, 13, kAlwaysLocked},
+};
+}  // namespace
+
 void CBoxesORD007::LinkRows() {
   if (CScrollRowTable* t = Table(kOffsets))
-    for (int r = 0; r < 2; ++r) LockBox(RowStart(kRows, kOffsets, r) + 1, Unset(t->GetCell(r, 0)));
+    for (int r = 0; r < 2; ++r) ApplyLocks(kOffsetLocks, {*t, r}, RowStart(kRows, kOffsets, r));
   if (CScrollRowTable* t = Table(kFunds))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kFunds, r);
@@ -53,7 +64,7 @@ void CBoxesORD007::LinkRows() {
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kOther, r);
       ChainRow(*t, b, r, 3);
-      for (int j = 4; j <= 10; ++j) LockBox(b + j, true);
+      ApplyLocks(kOtherLocks, {*t, r}, b);
       LinkBox(b + 2, ui::RecordBytes{t->GetCell(r, kOtherAnnexCell)});
       LinkBox(b + 3, ui::RecordBytes{t->GetCell(r, kOtherAnnexCell)});
     }
@@ -61,10 +72,7 @@ void CBoxesORD007::LinkRows() {
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kTransfers, r);
       ChainRow(*t, b, r, 2);
-      const bool noClass = RowHolder(t, r) == 0 || Unset(t->GetCell(r, 2));
-      LockBox(b + 3, noClass);
-      LockBox(b + 4, noClass);
-      for (int j = 5; j <= 13; ++j) LockBox(b + j, true);
+      ApplyLocks(kTransferLocks, {*t, r}, b);
       LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 7, b + 2, b + 3, b + 4);
     }
   ChooseValueDialogs();
@@ -204,10 +212,8 @@ int ORD007::OnBoxSubDialogValue(int position) {
     list->Commit(b.table, b.row);
   else if (b.table == CBoxesORD007::kTransfers && b.column == 2)
     ClassChanged(b.row, list->StoredRow(b.table, b.row).Bytes()[f100::sec_g3::AssetKind.off]);
-  else if (position < pos::PREMET || position > pos::PRETOT) {
-    d->Model().WrittenAll();
+  else if (position < pos::PREMET || position > pos::PRETOT)
     return 0;
-  }
   Recalculated({CBoxesORD007::kFunds, CBoxesORD007::kOther, CBoxesORD007::kTransfers});
   return 1;
 }

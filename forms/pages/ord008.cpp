@@ -83,6 +83,15 @@ bool WithinHolding(const std::uint8_t* d, std::size_t date) {
 
 }  // namespace
 
+namespace {
+// An item's values open with its kind, its reinvestment with its dates; the results only show.
+constexpr RowLock kItemLocks[] = {
+    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }},
+    {5, 6, [](const RowState& r, int) { return !r.Held() || !r.Has(2) || !r.Has(3) || !r.Has(4); }},
+    {7, 17, kAlwaysLocked},
+};
+}  // namespace
+
 CBoxesORD008::CBoxesORD008(std::span<std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD008::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
@@ -97,14 +106,7 @@ void CBoxesORD008::LinkRows() {
       const int b = a.first + a.stride * r;
       ChainRow(*t, b, r, a.table == kItems ? 2 : a.stride - 1);
       if (a.table != kItems) continue;
-      const bool empty = RowHolder(t, r) == 0;
-      const bool kind = !Unset(t->GetCell(r, 2));
-      const bool dates = !Unset(t->GetCell(r, 3)) && !Unset(t->GetCell(r, 4));
-      LockBox(b + 3, empty || !kind);
-      LockBox(b + 4, empty || !kind);
-      LockBox(b + 5, empty || !kind || !dates);
-      LockBox(b + 6, empty || !kind || !dates);
-      for (int j = 7; j <= 17; ++j) LockBox(b + j, true);
+      ApplyLocks(kItemLocks, {*t, r}, b);
       LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 8, b + 2, b + 5, b + 6);
     }
   }
@@ -160,7 +162,7 @@ bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 bool ORD008::CheckDate(const StoredRecord& stored, std::size_t date) {
-  return CheckInPlace(*this, kDateCheck, stored.Offset() + date) != 0;
+  return CheckField(Host(), kDateCheck, stored.Offset() + date, 8) != 0;
 }
 
 void ORD008::RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
@@ -330,7 +332,6 @@ int ORD008::OnBoxSubDialogValue(int position) {
   } else if (j == 5 || j == 6) {
     list->Commit(CBoxesORD008::kItems, r);
   } else if (position < pos::REINV1 || position > pos::REINV5) {
-    d->Model().WrittenAll();
     return 0;
   }
   Recalculated({CBoxesORD008::kItems});

@@ -43,13 +43,19 @@ void CBoxesORD010::BindPageData(int rebind) {
   const std::span<std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
   if (CBoxField* box = Position(pos::JCONYUGE); box && kind != 1 && kind != 2) {
-    box->data = nullptr;
+    box->Unbind();
     box->option = nullptr;
     box->SoloLectur = 1;
   } else if (box) {
     box->SoloLectur = 0;
   }
 }
+
+namespace {
+// A pension's totals and a disabled person's identification only show.
+constexpr RowLock kPensionLocks[] = {{5, 6, kAlwaysLocked}};
+constexpr RowLock kDisabledLocks[] = {{1, 1, kAlwaysLocked}};
+}  // namespace
 
 void CBoxesORD010::LinkRows() {
   auto link = [](CScrollRowTable& t, int row, int cell, std::int32_t size) {
@@ -62,15 +68,14 @@ void CBoxesORD010::LinkRows() {
       HandLink(links_[i], link(*t, r, kOwnAnnexCell, 16), {b + 1, b + 3});
       HandLink(links_[i + 1], link(*t, r, kPromoterAnnexCell, 16), {b + 2, b + 4});
       ChainRow(*t, b, r, 4);
-      LockBox(b + 5, true);
-      LockBox(b + 6, true);
+      ApplyLocks(kPensionLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kDisabled))
     for (int r = 0; r < 2; ++r) {
       const int b = RowStart(kRows, kDisabled, r);
       HandLink(links_[static_cast<std::size_t>(4 + r)], link(*t, r, kDisabledAnnexCell, 48), {b + 2, b + 3});
       ChainRow(*t, b, r, 3);
-      LockBox(b + 1, true);
+      ApplyLocks(kDisabledLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kCompensatory))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kCompensatory, r), r, 2);
@@ -110,7 +115,8 @@ int ORD010::OnBoxValueChanged(int position) {
   CBoxesORD010* list = List();
   doc::CProg32Doc* d = GetDocument();
   if (!list || !d) return 0;
-  const std::span<std::uint8_t> block = d->MutableBlock();
+  const std::span<const std::uint8_t> block = d->Block();
+  const RuleRun run(d);
   const RowBox b = LocateRowBox(kRows, position);
   const int holderOf = b.column == 0 ? b.table : 0;
   if (holderOf == CBoxesORD010::kPensions) {
@@ -126,13 +132,13 @@ int ORD010::OnBoxValueChanged(int position) {
       Calculate();
       list->ReloadRows(CBoxesORD010::kCarried);
     }
-    CheckInPlace(*this, kPensionHoldersCheck, f100::SectionA.offset);
+    CheckField(Host(), kPensionHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
   } else if (holderOf == CBoxesORD010::kDisabled) {
     list->Commit(b.table, b.row);
     list->Remove(b.table, b.row);
-    CheckInPlace(*this, kDisabledHoldersCheck, f100::SectionA.offset);
+    CheckField(Host(), kDisabledHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
     list->Reload(b.table, b.row);
     list->Commit(b.table, b.row);
     buttons_.Update();
@@ -154,7 +160,7 @@ int ORD010::OnBoxEdited(int position) {
   if (b.column == 1 && d) {
     list->Commit(b.table, b.row);
     const std::size_t nif = list->StoredRow(b.table, b.row).Offset() + 1;
-    if (!CheckInPlace(*this, kNifCheck, nif)) SetEditorText(*this, position, "");
+    if (!CheckField(Host(), kNifCheck, nif, 9)) SetEditorText(*this, position, "");
     list->Reload(b.table, b.row);
   } else if (b.column == 2) {
     list->Commit(b.table, b.row);

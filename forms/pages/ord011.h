@@ -17,11 +17,11 @@ class ORD011 : public CPage100 {
     BindCopyLabel(boxes::ORD011::EJEMPLAR);
   }
   int OnBoxSubDialogValue(int /*position*/) override {
-    RecalculateDeclaration(false);
+    RecalculateDeclaration();
     return 0;
   }
   int OnBoxValueChanged(int /*position*/) override {
-    RecalculateDeclaration(false);
+    RecalculateDeclaration();
     return 0;
   }
 };

@@ -19,12 +19,12 @@ class ORD012 : public CPage100 {
     BindCopyLabel(boxes::ORD012::EJEMPLAR);
   }
   int OnBoxEdited(int /*position*/) override {
-    RecalculateDeclaration(true);
+    RecalculateDeclaration();
     return 1;
   }
   // Section O's carry-over of the housing accounts follows the amounts the annex stored.
   int OnBoxSubDialogValue(int /*position*/) override {
-    RecalculateAndCheck({kCarryOverCheck}, f100::SectionO.offset, f100::SectionO.size);
+    RecalculateAndCheck({kCarryOverCheck}, f100::SectionO);
     return 0;
   }
 };

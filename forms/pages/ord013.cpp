@@ -17,8 +17,8 @@ namespace n = f100::sec_n;
 constexpr int kFirstAccountPosition = box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
 constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
-constexpr std::size_t kPlaceFields[] = {f100::family::SigningPlace.off, f100::family::SigningDay.off,
-                                        f100::family::SigningMonth.off};
+constexpr blocks::Text kPlaceFields[] = {f100::family::SigningPlace, f100::family::SigningDay,
+                                         f100::family::SigningMonth};
 constexpr blocks::Vec5 kPaymentAmounts[] = {n::Payment,     n::OtherRefund,    n::SuspendedPart,
                                             n::PaymentLeft, n::SuspendedWhole, n::PaymentLeftNone};
 constexpr blocks::Vec5 kRefundAmounts[] = {n::OtherPayment,   n::Refund,     n::WaivedWhole,
@@ -26,14 +26,12 @@ constexpr blocks::Vec5 kRefundAmounts[] = {n::OtherPayment,   n::Refund,     n::
 constexpr std::size_t kSectionNEnd = f100::SectionN.offset + f100::SectionN.size;
 
 double Element(std::span<const std::uint8_t> block, const blocks::Vec5& vector, int member) {
-  return vector.get(block.data() + f100::SectionN.offset, member - 1);
+  return vector.get(f100::record(block.data(), f100::SectionN), member - 1);
 }
 
 // The account of member slot `slot` (0 .. 4) in section N.
-AccountParts AccountOf(std::uint8_t* block, int slot) {
-  std::uint8_t* s = block + f100::SectionN.offset;
-  return {s + n::BankEntity(slot).off, s + n::BankOffice(slot).off, s + n::BankControl(slot).off,
-          s + n::BankAccount(slot).off};
+BankAccount AccountOf(int slot) {
+  return {f100::SectionN, {n::BankEntity(slot), n::BankOffice(slot), n::BankControl(slot), n::BankAccount(slot)}};
 }
 
 }  // namespace
@@ -49,9 +47,10 @@ void CBoxesORD013::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
   const std::span<std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd) return;
-  const AccountParts account = AccountOf(block.data(), ShownSlotOf(*this));
-  for (std::size_t part = 0; part < account.size(); ++part)
-    if (CBoxField* box = Position(kFirstAccountPosition + static_cast<int>(part))) box->data = account[part];
+  const BankAccount account = AccountOf(ShownSlotOf(*this));
+  for (std::size_t part = 0; part < account.parts.size(); ++part)
+    BindToBlock(Position(kFirstAccountPosition + static_cast<int>(part)), DeclarationOf(*this).Model(), account.record,
+                account.parts[part]);
   RefreshBoxStates(0);
 }
 
@@ -74,7 +73,7 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   }
   if (CBoxField* b = Position(box::INGSINS)) b->Pintacero = Element(block, n::SuspendedWhole, m) != 0 ? 1 : 0;
   if (CBoxField* b = Position(box::DEVSINR)) b->Pintacero = Element(block, n::WaivedWhole, m) != 0 ? 1 : 0;
-  const bool declared = n::WholeRefundWaived.get(block.data() + f100::SectionN.offset) != 0;
+  const bool declared = n::WholeRefundWaived.get(f100::record(block.data(), f100::SectionN)) != 0;
   setAccount(declared && Element(block, n::WaivedWhole, m) != 0);
   auto anyOf = [&](std::span<const blocks::Vec5> vectors) {
     for (const blocks::Vec5& v : vectors)
@@ -84,7 +83,8 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   auto bindPlace = [&](int first, bool bind) {
     for (std::size_t k = 0; k < std::size(kPlaceFields); ++k)
       if (CBoxField* box = Position(first + static_cast<int>(k))) {
-        box->data = bind ? block.data() + f100::Family.offset + kPlaceFields[k] : nullptr;
+        if (bind) BindToBlock(box, DeclarationOf(*this).Model(), f100::Family, kPlaceFields[k]);
+        else box->Unbind();
         box->SoloLectur = bind ? 0 : 1;
       }
   };
@@ -107,14 +107,15 @@ int ORD013::OnBoxEdited(int position) {
   const int first = position - kFirstAccountPosition;
   doc::CProg32Doc* d = GetDocument();
   if (first >= 0 && first < 4 && d && d->Block().size() >= kSectionNEnd) {
-    const AccountParts account = AccountOf(d->MutableBlock().data(), ShownSlotOf(*Boxes()));
+    const RuleRun run(d);
+    const BankAccount account = AccountOf(ShownSlotOf(*Boxes()));
     // While the account is refused, each part from the edited one on is blanked in turn.
-    for (auto part = static_cast<std::size_t>(first); part < account.size(); ++part) {
-      result = CheckBankAccount(Host(), account);
-      if (!result) StoreFill(*d, account[part], ' ', kAccountPartWidth[part]);
+    for (auto part = static_cast<std::size_t>(first); part < account.parts.size(); ++part) {
+      result = CheckBankAccount(Host(), d->Block(), account);
+      if (!result) StoreFill(*d, f100::SectionN, account.parts[part], ' ');
     }
   }
-  RecalculateDeclaration(true);
+  RecalculateDeclaration();
   return result;
 }
 

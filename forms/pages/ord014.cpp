@@ -19,7 +19,7 @@ void CBoxesORD014::ApplyHolderMode() {
   if (shown < 1 || block.size() < f100::SectionO.offset + f100::SectionO.size) return;
   for (std::size_t g = 0; g < std::size(kKeyPositions); ++g)
     if (CBoxField* box = Position(kKeyPositions[g]))
-      box->data = block.data() + f100::SectionO.offset + kKeyOffsets[g] + static_cast<std::size_t>(shown - 1);
+      BindToBlock(box, DeclarationOf(*this).Model(), f100::SectionO, blocks::U8{kKeyOffsets[g]}(static_cast<std::size_t>(shown - 1)));
 }
 
 ORD014::ORD014(IPageHost& host, QWidget* parent)
@@ -28,7 +28,7 @@ ORD014::ORD014(IPageHost& host, QWidget* parent)
 }
 
 int ORD014::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateAndCheck({kHousingCarryOver, kDepositCarryOver}, f100::SectionO.offset, f100::SectionO.size);
+  RecalculateAndCheck({kHousingCarryOver, kDepositCarryOver}, f100::SectionO);
   return 0;
 }
 

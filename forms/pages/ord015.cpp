@@ -48,11 +48,11 @@ std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
   const int m = ShownMemberOf(*this);
   if (m == doc::kFamilyUnit) {
     for (int person = doc::kDeclarant; person <= doc::kChild2; ++person)
-      codes.emplace_back(f100::personal::communityCode(person).raw(b.data() + f100::Personal.offset));
+      codes.emplace_back(f100::personal::communityCode(person).raw(RecordIn(b, f100::Personal)));
   } else if (m >= doc::kDeclarant && m <= doc::kChild2) {
     const blocks::Text copy = f100::family::CommunityCodeCopy;
     const blocks::Text own{copy.off + copy.width * static_cast<std::size_t>(m - 1), copy.width};
-    codes.emplace_back(own.raw(b.data() + f100::Family.offset));
+    codes.emplace_back(own.raw(RecordIn(b, f100::Family)));
   }
   return codes;
 }
@@ -87,12 +87,12 @@ void ORD015::RecalculateAndRefresh() {
 int ORD015::OnBoxSubDialogValue(int /*position*/) {
   // The regional deductions and the quota they lower depend on each other: twice.
   Calculate(1);
-  RecalculateDeclaration(false);
+  RecalculateDeclaration();
   return 0;
 }
 
 int ORD015::OnBoxValueChanged(int /*position*/) {
-  RecalculateDeclaration(false);
+  RecalculateDeclaration();
   return 0;
 }
 

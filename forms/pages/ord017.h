@@ -4,6 +4,10 @@
 // brings the choices into line.
 #pragma once
 
+#include <optional>
+#include <span>
+
+#include "blocks/field.h"
 #include "forms/page_positions.h"
 #include "forms/pages/bank_account.h"
 #include "forms/pages/derived_writes.h"
@@ -18,8 +22,8 @@ class CBoxesORD017 : public CBindingTableList {
   // While set, the sheet printed is the paper copy of an internet filing: no reference code.
   const bool* internetCopy = nullptr;
   void ApplyHolderMode() override;
-  // After an edit: the choices re-derived through the declaration's model.
-  void RefreshBoxStates(int) override { Derive(DerivedWrites::kThroughModel); }
+  // After an edit: the choices re-derived and stored.
+  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
 
  private:
   void Derive(DerivedWrites::Mode mode);
@@ -52,15 +56,20 @@ enum Mark : int {
   kSecondNoDebit = boxes::ORD017::P2SINDOM, kSecondDebit = boxes::ORD017::P2DOMIC,
   kRefundNoAccount = boxes::ORD017::DEVSINCTA, kRefundToAccount = boxes::ORD017::DEVCTA,
 };
-// The mark byte of `position` for member slot h, inside the block; null for another position.
-std::uint8_t* MarkByte(std::uint8_t* block, int position, int h);
+// The mark field of `position` for member slot h in section Q; none for another position.
+std::optional<blocks::U8> MarkField(int position, int h);
+std::uint8_t Mark(std::span<const std::uint8_t> block, int position, int h);
 // Account 1, 2 or 3 of member slot h.
-AccountParts Account(std::uint8_t* block, int account, int h);
-double FirstPayment(const std::uint8_t* block, int h);
-double SecondInstalment(const std::uint8_t* block, int h);
-double RefundAmount(const std::uint8_t* block, int h);
+BankAccount Account(int account, int h);
+double FirstPayment(std::span<const std::uint8_t> block, int h);
+double SecondInstalment(std::span<const std::uint8_t> block, int h);
+double RefundAmount(std::span<const std::uint8_t> block, int h);
 // The member's result: section Q's result vector when either result flag of the member is set,
 // section N's copy otherwise.
+double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
+// The same, read from the start of a whole form-100 block.
+const std::uint8_t* MarkByte(const std::uint8_t* block, int position, int h);
+double FirstPayment(const std::uint8_t* block, int h);
 double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord = nullptr);
 }  // namespace ord017
 

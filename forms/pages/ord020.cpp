@@ -2,6 +2,7 @@
 
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
+#include "forms/pages/ord001.h"
 
 namespace forms {
 
@@ -41,7 +42,7 @@ void CBoxesORD020::BindPageData(int rebind) {
   BindTable(kFields, Occurrence());
   const int m = Member();
   // One byte per member, chosen by the member rather than by the occurrence.
-  if (m >= 1 && m <= 5) Bind(kSpouseMark, block.data() + 2357 + static_cast<std::size_t>(m));
+  if (m >= 1 && m <= 5) BindBlock(kSpouseMark, ord001::kSpouseApart + static_cast<std::size_t>(m), 1);
   BindSheetLabels(kCopyLabel, 0);
 
   family_tables::Filter(block.data(), m, Declaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);

@@ -49,14 +49,14 @@ void CPage100::BindHeader(int pageCode) {
   Boxes()->BindOutside(nif + 1, d->HeaderIdentificationData() + 9);
 }
 
-void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, std::size_t record, std::size_t size) {
-  if (doc::CProg32Doc* d = GetDocument()) {
+void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record) {
+  doc::CProg32Doc* d = GetDocument();
+  const RuleRun run(d);
+  if (d) {
     d->Calculate(1);
-    if (d->Block().size() >= record + size)
-      for (int check : checks) Host().RunFieldCheck(check, d->MutableBlock().data() + record);
+    for (int check : checks) CheckField(Host(), check, record.offset, record.size);
   }
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
 }
 
 void CPage100::BindCopyLabel(int position) {
@@ -87,15 +87,12 @@ int CPage100::EndEdit(int position, int result) {
   return result;
 }
 
-void CPage100::RecalculateDeclaration(bool markModified) {
-  if (doc::CProg32Doc* d = GetDocument()) {
-    d->Calculate(1);
-    if (markModified) d->Model().WrittenAll();
-  }
+void CPage100::RecalculateDeclaration() {
+  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
 }
 
 int CPage100::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateDeclaration(true);
+  RecalculateDeclaration();
   return 0;
 }
 

@@ -27,7 +27,7 @@ class StoredRecord {
   StoredRecord(doc::DeclarationModel* model, std::size_t offset, std::size_t size)
       : model_(model), record_{"", offset, size} {}
   explicit operator bool() const { return model_ && record_.offset + record_.size <= model_->Block().size(); }
-  const std::uint8_t* Bytes() const { return model_->Block().data() + record_.offset; }
+  const std::uint8_t* Bytes() const { return blocks::at(model_->Block().data(), record_.offset); }
   std::size_t Offset() const { return record_.offset; }
   // A typed field of the record (offsets from its start).
   template <typename Field, typename Value>
@@ -73,11 +73,11 @@ class CPage100 : public CRentaVista {
   // The common end of an edit: the page's boxes repainted, every view told, the box states
   // re-derived from the edited box; `result`.
   int EndEdit(int position, int result);
-  // The declaration recalculated and every view repainted; the document marked modified on request.
-  void RecalculateDeclaration(bool markModified);
-  // The declaration recalculated, then the document's field checks `checks` run on `record`
-  // (a block area), every view repainted and the document marked modified.
-  void RecalculateAndCheck(std::initializer_list<int> checks, std::size_t record, std::size_t size);
+  // The declaration recalculated and every view repainted.
+  void RecalculateDeclaration();
+  // The declaration recalculated, then the document's field checks `checks` run on `record`, what
+  // they rewrite stored as one change, and every view repainted.
+  void RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record);
 };
 
 // Adds the page classes of form 100 to the registry the page views are created from.

@@ -87,15 +87,16 @@ CSectionPage714::CSectionPage714(IPageHost& host, int pageCode, std::span<const 
 int CSectionPage714::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
-  std::span<std::uint8_t> block = d->MutableBlock();
   for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
-    if (block.size() < f714::kBlockSize) return 1;
-    std::uint8_t* summary = block.data() + f714::Summary.offset;
-    c.calc(block.data() + c.record, -1, summary);
-    c.calc(block.data() + c.record, 0, summary);
+    if (d->Block().size() < f714::kBlockSize) return 1;
+    // The section's totals and what it publishes in the summary are the calculation's.
+    d->Model().Calculate([&c](std::span<std::uint8_t> block) {
+      std::uint8_t* summary = f714::record(block.data(), f714::Summary);
+      c.calc(blocks::at(block.data(), c.record), -1, summary);
+      c.calc(blocks::at(block.data(), c.record), 0, summary);
+    });
     d->Calculate(0);
-    d->Model().WrittenAll();
     return 1;
   }
   return 1;

@@ -42,10 +42,10 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
   UnbindAll(rebind);
   option_.fill(0);
   reference_.fill(0);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   const int m = Member();
   if (block.size() < f100::kBlockSize || m < 1 || m > 5) return;
-  std::uint8_t* b = block.data();
+  const std::uint8_t* b = block.data();
   const std::size_t h = static_cast<std::size_t>(m - 1);
   BindTable(kFields, 0);
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
@@ -54,9 +54,9 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
   // first copy only.
   if (sheet.copyKind == 1) {
     namespace family = f100::family;
-    Bind(kChurch, b + F(family::ChurchTaxBox(doc::kFamilyUnit).off));
-    Bind(kSocial, b + F(family::SocialPurposeBox(doc::kFamilyUnit).off));
-    if (family::NoAssignment(m).get(b + F(0)) != 0) {
+    BindBlock(kChurch, F(family::ChurchTaxBox(doc::kFamilyUnit).off), 1);
+    BindBlock(kSocial, F(family::SocialPurposeBox(doc::kFamilyUnit).off), 1);
+    if (Get(block, f100::Family, family::NoAssignment(m)) != 0) {
       const std::string text =
           platform::Text(sheet.language == 'g' ? kNoAssignmentStringGalician : kNoAssignmentString);
       std::memcpy(option_.data(), text.data(), std::min(text.size(), option_.size() - 1));
@@ -67,7 +67,9 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
   static constexpr std::size_t kAccounts[3][kAccountBoxes] = {
       {N(280), N(300), N(320), N(330)}, {Q(7892), Q(7912), Q(7932), Q(7942)}, {Q(8194), Q(8214), Q(8234), Q(8244)}};
   const int account = AccountShown(b, m);
-  for (int i = 0; i < kAccountBoxes; ++i) Bind(kAccount + i, b + kAccounts[account - 1][i]);
+  constexpr std::size_t kPartWidths[kAccountBoxes] = {4, 4, 2, 10};
+  for (int i = 0; i < kAccountBoxes; ++i)
+    BindBlock(kAccount + i, kAccounts[account - 1][i], kPartWidths[static_cast<std::size_t>(i)]);
 
   if (!sheet.internetCopy) {
     if (doc::CRentaDoc* d = Document()) {
@@ -76,8 +78,8 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
     }
     Bind(kReference, reference_.data());
   }
-  const bool fromResult = f100::family::ResultSelection1(m).get(b + f100::Family.offset) != 0;
-  Bind(kResult, b + (fromResult ? R(80) : N(624)));
+  const bool fromResult = Get(block, f100::Family, f100::family::ResultSelection1(m)) != 0;
+  BindBlock(kResult, fromResult ? R(80) : N(624), blocks::Vec5::width);
   BindSheetLabels(kCopyLabel, kDeclarantCode, kSpouseCode);
 }
 

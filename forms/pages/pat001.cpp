@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 #include <string>
 
 #include "blocks/form714.h"
@@ -20,17 +20,11 @@ namespace {
 
 namespace box = boxes::PAT001;
 
-constexpr std::size_t kP = f714::Personal.offset;
-// Offsets inside Form714Personal.
-constexpr std::size_t kRealObligation = 81, kPersonalObligation = 82, kResidence = 83, kTelMorning = 256,
-                      kTelEvening = 257, kRepresentativeNif = 258, kRepresentativeProvince = 422, kRegime = 428,
-                      kRegion = 431, kRegionalMark = 433, kDay = 474;
-constexpr std::size_t kNif = f714::personal::Nif.off, kSurname1 = f714::personal::Surname1.off,
-                      kSurname2 = f714::personal::Surname2.off, kGivenName = f714::personal::GivenName.off;
-// The address the obligation marks blank: the street kind, the town and province, the postcode.
-constexpr std::pair<std::size_t, std::size_t> kAddress[] = {{141, 3}, {230, 20}, {250, 6}};
-constexpr std::size_t kSummaryExemptMark = f714::Summary.offset + 296;
-// The matrimonial regimes, one of three, with their marks from kRegime on.
+namespace per = f714::personal;
+constexpr blocks::RecordDef kP = f714::Personal;
+// The address the obligation marks blank: the street kind, the town and province.
+constexpr blocks::Text kAddress[] = {per::StreetKind, per::Town, per::Province};
+// The matrimonial regimes, one of three, with their marks from per::Regime on.
 constexpr int kRegimes[] = {box::GANANCIAL, box::SEPARACION, box::OTROREG};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";
 
@@ -40,21 +34,26 @@ int RegimeOf(int position) {
     if (kRegimes[i] == position) return i;
   return -1;
 }
-bool RegionIs(const std::uint8_t* p, const char* code) { return std::memcmp(p + kRegion, code, 2) == 0; }
+blocks::U8 RegimeMark(int regime) { return per::Regime(static_cast<std::size_t>(regime)); }
+std::uint8_t Get(std::span<const std::uint8_t> block, const blocks::U8& field) { return field.get(RecordIn(block, kP)); }
+bool RegionIs(std::span<const std::uint8_t> block, const char* code) {
+  return per::Region.raw(RecordIn(block, kP)) == std::string_view(code, 2);
+}
 
 void Editable(CBindingTableList& list, int position, bool on) {
   if (CBoxField* b = list.Position(position)) b->SoloLectur = on ? 0 : 1;
 }
 
 void BlankAddress(doc::CProg32Doc& d) {
-  for (const auto& [off, width] : kAddress) StoreFill(d, d.Block().data() + kP + off, ' ', width);
+  for (const blocks::Text& field : kAddress) StoreFill(d, kP, field, ' ');
 }
 
 // A name field as the header takes it: empty when empty or starting with a blank, else its first
 // 15 characters without the trailing blanks.
-std::string NamePart(const std::uint8_t* field) {
-  if (field[0] == 0 || field[0] == ' ') return {};
-  std::string s(reinterpret_cast<const char*>(field), 15);
+std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& field) {
+  const std::string_view raw = field.raw(RecordIn(block, kP));
+  if (raw[0] == 0 || raw[0] == ' ') return {};
+  std::string s(raw);
   s = s.substr(0, s.find('\0'));
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
@@ -63,9 +62,8 @@ std::string NamePart(const std::uint8_t* field) {
 
 void CBoxesPAT001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* p = block.data() + kP;
   representativeProvince_ = {};
   LinkBox(box::PROVREP, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
@@ -74,12 +72,12 @@ void CBoxesPAT001::BindPageData(int rebind) {
   if (CBoxField* b = Position(box::SIGLA)) b->decimals = -1;
   if (composeName) composeName();
   if (internetCopy && *internetCopy)
-    if (CBoxField* b = Position(box::JUSTIFICAN)) b->data = nullptr;
-  Editable(*this, box::CCAA, !(p[kPersonalObligation] == 1 || p[kRealObligation] == 1));
-  if (RegionIs(p, kRegionalRegion)) {
+    if (CBoxField* b = Position(box::JUSTIFICAN)) b->Unbind();
+  Editable(*this, box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
+  if (RegionIs(block, kRegionalRegion)) {
     Editable(*this, box::MINUSV65, true);
   } else {
-    p[kRegionalMark] = 0;
+    DerivedWrites(*this, DerivedWrites::kWhileShowing).Set(kP, per::RegionalMark, 0);
     Editable(*this, box::MINUSV65, false);
   }
   ApplyResidenceRule();
@@ -91,31 +89,30 @@ void CBoxesPAT001::ReleasePageData() {
 }
 
 void CBoxesPAT001::ApplyResidenceRule() {
-  const std::span<std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) Editable(*this, box::PAISRES, block[kP + kRealObligation] != 0);
+  const std::span<const std::uint8_t> block = Block();
+  if (block.size() >= f714::kBlockSize) Editable(*this, box::PAISRES, Get(block, per::RealObligation) != 0);
 }
 
 void CBoxesPAT001::RefreshBoxStates(int position) {
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* p = block.data() + kP;
-  const DerivedWrites w(*this, DerivedWrites::kThroughModel);
+  const DerivedWrites w(*this, DerivedWrites::kAfterEdit);
   if (position == box::OBLREAL || position == box::OBLPERS) {
-    if (Marked(p[kPersonalObligation])) {
-      w.Bytes(p + kRegion, {reinterpret_cast<const std::uint8_t*>(kPersonalRegion), 2});
+    if (Marked(Get(block, per::PersonalObligation))) {
+      w.Set(kP, per::Region, std::string_view(kPersonalRegion, 2));
       Editable(*this, box::CCAA, false);
-    } else if (Marked(p[kRealObligation])) {
-      w.Fill(p + kRegion, 0, 4);
+    } else if (Marked(Get(block, per::RealObligation))) {
+      w.Fill(kP, per::RegionAndMinimum, 0);
       Editable(*this, box::CCAA, false);
     } else {
-      w.Fill(p + kRegion, 0, 2);
+      w.Fill(kP, per::Region, 0);
       Editable(*this, box::CCAA, true);
     }
   } else if (const int regime = RegimeOf(position); regime >= 0) {
-    if (p[kRegime + static_cast<std::size_t>(regime)] != 1) return;
+    if (Get(block, RegimeMark(regime)) != 1) return;
     for (int other = 0; other < 3; ++other) {
       if (other == regime) continue;
-      w.Byte(p + kRegime + static_cast<std::size_t>(other), 0);
+      w.Set(kP, RegimeMark(other), 0);
       if (CBoxField* b = Position(kRegimes[other])) b->UpdateText();
     }
   }
@@ -140,43 +137,42 @@ bool PAT001::InitPageControls() {
 int PAT001::Recalculate(bool personal) {
   doc::CProg32Doc* d = GetDocument();
   if (!d) return 1;
-  if (personal && d->MutableBlock().size() >= f714::kBlockSize) Calculos714DP(d->MutableBlock().data() + kP);
+  if (personal && d->Block().size() >= f714::kBlockSize)
+    d->Model().Calculate([](std::span<std::uint8_t> b) { Calculos714DP(f714::record(b.data(), kP)); });
   d->Calculate(0);
   return 1;
 }
 
-void PAT001::ComposeName(const std::uint8_t* p) {
+void PAT001::ComposeName(std::span<const std::uint8_t> block) {
   auto* d = dynamic_cast<doc::C714Doc*>(GetDocument());
   if (!d) return;
   char text[64];
-  std::snprintf(text, sizeof text, "%s %s, %s", NamePart(p + kSurname1).c_str(), NamePart(p + kSurname2).c_str(),
-                NamePart(p + kGivenName).c_str());
+  std::snprintf(text, sizeof text, "%s %s, %s", NamePart(block, per::Surname1).c_str(),
+                NamePart(block, per::Surname2).c_str(), NamePart(block, per::GivenName).c_str());
   d->SetDeclarantName(text);
 }
 
 void PAT001::RegionLeft(doc::CProg32Doc& d) {
-  std::uint8_t* p = d.MutableBlock().data() + kP;
-  if (RegionIs(p, kRegionalRegion)) {
+  if (RegionIs(d.Block(), kRegionalRegion)) {
     Editable(List(), box::MINUSV65, true);
     return;
   }
-  if (p[kRegionalMark] != 0) {
+  if (Get(d.Block(), per::RegionalMark) != 0) {
     IMessageService* m = Host().Messages();
     if (m && m->ShowMessage("100P077", MessageIcon::Information) == 8) {
-      StoreAt(d, p + kRegion, {reinterpret_cast<const std::uint8_t*>(kRegionalRegion), 2});
+      d.Model().Store(kP, per::Region, std::string_view(kRegionalRegion, 2));
       Editable(List(), box::MINUSV65, true);
       return;
     }
-    StoreByte(d, p + kRegionalMark, 0);
+    d.Model().Store(kP, per::RegionalMark, std::uint8_t{0});
   }
   Editable(List(), box::MINUSV65, false);
 }
 
 void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
-  std::uint8_t* p = d.MutableBlock().data() + kP;
-  if (p[kRealObligation] == 0) {
+  if (Get(d.Block(), per::RealObligation) == 0) {
     Editable(List(), box::PAISRES, false);
-    StoreFill(d, p + kResidence, 0, 3);
+    StoreFill(d, kP, per::ResidenceCountry, 0);
   } else {
     BlankAddress(d);
     Editable(List(), box::PAISRES, true);
@@ -186,7 +182,7 @@ void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
 int PAT001::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* p = d->MutableBlock().data() + kP;
+  const RuleRun run(d);
   auto refused = [&] {
     Recalculate(false);
     return 0;
@@ -199,56 +195,60 @@ int PAT001::OnBoxEdited(int position) {
       d->Declaration().MarkEditedSincePrinted();
       return Recalculate(true);
     case box::NIF:
-      if (!Host().RunFieldCheck(kNifCheck, p + kNif)) return refused();
-      if (auto* d714 = dynamic_cast<doc::C714Doc*>(d)) std::memcpy(d714->HeaderNif().data(), p + kNif, 10);
+      if (!CheckField(Host(), kNifCheck, kP, per::Nif)) return refused();
+      if (auto* d714 = dynamic_cast<doc::C714Doc*>(d)) {
+        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(d->Block(), kP));
+        std::copy(nif.begin(), nif.end(), d714->HeaderNif().begin());
+      }
       d->Declaration().MarkEditedSincePrinted();
       return 1;
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
-      ComposeName(p);
+      ComposeName(d->Block());
       return 1;
     case box::NIFREP:
-      return Host().RunFieldCheck(kAnyNifCheck, p + kRepresentativeNif) ? 1 : refused();
+      return CheckField(Host(), kAnyNifCheck, kP, per::RepresentativeNif) ? 1 : refused();
     case box::CPREP:
-      return Host().RunFieldCheck(kProvinceCheck, p + kRepresentativeProvince) ? 1 : refused();
-    case box::DIADECL: return CheckSigningDate(Host(), p + kDay, DatePart::Day) ? 1 : 0;
-    case box::MESDECL: return CheckSigningDate(Host(), p + kDay, DatePart::Month) ? 1 : 0;
-    case box::ANODECL: return CheckSigningDate(Host(), p + kDay, DatePart::Year) ? 1 : 0;
+      return CheckField(Host(), kProvinceCheck, kP, per::RepresentativeProvince) ? 1 : refused();
+    case box::DIADECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Day) ? 1 : 0;
+    case box::MESDECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Month) ? 1 : 0;
+    case box::ANODECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Year) ? 1 : 0;
     default: return 1;
   }
 }
 
 void PAT001::DropRegionalMark(doc::CProg32Doc& d) {
-  StoreByte(d, d.Block().data() + kP + kRegionalMark, 0);
+  d.Model().Store(kP, per::RegionalMark, std::uint8_t{0});
   Editable(List(), box::MINUSV65, false);
 }
 
 int PAT001::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* block = d->MutableBlock().data();
-  std::uint8_t* p = block + kP;
+  const RuleRun run(d);
+  const std::span<const std::uint8_t> block = d->Block();
   switch (position) {
     case box::OBLREAL:
-      StoreByte(*d, p[kPersonalObligation] == 1 ? p + kPersonalObligation : block + kSummaryExemptMark, 0);
-      StoreFill(*d, p + kRegion, 0, 2);
+      if (Get(block, per::PersonalObligation) == 1) d->Model().Store(kP, per::PersonalObligation, std::uint8_t{0});
+      else d->Model().Store(f714::Summary, f714::summary::ExemptMark, std::uint8_t{0});
+      StoreFill(*d, kP, per::Region, 0);
       List().RefreshBoxStates(box::OBLREAL);
       ResidenceAfterMark(*d);
-      if (p[kRealObligation] != 0) DropRegionalMark(*d);
+      if (Get(block, per::RealObligation) != 0) DropRegionalMark(*d);
       break;
     case box::OBLPERS:
-      if (p[kRealObligation] == 1) {
-        StoreByte(*d, p + kRealObligation, 0);
+      if (Get(block, per::RealObligation) == 1) {
+        d->Model().Store(kP, per::RealObligation, std::uint8_t{0});
         ResidenceAfterMark(*d);
       }
       List().RefreshBoxStates(box::OBLPERS);
-      if (p[kPersonalObligation] == 1) BlankAddress(*d);
-      if (p[kPersonalObligation] != 0) DropRegionalMark(*d);
+      if (Get(block, per::PersonalObligation) == 1) BlankAddress(*d);
+      if (Get(block, per::PersonalObligation) != 0) DropRegionalMark(*d);
       break;
     case box::TELMANANA: case box::TELTARDE: {
       // One time of the day to call: the other one is cleared.
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
-      if (set(p[kTelMorning]) && set(p[kTelEvening]))
-        StoreByte(*d, p + (position == box::TELMANANA ? kTelEvening : kTelMorning), 0);
+      if (set(Get(block, per::CallMorning)) && set(Get(block, per::CallEvening)))
+        d->Model().Store(kP, position == box::TELMANANA ? per::CallEvening : per::CallMorning, std::uint8_t{0});
       return Recalculate(true);
     }
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
@@ -265,6 +265,7 @@ int PAT001::OnBoxValueChanged(int position) {
 int PAT001::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
+  const RuleRun run(d);
   switch (position) {
     case box::OBLREAL:
       List().RefreshBoxStates(position);

@@ -15,7 +15,7 @@ class CBoxesPAT001 : public CBindingTableList {
   explicit CBoxesPAT001(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
-  // After an edit, through the declaration's model: 1, 3: the region code follows the obligation
+  // After an edit, stored: 1, 3: the region code follows the obligation
   // marks; 34-36: one matrimonial regime kept.
   void RefreshBoxStates(int position) override;
   // The country of residence can be typed only under the real obligation.
@@ -54,7 +54,7 @@ class PAT001 : public CPage714 {
   // The regional mark cleared and locked (an obligation mark was set).
   void DropRegionalMark(doc::CProg32Doc& d);
   // "SURNAME1 SURNAME2, NAME" from the three name fields into the document's header name.
-  void ComposeName(const std::uint8_t* personal);
+  void ComposeName(std::span<const std::uint8_t> block);
 };
 
 }  // namespace forms

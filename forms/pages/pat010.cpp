@@ -10,8 +10,9 @@
 namespace forms {
 
 namespace {
-constexpr std::size_t kS = f714::Summary.offset, kP = f714::Personal.offset;
-constexpr blocks::U8 NoExemptMinimum{kP + 81};
+constexpr blocks::RecordDef kS = f714::Summary, kP = f714::Personal;
+// Under the real obligation there is no exempt minimum.
+constexpr blocks::U8 NoExemptMinimum = f714::personal::RealObligation;
 // In the summary: the net wealth is the base the amount in Ceuta and Melilla may not exceed.
 constexpr blocks::F64 NetBase = f714::summary::NetWealth, CeutaMelilla{512};
 constexpr int kLockedWithoutMinimum[] = {CBoxesPAT010::kQuotaLimit, CBoxesPAT010::kTaxPaidAbroad};
@@ -30,7 +31,7 @@ void CBoxesPAT010::BindPageData(int rebind) {
   quotaLimit_ = {};
   if (block.size() < f714::kBlockSize) return;
   std::uint8_t* b = block.data();
-  std::uint8_t* s = b + kS;
+  std::uint8_t* s = f714::record(b, kS);
   taxPaid_.block = s + f714::liq::PaidTax.off;
   taxPaid_.item1 = s + f714::liq::NetWealth.off;
   taxPaid_.size = static_cast<std::int32_t>(kPaidPairsBytes);
@@ -39,7 +40,7 @@ void CBoxesPAT010::BindPageData(int rebind) {
   quotaLimit_.item1 = s + f714::liq::NetWealth.off;
   quotaLimit_.size = static_cast<std::int32_t>(f714::liq::SecondBaseCopy.off - f714::liq::IncomeTaxMode.off);
   LinkBox(kQuotaLimit, &quotaLimit_);
-  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(b) != 0);
+  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(f714::record(b, kP)) != 0);
 }
 
 void CBoxesPAT010::ReleasePageData() {
@@ -53,7 +54,7 @@ void CBoxesPAT010::ReleasePageData() {
 void PAT010::RepaintBoxes() {
   doc::CProg32Doc* d = GetDocument();
   if (d && d->Block().size() >= f714::kBlockSize) {
-    const bool locked = NoExemptMinimum.get(d->Block().data()) != 0;
+    const bool locked = NoExemptMinimum.get(f714::record(d->Block().data(), kP)) != 0;
     CBoxField* first = GetBox(kLockedWithoutMinimum[0] - 1);
     const bool wasEditable = first && first->SoloLectur == 0;
     for (int p : kLockedWithoutMinimum)
@@ -66,26 +67,29 @@ void PAT010::RepaintBoxes() {
 void PAT010::Liquidate(int pass) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return;
-  std::uint8_t* b = d->MutableBlock().data();
-  if (pass < 0) {
-    Calculos714LI(b + kS, b + kP, -1);
-    Calculos714LI(b + kS, b + kP, 0);
-  } else {
-    Calculos714LI(b + kS, b + kP, pass);
-  }
+  d->Model().Calculate([pass](std::span<std::uint8_t> block) {
+    std::uint8_t* b = block.data();
+    if (pass < 0) {
+      Calculos714LI(f714::record(b, kS), f714::record(b, kP), -1);
+      Calculos714LI(f714::record(b, kS), f714::record(b, kP), 0);
+    } else {
+      Calculos714LI(f714::record(b, kS), f714::record(b, kP), pass);
+    }
+  });
   d->Calculate(0);
 }
 
 int PAT010::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  std::uint8_t* b = d->MutableBlock().data();
+  const RuleRun run(d);
+  const std::uint8_t* summary = f714::record(d->Block().data(), kS);
   if (position == kCeutaMelillaBox) {
-    const double amount = CeutaMelilla.get(b + kS);
-    if (amount > NetBase.get(b + kS) && amount != 0) {
+    const double amount = CeutaMelilla.get(summary);
+    if (amount > NetBase.get(summary) && amount != 0) {
       if (IMessageService* m = Host().Messages())
         m->ShowMessage("100P058", MessageIcon::Stop, platform::LoadString(kCeutaMelillaText).toStdString());
-      d->Model().Store(f714::Summary, CeutaMelilla, 0.0);
+      d->Model().Store(kS, CeutaMelilla, 0.0);
       if (CEditEx* e = Editor()) e->LoadFromData(1);
       d->Calculate(0);
       return 0;
@@ -100,7 +104,6 @@ int PAT010::OnBoxSubDialogValue(int position) {
   else if (position == kTaxPaidAbroad) Liquidate(2);
   else if (position == CBoxesPAT010::kQuotaLimit) Liquidate(-1);
   else if (doc::CProg32Doc* d = GetDocument()) d->Calculate(0);
-  if (doc::CProg32Doc* d = GetDocument()) d->Model().WrittenAll();
   return 1;
 }
 

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QScopedValueRollback>
 
-#include <cstring>
 
 #include "blocks/field.h"
 #include "blocks/form714.h"
@@ -19,22 +18,17 @@ namespace {
 
 namespace box = boxes::PAT011;
 namespace res = f714::result;
+namespace sum = f714::summary;
 
-constexpr std::size_t kR = f714::Result.offset, kS = f714::Summary.offset, kP = f714::Personal.offset;
-constexpr blocks::F64 Due{kR + res::AmountToPay.off}, AlreadyPaid{kR + res::AlreadyPaid.off},
-    Difference{kR + res::Difference.off}, ToPay{kR + res::BarcodeAmount.off};
-constexpr blocks::U8 Cash{kR + res::Option24.off}, Debit{kR + res::Option25.off};
-constexpr blocks::F64 SummaryResult{kS + f714::summary::Result.off};
-constexpr blocks::U8 NothingToPay{kS + f714::summary::NothingToPay.off};
-constexpr blocks::Text DeclarationDate{kS + 553, 8};
-constexpr blocks::U8 PartialAllowed{kP + 453};
-// The two marks of the way of payment and the account after them.
-constexpr std::size_t kPaymentBytes = 2 + res::Account.width;
+constexpr blocks::RecordDef kResult = f714::Result, kSummary = f714::Summary;
+// The partial payment may be typed while the declaration copies the result.
+constexpr blocks::U8 PartialAllowed = f714::personal::CopyResult;
 constexpr int kPartial = box::INGRESADO, kCash = box::EFECTIVO, kDebit = box::ADEUDO, kFirstAccount = box::CTA1,
               kReferenceCode = box::REFCODIGO;
 constexpr int kAccountBoxes[] = {box::CTA1, box::CTA2, box::CTA3, box::CTA4};
 constexpr int kPaymentBoxes[] = {box::EFECTIVO, box::ADEUDO, box::CTA1, box::CTA2, box::CTA3, box::CTA4};
 constexpr int kDefaultHelp = 667;
+constexpr BankAccount kAccount{kResult, {res::AccountEntity, res::AccountBranch, res::AccountControl, res::AccountNumber}};
 
 template <std::size_t N>
 void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
@@ -42,43 +36,41 @@ void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
     if (CBoxField* b = list.Position(p)) b->SoloLectur = on ? 0 : 1;
 }
 
-AccountParts AccountOf(std::uint8_t* b) {
-  std::uint8_t* r = b + kR;
-  return {r + res::AccountEntity.off, r + res::AccountBranch.off, r + res::AccountControl.off,
-          r + res::AccountNumber.off};
-}
 
 void BlankAccount(doc::CProg32Doc& d) {
-  const AccountParts account = AccountOf(d.MutableBlock().data());
-  for (std::size_t i = 0; i < account.size(); ++i) StoreFill(d, account[i], ' ', kAccountPartWidth[i]);
+  for (const blocks::Text& part : kAccount.parts) StoreFill(d, kResult, part, ' ');
 }
 
 // The amount due and the difference (never negative), from the result and the partial payment
 // when it may be typed; then the way of payment from the amount still to pay: without one it is
 // cleared with the account and nothing of it can be typed; with one the debit is taken while
 // neither way is chosen.
-void DerivePayment(CBindingTableList& list, std::uint8_t* b, const DerivedWrites& w) {
-  const bool partial = PartialAllowed.get(b) != 0;
+void DerivePayment(CBindingTableList& list, std::span<const std::uint8_t> b, const DerivedWrites& w) {
+  const bool partial = Get(b, f714::Personal, PartialAllowed) != 0;
   Editable(list, {kPartial}, partial);
   if (partial) {
-    w.Set(b, Due, SummaryResult.get(b));
-    const double difference = SummaryResult.get(b) - AlreadyPaid.get(b);
-    w.Set(b, Difference, difference < 0 ? 0.0 : difference);
+    const double result = Get(b, kSummary, sum::Result);
+    w.Set(kResult, res::AmountToPay, result);
+    const double difference = result - Get(b, kResult, res::AlreadyPaid);
+    w.Set(kResult, res::Difference, difference < 0 ? 0.0 : difference);
   } else {
-    w.Set(b, Due, 0.0);
-    w.Set(b, Difference, 0.0);
+    w.Set(kResult, res::AmountToPay, 0.0);
+    w.Set(kResult, res::Difference, 0.0);
   }
-  const bool toPay = ToPay.get(b) > 0;
-  w.Set(b, NothingToPay, toPay ? 0 : 1);
+  const bool toPay = Get(b, kResult, res::BarcodeAmount) > 0;
+  w.Set(kSummary, sum::NothingToPay, toPay ? 0 : 1);
   Editable(list, {kCash, kDebit}, toPay);
   if (!toPay) {
-    w.Fill(b + Cash.off, 0, kPaymentBytes);
+    // The two marks and the account after them.
+    w.Set(kResult, res::Option24, 0);
+    w.Set(kResult, res::Option25, 0);
+    w.Fill(kResult, res::Account, 0);
     Editable(list, kAccountBoxes, false);
-  } else if (!Cash.get(b) && !Debit.get(b)) {
+  } else if (!Get(b, kResult, res::Option24) && !Get(b, kResult, res::Option25)) {
     // By debit when there is an account to debit, else in cash: the program never ticks a debit
     // without an account.
-    const bool debit = AccountComplete(AccountOf(b));
-    w.Set(b, debit ? Debit : Cash, 1);
+    const bool debit = AccountComplete(b, kAccount);
+    w.Set(kResult, debit ? res::Option25 : res::Option24, 1);
     Editable(list, kAccountBoxes, debit);
   }
 }
@@ -86,31 +78,30 @@ void DerivePayment(CBindingTableList& list, std::uint8_t* b, const DerivedWrites
 }  // namespace
 
 void CBoxesPAT011::ApplyAccountRule() {
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  const bool open = Cash.get(block.data()) == 0 && Debit.get(block.data()) != 0;
+  const bool open = Get(block, kResult, res::Option24) == 0 && Get(block, kResult, res::Option25) != 0;
   Editable(*this, kAccountBoxes, open);
 }
 
 void CBoxesPAT011::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* b = block.data();
-  Derive(DerivedWrites::kInPlace);
-  if (b[DeclarationDate.off] == 0) {
+  Derive(DerivedWrites::kWhileShowing);
+  if (block[kSummary.offset + sum::DeclarationDate.off] == 0) {
     const std::string date = today ? today() : QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
-    std::memcpy(b + DeclarationDate.off, date.data(), std::min<std::size_t>(8, date.size()));
+    DerivedWrites(*this, DerivedWrites::kWhileShowing).Set(kSummary, sum::DeclarationDate, date);
   }
   // The month is picked from the months' list, which reads and writes the box's own field.
   if (internetCopy && *internetCopy)
-    if (CBoxField* box = Position(kReferenceCode)) box->data = nullptr;
+    if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
   ApplyAccountRule();
 }
 
 void CBoxesPAT011::Derive(DerivedWrites::Mode mode) {
-  const std::span<std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block.data(), DerivedWrites(*this, mode));
+  const std::span<const std::uint8_t> block = Block();
+  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block, DerivedWrites(*this, mode));
 }
 
 PAT011::PAT011(IPageHost& host, QWidget* parent)
@@ -122,7 +113,7 @@ PAT011::PAT011(IPageHost& host, QWidget* parent)
 int PAT011::OnHelpHitTest(QPoint point) { return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp; }
 
 void PAT011::RepaintBoxes() {
-  List().Derive(inEdit_ ? DerivedWrites::kThroughModel : DerivedWrites::kInPlace);
+  List().Derive(inEdit_ ? DerivedWrites::kAfterEdit : DerivedWrites::kWhileShowing);
   CPage714::RepaintBoxes();
   // An editor left on a box that can no longer be typed moves on.
   if (Editor() && EditedBox() >= 0 && GetBox(EditedBox())->SoloLectur) {
@@ -135,22 +126,22 @@ int PAT011::OnBoxEdited(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize) return 1;
   const QScopedValueRollback inEdit(inEdit_, true);
-  std::uint8_t* b = d->MutableBlock().data();
+  const RuleRun run(d);
+  const std::span<const std::uint8_t> b = d->Block();
   if (position == kPartial) {
     d->Declaration().MarkEditedSincePrinted();
-    if (Due.get(b) - AlreadyPaid.get(b) >= 0) {
+    if (Get(b, kResult, res::AmountToPay) - Get(b, kResult, res::AlreadyPaid) >= 0) {
       Editable(Boxes(), {kCash, kDebit}, true);
     } else {
-      StoreByte(*d, b + Cash.off, 0);
-      StoreByte(*d, b + Debit.off, 0);
+      d->Model().Store(kResult, res::Option24, std::uint8_t{0});
+      d->Model().Store(kResult, res::Option25, std::uint8_t{0});
       BlankAccount(*d);
       Editable(Boxes(), kPaymentBoxes, false);
     }
   } else if (position >= kFirstAccount && position <= kFirstAccount + 3) {
-    const AccountParts account = AccountOf(b);
-    if (!CheckBankAccount(Host(), account)) {
+    if (!CheckBankAccount(Host(), b, kAccount)) {
       const auto part = static_cast<std::size_t>(position - kFirstAccount);
-      StoreFill(*d, account[part], 0, kAccountPartWidth[part]);
+      StoreFill(*d, kResult, kAccount.parts[part], 0);
       // The hot box moves on to the box after the refused part (positions count from 1).
       GoToBox(position);
     }
@@ -164,12 +155,14 @@ int PAT011::OnBoxValueChanged(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
   const QScopedValueRollback inEdit(inEdit_, true);
-  std::uint8_t* b = d->MutableBlock().data();
+  const RuleRun run(d);
+  const std::span<const std::uint8_t> b = d->Block();
   // Cash and debit exclude each other: the other mark is the opposite of the one changed. The
   // account goes with the debit.
-  const blocks::U8 changed = position == kCash ? Cash : Debit, other = position == kCash ? Debit : Cash;
-  StoreByte(*d, b + other.off, changed.get(b) != 0 ? 0 : 1);
-  const bool debit = Debit.get(b) != 0;
+  const blocks::U8 changed = position == kCash ? res::Option24 : res::Option25;
+  const blocks::U8 other = position == kCash ? res::Option25 : res::Option24;
+  d->Model().Store(kResult, other, static_cast<std::uint8_t>(Get(b, kResult, changed) != 0 ? 0 : 1));
+  const bool debit = Get(b, kResult, res::Option25) != 0;
   if (!debit) BlankAccount(*d);
   Editable(Boxes(), kAccountBoxes, debit);
   CPage714::RepaintBoxes();
@@ -179,9 +172,10 @@ int PAT011::OnBoxValueChanged(int position) {
 int PAT011::OnBoxValueCleared(int position) {
   doc::CProg32Doc* d = GetDocument();
   if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
+  const RuleRun run(d);
   // The other way of payment is taken.
   const int other = position == kCash ? kDebit : kCash;
-  StoreByte(*d, d->Block().data() + (other == kCash ? Cash : Debit).off, 1);
+  d->Model().Store(kResult, other == kCash ? res::Option24 : res::Option25, std::uint8_t{1});
   return OnBoxValueChanged(other);
 }
 

@@ -14,9 +14,9 @@ class CBoxesPAT011 : public CBindingTableList {
   using CBindingTableList::CBindingTableList;
   void BindPageData(int rebind) override;
   // The partial payment, the amount still to pay and the way of payment re-derived: in place as
-  // the page binds or repaints, through the declaration's model after an edit.
+  // the page binds or repaints, stored after an edit.
   void Derive(DerivedWrites::Mode mode);
-  void RefreshBoxStates(int) override { Derive(DerivedWrites::kThroughModel); }
+  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
   // The account can be typed exactly when the debit is chosen.
   void ApplyAccountRule();
   // Today, as the date of a declaration that has none ("%d%m%Y").

@@ -2,6 +2,7 @@
 
 #include "blocks/field.h"
 #include "blocks/form714.h"
+#include "forms/pages/derived_writes.h"
 #include "ui/box_field.h"
 
 namespace forms {
@@ -9,10 +10,10 @@ namespace forms {
 void CBoxesPAT012::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
   for (int i = 0; i < GetSize(); ++i) GetAt(i)->SoloLectur = 1;
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* summary = block.data() + f714::Summary.offset;
-  f714::summary::NothingToPay.set(summary, f714::summary::Result.get(summary) > 0 ? 0 : 1);
+  const double result = f714::summary::Result.get(f714::record(block.data(), f714::Summary));
+  DerivedWrites(*this, DerivedWrites::kWhileShowing).Set(f714::Summary, f714::summary::NothingToPay, result > 0 ? 0 : 1);
 }
 
 }  // namespace forms

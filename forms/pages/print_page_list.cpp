@@ -9,7 +9,7 @@ namespace forms {
 void CPrintPageList::UnbindAll(int rebind) {
   if (rebind) ReleasePageData();
   for (int i = 0; i < GetSize(); ++i) {
-    GetAt(i)->data = nullptr;
+    GetAt(i)->Unbind();
     GetAt(i)->option = nullptr;
     GetAt(i)->SoloLectur = 1;
   }
@@ -19,15 +19,17 @@ void CPrintPageList::Bind(int position, void* data) {
   if (CBoxField* box = Position(position)) box->data = data;
 }
 
+void CPrintPageList::BindBlock(int position, std::size_t offset, std::size_t width) {
+  BindToBlock(Position(position), Declaration().Model(), offset, width);
+}
+
 void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
-  const std::span<std::uint8_t> block = Block();
   for (const FieldBinding& f : table) {
     CBoxField* box = Position(f.position);
     if (!box) continue;
-    const std::size_t at = f.offset + static_cast<std::size_t>(k) * f.stride;
     const char type = box->TypeLetter();
     const std::size_t width = type == 'F' || type == 'R' ? 8 : std::max<std::size_t>(1, f.stride);
-    box->data = at + width <= block.size() ? block.data() + at : nullptr;
+    BindBlock(f.position, f.offset + static_cast<std::size_t>(k) * f.stride, width);
   }
 }
 

@@ -40,6 +40,8 @@ class CPrintPageList : public CBindingTableList {
   // Binds `table` at occurrence `k`; a field outside the block stays unbound.
   void BindTable(std::span<const FieldBinding> table, int k);
   void Bind(int position, void* data);
+  // Binds box `position` to the `width` bytes at `offset` of the block (unbound outside it).
+  void BindBlock(int position, std::size_t offset, std::size_t width);
   // The member the list shows: its own when fixed to one, else the shown member (0: none).
   int Member() const;
   // The sheet state of the document; an idle one (no copy being printed) without a document.

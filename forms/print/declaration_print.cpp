@@ -68,7 +68,7 @@ void PreparePrintSheet(doc::CRentaDoc& d, char language, int member) {
   sheet.language = language;
   const std::string label = print::CopyLabelText(sheet.copyKind, sheet.language);
   std::memcpy(sheet.copyLabel.data(), label.data(), std::min(label.size(), sheet.copyLabel.size() - 1));
-  const std::span<std::uint8_t> block = d.MutableBlock();
+  const std::span<const std::uint8_t> block = d.Block();
   const int h = member - 1;
   if (block.size() < f100::kBlockSize || h < 0 || h > 4) return;
   namespace fam = f100::family;
@@ -85,7 +85,7 @@ void PreparePrintSheet(doc::CRentaDoc& d, char language, int member) {
 std::string PreparePrintSheet714(doc::C714Doc& d) {
   doc::C714Doc::PrintSheet& sheet = d.PrintSheetState();
   sheet.identificationCode.fill(0);
-  const std::span<std::uint8_t> block = d.MutableBlock();
+  const std::span<const std::uint8_t> block = d.Block();
   if (block.size() < f714::kBlockSize) return {};
   namespace per = f714::personal;
   const std::string code = IdentificationCode(block.data() + f714::Personal.offset, per::Nif, per::Surname1,
@@ -274,16 +274,18 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
     if (job.internet) renta->BarcodeArea().fill(0);
     else payment = renta->BuildBarcodeData();
   }
-  std::array<char, print::kCopyLabelWidth> label{};
+  doc::WorkingCopy label("copy label", static_cast<std::size_t>(print::kCopyLabelWidth));
   for (const print::PlannedSheet& planned : sheets) {
     // The copy label of the sheet, in the printing language.
-    label.fill('\0');
+    const std::span<std::uint8_t> labelBytes = label.Edit();
+    std::ranges::fill(labelBytes, std::uint8_t{0});
     const std::string text = print::CopyLabelText(planned.copyKind, job.language);
-    std::memcpy(label.data(), text.data(), std::min(text.size(), label.size() - 1));
+    std::memcpy(labelBytes.data(), text.data(), std::min(text.size(), labelBytes.size() - 1));
     if (renta) {
       renta->PrintSheetState().copyKind = planned.copyKind;
       renta->PrintSheetState().internetCopy = job.internet;
-      renta->PrintSheetState().copyLabel = label;
+      std::array<char, print::kCopyLabelWidth>& copyLabel = renta->PrintSheetState().copyLabel;
+      std::memcpy(copyLabel.data(), labelBytes.data(), copyLabel.size());
     }
     if (wealth) SetCopyLabel714(*wealth, planned.copyKind, job.language);
     std::unique_ptr<CFormView> view(CreatePageView(host, job.kind, planned.page));
@@ -299,7 +301,8 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
       if (continued && !list->SelectSheet(s, 1) && s > 1) break;
       // Selecting a sheet binds the boxes again: the label goes to the copy-label box after it.
       for (int i = 0; i < view->GetBoxCount(); ++i)
-        if (CBoxField* box = view->GetBox(i); box->data == nullptr && IsCopyLabelBox(*box)) box->data = label.data();
+        if (CBoxField* box = view->GetBox(i); !box->IsBound() && IsCopyLabelBox(*box))
+          box->Bind(doc::BindBytes(label, 0, label.Bytes().size()));
       if (sheetDrawn_ && !device_.newPage()) {
         ok_ = false;
         break;

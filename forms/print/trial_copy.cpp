@@ -44,29 +44,31 @@ std::unique_ptr<CFormView> TrialPage(IPageHost& host, int kind, int pageCode) {
 
 CTrialSpecialFields::CTrialSpecialFields(CPageBoxList* list) : list_(list) {
   const std::string text = platform::Utf8ToCp1252(platform::LoadString(kStrTrialLabel).toStdString());
-  for (auto& label : labels_) {
-    label.fill(' ');
-    std::memcpy(label.data(), text.data(), std::min<std::size_t>(text.size(), 50));
-    label.back() = '\0';
+  const std::span<std::uint8_t> labels = labels_.Edit();
+  constexpr auto kWidth = static_cast<std::size_t>(kLabelWidth);
+  for (std::size_t at = 0; at < labels.size(); at += kWidth) {
+    std::fill_n(labels.begin() + static_cast<std::ptrdiff_t>(at), kWidth, std::uint8_t{' '});
+    std::memcpy(labels.data() + at, text.data(), std::min<std::size_t>(text.size(), 50));
+    labels[at + kWidth - 1] = 0;
   }
   if (!list_) return;
   for (int i = 0; i < list_->GetSize(); ++i) {
     CBoxField* box = list_->GetAt(i);
     const std::string_view name = std::string_view(box->Identifica).substr(0, 10);
-    void* data = box->data;
-    if (name.starts_with("JUSTIFICAN") || name.starts_with("CODBARR")) data = nullptr;
-    else if (name.starts_with("REFERENCIA")) data = labels_[0].data();
-    else if (name.starts_with("EJEMPLAR")) data = labels_[5].data();
+    doc::FieldRef label;
+    if (name.starts_with("JUSTIFICAN") || name.starts_with("CODBARR")) label = {};
+    else if (name.starts_with("REFERENCIA")) label = doc::BindBytes(labels_, 0, labels.size());
+    else if (name.starts_with("EJEMPLAR")) label = doc::BindBytes(labels_, 5 * kWidth, kWidth);
     else continue;
-    kept_.emplace_back(i, box->data);
-    box->data = data;
+    kept_.emplace_back(i, box->CurrentBinding());
+    box->Bind(label);
   }
 }
 
 CTrialSpecialFields::~CTrialSpecialFields() {
-  for (auto [index, data] : kept_) {
+  for (const auto& [index, binding] : kept_) {
     CBoxField* box = list_->GetAt(index);
-    box->data = data;
+    box->Restore(binding);
     box->UpdateText();
   }
 }

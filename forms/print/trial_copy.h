@@ -4,8 +4,10 @@
 // in place of the reference and the copy label; no barcode and no dot code.
 #pragma once
 
-#include <array>
 #include <vector>
+
+#include "data/doc/byte_target.h"
+#include "ui/box_field.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -48,9 +50,10 @@ class CTrialSpecialFields {
 
  private:
   CPageBoxList* list_;
-  std::vector<std::pair<int, void*>> kept_;  // box index, its own data
-  // Five member texts, then the single one: blanks, the label, NUL as the last character.
-  std::array<std::array<char, kLabelWidth>, 6> labels_{};
+  std::vector<std::pair<int, CBoxField::Binding>> kept_;  // box index, its own binding
+  // Five member texts, then the single one, kLabelWidth bytes each: the label over blanks, a zero
+  // byte as the last character.
+  doc::WorkingCopy labels_{"trial copy labels", std::size_t{6} * kLabelWidth};
 };
 
 }  // namespace forms

@@ -68,9 +68,7 @@ void UnregisterPageClass(const std::string& name) { PageClasses().erase(name); }
 
 CFormView* CreatePageView(IPageHost& host, int kind, int pageCode, QWidget* parent) {
   if (auto it = PageClasses().find(PageClassName(pageCode)); it != PageClasses().end()) return it->second(host, parent);
-  doc::CProg32Doc* d = host.PageDocument();
-  std::span<std::uint8_t> block = d ? d->MutableBlock() : std::span<std::uint8_t>();
-  auto list = std::make_unique<CBindingTableList>(pageCode, block);
+  auto list = std::make_unique<CBindingTableList>(pageCode);
   if (kind == 3) return new CGenericPage714(host, pageCode, std::move(list), parent);
   return new CGenericPage100(host, pageCode, std::move(list), parent);
 }
@@ -100,7 +98,7 @@ void CBindingTableList::ReleasePageData() {
   for (const RowArea& area : rowAreas_)
     for (const RowBoxBinding& b : area.boxes)
       if (CBoxField* box = Position(b.position)) {
-        box->data = nullptr;
+        box->Unbind();
         // A page's row links point into the rows going now.
         if (layout_) box->option = nullptr;
       }
@@ -109,15 +107,28 @@ void CBindingTableList::ReleasePageData() {
   spent_.clear();
 }
 
+std::span<const std::uint8_t> CBindingTableList::Bytes() const {
+  if (!block_.empty()) return block_;
+  const doc::DeclarationModel* model = Declaration().Model();
+  return model ? model->Block() : std::span<const std::uint8_t>();
+}
+
+doc::ByteTarget* CBindingTableList::BindingTarget() const {
+  doc::DeclarationModel* model = Declaration().Model();
+  if (!model) return nullptr;
+  return block_.empty() ? model : ModelHolding(Declaration(), block_);
+}
+
 int CBindingTableList::ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet,
                                             CommonRows common, std::size_t usedAt) const {
+  const std::span<const std::uint8_t> block = Bytes();
   const int m = Declaration().ShownMember();
   const bool shared = common == CommonRows::Everyone || (common == CommonRows::Spouses && (m == 2 || m == 3));
   int n = 0;
   for (int i = 0; i < records; ++i) {
     const std::size_t at = area + static_cast<std::size_t>(i) * size;
-    if (at + std::max<std::size_t>(size, 1) > block_.size()) break;
-    const std::uint8_t* record = block_.data() + at;
+    if (at + std::max<std::size_t>(size, 1) > block.size()) break;
+    const std::uint8_t* record = block.data() + at;
     const bool used = usedAt == kHolderUsed ? record[0] != 0 : blocks::I32{usedAt}.get(record) > 0;
     if (used && (m <= 1 || record[0] == m || (shared && record[0] == 1))) ++n;
   }
@@ -145,14 +156,15 @@ void CBindingTableList::TurnRows(int sheets) {
 }
 
 void CBindingTableList::MarkSheetBox() {
-  mark_.fill('\0');
+  const std::span<std::uint8_t> mark = mark_.Edit();
+  std::ranges::fill(mark, std::uint8_t{0});
   if (continuationSheets <= 0) return;
   const char count = static_cast<char>('0' + std::min(continuationSheets, 9));
-  for (std::size_t i = 0; layout_->mark[i] && i + 1 < mark_.size(); ++i)
-    mark_[i] = layout_->mark[i] == '#' ? count : layout_->mark[i];
+  for (std::size_t i = 0; layout_->mark[i] && i + 1 < mark.size(); ++i)
+    mark[i] = static_cast<std::uint8_t>(layout_->mark[i] == '#' ? count : layout_->mark[i]);
   CBoxField* box = Position(layout_->sheetBox);
   if (!box) return;
-  box->data = mark_.data();
+  box->Bind(doc::BindBytes(mark_, 0, mark.size()));
   if (layout_->markValidation) box->StrValidac = layout_->markValidation;
   if (const char* prefix = layout_->markFilingPrefix) {
     const std::size_t n = std::strlen(prefix);
@@ -172,8 +184,8 @@ void CBindingTableList::BindRows() {
     for (const RowBoxBinding& b : rowAreas_[a].boxes) {
       CBoxField* box = Position(b.position);
       if (!box) continue;
-      box->data = spent_[a] ? nullptr : tables_[a]->GetCell(b.row, b.cell);
-      if (!box->data) box->SoloLectur = 1;
+      box->Bind(spent_[a] ? doc::FieldRef{} : tables_[a]->CellRef(b.row, b.cell));
+      if (!box->IsBound()) box->SoloLectur = 1;
     }
 }
 
@@ -213,12 +225,12 @@ bool CBindingTableList::SelectSheet(int sheet, int printing) {
     // Back to an earlier sheet: the rows go on again from the first.
     if (sheet < sheetShown_) SelectSheet(1, printing);
     if (CBoxField* box = Position(layout_->sheetBox)) {
-      box->data = nullptr;
+      box->Unbind();
       box->displayText.clear();
     }
     TurnRows(sheet - sheetShown_);
     for (int p : layout_->cleared)
-      if (CBoxField* box = Position(p)) box->data = nullptr;
+      if (CBoxField* box = Position(p)) box->Unbind();
     ShowSheetTitle(layout_->titleBox, layout_->titleText);
     sheetShown_ = sheet;
     return true;
@@ -241,19 +253,26 @@ bool CBindingTableList::SelectSheet(int sheet, int printing) {
 }
 
 void CBindingTableList::ShowSheetTitle(int position, int stringId) {
-  sheetTitle_ = platform::Utf8ToCp1252(platform::LoadString(stringId).toStdString());
-  if (CBoxField* box = Position(position)) box->data = sheetTitle_.data();
+  const std::string title = platform::Utf8ToCp1252(platform::LoadString(stringId).toStdString());
+  CBoxField* box = Position(position);
+  // The title ends in a zero byte within the box's width, however short it is.
+  std::vector<std::uint8_t> bytes(std::max(title.size() + 1, static_cast<std::size_t>(box ? std::max(box->width, 0) : 0)), 0);
+  std::copy(title.begin(), title.end(), bytes.begin());
+  sheetTitle_.Assign(bytes);
+  if (box) box->Bind(doc::BindBytes(sheetTitle_, 0, bytes.size()));
 }
 
 void CBindingTableList::ClearSheetTitle(int position) {
-  sheetTitle_.clear();
-  if (CBoxField* box = Position(position)) box->data = nullptr;
+  sheetTitle_.Assign({});
+  if (CBoxField* box = Position(position)) box->Unbind();
 }
 
 void CBindingTableList::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   sheetShown_ = 1;
   const int k = Occurrence();
+  const std::span<const std::uint8_t> bytes = Bytes();
+  doc::ByteTarget* target = BindingTarget();
   for (int i = 0; i < GetSize(); ++i) {
     CBoxField* box = GetAt(i);
     if (IsRowBox(i + 1)) continue;
@@ -267,14 +286,19 @@ void CBindingTableList::BindPageData(int rebind) {
       default: stride = static_cast<std::size_t>(std::max(box->width, 0));
     }
     const std::size_t offset = it == bindings_.end() ? 0 : it->offset + static_cast<std::size_t>(k) * stride;
-    if (it == bindings_.end() || offset + stride > block_.size()) {
-      box->data = nullptr;
+    if (it == bindings_.end() || offset + stride > bytes.size()) {
+      box->Unbind();
       box->SoloLectur = 1;
+    } else if (target) {
+      box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     } else {
       box->data = block_.data() + offset;
     }
-    if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < block_.size())
-      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{block_.data()}) : ui::RecordBytes{block_.data() + it->annex});
+    // The annex dialogs still take their bytes by address: they copy them in and store them back
+    // through the declaration.
+    if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size())
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{bytes.data()})
+                                   : ui::RecordBytes{const_cast<std::uint8_t*>(bytes.data()) + it->annex});
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {

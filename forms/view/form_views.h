@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 
+#include "data/doc/byte_target.h"
 #include "data/doc/declaration_ref.h"
 #include "forms/view/box_list.h"
 #include "forms/view/page_view.h"
@@ -72,8 +73,11 @@ enum class CommonRows { None, Everyone, Spouses };
 // buttons, and advance one sheet of rows per continuation sheet.
 class CBindingTableList : public CHolderPageBoxList {
  public:
+  // Without `block` the list binds its boxes to its declaration's model (a page of either form);
+  // a page not yet moved hands the declaration's block, which binds to the model all the same.
   CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex = -1,
                     std::span<const RowArea> rowAreas = {});
+  explicit CBindingTableList(int pageCode) : CBindingTableList(pageCode, {}) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   void ApplyHolderMode() override;
@@ -104,10 +108,10 @@ class CBindingTableList : public CHolderPageBoxList {
   // The continuation title (string `stringId`) in box `position`, or the box emptied.
   void ShowSheetTitle(int position, int stringId);
   void ClearSheetTitle(int position);
-  bool SheetTitleShown() const { return !sheetTitle_.empty(); }
+  bool SheetTitleShown() const { return !sheetTitle_.Bytes().empty(); }
   // A bound box locked or opened for input (an unbound box stays read-only); a box's link.
   void LockBox(int position, bool locked) {
-    if (CBoxField* box = Position(position); box && box->data) box->SoloLectur = locked ? 1 : 0;
+    if (CBoxField* box = Position(position); box && box->IsBound()) box->SoloLectur = locked ? 1 : 0;
   }
   void LinkBox(int position, const ui::Handing& what) {
     if (CBoxField* box = Position(position)) box->HandOver(what);
@@ -134,8 +138,13 @@ class CBindingTableList : public CHolderPageBoxList {
 
  private:
   void MarkSheetBox();
+  // The bytes the boxes show: the block handed, else the declaration's.
+  std::span<const std::uint8_t> Bytes() const;
+  // What the boxes of the binding table bind to: the declaration's model, or none for a list over
+  // a block of no declaration (it binds them by address).
+  doc::ByteTarget* BindingTarget() const;
   const SheetLayout* layout_ = nullptr;
-  std::array<char, 16> mark_{};
+  doc::WorkingCopy mark_{"continuation sheet mark", 16};
   int sheetShown_ = 1;
   std::span<const BoxBinding> bindings_;
   std::span<std::uint8_t> block_;
@@ -143,7 +152,7 @@ class CBindingTableList : public CHolderPageBoxList {
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
   std::vector<std::pair<int, void*>> outside_;
-  std::string sheetTitle_;  // cp1252, the boxes' encoding
+  doc::WorkingCopy sheetTitle_{"continuation sheet title", 0};  // cp1252, the boxes' encoding
 };
 
 class CFormView : public CProg32View {

@@ -37,7 +37,11 @@ constexpr ui::DialogTemplate kTemplate{194, nullptr, kStrCaption, kControls};
 
 CIrPaginaDlg::CIrPaginaDlg(QWidget* parent) : CTemplateDlg(kTemplate, parent) { EnsureCreated(); }
 
-CIrPaginaDlg::~CIrPaginaDlg() = default;
+// The edit goes after the page number it is bound to (with the dialog's children): it stores
+// nothing more.
+CIrPaginaDlg::~CIrPaginaDlg() {
+  if (number_) number_->BindField({});
+}
 
 QWidget* CIrPaginaDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   if (def.id != kIdNumber) return nullptr;
@@ -50,17 +54,17 @@ void CIrPaginaDlg::OnInitDialog() {
   SetButtonIcon(kIdNext, platform::kIconForward);
   SetButtonIcon(kIdPrevious, platform::kIconBack);
   SetButtonIcon(kIdGo, platform::kIconLast);
-  page_ = 0;
+  SetPageNumber(0);
   CTemplateDlg::OnInitDialog();
   if (number_) {
-    number_->BindData(&page_);
+    number_->BindField(doc::BindBytes(page_, 0, 4));
     number_->LoadFromData(1);
     connect(number_, &QLineEdit::textChanged, this, [this](const QString& t) {
       // An empty or non-numeric text counts as page 0.
       const std::string s = t.trimmed().toStdString();
       int v = 0;
       std::from_chars(s.data(), s.data() + s.size(), v);
-      page_ = v;
+      SetPageNumber(v);
       for (int id : {kIdNext, kIdPrevious, kIdGo})
         if (QWidget* w = GetDlgItem(id)) w->setEnabled(true);
     });
@@ -83,10 +87,12 @@ int CIrPaginaDlg::OnEditEnter(int id) {
 
 // Going to a typed page ends the dialog: the user asked for that page and now reads it. Without
 // a number there is nowhere to go and the dialog waits for one.
+void CIrPaginaDlg::SetPageNumber(std::int32_t page) { blocks::I32{0}.set(page_.Edit().data(), page); }
+
 void CIrPaginaDlg::Go() {
-  const bool typed = page_ != 0;
+  const bool typed = PageNumber() != 0;
   if (typed && target_) target_(kCmdGoToTypedPage);
-  page_ = 0;
+  SetPageNumber(0);
   if (number_) {
     number_->LoadFromData(1);
     number_->setFocus();

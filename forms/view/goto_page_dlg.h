@@ -2,8 +2,11 @@
 // target as commands (2029 next, 2030 previous, 2033 the typed page) while it stays open.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "blocks/field.h"
+#include "data/doc/byte_target.h"
 #include "ui/template_dlg.h"
 
 class CCountEdit;
@@ -20,7 +23,7 @@ class CIrPaginaDlg : public CTemplateDlg {
 
   // Where the dialog's commands go (the document's command routing).
   void SetCommandTarget(std::function<void(int command)> target) { target_ = std::move(target); }
-  int PageNumber() const { return page_; }
+  int PageNumber() const { return blocks::I32{0}.get(page_.Bytes().data()); }
 
   bool OnButton(int id) override;
   int OnEditEnter(int id) override;
@@ -31,9 +34,11 @@ class CIrPaginaDlg : public CTemplateDlg {
 
  private:
   void Go();
+  void SetPageNumber(std::int32_t page);
 
   std::function<void(int)> target_;
-  std::int32_t page_ = 0;
+  // The page number the edit shows and stores.
+  doc::WorkingCopy page_{"page number", 4};
   CCountEdit* number_ = nullptr;
 };
 

@@ -69,22 +69,6 @@ CProg32View::~CProg32View() {
   delete editor_.data();
 }
 
-doc::ByteRange BoxRange(const CBoxField& box, std::span<const std::uint8_t> block) {
-  const auto* at = static_cast<const std::uint8_t*>(box.data);
-  const doc::ByteRange all{0, block.size()};
-  if (!at || block.empty() || at < block.data() || at >= block.data() + block.size()) return all;
-  std::size_t width = 0;
-  switch (box.TypeLetter()) {
-    case 'F': case 'M': case 'R': width = 8; break;
-    case 'C': case 'I': width = 4; break;
-    case 'B': case 'T': width = 1; break;
-    default: width = static_cast<std::size_t>(std::max(box.width, 1));
-  }
-  const std::size_t offset = static_cast<std::size_t>(at - block.data());
-  const std::size_t length = std::min(width * static_cast<std::size_t>(std::max(box.occurrences, 1)), block.size() - offset);
-  return {offset, length};
-}
-
 void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
   switch (event.kind) {
     // What the editor holds goes into the member it was typed for, under that member's figures.
@@ -101,7 +85,8 @@ void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
     }
     case doc::DeclarationChange::ValuesChanged: RepaintForModel(false); break;
     case doc::DeclarationChange::Recalculated: RepaintForModel(true); break;
-    case doc::DeclarationChange::Closed: followed_ = nullptr; break;
+    // A repaint still queued would reach a document that is gone (a view left for deletion).
+    case doc::DeclarationChange::Closed: followed_ = nullptr, repaintQueued_ = false; break;
     case doc::DeclarationChange::ModifiedChanged: break;
   }
 }
@@ -135,13 +120,6 @@ CProg32View::RepaintHold::~RepaintHold() {
   if (!v || --v->repaintHolds_ > 0 || !v->repaintDue_) return;
   v->repaintDue_ = false;
   v->RepaintBoxes();
-}
-
-void CProg32View::AnnounceStored(int boxIndex) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d) return;
-  const CBoxField* box = boxIndex >= 0 ? GetBox(boxIndex) : nullptr;
-  d->Model().Written(box ? BoxRange(*box, d->Block()) : doc::ByteRange{0, d->Block().size()});
 }
 
 bool CProg32View::Create() {
@@ -520,24 +498,14 @@ bool CProg32View::LeaveEditedBox() {
 
 int CProg32View::CommitPendingEdit() {
   if (!editor_ || !editor_->IsModifiedEx()) return 0;
-  // A box bound inside the declaration's block is stored through the model, which hears of it when
-  // the bytes change; the view then announces only what the page's rule rewrote in place.
-  doc::CProg32Doc* d = GetDocument();
-  const CBoxField* box = edited_ >= 0 ? GetBox(edited_) : nullptr;
-  const doc::ByteRange range = d && box ? BoxRange(*box, d->Block()) : doc::ByteRange{};
-  // The store, the page's rules and the calculation each ask for a repaint: the edit makes one.
+  // The box stores through what it is bound to and the page's rules through the model, which
+  // announces what changed: nothing is left to announce here. The store, the rules and the
+  // calculation each ask for a repaint: the edit makes one.
   const RepaintHold hold(*this);
-  editor_->TakeWroteThroughModel();
   editor_->StoreToData();
-  const bool throughModel = editor_->TakeWroteThroughModel() && d && range.offset + range.length <= d->Block().size();
-  std::vector<std::uint8_t> stored;
-  if (throughModel) stored.assign(d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset),
-                                  d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset + range.length));
   doc::overflow_warning::Arm();
   const int r = OnBoxEdited(editor_->GetDlgCtrlID());
   if (r == 1) {
-    if (!throughModel || !std::equal(stored.begin(), stored.end(), d->Block().begin() + static_cast<std::ptrdiff_t>(range.offset)))
-      AnnounceStored(edited_);
     RepaintBoxes();
     editor_->SetModifiedEx(false);
   }
@@ -679,7 +647,6 @@ void CProg32View::MoveToAdjacentBox(int forward) {
   // A value the page refused is kept as typed all the same: the editor stays on it.
   const RepaintHold hold(*this);
   if (editor_ && editor_->IsModifiedEx() && CommitPendingEdit() != 1 && editor_) {
-    AnnounceStored(edited_);
     editor_->SetModifiedEx(false);
     RepaintBoxes();
   }

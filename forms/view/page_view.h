@@ -80,9 +80,6 @@ class IPageHost {
   virtual bool FollowsDeclaration() const { return true; }
 };
 
-// The bytes of the model's block that a box is bound to; the whole block for a box bound outside it.
-doc::ByteRange BoxRange(const CBoxField& box, std::span<const std::uint8_t> block);
-
 class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private doc::IDeclarationListener {
   Q_OBJECT
  public:
@@ -223,7 +220,6 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void StepZoom(int direction);
   void UpdateScrollBars();
   bool LeaveEditedBox();
-  void AnnounceStored(int boxIndex);
   // A change of the block (`now` false) or a calculation (`now` true) heard from the model.
   void RepaintForModel(bool now);
   // doc::IDeclarationListener

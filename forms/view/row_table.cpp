@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <optional>
+
 #include "blocks/rounding.h"
-#include "ui/declaration_of.h"
 
 namespace forms {
 
@@ -22,9 +23,10 @@ bool TextEmpty(const std::uint8_t* p) { return p[0] == 0 || p[0] == ' '; }
 }  // namespace
 
 CScrollRowTable::CScrollRowTable(const RowTableModel& model, std::span<std::uint8_t> block)
-    : model_(model), working_(static_cast<std::size_t>(model.capacity) * static_cast<std::size_t>(model.recordSize)) {
+    : model_(model),
+      working_("row table records", static_cast<std::size_t>(model.capacity) * static_cast<std::size_t>(model.recordSize)) {
   // A block too short for the area gives a table without records rather than reads past it.
-  if (block.size() >= model.area + working_.size()) block_ = block;
+  if (block.size() >= model.area + working_.Bytes().size()) block_ = block;
   Reload();
 }
 
@@ -36,12 +38,25 @@ std::uint8_t CScrollRowTable::GetRowOwnerInput(int working) const {
   return working >= 0 && working < Capacity() ? Working(working)[0] : 0;
 }
 
+int CScrollRowTable::CellOffset(int id) const {
+  for (const RowCellRange& c : model_.cells)
+    if (id >= c.first && id < c.first + c.count) return c.offset + c.step * (id - c.first);
+  return -1;
+}
+
 std::uint8_t* CScrollRowTable::GetCell(int row, int id) {
   const int w = first_ + row;
-  if (row < 0 || row >= VisibleRows() || w >= Capacity() || block_.empty()) return nullptr;
-  for (const RowCellRange& c : model_.cells)
-    if (id >= c.first && id < c.first + c.count) return Working(w) + c.offset + c.step * (id - c.first);
-  return nullptr;
+  const int at = CellOffset(id);
+  if (row < 0 || row >= VisibleRows() || w >= Capacity() || block_.empty() || at < 0) return nullptr;
+  return Working(w) + at;
+}
+
+doc::FieldRef CScrollRowTable::CellRef(int row, int id) {
+  const int w = first_ + row;
+  const int at = CellOffset(id);
+  if (row < 0 || row >= VisibleRows() || w >= Capacity() || block_.empty() || at < 0) return {};
+  return doc::BindBytes(working_, static_cast<std::size_t>(w) * Size() + static_cast<std::size_t>(at),
+                        Size() - static_cast<std::size_t>(at));
 }
 
 int CScrollRowTable::ShowRecord(int working, int record) {
@@ -72,12 +87,13 @@ void CScrollRowTable::CommitRow(int working) {
     std::memmove(text, text + lead, n - lead);
     std::memset(text + n - lead, 0, lead);
   }
-  // Through the declaration when the table has one, so that its revision moves and listeners hear.
-  ui::StoreBytes(declaration_, Stored(working), {rec, Size()});
+  const std::size_t at = model_.area + static_cast<std::size_t>(working) * Size();
+  if (doc::DeclarationModel* model = ModelHolding(declaration_, block_)) model->Store(at, {rec, Size()});
+  else std::memcpy(block_.data() + at, rec, Size());
 }
 
 void CScrollRowTable::ClearVisibleRows() {
-  std::fill(working_.begin(), working_.end(), std::uint8_t{0});
+  std::ranges::fill(working_.Edit(), std::uint8_t{0});
   first_ = 0;
 }
 
@@ -163,6 +179,9 @@ bool CScrollRowTable::Holds(RowCondition when, int working) const {
 }
 
 void CScrollRowTable::DeleteRecord(int working) {
+  // The records moved up are one change of the declaration.
+  std::optional<doc::DeclarationModel::Transaction> tx;
+  if (doc::DeclarationModel* model = ModelHolding(declaration_, block_)) tx.emplace(*model);
   const int last = Capacity() - 1;
   std::memset(Working(working), 0, Size());
   CommitRow(working);
@@ -172,6 +191,7 @@ void CScrollRowTable::DeleteRecord(int working) {
   }
   std::memset(Working(last), 0, Size());
   CommitRow(last);
+  if (tx) tx->Commit();
 }
 
 int CScrollRowTable::OnCellChange(int row, int event, int /*flag*/) {

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/doc/byte_target.h"
 #include "data/doc/declaration_ref.h"
+#include "data/doc/field_ref.h"
 
 namespace forms {
 
@@ -74,6 +76,14 @@ struct RowTableModel {
   std::span<const RowEventDef> events;
 };
 
+// The declaration's model when `block` is its block: a list or a table handed the declaration's
+// block (by a page not yet moved to its model) writes through the model; one over bytes of its own
+// (a test's) writes those.
+inline doc::DeclarationModel* ModelHolding(const doc::DeclarationRef& declaration, std::span<const std::uint8_t> block) {
+  doc::DeclarationModel* model = declaration.Model();
+  return model && !block.empty() && model->Block().data() == block.data() ? model : nullptr;
+}
+
 class CScrollRowTable {
  public:
   // `area`: the block the table works on (from offset 0); the model's area lies inside it.
@@ -95,10 +105,14 @@ class CScrollRowTable {
   std::uint8_t GetRowOwnerInput(int working) const;
   // The cell `id` of the record visible row `row` shows; null for an unknown id or row.
   std::uint8_t* GetCell(int row, int id);
+  // The same cell as a field of the table's working records, for a box to bind (unbound for an
+  // unknown id or row).
+  doc::FieldRef CellRef(int row, int id);
   // Copies stored record `record` over working record `working`; 0 when out of range.
   int ShowRecord(int working, int record);
   void ShowCommonRecord(int working, int record);
-  // Stores working record `working` over its stored record (a table may store through its declaration).
+  // Stores working record `working` over its stored record (through the declaration's model when
+  // the table works on its block).
   void CommitRow(int working);
   void ClearVisibleRows();
 
@@ -122,20 +136,25 @@ class CScrollRowTable {
   // Whether a visible row without holder still counts as filled for CanScroll.
   virtual bool RowCountsAsFilled(int /*working*/) const { return false; }
   virtual void AfterFilter();
-  std::uint8_t* Working(int index) { return working_.data() + static_cast<std::size_t>(index) * Size(); }
-  const std::uint8_t* Working(int index) const { return working_.data() + static_cast<std::size_t>(index) * Size(); }
+  std::uint8_t* Working(int index) { return working_.Edit().data() + static_cast<std::size_t>(index) * Size(); }
+  const std::uint8_t* Working(int index) const {
+    return working_.Bytes().data() + static_cast<std::size_t>(index) * Size();
+  }
   std::uint8_t* Stored(int index) { return block_.data() + model_.area + static_cast<std::size_t>(index) * Size(); }
   const std::uint8_t* Stored(int index) const {
     return block_.data() + model_.area + static_cast<std::size_t>(index) * Size();
   }
   std::size_t Size() const { return static_cast<std::size_t>(model_.recordSize); }
   bool Holds(RowCondition when, int working) const;
-  // Drops working record `working`, packing the array and writing every moved record.
+  // Drops working record `working`, packing the array and writing every moved record (one change).
   void DeleteRecord(int working);
+  // Where the cell `id` lies in its record; -1 for an unknown id.
+  int CellOffset(int id) const;
 
   const RowTableModel& model_;
   std::span<std::uint8_t> block_;
-  std::vector<std::uint8_t> working_;
+  // The records the row boxes edit until a row event stores them.
+  doc::WorkingCopy working_;
   int count_ = 0;
   int first_ = 0;
   std::uint8_t filter_ = 1;

@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QTest>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <deque>
 #include <fstream>
@@ -154,6 +156,17 @@ inline std::size_t PdfSheets(const std::string& path) {
   for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
     ++sheets;
   return sheets;
+}
+
+// The text of sheet `n` (from 1) of a PDF file; empty without a text extractor.
+inline QString PdfSheetText(const std::string& pdf, int n) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) return {};
+  QProcess p;
+  p.start(tool, {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+                 QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!p.waitForFinished(-1)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace apptest

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,11 @@
 #include "app_fixture.h"
 #include "data/store/index_controller.h"
 #include "data/store/store.h"
+#include "forms/view/form_views.h"
+#include "forms/view/goto_page_dlg.h"
 #include "print_steps.h"
 #include "support/ui_helpers.h"
+#include "ui/controls/file_dialog_ex.h"
 #include "ui/lista_edit.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/comprobacion_dlg.h"
@@ -35,140 +39,114 @@ class ScriptedProgramTest : public AppTest {
   using Step = std::function<int(QDialog&)>;
   using Wizard = famwiz::CDatosFam;
 
-  void TearDown() override {
-    if (program) program->ExitInstance(0);
-    assembly.reset();
-    program.reset();
-    IndexDlg::ResetLocalCopiesLoaded();
-    AppTest::TearDown();
-  }
+  void TearDown() override;
 
-  int RunModal(QDialog& d) {
-    if (script.empty()) {
-      ADD_FAILURE() << "a dialog the script does not expect: " << d.metaObject()->className();
-      return QDialog::Rejected;
-    }
-    Step step = std::move(script.front());
-    script.pop_front();
-    return step(d);
-  }
-  static Step Index(std::function<void(IndexDlg&)> actions) {
-    return [actions](QDialog& d) {
-      auto& dlg = dynamic_cast<IndexDlg&>(d);
-      dlg.show();
-      actions(dlg);
-      dlg.hide();
-      return dlg.result();
-    };
-  }
-  static void Click(IndexDlg& dlg, int id) {
-    auto* b = static_cast<QAbstractButton*>(dlg.Control(id));
-    ASSERT_TRUE(b->isEnabled()) << "button " << id;
-    b->click();
-  }
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
-    QWidget* e = page.GetDlgItem(id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    qxtest::Type(e, QString::fromLatin1(keys));
-    QCoreApplication::processEvents();
-  }
-  void Launch() {
-    program = std::make_unique<app::CRentaApp>(Options());
-    assembly = std::make_unique<app::CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
-    ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
-    ASSERT_NE(Current(), nullptr);
+  int RunModal(QDialog& d);
+  static Step Index(std::function<void(IndexDlg&)> actions);
+  static void Click(IndexDlg& dlg, int id);
+  static void TypeOn(CTemplatePropPg& page, int id, const char* keys);
+  // The program started on the fixture's folders, the script answering its modal dialogs.
+  app::CRentaApp& Start();
+  // Started on a declaration.
+  void Launch();
+
+  // A step on the go-to-page dialog: the page number typed and Enter.
+  static Step GoToPage(const QString& page);
+
+  static void Type(IndexDlg& dlg, const std::string& name);
+  static int RowOf(IndexDlg& dlg, const std::string& key);
+  static void Select(IndexDlg& dlg, const std::string& key);
+  static Step Choose(const std::string& key);
+  // "&Alta" of a declaration of either form under `name`.
+  static Step Create(const std::string& name, bool wealthTax);
+  static Step Cancel() { return Index([](IndexDlg& dlg) { Click(dlg, store::index_id::kCancelar); }); }
+  // The capture-type question of a new income-tax declaration, answered with the keys and the
+  // button a user presses: the special-case mark typed or not, then "Continuar" (or the close box).
+  enum class Capture { Joint, Individual, Closed };
+  static Step CaptureAnswer(Capture answer);
+  // "&Alta" of an income-tax declaration, the answer to its capture type and, unless that
+  // question is closed, the family wizard filled by `fill`.
+  void CreateIncome(const std::string& name, Capture answer = Capture::Joint,
+                    std::function<void(famwiz::CDatosFam&)> fill = SingleDeclarant, int finish = 0);
+  // The personal and family data wizard: `fill` types on its pages, then the button `finish`
+  // ends it (Finish when 0).
+  // Finish asks for confirmation with the summary dialog; `check` looks at it before its OK.
+  Step Family(std::function<void(Wizard&)> fill, int finish = 0,
+              std::function<void(famwiz::CComprobacionDatosFamiliaresDlg&)> check = {});
+  // "&Cumplimentar directamente la Declaración" on the fiscal-data entry dialog.
+  static Step FillDirectly();
+  // What the script answers after a new declaration's family data (the entry dialog first).
+  std::vector<Step> afterFamily;
+  // Picks the line of `key` from a lookup edit's drop-down list, as a click on it does.
+  static void Pick(QWidget* lookup, const char* key);
+  static void Show(Wizard& w, int page);
+  // A single declarant: NIF, date of birth, sex, region.
+  static void SingleDeclarant(Wizard& w);
+  static Step FileChosen(const std::string& path);
+
+  // Runs the program's queued work until `done` holds.
+  static bool Settle(const std::function<bool()>& done);
+
+  // One thing a user does in the program's window. A test writes the road to what it checks (the
+  // declaration made, a page shown, a box clicked into, its dialog opened and answered) as a table
+  // of these, which `Run` does in order.
+  struct Act {
+    std::string what;
+    std::function<void(ScriptedProgramTest&)> run;
+  };
+  // False once an act fails, its failure reported under its name.
+  bool Run(std::initializer_list<Act> acts);
+  // The program started on a new income-tax declaration of a single declarant (StartIncomeTax).
+  static Act NewIncomeTax(const std::string& key);
+  // The program started on a new wealth-tax declaration made through the index.
+  static Act NewWealthTax(const std::string& key);
+  // Bytes written into the open declaration's block, as the test sets up what the user finds.
+  static Act Writes(const std::string& what, std::function<void(std::uint8_t* block)> write);
+  // Page `number` shown through "Ir a la página"; `code` the page's code, when given.
+  static Act ShowPage(int number, int code = 0);
+  // The box at `index` of the page shown gone to, its editor open. The page's posted click runs
+  // here even when the box was open already, not later on a page gone by then.
+  static Act EditBox(int index);
+  // `key` pressed in the box edited opens a dialog of class `Dlg`; `answer` fills and ends it.
+  template <class Dlg>
+  static Act Opens(Qt::Key key, std::function<void(Dlg&)> answer) {
+    return {std::string("the dialog the key opens"), [key, answer](ScriptedProgramTest& t) {
+              ASSERT_NE(t.Page(), nullptr);
+              ASSERT_NE(t.Page()->Editor(), nullptr) << "no box is edited";
+              // Shared with the watch, which outlives this act when no dialog comes.
+              auto opened = std::make_shared<bool>(false);
+              qxtest::WhenModal([opened, answer](QWidget* w) {
+                auto* d = dynamic_cast<Dlg*>(w);
+                if (!d) {
+                  ADD_FAILURE() << "another dialog opened: " << w->metaObject()->className();
+                  if (auto* other = qobject_cast<QDialog*>(w)) other->reject();
+                  return;
+                }
+                *opened = true;
+                answer(*d);
+              });
+              qxtest::KeyOpens(t.Page()->Editor(), key);
+              ASSERT_TRUE(*opened) << "no dialog opened";
+            }};
   }
 
   // A new income-tax declaration of `key`, made through the index, the capture question and the
   // family wizard: the declarant's NIF, birth date, sex and region typed as a user does, Finish,
   // its summary accepted and "fill in directly" on the entry dialog after it.
-  void StartIncomeTax(const std::string& key) {
-    namespace sid = store::index_id;
-    script.push_back(Index([key](IndexDlg& dlg) {
-      static_cast<QLineEdit*>(dlg.Control(sid::kKeyField))->setText(QString::fromStdString(key));
-      Click(dlg, sid::kFormRenta);
-      Click(dlg, sid::kAlta);
-    }));
-    script.push_back([](QDialog& d) {
-      auto& capture = dynamic_cast<::CTipoCapturaDatosDlg&>(d);
-      capture.show();
-      capture.Item<QAbstractButton>(ui::IDOK)->click();
-      capture.hide();
-      return capture.result();
-    });
-    script.push_back([this](QDialog& d) {
-      auto& w = dynamic_cast<Wizard&>(d);
-      w.show();
-      QApplication::setActiveWindow(&w);
-      QCoreApplication::processEvents();
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "12345678Z");
-      TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, "15061970");
-      w.SetActivePage(Wizard::kAdditionalPage);
-      TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), "X");
-      w.SetActivePage(Wizard::kRegionPage);
-      auto* region = dynamic_cast<::CListaEdit*>(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]));
-      EXPECT_NE(region, nullptr);
-      if (region) {
-        region->setFocus();
-        region->ToggleList();
-        for (int r = 0; region->List() && r < region->List()->count(); ++r)
-          if (region->ItemText(r) == QStringLiteral("18")) region->List()->setCurrentRow(r);
-        if (region->List()) QTest::keyClick(region->List(), Qt::Key_Return);
-      }
-      QCoreApplication::processEvents();
-      script.push_front([](QDialog& entry) {
-        auto& e = dynamic_cast<CDatosFiscalesDlg148&>(entry);
-        e.show();
-        QTest::mouseClick(ui::FindControl(&e, CDatosFiscalesDlg148::kIdDirect), Qt::LeftButton);
-        e.hide();
-        return e.result();
-      });
-      script.push_front([](QDialog& c) {
-        EXPECT_NE(dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&c), nullptr);
-        return static_cast<int>(ui::IDOK);
-      });
-      QTest::mouseClick(w.FrameButton(Wizard::kIdWizFinish), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      w.hide();
-      return w.result();
-    });
-    Launch();
-  }
+  void StartIncomeTax(const std::string& key);
 
-  void Trigger(int id) {
-    if (!TriggerCommand(*program->MainFrame(), id)) return;
-    EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
-  }
+  void Trigger(int id);
 
   // The declaration saved, closed and opened again from the index, as a user reopens it.
-  void Reopen(const std::string& key) {
-    namespace sid = store::index_id;
-    Current()->Document().Model().WrittenAll();
-    Trigger(app::ID_FILE_SAVE);
-    Trigger(app::ID_FILE_CLOSE);
-    script.push_back(Index([key](IndexDlg& dlg) {
-      int row = -1;
-      for (int r = 1; r <= store::kIndexRows; ++r)
-        if (store::TrimKey(dlg.Cell(r, 1)) == key) row = r;
-      ASSERT_GT(row, 0) << key << " is not listed";
-      dlg.Controller().SelectCell(row, 1);
-      Click(dlg, sid::kSeleccionar);
-    }));
-    Trigger(app::ID_FILE_OPEN);
-    ASSERT_NE(Current(), nullptr);
-  }
+  void Reopen(const std::string& key);
 
   // The open declaration printed into the PDF file `path` (form 100: for the member the dialog
   // proposes); the sheets written.
-  std::size_t PrintToPdf(const std::string& path) {
-    if (Current()->KindByte() == 2) script.push_back(MemberProposed());
-    script.push_back(PrintFlow(script, path));
-    Trigger(app::ID_FILE_PRINT);
-    return PdfSheets(path);
-  }
+  std::size_t PrintToPdf(const std::string& path);
 
   app::CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
+  // The page shown, if any.
+  forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
   std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
 
   std::unique_ptr<app::CRentaApp> program;

@@ -89,9 +89,10 @@ TEST(DeclarationModel, ModifiedIsTheRevisionAgainstTheSavedOne) {
   DeclarationModel m(8);
   m.Subscribe(&r);
   EXPECT_FALSE(m.IsModified());
-  m.Written({0, 1});
+  const std::uint8_t one = 1;
+  m.Store(0, {&one, 1});
   EXPECT_TRUE(m.IsModified());
-  m.Written({1, 1});
+  m.Store(1, {&one, 1});
   m.MarkSaved();
   EXPECT_FALSE(m.IsModified());
   m.MarkSaved();
@@ -149,10 +150,10 @@ TEST(DeclarationModel, ListenersMayLeaveWhileTheyHearAndHearTheClosing) {
   m->Subscribe(&leaving);  // once only
   m->Subscribe(&gone);
   m->Subscribe(&staying);
-  m->Recalculated();
+  m->Calculate({});
   EXPECT_EQ(leaving.events.size(), 1u);
   EXPECT_TRUE(gone.events.empty()) << "left before its turn";
-  m->Recalculated();
+  m->Calculate({});
   EXPECT_EQ(leaving.events.size(), 1u);
   m.reset();
   EXPECT_EQ(staying.Kinds(),

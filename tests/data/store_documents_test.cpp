@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "blocks/family_entries.h"
+#include "blocks/form100_a.h"
 #include "blocks/form100_payment.h"
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
@@ -57,6 +59,13 @@ class DocumentTest : public dbtest::DeclarationsTest {
   }
   static std::uint8_t* Fam(std::vector<std::uint8_t>& b) { return f100::record(b.data(), f100::Family); }
   static std::uint8_t* Per(std::vector<std::uint8_t>& b) { return f100::record(b.data(), f100::Personal); }
+  // Writes into an open declaration as a page or a dialog does: through its model, one change.
+  static void Write(CProg32Doc& d, const std::function<void(std::uint8_t*)>& write) {
+    d.Model().Edit([&](std::span<std::uint8_t> block) { write(block.data()); });
+  }
+  static void Put(CProg32Doc& d, std::size_t at, char c) {
+    Write(d, [&](std::uint8_t* block) { block[at] = static_cast<std::uint8_t>(c); });
+  }
 
   Recorder rec;
   std::vector<std::string> plain;
@@ -153,16 +162,13 @@ TEST_F(DocumentTest, ASaveOverAnotherCopysSaveIsRefusedAndTheEditsKept) {
   ASSERT_TRUE(a.OpenDeclaration("GOMEZ", false));
   ASSERT_TRUE(b.OpenDeclaration("GOMEZ", false));
   constexpr std::size_t kBoxA = 1000, kBoxB = 2000;  // two boxes of the block
-  b.MutableBlock()[kBoxB] = 'B';
-  b.Model().WrittenAll();
+  Put(b, kBoxB, 'B');
   ASSERT_TRUE(b.Save());
-  b.MutableBlock()[kBoxB] = 'C';  // the same copy saves again: its own row, not another's
-  b.Model().WrittenAll();
+  Put(b, kBoxB, 'C');  // the same copy saves again: its own row, not another's
   ASSERT_TRUE(b.Save());
   EXPECT_TRUE(otherRec.codes.empty());
 
-  a.MutableBlock()[kBoxA] = 'A';
-  a.Model().WrittenAll();
+  Put(a, kBoxA, 'A');
   EXPECT_FALSE(a.Save());
   EXPECT_EQ(rec.codes.back(), kSaveConflictCode);
   EXPECT_TRUE(a.IsModified());
@@ -183,8 +189,7 @@ TEST_F(DocumentTest, ASaveOverAnotherCopysSaveIsRefusedAndTheEditsKept) {
   again.SetReferenceSettings(References());
   ASSERT_TRUE(again.OpenDeclaration("GOMEZ", false));
   EXPECT_EQ(again.Block()[kBoxB], 'C');
-  again.MutableBlock()[kBoxA] = 'D';
-  again.Model().WrittenAll();
+  Put(again, kBoxA, 'D');
   EXPECT_TRUE(again.Save());
   stored = store.Load("GOMEZ")->block;
   EXPECT_EQ(stored[kBoxA], 'D');
@@ -268,7 +273,7 @@ TEST_F(DocumentTest, SpouseWithCommunity99CannotBeShown) {
   ASSERT_TRUE(d.OpenDeclaration("K", false));
   EXPECT_TRUE(d.CanShowMember(1));
   EXPECT_FALSE(d.CanShowMember(3));
-  d.ApplyFamilyData(3, false);
+  d.ApplyFamilyData(3);
   EXPECT_EQ(d.ShownMember(), 1);
 }
 
@@ -321,38 +326,46 @@ TEST_F(DocumentTest, BarcodeDataFollowsTheResult) {
   d.SetReferenceSettings(References());
   ASSERT_TRUE(d.OpenDeclaration("K", false));
   d.SetTargetMember(2, 0);
-  auto* block = d.MutableBlock().data();
-  auto* n = f100::record(block, f100::SectionN);
-  auto* q = f100::record(block, f100::SectionQ);
+  auto n = [&](const std::function<void(std::uint8_t*)>& write) {
+    Write(d, [&](std::uint8_t* block) { write(f100::record(block, f100::SectionN)); });
+  };
+  auto q = [&](const std::function<void(std::uint8_t*)>& write) {
+    Write(d, [&](std::uint8_t* block) { write(f100::record(block, f100::SectionQ)); });
+  };
+  auto suspension = [&](std::uint8_t v) { d.Model().Store(f100::Summary, f100::summary::SuspensionRequest, v); };
 
   EXPECT_EQ(d.BuildBarcodeData(), "301" + std::string(20, '0') + std::string(22, '0') + "030A");
-  f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
+  suspension(1);
   EXPECT_EQ(d.BuildBarcodeData().substr(0, 3), "211");
-  f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 0);
+  suspension(0);
 
-  f100::section_n::ResultCopy.set(n, 1, 1234.5);
-  pay::SecondAmount(2).set(q, 99.99);
-  pay::Account1(2).entity.set(q, "2100");
-  pay::Account1(2).branch.set(q, "0001");
-  pay::Account1(2).control.set(q, "12");
-  pay::Account1(2).number.set(q, "0123456789");
+  n([](std::uint8_t* r) { f100::section_n::ResultCopy.set(r, 1, 1234.5); });
+  q([](std::uint8_t* r) {
+    pay::SecondAmount(2).set(r, 99.99);
+    pay::Account1(2).entity.set(r, "2100");
+    pay::Account1(2).branch.set(r, "0001");
+    pay::Account1(2).control.set(r, "12");
+    pay::Account1(2).number.set(r, "0123456789");
+  });
   std::string data = d.BuildBarcodeData();
   EXPECT_EQ(data, "013" "21000001120123456789" "00000009999" "00000123450" "030A");
   EXPECT_EQ(std::string(d.BarcodeArea().data(), 5), "90558");
-  pay::Code01Flag(2).set(q, 1);
+  q([](std::uint8_t* r) { pay::Code01Flag(2).set(r, 1); });
   EXPECT_EQ(d.BuildBarcodeData().substr(0, 3), "001");
   EXPECT_EQ(d.BuildBarcodeData().substr(23, 22), "00000123450" "00000123450");
 
-  f100::section_n::ResultCopy.set(n, 1, -50);
+  n([](std::uint8_t* r) { f100::section_n::ResultCopy.set(r, 1, -50); });
   EXPECT_EQ(d.BuildBarcodeData().substr(0, 3), "112");
   EXPECT_EQ(d.BuildBarcodeData().substr(23, 11), "00000005000");
 
   // An account begun but not whole (a part the page blanked, one left empty) carries no digits of
   // its own: the barcode's account field stays all digits, zeros.
-  pay::Account1(2).control.set(q, "  ");
+  q([](std::uint8_t* r) { pay::Account1(2).control.set(r, "  "); });
   EXPECT_EQ(d.BuildBarcodeData().substr(3, 20), std::string(20, '0'));
-  pay::Account1(2).control.set(q, "12");
-  pay::Account1(2).number.set(q, "");
+  q([](std::uint8_t* r) {
+    pay::Account1(2).control.set(r, "12");
+    pay::Account1(2).number.set(r, "");
+  });
   EXPECT_EQ(d.BuildBarcodeData().substr(3, 20), std::string(20, '0'));
 }
 
@@ -395,8 +408,13 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   C714Doc p(store, host);
   p.SetReferenceSettings(References());
   ASSERT_TRUE(p.OpenDeclaration("P", false));
-  auto* per = f714::record(p.MutableBlock().data(), f714::Personal);
-  f714::personal::Nif.set(per, "12345678Z");
+  auto per = [&](const std::function<void(std::uint8_t*)>& write) {
+    Write(p, [&](std::uint8_t* block) { write(f714::record(block, f714::Personal)); });
+  };
+  auto result = [&](const std::function<void(std::uint8_t*)>& write) {
+    Write(p, [&](std::uint8_t* block) { write(f714::record(block, f714::Result)); });
+  };
+  per([](std::uint8_t* r) { f714::personal::Nif.set(r, "12345678Z"); });
   ASSERT_TRUE(p.Save());
   EXPECT_EQ(p.GetReferenceText().size(), 13u);
   p.SetPrinted(false);
@@ -408,18 +426,21 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   EXPECT_EQ(rec.Count("WIN026"), 1);
   EXPECT_FALSE(p.IsPrinted());
 
-  f714::personal::Surname1.set(per, "PEREZ");
-  f714::personal::Surname2.set(per, "GOMEZ");
-  f714::personal::GivenName.set(per, "ANA");
+  per([](std::uint8_t* r) {
+    f714::personal::Surname1.set(r, "PEREZ");
+    f714::personal::Surname2.set(r, "GOMEZ");
+    f714::personal::GivenName.set(r, "ANA");
+  });
   EXPECT_EQ(p.ComposeDeclarantName(), "PEREZ GOMEZ, ANA" + std::string(32, ' '));
-  auto* r = f714::record(p.MutableBlock().data(), f714::Result);
-  f714::result::BarcodeAmount.set(r, 10);
+  result([](std::uint8_t* r) { f714::result::BarcodeAmount.set(r, 10); });
   EXPECT_EQ(p.BuildBarcodeData(), "000" + std::string(20, '0') + "00000001000" "00000001000" "030A");
   // A debit without an account (its boxes blank): no blanks where the account's digits go.
-  f714::result::Option25.set(r, 1);
-  std::memset(r + f714::result::Account.off, ' ', 20);
+  result([](std::uint8_t* r) {
+    f714::result::Option25.set(r, 1);
+    std::memset(r + f714::result::Account.off, ' ', 20);
+  });
   EXPECT_EQ(p.BuildBarcodeData(), "000" + std::string(20, '0') + "00000001000" "00000001000" "030A");
-  f714::result::Account.set(r, "21000418450200051332");
+  result([](std::uint8_t* r) { f714::result::Account.set(r, "21000418450200051332"); });
   EXPECT_EQ(p.BuildBarcodeData().substr(3, 20), "21000418450200051332");
 }
 
@@ -473,8 +494,8 @@ TEST_F(DocumentTest, ReferencesFollowTheNifAndTheClockAndRenewOnceTheNifIsEntere
     EXPECT_NE(number(), early);
     EXPECT_EQ(number().size(), 14u);
 
-    form.enterNif(d->MutableBlock());
-    if (auto* r = dynamic_cast<CRentaDoc*>(d.get())) r->ApplyFamilyData(2, false);
+    d->Model().Edit(form.enterNif);
+    if (auto* r = dynamic_cast<CRentaDoc*>(d.get())) r->ApplyFamilyData(2);
     now = LocalTime{2004, 5, 10, 11, 30, 15};
     ASSERT_TRUE(d->Save());
     EXPECT_EQ(store::TrimKey(text()), form.expectedText);
@@ -520,7 +541,7 @@ TEST_F(DocumentTest, FamilyDataCarryHolderNamesAndTheHeaderIsBlankPadded) {
   CRentaDoc d(store, host);
   d.SetReferenceSettings(References());
   ASSERT_TRUE(d.OpenDeclaration("K", false));
-  d.ApplyFamilyData(1, false);
+  d.ApplyFamilyData(1);
 
   const auto* f = f100::record(d.Block().data(), f100::Family);
   auto full = [&](const blocks::Text& given, int slot) {
@@ -574,10 +595,9 @@ TEST_F(DocumentTest, SavingRunsTheCalculationDrivers) {
   C714Doc p(store, host, Form714Driver(&rec));
   p.SetReferenceSettings(References());
   ASSERT_TRUE(p.OpenDeclaration("P", false));
-  auto* r = f714::record(p.MutableBlock().data(), f714::Result);
-  f714::result::Option24.set(r, 7);  // not 0 or 1: the final step resets it
+  p.Model().Store(f714::Result, f714::result::Option24, std::uint8_t{7});  // not 0 or 1: the final step resets it
   ASSERT_TRUE(p.Save());
-  EXPECT_EQ(f714::result::Option24.get(r), 0);
+  EXPECT_EQ(f714::result::Option24.get(f714::record(p.Block().data(), f714::Result)), 0);
 
   std::vector<std::uint8_t> b(f100::kBlockSize, 0);
   Store100("R", b, 'I');
@@ -612,7 +632,7 @@ TEST_F(DocumentTest, EveryCalculationOfEitherFormIsAnnounced) {
     Heard heard;
     heard.document = d;
     d->Model().Subscribe(&heard);
-    if (!d->IsForm100()) f714::result::Option24.set(f714::record(d->MutableBlock().data(), f714::Result), 7);
+    if (!d->IsForm100()) d->Model().Store(f714::Result, f714::result::Option24, std::uint8_t{7});
     d->Calculate(1);
     d->Calculate(1);
     d->Model().Unsubscribe(&heard);
@@ -658,7 +678,7 @@ TEST_F(DocumentTest, FormHundredValidationRunsItsValidator) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0], (std::array<int, 2>{3, 2}));
 
-  f100::summary::SuspensionRequest.set(f100::record(d.MutableBlock().data(), f100::Summary), 1);
+  d.Model().Store(f100::Summary, f100::summary::SuspensionRequest, std::uint8_t{1});
   assign.asked.clear();
   assign.choice = 1;
   EXPECT_EQ(d.ValidateDeclaration(3), 1);
@@ -668,6 +688,144 @@ TEST_F(DocumentTest, FormHundredValidationRunsItsValidator) {
 
   store.Delete("V", false);
   EXPECT_EQ(d.ValidateDeclaration(3), 2) << "a declaration that cannot be saved is not validated";
+}
+
+}  // namespace
+
+namespace {
+
+// What a declaration's listeners hear of its block: each ValuesChanged, each Recalculated.
+struct BlockHeard : IDeclarationListener {
+  int values = 0, recalculated = 0;
+  void OnDeclarationEvent(const DeclarationEvent& e) override {
+    values += e.kind == DeclarationChange::ValuesChanged;
+    recalculated += e.kind == DeclarationChange::Recalculated;
+  }
+};
+
+// Each thing the document writes by itself into a saved declaration is one change, told once to
+// the listeners, and the declaration then closed offers to save it.
+TEST_F(DocumentTest, WhatTheDocumentWritesIsOneChangeThatClosingOffersToSave) {
+  namespace FW = f100::family_wizard;
+  struct Case {
+    const char* name;
+    std::function<void(CRentaDoc&)> write;
+    std::function<void(const std::uint8_t* family)> check;
+  };
+  const Case cases[] = {
+      {"a box of a printed member stored again: the member becomes changed",
+       [](CRentaDoc& d) {
+         d.Model().SetEditedSincePrinted(true);  // the box's editor stored the value that was there
+         d.CommitPendingBoxEdit();
+       },
+       [](const std::uint8_t* f) {
+         EXPECT_EQ(fam::MemberStatus(1).get(f), 2) << "the declarant, shown";
+         EXPECT_EQ(fam::MemberStatus(2).get(f), 0) << "the spouse, neither shown nor printed";
+       }},
+      {"the printed mark",
+       [](CRentaDoc& d) {
+         d.SetTargetMember(3, 0);
+         d.SetMemberStatus(1);
+       },
+       [](const std::uint8_t* f) { EXPECT_EQ(fam::MemberStatus(2).get(f), 1); }},
+      {"the family data accepted",
+       [](CRentaDoc& d) {
+         d.ApplyFamilyData(2, [](std::span<std::uint8_t> block) {
+           FW::NonResidentSpouse.set(f100::record(block.data(), f100::Family), 1);
+         });
+         EXPECT_TRUE(d.Model().EditedSincePrinted()) << "printed references are renewed";
+       },
+       [](const std::uint8_t* f) { EXPECT_EQ(FW::NonResidentSpouse.get(f), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> b(f100::kBlockSize, 0);
+    fam::MemberStatus(1).set(Fam(b), 1);
+    Store100("K", b, 'I');
+    CRentaDoc d(store, host);
+    d.SetReferenceSettings(References());
+    ASSERT_TRUE(d.OpenDeclaration("K", false));
+    ASSERT_TRUE(d.Save());
+    ASSERT_FALSE(d.IsModified());
+    BlockHeard heard;
+    d.Model().Subscribe(&heard);
+    c.write(d);
+    d.Model().Unsubscribe(&heard);
+    c.check(f100::record(d.Block().data(), f100::Family));
+    EXPECT_EQ(heard.values, 1);
+    EXPECT_TRUE(d.IsModified());
+    host.answer = Answer::No;
+    const int prompts = host.prompts;
+    EXPECT_TRUE(d.OnCloseDocument());
+    EXPECT_EQ(host.prompts, prompts + 1) << "the save offered";
+    store.Delete("K", false);
+  }
+
+  // Form 714's printed mark.
+  ASSERT_TRUE(store.Create("P", store::kKindForm714));
+  C714Doc p(store, host);
+  p.SetReferenceSettings(References());
+  ASSERT_TRUE(p.OpenDeclaration("P", false));
+  ASSERT_TRUE(p.Save());
+  p.SetPrinted(true);
+  EXPECT_TRUE(p.IsPrinted());
+  EXPECT_TRUE(p.IsModified());
+}
+
+// The family wizard accepted without a change changes nothing; the descendants ranked from the
+// declaration's own entries are one change.
+TEST_F(DocumentTest, FamilyDataAcceptedUnchangedAreNoChange) {
+  std::vector<std::uint8_t> b(f100::kBlockSize, 0);
+  fam::descendant::DeathDate(0).set(Fam(b), "01052003");
+  Store100("K", b, 'I');
+  CRentaDoc d(store, host);
+  d.SetReferenceSettings(References());
+  ASSERT_TRUE(d.OpenDeclaration("K", false));
+  d.ApplyFamilyData(2);  // what the identification tables take from the personal data
+  ASSERT_TRUE(d.Save());
+  d.ApplyFamilyData(2, [](std::span<std::uint8_t>) {});
+  EXPECT_FALSE(d.IsModified());
+  EXPECT_FALSE(d.Model().EditedSincePrinted());
+  BlockHeard heard;
+  d.Model().Subscribe(&heard);
+  d.RankDescendants();
+  d.RankDescendants();
+  d.Model().Unsubscribe(&heard);
+  EXPECT_EQ(heard.values, 1) << "ranked once, the same ranking again changes nothing";
+  EXPECT_EQ(fam::FirstDescendantNumber(0).get(f100::record(d.Block().data(), f100::Family)), 1);
+  EXPECT_TRUE(d.IsModified());
+}
+
+// The calculation writes what it derives from the user's values: the listeners hear it as
+// Recalculated, never as a change, and the declaration does not become modified by it.
+TEST_F(DocumentTest, TheCalculationIsAnnouncedAndIsNoChange) {
+  ASSERT_TRUE(store.Create("P", store::kKindForm714));
+  Store100("R", std::vector<std::uint8_t>(f100::kBlockSize, 0), 'I');
+  C714Doc wealth(store, host, Form714Driver(&rec));
+  CRentaDoc income(store, host, Form100Driver(&rec));
+  for (CProg32Doc* d : std::initializer_list<CProg32Doc*>{&wealth, &income}) {
+    SCOPED_TRACE(d->IsForm100() ? "form 100" : "form 714");
+    d->SetReferenceSettings(References());
+    ASSERT_TRUE(d->OpenDeclaration(d->IsForm100() ? "R" : "P", false));
+    if (d->IsForm100()) {
+      d->Model().Edit([](std::span<std::uint8_t> block) {
+        f100::sec_a::Holder.set(f100::record(block.data(), f100::SectionA), 2);
+        f100::sec_a::MoneyPay.set(f100::record(block.data(), f100::SectionA), 30000.0);
+      });
+    } else {
+      d->Model().Store(f714::Result, f714::result::Option24, std::uint8_t{7});  // the calculation resets it
+    }
+    d->Model().MarkSaved();
+    const std::vector<std::uint8_t> before(d->Block().begin(), d->Block().end());
+    BlockHeard heard;
+    d->Model().Subscribe(&heard);
+    d->Calculate(1);
+    d->Model().Unsubscribe(&heard);
+    EXPECT_FALSE(std::ranges::equal(before, d->Block())) << "the calculation wrote";
+    EXPECT_EQ(heard.recalculated, 1);
+    EXPECT_EQ(heard.values, 0);
+    EXPECT_FALSE(d->IsModified());
+  }
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   // The complementary-return dialog copies ten bytes: a) then b), side by side in the block (handed
   // as a pair of fields, it copied the pair's own pointers in and wrote its marks over them).
   for (int p : {174, 175}) {
-    EXPECT_EQ(page.GetBox(p - 1)->HandedAs(ui::Handed::Record), Block() + 5562) << p;
-    EXPECT_EQ(page.GetBox(p - 1)->HandedAs(ui::Handed::FieldPair), nullptr) << p;
+    EXPECT_EQ(page.GetBox(p - 1)->HandedRecord(), Block() + 5562) << p;
+    EXPECT_EQ(page.GetBox(p - 1)->Handed<ui::FieldPair>(), nullptr) << p;
   }
   EXPECT_EQ(page.GetBox(161)->option, Block() + 4644) << "the disagreement block";
   EXPECT_EQ(page.GetBox(162)->option, Block() + 5012) << "the church marks";
@@ -107,6 +107,7 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   forms::CBoxesORD001 fixed(201, document->MutableBlock(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
+  tables.declaration = document->Declaration();  // as a list printed or filed is handed it
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(201));
   EXPECT_EQ(fixed.Position(1)->data, Block() + 773 + 18);

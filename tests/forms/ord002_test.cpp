@@ -204,8 +204,9 @@ TEST_F(Ord002, TheRowsTheHoldersChangeAreStoredThroughTheDeclaration) {
       {"a holder typed into an empty row", {{kRows, 40}}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
       {"the same holder typed again", {}, [&] { TypeHolder(0, ui::kHolderDeclarant); }},
       {"a second holder", {{kRows + 40, 40}}, [&] { TypeHolder(1, ui::kHolderSpouse); }},
+      // The records packed up are one change of the declaration, announced once.
       {"the first holder cleared: the second moves up",
-       {{kRows, 40}, {kRows, 40}, {kRows + 40, 40}},
+       {{kRows, 80}},
        [&] {
          *Rows().GetCell(0, 0) = 0;
          view->OnBoxValueCleared(57);
@@ -226,15 +227,17 @@ TEST_F(Ord002, TheRowsTheHoldersChangeAreStoredThroughTheDeclaration) {
 TEST_F(Ord002, AnAnnexValueRecalculatesItsSectionAndChecksWorkIncome) {
   Show(doc::kFamilyUnit);
   f100::sec_a::Holder.set(Block() + kA, ui::kHolderDeclarant);
-  f100::sec_a::MoneyPay.set(Block() + kA, 1500.0);
+  document->Model().MarkSaved();
+  // The annex's OK stores its value through the declaration's model.
+  document->Model().Store(f100::SectionA, f100::sec_a::MoneyPay, 1500.0);
   host->fieldChecks.clear();
+  std::vector<bool> sawSectionA;
+  host->onCheck = [&](int, void* value) { sawSectionA.push_back(std::memcmp(value, Block() + kA, f100::SectionA.size) == 0); };
   EXPECT_EQ(view->OnBoxSubDialogValue(3), 1);
   EXPECT_EQ(blocks::Vec5{kA + 720}.get(Block(), 1), 1500.0) << "the declarant's money pay";
   std::vector<int> checks;
-  for (const auto& [number, value] : host->fieldChecks) {
-    checks.push_back(number);
-    EXPECT_EQ(value, Block() + kA);
-  }
+  for (const auto& [number, value] : host->fieldChecks) checks.push_back(number);
+  EXPECT_EQ(sawSectionA, std::vector<bool>(4, true)) << "the checks read section A";
   EXPECT_EQ(checks, (std::vector<int>{203, 204, 209, 205}));
   EXPECT_TRUE(document->IsModified());
   struct Case {

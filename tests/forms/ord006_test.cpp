@@ -192,10 +192,11 @@ TEST_F(Ord006, AnEntityNifGoesThroughItsCheck) {
     Page().GoToBox(4);
     QApplication::processEvents();
     host->checkResult = result;
+    host->checkedWidth = 9;
     TypeText(5, "B12345678", 9);
     ASSERT_FALSE(host->fieldChecks.empty());
     EXPECT_EQ(host->fieldChecks.back().first, forms::ORD006::kEntityNifCheck);
-    EXPECT_EQ(host->fieldChecks.back().second, Entity(0) + 1);
+    EXPECT_EQ(host->checkedValues.back(), "B12345678");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Entity(0) + 1), 9), result ? "B12345678" : "         ");
   }
 }

@@ -110,11 +110,15 @@ TEST_F(Ord010, TwoPensionRowsNeverShareAHolder) {
   TypeHolder(11, 2);
   EXPECT_EQ(PensionHolder(1), 0);
   EXPECT_EQ(*static_cast<std::uint8_t*>(Data(11)), 0);
+  bool sawSectionA = false;
+  host->onCheck = [&](int, void* value) {
+    sawSectionA = std::memcmp(value, At(f100::SectionA.offset), f100::SectionA.size) == 0;
+  };
   TypeHolder(11, 3);
   EXPECT_EQ(PensionHolder(1), 3);
   ASSERT_FALSE(host->fieldChecks.empty());
   EXPECT_EQ(host->fieldChecks.back().first, forms::ORD010::kPensionHoldersCheck);
-  EXPECT_EQ(host->fieldChecks.back().second, At(f100::SectionA.offset));
+  EXPECT_TRUE(sawSectionA) << "the check reads section A";
 }
 
 TEST_F(Ord010, AListRowFollowsItsHolderBox) {
@@ -163,11 +167,12 @@ TEST_F(Ord010, ARefusedRecipientNifIsEmptiedAndTheRowReloaded) {
   Page().GoToBox(29);
   QApplication::processEvents();
   host->checkResult = 0;
+  host->checkedWidth = 9;
   host->onCheck = [](int, void* value) { std::memset(value, ' ', 9); };
   TypeText(30, "X1234567Z", 9);
   ASSERT_FALSE(host->fieldChecks.empty());
   EXPECT_EQ(host->fieldChecks.back().first, forms::ORD010::kNifCheck);
-  EXPECT_EQ(host->fieldChecks.back().second, At(kJ + j::kFurtherRows + 1));
+  EXPECT_EQ(host->checkedValues.back(), "X1234567Z");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(At(kJ + j::kFurtherRows + 1)), 9).find_first_not_of(" \0", 0, 2),
             std::string::npos);
 }

@@ -150,9 +150,10 @@ TEST_F(Ord015, Page16BindsEachLineAndTheReserveByMember) {
 
 TEST_F(Ord015, Page16OpensTheInnovationAnnexAndRepaintsAClearedBox) {
   Show(216, doc::kFamilyUnit);
+  document->Model().MarkSaved();
   EXPECT_EQ(view->OnBoxValueCleared(18), 1);
   EXPECT_EQ(view->OnBoxSubDialogValue(18), 0);
-  EXPECT_TRUE(document->IsModified());
+  EXPECT_FALSE(document->IsModified()) << "the page's hooks store nothing: what the box and the annex store does";
   // Totals and the applied and pending columns only show their amounts; a line's first box opens
   // its inputs' dialog.
   for (int p : {4, 5, 111, 112, 135}) EXPECT_TRUE(ReadOnly(p)) << p;

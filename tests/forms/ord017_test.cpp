@@ -41,8 +41,10 @@ class Ord017 : public PageTest {
     page.BoxList()->ApplyHolderMode();
     return page;
   }
-  std::uint8_t Mark(int position) { return *MarkByte(Block(), position, shown - 1); }
-  void SetMark(int position, std::uint8_t v) { *MarkByte(Block(), position, shown - 1) = v; }
+  std::uint8_t Mark(int position) { return forms::ord017::Mark(document->Block(), position, shown - 1); }
+  void SetMark(int position, std::uint8_t v) {
+    MarkField(position, shown - 1)->set(Block() + f100::SectionQ.offset, v);
+  }
   // The user sets (or resets) a mark: stored, then the page's hook.
   int Choose(int position, std::uint8_t v = 1) {
     SetMark(position, v);
@@ -58,17 +60,11 @@ class Ord017 : public PageTest {
       if (view->GetBox(p - 1)->SoloLectur != 0) return false;
     return true;
   }
-  std::string AccountText(int account) {
-    const forms::AccountParts a = Account(Block(), account, shown - 1);
-    const std::size_t widths[] = {4, 4, 2, 10};
-    std::string text;
-    for (int i = 0; i < 4; ++i) text.append(reinterpret_cast<const char*>(a[i]), widths[i]);
-    return text;
-  }
+  std::string AccountText(int account) { return Account(account, shown - 1).Joined(document->Block()); }
   void SetAccount(int account, const char* twenty) {
-    const forms::AccountParts a = Account(Block(), account, shown - 1);
-    const std::size_t widths[] = {4, 4, 2, 10};
-    for (std::size_t i = 0, at = 0; i < 4; at += widths[i], ++i) std::memcpy(a[i], twenty + at, widths[i]);
+    const forms::BankAccount a = Account(account, shown - 1);
+    for (std::size_t i = 0, at = 0; i < 4; at += a.parts[i].width, ++i)
+      a.parts[i].set(Block() + a.record.offset, std::string_view(twenty + at, a.parts[i].width));
   }
 
   qxtest::HouseholdSlot household{{1, 1, 1, 1, 0}};
@@ -126,7 +122,7 @@ TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   view->BoxList()->RefreshBoxStates(0);
   EXPECT_EQ(Mark(kAtOnce), 1);
   EXPECT_EQ(Mark(kFirstDebit), 1);
-  EXPECT_EQ(FirstPayment(Block(), 1), 1000.0);
+  EXPECT_EQ(FirstPayment(document->Block(), 1), 1000.0);
   EXPECT_TRUE(ReadOnly({31, 32, 34, 35, 36, 37}));
   EXPECT_EQ(AccountText(2), std::string(20, '\0')) << "an account the choices do not use is cleared";
   EXPECT_TRUE(Editable({27, 28, 29, 30}));
@@ -136,8 +132,8 @@ TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   EXPECT_EQ(Choose(kTwoInstalments), 1);
   EXPECT_EQ(Mark(kAtOnce), 0);
   EXPECT_EQ(Choose(kSecondDebit), 0);
-  EXPECT_EQ(FirstPayment(Block(), 1), 600.0);
-  EXPECT_EQ(SecondInstalment(Block(), 1), 400.0);
+  EXPECT_EQ(FirstPayment(document->Block(), 1), 600.0);
+  EXPECT_EQ(SecondInstalment(document->Block(), 1), 400.0);
   EXPECT_TRUE(Editable({31, 32, 34, 35, 36, 37}));
   view->RepaintBoxes();
   SaveImage("ORD017");
@@ -145,7 +141,7 @@ TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   SetAccount(2, "21000418450200051332");
   Choose(kSecondNoDebit);
   EXPECT_EQ(Mark(kSecondDebit), 0);
-  EXPECT_EQ(SecondInstalment(Block(), 1), 0.0);
+  EXPECT_EQ(SecondInstalment(document->Block(), 1), 0.0);
   EXPECT_EQ(AccountText(2), std::string(20, '\0'));
 
   // Resetting "at once" keeps paying at once chosen until two instalments are chosen.
@@ -178,11 +174,11 @@ TEST_F(Ord017, TheSecondInstalmentByDebitCopiesAnEmptyAccountFromTheFirst) {
 TEST_F(Ord017, ANegativeResultIsRefundedIntoAccountThreeOrWithoutAccount) {
   Show(3, -250.0);
   EXPECT_EQ(Mark(kRefundToAccount), 1);
-  EXPECT_EQ(RefundAmount(Block(), 2), 250.0);
+  EXPECT_EQ(RefundAmount(document->Block(), 2), 250.0);
   EXPECT_TRUE(Editable({38, 39, 41, 42, 43, 44}));
   for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit})
     EXPECT_EQ(Mark(p), 0) << p;
-  EXPECT_EQ(FirstPayment(Block(), 2), 0.0);
+  EXPECT_EQ(FirstPayment(document->Block(), 2), 0.0);
   EXPECT_TRUE(ReadOnly({22, 23, 25, 26, 31, 32}));
 
   // Clearing the account mark sets "without account": account 3 is locked and cleared.
@@ -232,9 +228,34 @@ TEST_F(Ord017, WhatAChoiceDerivesIsToldToTheModelsListeners) {
       Choose(c.position);
     }
     document->Model().Unsubscribe(&heard);
-    EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), c.derived), heard.ranges.end());
+    // The choice's run of the rules is one change, which holds what it derived.
+    EXPECT_EQ(heard.ranges.size(), 1u);
+    EXPECT_TRUE(heard.Covers(c.derived));
     EXPECT_TRUE(document->Model().IsModified());
   }
+}
+
+// Choosing two instalments is one change of the user's: the mark, the instalments and the accounts
+// the rules then derive are heard as one, and the declaration, saved before, offers its save when
+// it closes.
+TEST_F(Ord017, AChoiceAndWhatItDerivesAreOneChangeOfferedForSaving) {
+  const std::size_t q = f100::SectionQ.offset;
+  Show(2, 1000.0);
+  SetAccount(1, "21000418450200051332");
+  view->BoxList()->BindPageData(1);
+  document->Model().MarkSaved();
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  Choose(kTwoInstalments);
+  document->Model().Unsubscribe(&heard);
+  EXPECT_EQ(Mark(kAtOnce), 0);
+  EXPECT_EQ(FirstPayment(document->Block(), 1), 600.0);
+  EXPECT_EQ(heard.ranges.size(), 1u) << "the run of the rules announces once";
+  for (const doc::ByteRange& r : {doc::ByteRange{q + pay::PayAtOnce(2).off, 1}, doc::ByteRange{q + pay::FirstPayment(2).off, 8}})
+    EXPECT_TRUE(heard.Covers(r)) << r.offset - q;
+  ASSERT_TRUE(document->IsModified());
+  EXPECT_TRUE(document->OnCloseDocument());
+  EXPECT_EQ(docHost.savesOffered, 1);
 }
 
 TEST_F(Ord017, TwoInstalmentsAreRefusedForAResultFromTheResultRecord) {
@@ -242,7 +263,7 @@ TEST_F(Ord017, TwoInstalmentsAreRefusedForAResultFromTheResultRecord) {
   f100::family::ResultSelection1(2).set(Block() + f100::Family.offset, 1);
   f100::result::MemberResult.set(Block() + f100::Result.offset, 1, 800.0);
   view->BoxList()->RefreshBoxStates(0);
-  EXPECT_EQ(FirstPayment(Block(), 1), 800.0);
+  EXPECT_EQ(FirstPayment(document->Block(), 1), 800.0);
   EXPECT_EQ(Choose(kTwoInstalments), 0);
   EXPECT_EQ(host->coded.codes, std::vector<std::string>{"100R135"});
   EXPECT_EQ(Mark(kTwoInstalments), 0);

@@ -98,7 +98,7 @@ TEST_F(PageClasses, Ord009AnnexBoxesOpenTheirDialogOnTheirPairsAndAnnexValueReca
   EXPECT_EQ(page.OnBoxEdited(12), 1);
   document->Model().MarkSaved();
   EXPECT_EQ(page.OnBoxSubDialogValue(12), 0);
-  EXPECT_TRUE(document->IsModified());
+  EXPECT_FALSE(document->IsModified()) << "the recalculation stores nothing: the annex's OK does";
 }
 
 TEST_F(PageClasses, Ord011BindsTheSettlementReadOnlyAndRecalculatesOnAValueChange) {
@@ -145,11 +145,13 @@ TEST_F(PageClasses, Ord012BindsTheResultAndAnEditRecalculatesAndMarksModified) {
   ASSERT_NE(launcher, nullptr) << "the dividends of earlier years are entered in their dialog";
   EXPECT_EQ(launcher->DialogName(), "IDD_DBLIMPDIV");
   EXPECT_EQ(page.GetBox(3)->option, Block() + s + 7392);
+  // The carry-over check selects rows of section O: what it rewrites is stored as one change.
+  host->onCheck = [](int, void* value) { static_cast<std::uint8_t*>(value)[0] = 7; };
   EXPECT_EQ(page.OnBoxSubDialogValue(11), 0);
   EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(Block()[f100::SectionO.offset], 7);
   ASSERT_EQ(host->fieldChecks.size(), 1u);
   EXPECT_EQ(host->fieldChecks[0].first, 207);
-  EXPECT_EQ(host->fieldChecks[0].second, Block() + f100::SectionO.offset);
 }
 
 TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValue) {
@@ -181,11 +183,14 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
   EXPECT_EQ(page.GetBox(54)->data, Block() + o + 2304);
   SaveImage("ORD014");
   document->Model().MarkSaved();
+  std::vector<bool> sawSectionO;
+  host->onCheck = [&](int, void* value) { sawSectionO.push_back(std::memcmp(value, Block() + o, f100::SectionO.size) == 0); };
   EXPECT_EQ(page.OnBoxSubDialogValue(3), 0);
-  EXPECT_TRUE(document->IsModified());
+  EXPECT_FALSE(document->IsModified()) << "checks that rewrite nothing store nothing";
   ASSERT_EQ(host->fieldChecks.size(), 2u);
-  EXPECT_EQ(host->fieldChecks[0], std::make_pair(207, static_cast<void*>(Block() + o)));
-  EXPECT_EQ(host->fieldChecks[1], std::make_pair(208, static_cast<void*>(Block() + o)));
+  EXPECT_EQ(host->fieldChecks[0].first, 207);
+  EXPECT_EQ(host->fieldChecks[1].first, 208);
+  EXPECT_EQ(sawSectionO, std::vector<bool>(2, true)) << "both checks read section O";
 }
 
 class Ord013 : public PageClasses {

@@ -3,6 +3,8 @@
 // view's host.
 #pragma once
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QTest>
 
@@ -62,6 +64,12 @@ class TempFolder {
 struct NoHost : doc::DocumentHost {
   forms::CProg32View* view = nullptr;
   int CommitPendingBoxEdit() override { return view ? view->CommitPendingEdit() : 0; }
+  // The save offered when a modified declaration closes: counted, and declined.
+  int savesOffered = 0;
+  doc::Answer AskSaveChanges(std::string_view) override {
+    ++savesOffered;
+    return doc::Answer::No;
+  }
 };
 
 class PageHost : public forms::IPageHost {
@@ -75,6 +83,8 @@ class PageHost : public forms::IPageHost {
   int ScreenWidth() const override { return 1024; }
   int RunFieldCheck(int number, void* value) override {
     fieldChecks.push_back({number, value});
+    // The checks see a copy of the field: what it held is kept for the tests to read.
+    checkedValues.emplace_back(value && checkedWidth ? std::string(static_cast<const char*>(value), checkedWidth) : "");
     if (onCheck) onCheck(number, value);
     return checkResult;
   }
@@ -101,6 +111,9 @@ class PageHost : public forms::IPageHost {
   } coded;
   int checkResult = 1;
   std::vector<std::pair<int, void*>> fieldChecks;
+  // The first `checkedWidth` bytes of each value checked (none while 0).
+  std::size_t checkedWidth = 0;
+  std::vector<std::string> checkedValues;
   std::string zoomText;
   QString prompt;
   std::vector<int> messages;
@@ -183,6 +196,12 @@ class PageTest : public ::testing::Test {
 struct HeardRanges : doc::IDeclarationListener {
   void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
     if (e.kind == doc::DeclarationChange::ValuesChanged) ranges.push_back(e.range);
+  }
+  // Whether one of the ranges heard holds the whole of `range`.
+  bool Covers(const doc::ByteRange& range) const {
+    return std::any_of(ranges.begin(), ranges.end(), [&](const doc::ByteRange& r) {
+      return r.offset <= range.offset && range.offset + range.length <= r.offset + r.length;
+    });
   }
   std::vector<doc::ByteRange> ranges;
 };

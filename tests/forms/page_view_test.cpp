@@ -128,6 +128,27 @@ TEST_F(PageTest, AValueRetypedAsItStandsLeavesTheDeclarationAsSaved) {
   document->Model().Unsubscribe(&heard);
 }
 
+// Showing a page keeps an amount as its box shows it (rounded to the box's decimals), and that
+// does not make the declaration modified: nothing is announced, the revision stays.
+TEST_F(PageTest, ShowingAnAmountThatNeedsRoundingLeavesTheDeclarationAsStored) {
+  forms::CFormView& v = Open(3, kAmountPage);
+  std::vector<std::uint8_t> stored(document->Block().begin(), document->Block().end());
+  blocks::F64{kRow1}.set(stored.data(), 1234.567);
+  document->Model().Load(stored);
+  ASSERT_FALSE(document->IsModified());
+  HeardRanges heard;
+  document->Model().Subscribe(&heard);
+  const std::uint64_t revision = document->Model().Revision();
+  v.RepaintBoxes();
+  QApplication::processEvents();
+  EXPECT_EQ(v.GetBox(2)->displayText, QStringLiteral("1.234,57"));
+  EXPECT_DOUBLE_EQ(Amount(kRow1), 1234.57);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(document->Model().Revision(), revision);
+  EXPECT_TRUE(heard.ranges.empty());
+  document->Model().Unsubscribe(&heard);
+}
+
 TEST_F(PageTest, ARefusedValueKeepsTheEditorAndAZeroBoxWithShowZeroShowsIt) {
   forms::CFormView& v = Open(3, kAmountPage);
   EXPECT_EQ(v.GetBox(2)->displayText, QStringLiteral("0,00")) << "show zero";

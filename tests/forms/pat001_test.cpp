@@ -183,7 +183,8 @@ TEST_F(Pat001, WhatAMarkDerivesIsToldToTheModelsListeners) {
     EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
     document->Model().Unsubscribe(&heard);
     EXPECT_EQ(Text(c.derived.offset - kP, c.derived.length), std::string(c.bytes, c.derived.length));
-    EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), c.derived), heard.ranges.end());
+    EXPECT_EQ(heard.ranges.size(), 1u) << "the mark's run of the rules is one change";
+    EXPECT_TRUE(heard.Covers(c.derived));
     EXPECT_TRUE(document->Model().IsModified());
   }
 }
@@ -211,9 +212,10 @@ TEST_F(Pat001, TheNifIsCheckedAndGoesToTheHeader) {
   forms::CFormView& page = Open(3, 301);
   std::memcpy(P() + 86, "12345678Z", 10);
   host->checkResult = 0;
+  host->checkedWidth = 9;
   EXPECT_EQ(page.OnBoxEdited(4), 0);
   EXPECT_EQ(host->fieldChecks.back().first, forms::PAT001::kNifCheck);
-  EXPECT_EQ(host->fieldChecks.back().second, P() + 86);
+  EXPECT_EQ(host->checkedValues.back(), "12345678Z");
   EXPECT_STREQ(Doc().HeaderNif().data(), "") << "a refused NIF is not taken";
   host->checkResult = 1;
   document->Model().SetEditedSincePrinted(false);

@@ -382,10 +382,23 @@ TEST(FiscalApply, ApplyWritesCalculatesThenCarriesOver) {
       blocks::F64{A.offset + 120 * row + 48}.set(b.data(), blocks::F64{A.offset + 120 * row + 64}.get(b.data()));
   });
   d.Model().MarkSaved();
+  // The whole apply is one change, told once everything is in.
+  struct Heard : doc::IDeclarationListener {
+    const doc::DeclarationModel* model = nullptr;
+    std::vector<std::uint8_t> carriedWhenHeard;
+    void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+      if (e.kind == doc::DeclarationChange::ValuesChanged)
+        carriedWhenHeard.push_back(blocks::U8{J.offset + 720}.get(model->Block().data()));
+    }
+  } heard;
+  heard.model = &d.Model();
+  d.Model().Subscribe(&heard);
   FiscalTransfer t;
   t.pensionDataPresent = true;
   t.pensions[1][0] = 75;  // regime 2, kind "2"
   fiscal::ApplyFiscalData(t, {}, d);
+  d.Model().Unsubscribe(&heard);
+  EXPECT_EQ(heard.carriedWhenHeard, std::vector<std::uint8_t>{2});
   const std::uint8_t* b = d.Block().data();
   EXPECT_EQ(calculations, 1);
   EXPECT_EQ(blocks::U8{A.offset + 72}.get(b), '2');

@@ -1,0 +1,307 @@
+// The activity pages of form 100 (pages 3, 4 and 5): headings, the activity selection of the
+// modules database, the modules' and products' dialogs, and what the boxes do without activities.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include "annex/epigrafe_dlg.h"
+#include "annex/informacion_relativa_actividad_dlg.h"
+#include "blocks/form100_e1.h"
+#include "blocks/form100_e4.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form714.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_edits.h"
+#include "modules/activity_select_dlg.h"
+#include "modules/agrarian_product_edit.h"
+#include "modules/module_value_dlgs.h"
+#include "modules/module_value_edit.h"
+#include "modules/product_yield_dlgs.h"
+#include "ui/companion_button.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+
+namespace apptest::wiring {
+namespace {
+
+// Page 4: an activity in objective estimation. Its activity box opens the activity selection of
+// the modules database; the units typed into a module are valued and carried to the declaration.
+TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
+  namespace e4 = f100::sec_e4;
+  using forms::CBoxesORD004;
+  const int code = CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
+  std::uint8_t* block = Block();
+  auto* page = dynamic_cast<forms::ORD004*>(Page());
+  ASSERT_NE(page, nullptr);
+  auto* selection = dynamic_cast<CSelStrEdit*>(page->Editor());
+  ASSERT_NE(selection, nullptr) << "the activity is chosen in a dialog";
+  coded.shown.clear();
+  QTest::keyClick(selection, Qt::Key_F7);
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1104")}) << "the shipped modules hold no activity";
+
+  // An activity as the selection writes it, with its holder.
+  std::uint8_t* rec = f100::record(block, f100::SectionE4);
+  rec[0] = 2;
+  e4::Epigraph.set(rec, "642.4");
+  e4::Activity.set(rec, 40);
+  std::uint8_t* module = rec + e4::kModules;
+  e4::module::Kind.set(module, 5);  // counted in metres: the units are typed
+  e4::module::Description15.set(module, "Superficie");
+  e4::module::AmountPerUnit.set(module, 8000.0);
+  page->BoxList()->ApplyHolderMode();
+  const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
+  ASSERT_TRUE(Run({EditBox(units)}));
+  QTest::keyClicks(page->Editor(), QStringLiteral("2"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(e4::module::Units.get(module), 2.0);
+  EXPECT_DOUBLE_EQ(e4::module::Yield.get(module), 16000.0);
+  EXPECT_GT(e4::NetYields.get(f100::record(block, f100::SectionE4), 1), 0.0) << "the declarant's net yields";
+  EXPECT_EQ(page->GetBox(CBoxesORD004::kNetYields - 1)->displayText.isEmpty(), false);
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// Page 4's information button opens the dialog of the row's activity: the mussel farm's asks for
+// its rafts and boats. OK brings the key into the declaration; Cancel leaves the row as it was.
+TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
+  namespace e4 = f100::sec_e4;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4)}));
+  std::uint8_t* block = Block();
+  auto* page = dynamic_cast<forms::ORD004*>(Page());
+  ASSERT_NE(page, nullptr);
+  std::uint8_t* rec = f100::record(block, f100::SectionE4);
+  rec[0] = 2;
+  e4::Epigraph.set(rec, "P.MEJ");
+  e4::Activity.set(rec, 227);
+  rec[e4::SinglePremises.off] = 0xFF;
+  rec[e4::HeavyVehicle.off] = 0xFF;
+  page->BoxList()->ApplyHolderMode();
+  auto run = [&](const std::function<void(CInformacionRelativaActividadDlg81&)>& act) {
+    bool opened = false;
+    qxtest::WhenModal([&](QWidget* w) {
+      auto* d = dynamic_cast<CInformacionRelativaActividadDlg81*>(w);
+      opened = d != nullptr;
+      if (d) act(*d);
+      if (w->isVisible()) static_cast<QDialog*>(w)->done(ui::IDCANCEL);
+    });
+    ASSERT_NE(page->InfoButton(0).Button(), nullptr);
+    page->InfoButton(0).Button()->click();
+    EXPECT_TRUE(opened) << "the rafts-and-boats dialog";
+  };
+  run([](CInformacionRelativaActividadDlg81& d) {
+    d.Edit(annex::activity_info::kClass)->setFocus();
+    QTest::keyClicks(d.Edit(annex::activity_info::kClass), QStringLiteral("5"));
+    QTest::keyClick(d.Edit(annex::activity_info::kClass), Qt::Key_Tab);
+    d.Item<QAbstractButton>(ui::IDOK)->click();
+  });
+  EXPECT_DOUBLE_EQ(e4::SizeClass.get(rec), 5.0);
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+  const std::vector<std::uint8_t> before(rec, rec + e4::kRowSize);
+  run([](CInformacionRelativaActividadDlg81& d) {
+    d.Edit(annex::activity_info::kWithholdings)->setFocus();
+    QTest::keyClicks(d.Edit(annex::activity_info::kWithholdings), QStringLiteral("90"));
+    d.Item<QAbstractButton>(ui::IDCANCEL)->setFocus();
+    d.Item<QAbstractButton>(ui::IDCANCEL)->click();
+  });
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), rec)) << "Cancel leaves the row's bytes";
+}
+
+// Page 4: a staff module is valued in its dialog, opened from its units box by any key; OK brings
+// the hours and the persons into the declaration and the section is recalculated.
+TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
+  namespace e4 = f100::sec_e4;
+  using forms::CBoxesORD004;
+  const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a staff module of activity 642.4", [](std::uint8_t* block) {
+                     std::uint8_t* rec = f100::record(block, f100::SectionE4);
+                     rec[0] = 2;
+                     e4::Epigraph.set(rec, "642.4");
+                     e4::Activity.set(rec, 40);
+                     std::uint8_t* module = rec + e4::kModules;
+                     e4::module::Kind.set(module, 1);
+                     e4::module::Description15.set(module, "Personal asal.");
+                     e4::module::AmountPerUnit.set(module, 3000.0);
+                   }),
+                   ShowPage(4, 204), EditBox(units)}));
+  ASSERT_NE(dynamic_cast<CModsEmpreEdit*>(Page()->Editor()), nullptr) << "the units box of a module";
+  ASSERT_TRUE(Run({Opens<modules::CVentModulos01Dlg>(Qt::Key_1, [](modules::CVentModulos01Dlg& d) {
+    EXPECT_EQ(d.windowTitle(), "Personal asal.");
+    QWidget* over19 = d.GetDlgItem(modules::CVentModulos01Dlg::kOver19);
+    over19->setFocus();
+    QTest::keyClicks(over19, "3600");
+    QTest::keyClick(over19, Qt::Key_Tab);
+    static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK))->click();
+  })}));
+  const std::uint8_t* module = f100::record(Block(), f100::SectionE4) + e4::kModules;
+  EXPECT_DOUBLE_EQ(e4::module::Units.get(module), 2.0);
+  EXPECT_DOUBLE_EQ(blocks::F64{48}.get(module), 3600.0);
+  EXPECT_DOUBLE_EQ(e4::module::Yield.get(module), 6000.0) << "the section was recalculated";
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// Page 5: a product of an agricultural activity opens its yield dialog from its box; the incomes
+// and yields come back into the declaration and the section adds them up.
+TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
+  namespace e5 = f100::sec_e5;
+  const int product1 = forms::CBoxesORD005::PositionOf(0, 3) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("an agricultural activity", [](std::uint8_t* block) {
+                     std::uint8_t* rec = f100::record(block, f100::SectionE5);
+                     rec[0] = 2;
+                     e5::Type.set(rec, '1');
+                     e5::Activity.set(rec, 200);
+                   }),
+                   ShowPage(5, 205), EditBox(product1)}));
+  ASSERT_NE(dynamic_cast<CAgrarianProductEdit*>(Page()->Editor()), nullptr) << "the box of product 1";
+  ASSERT_TRUE(Run({Opens<modules::CProducto1Dlg>(Qt::Key_F7, [](modules::CProducto1Dlg& d) {
+    for (const auto& [id, keys] : {std::pair{1533, "1000"}, std::pair{779, "0,5"}}) {
+      QWidget* e = d.GetDlgItem(id);
+      e->setFocus();
+      QTest::keyClicks(e, keys);
+      QTest::keyClick(e, Qt::Key_Tab);
+    }
+    static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK))->click();
+  })}));
+  const std::uint8_t* e5rec = Block() + f100::SectionE5.offset;
+  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Income).get(e5rec), 1000.0);
+  EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(e5rec), 500.0);
+  EXPECT_DOUBLE_EQ(e5::groupField(0, 1, e5::kIncomeTotal).get(e5rec), 1000.0) << "the section was recalculated";
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// Page 3's heading box lists the headings of the activity's kind: a lawyer's (section 2) found by
+// its number, a dancer's (section 3) picked from the list.
+TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog) {
+  namespace e1 = f100::sec_e1;
+  using forms::CBoxesORD003;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a professional and an artistic activity", [](std::uint8_t* block) {
+                     for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
+                       std::uint8_t* r =
+                           f100::record(block, f100::SectionE1) + static_cast<std::size_t>(row) * e1::kRowSize;
+                       r[0] = 2;
+                       r[1] = static_cast<std::uint8_t>(kind);
+                       e1::NormalModality.set(r, 1);
+                     }
+                   }),
+                   ShowPage(3, 203)}));
+  forms::CFormView* page = Page();
+  struct Case {
+    int row;
+    std::function<void(CEpigrafeDlg&)> choose;
+    const char* code;
+  } cases[] = {
+      {0,
+       [](CEpigrafeDlg& d) {
+         EXPECT_EQ(d.Item<QLabel>(CEpigrafeDlg::kTitle)->text(), QStringLiteral("PROFESIONALES"));
+         QWidget* search = d.GetDlgItem(CEpigrafeDlg::kSearch);
+         search->setFocus();
+         QTest::keyClicks(search, QStringLiteral("731"));
+         d.Item<QAbstractButton>(CEpigrafeDlg::kSearchButton)->click();
+         EXPECT_EQ(d.Edit(CEpigrafeDlg::kList)->text().trimmed(), QStringLiteral("ABOGADOS"));
+       },
+       "731"},
+      {1,
+       [](CEpigrafeDlg& d) {
+         EXPECT_EQ(d.Item<QLabel>(CEpigrafeDlg::kTitle)->text(), QStringLiteral("ARTISTAS Y DEPORTISTAS"));
+         auto* list = d.Item<CListaEdit>(CEpigrafeDlg::kList);
+         QTest::mouseClick(list->Button(), Qt::LeftButton);
+         ASSERT_TRUE(list->ListOpen());
+         EXPECT_EQ(list->List()->count(), 32) << "every heading of section 3";
+         QTest::keyClicks(list->List(), QStringLiteral("BAILARINES"));
+         QTest::keyClick(list->List(), Qt::Key_Return);
+         EXPECT_EQ(d.Edit(CEpigrafeDlg::kCode)->text().trimmed(), QStringLiteral("022"));
+       },
+       "022"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const int heading = CBoxesORD003::PositionOf(c.row, CBoxesORD003::kHeading) - 1;
+    ASSERT_TRUE(Run({EditBox(heading), Opens<CEpigrafeDlg>(Qt::Key_F7, [&c](CEpigrafeDlg& d) {
+                       c.choose(d);
+                       d.Item<QAbstractButton>(ui::IDOK)->click();
+                     })}));
+    EXPECT_EQ(std::string(static_cast<const char*>(page->GetBox(heading)->data), 3), c.code);
+  }
+}
+
+// The shipped modules database holds no activity: the activity boxes say so instead of opening an
+// empty selection, and typing an epigraph keeps nothing.
+TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
+  namespace e4 = f100::sec_e4;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* block = Block();
+  f100::record(block, f100::SectionE5)[0] = 2;  // page 5's key opens with a holder
+  for (int number : {4, 5}) {
+    SCOPED_TRACE(number);
+    const int code = number == 4 ? forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1
+                                 : forms::CBoxesORD005::PositionOf(0, forms::CBoxesORD005::kKeyBox) - 1;
+    ASSERT_TRUE(Run({ShowPage(number), EditBox(code)}));
+    forms::CFormView* page = Page();
+    ASSERT_NE(dynamic_cast<modules::CSelActivityEdit*>(page->Editor()), nullptr);
+    coded.shown.clear();
+    QTest::keyClick(page->Editor(), Qt::Key_F7);
+    ASSERT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1104")}) << "a message, not an empty dialog";
+    EXPECT_TRUE(coded.shown[0].text.startsWith(QStringLiteral("La base de datos de módulos")));
+  }
+  // A typed epigraph finds no activity to look it up in: it is dropped when the box is left.
+  const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
+  ASSERT_TRUE(Run({ShowPage(4), EditBox(code)}));
+  forms::CFormView* page = Page();
+  coded.shown.clear();
+  QTest::keyClicks(page->Editor(), QStringLiteral("642.4"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();  // the page's move on from the box
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1104")});
+  EXPECT_EQ(e4::Epigraph.trimmed(f100::record(block, f100::SectionE4)), "");
+  EXPECT_EQ(e4::Activity.get(f100::record(block, f100::SectionE4)), 0);
+}
+
+// With a modules database that holds activities: an epigraph typed into page 4's code box is
+// looked up in "Seleccionar Actividad" when the box is left, and Delete clears it after asking.
+TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
+  namespace e4 = f100::sec_e4;
+  const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
+  std::uint8_t* block = Block();
+  forms::CFormView* page = Page();
+  auto* edit = dynamic_cast<modules::CSelActivityEdit*>(page->Editor());
+  ASSERT_NE(edit, nullptr);
+
+  // A point first, or a digit where the point goes, is refused.
+  QTest::keyClicks(edit, QStringLiteral(".64a2"));
+  EXPECT_EQ(edit->text(), QStringLiteral("642"));
+  QTest::keyClicks(edit, QStringLiteral("4.4"));
+  EXPECT_EQ(edit->text(), QStringLiteral("642.4"));
+  // Leaving the box looks the epigraph up.
+  using Dlg = CSeleccionarActividadDlg;
+  ASSERT_TRUE(Run({Opens<Dlg>(Qt::Key_Tab, [](Dlg& d) {
+    EXPECT_EQ(static_cast<QListWidget*>(d.GetDlgItem(Dlg::kActivityListId))->currentItem()->text(),
+              QStringLiteral("Carnicería de prueba"));
+    EXPECT_EQ(static_cast<QListWidget*>(d.GetDlgItem(Dlg::kEpigraphListId))->currentItem()->text(),
+              QStringLiteral("642.4"));
+    QTest::mouseClick(static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  })}));
+  EXPECT_TRUE(Settle([&] { return page->EditedBox() != code; })) << "Tab goes on to the next box";
+  std::uint8_t* rec = f100::record(block, f100::SectionE4);
+  EXPECT_EQ(e4::Epigraph.str(rec), "642.4");
+  EXPECT_EQ(e4::Activity.get(rec), 40);
+
+  // Delete asks first: Cancel keeps the activity, Aceptar clears it.
+  ASSERT_TRUE(Run({EditBox(code)}));
+  for (int answer : {kAnsCancelar, kAnsAceptar}) {
+    coded.shown.clear();
+    coded.Then(answer);
+    QTest::keyClick(page->Editor(), Qt::Key_Delete);
+    EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100P001")}) << answer;
+    EXPECT_EQ(e4::Epigraph.trimmed(rec), answer == kAnsAceptar ? "" : "642.4") << answer;
+  }
+  EXPECT_EQ(e4::Activity.get(rec), 0) << "the row went with its code";
+}
+
+}  // namespace
+}  // namespace apptest::wiring

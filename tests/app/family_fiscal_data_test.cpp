@@ -1,0 +1,292 @@
+// The family wizard of a new declaration and the fiscal data: a family typed through the wizard,
+// a cancelled wizard, and the fiscal-data files imported after the family data and reviewed.
+#include "wiring_fixture.h"
+
+#include <QPrinter>
+#include <QTest>
+
+#include "annex/epigrafe_dlg.h"
+#include "app/program_assembly.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/member_selection_dlg.h"
+#include "ui/box_field.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+#include "ui/titular_edit.h"
+#include "wizards/asistente_datos_fiscales.h"
+#include "wizards/comprobacion_dlg.h"
+#include "wizards/datos_fiscales_dlg148.h"
+#include "wizards/datos_fiscales_incorporados_dlg.h"
+#include "wizards/df_trabajo.h"
+#include "wizards/fiscal_transfer_dialogs.h"
+#include "wizards/obtencion_datos_fiscales_dlg.h"
+
+namespace apptest::wiring {
+namespace {
+
+TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  QString summary;
+  script.push_back(Family([](Wizard& w) { Couple(w); }, 0,
+                          [&summary](famwiz::CComprobacionDatosFamiliaresDlg& c) { summary = c.MembersText(); }));
+  Start();
+  const std::vector<QString> shown = coded.Codes();
+  ASSERT_NE(Current(), nullptr) << "Finish opens the declaration; messages: "
+                                << QStringList(shown.begin(), shown.end()).join(u' ').toStdString();
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
+  EXPECT_TRUE(Seen().HouseholdHasSeveralHolders());
+  for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) EXPECT_TRUE(renta.Household()[m - 1]) << m;
+  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("100I001")}) << "Madrid has deductions of its own";
+  EXPECT_TRUE(summary.contains(QStringLiteral("GARCIA LOPEZ, ANA"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("GARCIA LOPEZ, LUIS")));
+  Trigger(ID_FILE_SAVE);
+  const std::vector<std::uint8_t> stored = StoredBlock(kIncome);
+  ASSERT_EQ(stored.size(), f100::kBlockSize);
+  const std::uint8_t* p = f100::record(stored.data(), f100::Personal);
+  const std::uint8_t* f = f100::record(stored.data(), f100::Family);
+  EXPECT_EQ(PW::CivilStatus.get(p), 1);
+  EXPECT_EQ(PW::Nif(1).raw(p), "87654321X");
+  EXPECT_TRUE(PW::Nif(2).isAbsent(p)) << "the children typed no NIF";
+  EXPECT_EQ(PW::RegionCode(3).raw(p), "12") << "the joint region went to the children";
+  EXPECT_EQ(PW::BirthYear(2).raw(p), "2000");
+  const std::uint8_t* child2 = f + FW::Descendants.off + DE::kSize;
+  EXPECT_EQ(DE::FullName.str(child2), "GARCIA LOPEZ, LUIS");
+  EXPECT_EQ(DE::H2.get(child2), 1);
+  EXPECT_EQ(FW::Marks.off, 445u);
+  EXPECT_EQ(f[FW::Marks.off + FW::kMale + 0], 1) << "the family unit's byte takes the declarant's";
+  EXPECT_EQ(f100::family::HolderNif(2).raw(f), "87654321X") << "the spouse is the first holder of member 3";
+  namespace AE = f100::ascendant_entry;
+  const std::uint8_t* father = f + FW::Ascendants.off;
+  EXPECT_EQ(AE::Name.str(father).rfind("GARCIA PEREZ JUAN", 0), 0u) << AE::Name.str(father);
+  EXPECT_EQ(AE::Year.raw(father), "1930");
+  EXPECT_EQ(AE::Disability.get(father), '3');
+  EXPECT_EQ(AE::Link.get(father), 'D');
+  EXPECT_EQ(AE::Code(0).get(father), '1') << "an ascendant of the declarant counts for the declarant";
+}
+
+TEST_F(FamilyWiringTest, CancelChangesNothing) {
+  // Cancel on a new declaration: it is not opened and leaves no row.
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) { SingleDeclarant(w); }, Wizard::kIdCancel));
+  Start();
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_TRUE(StoredKeys().empty());
+  // Cancel of the sheet of an open declaration leaves its block as it was.
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family(SingleDeclarant));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  script.push_back(Family(
+      [](Wizard& w) {
+        EXPECT_FALSE(w.IsWizardMode());
+        TypeOn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, "11111111H");
+      },
+      Wizard::kIdCancel));
+  Trigger(ID_PERSONAL_DATA);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin()));
+}
+
+// A new declaration: the family data, then "&Incorporar Datos Fiscales", the sample file chosen in
+// the download dialog, the import wizard with the work income left marked, Finish: the work income
+// is in the declaration's boxes and its listings in DATOSFISC.
+TEST_F(WiringTest, ANewDeclarationImportsItsFiscalDataFileAfterTheFamilyData) {
+  const QString file = QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df");
+  afterFamily.push_back([](QDialog& d) {
+    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
+    entry.show();
+    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
+    entry.hide();
+    return entry.result();
+  });
+  afterFamily.push_back([file](QDialog& d) {
+    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
+    download.show();
+    qxtest::ChooseFileWhenAsked(file);
+    download.OnFileChosen();
+    download.OnContinuar();
+    download.hide();
+    return download.result();
+  });
+  int pages = 0;
+  afterFamily.push_back([&pages](QDialog& d) {
+    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
+    wizard.show();
+    QCoreApplication::processEvents();
+    pages = wizard.GetPageCount();
+    for (int i = 1; i < pages; ++i) {
+      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    wizard.hide();
+    return wizard.result();
+  });
+  afterFamily.push_back([](QDialog& d) {
+    auto& notice = dynamic_cast<wizards::CDatosFiscalesDlg33&>(d);
+    EXPECT_TRUE(notice.notice.endsWith(QStringLiteral("01/04/2004")));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  afterFamily.push_back([](QDialog& d) {
+    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
+    names.firstSurname = QStringLiteral("MARTINEZ");
+    names.secondSurname = QStringLiteral("ROJO");
+    names.name = QStringLiteral("ANA");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  int reviewed = 0;
+  afterFamily.push_back([&reviewed](QDialog& d) {
+    reviewed = dynamic_cast<CDatosFiscalesIncorporadosDlg&>(d).member;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  script.push_back(Cancel());
+  Start();
+  CreateIncome("FISCAL", Capture::Joint);
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(pages, 4);
+  EXPECT_TRUE(script.empty());
+  EXPECT_EQ(std::ranges::count(coded.Codes(), QStringLiteral("100P053")), 1);
+  EXPECT_EQ(program->FiscalDataMark(), QStringLiteral("S"));
+  EXPECT_EQ(reviewed, 1) << "Finish shows what was stored for the declarant";
+  db::CAdoRecordset rs;
+  ASSERT_TRUE(rs.Open("DATOSFISC", &assembly->Store().Connection(), db::Filter::Eq("CLAVE", std::string("FISCAL"))));
+  std::int32_t member = 0;
+  std::vector<std::uint8_t> yes;
+  rs.GetInt("SUJETODECLA", member);
+  rs.GetBlob("FICHEROSI", yes);
+  EXPECT_EQ(member, 1);
+  EXPECT_NE(std::string(yes.begin(), yes.end()).find("DISTRIBUCIONES CENTRO SA"), std::string::npos);
+}
+
+// A fiscal-data file whose work income comes in two runs (another kind of record between them):
+// the wizard offers both payers on the one page of their kind and imports them.
+TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
+  std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t rta = text.find("\n2RTA") + 1, cb = text.find("\n2CB") + 1;
+  std::string second = text.substr(rta, cb - rta);
+  second.replace(second.find("DISTRIBUCIONES CENTRO SA"), 24, "SEGUNDO PAGADOR SL      ");
+  text.insert(text.find("\n2PP") + 1, second);  // RTA, CB, RTA, PP
+  apptest::TempDir dir;
+  const std::string path = dir.Str() + "dos_pagadores.df";
+  std::ofstream(path, std::ios::binary) << text;
+  const QString file = QString::fromStdString(path);
+  afterFamily.push_back([](QDialog& d) {
+    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
+    entry.show();
+    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
+    entry.hide();
+    return entry.result();
+  });
+  afterFamily.push_back([file](QDialog& d) {
+    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
+    download.show();
+    qxtest::ChooseFileWhenAsked(file);
+    download.OnFileChosen();
+    download.OnContinuar();
+    download.hide();
+    return download.result();
+  });
+  int pages = 0, payers = 0;
+  afterFamily.push_back([&](QDialog& d) {
+    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
+    wizard.show();
+    QCoreApplication::processEvents();
+    pages = wizard.GetPageCount();
+    for (int k = 1; k <= pages; ++k)
+      if (CDFTrabajo* p = wizard.Slot(k); p && p->Key() == QStringLiteral("RTA"))
+        payers = static_cast<int>(p->lines.size()) - 1;
+    for (int i = 1; i < pages; ++i) {
+      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    wizard.hide();
+    return wizard.result();
+  });
+  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  afterFamily.push_back([](QDialog& d) {
+    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
+    names.firstSurname = QStringLiteral("MARTINEZ");
+    names.secondSurname = QStringLiteral("ROJO");
+    names.name = QStringLiteral("ANA");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  script.push_back(Cancel());
+  Start();
+  CreateIncome("FISCAL", Capture::Joint);
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(pages, 4) << "one page per kind of record";
+  EXPECT_EQ(payers, 2) << "both runs on the work-income page";
+  EXPECT_TRUE(script.empty());
+  db::CAdoRecordset rs;
+  ASSERT_TRUE(rs.Open("DATOSFISC", &assembly->Store().Connection(), db::Filter::Eq("CLAVE", std::string("FISCAL"))));
+  std::vector<std::uint8_t> yes;
+  rs.GetBlob("FICHEROSI", yes);
+  const std::string imported(yes.begin(), yes.end());
+  EXPECT_NE(imported.find("DISTRIBUCIONES CENTRO SA"), std::string::npos);
+  EXPECT_NE(imported.find("SEGUNDO PAGADOR SL"), std::string::npos);
+}
+
+// "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.
+TEST_F(WiringTest, TheIncorporatedFiscalDataOfTheMemberShownArePrinted) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  {
+    const std::string listing = "0\tRENDIMIENTOS DEL TRABAJO\t\n1\tNIF pagador\tRetenciones\t\n2\tA28000001\t180,00\t\n";
+    db::CAdoRecordset rs;
+    rs.Open(CDatosFiscalesIncorporadosDlg::kTable, &assembly->Store().Connection());
+    rs.SetDefaultBlockSize(0);
+    ASSERT_TRUE(rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", store::PadKey(Current()->Key())) &&
+                rs.AddPendingValue("SUJETODECLA", "1") &&
+                rs.AddPendingValue("TAMANOFICHEROSI", std::to_string(listing.size())) &&
+                rs.AddPendingBlob("FICHEROSI", std::vector<std::uint8_t>(listing.begin(), listing.end())) &&
+                rs.AddPendingValue("TAMANOFICHERONO", "0") && rs.AppendPendingRow());
+  }
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  renta.ShowMember(doc::kFamilyUnit);
+  EXPECT_FALSE(Enabled(ID_FISCAL_DATA)) << "never for the family unit";
+  renta.ShowMember(doc::kDeclarant);
+  ASSERT_TRUE(Enabled(ID_FISCAL_DATA));
+
+  const std::string pdf = data.Str() + "review.pdf";
+  QStringList printed;
+  script.push_back([&](QDialog& d) {
+    auto& review = dynamic_cast<CDatosFiscalesIncorporadosDlg&>(d);
+    review.show();
+    EXPECT_EQ(review.List()->rowCount(), 3);
+    EXPECT_EQ(review.List()->item(1, 1)->text(), "A28000001");
+    script.push_front([&pdf](QDialog& p) {
+      auto& dialog = dynamic_cast<QPrintDialog&>(p);
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_TRUE(review.OnImprimir());
+    printed = review.PrintedTexts();
+    review.hide();
+    return static_cast<int>(ui::IDOK);
+  });
+  Trigger(ID_FISCAL_DATA);
+  EXPECT_TRUE(printed.contains(QStringLiteral("DATOS FISCALES INCORPORADOS - NIF: 12345678Z")));
+  EXPECT_TRUE(printed.contains(QStringLiteral("A28000001")));
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+}
+
+}  // namespace
+}  // namespace apptest::wiring

@@ -1,0 +1,266 @@
+// The filing command: the member chosen, the filing dialog's folder and name, the file written
+// whole or not at all, the tax-assignment choice in the file and the messages of a failed filing.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/filing_context.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/packed_record.h"
+#include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
+
+namespace apptest::wiring {
+namespace {
+
+// Filing: the member chosen, the findings of the validation written anyway from "Avisos y
+// errores", the file named in the filing dialog and written whole under that name; a cancelled
+// filing dialog writes nothing. Form 714 files without choosing a member.
+TEST_F(WiringTest, TheFilingCommandWritesTheFileOfTheMemberChosen) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  const std::string path = (data.Path() / "12345678.100").string();
+  int selections = 0;
+  const auto steps = [&](bool accept) {
+    script.push_back([&](QDialog& d) {
+      auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
+      ++selections;
+      EXPECT_TRUE(qxtest::ShowActive(&select));
+      EXPECT_TRUE(select.Item<QAbstractButton>(forms::CSeleccionDeclaracionImprimirDlg::kDeclarant)->isChecked());
+      select.Item<QAbstractButton>(ui::IDOK)->click();
+      select.hide();
+      return select.result();
+    });
+    script.push_back(FilingNamed(path, false, accept));
+  };
+  steps(false);
+  Trigger(ID_FILE_SEND);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "cancelled: nothing written";
+  steps(true);
+  Trigger(ID_FILE_SEND);
+  EXPECT_EQ(selections, 2);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 5), "<T100");
+  EXPECT_NE(text.find("<P201"), std::string::npos);
+  EXPECT_NE(text.find("12345678Z"), std::string::npos);
+  EXPECT_NE(text.find("Primer declarante - NIF:"), std::string::npos) << "the signature page's summary";
+  // The work income is in use on page 202: its record follows page 201's, the amount in the first
+  // field after the repeat mark, 13 integer and 2 decimal positions.
+  const std::size_t p202 = text.find("\r\n<P202");
+  ASSERT_NE(p202, std::string::npos);
+  EXPECT_EQ(text.substr(p202 + 2, 5 + 1 + 15), "<P202" " " "000000001800000");
+  EXPECT_EQ(text.find("<P203"), std::string::npos) << "a page without data (no activities) is left out";
+  EXPECT_NE(text.find("\r\n<P217"), std::string::npos);
+  EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
+}
+
+TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  // A folder that does not exist: the dialog says so and stays; cancelled, nothing is left behind.
+  const std::string missing = (data.Path() / "missing").string();
+  const Step refused = [missing](QDialog& d) {
+    auto& files = dynamic_cast<forms::CDlgInternet&>(d);
+    files.show();
+    auto* folder = qobject_cast<QLineEdit*>(files.GetDlgItem(forms::kFolderEdit));
+    folder->clear();
+    QTest::keyClicks(folder, QString::fromStdString(missing));
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(files.isVisible());
+    qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDCANCEL))->click();
+    files.hide();
+    return files.result();
+  };
+  script.push_back([this, refused](QDialog& d) -> int {
+    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return refused(d);
+    script.push_front(refused);
+    return checks::kAvisosWriteFile;
+  });
+  messages.clear();
+  Trigger(ID_FILE_SEND);
+  EXPECT_EQ(messages.size(), 1u) << "the folder refused";
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "missing"));
+  const std::string path = (data.Path() / "87654321.714").string();
+  script.push_back(FilingNamed(path));
+  Trigger(ID_FILE_SEND);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<P301"), std::string::npos);
+  EXPECT_NE(text.find("87654321X"), std::string::npos);
+
+  // A name of the longest length the file system allows (255 bytes) is written whole, and
+  // nothing else is left in the folder.
+  const std::string longest = (data.Path() / (std::string(251, 'N') + ".714")).string();
+  script.push_back(FilingNamed(longest));
+  Trigger(ID_FILE_SEND);
+  ASSERT_TRUE(std::filesystem::exists(longest));
+  std::ifstream again(longest, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("87654321X"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".qx-filing"), std::string::npos) << entry.path();
+}
+
+// The filing dialog as a user meets it, for both forms: the folder and the name typed into its
+// fields, Aceptar; the file written there is the record the program builds for the declaration.
+TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  std::filesystem::create_directories(data.Path() / "envios");
+  const std::string income = (data.Path() / "envios" / "renta2003").string();
+  script.push_back(MemberProposed());
+  script.push_back(FilingNamed(income));
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  ASSERT_TRUE(std::filesystem::exists(income + ".100")) << "the name typed without extension takes the form's";
+  const std::string filed = ReadText(income + ".100");
+  EXPECT_EQ(filed.substr(0, 5), "<T100");
+  EXPECT_EQ(filed, FilingFileBuilt(doc::kDeclarant));
+}
+
+TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::filesystem::create_directories(data.Path() / "envios");
+  std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
+  const std::string wealth = (data.Path() / "envios" / "87654321.714").string();
+  script.push_back(FilingNamed(wealth));
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  ASSERT_TRUE(std::filesystem::exists(wealth));
+  const std::string filed714 = ReadText(wealth);
+  EXPECT_EQ(filed714.substr(0, 5), "<T714");
+  EXPECT_EQ(filed714, FilingFileBuilt(0));
+}
+
+// The church and social-purposes choice of the member filed is carried in the filing file at
+// the layout's places of fields Z61 and Z71, and in the packed record of the dot code.
+TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
+  const std::size_t z61 = LayoutPlace("Z61"), z71 = LayoutPlace("Z71");
+  ASSERT_EQ(z71, z61 + 1);
+  struct Case {
+    std::uint8_t church, social;
+    const char* marks;
+  };
+  int n = 0;
+  for (const Case& c : {Case{1, 0, "X "}, Case{0, 1, " X"}, Case{1, 1, "XX"}}) {
+    f100::family::ChurchTaxBox(doc::kDeclarant).set(family, c.church);
+    f100::family::SocialPurposeBox(doc::kDeclarant).set(family, c.social);
+    Current()->Document().Model().WrittenAll();
+    const std::string path = (data.Path() / ("asignacion" + std::to_string(++n) + ".100")).string();
+    script.push_back(MemberProposed());
+    script.push_back(FilingNamed(path));
+    Trigger(ID_FILE_SEND);
+    const std::string filed = ReadText(path);
+    ASSERT_GT(filed.size(), z71) << c.marks;
+    EXPECT_EQ(filed.substr(z61, 2), c.marks);
+
+    const std::string dot = Current()->DotCodeText(doc::kDeclarant);
+    const forms::packed::BuildResult record = forms::packed::BuildPackedBarcodeRecord(dot, 100, "12345678Z");
+    ASSERT_EQ(record.error, forms::packed::BuildError::None);
+    const auto unpacked = forms::packed::UnpackBarcodeRecord(record.record);
+    ASSERT_TRUE(unpacked.has_value());
+    ASSERT_GT(unpacked->text.size(), z71);
+    EXPECT_EQ(unpacked->text.substr(z61, 2), c.marks);
+  }
+}
+
+// Filing into a folder that is not there: one message, in the interface language, and the dialog
+// stays to mend the folder. The file written, the user is told where it went; the first filing of
+// a run starts in the user's home, the next one in the folder filed into last.
+TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
+  namespace fam = f100::family;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
+  // The tax-assignment question was answered before.
+  fam::NoAssignment(doc::kDeclarant).set(family, 1);
+  const std::filesystem::path missing = data.Path() / "no-existe";
+  const std::filesystem::path folder = data.Path() / "envios";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "renta.100").string();
+  const auto text = [](QDialog& d, int id) { return qobject_cast<QLineEdit*>(ui::FindControl(&d, id)); };
+  const auto typeIn = [](QLineEdit* edit, const QString& keys) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, keys);
+  };
+  messages.clear();
+  std::size_t toldBefore = 0;
+  Step files = [&](QDialog& d) -> int {
+    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      script.push_front(files);
+      return checks::kAvisosWriteFile;
+    }
+    auto& dlg = dynamic_cast<forms::CDlgInternet&>(d);
+    dlg.show();
+    EXPECT_EQ(QDir(text(d, forms::kFolderEdit)->text()), QDir::home()) << "the user's folder";
+    typeIn(text(d, forms::kFolderEdit), QString::fromStdString(missing.string()));
+    typeIn(text(d, forms::kFileNameEdit), QStringLiteral("renta.100"));
+    toldBefore = messages.size();
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(dlg.isVisible()) << "the dialog stays to mend the folder";
+    EXPECT_EQ(messages.size(), toldBefore + 1) << "one message";
+    if (messages.size() == toldBefore + 1) {
+      const QString folderTyped = QDir::toNativeSeparators(QString::fromStdString(missing.string()));
+      EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrNoSuchFolder).arg(folderTyped));
+    }
+    dlg.hide();
+    return apptest::FillFilingDialog(d, file, false);
+  };
+  script.push_back(MemberProposed());
+  script.push_back(files);
+  Trigger(ID_FILE_SEND);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  ASSERT_EQ(messages.size(), toldBefore + 2) << "the folder refused, then where the file went";
+  EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrFilingWritten).arg(QString::fromStdString(file)));
+
+  // The next filing starts where this one went.
+  QString proposed;
+  script.push_back(MemberProposed());
+  script.push_back([&](QDialog& d) -> int {
+    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      script.push_front([&](QDialog& next) {
+        proposed = text(next, forms::kFolderEdit)->text();
+        return apptest::FillFilingDialog(next, (folder / "otra.100").string(), false);
+      });
+      return checks::kAvisosWriteFile;
+    }
+    proposed = text(d, forms::kFolderEdit)->text();
+    return apptest::FillFilingDialog(d, (folder / "otra.100").string(), false);
+  });
+  Trigger(ID_FILE_SEND);
+  EXPECT_EQ(QDir(proposed), QDir(QString::fromStdString(folder.string())));
+}
+
+// A file the filing writer cannot create is told once, in the interface language, naming its
+// folder; the system's own text (in English) is not shown.
+TEST_F(WiringTest, AFilingFileThatCannotBeCreatedIsToldOnceInTheInterfaceLanguage) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  app::CFilingContextFactory factory(*Current());
+  const std::filesystem::path folder = data.Path() / "no-existe";
+  std::string path = (folder / "renta.100").string();
+  messages.clear();
+  bool refused = false;
+  EXPECT_FALSE(factory.Generate(doc::kDeclarant, app::CFilingContextFactory::Purpose::File, path,
+                                forms::kFilingCreate, &refused));
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder.string())));
+}
+
+}  // namespace
+}  // namespace apptest::wiring

@@ -1,0 +1,315 @@
+// The declarations index and the store as the user meets them through the program's commands:
+// making, saving, closing, opening, renaming, duplicating and deleting declarations of both forms,
+// a save that fails, save as, the capture question of a new income-tax declaration, and the
+// messages and settings the shell reads.
+#include "wiring_fixture.h"
+
+#include <QTest>
+
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_sections.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord005.h"
+#include "forms/view/form_views.h"
+#include "ui/controls/profile_store.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/message_source.h"
+#include "wizards/obtencion_datos_fiscales_dlg.h"
+
+namespace apptest::wiring {
+namespace {
+
+// The whole round of a user's session: create a declaration of each form, save (calculating),
+// close, find them again, rename, duplicate, delete.
+TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
+  // Start-up: the index creates a wealth-tax declaration.
+  script.push_back(Create(kWealth, true));
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->KindByte(), 3);
+  EXPECT_EQ(Current()->Key(), kWealthStored);
+  ASSERT_NE(Current()->Frame(), nullptr);
+  EXPECT_EQ(a.MainFrame()->MdiArea()->subWindowList().size(), 1);
+  ASSERT_NE(Current()->View(), nullptr) << "the declaration opens on its first page";
+  EXPECT_EQ(Current()->View()->GetPageCode(), 301);
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE)) << "a new wealth-tax declaration is modified";
+  EXPECT_FALSE(Enabled(ID_EXPORT)) << "not offered while a declaration is open";
+  Trigger(ID_FILE_SAVE);
+  EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+
+  // New: the saved declaration closes without a question, the index creates an income-tax one.
+  CreateIncome(kIncome);
+  Trigger(ID_FILE_NEW);
+  EXPECT_EQ(saveQuestions, 0);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->KindByte(), 2);
+  EXPECT_EQ(Current()->Key(), kIncome);
+  EXPECT_EQ(a.MainFrame()->MdiArea()->subWindowList().size(), 1) << "the other declaration's frame went";
+  EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("DECLARANTE"));
+
+  // Saving calculates: the salary less its expenses is the net work income.
+  {
+    std::uint8_t* secA = f100::record(Block(), f100::SectionA);
+    f100::sec_a::Holder.set(secA, 2);
+    f100::sec_a::MoneyPay.set(secA, 24000.0);
+    f100::sec_a::SocialSecurity.set(secA, 1500.0);
+    f100::sec_a::UnionDues.set(secA, 120.0);
+  }
+  Trigger(ID_FILE_SAVE);
+  std::vector<std::uint8_t> stored = StoredBlock(kIncome);
+  ASSERT_EQ(stored.size(), f100::kBlockSize);
+  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(f100::record(stored.data(), f100::SectionA), 1), 22380.0);
+
+  Trigger(ID_FILE_CLOSE);
+  EXPECT_EQ(a.GetCurrentDocument(), nullptr);
+  EXPECT_TRUE(a.MainFrame()->MdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(a.MainFrame()->PaneText(1), QString());
+
+  // Open: both are listed with their forms; the wealth-tax one opens and calculates on save.
+  script.push_back(Index([](IndexDlg& dlg) {
+    EXPECT_EQ(dlg.Text(sid::kTotal), "2");
+    EXPECT_EQ(dlg.Cell(RowOf(dlg, kWealthStored), 2), "714");
+    EXPECT_EQ(dlg.Cell(RowOf(dlg, kIncome), 2), "IRPF");
+    Select(dlg, kWealthStored);
+    Click(dlg, sid::kSeleccionar);
+  }));
+  Trigger(ID_FILE_OPEN);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->KindByte(), 3);
+  EXPECT_EQ(Current()->Key(), kWealthStored);
+  std::uint8_t* result = f714::record(Block(), f714::Result);
+  f714::result::Option24.set(result, 7);  // the calculation's final step resets it
+  Current()->Document().Model().WrittenAll();
+  Trigger(ID_FILE_SAVE);
+  stored = StoredBlock(kWealthStored);
+  ASSERT_EQ(stored.size(), f714::kBlockSize);
+  EXPECT_EQ(f714::result::Option24.get(f714::record(stored.data(), f714::Result)), 0);
+
+  // The index renames (keeping the apostrophe), duplicates and deletes, asking with the message
+  // table's questions; a taken name is no new name.
+  script.push_back(Index([](IndexDlg& dlg) {
+    Select(dlg, kIncome);
+    Type(dlg, kRenamed);
+    Click(dlg, sid::kRenombrar);
+    Select(dlg, kRenamed);
+    Click(dlg, sid::kDuplicar);
+    EXPECT_GT(RowOf(dlg, "COPIA DE " + kRenamed), 0);
+    Select(dlg, "COPIA DE " + kRenamed);
+    Click(dlg, sid::kBaja);
+    EXPECT_EQ(RowOf(dlg, "COPIA DE " + kRenamed), -1);
+    Select(dlg, kWealthStored);
+    Type(dlg, kRenamed);
+    EXPECT_FALSE(dlg.IsEnabled(sid::kRenombrar)) << "a taken name is no new name";
+    Click(dlg, sid::kCancelar);
+  }));
+  Trigger(ID_FILE_OPEN);
+  EXPECT_EQ(StoredKeys(), (std::vector<std::string>{kWealthStored, kRenamed}));
+  std::vector<QString> codes = coded.Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), QStringLiteral("WIN037")), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), QStringLiteral("WIN002")), codes.end());
+  for (const ShownMessage& m : coded.shown)
+    if (m.code == QStringLiteral("WIN002")) {
+      EXPECT_TRUE(m.text.contains(QStringLiteral("borrar"))) << m.text.toStdString();
+      EXPECT_EQ(m.buttons, kBtnAceptar | kBtnCancelar);
+    }
+
+  // The renamed declaration is found under its name with the apostrophe.
+  script.push_back(Choose(kRenamed));
+  Trigger(ID_FILE_OPEN);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->Key(), kRenamed);
+  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(f100::record(Block(), f100::SectionA), 1),
+            22380.0);
+}
+
+// A save that cannot write (another copy holds the store's write lock, or the database refuses
+// the row as a full disk would) keeps the declaration open with its edits and says so; the row
+// stays as last saved, and once the cause has gone the next save stores the edits.
+TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
+  struct Failure {
+    const char* name;
+    std::function<void(CRentaApp&)> begin, end;
+  };
+  db::CAdoConnection other("otra copia");
+  const std::string path = (data.Path() / "DatRed.db").string();
+  auto lockedBy = [&](const char* begin) {
+    return [&, begin](CRentaApp&) { ASSERT_TRUE(other.Open(path) && other.Execute(begin)); };
+  };
+  auto unlock = [&](CRentaApp&) {
+    ASSERT_TRUE(other.Execute("ROLLBACK"));
+    other.Close();
+  };
+  const Failure failures[] = {
+      // Held beyond the busy timeout: the row cannot even be read.
+      {"exclusive lock of another connection", lockedBy("BEGIN EXCLUSIVE"), unlock},
+      // The row is read, its write waits out the timeout.
+      {"write lock of another connection", lockedBy("BEGIN IMMEDIATE"), unlock},
+      {"row refused by the database",
+       [](CRentaApp& a) {
+         ASSERT_TRUE(a.Databases().Declarations().Execute(
+             "CREATE TRIGGER refuse BEFORE UPDATE ON DATOSDEC BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+       },
+       [](CRentaApp& a) { ASSERT_TRUE(a.Databases().Declarations().Execute("DROP TRIGGER refuse")); }},
+  };
+  CreateIncome(kIncome);
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_FILE_SAVE);
+  double pay = 100.0;
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    const std::vector<std::uint8_t> saved = StoredBlock(kIncome);
+    CDeclarationDocument* doc = Current();
+    ASSERT_NE(doc, nullptr);
+    pay += 100.0;
+    f100::sec_a::MoneyPay.set(f100::record(doc->Document().MutableBlock().data(), f100::SectionA), pay);
+    doc->Document().Model().WrittenAll();
+    f.begin(a);
+    messages.clear();
+    coded.shown.clear();
+    Trigger(ID_FILE_SAVE);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.front().text.contains(QStringLiteral("\nError : -"))) << messages.front().text.toStdString();
+    ASSERT_FALSE(coded.shown.empty());
+    EXPECT_EQ(coded.shown.back().code, QString::fromLatin1(doc::kSaveFailedCode));
+    EXPECT_TRUE(coded.shown.back().text.contains(QStringLiteral("sigue abierta"))) << coded.shown.back().text.toStdString();
+    // Nothing queued closes it.
+    QTest::qWait(20);
+    ASSERT_EQ(Current(), doc);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+    EXPECT_EQ(a.MainFrame()->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(f100::sec_a::MoneyPay.get(f100::record(doc->Document().Block().data(), f100::SectionA)), pay);
+    f.end(a);
+    EXPECT_EQ(StoredBlock(kIncome), saved) << "nothing half-written";
+
+    Trigger(ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(f100::sec_a::MoneyPay.get(f100::record(StoredBlock(kIncome).data(), f100::SectionA)), pay);
+  }
+  EXPECT_EQ(saveQuestions, 0);
+}
+
+// Save as writes the declaration under the new name and opens that one in its place; the row
+// under the old name stays as it was last saved. Closing the frame closes the declaration.
+TEST_F(WiringTest, SaveAsOpensTheCopyInPlaceAndClosingTheFrameClosesIt) {
+  CreateIncome(kIncome);
+  CRentaApp& a = Start();
+  Trigger(ID_FILE_SAVE);
+  f100::sec_a::MoneyPay.set(f100::record(Block(), f100::SectionA), 1000.0);
+  script.push_back([](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CGuardarComoDlg&>(d);
+    EXPECT_EQ(dlg.NameEdit()->text().toStdString(), kIncome);
+    dlg.NameEdit()->setText(QString::fromStdString(kRenamed));
+    dlg.accept();
+    return dlg.result();
+  });
+  Trigger(ID_FILE_SAVE_AS);
+  ASSERT_TRUE(Settle([&] { return Current() && Current()->Key() == kRenamed; }));
+  EXPECT_EQ(a.MainFrame()->MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(StoredKeys(), (std::vector<std::string>{kIncome, kRenamed}));
+  EXPECT_EQ(f100::sec_a::MoneyPay.get(f100::record(StoredBlock(kRenamed).data(), f100::SectionA)), 1000.0);
+  EXPECT_EQ(f100::sec_a::MoneyPay.get(f100::record(StoredBlock(kIncome).data(), f100::SectionA)), 0.0);
+
+  // Closing the declaration's frame asks first; Cancel keeps it open, No closes it unsaved.
+  Current()->Document().Model().WrittenAll();
+  saveAnswer = kAnswerCancel;
+  Current()->Frame()->close();
+  ASSERT_TRUE(Settle([&] { return saveQuestions == 1; }));
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(a.MainFrame()->MdiArea()->subWindowList().size(), 1);
+  saveAnswer = kAnswerNo;
+  Current()->Frame()->close();
+  ASSERT_TRUE(Settle([&] { return a.GetCurrentDocument() == nullptr; }));
+  EXPECT_EQ(saveQuestions, 2);
+  EXPECT_TRUE(a.MainFrame()->MdiArea()->subWindowList().isEmpty());
+}
+
+// A new income-tax declaration asks how its data are captured and is kept individual or joint as
+// answered; a question closed unanswered sets nothing up and leaves no row behind.
+TEST_F(WiringTest, ANewIncomeTaxDeclarationIsIndividualOrJointAsItsCaptureTypeIsAnswered) {
+  struct Case {
+    std::string name;
+    Capture answer;
+    bool opened;
+    std::uint8_t modality;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"CAPTURA CONJUNTA", Capture::Joint, true, 1, "C"},
+      {"CAPTURA INDIVIDUAL", Capture::Individual, true, 0, "I"},
+      {"CAPTURA CERRADA", Capture::Closed, false, 0, nullptr},
+  };
+  script.push_back(Cancel());
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.answer == Capture::Individual) coded.Then(kAnsContinuar);
+    CreateIncome(c.name, c.answer);
+    Trigger(ID_FILE_NEW);
+    if (!c.opened) {
+      EXPECT_EQ(Current(), nullptr);
+      EXPECT_FALSE(std::ranges::count(StoredKeys(), c.name)) << "the new row is not kept";
+      continue;
+    }
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->Document().Modality(), c.modality);
+    Current()->Document().Model().WrittenAll();
+    Trigger(ID_FILE_SAVE);
+    const auto rows = assembly->Store().List();
+    const auto row = std::ranges::find_if(rows, [&](const auto& r) { return store::TrimKey(r.key) == c.name; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->modality, c.stored);
+    Trigger(ID_FILE_CLOSE);
+  }
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100P002")}) << "asked only for the special case";
+}
+
+// The calculator keeps its memory in the program's profile; its hook opens the calculator.
+TEST_F(WiringTest, CalculatorMemoryLivesInTheSettingsProfile) {
+  script.push_back(Cancel());
+  CRentaApp& a = Start();
+  ui::controls::ActiveProfile().SetString(QStringLiteral("CALCULADORA"), QStringLiteral("Memoria"),
+                                          QStringLiteral("12,500000"));
+  EXPECT_EQ(a.Profile().CalculatorMemory(), "12,500000");
+  EXPECT_EQ(ui::controls::ActiveProfile().GetString(QStringLiteral("CALCULADORA"), QStringLiteral("Memoria")),
+            QStringLiteral("12,500000"));
+}
+
+// Every coded message the application core shows has its row in the four message tables, and a
+// question offers its two buttons.
+TEST(ProgramMessages, TheCoreCodesHaveRowsInEveryLanguage) {
+  ui::DatabaseMessageSource source(QStringLiteral(QX_BINARY_DIR "/resources/DatLocal.db"));
+  ASSERT_TRUE(source.IsOpen());
+  const char* codes[] = {"WIN002", "WIN020", "WIN023", "WIN024", "WIN026", "WIN033", "WIN034", "WIN035",
+                         "WIN036", "WIN037", "WIN038", "WIN039", "WIN040", "WIN047", "WIN090", "NOBORR", "100R067",
+                         "ALM001", "ALM002", "ALM003", "ALM004", "ALM005", "ALM006", "ALM007"};
+  for (char l : {'e', 'c', 'g', 'v'})
+    for (const char* code : codes) {
+      auto row = source.Find(ui::MessageTableName(l), QString::fromLatin1(code));
+      ASSERT_TRUE(row.has_value()) << code << " in " << l;
+      EXPECT_FALSE(row->text.isEmpty());
+      const bool question = std::string_view(code) == "WIN002" || std::string_view(code) == "WIN037";
+      EXPECT_EQ(row->numbotones, question ? 2.0 : 1.0) << code;
+    }
+}
+
+using ShellTest = apptest::AppTest;
+
+// A declaration that fails to open is closed as any other (its close deletes the row of a new
+// declaration), not just dropped.
+TEST_F(ShellTest, ADeclarationThatFailsToOpenIsClosedLikeAnyOther) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  openFails = true;
+  app::CRentaApp& a = Start({app::IndexChoice::Ok, true, "X", false});
+  EXPECT_EQ(closedDocs, 1);
+  EXPECT_EQ(a.GetCurrentDocument(), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest::wiring

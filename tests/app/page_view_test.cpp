@@ -1,0 +1,516 @@
+// The pages of an open declaration: opening on the first page, typing box by box, paging, zoom,
+// help, validation and its jumps, the member shown, the overflow warning, the results summary,
+// the payment page and the repaints an edit causes.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "annex/resumen_declaraciones_dlg.h"
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_k.h"
+#include "blocks/form100_n.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/overflow_warning.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/pages/ord017.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/trial_preview.h"
+#include "forms/view/form_views.h"
+#include "modules/activity_select_dlg.h"
+#include "platform/help.h"
+#include "platform/help_texts.h"
+#include "ui/box_field.h"
+#include "ui/companion_button.h"
+#include "ui/double_edit.h"
+#include "ui/edit_ex.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/lookup_catalogue.h"
+
+namespace apptest::wiring {
+namespace {
+
+// The main road: a declaration opens on its first page, the user fills a box and moves on with
+// Tab, pages through the declaration with the frame's commands and the go-to-page dialog, and
+// zooms; the box prompt stands in the status bar.
+TEST_F(WiringTest, ADeclarationOpensOnItsFirstPageAndIsFilledBoxByBox) {
+  script.push_back(Create(kWealth, true));
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetPageCode(), 301);
+  EXPECT_EQ(Current()->Frame()->widget(), page);
+  ASSERT_EQ(page->EditedBox(), 0) << "the first editable box is open";
+  EXPECT_FALSE(page->GetBox(0)->prompt.empty());
+  EXPECT_EQ(a.MainFrame()->statusBar()->currentMessage(), QString::fromStdString(page->GetBox(0)->prompt));
+
+  page->GoToBox(3);
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == 3; })) << "the posted click opens the NIF";
+  QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  EXPECT_EQ(page->EditedBox(), 4);
+  const std::uint8_t* per = f714::record(Block(), f714::Personal);
+  EXPECT_EQ(f714::personal::Nif.str(per), "12345678Z");
+  EXPECT_EQ(page->GetBox(48)->displayText, QStringLiteral("12345678Z"));
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+  if (const char* out = std::getenv("QX_UPDATE_IMAGES")) {
+    a.MainFrame()->resize(1100, 800);
+    QApplication::processEvents();
+    a.MainFrame()->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/page_view.png"));
+  }
+
+  // Paging: next, first, the go-to-page dialog and last.
+  EXPECT_FALSE(Enabled(ID_FIRST_PAGE));
+  Trigger(ID_NEXT_PAGE);
+  ASSERT_NE(Current()->View(), nullptr);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 302);
+  EXPECT_GT(Current()->View()->GetBoxCount(), 0);
+  Trigger(ID_FIRST_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 301);
+  EXPECT_EQ(Current()->View()->GetBox(3)->displayText, QStringLiteral("12345678Z"));
+  script.push_back(GoToPage(QStringLiteral("10")));
+  Trigger(ID_GO_TO_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 310);
+  EXPECT_GT(Current()->View()->GetBoxCount(), 0);
+  EXPECT_TRUE(Enabled(ID_LAST_PAGE));
+  Trigger(ID_LAST_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 311);
+  EXPECT_FALSE(Enabled(ID_LAST_PAGE));
+  EXPECT_TRUE(Enabled(ID_FIRST_PAGE));
+  EXPECT_TRUE(Enabled(ID_PREV_PAGE));
+  // Reached another way (a box to go to), the page commands follow the page at once.
+  Trigger(ID_FIRST_PAGE);
+  EXPECT_FALSE(Enabled(ID_PREV_PAGE));
+  a.MainFrame()->GoToBox(11, 0);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 311);
+  EXPECT_TRUE(Enabled(ID_FIRST_PAGE));
+  EXPECT_TRUE(Enabled(ID_PREV_PAGE));
+  EXPECT_FALSE(Enabled(ID_NEXT_PAGE));
+
+  // Zoom: the document's zoom and the profile's text.
+  EXPECT_FALSE(Enabled(ID_ZOOM_OUT));
+  Trigger(ID_ZOOM_IN);
+  EXPECT_DOUBLE_EQ(Current()->Document().Zoom(), 1.25);
+  EXPECT_EQ(a.ZoomText(), QStringLiteral("1.25"));
+  EXPECT_TRUE(Enabled(ID_ZOOM_OUT));
+}
+
+// Paging through a saved declaration of either form shows what its pages derive (the payment and
+// the refund, the region code, the way of payment) without modifying it: the save command stays off.
+TEST_F(WiringTest, PagingThroughASavedDeclarationModifiesNothing) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  for (int form : {3, 2}) {
+    SCOPED_TRACE(form);
+    if (form == 2) {
+      CreateIncome(kIncome);
+      Trigger(ID_FILE_NEW);
+    }
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->KindByte(), form);
+    Trigger(ID_FILE_SAVE);
+    ASSERT_FALSE(Current()->IsModified());
+    std::vector<int> shown{Current()->View()->GetPageCode()};
+    while (Enabled(ID_NEXT_PAGE) && shown.size() < 40) {
+      Trigger(ID_NEXT_PAGE);
+      shown.push_back(Current()->View()->GetPageCode());
+      EXPECT_FALSE(Current()->IsModified()) << shown.back();
+    }
+    EXPECT_EQ(shown.back(), form == 3 ? 311 : 217) << "the payment page last";
+    Trigger(ID_FIRST_PAGE);
+    EXPECT_FALSE(Current()->IsModified());
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+  }
+}
+
+// Typing in a box offers the save command at once, with no menu opened and no page changed:
+// Ctrl+G (and the toolbar's button) right after the keys stores what was typed.
+TEST_F(WiringTest, CtrlGRightAfterTypingSavesTheTypedBox) {
+  script.push_back(Create(kWealth, true));
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_FILE_SAVE);
+  QAction* save = a.MainFrame()->Action(ID_FILE_SAVE);
+  ASSERT_FALSE(save->isEnabled());
+  // A shortcut reaches only the active window: the frame is shown anew so that the offscreen
+  // platform exposes it and can make it active.
+  a.MainFrame()->hide();
+  a.MainFrame()->showNormal();
+  ASSERT_TRUE(qxtest::ShowActive(a.MainFrame()));
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run({EditBox(3)}));
+  QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
+  EXPECT_TRUE(save->isEnabled()) << "offered as soon as the box holds a change";
+  QTest::keyClick(page->Editor(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(Current()->IsModified());
+  EXPECT_FALSE(save->isEnabled()) << "nothing left to save";
+  const std::vector<std::uint8_t> stored = StoredBlock(kWealthStored);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(f714::personal::Nif.str(f714::record(stored.data(), f714::Personal)), "12345678Z");
+}
+
+// F1 on a box opens the help of that box: on page 1 the topic of its area, not the one on amounts,
+// dates and texts; on pages 4 and 5 and on form 714 its page's topic, or the box's own where it
+// opens a window, not the contents.
+TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
+  struct Case {
+    int page;      // typed into "Ir a la página"
+    int position;  // of the box
+    int topic;
+  };
+  const auto press = [&](const Case& c) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.position);
+    ASSERT_TRUE(Run({ShowPage(c.page), EditBox(c.position - 1)}));
+    QTest::keyClick(Page()->Editor(), Qt::Key_F1);
+    platform::HelpViewer* help = platform::HelpViewer::Instance();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentTopic(), c.topic);
+    EXPECT_FALSE(platform::HelpTitle(c.topic).isEmpty());
+    help->close();
+  };
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
+                        Case{1, 168, 66}, Case{2, 66, 209}, Case{4, 4, 287}, Case{5, 6, 326}})
+    press(c);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kWealth, true));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  for (const Case& c : {Case{1, 3, 701}, Case{3, 4, 702}, Case{10, 11, 727}, Case{10, 21, 728}})
+    press(c);
+}
+
+// The status command validates the declaration and lists the findings in "Avisos y errores";
+// jumping to one goes to its page through the main frame.
+TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
+  script.push_back(Create(kWealth, true));
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  Current()->Document().NavigatePage(99, 0);
+  ASSERT_EQ(Current()->Document().CurrentPage(), 10);
+
+  std::vector<std::string> listed;
+  script.push_back([&](QDialog& d) {
+    auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+    EXPECT_FALSE(dlg.Control(checks::CAvisosErroresDlg::kIdPrint)->isEnabled()) << "an error: nothing can be printed";
+    int row = 0;
+    for (std::size_t i = 0; i < dlg.Model().Rows().size(); ++i) {
+      listed.push_back(dlg.Model().Rows()[i].code);
+      if (listed.back() == "WIN041") row = static_cast<int>(i) + 1;
+    }
+    EXPECT_GT(row, 0);
+    dlg.OnActivate(row, 0);
+    return dlg.result();
+  });
+  Trigger(ID_ERRORS);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "WIN041"), listed.end()) << "the declarant's NIF is missing";
+  EXPECT_EQ(Current()->LastValidation(), 1);
+  EXPECT_EQ(Current()->Document().CurrentPage(), 0) << "the finding's box is on the first page";
+  std::optional<checks::CorrectionRow> row;
+  checks::DatabaseCorrectionsStore corrections(a.Databases().Declarations());
+  ASSERT_TRUE(corrections.Find(store::PadKey(kWealthStored), "WIN041", 2, row));
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->vista, 1);
+  EXPECT_EQ(row->numcontr, 3);
+
+  // Deleting the declaration takes its findings with it.
+  a.CloseAllDeclarations();
+  ASSERT_TRUE(assembly->Store().Delete(kWealthStored, false));
+  ASSERT_TRUE(corrections.Find(store::PadKey(kWealthStored), "WIN041", 2, row));
+  EXPECT_FALSE(row.has_value());
+}
+
+// "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of
+// the direct debit while the debit is not chosen; once the user ticks it there, the first box of
+// its account. Not to whatever box the page's own refresh would have moved to.
+TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(60000.0)}));
+  Current()->Document().Model().WrittenAll();
+  Current()->Document().Calculate(1);
+  const auto review = [&] {
+    script.push_back([&](QDialog& d) {
+      auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+      dlg.show();
+      int row = 0;
+      for (std::size_t i = 0; i < dlg.Model().Rows().size(); ++i)
+        if (dlg.Model().Rows()[i].code == "WIN030") row = static_cast<int>(i) + 1;
+      EXPECT_GT(row, 0) << "no account for the tax to pay";
+      auto* grid = dlg.findChild<CRejillaCtrl*>();
+      QRect cell;
+      EXPECT_TRUE(grid->GetCellRect(row, 1, cell));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      for (auto* b : dlg.findChildren<QAbstractButton*>())
+        if (b->text().remove(u'&') == QStringLiteral("Revisar")) b->click();
+      dlg.hide();
+      return dlg.result();
+    });
+    Trigger(ID_ERRORS);
+    QCoreApplication::processEvents();
+  };
+  struct Case {
+    const char* when;
+    int position;
+    const char* identifier;
+  };
+  for (const Case& c : {Case{"nothing chosen", 26, "P1DOMIC"}, Case{"the debit chosen", 27, "CTA11"}}) {
+    review();
+    forms::CFormView* page = Current()->View();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPageCode(), 217) << c.when;
+    EXPECT_EQ(page->EditedBox(), c.position - 1) << c.when;
+    EXPECT_EQ(page->GetBox(c.position - 1)->Identifica, c.identifier) << c.when;
+    if (c.position == 26) {  // the user ticks the debit in the box "Revisar" opened
+      QTest::keyClicks(page->Editor(), QStringLiteral("X"));
+      QTest::keyClick(page->Editor(), Qt::Key_Tab);
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
+// The open joint declaration publishes its household and shown member: a spouse's view reads and
+// refuses as a member view, the family unit's edits, and the save renews the printed references
+// that an edit made out of date.
+TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
+  namespace fam = f100::family;
+  CreateIncome(kIncome);
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple({}, [this] {
+    EXPECT_EQ(Current(), nullptr) << "no declaration open";
+    EXPECT_EQ(Seen().ShownMember(), 0);
+    EXPECT_FALSE(Seen().HouseholdHasSeveralHolders());
+  });
+  ASSERT_NE(Current(), nullptr);
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit) << "a household with a spouse opens on the family unit";
+  EXPECT_TRUE(Seen().HouseholdHasSeveralHolders());
+  EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("U.FAMILIAR"));
+
+  ASSERT_TRUE(renta.CanShowMember(doc::kSpouse));
+  // The page shows each member's own NIF in the same box.
+  for (int m = 0; m < 5; ++m)
+    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.MutableBlock().data(), std::string(9, static_cast<char>('1' + m)));
+  ASSERT_NE(Current()->View(), nullptr);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 201);
+  Trigger(ID_NEXT_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 202);
+  EXPECT_GT(Current()->View()->GetBoxCount(), 0);
+  Trigger(ID_NEXT_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 203);
+  EXPECT_GT(Current()->View()->GetBoxCount(), 0);
+  Trigger(ID_NEXT_PAGE);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 204);
+  EXPECT_EQ(Current()->View()->GetBoxCount(), 86);
+  Trigger(ID_FIRST_PAGE);
+  ASSERT_EQ(Current()->View()->GetPageCode(), 201);
+  Trigger(ID_MEMBER_DECLARANT);
+  EXPECT_EQ(Current()->View()->GetBox(0)->displayText, QStringLiteral("222222222"));
+  EXPECT_TRUE(a.MainFrame()->Action(ID_MEMBER_DECLARANT)->isChecked());
+  Trigger(ID_MEMBER_SPOUSE);
+  EXPECT_EQ(Seen().ShownMember(), doc::kSpouse);
+  EXPECT_EQ(Current()->View()->GetBox(0)->displayText, QStringLiteral("333333333"));
+  EXPECT_FALSE(Enabled(ID_MEMBER_CHILD1)) << "no first child";
+  EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("CÓNYUGE"));
+
+  // A per-member amount box of the declaration, bound as a page binds it, not marked for member views.
+  std::uint8_t* secA = f100::record(renta.MutableBlock().data(), f100::SectionA);
+  for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
+  CBoxField box;
+  box.StrValidac = "R12*5.2";
+  box.ApplyFormatSpec();
+  CMoneda edit(&box, Current()->View());
+  edit.BindData(secA + f100::sec_a::NetWorkIncome.off);
+  edit.LoadFromData(0);
+  EXPECT_DOUBLE_EQ(CDoubleEdit::ParseAmountText(edit.text()), 3000.0) << "the spouse's slot";
+  edit.show();
+  const QString before = edit.text();
+  qxtest::Type(&edit, "7");
+  ASSERT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R025")});
+  EXPECT_EQ(edit.text(), before);
+
+  // Printed members whose data change get new references at the next save.
+  std::uint8_t* family = f100::record(renta.MutableBlock().data(), f100::Family);
+  for (int m = 0; m < 5; ++m) fam::MemberStatus(m).set(family, 1);
+  renta.ShowMember(doc::kFamilyUnit);
+  EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
+  // The member change recalculated the declaration, which derives these amounts from their rows.
+  for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
+  edit.LoadFromData(0);
+  EXPECT_DOUBLE_EQ(CDoubleEdit::ParseAmountText(edit.text()), 1000.0) << "the family unit's slot";
+  edit.clear();
+  qxtest::Type(&edit, "7");
+  EXPECT_EQ(edit.text(), QStringLiteral("7"));
+  EXPECT_EQ(coded.shown.size(), 1u) << "the family unit's view is editable";
+  edit.SetModifiedEx(true);
+  ASSERT_EQ(edit.StoreToData(), 1);
+  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(secA, 0), 7.0);
+  EXPECT_EQ(f100::sec_a::NetWorkIncome.get(secA, 2), 3000.0);
+  EXPECT_TRUE(Current()->Document().Model().EditedSincePrinted());
+
+  Current()->Document().Model().WrittenAll();
+  Trigger(ID_FILE_SAVE);
+  const std::vector<QString> codes = coded.Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), QStringLiteral("WIN026")), 1);
+  EXPECT_FALSE(Current()->Document().Model().EditedSincePrinted());
+  for (int m = 0; m < 5; ++m) EXPECT_EQ(renta.MemberStatus(m + 1), 0) << m;
+}
+
+// A value too wide for its box warns once per calculation: further overflowing boxes show "ERROR"
+// without a message until the calculation arms the warning again; closing the declaration arms it
+// too.
+TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
+  std::uint8_t* secA = f100::record(Block(), f100::SectionA);
+  CBoxField first, second;
+  for (CBoxField* b : {&first, &second}) {
+    b->StrValidac = "R8*5.2";
+    b->ApplyFormatSpec();
+    b->declaration = Seen();  // as the page binds its boxes
+  }
+  first.data = secA + f100::sec_a::NetWorkIncome.off;
+  second.data = secA + f100::sec_a::MoneyPayTotal.off;
+  const auto overflow = [&] {
+    f100::sec_a::NetWorkIncome.set(secA, 1, 100000000.0);
+    f100::sec_a::MoneyPayTotal.set(secA, 1, 123456789.0);
+    first.UpdateText();
+    second.UpdateText();
+    EXPECT_EQ(first.displayText, QStringLiteral("ERROR"));
+    EXPECT_EQ(second.displayText, QStringLiteral("ERROR"));
+    EXPECT_EQ(f100::sec_a::MoneyPayTotal.get(secA, 1), 100000000.0) << "the box's limit is stored";
+  };
+  overflow();
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN022")});
+  EXPECT_FALSE(doc::overflow_warning::Armed());
+  overflow();
+  EXPECT_EQ(coded.shown.size(), 1u) << "not again before the next calculation";
+
+  Current()->Recalculate();
+  EXPECT_TRUE(doc::overflow_warning::Armed());
+  overflow();
+  EXPECT_EQ(coded.Codes(), (std::vector<QString>{QStringLiteral("WIN022"), QStringLiteral("WIN022")}));
+
+  saveAnswer = kAnswerNo;
+  Trigger(ID_FILE_CLOSE);
+  EXPECT_TRUE(doc::overflow_warning::Armed()) << "a closing declaration arms it";
+}
+
+// "Resumen de Resultados" opens the declaration summary over the open income-tax declaration,
+// recalculated first; the lookup lists of the dialogs read the program's local database.
+TEST_F(WiringTest, TheResultsSummaryShowsTheRecalculatedDeclaration) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  EXPECT_EQ(ui::LookupConnection(), &program->Databases().Local());
+  std::uint8_t* block = Block();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 24000.0);
+  QString declarant;
+  script.push_back([&](QDialog& d) {
+    auto& dlg = dynamic_cast<CResumenDeclaracionesDlg&>(d);
+    dlg.EnsureCreated();
+    declarant = dlg.Edit(CResumenDeclaracionesDlg::ControlAt(0, 1))->text();
+    return static_cast<int>(ui::IDOK);
+  });
+  Trigger(ID_RESULTS_SUMMARY);
+  const double base = f100::sec_k::GeneralLiquidable.get(f100::record(block, f100::SectionK), 1);
+  EXPECT_GT(base, 0.0) << "the summary recalculated the declaration";
+  EXPECT_FALSE(declarant.isEmpty());
+  EXPECT_EQ(declarant.remove(u'.'), QString::number(base, 'f', 2).replace(u'.', u','));
+}
+
+// The last page of an income-tax declaration is the payment document of the member shown: a
+// positive result is paid at once (without a debit while there is no account to debit) until two
+// instalments are chosen on the page.
+TEST_F(WiringTest, ThePaymentPageSplitsAPositiveResultIntoTwoInstalments) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(30000.0)}));
+  std::uint8_t* block = Block();
+  Current()->Recalculate();
+  Trigger(ID_LAST_PAGE);
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetPageClassName(), "ORD017");
+  const int h = Seen().ShownMember() - 1;
+  const double result = forms::ord017::MemberResult(block, h);
+  ASSERT_GT(result, 0.0);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 1);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstDebit, h), 0);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kFirstNoDebit, h), 1);
+  EXPECT_EQ(forms::ord017::FirstPayment(block, h), result);
+
+  ASSERT_TRUE(Run({EditBox(forms::ord017::kTwoInstalments - 1)}));
+  QTest::keyClick(page->Editor(), Qt::Key_X);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 0);
+  EXPECT_DOUBLE_EQ(forms::ord017::FirstPayment(block, h), result * 0.6);
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kSecondNoDebit, h), 1);
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// The page shown repaints from the declaration's events: the store, the page's rules and the
+// calculation each ask, and an edit (a value typed and left, a mark) repaints it once.
+TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageClassName(), "ORD001");
+  ASSERT_GE(page->EditedBox(), 0);
+  QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("GARCIA"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(repaints.count(), 1) << "a name typed and left";
+  EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+
+  std::uint8_t* block = Block();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
+  Current()->Recalculate();
+  Trigger(ID_LAST_PAGE);
+  page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetPageClassName(), "ORD017");
+  ASSERT_TRUE(Run({EditBox(forms::ord017::kTwoInstalments - 1)}));
+  QSignalSpy marked(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClick(page->Editor(), Qt::Key_X);
+  QApplication::processEvents();
+  const int h = Seen().ShownMember() - 1;
+  EXPECT_EQ(*forms::ord017::MarkByte(block, forms::ord017::kAtOnce, h), 0) << "the page's rule ran";
+  EXPECT_EQ(marked.count(), 1) << "a mark";
+}
+
+TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run({EditBox(3)}));
+  QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("12345678z"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(page->GetBox(48)->displayText, QStringLiteral("12345678Z"));
+  EXPECT_EQ(repaints.count(), 1) << "the NIF typed and left on the first page";
+
+  // A section page: its total recalculated from the row typed.
+  Trigger(ID_NEXT_PAGE);
+  page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->EditedBox(), 0);
+  QSignalSpy section(page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClicks(page->Editor(), QStringLiteral("1000"));
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(Current()->IsModified());
+  EXPECT_EQ(section.count(), 1) << "an amount typed and left on page 2";
+}
+
+}  // namespace
+}  // namespace apptest::wiring

@@ -1,0 +1,364 @@
+// The print and preview commands into PDF files: the pages in use, a failing device, a record that
+// cannot be built, the printer set-up and choice, the copies and their language, form 714's prints.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/doc714.h"
+#include "data/doc/overflow_warning.h"
+#include "data/doc/reference.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/declaration_print.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/print714_dlg.h"
+#include "forms/print/print_selection_dlg.h"
+#include "forms/print/trial_preview.h"
+#include "forms/view/printer_setup.h"
+#include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/mapped_bitmap_button.h"
+#include "ui/message_source.h"
+
+namespace apptest::wiring {
+namespace {
+
+// Printing to a PDF file: the member chosen, the file chosen in the print dialog, one sheet per
+// page in use: the pages every declaration carries, and the others only with a value of the
+// member printed. The member's declaration is marked printed.
+TEST_F(WiringTest, ThePrintCommandPrintsEveryPageInUseToAPdfFile) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  const auto inUse = [&](int page) {
+    const std::vector<int> pages = forms::PagesInUse(*Current(), 2);
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+  };
+  for (int page : {222, 220, 209, 210, 211, 212, 217, 218}) EXPECT_TRUE(inUse(page)) << page;
+  for (int page : {202, 204, 208, 213, 216}) EXPECT_FALSE(inUse(page)) << page << " is empty";
+  std::uint8_t* secA = f100::record(Block(), f100::SectionA);
+  f100::sec_a::Holder.set(secA, 2);
+  f100::sec_a::MoneyPay.set(secA, 18000.0);
+  Current()->Document().Calculate(1);
+  EXPECT_TRUE(inUse(202)) << "the declarant's work income";
+  const std::string path = (data.Path() / "renta.pdf").string();
+  script.push_back([&](QDialog& d) {
+    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&select));
+    select.Item<QAbstractButton>(ui::IDOK)->click();
+    select.hide();
+    return select.result();
+  });
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT));
+  const std::size_t sheets = PrintToPdf(path);
+  EXPECT_GT(sheets, forms::PagesInUse(*Current(), 2).size()) << "the copies";
+  EXPECT_EQ(sheets, PlannedSheetCount());
+  auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
+  ASSERT_NE(renta, nullptr);
+  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1) << "printed";
+  EXPECT_EQ(f100::family::MemberStatus(doc::kDeclarant - 1).get(f100::record(StoredBlock(kIncome).data(), f100::Family)), 1)
+      << "and saved so";
+}
+
+// A print whose device fails (here every write refused, as on a full disk) is reported as failed
+// and changes nothing: no reminder, no printed status, no counter, the stored row as it was.
+TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
+  CreateIncome(kIncome);
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_FILE_SAVE);
+  const std::vector<std::uint8_t> before = StoredBlock(kIncome);
+  auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
+  ASSERT_NE(renta, nullptr);
+  const int status = renta->MemberStatus(doc::kDeclarant);
+  script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
+    auto& dialog = dynamic_cast<QPrintDialog&>(d);
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(QStringLiteral("/dev/full"));
+    return static_cast<int>(QDialog::Accepted);  // no reminder follows
+  }));
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  const QString failed = platform::LoadString(96209);
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == failed; }));
+  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), status) << "not marked printed";
+  EXPECT_EQ(StoredBlock(kIncome), before);
+  db::CAdoRecordset counters;
+  counters.Open("CONTADORES", &a.Databases().Declarations(), db::Filter::Eq("MODELO", std::int64_t{100}));
+  EXPECT_TRUE(!counters.IsOpen() || counters.GetFieldText("IMPRESOS").empty() || counters.GetFieldText("IMPRESOS") == "0")
+      << counters.GetFieldText("IMPRESOS");
+}
+
+// A record that cannot be built leaves the paper return without its dot code: the print stops
+// and says so, and nothing is marked printed.
+TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
+  // The program's shipped files, but a local database of the test's own without the layout table
+  // (the build's is shared by every test process).
+  const std::filesystem::path own = config.Path() / "shipped";
+  std::filesystem::create_directories(own);
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+    const std::filesystem::path to = own / entry.path().filename();
+    if (entry.path().filename() == "DatLocal.db") std::filesystem::copy_file(entry.path(), to);
+    else std::filesystem::create_symlink(entry.path(), to);
+  }
+  {
+    db::CAdoConnection writer;
+    ASSERT_TRUE(writer.Open((own / "DatLocal.db").string(), db::OpenMode::ReadWrite));
+    ASSERT_TRUE(writer.Execute("ALTER TABLE internet RENAME TO internet_aside"));
+  }
+  shipped = own.string() + "/";
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
+  ASSERT_NE(renta, nullptr);
+  const int status = renta->MemberStatus(doc::kDeclarant);
+  const std::string pdf = (data.Path() / "sin-codigo.pdf").string();
+  script.push_back(apptest::AfterPrintQuestions(script, [pdf](QDialog& d) {
+    auto& dialog = dynamic_cast<QPrintDialog&>(d);
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+    return static_cast<int>(QDialog::Accepted);  // no reminder follows
+  }));
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  const QString failed = platform::LoadString(96209);
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == failed; }));
+  EXPECT_FALSE(std::filesystem::exists(pdf)) << "no file that looks like a printed return";
+  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), status) << "not marked printed";
+}
+
+// The marks on the sheets are read by machine: a sheet other than A4 or a landscape page is
+// refused with its message, and nothing is printed.
+TEST_F(WiringTest, APrinterSetUpThatTheMarksCannotBeReadFromIsRefused) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  struct Case {
+    const char* code;
+    std::function<void(QPrinter&)> choose;
+  };
+  const Case cases[] = {
+      {"WIN042", [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); }},
+      {"WIN044", [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string path = (data.Path() / (std::string(c.code) + ".pdf")).string();
+    script.push_back(MemberProposed());
+    script.push_back(apptest::AfterPrintQuestions(script, [&](QDialog& d) {
+      auto& dialog = dynamic_cast<QPrintDialog&>(d);
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(QString::fromStdString(path));
+      c.choose(*dialog.printer());
+      return static_cast<int>(QDialog::Accepted);
+    }));
+    messages.clear();
+    Trigger(ID_FILE_PRINT);
+    EXPECT_TRUE(script.empty());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().code, QString::fromLatin1(c.code));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(dynamic_cast<doc::CRentaDoc&>(Current()->Document()).MemberStatus(doc::kDeclarant), 0);
+}
+
+// The printer set-up of a print is where the next print starts: the printer (here the file it
+// printed to) and the rest of what the print dialog set (copies, collation, colour, page order,
+// paper, orientation, sides).
+TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  const std::string first = (data.Path() / "primera.pdf").string();
+  script.push_back(MemberProposed());
+  ASSERT_GT(PrintToPdf(first,
+                       [](QPrintDialog& d) {
+                         d.printer()->setCopyCount(3);
+                         d.printer()->setCollateCopies(false);
+                         d.printer()->setColorMode(QPrinter::GrayScale);
+                         d.printer()->setPageOrder(QPrinter::LastPageFirst);
+                       }),
+            0u);
+  script.push_back(MemberProposed());
+  script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
+    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&pages));
+    pages.Item<QAbstractButton>(ui::IDOK)->click();
+    pages.hide();
+    return pages.result();
+  }));
+  QString proposed;
+  forms::PrinterSetup kept;
+  EXPECT_GT(PrintToPdf((data.Path() / "segunda.pdf").string(),
+                       [&](QPrintDialog& d) {
+                         proposed = d.printer()->outputFileName();
+                         kept = forms::SetupOfPrinter(*d.printer());
+                       }),
+            0u);
+  EXPECT_EQ(proposed.toStdString(), first);
+  EXPECT_EQ(kept.copies, 3);
+  EXPECT_FALSE(kept.collate);
+  EXPECT_FALSE(kept.color);
+  EXPECT_TRUE(kept.lastPageFirst);
+  EXPECT_EQ(kept.paperSize, 9);
+  EXPECT_EQ(kept.orientation, 1);
+  EXPECT_EQ(kept.duplex, 1);
+}
+
+// The printed forms in the printing language: every copy's label (the administration's, the
+// taxpayer's, the collaborating entity's) on the sheets in Catalan while the screen stays in
+// Castellano. A declaration printed before offers its pages again: page 17 left out drops the
+// payment document from every copy.
+TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoosesItsPages) {
+  WriteProfile("[Idioma]\nIdiomaV=e\nIdiomaI=c\n");
+  CreateIncome(kIncome);
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_EQ(a.PrintingLanguage(), 'c');
+  const std::string path = (data.Path() / "renta-c.pdf").string();
+  script.push_back(MemberProposed());
+  const std::size_t sheets = PrintToPdf(path);
+  EXPECT_EQ(sheets, PlannedSheetCount());
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (!pdftotext.isEmpty()) {
+    QProcess extract;
+    extract.start(pdftotext, {QString::fromStdString(path), QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(-1));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const char* label : {"Exemplar per a l'Administració", "Exemplar per a l'Entitat col·laboradora"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(label), Qt::CaseInsensitive)) << label;
+    EXPECT_FALSE(text.contains(QStringLiteral("Ejemplar para"), Qt::CaseInsensitive)) << "not the screen's language";
+  }
+
+  // Printed again: the member, then the pages.
+  script.push_back(MemberProposed());
+  script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
+    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&pages));
+    pages.Item<QAbstractButton>(pages.PageBox(17))->click();
+    pages.Item<QAbstractButton>(ui::IDOK)->click();
+    pages.hide();
+    return pages.result();
+  }));
+  const std::size_t again = PrintToPdf((data.Path() / "renta-c2.pdf").string());
+  EXPECT_EQ(again, sheets - 2) << "the payment document (pages 217 and 218) left out of the taxpayer's copy";
+}
+
+// A wealth-tax declaration prints its pages with boxes, the liquidation and payment pages among them.
+TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  ASSERT_EQ(Current()->KindByte(), 3);
+  const auto pages = forms::DefinedPages(*Current(), 3);
+  EXPECT_NE(std::find(pages.begin(), pages.end(), 310), pages.end());
+  EXPECT_NE(std::find(pages.begin(), pages.end(), 311), pages.end());
+  const auto inUse = forms::PagesInUse(*Current(), 3);
+  for (int page = 302; page <= 308; ++page)
+    EXPECT_EQ(std::find(inUse.begin(), inUse.end(), page), inUse.end()) << page << ": no assets, no page";
+  // A box value that did not fit since the last commit: no print until it is seen to.
+  doc::overflow_warning::Disarm();
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  EXPECT_TRUE(script.empty()) << "no print dialog";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().code, QStringLiteral("WIN022"));
+  doc::overflow_warning::Arm();
+  f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
+  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+  EXPECT_EQ(f714::personal::Printed.get(f714::record(StoredBlock(kWealthStored).data(), f714::Personal)), 1)
+      << "marked printed and saved so";
+}
+
+// The wealth-tax print dialog's extra copy for the taxpayer prints one more copy of the
+// taxpayer's.
+TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgain) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  const std::size_t planned = PlannedSheetCount(true);
+  ASSERT_GT(planned, PlannedSheetCount());
+  const std::size_t sheets = PrintToPdf((data.Path() / "patrimonio2.pdf").string(), [](QPrintDialog& d) {
+    auto& dlg = dynamic_cast<forms::CPrint714Dlg&>(d);
+    EXPECT_FALSE(dlg.ExtraCopyBox()->isHidden());
+    dlg.ExtraCopyBox()->click();
+  });
+  EXPECT_EQ(sheets, planned);
+}
+
+// An empty wealth-tax declaration prints the pages every declaration carries, none of its empty
+// section pages: three copies of pages 1, 9 and 10, the payment document (pages 11 and 12) in the
+// last.
+TEST_F(WiringTest, AnEmptyWealthTaxDeclarationPrintsOnlyThePagesEveryDeclarationCarries) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  EXPECT_EQ(forms::PagesInUse(*Current(), 3), (std::vector<int>{301, 309, 310, 311, 312}));
+  EXPECT_EQ(PrintToPdf((data.Path() / "vacia.pdf").string()), 11u);
+}
+
+// "Vista Preliminar": the trial copy in a window of its own; its toolbar pages and zooms, prints
+// the trial copy (counted neither as printed nor in the counters) and closes; the main window's
+// close closes the preview alone.
+TEST_F(WiringTest, ThePreviewCommandShowsPagesAndPrintsTheTrialCopy) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  EXPECT_EQ(Current()->Preview(), nullptr);
+  Trigger(ID_FILE_PRINT_PREVIEW);
+  forms::CPrevista* prevista = Current()->Preview();
+  ASSERT_NE(prevista, nullptr);
+  EXPECT_EQ(program->MainFrame()->MdiArea()->activeSubWindow()->widget(), prevista);
+  forms::CMyPreviewView& v = *prevista->PreviewView();
+  EXPECT_EQ(v.PageCount(), 11);
+  using P = forms::CMyPreviewView;
+  for (int id : {P::kNext, P::kNext, P::kPrevious, P::kZoomIn}) v.Button(id)->click();
+  EXPECT_EQ(v.CurrentPage(), 2);
+  EXPECT_EQ(v.ZoomState(), P::kZoomMiddle);
+  v.Button(P::kZoomOut)->click();
+  EXPECT_EQ(v.ZoomState(), P::kZoomedOut);
+
+  const std::string path = (data.Path() / "prueba.pdf").string();
+  script.push_back([path](QDialog& d) {
+    auto& dialog = dynamic_cast<QPrintDialog&>(d);
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(QString::fromStdString(path));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  v.Button(P::kPrint)->click();
+  EXPECT_TRUE(script.empty());
+  std::ifstream in(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t sheets = 0;
+  for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++sheets;
+  EXPECT_EQ(sheets, 11u);
+  EXPECT_FALSE(Current()->Document().IsPrinted()) << "a trial copy is no print";
+
+  v.CloseButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Current()->Preview(), nullptr);
+  // Open again; the main window's close only closes the preview.
+  Trigger(ID_FILE_PRINT_PREVIEW);
+  ASSERT_NE(Current()->Preview(), nullptr);
+  program->MainFrame()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Current()->Preview(), nullptr);
+  ASSERT_NE(Current(), nullptr);
+}
+
+// A form-100 declaration previews the member shown; the family unit of a declaration that leaves
+// the spouse out has no trial copy.
+TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  doc::CRentaDoc* renta = Current()->RentaDocument();
+  ASSERT_NE(renta, nullptr);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
+  std::uint8_t* family = renta->MutableBlock().data() + f100::Family.offset;
+  f100::family::SpouseExcluded.set(family, 1);
+  if (renta->CanShowMember(doc::kFamilyUnit)) {
+    renta->ShowMember(doc::kFamilyUnit);
+    EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW));
+  }
+  renta->ShowMember(doc::kDeclarant);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
+  Trigger(ID_FILE_PRINT_PREVIEW);
+  ASSERT_NE(Current()->Preview(), nullptr);
+  EXPECT_GE(Current()->Preview()->PreviewView()->PageCount(), 17);
+}
+
+}  // namespace
+}  // namespace apptest::wiring

@@ -1,0 +1,276 @@
+// Declarations carried out of and into the store: export and import through transfer files, last
+// year's wealth-tax store, and remote mode's local copies across runs and machines.
+#include "wiring_fixture.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/program_assembly.h"
+#include "app/store_commands.h"
+#include "blocks/form100_e5.h"
+#include "blocks/form100_result.h"
+#include "blocks/form714.h"
+#include "data/store_fixture.h"
+#include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
+#include "forms/print/trial_preview.h"
+#include "platform/texts.h"
+#include "ui/double_edit.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/store/transfer_dialogs.h"
+#include "wizards/asistente_datos_fiscales.h"
+
+namespace apptest::wiring {
+namespace {
+
+// Export to a transfer file and import back, through the commands and their dialogs.
+TEST_F(WiringTest, ExportAndImportThroughTheCommands) {
+  script.push_back(Cancel());
+  CRentaApp& a = Start();
+  store::DeclarationStore& s = assembly->Store();
+  ASSERT_TRUE(s.Create(kIncome, store::kKindForm100));
+  ASSERT_TRUE(s.Create(kRenamed, store::kKindForm714));
+  const std::string file = data.Str() + "copia.ren";
+
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CExportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  // The first file chooser of a run starts in the user's home, not in a folder of the program.
+  script.push_back([chosen = FileChosen(file)](QDialog& d) {
+    EXPECT_EQ(dynamic_cast<QFileDialog&>(d).directory(), QDir::home());
+    return chosen(d);
+  });
+  Trigger(ID_EXPORT);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(a.LastTransferPath(), QString::fromStdString(file));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kExported));
+  EXPECT_EQ(messages.back().icon, app::kIconInfo) << "a success is no warning";
+
+  ASSERT_TRUE(s.Delete(kIncome, false));
+  ASSERT_TRUE(s.Delete(kRenamed, false));
+  script.push_back(FileChosen(file));
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CImportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  Trigger(ID_IMPORT);
+  EXPECT_EQ(StoredKeys(), (std::vector<std::string>{kIncome, kRenamed}));
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+}
+
+// "Importación Patrimonio 2002" through its command: the file chosen, last year's declarations
+// listed and one imported; a file whose DATOSDEC is a view (over last year's rows or over a
+// query without end) or of other columns is refused at once with its message, its list never
+// shows and nothing of it is imported.
+TEST_F(WiringTest, LastYearsImportRefusesStoresItCannotReadSafely) {
+  script.push_back(Cancel());
+  Start();
+  const std::string refused = platform::Text(store::previous::kRefused);
+  const auto good = storetest::GoodLastYearStore();
+  const std::string goodPath = data.Str() + "DatRed2002.db";
+  ASSERT_TRUE(storetest::WriteLastYearStore(goodPath, good.sql));
+  script.push_back(FileChosen(goodPath));
+  QStringList listed;
+  script.push_back([&listed](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    for (int i = 0; i < dlg.List()->count(); ++i) listed << dlg.List()->item(i)->text();
+    dlg.List()->item(0)->setSelected(true);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    return dlg.result();
+  });
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_EQ(listed, QStringList{QStringLiteral("ALFA")});
+  ASSERT_EQ(StoredKeys(), std::vector<std::string>{"ALFA"});
+  EXPECT_EQ(StoredBlock("ALFA")[6286], 0x77);
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+  ASSERT_TRUE(assembly->Store().Delete("ALFA", false));
+
+  for (const auto& [what, sql] : storetest::HostileLastYearStores()) {
+    SCOPED_TRACE(what);
+    const std::string path = data.Str() + "hostil.db";
+    ASSERT_TRUE(storetest::WriteLastYearStore(path, sql));
+    messages.clear();
+    script.push_back(FileChosen(path));
+    Trigger(ID_IMPORT_LAST_YEAR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), refused);
+    EXPECT_TRUE(StoredKeys().empty());
+  }
+}
+
+// An export to a name as long as a folder's entry may nearly be (250 bytes) is written: the file
+// being written has a short name of its own beside it. What killed runs left in that folder goes
+// first; the user's files that look alike stay.
+TEST_F(WiringTest, AnExportToALongNameIsWrittenAndClearsWhatKilledRunsLeft) {
+  script.push_back(Cancel());
+  Start();
+  ASSERT_TRUE(assembly->Store().Create(kIncome, store::kKindForm100));
+  const std::string name = std::string(246, 'd') + ".ren";
+  const std::string file = data.Str() + name;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a process that has ended
+  const std::string ended = std::to_string(child);
+  const auto make = [&](const std::string& leftover) {
+    const std::filesystem::path p = data.Path() / leftover;
+    std::ofstream(p) << "partial";
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp", std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
+    make(n);
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CExportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  script.push_back(FileChosen(file));
+  messages.clear();
+  Trigger(ID_EXPORT);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kExported));
+  for (const std::string& n : {".qx-" + ended + "-1.tmp", ".qx-filing-" + ended + "-2.tmp"})
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / n)) << n;
+  for (const std::string& n : {std::string(".qx-notas.tmp"), "copia.ren.tmp" + ended})
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / n)) << n;
+}
+
+// The success of an export is told in the message box the program really shows, with the
+// information icon (the program's own message service stands over the recording double for it).
+TEST_F(WiringTest, TheExportsSuccessShowsTheInformationIcon) {
+  script.push_back(Cancel());
+  Start();
+  ASSERT_TRUE(assembly->Store().Create(kIncome, store::kKindForm100));
+  const std::string file = data.Str() + "exito.ren";
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CExportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  script.push_back(FileChosen(file));
+  ui::CDialogMessages programs;
+  ui::ScopedMessageService realBoxes(programs);
+  QString shown;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  watch.start(5);
+  Trigger(ID_EXPORT);
+  watch.stop();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(shown.toStdString(), platform::Text(store::text::kExported));
+  EXPECT_EQ(icon, QMessageBox::Information) << "a success is no warning";
+}
+
+// Remote mode: the store goes to the local copies at the end of a run and comes back at the
+// first index of the next run.
+TEST_F(WiringTest, RemoteModeCarriesTheDeclarationsInItsLocalCopies) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  script.push_back(Cancel());
+  Start();
+  ASSERT_TRUE(assembly->Store().Create(kRenamed, store::kKindForm714));
+  program->ExitInstance(0);
+  assembly.reset();
+  program.reset();
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  EXPECT_TRUE(std::filesystem::exists(copies / "Decla.100"));
+  ASSERT_TRUE(std::filesystem::exists(copies / "Decla.714"));
+
+  std::filesystem::remove(data.Path() / "DatRed.db");
+  ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
+  script.push_back(Index([](IndexDlg& dlg) {
+    EXPECT_GT(RowOf(dlg, kRenamed), 0) << "loaded from the local copy";
+    Click(dlg, sid::kCancelar);
+  }));
+  Start();
+}
+
+// Two machines in remote mode on one store, with one data folder (a roaming home): each keeps
+// its own local copies; the second machine's end of run leaves the first one's copies as they were,
+// and each machine's next run reads back its own.
+TEST_F(WiringTest, RemoteModeKeepsEachMachinesLocalCopiesApart) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const auto ReadFile = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto run = [&](const char* machine, const std::function<void()>& during) {
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
+    app::AppOptions o = Options();
+    o.machine = machine;
+    program = std::make_unique<CRentaApp>(std::move(o));
+    assembly = std::make_unique<CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
+    ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
+    during();
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+  };
+  const std::filesystem::path a = app::MachineCopiesFolder(data.Str(), "PUESTO-A");
+  const std::filesystem::path b = app::MachineCopiesFolder(data.Str(), "PUESTO-B");
+  ASSERT_NE(a, b);
+  script.push_back(Cancel());
+  run("PUESTO-A", [&] { ASSERT_TRUE(assembly->Store().Create("GARCIA", store::kKindForm100)); });
+  const std::string copyOfA = ReadFile((a / "Decla.100").string());
+  ASSERT_FALSE(copyOfA.empty());
+
+  script.push_back(Cancel());
+  run("PUESTO-B", [&] {
+    ASSERT_TRUE(assembly->Store().Create("LOPEZ", store::kKindForm100));
+    ASSERT_TRUE(assembly->Store().Delete("GARCIA", false));
+  });
+  EXPECT_EQ(ReadFile((a / "Decla.100").string()), copyOfA) << "the first machine's copy is untouched";
+  ASSERT_TRUE(std::filesystem::exists(b / "Decla.100"));
+  EXPECT_NE(ReadFile((b / "Decla.100").string()).find("LOPEZ"), std::string::npos);
+  EXPECT_EQ(ReadFile((b / "Decla.100").string()).find("GARCIA"), std::string::npos);
+
+  // The store lost: each machine's next run brings back what that machine last carried.
+  std::filesystem::remove(data.Path() / "DatRed.db");
+  script.push_back(Cancel());
+  run("PUESTO-A", [&] { EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"GARCIA"})); });
+  std::filesystem::remove(data.Path() / "DatRed.db");
+  script.push_back(Cancel());
+  run("PUESTO-B", [&] { EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"LOPEZ"})); });
+}
+
+// Remote mode with the default folders: the local copies lie in the folder of the store they were
+// written from. Each start finds the copies' declarations stored already and adds nothing.
+TEST_F(WiringTest, RemoteModeWithTheStoreInPlaceKeepsOneRowOverSixStarts) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  for (int start = 0; start < 6; ++start) {
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
+    script.push_back(Cancel());
+    Start();
+    if (start == 0) {
+      ASSERT_TRUE(assembly->Store().Create("GARCIA", store::kKindForm100));
+    }
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"GARCIA"})) << "start " << start + 1;
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+  }
+}
+
+}  // namespace
+}  // namespace apptest::wiring

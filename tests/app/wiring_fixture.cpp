@@ -1,0 +1,198 @@
+// The wiring tests' fixture, compiled once for all their files.
+#include "wiring_fixture.h"
+
+#include <QTest>
+
+#include "app/filing_context.h"
+#include "app/program_assembly.h"
+#include "blocks/form100_a.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "checks/avisos_model.h"
+#include "data/doc/renta_doc.h"
+#include "forms/print/member_selection_dlg.h"
+#include "tools/dbsource/dbsource.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "ui/sel_str_edit.h"
+#include "wizards/obtencion_datos_fiscales_dlg.h"
+
+namespace apptest::wiring {
+
+void WiringTest::SetUp() {
+  ScriptedProgramTest::SetUp();
+  // Every message is recorded (the fixture's double); coded ones are read from the message table
+  // and answered from the script (accept), the save question by `saveAnswer`.
+  answers.plainAnswer = [this](const PlainMessage& m) {
+    if (m.buttons != PlainButtons::YesNoCancel) return kPlainOk;
+    ++saveQuestions;
+    return saveAnswer;
+  };
+}
+
+std::size_t WiringTest::PrintToPdf(const std::string& path, std::function<void(QPrintDialog&)> choose) {
+  script.push_back(apptest::PrintFlow(script, path, std::move(choose)));
+  Trigger(ID_FILE_PRINT);
+  EXPECT_TRUE(script.empty());
+  return apptest::PdfSheets(path);
+}
+
+void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more,
+                                const std::function<void()>& whileClosed) {
+  std::uint8_t* block = Current()->Document().MutableBlock().data();
+  f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
+  f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
+  if (more) more(block);
+  Current()->Document().Model().WrittenAll();
+  Trigger(ID_FILE_SAVE);
+  Trigger(ID_FILE_CLOSE);
+  if (whileClosed) whileClosed();
+  script.push_back(Choose(kIncome));
+  Trigger(ID_FILE_OPEN);
+}
+
+WiringTest::Step WiringTest::FilingNamed(const std::string& path, bool paperCopy, bool accept) {
+  const auto name = [path, paperCopy, accept](QDialog& d) -> int {
+    return apptest::FillFilingDialog(d, path, paperCopy, accept);
+  };
+  return [this, name](QDialog& d) -> int {
+    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);
+    script.push_front(name);
+    return checks::kAvisosWriteFile;
+  };
+}
+
+std::string WiringTest::FilingFileBuilt(int member) {
+  app::CFilingContextFactory factory(*Current());
+  factory.filingFlag = 1;
+  std::string path = (data.Path() / "built.tmp").string();
+  const bool written =
+      factory.Generate(member, app::CFilingContextFactory::Purpose::File, path, forms::kFilingCreate);
+  EXPECT_TRUE(written);
+  std::string text = ReadText(path);
+  std::filesystem::remove(path);
+  return text;
+}
+
+std::string WiringTest::ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t WiringTest::LayoutPlace(const std::string& comment) {
+  db::CAdoRecordset rs;
+  EXPECT_TRUE(rs.Open("internet", Current()->LocalDatabase(), {}, "[idinternet] ASC"));
+  std::size_t at = 0;
+  for (; rs.IsNotAtEnd(); rs.MoveNext()) {
+    std::string kind, text, name;
+    std::int32_t length = 0, decimals = 0;
+    rs.GetText("fminternet", kind);
+    rs.GetText("caracter", text);
+    rs.GetText("comentario", name);
+    rs.GetInt("longitud", length);
+    rs.GetInt("decimales", decimals);
+    if (name == comment) return at;
+    if (kind == "R") ADD_FAILURE() << comment << " is not in the first record";
+    at += kind == "C" ? std::max<std::size_t>(text.size(), static_cast<std::size_t>(length))
+                      : static_cast<std::size_t>(length + (kind == "D" ? decimals : 0));
+  }
+  ADD_FAILURE() << comment << " is not in the layout";
+  return 0;
+}
+
+WiringTest::Act WiringTest::Salary(double pay) {
+  return Writes("a salary", [pay](std::uint8_t* block) {
+    f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+    f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), pay);
+  });
+}
+
+bool WiringTest::Enabled(int id) {
+  program->MainFrame()->UpdateCommandStates();
+  return program->MainFrame()->Action(id)->isEnabled();
+}
+
+std::vector<std::string> WiringTest::StoredKeys() {
+  std::vector<std::string> keys;
+  for (const auto& r : assembly->Store().List()) keys.push_back(store::TrimKey(r.key));
+  return keys;
+}
+
+std::vector<std::uint8_t> WiringTest::StoredBlock(const std::string& key) {
+  auto d = assembly->Store().Load(key);
+  return d ? d->block : std::vector<std::uint8_t>{};
+}
+
+void WiringModulesTest::SetUp() {
+  WiringTest::SetUp();
+  shipped = ModulesWithActivities(folder_, sources_);
+}
+
+void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const char* birth) {
+  auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, row));
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->isEnabled()) << row;
+  qxtest::WhenModal([given, birth](QWidget* modal) {
+    auto* dlg = dynamic_cast<famwiz::CDatoshijoDlg*>(modal);
+    ASSERT_NE(dlg, nullptr);
+    auto type = [dlg](int id, const char* keys) {
+      dlg->GetDlgItem(id)->setFocus();
+      qxtest::Type(dlg->GetDlgItem(id), QString::fromLatin1(keys));
+    };
+    type(famwiz::CDatoshijoDlg::kGiven, given);
+    type(famwiz::CDatoshijoDlg::kSurname1, "GARCIA");
+    type(famwiz::CDatoshijoDlg::kSurname2, "LOPEZ");
+    type(famwiz::CDatoshijoDlg::kBirth, birth);
+    Pick(dlg->GetDlgItem(famwiz::CDatoshijoDlg::kLink), "O");
+    QTest::mouseClick(dynamic_cast<QWidget*>(dlg->GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  });
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_F7);
+  QCoreApplication::processEvents();
+}
+
+void FamilyWiringTest::Couple(Wizard& w) {
+  using P1 = famwiz::CDatosFam1;
+  CTemplatePropPg& p = w.PersonalPage();
+  TypeOn(p, P1::kMarried, "X");
+  p.GetDlgItem(P1::kMinorYes)->setFocus();
+  QTest::keyClick(p.GetDlgItem(P1::kMinorYes), Qt::Key_Space);
+  TypeOn(p, P1::kDeclNif, "12345678Z");
+  TypeOn(p, P1::kSpouseNif, "87654321X");
+  TypeOn(p, P1::kDeclBirth, "15061970");
+  TypeOn(p, P1::kSpouseBirth, "02021972");
+  p.GetDlgItem(P1::kDeclNif)->setFocus();
+  QTest::mouseClick(w.FrameButton(Wizard::kIdWizNext), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TypeChild(w, 0, "ANA", "01032000");
+  TypeChild(w, 1, "LUIS", "20092002");
+  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(0, 0), "X");  // H1
+  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(1, 1), "X");  // H2
+  // The declarant's father, disabled, living with them.
+  Show(w, Wizard::kAscendantsPage);
+  w.activateWindow();  // the descendant dialog, now closed, had the focus
+  QCoreApplication::processEvents();
+  TypeOn(w.AscendantsPage(), kAscendantName, "GARCIA PEREZ JUAN");
+  TypeOn(w.AscendantsPage(), kAscendantBirth, "01011930");
+  Pick(w.AscendantsPage().GetDlgItem(kAscendantDisability), "3");
+  Pick(w.AscendantsPage().GetDlgItem(kAscendantLink), "D");
+  Show(w, Wizard::kAdditionalPage);
+  for (int holder : {2, 4, 5}) TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, holder), "X");
+  Show(w, Wizard::kRegionPage);
+  Pick(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]), "12");
+}
+
+std::string ModulesWithActivities(apptest::TempDir& folder, apptest::TempDir& sources) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(QX_BINARY_DIR "/resources"))
+    if (e.path().filename() != "MODULO03.db") fs::create_symlink(e.path(), folder.Path() / e.path().filename());
+  for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/resources/db/MODULO03"))
+    if (e.path().extension() == ".sql") fs::copy_file(e.path(), sources.Path() / e.path().filename());
+  for (const auto& e : fs::directory_iterator(QX_SOURCE_DIR "/tests/modules/fixture"))
+    if (e.path().extension() == ".tsv") fs::copy_file(e.path(), sources.Path() / e.path().filename());
+  std::string error;
+  EXPECT_TRUE(db::BuildDatabaseFromSources(sources.Path(), folder.Path() / "MODULO03.db", &error)) << error;
+  return folder.Str();
+}
+
+}  // namespace apptest::wiring
