@@ -4,7 +4,6 @@
 
 #include "annex/activity_rows.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
 
@@ -37,16 +36,16 @@ bool Asks(QWidget* parent, const char* code) {
 
 CAaeeEdDlg::CAaeeEdDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
-std::uint8_t* CAaeeEdDlg::DeclarationRow() const {
-  std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block();
+const std::uint8_t* CAaeeEdDlg::DeclarationRow() const {
+  const std::uint8_t* block = Declaration().Form100Block();
   return block && row_ >= 0 && row_ < rows::kRows ? rows::Row(block, rows::kDirect, row_) : nullptr;
 }
 
 void CAaeeEdDlg::SyncHolderPayments() {
-  std::uint8_t* row = DeclarationRow();
+  const std::uint8_t* row = DeclarationRow();
   if (!row) return;
   const double current = f::FractionalPayments.get(Data());
-  const double payments = rows::HolderPayments(ui::DeclarationOf(this).MutableForm100Block(), rows::kDirect, row[0], current);
+  const double payments = rows::HolderPayments(Declaration().Form100Block(), rows::kDirect, row[0], current);
   // Only the dialog's copy: the row takes the payments with the rest of the block on OK, and
   // Cancel leaves the declaration untouched.
   f::FractionalPayments.set(Data(), payments);

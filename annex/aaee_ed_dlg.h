@@ -40,7 +40,7 @@ class CAaeeEdDlg : public ui::CAnnexDlg {
  private:
   // Takes into the dialog's copy the payments of another direct-estimation row of the holder.
   void SyncHolderPayments();
-  std::uint8_t* DeclarationRow() const;
+  const std::uint8_t* DeclarationRow() const;
   int row_ = -1;
   double openedPayments_ = 0;
 };

@@ -158,7 +158,7 @@ void CValadquiLongDlg::InitCommon(std::initializer_list<int> launchers) {
   working_.assign(Data(), Data() + annex::capital::kG4ItemSize);
   list_ = {.block = working_.data(), .value = itemIndex_};
   for (int id : launchers)
-    if (CEditEx* l = Edit(id)) l->HandOver(ui::Handed::PointerList, &list_);
+    if (CEditEx* l = Edit(id)) l->HandOver(&list_);
   const std::uint8_t* d = Data();
   Enable(kExpense1, !it::Expense1Date.isAbsent(d));
   Enable(kExpense2, !it::Expense2Date.isAbsent(d));
@@ -214,7 +214,7 @@ void CValadquina2Dlg::OnInitAnnex() {
   const bool noDepreciation = NoDepreciationKind(Kind());
   InitCommon({});
   if (!noDepreciation)
-    if (CEditEx* l = Edit(kFrom1996)) l->HandOver(ui::Handed::PointerList, &list_);
+    if (CEditEx* l = Edit(kFrom1996)) l->HandOver(&list_);
   Enable(kAllowance1994, it::Depreciation1994.get(Data()) != 0.0);
   const int year = AcquisitionYear();
   if (year > 1993) Enable(kTo1993, false);
@@ -267,9 +267,9 @@ void CValadquia2Dlg::OnInitAnnex() {
   const int year = AcquisitionYear();
   InitCommon({k1995});
   if (year <= 1993)
-    if (CEditEx* l = Edit(kTo1993)) l->HandOver(ui::Handed::PointerList, &list_);
+    if (CEditEx* l = Edit(kTo1993)) l->HandOver(&list_);
   if (year <= 1995)
-    if (CEditEx* l = Edit(k1994)) l->HandOver(ui::Handed::PointerList, &list_);
+    if (CEditEx* l = Edit(k1994)) l->HandOver(&list_);
   if (year > 1993) Enable(kTo1993, false);
   if (year > 1995) Enable(k1994, false);
   // A launcher's button works without taking the focus: the edit being typed in is stored first,

@@ -10,7 +10,6 @@
 #include "blocks/rounding.h"
 #include "platform/icons.h"
 #include "tallyvex.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -132,7 +131,7 @@ CGtotecinfDlg::CGtotecinfDlg(const ui::AnnexArgs& args) : CActivityDeductionDlg(
 void CGtotecinfDlg::CalculateDeduction() {
   UpdateAll(true);
   Vec s{};
-  if (const std::uint8_t* decl = ui::DeclarationOf(this).Form100Block()) {
+  if (const std::uint8_t* decl = Declaration().Form100Block()) {
     AddRows(s, decl, kE4, [](const std::uint8_t* row) { return At(row, 1392); });
     AddRows(s, decl, kE5, [](const std::uint8_t* row) { return At(row, 2032); });
     AddRows(s, decl, kF1, [](const std::uint8_t* row) { return row[105] != 0 ? At(row, 112) : 0.0; });
@@ -150,7 +149,7 @@ void CGtotecinfDlg::CalculateDeduction() {
 }
 
 bool CGtotecinfDlg::CheckBases() {
-  const std::uint8_t* decl = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* decl = Declaration().Form100Block();
   Vec objective{}, direct{};
   if (decl) {
     AddRows(objective, decl, kE4, [](const std::uint8_t* row) { return At(row, 1272); });

@@ -26,15 +26,19 @@ static_assert(kDirect.rowSize * kRows <= f100::SectionE1.size && kObjective.rowS
               kAgrarian.rowSize * kRows <= f100::SectionE5.size && kAttributed.rowSize * kRows <= f100::SectionF1.size);
 
 // Row `row` of `section` in the declaration block.
+inline const std::uint8_t* Row(const std::uint8_t* block, const Section& section, int row) {
+  return block + section.first + section.rowSize * static_cast<std::size_t>(row);
+}
+// The same row of a dialog's own copy of the block.
 inline std::uint8_t* Row(std::uint8_t* block, const Section& section, int row) {
   return block + section.first + section.rowSize * static_cast<std::size_t>(row);
 }
-inline std::uint8_t Holder(std::uint8_t* block, const Section& section, int row) { return Row(block, section, row)[0]; }
+inline std::uint8_t Holder(const std::uint8_t* block, const Section& section, int row) { return Row(block, section, row)[0]; }
 inline blocks::F64 Payments(const Section& section) { return {section.payments}; }
 
 // The fractional payments of the other rows of `holder` that are not 0 and differ from `current`:
 // the last such row's, or `current` when there is none.
-inline double HolderPayments(std::uint8_t* block, const Section& section, std::uint8_t holder, double current) {
+inline double HolderPayments(const std::uint8_t* block, const Section& section, std::uint8_t holder, double current) {
   double found = current;
   for (int r = 0; r < kRows; ++r) {
     const std::uint8_t* row = Row(block, section, r);
@@ -44,7 +48,7 @@ inline double HolderPayments(std::uint8_t* block, const Section& section, std::u
   return found;
 }
 
-// Writes `value` as the fractional payments of every row of `holder`.
+// Writes `value` as the fractional payments of every row of `holder` (in a copy of the block).
 inline void SetHolderPayments(std::uint8_t* block, const Section& section, std::uint8_t holder, double value) {
   for (int r = 0; r < kRows; ++r)
     if (Holder(block, section, r) == holder) Payments(section).set(Row(block, section, r), value);

@@ -50,7 +50,7 @@ void CAlterpatriDlg::OnInitAnnex() {
   // Choosing a kind writes its code beside the text.
   for (int r = 0; r < f::kRows; ++r) {
     links_[static_cast<std::size_t>(r)] = {.target = Data() + f::Code(r).off, .targetWidth = f::Code(r).width};
-    if (auto* l = Item<CListaEdit>(kKind[r])) l->HandOver(ui::Handed::Link, &links_[static_cast<std::size_t>(r)]);
+    if (auto* l = Item<CListaEdit>(kKind[r])) l->HandOver(&links_[static_cast<std::size_t>(r)]);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "annex/aragon1_dlg.h"
 
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -29,7 +28,7 @@ constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97943, .contro
 D::CAragon1Dlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
 void D::OnInitAnnex() {
-  const bool joint = ui::DeclarationOf(this).Form100Joint();
+  const bool joint = Declaration().Form100Joint();
   if (joint)
     if (QWidget* w = GetDlgItem(kFamilyBase)) w->setEnabled(false);
   hc::ApplyPersonsRule(*this, hc::Declarant, f::PersonsDeclarant, kPersonsDeclarant);

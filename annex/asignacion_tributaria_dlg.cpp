@@ -30,12 +30,14 @@ constexpr int kOptions[] = {Dlg::kMarkNowId, Dlg::kMarkNoneId, Dlg::kByHandId};
 bool IsX(const QString& text) { return text == QLatin1String("x") || text == QLatin1String("X"); }
 }  // namespace
 
-CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent)
-    : CTemplateDlg(kTemplate, parent), binder_(this, kTemplate) {}
+CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent, doc::DeclarationRef declaration)
+    : CTemplateDlg(kTemplate, parent), binder_(this, kTemplate), declaration_(std::move(declaration)) {
+  ui::AttachDeclaration(*this, declaration_);
+}
 
 void CAsignacionTributariaDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  if (const doc::DeclarationModel* m = ui::DeclarationOf(this).Model()) savedEdited_ = m->EditedSincePrinted();
+  if (const doc::DeclarationModel* m = declaration_.Model()) savedEdited_ = m->EditedSincePrinted();
   binder_.Bind(marks_.data());
   if (QWidget* byHand = GetDlgItem(kByHandId)) byHand->setEnabled(!byHandDisabled_);
   binder_.Exchange(false);
@@ -71,6 +73,6 @@ void CAsignacionTributariaDlg::OnOK() {
     return;
   }
   // Choosing an option is no change of the declaration.
-  if (doc::DeclarationModel* m = ui::DeclarationOf(this).Model()) m->SetEditedSincePrinted(savedEdited_);
+  if (doc::DeclarationModel* m = declaration_.Model()) m->SetEditedSincePrinted(savedEdited_);
   CTemplateDlg::OnOK();
 }

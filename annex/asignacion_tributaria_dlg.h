@@ -15,7 +15,8 @@ class CAsignacionTributariaDlg : public CTemplateDlg {
   enum Answer : int { kNone = 0, kMarkNow = 1, kMarkNone = 2, kByHand = 3 };
   static constexpr int kMarkNowId = 2179, kMarkNoneId = 2180, kByHandId = 2181;
 
-  explicit CAsignacionTributariaDlg(QWidget* parent = nullptr);
+  // `declaration`: the one the question is about.
+  explicit CAsignacionTributariaDlg(QWidget* parent = nullptr, doc::DeclarationRef declaration = {});
   // Non-zero leaves only the first two options.
   void SetByHandDisabled(bool disabled) { byHandDisabled_ = disabled; }
   int GetAnswer() const { return answer_; }
@@ -32,6 +33,7 @@ class CAsignacionTributariaDlg : public CTemplateDlg {
   // The options belong to the question, not to the declaration.
   std::array<std::uint8_t, 3> marks_{};
   ui::AnnexBinder binder_;
+  doc::DeclarationRef declaration_;
   bool byHandDisabled_ = false;
   bool savedEdited_ = false;
   int answer_ = kNone;

@@ -1,7 +1,6 @@
 #include "annex/autonom7v2_dlg.h"
 
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -53,7 +52,7 @@ int CAutonom7V2Dlg::OnEditValueChanged(int id) {
   if (id != kCommon && id != kDeclarant && id != kSpouse) return 0;
   UpdateAll(true);
   std::uint8_t* b = Data();
-  const bool spouse = ui::DeclarationOf(this).HouseholdHas(doc::kSpouse);
+  const bool spouse = Declaration().HouseholdHas(doc::kSpouse);
   if (id == kCommon) {
     const bool set = f::Common.get(b) != 0;
     Enable(kDeclarant, !set);

@@ -63,7 +63,8 @@ bool Empty(char c) { return c == 0 || c == ' '; }
 void Stop(QWidget* parent, const char* code) { ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconHand); }
 }  // namespace
 
-D::CCalculoInteresesDemoraDlg(QWidget* parent) : CAnnexDlg(kTemplate, in::kRecordSize, ui::AnnexArgs{parent}) {}
+D::CCalculoInteresesDemoraDlg(QWidget* parent, doc::DeclarationRef declaration)
+    : CAnnexDlg(kTemplate, in::kRecordSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
 
 int D::CaseOf(const int (&ids)[8], int id) {
   for (int r = 0; r < in::kCases; ++r)

@@ -16,7 +16,7 @@ class CCalculoInteresesDemoraDlg : public ui::CAnnexDlg {
   static constexpr int kDays[] = {1707, 1746, 1750, 1753, 1756, 1761, 1765, 1767};
   static constexpr int kInterests[] = {1637, 1640, 1642, 1646, 1650, 1658, 1668, 1672};
   static constexpr int kCalculationDate = 1071, kTotal = 1676, kPrompt = 1296;
-  explicit CCalculoInteresesDemoraDlg(QWidget* parent);
+  explicit CCalculoInteresesDemoraDlg(QWidget* parent, doc::DeclarationRef declaration = {});
   // What the opener sets before the run: which years a case may take (1 to 4; any other value
   // takes every year) and the holder of the row broken down.
   int yearMode = 0;

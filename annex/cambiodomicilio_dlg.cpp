@@ -16,7 +16,6 @@
 #include "data/db/ado.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
@@ -215,7 +214,7 @@ void D::LockResidentFields(bool lock) {
 
 bool D::TransferAsked() const {
   if (form714) return false;
-  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const doc::DeclarationRef decl = Declaration();
   const std::uint8_t* block = decl.Form100Block();
   const bool joint = decl.Form100Joint();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
@@ -234,7 +233,7 @@ void D::OnInitAnnex() {
     box->setEditText(QString::fromStdString(platform::Cp1252ToUtf8(f::Municipality.trimmed(Data()))));
   }
   provinceLink_ = {.target = Data() + f::PostalCode.off, .targetWidth = f::PostalCode.width};
-  if (CEditEx* province = Edit(kProvince)) province->HandOver(ui::Handed::Link, &provinceLink_);
+  if (CEditEx* province = Edit(kProvince)) province->HandOver(&provinceLink_);
   LockResidentFields(Abroad());
   if (form714)
     for (int id : {kCountry, kCountryCaption})
@@ -305,7 +304,7 @@ void D::OnOK() {
   f::Municipality.set(r, platform::Utf8ToCp1252(municipality.toStdString()), '\0');
   if (!form714) {
     const std::uint8_t stored = f::Transfer.get(r);
-    const doc::DeclarationRef decl = ui::DeclarationOf(this);
+    const doc::DeclarationRef decl = Declaration();
     const std::uint8_t* block = decl.Form100Block();
     const bool spouseApart = block && block[f::kSpouseSeparate] == 1;
     if (!decl.HouseholdHas(doc::kFamilyUnit) || (spouseApart && !decl.HouseholdHas(doc::kChild1)))
@@ -334,7 +333,7 @@ void D::OnOK() {
     case kIncompleteAbroad: return refuse("WIN021", kStreet);
     default: break;
   }
-  const bool joint = ui::DeclarationOf(this).Form100Joint();
+  const bool joint = Declaration().Form100Joint();
   if (form714 || joint || f::Kind.get(r) != 3) ui::ShowMessage(this, QStringLiteral("100I002"), platform::kIconAsterisk);
   CTemplateDlg::OnOK();
 }
@@ -347,7 +346,11 @@ std::uint8_t* SlotOf(std::uint8_t* block, const f::StoredField& s, int member) {
   return block + s.offset + s.field.width * static_cast<std::size_t>(member - 1);
 }
 
-void ReadSlot(std::uint8_t* block, int group, int member, std::uint8_t* rec) {
+const std::uint8_t* SlotOf(const std::uint8_t* block, const f::StoredField& s, int member) {
+  return block + s.offset + s.field.width * static_cast<std::size_t>(member - 1);
+}
+
+void ReadSlot(const std::uint8_t* block, int group, int member, std::uint8_t* rec) {
   for (const f::StoredField& s : f::kForm100Groups[group])
     std::memcpy(rec + s.field.off, SlotOf(block, s, member), s.field.width);
 }
@@ -425,23 +428,26 @@ void WriteForm100(const doc::DeclarationRef& decl, std::uint8_t* block, int grou
 
 int D::OpenFor(CSelStrEdit& edit) {
   CBoxField* box = edit.Box();
-  auto* block = box ? static_cast<std::uint8_t*>(box->HandedAs(ui::Handed::DeclarationStart)) : nullptr;
-  if (!block) return 2;
-  CCambiodomicilioDlg dlg({&edit, 0, 0});
+  // The address boxes hand the start of their declaration's block: the one of the declaration the
+  // box's page shows, written through its model.
+  const doc::DeclarationRef decl = edit.Declaration();
+  doc::DeclarationModel* model = decl.Model();
+  const std::uint8_t* block = box ? box->HandedDeclarationStart() : nullptr;
+  if (!block || !model || block != model->Block().data()) return 2;
+  CCambiodomicilioDlg dlg({&edit, 0, 0, decl});
   // The window keeps its own title: the address boxes are titled after their first field ("Sigla").
   dlg.index = edit.VariantIndex();
   std::uint8_t* rec = dlg.Data();
-  // The address boxes hand the start of their declaration's block: a form-100 block is the one
-  // of the form-100 declaration the box's page shows.
-  const doc::DeclarationRef decl = ui::DeclarationOf(&edit);
-  dlg.form714 = block != decl.Form100Block();
+  dlg.form714 = !decl.IsForm100();
   if (dlg.form714) {
     f::Kind.set(rec, 2);
     for (const f::StoredField& s : f::kForm714Address) std::memcpy(rec + s.field.off, block + s.offset, s.field.width);
     dlg.abroad714 = block[f::kForm714Abroad[0]] != 0 || block[f::kForm714Abroad[1]] != 0;
     if (dlg.DoModal() != ui::IDOK) return 2;
-    for (const f::StoredField& s : f::kForm714Address) std::memcpy(block + s.offset, rec + s.field.off, s.field.width);
-    for (std::size_t at : f::kForm714Terminators) block[at] = 0;
+    model->Edit([&](std::span<std::uint8_t> b) {
+      for (const f::StoredField& s : f::kForm714Address) std::memcpy(b.data() + s.offset, rec + s.field.off, s.field.width);
+      for (std::size_t at : f::kForm714Terminators) b[at] = 0;
+    });
     return 1;
   }
   std::string id = box->Identifica;
@@ -468,6 +474,7 @@ int D::OpenFor(CSelStrEdit& edit) {
   }
   f::Transfer.set(rec, shared);
   if (dlg.DoModal() != ui::IDOK) return 2;
-  WriteForm100(decl, block, group, shown, rec, joint);
+  // The member's slot and the copies the household shares: one change.
+  model->Edit([&](std::span<std::uint8_t> b) { WriteForm100(decl, b.data(), group, shown, rec, joint); });
   return 1;
 }

@@ -4,7 +4,6 @@
 
 #include "annex/scratch_declaration.h"
 #include "tallyvex.h"
-#include "ui/declaration_of.h"
 
 namespace {
 using ui::Ctl;
@@ -22,8 +21,8 @@ void RunFirstPass(annex::ScratchDeclaration& s) {
                 s(f100::Family), 1);
 }
 
-bool MemberView(const CTemplateDlg& d) {
-  return d.shownMember != ui::kFamilyUnit && ui::DeclarationOf(&d).HouseholdHasSeveralHolders();
+bool MemberView(const CTemplateDlg& d, const doc::DeclarationRef& declaration) {
+  return d.shownMember != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
 }
 
 // ---- 233
@@ -119,14 +118,14 @@ const HolderAmountSpec kSpec236{kTemplate236, v::kBlockSize,
 CBicocaDlg::CBicocaDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSpec233, args) {}
 
 void CBicocaDlg::Recalculate() {
-  annex::ScratchDeclaration scratch(ui::DeclarationOf(this));
+  annex::ScratchDeclaration scratch(Declaration());
   if (!scratch.Valid()) return;
   const std::span<std::uint8_t> working(Shown(), g::kBlockSize);
   scratch.Put(f100::Summary, g::kSummaryOffset, working);
   RunFirstPass(scratch);
   scratch.Take(f100::Summary, g::kSummaryOffset, working);
-  if (MemberView(*this)) std::memset(Shown() + g::kParts, 0, g::kBlockSize - g::kParts);
-  else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) g::Part(0).set(Shown(), 0.0);
+  if (MemberView(*this, Declaration())) std::memset(Shown() + g::kParts, 0, g::kBlockSize - g::kParts);
+  else if (!Declaration().HouseholdHasSeveralHolders()) g::Part(0).set(Shown(), 0.0);
 }
 
 void CBicocaDlg::OnInitAnnex() { Recalculate(); }
@@ -151,16 +150,16 @@ int CBicocaDlg::OnEditValueCleared(int id) {
 CResinvcan4Dlg::CResinvcan4Dlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kSpec236, false, args) {}
 
 void CResinvcan4Dlg::Recalculate() {
-  annex::ScratchDeclaration scratch(ui::DeclarationOf(this));
+  annex::ScratchDeclaration scratch(Declaration());
   if (!scratch.Valid()) return;
   std::memset(scratch.At(f100::SectionQ, v::kCopiedSection), 0, f100::SectionQ.size - v::kCopiedSection);
   const std::span<std::uint8_t> working(Shown(), v::kBlockSize);
   scratch.Put(f100::SectionQ, v::kSectionOffset, working);
   RunFirstPass(scratch);
   scratch.Take(f100::SectionQ, v::kSectionOffset, working);
-  if (MemberView(*this)) {
+  if (MemberView(*this, Declaration())) {
     std::memset(Shown() + v::kComputed, 0, v::kBlockSize - v::kComputed);
-  } else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) {
+  } else if (!Declaration().HouseholdHasSeveralHolders()) {
     for (blocks::F64 joint : {v::Rate(0), v::BeforeLimit(0), v::BeforeLimit(1), v::Limit(0), v::Limit(1)})
       joint.set(Shown(), 0.0);
   }

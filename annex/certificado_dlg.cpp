@@ -1,5 +1,4 @@
 #include "annex/certificado_dlg.h"
-#include "ui/declaration_of.h"
 
 #include <cstring>
 
@@ -35,7 +34,7 @@ D::CCertificadoDlg(const ui::DialogTemplate& tmpl, std::size_t marks, const ui::
 CBorradorDlg::CBorradorDlg(const ui::AnnexArgs& args) : CCertificadoDlg(kDraft, f::kDraftMarks, args) {}
 
 void D::OnInitAnnex() {
-  if (const std::uint8_t* block = ui::DeclarationOf(this).Form100Block()) std::memcpy(Data(), block + marks_, 5);
+  if (const std::uint8_t* block = Declaration().Form100Block()) std::memcpy(Data(), block + marks_, 5);
 }
 
 int D::OnEditValueChanged(int id) {

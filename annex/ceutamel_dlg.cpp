@@ -7,7 +7,6 @@
 
 #include "annex/scratch_declaration.h"
 #include "tallyvex.h"
-#include "ui/declaration_of.h"
 
 namespace {
 using ui::Ctl;
@@ -76,14 +75,14 @@ double CCeutamelDlg::Sum(blocks::F64 field) {
 }
 
 void CCeutamelDlg::Recalculate() {
-  annex::ScratchDeclaration scratch(ui::DeclarationOf(this));
+  annex::ScratchDeclaration scratch(Declaration());
   if (!scratch.Valid()) return;
   const std::span<std::uint8_t> working(Shown(), f::kBlockSize);
   scratch.Put(f100::SectionO, f::o::kCeutaRows, working);
   Calculos100O(scratch(f100::SectionO), scratch(f100::SectionK), scratch(f100::Summary), scratch(f100::Personal),
                scratch(f100::Family), scratch(f100::SectionI), 3);
   scratch.Take(f100::SectionO, f::o::kCeutaRows, working);
-  if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) {
+  if (!Declaration().HouseholdHasSeveralHolders()) {
     f::GeneralPart(0).set(Shown(), 0.0);
     f::SpecialPart(0).set(Shown(), 0.0);
   }
@@ -98,7 +97,7 @@ void CCeutamelDlg::OnInitAnnex() {
     for (int id : {kJointGeneral, kJointSpecial})
       if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
   }
-  if (shownMember != ui::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders()) ZeroParts();
+  if (shownMember != ui::kFamilyUnit && Declaration().HouseholdHasSeveralHolders()) ZeroParts();
 }
 
 int CCeutamelDlg::OnEditKillFocus(int id) {

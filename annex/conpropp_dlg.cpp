@@ -1,7 +1,6 @@
 #include "annex/conpropp_dlg.h"
 
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -32,7 +31,7 @@ CConproppDlg::CConproppDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::
 
 int CConproppDlg::OnEditValueChanged(int id) {
   if (id != kRegime) return 0;
-  const std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* declaration = Declaration().Form100Block();
   if (!declaration || f::Regime.get(Data()) != f::kSpouse) return 0;
   const std::uint8_t* spouse = declaration + f::kSpouseRecord;
   // The spouse-contribution record already names this holder with contributions of its own.
@@ -44,13 +43,13 @@ int CConproppDlg::OnEditValueChanged(int id) {
 }
 
 int CConproppDlg::ValidateBlock() {
-  const std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* declaration = Declaration().Form100Block();
   const unsigned char k = f::Regime.get(Data());
   const int h = f::Holder.get(Data());
   const double amount = f::Amount.get(Data());
   if (declaration) {
     const unsigned char civil = f::CivilStatus.get(declaration);
-    const bool joint = ui::DeclarationOf(this).Form100Joint();
+    const bool joint = Declaration().Form100Joint();
     if (k == f::kSpouse && (civil == f::kSingle || civil == f::kSeparated)) {
       Ask(this, "100R150", platform::kIconHand);
       return 0;

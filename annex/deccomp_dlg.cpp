@@ -6,7 +6,6 @@
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
 
@@ -47,7 +46,7 @@ D::CDeccompDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockBytes,
 
 void D::OnInitAnnex() {
   std::uint8_t* rec = Data();
-  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const doc::DeclarationRef decl = Declaration();
   if (const std::uint8_t* block = decl.Form100Block()) {
     std::memcpy(rec, block + f::kMarks, 10);
     std::memcpy(rec + f::ToPay(0).off, block + f::kToPay, 40);
@@ -72,7 +71,7 @@ void D::EnableColumn(int k, bool enable) {
 
 void D::UpdateColumns() {
   std::uint8_t* rec = Data();
-  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const doc::DeclarationRef decl = Declaration();
   const std::uint8_t* block = decl.Form100Block();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
   const bool spouse = decl.HouseholdHas(doc::kSpouse);
@@ -114,7 +113,7 @@ void D::UpdateColumns() {
 }
 
 void D::ResetPaymentOptions(int k) {
-  std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block();
+  std::uint8_t* block = EditDeclaration();
   std::uint8_t* q = block ? block + f100::SectionQ.offset : nullptr;
   if (!q) return;
   namespace p = f100::payment;
@@ -145,7 +144,7 @@ int D::OnEditValueChanged(int id) {
   } else {
     return 1;
   }
-  ui::DeclarationOf(this).MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   UpdateColumns();
   return 1;
 }
@@ -183,7 +182,8 @@ bool D::ValidateOK() {
       return false;
     }
   }
-  if (std::uint8_t* block = ui::DeclarationOf(this).MutableForm100Block()) {
+  // Handed to the declaration with the marks on OK.
+  if (std::uint8_t* block = EditDeclaration()) {
     std::memcpy(block + f::kToPay, rec + f::ToPay(0).off, 40);
     std::memcpy(block + f::kRefunded, rec + f::Refunded(0).off, 40);
     // The payment choices change only with the return that makes them so.

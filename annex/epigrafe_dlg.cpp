@@ -10,7 +10,6 @@
 
 #include "platform/icons.h"
 #include "platform/strings.h"
-#include "ui/declaration_of.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
@@ -84,7 +83,7 @@ void CEpigrafeDlg::OnInitAnnex() {
   if (auto* title = Item<QLabel>(kTitle)) title->setText(platform::LoadString(fam->title));
   link_ = {Data() + f::Code.off, f::Code.width, filter_.c_str(), filter_.size()};
   if (list_) {
-    list_->HandOver(ui::Handed::Link, &link_);
+    list_->HandOver(&link_);
     list_->SetLookupTable("EPIGRAFE.TAB");
     list_->SetupControl();
   }
@@ -174,7 +173,7 @@ bool CEpigrafeDlg::ValidateOK() {
 
 int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   CBoxField* box = edit.Box();
-  auto* link = box ? static_cast<ui::LookupLink*>(box->HandedAs(ui::Handed::Link)) : nullptr;
+  ui::LookupLink* link = box ? box->Handed<ui::LookupLink>() : nullptr;
   if (!link || !link->target || !link->filterSource) return 2;
   auto* code = static_cast<char*>(link->target);
   auto* kindByte = static_cast<char*>(const_cast<void*>(link->filterSource));
@@ -189,9 +188,9 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   name = Trimmed(name);
   // Professional activities of these boxes are listed among the business headings.
   const bool swapped = (name == "IAE4" || name == "IAE5" || name == "IAE6") && *kindByte == '5';
-  CEpigrafeDlg dlg({&edit, 0, edit.VariantIndex()});
+  CEpigrafeDlg dlg({&edit, 0, edit.VariantIndex(), edit.Declaration()});
   if (edit.Connection()) dlg.connection_ = edit.Connection();
-  dlg.shownMember = ui::DeclarationOf(&dlg).ShownMember();
+  dlg.shownMember = dlg.Declaration().ShownMember();
   dlg.hasOtherMembers = edit.HasOtherMembers() ? 1 : 0;
   if (dlg.ReadOnlyView()) ui::ShowMessage(&edit, QStringLiteral("100R025"), platform::kIconExclamation);
   dlg.SetCode(undotted, swapped ? '1' : *kindByte);

@@ -5,7 +5,6 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -207,7 +206,7 @@ int DN::OnEditValueChanged(int id) {
   if (id != kCommonMark && id != kDeclarantMark && id != kSpouseMark) return 0;
   UpdateAll(true);
   std::uint8_t* b = Data();
-  const bool spouse = ui::DeclarationOf(this).HouseholdHas(doc::kSpouse);
+  const bool spouse = Declaration().HouseholdHas(doc::kSpouse);
   auto noPersons = [&](blocks::F64 persons, int personsId) {
     persons.set(b, 0.0);
     Enable(personsId, false);

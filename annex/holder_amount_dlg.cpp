@@ -6,7 +6,6 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
-#include "ui/declaration_of.h"
 #include "ui/titular_edit.h"
 #include "ui/messages.h"
 
@@ -134,7 +133,7 @@ void CTit3dat1Dlg::OnInitAnnex() {
 
 bool CTit3dat1Dlg::ValidateOK() {
   if (index != kHousingVariant) return true;
-  const std::uint8_t* block = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* block = Declaration().Form100Block();
   if (!block) return true;
   const std::uint8_t* investment = block + kHousingInvestmentAt;
   // The marks of the housing sheet's investment page: the declarant's, then the spouse's.

@@ -105,7 +105,7 @@ int C::OpenBreakdown(int button, const std::function<int(QDialog&)>& run) {
       if (a.buttons[r] != button) continue;
       const int owner = GetRowOwner(r);
       if (owner == 0) return 0;
-      CCalculoInteresesDemoraDlg calc(this);
+      CCalculoInteresesDemoraDlg calc(this, Declaration());
       std::memcpy(calc.AnnexBlock().data(), Row(r) + a.breakdown, in::kRecordSize);
       calc.holder = static_cast<std::uint8_t>(owner);
       calc.yearMode = a.yearMode != 0 ? a.yearMode : index;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "blocks/form100.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace {
@@ -37,10 +36,7 @@ constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .
 const D::Kind kChurchKind{kChurchTemplate, kChurchMarks, D::kMarks};
 const D::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
 
-std::uint8_t* Family(const doc::DeclarationRef& decl) {
-  std::uint8_t* block = decl.MutableForm100Block();
-  return block ? block + f100::Family.offset : nullptr;
-}
+std::size_t FamilyAt() { return f100::Family.offset; }
 }  // namespace
 
 D::CIglesiasDlg(const ui::AnnexArgs& args) : CIglesiasDlg(kChurchKind, args) {}
@@ -51,7 +47,7 @@ void D::UpdateMemberFields() {
   auto enable = [this](int id, bool on) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
   };
-  const doc::DeclarationRef decl = ui::DeclarationOf(this);
+  const doc::DeclarationRef decl = Declaration();
   if (decl.ShownMember() != doc::kFamilyUnit && decl.HouseholdHasSeveralHolders())
     for (int id : kind_.ids)
       if (auto* e = dynamic_cast<CEditEx*>(GetDlgItem(id))) e->SetEditableInMemberView(1);
@@ -65,7 +61,7 @@ void D::UpdateMemberFields() {
 }
 
 void D::OnInitAnnex() {
-  if (const std::uint8_t* family = Family(ui::DeclarationOf(this))) std::memcpy(Data(), family + kind_.marks, 5);
+  if (const std::uint8_t* block = DeclarationBlock()) std::memcpy(Data(), block + FamilyAt() + kind_.marks, 5);
   UpdateMemberFields();
 }
 
@@ -76,9 +72,9 @@ int D::OnEditValueChanged(int id) {
 
 void D::OnOK() {
   UpdateAll(true);
-  if (std::uint8_t* family = Family(ui::DeclarationOf(this))) {
-    std::memcpy(family + kind_.marks, Data(), 5);
-    std::memset(family + kNoAssignment, 0, 5);
+  if (std::uint8_t* block = EditDeclaration()) {
+    std::memcpy(block + FamilyAt() + kind_.marks, Data(), 5);
+    std::memset(block + FamilyAt() + kNoAssignment, 0, 5);
   }
   CTemplateDlg::OnOK();
 }

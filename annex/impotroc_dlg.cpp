@@ -5,7 +5,6 @@
 #include "annex/scratch_declaration.h"
 #include "platform/icons.h"
 #include "tallyvex.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -62,8 +61,8 @@ constexpr ui::ControlDef kControls1831[] = {
 constexpr ui::DialogTemplate kTemplate1831{.id = D::kId, .captionId = 97300, .controls = kControls1831,
                                            .helpTopic = 857};
 
-bool MemberView(const CTemplateDlg& d) {
-  return d.shownMember != ui::kFamilyUnit && ui::DeclarationOf(&d).HouseholdHasSeveralHolders();
+bool MemberView(const CTemplateDlg& d, const doc::DeclarationRef& declaration) {
+  return d.shownMember != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
 }
 }  // namespace
 
@@ -81,12 +80,11 @@ int CTransparenciaFiscalDlg::OnEditValueCleared(int id) {
   return 1;
 }
 
-int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent) {
+int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent, const doc::DeclarationRef& decl) {
   if (!row || f::row::Holder.get(row) == 0) return 0;
-  CTransparenciaFiscalDlg d({parent, 0, 0});
+  CTransparenciaFiscalDlg d({parent, 0, 0, decl});
   const std::uint8_t before = f::RowMark.get(row);
   d.Data()[0] = before;
-  const doc::DeclarationRef decl = ui::DeclarationOf(&d);
   d.shownMember = decl.ShownMember();
   d.hasOtherMembers = decl.HouseholdHasSeveralHolders() ? 1 : 0;
   if (d.DoModal() != ui::IDOK) return 0;
@@ -111,7 +109,7 @@ void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (list.item1) kind_ = blocks::U8{0}.get(list.item1);
   if (list.item2) imputedBase_ = blocks::F64{0}.get(list.item2);
   row_ = list.value >= 0 && list.value < f100::sec_f2::kRows ? list.value : 0;
-  const std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* declaration = Declaration().Form100Block();
   const auto* block = static_cast<const std::uint8_t*>(list.block);
   if (!declaration || !block) return;
   const std::uint8_t* first = f100::record(declaration, f100::SectionF2) + f::kRowBlock;
@@ -120,7 +118,7 @@ void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
 }
 
 void CImpotrocDlg::Recalculate() {
-  annex::ScratchDeclaration s(ui::DeclarationOf(this));
+  annex::ScratchDeclaration s(Declaration());
   if (!s.Valid()) return;
   const std::size_t at = f100::sec_f2::rowOffset(row_) + f::kRowBlock;
   s.Put(f100::SectionF2, at, block_);
@@ -130,8 +128,8 @@ void CImpotrocDlg::Recalculate() {
                 s(f100::Summary));
   // Only the computed fields come back: the entered ones are the dialog's.
   std::memcpy(Data() + f::kComputed, s.At(f100::SectionF2, at) + f::kComputed, f::kBlockSize - f::kComputed);
-  if (MemberView(*this)) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
-  else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders())
+  if (MemberView(*this, Declaration())) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
+  else if (!Declaration().HouseholdHasSeveralHolders())
     for (blocks::F64 joint : {f::UnitRate, f::UnitShare, f::UnitTax}) joint.set(Data(), 0.0);
 }
 
@@ -149,9 +147,9 @@ void CImpotrocDlg::LockCorporateTaxFields() {
 }
 
 void CImpotrocDlg::OnInitAnnex() {
-  if (!MemberView(*this)) Recalculate();
+  if (!MemberView(*this, Declaration())) Recalculate();
   if (kind_ == '1' || kind_ == '4') f::WhollyMark.set(Data(), 0);
-  if (MemberView(*this)) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
+  if (MemberView(*this, Declaration())) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
   else EnableCorporateTaxFields();
   if (kind_ == '4' || ((kind_ == '2' || kind_ == '3') && f::WhollyMark.get(Data()) == 1)) LockCorporateTaxFields();
 }

@@ -46,7 +46,7 @@ class CTransparenciaFiscalDlg : public ui::CAnnexDlg {
   explicit CTransparenciaFiscalDlg(const ui::AnnexArgs& args);
   // Asks for the mark of a section-F2 row (216 bytes) and keeps the row's block consistent with it.
   // 0 without opening anything for a row without holder; 1 after OK, 0 after Cancel.
-  static int OpenForRow(std::uint8_t* row, QWidget* parent = nullptr);
+  static int OpenForRow(std::uint8_t* row, QWidget* parent = nullptr, const doc::DeclarationRef& declaration = {});
 
  protected:
   int OnEditValueChanged(int id) override;

@@ -8,7 +8,6 @@
 #include "data/doc/reference.h"
 #include "platform/icons.h"
 #include "ui/box_field.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -65,7 +64,7 @@ CImpurentasDlg::CImpurentasDlg(const ui::AnnexArgs& args) : CAnnexRowsDlg(kTempl
 double CImpurentasDlg::GetDayLimit(int row) {
   std::string reference = "31122003";
   if (f::Holder.get(Row(row)) == 2)
-    if (const std::uint8_t* decl = ui::DeclarationOf(this).Form100Block()) {
+    if (const std::uint8_t* decl = Declaration().Form100Block()) {
       const std::string_view death = f100::personal::PeriodEndDate.raw(f100::record(decl, f100::Personal));
       if (death[0] != '\0' && death[0] != ' ') reference.assign(death);
     }

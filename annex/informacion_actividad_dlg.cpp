@@ -5,7 +5,6 @@
 
 #include "annex/activity_rows.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
 
@@ -52,7 +51,7 @@ std::vector<int> NotApplying(char code) {
 
 // The payments of the first objective-estimation activity of the holder (non-agrarian rows
 // first), or `fallback` when the holder has none.
-double FirstHolderPayments(std::uint8_t* declaration, std::uint8_t holder, double fallback) {
+double FirstHolderPayments(const std::uint8_t* declaration, std::uint8_t holder, double fallback) {
   for (const rows::Section* s : {&rows::kObjective, &rows::kAgrarian})
     for (int r = 0; r < rows::kRows; ++r)
       if (rows::Holder(declaration, *s, r) == holder) return rows::Payments(*s).get(rows::Row(declaration, *s, r));
@@ -60,8 +59,8 @@ double FirstHolderPayments(std::uint8_t* declaration, std::uint8_t holder, doubl
 }
 }  // namespace
 
-CInformacionRelativaActividadDlg235::CInformacionRelativaActividadDlg235(QWidget* parent)
-    : CAnnexDlg(kTemplate, f::kBlockSize, ui::AnnexArgs{parent}) {}
+CInformacionRelativaActividadDlg235::CInformacionRelativaActividadDlg235(QWidget* parent, doc::DeclarationRef declaration)
+    : CAnnexDlg(kTemplate, f::kBlockSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
 
 void D::SetRow(char activityCode, std::uint8_t holder, int row) {
   activityCode_ = activityCode;
@@ -76,13 +75,14 @@ void D::EnableByActivityCode() {
 }
 
 void D::SyncHolderPayments() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
+  const std::uint8_t* declaration = DeclarationBlock();
   if (!declaration) return;
   const double current = f::FractionalPayments.get(Data());
   const double payments = rows::HolderPayments(declaration, rows::kAgrarian, holder_, current);
   if (payments == current) return;
   f::FractionalPayments.set(Data(), payments);
-  if (row_ >= 0 && row_ < rows::kRows) rows::Payments(rows::kAgrarian).set(rows::Row(declaration, rows::kAgrarian, row_), payments);
+  if (row_ >= 0 && row_ < rows::kRows)
+    rows::Payments(rows::kAgrarian).set(rows::Row(EditDeclaration(), rows::kAgrarian, row_), payments);
 }
 
 void D::OnInitAnnex() {
@@ -116,21 +116,28 @@ bool D::ValidateOK() {
   return false;
 }
 
-int D::OpenForRow(QWidget* over, std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run) {
-  if (!declaration || row < 0 || row >= rows::kRows) return ui::IDCANCEL;
-  std::uint8_t* r = rows::Row(declaration, rows::kAgrarian, row);
-  D dlg(over);
+int D::OpenForRow(QWidget* over, const doc::DeclarationRef& declaration, int row, const std::function<int(QDialog&)>& run) {
+  doc::DeclarationModel* model = declaration.Form100();
+  if (!model || row < 0 || row >= rows::kRows) return ui::IDCANCEL;
+  const std::uint8_t* r = rows::Row(model->Block().data(), rows::kAgrarian, row);
+  const std::uint8_t holder = r[0];
+  D dlg(over, declaration);
   std::memcpy(dlg.AnnexBlock().data(), r + f::kRowBlock, f::kBlockSize);
-  const doc::DeclarationRef open = ui::DeclarationOf(&dlg);
-  dlg.shownMember = open.ShownMember();
-  dlg.hasOtherMembers = open.HouseholdHasSeveralHolders() ? 1 : 0;
-  dlg.SetRow(static_cast<char>(r[f::kRowActivityCode]), r[0], row);
-  f::FractionalPayments.set(dlg.Data(), FirstHolderPayments(declaration, r[0], 0.0));
+  dlg.shownMember = declaration.ShownMember();
+  dlg.hasOtherMembers = declaration.HouseholdHasSeveralHolders() ? 1 : 0;
+  dlg.SetRow(static_cast<char>(r[f::kRowActivityCode]), holder, row);
+  f::FractionalPayments.set(dlg.Data(), FirstHolderPayments(model->Block().data(), holder, 0.0));
   dlg.EnsureCreated();
   const int result = run ? run(dlg) : dlg.DoModal();
-  if (result != ui::IDOK) return result;
-  std::memcpy(r + f::kRowBlock, dlg.AnnexBlock().data(), f::kBlockSize);
-  const double payments = f::FractionalPayments.get(dlg.Data());
-  for (const rows::Section* s : {&rows::kObjective, &rows::kAgrarian}) rows::SetHolderPayments(declaration, *s, r[0], payments);
+  if (result != ui::IDOK || !declaration) return result;
+  // The row and the holder's payments in every objective-estimation activity: one change.
+  ui::CommitAnnex(dlg, declaration, [&] {
+    model->Edit([&](std::span<std::uint8_t> block) {
+      std::memcpy(rows::Row(block.data(), rows::kAgrarian, row) + f::kRowBlock, dlg.AnnexBlock().data(), f::kBlockSize);
+      const double payments = f::FractionalPayments.get(dlg.Data());
+      for (const rows::Section* s : {&rows::kObjective, &rows::kAgrarian})
+        rows::SetHolderPayments(block.data(), *s, holder, payments);
+    });
+  });
   return result;
 }

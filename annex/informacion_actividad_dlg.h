@@ -29,15 +29,16 @@ class CInformacionRelativaActividadDlg235 : public ui::CAnnexDlg {
   static constexpr int kId = 235;
   static constexpr int kThirdPartyMeans = 1843, kBoughtFeed = 1850, kStaffCost = 1064, kOrganic = 1861,
                        kFirstInstallation = 1860, kForestry = 1600, kWithholdings = 24639, kPayments = 392;
-  explicit CInformacionRelativaActividadDlg235(QWidget* parent = nullptr);
+  explicit CInformacionRelativaActividadDlg235(QWidget* parent = nullptr, doc::DeclarationRef declaration = {});
   // What the opener gives: the row's activity code ('1' to '9'), holder code and absolute index.
   void SetRow(char activityCode, std::uint8_t holder, int row);
   bool Validate();
-  // Opens the dialog over `over` (the page's window, through which it finds the member shown) on
-  // agricultural row `row` of `declaration`: the block copied in with the holder's
-  // objective-estimation payments; after OK copied back and the payments written into every
-  // objective-estimation activity of the holder. Returns the dialog's result.
-  static int OpenForRow(QWidget* over, std::uint8_t* declaration, int row, const std::function<int(QDialog&)>& run);
+  // Opens the dialog over `over` (the page's window) on agricultural row `row` of `declaration`:
+  // the block copied in with the holder's objective-estimation payments; after OK copied back and
+  // the payments written into every objective-estimation activity of the holder, as one change.
+  // Returns the dialog's result.
+  static int OpenForRow(QWidget* over, const doc::DeclarationRef& declaration, int row,
+                        const std::function<int(QDialog&)>& run);
 
  protected:
   void OnInitAnnex() override;

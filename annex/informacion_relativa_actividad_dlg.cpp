@@ -13,7 +13,6 @@
 #include "blocks/family_entries.h"
 #include "data/doc/reference.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
@@ -168,7 +167,7 @@ void D::OnInitDialog() {
 
 void D::OnInitAnnex() {
   std::memcpy(opened_, Data(), ai::kSize);
-  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
+  const std::uint8_t* declaration = DeclarationBlock();
   if (!rowGiven_ && declaration && row_ >= 0 && row_ < rows::kRows)
     holder_ = rows::Holder(declaration, rows::kObjective, row_);
   const double year = ai::StartYear.get(Data());
@@ -193,9 +192,9 @@ void D::FollowVehicles(int vehicles) {
 }
 
 // Another row of the holder with other instalments gives them to this one at once: the value
-// shown is then the one every row of the holder holds, whatever the dialog's answer.
+// shown is then the one every row of the holder holds, and the row takes it on OK.
 void D::ShareHolderInstalments() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
+  const std::uint8_t* declaration = DeclarationBlock();
   if (!declaration) return;
   double value = ai::Instalments.get(Data());
   bool adopted = false;
@@ -209,7 +208,8 @@ void D::ShareHolderInstalments() {
   }
   if (!adopted) return;
   ai::Instalments.set(Data(), value);
-  if (row_ >= 0 && row_ < rows::kRows) rows::Payments(rows::kObjective).set(rows::Row(declaration, rows::kObjective, row_), value);
+  if (row_ >= 0 && row_ < rows::kRows)
+    rows::Payments(rows::kObjective).set(rows::Row(EditDeclaration(), rows::kObjective, row_), value);
 }
 
 // The days of a seasonal activity: at most 180, and for the declarant's activity no more than the
@@ -217,7 +217,7 @@ void D::ShareHolderInstalments() {
 void D::TestDays() {
   std::uint8_t* d = Data();
   const double days = ai::SeasonDays.get(d);
-  const std::uint8_t* declaration = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* declaration = Declaration().Form100Block();
   const std::uint8_t* personal = declaration ? declaration + f100::Personal.offset : nullptr;
   const char* code = nullptr;
   int icon = platform::kIconHand;

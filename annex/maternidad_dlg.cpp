@@ -9,7 +9,6 @@
 #include "blocks/form100.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
-#include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 #include "ui/titular_edit.h"
@@ -144,7 +143,7 @@ void CMaternidadDlg::OnInitAnnex() {
                                            .item2 = Data() + m::kContributions,
                                            .value = c};
     if (CEditEx* launcher = Edit(kMonthLaunchers[static_cast<std::size_t>(c)]))
-      launcher->HandOver(ui::Handed::PointerList, &links_[static_cast<std::size_t>(c)]);
+      launcher->HandOver(&links_[static_cast<std::size_t>(c)]);
   }
   ApplyHolder();
   if (ReadOnlyView()) AdjustToShownMember();
@@ -236,7 +235,7 @@ void CMaternidadDlg::Recalculate() {
 }
 
 int CMaternidadDlg::EligibleDescendants() const {
-  const std::uint8_t* decl = ui::DeclarationOf(this).Form100Block();
+  const std::uint8_t* decl = Declaration().Form100Block();
   const int holder = m::Holder.get(const_cast<CMaternidadDlg*>(this)->Data());
   if (!decl || (holder != ui::kHolderDeclarant && holder != ui::kHolderSpouse)) return 0;
   namespace de = f100::descendant_entry;
@@ -257,7 +256,7 @@ int CMaternidadDlg::EligibleDescendants() const {
 bool CMaternidadDlg::ValidateOK() {
   std::uint8_t* d = Data();
   const int holder = m::Holder.get(d);
-  if (const std::uint8_t* decl = ui::DeclarationOf(this).Form100Block()) {
+  if (const std::uint8_t* decl = Declaration().Form100Block()) {
     const std::uint8_t* marks = decl + f100::Family.offset + f100::family_wizard::Marks.off + f100::family_wizard::kMale;
     const bool man = (holder == ui::kHolderDeclarant && marks[1] != 0) || (holder == ui::kHolderSpouse && marks[2] != 0);
     if (man && ui::ShowMessage(this, QStringLiteral("100P071"), platform::kIconExclamation) == kAnsCorregir)
@@ -314,7 +313,7 @@ bool CMaternidadDlg::OnButton(int id) {
 
 int CMaternidadDlg::OnContributions(const std::function<int(QDialog&)>& run) {
   UpdateAll(true);
-  CCotizacionesDevengadasDlg sub(this);
+  CCotizacionesDevengadasDlg sub(this, Declaration());
   sub.shownMember = shownMember;
   sub.hasOtherMembers = hasOtherMembers;
   std::memcpy(sub.AnnexBlock().data(), Data(), m::kBlockSize);
@@ -331,7 +330,7 @@ int CMaternidadDlg::OnContributions(const std::function<int(QDialog&)>& run) {
 void CMaternidadDlg::AdjustToShownMember() {
   std::uint8_t* d = Data();
   const int holder = m::Holder.get(d);
-  const int shown = ui::DeclarationOf(this).ShownMember();
+  const int shown = Declaration().ShownMember();
   if (shown == ui::kHolderDeclarant && (holder == ui::kHolderCommon || holder == ui::kHolderDeclarant)) {
     m::Holder.set(d, ui::kHolderDeclarant);
   } else if (shown == ui::kHolderSpouse && (holder == ui::kHolderCommon || holder == ui::kHolderSpouse)) {
@@ -344,8 +343,8 @@ void CMaternidadDlg::AdjustToShownMember() {
 
 // ============================================================================= CCotizacionesDevengadasDlg
 
-CCotizacionesDevengadasDlg::CCotizacionesDevengadasDlg(QWidget* parent)
-    : CAnnexDlg(kCotTemplate, m::kBlockSize, ui::AnnexArgs{.parent = parent}) {}
+CCotizacionesDevengadasDlg::CCotizacionesDevengadasDlg(QWidget* parent, doc::DeclarationRef declaration)
+    : CAnnexDlg(kCotTemplate, m::kBlockSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
 
 void CCotizacionesDevengadasDlg::EnableMonths(bool enable, bool clear) {
   for (std::size_t month = 0; month < m::kMonths; ++month) {

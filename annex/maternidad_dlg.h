@@ -77,7 +77,7 @@ class CCotizacionesDevengadasDlg : public ui::CAnnexDlg {
   static constexpr int kAllMonths = 24700;
   static constexpr std::array<int, 12> kMonthEdits{24687, 24688, 24689, 24690, 24691, 24692,
                                                     398, 399, 400, 401, 402, 403};
-  explicit CCotizacionesDevengadasDlg(QWidget* parent);
+  explicit CCotizacionesDevengadasDlg(QWidget* parent, doc::DeclarationRef declaration = {});
   // 1 when the mark may stay: no child has contributions, or the user goes on and they are cleared.
   int ConfirmAllMonthsMark();
 

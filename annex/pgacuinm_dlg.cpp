@@ -1,5 +1,4 @@
 #include "annex/pgacuinm_dlg.h"
-#include "ui/declaration_of.h"
 
 #include <QLabel>
 
@@ -45,7 +44,7 @@ void CPgacuinmDlg::RefreshEnabledRows() {
 void CPgacuinmDlg::UpdateEnabledCells() {
   for (int id : kCapital)
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
-  if (ui::DeclarationOf(this).ShownMember() == 0 || !IsEditable()) return;
+  if (Declaration().ShownMember() == 0 || !IsEditable()) return;
   for (int r = 0; r < f::kRows; ++r) {
     if (f::OnCapitalIncome.get(Row(r)) == 0.0) continue;
     if (QWidget* w = GetDlgItem(kHolders[r])) w->setEnabled(false);

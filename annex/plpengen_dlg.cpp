@@ -6,7 +6,6 @@
 
 #include "blocks/form100.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -61,7 +60,7 @@ void CPensionLimitDlg::OnInitAnnex() {
 
 int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
-  const double limit = f::LimitForHolder(ui::DeclarationOf(this), holder_);
+  const double limit = f::LimitForHolder(Declaration(), holder_);
   if (limit == 0.0 || limit >= f::Year.get(Data())) return 1;
   return ui::ShowMessage(this, QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_field.h"
-#include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 
@@ -127,7 +126,7 @@ void CRdtoTrabajoDlg::MoveRow(int destination, int source) {
 }
 
 void CRdtoTrabajoDlg::EnableContributionLaunchers() {
-  const bool lockedView = shownMember != doc::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders();
+  const bool lockedView = shownMember != doc::kFamilyUnit && Declaration().HouseholdHasSeveralHolders();
   for (int e = 0; e < f::kEntries; ++e) {
     std::uint8_t* entry = Row(e);
     const int holder = f::Holder.get(entry);
@@ -147,7 +146,7 @@ void CRdtoTrabajoDlg::EnableContributionLaunchers() {
 
 void CRdtoTrabajoDlg::OnInitAnnex() {
   for (int e = 0; e < f::kEntries; ++e)
-    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::Handed::Record, Row(e) + f::kNested);
+    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{Row(e) + f::kNested});
   EnableContributionLaunchers();
 }
 

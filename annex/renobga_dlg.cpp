@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "annex/scratch_declaration.h"
 #include "blocks/form100.h"
 #include "tallyvex.h"
-#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 
 namespace {
@@ -83,24 +83,21 @@ void CRenobgaDlg::Enable(int id, bool on) {
 void CRenobgaDlg::ZeroResults() { std::memset(Shown() + f::kResults, 0, f::kBlockSize - f::kResults); }
 
 void CRenobgaDlg::CalculateResults() {
-  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
-  if (!declaration) return;
-  // A copy of the summary only: the declaration's other records are read, never written here.
-  std::vector<std::uint8_t> summary(f100::Summary.size);
-  std::memcpy(summary.data(), f100::record(declaration, f100::Summary), summary.size());
-  std::memcpy(summary.data() + f::kSummaryOffset, Shown(), f::kBlockSize);
-  auto r = [declaration](const blocks::RecordDef& def) { return static_cast<void*>(f100::record(declaration, def)); };
-  Calculos100Li(summary.data(), r(f100::SectionH), r(f100::SectionQ), r(f100::SectionB), r(f100::SectionF1),
+  // The calculation runs on a copy of the declaration: the dialog changes it only through OK.
+  annex::ScratchDeclaration r(Declaration());
+  if (!r.Valid()) return;
+  r.Put(f100::Summary, f::kSummaryOffset, std::span<const std::uint8_t>(Shown(), f::kBlockSize));
+  Calculos100Li(r(f100::Summary), r(f100::SectionH), r(f100::SectionQ), r(f100::SectionB), r(f100::SectionF1),
                 r(f100::SectionK), r(f100::SectionD), r(f100::SectionF2), r(f100::SectionE1), r(f100::SectionE4),
                 r(f100::SectionE5), r(f100::SectionC), r(f100::SectionF3), r(f100::SectionF4), r(f100::SectionF5),
                 r(f100::SectionG6), r(f100::SectionI), r(f100::SectionA), r(f100::SectionJ), r(f100::Result),
                 r(f100::Family), 4);
-  std::memcpy(Shown(), summary.data() + f::kSummaryOffset, f::kBlockSize);
-  if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders()) std::memset(Shown() + f::kResults, 0, f::kResultSize);
+  r.Take(f100::Summary, f::kSummaryOffset, std::span<std::uint8_t>(Shown(), f::kBlockSize));
+  if (!Declaration().HouseholdHasSeveralHolders()) std::memset(Shown() + f::kResults, 0, f::kResultSize);
 }
 
 void CRenobgaDlg::OnInitAnnex() {
-  if (shownMember != ui::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders()) ZeroResults();
+  if (shownMember != ui::kFamilyUnit && Declaration().HouseholdHasSeveralHolders()) ZeroResults();
 }
 
 void CRenobgaDlg::RefreshEnabledRows() {

@@ -91,7 +91,7 @@ double CResumenDeclaracionesDlg::RegionalDeduction(int c) const {
 }
 
 void CResumenDeclaracionesDlg::ComputeDeductions() {
-  const std::span<std::uint8_t> block = doc_.MutableBlock();
+  const std::span<const std::uint8_t> block = shown_;
   const bool spouseAlone = kSpouseSeparateAddress.get(block.data()) == 1;
   for (int c = 0; c < kColumns; ++c) {
     double state = 0.0, regional = 0.0;
@@ -104,7 +104,7 @@ void CResumenDeclaracionesDlg::ComputeDeductions() {
 }
 
 void CResumenDeclaracionesDlg::BindColumn(int c) {
-  std::uint8_t* block = doc_.MutableBlock().data();
+  std::uint8_t* block = shown_.data();
   for (int r = 0; r < kRows; ++r) {
     CEditEx* e = Edit(kIds[r][c]);
     if (!e) continue;
@@ -125,8 +125,9 @@ void CResumenDeclaracionesDlg::BlankColumn(int c) {
 void CResumenDeclaracionesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   doc_.Calculate(1);
+  shown_.assign(doc_.Block().begin(), doc_.Block().end());
   ComputeDeductions();
-  const std::span<std::uint8_t> block = doc_.MutableBlock();
+  const std::span<const std::uint8_t> block = shown_;
   if (doc_.Declaration().HouseholdHasSeveralHolders() && !Is99(block, 0)) BindColumn(0);
   BindColumn(1);
   if (!Is99(block, 2)) {

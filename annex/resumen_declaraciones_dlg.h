@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ui/template_dlg.h"
 
@@ -33,6 +34,8 @@ class CResumenDeclaracionesDlg : public CTemplateDlg {
   void BindColumn(int column);
   void BlankColumn(int column);
   doc::CProg32Doc& doc_;
+  // The declaration as calculated on opening: the summary shows it and changes nothing in it.
+  std::vector<std::uint8_t> shown_;
   // The two computed rows, five amounts each, as the edits read them.
   std::array<std::uint8_t, 40> state_{};
   std::array<std::uint8_t, 40> regional_{};

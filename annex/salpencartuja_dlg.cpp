@@ -1,5 +1,4 @@
 #include "annex/salpencartuja_dlg.h"
-#include "ui/declaration_of.h"
 
 #include <cstring>
 
@@ -66,7 +65,7 @@ void CSalpencartujaDlg::EnableByHolders() {
 }
 
 void CSalpencartujaDlg::AdjustToShownMember() {
-  const int member = ui::DeclarationOf(this).ShownMember();
+  const int member = Declaration().ShownMember();
   if (member != doc::kDeclarant && member != doc::kSpouse) {
     std::memset(Data(), 0, f::kBlockSize);
     return;
@@ -83,7 +82,7 @@ void CSalpencartujaDlg::AdjustToShownMember() {
 }
 
 void CSalpencartujaDlg::OnInitAnnex() {
-  if (shownMember != doc::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders()) {
+  if (shownMember != doc::kFamilyUnit && Declaration().HouseholdHasSeveralHolders()) {
     AdjustToShownMember();
     for (const ui::ControlDef& d : kControls)
       if (d.field.Bound())

@@ -2,7 +2,6 @@
 
 #include "blocks/form100.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -106,7 +105,7 @@ bool D::ValidateOK() {
     ui::ShowMessage(this, QStringLiteral("100R084"), platform::kIconHand);
     accept = false;
   }
-  const doc::DeclarationRef open = ui::DeclarationOf(this);
+  const doc::DeclarationRef open = Declaration();
   const double d = f::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
   const double s = f::ExemptSpouse.get(b) + SectionIIncome(open, 2);
   const bool common = f::Inside[0].get(b) > 0 || f::Outside[0].get(b) > 0;

@@ -2,7 +2,6 @@
 
 #include "annex/activity_rows.h"
 #include "platform/icons.h"
-#include "ui/declaration_of.h"
 #include "ui/messages.h"
 
 namespace {
@@ -72,13 +71,12 @@ bool CTipoactividadDlg::ValidateOK() {
   return true;
 }
 
-// The opener's step after OK, done here as the dialog ends: the payments go to every
-// attributed-income row of the same holder (the edited row gets them with the block).
+// The payments go to every attributed-income row of the same holder, handed to the declaration
+// on OK together with the block (which brings them to the edited row).
 void CTipoactividadDlg::OnOK() {
   UpdateAll(true);
   if (!ValidateOK()) return;
-  std::uint8_t* declaration = ui::DeclarationOf(this).MutableForm100Block();
-  if (declaration && holder_ != 0 && !ReadOnlyView())
+  if (std::uint8_t* declaration = holder_ != 0 && !ReadOnlyView() ? EditDeclaration() : nullptr)
     rows::SetHolderPayments(declaration, rows::kAttributed, holder_, f::FractionalPayments.get(Data()));
   CTemplateDlg::OnOK();
 }

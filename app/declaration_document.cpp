@@ -96,9 +96,8 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
   }
   // "No deseo marcar ninguna" was answered already: the question is not asked again.
   if (noAssignment.get(f100::record(renta_->Block().data(), f100::Family)) == 1) return 1;
-  CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr);
   // Opened over the frame, not a page: it is handed the declaration it asks about.
-  ui::AttachDeclaration(dlg, &doc_->Model(), doc_->IsForm100());
+  CAsignacionTributariaDlg dlg(frame_ ? frame_->window() : nullptr, doc_->Declaration());
   dlg.caption = caption;
   dlg.SetByHandDisabled(byHandDisabled);
   dlg.EnsureCreated();

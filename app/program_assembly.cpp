@@ -23,6 +23,7 @@
 #include "data/settings/profile.h"
 #include "forms/view/form_views.h"
 #include "ui/controls/calculator_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
 #include "ui/lookup_catalogue.h"
 #include "ui/message_source.h"
@@ -172,8 +173,9 @@ CProgramAssembly::CProgramAssembly(CRentaApp& app, std::function<int(QDialog&)> 
   annex::RegisterAnnexDialogs();
   forms::RegisterForm100Pages();
   forms::RegisterForm714Pages();
-  forms::SetAgrarianInformationOpener([](QWidget* over, std::uint8_t* block, int record) {
-    return CInformacionRelativaActividadDlg235::OpenForRow(over, block, record, nullptr);
+  // The page opens it over its own window, which carries the page's declaration.
+  forms::SetAgrarianInformationOpener([](QWidget* over, std::uint8_t*, int record) {
+    return CInformacionRelativaActividadDlg235::OpenForRow(over, ui::DeclarationOf(over), record, nullptr);
   });
   modules::RegisterActivitySelection();
   modules::RegisterModuleEditors();

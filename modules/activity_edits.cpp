@@ -18,7 +18,7 @@ namespace modules {
 CSelActivityEdit::CSelActivityEdit(CBoxField* box, db::CAdoConnection* connection, bool business, QWidget* parent)
     : CSelStrEdit(box, connection, parent), business_(business) {}
 
-unsigned char* CSelActivityEdit::Row() const { return box_ ? static_cast<unsigned char*>(box_->HandedAs(ui::Handed::Record)) : nullptr; }
+unsigned char* CSelActivityEdit::Row() const { return box_ ? box_->HandedRecord() : nullptr; }
 
 bool CSelActivityEdit::HasEpigraph() const {
   const unsigned char* row = Row();

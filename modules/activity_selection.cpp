@@ -38,7 +38,7 @@ int Select(CSelStrEdit& edit, int regime, const RunDialog& run,
            const std::function<void(CSeleccionarActividadDlg&, const unsigned char*)>& preselect,
            const std::function<int(const CDatosMod&, unsigned char*)>& write) {
   CBoxField* box = edit.Box();
-  auto* row = box ? static_cast<unsigned char*>(box->HandedAs(ui::Handed::Record)) : nullptr;
+  unsigned char* row = box ? box->HandedRecord() : nullptr;
   if (!row) return 2;
   const ModuleTableSet tables = ModuleTableSet::ForLanguage(platform::Language());
   // A dialog with nothing to choose from would say nothing of why: the user is told instead.

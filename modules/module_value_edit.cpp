@@ -9,8 +9,6 @@
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
 #include "ui/declaration_of.h"
-#include "forms/pages/ord004.h"
-#include "forms/pages/ord005.h"
 #include "forms/view/module_editor_hook.h"
 #include "forms/view/page_view.h"
 #include "modules/agrarian_product_edit.h"
@@ -23,18 +21,9 @@
 
 namespace modules {
 
-// The pages hand their own binding structures; they carry the same three fields.
-static_assert(sizeof(ModuleBoxBinding) == sizeof(forms::CBoxesORD004::ModuleLink) &&
-              offsetof(forms::CBoxesORD004::ModuleLink, number) == offsetof(ModuleBoxBinding, activity) &&
-              offsetof(forms::CBoxesORD004::ModuleLink, zero) == offsetof(ModuleBoxBinding, product));
-static_assert(sizeof(ModuleBoxBinding) == sizeof(forms::CBoxesORD005::RowValueLink) &&
-              offsetof(forms::CBoxesORD005::RowValueLink, number) == offsetof(ModuleBoxBinding, activity) &&
-              offsetof(forms::CBoxesORD005::RowValueLink, kind) == offsetof(ModuleBoxBinding, product));
-
 ModuleBoxBinding BindingOf(const CBoxField* box) {
-  ModuleBoxBinding b;
-  if (const void* handed = box ? box->HandedAs(ui::Handed::ModuleBinding) : nullptr) std::memcpy(&b, handed, sizeof b);
-  return b;
+  const ModuleBoxBinding* handed = box ? box->Handed<ModuleBoxBinding>() : nullptr;
+  return handed ? *handed : ModuleBoxBinding{};
 }
 
 void RegisterModuleEditors() {

@@ -19,11 +19,7 @@ namespace modules {
 // The second pointer of a units or product box: the record the box stands for (the module, or the
 // product's detail), the activity row's index in its section and the product number (0 for
 // modules).
-struct ModuleBoxBinding {
-  std::uint8_t* record = nullptr;
-  std::int32_t activity = 0;
-  std::int32_t product = 0;
-};
+using ModuleBoxBinding = ui::ModuleBinding;
 // The binding a box carries, or an empty one.
 ModuleBoxBinding BindingOf(const CBoxField* box);
 

@@ -4,9 +4,11 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
+#include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
 #include "ui/session.h"
 #include "ui/lista_edit.h"
@@ -19,6 +21,12 @@ namespace {
 std::map<std::string, AnnexFactory, std::less<>>& Registry() {
   static std::map<std::string, AnnexFactory, std::less<>> r;
   return r;
+}
+
+// The declaration the opener handed; an opener that hands none (a module's value dialog, opened
+// over its page by the modules' editors) leaves the dialog the one of the window it opens over.
+doc::DeclarationRef HandedDeclaration(const AnnexArgs& args) {
+  return args.declaration ? args.declaration : DeclarationOf(args.parent);
 }
 }  // namespace
 
@@ -38,6 +46,52 @@ std::vector<std::string> RegisteredAnnexClasses() {
 std::unique_ptr<IAnnexDialog> CreateAnnexDialog(std::string_view className, const AnnexArgs& args) {
   auto it = Registry().find(className);
   return it == Registry().end() || !it->second ? nullptr : it->second(args);
+}
+
+// ---------------------------------------------------------------- DeclarationEdits
+
+const std::uint8_t* DeclarationEdits::Form100Block() const {
+  if (!declaration_.Form100()) return nullptr;
+  return copy_ ? copy_->Bytes().data() : declaration_.Form100Block();
+}
+
+std::uint8_t* DeclarationEdits::EditForm100Block() {
+  const doc::DeclarationModel* model = declaration_.Form100();
+  if (!model) return nullptr;
+  if (!copy_) {
+    opened_.assign(model->Block().begin(), model->Block().end());
+    copy_.emplace("the declaration as the dialog changes it", model->Block());
+  }
+  return copy_->Edit().data();
+}
+
+void DeclarationEdits::HandTo(doc::DeclarationModel& model) const {
+  if (!copy_ || declaration_.Model() != &model) return;
+  // Only what the dialog changed: bytes the declaration took meanwhile from elsewhere stay.
+  const std::span<const std::uint8_t> now = copy_->Bytes();
+  const std::size_t n = std::min(now.size(), opened_.size());
+  for (std::size_t at = 0; at < n;) {
+    if (now[at] == opened_[at]) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < n && now[end] != opened_[end]) ++end;
+    model.Store(at, now.subspan(at, end - at));
+    at = end;
+  }
+}
+
+void CommitAnnex(IAnnexDialog& dialog, const doc::DeclarationRef& declaration, const std::function<void()>& copyBack) {
+  doc::DeclarationModel* model = declaration.Model();
+  if (!model) {
+    if (copyBack) copyBack();
+    return;
+  }
+  doc::DeclarationModel::Transaction tx(*model);
+  dialog.HandChanges(*model);
+  if (copyBack) copyBack();
+  tx.Commit();
 }
 
 // ---------------------------------------------------------------- AnnexBinder
@@ -106,11 +160,11 @@ void AnnexBinder::Exchange(bool save) {
   }
 }
 
-void AnnexBinder::ApplyHousehold() {
+void AnnexBinder::ApplyHousehold(const doc::DeclarationRef& declaration) {
   for (const ControlDef& d : tmpl_.controls) {
     const int member = d.options & kOptSpouse ? kSpouse : d.options & kOptChild1 ? kChild1
                      : d.options & kOptChild2 ? kChild2 : 0;
-    if (member && !DeclarationOf(dialog_).HouseholdHas(member))
+    if (member && !declaration.HouseholdHas(member))
       if (QWidget* w = FindControl(dialog_, d.id)) w->setEnabled(false);
   }
 }
@@ -118,20 +172,22 @@ void AnnexBinder::ApplyHousehold() {
 // ---------------------------------------------------------------- CAnnexDlg
 
 CAnnexDlg::CAnnexDlg(const DialogTemplate& tmpl, std::size_t blockBytes, const AnnexArgs& args)
-    : CTemplateDlg(tmpl, args.parent), block_(blockBytes, 0), binder_(this, tmpl) {
+    : CTemplateDlg(tmpl, args.parent), block_(blockBytes, 0), binder_(this, tmpl), edits_(HandedDeclaration(args)) {
   holderMode = args.holderMode;
   extra = args.extra;
+  // The dialog's edits and the dialogs it opens work on the declaration it was handed.
+  if (args.declaration) AttachDeclaration(*this, args.declaration);
 }
 
 bool CAnnexDlg::ReadOnlyView() const {
-  return shownMember != kFamilyUnit && DeclarationOf(this).HouseholdHasSeveralHolders();
+  return shownMember != kFamilyUnit && Declaration().HouseholdHasSeveralHolders();
 }
 
 void CAnnexDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   binder_.SetUpEditors(holderMode);
   binder_.Bind(block_.data());
-  binder_.ApplyHousehold();
+  binder_.ApplyHousehold(Declaration());
   OnInitAnnex();
   binder_.Exchange(false);
 }
@@ -147,9 +203,10 @@ void CAnnexDlg::OnOK() {
 CAnnexRowsDlg::CAnnexRowsDlg(const DialogTemplate& tmpl, std::size_t blockBytes, const RowLayout& layout,
                              const AnnexArgs& args)
     : CGestorDlg(tmpl, args.parent), block_(blockBytes, 0), working_(blockBytes, 0), layout_(layout),
-      table_(tmpl), binder_(this, tmpl) {
+      table_(tmpl), binder_(this, tmpl), edits_(HandedDeclaration(args)) {
   holderMode = args.holderMode;
   extra = args.extra;
+  if (args.declaration) AttachDeclaration(*this, args.declaration);
   SetMatrix(layout.rows, layout.columns, std::vector<int>(layout.cells.begin(), layout.cells.end()));
 }
 

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/doc/byte_target.h"
+#include "data/doc/declaration_ref.h"
 #include "ui/gestor.h"
 #include "ui/template_dlg.h"
 
@@ -38,6 +41,31 @@ struct AnnexArgs {
   QWidget* parent = nullptr;
   int holderMode = 0;
   int extra = 0;
+  // The declaration the dialog works on: its opener's (none for a dialog over a record of no
+  // declaration).
+  doc::DeclarationRef declaration{};
+};
+
+// The declaration a dialog was opened over, and what the dialog changes in it beyond the block its
+// opener copies in and back (a holder's payments on the holder's other rows, the results of the
+// earlier returns): the changes are made on the dialog's own copy, handed to the model on OK and
+// dropped on Cancel.
+class DeclarationEdits {
+ public:
+  explicit DeclarationEdits(doc::DeclarationRef declaration) : declaration_(std::move(declaration)) {}
+  const doc::DeclarationRef& Declaration() const { return declaration_; }
+  // The form-100 block as the dialog's changes leave it; null without a form-100 declaration.
+  const std::uint8_t* Form100Block() const;
+  // The form-100 block to change, copied from the declaration at the first change; null without
+  // a form-100 declaration.
+  std::uint8_t* EditForm100Block();
+  // Stores in `model` the bytes the dialog changed (in the transaction the caller holds open).
+  void HandTo(doc::DeclarationModel& model) const;
+
+ private:
+  doc::DeclarationRef declaration_;
+  std::vector<std::uint8_t> opened_;
+  std::optional<doc::WorkingCopy> copy_;
 };
 
 class IAnnexDialog {
@@ -48,7 +76,14 @@ class IAnnexDialog {
   virtual std::span<std::uint8_t> AnnexBlock() = 0;
   // The further items of a pointer list (never copied back).
   virtual void SetListItems(const AnnexPointerList&) {}
+  // After OK: what the dialog changed in the declaration beyond its annex block, stored in the
+  // opener's transaction.
+  virtual void HandChanges(doc::DeclarationModel&) {}
 };
+
+// After OK: the dialog's changes of `declaration` and the opener's copy-back of the annex block,
+// stored as one change (one revision, one announcement).
+void CommitAnnex(IAnnexDialog& dialog, const doc::DeclarationRef& declaration, const std::function<void()>& copyBack);
 
 using AnnexFactory = std::function<std::unique_ptr<IAnnexDialog>(const AnnexArgs&)>;
 void RegisterAnnexClass(std::string_view className, AnnexFactory factory);
@@ -86,8 +121,9 @@ class AnnexBinder {
   void Bind(std::uint8_t* block, const RowLayout* rows = nullptr);
   // Every bound edit, radio group and multi-line text out of (false) or into (true) its field.
   void Exchange(bool save);
-  // The fields of the spouse and the children are enabled only when the household has them.
-  void ApplyHousehold();
+  // The fields of the spouse and the children are enabled only when `declaration`'s household has
+  // them.
+  void ApplyHousehold(const doc::DeclarationRef& declaration);
   // The row of a cell id in the layout, or -1.
   static int RowOfCell(const RowLayout& rows, int id);
   std::uint8_t* BoundBlock() const { return block_; }
@@ -113,11 +149,14 @@ class CAnnexDlg : public CTemplateDlg, public IAnnexDialog {
 
   CTemplateDlg& Dialog() override { return *this; }
   std::span<std::uint8_t> AnnexBlock() override { return block_; }
+  void HandChanges(doc::DeclarationModel& model) override { edits_.HandTo(model); }
   std::uint8_t* Data() { return block_.data(); }
   // Stores every edit (true) or loads it (false).
   void UpdateAll(bool save) { binder_.Exchange(save); }
   // Opened in a member view of a household with several members: nothing can be changed.
   bool ReadOnlyView() const;
+  // The declaration the dialog was opened over.
+  const doc::DeclarationRef& Declaration() const { return edits_.Declaration(); }
 
  protected:
   void OnInitDialog() override;
@@ -126,9 +165,14 @@ class CAnnexDlg : public CTemplateDlg, public IAnnexDialog {
   virtual void OnInitAnnex() {}
   // The checks of OK, after the edits were stored; false keeps the dialog open.
   virtual bool ValidateOK() { return true; }
+  // The form-100 block with the dialog's changes so far (null without one), and the dialog's copy
+  // of it to change; the changes reach the declaration with the dialog's OK.
+  const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
+  std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
 
   std::vector<std::uint8_t> block_;
   AnnexBinder binder_;
+  DeclarationEdits edits_;
 };
 
 // A row annex dialog.
@@ -140,6 +184,8 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
 
   CTemplateDlg& Dialog() override { return *this; }
   std::span<std::uint8_t> AnnexBlock() override { return block_; }
+  void HandChanges(doc::DeclarationModel& model) override { edits_.HandTo(model); }
+  const doc::DeclarationRef& Declaration() const { return edits_.Declaration(); }
   // The copy the edits show (the working copy where there is one).
   std::uint8_t* Shown() { return layout_.workingCopy ? working_.data() : block_.data(); }
   const RowLayout& Layout() const { return layout_; }
@@ -166,12 +212,15 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
   void OnOK() override;
   virtual void OnInitAnnex() {}
   virtual bool ValidateOK() { return true; }
+  const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
+  std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
 
   std::vector<std::uint8_t> block_;
   std::vector<std::uint8_t> working_;
   RowLayout layout_;
   const DialogTemplate& table_;
   AnnexBinder binder_;
+  DeclarationEdits edits_;
 };
 
 }  // namespace ui

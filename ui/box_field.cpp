@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "blocks/numtext.h"
 #include <QPainter>
@@ -93,6 +94,20 @@ bool CBoxField::Derive(std::size_t at, std::span<const std::uint8_t> bytes) cons
   if (!data) return false;
   if (!bytes.empty()) std::memmove(static_cast<std::uint8_t*>(data) + at, bytes.data(), bytes.size());
   return true;
+}
+
+void CBoxField::HandOver(const ui::Handing& what) {
+  handed_ = what;
+  // The option word says only that something is handed: nobody writes through it.
+  option = std::visit(
+      [](const auto& w) -> void* {
+        using W = std::decay_t<decltype(w)>;
+        if constexpr (std::is_same_v<W, std::monostate>) return nullptr;
+        else if constexpr (std::is_pointer_v<W>) return w;
+        else return const_cast<std::uint8_t*>(w.at);
+      },
+      what);
+  handedFor_ = option;
 }
 
 doc::DeclarationRef CBoxField::Declaration() const {

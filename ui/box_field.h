@@ -16,6 +16,7 @@ class QPainter;
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "blocks/field.h"
 #include "blocks/rounding.h"
@@ -25,19 +26,38 @@ class QPainter;
 class QObject;
 
 namespace ui {
-// What a box hands to the dialog it opens, named: every reader takes only the kind it reads, so a
-// page that hands it anything else opens nothing rather than have the dialog misread the bytes or
-// write beyond what it was given (the address dialog, handed a field for the start of the block,
-// wrote over the next section).
-enum class Handed : unsigned char {
-  Unnamed,           // nothing named (an `option` put there alone): read as nothing
-  DeclarationStart,  // the first byte of the declaration's block
-  Record,            // the bytes of a record or field that the dialog copies in and back
-  FieldPair,         // a ui::FieldPair: two fields of one record
-  PointerList,       // a ui::AnnexPointerList: a row's record and the items beside it
-  Link,              // a ui::LookupLink: a list's target and filter fields
-  ModuleBinding,     // a modules::ModuleBoxBinding: a row's activity, value block and product
+struct AnnexPointerList;
+struct FieldPair;
+struct LookupLink;
+
+// The bytes of a record or field that the dialog copies in and back.
+struct RecordBytes {
+  std::uint8_t* at = nullptr;
 };
+// The first byte of the declaration's block.
+struct DeclarationStart {
+  const std::uint8_t* at = nullptr;
+};
+// What a units or product box of an activity row stands for: the record (the module, or the
+// product's detail), the activity row's index in its section and the product number (0 for
+// modules).
+struct ModuleBinding {
+  std::uint8_t* record = nullptr;
+  std::int32_t activity = 0;
+  std::int32_t product = 0;
+};
+
+// What a box hands to the dialog it opens, typed: every reader asks for the type it reads and gets
+// null for any other, so a page that hands something else opens nothing rather than have the
+// dialog misread the bytes or write beyond what it was given (the address dialog, handed a field
+// for the start of the block, wrote over the next section).
+using Handing = std::variant<std::monostate,
+                             RecordBytes,                 // a record or field
+                             DeclarationStart,            // the declaration's block
+                             FieldPair*,                  // two fields of one record
+                             AnnexPointerList*,           // a row's record and the items beside it
+                             LookupLink*,                 // a list's target and filter fields
+                             ModuleBinding*>;             // a row's activity, value block and product
 }  // namespace ui
 
 class CBoxField {
@@ -115,18 +135,25 @@ class CBoxField {
   // decimals, blanks for zero bytes): the declaration does not become modified by it.
   bool Derive(std::size_t at, std::span<const std::uint8_t> bytes) const;
 
-  // Hands `what` to the box's dialog as `kind`.
-  void HandOver(ui::Handed kind, void* what) {
-    option = what;
-    handed_ = kind;
-    handedFor_ = what;
+  // Hands `what` to the box's dialog; an empty Handing hands nothing.
+  void HandOver(const ui::Handing& what);
+  // What the box hands as a T (a pointer kind of ui::Handing); null when it hands nothing, hands
+  // another kind, or its `option` was changed since.
+  template <class T>
+  T* Handed() const {
+    T* const* p = std::get_if<T*>(&handed_);
+    return p && Current() ? *p : nullptr;
   }
-  // What the box hands as `kind`; null when it hands nothing, names another kind, or its `option`
-  // was put there without naming what it is.
-  void* HandedAs(ui::Handed kind) const {
-    return option && handedFor_ == option && handed_ == kind ? option : nullptr;
+  // The record or field handed; null likewise.
+  std::uint8_t* HandedRecord() const {
+    const auto* p = std::get_if<ui::RecordBytes>(&handed_);
+    return p && Current() ? p->at : nullptr;
   }
-
+  // The start of the declaration's block handed; null likewise.
+  const std::uint8_t* HandedDeclarationStart() const {
+    const auto* p = std::get_if<ui::DeclarationStart>(&handed_);
+    return p && Current() ? p->at : nullptr;
+  }
   // Display text from the bound value by the type letter; empty when nothing is bound.
   void UpdateText();
   // Normalises an amount spec once ("R%d*%d.%d" or "R%d.%d"), shown decimals 2.
@@ -159,7 +186,9 @@ class CBoxField {
 
  private:
   void FormatIntegerWith(const char* fmt);
-  ui::Handed handed_ = ui::Handed::Unnamed;
+  // The hand-over stands while `option` still names what was handed.
+  bool Current() const { return option && option == handedFor_; }
+  ui::Handing handed_;
   void* handedFor_ = nullptr;
 };
 

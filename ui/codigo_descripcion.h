@@ -33,7 +33,7 @@ class CCodigoDescripcion : public CEditEx {
 
  private:
   void ReadCatalogue();
-  ui::LookupLink* Link() const { return box_ ? static_cast<ui::LookupLink*>(box_->HandedAs(ui::Handed::Link)) : nullptr; }
+  ui::LookupLink* Link() const { return box_ ? box_->Handed<ui::LookupLink>() : nullptr; }
   db::CAdoConnection* connection_;
   ui::CatalogueRow catalogue_;
 };

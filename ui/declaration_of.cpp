@@ -11,27 +11,14 @@ namespace ui {
 
 namespace {
 
-// Kept as a child of the window: it goes with it, and it forgets a model that is destroyed first.
-class DeclarationTag : public QObject, public doc::IDeclarationListener {
+// Kept as a child of the window: it goes with it; the reference it holds sees the model close.
+class DeclarationTag : public QObject {
  public:
-  DeclarationTag(QObject& window, doc::DeclarationModel* model, bool form100)
-      : QObject(&window), model_(model), form100_(form100) {
-    if (model_) model_->Subscribe(this);
-  }
-  ~DeclarationTag() override {
-    if (model_) model_->Unsubscribe(this);
-  }
-  void OnDeclarationEvent(const doc::DeclarationEvent& event) override {
-    if (event.kind == doc::DeclarationChange::Closed && model_) {
-      model_->Unsubscribe(this);
-      model_ = nullptr;
-    }
-  }
-  doc::DeclarationRef Ref() const { return {model_, form100_}; }
+  DeclarationTag(QObject& window, doc::DeclarationRef declaration) : QObject(&window), declaration_(std::move(declaration)) {}
+  const doc::DeclarationRef& Ref() const { return declaration_; }
 
  private:
-  doc::DeclarationModel* model_;
-  bool form100_;
+  doc::DeclarationRef declaration_;
 };
 
 DeclarationTag* TagOf(const QObject& window) {
@@ -43,8 +30,12 @@ DeclarationTag* TagOf(const QObject& window) {
 }  // namespace
 
 void AttachDeclaration(QObject& window, doc::DeclarationModel* model, bool form100) {
+  AttachDeclaration(window, doc::DeclarationRef(model, form100));
+}
+
+void AttachDeclaration(QObject& window, const doc::DeclarationRef& declaration) {
   delete TagOf(window);
-  if (model) new DeclarationTag(window, model, form100);
+  if (declaration) new DeclarationTag(window, declaration);
 }
 
 doc::DeclarationRef DeclarationOf(const QObject* window) {

@@ -16,6 +16,7 @@ namespace ui {
 // Attaches `model` to `window` for the lifetime of both (a model that goes first is forgotten).
 // A null model detaches.
 void AttachDeclaration(QObject& window, doc::DeclarationModel* model, bool form100);
+void AttachDeclaration(QObject& window, const doc::DeclarationRef& declaration);
 // The declaration attached to `window` or to its nearest parent that has one; none without.
 doc::DeclarationRef DeclarationOf(const QObject* window);
 // Writes `bytes` at `at`: through `declaration`'s model when they lie inside its block (its one

@@ -117,8 +117,8 @@ void CEditEx::Paste() {
   insert(FoldAccentedVowels(QApplication::clipboard()->text()).toUpper());
 }
 
-void CEditEx::HandOver(ui::Handed kind, void* what) {
-  if (box_) box_->HandOver(kind, what);
+void CEditEx::HandOver(const ui::Handing& what) {
+  if (box_) box_->HandOver(what);
 }
 
 int CEditEx::IsReadOnly() const { return box_ ? box_->SoloLectur : 0; }

@@ -62,8 +62,8 @@ class CEditEx : public QLineEdit {
   virtual void ApplyTextLimit() {}
   virtual int IsNumeric() const { return 0; }
   virtual void Paste();
-  // Hands `what` to the dialog the edit opens, as `kind` (what its opener reads).
-  virtual void HandOver(ui::Handed kind, void* what);
+  // Hands `what` to the dialog the edit opens.
+  virtual void HandOver(const ui::Handing& what);
   virtual void OnReservedHook() {}
   virtual int ReservedQuery() const { return 0; }
   virtual int IsReadOnly() const;

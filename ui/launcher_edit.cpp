@@ -30,16 +30,22 @@ ui::WizardOpener& WizardOpenerSlot() {
   return opener;
 }
 
-// The block that an annex pointer designates: the pointer itself or item 0 of its list.
-void* BlockOf(void* annex, const ui::LaunchEntry& e) {
-  if (!annex || e.list == ui::LaunchList::None) return annex;
-  return static_cast<ui::AnnexPointerList*>(annex)->block;
+// The pointer list the box hands where the entry copies a list's item.
+ui::AnnexPointerList* ListFor(const CBoxField* box, const ui::LaunchEntry& e) {
+  return box && e.list != ui::LaunchList::None ? box->Handed<ui::AnnexPointerList>() : nullptr;
 }
 
-// What the box hands for the entry: a pointer list where the entry copies a list's item, else the
-// record itself.
-void* HandedFor(const CBoxField* box, const ui::LaunchEntry& e) {
-  return box ? box->HandedAs(e.list == ui::LaunchList::None ? ui::Handed::Record : ui::Handed::PointerList) : nullptr;
+// Whether the box hands what the entry reads: a pointer list where the entry copies a list's
+// item, else the record itself.
+bool HandsFor(const CBoxField* box, const ui::LaunchEntry& e) {
+  return e.list == ui::LaunchList::None ? box && box->HandedRecord() : ListFor(box, e) != nullptr;
+}
+
+// The block the box hands for the entry: the record, or item 0 of its list.
+std::uint8_t* BlockFor(const CBoxField* box, const ui::LaunchEntry& e) {
+  if (e.list == ui::LaunchList::None) return box ? box->HandedRecord() : nullptr;
+  const ui::AnnexPointerList* list = ListFor(box, e);
+  return list ? static_cast<std::uint8_t*>(list->block) : nullptr;
 }
 }  // namespace
 
@@ -106,10 +112,11 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    return open ? open(e, m_, BlockOf(HandedFor(box_, e), e), Declaration()) : ui::kLaunchNotBuilt;
+    return open ? open(e, m_, BlockFor(box_, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
-  ui::AnnexArgs args;
+  const doc::DeclarationRef declaration = Declaration();
+  ui::AnnexArgs args{.declaration = declaration};
   switch (e.args) {
     case ui::LaunchArgs::Parent: args.parent = this; break;
     case ui::LaunchArgs::ParentM: case ui::LaunchArgs::ParentM0: args.parent = this; args.holderMode = m_; break;
@@ -120,23 +127,20 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   std::unique_ptr<ui::IAnnexDialog> dlg =
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
-  const doc::DeclarationRef declaration = Declaration();
-  // A dialog opened over no window works on the declaration of the box that opened it.
-  if (!args.parent) ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
-  void* annex = HandedFor(box_, e);
-  std::uint8_t* block = static_cast<std::uint8_t*>(BlockOf(annex, e));
+  const ui::AnnexPointerList* list = ListFor(box_, e);
+  std::uint8_t* block = BlockFor(box_, e);
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();
   std::size_t bytes = std::min(copy.size(), static_cast<std::size_t>(std::max(e.bytes, 0)));
-  if (e.list != ui::LaunchList::None && annex) {
-    const std::int32_t held = static_cast<ui::AnnexPointerList*>(annex)->size;
-    if (held > 0) bytes = std::min(bytes, static_cast<std::size_t>(held));
-  }
+  if (list && list->size > 0) bytes = std::min(bytes, static_cast<std::size_t>(list->size));
   if (block) std::memcpy(copy.data(), block, bytes);
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
-  if (e.list != ui::LaunchList::None && annex) dlg->SetListItems(*static_cast<ui::AnnexPointerList*>(annex));
+  if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
   const int result = dlg->Dialog().DoModal();
-  if (result == ui::IDOK && block) ui::StoreBytes(declaration, block, dlg->AnnexBlock().first(bytes));
+  if (result == ui::IDOK)
+    ui::CommitAnnex(*dlg, declaration, [&] {
+      if (block) ui::StoreBytes(declaration, block, dlg->AnnexBlock().first(bytes));
+    });
   return result;
 }
 
@@ -152,7 +156,7 @@ int CDialogLauncherEdit::Launch() {
     return 1;
   }
   // Handed another kind than the entry reads: nothing opens, as when nothing is handed.
-  if (entry->kind != ui::LaunchKind::Nothing && !HandedFor(box_, *entry)) {
+  if (entry->kind != ui::LaunchKind::Nothing && !HandsFor(box_, *entry)) {
     ui::ShowMessage(nullptr, QStringLiteral("WIN052"), platform::kIconExclamation);
     return 1;
   }

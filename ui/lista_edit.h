@@ -62,7 +62,7 @@ class CListaEdit : public CEditEx {
   ui::CCompanionButton* Button() const { return button_; }
   const ui::CatalogueRow& Catalogue() const { return catalogue_; }
   bool CatalogueRead() const { return catalogueRead_; }
-  ui::LookupLink* Link() const { return box_ ? static_cast<ui::LookupLink*>(box_->HandedAs(ui::Handed::Link)) : nullptr; }
+  ui::LookupLink* Link() const { return box_ ? box_->Handed<ui::LookupLink>() : nullptr; }
   db::CAdoConnection* Connection() const { return connection_; }
   // The item text (the key) of a list line.
   QString ItemText(int line) const;

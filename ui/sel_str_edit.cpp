@@ -87,12 +87,12 @@ int CSelStrEdit::OpenSelection(int) {
   }
   int result = 2;
   if (name_ == "IDD_TIPOELEMPATRIM") {
-    auto* list = static_cast<ui::AnnexPointerList*>(box_->HandedAs(ui::Handed::PointerList));
+    ui::AnnexPointerList* list = box_->Handed<ui::AnnexPointerList>();
     if (!list) {
       ui::ShowPlainMessage(this, kNoDataString);
       return 1;
     }
-    std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0});
+    std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0, Declaration()});
     if (!dlg || !list->block) {
       ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
       return 1;

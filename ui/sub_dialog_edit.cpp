@@ -67,9 +67,10 @@ void CSubDialogEdit::CreateOpenButton() {
 int CSubDialogEdit::OpenSubDialog() {
   const ui::SubDialogEntry* e = ui::FindSubDialog(name_);
   // A box handing another kind than the entry copies opens nothing, as one handing nothing.
-  const ui::Handed kind = e && e->data == ui::SubDialogData::TwoFields5 ? ui::Handed::FieldPair : ui::Handed::Record;
-  void* option = !box_ ? nullptr : e ? box_->HandedAs(kind) : box_->option;
-  if (!option) {
+  const bool pair = e && e->data == ui::SubDialogData::TwoFields5;
+  const ui::FieldPair* fields = box_ && pair ? box_->Handed<ui::FieldPair>() : nullptr;
+  std::uint8_t* record = box_ && e && !pair ? box_->HandedRecord() : nullptr;
+  if (!box_ || (e ? !fields && !record : !box_->option)) {
     ui::ShowPlainMessage(this, kNoDataString);
     return 1;
   }
@@ -77,7 +78,7 @@ int CSubDialogEdit::OpenSubDialog() {
     ui::ShowPlainMessage(this, kNoDialogString);
     return 1;
   }
-  std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog(e->className, {this, 0, 0});
+  std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog(e->className, {this, 0, 0, Declaration()});
   if (!dlg) {
     ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
     return 1;
@@ -90,22 +91,20 @@ int CSubDialogEdit::OpenSubDialog() {
       else ui::StoreBytes(Declaration(), field, b.subspan(at, n));
     };
     switch (e->data) {
-      case ui::SubDialogData::OneField5: move(option, 0, 5); break;
-      case ui::SubDialogData::TwoFields5: {
-        const auto* pair = static_cast<ui::FieldPair*>(option);
-        move(pair->first, 0, 5);
-        move(pair->second, 5, 5);
+      case ui::SubDialogData::OneField5: move(record, 0, 5); break;
+      case ui::SubDialogData::TwoFields5:
+        move(fields->first, 0, 5);
+        move(fields->second, 5, 5);
         break;
-      }
-      case ui::SubDialogData::Block368: move(option, 0, 368); break;
-      case ui::SubDialogData::Block72: move(option, 0, 72); break;
-      case ui::SubDialogData::Block10: move(option, 0, 10); break;
+      case ui::SubDialogData::Block368: move(record, 0, 368); break;
+      case ui::SubDialogData::Block72: move(record, 0, 72); break;
+      case ui::SubDialogData::Block10: move(record, 0, 10); break;
     }
   };
   exchange(true);
   if (std::strcmp(e->name, "IDD_BORRADOR") == 0) dlg->Dialog().caption = QString::fromStdString(title_);
   if (dlg->Dialog().DoModal() == ui::IDOK) {
-    exchange(false);
+    ui::CommitAnnex(*dlg, Declaration(), [&] { exchange(false); });
     MarkModified();
     Notify(ui::kNotifySubDialogValue);
   }

@@ -35,7 +35,7 @@ class CTitularEdit : public CListaEdit {
 
   int BindData(void* field) override;
   unsigned GetEditStyle() const override { return CListaEdit::GetEditStyle(); }
-  void HandOver(ui::Handed, void*) override {}
+  void HandOver(const ui::Handing&) override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   void LoadFromData(int mode) override;

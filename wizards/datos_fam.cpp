@@ -162,12 +162,12 @@ const ui::RowLayout& DescendantRows() {
 class CDescendantNameEdit : public CSelStrEdit {
  public:
   CDescendantNameEdit(int row, QWidget* parent) : CSelStrEdit(15, "IDD_DATOSHIJO", row, parent) {
-    HandOver(ui::Handed::Record, &link_);
+    HandOver(ui::RecordBytes{&link_});
   }
   bool dialogEditable = true;
 
  private:
-  int link_ = 0;  // the row link: the opener finds the row by the edit's row index
+  std::uint8_t link_ = 0;  // the row link: the opener finds the row by the edit's row index
 };
 
 // -------------------------------------------------------------------- descendant dialog (IDD 71)
@@ -1027,7 +1027,7 @@ void CComauto::OnInitDialog() {
   binding_.Bind(wizard_.Work());
   for (int k = 0; k < 5; ++k) {
     links_[k] = {Personal(wizard_.Work()) + P::RegionCode(k).off, P::RegionCode(k).width};
-    if (auto* l = Item<CListaEdit>(kNameIds[k])) l->HandOver(ui::Handed::Link, &links_[k]);
+    if (auto* l = Item<CListaEdit>(kNameIds[k])) l->HandOver(&links_[k]);
   }
   if (wizard_.NewDeclaration()) CopyJointRegionToMembers();
   binding_.Load();
@@ -1136,11 +1136,10 @@ int CDatosFam::OnGoToPage(int page) {
 }
 
 bool CDatosFam::Accept(int id) {
-  // The marks go into the declaration at once, the family unit's byte taking the declarant's.
-  std::uint8_t* family = f100::record(doc_.block, f100::Family);
+  // The family unit's mark byte takes the declarant's; the marks reach the declaration with the
+  // rest of the copy-back, never before the wizard is accepted.
   for (std::size_t v : {FW::kMale, FW::kFemale, FW::kProlonged, FW::kMobility})
     work::Mark(v, 1).set(work_.data(), work::Mark(v, 2).get(work_.data()));
-  FW::Marks.copyIn(family, work_.data() + work::kMarks);
   if (personal_->isVisible() || personal_->GetDlgItem(CDatosFam1::kSingle)) {
     personal_->StoreCivilStatus();
     work::NonResident.set(work_.data(), work::PageNonResident.get(work_.data()));

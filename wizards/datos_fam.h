@@ -24,7 +24,7 @@ using FieldCheck = std::function<int(int number, void* value)>;
 
 // The open form-100 declaration as the wizard sees it.
 struct Declaration {
-  std::uint8_t* block = nullptr;  // Form100Data: the marks are written into it on OK or Finish
+  const std::uint8_t* block = nullptr;  // Form100Data, read; the opener writes the copy-back (CopyBack)
   bool joint = false;
   int shownMember = 1;
   // Ranks 12 descendant entries into the declaration.

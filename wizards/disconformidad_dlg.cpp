@@ -90,20 +90,20 @@ QWidget* CDisconformidadDlg::CreateCustomControl(const ui::ControlDef&, QWidget*
 
 void CDisconformidadDlg::OnInitAnnex() {
   // The declaration's own marks win over what the box handed in.
-  if (const std::uint8_t* block = ui::DeclarationOf(this).Form100Block())
+  if (const std::uint8_t* block = Declaration().Form100Block())
     std::memcpy(Data(), block + f100::Family.offset + f100::family::Disagreement.off, 5);
   for (int k = 0; k < kMembers; ++k) {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
     if (!edit) continue;
     edit->BindData(Data() + disagreement::Mark(k).off);
-    edit->HandOver(ui::Handed::Record, Data() + disagreement::Concepts(k).off);
+    edit->HandOver(ui::RecordBytes{Data() + disagreement::Concepts(k).off});
     edit->CreateOpenButton();
   }
   EnableMemberEdits();
 }
 
 void CDisconformidadDlg::EnableMemberEdits() {
-  const doc::DeclarationRef declaration = ui::DeclarationOf(this);
+  const doc::DeclarationRef declaration = Declaration();
   const bool memberView = declaration.ShownMember() != doc::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
   for (int k = 0; k < kMembers; ++k) {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);

@@ -93,8 +93,8 @@ constexpr int kStrMurciaNote = 98918;
 
 bool Blank(std::string_view t) { return t.empty() || t[0] == '\0' || t[0] == ' '; }
 // One member of a household with several is shown: the window shows that member's share only.
-bool Member(const QWidget* window, int mode) {
-  return mode != ui::kFamilyUnit && ui::DeclarationOf(window).HouseholdHasSeveralHolders();
+bool Member(const CVivienda& sheet, int mode) {
+  return mode != ui::kFamilyUnit && sheet.Declaration().HouseholdHasSeveralHolders();
 }
 QWidget* Control(QWidget* page, int id) { return ui::FindControl(page, id); }
 void Enable(QWidget* page, int id, bool on) {
@@ -246,17 +246,17 @@ void CInverVivi::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Investment();
   working_ = committed_;
-  shownMember = ui::DeclarationOf(this).ShownMember();
-  hasOtherMembers = ui::DeclarationOf(this).HouseholdHasSeveralHolders() ? 1 : 0;
+  shownMember = sheet_.Declaration().ShownMember();
+  hasOtherMembers = sheet_.Declaration().HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
   binder_.Bind(working_.data());
   // The accounts dialog always receives the data, never the member's view of it.
   std::uint8_t* accounts =
-      (Member(this, shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
+      (Member(sheet_, shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
   for (int id : kAccounts)
-    if (auto* l = Item<CDialogLauncherEdit>(id)) l->HandOver(ui::Handed::Record, accounts);
-  if (Member(this, shownMember)) {
+    if (auto* l = Item<CDialogLauncherEdit>(id)) l->HandOver(ui::RecordBytes{accounts});
+  if (Member(sheet_, shownMember)) {
     PrepareMemberView();
     SetChildEditsEnabled(this, 0);
   }
@@ -465,14 +465,14 @@ void CCompAdq::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Compensation();
   working_ = committed_;
-  shownMember = ui::DeclarationOf(this).ShownMember();
-  hasOtherMembers = ui::DeclarationOf(this).HouseholdHasSeveralHolders() ? 1 : 0;
+  shownMember = sheet_.Declaration().ShownMember();
+  hasOtherMembers = sheet_.Declaration().HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
   binder_.Bind(working_.data());
   for (const auto& item : kIncentiveIds)
     for (int id : item) Enable(this, id, false);
-  if (Member(this, shownMember)) SetChildEditsEnabled(this, 0);
+  if (Member(sheet_, shownMember)) SetChildEditsEnabled(this, 0);
   limits_ = {365.0, 365.0};
   RefreshEnabledRows();
   if (!IsEditable()) CompactRows();
@@ -488,8 +488,8 @@ void CCompAdq::Recalculate() {
   if (!initialised_) return;
   if (sheet_.Block())
     ComputeCompensation(sheet_.Block(), sheet_.InvestmentPage().Working(), working_.data());
-  if (Member(this, shownMember)) comp::Incentives.clear(working_.data());
-  else if (!ui::DeclarationOf(this).HouseholdHasSeveralHolders())
+  if (Member(sheet_, shownMember)) comp::Incentives.clear(working_.data());
+  else if (!sheet_.Declaration().HouseholdHasSeveralHolders())
     for (int item = 0; item < 5; ++item) comp::Incentive(0, item).set(working_.data(), 0.0);
   Reload();
 }
@@ -644,8 +644,11 @@ void CCompAdq::HandleOwnRow(int row) { comp::Holder(row).set(working_.data(), ui
 
 // ===================================================================== CVivienda
 
-CVivienda::CVivienda(const QString& caption, QWidget* parent, int startPage, int holderMode, std::uint8_t* block)
-    : CAsistente(caption, parent, startPage), holderMode_(holderMode), startPage_(startPage), block_(block) {
+CVivienda::CVivienda(const QString& caption, QWidget* parent, int startPage, int holderMode, doc::DeclarationRef declaration)
+    : CAsistente(caption, parent, startPage), holderMode_(holderMode), startPage_(startPage),
+      declaration_(std::move(declaration)) {
+  // Opened over no page: its pages and their edits work on the declaration it was handed.
+  ui::AttachDeclaration(*this, declaration_);
   investmentPage_ = new CInverVivi(*this, holderMode);
   AddPage(investmentPage_);
   compensationPage_ = new CCompAdq(*this, holderMode);
@@ -675,16 +678,6 @@ int CVivienda::OnCommand(int id, int code) {
     if (compensationPage_->ApplyChanges() != 1) return 1;
     investment_ = investmentPage_->Committed();
     compensation_ = compensationPage_->Committed();
-    // A deletion the user confirmed on the first page happens only once the sheet is accepted.
-    if (block_) {
-      const std::array<bool, 2>& clear = investmentPage_->PendingRegionalClear();
-      for (std::size_t e = 0; e < 2; ++e)
-        if (clear[e]) {
-          std::uint8_t* entry = block_ + kRegionalListAt + 16 * e;
-          entry[0] = 0;
-          blocks::F64{8}.set(entry, 0.0);
-        }
-    }
     return CAsistente::OnCommand(kIdOk, code);
   }
   if (id == kIdHelp) {
@@ -700,32 +693,47 @@ namespace housing {
 
 void SetSheetRunner(std::function<int(CVivienda&)> runner) { Runner() = std::move(runner); }
 
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block,
-                     const doc::DeclarationRef& declaration) {
-  if (!block) return ui::IDCANCEL;
-  std::uint8_t* investment = !fromCompensation && annex ? annex : block + kInvestmentAt;
-  std::uint8_t* compensation = fromCompensation && annex ? annex : block + kCompensationAt;
-  CVivienda sheet(platform::LoadString(CVivienda::kCaptionString), nullptr, fromCompensation ? 1 : 0, holderMode, block);
-  // Opened over no page: its pages find the declaration through the sheet.
-  ui::AttachDeclaration(sheet, declaration.Model(), declaration.IsForm100());
-  std::memcpy(sheet.Investment().data(), investment, inv::kSize);
-  std::memcpy(sheet.Compensation().data(), compensation, comp::kSize);
+int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, const doc::DeclarationRef& declaration) {
+  doc::DeclarationModel* model = declaration.Form100();
+  if (!model) return ui::IDCANCEL;
+  const std::uint8_t* block = model->Block().data();
+  CVivienda sheet(platform::LoadString(CVivienda::kCaptionString), nullptr, fromCompensation ? 1 : 0, holderMode, declaration);
+  std::memcpy(sheet.Investment().data(), !fromCompensation && annex ? annex : block + kInvestmentAt, inv::kSize);
+  std::memcpy(sheet.Compensation().data(), fromCompensation && annex ? annex : block + kCompensationAt, comp::kSize);
   const int shown = declaration.ShownMember();
   if (shown != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders())
     ui::ShowMessage(nullptr, QStringLiteral("100R025"), platform::kIconExclamation);
   const int result = Runner() ? Runner()(sheet) : sheet.DoModal();
-  if (result != ui::IDOK) return result;
-  std::memcpy(investment, sheet.Investment().data(), inv::kSize);
-  std::memcpy(compensation, sheet.Compensation().data(), comp::kSize);
-  if (shown == ui::kFamilyUnit || shown == ui::kDeclarant) CopyAcquisitionSlots(block, investment);
+  if (result != ui::IDOK || !declaration) return result;
+  // The sheet's copy-back is one change: a regional entry whose deletion the user confirmed on the
+  // first page, the two records (the launching box's own where it handed one) and the acquisition
+  // slots the declarant's investment fills.
+  doc::DeclarationModel::Transaction tx(*model);
+  model->Edit([&](std::span<std::uint8_t> b) {
+    const std::array<bool, 2>& clear = sheet.InvestmentPage().PendingRegionalClear();
+    for (std::size_t e = 0; e < 2; ++e)
+      if (clear[e]) {
+        std::uint8_t* entry = b.data() + kRegionalListAt + 16 * e;
+        entry[0] = 0;
+        blocks::F64{8}.set(entry, 0.0);
+      }
+  });
+  auto put = [&](bool annexHolds, std::size_t at, std::span<const std::uint8_t> record) {
+    if (annexHolds) ui::StoreBytes(declaration, annex, record);
+    else model->Store(at, record);
+  };
+  put(!fromCompensation && annex, kInvestmentAt, sheet.Investment());
+  put(fromCompensation && annex, kCompensationAt, sheet.Compensation());
+  if (shown == ui::kFamilyUnit || shown == ui::kDeclarant)
+    model->Edit([&](std::span<std::uint8_t> b) { CopyAcquisitionSlots(b.data(), sheet.Investment().data()); });
+  tx.Commit();
   return result;
 }
 
 void RegisterHousingWizard() {
   ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, void* annex, const doc::DeclarationRef& declaration) {
     const bool fromCompensation = std::strcmp(e.name, "IDD_COMPADQ") == 0;
-    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration.MutableForm100Block(),
-                            declaration);
+    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration);
   });
 }
 

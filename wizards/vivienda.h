@@ -201,13 +201,15 @@ class CVivienda : public CAsistente {
   static constexpr int kGoToPage = 1036;
   static constexpr int kCaptionString = 70;
 
-  // `block`: the open declaration's Form100Data, read by the checks and the calculation.
-  CVivienda(const QString& caption, QWidget* parent, int startPage, int holderMode, std::uint8_t* block);
+  // `declaration`: the open form-100 declaration, read by the checks and the calculation; the
+  // sheet's opener writes what it accepted.
+  CVivienda(const QString& caption, QWidget* parent, int startPage, int holderMode, doc::DeclarationRef declaration);
   ~CVivienda() override;
 
   housing::InvestmentRecord& Investment() { return investment_; }
   housing::CompensationRecord& Compensation() { return compensation_; }
-  std::uint8_t* Block() const { return block_; }
+  const doc::DeclarationRef& Declaration() const { return declaration_; }
+  const std::uint8_t* Block() const { return declaration_.Form100Block(); }
   int HolderMode() const { return holderMode_; }
   CInverVivi& InvestmentPage() { return *investmentPage_; }
   CCompAdq& CompensationPage() { return *compensationPage_; }
@@ -225,14 +227,13 @@ class CVivienda : public CAsistente {
   housing::CompensationRecord compensation_{};
   int holderMode_;
   int startPage_;
-  std::uint8_t* block_;
+  doc::DeclarationRef declaration_;
 };
 
 namespace housing {
 // Opens the sheet for the launch entries "IDD_INVERVIVI" (first page) and "IDD_COMPADQ" (second)
 // on `declaration`; `annex` is the launching box's record. The sheet's result.
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, std::uint8_t* block,
-                     const doc::DeclarationRef& declaration);
+int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, const doc::DeclarationRef& declaration);
 // How the opener runs the sheet (tests script it); DoModal when empty.
 void SetSheetRunner(std::function<int(CVivienda&)> runner);
 // Makes the launcher edits open the sheet for its two entries.

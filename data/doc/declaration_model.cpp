@@ -13,7 +13,10 @@ constexpr std::uint64_t kUnknownRow = std::numeric_limits<std::uint64_t>::max();
 
 DeclarationModel::DeclarationModel(std::size_t blockSize) : block_(blockSize, 0) {}
 
-DeclarationModel::~DeclarationModel() { Announce({DeclarationChange::Closed}); }
+DeclarationModel::~DeclarationModel() {
+  Announce({DeclarationChange::Closed});
+  *liveness_ = nullptr;
+}
 
 DeclarationModel::Transaction::Transaction(DeclarationModel& model) : model_(&model), undoMark_(model.undo_.size()) {
   ++model.openTransactions_;

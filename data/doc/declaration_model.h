@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,6 +58,9 @@ class DeclarationModel final : public ByteTarget {
   DeclarationModel& operator=(const DeclarationModel&) = delete;
 
   std::span<const std::uint8_t> Block() const { return block_; }
+  // Shared by every reference to the model: it names the model while it lives and null once it
+  // is destroyed, so a reference kept past the closing answers as no declaration.
+  std::shared_ptr<DeclarationModel* const> Liveness() { return liveness_; }
   std::span<const std::uint8_t> Bytes() const override { return block_; }
   // Being taken apart: the writers that still reach the bytes directly. Each is moving to Store,
   // Edit, Derive or a transaction; none may be added.
@@ -196,6 +200,7 @@ class DeclarationModel final : public ByteTarget {
   std::uint8_t memberView_ = 0;
   std::uint8_t modality_ = 0;
   std::vector<IDeclarationListener*> listeners_;
+  std::shared_ptr<DeclarationModel*> liveness_ = std::make_shared<DeclarationModel*>(this);
 };
 
 }  // namespace doc

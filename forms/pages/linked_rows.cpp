@@ -106,7 +106,7 @@ void CLinkedRowsList::ApplyLocks(std::span<const RowLock> rules, const RowState&
 void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,
                                std::initializer_list<int> positions) {
   kept = link;
-  for (int p : positions) LinkBox(p, ui::Handed::PointerList, kept.block ? &kept : nullptr);
+  for (int p : positions) LinkBox(p, kept.block ? &kept : nullptr);
 }
 
 void CLinkedRowsList::LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell,

@@ -169,16 +169,16 @@ void CBoxesORD001::BindPageData(int rebind) {
   // fields, the complementary marks their ten bytes, the assignment marks their own field, the
   // disagreement its block.
   for (int p : {kStreetKind, kSpouseStreetKind}) {
-    LinkBox(p, ui::Handed::DeclarationStart, b);
+    LinkBox(p, ui::DeclarationStart{b});
     if (CBoxField* x = Position(p)) x->decimals = -1;
   }
   addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    LinkBox(p, ui::Handed::FieldPair, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::Handed::Record, b + kComplementary);
+    LinkBox(p, &addressMarks_);
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::RecordBytes{b + kComplementary});
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = Position(p)) x->HandOver(ui::Handed::Record, x->data);
-  LinkBox(box::DISCONF, ui::Handed::Record, b + kDisagreement);
+    if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{static_cast<std::uint8_t*>(x->data)});
+  LinkBox(box::DISCONF, ui::RecordBytes{b + kDisagreement});
   FilterTables();
 }
 
@@ -194,7 +194,7 @@ void CBoxesORD001::BindTableRows() {
     });
     // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->HandOver(ui::Handed::Record, rows);
+      head->HandOver(ui::RecordBytes{rows});
       head->decimals = -1;
       head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }

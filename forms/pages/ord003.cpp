@@ -79,12 +79,12 @@ void CBoxesORD003::BindRowLinks() {
     std::uint8_t* heading = Cell(r, kHeading);
     headingLinks_[i] = {heading, kHeadingWidth, Cell(r, kKind), 1};
     if (CBoxField* box = Position(PositionOf(r, kHeading))) box->decimals = -1;  // a code chosen in a selection list
-    LinkBox(PositionOf(r, kHeading), ui::Handed::Link, heading ? &headingLinks_[i] : nullptr);
+    LinkBox(PositionOf(r, kHeading), heading ? &headingLinks_[i] : nullptr);
     std::uint8_t* owner = Cell(r, kOwner);
     incomeLinks_[i] = {owner ? owner + kRowBlock : nullptr, nullptr, nullptr, RecordOf(r),
                        owner ? *owner : std::uint8_t{0}};
     for (int c = kIncome1; c <= kIncome3; ++c)
-      LinkBox(PositionOf(r, c), ui::Handed::PointerList, owner ? &incomeLinks_[i] : nullptr);
+      LinkBox(PositionOf(r, c), owner ? &incomeLinks_[i] : nullptr);
   }
 }
 

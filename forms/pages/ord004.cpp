@@ -209,7 +209,7 @@ void CBoxesORD004::BindLinks(int row) {
   auto& links = links_[static_cast<std::size_t>(row)];
   for (int k = 0; k < kBlocks; ++k) {
     links[static_cast<std::size_t>(k)] = {Cell(row, kFirstModuleCell + k), number, 0};
-    LinkBox(PositionOf(row, UnitsBox(k)), ui::Handed::ModuleBinding, &links[static_cast<std::size_t>(k)]);
+    LinkBox(PositionOf(row, UnitsBox(k)), &links[static_cast<std::size_t>(k)]);
   }
 }
 
@@ -311,6 +311,7 @@ int CBoxesORD004::OpenInformation(int row) {
   ui::AnnexArgs args;
   const doc::DeclarationRef declaration = Declaration();
   args.holderMode = declaration.ShownMember();
+  args.declaration = declaration;
   args.extra = table_->FirstVisible() + row;
   for (;;) {
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog(which.className, args);

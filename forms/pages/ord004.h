@@ -52,11 +52,8 @@ class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
   }
 
   // The second pointer of a module's units box.
-  struct ModuleLink {
-    std::uint8_t* block = nullptr;  // the module's first byte in the working copy
-    std::int32_t number = 0;        // the document record
-    std::int32_t zero = 0;
-  };
+  // The module's first byte in the working copy, the document record, 0.
+  using ModuleLink = ui::ModuleBinding;
 
   explicit CBoxesORD004(std::span<std::uint8_t> block, int memberIndex = -1);
 

@@ -39,11 +39,8 @@ class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
                kReducedNetBox = 57, kFirstReductionBox = 55, kSecondReductionBox = 58 };
 
   // The second pointer of a product-group box.
-  struct RowValueLink {
-    std::uint8_t* record = nullptr;  // the group's cell in the working copy
-    std::int32_t number = 0;         // the document record
-    std::int32_t kind = 0;           // 1-13
-  };
+  // The group's cell in the working copy, the document record, the kind (1-13).
+  using RowValueLink = ui::ModuleBinding;
 
   explicit CBoxesORD005(std::span<std::uint8_t> block, int memberIndex = -1);
 

@@ -65,7 +65,7 @@ void CBoxesPAT001::BindPageData(int rebind) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   representativeProvince_ = {};
-  LinkBox(box::PROVREP, ui::Handed::PointerList, &representativeProvince_);
+  LinkBox(box::PROVREP, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.

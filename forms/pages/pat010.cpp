@@ -35,11 +35,11 @@ void CBoxesPAT010::BindPageData(int rebind) {
   taxPaid_.block = s + f714::liq::PaidTax.off;
   taxPaid_.item1 = s + f714::liq::NetWealth.off;
   taxPaid_.size = static_cast<std::int32_t>(kPaidPairsBytes);
-  LinkBox(kTaxPaidAbroad, ui::Handed::PointerList, &taxPaid_);
+  LinkBox(kTaxPaidAbroad, &taxPaid_);
   quotaLimit_.block = s + f714::liq::IncomeTaxMode.off;
   quotaLimit_.item1 = s + f714::liq::NetWealth.off;
   quotaLimit_.size = static_cast<std::int32_t>(f714::liq::SecondBaseCopy.off - f714::liq::IncomeTaxMode.off);
-  LinkBox(kQuotaLimit, ui::Handed::PointerList, &quotaLimit_);
+  LinkBox(kQuotaLimit, &quotaLimit_);
   for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(f714::record(b, kP)) != 0);
 }
 

@@ -297,8 +297,8 @@ void CBindingTableList::BindPageData(int rebind) {
     // The annex dialogs still take their bytes by address: they copy them in and store them back
     // through the declaration.
     if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size())
-      box->HandOver(it->annex == 0 ? ui::Handed::DeclarationStart : ui::Handed::Record,
-                    const_cast<std::uint8_t*>(bytes.data()) + it->annex);
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{bytes.data()})
+                                   : ui::RecordBytes{const_cast<std::uint8_t*>(bytes.data()) + it->annex});
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {

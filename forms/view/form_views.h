@@ -113,8 +113,8 @@ class CBindingTableList : public CHolderPageBoxList {
   void LockBox(int position, bool locked) {
     if (CBoxField* box = Position(position); box && box->IsBound()) box->SoloLectur = locked ? 1 : 0;
   }
-  void LinkBox(int position, ui::Handed kind, void* what) {
-    if (CBoxField* box = Position(position)) box->HandOver(kind, what);
+  void LinkBox(int position, const ui::Handing& what) {
+    if (CBoxField* box = Position(position)) box->HandOver(what);
   }
   // The holder byte (cell `cell`) of a visible row; 0 without one.
   static std::uint8_t RowHolder(CScrollRowTable* t, int row, int cell = 0) {

@@ -100,7 +100,7 @@ TEST_F(ActivityDialogs, DirectEstimationWithholdingsAreCheckedByHeadingAndKind) 
     ed::Withholdings.set(block, c.withholdings);
     ed::LeasingWithholdings.set(block, c.leasing);
     messages.shown.clear();
-    CAaeeEdDlg d({view.Host()});
+    CAaeeEdDlg d({view.Host(), 0, 0, view.Declaration()});
     std::memcpy(d.AnnexBlock().data(), block, ed::kBlockSize);
     d.SetRow(0);
     d.EnsureCreated();
@@ -144,7 +144,7 @@ TEST_F(ActivityDialogs, TheActivitiesPageOpensTheInformationAndSpreadsThePayment
   rows::Payments(rows::kObjective).set(Row(rows::kObjective, 0), 40.0);
   Row(rows::kObjective, 1)[0] = 3;
   using Info = CInformacionRelativaActividadDlg235;
-  const int result = Info::OpenForRow(view.Host(), declaration.block.data(), 1, [](QDialog& q) {
+  const int result = Info::OpenForRow(view.Host(), declaration.Declaration(), 1, [](QDialog& q) {
     auto& d = dynamic_cast<CInformacionRelativaActividadDlg235&>(q);
     EXPECT_EQ(d.Edit(CInformacionRelativaActividadDlg235::kPayments)->text(), QStringLiteral("40,00"));
     EXPECT_TRUE(qxtest::ShowActive(&d));
@@ -160,6 +160,43 @@ TEST_F(ActivityDialogs, TheActivitiesPageOpensTheInformationAndSpreadsThePayment
   EXPECT_EQ(rows::Payments(rows::kObjective).get(Row(rows::kObjective, 1)), 0.0) << "another holder's";
 }
 
+// The holder's payments the dialog adopts on opening reach the declaration only with OK, as one
+// change with the row; Cancel leaves the block and its revision as they were.
+TEST_F(ActivityDialogs, TheInformationKeepsNothingOnCancelAndMakesOneChangeOnOk) {
+  std::uint8_t* agrarian = Row(rows::kAgrarian, 1);
+  agrarian[0] = 2;
+  agrarian[ia::kRowActivityCode] = '4';
+  Row(rows::kObjective, 0)[0] = 2;
+  rows::Payments(rows::kObjective).set(Row(rows::kObjective, 0), 40.0);
+  Row(rows::kAgrarian, 0)[0] = 2;
+  rows::Payments(rows::kAgrarian).set(Row(rows::kAgrarian, 0), 55.0);
+  using Info = CInformacionRelativaActividadDlg235;
+  for (bool ok : {false, true}) {
+    const std::vector<std::uint8_t> before = declaration.block;
+    annextest::HeardChanges heard(declaration.Model());
+    const int result = Info::OpenForRow(view.Host(), declaration.Declaration(), 1, [ok](QDialog& q) {
+      auto& d = dynamic_cast<Info&>(q);
+      EXPECT_EQ(d.Edit(Info::kPayments)->text(), QStringLiteral("55,00")) << "the holder's other agricultural activity's";
+      EXPECT_TRUE(qxtest::ShowActive(&d));
+      annextest::TypeInto(d, Info::kWithholdings, QStringLiteral("15"));
+      annextest::Press(d, ok ? ui::IDOK : ui::IDCANCEL);
+      return d.result();
+    });
+    EXPECT_EQ(result, ok ? ui::IDOK : ui::IDCANCEL);
+    if (!ok) {
+      EXPECT_TRUE(declaration.block == before) << "Cancel";
+      EXPECT_EQ(heard.Moves(), 0u);
+      EXPECT_TRUE(heard.changes.empty());
+      continue;
+    }
+    EXPECT_EQ(ia::Withholdings.get(agrarian + ia::kRowBlock), 15.0);
+    EXPECT_EQ(rows::Payments(rows::kAgrarian).get(agrarian), 55.0);
+    EXPECT_EQ(rows::Payments(rows::kObjective).get(Row(rows::kObjective, 0)), 55.0) << "the holder's other activity";
+    EXPECT_EQ(heard.Moves(), 1u);
+    EXPECT_EQ(heard.changes.size(), 1u);
+  }
+}
+
 // The page's window tells the dialog the member shown: in the spouse's view of a couple it only shows.
 TEST_F(ActivityDialogs, TheInformationOpenedInAMembersViewOnlyShows) {
   std::uint8_t* agrarian = Row(rows::kAgrarian, 0);
@@ -171,7 +208,7 @@ TEST_F(ActivityDialogs, TheInformationOpenedInAMembersViewOnlyShows) {
   const std::vector<std::uint8_t> before = declaration.block;
   bool editable = true;
   using Info = CInformacionRelativaActividadDlg235;
-  const int result = Info::OpenForRow(view.Host(), declaration.block.data(), 0, [&](QDialog& q) {
+  const int result = Info::OpenForRow(view.Host(), declaration.Declaration(), 0, [&](QDialog& q) {
     auto& d = dynamic_cast<CInformacionRelativaActividadDlg235&>(q);
     EXPECT_EQ(d.shownMember, doc::kSpouse);
     editable = d.Edit(CInformacionRelativaActividadDlg235::kWithholdings)->isEnabled();
@@ -188,6 +225,7 @@ TEST_F(ActivityDialogs, TheAttributedYieldNeedsItsRegimeAndSpreadsThePayments) {
   Row(rows::kAttributed, 1)[0] = 3;
   ui::AnnexPointerList list{Row(rows::kAttributed, 0) + 104};
   list.holder = 2;
+  annextest::HeardChanges heard(declaration.Model());
   annextest::Launch(view.Host(), "IDD_TIPOACTIVIDAD", &list, [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<CTipoactividadDlg&>(t);
     annextest::TypeInto(d, CTipoactividadDlg::kNetYield, QStringLiteral("-500"));
@@ -211,9 +249,13 @@ TEST_F(ActivityDialogs, TheAttributedYieldNeedsItsRegimeAndSpreadsThePayments) {
   EXPECT_EQ(ta::NetYield.get(block), -500.0);
   EXPECT_EQ(rows::Payments(rows::kAttributed).get(Row(rows::kAttributed, 2)), 33.0);
   EXPECT_EQ(rows::Payments(rows::kAttributed).get(Row(rows::kAttributed, 1)), 0.0);
+  // The row's block and the holder's other row: one change, heard by the declaration's listeners.
+  EXPECT_EQ(heard.Moves(), 1u);
+  ASSERT_EQ(heard.changes.size(), 1u);
+  EXPECT_TRUE(heard.Covers(rows::kAttributed.first + rows::kAttributed.rowSize * 2 + rows::kAttributed.payments));
 
   // A yield cleared to 0 clears both marks as the field is left.
-  CTipoactividadDlg d({view.Host()});
+  CTipoactividadDlg d({view.Host(), 0, 0, view.Declaration()});
   ta::Direct.set(d.Data(), 1);
   ta::NetYield.set(d.Data(), 10.0);
   d.EnsureCreated();

@@ -63,7 +63,7 @@ class ActivityInformation : public AnnexTest {
   std::unique_ptr<D> Open(const char* className, const std::vector<std::uint8_t>& record, std::uint8_t holder = 2,
                           int row = 0) {
     std::unique_ptr<ui::IAnnexDialog> made =
-        ui::CreateAnnexDialog(className, {view.Host(), view.Model().ShownMember(), row});
+        ui::CreateAnnexDialog(className, {view.Host(), view.Model().ShownMember(), row, view.Declaration()});
     EXPECT_NE(dynamic_cast<D*>(made.get()), nullptr) << className;
     if (!dynamic_cast<D*>(made.get())) return nullptr;
     std::unique_ptr<D> dlg(static_cast<D*>(made.release()));
@@ -200,7 +200,7 @@ TEST_F(ActivityInformation, TheFiveDialogsDifferAsTheirTableSays) {
     rows::Payments(rows::kObjective).set(E4Row(declaration, 5), 500.0);
     d = Open(c.className, Complete(*kind), 2, 0);
     EXPECT_EQ(Text(*d, ai::kInstalments), c.adoptsFromSixthRow ? QStringLiteral("500,00") : QString());
-    EXPECT_EQ(rows::Payments(rows::kObjective).get(E4Row(declaration, 0)), c.adoptsFromSixthRow ? 500.0 : 0.0);
+    EXPECT_EQ(rows::Payments(rows::kObjective).get(E4Row(declaration, 0)), 0.0) << "the row takes them with OK";
     E4Row(declaration, 5)[0] = 9;
     rows::Payments(rows::kObjective).set(E4Row(declaration, 5), 0.0);
     rows::Payments(rows::kObjective).set(E4Row(declaration, 0), 0.0);
@@ -362,7 +362,7 @@ TEST_F(ActivityInformation, TheHoldersInstalmentsAreAdoptedAtOnceAndAChangeIsTol
   EXPECT_EQ(Text(*d, ai::kInstalments), QStringLiteral("500,00"));
   d->Item<QAbstractButton>(ui::IDCANCEL)->setFocus();
   Press(*d, ui::IDCANCEL);
-  EXPECT_EQ(rows::Payments(rows::kObjective).get(E4Row(declaration, 1)), 500.0) << "kept after Cancel";
+  EXPECT_EQ(rows::Payments(rows::kObjective).get(E4Row(declaration, 1)), 0.0) << "Cancel keeps nothing";
   EXPECT_EQ(rows::Payments(rows::kObjective).get(E4Row(declaration, 3)), 70.0) << "another holder's";
   // A change away from the instalments at opening is told, each time.
   d = Open(General().className, Complete(General()), 2, 1);

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "annex/register.h"
 #include "blocks/form100.h"
@@ -31,6 +33,7 @@ class OpenDeclaration {
   OpenDeclaration(const OpenDeclaration&) = delete;
   OpenDeclaration& operator=(const OpenDeclaration&) = delete;
   doc::DeclarationModel& Model() { return published_.Model(); }
+  doc::DeclarationRef Declaration() { return published_.Declaration(); }
   // A window over this declaration, as a page is.
   QWidget* Host() { return published_.Host(); }
 
@@ -39,6 +42,31 @@ class OpenDeclaration {
 
  public:
   qxtest::BlockBytes block;
+};
+
+// What a declaration's model announces while it lives: the changes of its values, in order.
+class HeardChanges : public doc::IDeclarationListener {
+ public:
+  explicit HeardChanges(doc::DeclarationModel& model) : model_(model), revision_(model.Revision()) {
+    model_.Subscribe(this);
+  }
+  ~HeardChanges() override { model_.Unsubscribe(this); }
+  HeardChanges(const HeardChanges&) = delete;
+  HeardChanges& operator=(const HeardChanges&) = delete;
+  void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
+    if (e.kind == doc::DeclarationChange::ValuesChanged) changes.push_back(e.range);
+  }
+  // How far the revision moved since the listening began.
+  std::uint64_t Moves() const { return model_.Revision() - revision_; }
+  // Whether one announced change covers byte `at`.
+  bool Covers(std::size_t at) const {
+    return std::ranges::any_of(changes, [at](const doc::ByteRange& r) { return at >= r.offset && at < r.offset + r.length; });
+  }
+  std::vector<doc::ByteRange> changes;
+
+ private:
+  doc::DeclarationModel& model_;
+  std::uint64_t revision_;
 };
 
 class AnnexTest : public ::testing::Test {

@@ -18,8 +18,9 @@ class AsignacionTributaria : public annextest::AnnexTest {
     messages.observePlain = [this](const PlainMessage& m) { plain.push_back(m.stringId); };
   }
   // Over `over`, a window with a declaration (as the document's window is) or none.
-  std::unique_ptr<Dlg> Shown(bool byHandDisabled = false, QWidget* over = nullptr) {
-    auto d = std::make_unique<Dlg>(over);
+  // Over `over`, asking about `declaration` (as its opener hands it).
+  std::unique_ptr<Dlg> Shown(bool byHandDisabled = false, QWidget* over = nullptr, doc::DeclarationRef declaration = {}) {
+    auto d = std::make_unique<Dlg>(over, declaration);
     d->SetByHandDisabled(byHandDisabled);
     d->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(d.get()));
@@ -82,13 +83,13 @@ TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswers
   qxtest::MemberView view(2, {1, 1, 1, 0, 0});  // opens editable in any member view
   for (bool edited : {false, true}) {
     view.Model().SetEditedSincePrinted(edited);
-    auto d = Shown(false, view.Host());
+    auto d = Shown(false, view.Host(), view.Declaration());
     Key(*d, Dlg::kMarkNowId, Qt::Key_X);
     ClickOk(*d);
     EXPECT_EQ(d->result(), ui::IDOK);
     EXPECT_EQ(view.Model().EditedSincePrinted(), edited);
   }
-  auto d = Shown(false, view.Host());
+  auto d = Shown(false, view.Host(), view.Declaration());
   Key(*d, Dlg::kMarkNoneId, Qt::Key_X);
   QTest::keyClick(d->GetDlgItem(Dlg::kMarkNoneId), Qt::Key_Escape);
   EXPECT_EQ(d->result(), ui::IDCANCEL);

@@ -46,7 +46,7 @@ TEST_F(BoxEditors, TheSelectionEditOpensTheElementKindOnItsRowAndWritesTheByteBa
   box.width = 1;
   box.NombreVent = "IDD_TIPOELEMPATRIM";
   box.data = row.data() + 21;
-  box.HandOver(ui::Handed::PointerList, &list);
+  box.HandOver(&list);
   CSelStrEdit e(&box, nullptr, &host);
   bool wasChecked = false;
   qxtest::WhenModal([&](QWidget* m) {
@@ -88,7 +88,7 @@ TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
   box.width = 3;
   box.FicheroTab = "MUNICIPE.TAB";
   box.data = code.data();
-  box.HandOver(ui::Handed::Link, &link);
+  box.HandOver(&link);
   CCodigoDescripcion e(&box, &annextest::LocalDatabase::Get(), &host);
   e.setFocus();
   e.selectAll();
@@ -114,7 +114,7 @@ TEST_F(BoxEditors, TheSubDialogBoxSaysWhatItCannotOpen) {
   std::array<std::uint8_t, 5> marks{1, 0, 0, 0, 0};
   struct Case {
     const char* name;
-    void* option;
+    std::uint8_t* option;
     int plainId;          // 0 none
     const char* code;     // coded message, or null
   };
@@ -129,7 +129,7 @@ TEST_F(BoxEditors, TheSubDialogBoxSaysWhatItCannotOpen) {
     box.StrValidac = "B1";
     box.NombreVent = c.name;
     box.data = marks.data();
-    box.HandOver(ui::Handed::Record, c.option);
+    box.HandOver(ui::RecordBytes{c.option});
     CSubDialogEdit e(&box, &host);
     EXPECT_EQ(e.OpenSubDialog(), 1);
     EXPECT_EQ(plain, c.plainId ? std::vector<int>{c.plainId} : std::vector<int>{});
@@ -146,7 +146,7 @@ TEST_F(BoxEditors, DeleteClearsAChurchMarkButNotACertificate) {
     box.StrValidac = "B1";
     box.NombreVent = name;
     box.data = marks.data();
-    box.HandOver(ui::Handed::Record, marks.data());
+    box.HandOver(ui::RecordBytes{marks.data()});
     CSubDialogEdit e(&box, &host);
     e.LoadFromData(0);
     QTest::keyClick(&e, Qt::Key_Delete);

@@ -1,6 +1,7 @@
 // The current address dialog, opened by the selection edit of an address box of form 100 or form
 // 714: the address read from the member's slot, typed into with real keys, checked at OK and
 // written back to the slots that the household shares; the municipalities by postal code.
+#include <algorithm>
 #include <memory>
 #include <QTimer>
 #include <QComboBox>
@@ -54,13 +55,13 @@ void PutSlot(std::uint8_t* block, int group, int member, const Address& x) {
 
 // A page's address box over a declaration's block, and its selection edit in the page's window `over`.
 struct AddressBox {
-  AddressBox(const char* id, std::uint8_t* block, QWidget* over) {
+  AddressBox(const char* id, const std::uint8_t* block, QWidget* over) {
     box.NombreVent = "IDD_CAMBIODOMICILIO";
     box.TituloVent = "DOMICILIO";
     box.Identifica = id;
     box.StrValidac = "S2";
     box.ApplyFormatSpec();
-    box.HandOver(ui::Handed::DeclarationStart, block);
+    box.HandOver(ui::DeclarationStart{block});
     edit = std::make_unique<CSelStrEdit>(&box);
     edit->setParent(over);
   }
@@ -174,7 +175,7 @@ TEST_F(Address100, OnlyTheNamedStartOfTheDeclarationOpensTheDialog) {
       {"a plain pointer to a field", [&](CBoxField& x) { x.option = field; }},
       {"the start named, then a field put in its place",
        [&](CBoxField& x) {
-         x.HandOver(ui::Handed::DeclarationStart, decl.block.data());
+         x.HandOver(ui::DeclarationStart{decl.block.data()});
          x.option = field;
        }},
   };
@@ -388,9 +389,10 @@ TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {
   const std::vector<std::uint8_t> before = block714;
   // Opened from a page of a form-714 declaration while the form-100 one is open too.
   doc::DeclarationModel model714(f714::kBlockSize);
+  model714.Load(block714);
   QWidget page714;
   ui::AttachDeclaration(page714, &model714, false);
-  AddressBox b("SIGLA", block714.data(), &page714);
+  AddressBox b("SIGLA", model714.Block().data(), &page714);
   bool countryShown = true, asked = true;
   const int result = Open(b, [&](D& d) {
     countryShown = d.GetDlgItem(D::kCountry)->isVisible();
@@ -404,7 +406,8 @@ TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {
   std::vector<std::uint8_t> expected = before;
   expected[6383] = 'C';
   for (std::size_t at : a::kForm714Terminators) expected[at] = 0;
-  EXPECT_TRUE(block714 == expected);
+  EXPECT_TRUE(std::ranges::equal(model714.Block(), expected));
+  EXPECT_TRUE(model714.IsModified()) << "the address copy is a change of the form-714 declaration";
   EXPECT_TRUE(std::equal(decl.block.begin(), decl.block.end(), std::vector<std::uint8_t>(decl.block.size()).begin()))
       << "the form-100 declaration is not touched";
 }
@@ -415,7 +418,7 @@ TEST_P(AddressRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   JointFlag joint(decl.Model(), true);
-  D d({decl.Host()});
+  D d({decl.Host(), 0, 0, decl.Declaration()});
   a::Kind.set(d.Data(), 2);
   PutAddress(d.Data(), kHome);
   d.EnsureCreated();

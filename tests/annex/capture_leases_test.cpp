@@ -158,7 +158,7 @@ TEST_F(Pgacuinm, ThroughTheLaunchTableOkWritesTheTypedAmountsAndCancelNothing) {
     std::memcpy(around.data() + 8, annexBlock.data(), annexBlock.size());
     CDialogLauncherEdit l(8, 2, "IDD_PGACUINM*0*" + std::to_string(c.mode));
     l.setParent(view.Host());
-    l.HandOver(ui::Handed::Record, around.data() + 8);
+    l.HandOver(ui::RecordBytes{around.data() + 8});
     bool checked = false;
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<CPgacuinmDlg&>(*m);

@@ -24,7 +24,7 @@ struct DeccompBox {
     box.Identifica = "COMPLEM1";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.HandOver(ui::Handed::Record, block + f::kMarks);
+    box.HandOver(ui::RecordBytes{block + f::kMarks});
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }
@@ -93,10 +93,13 @@ TEST_F(Deccomp, TheJointColumnAndTheMembersColumnsExcludeEachOther) {
   }
 }
 
+// OK hands the marks, the earlier results and the payment reset to the declaration as one change;
+// Cancel leaves the block and its revision as they were.
 TEST_F(Deccomp, OkWritesMarksAndResultsAndResetsThePaymentCancelLeavesEverything) {
   qxtest::MemberView view(1, kCouple);
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
+    annextest::HeardChanges heard(decl.Model());
     DeccompBox b(decl.block.data(), decl.Host());
     Open(b, [&](D& d) {
       Type(d, D::kEarlier[1], QStringLiteral("x"));
@@ -122,6 +125,12 @@ TEST_F(Deccomp, OkWritesMarksAndResultsAndResetsThePaymentCancelLeavesEverything
       p::PayAtOnce(3).set(q, 0);  // the spouse had no first payment
     }
     EXPECT_TRUE(decl.block == expected) << (ok ? "OK" : "Cancel");
+    EXPECT_EQ(heard.Moves(), ok ? 1u : 0u) << (ok ? "OK" : "Cancel");
+    ASSERT_EQ(heard.changes.size(), ok ? 1u : 0u) << (ok ? "OK" : "Cancel");
+    if (ok) {
+      for (std::size_t at : {f::kMarks + 1, f::kToPay + 8, f::kRefunded + 16, f100::SectionQ.offset + p::PayInTwo(2).off})
+        EXPECT_TRUE(heard.Covers(at)) << at;
+    }
   }
 }
 
@@ -165,7 +174,7 @@ TEST_P(DeccompRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   decl.block[0] = 1;
   qxtest::MemberView view(1, {1, 1, 1, 1, 0});
-  D d({decl.Host()});
+  D d({decl.Host(), 0, 0, decl.Declaration()});
   d.EnsureCreated();
   annextest::CheckLayout(d, QStringLiteral("deccomp"), GetParam());
 }

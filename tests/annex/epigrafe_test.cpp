@@ -26,7 +26,7 @@ struct HeadingBox {
     box.StrValidac = "A5";
     box.ApplyFormatSpec();
     link = {codeBytes, 5, &this->kind, 1};
-    box.HandOver(ui::Handed::Link, &link);
+    box.HandOver(&link);
     edit = std::make_unique<CSelStrEdit>(&box, &annextest::LocalDatabase::Get());
     edit->setParent(over);
   }

@@ -20,7 +20,7 @@ class Famnume : public annextest::AnnexTest {
   int Launch(QWidget* over, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_FAMNUME");
     launcher.setParent(over);
-    launcher.HandOver(ui::Handed::Record, bytes.data());
+    launcher.HandOver(ui::RecordBytes{bytes.data()});
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
       ASSERT_NE(d, nullptr);

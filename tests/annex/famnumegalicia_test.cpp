@@ -21,7 +21,7 @@ class Famnumegalicia : public annextest::AnnexTest {
   int Launch(QWidget* over, const char* descriptor, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, descriptor);
     launcher.setParent(over);
-    launcher.HandOver(ui::Handed::Record, bytes.data());
+    launcher.HandOver(ui::RecordBytes{bytes.data()});
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
       ASSERT_NE(d, nullptr);

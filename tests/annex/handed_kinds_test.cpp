@@ -1,4 +1,4 @@
-// What a box hands its dialog is named: an editor handed another kind than the one it reads opens
+// What a box hands its dialog is typed: an editor handed another kind than the one it reads opens
 // nothing and leaves the bytes it was handed alone, where it used to read them as the structure it
 // expected (a row's bytes taken for a pointer list, a field for a pair of fields).
 #include <QApplication>
@@ -24,8 +24,21 @@ namespace {
 
 using annextest::AnnexTest;
 
-constexpr ui::Handed kKinds[] = {ui::Handed::DeclarationStart, ui::Handed::Record,       ui::Handed::FieldPair,
-                                 ui::Handed::PointerList,      ui::Handed::Link,         ui::Handed::ModuleBinding};
+// Every kind a box can hand, each over `bytes`, in the order of ui::Handing's alternatives.
+struct EveryKind {
+  explicit EveryKind(std::vector<std::uint8_t>& bytes)
+      : pair{bytes.data(), bytes.data() + 5}, link{bytes.data(), 18, bytes.data() + 20, 2}, binding{bytes.data(), 1, 1} {
+    list.block = bytes.data();
+    list.size = static_cast<std::int32_t>(bytes.size());
+    kinds = {ui::RecordBytes{bytes.data()}, ui::DeclarationStart{bytes.data()}, &pair, &list, &link, &binding};
+  }
+  ui::FieldPair pair;
+  ui::AnnexPointerList list{};
+  ui::LookupLink link;
+  ui::ModuleBinding binding;
+  std::vector<ui::Handing> kinds;
+};
+enum Kind : std::size_t { kRecord = 1, kDeclarationStart, kFieldPair, kPointerList, kLink, kModuleBinding };
 constexpr std::array<int, 5> kFamily{1, 1, 1, 1, 1};
 
 // Cancels every modal window that opens while it lives, and counts them.
@@ -60,7 +73,7 @@ class HandedKinds : public AnnexTest {
 struct Reader {
   std::string dialog;
   std::string format;
-  ui::Handed reads;
+  Kind reads;
   // The editor over the box, parented to the window the declaration is attached to.
   std::function<std::unique_ptr<CEditEx>(CBoxField&, QWidget*)> make;
   std::function<void(CEditEx&)> open;
@@ -76,40 +89,34 @@ struct Reader {
 TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
   qxtest::MemberView view(1, kFamily);
   const Reader readers[] = {
-      {"IDD_VALTRANSEA2", "R8.2", ui::Handed::PointerList,
+      {"IDD_VALTRANSEA2", "R8.2", kPointerList,
        [](CBoxField& b, QWidget* p) { return std::make_unique<CDialogLauncherEdit>(&b, p); },
        [](CEditEx& e) { static_cast<CDialogLauncherEdit&>(e).Launch(); }},
-      {"IDD_CAMBPDF", "B1*5", ui::Handed::FieldPair,
+      {"IDD_CAMBPDF", "B1*5", kFieldPair,
        [](CBoxField& b, QWidget* p) { return std::make_unique<CSubDialogEdit>(&b, p); },
        [](CEditEx& e) { static_cast<CSubDialogEdit&>(e).OpenSubDialog(); }},
-      {"IDD_BORRADOR", "B1*5", ui::Handed::Record,
+      {"IDD_BORRADOR", "B1*5", kRecord,
        [](CBoxField& b, QWidget* p) { return std::make_unique<CSubDialogEdit>(&b, p); },
        [](CEditEx& e) { static_cast<CSubDialogEdit&>(e).OpenSubDialog(); }},
-      {"IDD_TIPOELEMPATRIM", "S1", ui::Handed::PointerList,
+      {"IDD_TIPOELEMPATRIM", "S1", kPointerList,
        [](CBoxField& b, QWidget* p) { return std::make_unique<CSelStrEdit>(&b, nullptr, p); },
        [](CEditEx& e) { static_cast<CSelStrEdit&>(e).OpenSelection(0); }},
   };
   for (const Reader& r : readers)
-    for (ui::Handed kind : kKinds) {
-      SCOPED_TRACE(r.dialog + " handed kind " + std::to_string(static_cast<int>(kind)));
+    for (std::size_t kind = kRecord; kind <= kModuleBinding; ++kind) {
+      SCOPED_TRACE(r.dialog + " handed kind " + std::to_string(kind));
       // What the right kind hands: a record, a pair of its fields, a list over it; any other kind
-      // hands the same bytes, which a misreading editor would take for pointers or copy over.
+      // hands what lies over other bytes, which a misreading editor would take for its own kind.
       std::vector<std::uint8_t> record(760, 0x11);
       record[21] = '3';
-      ui::FieldPair pair{record.data(), record.data() + 5};
-      ui::AnnexPointerList list{};
-      list.block = record.data();
-      list.size = static_cast<std::int32_t>(record.size());
       std::vector<std::uint8_t> bytes(512, 0x5A);
       const std::vector<std::uint8_t> bytesBefore = bytes;
-      void* right = r.reads == ui::Handed::PointerList ? static_cast<void*>(&list)
-                    : r.reads == ui::Handed::FieldPair ? static_cast<void*>(&pair)
-                                                        : static_cast<void*>(record.data());
+      EveryKind right(record), wrong(bytes);
 
       CBoxField box;
       Describe(box, r);
       box.data = record.data() + 21;
-      box.HandOver(kind, kind == r.reads ? right : bytes.data());
+      box.HandOver(kind == r.reads ? right.kinds[kind - 1] : wrong.kinds[kind - 1]);
       std::unique_ptr<CEditEx> edit = r.make(box, view.Host());
       plain.clear();
       messages.shown.clear();
@@ -129,21 +136,22 @@ TEST_F(HandedKinds, AListReadsOnlyALinkForItsTargetAndFilter) {
   const char province[2] = {'2', '8'};
   ui::LookupLink link{description.data(), description.size(), province, 2};
   std::vector<std::uint8_t> bytes(64, 0x5A);
-  for (ui::Handed kind : kKinds) {
+  EveryKind every(bytes);
+  for (std::size_t kind = kRecord; kind <= kModuleBinding; ++kind) {
     CBoxField box;
     box.StrValidac = "L2";
     box.ApplyFormatSpec();
-    box.HandOver(kind, kind == ui::Handed::Link ? static_cast<void*>(&link) : bytes.data());
+    box.HandOver(kind == kLink ? ui::Handing(&link) : every.kinds[kind - 1]);
     CListaEdit e(&box, &annextest::LocalDatabase::Get());
-    EXPECT_EQ(e.Link(), kind == ui::Handed::Link ? &link : nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(e.Link(), kind == kLink ? &link : nullptr) << kind;
   }
-  // A dialog's own list is handed its link by name, and reads it; a link put in the box's option
-  // without its name is read as nothing.
+  // A dialog's own list is handed its link, and reads it; a link put in the box's option without
+  // being handed is read as nothing.
   CBoxField box;
   box.StrValidac = "L2";
   box.ApplyFormatSpec();
   CListaEdit e(&box, &annextest::LocalDatabase::Get());
-  e.HandOver(ui::Handed::Link, &link);
+  e.HandOver(&link);
   EXPECT_EQ(e.Link(), &link);
   CBoxField plain;
   plain.StrValidac = "L2";

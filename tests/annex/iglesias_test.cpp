@@ -39,7 +39,7 @@ class Iglesias : public AnnexTest {
     box.StrValidac = "B1";
     box.NombreVent = name;
     box.data = Family() + marks;
-    box.HandOver(ui::Handed::Record, Family() + marks);
+    box.HandOver(ui::RecordBytes{Family() + marks});
     CSubDialogEdit e(&box, &host);
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<CIglesiasDlg*>(m);

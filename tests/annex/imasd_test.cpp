@@ -27,7 +27,7 @@ TEST_F(Imasd, DeductionsAtTheRatesOfTheIndex) {
   };
   for (const Case& c : {Case{1, 1000, 600, 100, 1000, 1000, 390.0, 250.0}, Case{1, 500, 600, 100, 0, 0, 160.0, 0.0},
                         Case{1, 600, 600, 0, 0, 0, 180.0, 0.0}, Case{2, 1000, 600, 100, 1000, 1000, 714.0, 650.0}}) {
-    D d({view.Host()});
+    D d({view.Host(), 0, 0, view.Declaration()});
     d.index = c.index;
     std::uint8_t* research = d.AnnexBlock().data();
     std::uint8_t* innovation = research + f::kInnovationFirst;
@@ -78,7 +78,7 @@ namespace {
 
 // OK and Cancel sit side by side at their own width, not stretched across the dialog.
 TEST_F(Imasd, OkAndCancelKeepTheirWidthSideBySide) {
-  D d({view.Host()});
+  D d({view.Host(), 0, 0, view.Declaration()});
   d.index = 1;
   d.show();
   QApplication::processEvents();

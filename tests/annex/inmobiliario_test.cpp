@@ -50,7 +50,7 @@ class Inmobiliario : public AnnexTest {
  protected:
   // The dialog on `block`, shown, with the family unit in view.
   std::unique_ptr<D> Open(const std::vector<std::uint8_t>& block) {
-    auto d = std::make_unique<D>(ui::AnnexArgs{view.Host()});
+    auto d = std::make_unique<D>(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::memcpy(d->AnnexBlock().data(), block.data(), block.size());
     d->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(d.get()));

@@ -67,20 +67,20 @@ constexpr ui::ControlDef kControls[] = {
 constexpr ui::DialogTemplate kTemplate{.id = 9900, .caption = "Kernel", .controls = kControls};
 
 // The annex in the declaration that the launcher stands for.
-struct Declaration {
+struct LaunchedAnnex {
   std::array<std::uint8_t, 24> annex{};
 };
 
 class KernelDlg : public ui::CAnnexDlg {
  public:
-  KernelDlg(int holderMode, Declaration* declaration, QWidget* over)
-      : CAnnexDlg(kTemplate, tb::kSize, {over, holderMode, 0}), declaration_(declaration) {}
+  KernelDlg(int holderMode, LaunchedAnnex* annex, QWidget* over)
+      : CAnnexDlg(kTemplate, tb::kSize, {over, holderMode, 0}), annex_(annex) {}
   void OnInitAnnex() override {
     community_ = {Data() + tb::CommunityCode.off, tb::CommunityCode.width, nullptr, 0};
     town_ = {Data() + tb::TownCode.off, tb::TownCode.width, Data() + tb::Province.off, tb::Province.width};
-    Edit(kCommunity)->HandOver(ui::Handed::Link, &community_);
-    Edit(kTown)->HandOver(ui::Handed::Link, &town_);
-    if (declaration_) Edit(kLauncher)->HandOver(ui::Handed::Record, declaration_->annex.data());
+    Edit(kCommunity)->HandOver(&community_);
+    Edit(kTown)->HandOver(&town_);
+    if (annex_) Edit(kLauncher)->HandOver(ui::RecordBytes{annex_->annex.data()});
   }
   int OnCommand(int id, int code) override {
     notes.emplace_back(id, code);
@@ -90,7 +90,7 @@ class KernelDlg : public ui::CAnnexDlg {
   std::vector<std::pair<int, int>> notes;
 
  private:
-  Declaration* declaration_;
+  LaunchedAnnex* annex_;
   ui::LookupLink community_, town_;
 };
 
@@ -117,7 +117,7 @@ class Kernel : public AnnexTest {
     dlg.reset();
     AnnexTest::TearDown();
   }
-  Declaration declaration;
+  LaunchedAnnex declaration;
   std::unique_ptr<KernelDlg> dlg;
 };
 
@@ -289,7 +289,7 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
   Open();
   auto* l = dlg->Item<CDialogLauncherEdit>(kLauncher);
   ASSERT_NE(l->Button(), nullptr);
-  const Declaration before = declaration;
+  const LaunchedAnnex before = declaration;
 
   // Cancel after typing: the declaration's bytes stay as they were; the digit typed is not shown.
   QString caption;
@@ -388,7 +388,7 @@ TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {
 TEST_F(Kernel, UnknownNamesAndMissingAnnexesOpenNothingAndSaySo) {
   std::array<std::uint8_t, 24> annex{};
   CDialogLauncherEdit lowerCase(8, 2, "idd_rtonetatrentas");
-  lowerCase.HandOver(ui::Handed::Record, annex.data());
+  lowerCase.HandOver(ui::RecordBytes{annex.data()});
   EXPECT_EQ(lowerCase.Launch(), 1);
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN011"));
   CDialogLauncherEdit noAnnex(8, 2, "IDD_RTONETATRENTAS");
@@ -416,8 +416,8 @@ TEST_F(Kernel, EveryLaunchEntryResolvesByName) {
     if (e.list == ui::LaunchList::Byte) list.item1 = &byte;
     else list.item1 = &amount;
     CDialogLauncherEdit l(8, 2, e.name);
-    if (e.list == ui::LaunchList::None) l.HandOver(ui::Handed::Record, block.data());
-    else l.HandOver(ui::Handed::PointerList, &list);
+    if (e.list == ui::LaunchList::None) l.HandOver(ui::RecordBytes{block.data()});
+    else l.HandOver(&list);
     const std::size_t shown = messages.shown.size();
     const bool built = e.className && ui::IsAnnexClassRegistered(e.className) && e.kind == ui::LaunchKind::Standard;
     std::size_t blockSize = 0;
@@ -490,7 +490,7 @@ std::vector<std::uint8_t> RowBlock(std::initializer_list<std::pair<int, double>>
 TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
   qxtest::MemberView view(3, kCouple);
   const std::vector<std::uint8_t> declared = RowBlock({{1, 100.0}, {2, 50.0}, {3, 30.0}});
-  RowsDlg d({view.Host(), 3, 0});
+  RowsDlg d({view.Host(), 3, 0, view.Declaration()});
   std::memcpy(d.AnnexBlock().data(), declared.data(), declared.size());
   CDialogLauncherEdit opener(8, 2, "IDD_X", view.Host());
   opener.PrepareDialog(d);
@@ -512,7 +512,7 @@ TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
 
 TEST_F(Kernel, ARowWhoseHolderIsClearedLosesItsDataAndTheRowsBelowMoveUp) {
   qxtest::MemberView view(1, kCouple);
-  RowsDlg d({view.Host(), 0, 0});
+  RowsDlg d({view.Host(), 0, 0, view.Declaration()});
   const std::vector<std::uint8_t> declared = RowBlock({{2, 10.0}, {3, 20.0}, {1, 30.0}});
   std::memcpy(d.AnnexBlock().data(), declared.data(), declared.size());
   d.EnsureCreated();
@@ -551,7 +551,7 @@ constexpr ui::DialogTemplate kTemplate{.id = 9902, .caption = "Members", .contro
 
 TEST_F(Kernel, FieldsOfMembersTheHouseholdLacksAreDisabled) {
   qxtest::MemberView view(1, kSingleWithChild);
-  ui::CAnnexDlg d(pm::kTemplate, 32, {view.Host()});
+  ui::CAnnexDlg d(pm::kTemplate, 32, {view.Host(), 0, 0, view.Declaration()});
   d.EnsureCreated();
   EXPECT_TRUE(d.GetDlgItem(301)->isEnabled());
   EXPECT_FALSE(d.GetDlgItem(302)->isEnabled()) << "no spouse";

@@ -44,10 +44,11 @@ inline void Press(CTemplateDlg& d, int id) {
 
 // What a launcher hands its entry: a pointer list where the entry copies a list's item, else the
 // record itself.
-inline ui::Handed AnnexKind(const CDialogLauncherEdit& launcher) {
+inline ui::Handing AnnexHanding(const CDialogLauncherEdit& launcher, void* annexPointer) {
   const int id = ui::FindDialogId(launcher.DialogName());
   const ui::LaunchEntry* e = id < 0 ? nullptr : ui::FindLaunchEntry(id);
-  return e && e->list != ui::LaunchList::None ? ui::Handed::PointerList : ui::Handed::Record;
+  if (e && e->list != ui::LaunchList::None) return static_cast<ui::AnnexPointerList*>(annexPointer);
+  return ui::RecordBytes{static_cast<std::uint8_t*>(annexPointer)};
 }
 
 // Runs `act` in the dialog that a launcher edit named `descriptor` opens on `annexPointer` (a block
@@ -56,7 +57,7 @@ inline ui::Handed AnnexKind(const CDialogLauncherEdit& launcher) {
 inline int Launch(QWidget* over, const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
   CDialogLauncherEdit launcher(8, 2, descriptor);
   if (over) launcher.setParent(over);
-  launcher.HandOver(AnnexKind(launcher), annexPointer);
+  launcher.HandOver(AnnexHanding(launcher, annexPointer));
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
     ASSERT_NE(d, nullptr);

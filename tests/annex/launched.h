@@ -28,7 +28,7 @@ inline Launched Launch(QWidget* over, const std::string& descriptor, std::vector
   Launched out;
   CDialogLauncherEdit l(8, 2, descriptor);
   if (over) l.setParent(over);
-  l.HandOver(ui::Handed::Record, block.data());
+  l.HandOver(ui::RecordBytes{block.data()});
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
     ASSERT_NE(d, nullptr);

@@ -51,7 +51,7 @@ TEST_F(LauncherBounds, ValuationAnnexNeverReadsOrWritesPastTheRecordNorItsBlock)
     link.value = 3;
     link.size = static_cast<std::int32_t>(c.record);
     CDialogLauncherEdit launcher(8, 2, c.dialog);
-    launcher.HandOver(ui::Handed::PointerList, &link);
+    launcher.HandOver(&link);
     std::size_t seenIn = 0;
     bool sawNext = false;
     qxtest::WhenModal([&](QWidget* m) {

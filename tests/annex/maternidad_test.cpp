@@ -42,7 +42,7 @@ class Maternidad : public annextest::AnnexTest {
   int Launch(const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_MATERNIDAD");
     launcher.setParent(decl.Host());  // as the box of a page over the declaration
-    launcher.HandOver(ui::Handed::Record, bytes.data());
+    launcher.HandOver(ui::RecordBytes{bytes.data()});
     qxtest::WhenModal([&](QWidget* w) {
       auto* d = dynamic_cast<Dlg*>(w);
       ASSERT_NE(d, nullptr);
@@ -87,7 +87,7 @@ TEST_F(Maternidad, TheDeductionPerChildFollowsTheMonthsTheContributionsAndThePer
       {"divided, every decimal kept", false, 3, {100, 100, 100, 100}, 4, 400.0 / 3, 400},
   };
   for (const Case& c : cases) {
-    Dlg d(ui::AnnexArgs{view.Host()});
+    Dlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::uint8_t* b = d.AnnexBlock().data();
     m::Holder.set(b, ui::kHolderDeclarant);
     m::Persons.set(b, c.persons);
@@ -238,7 +238,7 @@ TEST_F(Maternidad, WithoutAnAdvanceOkAsksAndCorregirStays) {
 TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   for (int answer : {kAnsCorregir, kAnsContinuar}) {
-    Dlg d(ui::AnnexArgs{view.Host()});
+    Dlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::uint8_t* b = d.AnnexBlock().data();
     m::Holder.set(b, ui::kHolderDeclarant);
     m::Mark(0, 0).set(b, 1);
@@ -283,7 +283,7 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
     std::vector<std::uint8_t> marks(m::kMonths, 0);
     ui::AnnexPointerList link{.block = marks.data(), .item1 = bytes.data(), .item2 = bytes.data() + m::kContributions};
     CDialogLauncherEdit launcher(8, 0, "IDD_MATMESES");
-    launcher.HandOver(ui::Handed::PointerList, &link);
+    launcher.HandOver(&link);
     qxtest::ScriptedMessages scripted({answer});
     bool stayed = false;
     qxtest::WhenModal([&](QWidget* w) {
@@ -358,7 +358,7 @@ class RenderMaternidad : public annextest::LanguageTest {};
 TEST_P(RenderMaternidad, TheThreeDialogsFitTheirTexts) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   for (const char* name : {"CMaternidadDlg", "CMatmesesDlg"}) {
-    auto d = ui::CreateAnnexDialog(name, ui::AnnexArgs{view.Host(), 1, 0});
+    auto d = ui::CreateAnnexDialog(name, ui::AnnexArgs{view.Host(), 1, 0, view.Declaration()});
     ASSERT_NE(d, nullptr) << name;
     d->Dialog().EnsureCreated();
     annextest::CheckLayout(d->Dialog(), QString::fromLatin1(name).mid(1).chopped(3).toLower(), GetParam());

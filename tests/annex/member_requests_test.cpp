@@ -27,12 +27,12 @@ constexpr std::size_t kAddressMarks = 1043, kFirstReturnMarks = 1048;
 // The page box that opens `name`: its option word is the marks' field, or the pair of fields.
 struct RequestBox {
   // The box of a page in the window `over`.
-  RequestBox(const char* name, void* option, QWidget* over, ui::Handed kind = ui::Handed::Record) {
+  RequestBox(const char* name, const ui::Handing& option, QWidget* over) {
     box.NombreVent = name;
     box.TituloVent = "Solicitud de borrador de declaración";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.HandOver(kind, option);
+    box.HandOver(option);
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }
@@ -93,7 +93,7 @@ TEST_F(MemberRequests, TheFamilyUnitAsksWithTheDeclarantOrTheSpouseOkWritesTheMa
       SCOPED_TRACE(std::string(c.what) + (ok ? ", OK" : ", Cancel"));
       qxtest::MemberView view(c.shown, c.household);
       const std::vector<std::uint8_t> before = decl.bytes;
-      RequestBox b(c.dialog, decl.at(c.marks), decl.Host());
+      RequestBox b(c.dialog, ui::RecordBytes{decl.at(c.marks)}, decl.Host());
       Open(b, [&](ui::CAnnexDlg& d) {
         EXPECT_EQ(d.windowTitle(), c.marks == rq::kDraftMarks ? QStringLiteral("Solicitud de borrador de declaración")
                                                               : QStringLiteral("SOLICITUD DEL CERTIFICADO FISCAL"));
@@ -115,7 +115,7 @@ TEST_F(MemberRequests, TheDialogShowsTheMarksTheDeclarationHolds) {
   qxtest::MemberView view(1, kFamily);
   decl.at(rq::kCertificateMarks)[3] = 1;  // child 1 asked
   std::array<std::uint8_t, 5> handed{1, 1, 1, 1, 1};
-  RequestBox b("IDD_CERTIFICADO", handed.data(), decl.Host());
+  RequestBox b("IDD_CERTIFICADO", ui::RecordBytes{handed.data()}, decl.Host());
   Open(b, [&](ui::CAnnexDlg& d) {
     const QString shown[] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral("X"), QStringLiteral("")};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(d.Edit(CCertificadoDlg::kMarks[k])->text().trimmed(), shown[k]) << k;
@@ -149,7 +149,7 @@ TEST_F(MemberRequests, AMemberHasAtMostOneAddressMarkAndEachRowsFamilyMarkFollow
       std::memcpy(decl.at(kFirstReturnMarks), c.firstReturn.data(), 5);
       const std::vector<std::uint8_t> before = decl.bytes;
       ui::FieldPair marks{decl.at(kAddressMarks), decl.at(kFirstReturnMarks)};
-      RequestBox b("IDD_CAMBPDF", &marks, decl.Host(), ui::Handed::FieldPair);
+      RequestBox b("IDD_CAMBPDF", &marks, decl.Host());
       Open(b, [&](ui::CAnnexDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("CAMBIO DE DOMICILIO O PRIMERA DECLARACION FISCAL"));
         for (int k = 0; k < 4; ++k)
@@ -175,7 +175,7 @@ TEST_P(MemberRequestsRender, EveryDialogFitsItsTexts) {
   qxtest::MemberView view(1, kFamily);
   for (const auto& [className, picture] : {std::pair{"CCertificadoDlg", "certificado"}, std::pair{"CBorradorDlg", "borrador"},
                                            std::pair{"CCambpdfDlg", "cambpdf"}}) {
-    auto d = ui::CreateAnnexDialog(className, {view.Host()});
+    auto d = ui::CreateAnnexDialog(className, {view.Host(), 0, 0, view.Declaration()});
     ASSERT_NE(d, nullptr) << className;
     d->Dialog().EnsureCreated();
     annextest::CheckLayout(d->Dialog(), QString::fromLatin1(picture), GetParam());

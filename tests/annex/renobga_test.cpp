@@ -79,7 +79,7 @@ TEST_F(Renobga, TypedItemsGetTheLiquidationsResultsAndOkWritesOnlyTheBlock) {
     const std::vector<std::uint8_t> declBefore = declaration;
     CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*2");
     l.setParent(view.Host());
-    l.HandOver(ui::Handed::Record, annexBlock);
+    l.HandOver(ui::RecordBytes{annexBlock});
     std::vector<std::uint8_t> expected(rb::kBlockSize);
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<D&>(*m);
@@ -132,7 +132,7 @@ TEST_F(Renobga, AMemberViewShowsNoResultsAndStoresNothing) {
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*3");
   l.setParent(view.Host());
-  l.HandOver(ui::Handed::Record, block.data());
+  l.HandOver(ui::RecordBytes{block.data()});
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);
     EXPECT_EQ(d.Edit(D::kResultIds[0][2])->text(), QString()) << "results shown empty";

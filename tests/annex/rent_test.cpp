@@ -234,7 +234,7 @@ class RentRender : public annextest::LanguageTest {};
 TEST_P(RentRender, BothDialogsFitTheirTexts) {
   qxtest::MemberView view(1, kCouple);
   {
-    CAutonom1GDlg d({view.Host(), 1, 0});
+    CAutonom1GDlg d({view.Host(), 1, 0, view.Declaration()});
     d.index = 2;
     d.AnnexBlock()[0] = 2;
     r::ContractFirst.set(d.AnnexBlock().data(), 4500.0);
@@ -244,7 +244,7 @@ TEST_P(RentRender, BothDialogsFitTheirTexts) {
     annextest::CheckLayout(d, QStringLiteral("autonom1g"), GetParam());
   }
   {
-    CAutonom4CaDlg d({view.Host(), 1, 0});
+    CAutonom4CaDlg d({view.Host(), 1, 0, view.Declaration()});
     d.AnnexBlock()[0] = 1;
     r::HomeAmount.set(d.AnnexBlock().data(), 6000.0);
     r::HomePersons.set(d.AnnexBlock().data(), 2.0);

@@ -156,14 +156,14 @@ std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField
     if (e->kind == ui::LaunchKind::Wizard) return std::nullopt;
     bytes = static_cast<std::size_t>(e->bytes);
     if (e->list == ui::LaunchList::None) {
-      at = box.HandedAs(ui::Handed::Record);
-    } else if (const auto* list = static_cast<const ui::AnnexPointerList*>(box.HandedAs(ui::Handed::PointerList))) {
+      at = box.HandedRecord();
+    } else if (const ui::AnnexPointerList* list = box.Handed<ui::AnnexPointerList>()) {
       at = list->block;
       if (list->size > 0) bytes = std::min(bytes, static_cast<std::size_t>(list->size));
     }
   } else if (const ui::SubDialogEntry* s = ui::FindSubDialog(name)) {
     if (s->data == ui::SubDialogData::TwoFields5) return std::nullopt;
-    at = box.HandedAs(ui::Handed::Record);
+    at = box.HandedRecord();
     bytes = s->data == ui::SubDialogData::Block368 ? 368 : s->data == ui::SubDialogData::Block72 ? 72
           : s->data == ui::SubDialogData::Block10 ? 10 : 5;
   }

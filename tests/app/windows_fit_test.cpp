@@ -144,8 +144,8 @@ TEST_P(WindowsFit, EveryPageOfTheWizards) {
     Check(d, "descendant");
   }
   {
-    std::vector<std::uint8_t> housing(f100::kBlockSize, 0);  // the sheet works on the whole declaration
-    CVivienda w(QStringLiteral("VIVIENDA"), nullptr, 0, 0, housing.data());
+    doc::DeclarationModel housing(f100::kBlockSize);  // the sheet works on the whole declaration
+    CVivienda w(QStringLiteral("VIVIENDA"), nullptr, 0, 0, doc::DeclarationRef(&housing, true));
     for (int i = 0; i < w.GetPageCount(); ++i) {
       w.show();
       w.SetActivePage(i);

@@ -97,8 +97,8 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   // The complementary-return dialog copies ten bytes: a) then b), side by side in the block (handed
   // as a pair of fields, it copied the pair's own pointers in and wrote its marks over them).
   for (int p : {174, 175}) {
-    EXPECT_EQ(page.GetBox(p - 1)->HandedAs(ui::Handed::Record), Block() + 5562) << p;
-    EXPECT_EQ(page.GetBox(p - 1)->HandedAs(ui::Handed::FieldPair), nullptr) << p;
+    EXPECT_EQ(page.GetBox(p - 1)->HandedRecord(), Block() + 5562) << p;
+    EXPECT_EQ(page.GetBox(p - 1)->Handed<ui::FieldPair>(), nullptr) << p;
   }
   EXPECT_EQ(page.GetBox(161)->option, Block() + 4644) << "the disagreement block";
   EXPECT_EQ(page.GetBox(162)->option, Block() + 5012) << "the church marks";

@@ -101,10 +101,10 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
   EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->option, List().Cell(1, 70)) << "the record, for the selection";
   EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->decimals, -1) << "chosen, not typed";
   for (int k = 0; k < CBoxesORD004::kBlocks; ++k) {
-    const auto* link = static_cast<const CBoxesORD004::ModuleLink*>(Box(1, CBoxesORD004::UnitsBox(k))->option);
+    const auto* link = Box(1, CBoxesORD004::UnitsBox(k))->Handed<CBoxesORD004::ModuleLink>();
     ASSERT_NE(link, nullptr) << k;
-    EXPECT_EQ(link->block, List().Cell(1, 70) + 96 + 168 * static_cast<std::size_t>(k));
-    EXPECT_EQ(link->number, 1);
+    EXPECT_EQ(link->record, List().Cell(1, 70) + 96 + 168 * static_cast<std::size_t>(k));
+    EXPECT_EQ(link->activity, 1);
   }
   SaveImage("ORD004");
 }

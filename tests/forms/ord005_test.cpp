@@ -104,10 +104,10 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
   EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->decimals, -1) << "chosen, not typed";
   constexpr std::size_t kGroupFirst[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
   for (int kind = 1; kind <= 13; ++kind) {
-    const auto* link = static_cast<const CBoxesORD005::RowValueLink*>(Box(1, 3 * kind)->option);
+    const auto* link = Box(1, 3 * kind)->Handed<CBoxesORD005::RowValueLink>();
     ASSERT_NE(link, nullptr) << kind;
-    EXPECT_EQ(link->number, 1);
-    EXPECT_EQ(link->kind, kind);
+    EXPECT_EQ(link->activity, 1);
+    EXPECT_EQ(link->product, kind);
     EXPECT_EQ(link->record, List().Cell(1, 76) + (kind == 1 ? 64 : kGroupFirst[kind - 2] + 24)) << kind;
   }
   EXPECT_EQ(Box(1, CBoxesORD005::kDeductions1Box)->option, List().Cell(1, 76)) << "key 3 itemises its deductions";

@@ -33,7 +33,7 @@ class ActivityBox : public modtest::ModulesDbTest {
     box.StrValidac = "S5";
     box.ApplyFormatSpec();
     box.NombreVent = dialog;
-    box.HandOver(ui::Handed::Record, row);
+    box.HandOver(ui::RecordBytes{row});
   }
   static QListWidget* List(QDialog& d, int id) { return qobject_cast<QListWidget*>(static_cast<Dlg&>(d).GetDlgItem(id)); }
   static void Click(QListWidget* l, const QString& text) {

@@ -409,7 +409,7 @@ class ModuleEdit : public ModuleDialogs {
     box.StrValidac = "M12.2";
     box.ApplyFormatSpec();
     box.data = module() + mr::Units.off;
-    box.HandOver(ui::Handed::ModuleBinding, &binding);
+    box.HandOver(&binding);
     box.declaration = published_.Declaration();
     auto e = std::make_unique<CModsEmpreEdit>(&box);
     e->show();
@@ -525,7 +525,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     box.StrValidac = "M12*1.2";
     box.ApplyFormatSpec();
     box.data = row() + group;
-    box.HandOver(ui::Handed::ModuleBinding, &binding);
+    box.HandOver(&binding);
     parent.resize(400, 200);
     auto e = std::make_unique<CAgrarianProductEdit>(&box, conn(), &parent);
     e->setGeometry(300, 10, 80, 20);

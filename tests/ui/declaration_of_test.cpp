@@ -57,6 +57,28 @@ TEST(DeclarationOf, AModelThatGoesFirstIsForgottenAndANewAttachReplacesTheOld) {
   EXPECT_FALSE(ui::DeclarationOf(&page));
 }
 
+// A window keeps the reference it was handed after its opener went; once the declaration closes,
+// every copy of it answers as none rather than reach a model that is gone.
+TEST(DeclarationOf, EveryCopyOfAReferenceSeesTheDeclarationClose) {
+  auto model = std::make_unique<doc::DeclarationModel>(f100::kBlockSize);
+  model->SetHousehold({1, 1, 1, 0, 0}, false);
+  const doc::DeclarationRef handed(model.get(), true);
+  const doc::DeclarationRef copy = handed;
+  QWidget dialog;
+  ui::AttachDeclaration(dialog, copy);
+  ASSERT_EQ(copy.Form100(), model.get());
+  model.reset();
+  for (const doc::DeclarationRef& r : {handed, copy, ui::DeclarationOf(&dialog)}) {
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.Model(), nullptr);
+    EXPECT_EQ(r.Form100Block(), nullptr);
+    EXPECT_FALSE(r.IsForm100());
+    EXPECT_FALSE(r.HouseholdHas(doc::kSpouse));
+    EXPECT_EQ(r.ShownMember(), doc::kNoDeclaration);
+    r.MarkEditedSincePrinted();
+  }
+}
+
 // A holder typed into a box of the declaration's block is written through its model: the model
 // hears the byte and is modified; the same holder typed again changes nothing.
 TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {

@@ -40,7 +40,7 @@ class Disagreement : public ::testing::Test {
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
     box.data = declaration.data() + kBlock;
-    box.HandOver(ui::Handed::Record, declaration.data() + kBlock);
+    box.HandOver(ui::RecordBytes{declaration.data() + kBlock});
     // As on its page: the box and the dialogs its edit opens work on the page's declaration.
     box.declaration = published_.Declaration();
     edit = std::make_unique<CSubDialogEdit>(&box, published_.Host());
@@ -150,7 +150,7 @@ TEST_F(Disagreement, AbsentMembersAreDisabled) {
 TEST_F(Disagreement, TheDeclarationsMarksAreShown) {
   qxtest::MemberView view(published_.Model(), 1, {1, 1, 1, 0, 0});
   std::vector<std::uint8_t> handed(368, 0);  // what the box hands in differs from the declaration
-  box.HandOver(ui::Handed::Record, handed.data());
+  box.HandOver(ui::RecordBytes{handed.data()});
   declaration[kBlock + 2] = 1;
   Open([](CDisconformidadDlg& d) {
     EXPECT_EQ(d.Edit(CDisconformidadDlg::kMemberEdits[1])->text(), QStringLiteral("X"));

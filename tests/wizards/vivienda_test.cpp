@@ -89,8 +89,11 @@ class HousingSheet : public ::testing::Test {
       s.hide();
       return result;
     });
-    std::uint8_t* annex = block.data() + (fromCompensation ? kCompensationAt : kInvestmentAt);
-    return OpenHousingSheet(fromCompensation, 0, annex, block.data(), view.Declaration());
+    // The test's block is the declaration's, which the sheet changes through its model.
+    view.Model().Load(block);
+    const int result = OpenHousingSheet(fromCompensation, 0, nullptr, view.Declaration());
+    block.assign(view.Model().Block().begin(), view.Model().Block().end());
+    return result;
   }
 
   // The first page: a declarant's home with a loan, paid `financed` within or after the two years.
