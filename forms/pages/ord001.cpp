@@ -82,7 +82,7 @@ constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the d
 constexpr std::size_t kDisagreement = 4644;
 
 // The block when it holds the family record; null otherwise.
-std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
+const std::uint8_t* FamilyBlock(std::span<const std::uint8_t> block) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
 }
 // The declaration's block when it holds the family record; empty otherwise.
@@ -130,8 +130,11 @@ int CBoxesORD001::Shown() const {
 
 void CBoxesORD001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  std::uint8_t* b = FamilyBlock(Block());
-  if (!b) return;
+  const std::uint8_t* family = FamilyBlock(Block());
+  if (!family) return;
+  // The dialogs the boxes open still take their bytes by address: they copy them in and store them
+  // back through the declaration.
+  std::uint8_t* b = const_cast<std::uint8_t*>(family);
   const int m = Shown();
   if (!fixedMember) {
     memberIndex = m;
@@ -238,7 +241,7 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
 }
 
 void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
-  std::uint8_t* b = FamilyBlock(Block());
+  const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
   const int m = Shown();
   const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);

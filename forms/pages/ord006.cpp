@@ -52,7 +52,7 @@ constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1
 
 }  // namespace
 
-CBoxesORD006::CBoxesORD006(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD006::CBoxesORD006(std::span<const std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD006::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Everyone;

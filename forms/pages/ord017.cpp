@@ -131,7 +131,7 @@ using namespace ord017;
 
 void CBoxesORD017::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() >= kBlockEnd)
     for (const auto& [position, field] : kUnstrided)
       BindToBlock(Position(position), DeclarationOf(*this).Model(), f100::Family, field);

@@ -37,7 +37,7 @@ std::span<const FieldBinding> CBoxesORD020::Fields() { return kFields; }
 
 void CBoxesORD020::BindPageData(int rebind) {
   UnbindAll(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f100::kBlockSize) return;
   BindTable(kFields, Occurrence());
   const int m = Member();

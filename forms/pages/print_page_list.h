@@ -31,7 +31,7 @@ struct FieldBinding {
 
 class CPrintPageList : public CBindingTableList {
  public:
-  CPrintPageList(int pageCode, std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
+  CPrintPageList(int pageCode, std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
       : CBindingTableList(pageCode, block, memberIndex), document_(document) {}
 
  protected:

@@ -84,7 +84,7 @@ std::vector<RowBoxBinding> RowBoxes(int first, int stride, int rows, std::span<c
   return boxes;
 }
 
-CBindingTableList::CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex,
+CBindingTableList::CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex,
                                      std::span<const RowArea> rowAreas)
     : CHolderPageBoxList(memberIndex), bindings_(PageBindings(pageCode)), block_(block), rowAreas_(rowAreas) {}
 
@@ -115,8 +115,9 @@ std::span<const std::uint8_t> CBindingTableList::Bytes() const {
 
 doc::ByteTarget* CBindingTableList::BindingTarget() const {
   doc::DeclarationModel* model = Declaration().Model();
-  if (!model) return nullptr;
-  return block_.empty() ? model : ModelHolding(Declaration(), block_);
+  if (model && block_.empty()) return model;
+  if (doc::DeclarationModel* holding = ModelHolding(Declaration(), block_)) return holding;
+  return block_.empty() ? nullptr : &handed_;
 }
 
 int CBindingTableList::ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet,
@@ -286,13 +287,11 @@ void CBindingTableList::BindPageData(int rebind) {
       default: stride = static_cast<std::size_t>(std::max(box->width, 0));
     }
     const std::size_t offset = it == bindings_.end() ? 0 : it->offset + static_cast<std::size_t>(k) * stride;
-    if (it == bindings_.end() || offset + stride > bytes.size()) {
+    if (it == bindings_.end() || !target || offset + stride > bytes.size()) {
       box->Unbind();
       box->SoloLectur = 1;
-    } else if (target) {
-      box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     } else {
-      box->data = block_.data() + offset;
+      box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     }
     // The annex dialogs still take their bytes by address: they copy them in and store them back
     // through the declaration.
@@ -302,7 +301,7 @@ void CBindingTableList::BindPageData(int rebind) {
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {
-      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, bytes));
       tables_.back()->SetDeclaration(Declaration());
     }
   spent_.assign(tables_.size(), false);

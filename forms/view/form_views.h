@@ -75,7 +75,7 @@ class CBindingTableList : public CHolderPageBoxList {
  public:
   // Without `block` the list binds its boxes to its declaration's model (a page of either form);
   // a page not yet moved hands the declaration's block, which binds to the model all the same.
-  CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex = -1,
+  CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1,
                     std::span<const RowArea> rowAreas = {});
   explicit CBindingTableList(int pageCode) : CBindingTableList(pageCode, {}) {}
   void BindPageData(int rebind) override;
@@ -99,7 +99,8 @@ class CBindingTableList : public CHolderPageBoxList {
   // Points the row boxes at the cells of the tables' windows.
   void BindRows();
   bool IsRowBox(int position) const;
-  std::span<std::uint8_t> Block() const { return block_; }
+  // The bytes the list shows: those it was handed, else its declaration's block.
+  std::span<const std::uint8_t> Block() const { return Bytes(); }
   // Continuation sheets for `records` rows shown `perSheet` to a sheet (the first sheet holds the
   // first rows).
   static int ContinuationSheetsFor(int records, int perSheet) {
@@ -140,14 +141,26 @@ class CBindingTableList : public CHolderPageBoxList {
   void MarkSheetBox();
   // The bytes the boxes show: the block handed, else the declaration's.
   std::span<const std::uint8_t> Bytes() const;
-  // What the boxes of the binding table bind to: the declaration's model, or none for a list over
-  // a block of no declaration (it binds them by address).
+  // What the boxes of the binding table bind to: the declaration's model, or for a list over bytes
+  // of no declaration (a filing of bytes of their own) those bytes, read only.
   doc::ByteTarget* BindingTarget() const;
+  // Bytes of no declaration, shown and never written.
+  class HandedBytes final : public doc::ByteTarget {
+   public:
+    explicit HandedBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> Bytes() const override { return bytes_; }
+    bool Store(std::size_t, std::span<const std::uint8_t>) override { return false; }
+    bool Derive(std::size_t, std::span<const std::uint8_t>) override { return false; }
+
+   private:
+    std::span<const std::uint8_t> bytes_;
+  };
   const SheetLayout* layout_ = nullptr;
   doc::WorkingCopy mark_{"continuation sheet mark", 16};
   int sheetShown_ = 1;
   std::span<const BoxBinding> bindings_;
-  std::span<std::uint8_t> block_;
+  std::span<const std::uint8_t> block_;
+  mutable HandedBytes handed_{block_};
   std::span<const RowArea> rowAreas_;
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
