@@ -94,7 +94,7 @@ void CActivityRowsList::BindPageData(int rebind) {
 void CActivityRowsList::BindRow(int row) {
   for (int j = 0; j < section_.boxesPerRow; ++j)
     if (CBoxField* box = Position(section_.PositionOf(row, j))) {
-      box->data = Cell(row, section_.cellOf(j));
+      box->Bind(table_ ? table_->CellRef(row, section_.cellOf(j)) : doc::FieldRef{});
       box->option = nullptr;
     }
   if (!table_) return;

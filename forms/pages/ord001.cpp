@@ -180,30 +180,30 @@ void CBoxesORD001::BindPageData(int rebind) {
     LinkBox(p, ui::Handed::FieldPair, &addressMarks_);
   for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::Handed::Record, b + kComplementary);
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = Position(p)) x->HandOver(ui::Handed::Record, x->data);
+    if (CBoxField* x = Position(p)) x->HandOver(ui::Handed::Record, const_cast<std::uint8_t*>(x->Bound()));
   LinkBox(box::DISCONF, ui::Handed::Record, b + kDisagreement);
   FilterTables();
 }
 
 void CBoxesORD001::BindTableRows() {
   const int m = Shown();
-  auto bind = [&](const family_tables::Table& table, int first, std::uint8_t* rows) {
-    family_tables::ForEachCell(table, first, rows, m, [this](int position, std::uint8_t* at) {
+  auto bind = [&](const family_tables::Table& table, int first, std::span<std::uint8_t> rows) {
+    family_tables::ForEachCell(table, first, rows.data(), m, [this, rows](int position, std::uint8_t* at) {
       // The tables are kept through the family data: the row boxes only show them.
       if (CBoxField* x = Position(position)) {
-        x->data = at;
+        BindShown(x, rows, static_cast<std::size_t>(at - rows.data()));
         x->SoloLectur = 1;
       }
     });
     // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->HandOver(ui::Handed::Record, rows);
+      head->HandOver(ui::Handed::Record, rows.data());
       head->decimals = -1;
       head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }
   };
-  bind(family_tables::kDescendants, kDescendantFirst, descendants.data());
-  bind(family_tables::kAscendants, kAscendantFirst, ascendants.data());
+  bind(family_tables::kDescendants, kDescendantFirst, descendants);
+  bind(family_tables::kAscendants, kAscendantFirst, ascendants);
 }
 
 void CBoxesORD001::FilterTables() {

@@ -282,8 +282,8 @@ ORD017::ORD017(IPageHost& host, QWidget* parent)
   BindCopyLabel(box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
-    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea().data());
-    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0].data());
+    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea());
+    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
     if (auto* list = dynamic_cast<CBoxesORD017*>(Boxes())) list->internetCopy = &d->PrintSheetState().internetCopy;
   }
 }

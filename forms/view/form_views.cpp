@@ -94,6 +94,19 @@ bool CBindingTableList::IsRowBox(int position) const {
   });
 }
 
+void CBindingTableList::BindShown(CBoxField* box, std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (!box) return;
+  if (at >= bytes.size()) {
+    box->Unbind();
+    return;
+  }
+  auto it = std::find_if(shown_.begin(), shown_.end(), [&](const std::unique_ptr<HandedBytes>& t) {
+    return t->Bytes().data() == bytes.data() && t->Bytes().size() == bytes.size();
+  });
+  if (it == shown_.end()) it = shown_.insert(shown_.end(), std::make_unique<HandedBytes>(bytes));
+  box->Bind(doc::BindBytes(**it, at, bytes.size() - at));
+}
+
 void CBindingTableList::ReleasePageData() {
   for (const RowArea& area : rowAreas_)
     for (const RowBoxBinding& b : area.boxes)
@@ -306,8 +319,7 @@ void CBindingTableList::BindPageData(int rebind) {
     }
   spent_.assign(tables_.size(), false);
   BindRows();
-  for (const auto& [position, data] : outside_)
-    if (CBoxField* box = Position(position)) box->data = data;
+  for (const auto& [position, text] : outside_) BindShown(Position(position), text);
   if (layout_) continuationSheets = CountContinuationSheets();
 }
 

@@ -93,12 +93,18 @@ class CBindingTableList : public CHolderPageBoxList {
   int TableCount() const { return static_cast<int>(tables_.size()); }
   // A box bound, read-only, to a value the document keeps outside the block (the copy label of
   // the sheet being printed ...), at every bind.
-  void BindOutside(int position, void* data) { outside_.push_back({position, data}); }
+  void BindOutside(int position, std::span<const char> text) { outside_.push_back({position, text}); }
 
  protected:
   // Points the row boxes at the cells of the tables' windows.
   void BindRows();
   bool IsRowBox(int position) const;
+  // Binds `box` to what lies from `at` to the end of `bytes`, bytes outside the declaration's block
+  // that the document or the list keeps for showing and printing: the box reads them, writes none.
+  void BindShown(CBoxField* box, std::span<const std::uint8_t> bytes, std::size_t at = 0);
+  void BindShown(CBoxField* box, std::span<const char> text) {
+    BindShown(box, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
   // The bytes the list shows: those it was handed, else its declaration's block.
   std::span<const std::uint8_t> Block() const { return Bytes(); }
   // Continuation sheets for `records` rows shown `perSheet` to a sheet (the first sheet holds the
@@ -164,7 +170,8 @@ class CBindingTableList : public CHolderPageBoxList {
   std::span<const RowArea> rowAreas_;
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
-  std::vector<std::pair<int, void*>> outside_;
+  std::vector<std::pair<int, std::span<const char>>> outside_;
+  std::vector<std::unique_ptr<HandedBytes>> shown_;  // what BindShown bound to
   doc::WorkingCopy sheetTitle_{"continuation sheet title", 0};  // cp1252, the boxes' encoding
 };
 
