@@ -295,7 +295,8 @@ int CDeclarationDocument::RunFieldCheck(int number, void* value) {
 }
 
 void CDeclarationDocument::RefreshCheckState() {
-  std::span<std::uint8_t> block = doc_->MutableBlock();
+  std::span<const std::uint8_t> block = doc_->Block();
+  checkState_.edit = [this](const checks::DocumentState::EditRule& rule) { doc_->Model().Edit(rule); };
   checkState_.kind = kindByte_ == store::kKindForm714 ? checks::kForm714 : checks::kForm100;
   checkState_.block = block.data();
   checkState_.blockSize = block.size();

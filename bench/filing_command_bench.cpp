@@ -147,7 +147,7 @@ void BM_FilingCommandForm100NoDialogs(benchmark::State& state) {
     };
     c.language = 'e';
     c.versionLetter = doc::GetWindowsVersionCode();
-    c.pages = forms::BindingTableFilingPages(forms::BoxTables{&d.local, 'e', {}}, document.MutableBlock());
+    c.pages = forms::BindingTableFilingPages(forms::BoxTables{&d.local, 'e', {}}, document.Block());
     c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
     std::string partial = d.filePath + ".part";
     {

@@ -68,7 +68,7 @@ struct Declaration {
     c.block = document->Block();
     c.member = 2;
     forms::BoxTables tables{&local, 'e', {}};
-    c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
+    c.pages = forms::BindingTableFilingPages(tables, document->Block());
     c.seal = [](const std::string& f, char* s, int p) { return platform::SelloPos(f, s, p); };
     forms::CFilingFileWriter100 writer(2, std::move(c));
     std::string text;
@@ -124,7 +124,7 @@ struct Declaration714 {
     c.declarations = &declarations;
     c.block = document->Block();
     forms::BoxTables tables{&local, 'e', {}};
-    c.pages = forms::BindingTableFilingPages(tables, document->MutableBlock());
+    c.pages = forms::BindingTableFilingPages(tables, document->Block());
     c.seal = [](const std::string& f, char* s, int p) { return platform::SelloPos(f, s, p); };
     forms::CFilingFileWriter714 writer(std::move(c));
     std::string text;

@@ -259,8 +259,12 @@ int CFieldCheck::RunCheck(int number, void* value) {
     return 0;
   }
   if (isCarryOver(number)) {
-    if (doc_.kind == kForm100 && doc_.block != nullptr && doc_.blockSize >= f100::kBlockSize)
-      CarryOverPerHolder(number, doc_.block, doc_.joint);
+    if (doc_.kind == kForm100 && doc_.block != nullptr && doc_.blockSize >= f100::kBlockSize && doc_.edit) {
+      const bool joint = doc_.joint;
+      doc_.edit([number, joint](std::span<std::uint8_t> block) {
+        if (block.size() >= f100::kBlockSize) CarryOverPerHolder(number, block.data(), joint);
+      });
+    }
     return 1;
   }
   if (isSelection(number)) {

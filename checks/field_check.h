@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,15 @@ enum DeclarationKind : int { kForm100 = 2, kForm714 = 3 };
 // The shown member and the household are read from `declaration`, the box-overflow flag from
 // data/doc/overflow_warning.h.
 struct DocumentState {
+  // A rule that writes several fields of the block as one change of the declaration.
+  using EditRule = std::function<void(std::span<std::uint8_t>)>;
+
   DeclarationKind kind = kForm100;
-  unsigned char* block = nullptr;  // Form100Data or Form714Data of the open declaration
+  const unsigned char* block = nullptr;  // Form100Data or Form714Data of the open declaration
   std::size_t blockSize = 0;
+  // Where the checks' own writes go (the carried-over figures, the way of payment picked): the
+  // declaration's owner applies `rule` to the block as one change. Unset: nothing is written.
+  std::function<void(const EditRule& rule)> edit;
   bool joint = false;  // the joint-declaration flag
   char language = 'E';  // interface language letter
   doc::DeclarationRef declaration;  // none: no member shown, no household

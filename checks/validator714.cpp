@@ -1,7 +1,12 @@
 // The form-714 validator.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -76,18 +81,30 @@ int CValidator714::Validate(int purpose, int member, int section) {
   Begin();
   const DocumentState& doc = check_.Document();
   if (doc.block == nullptr || doc.blockSize < f714::kBlockSize) return highest_;
-  unsigned char* P = doc.block + f714::Personal.offset;
-  unsigned char* R = doc.block + f714::Result.offset;
-  unsigned char* S = doc.block + f714::Summary.offset;
+  const unsigned char* P = doc.block + f714::Personal.offset;
+  const unsigned char* R = doc.block + f714::Result.offset;
+  const unsigned char* S = doc.block + f714::Summary.offset;
   using namespace v714;
 
   if (!doc::overflow_warning::Armed()) Report("WIN022", 9, 0, 1, member, Counted::No);
   if (!emptyChar(personal::CopyResult.get(P)) && result::Quota.get(R) - result::Deducted.get(R) <= 0)
     Report("100R079", 1, 36, 1, 2);
 
-  char* nif = reinterpret_cast<char*>(P + personal::Nif.off);
+  // What the checks put right in the block (a NIF in its normal form, the way of payment picked)
+  // is stored at the end of the run as one change.
+  std::vector<std::pair<std::size_t, std::string>> writes;
+  // Validates the NIF of 9 bytes at `off` of the personal record on a copy; the normal form goes back.
+  const auto nifValid = [&](std::size_t off) {
+    const std::string before(reinterpret_cast<const char*>(P + off), 9);
+    std::string copy = before;
+    const bool valid = VH::ValidateNif(copy.data(), 9, false);
+    if (copy != before) writes.emplace_back(f714::Personal.offset + off, std::move(copy));
+    return valid;
+  };
+
+  const char* nif = reinterpret_cast<const char*>(P + personal::Nif.off);
   if (VH::IsBlank(nif, 9)) Report("WIN041", 1, 3, 1, 2);
-  else if (!VH::ValidateNif(nif, 9, false)) Report("WIN004", 1, 3, 1, 2);
+  else if (!nifValid(personal::Nif.off)) Report("WIN004", 1, 3, 1, 2);
 
   std::string first = cut15(personal::Surname1.raw(P)), second = cut15(personal::GivenName.raw(P));
   if (first.size() < 2 || second.empty() || (first.size() > 2 && first[0] == first[1] && first[1] == first[2]))
@@ -96,8 +113,8 @@ int CValidator714::Validate(int purpose, int member, int section) {
   unsigned char rep = personal::Representation.get(P);
   if (emptyChar(personal::Office.get(P)) && rep != 1 && rep != 'x' && rep != 'X') Report("WIN006", 1, 36, 1, 2);
 
-  char* repNif = reinterpret_cast<char*>(P + personal::RepresentativeNif.off);
-  if (!VH::IsCharEmpty(repNif[0]) && !VH::ValidateNif(repNif, 9, false)) Report("WIN004", 1, 18, 1, 2);
+  const char* repNif = reinterpret_cast<const char*>(P + personal::RepresentativeNif.off);
+  if (!VH::IsCharEmpty(repNif[0]) && !nifValid(personal::RepresentativeNif.off)) Report("WIN004", 1, 18, 1, 2);
 
   if (rep == 1 && emptyChar(personal::RepresentativeKind.get(P))) Report("714R001", 1, 1, 1, 2);
 
@@ -107,7 +124,7 @@ int CValidator714::Validate(int purpose, int member, int section) {
     // is never ticked without an account.
     std::string_view account = result::Account.raw(R);
     const bool whole = std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; });
-    (whole ? result::DirectDebit : result::PaymentMode).set(R, 1);
+    writes.emplace_back(f714::Result.offset + (whole ? result::DirectDebit : result::PaymentMode).off, std::string(1, '\1'));
     accountRule = whole;
   }
   if (accountRule && !accountValid(result::Account.raw(R))) Report("100R080", 11, 23, 1, 2);
@@ -130,6 +147,11 @@ int CValidator714::Validate(int purpose, int member, int section) {
     Report("WIN018", 1, 7, 1, 2);
   if (rep == 0 && personal::NoAddress.get(P) == 0 && emptyChar(personal::AddressMark.get(P)) && !noStreet)
     Report("WIN019", 1, 7, 1, 2);
+  if (!writes.empty() && doc.edit)
+    doc.edit([&writes](std::span<std::uint8_t> block) {
+      for (const auto& [offset, bytes] : writes)
+        if (offset + bytes.size() <= block.size()) std::memcpy(block.data() + offset, bytes.data(), bytes.size());
+    });
   return highest_;
 }
 

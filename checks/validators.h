@@ -61,7 +61,7 @@ class CValidator100 : public CDeclarationValidator {
   void Section15(int m);
   void Section16(int m);
   void Section17(int m);
-  unsigned char* block_ = nullptr;
+  const unsigned char* block_ = nullptr;
 };
 
 }  // namespace checks

@@ -30,6 +30,7 @@ class C714Doc : public CProg32Doc {
   std::string ComposeDeclarantName();
   // The composed name as the pages' headers show it: 48 characters and a terminator.
   char* DeclarantNameField() { return declarantName_.data(); }
+  std::span<const char> DeclarantName() const { return declarantName_; }
   void SetDeclarantName(std::string_view name);
   std::string BuildBarcodeData();
   const std::array<char, 80>& BarcodeArea() const { return barcode_; }

@@ -24,7 +24,7 @@ namespace {
 
 // The list the page's view shows, with its own bindings, row tables and continuation sheets, so
 // that the file holds what the printed sheets hold.
-std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<std::uint8_t> block, int member) {
+std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::uint8_t> block, int member) {
   switch (pageCode) {
     case 201: return std::make_unique<CBoxesORD001>(pageCode, block, member);
     case 202: return std::make_unique<CBoxesORD002>(pageCode, block, member);
@@ -48,7 +48,7 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<std::uint8_t
 
 }  // namespace
 
-FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block,
+FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<const std::uint8_t> block,
                                           doc::DeclarationRef declaration) {
   return [tables = std::move(tables), block, declaration](int pageCode, int member) -> std::unique_ptr<IFilingPage> {
     std::unique_ptr<CBindingTableList> list = PageList(pageCode, block, member);

@@ -15,7 +15,7 @@ namespace forms {
 // Form 100 pages are fixed to the member the writer asks for; form-714 pages (301 ...) follow
 // no member. A page without box definitions is built without boxes and without a message.
 // `declaration`: the declaration the pages ask about the household and the member shown.
-FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<std::uint8_t> block,
+FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<const std::uint8_t> block,
                                           doc::DeclarationRef declaration = {});
 
 }  // namespace forms

@@ -152,19 +152,19 @@ CBoxField* CFilingFileWriter::CurrentBox(int position) const {
 }
 
 std::string CFilingFileWriter::BoundText(const CBoxField* box) {
-  if (!box || !box->data || box->width <= 0) return {};
-  return std::string(blocks::Text{0, static_cast<std::size_t>(box->width)}.str(box->data));
+  if (!box || !box->Bound() || box->width <= 0) return {};
+  return std::string(blocks::Text{0, static_cast<std::size_t>(box->width)}.str(box->Bound()));
 }
 
 std::string CFilingFileWriter::DigitsText(const CBoxField* box) {
   // An integer box holds its number, not its digits.
-  if (box && box->data && IsIntegerType(box->TypeLetter())) return std::to_string(blocks::I32{0}.get(box->data));
+  if (box && box->Bound() && IsIntegerType(box->TypeLetter())) return std::to_string(blocks::I32{0}.get(box->Bound()));
   return BoundText(box);
 }
 
 bool CFilingFileWriter::CheckAmountLimit(CBoxField* box) {
-  if (!box || !box->data || !IsAmountType(box->TypeLetter())) return true;
-  const double v = blocks::F64{0}.get(box->data);
+  if (!box || !box->Bound() || !IsAmountType(box->TypeLetter())) return true;
+  const double v = blocks::F64{0}.get(box->Bound());
   if ((std::fabs(v) + 0.01) / std::pow(10.0, box->width) > 1.00) {
     box->errorFlag = 1;
     if (messages_) messages_->ShowMessage(kMaxPermitted, MessageIcon::Information);
@@ -246,7 +246,7 @@ FieldText CFilingFileWriter::FormatMark(const LayoutRow& row, const CBoxField* b
     hasBlank = row.text.size() >= 3;
     if (hasBlank) blank = row.text[2];
   }
-  const bool marked = box && box->data && *static_cast<const unsigned char*>(box->data) != 0;
+  const bool marked = box && box->Bound() && *box->Bound() != 0;
   std::string out;
   if (marked) {
     if (!markGroup_) {
@@ -275,7 +275,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
   switch (row.kind) {
     case 'D': {
       if (!CheckAmountLimit(box)) return {{}, 0, false};
-      const double v = box && box->data ? blocks::F64{0}.get(box->data) : 0.0;
+      const double v = box && box->Bound() ? blocks::F64{0}.get(box->Bound()) : 0.0;
       f.value = FormatLayoutAmount(v, row.length, row.decimals, row.text == "0");
       f.length = row.length + row.decimals;
       break;
@@ -292,7 +292,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
       f = FormatMark(row, box);
       break;
     case 'K': {
-      const unsigned byte = box && box->data ? *static_cast<const unsigned char*>(box->data) : 0u;
+      const unsigned byte = box && box->Bound() ? *box->Bound() : 0u;
       f.value = std::string(1, static_cast<char>('0' + byte % 10));
       f.length = 1;
       break;

@@ -219,7 +219,7 @@ void CFilingFileWriter100::GetSpecialFieldValue(int p, int pageCode, int rowOffs
       set(marked ? " " : "R");
     } else {
       const CBoxField* box = CurrentBox(p);
-      const unsigned char b = box && box->data ? *static_cast<const unsigned char*>(box->data) : 0;
+      const unsigned char b = box && box->Bound() ? *box->Bound() : 0;
       set(b == 1 || b == 'X' ? "X" : " ");
     }
   } else if (p == kLanguagePosition) {

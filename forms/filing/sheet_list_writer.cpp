@@ -17,8 +17,8 @@ namespace {
 // The box's text (up to its zero byte, at most its width) holds something besides blanks, white
 // space and the filler byte 0xCD.
 bool TextHasValue(const CBoxField& box) {
-  if (!box.data || box.width <= 0) return false;
-  for (char c : blocks::Text{0, static_cast<std::size_t>(box.width)}.str(box.data)) {
+  if (!box.Bound() || box.width <= 0) return false;
+  for (char c : blocks::Text{0, static_cast<std::size_t>(box.width)}.str(box.Bound())) {
     const auto u = static_cast<unsigned char>(c);
     if (u != 0xCD && !std::isspace(u)) return true;
   }
@@ -30,7 +30,7 @@ bool BoxHoldsData(const CBoxField& box) {
   switch (box.TypeLetter()) {
     case 'F':
     case 'R':
-      return box.data && blocks::F64{0}.get(box.data) != 0.0;
+      return box.Bound() && blocks::F64{0}.get(box.Bound()) != 0.0;
     case 'D':
     case 'L':
     case 'S':

@@ -27,7 +27,6 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
 void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
   const std::size_t at = model_.area + static_cast<std::size_t>(index) * Size();
   if (doc::DeclarationModel* model = declaration_.Model()) model->Store(at, record);
-  else if (at + record.size() <= block_.size()) std::copy(record.begin(), record.end(), block_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void CActivityRowTable::ResetActivityData(int working, bool ask) {
@@ -46,19 +45,19 @@ void CActivityRowTable::ResetActivityData(int working, bool ask) {
 
 // ---------------------------------------------------------------- the list
 
-CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex)
+CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<const std::uint8_t> block, int memberIndex)
     : CBindingTableList(section.pageCode, block, memberIndex), section_(section) {
   DeclareSheets(section.sheets);
 }
 
 void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
-  if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->data ? 1 : 0;
+  if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->IsBound() ? 1 : 0;
 }
 
 void CActivityRowsList::OpenActivityBox(int row, bool open) {
   const int position = section_.PositionOf(row, section_.activityBox);
   if (row == 1) SetReadOnly(position, !open);
-  else if (CBoxField* box = Position(position)) box->SoloLectur = box->loadedReadOnly || !box->data ? 1 : 0;
+  else if (CBoxField* box = Position(position)) box->SoloLectur = box->loadedReadOnly || !box->IsBound() ? 1 : 0;
 }
 
 int CActivityRowsList::CountContinuationSheets() const {
@@ -95,7 +94,7 @@ void CActivityRowsList::BindPageData(int rebind) {
 void CActivityRowsList::BindRow(int row) {
   for (int j = 0; j < section_.boxesPerRow; ++j)
     if (CBoxField* box = Position(section_.PositionOf(row, j))) {
-      box->data = Cell(row, section_.cellOf(j));
+      box->Bind(table_ ? table_->CellRef(row, section_.cellOf(j)) : doc::FieldRef{});
       box->option = nullptr;
     }
   if (!table_) return;

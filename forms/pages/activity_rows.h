@@ -78,7 +78,7 @@ class CActivityRowsList : public CBindingTableList {
   // The list's events besides the table's: a row's information dialog, a changed holder.
   enum : int { kInformation = 90, kHolderChanged };
 
-  CActivityRowsList(const ActivitySection& section, std::span<std::uint8_t> block, int memberIndex);
+  CActivityRowsList(const ActivitySection& section, std::span<const std::uint8_t> block, int memberIndex);
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   void ApplyHolderMode() override;

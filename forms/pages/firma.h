@@ -15,7 +15,7 @@ class CBoxesFirma : public CBindingTableList {
   static constexpr int kCode = 290;
   static constexpr int kLines = 14;
   static constexpr std::size_t kWidth = 52;
-  CBoxesFirma(std::span<std::uint8_t> block, int member) : CBindingTableList(kCode, block, member) {}
+  CBoxesFirma(std::span<const std::uint8_t> block, int member) : CBindingTableList(kCode, block, member) {}
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override { BindPageData(1); }
   // Every sheet: the page never limits the continuation sheets itself.

@@ -82,7 +82,7 @@ constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the d
 constexpr std::size_t kDisagreement = 4644;
 
 // The block when it holds the family record; null otherwise.
-std::uint8_t* FamilyBlock(std::span<std::uint8_t> block) {
+const std::uint8_t* FamilyBlock(std::span<const std::uint8_t> block) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
 }
 // The declaration's block when it holds the family record; empty otherwise.
@@ -130,8 +130,11 @@ int CBoxesORD001::Shown() const {
 
 void CBoxesORD001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  std::uint8_t* b = FamilyBlock(Block());
-  if (!b) return;
+  const std::uint8_t* family = FamilyBlock(Block());
+  if (!family) return;
+  // The dialogs the boxes open still take their bytes by address: they copy them in and store them
+  // back through the declaration.
+  std::uint8_t* b = const_cast<std::uint8_t*>(family);
   const int m = Shown();
   if (!fixedMember) {
     memberIndex = m;
@@ -177,30 +180,30 @@ void CBoxesORD001::BindPageData(int rebind) {
     LinkBox(p, &addressMarks_);
   for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::RecordBytes{b + kComplementary});
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{static_cast<std::uint8_t*>(x->data)});
+    if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{const_cast<std::uint8_t*>(x->Bound())});
   LinkBox(box::DISCONF, ui::RecordBytes{b + kDisagreement});
   FilterTables();
 }
 
 void CBoxesORD001::BindTableRows() {
   const int m = Shown();
-  auto bind = [&](const family_tables::Table& table, int first, std::uint8_t* rows) {
-    family_tables::ForEachCell(table, first, rows, m, [this](int position, std::uint8_t* at) {
+  auto bind = [&](const family_tables::Table& table, int first, std::span<std::uint8_t> rows) {
+    family_tables::ForEachCell(table, first, rows.data(), m, [this, rows](int position, std::uint8_t* at) {
       // The tables are kept through the family data: the row boxes only show them.
       if (CBoxField* x = Position(position)) {
-        x->data = at;
+        BindShown(x, rows, static_cast<std::size_t>(at - rows.data()));
         x->SoloLectur = 1;
       }
     });
     // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->HandOver(ui::RecordBytes{rows});
+      head->HandOver(ui::RecordBytes{rows.data()});
       head->decimals = -1;
       head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }
   };
-  bind(family_tables::kDescendants, kDescendantFirst, descendants.data());
-  bind(family_tables::kAscendants, kAscendantFirst, ascendants.data());
+  bind(family_tables::kDescendants, kDescendantFirst, descendants);
+  bind(family_tables::kAscendants, kAscendantFirst, ascendants);
 }
 
 void CBoxesORD001::FilterTables() {
@@ -238,7 +241,7 @@ bool CBoxesORD001::SelectSheet(int sheet, int printing) {
 }
 
 void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
-  std::uint8_t* b = FamilyBlock(Block());
+  const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
   const int m = Shown();
   const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);

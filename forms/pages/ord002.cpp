@@ -57,7 +57,7 @@ int RowOf(int position, int cell) {
 
 }  // namespace
 
-CBoxesORD002::CBoxesORD002(int pageCode, std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD002::CBoxesORD002(int pageCode, std::span<const std::uint8_t> block, int memberIndex)
     : CBindingTableList(pageCode, block, memberIndex, RowAreas()) {}
 
 void CBoxesORD002::BindPageData(int rebind) {
@@ -90,10 +90,10 @@ void CBoxesORD002::ShowSlotKeys() {
 void CBoxesORD002::RefreshRowStates() {
   CScrollRowTable* t = Table(kTable);
   if (!t) return;
-  if (CBoxField* first = Position(kFirstRowBox)) first->SoloLectur = first->data ? 0 : 1;
+  if (CBoxField* first = Position(kFirstRowBox)) first->SoloLectur = first->IsBound() ? 0 : 1;
   for (int r = 0; r < kRows; ++r) {
     const CBoxField* holderBox = Position(kFirstRowBox + kCells * r);
-    const int locked = RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->data ? 0 : 1;
+    const int locked = RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->IsBound() ? 0 : 1;
     for (int p : {kFirstRowBox + kCells * r + kShareCell, kFirstRowBox + kCells * r + kAmountCell})
       if (CBoxField* box = Position(p)) box->SoloLectur = locked;
     if (r + 1 < kRows)

@@ -18,7 +18,7 @@ class CBoxesORD002 : public CBindingTableList {
   static constexpr int kFirstRowBox = boxes::ORD002::TITC1TIT, kRows = 3;
   // Row events of the page: store the row, delete it, a holder was typed.
   enum RowEvent : int { kCommit = 3, kDelete = 4, kHolderTyped = 5 };
-  CBoxesORD002(int pageCode, std::span<std::uint8_t> block, int memberIndex = -1);
+  CBoxesORD002(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1);
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;

@@ -39,7 +39,7 @@ bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
 
 }  // namespace
 
-CBoxesORD003::CBoxesORD003(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD003::CBoxesORD003(std::span<const std::uint8_t> block, int memberIndex)
     : CBindingTableList(kCode, block, memberIndex, RowAreas()) {
   DeclareSheets(kSheets);
 }
@@ -70,7 +70,7 @@ int CBoxesORD003::RecordOf(int row) const {
 }
 
 void CBoxesORD003::SetReadOnly(int row, int cell, bool readOnly) {
-  if (CBoxField* box = Position(PositionOf(row, cell))) box->SoloLectur = readOnly || !box->data ? 1 : 0;
+  if (CBoxField* box = Position(PositionOf(row, cell))) box->SoloLectur = readOnly || !box->IsBound() ? 1 : 0;
 }
 
 void CBoxesORD003::BindRowLinks() {

@@ -29,7 +29,7 @@ class CBoxesORD003 : public CBindingTableList {
   enum : int { kOwner = 0, kKind = 1, kNormal = 2, kSimplified = 3, kHeading = 4, kMark = 5, kIncome1 = 6,
                kIncome3 = 8, kNormalProvisions = 26, kNetYield = 31, kReduction = 32 };
 
-  explicit CBoxesORD003(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD003(std::span<const std::uint8_t> block, int memberIndex = -1);
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;

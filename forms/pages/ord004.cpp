@@ -135,7 +135,7 @@ std::vector<std::size_t> HolderInstalments(std::span<const std::uint8_t> block, 
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD004::CRowTableORD004(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
+CRowTableORD004::CRowTableORD004(std::span<const std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD004::RowCountsAsFilled(int working) const {
   return working + 1 < Capacity() && Filled(Working(working + 1) + e4::Epigraph.off, e4::Epigraph.width);
@@ -186,7 +186,7 @@ constexpr ActivitySection kSection{
     f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
     CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80, Calculos100E4};
 
-CBoxesORD004::CBoxesORD004(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD004::CBoxesORD004(std::span<const std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
 
 int CBoxesORD004::CellOf(int box) {
@@ -237,7 +237,7 @@ void CBoxesORD004::EnableRows(int from) {
 }
 
 bool CBoxesORD004::CheckDuplicate(int row) {
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
   const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
   std::uint8_t* working = Record(row);

@@ -19,7 +19,7 @@ namespace forms {
 // over a stored one resets the modules' values after a question.
 class CRowTableORD004 : public CActivityRowTable {
  public:
-  explicit CRowTableORD004(std::span<std::uint8_t> block);
+  explicit CRowTableORD004(std::span<const std::uint8_t> block);
 
  protected:
   void Commit(int working) override;
@@ -55,7 +55,7 @@ class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
   // The module's first byte in the working copy, the document record, 0.
   using ModuleLink = ui::ModuleBinding;
 
-  explicit CBoxesORD004(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD004(std::span<const std::uint8_t> block, int memberIndex = -1);
 
   // The table cell a row box shows.
   static int CellOf(int box);

@@ -82,7 +82,7 @@ void MarkUnanswered(std::uint8_t* rec) {
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD005::CRowTableORD005(std::span<std::uint8_t> block) : CActivityRowTable(kModel, block) {}
+CRowTableORD005::CRowTableORD005(std::span<const std::uint8_t> block) : CActivityRowTable(kModel, block) {}
 
 bool CRowTableORD005::RowCountsAsFilled(int working) const {
   if (working + 1 >= Capacity()) return false;
@@ -123,7 +123,7 @@ constexpr ActivitySection kSection{
     f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, CBoxesORD005::kHolderBox,
     CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40, Calculos100E5};
 
-CBoxesORD005::CBoxesORD005(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD005::CBoxesORD005(std::span<const std::uint8_t> block, int memberIndex)
     : CActivityRowsList(kSection, block, memberIndex) {}
 
 int CBoxesORD005::CellOf(int box) {

@@ -17,7 +17,7 @@ namespace forms {
 // unanswered yes/no bytes).
 class CRowTableORD005 : public CActivityRowTable {
  public:
-  explicit CRowTableORD005(std::span<std::uint8_t> block);
+  explicit CRowTableORD005(std::span<const std::uint8_t> block);
 
  protected:
   void Delete(int working) override;
@@ -42,7 +42,7 @@ class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
   // The group's cell in the working copy, the document record, the kind (1-13).
   using RowValueLink = ui::ModuleBinding;
 
-  explicit CBoxesORD005(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD005(std::span<const std::uint8_t> block, int memberIndex = -1);
 
   // The table cell a row box shows.
   static int CellOf(int box);

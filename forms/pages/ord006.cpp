@@ -52,7 +52,7 @@ constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1
 
 }  // namespace
 
-CBoxesORD006::CBoxesORD006(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD006::CBoxesORD006(std::span<const std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD006::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Everyone;
@@ -115,13 +115,13 @@ void CBoxesORD006::LinkRows() {
                 .value = t->FirstVisible() + r, .size = 88},
                {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
       // The holder's share, read-only: the family unit's columns or the member's.
-      std::uint8_t* rec = t->GetCell(r, 505);
+      const doc::FieldRef rec = t->CellRef(r, 505);
       const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
       const blocks::F64 shares[] = {unit ? f2::UnitDeduction : f2::HolderDeduction,
                                     unit ? f2::UnitCarried : f2::HolderCarried};
       for (int k = 0; k < 2; ++k)
         if (CBoxField* box = Position(b + pos::F2IT11 - pos::F2TIT1 + k)) {
-          box->data = rec ? rec + shares[k].off : nullptr;
+          box->Bind(rec ? doc::BindBytes(*rec.target, rec.offset + shares[k].off, shares[k].width) : doc::FieldRef{});
           box->SoloLectur = 1;
         }
       ApplyLocks(kTransparencyLocks, {*t, r}, b);

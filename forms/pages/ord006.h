@@ -19,7 +19,7 @@ class CBoxesORD006 : public CLinkedRowsList {
   static constexpr int kEntities = 167, kTransparency = 168, kInternational = 169, kImage = 170, kFunds = 171;
   // The page's own row event: a transparency row's imputed base was edited.
   static constexpr int kBaseEdited = 29;
-  explicit CBoxesORD006(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD006(std::span<const std::uint8_t> block, int memberIndex = -1);
   void ReleasePageData() override;
   // The double at the cell of a visible row; 0.0 for another table or an unknown cell.
   double GetTableValue(int table, int row, int cell);

@@ -34,7 +34,7 @@ bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
 
 }  // namespace
 
-CBoxesORD007::CBoxesORD007(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD007::CBoxesORD007(std::span<const std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD007::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;

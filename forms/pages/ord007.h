@@ -13,7 +13,7 @@ namespace forms {
 class CBoxesORD007 : public CLinkedRowsList {
  public:
   static constexpr int kOffsets = 996, kFunds = 997, kOther = 998, kTransfers = 999;
-  explicit CBoxesORD007(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD007(std::span<const std::uint8_t> block, int memberIndex = -1);
   // Each visible transfer row's value boxes name the annex of its class ('1', '2': listed assets).
   void ChooseValueDialogs();
 

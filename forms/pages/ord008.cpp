@@ -92,7 +92,7 @@ constexpr RowLock kItemLocks[] = {
 };
 }  // namespace
 
-CBoxesORD008::CBoxesORD008(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD008::CBoxesORD008(std::span<const std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD008::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
   commonRows = CommonRows::Spouses;

@@ -15,7 +15,7 @@ class CBoxesORD008 : public CLinkedRowsList {
  public:
   static constexpr int kShortGains = 984, kShortLosses = 985, kOtherShort = 986, kItems = 987, kLongGains = 988,
                        kLongLosses = 989;
-  explicit CBoxesORD008(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD008(std::span<const std::uint8_t> block, int memberIndex = -1);
   void ChooseValueDialogs();
 
  protected:

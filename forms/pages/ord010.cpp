@@ -32,7 +32,7 @@ std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_
 
 }  // namespace
 
-CBoxesORD010::CBoxesORD010(std::span<std::uint8_t> block, int memberIndex)
+CBoxesORD010::CBoxesORD010(std::span<const std::uint8_t> block, int memberIndex)
     : CLinkedRowsList(ORD010::kCode, block, memberIndex, RowAreasOf<kRows>()) {
   DeclareSheets(kSheets);
 }
@@ -40,7 +40,7 @@ CBoxesORD010::CBoxesORD010(std::span<std::uint8_t> block, int memberIndex)
 void CBoxesORD010::BindPageData(int rebind) {
   CLinkedRowsList::BindPageData(rebind);
   // The spouse's schemes apply only to the two individual declarations of a marriage.
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
   if (CBoxField* box = Position(pos::JCONYUGE); box && kind != 1 && kind != 2) {
     box->Unbind();

@@ -14,7 +14,7 @@ namespace forms {
 class CBoxesORD010 : public CLinkedRowsList {
  public:
   static constexpr int kPensions = 996, kDisabled = 997, kCompensatory = 998, kCarried = 999;
-  explicit CBoxesORD010(std::span<std::uint8_t> block, int memberIndex = -1);
+  explicit CBoxesORD010(std::span<const std::uint8_t> block, int memberIndex = -1);
   void BindPageData(int rebind) override;
 
  protected:

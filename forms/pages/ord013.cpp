@@ -45,7 +45,7 @@ void CBoxesORD013::BindPageData(int rebind) {
 
 void CBoxesORD013::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd) return;
   const BankAccount account = AccountOf(ShownSlotOf(*this));
   for (std::size_t part = 0; part < account.parts.size(); ++part)
@@ -55,7 +55,7 @@ void CBoxesORD013::ApplyHolderMode() {
 }
 
 void CBoxesORD013::RefreshBoxStates(int /*position*/) {
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd || block.size() < f100::Family.offset + f100::Family.size) return;
   const int m = DeclarationOf(*this).ShownMember();
   auto setAccount = [&](bool open) {

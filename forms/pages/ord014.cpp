@@ -14,7 +14,7 @@ constexpr std::size_t kKeyOffsets[] = {1196, 1341, 2304, 2449};
 
 void CBoxesORD014::ApplyHolderMode() {
   CBindingTableList::ApplyHolderMode();
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   const int shown = DeclarationOf(*this).ShownMember();
   if (shown < 1 || block.size() < f100::SectionO.offset + f100::SectionO.size) return;
   for (std::size_t g = 0; g < std::size(kKeyPositions); ++g)

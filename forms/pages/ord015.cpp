@@ -40,7 +40,7 @@ constexpr CommunityGroup kGroups[] = {
 }  // namespace
 
 std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
-  const std::span<std::uint8_t> b = Block();
+  const std::span<const std::uint8_t> b = Block();
   std::vector<std::string> codes;
   if (b.size() < f100::Family.offset + f100::Family.size || b.size() < f100::Personal.offset + f100::Personal.size)
     return codes;
@@ -63,7 +63,7 @@ void CBoxesORD015::ApplyHolderMode() {
   for (const CommunityGroup& g : kGroups) {
     const bool present = std::find(codes.begin(), codes.end(), g.code) != codes.end();
     for (int p : g.positions)
-      if (CBoxField* box = Position(p)) box->SoloLectur = present && box->data ? 0 : 1;
+      if (CBoxField* box = Position(p)) box->SoloLectur = present && box->IsBound() ? 0 : 1;
   }
 }
 

@@ -131,7 +131,7 @@ using namespace ord017;
 
 void CBoxesORD017::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() >= kBlockEnd)
     for (const auto& [position, field] : kUnstrided)
       BindToBlock(Position(position), DeclarationOf(*this).Model(), f100::Family, field);
@@ -282,8 +282,8 @@ ORD017::ORD017(IPageHost& host, QWidget* parent)
   BindCopyLabel(box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
-    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea().data());
-    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0].data());
+    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea());
+    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
     if (auto* list = dynamic_cast<CBoxesORD017*>(Boxes())) list->internetCopy = &d->PrintSheetState().internetCopy;
   }
 }

@@ -41,7 +41,7 @@ void CBoxesORD018::BindPageData(int rebind) {
     BindTable(reference, k);
   }
   BindSheetLabels(kCopyLabel, kDeclarantCode);
-  if (doc::CRentaDoc* d = Document()) Bind(kPaymentBarcode, d->BarcodeArea().data());
+  if (doc::CRentaDoc* d = Document()) Bind(kPaymentBarcode, d->BarcodeArea());
 }
 
 }  // namespace forms

@@ -9,7 +9,7 @@ namespace forms {
 class CBoxesORD018 : public CPrintPageList {
  public:
   static constexpr int kCode = 218;
-  CBoxesORD018(std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
+  CBoxesORD018(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
       : CPrintPageList(kCode, block, document, memberIndex) {}
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override {}

@@ -37,7 +37,7 @@ std::span<const FieldBinding> CBoxesORD020::Fields() { return kFields; }
 
 void CBoxesORD020::BindPageData(int rebind) {
   UnbindAll(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   if (block.size() < f100::kBlockSize) return;
   BindTable(kFields, Occurrence());
   const int m = Member();
@@ -46,9 +46,13 @@ void CBoxesORD020::BindPageData(int rebind) {
   BindSheetLabels(kCopyLabel, 0);
 
   family_tables::Filter(block.data(), m, Declaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);
-  auto bind = [this](int position, std::uint8_t* at) { Bind(position, at); };
-  family_tables::ForEachCell(family_tables::kDescendants, box::DES1NIF, descendants_.data(), m, bind);
-  family_tables::ForEachCell(family_tables::kAscendants, box::ASC1NIF, ascendants_.data(), m, bind);
+  const auto bindIn = [this](std::span<const std::uint8_t> rows) {
+    return [this, rows](int position, std::uint8_t* at) {
+      BindShown(Position(position), rows, static_cast<std::size_t>(at - rows.data()));
+    };
+  };
+  family_tables::ForEachCell(family_tables::kDescendants, box::DES1NIF, descendants_.data(), m, bindIn(descendants_));
+  family_tables::ForEachCell(family_tables::kAscendants, box::ASC1NIF, ascendants_.data(), m, bindIn(ascendants_));
 }
 
 }  // namespace forms

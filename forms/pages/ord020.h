@@ -11,7 +11,7 @@ class CBoxesORD020 : public CPrintPageList {
  public:
   static constexpr int kCode = 220;
 
-  CBoxesORD020(std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
+  CBoxesORD020(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
       : CPrintPageList(kCode, block, document, memberIndex) {}
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override { BindPageData(1); }

@@ -45,8 +45,10 @@ void CPage100::BindHeader(int pageCode) {
   if (!d || !Boxes()) return;
   d->FillHeaderIdentification();
   const int nif = pageCode == 205 ? 2 : 1;
-  Boxes()->BindOutside(nif, d->HeaderIdentificationData());
-  Boxes()->BindOutside(nif + 1, d->HeaderIdentificationData() + 9);
+  // The first holder's NIF (9 characters), then the name.
+  const std::span<const char> header(d->HeaderIdentification());
+  Boxes()->BindOutside(nif, header);
+  if (header.size() > 9) Boxes()->BindOutside(nif + 1, header.subspan(9));
 }
 
 void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record) {
@@ -61,7 +63,7 @@ void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, const bloc
 
 void CPage100::BindCopyLabel(int position) {
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument()); d && Boxes())
-    Boxes()->BindOutside(position, d->PrintSheetState().copyLabel.data());
+    Boxes()->BindOutside(position, d->PrintSheetState().copyLabel);
 }
 
 StoredRecord CPage100::Record(std::size_t area, std::size_t size, int index) const {

@@ -65,7 +65,7 @@ class CPage100 : public CRentaVista {
   void Calculate(int mode = 1);
 
  protected:
-  static std::span<std::uint8_t> HostBlock(IPageHost& host) { return DocumentBlock(host); }
+  static std::span<const std::uint8_t> HostBlock(IPageHost& host) { return DocumentBlock(host); }
   // Binds the box at `position` to the copy label of the sheet being printed (form-100 documents).
   void BindCopyLabel(int position);
   // Binds the header boxes (NIF, name) of pages 2 to 16 to the document's header identification.

@@ -37,11 +37,11 @@ void BindDocumentBoxes714(CBindingTableList& list, IPageHost& host, int pageCode
   if (!d || b == std::end(kDocumentBoxes)) return;
   doc::C714Doc::PrintSheet& sheet = d->PrintSheetState();
   // Every box reads its text only: none of them is ever typed.
-  if (b->name) list.BindOutside(b->name, d->DeclarantNameField());
-  if (b->copyLabel) list.BindOutside(b->copyLabel, sheet.copyLabel.data());
-  if (b->foot) list.BindOutside(b->foot, sheet.footText.data());
-  if (b->identification) list.BindOutside(b->identification, sheet.identificationCode.data());
-  if (b->barcode) list.BindOutside(b->barcode, const_cast<char*>(d->BarcodeArea().data()));
+  if (b->name) list.BindOutside(b->name, d->DeclarantName());
+  if (b->copyLabel) list.BindOutside(b->copyLabel, sheet.copyLabel);
+  if (b->foot) list.BindOutside(b->foot, sheet.footText);
+  if (b->identification) list.BindOutside(b->identification, sheet.identificationCode);
+  if (b->barcode) list.BindOutside(b->barcode, d->BarcodeArea());
 }
 
 }  // namespace

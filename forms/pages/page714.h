@@ -50,7 +50,7 @@ struct SectionLayout {
 SectionLayout LayOut(const SectionPage& page);
 }  // namespace pat
 
-inline std::span<std::uint8_t> DocumentBlock714(IPageHost& host) { return DocumentBlock(host); }
+inline std::span<const std::uint8_t> DocumentBlock714(IPageHost& host) { return DocumentBlock(host); }
 
 // The base of the form-714 page classes: the page's list over the block of the host's document,
 // with the boxes of what the document keeps outside the block bound (`kDocumentBoxes`); a change

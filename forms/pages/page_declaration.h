@@ -19,9 +19,9 @@
 namespace forms {
 
 // The block of the document a page's host holds, for its box list to bind; empty without one.
-inline std::span<std::uint8_t> DocumentBlock(IPageHost& host) {
+inline std::span<const std::uint8_t> DocumentBlock(IPageHost& host) {
   doc::CProg32Doc* d = host.PageDocument();
-  return d ? d->MutableBlock() : std::span<std::uint8_t>();
+  return d ? d->Block() : std::span<const std::uint8_t>();
 }
 
 inline doc::DeclarationRef DeclarationOf(const CHolderPageBoxList& list) { return list.Declaration(); }

@@ -61,7 +61,7 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
           platform::Text(sheet.language == 'g' ? kNoAssignmentStringGalician : kNoAssignmentString);
       std::memcpy(option_.data(), text.data(), std::min(text.size(), option_.size() - 1));
     }
-    Bind(kOption, option_.data());
+    Bind(kOption, option_);
   }
 
   static constexpr std::size_t kAccounts[3][kAccountBoxes] = {
@@ -76,7 +76,7 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
       const std::string text = d->GetReferenceText(static_cast<int>(h));
       std::memcpy(reference_.data(), text.data(), std::min<std::size_t>(text.size(), 13));
     }
-    Bind(kReference, reference_.data());
+    Bind(kReference, reference_);
   }
   const bool fromResult = Get(block, f100::Family, f100::family::ResultSelection1(m)) != 0;
   BindBlock(kResult, fromResult ? R(80) : N(624), blocks::Vec5::width);

@@ -14,7 +14,7 @@ class CBoxesPAGPDF : public CPrintPageList {
  public:
   static constexpr int kCode = 222;
   static constexpr int kNoAssignmentString = 141, kNoAssignmentStringGalician = 146;
-  CBoxesPAGPDF(std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
+  CBoxesPAGPDF(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
       : CPrintPageList(kCode, block, document, memberIndex) {}
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;

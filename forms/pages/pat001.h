@@ -12,7 +12,7 @@ namespace forms {
 class CBoxesPAT001 : public CBindingTableList {
  public:
   static constexpr int kCode = 301;
-  explicit CBoxesPAT001(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
+  explicit CBoxesPAT001(std::span<const std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
   // After an edit, stored: 1, 3: the region code follows the obligation

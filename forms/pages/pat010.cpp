@@ -26,11 +26,13 @@ static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
 
 void CBoxesPAT010::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
-  const std::span<std::uint8_t> block = Block();
+  const std::span<const std::uint8_t> block = Block();
   taxPaid_ = {};
   quotaLimit_ = {};
   if (block.size() < f714::kBlockSize) return;
-  std::uint8_t* b = block.data();
+  // The dialogs the boxes open still take their bytes by address: they copy them in and store them
+  // back through the declaration.
+  std::uint8_t* b = const_cast<std::uint8_t*>(block.data());
   std::uint8_t* s = f714::record(b, kS);
   taxPaid_.block = s + f714::liq::PaidTax.off;
   taxPaid_.item1 = s + f714::liq::NetWealth.off;

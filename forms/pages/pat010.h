@@ -18,7 +18,7 @@ class CBoxesPAT010 : public CBindingTableList {
   static constexpr int kTaxPaidAbroad = boxes::PAT010::LIQ21;
   static constexpr int kIncomeTaxQuota = boxes::PAT010::LIQ14, kCeutaMelilla = boxes::PAT010::LIQ24;
   static constexpr int kCode = 310;
-  explicit CBoxesPAT010(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
+  explicit CBoxesPAT010(std::span<const std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
   void ReleasePageData() override;
 

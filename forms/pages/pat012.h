@@ -10,7 +10,7 @@ namespace forms {
 class CBoxesPAT012 : public CBindingTableList {
  public:
   static constexpr int kCode = 312;
-  explicit CBoxesPAT012(std::span<std::uint8_t> block) : CBindingTableList(kCode, block) {}
+  explicit CBoxesPAT012(std::span<const std::uint8_t> block) : CBindingTableList(kCode, block) {}
   void BindPageData(int rebind) override;
 };
 

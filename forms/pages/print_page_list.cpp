@@ -15,9 +15,7 @@ void CPrintPageList::UnbindAll(int rebind) {
   }
 }
 
-void CPrintPageList::Bind(int position, void* data) {
-  if (CBoxField* box = Position(position)) box->data = data;
-}
+void CPrintPageList::Bind(int position, std::span<const char> text) { BindShown(Position(position), text); }
 
 void CPrintPageList::BindBlock(int position, std::size_t offset, std::size_t width) {
   BindToBlock(Position(position), Declaration().Model(), offset, width);
@@ -35,9 +33,9 @@ void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
 
 void CPrintPageList::BindSheetLabels(int copyLabel, int declarantCode, int spouseCode) {
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
-  Bind(copyLabel, sheet.copyLabel.data());
-  if (declarantCode) Bind(declarantCode, sheet.identificationCodes[0].data());
-  if (spouseCode) Bind(spouseCode, sheet.identificationCodes[1].data());
+  Bind(copyLabel, sheet.copyLabel);
+  if (declarantCode) Bind(declarantCode, sheet.identificationCodes[0]);
+  if (spouseCode) Bind(spouseCode, sheet.identificationCodes[1]);
 }
 
 int CPrintPageList::Member() const {

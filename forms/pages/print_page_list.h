@@ -31,7 +31,7 @@ struct FieldBinding {
 
 class CPrintPageList : public CBindingTableList {
  public:
-  CPrintPageList(int pageCode, std::span<std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
+  CPrintPageList(int pageCode, std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex)
       : CBindingTableList(pageCode, block, memberIndex), document_(document) {}
 
  protected:
@@ -39,7 +39,8 @@ class CPrintPageList : public CBindingTableList {
   void UnbindAll(int rebind);
   // Binds `table` at occurrence `k`; a field outside the block stays unbound.
   void BindTable(std::span<const FieldBinding> table, int k);
-  void Bind(int position, void* data);
+  // Binds box `position` to a text the document or the list keeps outside the block, to show.
+  void Bind(int position, std::span<const char> text);
   // Binds box `position` to the `width` bytes at `offset` of the block (unbound outside it).
   void BindBlock(int position, std::size_t offset, std::size_t width);
   // The member the list shows: its own when fixed to one, else the shown member (0: none).

@@ -84,7 +84,7 @@ std::vector<RowBoxBinding> RowBoxes(int first, int stride, int rows, std::span<c
   return boxes;
 }
 
-CBindingTableList::CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex,
+CBindingTableList::CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex,
                                      std::span<const RowArea> rowAreas)
     : CHolderPageBoxList(memberIndex), bindings_(PageBindings(pageCode)), block_(block), rowAreas_(rowAreas) {}
 
@@ -92,6 +92,19 @@ bool CBindingTableList::IsRowBox(int position) const {
   return std::any_of(rowAreas_.begin(), rowAreas_.end(), [&](const RowArea& a) {
     return std::any_of(a.boxes.begin(), a.boxes.end(), [&](const RowBoxBinding& b) { return b.position == position; });
   });
+}
+
+void CBindingTableList::BindShown(CBoxField* box, std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (!box) return;
+  if (at >= bytes.size()) {
+    box->Unbind();
+    return;
+  }
+  auto it = std::find_if(shown_.begin(), shown_.end(), [&](const std::unique_ptr<HandedBytes>& t) {
+    return t->Bytes().data() == bytes.data() && t->Bytes().size() == bytes.size();
+  });
+  if (it == shown_.end()) it = shown_.insert(shown_.end(), std::make_unique<HandedBytes>(bytes));
+  box->Bind(doc::BindBytes(**it, at, bytes.size() - at));
 }
 
 void CBindingTableList::ReleasePageData() {
@@ -115,8 +128,9 @@ std::span<const std::uint8_t> CBindingTableList::Bytes() const {
 
 doc::ByteTarget* CBindingTableList::BindingTarget() const {
   doc::DeclarationModel* model = Declaration().Model();
-  if (!model) return nullptr;
-  return block_.empty() ? model : ModelHolding(Declaration(), block_);
+  if (model && block_.empty()) return model;
+  if (doc::DeclarationModel* holding = ModelHolding(Declaration(), block_)) return holding;
+  return block_.empty() ? nullptr : &handed_;
 }
 
 int CBindingTableList::ContinuationSheetsOf(std::size_t area, std::size_t size, int records, int perSheet,
@@ -286,13 +300,11 @@ void CBindingTableList::BindPageData(int rebind) {
       default: stride = static_cast<std::size_t>(std::max(box->width, 0));
     }
     const std::size_t offset = it == bindings_.end() ? 0 : it->offset + static_cast<std::size_t>(k) * stride;
-    if (it == bindings_.end() || offset + stride > bytes.size()) {
+    if (it == bindings_.end() || !target || offset + stride > bytes.size()) {
       box->Unbind();
       box->SoloLectur = 1;
-    } else if (target) {
-      box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     } else {
-      box->data = block_.data() + offset;
+      box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     }
     // The annex dialogs still take their bytes by address: they copy them in and store them back
     // through the declaration.
@@ -302,13 +314,12 @@ void CBindingTableList::BindPageData(int rebind) {
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {
-      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, block_));
+      tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, bytes));
       tables_.back()->SetDeclaration(Declaration());
     }
   spent_.assign(tables_.size(), false);
   BindRows();
-  for (const auto& [position, data] : outside_)
-    if (CBoxField* box = Position(position)) box->data = data;
+  for (const auto& [position, text] : outside_) BindShown(Position(position), text);
   if (layout_) continuationSheets = CountContinuationSheets();
 }
 

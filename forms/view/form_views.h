@@ -75,7 +75,7 @@ class CBindingTableList : public CHolderPageBoxList {
  public:
   // Without `block` the list binds its boxes to its declaration's model (a page of either form);
   // a page not yet moved hands the declaration's block, which binds to the model all the same.
-  CBindingTableList(int pageCode, std::span<std::uint8_t> block, int memberIndex = -1,
+  CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1,
                     std::span<const RowArea> rowAreas = {});
   explicit CBindingTableList(int pageCode) : CBindingTableList(pageCode, {}) {}
   void BindPageData(int rebind) override;
@@ -93,13 +93,20 @@ class CBindingTableList : public CHolderPageBoxList {
   int TableCount() const { return static_cast<int>(tables_.size()); }
   // A box bound, read-only, to a value the document keeps outside the block (the copy label of
   // the sheet being printed ...), at every bind.
-  void BindOutside(int position, void* data) { outside_.push_back({position, data}); }
+  void BindOutside(int position, std::span<const char> text) { outside_.push_back({position, text}); }
 
  protected:
   // Points the row boxes at the cells of the tables' windows.
   void BindRows();
   bool IsRowBox(int position) const;
-  std::span<std::uint8_t> Block() const { return block_; }
+  // Binds `box` to what lies from `at` to the end of `bytes`, bytes outside the declaration's block
+  // that the document or the list keeps for showing and printing: the box reads them, writes none.
+  void BindShown(CBoxField* box, std::span<const std::uint8_t> bytes, std::size_t at = 0);
+  void BindShown(CBoxField* box, std::span<const char> text) {
+    BindShown(box, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  // The bytes the list shows: those it was handed, else its declaration's block.
+  std::span<const std::uint8_t> Block() const { return Bytes(); }
   // Continuation sheets for `records` rows shown `perSheet` to a sheet (the first sheet holds the
   // first rows).
   static int ContinuationSheetsFor(int records, int perSheet) {
@@ -140,18 +147,31 @@ class CBindingTableList : public CHolderPageBoxList {
   void MarkSheetBox();
   // The bytes the boxes show: the block handed, else the declaration's.
   std::span<const std::uint8_t> Bytes() const;
-  // What the boxes of the binding table bind to: the declaration's model, or none for a list over
-  // a block of no declaration (it binds them by address).
+  // What the boxes of the binding table bind to: the declaration's model, or for a list over bytes
+  // of no declaration (a filing of bytes of their own) those bytes, read only.
   doc::ByteTarget* BindingTarget() const;
+  // Bytes of no declaration, shown and never written.
+  class HandedBytes final : public doc::ByteTarget {
+   public:
+    explicit HandedBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> Bytes() const override { return bytes_; }
+    bool Store(std::size_t, std::span<const std::uint8_t>) override { return false; }
+    bool Derive(std::size_t, std::span<const std::uint8_t>) override { return false; }
+
+   private:
+    std::span<const std::uint8_t> bytes_;
+  };
   const SheetLayout* layout_ = nullptr;
   doc::WorkingCopy mark_{"continuation sheet mark", 16};
   int sheetShown_ = 1;
   std::span<const BoxBinding> bindings_;
-  std::span<std::uint8_t> block_;
+  std::span<const std::uint8_t> block_;
+  mutable HandedBytes handed_{block_};
   std::span<const RowArea> rowAreas_;
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
-  std::vector<std::pair<int, void*>> outside_;
+  std::vector<std::pair<int, std::span<const char>>> outside_;
+  std::vector<std::unique_ptr<HandedBytes>> shown_;  // what BindShown bound to
   doc::WorkingCopy sheetTitle_{"continuation sheet title", 0};  // cp1252, the boxes' encoding
 };
 

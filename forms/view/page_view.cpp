@@ -87,8 +87,11 @@ void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
     }
     case doc::DeclarationChange::ValuesChanged: RepaintForModel(false); break;
     case doc::DeclarationChange::Recalculated: RepaintForModel(true); break;
-    // A repaint still queued would reach a document that is gone (a view left for deletion).
-    case doc::DeclarationChange::Closed: followed_ = nullptr, repaintQueued_ = false; break;
+    // A repaint or a click still queued would reach a document that is gone (a view left for
+    // deletion): the view takes nothing more.
+    case doc::DeclarationChange::Closed:
+      followed_ = nullptr, repaintQueued_ = false, declarationClosed_ = true;
+      break;
     case doc::DeclarationChange::ModifiedChanged: break;
   }
 }
@@ -519,6 +522,7 @@ int CProg32View::CommitPendingEdit() {
 }
 
 bool CProg32View::EditHotBox() {
+  if (declarationClosed_) return false;
   const int n = GetBoxCount();
   int start;
   if (hot_ < 0) {
@@ -603,7 +607,7 @@ void CProg32View::GoToBox(int index) {
       this,
       [this, modalAtPost, index] {
         // Of jumps posted one after another, the last one is where the editor goes.
-        if (--pendingJumps_ > 0) return;
+        if (--pendingJumps_ > 0 || declarationClosed_) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != modalAtPost.data() && !modal->isAncestorOf(this)) return;
         if (index >= GetBoxCount()) return;
@@ -703,6 +707,7 @@ void CProg32View::OnHostChar(int ch, Qt::KeyboardModifiers mods) {
 }
 
 void CProg32View::keyPressEvent(QKeyEvent* e) {
+  if (declarationClosed_) return;
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     OnHostChar('\t', e->key() == Qt::Key_Backtab ? (e->modifiers() | Qt::ShiftModifier) : e->modifiers());
     return;
@@ -718,6 +723,7 @@ bool CProg32View::focusNextPrevChild(bool) { return false; }
 
 void CProg32View::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
+  if (declarationClosed_) return;
   if (editor_) editor_->setFocus();
   else EditHotBox();
   ShowBoxPrompt(false);
@@ -738,7 +744,7 @@ void CProg32View::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CProg32View::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
+  if (e->button() != Qt::LeftButton || declarationClosed_) return;
   hot_ = HitTestBox(e->position().toPoint());
   if (Clickable(GetBox(hot_))) EditHotBox();
 }

@@ -227,6 +227,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
 
   IPageHost& host_;
   doc::DeclarationModel* followed_ = nullptr;
+  // The declaration followed is gone: the view only waits for its deletion and takes no input.
+  bool declarationClosed_ = false;
   doc::PageDefinition definition_;
   CMetaFile picture_;
   // The picture played once at the page's size for the screen: replaying its drawing and text

@@ -22,7 +22,7 @@ bool TextEmpty(const std::uint8_t* p) { return p[0] == 0 || p[0] == ' '; }
 
 }  // namespace
 
-CScrollRowTable::CScrollRowTable(const RowTableModel& model, std::span<std::uint8_t> block)
+CScrollRowTable::CScrollRowTable(const RowTableModel& model, std::span<const std::uint8_t> block)
     : model_(model),
       working_("row table records", static_cast<std::size_t>(model.capacity) * static_cast<std::size_t>(model.recordSize)) {
   // A block too short for the area gives a table without records rather than reads past it.
@@ -89,7 +89,6 @@ void CScrollRowTable::CommitRow(int working) {
   }
   const std::size_t at = model_.area + static_cast<std::size_t>(working) * Size();
   if (doc::DeclarationModel* model = ModelHolding(declaration_, block_)) model->Store(at, {rec, Size()});
-  else std::memcpy(block_.data() + at, rec, Size());
 }
 
 void CScrollRowTable::ClearVisibleRows() {

@@ -87,7 +87,7 @@ inline doc::DeclarationModel* ModelHolding(const doc::DeclarationRef& declaratio
 class CScrollRowTable {
  public:
   // `area`: the block the table works on (from offset 0); the model's area lies inside it.
-  CScrollRowTable(const RowTableModel& model, std::span<std::uint8_t> block);
+  CScrollRowTable(const RowTableModel& model, std::span<const std::uint8_t> block);
   virtual ~CScrollRowTable() = default;
   CScrollRowTable(const CScrollRowTable&) = delete;
   CScrollRowTable& operator=(const CScrollRowTable&) = delete;
@@ -111,8 +111,8 @@ class CScrollRowTable {
   // Copies stored record `record` over working record `working`; 0 when out of range.
   int ShowRecord(int working, int record);
   void ShowCommonRecord(int working, int record);
-  // Stores working record `working` over its stored record (through the declaration's model when
-  // the table works on its block).
+  // Stores working record `working` over its stored record, through the declaration's model (a
+  // table over bytes no declaration holds only reads them).
   void CommitRow(int working);
   void ClearVisibleRows();
 
@@ -140,7 +140,6 @@ class CScrollRowTable {
   const std::uint8_t* Working(int index) const {
     return working_.Bytes().data() + static_cast<std::size_t>(index) * Size();
   }
-  std::uint8_t* Stored(int index) { return block_.data() + model_.area + static_cast<std::size_t>(index) * Size(); }
   const std::uint8_t* Stored(int index) const {
     return block_.data() + model_.area + static_cast<std::size_t>(index) * Size();
   }
@@ -152,7 +151,7 @@ class CScrollRowTable {
   int CellOffset(int id) const;
 
   const RowTableModel& model_;
-  std::span<std::uint8_t> block_;
+  std::span<const std::uint8_t> block_;
   // The records the row boxes edit until a row event stores them.
   doc::WorkingCopy working_;
   int count_ = 0;

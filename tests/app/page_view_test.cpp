@@ -4,6 +4,7 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -229,6 +230,34 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
   ASSERT_TRUE(assembly->Store().Delete(kWealthStored, false));
   ASSERT_TRUE(corrections.Find(store::PadKey(kWealthStored), "WIN041", 2, row));
   EXPECT_FALSE(row.has_value());
+}
+
+// A click that GoToBox posted for the box already open, still queued when the user leaves the page
+// and the declaration closes, reaches the page left for deletion: it opens nothing there and
+// reads nothing of the declaration gone.
+TEST_F(WiringTest, AClickQueuedOnAPageWhoseDeclarationClosedIsDropped) {
+  script.push_back(Create(kWealth, true));
+  CRentaApp& a = Start();
+  ASSERT_NE(Current(), nullptr);
+  QPointer<forms::CFormView> old = Current()->View();
+  ASSERT_NE(old, nullptr);
+  ASSERT_EQ(old->EditedBox(), 0);
+  const QPointer<CEditEx> editor = old->Editor();
+  ASSERT_NE(editor, nullptr);
+  old->GoToBox(0);
+  ASSERT_TRUE(old->JumpPending());
+  Current()->Document().NavigatePage(80, 0);
+  ASSERT_NE(Current()->View(), old.data()) << "the first page is left for deletion";
+  ASSERT_TRUE(a.CloseAllDeclarations());
+  // The queued calls reach the old page before its deletion does.
+  ASSERT_FALSE(old.isNull());
+  QCoreApplication::sendPostedEvents(old, QEvent::MetaCall);
+  ASSERT_FALSE(old.isNull());
+  EXPECT_FALSE(old->JumpPending());
+  EXPECT_EQ(old->Editor(), editor.data()) << "no editor opened on the closed declaration";
+  EXPECT_EQ(old->EditedBox(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(old.isNull());
 }
 
 // "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of

@@ -104,7 +104,7 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   EXPECT_EQ(page.GetBox(162)->option, Block() + 5012) << "the church marks";
 
   // A list fixed to the spouse binds the spouse's values; the place and date are everyone's.
-  forms::CBoxesORD001 fixed(201, document->MutableBlock(), doc::kSpouse);
+  forms::CBoxesORD001 fixed(201, document->Block(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
   tables.declaration = document->Declaration();  // as a list printed or filed is handed it

@@ -148,7 +148,7 @@ TEST_F(PrintPages, Ord018PrintsThePaymentDocumentAsStored) {
 
 TEST_F(PrintPages, Ord018FixedToTheSpouseBindsTheSpousesSlot) {
   Show(218, 2);
-  forms::CBoxesORD018 list(document->MutableBlock(), &Renta(), 3);
+  forms::CBoxesORD018 list(document->Block(), &Renta(), 3);
   list.SetTables({&local, 'e', {}});
   ASSERT_TRUE(list.LoadFromControlX(218, 1.0));
   EXPECT_EQ(list.Position(2)->data, Block() + F(485) + 2 * 9);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "blocks/form100.h"
+#include "data/doc/declaration_model.h"
 #include "support/member_view.h"
 #include "forms/view/form_views.h"
 #include "forms/view/row_table.h"
@@ -54,6 +57,16 @@ class RowTables : public ::testing::Test {
     Record(i)[0] = holder;
     SetAmount(Record(i) + 8, a);
     SetAmount(Record(i) + 16, b);
+  }
+  // The records filled, loaded as the block of the household's declaration: a table over it
+  // writes through its model.
+  doc::DeclarationModel& Publish(Household& h) {
+    doc::DeclarationModel& declaration = *h.Declaration().Model();
+    declaration.Load(block);
+    return declaration;
+  }
+  const std::uint8_t* Stored(const doc::DeclarationModel& declaration, int i) const {
+    return declaration.Block().data() + model.area + static_cast<std::size_t>(i * model.recordSize);
   }
 };
 
@@ -146,34 +159,42 @@ TEST_F(RowTables, DeclarantAloneSeesEverythingUnchanged) {
 TEST_F(RowTables, DeleteOfAnEmptiedRowPacksTheArrayAndWritesEveryRecord) {
   Household h({1, 1, 0, 0, 0}, 1);
   for (int i = 0; i < 15; ++i) Fill(i, 2, i + 1, 0);
-  CScrollRowTable t(model, block);
+  doc::DeclarationModel& d = Publish(h);
+  CScrollRowTable t(model, d.Block());
   t.SetDeclaration(h.Declaration());
+  const std::uint64_t revision = d.Revision();
   t.GetCell(0, 0)[0] = 0;  // the user emptied the holder of row 0
   t.OnCellChange(0, 4, 0);
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(Amount(Record(i) + 8), i + 2) << i;
-  EXPECT_EQ(Record(14)[0], 0);
-  EXPECT_EQ(Amount(Record(14) + 8), 0);
+  EXPECT_EQ(d.Revision(), revision + 1) << "the records moved up are one change";
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(Amount(Stored(d, i) + 8), i + 2) << i;
+  EXPECT_EQ(Stored(d, 14)[0], 0);
+  EXPECT_EQ(Amount(Stored(d, 14) + 8), 0);
   // With a holder the same event deletes nothing.
   t.OnCellChange(0, 4, 0);
-  EXPECT_EQ(Amount(Record(0) + 8), 2);
+  EXPECT_EQ(Amount(Stored(d, 0) + 8), 2);
 }
 
 TEST_F(RowTables, CommitWritesAndReloadUndoesARow) {
   Household h({1, 1, 0, 0, 0}, 1);
   Fill(0, 2, 1, 0);
-  CScrollRowTable t(model, block);
+  doc::DeclarationModel& d = Publish(h);
+  CScrollRowTable t(model, d.Block());
   t.SetDeclaration(h.Declaration());
   SetAmount(t.GetCell(0, 1), 9);
   t.OnCellChange(0, 6, 0);  // reload
   EXPECT_EQ(Amount(t.GetCell(0, 1)), 1);
+  EXPECT_FALSE(d.IsModified());
   SetAmount(t.GetCell(0, 1), 9);
   t.OnCellChange(0, 3, 0);  // commit
-  EXPECT_EQ(Amount(Record(0) + 8), 9);
+  EXPECT_EQ(Amount(Stored(d, 0) + 8), 9);
+  EXPECT_TRUE(d.IsModified());
 }
 
 TEST(RowTableEvents, ClearKeepsTheHolderAndTrimmedTextsLoseTheirLeadingBlanks) {
   Household h({1, 1, 0, 0, 0}, 1);
-  std::vector<std::uint8_t> block(f100::kBlockSize);
+  doc::DeclarationModel& d = *h.Declaration().Model();
+  d.Load(std::vector<std::uint8_t>(f100::kBlockSize));
+  const std::span<const std::uint8_t> block = d.Block();
   const RowTableModel& m3 = *FindRowTableModel("ORD003");
   CScrollRowTable t3(m3, block);
   t3.SetDeclaration(h.Declaration());

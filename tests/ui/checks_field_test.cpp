@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,29 @@ TEST(FieldCheckCarryOver, SectionARowsToHolderSlots) {
   CarryOverPerHolder(205, block.data(), true);
   EXPECT_EQ(block[64320], 2) << "the spouse's rows under the declarant's code";
   EXPECT_EQ(blocks::F64{64336}.get(block.data()), 30);
+}
+
+// Run as a box's check, the carry-over reads the declaration and hands what it writes to the
+// declaration's owner as one change; with no owner to take it, nothing is written.
+TEST_F(FieldCheckTest, CarryOverGoesThroughTheOwner) {
+  std::vector<unsigned char> block(95208);
+  block[5608] = 2;
+  block[5608 + 72] = '1';
+  blocks::F64{5608 + 64}.set(block.data(), 100);
+  const std::vector<unsigned char> before = block;
+  doc.block = block.data();
+  doc.blockSize = block.size();
+  EXPECT_EQ(check.RunCheck(203, nullptr), 1);
+  EXPECT_EQ(block, before);
+  int edits = 0;
+  doc.edit = [&](const DocumentState::EditRule& rule) {
+    ++edits;
+    rule(std::span<std::uint8_t>(block));
+  };
+  EXPECT_EQ(check.RunCheck(203, nullptr), 1);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(block[64064], 2);
+  EXPECT_EQ(blocks::F64{64064 + 72}.get(block.data()), 100);
 }
 
 TEST(FieldCheckSelection, RowsPerMember) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,7 @@ struct ValidatorFixture : ::testing::Test {
   void SetUp() override {
     // The overflow latch is process-wide: a test that disarmed it must not make the next warn.
     doc::overflow_warning::Arm();
-    doc.block = block.data();
-    doc.blockSize = block.size();
+    use100(block);
     check.SetDeclarationKey("DECL1");
     text(block, 782, "12345678Z");
     text(block, 833, "JUAN");
@@ -60,10 +61,23 @@ struct ValidatorFixture : ::testing::Test {
     b[P + 141] = 'X';
     return b;
   }
-  void use(std::vector<unsigned char>& b) {
-    doc.kind = kForm714;
+  int edits = 0;  // the changes the checks asked for
+  // The checks read `b` and hand their writes back as changes of it, as the document does.
+  void over(std::vector<unsigned char>& b) {
     doc.block = b.data();
     doc.blockSize = b.size();
+    doc.edit = [this, &b](const DocumentState::EditRule& rule) {
+      ++edits;
+      rule(std::span<std::uint8_t>(b));
+    };
+  }
+  void use100(std::vector<unsigned char>& b) {
+    doc.kind = kForm100;
+    over(b);
+  }
+  void use(std::vector<unsigned char>& b) {
+    doc.kind = kForm714;
+    over(b);
   }
   std::vector<std::string> codes() {
     std::vector<std::string> c;
@@ -287,6 +301,32 @@ TEST_F(ValidatorFixture, Form714) {
   EXPECT_EQ(v714.Validate(0, 4, -1), 1);
   EXPECT_EQ(codes(), (std::vector<std::string>{"WIN041", "WIN015", "714R002"}));
   for (const auto& r : store.rows) EXPECT_EQ(r.sujetodecl, 2);
+}
+
+// What the form-714 validation puts right (the NIFs in their normal form, the way of payment) reaches
+// the declaration as one change per run, and only through its owner: the block it reads is not written.
+TEST_F(ValidatorFixture, Form714WritesAsOneChangeThroughItsOwner) {
+  std::vector<unsigned char> b714 = form714();
+  text(b714, P + 86, "12345678z");
+  text(b714, P + 258, "87654321x");
+  use(b714);
+  CValidator714 v714{check};
+  EXPECT_EQ(v714.Validate(0, 2, -1), -1) << ::testing::PrintToString(codes());
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(blocks::Text(P + 86, 9).raw(b714.data()), "12345678Z");
+  EXPECT_EQ(blocks::Text(P + 258, 9).raw(b714.data()), "87654321X");
+  EXPECT_EQ(b714[R + 24], 1);
+  // Nothing left to put right: no change at all.
+  EXPECT_EQ(v714.Validate(0, 2, -1), -1);
+  EXPECT_EQ(edits, 1);
+  // Without an owner to take the writes, the block is only read.
+  std::vector<unsigned char> alone = form714();
+  text(alone, P + 86, "12345678z");
+  const std::vector<unsigned char> before = alone;
+  use(alone);
+  doc.edit = nullptr;
+  EXPECT_EQ(v714.Validate(0, 2, -1), -1);
+  EXPECT_EQ(alone, before);
 }
 
 // The nothing-to-pay mark is one byte: what follows it does not decide whether the account is required.
