@@ -50,6 +50,8 @@ class IDeclarationListener {
   virtual void OnDeclarationEvent(const DeclarationEvent& event) = 0;
 };
 
+struct ModelTestAccess;
+
 class DeclarationModel final : public ByteTarget {
  public:
   explicit DeclarationModel(std::size_t blockSize);
@@ -62,9 +64,6 @@ class DeclarationModel final : public ByteTarget {
   // is destroyed, so a reference kept past the closing answers as no declaration.
   std::shared_ptr<DeclarationModel* const> Liveness() { return liveness_; }
   std::span<const std::uint8_t> Bytes() const override { return block_; }
-  // Being taken apart: the writers that still reach the bytes directly. Each is moving to Store,
-  // Edit, Derive or a transaction; none may be added.
-  std::span<std::uint8_t> MutableBlock() { return block_; }
 
   // --- the one write path ---
   // Everything written while a transaction is open belongs to it: committed, the revision moves
@@ -114,9 +113,6 @@ class DeclarationModel final : public ByteTarget {
   void Load(std::span<const std::uint8_t> bytes);
   // The whole block replaced by the user's doing (a wizard's copy-back, an import): one change.
   void Replace(std::span<const std::uint8_t> bytes) { Store(0, bytes.first(std::min(bytes.size(), block_.size()))); }
-  // Being taken apart with MutableBlock: an announcement of bytes written directly.
-  void Written(ByteRange range);
-  void WrittenAll() { Written({0, block_.size()}); }
 
   // --- revision ---
   std::uint64_t Revision() const { return revision_; }
@@ -171,6 +167,13 @@ class DeclarationModel final : public ByteTarget {
   void Unsubscribe(IDeclarationListener* listener);
 
  private:
+  // Tests set their fixtures' bytes directly (tests/support/model_access.h); the program never does.
+  friend struct ModelTestAccess;
+  std::span<std::uint8_t> MutableBlock() { return block_; }
+  // Bytes written directly, announced: the commit of a transaction, and the tests' fixtures.
+  void Written(ByteRange range);
+  void WrittenAll() { Written({0, block_.size()}); }
+
   template <typename Field>
   static std::size_t FieldWidth(const Field& field) {
     if constexpr (requires { field.width + 0; }) return field.width;

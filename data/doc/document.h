@@ -143,8 +143,6 @@ class CProg32Doc {
   double Zoom() const { return zoom_; }
   void SetZoom(double zoom) { zoom_ = zoom; }
 
-  // Being taken apart with DeclarationModel::MutableBlock.
-  std::span<std::uint8_t> MutableBlock() { return model_.MutableBlock(); }
   std::span<const std::uint8_t> Block() const { return model_.Block(); }
   virtual int LastPageIndex() const = 0;
   void SetReferenceSettings(ReferenceSettings settings) { referenceSettings_ = std::move(settings); }

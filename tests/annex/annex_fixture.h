@@ -21,6 +21,7 @@
 #include "support/ui_helpers.h"
 #include "ui/lookup_catalogue.h"
 #include "ui/message_source.h"
+#include "support/model_access.h"
 
 namespace annextest {
 
@@ -29,7 +30,7 @@ using qxtest::LocalDatabase;
 // The data block of an open form-100 declaration, where the dialogs that read the declaration find it.
 class OpenDeclaration {
  public:
-  OpenDeclaration() : block(published_.Model().MutableBlock()) { std::fill(block.begin(), block.end(), 0); }
+  OpenDeclaration() : block(testfix::RawBlock(published_.Model())) { std::fill(block.begin(), block.end(), 0); }
   OpenDeclaration(const OpenDeclaration&) = delete;
   OpenDeclaration& operator=(const OpenDeclaration&) = delete;
   doc::DeclarationModel& Model() { return published_.Model(); }

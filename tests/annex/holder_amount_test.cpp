@@ -9,6 +9,7 @@
 #include "launched.h"
 #include "platform/help.h"
 #include "support/member_view.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(HolderAmountRules, TheEarlierHousingDeductionRefusesThatMembersRowsInVari
       {"IDD_TIT3DAT1*3", true, true, 1, false},    // another variant does not look
   };
   qxtest::MemberView view(1, kCouple);
-  std::span<std::uint8_t> declaration = view.Model().MutableBlock();
+  std::span<std::uint8_t> declaration = testfix::RawBlock(view.Model());
   std::uint8_t* investment = declaration.data() + housing::kInvestmentAt;
   const char* const keys[] = {"", "O", "D", "C"};
   for (const Case& c : cases) {

@@ -16,13 +16,14 @@
 #include "ui/launch_table.h"
 #include "ui/launcher_edit.h"
 #include "ui/template_dlg.h"
+#include "support/model_access.h"
 
 namespace annextest {
 
 // A whole form-100 block, every byte a pattern, published as the open declaration's block.
 class FixtureDeclaration {
  public:
-  FixtureDeclaration() : bytes(published_.Model().MutableBlock()) { std::fill(bytes.begin(), bytes.end(), 0xA5); }
+  FixtureDeclaration() : bytes(testfix::RawBlock(published_.Model())) { std::fill(bytes.begin(), bytes.end(), 0xA5); }
   FixtureDeclaration(const FixtureDeclaration&) = delete;
   FixtureDeclaration& operator=(const FixtureDeclaration&) = delete;
   std::uint8_t* at(std::size_t offset) { return bytes.data() + offset; }

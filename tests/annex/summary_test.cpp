@@ -7,6 +7,7 @@
 #include "data/doc/renta_doc.h"
 #include "data/store/store.h"
 #include "ui/edit_ex.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(Summary, ColumnsOfTheJointReturnAndOfEachMember) {
   // The document publishes its own household; the view stands for the household computed.
   doc::CRentaDoc d(store, host, Calc());
   qxtest::MemberView view(d.Model(), 1, {1, 1, 1, 0, 0});
-  std::uint8_t* b = d.MutableBlock().data();
+  std::uint8_t* b = testfix::RawBlock(d).data();
   blocks::Text{220, 2}.set(b, "99");  // child 1 absent
   blocks::Text{252, 2}.set(b, "99");  // child 2 absent
   CResumenDeclaracionesDlg dlg(d);
@@ -69,7 +70,7 @@ TEST_F(Summary, ASingleHolderShowsNoJointColumnAndASeparateSpouseNoSpouseColumn)
   // The document publishes its own household; the view stands for the household computed.
   doc::CRentaDoc d(store, host, Calc());
   qxtest::MemberView view(d.Model(), 1, {1, 1, 0, 0, 0});
-  blocks::U8{2358}.set(d.MutableBlock().data(), 1);
+  blocks::U8{2358}.set(testfix::RawBlock(d).data(), 1);
   CResumenDeclaracionesDlg dlg(d);
   dlg.EnsureCreated();
   auto cell = [&](int row, int column) { return dlg.Edit(CResumenDeclaracionesDlg::ControlAt(row, column))->text(); };

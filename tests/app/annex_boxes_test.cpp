@@ -36,6 +36,7 @@
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
 #include "wizards/vivienda.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -383,7 +384,7 @@ struct RoundTrip {
 // after OK and stays through another calculation, and the keys are back on the box each time.
 void RoundTripThroughTheBox(forms::CFormView* page, doc::CProg32Doc& document, const RoundTrip& c) {
   SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box);
-  std::uint8_t* block = document.MutableBlock().data();
+  std::uint8_t* block = testfix::RawBlock(document).data();
   const std::size_t size = document.Block().size();
   for (bool ok : {false, true}) {
     page->GoToBox(c.box - 1);
@@ -443,7 +444,7 @@ TEST_F(WiringTest, AnAmountTypedInTheDialogOfAnAnnexBoxReachesTheCalculation) {
   constexpr int kHolder = 1394, kAmount = 1318;  // first row of the holder-and-amount dialogs
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   doc::CProg32Doc& document = Current()->Document();
-  std::uint8_t* block = document.MutableBlock().data();
+  std::uint8_t* block = testfix::RawBlock(document).data();
   // Work income, so that earlier losses have a general income to offset; an entity of the
   // attribution regime held by the declarant.
   f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);

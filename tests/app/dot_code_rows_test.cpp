@@ -55,6 +55,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   StartOnNewDeclaration();
   ASSERT_NE(Current(), nullptr);
   FillManyRows(doc::kDeclarant);
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Current()->Document().Calculate(1);
   const std::string pdf = (data.Path() / "filas.pdf").string();
   ASSERT_GT(PrintToPdf(pdf), 0u);

@@ -19,6 +19,7 @@
 #include "forms/print/packed_record.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
   for (const Case& c : {Case{1, 0, "X "}, Case{0, 1, " X"}, Case{1, 1, "XX"}}) {
     f100::family::ChurchTaxBox(doc::kDeclarant).set(family, c.church);
     f100::family::SocialPurposeBox(doc::kDeclarant).set(family, c.social);
-    Current()->Document().Model().WrittenAll();
+    testfix::AnnounceAll(Current()->Document().Model());
     const std::string path = (data.Path() / ("asignacion" + std::to_string(++n) + ".100")).string();
     script.push_back(MemberProposed());
     script.push_back(FilingNamed(path));

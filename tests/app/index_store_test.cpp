@@ -20,6 +20,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/message_source.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
   EXPECT_EQ(Current()->Key(), kWealthStored);
   std::uint8_t* result = f714::record(Block(), f714::Result);
   f714::result::Option24.set(result, 7);  // the calculation's final step resets it
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
   stored = StoredBlock(kWealthStored);
   ASSERT_EQ(stored.size(), f714::kBlockSize);
@@ -167,8 +168,8 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     CDeclarationDocument* doc = Current();
     ASSERT_NE(doc, nullptr);
     pay += 100.0;
-    f100::sec_a::MoneyPay.set(f100::record(doc->Document().MutableBlock().data(), f100::SectionA), pay);
-    doc->Document().Model().WrittenAll();
+    f100::sec_a::MoneyPay.set(f100::record(testfix::RawBlock(doc->Document()).data(), f100::SectionA), pay);
+    testfix::AnnounceAll(doc->Document().Model());
     f.begin(a);
     messages.clear();
     coded.shown.clear();
@@ -217,7 +218,7 @@ TEST_F(WiringTest, SaveAsOpensTheCopyInPlaceAndClosingTheFrameClosesIt) {
   EXPECT_EQ(f100::sec_a::MoneyPay.get(f100::record(StoredBlock(kIncome).data(), f100::SectionA)), 0.0);
 
   // Closing the declaration's frame asks first; Cancel keeps it open, No closes it unsaved.
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   saveAnswer = kAnswerCancel;
   Current()->Frame()->close();
   ASSERT_TRUE(Settle([&] { return saveQuestions == 1; }));
@@ -259,7 +260,7 @@ TEST_F(WiringTest, ANewIncomeTaxDeclarationIsIndividualOrJointAsItsCaptureTypeIs
     }
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(Current()->Document().Modality(), c.modality);
-    Current()->Document().Model().WrittenAll();
+    testfix::AnnounceAll(Current()->Document().Model());
     Trigger(ID_FILE_SAVE);
     const auto rows = assembly->Store().List();
     const auto row = std::ranges::find_if(rows, [&](const auto& r) { return store::TrimKey(r.key) == c.name; });

@@ -54,6 +54,7 @@
 #include "ui/message_dlg.h"
 #include "ui/store/store_dialogs.h"
 #include "ui/store/transfer_dialogs.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ class Journey714 : public apptest::JourneyTest {
     Settle();
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
+  std::uint8_t* Block() { return testfix::RawBlock(Current()->Document()).data(); }
   forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
 
   // "Ir a página": the number typed, Enter.

@@ -36,6 +36,7 @@
 #include "ui/edit_ex.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lookup_catalogue.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -265,7 +266,7 @@ TEST_F(WiringTest, AClickQueuedOnAPageWhoseDeclarationClosedIsDropped) {
 // its account. Not to whatever box the page's own refresh would have moved to.
 TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(60000.0)}));
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Current()->Document().Calculate(1);
   const auto review = [&] {
     script.push_back([&](QDialog& d) {
@@ -329,7 +330,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   ASSERT_TRUE(renta.CanShowMember(doc::kSpouse));
   // The page shows each member's own NIF in the same box.
   for (int m = 0; m < 5; ++m)
-    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(renta.MutableBlock().data(), std::string(9, static_cast<char>('1' + m)));
+    blocks::Text{773 + 9 * static_cast<std::size_t>(m), 9}.set(testfix::RawBlock(renta).data(), std::string(9, static_cast<char>('1' + m)));
   ASSERT_NE(Current()->View(), nullptr);
   EXPECT_EQ(Current()->View()->GetPageCode(), 201);
   Trigger(ID_NEXT_PAGE);
@@ -353,7 +354,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(a.MainFrame()->PaneText(1), QStringLiteral("CÓNYUGE"));
 
   // A per-member amount box of the declaration, bound as a page binds it, not marked for member views.
-  std::uint8_t* secA = f100::record(renta.MutableBlock().data(), f100::SectionA);
+  std::uint8_t* secA = f100::record(testfix::RawBlock(renta).data(), f100::SectionA);
   for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
   CBoxField box;
   box.StrValidac = "R12*5.2";
@@ -369,7 +370,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(edit.text(), before);
 
   // Printed members whose data change get new references at the next save.
-  std::uint8_t* family = f100::record(renta.MutableBlock().data(), f100::Family);
+  std::uint8_t* family = f100::record(testfix::RawBlock(renta).data(), f100::Family);
   for (int m = 0; m < 5; ++m) fam::MemberStatus(m).set(family, 1);
   renta.ShowMember(doc::kFamilyUnit);
   EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
@@ -387,7 +388,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   EXPECT_EQ(f100::sec_a::NetWorkIncome.get(secA, 2), 3000.0);
   EXPECT_TRUE(Current()->Document().Model().EditedSincePrinted());
 
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
   const std::vector<QString> codes = coded.Codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), QStringLiteral("WIN026")), 1);

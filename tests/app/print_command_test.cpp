@@ -28,6 +28,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/mapped_bitmap_button.h"
 #include "ui/message_source.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -347,7 +348,7 @@ TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
   doc::CRentaDoc* renta = Current()->RentaDocument();
   ASSERT_NE(renta, nullptr);
   EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
-  std::uint8_t* family = renta->MutableBlock().data() + f100::Family.offset;
+  std::uint8_t* family = testfix::RawBlock(*renta).data() + f100::Family.offset;
   f100::family::SpouseExcluded.set(family, 1);
   if (renta->CanShowMember(doc::kFamilyUnit)) {
     renta->ShowMember(doc::kFamilyUnit);

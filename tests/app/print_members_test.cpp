@@ -24,6 +24,7 @@
 #include "forms/view/form_views.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   // The declarant's NIF missing: an error.
-  std::uint8_t* family = f100::record(renta->MutableBlock().data(), f100::Family);
+  std::uint8_t* family = f100::record(testfix::RawBlock(*renta).data(), f100::Family);
   f100::family::HolderNif(1).set(family, std::string(9, ' '));
   const std::string path = (data.Path() / "renta.pdf").string();
   int windows = 0;
@@ -312,8 +313,8 @@ TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
   fam::HolderSurname1(doc::kDeclarant - 1).set(family, "GARCIA");
   fam::HolderGivenName(doc::kDeclarant - 1).set(family, "ANA");
   // The declarant's street and number, whose absence are findings that stop the filing.
-  Current()->Document().MutableBlock()[1058 + 20 * doc::kDeclarant] = 'C';
-  Current()->Document().MutableBlock()[1060 + 3 * doc::kDeclarant] = '1';
+  testfix::RawBlock(Current()->Document())[1058 + 20 * doc::kDeclarant] = 'C';
+  testfix::RawBlock(Current()->Document())[1060 + 3 * doc::kDeclarant] = '1';
   const std::string file = (data.Path() / "12345678.100").string();
   const std::string pdf = (data.Path() / "copia.pdf").string();
   int asked = 0, printers = 0;

@@ -31,6 +31,7 @@
 
 #if defined(QX_HAVE_ZXING)
 #include <ZXing/ReadBarcode.h>
+#include "support/model_access.h"
 #endif
 
 namespace apptest::wiring {
@@ -400,7 +401,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
       }
     }
   }
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
 
   const std::string pdf = (data.Path() / "filas.pdf").string();
   ASSERT_EQ(PrintToPdf(pdf), PlannedSheetCount());
@@ -569,7 +570,7 @@ TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItW
       }
     }
   }
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   messages.clear();
   ASSERT_EQ(PrintToPdf((data.Path() / "grande.pdf").string()), PlannedSheetCount());
   auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());

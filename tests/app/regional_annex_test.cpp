@@ -35,6 +35,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class RegionalAnnexTest : public apptest::AppTest {
     EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run";
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
+  std::uint8_t* Block() { return testfix::RawBlock(Current()->Document()).data(); }
   forms::CFormView* Page() { return Current()->View(); }
 
   static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
@@ -266,7 +267,7 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
       EXPECT_TRUE(ui::IsAnnexClassRegistered(entry->className)) << name;
       EXPECT_EQ(entry->list, ui::LaunchList::None) << name;
       const auto* record = static_cast<const std::uint8_t*>(box->option);
-      const std::uint8_t* next = Block() + Current()->Document().MutableBlock().size();
+      const std::uint8_t* next = Block() + testfix::RawBlock(Current()->Document()).size();
       for (const std::uint8_t* s : starts)
         if (s > record && s < next) next = s;
       const auto room = static_cast<int>(next - record);
@@ -349,7 +350,7 @@ TEST_F(RegionalAnnexTest, WhatIsTypedInTheDialogOfABoxReachesTheResultAndCancelC
     auto at = [&] { return f100::record(Block(), record); };
 
     // Cancel: the declaration keeps every byte.
-    const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().MutableBlock().size());
+    const std::vector<std::uint8_t> before(Block(), Block() + testfix::RawBlock(Current()->Document()).size());
     bool typed = false;
     ASSERT_TRUE(OpenFromBox(c.position, [&](CTemplateDlg& d) {
       EXPECT_STREQ(d.metaObject()->className(), c.dialogClass);
@@ -383,7 +384,7 @@ TEST_F(RegionalAnnexTest, TheYoungHousingBoxRefusesAMemberWhoseHomeHadTheEarlier
   // The investment page's mark of the declarant: section O + 528, byte 2.
   Block()[f100::SectionO.offset + 528 + 2] = 1;
   GoToPage(15);
-  const std::vector<std::uint8_t> before(Block(), Block() + Current()->Document().MutableBlock().size());
+  const std::vector<std::uint8_t> before(Block(), Block() + testfix::RawBlock(Current()->Document()).size());
   bool stayed = false;
   ASSERT_TRUE(OpenFromBox(71, [&](CTemplateDlg& d) {
     EXPECT_STREQ(d.metaObject()->className(), "CTit3dat1Dlg");

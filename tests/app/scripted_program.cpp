@@ -1,5 +1,6 @@
 // The steps and acts of the scripted program, compiled once for every test that starts it.
 #include "scripted_program.h"
+#include "support/model_access.h"
 
 namespace apptest {
 
@@ -264,7 +265,7 @@ void ScriptedProgramTest::Trigger(int id) {
 }
 
 void ScriptedProgramTest::Reopen(const std::string& key) {
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Trigger(app::ID_FILE_SAVE);
   Trigger(app::ID_FILE_CLOSE);
   script.push_back(Choose(key));

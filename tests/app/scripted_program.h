@@ -30,6 +30,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/model_access.h"
 
 namespace apptest {
 
@@ -147,7 +148,7 @@ class ScriptedProgramTest : public AppTest {
   app::CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
   // The page shown, if any.
   forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
-  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
+  std::uint8_t* Block() { return testfix::RawBlock(Current()->Document()).data(); }
 
   std::unique_ptr<app::CRentaApp> program;
   std::unique_ptr<app::CProgramAssembly> assembly;

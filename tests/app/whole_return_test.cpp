@@ -58,6 +58,7 @@
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
 #include "wizards/vivienda.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class WholeReturn : public apptest::AppTest {
     EXPECT_TRUE(script.empty()) << script.size() << " dialog(s) of the script did not run after command " << id;
   }
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
-  std::uint8_t* Block() { return Current()->Document().MutableBlock().data(); }
+  std::uint8_t* Block() { return testfix::RawBlock(Current()->Document()).data(); }
   forms::CFormView* Page() { return Current()->View(); }
 
   // The declarations index: the name typed, the form chosen, "&Alta".

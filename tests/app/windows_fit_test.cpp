@@ -51,6 +51,7 @@
 #include "wizards/fiscal_transfer_dialogs.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 #include "wizards/vivienda.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class WindowsFit : public ::testing::TestWithParam<char> {
 
   QMainWindow main_;
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> block = published_.Model().MutableBlock();
+  std::span<std::uint8_t> block = testfix::RawBlock(published_.Model());
   qxtest::ScriptedMessages messages;
   qxtest::MemberView view{1, {1, 1, 1, 1, 1}};
 

@@ -16,6 +16,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/sel_str_edit.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
+#include "support/model_access.h"
 
 namespace apptest::wiring {
 
@@ -39,11 +40,11 @@ std::size_t WiringTest::PrintToPdf(const std::string& path, std::function<void(Q
 
 void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more,
                                 const std::function<void()>& whileClosed) {
-  std::uint8_t* block = Current()->Document().MutableBlock().data();
+  std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
   f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
   f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
   if (more) more(block);
-  Current()->Document().Model().WrittenAll();
+  testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
   Trigger(ID_FILE_CLOSE);
   if (whileClosed) whileClosed();

@@ -30,6 +30,7 @@
 #include "data/store/store.h"
 #include "forms/view/form_views.h"
 #include "support/page_image.h"
+#include "support/model_access.h"
 
 namespace formstest {
 
@@ -169,7 +170,7 @@ class PageTest : public ::testing::Test {
     QApplication::processEvents();
     return *view;
   }
-  std::uint8_t* Block() { return document->MutableBlock().data(); }
+  std::uint8_t* Block() { return testfix::RawBlock(*document).data(); }
   // The open page as a picture, with QX_PAGE_IMAGES set.
   void SaveImage(const QString& name, bool printed = false) { qxtest::SavePageImage(*view, name, printed); }
   double Amount(std::size_t offset) { return blocks::F64{offset}.get(Block()); }

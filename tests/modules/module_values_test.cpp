@@ -24,6 +24,7 @@
 #include "support/member_view.h"
 #include "support/ui_helpers.h"
 #include "ui/message_source.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ModuleDialogs, UnitsAndDaysGiveTheYearlyAverageAndOkWritesOnlyItsFields) 
 // activity keeps the whole year.
 TEST_F(ModuleDialogs, DaysBeyondTheDeclarantsLifeAreRefusedButNotTheSpouses) {
   qxtest::PublishedDeclaration published;
-  std::span<std::uint8_t> declaration = published.Model().MutableBlock();
+  std::span<std::uint8_t> declaration = testfix::RawBlock(published.Model());
   f100::wizard_personal::DeclarantDeath.set(declaration.data(), "15032003");
   for (std::uint8_t holder : {doc::kDeclarant, doc::kSpouse}) {
     messages.shown.clear();
@@ -418,7 +419,7 @@ class ModuleEdit : public ModuleDialogs {
     return e;
   }
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> declaration = published_.Model().MutableBlock();
+  std::span<std::uint8_t> declaration = testfix::RawBlock(published_.Model());
   ModuleBoxBinding binding;
   CBoxField box;
 

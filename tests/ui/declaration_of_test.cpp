@@ -10,6 +10,7 @@
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/titular_edit.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
   ui::AttachDeclaration(page, &model, true);
   constexpr std::size_t kAt = 6000;
   CBoxField box;
-  box.data = model.MutableBlock().data() + kAt;
+  box.data = testfix::RawBlock(model).data() + kAt;
   CTitularEdit edit(&box, &page);
   model.Subscribe(&heard);
   for (int round = 0; round < 2; ++round) {

@@ -20,6 +20,7 @@
 #include "ui/message_source.h"
 #include "ui/sub_dialog_edit.h"
 #include "wizards/disconformidad_dlg.h"
+#include "support/model_access.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class Disagreement : public ::testing::Test {
   }
 
   qxtest::PublishedDeclaration published_;
-  std::span<std::uint8_t> declaration = published_.Model().MutableBlock();
+  std::span<std::uint8_t> declaration = testfix::RawBlock(published_.Model());
   CBoxField box;
   std::unique_ptr<CSubDialogEdit> edit;
   qxtest::ScriptedMessages messages;
