@@ -38,7 +38,7 @@ CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent, doc::Declara
 void CAsignacionTributariaDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   if (const doc::DeclarationModel* m = declaration_.Model()) savedEdited_ = m->EditedSincePrinted();
-  binder_.Bind(marks_.data());
+  binder_.Bind(marks_);
   if (QWidget* byHand = GetDlgItem(kByHandId)) byHand->setEnabled(!byHandDisabled_);
   binder_.Exchange(false);
   RefreshOk();

@@ -17,6 +17,8 @@ class CAsignacionTributariaDlg : public CTemplateDlg {
 
   // `declaration`: the one the question is about.
   explicit CAsignacionTributariaDlg(QWidget* parent = nullptr, doc::DeclarationRef declaration = {});
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CAsignacionTributariaDlg() override { hide(); }
   // Non-zero leaves only the first two options.
   void SetByHandDisabled(bool disabled) { byHandDisabled_ = disabled; }
   int GetAnswer() const { return answer_; }
@@ -31,7 +33,7 @@ class CAsignacionTributariaDlg : public CTemplateDlg {
   int MarkedOption() const;
 
   // The options belong to the question, not to the declaration.
-  std::array<std::uint8_t, 3> marks_{};
+  doc::WorkingCopy marks_{"tax assignment marks", 3};
   ui::AnnexBinder binder_;
   doc::DeclarationRef declaration_;
   bool byHandDisabled_ = false;

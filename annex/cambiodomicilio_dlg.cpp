@@ -199,7 +199,7 @@ void D::TypedInMunicipality() {
 
 bool D::Abroad() const {
   if (form714) return abroad714;
-  return IsSet(block_.data(), f::Country);
+  return IsSet(block_.Bytes().data(), f::Country);
 }
 
 void D::LockResidentFields(bool lock) {
@@ -219,7 +219,7 @@ bool D::TransferAsked() const {
   const bool joint = decl.Form100Joint();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
   const int shown = decl.ShownMember();
-  const unsigned kind = f::Kind.get(block_.data());
+  const unsigned kind = f::Kind.get(block_.Bytes().data());
   if (!joint && kind == 3) return false;
   if (shown == doc::kDeclarant && !joint && mode == 1) return true;
   if (shown != doc::kDeclarant && shown != doc::kFamilyUnit) return false;

@@ -39,7 +39,7 @@ void CDeportistasDlg::RefreshEnabledRows() {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
   for (int r = 0; r < f::kRows; ++r)
     if (QWidget* w = GetDlgItem(kHolders[r])) w->setEnabled(IsEditable() && f::Promoter.get(Row(r)) == 0.0);
-  if (binder_.BoundBlock()) UpdateAll(false);
+  if (binder_.IsBound()) UpdateAll(false);
 }
 
 int CDeportistasDlg::OnEditValueChanged(int id) {
@@ -68,6 +68,6 @@ int CDeportistasDlg::ValidateRows() {
 void CDeportistasDlg::OnOK() {
   UpdateAll(true);
   if (ValidateRows() != 1) return;
-  if (IsEditable()) block_ = working_;
+  if (IsEditable()) block_.Assign(working_.Bytes());
   CTemplateDlg::OnOK();
 }

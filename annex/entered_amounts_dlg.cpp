@@ -109,7 +109,7 @@ void CEnteredRowsDlg::OnOK() {
   if (IsEditable()) {
     ClearRowsWithoutData();
     CompactRows();
-    block_ = working_;
+    block_.Assign(working_.Bytes());
   }
   CTemplateDlg::OnOK();
 }

@@ -62,7 +62,7 @@ void CEpigrafeDlg::SetCode(std::string_view code, char kind) {
   f::Kind.set(Data(), static_cast<std::uint8_t>(kind));
 }
 
-std::string CEpigrafeDlg::Code() const { return Trimmed(std::string(f::Code.str(block_.data()))); }
+std::string CEpigrafeDlg::Code() const { return Trimmed(std::string(f::Code.str(block_.Bytes().data()))); }
 
 QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   if (def.id != kList) return nullptr;
@@ -200,8 +200,8 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   // A box that names no variant (page 3's headings) takes the whole code, as variant 1: the
   // heading chosen must not be lost. Other variants are not used by any box.
   if (n == 0 || n == 1 || n == 3 || n == 2) {
-    const std::string chosen(dlg.block_.begin() + static_cast<long>(f::Code.off),
-                             dlg.block_.begin() + static_cast<long>(f::Code.off + f::Code.width));
+    const std::string chosen(dlg.block_.Bytes().begin() + static_cast<long>(f::Code.off),
+                             dlg.block_.Bytes().begin() + static_cast<long>(f::Code.off + f::Code.width));
     std::memcpy(code, chosen.data(), std::min<std::size_t>(n == 2 ? 3 : 5, link->targetWidth));
     *kindByte = swapped ? '5' : static_cast<char>(f::Kind.get(dlg.Data()));
   }

@@ -121,7 +121,7 @@ void CImpotrocDlg::Recalculate() {
   annex::ScratchDeclaration s(Declaration());
   if (!s.Valid()) return;
   const std::size_t at = f100::sec_f2::rowOffset(row_) + f::kRowBlock;
-  s.Put(f100::SectionF2, at, block_);
+  s.Put(f100::SectionF2, at, block_.Bytes());
   Calculos100F2(s(f100::SectionF2), s(f100::SectionA), s(f100::SectionB), s(f100::SectionC), s(f100::SectionD),
                 s(f100::SectionE1), s(f100::SectionE4), s(f100::SectionE5), s(f100::SectionF1), s(f100::SectionF3),
                 s(f100::SectionF4), s(f100::SectionF5), s(f100::SectionH), s(f100::SectionK), s(f100::SectionG6),

@@ -131,7 +131,7 @@ void CInmobiliarioDlg::OnOK() {
   if (auto* typed = dynamic_cast<CEditEx*>(QApplication::focusWidget()); typed && isAncestorOf(typed) && typed->IsModifiedEx())
     typed->StoreToData();
   if (!ValidateItems()) return;
-  if (IsEditable()) block_ = working_;
+  if (IsEditable()) block_.Assign(working_.Bytes());
   CTemplateDlg::OnOK();
 }
 

@@ -6,6 +6,7 @@
 #include "blocks/form100_liquidation.h"
 #include "blocks/form100_result.h"
 #include "data/doc/document.h"
+#include "data/doc/field_ref.h"
 #include "ui/double_edit.h"
 #include "ui/session.h"
 
@@ -85,39 +86,39 @@ int CResumenDeclaracionesDlg::ControlAt(int row, int column) {
   return row >= 0 && row < kRows && column >= 0 && column < kColumns ? kIds[row][column] : 0;
 }
 
-double CResumenDeclaracionesDlg::StateDeduction(int c) const { return blocks::F64{0}(static_cast<std::size_t>(c)).get(state_.data()); }
+double CResumenDeclaracionesDlg::StateDeduction(int c) const { return blocks::F64{0}(static_cast<std::size_t>(c)).get(state_.Bytes().data()); }
 double CResumenDeclaracionesDlg::RegionalDeduction(int c) const {
-  return blocks::F64{0}(static_cast<std::size_t>(c)).get(regional_.data());
+  return blocks::F64{0}(static_cast<std::size_t>(c)).get(regional_.Bytes().data());
 }
 
 void CResumenDeclaracionesDlg::ComputeDeductions() {
-  const std::span<const std::uint8_t> block = shown_;
+  const std::span<const std::uint8_t> block = shown_.Bytes();
   const bool spouseAlone = kSpouseSeparateAddress.get(block.data()) == 1;
   for (int c = 0; c < kColumns; ++c) {
     double state = 0.0, regional = 0.0;
     for (std::size_t off : kStateParts) state += blocks::Vec5{off}.get(block.data(), c);
     for (std::size_t off : kRegionalParts) regional += blocks::Vec5{off}.get(block.data(), c);
     if ((c == 0 && !doc_.Declaration().HouseholdHasSeveralHolders()) || (c == 2 && spouseAlone)) state = regional = 0.0;
-    blocks::F64{0}(static_cast<std::size_t>(c)).set(state_.data(), state);
-    blocks::F64{0}(static_cast<std::size_t>(c)).set(regional_.data(), regional);
+    blocks::F64{0}(static_cast<std::size_t>(c)).set(state_.Edit().data(), state);
+    blocks::F64{0}(static_cast<std::size_t>(c)).set(regional_.Edit().data(), regional);
   }
 }
 
 void CResumenDeclaracionesDlg::BindColumn(int c) {
-  std::uint8_t* block = shown_.data();
+  const auto slot = static_cast<std::size_t>(c);
   for (int r = 0; r < kRows; ++r) {
     CEditEx* e = Edit(kIds[r][c]);
     if (!e) continue;
-    if (r == 4) e->BindData(state_.data() + 8 * c);
-    else if (r == 5) e->BindData(regional_.data() + 8 * c);
-    else e->BindData(block + kRowVector[r] + 8u * static_cast<std::size_t>(c));
+    if (r == 4) e->BindField(doc::Bind(state_, 0, blocks::Vec5{0}).Slot(slot));
+    else if (r == 5) e->BindField(doc::Bind(regional_, 0, blocks::Vec5{0}).Slot(slot));
+    else e->BindField(doc::Bind(shown_, 0, blocks::Vec5{kRowVector[r]}).Slot(slot));
   }
 }
 
 void CResumenDeclaracionesDlg::BlankColumn(int c) {
   for (int r = 0; r < kRows; ++r)
     if (CEditEx* e = Edit(kIds[r][c])) {
-      e->BindData(nullptr);
+      e->BindField({});
       e->setText(QString());
     }
 }
@@ -125,9 +126,9 @@ void CResumenDeclaracionesDlg::BlankColumn(int c) {
 void CResumenDeclaracionesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   doc_.Calculate(1);
-  shown_.assign(doc_.Block().begin(), doc_.Block().end());
+  shown_.Assign(doc_.Block());
   ComputeDeductions();
-  const std::span<const std::uint8_t> block = shown_;
+  const std::span<const std::uint8_t> block = shown_.Bytes();
   if (doc_.Declaration().HouseholdHasSeveralHolders() && !Is99(block, 0)) BindColumn(0);
   BindColumn(1);
   if (!Is99(block, 2)) {

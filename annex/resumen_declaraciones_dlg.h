@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "data/doc/byte_target.h"
 #include "ui/template_dlg.h"
 
 namespace doc {
@@ -21,6 +22,8 @@ class CResumenDeclaracionesDlg : public CTemplateDlg {
   static constexpr int kRows = 9, kColumns = 5;
   // The open form-100 declaration; it is recalculated when the dialog opens.
   explicit CResumenDeclaracionesDlg(doc::CProg32Doc& document, QWidget* parent = nullptr);
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CResumenDeclaracionesDlg() override { hide(); }
   // The control id of a row (0-8) and column (0 joint, 1 declarant ... 4 child 2).
   static int ControlAt(int row, int column);
   double StateDeduction(int column) const;
@@ -35,8 +38,8 @@ class CResumenDeclaracionesDlg : public CTemplateDlg {
   void BlankColumn(int column);
   doc::CProg32Doc& doc_;
   // The declaration as calculated on opening: the summary shows it and changes nothing in it.
-  std::vector<std::uint8_t> shown_;
+  doc::WorkingCopy shown_{"the declaration as summarised", 0};
   // The two computed rows, five amounts each, as the edits read them.
-  std::array<std::uint8_t, 40> state_{};
-  std::array<std::uint8_t, 40> regional_{};
+  doc::WorkingCopy state_{"summary state deductions", 40};
+  doc::WorkingCopy regional_{"summary regional deductions", 40};
 };

@@ -19,7 +19,7 @@ class CTipoCapturaDatosDlg : public ui::CAnnexDlg {
   static constexpr int kId = 82;
   static constexpr int kMark = 24655;
   explicit CTipoCapturaDatosDlg(QWidget* parent);
-  bool Marked() const { return annex::tipo_captura::SpecialCase.get(block_.data()) == 1; }
+  bool Marked() const { return annex::tipo_captura::SpecialCase.get(block_.Bytes().data()) == 1; }
   // The answer of a run: individual when marked, joint when not, cancelled when not ended with OK.
   std::uint8_t Answer(int result) const;
 

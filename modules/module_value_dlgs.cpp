@@ -146,7 +146,7 @@ bool CDaysDlgBase::CheckDays(int days) {
 }
 
 double CDaysDlgBase::Units() const {
-  const std::uint8_t* rec = block_.data();
+  const std::uint8_t* rec = block_.Bytes().data();
   const int days = shape_.columns - 1;
   double sum = 0;
   for (int line = 0; line < shape_.lines; ++line) {
@@ -184,7 +184,7 @@ int CDaysDlgBase::OnEditKillFocus(int id) {
 
 CVentModulos02Dlg::CVentModulos02Dlg(QWidget* parent) : CDaysDlgBase(kModulos02Template, kModulos02, parent) {}
 
-double CVentModulos02Dlg::Scale() const { return mr::Kind.get(block_.data()) == 14 ? 0.01 : 1.0; }
+double CVentModulos02Dlg::Scale() const { return mr::Kind.get(block_.Bytes().data()) == 14 ? 0.01 : 1.0; }
 
 void CVentModulos02Dlg::OnInitAnnex() {
   CDaysDlgBase::OnInitAnnex();

@@ -28,6 +28,11 @@ std::map<std::string, AnnexFactory, std::less<>>& Registry() {
 doc::DeclarationRef HandedDeclaration(const AnnexArgs& args) {
   return args.declaration ? args.declaration : DeclarationOf(args.parent);
 }
+
+// The name of a dialog's copy of its annex bytes: the dialog's template and what the copy holds.
+std::string CopyName(const DialogTemplate& tmpl, const char* what) {
+  return "annex dialog " + std::to_string(tmpl.id) + " " + what;
+}
 }  // namespace
 
 void RegisterAnnexClass(std::string_view className, AnnexFactory factory) {
@@ -112,8 +117,8 @@ void AnnexBinder::SetUpEditors(int holderMode) {
   for (CDialogLauncherEdit* l : dialog_->findChildren<CDialogLauncherEdit*>()) l->CreateBrowseButton();
 }
 
-void AnnexBinder::Bind(std::uint8_t* block, const RowLayout* rows) {
-  block_ = block;
+void AnnexBinder::Bind(doc::ByteTarget& target, const RowLayout* rows) {
+  target_ = &target;
   radios_.clear();
   for (const ControlDef& d : tmpl_.controls) {
     if (!d.field.Bound()) continue;
@@ -122,16 +127,21 @@ void AnnexBinder::Bind(std::uint8_t* block, const RowLayout* rows) {
       const int r = RowOfCell(*rows, d.id);
       if (r >= 0) off += static_cast<std::size_t>(r) * rows->stride;
     }
-    std::uint8_t* at = block + off;
+    doc::FieldRef f = doc::BindBytes(target, off, d.field.width);
+    f.kind = d.field.kind == FieldRef::F64   ? doc::FieldKind::F64
+             : d.field.kind == FieldRef::I32 ? doc::FieldKind::I32
+             : d.field.kind == FieldRef::U8  ? doc::FieldKind::U8
+             : d.field.kind == FieldRef::Text ? doc::FieldKind::Text
+                                              : doc::FieldKind::Bytes;
     if (d.kind == Ctl::Radio) {
       bool known = false;
       for (const Radio& r : radios_) known = known || r.group == d.radioGroup;
-      if (!known) radios_.push_back({d.radioGroup, at});
+      if (!known) radios_.push_back({d.radioGroup, doc::BindBytes(target, off, 1)});
       continue;
     }
     QWidget* w = FindControl(dialog_, d.id);
-    if (auto* e = dynamic_cast<CEditEx*>(w)) e->BindData(at);
-    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w)) m->BindData(at);
+    if (auto* e = dynamic_cast<CEditEx*>(w)) e->BindField(f);
+    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w)) m->BindField(f);
   }
 }
 
@@ -151,10 +161,12 @@ void AnnexBinder::Exchange(bool save) {
           code = static_cast<std::uint8_t>(b->property("qx_code").toInt());
           break;
         }
-      *r.byte = code;
+      r.code.Store(std::span<const std::uint8_t>(&code, 1));
     } else {
+      const std::uint8_t* at = r.code.Read();
+      const int code = at ? *at : 0;
       group->setExclusive(false);
-      for (QAbstractButton* b : group->buttons()) b->setChecked(b->property("qx_code").toInt() == *r.byte);
+      for (QAbstractButton* b : group->buttons()) b->setChecked(b->property("qx_code").toInt() == code);
       group->setExclusive(true);
     }
   }
@@ -172,7 +184,7 @@ void AnnexBinder::ApplyHousehold(const doc::DeclarationRef& declaration) {
 // ---------------------------------------------------------------- CAnnexDlg
 
 CAnnexDlg::CAnnexDlg(const DialogTemplate& tmpl, std::size_t blockBytes, const AnnexArgs& args)
-    : CTemplateDlg(tmpl, args.parent), block_(blockBytes, 0), binder_(this, tmpl), edits_(HandedDeclaration(args)) {
+    : CTemplateDlg(tmpl, args.parent), block_(CopyName(tmpl, "block"), blockBytes), binder_(this, tmpl), edits_(HandedDeclaration(args)) {
   holderMode = args.holderMode;
   extra = args.extra;
   // The dialog's edits and the dialogs it opens work on the declaration it was handed.
@@ -186,7 +198,7 @@ bool CAnnexDlg::ReadOnlyView() const {
 void CAnnexDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   binder_.SetUpEditors(holderMode);
-  binder_.Bind(block_.data());
+  binder_.Bind(block_);
   binder_.ApplyHousehold(Declaration());
   OnInitAnnex();
   binder_.Exchange(false);
@@ -202,7 +214,8 @@ void CAnnexDlg::OnOK() {
 
 CAnnexRowsDlg::CAnnexRowsDlg(const DialogTemplate& tmpl, std::size_t blockBytes, const RowLayout& layout,
                              const AnnexArgs& args)
-    : CGestorDlg(tmpl, args.parent), block_(blockBytes, 0), working_(blockBytes, 0), layout_(layout),
+    : CGestorDlg(tmpl, args.parent), block_(CopyName(tmpl, "block"), blockBytes),
+      working_(CopyName(tmpl, "rows being edited"), blockBytes), layout_(layout),
       table_(tmpl), binder_(this, tmpl), edits_(HandedDeclaration(args)) {
   holderMode = args.holderMode;
   extra = args.extra;
@@ -212,7 +225,7 @@ CAnnexRowsDlg::CAnnexRowsDlg(const DialogTemplate& tmpl, std::size_t blockBytes,
 
 int CAnnexRowsDlg::GetRowOwner(int row) const {
   if (row < 0 || row >= layout_.rows) return 0;
-  const std::vector<std::uint8_t>& shown = layout_.workingCopy ? working_ : block_;
+  const std::span<const std::uint8_t> shown = (layout_.workingCopy ? working_ : block_).Bytes();
   const std::size_t at = layout_.first + static_cast<std::size_t>(row) * layout_.stride + layout_.holder;
   const int code = at < shown.size() ? shown[at] : 0;
   return code > 5 ? 0 : code;
@@ -265,10 +278,10 @@ void CAnnexRowsDlg::HandleOwnRow(int row) { Row(row)[layout_.holder] = kDeclaran
 
 void CAnnexRowsDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  if (layout_.workingCopy) working_ = block_;
+  if (layout_.workingCopy) working_.Assign(block_.Bytes());
   ApplyHolderMode();
   binder_.SetUpEditors(holderMode);
-  binder_.Bind(Shown(), &layout_);
+  binder_.Bind(ShownCopy(), &layout_);
   OnInitAnnex();
   if (IsEditable()) CompactRows();
   binder_.Exchange(false);
@@ -279,7 +292,7 @@ void CAnnexRowsDlg::OnOK() {
   binder_.Exchange(true);
   if (IsEditable()) {
     ClearRowsWithoutData();
-    if (layout_.workingCopy) block_ = working_;
+    if (layout_.workingCopy) block_.Assign(working_.Bytes());
   }
   if (!ValidateOK()) return;
   CTemplateDlg::OnOK();

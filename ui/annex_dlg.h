@@ -17,6 +17,7 @@
 
 #include "data/doc/byte_target.h"
 #include "data/doc/declaration_ref.h"
+#include "data/doc/field_ref.h"
 #include "ui/gestor.h"
 #include "ui/template_dlg.h"
 
@@ -117,8 +118,8 @@ class AnnexBinder {
   AnnexBinder(QWidget* dialog, const DialogTemplate& tmpl) : dialog_(dialog), tmpl_(tmpl) {}
   // Holder mode into the holder selectors; lookup and launcher editors get their buttons.
   void SetUpEditors(int holderMode);
-  // Every control with a field bound into `block` (row cells at their row's offset).
-  void Bind(std::uint8_t* block, const RowLayout* rows = nullptr);
+  // Every control with a field bound into `target` (row cells at their row's offset).
+  void Bind(doc::ByteTarget& target, const RowLayout* rows = nullptr);
   // Every bound edit, radio group and multi-line text out of (false) or into (true) its field.
   void Exchange(bool save);
   // The fields of the spouse and the children are enabled only when `declaration`'s household has
@@ -126,16 +127,16 @@ class AnnexBinder {
   void ApplyHousehold(const doc::DeclarationRef& declaration);
   // The row of a cell id in the layout, or -1.
   static int RowOfCell(const RowLayout& rows, int id);
-  std::uint8_t* BoundBlock() const { return block_; }
+  bool IsBound() const { return target_ != nullptr; }
 
  private:
   struct Radio {
     int group;
-    std::uint8_t* byte;
+    doc::FieldRef code;
   };
   QWidget* dialog_;
   const DialogTemplate& tmpl_;
-  std::uint8_t* block_ = nullptr;
+  doc::ByteTarget* target_ = nullptr;
   std::vector<Radio> radios_;
 };
 
@@ -148,9 +149,9 @@ class CAnnexDlg : public CTemplateDlg, public IAnnexDialog {
   ~CAnnexDlg() override { hide(); }
 
   CTemplateDlg& Dialog() override { return *this; }
-  std::span<std::uint8_t> AnnexBlock() override { return block_; }
+  std::span<std::uint8_t> AnnexBlock() override { return block_.Edit(); }
   void HandChanges(doc::DeclarationModel& model) override { edits_.HandTo(model); }
-  std::uint8_t* Data() { return block_.data(); }
+  std::uint8_t* Data() { return block_.Edit().data(); }
   // Stores every edit (true) or loads it (false).
   void UpdateAll(bool save) { binder_.Exchange(save); }
   // Opened in a member view of a household with several members: nothing can be changed.
@@ -170,7 +171,7 @@ class CAnnexDlg : public CTemplateDlg, public IAnnexDialog {
   const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
   std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
 
-  std::vector<std::uint8_t> block_;
+  doc::WorkingCopy block_;
   AnnexBinder binder_;
   DeclarationEdits edits_;
 };
@@ -183,11 +184,12 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
   ~CAnnexRowsDlg() override { hide(); }
 
   CTemplateDlg& Dialog() override { return *this; }
-  std::span<std::uint8_t> AnnexBlock() override { return block_; }
+  std::span<std::uint8_t> AnnexBlock() override { return block_.Edit(); }
   void HandChanges(doc::DeclarationModel& model) override { edits_.HandTo(model); }
   const doc::DeclarationRef& Declaration() const { return edits_.Declaration(); }
   // The copy the edits show (the working copy where there is one).
-  std::uint8_t* Shown() { return layout_.workingCopy ? working_.data() : block_.data(); }
+  doc::WorkingCopy& ShownCopy() { return layout_.workingCopy ? working_ : block_; }
+  std::uint8_t* Shown() { return ShownCopy().Edit().data(); }
   const RowLayout& Layout() const { return layout_; }
   void UpdateAll(bool save) { binder_.Exchange(save); }
   std::uint8_t* Row(int row) { return Shown() + layout_.first + static_cast<std::size_t>(row) * layout_.stride; }
@@ -215,8 +217,8 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
   const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
   std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
 
-  std::vector<std::uint8_t> block_;
-  std::vector<std::uint8_t> working_;
+  doc::WorkingCopy block_;
+  doc::WorkingCopy working_;
   RowLayout layout_;
   const DialogTemplate& table_;
   AnnexBinder binder_;

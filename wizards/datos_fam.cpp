@@ -639,7 +639,7 @@ CDatoshijoDlg::CDatoshijoDlg(QWidget* parent, const std::uint8_t* personal, bool
 void CDatoshijoDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   binder_.SetUpEditors(0);
-  binder_.Bind(entry_.data());
+  binder_.Bind(entry_);
   if (!editable_) CTemplatePropPg::SetChildEditsEnabled(this, 0);
   binder_.Exchange(false);
 }
@@ -667,7 +667,7 @@ std::string CDatoshijoDlg::FullName(std::string_view given, std::string_view s1,
 }
 
 void CDatoshijoDlg::ComputeAge() {
-  std::uint8_t* e = entry_.data();
+  std::uint8_t* e = entry_.Edit().data();
   D::Age.set(e, 0);
   if (D::BirthDate.isAbsent(e)) return;
   std::string end = D::DeathDate.isAbsent(e) ? kYearEnd : Str(e, D::DeathDate);
@@ -677,7 +677,7 @@ void CDatoshijoDlg::ComputeAge() {
 }
 
 int CDatoshijoDlg::OnEditKillFocus(int id) {
-  std::uint8_t* e = entry_.data();
+  std::uint8_t* e = entry_.Edit().data();
   const std::uint8_t* p = personal_.data();
   ComputeAge();
   const bool married = P::CivilStatus.get(p) == 1;
@@ -775,7 +775,7 @@ int CDatoshijoDlg::OnEditValueChanged(int id) {
 }
 
 int CDatoshijoDlg::Validate() {
-  std::uint8_t* e = entry_.data();
+  std::uint8_t* e = entry_.Edit().data();
   const std::uint8_t* p = personal_.data();
   ComputeAge();
   const bool married = P::CivilStatus.get(p) == 1;
@@ -819,7 +819,7 @@ int CDatoshijoDlg::Validate() {
 void CDatoshijoDlg::OnOK() {
   binder_.Exchange(true);
   if (!Validate()) return;
-  std::uint8_t* e = entry_.data();
+  std::uint8_t* e = entry_.Edit().data();
   D::AdoptionFlag.set(e, D::AdoptionDate.isAbsent(e) ? 0 : 1);
   const std::string name = FullName(D::GivenName.raw(e), D::Surname1.raw(e), D::Surname2.raw(e));
   D::FullName.clear(e, '\0');

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "ui/annex_dlg.h"
 #include "ui/gestor.h"
@@ -37,16 +39,23 @@ struct Declaration {
 // Binds a page's controls into the wizard's working block and moves them in and out.
 class PageBinding {
  public:
-  PageBinding(QWidget* page, const ui::DialogTemplate& t) : binder_(page, t) {}
+  PageBinding(QWidget* page, const ui::DialogTemplate& t) : page_(page), binder_(page, t) {}
+  // The page is hidden before the binding's target goes: the focused edit stores as it loses the focus.
+  ~PageBinding() { page_->hide(); }
+  PageBinding(const PageBinding&) = delete;
+  PageBinding& operator=(const PageBinding&) = delete;
   void Bind(Block& b, const ui::RowLayout* rows = nullptr) {
     binder_.SetUpEditors(0);
-    binder_.Bind(b.data(), rows);
+    target_.emplace(b);
+    binder_.Bind(*target_, rows);
   }
   void Load() { binder_.Exchange(false); }
   void Store() { binder_.Exchange(true); }
 
  private:
+  QWidget* page_;
   ui::AnnexBinder binder_;
+  std::optional<WorkTarget> target_;
 };
 
 // Page 0 (IDD 72).
@@ -109,7 +118,9 @@ class CDatoshijoDlg : public CTemplateDlg {
     kSituation = 403, kAdoption = 24637, kIncome = 422, kOwnReturn = 423, kDeath = 404,
   };
   CDatoshijoDlg(QWidget* parent, const std::uint8_t* personal, bool joint, bool editable, FieldCheck check);
-  std::array<std::uint8_t, D::kSize>& Entry() { return entry_; }
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CDatoshijoDlg() override { hide(); }
+  std::span<std::uint8_t> Entry() { return entry_.Edit(); }
   void ComputeAge();
   int Validate();
   void OnOK() override;
@@ -124,7 +135,7 @@ class CDatoshijoDlg : public CTemplateDlg {
  private:
   int Show(const char* code, int icon, const QString& extra = {});
   void Refuse(const char* code, int focus, int icon = 0);
-  std::array<std::uint8_t, D::kSize> entry_{};
+  doc::WorkingCopy entry_{"descendant entry", D::kSize};
   std::array<std::uint8_t, P::kSize> personal_{};
   bool joint_, editable_;
   FieldCheck check_;

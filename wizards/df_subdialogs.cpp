@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 
 #include "blocks/numtext.h"
+#include "data/doc/field_ref.h"
 #include "ui/double_edit.h"
 #include "wizards/fiscal_format.h"
 #include "wizards/fiscal_import.h"
 
 namespace {
+// The expenses dialog's one amount.
+constexpr blocks::F64 kExpensesAmount{0};
 
 using ui::Ctl;
 using Pension = CTrasladoPlanesPensionesDlg;
@@ -126,7 +129,7 @@ CGastosAdqEnajDlg::CGastosAdqEnajDlg(QWidget* parent) : CTemplateDlg(kExpensesTe
 void CGastosAdqEnajDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   if (auto* e = Item<CDoubleEdit>(kIdAmount)) {
-    e->BindData(&amount);
+    e->BindField(doc::Bind(amount_, 0, kExpensesAmount));
     e->LoadFromData(0);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "data/doc/byte_target.h"
 #include "ui/template_dlg.h"
 
 namespace fiscal {
@@ -60,11 +61,16 @@ class CGastosAdqEnajDlg : public CTemplateDlg {
   static constexpr int IDD = 149;
   static constexpr int kIdAmount = 2182;
   explicit CGastosAdqEnajDlg(QWidget* parent = nullptr);
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CGastosAdqEnajDlg() override { hide(); }
 
-  double amount = 0;
   // The amount as shown (thousands dots, decimal comma), empty when nothing was typed.
   QString AmountText() const;
 
  protected:
   void OnInitDialog() override;
+
+ private:
+  // The amount edit's field.
+  doc::WorkingCopy amount_{"acquisition and disposal expenses", 8};
 };

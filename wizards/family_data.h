@@ -3,12 +3,16 @@
 // the region notice and the whole validation run on OK or Finish.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "blocks/family_entries.h"
+#include "data/doc/byte_target.h"
 
 namespace famwiz {
 
@@ -37,6 +41,23 @@ static_assert(kSize == 2408);
 }  // namespace work
 
 using Block = std::array<std::uint8_t, work::kSize>;
+
+// The wizard's block as the bytes its pages' boxes bind to: the wizard's working copy of the
+// declaration's personal and family data, handed back only on Finish.
+class WorkTarget final : public doc::ByteTarget {
+ public:
+  explicit WorkTarget(Block& block) : block_(block) {}
+  std::span<const std::uint8_t> Bytes() const override { return block_; }
+  bool Store(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    if (!Fits(block_.size(), offset, bytes.size())) return false;
+    std::ranges::copy(bytes, block_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+  }
+  bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override { return Store(offset, bytes); }
+
+ private:
+  Block& block_;
+};
 
 // A field of a descendant or ascendant entry in the wizard's block.
 inline std::uint8_t* DescendantAt(Block& b, int i) { return b.data() + work::kDescendants + D::kSize * static_cast<std::size_t>(i); }

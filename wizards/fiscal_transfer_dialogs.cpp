@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "checks/validation_helper.h"
+#include "data/doc/field_ref.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_edit.h"
@@ -219,20 +220,36 @@ void CNombreApellidosDlg::OnOK() {
 
 // ---------------------------------------------------------------- CPrestamosHipotecariosDlg
 
-CPrestamosHipotecariosDlg::CPrestamosHipotecariosDlg(QWidget* parent) : CTemplateDlg(kMortgageTemplate, parent) {
-  std::memset(dateField_, ' ', sizeof dateField_);
+namespace {
+// The mortgage dialog's answers as its edits hold them.
+namespace loan {
+inline constexpr blocks::U8 Acquisition{0}, Construction{1}, ExternalFinancing{2};
+inline constexpr blocks::Text Date{3, 8};
+inline constexpr blocks::F64 Amount{11};
+inline constexpr std::size_t kBytes = 19;
+}  // namespace loan
+}  // namespace
+
+CPrestamosHipotecariosDlg::CPrestamosHipotecariosDlg(QWidget* parent)
+    : CTemplateDlg(kMortgageTemplate, parent), answers_("mortgage loan answers", loan::kBytes) {
+  loan::Date.clear(answers_.Edit().data());
 }
 
 void CPrestamosHipotecariosDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   ui::ShowMessage(this, QStringLiteral("100DFPH"), platform::kIconAsterisk);
-  std::memset(dateField_, ' ', sizeof dateField_);
-  std::memcpy(dateField_, date.data(), std::min(date.size(), sizeof dateField_));
-  Edit(kIdAcquisition)->BindData(&acquisition);
-  Edit(kIdConstruction)->BindData(&construction);
-  Edit(kIdExternalFinancing)->BindData(&externalFinancing);
-  Edit(kIdDate)->BindData(dateField_);
-  Edit(kIdAmount)->BindData(&amount);
+  std::uint8_t* a = answers_.Edit().data();
+  loan::Acquisition.set(a, acquisition);
+  loan::Construction.set(a, construction);
+  loan::ExternalFinancing.set(a, externalFinancing);
+  loan::Date.clear(a);
+  loan::Date.set(a, std::string_view(date).substr(0, loan::Date.width));
+  loan::Amount.set(a, amount);
+  Edit(kIdAcquisition)->BindField(doc::Bind(answers_, 0, loan::Acquisition));
+  Edit(kIdConstruction)->BindField(doc::Bind(answers_, 0, loan::Construction));
+  Edit(kIdExternalFinancing)->BindField(doc::Bind(answers_, 0, loan::ExternalFinancing));
+  Edit(kIdDate)->BindField(doc::Bind(answers_, 0, loan::Date));
+  Edit(kIdAmount)->BindField(doc::Bind(answers_, 0, loan::Amount));
   Enable(ui::IDOK, false);
   Enable(kIdExternalFinancing, false);
   Enable(kIdAmount, false);
@@ -245,35 +262,50 @@ void CPrestamosHipotecariosDlg::Enable(int id, bool on) {
 
 void CPrestamosHipotecariosDlg::Reload() {
   CTemplatePropPg::UpdateChildControls(this, false);
-  date.assign(dateField_, sizeof dateField_);
+  FollowCopy();
 }
 
+void CPrestamosHipotecariosDlg::FollowCopy() {
+  const std::uint8_t* a = answers_.Bytes().data();
+  acquisition = loan::Acquisition.get(a);
+  construction = loan::Construction.get(a);
+  externalFinancing = loan::ExternalFinancing.get(a);
+  date.assign(loan::Date.raw(a));
+  amount = loan::Amount.get(a);
+}
+
+std::string_view CPrestamosHipotecariosDlg::DateText() const { return loan::Date.raw(answers_.Bytes().data()); }
+
 bool CPrestamosHipotecariosDlg::DateIsBlank() const {
-  return std::all_of(std::begin(dateField_), std::end(dateField_), [](char c) { return c == ' ' || c == 0; });
+  return std::ranges::all_of(DateText(), [](char c) { return c == ' ' || c == 0; });
 }
 
 int CPrestamosHipotecariosDlg::OnEditValueChanged(int id) {
   const bool marked = Item<CBoxEdit>(id) && Item<CBoxEdit>(id)->Marked();
+  std::uint8_t* a = answers_.Edit().data();
+  const std::uint8_t mark = marked ? 1 : 0;
   switch (id) {
     case kIdAcquisition:
       GetDlgItem(id)->setFocus();
       Enable(kIdExternalFinancing, marked);
-      acquisition = marked ? 1 : 0;
-      construction = externalFinancing = 0;
+      loan::Acquisition.set(a, mark);
+      loan::Construction.set(a, 0);
+      loan::ExternalFinancing.set(a, 0);
       Enable(ui::IDOK, marked);
       break;
     case kIdConstruction:
       GetDlgItem(id)->setFocus();
       Enable(kIdExternalFinancing, false);
       Enable(kIdAmount, false);
-      amount = 0;
-      construction = marked ? 1 : 0;
-      acquisition = externalFinancing = 0;
+      loan::Amount.set(a, 0.0);
+      loan::Construction.set(a, mark);
+      loan::Acquisition.set(a, 0);
+      loan::ExternalFinancing.set(a, 0);
       Enable(ui::IDOK, marked);
       break;
     case kIdExternalFinancing:
       if (marked) GetDlgItem(id)->setFocus();
-      externalFinancing = marked ? 1 : 0;
+      loan::ExternalFinancing.set(a, mark);
       break;
     default:
       return CTemplateDlg::OnEditValueChanged(id);
@@ -285,15 +317,16 @@ int CPrestamosHipotecariosDlg::OnEditValueChanged(int id) {
 int CPrestamosHipotecariosDlg::OnEditKillFocus(int id) {
   if (id != kIdDate) return CTemplateDlg::OnEditKillFocus(id);
   // The date edit writes each typed digit to its field; a partly typed date is not a date.
-  const std::string_view text(dateField_, sizeof dateField_);
+  const std::string text(DateText());
   if (!checks::CValidationHelper::IsValidDate(text)) {
-    std::memset(dateField_, ' ', sizeof dateField_);
+    loan::Date.clear(answers_.Edit().data());
     Reload();
     ui::ShowMessage(this, QStringLiteral("WIN008"), platform::kIconHand);
     Enable(kIdAmount, false);
     return 0;
   }
-  const bool open = !DateIsBlank() && text.substr(4, 4) == "2001" && text != "31122001" && externalFinancing == 1;
+  const bool open = !DateIsBlank() && text.substr(4, 4) == "2001" && text != "31122001" &&
+                    loan::ExternalFinancing.get(answers_.Bytes().data()) == 1;
   Enable(kIdAmount, open);
   Reload();
   if (open) GetDlgItem(kIdAmount)->setFocus();
@@ -301,9 +334,10 @@ int CPrestamosHipotecariosDlg::OnEditKillFocus(int id) {
 }
 
 void CPrestamosHipotecariosDlg::OnOK() {
+  FollowCopy();
   if (acquisition != 1 && construction != 1) return;
   CTemplatePropPg::UpdateChildControls(this, true);
-  date.assign(dateField_, sizeof dateField_);
+  FollowCopy();
   if (DateIsBlank() && acquisition == 1 && externalFinancing == 1) {
     ui::ShowMessage(this, QStringLiteral("101DFPH"), platform::kIconAsterisk);
     return;

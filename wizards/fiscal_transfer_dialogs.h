@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/doc/byte_target.h"
 #include "ui/template_dlg.h"
 
 namespace wizards {
@@ -64,6 +65,8 @@ class CPrestamosHipotecariosDlg : public CTemplateDlg {
   static constexpr int kIdDate = 24673, kIdAmount = 1568;
   static constexpr int kHelpTopic = 525;
   explicit CPrestamosHipotecariosDlg(QWidget* parent = nullptr);
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CPrestamosHipotecariosDlg() override { hide(); }
   std::uint8_t acquisition = 0, construction = 0, externalFinancing = 0;
   std::string date = std::string(8, ' ');
   double amount = 0;  // read after exec()==QDialog::Accepted
@@ -76,11 +79,16 @@ class CPrestamosHipotecariosDlg : public CTemplateDlg {
   void OnInitDialog() override;
 
  private:
+  // The edits' fields into the copy's boxes; the answers above follow the copy.
   void Reload();
+  // The answers above from the copy the edits write.
+  void FollowCopy();
   void Enable(int id, bool on);
   bool DateIsBlank() const;
+  std::string_view DateText() const;
 
-  char dateField_[8];  // the date edit's bound field; `date` follows it
+  // What the edits show and write (the marks, the date, the amount) until the answers follow it.
+  doc::WorkingCopy answers_;
 };
 
 }  // namespace wizards

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <string_view>
 
+#include "data/doc/field_ref.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/icons.h"
@@ -68,8 +70,12 @@ int MemberLabelId(char language) {
   }
 }
 
-QString FieldText(const char* field, std::size_t size) {
-  std::string s(field, size);
+// Where the typed texts lie in the dialog's copy.
+constexpr blocks::Text kSurname{0, 15};
+constexpr blocks::Text kReference{15, 20};
+
+QString FieldText(std::string_view field) {
+  std::string s(field);
   if (const auto end = s.find('\0'); end != std::string::npos) s.resize(end);
   return QString::fromStdString(platform::Cp1252ToUtf8(s));
 }
@@ -79,7 +85,11 @@ QString FieldText(const char* field, std::size_t size) {
 CObtencionDatosFiscalesDlg::CObtencionDatosFiscalesDlg(QWidget* parent)
     : CTemplateDlg(kTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {}
 
-CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() { delete fetch_; }
+CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() {
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  hide();
+  delete fetch_;
+}
 
 QWidget* CObtencionDatosFiscalesDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   auto* radio = new QRadioButton(ui::ControlText(def), parent);
@@ -89,8 +99,8 @@ QWidget* CObtencionDatosFiscalesDlg::CreateCustomControl(const ui::ControlDef& d
 
 void CObtencionDatosFiscalesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  Edit(kIdSurnameEdit)->BindData(surname_);
-  Edit(kIdReferenceEdit)->BindData(reference_);
+  Edit(kIdSurnameEdit)->BindField(doc::Bind(typed_, 0, kSurname));
+  Edit(kIdReferenceEdit)->BindField(doc::Bind(typed_, 0, kReference));
   if (auto* next = Item<COwnerDrawButton>(kIdContinue)) {
     next->SetIcon(151, 0, 32, 32);
     next->SetFlat(false);
@@ -169,7 +179,7 @@ void CObtencionDatosFiscalesDlg::Choose(int choice, int radio, bool referenceSho
     if (auto* b = Item<QRadioButton>(id)) b->setChecked(id == radio);
   ShowReference(referenceShown);
   if (!referenceShown) {
-    std::fill(std::begin(reference_), std::end(reference_), '\0');
+    kReference.clear(typed_.Edit().data(), '\0');
     ReloadControls();
   }
   choice_ = choice;
@@ -181,13 +191,17 @@ void CObtencionDatosFiscalesDlg::OnReferenceChosen() { Choose(kByReference, kIdR
 void CObtencionDatosFiscalesDlg::OnFileChosen() { Choose(kChooseFile, kIdFile, false, kStrContinueStep2); }
 
 void CObtencionDatosFiscalesDlg::OnContinuar() {
+  const auto noReference = [this] {
+    const std::string_view r = kReference.raw(typed_.Bytes().data());
+    return r[0] == '\0' || r[0] == ' ';
+  };
   switch (choice_) {
     case kByCertificate:
     case kByReference:
-      if (choice_ == kByReference && (reference_[0] == '\0' || reference_[0] == ' ')) {
+      if (choice_ == kByReference && noReference()) {
         // Only what the user typed since the edit last stored counts.
         CTemplatePropPg::UpdateChildControls(this, true);
-        if (reference_[0] == '\0' || reference_[0] == ' ') break;
+        if (noReference()) break;
       }
       Download(choice_);
       SetContinueCaption(kStrContinueStep2);
@@ -216,9 +230,9 @@ QString CObtencionDatosFiscalesDlg::DownloadAddress(int choice) const {
   address.replace(QStringLiteral("version"), productVersion);
   address.replace(QStringLiteral("modelo"), platform::LoadString(kStrModel));
   address.replace(QStringLiteral("ejercicio"), platform::LoadString(kStrYear));
-  const QString surname = FieldText(surname_, sizeof surname_);
+  const QString surname = FieldText(kSurname.raw(typed_.Bytes().data()));
   QString query = QStringLiteral("?nif=%1&ape=%2").arg(nif, surname);
-  if (choice == kByReference) query += QStringLiteral("&ref=") + FieldText(reference_, sizeof reference_);
+  if (choice == kByReference) query += QStringLiteral("&ref=") + FieldText(kReference.raw(typed_.Bytes().data()));
   address.replace(QStringLiteral("NADA"), query);
   return address;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "data/doc/byte_target.h"
 #include "netfetch/netfetch.h"
 #include "ui/template_dlg.h"
 
@@ -78,8 +79,8 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void ChooseFile();
   QString BaseFolder() const;
 
-  char surname_[15] = {};
-  char reference_[20] = {};
+  // What the surname and reference edits hold (cp1252, zero padded).
+  doc::WorkingCopy typed_{"fiscal data request", 35};
   QString filePath_;
   QString downloaded_;
   int choice_ = kNoChoice;

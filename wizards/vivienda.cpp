@@ -245,15 +245,15 @@ CInverVivi::CInverVivi(CVivienda& sheet, int holderMode)
 void CInverVivi::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Investment();
-  working_ = committed_;
+  working_.Assign(committed_);
   shownMember = sheet_.Declaration().ShownMember();
   hasOtherMembers = sheet_.Declaration().HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
-  binder_.Bind(working_.data());
+  binder_.Bind(working_);
   // The accounts dialog always receives the data, never the member's view of it.
   std::uint8_t* accounts =
-      (Member(sheet_, shownMember) ? committed_.data() : working_.data()) + inv::kAccounts;
+      (Member(sheet_, shownMember) ? committed_.data() : working_.Edit().data()) + inv::kAccounts;
   for (int id : kAccounts)
     if (auto* l = Item<CDialogLauncherEdit>(id)) l->HandOver(ui::RecordBytes{accounts});
   if (Member(sheet_, shownMember)) {
@@ -270,11 +270,11 @@ void CInverVivi::OnInitDialog() {
 void CInverVivi::PrepareMemberView() {
   const int shown = shownMember;
   for (int e = 0; e < 2; ++e) {
-    std::uint8_t* entry = working_.data() + inv::InfoAt(e);
-    const int holder = inv::InfoHolder(e).get(working_.data());
+    std::uint8_t* entry = working_.Edit().data() + inv::InfoAt(e);
+    const int holder = inv::InfoHolder(e).get(working_.Edit().data());
     const bool kept = (shown == ui::kDeclarant && (holder == 1 || holder == 2)) ||
                       (shown == ui::kSpouse && (holder == 1 || holder == 3));
-    if (kept) inv::InfoHolder(e).set(working_.data(), ui::kHolderDeclarant);
+    if (kept) inv::InfoHolder(e).set(working_.Edit().data(), ui::kHolderDeclarant);
     else std::memset(entry, 0, inv::kInfoSize);
   }
 }
@@ -283,7 +283,7 @@ void CInverVivi::UpdateDependentControls() {
   // Reloading the controls notifies their changes, which would come back here.
   if (!IsEditable() || updating_) return;
   const QScopedValueRollback<bool> guard(updating_, true);
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (int r = 0; r < inv::kRows; ++r) {
     if (inv::Holder(r).get(w) == 0) {
       for (int id : {kWithin[r], kAfter[r], kUnfinanced[r]}) Enable(this, id, false);
@@ -295,7 +295,7 @@ void CInverVivi::UpdateDependentControls() {
     Enable(this, kAfter[r], !unfinanced);
     Enable(this, kUnfinanced[r], !financed);
   }
-  const housing::InvestmentRecord before = working_;
+  const std::vector<std::uint8_t> before(working_.Bytes().begin(), working_.Bytes().end());
   auto entryEdits = [this](int e, bool on) {
     Enable(this, kInfoDates[e], on);
     Enable(this, kInfoLoans[e], on);
@@ -332,7 +332,7 @@ void CInverVivi::UpdateDependentControls() {
     if (!inMurcia) murcia.set(w, 0);
   }
   // Only the controls this rule changes: the edit being typed in keeps its text.
-  if (before != working_)
+  if (!std::ranges::equal(before, working_.Bytes()))
     for (const int* ids : {kInfoHolders, kInfoDates, kInfoLoans, kCataluna, kMurcia})
       for (int k = 0; k < 2; ++k)
         if (CEditEx* e = Edit(ids[k])) e->LoadFromData(0);
@@ -342,7 +342,7 @@ int CInverVivi::CheckPage() {
   pendingClear_ = {};
   const std::uint8_t* block = sheet_.Block();
   if (!block) return 1;
-  const std::uint8_t* w = working_.data();
+  const std::uint8_t* w = working_.Bytes().data();
   auto holderOf = [block](int e) { return static_cast<int>(block[kRegionalListAt + 16u * static_cast<std::size_t>(e)]); };
   const bool declarant = inv::MurciaDeclarant.get(w) != 0, spouse = inv::MurciaSpouse.get(w) != 0;
   auto concerns = [&](int e) {
@@ -359,7 +359,7 @@ int CInverVivi::CheckPage() {
 
 int CInverVivi::ApplyChanges() {
   if (!CheckPage()) return 0;
-  if (IsEditable()) committed_ = working_;
+  if (IsEditable()) std::ranges::copy(working_.Bytes(), committed_.begin());
   return 1;
 }
 
@@ -367,14 +367,14 @@ void CInverVivi::ShowHelp() { platform::ShowHelp(kHelpTopic); }
 
 int CInverVivi::GetRowOwner(int row) const {
   if (row < 0 || row >= inv::kRows) return 0;
-  const int code = inv::Holder(row).get(working_.data());
+  const int code = inv::Holder(row).get(working_.Bytes().data());
   return code > 5 ? 0 : code;
 }
 
-void CInverVivi::ClearRowData(int row) { inv::Holder(row).set(working_.data(), 0); }
+void CInverVivi::ClearRowData(int row) { inv::Holder(row).set(working_.Edit().data(), 0); }
 
 void CInverVivi::ClearRowControls(int row) {
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (const blocks::F64& f : {inv::FinancedWithin(row), inv::FinancedAfter(row), inv::Unfinanced(row),
                                inv::Construction(row)})
     f.set(w, 0.0);
@@ -383,20 +383,20 @@ void CInverVivi::ClearRowControls(int row) {
 
 void CInverVivi::MoveRow(int destination, int source) {
   if (destination == source) return;
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   inv::Holder(destination).set(w, inv::Holder(source).get(w));
   std::memcpy(w + inv::RowAt(destination) + 8, w + inv::RowAt(source) + 8, 32);
   std::memcpy(w + inv::AccountAt(destination) + 8, w + inv::AccountAt(source) + 8, 36);
 }
 
 void CInverVivi::HandleCommonRow(int row) {
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (const blocks::F64& f : {inv::FinancedWithin(row), inv::FinancedAfter(row), inv::Unfinanced(row),
                                inv::Construction(row), inv::AccountAmount(row)})
     f.set(w, f.get(w) * 0.5);
 }
 
-void CInverVivi::HandleOwnRow(int row) { inv::Holder(row).set(working_.data(), ui::kHolderDeclarant); }
+void CInverVivi::HandleOwnRow(int row) { inv::Holder(row).set(working_.Edit().data(), ui::kHolderDeclarant); }
 
 int CInverVivi::OnEditChange(int id) {
   const int column = GetColumnOfControl(id);
@@ -410,7 +410,7 @@ int CInverVivi::OnEditKillFocus(int id) {
   if (IndexOf(kAccounts, 3, id) >= 0) Reload();
   if (const int e = IndexOf(kInfoDates, 2, id); e >= 0) {
     const blocks::Text field = inv::InfoDate(e);
-    const std::string date(field.raw(working_.data()));
+    const std::string date(field.raw(working_.Edit().data()));
     if (!Blank(date)) {
       bool refused = false;
       if (!tv::IsValidDate(date.c_str())) {
@@ -420,7 +420,7 @@ int CInverVivi::OnEditKillFocus(int id) {
         ui::ShowMessage(this, QStringLiteral("WIN008"), platform::kIconAsterisk);
         refused = true;
       }
-      if (refused) std::memset(working_.data() + field.off, 0, field.width);
+      if (refused) std::memset(working_.Edit().data() + field.off, 0, field.width);
     }
     Reload();
   }
@@ -445,7 +445,7 @@ int CInverVivi::OnEditValueChanged(int id) {
   CGestorPg::OnEditValueChanged(id);
   UpdateDependentControls();
   if (IndexOf(kInfoHolders, 2, id) >= 0) Reload();
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (int r = 0; r < inv::kRows; ++r) inv::AccountHolder(r).set(w, inv::Holder(r).get(w));
   return 1;
 }
@@ -464,12 +464,12 @@ CCompAdq::CCompAdq(CVivienda& sheet, int holderMode)
 void CCompAdq::OnInitDialog() {
   CGestorPg::OnInitDialog();
   committed_ = sheet_.Compensation();
-  working_ = committed_;
+  working_.Assign(committed_);
   shownMember = sheet_.Declaration().ShownMember();
   hasOtherMembers = sheet_.Declaration().HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
-  binder_.Bind(working_.data());
+  binder_.Bind(working_);
   for (const auto& item : kIncentiveIds)
     for (int id : item) Enable(this, id, false);
   if (Member(sheet_, shownMember)) SetChildEditsEnabled(this, 0);
@@ -487,16 +487,16 @@ void CCompAdq::OnInitDialog() {
 void CCompAdq::Recalculate() {
   if (!initialised_) return;
   if (sheet_.Block())
-    ComputeCompensation(sheet_.Block(), sheet_.InvestmentPage().Working(), working_.data());
-  if (Member(sheet_, shownMember)) comp::Incentives.clear(working_.data());
+    ComputeCompensation(sheet_.Block(), sheet_.InvestmentPage().Working(), working_.Edit().data());
+  if (Member(sheet_, shownMember)) comp::Incentives.clear(working_.Edit().data());
   else if (!sheet_.Declaration().HouseholdHasSeveralHolders())
-    for (int item = 0; item < 5; ++item) comp::Incentive(0, item).set(working_.data(), 0.0);
+    for (int item = 0; item < 5; ++item) comp::Incentive(0, item).set(working_.Edit().data(), 0.0);
   Reload();
 }
 
 double CCompAdq::DaysOwned(int row) const {
   std::string end = "31122003";
-  if (comp::Holder(row).get(working_.data()) == ui::kHolderDeclarant && sheet_.Block()) {
+  if (comp::Holder(row).get(working_.Bytes().data()) == ui::kHolderDeclarant && sheet_.Block()) {
     const std::string death(f100::wizard_personal::DeclarantDeath.raw(sheet_.Block() + f100::Personal.offset));
     if (!Blank(death)) end = death;
   }
@@ -508,7 +508,7 @@ int CCompAdq::OnEditKillFocus(int id) {
   if (!CGestorPg::OnEditKillFocus(id) || inKillFocus_) return 0;
   inKillFocus_ = true;
   Reload();
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   if (const int r = IndexOf(kCadastral, 2, id); r >= 0 && comp::Days(r).get(w) == 0.0 && comp::Cadastral(r).get(w) != 0.0) {
     const double days = DaysOwned(r);
     comp::Days(r).set(w, days);
@@ -540,7 +540,7 @@ int CCompAdq::OnEditSetFocus(int id) {
 }
 
 int CCompAdq::OnEditValueCleared(int) {
-  comp::Incentives.clear(working_.data());
+  comp::Incentives.clear(working_.Edit().data());
   Reload();
   return 1;
 }
@@ -548,7 +548,7 @@ int CCompAdq::OnEditValueCleared(int) {
 int CCompAdq::CheckPage() {
   if (!IsEditable()) return 1;
   const std::uint8_t* iv = sheet_.InvestmentPage().Working();
-  const std::uint8_t* w = working_.data();
+  const std::uint8_t* w = working_.Bytes().data();
   double common = 0, declarant = 0, spouse = 0;
   for (int r = 0; r < inv::kRows; ++r) {
     const double s = inv::FinancedWithin(r).get(iv) + inv::FinancedAfter(r).get(iv) + inv::Unfinanced(r).get(iv) + 0.5;
@@ -604,7 +604,7 @@ int CCompAdq::CheckPage() {
 
 int CCompAdq::ApplyChanges() {
   if (!CheckPage()) return 0;
-  if (IsEditable()) committed_ = working_;
+  if (IsEditable()) std::ranges::copy(working_.Bytes(), committed_.begin());
   return 1;
 }
 
@@ -612,14 +612,14 @@ void CCompAdq::ShowHelp() { platform::ShowHelp(kHelpTopic); }
 
 int CCompAdq::GetRowOwner(int row) const {
   if (row < 0 || row >= comp::kRows) return 0;
-  const int code = comp::Holder(row).get(working_.data());
+  const int code = comp::Holder(row).get(working_.Bytes().data());
   return code > 5 ? 0 : code;
 }
 
-void CCompAdq::ClearRowData(int row) { comp::Holder(row).set(working_.data(), 0); }
+void CCompAdq::ClearRowData(int row) { comp::Holder(row).set(working_.Edit().data(), 0); }
 
 void CCompAdq::ClearRowControls(int row) {
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (const blocks::F64& f : {comp::Interest(row), comp::Investment(row), comp::Cadastral(row), comp::Days(row),
                                comp::PropertyTax(row)})
     f.set(w, 0.0);
@@ -629,18 +629,18 @@ void CCompAdq::ClearRowControls(int row) {
 
 void CCompAdq::MoveRow(int destination, int source) {
   if (destination == source) return;
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   std::memcpy(w + comp::RowAt(destination), w + comp::RowAt(source), 56);
   limits_[static_cast<std::size_t>(destination)] = limits_[static_cast<std::size_t>(source)];
 }
 
 void CCompAdq::HandleCommonRow(int row) {
-  std::uint8_t* w = working_.data();
+  std::uint8_t* w = working_.Edit().data();
   for (const blocks::F64& f : {comp::Interest(row), comp::Investment(row), comp::Cadastral(row), comp::PropertyTax(row)})
     f.set(w, f.get(w) * 0.5);
 }
 
-void CCompAdq::HandleOwnRow(int row) { comp::Holder(row).set(working_.data(), ui::kHolderDeclarant); }
+void CCompAdq::HandleOwnRow(int row) { comp::Holder(row).set(working_.Edit().data(), ui::kHolderDeclarant); }
 
 // ===================================================================== CVivienda
 

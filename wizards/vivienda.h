@@ -102,10 +102,15 @@ class CInverVivi : public CGestorPg {
   static constexpr int kMurcia[2] = {395, 396};
 
   CInverVivi(CVivienda& sheet, int holderMode);
-  std::uint8_t* Working() { return working_.data(); }
-  const std::uint8_t* Working() const { return working_.data(); }
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CInverVivi() override { hide(); }
+  std::uint8_t* Working() { return working_.Edit().data(); }
+  const std::uint8_t* Working() const { return working_.Bytes().data(); }
   const housing::InvestmentRecord& Committed() const { return committed_; }
-  void SetRecord(const housing::InvestmentRecord& r) { committed_ = working_ = r; }
+  void SetRecord(const housing::InvestmentRecord& r) {
+    committed_ = r;
+    working_.Assign(r);
+  }
 
   // The check of OK; the working copy becomes the committed one. 0 keeps the sheet open.
   int ApplyChanges();
@@ -135,7 +140,8 @@ class CInverVivi : public CGestorPg {
   void Reload() { binder_.Exchange(false); }
   CVivienda& sheet_;
   int mode_;
-  housing::InvestmentRecord committed_{}, working_{};
+  housing::InvestmentRecord committed_{};
+  doc::WorkingCopy working_{"housing investment being edited", housing::inv::kSize};
   std::array<bool, 2> pendingClear_{};
   ui::AnnexBinder binder_;
   bool inKillFocus_ = false;
@@ -159,9 +165,14 @@ class CCompAdq : public CGestorPg {
       {1271, 1274, 1281}, {1272, 1275, 1282}, {1273, 1276, 1283}, {1277, 1278, 1284}, {1280, 1285, 1286}};
 
   CCompAdq(CVivienda& sheet, int holderMode);
-  std::uint8_t* Working() { return working_.data(); }
+  // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
+  ~CCompAdq() override { hide(); }
+  std::uint8_t* Working() { return working_.Edit().data(); }
   const housing::CompensationRecord& Committed() const { return committed_; }
-  void SetRecord(const housing::CompensationRecord& r) { committed_ = working_ = r; }
+  void SetRecord(const housing::CompensationRecord& r) {
+    committed_ = r;
+    working_.Assign(r);
+  }
   double DaysLimit(int row) const { return limits_[static_cast<std::size_t>(row)]; }
 
   int ApplyChanges();
@@ -188,7 +199,8 @@ class CCompAdq : public CGestorPg {
   void Reload() { binder_.Exchange(false); }
   CVivienda& sheet_;
   int mode_;
-  housing::CompensationRecord committed_{}, working_{};
+  housing::CompensationRecord committed_{};
+  doc::WorkingCopy working_{"housing compensation being edited", housing::comp::kSize};
   std::array<double, 2> limits_{365.0, 365.0};
   ui::AnnexBinder binder_;
   bool initialised_ = false;

@@ -9,6 +9,7 @@
 #include "annex_fixture.h"
 #include "platform/help.h"
 #include "ui/box_edit.h"
+#include "ui/launch_table.h"
 
 namespace {
 
@@ -169,6 +170,38 @@ TEST_F(Tipoelempatrim, ACodeOutsideTheListChecksNothingAndOkStoresZero) {
   for (int id : {765, 770, 24601, 24602, 24603, 24647, 24648}) EXPECT_FALSE(d->Item<QRadioButton>(id)->isChecked());
   Click(*d, ui::IDOK);
   EXPECT_EQ(d->AnnexBlock()[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every annex dialog made by name, its list items handed as the launcher hands them.
+TEST_F(AnnexTest, EveryBoundEditOfAnAnnexDialogWritesThroughItsDialogsCopy) {
+  std::vector<std::uint8_t> listed(4096, 0), amounts(4096, 0);
+  std::uint8_t byte = 0;
+  for (const std::string& name : ui::RegisteredAnnexClasses()) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<ui::IAnnexDialog> d = ui::CreateAnnexDialog(name, ui::AnnexArgs{});
+    ASSERT_NE(d, nullptr);
+    for (const ui::LaunchEntry& e : ui::LaunchTable())
+      if (e.className && name == e.className && e.list != ui::LaunchList::None) {
+        ui::AnnexPointerList list{listed.data(), amounts.data(), amounts.data(), 0, 2};
+        if (e.list == ui::LaunchList::Byte) list.item1 = &byte;
+        d->SetListItems(list);
+        break;
+      }
+    d->Dialog().EnsureCreated();
+    for (CEditEx* e : d->Dialog().findChildren<CEditEx*>()) {
+      const CBoxField* box = e->Box();
+      if (!box || !box->IsBound()) continue;
+      SCOPED_TRACE(e->GetDlgCtrlID());
+      // A box bound to an address writes past the dialog's copy and its OK.
+      EXPECT_TRUE(box->BoundThroughField());
+      // Each value lies inside the bytes it was bound to.
+      EXPECT_LE(box->field.offset + box->field.width, box->field.target->Bytes().size());
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/ui_helpers.h"
 #include "ui/box_edit.h"
 #include "ui/date_edit.h"
+#include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 #include "ui/message_source.h"
 #include "ui/sub_dialog_edit.h"
@@ -185,6 +186,31 @@ TEST_F(TransferDialogs, ConstructionAfterAcquisitionClearsItsMarksAndTheAmount) 
   EXPECT_FALSE(dlg.GetDlgItem(CPrestamosHipotecariosDlg::kIdExternalFinancing)->isEnabled());
   dlg.OnOK();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The typed date and amount are the answers OK gives, and every edit writes the dialog's own copy
+// through a field reference (never an address into the dialog object).
+TEST_F(TransferDialogs, TheTypedDateAndAmountAreTheAnswersOfOk) {
+  CPrestamosHipotecariosDlg dlg;
+  dlg.EnsureCreated();
+  for (CEditEx* e : dlg.findChildren<CEditEx*>()) {
+    if (e->Box() && e->Box()->IsBound()) {
+      EXPECT_TRUE(e->Box()->BoundThroughField()) << e->GetDlgCtrlID();
+    }
+  }
+  dlg.Item<CBoxEdit>(CPrestamosHipotecariosDlg::kIdAcquisition)->SetMark(true);
+  dlg.Item<CBoxEdit>(CPrestamosHipotecariosDlg::kIdExternalFinancing)->SetMark(true);
+  TypeDate(dlg, QStringLiteral("15062001"));
+  QWidget* amount = dlg.GetDlgItem(CPrestamosHipotecariosDlg::kIdAmount);
+  ASSERT_TRUE(amount->isEnabled());
+  amount->setFocus();
+  QTest::keyClicks(amount, QStringLiteral("1234,56"));
+  dlg.OnOK();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.date, "15062001");
+  EXPECT_DOUBLE_EQ(dlg.amount, 1234.56);
+  EXPECT_EQ(dlg.acquisition, 1);
+  EXPECT_EQ(dlg.externalFinancing, 1);
 }
 
 TEST_F(TransferDialogs, NoticeShowsTheFileDate) {
