@@ -19,6 +19,7 @@
 #include "app/declaration_document.h"
 #include "app/program_assembly.h"
 #include "app_fixture.h"
+#include "scripted_program.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "data/doc/renta_doc.h"
@@ -40,6 +41,8 @@
 namespace {
 
 using namespace app;
+using apptest::Pick;
+using apptest::TypeOn;
 namespace sid = store::index_id;
 using IndexDlg = ui::store_dlg::CIndiceDeclaracionesDlg;
 using Step = std::function<int(QDialog&)>;
@@ -77,24 +80,6 @@ class RegionalAnnexTest : public apptest::AppTest {
   std::uint8_t* Block() { return testfix::RawBlock(Current()->Document()).data(); }
   forms::CFormView* Page() { return Current()->View(); }
 
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
-    QWidget* e = page.GetDlgItem(id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    qxtest::Type(e, QString::fromLatin1(keys));
-    QCoreApplication::processEvents();
-  }
-  static void Pick(QWidget* lookup, const char* key) {
-    auto* l = dynamic_cast<CListaEdit*>(lookup);
-    ASSERT_NE(l, nullptr);
-    l->setFocus();
-    l->ToggleList();
-    ASSERT_NE(l->List(), nullptr);
-    for (int r = 0; r < l->List()->count(); ++r)
-      if (l->ItemText(r) == QString::fromLatin1(key)) l->List()->setCurrentRow(r);
-    QTest::keyClick(l->List(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
 
   // A new income-tax declaration of a single declarant born in 1970, opened on its first page.
   void StartWithDeclaration() {

@@ -38,7 +38,7 @@ void ScriptedProgramTest::Click(IndexDlg& dlg, int id) {
   b->click();
 }
 
-void ScriptedProgramTest::TypeOn(CTemplatePropPg& page, int id, const char* keys) {
+void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
   QWidget* e = page.GetDlgItem(id);
   ASSERT_NE(e, nullptr) << id;
   e->setFocus();
@@ -162,7 +162,7 @@ ScriptedProgramTest::Step ScriptedProgramTest::FillDirectly() {
   };
 }
 
-void ScriptedProgramTest::Pick(QWidget* lookup, const char* key) {
+void Pick(QWidget* lookup, const char* key) {
   auto* l = dynamic_cast<CListaEdit*>(lookup);
   ASSERT_NE(l, nullptr);
   l->setFocus();

@@ -34,6 +34,11 @@
 
 namespace apptest {
 
+// Types `keys` into the control `id` of a wizard's page, as the user does.
+void TypeOn(CTemplatePropPg& page, int id, const char* keys);
+// Picks the line of `key` from a lookup edit's drop-down list, as a click on it does.
+void Pick(QWidget* lookup, const char* key);
+
 class ScriptedProgramTest : public AppTest {
  protected:
   using IndexDlg = ui::store_dlg::CIndiceDeclaracionesDlg;
@@ -45,7 +50,6 @@ class ScriptedProgramTest : public AppTest {
   int RunModal(QDialog& d);
   static Step Index(std::function<void(IndexDlg&)> actions);
   static void Click(IndexDlg& dlg, int id);
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys);
   // The program started on the fixture's folders, the script answering its modal dialogs.
   app::CRentaApp& Start();
   // Started on a declaration.
@@ -78,8 +82,6 @@ class ScriptedProgramTest : public AppTest {
   static Step FillDirectly();
   // What the script answers after a new declaration's family data (the entry dialog first).
   std::vector<Step> afterFamily;
-  // Picks the line of `key` from a lookup edit's drop-down list, as a click on it does.
-  static void Pick(QWidget* lookup, const char* key);
   static void Show(Wizard& w, int page);
   // A single declarant: NIF, date of birth, sex, region.
   static void SingleDeclarant(Wizard& w);

@@ -28,6 +28,7 @@
 #include "app/declaration_document.h"
 #include "app/program_assembly.h"
 #include "app_fixture.h"
+#include "scripted_program.h"
 #include "print_steps.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
@@ -63,6 +64,8 @@
 namespace {
 
 using namespace app;
+using apptest::Pick;
+using apptest::TypeOn;
 namespace sid = store::index_id;
 using IndexDlg = ui::store_dlg::CIndiceDeclaracionesDlg;
 using Step = std::function<int(QDialog&)>;
@@ -128,24 +131,6 @@ class WholeReturn : public apptest::AppTest {
       dlg.hide();
       return dlg.result();
     };
-  }
-  static void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
-    QWidget* e = page.GetDlgItem(id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    qxtest::Type(e, QString::fromLatin1(keys));
-    QCoreApplication::processEvents();
-  }
-  static void Pick(QWidget* lookup, const char* key) {
-    auto* l = dynamic_cast<CListaEdit*>(lookup);
-    ASSERT_NE(l, nullptr);
-    l->setFocus();
-    l->ToggleList();
-    ASSERT_NE(l->List(), nullptr);
-    for (int r = 0; r < l->List()->count(); ++r)
-      if (l->ItemText(r) == QString::fromLatin1(key)) l->List()->setCurrentRow(r);
-    QTest::keyClick(l->List(), Qt::Key_Return);
-    QCoreApplication::processEvents();
   }
   // The family wizard of a single declarant (NIF, birth, sex, region), Finish, its summary's OK and
   // "&Cumplimentar directamente la Declaración".
