@@ -53,7 +53,7 @@ void CAmortiagDlg::OnInitAnnex() {
     for (int i = 0; i < 3; ++i)
       if (auto* l = Item<QLabel>(headers[i])) l->setText(platform::LoadString(kConsumptionHeaders[i]));
     for (int u = 0; u < am::kUses; ++u)
-      if (CEditEx* e = Edit(kAmounts[static_cast<std::size_t>(u)])) e->BindField(doc::Bind(block_, 0, Fields()[static_cast<std::size_t>(u)]));
+      if (CEditEx* e = Edit(kAmounts[static_cast<std::size_t>(u)])) e->Bind(doc::Bind(block_, 0, Fields()[static_cast<std::size_t>(u)]));
   }
   if (ReadOnlyView()) return;
   const char kind = static_cast<char>(f100::sec_e5::Type.get(Data()));

@@ -109,16 +109,16 @@ void CResumenDeclaracionesDlg::BindColumn(int c) {
   for (int r = 0; r < kRows; ++r) {
     CEditEx* e = Edit(kIds[r][c]);
     if (!e) continue;
-    if (r == 4) e->BindField(doc::Bind(state_, 0, blocks::Vec5{0}).Slot(slot));
-    else if (r == 5) e->BindField(doc::Bind(regional_, 0, blocks::Vec5{0}).Slot(slot));
-    else e->BindField(doc::Bind(shown_, 0, blocks::Vec5{kRowVector[r]}).Slot(slot));
+    if (r == 4) e->Bind(doc::Bind(state_, 0, blocks::Vec5{0}).Slot(slot));
+    else if (r == 5) e->Bind(doc::Bind(regional_, 0, blocks::Vec5{0}).Slot(slot));
+    else e->Bind(doc::Bind(shown_, 0, blocks::Vec5{kRowVector[r]}).Slot(slot));
   }
 }
 
 void CResumenDeclaracionesDlg::BlankColumn(int c) {
   for (int r = 0; r < kRows; ++r)
     if (CEditEx* e = Edit(kIds[r][c])) {
-      e->BindField({});
+      e->Bind({});
       e->setText(QString());
     }
 }

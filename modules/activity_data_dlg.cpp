@@ -1,6 +1,7 @@
 #include "modules/activity_data_dlg.h"
 
 
+#include "data/doc/field_ref.h"
 #include "data/doc/overflow_warning.h"
 #include "modules/amount_format.h"
 #include "modules/module_strings.h"
@@ -142,21 +143,21 @@ void CDatosActividadDlgBase::OnInitDialog() {
   for (int id : {int(kEpigraphEdit), int(kAmountEdit), int(kQuotaEdit)})
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
 
-  unsigned char* v = values_.data();
+  std::uint8_t* v = values_.Edit().data();
   const std::string_view epigraph = owner_.GetEpigrafe().value_or(std::string_view{}).substr(0, 5);
   kEpigraph.set(v, epigraph);
-  if (CEditEx* e = Edit(kEpigraphEdit)) e->Bind(v, kEpigraph);
+  if (CEditEx* e = Edit(kEpigraphEdit)) e->Bind(doc::Bind(values_, 0, kEpigraph));
   if (const auto amount = owner_.GetMaxImport()) {
     if (AmountAsNumber()) kAmount.set(v, *amount);
     else kAmountText.set(v, modules::WholeAmountText(*amount));
   }
   if (CEditEx* e = Edit(kAmountEdit)) {
-    if (AmountAsNumber()) e->Bind(v, kAmount);
-    else e->Bind(v, kAmountText);
+    if (AmountAsNumber()) e->Bind(doc::Bind(values_, 0, kAmount));
+    else e->Bind(doc::Bind(values_, 0, kAmountText));
   }
   if (const auto quota = owner_.GetCuota(); quota && ShowsQuota(epigraph))
     kQuotaText.set(v, modules::WholeAmountText(*quota));
-  if (CEditEx* e = Edit(kQuotaEdit)) e->Bind(v, kQuotaText);
+  if (CEditEx* e = Edit(kQuotaEdit)) e->Bind(doc::Bind(values_, 0, kQuotaText));
 
   if (auto* list = Item<CModulosListBox>(kIncomeTaxList)) list->FillModules(&owner_, modules::kIncomeTaxModules);
   if (auto* list = Item<CModulosListBox>(kVatList)) list->FillModules(&owner_, modules::kVatModules);

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "data/doc/byte_target.h"
 #include "modules/module_data.h"
 #include "ui/template_dlg.h"
 
@@ -40,7 +41,7 @@ class CDatosActividadDlgBase : public CTemplateDlg {
 
   const modules::CDatosMod& owner_;
   // What the edits are bound to: epigraph (5), amount (double), amount and quota texts (10 each).
-  std::array<unsigned char, 40> values_{};
+  doc::WorkingCopy values_{"activity data shown", 40};
 };
 
 class CDatosActividadDlg67 : public CDatosActividadDlgBase {

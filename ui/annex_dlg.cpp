@@ -140,8 +140,8 @@ void AnnexBinder::Bind(doc::ByteTarget& target, const RowLayout* rows) {
       continue;
     }
     QWidget* w = FindControl(dialog_, d.id);
-    if (auto* e = dynamic_cast<CEditEx*>(w)) e->BindField(f);
-    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w)) m->BindField(f);
+    if (auto* e = dynamic_cast<CEditEx*>(w)) e->Bind(f);
+    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w)) m->Bind(f);
   }
 }
 

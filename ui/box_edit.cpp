@@ -80,8 +80,8 @@ void CBoxEdit::mousePressEvent(QMouseEvent* e) {
     FilterChar(U' ', 1, 0, true);
 }
 
-int CBoxEdit::BindData(void* field) {
-  CEditEx::BindData(field);
+int CBoxEdit::Bind(const doc::FieldRef& f) {
+  CEditEx::Bind(f);
   return 1;
 }
 

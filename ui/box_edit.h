@@ -17,7 +17,7 @@ class CBoxEdit : public CEditEx {
   // Ctrl+C or Ctrl+Insert copy; Ctrl+V, X and Z, Shift+Delete and Shift+Insert only beep.
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
 
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   void Paste() override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;

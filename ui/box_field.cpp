@@ -82,19 +82,9 @@ void ShowOverflowOnce() {
 
 }  // namespace
 
-bool CBoxField::Store(std::size_t at, std::span<const std::uint8_t> bytes) const {
-  if (BoundThroughField()) return field.Store(bytes, at);
-  if (!data) return false;
-  ui::StoreBytes(Declaration(), static_cast<std::uint8_t*>(data) + at, bytes);
-  return true;
-}
+bool CBoxField::Store(std::size_t at, std::span<const std::uint8_t> bytes) const { return field.Store(bytes, at); }
 
-bool CBoxField::Derive(std::size_t at, std::span<const std::uint8_t> bytes) const {
-  if (BoundThroughField()) return field.Derive(bytes, at);
-  if (!data) return false;
-  if (!bytes.empty()) std::memmove(static_cast<std::uint8_t*>(data) + at, bytes.data(), bytes.size());
-  return true;
-}
+bool CBoxField::Derive(std::size_t at, std::span<const std::uint8_t> bytes) const { return field.Derive(bytes, at); }
 
 void CBoxField::HandOver(const ui::Handing& what) {
   handed_ = what;

@@ -84,10 +84,6 @@ class CBoxField {
   QString secondText;          // holder boxes: the code in decimal
   int Pintacero = 0;           // show zero
   doc::FieldRef field;         // bound field (see Bind)
-  // Being replaced by `field`: the address of the field's first byte. A binding site not yet
-  // moved sets it alone (or clears it to unbind); Bind sets it to the field's first byte, for the
-  // readers not yet moved, and a box whose `data` is that byte writes through `field`.
-  void* data = nullptr;
   void* option = nullptr;      // option word: sub-dialog or selection data
   int width = 0;               // characters of a text; integer digits of a number
   int occurrences = 0;         // values per member (2 or more: one per member)
@@ -108,28 +104,20 @@ class CBoxField {
   char TypeLetter() const { return StrValidac.empty() ? '\0' : StrValidac[0]; }
 
   // Binds the box to `f` (an unbound or out-of-range reference: nothing bound).
-  void Bind(const doc::FieldRef& f) {
-    field = f;
-    data = const_cast<std::uint8_t*>(f.Read());
-  }
+  void Bind(const doc::FieldRef& f) { field = f; }
   void Unbind() { Bind({}); }
-  bool IsBound() const { return data != nullptr; }
+  // Bound to bytes that are there: a reference beyond its target's end binds nothing.
+  bool IsBound() const { return Bound() != nullptr; }
   // The bound field's first byte, const; null when nothing is bound.
-  const std::uint8_t* Bound() const { return static_cast<const std::uint8_t*>(data); }
-  // Bound through `field` (not an address set by a binding site not yet moved).
-  bool BoundThroughField() const { return data && field && data == field.Read(); }
+  const std::uint8_t* Bound() const { return field.Read(); }
   // The binding as it stands, put back after a binding for a while (a printed sheet's label).
   struct Binding {
     doc::FieldRef field;
-    void* data = nullptr;
   };
-  Binding CurrentBinding() const { return {field, data}; }
-  void Restore(const Binding& binding) {
-    field = binding.field;
-    data = binding.data;
-  }
+  Binding CurrentBinding() const { return {field}; }
+  void Restore(const Binding& binding) { field = binding.field; }
   // Writes `bytes` at `at` bytes from the field's start: a value the user or a rule gave, through
-  // the model when the box is bound to it. False when nothing was written.
+  // the field's target (the model, or a working copy). False when nothing was written.
   bool Store(std::size_t at, std::span<const std::uint8_t> bytes) const;
   // Writes a value that only showing the box derives from the stored one (a rounding to the shown
   // decimals, blanks for zero bytes): the declaration does not become modified by it.

@@ -18,8 +18,8 @@ void CCodigoDescripcion::ReadCatalogue() {
   if (auto row = ui::ReadCatalogueRow(connection_, box_->FicheroTab)) catalogue_ = *row;
 }
 
-int CCodigoDescripcion::BindData(void* field) {
-  CEditEx::BindData(field);
+int CCodigoDescripcion::Bind(const doc::FieldRef& f) {
+  CEditEx::Bind(f);
   return 4;
 }
 

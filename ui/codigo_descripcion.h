@@ -19,7 +19,7 @@ class CCodigoDescripcion : public CEditEx {
   static constexpr std::size_t kDescriptionWidth = 18;
   CCodigoDescripcion(CBoxField* box, db::CAdoConnection* connection, QWidget* parent = nullptr);
 
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   unsigned GetEditStyle() const override { return CEditEx::GetEditStyle() | kStyleRight; }
   void SetLookupTable(const std::string& table) override;
   int IsNumeric() const override { return 1; }

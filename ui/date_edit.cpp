@@ -317,8 +317,8 @@ CIntegerEdit::CIntegerEdit(int width, const char* letter, QWidget* parent) : CEd
   box_->StrValidac = letter + std::to_string(width);
 }
 
-int CIntegerEdit::BindData(void* field) {
-  CEditEx::BindData(field);
+int CIntegerEdit::Bind(const doc::FieldRef& f) {
+  CEditEx::Bind(f);
   return 4;
 }
 

@@ -58,7 +58,7 @@ class CIntegerEdit : public CEditEx {
   explicit CIntegerEdit(int width, QWidget* parent = nullptr);
   unsigned GetEditStyle() const override { return CEditEx::GetEditStyle() | kStyleRight; }
   int IsNumeric() const override { return 1; }
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;

@@ -53,8 +53,8 @@ void CDoubleEdit::SetFormat(int integerDigits, int decimals) {
   ComputeEditWidth();
 }
 
-int CDoubleEdit::BindData(void* field) {
-  CEditEx::BindData(field);
+int CDoubleEdit::Bind(const doc::FieldRef& f) {
+  CEditEx::Bind(f);
   return 8;
 }
 

@@ -17,7 +17,7 @@ class CDoubleEdit : public CEditEx {
   CDoubleEdit(int integerDigits, int decimals, QWidget* parent = nullptr);
   CDoubleEdit(int integerDigits, int decimals, int shownDecimals, QWidget* parent = nullptr);
 
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   unsigned GetEditStyle() const override { return CEditEx::GetEditStyle() | kStyleRight; }
   int IsNumeric() const override { return 1; }
   void Paste() override;

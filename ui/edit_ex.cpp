@@ -66,18 +66,11 @@ void CEditEx::SetCalculatorHook(CalculatorHook hook) { g_calculator = std::move(
 bool CEditEx::OverwriteMode() { return g_overwrite; }
 void CEditEx::SetOverwriteMode(bool on) { g_overwrite = on; }
 
-int CEditEx::BindData(void* field) {
+int CEditEx::Bind(const doc::FieldRef& f) {
   if (!box_) return 0;
-  box_->field = {};
-  box_->data = field;
+  box_->Bind(f);
   setTextMargins(1, 0, 1, 0);
   return box_->width;
-}
-
-int CEditEx::BindField(const doc::FieldRef& f) {
-  const int size = BindData(nullptr);
-  if (box_) box_->Bind(f);
-  return size;
 }
 
 void CEditEx::ShowInvalidMessage() { ShowMessage(QStringLiteral("WIN070"), platform::kIconExclamation); }
@@ -182,30 +175,13 @@ int CEditEx::StoreToData() {
 }
 
 void CEditEx::WriteField(std::size_t at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
-  if (!box_ || !box_->IsBound()) return;
-  if (!box_->BoundThroughField()) {
-    WriteBound(blocks::at(box_->data, at), length, write);
-    return;
-  }
+  if (!box_) return;
   const std::span<const std::uint8_t> bytes = box_->field.Bytes();
   if (at > bytes.size() || length > bytes.size() - at) return;
   std::vector<std::uint8_t> value(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                   bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
   write(value.data());
   box_->Store(at, value);
-}
-
-void CEditEx::WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write) {
-  if (!at) return;
-  const doc::DeclarationRef declaration = Declaration();
-  auto* bound = static_cast<std::uint8_t*>(at);
-  if (!ui::InBlock(declaration, bound, length)) {
-    write(bound);
-    return;
-  }
-  std::vector<std::uint8_t> value(bound, bound + length);
-  write(value.data());
-  ui::StoreBytes(declaration, bound, value);
 }
 
 void CEditEx::LoadFromData(int) {

@@ -54,8 +54,9 @@ class CEditEx : public QLineEdit {
   ~CEditEx() override;
 
   // --- virtual operations, in the order the family overrides them ---
-  // Binds the field (the address of its first byte); answers the size of one bound element.
-  virtual int BindData(void* field);
+  // Binds the field `f` refers to (the declaration's model or a dialog's working copy); answers
+  // the size of one bound element.
+  virtual int Bind(const doc::FieldRef& f);
   virtual void ShowInvalidMessage();
   virtual unsigned GetEditStyle() const;
   virtual void SetLookupTable(const std::string& table) {}
@@ -76,15 +77,6 @@ class CEditEx : public QLineEdit {
   virtual int IsInputAllowed() const;
   // An edit that opens a dialog on a typed character rather than taking it as text.
   virtual bool OpensDialogOnTyping() const { return false; }
-
-  // Binds the field `f` refers to (the declaration's model or a dialog's working copy); answers
-  // the size of one bound element.
-  int BindField(const doc::FieldRef& f);
-  // Typed binding: the field `f` of the record at `rec`.
-  int Bind(void* rec, blocks::Text f) { return BindData(blocks::at(rec, f.off)); }
-  int Bind(void* rec, blocks::F64 f) { return BindData(blocks::at(rec, f.off)); }
-  int Bind(void* rec, blocks::I32 f) { return BindData(blocks::at(rec, f.off)); }
-  int Bind(void* rec, blocks::U8 f) { return BindData(blocks::at(rec, f.off)); }
 
   // Creates the edit over its box in the page view, the scroll origin subtracted.
   bool CreateInView(QWidget* view, int originX, int originY, const QFont& font);
@@ -156,10 +148,6 @@ class CEditEx : public QLineEdit {
   bool IsDialogChild() const;
   void SendKeyDownToHost(int key, Qt::KeyboardModifiers mods);
   void ApplyColours(bool focused);
-  // Stores a typed value: `write` sets it into a copy of the `length` bound bytes at `at`, which
-  // goes through the declaration's model when the bytes lie in its block (so the page hears of
-  // them and an unchanged value changes nothing), else is written in place (a dialog's own copy).
-  void WriteBound(void* at, std::size_t length, const std::function<void(std::uint8_t*)>& write);
   // Stores a typed value into the bound field, `at` bytes from its start: `write` sets it into a
   // copy of the `length` bytes there, which the box stores through its field (the model moves
   // its revision only when they changed).

@@ -9,12 +9,15 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "data/db/ado.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/companion_button.h"
+#include "ui/declaration_of.h"
 
 namespace {
 constexpr int kClearLineString = 200;  // "<BORRAR>"
@@ -26,6 +29,22 @@ std::string ReadColumn(db::CAdoRecordset& rs, const std::string& column) {
   std::string v;
   if (!column.empty()) rs.GetText(column, v);
   return ui::TrimRight(v).substr(0, 255);
+}
+
+// The linked target of a lookup: `write` sets a copy of its `length` bytes, stored through the
+// declaration's model when they lie in its block (an unchanged value changes nothing), else
+// written in place.
+void WriteLinked(const doc::DeclarationRef& declaration, void* at, std::size_t length,
+                 const std::function<void(std::uint8_t*)>& write) {
+  if (!at) return;
+  auto* bound = static_cast<std::uint8_t*>(at);
+  if (!ui::InBlock(declaration, bound, length)) {
+    write(bound);
+    return;
+  }
+  std::vector<std::uint8_t> value(bound, bound + length);
+  write(value.data());
+  ui::StoreBytes(declaration, bound, value);
 }
 }  // namespace
 
@@ -82,7 +101,7 @@ void CListaEdit::WriteTarget(const std::string& value, bool padToWidth) {
   if (!link || !link->target || link->targetWidth == 0) return;
   const std::string bytes = platform::Utf8ToCp1252(value);
   const std::size_t n = std::min(bytes.size(), link->targetWidth);
-  WriteBound(link->target, link->targetWidth, [&](std::uint8_t* target) {
+  WriteLinked(Declaration(), link->target, link->targetWidth, [&](std::uint8_t* target) {
     std::memcpy(target, bytes.data(), n);
     if (padToWidth && n < link->targetWidth) std::memset(target + n, ' ', link->targetWidth - n);
   });
@@ -410,7 +429,7 @@ void CListaEdit::KeepBeforeList() {
 
 void CListaEdit::RestoreBeforeList() {
   auto restore = [this](void* at, const std::vector<std::uint8_t>& before) {
-    WriteBound(at, before.size(), [&](std::uint8_t* p) { std::memcpy(p, before.data(), before.size()); });
+    WriteLinked(Declaration(), at, before.size(), [&](std::uint8_t* p) { std::memcpy(p, before.data(), before.size()); });
   };
   if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
     WriteField(box_->TextOffset(), fieldBefore_.size(),

@@ -18,7 +18,7 @@ CMultiLineEdit::CMultiLineEdit(int width, QWidget* parent) : QPlainTextEdit(pare
 }
 
 void CMultiLineEdit::LoadFromData() {
-  const void* bound = data_ ? data_ : field_.Read();
+  const std::uint8_t* bound = field_.Read();
   if (!bound) return;
   const blocks::Text f{0, static_cast<std::size_t>(width_)};
   const QString t = QString::fromStdString(platform::Cp1252ToUtf8(std::string(f.trimmed(bound))));
@@ -29,17 +29,13 @@ void CMultiLineEdit::LoadFromData() {
 }
 
 void CMultiLineEdit::StoreToData() {
-  if ((!data_ && !field_) || isReadOnly()) return;
+  if (!field_ || isReadOnly()) return;
   QString t = toPlainText().toUpper();
   t.replace(u'\r', u' ').replace(u'\n', u' ');
   const blocks::Text f{0, static_cast<std::size_t>(std::max(width_, 0))};
-  if (data_) {
-    f.set(data_, platform::Utf8ToCp1252(t.toStdString()));
-  } else {
-    std::vector<std::uint8_t> bytes(f.width);
-    f.set(bytes.data(), platform::Utf8ToCp1252(t.toStdString()));
-    field_.Store(bytes);
-  }
+  std::vector<std::uint8_t> bytes(f.width);
+  f.set(bytes.data(), platform::Utf8ToCp1252(t.toStdString()));
+  field_.Store(bytes);
   ui::DeclarationOf(this).MarkEditedSincePrinted();
 }
 

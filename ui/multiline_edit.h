@@ -13,15 +13,8 @@ class CMultiLineEdit : public QPlainTextEdit {
  public:
   CMultiLineEdit(int width, QWidget* parent = nullptr);
   // The text the edit shows and stores: `field` refers to it (the declaration's model or a
-  // dialog's working copy); BindData, being replaced by it, gives its address.
-  void BindField(const doc::FieldRef& field) {
-    field_ = field;
-    data_ = nullptr;
-  }
-  void BindData(void* field) {
-    data_ = field;
-    field_ = {};
-  }
+  // dialog's working copy).
+  void Bind(const doc::FieldRef& field) { field_ = field; }
   void LoadFromData();
   void StoreToData();
   int Width() const { return width_; }
@@ -32,6 +25,5 @@ class CMultiLineEdit : public QPlainTextEdit {
 
  private:
   doc::FieldRef field_;
-  void* data_ = nullptr;
   int width_;
 };

@@ -51,8 +51,8 @@ CYesNoEdit::CYesNoEdit(QWidget* parent) : CEditEx(2, parent) {
   box_->StrValidac = "S1";
 }
 
-int CYesNoEdit::BindData(void* field) {
-  CEditEx::BindData(field);
+int CYesNoEdit::Bind(const doc::FieldRef& f) {
+  CEditEx::Bind(f);
   return 1;
 }
 

@@ -39,7 +39,7 @@ class CYesNoEdit : public CEditEx {
  public:
   static constexpr unsigned char kYes = 1, kNo = 0, kUnanswered = 255;
   explicit CYesNoEdit(QWidget* parent = nullptr);
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   int CheckText(const QString&) override { return kTextValid; }

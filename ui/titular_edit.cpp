@@ -62,8 +62,8 @@ CTitularEdit::CTitularEdit(int holderMode, QWidget* parent) : CListaEdit(1, null
   setMaxLength(32767);
 }
 
-int CTitularEdit::BindData(void* field) {
-  CListaEdit::BindData(field);
+int CTitularEdit::Bind(const doc::FieldRef& f) {
+  CListaEdit::Bind(f);
   return 1;
 }
 

@@ -33,7 +33,7 @@ class CTitularEdit : public CListaEdit {
   int HolderMode() const { return mode_; }
   void SetHolderMode(int mode) { mode_ = mode; }
 
-  int BindData(void* field) override;
+  int Bind(const doc::FieldRef& f) override;
   unsigned GetEditStyle() const override { return CListaEdit::GetEditStyle(); }
   void HandOver(const ui::Handing&) override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;

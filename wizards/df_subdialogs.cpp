@@ -129,7 +129,7 @@ CGastosAdqEnajDlg::CGastosAdqEnajDlg(QWidget* parent) : CTemplateDlg(kExpensesTe
 void CGastosAdqEnajDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   if (auto* e = Item<CDoubleEdit>(kIdAmount)) {
-    e->BindField(doc::Bind(amount_, 0, kExpensesAmount));
+    e->Bind(doc::Bind(amount_, 0, kExpensesAmount));
     e->LoadFromData(0);
   }
 }

@@ -95,7 +95,7 @@ void CDisconformidadDlg::OnInitAnnex() {
   for (int k = 0; k < kMembers; ++k) {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
     if (!edit) continue;
-    edit->BindField(doc::Bind(block_, 0, disagreement::Mark(k)));
+    edit->Bind(doc::Bind(block_, 0, disagreement::Mark(k)));
     edit->HandOver(ui::RecordBytes{Data() + disagreement::Concepts(k).off});
     edit->CreateOpenButton();
   }

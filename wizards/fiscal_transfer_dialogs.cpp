@@ -245,11 +245,11 @@ void CPrestamosHipotecariosDlg::OnInitDialog() {
   loan::Date.clear(a);
   loan::Date.set(a, std::string_view(date).substr(0, loan::Date.width));
   loan::Amount.set(a, amount);
-  Edit(kIdAcquisition)->BindField(doc::Bind(answers_, 0, loan::Acquisition));
-  Edit(kIdConstruction)->BindField(doc::Bind(answers_, 0, loan::Construction));
-  Edit(kIdExternalFinancing)->BindField(doc::Bind(answers_, 0, loan::ExternalFinancing));
-  Edit(kIdDate)->BindField(doc::Bind(answers_, 0, loan::Date));
-  Edit(kIdAmount)->BindField(doc::Bind(answers_, 0, loan::Amount));
+  Edit(kIdAcquisition)->Bind(doc::Bind(answers_, 0, loan::Acquisition));
+  Edit(kIdConstruction)->Bind(doc::Bind(answers_, 0, loan::Construction));
+  Edit(kIdExternalFinancing)->Bind(doc::Bind(answers_, 0, loan::ExternalFinancing));
+  Edit(kIdDate)->Bind(doc::Bind(answers_, 0, loan::Date));
+  Edit(kIdAmount)->Bind(doc::Bind(answers_, 0, loan::Amount));
   Enable(ui::IDOK, false);
   Enable(kIdExternalFinancing, false);
   Enable(kIdAmount, false);

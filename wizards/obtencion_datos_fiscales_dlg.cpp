@@ -99,8 +99,8 @@ QWidget* CObtencionDatosFiscalesDlg::CreateCustomControl(const ui::ControlDef& d
 
 void CObtencionDatosFiscalesDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  Edit(kIdSurnameEdit)->BindField(doc::Bind(typed_, 0, kSurname));
-  Edit(kIdReferenceEdit)->BindField(doc::Bind(typed_, 0, kReference));
+  Edit(kIdSurnameEdit)->Bind(doc::Bind(typed_, 0, kSurname));
+  Edit(kIdReferenceEdit)->Bind(doc::Bind(typed_, 0, kReference));
   if (auto* next = Item<COwnerDrawButton>(kIdContinue)) {
     next->SetIcon(151, 0, 32, 32);
     next->SetFlat(false);

@@ -1,5 +1,6 @@
 #include "forms/pages/firma.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
 #include "blocks/form100_result.h"
+#include "data/doc/field_ref.h"
 #include "forms/page_positions.h"
 #include "forms/pages/page_declaration.h"
 #include "ui/box_field.h"
@@ -137,12 +139,13 @@ void CBoxesFirma::BindPageData(int rebind) {
   if (rebind) ReleasePageData();
   const int m = std::max(1, ShownMemberOf(*this));
   const std::array<std::string, kLines> lines = ComposeLines(Block(), m);
+  const std::span<std::uint8_t> shown = lines_.Edit();
+  std::fill(shown.begin(), shown.end(), std::uint8_t{0});
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto& buffer = lines_[i];
-    buffer.fill('\0');
-    std::memcpy(buffer.data(), lines[i].data(), std::min(kWidth, lines[i].size()));
+    const std::size_t at = i * kLineBytes;
+    std::memcpy(shown.data() + at, lines[i].data(), std::min(kWidth, lines[i].size()));
     if (CBoxField* box = Position(boxes::FIRMA::LINEA01 + static_cast<int>(i))) {
-      box->data = buffer.data();
+      box->Bind(doc::BindBytes(lines_, at, kWidth));
       box->SoloLectur = 1;
     }
   }

@@ -24,7 +24,9 @@ class CBoxesFirma : public CBindingTableList {
   static std::array<std::string, kLines> ComposeLines(std::span<const std::uint8_t> block, int member);
 
  private:
-  std::array<std::array<char, kWidth + 1>, kLines> lines_{};
+  // The lines the boxes show, each kWidth bytes and a terminating zero (cp1252, the boxes' encoding).
+  static constexpr std::size_t kLineBytes = kWidth + 1;
+  doc::WorkingCopy lines_{"signature page lines", kLines * kLineBytes};
 };
 
 class CFirma : public CRentaVista {

@@ -5,6 +5,7 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
+#include "data/doc/field_ref.h"
 #include "data/message_service.h"
 #include "forms/page_positions.h"
 #include "tallyvex.h"
@@ -78,12 +79,17 @@ void CBoxesORD002::ApplyHolderMode() {
 void CBoxesORD002::ShowSlotKeys() {
   const std::span<const std::uint8_t> b = Block();
   const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
+  const std::span<std::uint8_t> keys = slotKeys_.Edit();
   for (int s = 0; s < kSlots; ++s) {
-    std::array<char, 2>& key = slotKeys_[static_cast<std::size_t>(s)];
+    const std::size_t at = static_cast<std::size_t>(s) * kSlotKeyBytes;
     const std::uint8_t code =
         held ? blocks::U8{kSlotCodes}(static_cast<std::size_t>(s)).get(f100::record(b.data(), f100::SectionC)) : 0;
-    key = {code >= 1 && code <= 9 ? static_cast<char>('0' + code) : '\0', '\0'};
-    if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s)) box->data = held ? key.data() : nullptr;
+    keys[at] = code >= 1 && code <= 9 ? static_cast<std::uint8_t>('0' + code) : 0;
+    keys[at + 1] = 0;
+    if (CBoxField* box = Position(kSlotCodeFirst + kSlotStride * s)) {
+      if (held) box->Bind(doc::BindBytes(slotKeys_, at, kSlotKeyBytes));
+      else box->Unbind();
+    }
   }
 }
 

@@ -29,7 +29,9 @@ class CBoxesORD002 : public CBindingTableList {
   // The key of each imputed-income slot is a small number in one byte of the declaration; its box
   // shows it, and the filing record carries it, as its digit (blank for an empty slot).
   void ShowSlotKeys();
-  std::array<std::array<char, 2>, 6> slotKeys_{};
+  // Each slot's key as its box shows it: the digit and a terminating zero.
+  static constexpr std::size_t kSlotKeyBytes = 2;
+  doc::WorkingCopy slotKeys_{"page 2 slot keys", 6 * kSlotKeyBytes};
 };
 
 class ORD002 : public CPage100 {

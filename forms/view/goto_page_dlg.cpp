@@ -40,7 +40,7 @@ CIrPaginaDlg::CIrPaginaDlg(QWidget* parent) : CTemplateDlg(kTemplate, parent) { 
 // The edit goes after the page number it is bound to (with the dialog's children): it stores
 // nothing more.
 CIrPaginaDlg::~CIrPaginaDlg() {
-  if (number_) number_->BindField({});
+  if (number_) number_->Bind({});
 }
 
 QWidget* CIrPaginaDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
@@ -57,7 +57,7 @@ void CIrPaginaDlg::OnInitDialog() {
   SetPageNumber(0);
   CTemplateDlg::OnInitDialog();
   if (number_) {
-    number_->BindField(doc::BindBytes(page_, 0, 4));
+    number_->Bind(doc::BindBytes(page_, 0, 4));
     number_->LoadFromData(1);
     connect(number_, &QLineEdit::textChanged, this, [this](const QString& t) {
       // An empty or non-numeric text counts as page 0.

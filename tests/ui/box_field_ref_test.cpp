@@ -57,7 +57,7 @@ TEST_F(BoxFieldRef, AValueTypedIntoABoxBoundToTheModelIsOneChange) {
   CBoxField box;
   SetAmountFormat(box);
   CDoubleEdit edit(&box, &page);
-  EXPECT_EQ(edit.BindField(doc::BindBytes(model, kAt, 8)), 8);
+  EXPECT_EQ(edit.Bind(doc::BindBytes(model, kAt, 8)), 8);
   const std::uint64_t before = model.Revision();
   edit.setText(QStringLiteral("1234,5"));
   for (int round = 0; round < 2; ++round) {
@@ -74,13 +74,13 @@ TEST_F(BoxFieldRef, AValueTypedIntoABoxBoundToTheModelIsOneChange) {
 TEST_F(BoxFieldRef, ABoxBoundToAWorkingCopyLeavesTheModelAlone) {
   doc::WorkingCopy copy("record", 40);
   CEditEx text(10, &page);
-  text.BindField(doc::BindBytes(copy, 4, 10));
+  text.Bind(doc::BindBytes(copy, 4, 10));
   text.setText(QStringLiteral("ABC"));
   EXPECT_EQ(text.StoreToData(), 1);
   CBoxField amount;
   SetAmountFormat(amount);
   CDoubleEdit money(&amount, &page);
-  money.BindField(doc::BindBytes(copy, 16, 8));
+  money.Bind(doc::BindBytes(copy, 16, 8));
   money.setText(QStringLiteral("7"));
   EXPECT_EQ(money.StoreToData(), 1);
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "blocks/field.h"
+#include "data/doc/field_ref.h"
 #include "platform/strings.h"
 #include "ui/gestor.h"
 #include "ui/message_source.h"
@@ -31,24 +33,29 @@ constexpr ui::ControlDef kSingle[] = {
 };
 constexpr ui::DialogTemplate kSingleDlg{.id = 9201, .caption = "Anexo de un bloque", .controls = kSingle};
 
+// The donation the single-block dialog edits: name, date, amount and the certificate answer.
+constexpr blocks::Text kName{0, 30};
+constexpr blocks::Text kDate{30, 8};
+constexpr blocks::F64 kAmount{38};
+constexpr blocks::U8 kCertificate{46};
+
 class SingleDlg : public CTemplateDlg {
  public:
   SingleDlg() : CTemplateDlg(kSingleDlg) {
-    std::memset(name, ' ', sizeof name);
-    std::memset(date, ' ', sizeof date);
+    std::uint8_t* d = donation.Edit().data();
+    kName.clear(d);
+    kDate.clear(d);
+    kCertificate.set(d, 255);
   }
-  char name[30];
-  char date[8];
-  double amount = 0;
-  unsigned char certificate = 255;
+  doc::WorkingCopy donation{"gallery donation", kCertificate.off + 1};
 
  protected:
   void OnInitDialog() override {
     CTemplateDlg::OnInitDialog();
-    Edit(1001)->BindData(name);
-    Edit(1002)->BindData(date);
-    Edit(1003)->BindData(&amount);
-    Edit(1004)->BindData(&certificate);
+    Edit(1001)->Bind(doc::Bind(donation, 0, kName));
+    Edit(1002)->Bind(doc::Bind(donation, 0, kDate));
+    Edit(1003)->Bind(doc::Bind(donation, 0, kAmount));
+    Edit(1004)->Bind(doc::Bind(donation, 0, kCertificate));
     CTemplatePropPg::UpdateChildControls(this, false);
   }
   void OnOK() override {
@@ -75,42 +82,53 @@ constexpr ui::ControlDef kRows[] = {
 };
 constexpr ui::DialogTemplate kRowsDlg{.id = 9202, .caption = "Anexo de filas", .controls = kRows};
 
+// A row of the rows dialog: the holder digit and the amount.
+constexpr blocks::U8 kHolder{0};
+constexpr blocks::F64 kRowAmount{1};
+constexpr std::size_t kRowSize = 9;
+
 // Holder digits 1..5 typed in column 0; a common row is the member's half in a member view.
 class RowsDlg : public CGestorDlg {
  public:
   RowsDlg() : CGestorDlg(kRowsDlg) {
     SetMatrix(kRowCount, 2, {1100, 1101, 1102, 1103, 1200, 1201, 1202, 1203});
-    rows[0] = {1, 1200};
-    rows[1] = {2, 300};
+    for (int r = 0; r < kRowCount; ++r) ClearRowData(r);
+    kHolder.set(Row(0), 1);
+    kRowAmount.set(Row(0), 1200);
+    kHolder.set(Row(1), 2);
+    kRowAmount.set(Row(1), 300);
   }
-  struct Row {
-    char holder = ' ';
-    double amount = 0;
-  } rows[kRowCount];
+  doc::WorkingCopy rows{"gallery rows", kRowCount * kRowSize};
 
  protected:
+  std::uint8_t* Row(int r) { return rows.Edit().data() + static_cast<std::size_t>(r) * kRowSize; }
+  const std::uint8_t* Row(int r) const { return rows.Bytes().data() + static_cast<std::size_t>(r) * kRowSize; }
   void OnInitDialog() override {
     CGestorDlg::OnInitDialog();
-    for (auto& r : rows)
-      if (r.holder >= 1 && r.holder <= 5) r.holder = static_cast<char>('0' + r.holder);
+    for (int r = 0; r < kRowCount; ++r)
+      if (const std::uint8_t h = kHolder.get(Row(r)); h >= 1 && h <= 5) kHolder.set(Row(r), static_cast<std::uint8_t>('0' + h));
     ApplyHolderMode();
     for (int r = 0; r < kRowCount; ++r) {
-      Edit(GetControlId(0, r))->BindData(&rows[r].holder);
-      Edit(GetControlId(1, r))->BindData(&rows[r].amount);
+      const std::size_t at = static_cast<std::size_t>(r) * kRowSize;
+      Edit(GetControlId(0, r))->Bind(doc::Bind(rows, at, kHolder));
+      Edit(GetControlId(1, r))->Bind(doc::Bind(rows, at, kRowAmount));
     }
     RefreshEnabledRows();
     if (!IsEditable()) CompactRows();
     CTemplatePropPg::UpdateChildControls(this, false);
   }
   int GetRowOwner(int row) const override {
-    const char h = rows[row].holder;
+    const std::uint8_t h = kHolder.get(Row(row));
     return h >= '1' && h <= '5' ? h - '0' : 0;
   }
   void ClearRowControls(int row) override { Edit(GetControlId(1, row))->clear(); }
-  void ClearRowData(int row) override { rows[row] = Row{}; }
-  void MoveRow(int to, int from) override { rows[to] = rows[from]; }
-  void HandleCommonRow(int row) override { rows[row].amount *= 0.5; }
-  void HandleOwnRow(int row) override { rows[row].holder = '2'; }
+  void ClearRowData(int row) override {
+    kHolder.set(Row(row), ' ');
+    kRowAmount.set(Row(row), 0);
+  }
+  void MoveRow(int to, int from) override { std::memmove(Row(to), Row(from), kRowSize); }
+  void HandleCommonRow(int row) override { kRowAmount.set(Row(row), kRowAmount.get(Row(row)) * 0.5); }
+  void HandleOwnRow(int row) override { kHolder.set(Row(row), '2'); }
   int OnEditKillFocus(int id) override {
     if (!CGestorDlg::OnEditKillFocus(id)) return 0;
     if (GetColumnOfControl(id) == 0) OnEditValueChanged(id);  // a holder typed: rows follow
