@@ -11,6 +11,7 @@
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/sub_dialog_edit.h"
+#include "data/doc/field_ref.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class Iglesias : public AnnexTest {
     CBoxField box;
     box.StrValidac = "B1";
     box.NombreVent = name;
-    box.data = Family() + marks;
+    box.Bind(doc::BindBytes(declaration.Model(), f100::Family.offset + marks, 5));
     box.HandOver(ui::RecordBytes{Family() + marks});
     CSubDialogEdit e(&box, &host);
     qxtest::WhenModal([&](QWidget* m) {

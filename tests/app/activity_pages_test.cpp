@@ -26,6 +26,7 @@
 #include "ui/companion_button.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
+#include "support/bound_box.h"
 
 namespace apptest::wiring {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
                        c.choose(d);
                        d.Item<QAbstractButton>(ui::IDOK)->click();
                      })}));
-    EXPECT_EQ(std::string(static_cast<const char*>(page->GetBox(heading)->data), 3), c.code);
+    EXPECT_EQ(qxtest::BoundText(*page->GetBox(heading), 3), c.code);
   }
 }
 

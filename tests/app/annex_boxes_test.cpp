@@ -429,10 +429,10 @@ void RoundTripThroughTheBox(forms::CFormView* page, doc::CProg32Doc& document, c
       EXPECT_TRUE(std::equal(before.begin(), before.end(), block)) << "Cancel leaves the declaration as it was";
       continue;
     }
-    ASSERT_NE(box->data, nullptr);
-    EXPECT_DOUBLE_EQ(blocks::F64{0}.get(box->data), 500.0) << "the calculation took the amount";
+    ASSERT_NE(box->Bound(), nullptr);
+    EXPECT_DOUBLE_EQ(blocks::F64{0}.get(box->Bound()), 500.0) << "the calculation took the amount";
     document.Calculate(1);
-    EXPECT_DOUBLE_EQ(blocks::F64{0}.get(box->data), 500.0) << "and keeps it";
+    EXPECT_DOUBLE_EQ(blocks::F64{0}.get(box->Bound()), 500.0) << "and keeps it";
   }
 }
 

@@ -37,6 +37,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lookup_catalogue.h"
 #include "support/model_access.h"
+#include "data/doc/field_ref.h"
 
 namespace apptest::wiring {
 namespace {
@@ -360,7 +361,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   box.StrValidac = "R12*5.2";
   box.ApplyFormatSpec();
   CMoneda edit(&box, Current()->View());
-  edit.BindData(secA + f100::sec_a::NetWorkIncome.off);
+  edit.Bind(doc::Bind(renta.Model(), f100::SectionA, f100::sec_a::NetWorkIncome));
   edit.LoadFromData(0);
   EXPECT_DOUBLE_EQ(CDoubleEdit::ParseAmountText(edit.text()), 3000.0) << "the spouse's slot";
   edit.show();
@@ -409,8 +410,9 @@ TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
     b->ApplyFormatSpec();
     b->declaration = Seen();  // as the page binds its boxes
   }
-  first.data = secA + f100::sec_a::NetWorkIncome.off;
-  second.data = secA + f100::sec_a::MoneyPayTotal.off;
+  doc::DeclarationModel& model = Current()->Document().Model();
+  first.Bind(doc::Bind(model, f100::SectionA, f100::sec_a::NetWorkIncome));
+  second.Bind(doc::Bind(model, f100::SectionA, f100::sec_a::MoneyPayTotal));
   const auto overflow = [&] {
     f100::sec_a::NetWorkIncome.set(secA, 1, 100000000.0);
     f100::sec_a::MoneyPayTotal.set(secA, 1, 123456789.0);

@@ -294,7 +294,7 @@ TEST_F(WiringTest, PageOnesAddressAndFirstDeclarationMarksReadAlikeOnScreenAndPa
     CBoxField* printed = find(*paper, number);
     ASSERT_TRUE(shown && printed);
     EXPECT_EQ(printed->Identifica, shown->Identifica);
-    EXPECT_EQ(printed->data, shown->data) << "the same field";
+    EXPECT_EQ(printed->Bound(), shown->Bound()) << "the same field";
     EXPECT_EQ(printed->TypeLetter(), shown->TypeLetter());
   }
 

@@ -234,7 +234,7 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
     std::vector<const std::uint8_t*> starts;  // where each box's data and record begin
     for (int i = 0; i < page->GetBoxCount(); ++i) {
       const CBoxField* box = page->GetBox(i);
-      if (box->data) starts.push_back(static_cast<const std::uint8_t*>(box->data));
+      if (box->Bound()) starts.push_back(box->Bound());
       if (box->option) starts.push_back(static_cast<const std::uint8_t*>(box->option));
     }
     int annexBoxes = 0, launchers = 0;

@@ -213,8 +213,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   std::unique_ptr<forms::CFormView> sheet(forms::CreatePageView(*Current(), 3, 312));
   ASSERT_TRUE(sheet->Create());
   EXPECT_EQ(sheet->GetPageClassName(), "PAT012");
-  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(sheet->GetBox(15)->data), sum::Result.get(s));
-  EXPECT_EQ(*static_cast<const std::uint8_t*>(sheet->GetBox(17)->data), 0);
+  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(sheet->GetBox(15)->Bound()), sum::Result.get(s));
+  EXPECT_EQ(*sheet->GetBox(17)->Bound(), 0);
   sheet.reset();
   EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/doc/field_ref.h"
 #include "tools/dbsource/dbsource.h"
 #include "data/db_fixture.h"
 #include "data/message_recorder.h"
@@ -34,7 +36,7 @@ class FakePage : public forms::IFilingPage {
  public:
   FakePage(std::vector<std::uint8_t>& block, const std::vector<BoxDef>& defs, int continuationSheets = 0,
            int sheetStride = 0)
-      : block_(block), continuation_(continuationSheets), stride_(sheetStride) {
+      : block_(block), bytes_(block), continuation_(continuationSheets), stride_(sheetStride) {
     int last = 0;
     for (const BoxDef& d : defs) last = std::max(last, d.position);
     for (int p = 1; p <= last; ++p) {
@@ -71,11 +73,29 @@ class FakePage : public forms::IFilingPage {
 
  private:
   void Bind(int sheetIndex) {
-    for (auto& [position, offset] : offsets_)
-      boxes_[static_cast<std::size_t>(position - 1)]->data =
-          offset < 0 ? nullptr : block_.data() + offset + sheetIndex * stride_;
+    for (auto& [position, offset] : offsets_) {
+      CBoxField& box = *boxes_[static_cast<std::size_t>(position - 1)];
+      if (offset < 0) box.Unbind();
+      else box.Bind(doc::BindBytes(bytes_, static_cast<std::size_t>(offset + sheetIndex * stride_), 1));
+    }
   }
+  // The test block as the boxes reach it: what the test writes into it later shows at once.
+  class BlockBytes final : public doc::ByteTarget {
+   public:
+    explicit BlockBytes(std::vector<std::uint8_t>& block) : block_(block) {}
+    std::span<const std::uint8_t> Bytes() const override { return block_; }
+    bool Store(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+      if (!Fits(block_.size(), offset, bytes.size())) return false;
+      std::copy(bytes.begin(), bytes.end(), block_.begin() + static_cast<std::ptrdiff_t>(offset));
+      return true;
+    }
+    bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override { return Store(offset, bytes); }
+
+   private:
+    std::vector<std::uint8_t>& block_;
+  };
   std::vector<std::uint8_t>& block_;
+  BlockBytes bytes_;
   std::vector<std::unique_ptr<CBoxField>> boxes_;
   std::map<int, int> offsets_;
   int continuation_;

@@ -56,7 +56,7 @@ TEST_F(LinkedRows, AHolderChosenOrClearedInARowIsWrittenThroughTheModel) {
       document->Model().MarkSaved();
       heard.ranges.clear();
       host->coded.answer = 1;
-      *static_cast<std::uint8_t*>(Data(c.holderBox)) = 0;
+      qxtest::StoreByte(Box(c.holderBox), 0);
       EXPECT_EQ(view->OnBoxValueCleared(c.holderBox), 1);
       EXPECT_EQ(*At(model->area), 0);
       EXPECT_TRUE(document->IsModified());

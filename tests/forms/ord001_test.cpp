@@ -79,10 +79,10 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
                          Bound{30, 1848}, Bound{44, 2313}, Bound{45, 2357 + 2}, Bound{46, 693}, Bound{47, 2363},
                          Bound{133, 4472}, Bound{161, 4632}, Bound{167, 5037}, Bound{173, 5537}, Bound{175, 5567},
                          Bound{190, 5572}, Bound{192, 5594}, Bound{193, 5604}, Bound{196, 393}, Bound{197, 1843}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
-  EXPECT_EQ(page.GetBox(48)->data, List().descendants.data());
-  EXPECT_EQ(page.GetBox(55)->data, List().descendants.data() + kDescendantSize) << "row 2 of the descendants";
-  EXPECT_EQ(page.GetBox(136)->data, List().ascendants.data());
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
+  EXPECT_EQ(page.GetBox(48)->Bound(), List().descendants.data());
+  EXPECT_EQ(page.GetBox(55)->Bound(), List().descendants.data() + kDescendantSize) << "row 2 of the descendants";
+  EXPECT_EQ(page.GetBox(136)->Bound(), List().ascendants.data());
 
   // What each dialog box hands its dialog.
   EXPECT_EQ(page.GetBox(4)->option, Block()) << "street kind: the declaration's block, where the address dialog finds the member";
@@ -110,10 +110,10 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   tables.declaration = document->Declaration();  // as a list printed or filed is handed it
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(201));
-  EXPECT_EQ(fixed.Position(1)->data, Block() + 773 + 18);
-  EXPECT_EQ(fixed.Position(45)->data, Block() + 2357 + 3);
-  EXPECT_EQ(fixed.Position(190)->data, Block() + 5572);
-  EXPECT_EQ(fixed.Position(196)->data, Block() + 393 + 120);
+  EXPECT_EQ(fixed.Position(1)->Bound(), Block() + 773 + 18);
+  EXPECT_EQ(fixed.Position(45)->Bound(), Block() + 2357 + 3);
+  EXPECT_EQ(fixed.Position(190)->Bound(), Block() + 5572);
+  EXPECT_EQ(fixed.Position(196)->Bound(), Block() + 393 + 120);
 }
 
 TEST_F(Ord001, WhichBoxesCanBeTypedFollowsTheMemberTheHouseholdAndTheAddressMarks) {
@@ -277,7 +277,7 @@ TEST_F(Ord001, ShowsTheAscendantsCohabitationAsItsNumber) {
   blocks::F64{72}.set(a, 2.0);
   Show(doc::kFamilyUnit);
   CBoxField* box = view->GetBox(141);
-  ASSERT_EQ(box->data, List().ascendants.data() + 72);
+  ASSERT_EQ(box->Bound(), List().ascendants.data() + 72);
   box->UpdateText();
   EXPECT_EQ(box->displayText, QStringLiteral("2"));
   EXPECT_EQ(box->TypeLetter(), 'F');
@@ -324,7 +324,7 @@ TEST_F(Ord001, EachMemberSeesItsOwnDescendantsAndAscendants) {
     EXPECT_EQ(rows(List().descendants.data(), kDescendantSize, kDescendantRows), c.descendants) << c.member;
     EXPECT_EQ(rows(List().ascendants.data(), kAscendantSize, kAscendantRows), c.ascendants) << c.member;
     // The member's own flag column shows the member's flag.
-    EXPECT_EQ(view->GetBox(53)->data, List().descendants.data() + 127 + static_cast<std::size_t>(c.member - 1));
+    EXPECT_EQ(view->GetBox(53)->Bound(), List().descendants.data() + 127 + static_cast<std::size_t>(c.member - 1));
   }
 }
 

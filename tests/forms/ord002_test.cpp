@@ -19,6 +19,7 @@
 #include "support/ui_helpers.h"
 #include "ui/launcher_edit.h"
 #include "ui/titular_edit.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -78,14 +79,14 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
                          Bound{55, kC + 1520, none}, Bound{56, kC, kC + 40}, Bound{66, kD, kD + 40},
                          Bound{67, kD + 472, kD + 40}, Bound{68, kD + 512, none}, Bound{77, kD + 872, none},
                          Bound{80, f100::Family.offset + 105, none}}) {
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
       EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
     }
   }
   for (int r = 0; r < 3; ++r)
     for (int cell = 0; cell < 3; ++cell)
-      EXPECT_EQ(page.GetBox(56 + 3 * r + cell)->data, Rows().GetCell(r, cell)) << r << " " << cell;
+      EXPECT_EQ(page.GetBox(56 + 3 * r + cell)->Bound(), Rows().GetCell(r, cell)) << r << " " << cell;
   EXPECT_EQ(page.GetBox(57)->decimals, 2) << "the shares show two decimals";
 
   // A list fixed to the spouse: per-member vectors at the spouse's slot.
@@ -94,8 +95,8 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
   tables.local = &local;
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(202));
-  EXPECT_EQ(fixed.Position(33)->data, Block() + kC + 480 + 16);
-  EXPECT_EQ(fixed.Position(38)->data, Block() + kC + 820 + 40);
+  EXPECT_EQ(fixed.Position(33)->Bound(), Block() + kC + 480 + 16);
+  EXPECT_EQ(fixed.Position(38)->Bound(), Block() + kC + 820 + 40);
 }
 
 // The key of each imputed-income slot is a number in one byte of the declaration: its box shows
@@ -119,12 +120,24 @@ TEST_F(Ord002, TheKeyOfEachImputedIncomeSlotShowsAsItsDigit) {
     forms::CFormView& page = Show(k.member);
     for (int s = 0; s < 6; ++s) {
       CBoxField* box = page.GetBox(32 + 4 * s - 1);
-      ASSERT_NE(box->data, nullptr) << s;
+      ASSERT_NE(box->Bound(), nullptr) << s;
       box->UpdateText();
       EXPECT_EQ(box->displayText.toStdString(), k.keys[s]) << "member " << k.member << " slot " << s;
-      EXPECT_EQ(std::string(static_cast<const char*>(box->data)), k.keys[s]) << "what the filing record reads";
+      EXPECT_EQ(qxtest::BoundText(*box), k.keys[s]) << "what the filing record reads";
     }
   }
+  // The digits are the page's own copy: a digit written into a key box leaves the declaration as it
+  // was, and the page shows the stored key again when it is bound anew.
+  forms::CFormView& page = Show(doc::kFamilyUnit);
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  const std::uint64_t revision = document->Model().Revision();
+  CBoxField* first = page.GetBox(32 - 1);
+  ASSERT_TRUE(qxtest::StoreByte(*first, '9'));
+  EXPECT_EQ(qxtest::BoundText(*first), "9");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), Block()));
+  EXPECT_EQ(document->Model().Revision(), revision);
+  page.BoxList()->BindPageData(1);
+  EXPECT_EQ(qxtest::BoundText(*page.GetBox(32 - 1)), "2");
 }
 
 TEST_F(Ord002, TheHoldersRowsFillFromTheTopAndPackWhenOneIsCleared) {

@@ -15,6 +15,7 @@
 #include "forms/pages/ord003.h"
 #include "page_fixture.h"
 #include "ui/launch_table.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -67,24 +68,24 @@ TEST_F(Ord003, BindsTheRowsThroughItsTableAndTheTotalsToTheirFields) {
   forms::ORD003& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD003");
   ASSERT_EQ(page.GetBoxCount(), 110);
-  EXPECT_EQ(page.GetBox(105)->data, Block() + f100::SectionE1.offset + 1728);
-  EXPECT_EQ(page.GetBox(109)->data, Block() + f100::Family.offset + 105);
-  for (int p : {3, 107, 108, 109}) EXPECT_EQ(page.GetBox(p - 1)->data, nullptr) << p;
+  EXPECT_EQ(page.GetBox(105)->Bound(), Block() + f100::SectionE1.offset + 1728);
+  EXPECT_EQ(page.GetBox(109)->Bound(), Block() + f100::Family.offset + 105);
+  for (int p : {3, 107, 108, 109}) EXPECT_EQ(page.GetBox(p - 1)->Bound(), nullptr) << p;
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(0)->data, renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(1)->data, renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(0)->Bound(), renta.HeaderIdentificationData());
+    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData() + 9);
   }
   forms::CScrollRowTable* table = List().Rows();
   ASSERT_NE(table, nullptr);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 34; ++c) EXPECT_EQ(Box(r, c)->data, table->GetCell(r, c)) << r << ' ' << c;
+    for (int c = 0; c < 34; ++c) EXPECT_EQ(Box(r, c)->Bound(), table->GetCell(r, c)) << r << ' ' << c;
   // A value of the document reaches its row box through the table's working copy.
   Activity(1, 2, 1500.0);
   Refresh();
-  EXPECT_EQ(*static_cast<std::uint8_t*>(Box(1, 0)->data), 2);
-  EXPECT_EQ(*static_cast<char*>(Box(1, CBoxesORD003::kKind)->data), '2');
+  EXPECT_EQ(*Box(1, 0)->Bound(), 2);
+  EXPECT_EQ(*Box(1, CBoxesORD003::kKind)->Bound(), '2');
   SaveImage("ORD003");
 }
 
@@ -269,15 +270,15 @@ TEST_F(Ord003, AFourthActivityOfTheShownMemberGoesOnAContinuationSheet) {
   CBoxesORD003& list = List();
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
-  ASSERT_NE(page.GetBox(2)->data, nullptr);
-  EXPECT_EQ(*static_cast<char*>(page.GetBox(2)->data), '1');
-  EXPECT_EQ(page.GetBox(106)->data, nullptr);
+  ASSERT_NE(page.GetBox(2)->Bound(), nullptr);
+  EXPECT_EQ(*page.GetBox(2)->Bound(), '1');
+  EXPECT_EQ(page.GetBox(106)->Bound(), nullptr);
   ASSERT_TRUE(list.SelectSheet(2, 1));
-  EXPECT_EQ(page.GetBox(2)->data, nullptr);
-  EXPECT_EQ(page.GetBox(105)->data, nullptr) << "the totals are on the first sheet";
-  ASSERT_NE(page.GetBox(106)->data, nullptr);
-  EXPECT_STREQ(static_cast<char*>(page.GetBox(106)->data), "HOJA COMPLEMENTARIA");
-  EXPECT_DOUBLE_EQ(e1::Income1Entered.get(static_cast<std::uint8_t*>(Box(0, 0)->data)), 400.0)
+  EXPECT_EQ(page.GetBox(2)->Bound(), nullptr);
+  EXPECT_EQ(page.GetBox(105)->Bound(), nullptr) << "the totals are on the first sheet";
+  ASSERT_NE(page.GetBox(106)->Bound(), nullptr);
+  EXPECT_EQ(qxtest::BoundText(*page.GetBox(106)), "HOJA COMPLEMENTARIA");
+  EXPECT_DOUBLE_EQ(e1::Income1Entered.get(Box(0, 0)->Bound()), 400.0)
       << "the fourth record heads the sheet";
   EXPECT_TRUE(list.SelectSheet(2, 1)) << "the same sheet again";
   EXPECT_FALSE(list.SelectSheet(3, 1));
@@ -293,7 +294,7 @@ TEST_F(Ord003, AFourthActivityOfTheShownMemberGoesOnAContinuationSheet) {
   std::memset(Record(3), 0, 3 * e1::kRowSize);
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 0);
-  EXPECT_EQ(page.GetBox(2)->data, nullptr);
+  EXPECT_EQ(page.GetBox(2)->Bound(), nullptr);
   EXPECT_FALSE(list.SelectSheet(2, 1));
 }
 

@@ -22,6 +22,7 @@
 #include "support/ui_helpers.h"
 #include "ui/dialog_template.h"
 #include "ui/template_dlg.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -79,9 +80,9 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
   forms::ORD004& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD004");
   ASSERT_EQ(page.GetBoxCount(), 86);
-  EXPECT_EQ(page.GetBox(81)->data, Section() + 8496);
-  EXPECT_EQ(page.GetBox(85)->data, Block() + f100::Family.offset + 105);
-  for (int p : {3, 83}) EXPECT_EQ(page.GetBox(p - 1)->data, nullptr) << p;
+  EXPECT_EQ(page.GetBox(81)->Bound(), Section() + 8496);
+  EXPECT_EQ(page.GetBox(85)->Bound(), Block() + f100::Family.offset + 105);
+  for (int p : {3, 83}) EXPECT_EQ(page.GetBox(p - 1)->Bound(), nullptr) << p;
   forms::CScrollRowTable* table = List().Rows();
   ASSERT_NE(table, nullptr);
   struct Cell {
@@ -95,7 +96,7 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
                         {36, 1392}, {37, 1400}, {38, 1408}};
   for (int r = 0; r < 2; ++r)
     for (const Cell& c : cells)
-      EXPECT_EQ(Box(r, c.box)->data, table->GetCell(r, 70) + c.offset) << r << ' ' << c.box;
+      EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 70) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, "642.4", 40);
   Refresh();
   EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->option, List().Cell(1, 70)) << "the record, for the selection";
@@ -178,18 +179,18 @@ TEST_F(Ord004, ThreeToSixActivitiesTakeContinuationSheetsThatShowTheLaterRows) {
   for (int i = 0; i < 3; ++i) Activity(i, 2, "642.4", 40 + i);
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
-  ASSERT_NE(page.GetBox(2)->data, nullptr);
-  EXPECT_EQ(*static_cast<char*>(page.GetBox(2)->data), '1');
+  ASSERT_NE(page.GetBox(2)->Bound(), nullptr);
+  EXPECT_EQ(*page.GetBox(2)->Bound(), '1');
   for (int i = 3; i < 5; ++i) Activity(i, 2, "642.4", 40 + i);
   ASSERT_TRUE(list.SelectSheet(1, 0));
   EXPECT_EQ(list.continuationSheets, 2);
-  EXPECT_EQ(*static_cast<char*>(page.GetBox(2)->data), '2');
+  EXPECT_EQ(*page.GetBox(2)->Bound(), '2');
   ASSERT_TRUE(list.SelectSheet(2, 0));
-  auto shownActivity = [&](int row) { return e4::Activity.get(static_cast<std::uint8_t*>(Box(row, 2)->data)); };
+  auto shownActivity = [&](int row) { return e4::Activity.get(Box(row, 2)->Bound()); };
   EXPECT_EQ(shownActivity(0), 42);
   EXPECT_EQ(shownActivity(1), 43);
-  EXPECT_STREQ(static_cast<char*>(page.GetBox(82)->data), "HOJA COMPLEMENTARIA");
-  EXPECT_EQ(page.GetBox(81)->data, nullptr) << "the sum is on the first sheet";
+  EXPECT_EQ(qxtest::BoundText(*page.GetBox(82)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(page.GetBox(81)->Bound(), nullptr) << "the sum is on the first sheet";
   ASSERT_TRUE(list.SelectSheet(3, 0));
   EXPECT_EQ(shownActivity(0), 44);
   EXPECT_FALSE(list.SelectSheet(4, 0));
@@ -198,7 +199,7 @@ TEST_F(Ord004, ThreeToSixActivitiesTakeContinuationSheetsThatShowTheLaterRows) {
   shown = 3;
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 0);
-  EXPECT_EQ(page.GetBox(2)->data, nullptr);
+  EXPECT_EQ(page.GetBox(2)->Bound(), nullptr);
 }
 
 TEST_F(Ord004, TheRowsScrollWithTheButtonsAndKeepTheTypedUnits) {
@@ -569,12 +570,12 @@ TEST_F(Ord004, TwoActivitiesTypedOnThePagesGiveTheSectionTotalsOfTheCalculation)
   ASSERT_TRUE(page5->Create());
   namespace e5 = f100::sec_e5;
   page5->BoxList()->ApplyHolderMode();
-  auto* key = static_cast<std::uint8_t*>(page5->GetBox(6 - 1)->data);
-  ASSERT_NE(key, nullptr);
-  key[0] = '1';
-  e5::Activity.set(key - 1, 7);
+  const CBoxField* key = page5->GetBox(6 - 1);
+  ASSERT_TRUE(key->IsBound());
+  ASSERT_TRUE(qxtest::StoreByte(*key, '1'));
+  ASSERT_TRUE(qxtest::StoreInt(*key, 7, e5::Activity.off - 1));
   page5->OnBoxSubDialogValue(6);
-  *static_cast<std::uint8_t*>(page5->GetBox(5 - 1)->data) = 2;
+  ASSERT_TRUE(qxtest::StoreByte(*page5->GetBox(5 - 1), 2));
   page5->OnBoxValueChanged(5);
   std::uint8_t* e5Section = Block() + f100::SectionE5.offset;
   ASSERT_EQ(e5Section[0], 2);

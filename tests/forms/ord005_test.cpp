@@ -19,6 +19,7 @@
 #include "page_fixture.h"
 #include "tallyvex.h"
 #include "ui/sel_str_edit.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -76,15 +77,15 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
   forms::ORD005& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD005");
   ASSERT_EQ(page.GetBoxCount(), 129);
-  EXPECT_EQ(page.GetBox(0)->data, Block() + f100::Family.offset + 105);
-  EXPECT_EQ(page.GetBox(124)->data, Section() + 12336);
-  EXPECT_EQ(page.GetBox(125)->data, Section() + 12376);
-  for (int p : {4, 127, 128, 129}) EXPECT_EQ(page.GetBox(p - 1)->data, nullptr) << p;
+  EXPECT_EQ(page.GetBox(0)->Bound(), Block() + f100::Family.offset + 105);
+  EXPECT_EQ(page.GetBox(124)->Bound(), Section() + 12336);
+  EXPECT_EQ(page.GetBox(125)->Bound(), Section() + 12376);
+  for (int p : {4, 127, 128, 129}) EXPECT_EQ(page.GetBox(p - 1)->Bound(), nullptr) << p;
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(1)->data, renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(2)->data, renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData());
+    EXPECT_EQ(page.GetBox(2)->Bound(), renta.HeaderIdentificationData() + 9);
   }
   forms::CScrollRowTable* table = List().Rows();
   ASSERT_NE(table, nullptr);
@@ -96,7 +97,7 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
     for (const Cell& c : {Cell{0, 0}, Cell{1, 1}, Cell{2, 8}, Cell{3, 56}, Cell{4, 208}, Cell{5, 216}, Cell{6, 224},
                           Cell{39, 1720}, Cell{40, 1808}, Cell{44, 1840}, Cell{45, 1888}, Cell{46, 1936},
                           Cell{50, 1968}, Cell{51, 2000}, Cell{52, 1984}, Cell{53, 1992}, Cell{59, 2048}})
-      EXPECT_EQ(Box(r, c.box)->data, table->GetCell(r, 76) + c.offset) << r << ' ' << c.box;
+      EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 76) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, '3');
   Refresh();
   EXPECT_EQ(Box(1, CBoxesORD005::kHolderBox)->option, List().Cell(1, 76) + 16) << "the information block";
@@ -188,18 +189,18 @@ TEST_F(Ord005, ThreeToSixActivitiesTakeOneOrTwoContinuationSheets) {
   for (int i = 0; i < 3; ++i) Activity(i, 2, '1', 10 + i);
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
-  ASSERT_NE(page.GetBox(3)->data, nullptr);
-  EXPECT_EQ(*static_cast<char*>(page.GetBox(3)->data), '1');
+  ASSERT_NE(page.GetBox(3)->Bound(), nullptr);
+  EXPECT_EQ(*page.GetBox(3)->Bound(), '1');
   for (int i = 3; i < 5; ++i) Activity(i, 2, '1', 10 + i);
   ASSERT_TRUE(list.SelectSheet(1, 0));
   EXPECT_EQ(list.continuationSheets, 2);
-  EXPECT_EQ(*static_cast<char*>(page.GetBox(3)->data), '2');
+  EXPECT_EQ(*page.GetBox(3)->Bound(), '2');
   ASSERT_TRUE(list.SelectSheet(2, 0));
-  EXPECT_EQ(e5::Activity.get(static_cast<std::uint8_t*>(Box(0, 0)->data)), 12);
-  EXPECT_STREQ(static_cast<char*>(page.GetBox(126)->data), "HOJA COMPLEMENTARIA");
-  EXPECT_EQ(page.GetBox(124)->data, nullptr) << "the sums are on the first sheet";
+  EXPECT_EQ(e5::Activity.get(Box(0, 0)->Bound()), 12);
+  EXPECT_EQ(qxtest::BoundText(*page.GetBox(126)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(page.GetBox(124)->Bound(), nullptr) << "the sums are on the first sheet";
   ASSERT_TRUE(list.SelectSheet(3, 0));
-  EXPECT_EQ(e5::Activity.get(static_cast<std::uint8_t*>(Box(0, 0)->data)), 14);
+  EXPECT_EQ(e5::Activity.get(Box(0, 0)->Bound()), 14);
   EXPECT_FALSE(list.SelectSheet(4, 0));
   // Only the shown member's activities count.
   household = {1, 1, 1, 0, 0};

@@ -121,8 +121,8 @@ TEST_F(Ord006, WithheldAmountsKeepTheirSignAndFortyPerCent) {
     Show();
     host->coded.codes.clear();
     host->coded.answer = 8;
-    blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(7)), c.x);
-    blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(8)), c.y);
+    qxtest::StoreAmount(Box(7), c.x);
+    qxtest::StoreAmount(Box(8), c.y);
     const int result = view->OnBoxEdited(8);
     EXPECT_EQ(Codes(), c.warned ? std::vector<std::string>{"100P035"} : std::vector<std::string>{}) << c.x << " " << c.y;
     EXPECT_EQ(result, c.warned ? 0 : 1) << "Corregir keeps the editor on the box";
@@ -133,11 +133,11 @@ TEST_F(Ord006, WithheldAmountsKeepTheirSignAndFortyPerCent) {
 TEST_F(Ord006, TypeFourTakesNegativeAmounts) {
   Imputation(0)[0] = 2;
   Show();
-  *static_cast<std::uint8_t*>(Data(65)) = '4';
+  qxtest::StoreByte(Box(65), '4');
   view->OnBoxValueChanged(65);
   EXPECT_EQ(view->GetBox(66)->AdmitNega, 1);
   EXPECT_EQ(Imputation(0)[10], '4');
-  *static_cast<std::uint8_t*>(Data(65)) = '1';
+  qxtest::StoreByte(Box(65), '1');
   view->OnBoxValueChanged(65);
   EXPECT_EQ(view->GetBox(66)->AdmitNega, 0);
 }
@@ -223,11 +223,11 @@ TEST_F(Ord006, FourEntityRowsMakeAContinuationSheet) {
   forms::CPageBoxList& list = *view->BoxList();
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
-  EXPECT_EQ(*static_cast<char*>(Data(3)), '1');
+  EXPECT_EQ(Byte(3), '1');
   ASSERT_TRUE(list.SelectSheet(2, 1));
-  EXPECT_EQ(static_cast<char*>(Data(5))[0], 'B');
+  EXPECT_EQ(Byte(5), 'B');
   for (int p : {3, 55, 62, 105, 107, 120, 121, 124, 134}) EXPECT_EQ(Data(p), nullptr) << p;
-  EXPECT_STREQ(static_cast<char*>(Data(137)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(ShownText(137), "HOJA COMPLEMENTARIA");
   EXPECT_FALSE(list.SelectSheet(3, 1));
 }
 
@@ -235,7 +235,7 @@ TEST_F(Ord006, ClearingAHolderAsksFirst) {
   Entity(0)[0] = 2;
   Show();
   host->coded.answer = 8;
-  *static_cast<std::uint8_t*>(Data(4)) = 0;
+  qxtest::StoreByte(Box(4), 0);
   EXPECT_EQ(view->OnBoxValueCleared(4), 0);
   EXPECT_EQ(Entity(0)[0], 2);
   host->coded.answer = 1;
@@ -269,12 +269,12 @@ TEST_F(Ord006, TypesTwoAndThreeAskWhetherThePartnersCarryOnTheActivity) {
     d->AnnexBlock()[0] = 1;
     d->Dialog().done(ui::IDOK);
   };
-  *static_cast<std::uint8_t*>(Data(65)) = '1';
+  qxtest::StoreByte(Box(65), '1');
   view->OnBoxValueChanged(65);
   Page().TransparencyCommand(0);
   EXPECT_EQ(opened, 0) << "type 1 has no partners' mark";
   qxtest::WhenModal(markOnOk);
-  *static_cast<std::uint8_t*>(Data(65)) = '2';
+  qxtest::StoreByte(Box(65), '2');
   view->OnBoxValueChanged(65);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(Imputation(0)[11], 1);

@@ -100,7 +100,7 @@ TEST_F(Ord007, ValueBoxesNameTheAnnexOfTheRowsClass) {
   Show();
   EXPECT_EQ(view->GetBox(74)->NombreVent, "IDD_VALTRANSEA");
   EXPECT_EQ(view->GetBox(75)->NombreVent, "IDD_VALADQUIA");
-  *static_cast<std::uint8_t*>(Data(74)) = '4';
+  qxtest::StoreByte(Box(74), '4');
   view->OnBoxSetFocus(75);
   EXPECT_EQ(view->GetBox(74)->NombreVent, "IDD_VALTRANSENA");
   EXPECT_EQ(view->GetBox(75)->NombreVent, "IDD_VALADQUINA");
@@ -122,7 +122,7 @@ TEST_F(Ord007, AClassThatCannotKeepTheValuesAsksBeforeDroppingThem) {
     Show();
     host->coded.codes.clear();
     host->coded.answer = c.answer;
-    *static_cast<std::uint8_t*>(Data(74)) = '3';
+    qxtest::StoreByte(Box(74), '3');
     view->OnBoxSubDialogValue(74);
     ASSERT_EQ(Codes(), std::vector<std::string>{"100P023"});
     EXPECT_EQ(Transfer(0)[21], c.kept);
@@ -141,7 +141,7 @@ TEST_F(Ord007, AnAmortisedClassFiveOrSixAsksToDropTheAmortisation) {
     Show();
     host->coded.codes.clear();
     host->coded.answer = answer;
-    *static_cast<std::uint8_t*>(Data(74)) = '5';
+    qxtest::StoreByte(Box(74), '5');
     view->OnBoxSubDialogValue(74);
     EXPECT_EQ(Codes(), std::vector<std::string>{"100P070"});
     EXPECT_EQ(Transfer(0)[21], answer == 8 ? '4' : '5');
@@ -153,7 +153,7 @@ TEST_F(Ord007, TheSameHolderTwiceInTheOffsetRowsEmptiesTheRowJustEntered) {
   At(kG1)[0] = 2;
   SetAmount(kG1 + 8, 30.0);
   Show();
-  *static_cast<std::uint8_t*>(Data(5)) = 2;
+  qxtest::StoreByte(Box(5), 2);
   view->OnBoxValueChanged(5);
   EXPECT_EQ(Codes(), std::vector<std::string>{"100R045"});
   EXPECT_EQ(At(kG1)[16], 0);
@@ -185,7 +185,7 @@ TEST_F(Ord007, AClearedClassLeavesTheTransferWithoutOne) {
   Transfer(0)[0] = 2;
   Transfer(0)[21] = '3';
   Show();
-  *static_cast<std::uint8_t*>(Data(74)) = 0;
+  qxtest::StoreByte(Box(74), 0);
   EXPECT_EQ(view->OnBoxValueCleared(74), 1);
   EXPECT_TRUE(Codes().empty());
   EXPECT_EQ(Transfer(0)[21], 0);
@@ -194,13 +194,13 @@ TEST_F(Ord007, AClearedClassLeavesTheTransferWithoutOne) {
 
 TEST_F(Ord007, AnOffsetRowIsStoredWithItsHolderAndEmptiedWithout) {
   Show();
-  *static_cast<std::uint8_t*>(Data(3)) = 2;
+  qxtest::StoreByte(Box(3), 2);
   view->OnBoxValueChanged(3);
-  blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(4)), 30.0);
+  qxtest::StoreAmount(Box(4), 30.0);
   view->OnBoxEdited(4);
   EXPECT_EQ(At(kG1)[0], 2);
   EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 30.0);
-  *static_cast<std::uint8_t*>(Data(3)) = 0;
+  qxtest::StoreByte(Box(3), 0);
   view->OnBoxValueChanged(3);
   EXPECT_EQ(At(kG1)[0], 0);
   EXPECT_EQ(blocks::F64{kG1 + 8}.get(Block()), 0.0);
@@ -226,7 +226,7 @@ TEST_F(Ord007, ContinuationSheetsFollowTheMembersRecords) {
     EXPECT_EQ(list.continuationSheets, c.sheets) << c.member << " " << c.declarant;
     if (c.sheets > 0) {
       ASSERT_NE(Data(7), nullptr);
-      EXPECT_EQ(*static_cast<char*>(Data(7)), '0' + c.sheets);
+      EXPECT_EQ(Byte(7), '0' + c.sheets);
     } else {
       EXPECT_EQ(Data(7), nullptr);
     }
@@ -242,10 +242,10 @@ TEST_F(Ord007, AContinuationSheetShowsTheNextRowsAndNoTotals) {
   ASSERT_TRUE(list.SelectSheet(1, 1));
   ASSERT_TRUE(list.SelectSheet(2, 1));
   EXPECT_EQ(Page().Table(997)->FirstVisible(), 3);
-  EXPECT_EQ(static_cast<char*>(Data(9))[0], 'X');
+  EXPECT_EQ(Byte(9), 'X');
   for (int p : {3, 4, 5, 6, 26, 30, 34, 68, 71, 114, 116}) EXPECT_EQ(Data(p), nullptr) << p;
   ASSERT_NE(Data(117), nullptr);
-  EXPECT_STREQ(static_cast<char*>(Data(117)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(ShownText(117), "HOJA COMPLEMENTARIA");
   SaveImage("ORD007");
 }
 
@@ -265,10 +265,10 @@ TEST_F(Ord007, SheetsPrintedInTurnShowEachSheetOfRowsOnce) {
     const std::string seen = std::to_string(c.sheets.size()) + " sheets up to " + std::to_string(c.sheets.back());
     EXPECT_EQ(Page().Table(997)->FirstVisible(), c.first) << seen;
     if (c.first == 9) {
-      EXPECT_EQ(static_cast<char*>(Data(9))[0], 'L') << seen;
+      EXPECT_EQ(Byte(9), 'L') << seen;
     }
     EXPECT_EQ(Data(7), nullptr) << seen;
-    EXPECT_STREQ(static_cast<char*>(Data(117)), "HOJA COMPLEMENTARIA") << seen;
+    EXPECT_EQ(ShownText(117), "HOJA COMPLEMENTARIA") << seen;
     EXPECT_FALSE(list.SelectSheet(5, 1));
   }
 }
@@ -283,7 +283,7 @@ TEST_F(Ord007, ARuleThatEmptiesAnOffsetRowTellsTheDeclarationWhatItWrote) {
   At(kG1)[0] = 2;
   Show();
   document->Model().Subscribe(&heard);
-  *static_cast<std::uint8_t*>(Data(5)) = 2;
+  qxtest::StoreByte(Box(5), 2);
   view->OnBoxValueChanged(5);
   document->Model().Unsubscribe(&heard);
   EXPECT_EQ(At(kG1)[16], 0);

@@ -1,5 +1,7 @@
 // Page 8 of form 100: capital gains and losses of transfers. The position -> field table, the
 // asset items' links and boxes, the rules of their two dates and the lists' computable amounts.
+#include <algorithm>
+
 #include "forms/pages/ord008.h"
 #include "page_rows_fixture.h"
 
@@ -30,9 +32,9 @@ class Ord008 : public RowPageTest {
   }
   // Types `date` into the item's transmission (40) or acquisition (41) box.
   void TypeDate(int position, const char* date) {
-    auto* cell = static_cast<std::uint8_t*>(Data(position));
-    std::memset(cell, 0, 8);
-    SetText(cell, date);
+    std::vector<std::uint8_t> cell(8, 0);
+    std::memcpy(cell.data(), date, std::min<std::size_t>(cell.size(), std::strlen(date)));
+    Box(position).Store(0, cell);
     host->coded.codes.clear();
     view->OnBoxEdited(position);
   }
@@ -103,7 +105,7 @@ TEST_F(Ord008, ValueBoxesNameTheAnnexOfTheItemsKind) {
   Show();
   EXPECT_EQ(view->GetBox(41)->NombreVent, "IDD_VALTRANSEA2");
   EXPECT_EQ(view->GetBox(42)->NombreVent, "IDD_VALADQUIA2");
-  *static_cast<std::uint8_t*>(Data(39)) = '3';
+  qxtest::StoreByte(Box(39), '3');
   view->OnBoxSetFocus(40);
   EXPECT_EQ(view->GetBox(41)->NombreVent, "IDD_VALTRANSENA2");
   EXPECT_EQ(view->GetBox(42)->NombreVent, "IDD_VALADQUINA2");
@@ -188,8 +190,8 @@ TEST_F(Ord008, ALaterAcquisitionYearClearsTheYearlyEntriesBeforeIt) {
 TEST_F(Ord008, AComputableAmountAboveTheTotalIsRefused) {
   At(kG4)[0] = 2;
   Show();
-  blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(5)), 100.0);
-  blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(6)), 150.0);
+  qxtest::StoreAmount(Box(5), 100.0);
+  qxtest::StoreAmount(Box(6), 150.0);
   view->OnBoxEdited(6);
   EXPECT_EQ(Codes(), std::vector<std::string>{"100R051"});
   EXPECT_EQ(blocks::F64{kG4 + 8}.get(Block()), 100.0);
@@ -209,7 +211,7 @@ TEST_F(Ord008, AnotherKindAsksBeforeDroppingTheValuation) {
     Show();
     host->coded.codes.clear();
     host->coded.answer = answer;
-    *static_cast<std::uint8_t*>(Data(39)) = '2';
+    qxtest::StoreByte(Box(39), '2');
     view->OnBoxSubDialogValue(39);
     EXPECT_EQ(Codes(), std::vector<std::string>{"100P023"});
     EXPECT_EQ(Item(0)[21], answer == 1 ? '2' : '1');
@@ -227,7 +229,7 @@ TEST_F(Ord008, ClearingAHolderDeletesItsRowOnConsent) {
   }
   Show();
   host->coded.answer = 8;
-  *static_cast<std::uint8_t*>(Data(10)) = 0;
+  qxtest::StoreByte(Box(10), 0);
   EXPECT_EQ(view->OnBoxValueCleared(10), 0);
   EXPECT_EQ(At(kG4 + 48)[0], 2);
   host->coded.answer = 1;
@@ -251,12 +253,12 @@ TEST_F(Ord008, ContinuationSheetsAdvanceEveryListTogether) {
   forms::CPageBoxList& list = *view->BoxList();
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 2);
-  EXPECT_EQ(*static_cast<char*>(Data(3)), '2');
+  EXPECT_EQ(Byte(3), '2');
   ASSERT_TRUE(list.SelectSheet(3, 1));
   EXPECT_EQ(Page().Table(987)->FirstVisible(), 6);
-  EXPECT_EQ(static_cast<char*>(Data(38))[0], 'Z');
+  EXPECT_EQ(Byte(38), 'Z');
   for (int p : {3, 13, 36, 91, 113, 118}) EXPECT_EQ(Data(p), nullptr) << p;
-  EXPECT_STREQ(static_cast<char*>(Data(121)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(ShownText(121), "HOJA COMPLEMENTARIA");
   EXPECT_FALSE(list.SelectSheet(4, 1));
 }
 

@@ -109,7 +109,7 @@ TEST_F(Ord010, TwoPensionRowsNeverShareAHolder) {
   Show();
   TypeHolder(11, 2);
   EXPECT_EQ(PensionHolder(1), 0);
-  EXPECT_EQ(*static_cast<std::uint8_t*>(Data(11)), 0);
+  EXPECT_EQ(Byte(11), 0);
   bool sawSectionA = false;
   host->onCheck = [&](int, void* value) {
     sawSectionA = std::memcmp(value, At(f100::SectionA.offset), f100::SectionA.size) == 0;
@@ -155,7 +155,7 @@ TEST_F(Ord010, AContributionAnnexCommitsItsRowAndReloadsEveryRow) {
   };
   // An amount the annex left in the row's working copy reaches the block through the page.
   for (const Case& c : {Case{14, kJ + j::pensionRow(1) + 16}, Case{22, kJ + j::disabledRow(0) + 64}}) {
-    blocks::F64{0}.set(static_cast<std::uint8_t*>(Data(c.position)), 75.0);
+    qxtest::StoreAmount(Box(c.position), 75.0);
     EXPECT_EQ(view->OnBoxSubDialogValue(c.position), 0);
     EXPECT_EQ(blocks::F64{c.stored}.get(Block()), 75.0) << c.position;
   }
@@ -200,14 +200,14 @@ TEST_F(Ord010, ContinuationSheetShowsTheThirdAndFourthRecordsUnderItsTitle) {
   Show();
   forms::CPageBoxList& list = *view->BoxList();
   ASSERT_TRUE(list.SelectSheet(1, 1));
-  EXPECT_EQ(*static_cast<char*>(Data(3)), '1');
+  EXPECT_EQ(Byte(3), '1');
   ASSERT_TRUE(list.SelectSheet(2, 1));
   EXPECT_EQ(Data(3), nullptr);
-  EXPECT_EQ(*static_cast<std::uint8_t*>(Data(20)), 2);  // record 2
+  EXPECT_EQ(Byte(20), 2);  // record 2
   EXPECT_EQ(Page().Table(997)->FirstVisible(), 2);
   for (int p : {4, 18, 19, 28, 30, 40, 57, 58}) EXPECT_EQ(Data(p), nullptr) << p;
   ASSERT_NE(Data(67), nullptr);
-  EXPECT_STREQ(static_cast<char*>(Data(67)), "HOJA COMPLEMENTARIA");
+  EXPECT_EQ(ShownText(67), "HOJA COMPLEMENTARIA");
   EXPECT_FALSE(list.SelectSheet(3, 1));
   EXPECT_EQ(Data(67), nullptr);
 }

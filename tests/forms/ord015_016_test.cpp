@@ -64,7 +64,7 @@ TEST_F(Ord015, BindsTheRegionalDeductionsAndTheirInputs) {
                          Bound{53, kP + 4096, kP + 4136}, Bound{84, kP + 6608, 0}, Bound{94, kP + 7520, 0},
                          Bound{95, kP + 7560, 0}, Bound{96, kP + 7605, 0},
                          Bound{99, f100::Family.offset + 105, 0}}) {
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
       EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
     }
@@ -132,7 +132,7 @@ TEST_F(Ord015, Page16BindsEachLineAndTheReserveByMember) {
                          Bound{107, kQ + 6288, 0}, Bound{108, kQ + 6328, kQ + 6368}, Bound{111, kQ + 6608, 0},
                          Bound{112, f100::Summary.offset + 1120, 0}, Bound{129, kQ + 7112, kQ + 7152},
                          Bound{135, kQ + 7832, 0}, Bound{137, f100::Family.offset + 105, 0}}) {
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
       EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
     }
@@ -143,8 +143,8 @@ TEST_F(Ord015, Page16BindsEachLineAndTheReserveByMember) {
   tables.local = &local;
   fixed.SetTables(tables);
   ASSERT_TRUE(fixed.LoadBoxesNoGeometry(216));
-  EXPECT_EQ(fixed.Position(116)->data, Block() + kQ + 7378);
-  EXPECT_EQ(fixed.Position(118)->data, Block() + kQ + 7400);
+  EXPECT_EQ(fixed.Position(116)->Bound(), Block() + kQ + 7378);
+  EXPECT_EQ(fixed.Position(118)->Bound(), Block() + kQ + 7400);
   EXPECT_FALSE(fixed.SelectSheet(1, 0));
 }
 

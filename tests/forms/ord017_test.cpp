@@ -84,12 +84,12 @@ TEST_F(Ord017, BindsTheMembersFieldsAndFixedPlaceFields) {
                          Bound{20, f100::Summary.offset + 9880}, Bound{21, f100::Result.offset + 80},
                          Bound{22, q + 7872}, Bound{24, q + 7992}, Bound{30, q + 7942}, Bound{33, q + 8144},
                          Bound{40, q + 8296}, Bound{44, q + 8244}, Bound{45, fam + 5284}, Bound{48, fam + 5316}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   // The foot the printing fills: the copy label, the payment barcode and the identification code.
   auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-  EXPECT_EQ(page.GetBox(48)->data, renta.PrintSheetState().copyLabel.data());
-  EXPECT_EQ(page.GetBox(50)->data, renta.BarcodeArea().data());
-  EXPECT_EQ(page.GetBox(52)->data, renta.PrintSheetState().identificationCodes[0].data());
+  EXPECT_EQ(page.GetBox(48)->Bound(), renta.PrintSheetState().copyLabel.data());
+  EXPECT_EQ(page.GetBox(50)->Bound(), renta.BarcodeArea().data());
+  EXPECT_EQ(page.GetBox(52)->Bound(), renta.PrintSheetState().identificationCodes[0].data());
 }
 
 // A positive result with no way of payment chosen is paid at once: by direct debit when the

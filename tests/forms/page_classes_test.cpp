@@ -57,17 +57,17 @@ TEST_F(PageClasses, Ord009BindsEveryTotalToItsHolderVector) {
                          Bound{15, h + 224}, Bound{20, h + 424}, Bound{21, h + 496}, Bound{22, h + 568},
                          Bound{23, i}, Bound{31, i + 320}, Bound{32, j}, Bound{42, j + 400},
                          Bound{45, f100::Family.offset + 105}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   // The page-foot text is not bound.
-  EXPECT_EQ(page.GetBox(42)->data, nullptr);
+  EXPECT_EQ(page.GetBox(42)->Bound(), nullptr);
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(0)->data, renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(1)->data, renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(0)->Bound(), renta.HeaderIdentificationData());
+    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData() + 9);
   }
   // The copy label of the sheet being printed, kept by the document.
-  EXPECT_EQ(page.GetBox(43)->data, dynamic_cast<doc::CRentaDoc&>(*document).PrintSheetState().copyLabel.data());
+  EXPECT_EQ(page.GetBox(43)->Bound(), dynamic_cast<doc::CRentaDoc&>(*document).PrintSheetState().copyLabel.data());
 }
 
 TEST_F(PageClasses, Ord009TakesOnlyTheAmountsCarriedFromEarlierYears) {
@@ -110,7 +110,7 @@ TEST_F(PageClasses, Ord011BindsTheSettlementReadOnlyAndRecalculatesOnAValueChang
                          Bound{34, s + 1376}, Bound{42, s + 1696}, Bound{43, s + 1784}, Bound{44, s + 3072},
                          Bound{45, s + 3184}, Bound{46, s + 5696}, Bound{50, s + 5856}, Bound{51, s + 5944},
                          Bound{53, s + 7272}, Bound{56, f100::Family.offset + 105}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   // The calculation writes every box; those with an annex record open its dialog.
   for (int p = 1; p <= 56; ++p) {
     const bool annex = p == 3 || p == 4 || p == 33 || (p >= 42 && p <= 45) || p == 50 || p == 51;
@@ -131,7 +131,7 @@ TEST_F(PageClasses, Ord012BindsTheResultAndAnEditRecalculatesAndMarksModified) {
   for (const Bound& b : {Bound{3, s + 7312}, Bound{11, s + 7728}, Bound{15, s + 8312}, Bound{17, s + 8632},
                          Bound{28, s + 9072}, Bound{29, s + 9144}, Bound{35, s + 9840}, Bound{36, r},
                          Bound{38, r + 80}, Bound{41, f100::Family.offset + 105}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   for (int p = 1; p <= 41; ++p) {
     const bool annex = p == 4 || p == 11 || p == 12 || p == 14 || p == 16 || p == 28 || p == 29 || p == 32 || p == 34;
     EXPECT_EQ(page.GetBox(p - 1)->SoloLectur == 0, annex) << p;
@@ -165,7 +165,7 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
   for (const Bound& b : {Bound{3, o}, Bound{11, s + 480}, Bound{24, o + 1096}, Bound{30, o + 1201},
                          Bound{40, o + 1436}, Bound{49, o + 1840}, Bound{54, s + 1536}, Bound{56, o + 2309},
                          Bound{66, o + 2544}, Bound{68, f100::Family.offset + 105}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   for (int p = 1; p <= 68; ++p) {
     const bool annex = p == 3 || p == 6 || p == 15 || p == 17 || p == 21 || p == 25 || p == 27 || p == 41 ||
                        p == 43 || p == 47 || p == 49 || p == 52;
@@ -176,11 +176,11 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
   // The one-byte keys follow the shown member, whatever the list binds.
   shown = 3;
   page.BoxList()->ApplyHolderMode();
-  EXPECT_EQ(page.GetBox(28)->data, Block() + o + 1196 + 2);
-  EXPECT_EQ(page.GetBox(60)->data, Block() + o + 2449 + 2);
+  EXPECT_EQ(page.GetBox(28)->Bound(), Block() + o + 1196 + 2);
+  EXPECT_EQ(page.GetBox(60)->Bound(), Block() + o + 2449 + 2);
   shown = 1;
   page.BoxList()->ApplyHolderMode();
-  EXPECT_EQ(page.GetBox(54)->data, Block() + o + 2304);
+  EXPECT_EQ(page.GetBox(54)->Bound(), Block() + o + 2304);
   SaveImage("ORD014");
   document->Model().MarkSaved();
   std::vector<bool> sawSectionO;
@@ -225,7 +225,7 @@ TEST_F(Ord013, BindsTheAmountsAndTheShownMembersAccount) {
   for (const Bound& b : {Bound{3, n + 40}, Bound{8, n + 240}, Bound{12, n + 384}, Bound{21, n + 584},
                          Bound{16, n + 280 + 8}, Bound{17, n + 300 + 8}, Bound{18, n + 320 + 4}, Bound{19, n + 330 + 20},
                          Bound{27, f100::Family.offset + 105}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
 }
 
 TEST_F(Ord013, AccountOpensOnlyForAWaivedRefundOfASpouse) {
@@ -253,14 +253,14 @@ TEST_F(Ord013, PlaceAndDateSitOnTheSideTheResultHas) {
   Show(1);
   SetElement(40, 2, 300);
   forms::CFormView& page = Show(2);
-  EXPECT_EQ(page.GetBox(8)->data, Block() + f100::Family.offset + 5284);
-  EXPECT_EQ(page.GetBox(10)->data, Block() + f100::Family.offset + 5306);
-  EXPECT_EQ(page.GetBox(21)->data, nullptr);
+  EXPECT_EQ(page.GetBox(8)->Bound(), Block() + f100::Family.offset + 5284);
+  EXPECT_EQ(page.GetBox(10)->Bound(), Block() + f100::Family.offset + 5306);
+  EXPECT_EQ(page.GetBox(21)->Bound(), nullptr);
   SetElement(40, 2, 0);
   SetElement(424, 2, 80);
   page.BoxList()->RefreshBoxStates(0);
-  EXPECT_EQ(page.GetBox(8)->data, nullptr);
-  EXPECT_EQ(page.GetBox(21)->data, Block() + f100::Family.offset + 5284);
+  EXPECT_EQ(page.GetBox(8)->Bound(), nullptr);
+  EXPECT_EQ(page.GetBox(21)->Bound(), Block() + f100::Family.offset + 5284);
 }
 
 TEST_F(Ord013, RefusedAccountBlanksEachPartFromTheEditedOne) {

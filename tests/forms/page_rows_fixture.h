@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "support/bound_box.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -40,20 +42,24 @@ class RowPageTest : public PageTest {
     return page;
   }
   bool ReadOnly(int position) const { return view->GetBox(position - 1)->SoloLectur != 0; }
-  void* Data(int position) const { return view->GetBox(position - 1)->data; }
+  const void* Data(int position) const { return view->GetBox(position - 1)->Bound(); }
+  const CBoxField& Box(int position) const { return *view->GetBox(position - 1); }
+  // The first byte of the box's field, and its text up to the first zero byte.
+  std::uint8_t Byte(int position) const { return *Box(position).Bound(); }
+  std::string ShownText(int position) const { return qxtest::BoundText(Box(position)); }
   void* Option(int position) const { return view->GetBox(position - 1)->option; }
   std::uint8_t* At(std::size_t offset) { return Block() + offset; }
   void SetAmount(std::size_t offset, double v) { blocks::F64{offset}.set(Block(), v); }
   int Event(int table, int row, int event) { return view->BoxList()->OnRowTableEvent(table, row, event, 0); }
   // Stores `text` into the row box's working cell as the editor would, then the page's hook.
   int TypeText(int position, const char* text, std::size_t width) {
-    auto* cell = static_cast<char*>(Data(position));
-    std::memset(cell, ' ', width);
-    std::memcpy(cell, text, std::min(width, std::strlen(text)));
+    std::vector<std::uint8_t> cell(width, ' ');
+    std::memcpy(cell.data(), text, std::min(width, std::strlen(text)));
+    Box(position).Store(0, cell);
     return view->OnBoxEdited(position);
   }
   int TypeHolder(int position, std::uint8_t holder) {
-    *static_cast<std::uint8_t*>(Data(position)) = holder;
+    qxtest::StoreByte(Box(position), holder);
     return view->OnBoxValueChanged(position);
   }
   // A list's holder box at `position`, its records of `size` bytes at `area`, the first `records`
@@ -71,7 +77,7 @@ class RowPageTest : public PageTest {
     TypeHolder(position, 4);
     EXPECT_EQ(*At(area), 4);
     host->coded.answer = 8;
-    *static_cast<std::uint8_t*>(Data(position)) = 0;
+    qxtest::StoreByte(Box(position), 0);
     EXPECT_EQ(view->OnBoxValueCleared(position), 0);
     EXPECT_EQ(*At(area), 4);
     host->coded.answer = 1;

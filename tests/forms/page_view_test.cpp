@@ -12,6 +12,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "page_fixture.h"
 #include "support/ui_helpers.h"
+#include "data/doc/field_ref.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(PageTest, ThePilotWealthPageBindsItsBoxesToTheDeclarantsData) {
   EXPECT_EQ(f714::personal::Nif.str(per), "12345678Z");
   EXPECT_EQ(v.GetBox(48)->displayText, QStringLiteral("12345678Z")) << "position 49 shows the NIF again";
   EXPECT_EQ(v.EditedBox(), 4);
-  EXPECT_EQ(v.GetBox(46)->data, nullptr) << "position 47 is not bound";
+  EXPECT_EQ(v.GetBox(46)->Bound(), nullptr) << "position 47 is not bound";
 }
 
 TEST_F(PageTest, TheMemberShownChangesWhichSlotEveryPerMemberBoxShows) {
@@ -316,8 +317,8 @@ TEST(BoxEdit, KeysMarkClearAndToggleTheBoundByte) {
   CBoxField box;
   box.StrValidac = "B3";
   box.ApplyFormatSpec();
-  std::uint8_t mark = 0;
-  box.data = &mark;
+  doc::WorkingCopy mark("mark", 1);
+  box.Bind(doc::BindBytes(mark, 0, 1));
   QWidget owner;
   CBoxEdit edit(&box, &owner);
   EXPECT_EQ(edit.CheckMarkKey(), 3);
@@ -330,10 +331,10 @@ TEST(BoxEdit, KeysMarkClearAndToggleTheBoundByte) {
   for (const Case& c : {Case{U's', kHandled, 1}, Case{U'n', kHandled, 0}, Case{U' ', kHandled, 1},
                         Case{U' ', kHandled, 0}, Case{U'X', kHandled, 1}, Case{U'a', kRefuse, 1}}) {
     EXPECT_EQ(edit.FilterChar(c.ch, 1, 0, true), c.result);
-    EXPECT_EQ(mark, c.mark) << static_cast<char>(c.ch);
+    EXPECT_EQ(mark.Bytes()[0], c.mark) << static_cast<char>(c.ch);
   }
   EXPECT_EQ(edit.FilterKeyDown(Qt::Key_Delete, 1, 0), kHandled);
-  EXPECT_EQ(mark, 0);
+  EXPECT_EQ(mark.Bytes()[0], 0);
   ui::RegisterBoxEdit(0, 1, &owner);
   ui::RegisterBoxEdit(3, 7, &owner);
   EXPECT_FALSE(ui::IsBoxEditRegistered(0, &owner));

@@ -277,7 +277,7 @@ TEST_F(Pat001, TheComposedNameIsShownInTheOtherPagesHeaders) {
   for (int code = 302; code <= 310; ++code) {
     SCOPED_TRACE(code);
     forms::CFormView& header = Page(code);
-    EXPECT_EQ(header.GetBox(1)->data, static_cast<void*>(Doc().DeclarantNameField()));
+    EXPECT_EQ(header.GetBox(1)->Bound(), static_cast<void*>(Doc().DeclarantNameField()));
     EXPECT_EQ(Shown(header, 2), QStringLiteral("LOPEZ, ANA"));
   }
   other.reset();
@@ -318,9 +318,9 @@ TEST_F(Pat001, TheSheetsShowTheDocumentsTextsAndTheReferenceOnlyOnPaper) {
     forms::SetCopyLabel714(d, s.kind, 'e');
     forms::CFormView& sheet = Page(s.code);
     sheet.SetPrinting(true);
-    EXPECT_EQ(sheet.GetBox(s.label - 1)->data, static_cast<void*>(d.PrintSheetState().copyLabel.data()));
+    EXPECT_EQ(sheet.GetBox(s.label - 1)->Bound(), static_cast<void*>(d.PrintSheetState().copyLabel.data()));
     EXPECT_EQ(platform::Cp1252ToUtf8(d.PrintSheetState().copyLabel.data()), s.copy);
-    EXPECT_EQ(sheet.GetBox(s.foot - 1)->data, static_cast<void*>(d.PrintSheetState().footText.data()));
+    EXPECT_EQ(sheet.GetBox(s.foot - 1)->Bound(), static_cast<void*>(d.PrintSheetState().footText.data()));
     EXPECT_EQ(Shown(sheet, s.foot), QString());
     if (s.identification) {
       EXPECT_EQ(Shown(sheet, s.identification).toStdString(), code);
@@ -330,7 +330,7 @@ TEST_F(Pat001, TheSheetsShowTheDocumentsTextsAndTheReferenceOnlyOnPaper) {
   EXPECT_EQ(forms::PreparePrintSheet714(d), "");
   EXPECT_EQ(d.BarcodeArea()[0], 0) << "no payment barcode on the internet copy";
   for (int page : {301, 311})
-    EXPECT_EQ(Page(page).GetBox(page == 301 ? 50 : 33)->data, nullptr) << "no printed reference code";
+    EXPECT_EQ(Page(page).GetBox(page == 301 ? 50 : 33)->Bound(), nullptr) << "no printed reference code";
   other.reset();
 }
 

@@ -201,7 +201,7 @@ TEST_F(Pat011, TheMonthNameIsAListBoxOverTheMonths) {
   const CBoxField* month = page.GetBox(29);
   EXPECT_EQ(month->TypeLetter(), 'L');
   EXPECT_EQ(month->FicheroTab, "MESES__E.TAB");
-  EXPECT_EQ(month->data, Block() + kP + 476);
+  EXPECT_EQ(month->Bound(), Block() + kP + 476);
   EXPECT_EQ(month->width, 10);
   EXPECT_EQ(month->option, nullptr) << "the list reads no record of its own";
 }
@@ -255,9 +255,9 @@ TEST_F(Pat011, TheSecondPaymentSheetBindsPageElevensFieldsReadOnly) {
                          Bound{20, kR + 25}, Bound{21, kR + 48}, Bound{22, kR + 26}, Bound{25, kR + 36},
                          Bound{26, kP + 454}, Bound{29, kP + 486}, Bound{31, kP + 1}, Bound{32, kP + 21},
                          Bound{34, kP + 86}})
-    EXPECT_EQ(page.GetBox(b.position - 1)->data, Block() + b.offset) << b.position;
+    EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   auto& d714 = dynamic_cast<doc::C714Doc&>(*document);
-  EXPECT_EQ(page.GetBox(35)->data, static_cast<const void*>(d714.BarcodeArea().data())) << "the payment barcode text";
+  EXPECT_EQ(page.GetBox(35)->Bound(), static_cast<const void*>(d714.BarcodeArea().data())) << "the payment barcode text";
   for (int p = 1; p <= 36; ++p) EXPECT_TRUE(ReadOnly(page, p)) << p;
   EXPECT_EQ(page.OnBoxEdited(16), 1);
 }

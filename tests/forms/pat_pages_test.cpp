@@ -13,6 +13,7 @@
 #include "blocks/form714_sections.h"
 #include "forms/pages/page714.h"
 #include "page_fixture.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -34,7 +35,7 @@ class PatPages : public PageTest {
   }
   // Types `value` into the box at `position` as the page's editor would store it, then ends the edit.
   int Store(forms::CFormView& page, int position, double value) {
-    blocks::F64{0}.set(page.GetBox(position - 1)->data, value);
+    qxtest::StoreAmount(*page.GetBox(position - 1), value);
     return page.OnBoxEdited(position);
   }
   // A page printed only is saved as printed.
@@ -44,7 +45,7 @@ TEST_F(PatPages, AnAmountRecomputesItsSectionAndTheLiquidation) {
   forms::CFormView& page = Open(3, 302);
   EXPECT_EQ(page.GetPageClassName(), "PAT002");
   std::uint8_t* a = Block() + f714::SectionA.offset;
-  EXPECT_EQ(page.GetBox(113)->data, a + sec::sec_a::Rows.amount(19).off) << "row 19's amount";
+  EXPECT_EQ(page.GetBox(113)->Bound(), a + sec::sec_a::Rows.amount(19).off) << "row 19's amount";
   EXPECT_EQ(Store(page, 114, 1000.0), 1);
   EXPECT_EQ(sec::sec_a::Rows.total.get(a), 1000.0);
   EXPECT_EQ(sec::sec_a::Total.get(a), 1000.0);
@@ -80,7 +81,7 @@ TEST_F(PatPages, EveryPageBindsItsSectionsTotals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     forms::CFormView& page = Open(3, c.code);
-    EXPECT_EQ(page.GetBox(c.totalPosition - 1)->data, Block() + c.record.offset + c.total);
+    EXPECT_EQ(page.GetBox(c.totalPosition - 1)->Bound(), Block() + c.record.offset + c.total);
     Store(page, c.amountPosition, 250.0);
     EXPECT_EQ(blocks::F64{c.total}.get(Block() + c.record.offset), 250.0);
   }
@@ -89,9 +90,9 @@ TEST_F(PatPages, EveryPageBindsItsSectionsTotals) {
 TEST_F(PatPages, PageSixBindsTheSecondFieldOfRowsOneAndTwoCrosswise) {
   forms::CFormView& page = Open(3, 306);
   const std::uint8_t* j = Block() + f714::SectionJ.offset;
-  EXPECT_EQ(page.GetBox(62)->data, j + 2 * 64 + 42) << "position 63: row 2";
-  EXPECT_EQ(page.GetBox(66)->data, j + 1 * 64 + 42) << "position 67: row 1";
-  EXPECT_EQ(page.GetBox(61)->data, j + 1 * 64) << "position 62: row 1's first field";
+  EXPECT_EQ(page.GetBox(62)->Bound(), j + 2 * 64 + 42) << "position 63: row 2";
+  EXPECT_EQ(page.GetBox(66)->Bound(), j + 1 * 64 + 42) << "position 67: row 1";
+  EXPECT_EQ(page.GetBox(61)->Bound(), j + 1 * 64) << "position 62: row 1's first field";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/strings.h"
 #include "ui/box_field.h"
 #include "ui/drawing_target.h"
+#include "data/doc/field_ref.h"
 
 namespace formstest {
 namespace {
@@ -230,8 +231,9 @@ TEST(PrintingLanguage, AHolderWordTakesThePrintingLanguageOnlyWhilePrinting) {
   CBoxField box;
   box.StrValidac = "T1";
   box.ApplyFormatSpec();
-  std::uint8_t holder = 3;
-  box.data = &holder;
+  doc::WorkingCopy holder("holder", 1);
+  holder.Edit()[0] = 3;
+  box.Bind(doc::BindBytes(holder, 0, 1));
   box.UpdateText();
   EXPECT_EQ(box.displayText, QString::fromUtf8("CÓNYUGE"));
   {
@@ -241,7 +243,7 @@ TEST(PrintingLanguage, AHolderWordTakesThePrintingLanguageOnlyWhilePrinting) {
   }
   box.UpdateText();
   EXPECT_EQ(box.displayText, QString::fromUtf8("CÓNYUGE"));
-  holder = 0;
+  holder.Edit()[0] = 0;
   box.UpdateText();
   EXPECT_EQ(box.displayText, QString());
 }

@@ -51,7 +51,7 @@ class PrintPages : public PageTest {
     return page;
   }
   doc::CRentaDoc& Renta() { return dynamic_cast<doc::CRentaDoc&>(*document); }
-  void* Data(int position) { return view->GetBox(position - 1)->data; }
+  const void* Data(int position) { return view->GetBox(position - 1)->Bound(); }
   QString Shown(int position) {
     CBoxField* box = view->GetBox(position - 1);
     box->UpdateText();
@@ -151,11 +151,11 @@ TEST_F(PrintPages, Ord018FixedToTheSpouseBindsTheSpousesSlot) {
   forms::CBoxesORD018 list(document->Block(), &Renta(), 3);
   list.SetTables({&local, 'e', {}});
   ASSERT_TRUE(list.LoadFromControlX(218, 1.0));
-  EXPECT_EQ(list.Position(2)->data, Block() + F(485) + 2 * 9);
-  EXPECT_EQ(list.Position(19)->data, Block() + N(624) + 2 * 8);
-  EXPECT_EQ(list.Position(29)->data, Block() + Q(7942) + 2 * 10);
-  EXPECT_EQ(list.Position(44)->data, Block() + F(5284) + 2);
-  EXPECT_EQ(list.Position(50)->data, Block() + F(485));  // no member stride
+  EXPECT_EQ(list.Position(2)->Bound(), Block() + F(485) + 2 * 9);
+  EXPECT_EQ(list.Position(19)->Bound(), Block() + N(624) + 2 * 8);
+  EXPECT_EQ(list.Position(29)->Bound(), Block() + Q(7942) + 2 * 10);
+  EXPECT_EQ(list.Position(44)->Bound(), Block() + F(5284) + 2);
+  EXPECT_EQ(list.Position(50)->Bound(), Block() + F(485));  // no member stride
 }
 
 class Ord020 : public PrintPages {

@@ -13,6 +13,7 @@
 #include "support/member_view.h"
 #include "forms/view/form_views.h"
 #include "forms/view/row_table.h"
+#include "support/bound_box.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ class RowPageList : public forms::CBindingTableList {
     static const forms::RowArea areas[] = {{FindRowTableModel("ORD008A"), kBoxes}};
     return areas;
   }
-  double At(int position) const { return Position(position)->data ? Amount(static_cast<std::uint8_t*>(Position(position)->data)) : -1; }
+  double At(int position) const { return Position(position)->Bound() ? Amount(Position(position)->Bound()) : -1; }
 };
 
 TEST_F(RowTables, PageListPagesRowsOntoContinuationSheetsAndBack) {
@@ -278,7 +279,7 @@ TEST_F(RowTables, PageListScrollsFiltersAndRebindsAfterRowEvents) {
   list.OnRowTableEvent(984, 1, -1, 0);
   EXPECT_EQ(list.At(4), 1);
   // A deleted row moves the following ones up under the same boxes.
-  *static_cast<std::uint8_t*>(list.Position(1)->data) = 0;
+  ASSERT_TRUE(qxtest::StoreByte(*list.Position(1), 0));
   list.OnRowTableEvent(984, 0, 4, 0);
   EXPECT_EQ(list.At(4), 2);
   h.Show(3);

@@ -117,9 +117,9 @@ TEST_F(TrialCopy, TheTrialSheetShowsTheWatermarkAndTheTrialLabelOnly) {
   for (int i = 0; i < view->GetBoxCount(); ++i)
     if (view->GetBox(i)->Identifica.starts_with("REFERENCIA")) reference = view->GetBox(i);
   ASSERT_NE(reference, nullptr);
-  ASSERT_NE(reference->data, nullptr);
-  char* slot = static_cast<char*>(reference->data) + reference->TextOffset();
-  std::memcpy(slot, "REF-DEL-DECLARANTE", 18);
+  ASSERT_NE(reference->Bound(), nullptr);
+  const std::string_view label = "REF-DEL-DECLARANTE";
+  ASSERT_TRUE(reference->Store(reference->TextOffset(), {reinterpret_cast<const std::uint8_t*>(label.data()), label.size()}));
   struct Case {
     TrialSheet sheet;
     int kind;

@@ -15,6 +15,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
+#include "data/doc/field_ref.h"
 #include "modules/agrarian_product_edit.h"
 #include "modules/module_value_dlgs.h"
 #include "modules/module_value_edit.h"
@@ -409,7 +410,7 @@ class ModuleEdit : public ModuleDialogs {
     binding = {module(), 0, 0};
     box.StrValidac = "M12.2";
     box.ApplyFormatSpec();
-    box.data = module() + mr::Units.off;
+    box.Bind(doc::Bind(published_.Model(), f100::SectionE4.offset + e4::kModules, mr::Units));
     box.HandOver(&binding);
     box.declaration = published_.Declaration();
     auto e = std::make_unique<CModsEmpreEdit>(&box);
@@ -516,7 +517,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     platform::SetLanguage('e');
     ui::SetMessageSource(qxtest::AuthoredMessages());
   }
-  std::uint8_t* row() { return declaration.data(); }
+  std::uint8_t* row() { return declaration.Edit().data(); }
   // A product box of the first row of the section (the row as the page holds it).
   std::unique_ptr<CAgrarianProductEdit> Make(char key, int activity, int product) {
     e5::Type.set(row(), static_cast<std::uint8_t>(key));
@@ -525,7 +526,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     binding = {row() + group + 8, 0, product};
     box.StrValidac = "M12*1.2";
     box.ApplyFormatSpec();
-    box.data = row() + group;
+    box.Bind(doc::BindBytes(declaration, group, e5::kRowSize - group));
     box.HandOver(&binding);
     parent.resize(400, 200);
     auto e = std::make_unique<CAgrarianProductEdit>(&box, conn(), &parent);
@@ -535,7 +536,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     e->setFocus();
     return e;
   }
-  std::vector<std::uint8_t> declaration = std::vector<std::uint8_t>(e5::kRowSize);
+  doc::WorkingCopy declaration{"agrarian activity row", e5::kRowSize};
   ModuleBoxBinding binding;
   CBoxField box;
   QWidget parent;

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -119,27 +120,50 @@ TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
   EXPECT_TRUE(heard.ranges.empty());
 }
 
-// While binding sites move to FieldRefs, a site not yet moved binds and unbinds by address: a box
-// it unbinds is unbound, and one it rebinds writes where it was rebound, not through the field.
-TEST_F(BoxFieldRef, ABindingSiteNotYetMovedStillUnbindsAndRebindsABox) {
+// A box is bound only while its reference reaches bytes that are there: unbound, unbound again or
+// bound beyond its target's end, it reads nothing and its edit writes nothing anywhere; rebound to a
+// working copy, it writes there and not where it was bound before.
+TEST_F(BoxFieldRef, AnUnboundBoxReadsAndWritesNothing) {
+  doc::WorkingCopy copy("record", 16);
+  const struct {
+    const char* name;
+    doc::FieldRef ref;
+  } unbound[] = {
+      {"never bound", {}},
+      {"beyond the copy's end", doc::BindBytes(copy, 16, 8)},
+      {"beyond the block's end", doc::BindBytes(model, f100::kBlockSize, 8)},
+  };
+  for (const auto& c : unbound) {
+    CBoxField box;
+    SetAmountFormat(box);
+    CDoubleEdit edit(&box, &page);
+    edit.Bind(doc::BindBytes(model, kAt, 8));
+    ASSERT_TRUE(box.IsBound()) << c.name;
+    edit.Bind(c.ref);
+    EXPECT_FALSE(box.IsBound()) << c.name;
+    EXPECT_EQ(box.Bound(), nullptr) << c.name;
+    edit.setText(QStringLiteral("7"));
+    EXPECT_EQ(edit.StoreToData(), 0) << c.name;
+    EXPECT_FALSE(box.Store(0, std::vector<std::uint8_t>(8, 1))) << c.name;
+    box.UpdateText();
+    EXPECT_TRUE(box.displayText.isEmpty()) << c.name;
+  }
+  EXPECT_TRUE(std::all_of(copy.Bytes().begin(), copy.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(heard.ranges.empty());
+
   CBoxField box;
   SetAmountFormat(box);
   box.Bind(doc::BindBytes(model, kAt, 8));
-  ASSERT_TRUE(box.IsBound());
-  ASSERT_TRUE(box.BoundThroughField());
-  box.data = nullptr;
+  box.Unbind();
   EXPECT_FALSE(box.IsBound());
-  EXPECT_FALSE(box.Store(0, std::vector<std::uint8_t>(8, 1)));
-
-  std::uint8_t own[8] = {};
-  box.data = own;
-  EXPECT_FALSE(box.BoundThroughField());
+  box.Bind(doc::BindBytes(copy, 8, 8));
   std::uint8_t seven[8];
   blocks::F64{0}.set(seven, 7.0);
   EXPECT_TRUE(box.Store(0, seven));
-  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(own), 7.0);
+  EXPECT_DOUBLE_EQ(blocks::F64{8}.get(copy.Bytes().data()), 7.0);
   EXPECT_DOUBLE_EQ(AmountAt(kAt), 0.0);
   EXPECT_TRUE(heard.ranges.empty());
+  EXPECT_FALSE(model.IsModified());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "blocks/field.h"
+#include "data/doc/field_ref.h"
 #include "platform/icons.h"
 #include "support/ui_helpers.h"
 #include "ui/double_edit.h"
@@ -35,15 +37,18 @@ constexpr ui::DialogTemplate kSingleDlg{.id = 9101, .caption = "Anexo", .control
 class AmountDlg : public CTemplateDlg {
  public:
   explicit AmountDlg(QWidget* parent = nullptr) : CTemplateDlg(kSingleDlg, parent) {}
-  char name[20];
-  double amount = 0;
+  static constexpr blocks::Text kName{0, 20};
+  static constexpr blocks::F64 kAmount{20};
+  doc::WorkingCopy fields{"amount dialog fields", 28};
+  void ClearName() { kName.clear(fields.Edit().data()); }
+  double Amount() const { return kAmount.get(fields.Bytes().data()); }
   int checks = 0;
 
  protected:
   void OnInitDialog() override {
     CTemplateDlg::OnInitDialog();
-    Edit(1001)->BindData(name);
-    Edit(1002)->BindData(&amount);
+    Edit(1001)->Bind(doc::Bind(fields, 0, kName));
+    Edit(1002)->Bind(doc::Bind(fields, 0, kAmount));
     UpdateChildControls(false);
   }
   void UpdateChildControls(bool save) { CTemplatePropPg::UpdateChildControls(this, save); }
@@ -53,7 +58,7 @@ class AmountDlg : public CTemplateDlg {
     if (id != 1002) return 1;
     ++checks;
     Edit(1002)->StoreToData();
-    if (amount > 1000) {
+    if (Amount() > 1000) {
       if (ui::ShowMessage(this, "WIN070", platform::kIconExclamation) == kAnsCorregir) Edit(1002)->setFocus();
     }
     return 1;
@@ -86,7 +91,7 @@ TEST(TemplateDlg, ControlsByIdFollowTheWindowAfterItWasBuilt) {
 
 TEST(TemplateDlg, BuildsTheTableWithIdsButtonsAndEditLook) {
   AmountDlg dlg;
-  std::memset(dlg.name, ' ', 20);
+  dlg.ClearName();
   dlg.EnsureCreated();
   EXPECT_EQ(dlg.windowTitle(), "Anexo");
   EXPECT_TRUE(dlg.Item<CAlfaEdit>(1001));
@@ -115,7 +120,7 @@ TEST(TemplateDlg, MemberViewMakesEditsReadOnlyAndOkEndsWithCancel) {
   for (const Case& c : cases) {
     qxtest::MemberView view(c.shown, c.household);
     AmountDlg dlg(view.Host());
-    std::memset(dlg.name, ' ', 20);
+    dlg.ClearName();
     dlg.shownMember = c.shown;
     dlg.EnsureCreated();
     EXPECT_EQ(!dlg.Edit(1002)->isEnabled(), c.readOnly);
@@ -164,7 +169,7 @@ TEST(TemplateDlg, KillFocusCheckShowsItsMessageOnceAndCancelSkipsIt) {
     if (ui::ShowMessage(nullptr, "WIN070", platform::kIconHand) == kAnsNone) ++nested;
   };
   AmountDlg dlg;
-  std::memset(dlg.name, ' ', 20);
+  dlg.ClearName();
   ASSERT_TRUE(qxtest::ShowActive(&dlg));
   auto* money = dlg.Edit(1002);
   money->setFocus();
@@ -197,50 +202,56 @@ constexpr ui::ControlDef kRows[] = {
 constexpr ui::DialogTemplate kRowsDlg{.id = 9102, .caption = "Donativos", .controls = kRows};
 
 // Rows of a holder byte and an amount, as the row annexes hold them.
-struct Row {
-  unsigned char holder = 0;
-  double amount = 0;
-};
+constexpr blocks::U8 kHolder{0};
+constexpr blocks::F64 kRowAmount{1};
+constexpr std::size_t kRowSize = 9;
 
 class DonationsDlg : public CGestorDlg {
  public:
   explicit DonationsDlg(QWidget* parent = nullptr) : CGestorDlg(kRowsDlg, parent) { SetMatrix(3, 2, {1100, 1101, 1102, 1200, 1201, 1202}); }
-  Row rows[3];
+  doc::WorkingCopy rows{"donation rows", 3 * kRowSize};
+  std::uint8_t* Row(int r) { return rows.Edit().data() + static_cast<std::size_t>(r) * kRowSize; }
+  std::uint8_t Holder(int r) const { return kHolder.get(rows.Bytes().data() + static_cast<std::size_t>(r) * kRowSize); }
+  double Amount(int r) const { return kRowAmount.get(rows.Bytes().data() + static_cast<std::size_t>(r) * kRowSize); }
+  void SetRow(int r, std::uint8_t holder, double amount) {
+    kHolder.set(Row(r), holder);
+    kRowAmount.set(Row(r), amount);
+  }
   std::vector<std::string> log;
 
   void OnInitDialog() override {
     CGestorDlg::OnInitDialog();
     ApplyHolderMode();
-    for (int r = 0; r < 3; ++r) Edit(GetControlId(1, r))->BindData(&rows[r].amount);
+    for (int r = 0; r < 3; ++r) Edit(GetControlId(1, r))->Bind(doc::Bind(rows, static_cast<std::size_t>(r) * kRowSize, kRowAmount));
     RefreshEnabledRows();
     if (!IsEditable()) CompactRows();
     CTemplatePropPg::UpdateChildControls(this, false);
   }
-  int GetRowOwner(int row) const override { return rows[row].holder; }
+  int GetRowOwner(int row) const override { return Holder(row); }
   void ClearRowControls(int row) override { Edit(GetControlId(1, row))->clear(); }
-  void ClearRowData(int row) override { rows[row] = Row{}; }
+  void ClearRowData(int row) override { SetRow(row, 0, 0); }
   void MoveRow(int to, int from) override {
     log.push_back("move " + std::to_string(from) + "->" + std::to_string(to));
-    rows[to] = rows[from];
+    SetRow(to, Holder(from), Amount(from));
   }
   // A common row is the member's half; the member's own rows are shown as the declarant's.
-  void HandleCommonRow(int row) override { rows[row].amount = rows[row].amount * 0.5; }
-  void HandleOwnRow(int row) override { rows[row].holder = 2; }
+  void HandleCommonRow(int row) override { kRowAmount.set(Row(row), Amount(row) * 0.5); }
+  void HandleOwnRow(int row) override { kHolder.set(Row(row), 2); }
 };
 
 TEST(GestorDlg, SpouseViewKeepsOwnRowsHalvesCommonOnesAndCompacts) {
   qxtest::MemberView view(ui::kSpouse, {1, 1, 1, 0, 0});
   DonationsDlg dlg(view.Host());
-  dlg.rows[0] = {2, 100};  // declarant's: blanked
-  dlg.rows[1] = {1, 300};  // common: halved
-  dlg.rows[2] = {3, 50};   // spouse's
+  dlg.SetRow(0, 2, 100);  // declarant's: blanked
+  dlg.SetRow(1, 1, 300);  // common: halved
+  dlg.SetRow(2, 3, 50);   // spouse's
   dlg.shownMember = ui::kSpouse;
   dlg.EnsureCreated();
   EXPECT_FALSE(dlg.IsEditable());
-  EXPECT_EQ(dlg.rows[0].holder, 2);
-  EXPECT_DOUBLE_EQ(dlg.rows[0].amount, 150.0);
-  EXPECT_DOUBLE_EQ(dlg.rows[1].amount, 50.0);
-  EXPECT_EQ(dlg.rows[2].holder, 0);
+  EXPECT_EQ(dlg.Holder(0), 2);
+  EXPECT_DOUBLE_EQ(dlg.Amount(0), 150.0);
+  EXPECT_DOUBLE_EQ(dlg.Amount(1), 50.0);
+  EXPECT_EQ(dlg.Holder(2), 0);
   EXPECT_FALSE(dlg.Edit(1200)->isEnabled());
   dlg.OnOK();
   EXPECT_EQ(dlg.result(), ui::IDCANCEL);
@@ -249,18 +260,18 @@ TEST(GestorDlg, SpouseViewKeepsOwnRowsHalvesCommonOnesAndCompacts) {
 TEST(GestorDlg, ClearingAHolderCompactsTheRows) {
   qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 0, 0});
   DonationsDlg dlg(view.Host());
-  dlg.rows[0] = {2, 10};
-  dlg.rows[2] = {3, 30};
+  dlg.SetRow(0, 2, 10);
+  dlg.SetRow(2, 3, 30);
   dlg.EnsureCreated();
   EXPECT_TRUE(dlg.IsEditable());
   EXPECT_FALSE(dlg.Edit(1201)->isEnabled());
-  dlg.rows[0].holder = 0;  // the holder editor cleared row 0 and stored it
+  kHolder.set(dlg.Row(0), 0);  // the holder editor cleared row 0 and stored it
   dlg.log.clear();
   EXPECT_EQ(dlg.OnCommand(1100, ui::kNotifyValueStored), 1);
   EXPECT_EQ(dlg.log, std::vector<std::string>{"move 2->0"});
-  EXPECT_EQ(dlg.rows[0].holder, 3);
-  EXPECT_DOUBLE_EQ(dlg.rows[0].amount, 30.0);
-  EXPECT_EQ(dlg.rows[2].holder, 0);
+  EXPECT_EQ(dlg.Holder(0), 3);
+  EXPECT_DOUBLE_EQ(dlg.Amount(0), 30.0);
+  EXPECT_EQ(dlg.Holder(2), 0);
   EXPECT_EQ(dlg.Edit(1200)->text(), "30,00");  // display format outside editing
   EXPECT_TRUE(dlg.Edit(1200)->isEnabled());
   EXPECT_FALSE(dlg.Edit(1202)->isEnabled());

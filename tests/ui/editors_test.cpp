@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "blocks/field.h"
+#include "data/doc/field_ref.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
@@ -50,9 +52,8 @@ class RecordingDlg : public CTemplateDlg {
   std::vector<std::pair<int, int>> notes;
 };
 
-struct Block {
-  unsigned char bytes[128] = {};
-};
+// Where the fields the edits are bound to lie in the fixture's working copy.
+constexpr std::size_t kText = 0, kNum = 128, kDate = 192, kFlag = 208, kFieldsSize = 212;
 
 class Editors : public ::testing::Test {
  protected:
@@ -72,27 +73,32 @@ class Editors : public ::testing::Test {
   // The date field focused over `stored` (eight characters), the caret at `caret`.
   CDateEdit* DateAt(const char* stored, int caret = 0) {
     auto* e = Focus<CDateEdit>(1003);
-    std::memcpy(date, stored, 8);
-    e->BindData(date);
+    std::memcpy(Field(kDate), stored, 8);
+    e->Bind(At(kDate, 8));
     e->LoadFromData(0);
     e->setCursorPosition(caret);
     return e;
   }
 
+  doc::FieldRef At(std::size_t offset, std::size_t width) { return doc::BindBytes(fields, offset, width); }
+  std::uint8_t* Field(std::size_t offset) { return fields.Edit().data() + offset; }
+  std::string Text(std::size_t offset, std::size_t width) const {
+    return std::string(blocks::Text{offset, width}.raw(fields.Bytes().data()));
+  }
+  void SetNum(double v) { blocks::F64{kNum}.set(Field(0), v); }
+  double Num(int i = 0) const { return blocks::F64{kNum + 8 * static_cast<std::size_t>(i)}.get(fields.Bytes().data()); }
+  std::uint8_t Flag() const { return blocks::U8{kFlag}.get(fields.Bytes().data()); }
+
   // Bound data outlives the dialog: hiding it at the end stores the focused field once more.
-  Block b;
-  double num[8] = {};
-  char date[16] = {};
-  unsigned char flag[4] = {};
-  double& Num(double v) { return num[0] = v; }
+  doc::WorkingCopy fields{"edited fields", kFieldsSize};
   qxtest::ScriptedMessages messages;
   RecordingDlg dlg;
 };
 
 TEST_F(Editors, TextFieldShowsTrimmedRunAndStoresPaddedOnLeaving) {
   auto* e = dlg.Edit(1001);
-  std::memcpy(b.bytes, "AB   ", 5);
-  e->BindData(b.bytes);
+  std::memcpy(Field(kText), "AB   ", 5);
+  e->Bind(At(kText, 5));
   CTemplatePropPg::UpdateChildControls(&dlg, false);
   EXPECT_EQ(e->text(), "AB");
   Focus<CEditEx>(1001);
@@ -100,7 +106,7 @@ TEST_F(Editors, TextFieldShowsTrimmedRunAndStoresPaddedOnLeaving) {
   qxtest::Type(e, "c");
   EXPECT_EQ(e->text(), "ABC");  // typed letters are shown in capitals
   Key(e, Qt::Key_Tab);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b.bytes), 5), "ABC  ");
+  EXPECT_EQ(Text(kText, 5), "ABC  ");
   EXPECT_TRUE(dlg.Got(1001, ui::kNotifyEnterTab));
   EXPECT_TRUE(dlg.Got(1001, ui::kEnKillFocus));
   EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(1002));  // Tab moved to the next field
@@ -112,15 +118,15 @@ TEST_F(Editors, PerMemberTextUsesTheShownMembersRun) {
   CEditEx e(10, &dlg);
   e.Box()->occurrences = 5;
   e.SetEditableInMemberView(true);
-  std::memset(b.bytes, ' ', 50);
-  std::memcpy(b.bytes + 20, "MARIA", 5);
-  e.BindData(b.bytes);
+  std::memset(Field(kText), ' ', 50);
+  std::memcpy(Field(kText + 20), "MARIA", 5);
+  e.Bind(At(kText, 10));
   e.LoadFromData(1);
   EXPECT_EQ(e.text(), "MARIA");
   e.setText("LUISA");
   e.StoreToData();
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b.bytes + 20), 10), "LUISA     ");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b.bytes), 20), std::string(20, ' '));
+  EXPECT_EQ(Text(kText + 20, 10), "LUISA     ");
+  EXPECT_EQ(Text(kText, 20), std::string(20, ' '));
 }
 
 TEST_F(Editors, MemberViewRefusesTypingWithMessage100R025) {
@@ -184,13 +190,13 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
 
 TEST_F(Editors, AmountTypedWithPointIsEditedWithCommaAndShownGrouped) {
   auto* e = Focus<CMoneda>(1002);
-  double& v = Num(0);
-  e->BindData(&v);
+  SetNum(0);
+  e->Bind(At(kNum, 8));
   EXPECT_EQ(e->EditWidth(), 16);
   qxtest::Type(e, "1234.5");
   EXPECT_EQ(e->text(), "1234,5");
   Key(e, Qt::Key_Tab);
-  EXPECT_DOUBLE_EQ(v, 1234.5);
+  EXPECT_DOUBLE_EQ(Num(), 1234.5);
   EXPECT_EQ(e->text(), "1.234,50");
   Focus<CMoneda>(1002);
   EXPECT_EQ(e->text(), "1234,5");
@@ -210,12 +216,12 @@ TEST_F(Editors, AmountTypedWithCommaUnderTheSpanishLocale) {
   } cases[] = {{"1234,5", 1234.5, "1.234,50"}, {"0,75", 0.75, "0,75"}, {"1234.5", 1234.5, "1.234,50"}};
   for (const Case& c : cases) {
     auto* e = Focus<CMoneda>(1002);
-    double& v = Num(0);
-    e->BindData(&v);
+    SetNum(0);
+    e->Bind(At(kNum, 8));
     e->setText("");
     qxtest::Type(e, c.typed);
     Key(e, Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(v, c.stored) << c.typed;
+    EXPECT_DOUBLE_EQ(Num(), c.stored) << c.typed;
     EXPECT_EQ(e->text(), c.shown) << c.typed;
     Focus<CMoneda>(1002);
     EXPECT_EQ(e->text(), QString::fromLatin1(c.typed).replace(u'.', u',')) << c.typed;
@@ -225,8 +231,8 @@ TEST_F(Editors, AmountTypedWithCommaUnderTheSpanishLocale) {
 
 TEST_F(Editors, AmountRefusesDigitsBeyondTheFieldAndASecondComma) {
   auto* e = Focus<CMoneda>(1002);
-  double& v = Num(0);
-  e->BindData(&v);
+  SetNum(0);
+  e->Bind(At(kNum, 8));
   qxtest::Type(e, "1234567890123");  // 13 integer digits into 12
   EXPECT_EQ(e->text(), "123456789012");
   qxtest::Type(e, ",456,");
@@ -257,19 +263,19 @@ TEST_F(Editors, AmountEditingFormats) {
     const char* edited;
   } cases[] = {{1002, 7.10, "7,1"}, {1002, 7.00, "7"}, {1002, 0.0, ""}, {1007, 15.7, "16"}};
   for (const Case& c : cases) {
-    double& v = Num(c.value);
+    SetNum(c.value);
     auto* e = dlg.Item<CDoubleEdit>(c.id);
-    e->BindData(&v);
+    e->Bind(At(kNum, 8));
     e->LoadFromData(0);
     EXPECT_EQ(e->text(), c.edited) << c.value;
   }
   auto* e = Focus<CMoneda>(1002);
-  double& v = Num(99);
-  e->BindData(&v);
+  SetNum(99);
+  e->Bind(At(kNum, 8));
   e->setText("");
   e->SetModifiedEx(true);
   Key(e, Qt::Key_Tab);
-  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(Num(), 0.0);
 }
 
 TEST_F(Editors, AmountWithOccurrencesUsesTheShownMembersDouble) {
@@ -280,25 +286,23 @@ TEST_F(Editors, AmountWithOccurrencesUsesTheShownMembersDouble) {
   box.textFieldFlag = 1;
   box.ApplyFormatSpec();
   CMoneda e(&box, &dlg);
-  double* v = num;
-  for (int i = 0; i < 5; ++i) v[i] = i + 1;
-  e.BindData(v);
+  for (int i = 0; i < 5; ++i) blocks::F64{kNum + 8 * static_cast<std::size_t>(i)}.set(Field(0), i + 1);
+  e.Bind(At(kNum, 8));
   e.LoadFromData(0);
   EXPECT_EQ(e.text(), "3");
   e.setText("44,5");
   e.StoreToData();
-  EXPECT_DOUBLE_EQ(v[2], 44.5);
-  EXPECT_DOUBLE_EQ(v[1], 2.0);
+  EXPECT_DOUBLE_EQ(Num(2), 44.5);
+  EXPECT_DOUBLE_EQ(Num(1), 2.0);
 }
 
 TEST_F(Editors, DateTypedDigitByDigitJumpsOverSlashes) {
   auto* e = DateAt("        ");
-  char* field = date;
   qxtest::Type(e, "311");
   EXPECT_EQ(e->cursorPosition(), 4);  // after the month's first digit, the "/" skipped
   qxtest::Type(e, "22003");
   EXPECT_EQ(e->text(), "31/12/2003");
-  EXPECT_EQ(std::string(field, 8), "31122003");
+  EXPECT_EQ(Text(kDate, 8), "31122003");
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -318,10 +322,9 @@ TEST_F(Editors, DateTwoDigitYearsAreCompletedOnTab) {
   } cases[] = {{"010305", "01032005"}, {"010398", "01031998"}, {"010310", "01031910"}};
   for (const Case& c : cases) {
     auto* e = DateAt("        ");
-    char* field = date;
     qxtest::Type(e, c.typed);
     Key(e, Qt::Key_Tab);
-    EXPECT_EQ(std::string(field, 8), c.stored) << c.typed;
+    EXPECT_EQ(Text(kDate, 8), c.stored) << c.typed;
     EXPECT_NE(QApplication::focusWidget(), e) << c.typed;  // Tab in the year leaves the date
   }
 }
@@ -341,24 +344,23 @@ TEST_F(Editors, EmptyDateIsLeftWithTabWithoutMessage) {
 
 TEST_F(Editors, YesNoByte) {
   auto* e = Focus<CYesNoEdit>(1004);
-  unsigned char& yn = flag[0];
-  yn = 7;
-  e->BindData(&yn);
+  *Field(kFlag) = 7;
+  e->Bind(At(kFlag, 1));
   e->LoadFromData(0);
   EXPECT_EQ(e->text(), "");
   qxtest::Type(e, "n");
   EXPECT_EQ(e->text(), "NO");
-  EXPECT_EQ(yn, 0);
+  EXPECT_EQ(Flag(), 0);
   EXPECT_TRUE(dlg.Got(1004, ui::kNotifyValueStored));
   qxtest::Type(e, "S");
-  EXPECT_EQ(yn, 1);
+  EXPECT_EQ(Flag(), 1);
   qxtest::Type(e, " ");
-  EXPECT_EQ(yn, 255);
+  EXPECT_EQ(Flag(), 255);
   const int beeps = platform::BeepCount();
   qxtest::Type(e, "x");
   Key(e, Qt::Key_Delete);
   EXPECT_EQ(platform::BeepCount(), beeps + 2);
-  EXPECT_EQ(yn, 255);
+  EXPECT_EQ(Flag(), 255);
 }
 
 TEST_F(Editors, CountBackspaceTakesTheLastCharacter) {

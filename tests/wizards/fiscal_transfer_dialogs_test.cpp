@@ -195,7 +195,8 @@ TEST_F(TransferDialogs, TheTypedDateAndAmountAreTheAnswersOfOk) {
   dlg.EnsureCreated();
   for (CEditEx* e : dlg.findChildren<CEditEx*>()) {
     if (e->Box() && e->Box()->IsBound()) {
-      EXPECT_TRUE(e->Box()->BoundThroughField()) << e->GetDlgCtrlID();
+      const doc::FieldRef& f = e->Box()->field;
+      EXPECT_LE(f.offset + f.width, f.target->Bytes().size()) << e->GetDlgCtrlID();
     }
   }
   dlg.Item<CBoxEdit>(CPrestamosHipotecariosDlg::kIdAcquisition)->SetMark(true);
