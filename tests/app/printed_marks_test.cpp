@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "app/filing_context.h"
 #include "blocks/form100_e4.h"
 #include "blocks/form714.h"
@@ -36,6 +40,16 @@
 
 namespace apptest::wiring {
 namespace {
+
+// Writes a fixture value into the field a box shows: straight into the declaration's bytes when
+// the box shows them (announced with the rest), else through the box.
+void FillField(doc::DeclarationModel& model, const CBoxField& box, std::span<const std::uint8_t> value) {
+  if (value.empty()) return;
+  if (box.field.target == &model)
+    std::copy(value.begin(), value.end(), testfix::RawBlock(model).begin() + static_cast<std::ptrdiff_t>(box.field.offset));
+  else
+    box.Store(0, value);
+}
 
 // The page of `view` as printed, without its marks, drawn at three times its page units: blank
 // wherever one of `areas` goes. The picture, to look at.
@@ -392,13 +406,15 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
     for (int i = 0; i < page->GetBoxCount(); ++i) {
       CBoxField& box = *page->GetBox(i);
-      if (!box.data || box.SoloLectur || box.PintarEn == 2) continue;
-      auto* field = static_cast<std::uint8_t*>(box.data);
+      if (!box.IsBound() || box.SoloLectur || box.PintarEn == 2) continue;
+      std::vector<std::uint8_t> value;
       if (box.TypeLetter() == 'S') {
-        for (int c = 0; c < box.width; ++c) field[c] = static_cast<std::uint8_t>(kLetters[next() % 37]);
+        for (int c = 0; c < box.width; ++c) value.push_back(static_cast<std::uint8_t>(kLetters[next() % 37]));
       } else if (box.TypeLetter() == 'F') {
-        blocks::F64{0}.set(field, 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
+        value.resize(8);
+        blocks::F64{0}.set(value.data(), 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
       }
+      FillField(Current()->Document().Model(), box, value);
     }
   }
   testfix::AnnounceAll(Current()->Document().Model());
@@ -561,13 +577,15 @@ TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItW
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
     for (int i = 0; i < page->GetBoxCount(); ++i) {
       CBoxField& box = *page->GetBox(i);
-      if (!box.data || box.SoloLectur || box.PintarEn == 2) continue;
-      auto* field = static_cast<std::uint8_t*>(box.data);
+      if (!box.IsBound() || box.SoloLectur || box.PintarEn == 2) continue;
+      std::vector<std::uint8_t> value;
       if (box.TypeLetter() == 'S') {
-        for (int c = 0; c < box.width; ++c) field[c] = static_cast<std::uint8_t>(kLetters[next() % 37]);
+        for (int c = 0; c < box.width; ++c) value.push_back(static_cast<std::uint8_t>(kLetters[next() % 37]));
       } else if (box.TypeLetter() == 'F') {
-        blocks::F64{0}.set(field, 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
+        value.resize(8);
+        blocks::F64{0}.set(value.data(), 1000.0 + next() * 3.0 + (next() % 100) / 100.0);
       }
+      FillField(Current()->Document().Model(), box, value);
     }
   }
   testfix::AnnounceAll(Current()->Document().Model());

@@ -74,8 +74,8 @@ TEST_F(Ord003, BindsTheRowsThroughItsTableAndTheTotalsToTheirFields) {
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(0)->Bound(), renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(0)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData()));
+    EXPECT_EQ(page.GetBox(1)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData() + 9));
   }
   forms::CScrollRowTable* table = List().Rows();
   ASSERT_NE(table, nullptr);

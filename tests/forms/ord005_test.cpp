@@ -84,8 +84,8 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(2)->Bound(), renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(1)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData()));
+    EXPECT_EQ(page.GetBox(2)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData() + 9));
   }
   forms::CScrollRowTable* table = List().Rows();
   ASSERT_NE(table, nullptr);

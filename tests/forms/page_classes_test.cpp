@@ -63,8 +63,8 @@ TEST_F(PageClasses, Ord009BindsEveryTotalToItsHolderVector) {
   // The page header: the NIF and the name of the member shown, kept by the document.
   {
     auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-    EXPECT_EQ(page.GetBox(0)->Bound(), renta.HeaderIdentificationData());
-    EXPECT_EQ(page.GetBox(1)->Bound(), renta.HeaderIdentificationData() + 9);
+    EXPECT_EQ(page.GetBox(0)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData()));
+    EXPECT_EQ(page.GetBox(1)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData() + 9));
   }
   // The copy label of the sheet being printed, kept by the document.
   EXPECT_EQ(page.GetBox(43)->Bound(), dynamic_cast<doc::CRentaDoc&>(*document).PrintSheetState().copyLabel.data());

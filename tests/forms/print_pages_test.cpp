@@ -24,6 +24,7 @@
 #include "forms/pages/pagpdf.h"
 #include "forms/print/declaration_print.h"
 #include "page_fixture.h"
+#include "support/bound_box.h"
 
 namespace formstest {
 namespace {
@@ -98,16 +99,16 @@ TEST_F(PrintPages, EachPrintedBoxBearsTheCaptionOfTheFieldItPrints) {
       printed->BoxList()->ApplyHolderMode();
       screen->BoxList()->ApplyHolderMode();
       const auto inBlock = [&](const CBoxField& box) {
-        const auto* p = static_cast<const std::uint8_t*>(box.data);
+        const std::uint8_t* p = box.Bound();
         return p && p >= Block() && p < Block() + f100::kBlockSize;
       };
       std::map<const void*, std::vector<std::string>> onScreen;
       for (int i = 0; i < screen->GetBoxCount(); ++i)
-        if (const CBoxField& box = *screen->GetBox(i); inBlock(box)) onScreen[box.data].push_back(caption(box));
+        if (const CBoxField& box = *screen->GetBox(i); inBlock(box)) onScreen[box.Bound()].push_back(caption(box));
       int compared = 0;
       for (int i = 0; i < printed->GetBoxCount(); ++i) {
         const CBoxField& box = *printed->GetBox(i);
-        const auto it = inBlock(box) ? onScreen.find(box.data) : onScreen.end();
+        const auto it = inBlock(box) ? onScreen.find(box.Bound()) : onScreen.end();
         if (it == onScreen.end()) continue;
         ++compared;
         EXPECT_NE(std::find(it->second.begin(), it->second.end(), caption(box)), it->second.end())
@@ -364,8 +365,20 @@ TEST_F(PrintPages, TheSignaturePageShowsItsSummaryLinesOnItsBoxes) {
   EXPECT_TRUE(Shown(5).startsWith(QStringLiteral("Importe de la devolucion:")));
   EXPECT_TRUE(Shown(6).endsWith(QStringLiteral("2100-0418-45-0200051332")));
   EXPECT_EQ(Shown(7), QString());
+  EXPECT_TRUE(Shown(5).endsWith(QStringLiteral("200,00"))) << "the amount as an amount box shows it";
   for (int p = 1; p <= 14; ++p) EXPECT_NE(page.GetBox(p - 1)->SoloLectur, 0) << p;
   SaveImage("FIRMA", true);
+
+  // The lines are the page's own copy: a line written leaves the declaration as it was, and the
+  // page composes it again when it is bound anew.
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  const std::uint64_t revision = document->Model().Revision();
+  ASSERT_TRUE(qxtest::StoreByte(*page.GetBox(4), 'X'));
+  EXPECT_TRUE(Shown(5).startsWith(QStringLiteral("Xmporte")));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), Block()));
+  EXPECT_EQ(document->Model().Revision(), revision);
+  page.BoxList()->BindPageData(1);
+  EXPECT_TRUE(Shown(5).startsWith(QStringLiteral("Importe de la devolucion:")));
 }
 
 }  // namespace
