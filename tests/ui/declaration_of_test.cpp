@@ -96,7 +96,7 @@ TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
   ui::AttachDeclaration(page, &model, true);
   constexpr std::size_t kAt = 6000;
   CBoxField box;
-  box.data = testfix::RawBlock(model).data() + kAt;
+  box.Bind(doc::BindBytes(model, kAt, 1));
   CTitularEdit edit(&box, &page);
   model.Subscribe(&heard);
   for (int round = 0; round < 2; ++round) {
