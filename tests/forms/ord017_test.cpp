@@ -87,9 +87,9 @@ TEST_F(Ord017, BindsTheMembersFieldsAndFixedPlaceFields) {
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   // The foot the printing fills: the copy label, the payment barcode and the identification code.
   auto& renta = dynamic_cast<doc::CRentaDoc&>(*document);
-  EXPECT_EQ(page.GetBox(48)->Bound(), renta.PrintSheetState().copyLabel.data());
-  EXPECT_EQ(page.GetBox(50)->Bound(), renta.BarcodeArea().data());
-  EXPECT_EQ(page.GetBox(52)->Bound(), renta.PrintSheetState().identificationCodes[0].data());
+  EXPECT_EQ(page.GetBox(48)->Bound(), static_cast<const void*>(renta.PrintSheetState().copyLabel.data()));
+  EXPECT_EQ(page.GetBox(50)->Bound(), static_cast<const void*>(renta.BarcodeArea().data()));
+  EXPECT_EQ(page.GetBox(52)->Bound(), static_cast<const void*>(renta.PrintSheetState().identificationCodes[0].data()));
 }
 
 // A positive result with no way of payment chosen is paid at once: by direct debit when the

@@ -67,7 +67,7 @@ TEST_F(PageClasses, Ord009BindsEveryTotalToItsHolderVector) {
     EXPECT_EQ(page.GetBox(1)->Bound(), static_cast<const void*>(renta.HeaderIdentificationData() + 9));
   }
   // The copy label of the sheet being printed, kept by the document.
-  EXPECT_EQ(page.GetBox(43)->Bound(), dynamic_cast<doc::CRentaDoc&>(*document).PrintSheetState().copyLabel.data());
+  EXPECT_EQ(page.GetBox(43)->Bound(), static_cast<const void*>(dynamic_cast<doc::CRentaDoc&>(*document).PrintSheetState().copyLabel.data()));
 }
 
 TEST_F(PageClasses, Ord009TakesOnlyTheAmountsCarriedFromEarlierYears) {
