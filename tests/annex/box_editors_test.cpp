@@ -8,6 +8,7 @@
 #include "ui/codigo_descripcion.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
+#include "support/bound_box.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(BoxEditors, TheSelectionEditOpensTheElementKindOnItsRowAndWritesTheByteBa
   box.StrValidac = "S1";
   box.width = 1;
   box.NombreVent = "IDD_TIPOELEMPATRIM";
-  box.data = row.data() + 21;
+  qxtest::TestBytes rowBytes(row);
+  box.Bind(doc::BindBytes(rowBytes, 21, 1));
   box.HandOver(&list);
   CSelStrEdit e(&box, nullptr, &host);
   bool wasChecked = false;
@@ -79,7 +81,7 @@ TEST_F(BoxEditors, ASelectionEditWithoutDataSaysSo) {
 }
 
 TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
-  std::array<char, 3> code{'0', '0', '1'};
+  std::array<std::uint8_t, 3> code{'0', '0', '1'};
   std::array<char, 18> description{};
   const char province[2] = {'2', '8'};
   ui::LookupLink link{description.data(), description.size(), province, 2};
@@ -87,7 +89,8 @@ TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
   box.StrValidac = "G3";
   box.width = 3;
   box.FicheroTab = "MUNICIPE.TAB";
-  box.data = code.data();
+  qxtest::TestBytes codeBytes(code);
+  box.Bind(doc::BindBytes(codeBytes, 0, code.size()));
   box.HandOver(&link);
   CCodigoDescripcion e(&box, &annextest::LocalDatabase::Get(), &host);
   e.setFocus();
@@ -97,7 +100,7 @@ TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
   EXPECT_EQ(std::string(description.data(), 6), "MADRID");
   EXPECT_EQ(description[6], '\0') << "the rest of the description is cleared";
   e.StoreToData();
-  EXPECT_EQ(std::string(code.data(), 3), "079");
+  EXPECT_EQ(std::string(code.begin(), code.end()), "079");
 
   // A code the table does not hold: the message and the old code again.
   e.selectAll();
@@ -128,7 +131,8 @@ TEST_F(BoxEditors, TheSubDialogBoxSaysWhatItCannotOpen) {
     CBoxField box;
     box.StrValidac = "B1";
     box.NombreVent = c.name;
-    box.data = marks.data();
+    qxtest::TestBytes markBytes(marks);
+    box.Bind(doc::BindBytes(markBytes, 0, marks.size()));
     box.HandOver(ui::RecordBytes{c.option});
     CSubDialogEdit e(&box, &host);
     EXPECT_EQ(e.OpenSubDialog(), 1);
@@ -145,7 +149,8 @@ TEST_F(BoxEditors, DeleteClearsAChurchMarkButNotACertificate) {
     CBoxField box;
     box.StrValidac = "B1";
     box.NombreVent = name;
-    box.data = marks.data();
+    qxtest::TestBytes markBytes(marks);
+    box.Bind(doc::BindBytes(markBytes, 0, marks.size()));
     box.HandOver(ui::RecordBytes{marks.data()});
     CSubDialogEdit e(&box, &host);
     e.LoadFromData(0);

@@ -19,6 +19,7 @@
 #include "ui/lookup_catalogue.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
+#include "support/bound_box.h"
 
 namespace {
 
@@ -113,9 +114,10 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
       const std::vector<std::uint8_t> bytesBefore = bytes;
       EveryKind right(record), wrong(bytes);
 
+      qxtest::TestBytes recordBytes(record);
       CBoxField box;
       Describe(box, r);
-      box.data = record.data() + 21;
+      box.Bind(doc::BindBytes(recordBytes, 21, record.size() - 21));
       box.HandOver(kind == r.reads ? right.kinds[kind - 1] : wrong.kinds[kind - 1]);
       std::unique_ptr<CEditEx> edit = r.make(box, view.Host());
       plain.clear();

@@ -21,6 +21,7 @@
 #include "ui/sub_dialog_edit.h"
 #include "wizards/disconformidad_dlg.h"
 #include "support/model_access.h"
+#include "data/doc/field_ref.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class Disagreement : public ::testing::Test {
     box.Identifica = "DISCONF";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.data = declaration.data() + kBlock;
+    box.Bind(doc::BindBytes(published_.Model(), kBlock, f100::family::Disagreement.size));
     box.HandOver(ui::RecordBytes{declaration.data() + kBlock});
     // As on its page: the box and the dialogs its edit opens work on the page's declaration.
     box.declaration = published_.Declaration();
