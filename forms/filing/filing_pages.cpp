@@ -16,6 +16,7 @@
 #include "forms/pages/ord016.h"
 #include "forms/pages/ord017.h"
 #include "forms/pages/pat011.h"
+#include "forms/pages/page_rules.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -35,13 +36,13 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
     case 207: return std::make_unique<CBoxesORD007>(block, member);
     case 208: return std::make_unique<CBoxesORD008>(block, member);
     case 210: return std::make_unique<CBoxesORD010>(block, member);
-    case 213: return std::make_unique<CBoxesORD013>(pageCode, block, member);
-    case 214: return std::make_unique<CBoxesORD014>(pageCode, block, member);
-    case 215: return std::make_unique<CBoxesORD015>(pageCode, block, member);
-    case 216: return std::make_unique<CBoxesORD016>(pageCode, block, member);
-    case 217: return std::make_unique<CBoxesORD017>(pageCode, block, member);
+    case 213: return RulesList<ORD013>(block, member);
+    case 214: return RulesList<ORD014>(block, member);
+    case 215: return RulesList<ORD015>(block, member);
+    case 216: return RulesList<ORD016>(block, member);
+    case 217: return RulesList<ORD017>(block, member);
     case CBoxesFirma::kCode: return std::make_unique<CBoxesFirma>(block, member);
-    case 311: return std::make_unique<CBoxesPAT011>(pageCode, block, -1);
+    case 311: return RulesList<PAT011>(block, -1);
     default: return std::make_unique<CBindingTableList>(pageCode, block, pageCode > 300 ? -1 : member);
   }
 }

@@ -1,6 +1,6 @@
 // A bank account as the pages take it: four parts typed in four boxes (entity 4, office 4,
-// control digits 2, number 10), each part a field of its record. The account's field check reads
-// the parts joined into one text of 20 characters.
+// control digits 2, number 10), each part a field of its record. The account's field check
+// (CPageRules::CheckAccount) reads the parts joined into one text of 20 characters.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "blocks/field.h"
-#include "forms/view/page_view.h"
 
 namespace forms {
 
@@ -34,14 +33,6 @@ inline bool AccountComplete(std::span<const std::uint8_t> block, const BankAccou
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-// The field check of an account whose parts may be empty, on the parts joined: 0 refused.
-inline int CheckBankAccount(IPageHost& host, std::span<const std::uint8_t> block, const BankAccount& account) {
-  constexpr int kBankAccountCheck = 10;
-  std::string text = account.Joined(block);
-  text.resize(21, '\0');
-  return host.RunFieldCheck(kBankAccountCheck, text.data());
 }
 
 }  // namespace forms

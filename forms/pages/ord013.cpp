@@ -4,7 +4,6 @@
 #include "blocks/form100.h"
 #include "blocks/form100_n.h"
 #include "forms/page_positions.h"
-#include "forms/pages/bank_account.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -36,28 +35,25 @@ BankAccount AccountOf(int slot) {
 
 }  // namespace
 
-void CBoxesORD013::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void ORD013::Bound(int /*rebind*/) {
   for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
     if (CBoxField* box = Position(p)) box->SoloLectur = 1;
   RefreshBoxStates(0);
 }
 
-void CBoxesORD013::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  const std::span<const std::uint8_t> block = Block();
-  if (block.size() < kSectionNEnd) return;
-  const BankAccount account = AccountOf(ShownSlotOf(*this));
+void ORD013::HolderModeApplied() {
+  if (Block().size() < kSectionNEnd) return;
+  const BankAccount account = AccountOf(ShownSlot());
   for (std::size_t part = 0; part < account.parts.size(); ++part)
-    BindToBlock(Position(kFirstAccountPosition + static_cast<int>(part)), DeclarationOf(*this).Model(), account.record,
+    BindToBlock(Position(kFirstAccountPosition + static_cast<int>(part)), Model(), account.record,
                 account.parts[part]);
   RefreshBoxStates(0);
 }
 
-void CBoxesORD013::RefreshBoxStates(int /*position*/) {
+void ORD013::RefreshBoxStates(int /*position*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd || block.size() < f100::Family.offset + f100::Family.size) return;
-  const int m = DeclarationOf(*this).ShownMember();
+  const int m = Declaration().ShownMember();
   auto setAccount = [&](bool open) {
     for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
       if (CBoxField* box = Position(p)) {
@@ -83,7 +79,7 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   auto bindPlace = [&](int first, bool bind) {
     for (std::size_t k = 0; k < std::size(kPlaceFields); ++k)
       if (CBoxField* box = Position(first + static_cast<int>(k))) {
-        if (bind) BindToBlock(box, DeclarationOf(*this).Model(), f100::Family, kPlaceFields[k]);
+        if (bind) BindToBlock(box, Model(), f100::Family, kPlaceFields[k]);
         else box->Unbind();
         box->SoloLectur = bind ? 0 : 1;
       }
@@ -97,25 +93,21 @@ void CBoxesORD013::RefreshBoxStates(int /*position*/) {
   }
 }
 
-ORD013::ORD013(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD013>(kCode, HostBlock(host)), parent) {
-  BindCopyLabel(box::EJEMPLAR);
-}
+void ORD013::ShownBy(IPageHost& host) { BindCopyLabel(host, box::EJEMPLAR); }
 
-int ORD013::OnBoxEdited(int position) {
+std::optional<int> ORD013::OnBoxEdited(int position) {
   int result = 1;
   const int first = position - kFirstAccountPosition;
-  doc::CProg32Doc* d = GetDocument();
-  if (first >= 0 && first < 4 && d && d->Block().size() >= kSectionNEnd) {
-    const RuleRun run(d);
-    const BankAccount account = AccountOf(ShownSlotOf(*Boxes()));
+  if (first >= 0 && first < 4 && Model() && Block().size() >= kSectionNEnd) {
+    const RuleRun run(Model());
+    const BankAccount account = AccountOf(ShownSlot());
     // While the account is refused, each part from the edited one on is blanked in turn.
     for (auto part = static_cast<std::size_t>(first); part < account.parts.size(); ++part) {
-      result = CheckBankAccount(Host(), d->Block(), account);
-      if (!result) StoreFill(*d, f100::SectionN, account.parts[part], ' ');
+      result = CheckAccount(account);
+      if (!result) StoreFill(*Model(), f100::SectionN, account.parts[part], ' ');
     }
   }
-  RecalculateDeclaration();
+  Page().Calculate(1);
   return result;
 }
 

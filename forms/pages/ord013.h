@@ -4,25 +4,20 @@
 // the place and date sit on the payment side or the refund side, whichever the result has.
 #pragma once
 
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesORD013 : public CBindingTableList {
- public:
-  using CBindingTableList::CBindingTableList;
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  void RefreshBoxStates(int position) override;
-};
-
-class ORD013 : public CPage100 {
-  Q_OBJECT
+class ORD013 : public CPageRules {
  public:
   static constexpr int kCode = 213;
-  explicit ORD013(IPageHost& host, QWidget* parent = nullptr);
+  ORD013() : CPageRules(kCode) {}
+  void Bound(int rebind) override;
+  void HolderModeApplied() override;
+  void RefreshBoxStates(int position) override;
+  void ShownBy(IPageHost& host) override;
   // The account's parts: the account is checked from the edited part on; a refused part is blanked.
-  int OnBoxEdited(int position) override;
+  std::optional<int> OnBoxEdited(int position) override;
 };
 
 }  // namespace forms

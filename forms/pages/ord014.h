@@ -3,28 +3,17 @@
 // savings accounts over; the one-byte account keys always show the shown member's.
 #pragma once
 
-#include "forms/page_positions.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesORD014 : public CBindingTableList {
- public:
-  // The account keys: housing accounts 1 and 2, then the company-savings accounts 1 and 2.
-  static constexpr int kKeyPositions[] = {boxes::ORD014::CV1C, boxes::ORD014::CV2C, boxes::ORD014::CA1C,
-                                          boxes::ORD014::CA2C};
-  using CBindingTableList::CBindingTableList;
-  void ApplyHolderMode() override;
-};
-
-class ORD014 : public CPage100 {
-  Q_OBJECT
+class ORD014 : public CPageRules {
  public:
   static constexpr int kCode = 214;
-  static constexpr int kHousingCarryOver = 207;
-  static constexpr int kDepositCarryOver = 208;
-  explicit ORD014(IPageHost& host, QWidget* parent = nullptr);
-  int OnBoxSubDialogValue(int position) override;
+  ORD014() : CPageRules(kCode) {}
+  void HolderModeApplied() override;
+  void ShownBy(IPageHost& host) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
 };
 
 }  // namespace forms

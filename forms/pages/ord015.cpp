@@ -1,6 +1,8 @@
 #include "forms/pages/ord015.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
@@ -37,15 +39,12 @@ constexpr CommunityGroup kGroups[] = {
       box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
 };
 
-}  // namespace
-
-std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
-  const std::span<const std::uint8_t> b = Block();
+// The two-character community codes that count for member m.
+std::vector<std::string> CommunitiesShown(std::span<const std::uint8_t> b, int m) {
   std::vector<std::string> codes;
   if (b.size() < f100::Family.offset + f100::Family.size || b.size() < f100::Personal.offset + f100::Personal.size)
     return codes;
   // The family unit counts every person's community, a member the copy the family record keeps.
-  const int m = ShownMemberOf(*this);
   if (m == doc::kFamilyUnit) {
     for (int person = doc::kDeclarant; person <= doc::kChild2; ++person)
       codes.emplace_back(f100::personal::communityCode(person).raw(RecordIn(b, f100::Personal)));
@@ -57,9 +56,10 @@ std::vector<std::string> CBoxesORD015::CommunitiesShown() const {
   return codes;
 }
 
-void CBoxesORD015::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  const std::vector<std::string> codes = CommunitiesShown();
+}  // namespace
+
+void ORD015::HolderModeApplied() {
+  const std::vector<std::string> codes = CommunitiesShown(Block(), ShownMember());
   for (const CommunityGroup& g : kGroups) {
     const bool present = std::find(codes.begin(), codes.end(), g.code) != codes.end();
     for (int p : g.positions)
@@ -67,32 +67,24 @@ void CBoxesORD015::ApplyHolderMode() {
   }
 }
 
-ORD015::ORD015(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD015>(kCode, HostBlock(host)), parent) {}
-
-void ORD015::RecalculateAndRefresh() {
-  CRentaVista::RecalculateAndRefresh();
-  if (FindFirstEditableBox() == -1) {
+void ORD015::Refreshed() {
+  if (Page().FirstEditableBox() == -1) {
     // No community of the member has boxes here: the editor closes.
-    if (Editor()) {
-      SetHotBox(EditedBox());
-      EditHotBox();
-    }
-  } else if (!Editor()) {
-    SetHotBox(-1);
-    EditHotBox();
+    if (Page().Editing()) Page().EditBox(Page().EditedBox());
+  } else if (!Page().Editing()) {
+    Page().EditBox(-1);
   }
 }
 
-int ORD015::OnBoxSubDialogValue(int /*position*/) {
+std::optional<int> ORD015::OnBoxSubDialogValue(int /*position*/) {
   // The regional deductions and the quota they lower depend on each other: twice.
-  Calculate(1);
-  RecalculateDeclaration();
+  Page().Calculate(1);
+  Page().Calculate(1);
   return 0;
 }
 
-int ORD015::OnBoxValueChanged(int /*position*/) {
-  RecalculateDeclaration();
+std::optional<int> ORD015::OnBoxValueChanged(int /*position*/) {
+  Page().Calculate(1);
   return 0;
 }
 

@@ -3,30 +3,19 @@
 // unit); a value stored by an annex dialog recalculates the declaration.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesORD015 : public CBindingTableList {
- public:
-  using CBindingTableList::CBindingTableList;
-  void ApplyHolderMode() override;
-  // The two-character community codes that count for the member shown.
-  std::vector<std::string> CommunitiesShown() const;
-};
-
-class ORD015 : public CPage100 {
-  Q_OBJECT
+class ORD015 : public CPageRules {
  public:
   static constexpr int kCode = 215;
-  explicit ORD015(IPageHost& host, QWidget* parent = nullptr);
+  ORD015() : CPageRules(kCode) {}
+  void HolderModeApplied() override;
   // After the refresh the editor goes to the first box that can be typed, or closes when none can.
-  void RecalculateAndRefresh() override;
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueChanged(int position) override;
+  void Refreshed() override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
 };
 
 }  // namespace forms

@@ -39,6 +39,10 @@ constexpr int kCompensation = box::COMPENSA;
 constexpr int kReferenceCode = box::REFCODIGO;
 
 int MemberOf(int h) { return h + 1; }
+// The member a list is fixed to (1 and up), else the member shown.
+int ListMember(const CHolderPageBoxList& list) {
+  return list.fixedMember && list.memberIndex >= 1 ? list.memberIndex : DeclarationOf(list).ShownMember();
+}
 
 }  // namespace
 
@@ -129,28 +133,26 @@ double MemberResult(const std::uint8_t* block, int h, bool* fromResultRecord) {
 
 using namespace ord017;
 
-void CBoxesORD017::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void ORD017::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() >= kBlockEnd)
     for (const auto& [position, field] : kUnstrided)
-      BindToBlock(Position(position), DeclarationOf(*this).Model(), f100::Family, field);
-  if (internetCopy && *internetCopy)
+      BindToBlock(Position(position), Model(), f100::Family, field);
+  if (internetCopy_ && *internetCopy_)
     if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
   // The compensation mark belongs to the spouses' own views: there a member view takes it.
   if (CBoxField* mark = Position(kCompensation)) {
-    const int m = fixedMember && memberIndex >= 1 ? memberIndex : DeclarationOf(*this).ShownMember();
+    const int m = ListMember(Boxes());
     mark->textFieldFlag = m == doc::kDeclarant || m == doc::kSpouse ? 1 : 0;
   }
   Derive(DerivedWrites::kWhileShowing);
 }
 
-void CBoxesORD017::ApplyHolderMode() {
-  BindPageData(1);
+void ORD017::HolderModeApplied() {
   const std::span<const std::uint8_t> b = Block();
   CBoxField* mark = Position(kCompensation);
   if (b.size() < kBlockEnd || !mark) return;
-  const int m = fixedMember && memberIndex >= 1 ? memberIndex : DeclarationOf(*this).ShownMember();
+  const int m = ListMember(Boxes());
   if (m != doc::kDeclarant && m != doc::kSpouse) {
     mark->SoloLectur = 1;
     return;
@@ -166,21 +168,21 @@ void CBoxesORD017::ApplyHolderMode() {
               Get(b, f100::Family, fam::ResultSelection1(doc::kSpouse)) == 0 && opposite &&
               communityOf(doc::kDeclarant) != '9' && communityOf(doc::kSpouse) != '9';
   if (m == doc::kDeclarant)
-    open = open && DeclarationOf(*this).HouseholdHas(doc::kSpouse) && Get(b, f100::Family, fam::SpouseExcluded) == 0;
+    open = open && Declaration().HouseholdHas(doc::kSpouse) && Get(b, f100::Family, fam::SpouseExcluded) == 0;
   mark->SoloLectur = open ? 0 : 1;
   if (!open) {
     // Showing the page takes the marks the spouses can no longer have.
-    const DerivedWrites w(*this, DerivedWrites::kWhileShowing);
+    const DerivedWrites w = Derived(DerivedWrites::kWhileShowing);
     w.Set(f100::Summary, CompensationMark(1), 0);
     w.Set(f100::Summary, CompensationMark(2), 0);
   }
 }
 
-void CBoxesORD017::Derive(DerivedWrites::Mode mode) {
-  const DerivedWrites w(*this, mode);
+void ORD017::Derive(DerivedWrites::Mode mode) {
+  const DerivedWrites w = Derived(mode);
   const std::span<const std::uint8_t> b = Block();
   if (b.size() < kBlockEnd) return;
-  const int h = ShownSlotOf(*this);
+  const int h = ShownSlot();
   const int m = MemberOf(h);
   bool fromResult = false;
   const double r = MemberResult(b, h, &fromResult);
@@ -277,52 +279,43 @@ void CBoxesORD017::Derive(DerivedWrites::Mode mode) {
   if ((p != 0 && refund == 0) || (p == 0 && (mark(kRefundNoAccount) || r >= 0))) ClearAccount(w, 3, h);
 }
 
-ORD017::ORD017(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD017>(kCode, HostBlock(host)), parent) {
-  BindCopyLabel(box::EJEMPLAR);
+void ORD017::ShownBy(IPageHost& host) {
+  BindCopyLabel(host, box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
-  if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) {
-    Boxes()->BindOutside(box::CODBARRAS, d->BarcodeArea());
-    Boxes()->BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
-    if (auto* list = dynamic_cast<CBoxesORD017*>(Boxes())) list->internetCopy = &d->PrintSheetState().internetCopy;
+  if (auto* d = dynamic_cast<doc::CRentaDoc*>(host.PageDocument())) {
+    Boxes().BindOutside(box::CODBARRAS, d->BarcodeArea());
+    Boxes().BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
+    internetCopy_ = &d->PrintSheetState().internetCopy;
   }
 }
 
-bool ORD017::InitPageControls() {
-  CRentaVista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
-}
-
 void ORD017::AfterChange() {
-  if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-  RepaintBoxes();
+  RefreshBoxStates(0);
+  Page().RepaintBoxes();
 }
-
-int ORD017::OnBoxSubDialogValue(int /*position*/) { return 0; }
 
 namespace {
 // The status byte of the member shown: 1 while its printed references are kept.
 bool Printed(std::span<const std::uint8_t> block, int h) {
   return Get(block, f100::Family, fam::MemberStatus(static_cast<std::size_t>(h))) == 1;
 }
-void RenewReferences(doc::CProg32Doc& d) { d.Declaration().MarkEditedSincePrinted(); }
+void RenewReferences(doc::DeclarationModel& d) { d.SetEditedSincePrinted(true); }
 // The declarant's and the spouse's status: printed and changed.
-void MarkSpousesChanged(doc::CProg32Doc& d) {
+void MarkSpousesChanged(doc::DeclarationModel& d) {
   for (int h : {doc::kDeclarant - 1, doc::kSpouse - 1})
-    d.Model().Store(f100::Family, fam::MemberStatus(static_cast<std::size_t>(h)), std::uint8_t{2});
+    d.Store(f100::Family, fam::MemberStatus(static_cast<std::size_t>(h)), std::uint8_t{2});
 }
-void SetMark(doc::CProg32Doc& d, int position, int h, std::uint8_t value) {
-  if (const std::optional<blocks::U8> field = MarkField(position, h)) d.Model().Store(kQ, *field, value);
+void SetMark(doc::DeclarationModel& d, int position, int h, std::uint8_t value) {
+  if (const std::optional<blocks::U8> field = MarkField(position, h)) d.Store(kQ, *field, value);
 }
 }  // namespace
 
-int ORD017::OnBoxValueChanged(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < kBlockEnd) return 0;
+std::optional<int> ORD017::OnBoxValueChanged(int position) {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < kBlockEnd) return 0;
   const RuleRun run(d);
-  const std::span<const std::uint8_t> b = d->Block();
-  const int h = ShownSlotOf(*Boxes());
+  const std::span<const std::uint8_t> b = Block();
+  const int h = ShownSlot();
   const bool printed = Printed(b, h);
   auto mark = [&](int p) { return Mark(b, p, h); };
   auto set = [&](int p, std::uint8_t value) { SetMark(*d, p, h, value); };
@@ -332,12 +325,12 @@ int ORD017::OnBoxValueChanged(int position) {
   switch (position) {
     case kCompensation: {
       // The spouses share the compensation mark.
-      const int shown = d->Declaration().ShownMember();
+      const int shown = Declaration().ShownMember();
       if (shown == doc::kDeclarant || shown == doc::kSpouse) {
         const blocks::U8 from = CompensationMark(shown == doc::kDeclarant ? 1 : 2);
-        d->Model().Store(f100::Summary, CompensationMark(shown == doc::kDeclarant ? 2 : 1), Get(b, f100::Summary, from));
+        d->Store(f100::Summary, CompensationMark(shown == doc::kDeclarant ? 2 : 1), Get(b, f100::Summary, from));
       }
-      d->Calculate(1);
+      Page().Calculate(1);
       if (printed) {
         RenewReferences(*d);
         MarkSpousesChanged(*d);
@@ -351,16 +344,16 @@ int ORD017::OnBoxValueChanged(int position) {
     case kRefundToAccount: other(kRefundNoAccount, kRefundToAccount); break;
     case kAtOnce:
       if (mark(kAtOnce) == 1) set(kTwoInstalments, 0);
-      else if (ChooseInstalments(*d, h)) set(kTwoInstalments, 1);
+      else if (ChooseInstalments(h)) set(kTwoInstalments, 1);
       break;
-    case kTwoInstalments: result = ChooseInstalments(*d, h) ? 1 : 0; break;
+    case kTwoInstalments: result = ChooseInstalments(h) ? 1 : 0; break;
     case kSecondDebit:
       if (mark(kSecondDebit) == 1) {
         set(kSecondNoDebit, 0);
         if (AccountEmpty(b, 2, h)) {
           const BankAccount from = Account(1, h), to = Account(2, h);
           for (std::size_t i = 0; i < to.parts.size(); ++i)
-            d->Model().Store(kQ, to.parts[i], from.parts[i].raw(RecordIn(b, kQ)));
+            d->Store(kQ, to.parts[i], from.parts[i].raw(RecordIn(b, kQ)));
         }
       } else {
         set(kSecondNoDebit, 1);
@@ -373,33 +366,34 @@ int ORD017::OnBoxValueChanged(int position) {
   return result;
 }
 
-bool ORD017::ChooseInstalments(doc::CProg32Doc& d, int h) {
-  const std::span<const std::uint8_t> block = d.Block();
+bool ORD017::ChooseInstalments(int h) {
+  doc::DeclarationModel& d = *Model();
+  const std::span<const std::uint8_t> block = Block();
   bool fromResult = false;
   MemberResult(block, h, &fromResult);
   if (fromResult) {
     // Two instalments are not open to a result taken from the result record: nothing changes.
     SetMark(d, kTwoInstalments, h, 0);
-    Ask("100R135", MessageIcon::Stop);
+    Page().Ask("100R135", MessageIcon::Stop);
     return false;
   }
   SetMark(d, kAtOnce, h, Mark(block, kTwoInstalments, h) == 1 ? 0 : 1);
   return true;
 }
 
-int ORD017::OnBoxValueCleared(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < kBlockEnd) return 1;
+std::optional<int> ORD017::OnBoxValueCleared(int position) {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < kBlockEnd) return 1;
   const RuleRun run(d);
-  const int h = ShownSlotOf(*Boxes());
-  const bool printed = Printed(d->Block(), h);
+  const int h = ShownSlot();
+  const bool printed = Printed(Block(), h);
   switch (position) {
     case kCompensation: {
-      const int shown = d->Declaration().ShownMember();
+      const int shown = Declaration().ShownMember();
       if (shown == doc::kDeclarant || shown == doc::kSpouse) {
-        d->Model().Store(f100::Summary, CompensationMark(1), std::uint8_t{0});
-        d->Model().Store(f100::Summary, CompensationMark(2), std::uint8_t{0});
-        d->Calculate(1);
+        d->Store(f100::Summary, CompensationMark(1), std::uint8_t{0});
+        d->Store(f100::Summary, CompensationMark(2), std::uint8_t{0});
+        Page().Calculate(1);
         if (printed) RenewReferences(*d);
       }
       break;
@@ -421,19 +415,19 @@ int ORD017::OnBoxValueCleared(int position) {
   return 1;
 }
 
-int ORD017::OnBoxEdited(int position) {
-  doc::CProg32Doc* d = GetDocument();
+std::optional<int> ORD017::OnBoxEdited(int position) {
+  doc::DeclarationModel* d = Model();
   int result = 1;
   const RuleRun run(d);
-  if (d && d->Block().size() >= kBlockEnd) {
+  if (d && Block().size() >= kBlockEnd) {
     for (int account = 1; account <= 3; ++account) {
       const int part = position - kAccountFirst[account - 1];
       if (part < 0 || part > 3) continue;
-      const int h = ShownSlotOf(*Boxes());
+      const int h = ShownSlot();
       const BankAccount parts = Account(account, h);
-      result = CheckBankAccount(Host(), d->Block(), parts);
+      result = CheckAccount(parts);
       if (!result) StoreFill(*d, kQ, parts.parts[static_cast<std::size_t>(part)], ' ');
-      if (Printed(d->Block(), h)) RenewReferences(*d);
+      if (Printed(Block(), h)) RenewReferences(*d);
     }
   }
   AfterChange();

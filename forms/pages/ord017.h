@@ -11,41 +11,33 @@
 #include "forms/page_positions.h"
 #include "forms/pages/bank_account.h"
 #include "forms/pages/derived_writes.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesORD017 : public CBindingTableList {
+class ORD017 : public CPageRules {
  public:
-  using CBindingTableList::CBindingTableList;
-  void BindPageData(int rebind) override;
-  // While set, the sheet printed is the paper copy of an internet filing: no reference code.
-  const bool* internetCopy = nullptr;
-  void ApplyHolderMode() override;
+  static constexpr int kCode = 217;
+  ORD017() : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .tooltips = true}) {}
+  void Bound(int rebind) override;
+  void HolderModeApplied() override;
   // After an edit: the choices re-derived and stored.
   void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
+  void ShownBy(IPageHost& host) override;
+  std::optional<int> OnBoxSubDialogValue(int) override { return 0; }
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  // Bank-account parts: the whole account is checked; a refused part is blanked.
+  std::optional<int> OnBoxEdited(int position) override;
 
  private:
   void Derive(DerivedWrites::Mode mode);
-};
-
-class ORD017 : public CPage100 {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 217;
-  explicit ORD017(IPageHost& host, QWidget* parent = nullptr);
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxValueChanged(int position) override;
-  // Bank-account parts: the whole account is checked; a refused part is blanked.
-  int OnBoxEdited(int position) override;
-  bool InitPageControls() override;
-
- private:
   void AfterChange();
   // The choice of two instalments for member slot h: refused ("100R135") when the member's result
   // comes from the result record; otherwise paying at once follows the opposite of the choice.
-  bool ChooseInstalments(doc::CProg32Doc& d, int h);
+  bool ChooseInstalments(int h);
+  // While set, the sheet printed is the paper copy of an internet filing: no reference code.
+  const bool* internetCopy_ = nullptr;
 };
 
 namespace ord017 {

@@ -29,9 +29,9 @@ constexpr FieldBinding kFields[] = {
 
 }  // namespace
 
-std::span<const FieldBinding> CBoxesORD018::Fields() { return kFields; }
+std::span<const FieldBinding> ORD018::Fields() { return kFields; }
 
-void CBoxesORD018::BindPageData(int rebind) {
+void ORD018::Bound(int rebind) {
   UnbindAll(rebind);
   const int k = Occurrence();
   BindTable(kFields, k);

@@ -6,17 +6,13 @@
 
 namespace forms {
 
-class CBoxesORD018 : public CPrintPageList {
+class ORD018 : public CPrintRules {
  public:
   static constexpr int kCode = 218;
-  CBoxesORD018(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
-      : CPrintPageList(kCode, block, document, memberIndex) {}
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override {}
+  explicit ORD018(doc::CRentaDoc* document = nullptr) : CPrintRules(kCode, PageTraits::kNothing, document) {}
+  void Bound(int rebind) override;
   // The fields of the block, by position (the first member's slot and the member stride).
   static std::span<const FieldBinding> Fields();
 };
-
-using ORD018 = CPrintPage<CBoxesORD018>;
 
 }  // namespace forms

@@ -33,9 +33,9 @@ constexpr int kCopyLabel = box::EJEMPLAR;
 
 }  // namespace
 
-std::span<const FieldBinding> CBoxesORD020::Fields() { return kFields; }
+std::span<const FieldBinding> ORD020::Fields() { return kFields; }
 
-void CBoxesORD020::BindPageData(int rebind) {
+void ORD020::Bound(int rebind) {
   UnbindAll(rebind);
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f100::kBlockSize) return;
@@ -45,10 +45,10 @@ void CBoxesORD020::BindPageData(int rebind) {
   if (m >= 1 && m <= 5) BindBlock(kSpouseMark, ord001::kSpouseApart + static_cast<std::size_t>(m), 1);
   BindSheetLabels(kCopyLabel, 0);
 
-  family_tables::Filter(block.data(), m, Declaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);
+  family_tables::Filter(block.data(), m, PrintedDeclaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);
   const auto bindIn = [this](std::span<const std::uint8_t> rows) {
     return [this, rows](int position, std::uint8_t* at) {
-      BindShown(Position(position), rows, static_cast<std::size_t>(at - rows.data()));
+      Boxes().BindShown(Position(position), rows, static_cast<std::size_t>(at - rows.data()));
     };
   };
   family_tables::ForEachCell(family_tables::kDescendants, box::DES1NIF, descendants_.data(), m, bindIn(descendants_));

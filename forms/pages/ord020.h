@@ -7,14 +7,11 @@
 
 namespace forms {
 
-class CBoxesORD020 : public CPrintPageList {
+class ORD020 : public CPrintRules {
  public:
   static constexpr int kCode = 220;
-
-  CBoxesORD020(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
-      : CPrintPageList(kCode, block, document, memberIndex) {}
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override { BindPageData(1); }
+  explicit ORD020(doc::CRentaDoc* document = nullptr) : CPrintRules(kCode, PageTraits::kRebind, document) {}
+  void Bound(int rebind) override;
   // The fields of the block, by position (the first member's slot and the member stride).
   static std::span<const FieldBinding> Fields();
 
@@ -26,7 +23,5 @@ class CBoxesORD020 : public CPrintPageList {
   family_tables::Descendants descendants_{};
   family_tables::Ascendants ascendants_{};
 };
-
-using ORD020 = CPrintPage<CBoxesORD020>;
 
 }  // namespace forms

@@ -80,30 +80,27 @@ pat::SectionLayout pat::LayOut(const SectionPage& page) {
   return layout;
 }
 
-CSectionPage714::CSectionPage714(IPageHost& host, int pageCode, std::span<const pat::SectionCalc> calcs,
-                                 QWidget* parent)
-    : CPage714(host, pageCode, parent), calcs_(calcs) {}
-
-int CSectionPage714::OnBoxEdited(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d) return 1;
+std::optional<int> CSectionRules714::OnBoxEdited(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model) return 1;
   for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
-    if (d->Block().size() < f714::kBlockSize) return 1;
+    if (model->Block().size() < f714::kBlockSize) return 1;
     // The section's totals and what it publishes in the summary are the calculation's.
-    d->Model().Calculate([&c](std::span<std::uint8_t> block) {
+    model->Calculate([&c](std::span<std::uint8_t> block) {
       std::uint8_t* summary = f714::record(block.data(), f714::Summary);
       c.calc(blocks::at(block.data(), c.record), -1, summary);
       c.calc(blocks::at(block.data(), c.record), 0, summary);
     });
-    d->Calculate(0);
+    Page().Calculate(0);
     return 1;
   }
   return 1;
 }
 
 void RegisterForm714Pages() {
-  RegisterPages<PAT001, PAT009, PAT010, PAT011, PAT012>();
+  RegisterPages<PAT001, PAT009, PAT010>();
+  RegisterRulePages<PAT011, PAT012>();
   // Laid out once: the bindings registered and the pages keep pointing into them.
   static const std::vector<pat::SectionLayout> layouts = [] {
     std::vector<pat::SectionLayout> all;
@@ -115,7 +112,7 @@ void RegisterForm714Pages() {
     const pat::SectionLayout& layout = layouts[i];
     RegisterPageBindings(code, layout.boxes);
     RegisterPageClass(pat::kSectionPages[i].name, [code, &layout](IPageHost& host, QWidget* parent) -> CFormView* {
-      return new CSectionPage714(host, code, layout.calcs, parent);
+      return NewRulesPage(host, std::make_unique<CSectionRules714>(code, layout.calcs), parent);
     });
   }
 }

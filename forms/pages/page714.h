@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/pages/page_declaration.h"
+#include "forms/pages/page_rules.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -71,13 +72,12 @@ class CPage714 : public CGenericPage714 {
   bool EditBoxAt(QPoint point);
 };
 
-class CSectionPage714 : public CPage714 {
-  Q_OBJECT
+// The rules of a section page: an amount of a row or of a section's head has its section totalled
+// and published, then the liquidation; any other box recalculates nothing.
+class CSectionRules714 : public CPageRules {
  public:
-  CSectionPage714(IPageHost& host, int pageCode, std::span<const pat::SectionCalc> calcs, QWidget* parent = nullptr);
-  // An amount of a row or of a section's head: its section totalled and published, then the
-  // liquidation; any other box recalculates nothing.
-  int OnBoxEdited(int position) override;
+  CSectionRules714(int pageCode, std::span<const pat::SectionCalc> calcs) : CPageRules(pageCode), calcs_(calcs) {}
+  std::optional<int> OnBoxEdited(int position) override;
 
  private:
   std::span<const pat::SectionCalc> calcs_;

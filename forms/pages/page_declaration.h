@@ -69,6 +69,9 @@ class RuleRun {
   explicit RuleRun(doc::CProg32Doc* d) {
     if (d) tx_.emplace(d->Model());
   }
+  explicit RuleRun(doc::DeclarationModel* model) {
+    if (model) tx_.emplace(*model);
+  }
   ~RuleRun() {
     if (tx_) tx_->Commit();
   }
@@ -84,6 +87,10 @@ inline void StoreFill(doc::CProg32Doc& d, std::size_t offset, std::uint8_t value
   d.Model().Store(offset, std::vector<std::uint8_t>(count, value));
 }
 // A text field of `record` filled with `value` bytes.
+inline void StoreFill(doc::DeclarationModel& model, const blocks::RecordDef& record, const blocks::Text& field,
+                      std::uint8_t value) {
+  model.Store(record.offset + field.off, std::vector<std::uint8_t>(field.width, value));
+}
 inline void StoreFill(doc::CProg32Doc& d, const blocks::RecordDef& record, const blocks::Text& field,
                       std::uint8_t value) {
   StoreFill(d, record.offset + field.off, value, field.width);

@@ -30,7 +30,7 @@ bool Empty(std::uint8_t c) { return c == 0 || c == ' '; }
 
 }  // namespace
 
-int CBoxesPAGPDF::AccountShown(const std::uint8_t* b, int m) {
+int PAGPDF::AccountShown(const std::uint8_t* b, int m) {
   const std::size_t h = static_cast<std::size_t>(m - 1);
   const bool sectionN = b[S(9880 + h)] != 0 && !Empty(b[N(280 + 4 * h)]) && !Empty(b[N(300 + 4 * h)]) &&
                         !Empty(b[N(320 + 2 * h)]) && !Empty(b[N(330 + 10 * h)]);
@@ -38,7 +38,7 @@ int CBoxesPAGPDF::AccountShown(const std::uint8_t* b, int m) {
   return blocks::F64{Q(7984 + 8 * static_cast<std::size_t>(m))}.get(b) > 0 ? 2 : 3;
 }
 
-void CBoxesPAGPDF::BindPageData(int rebind) {
+void PAGPDF::Bound(int rebind) {
   UnbindAll(rebind);
   option_.fill(0);
   reference_.fill(0);
@@ -83,8 +83,7 @@ void CBoxesPAGPDF::BindPageData(int rebind) {
   BindSheetLabels(kCopyLabel, kDeclarantCode, kSpouseCode);
 }
 
-void CBoxesPAGPDF::ApplyHolderMode() {
-  BindPageData(1);
+void PAGPDF::HolderModeApplied() {
   if (doc::CRentaDoc* d = Document()) d->FillHeaderIdentification();
 }
 

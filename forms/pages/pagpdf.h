@@ -10,14 +10,13 @@
 
 namespace forms {
 
-class CBoxesPAGPDF : public CPrintPageList {
+class PAGPDF : public CPrintRules {
  public:
   static constexpr int kCode = 222;
   static constexpr int kNoAssignmentString = 141, kNoAssignmentStringGalician = 146;
-  CBoxesPAGPDF(std::span<const std::uint8_t> block, doc::CRentaDoc* document, int memberIndex = -1)
-      : CPrintPageList(kCode, block, document, memberIndex) {}
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
+  explicit PAGPDF(doc::CRentaDoc* document = nullptr) : CPrintRules(kCode, PageTraits::kRebind, document) {}
+  void Bound(int rebind) override;
+  void HolderModeApplied() override;
 
   // The account the sheet shows for member m: 1 the account of the compensated refund (section N),
   // 2 the payment account, 3 the refund account.
@@ -27,7 +26,5 @@ class CBoxesPAGPDF : public CPrintPageList {
   std::array<char, 10> option_{};
   std::array<char, 14> reference_{};
 };
-
-using PAGPDF = CPrintPage<CBoxesPAGPDF>;
 
 }  // namespace forms

@@ -27,7 +27,6 @@ constexpr int kPartial = box::INGRESADO, kCash = box::EFECTIVO, kDebit = box::AD
               kReferenceCode = box::REFCODIGO;
 constexpr int kAccountBoxes[] = {box::CTA1, box::CTA2, box::CTA3, box::CTA4};
 constexpr int kPaymentBoxes[] = {box::EFECTIVO, box::ADEUDO, box::CTA1, box::CTA2, box::CTA3, box::CTA4};
-constexpr int kDefaultHelp = 667;
 constexpr BankAccount kAccount{kResult, {res::AccountEntity, res::AccountBranch, res::AccountControl, res::AccountNumber}};
 
 template <std::size_t N>
@@ -37,7 +36,7 @@ void Editable(CBindingTableList& list, const int (&positions)[N], bool on) {
 }
 
 
-void BlankAccount(doc::CProg32Doc& d) {
+void BlankAccount(doc::DeclarationModel& d) {
   for (const blocks::Text& part : kAccount.parts) StoreFill(d, kResult, part, ' ');
 }
 
@@ -77,105 +76,101 @@ void DerivePayment(CBindingTableList& list, std::span<const std::uint8_t> b, con
 
 }  // namespace
 
-void CBoxesPAT011::ApplyAccountRule() {
+void PAT011::ApplyAccountRule() {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   const bool open = Get(block, kResult, res::Option24) == 0 && Get(block, kResult, res::Option25) != 0;
-  Editable(*this, kAccountBoxes, open);
+  Editable(Boxes(), kAccountBoxes, open);
 }
 
-void CBoxesPAT011::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void PAT011::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   Derive(DerivedWrites::kWhileShowing);
   if (block[kSummary.offset + sum::DeclarationDate.off] == 0) {
-    const std::string date = today ? today() : QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
-    DerivedWrites(*this, DerivedWrites::kWhileShowing).Set(kSummary, sum::DeclarationDate, date);
+    const std::string date = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
+    Derived(DerivedWrites::kWhileShowing).Set(kSummary, sum::DeclarationDate, date);
   }
   // The month is picked from the months' list, which reads and writes the box's own field.
-  if (internetCopy && *internetCopy)
+  if (internetCopy_ && *internetCopy_)
     if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
   ApplyAccountRule();
 }
 
-void CBoxesPAT011::Derive(DerivedWrites::Mode mode) {
+void PAT011::Derive(DerivedWrites::Mode mode) {
   const std::span<const std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) DerivePayment(*this, block, DerivedWrites(*this, mode));
+  if (block.size() >= f714::kBlockSize) DerivePayment(Boxes(), block, Derived(mode));
 }
 
-PAT011::PAT011(IPageHost& host, QWidget* parent)
-    : CPage714(host, kCode, std::make_unique<CBoxesPAT011>(kCode, DocumentBlock714(host)), parent) {
-  if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument()))
-    List().internetCopy = &d->PrintSheetState().internetCopy;
+void PAT011::ShownBy(IPageHost& host) {
+  if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument())) internetCopy_ = &d->PrintSheetState().internetCopy;
 }
 
-int PAT011::OnHelpHitTest(QPoint point) { return EditBoxAt(point) ? GetBox(EditedBox())->NumeroDeCo : kDefaultHelp; }
-
-void PAT011::RepaintBoxes() {
-  List().Derive(inEdit_ ? DerivedWrites::kAfterEdit : DerivedWrites::kWhileShowing);
-  CPage714::RepaintBoxes();
-  // An editor left on a box that can no longer be typed moves on.
-  if (Editor() && EditedBox() >= 0 && GetBox(EditedBox())->SoloLectur) {
-    SetHotBox(-1);
-    EditHotBox();
-  }
+void PAT011::BeforeRepaint() {
+  if (!plainRepaint_) Derive(inEdit_ ? DerivedWrites::kAfterEdit : DerivedWrites::kWhileShowing);
 }
 
-int PAT011::OnBoxEdited(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize) return 1;
+void PAT011::Repainted() {
+  if (plainRepaint_) return;
+  const int edited = Page().EditedBox();
+  if (Page().Editing() && edited >= 0 && Position(edited + 1)->SoloLectur) Page().EditBox(-1);
+}
+
+std::optional<int> PAT011::OnBoxEdited(int position) {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < f714::kBlockSize) return 1;
   const QScopedValueRollback inEdit(inEdit_, true);
   const RuleRun run(d);
-  const std::span<const std::uint8_t> b = d->Block();
+  const std::span<const std::uint8_t> b = Block();
   if (position == kPartial) {
-    d->Declaration().MarkEditedSincePrinted();
+    Declaration().MarkEditedSincePrinted();
     if (Get(b, kResult, res::AmountToPay) - Get(b, kResult, res::AlreadyPaid) >= 0) {
       Editable(Boxes(), {kCash, kDebit}, true);
     } else {
-      d->Model().Store(kResult, res::Option24, std::uint8_t{0});
-      d->Model().Store(kResult, res::Option25, std::uint8_t{0});
+      d->Store(kResult, res::Option24, std::uint8_t{0});
+      d->Store(kResult, res::Option25, std::uint8_t{0});
       BlankAccount(*d);
       Editable(Boxes(), kPaymentBoxes, false);
     }
   } else if (position >= kFirstAccount && position <= kFirstAccount + 3) {
-    if (!CheckBankAccount(Host(), b, kAccount)) {
+    if (!CheckAccount(kAccount)) {
       const auto part = static_cast<std::size_t>(position - kFirstAccount);
       StoreFill(*d, kResult, kAccount.parts[part], 0);
       // The hot box moves on to the box after the refused part (positions count from 1).
-      GoToBox(position);
+      Page().GoToBox(position);
     }
   }
-  d->Calculate(1);
-  RepaintBoxes();
+  Page().Calculate(1);
+  Page().RepaintBoxes();
   return 1;
 }
 
-int PAT011::OnBoxValueChanged(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
+std::optional<int> PAT011::OnBoxValueChanged(int position) {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
   const QScopedValueRollback inEdit(inEdit_, true);
   const RuleRun run(d);
-  const std::span<const std::uint8_t> b = d->Block();
+  const std::span<const std::uint8_t> b = Block();
   // Cash and debit exclude each other: the other mark is the opposite of the one changed. The
   // account goes with the debit.
   const blocks::U8 changed = position == kCash ? res::Option24 : res::Option25;
   const blocks::U8 other = position == kCash ? res::Option25 : res::Option24;
-  d->Model().Store(kResult, other, static_cast<std::uint8_t>(Get(b, kResult, changed) != 0 ? 0 : 1));
+  d->Store(kResult, other, static_cast<std::uint8_t>(Get(b, kResult, changed) != 0 ? 0 : 1));
   const bool debit = Get(b, kResult, res::Option25) != 0;
   if (!debit) BlankAccount(*d);
   Editable(Boxes(), kAccountBoxes, debit);
-  CPage714::RepaintBoxes();
+  const QScopedValueRollback plain(plainRepaint_, true);
+  Page().RepaintBoxes();
   return 1;
 }
 
-int PAT011::OnBoxValueCleared(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
+std::optional<int> PAT011::OnBoxValueCleared(int position) {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
   const RuleRun run(d);
   // The other way of payment is taken.
   const int other = position == kCash ? kDebit : kCash;
-  d->Model().Store(kResult, other == kCash ? res::Option24 : res::Option25, std::uint8_t{1});
+  d->Store(kResult, other == kCash ? res::Option24 : res::Option25, std::uint8_t{1});
   return OnBoxValueChanged(other);
 }
 

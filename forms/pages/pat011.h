@@ -4,47 +4,41 @@
 // is today's the first time the page is shown.
 #pragma once
 
-#include "forms/pages/derived_writes.h"
-#include "forms/pages/page714.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesPAT011 : public CBindingTableList {
+class PAT011 : public CPageRules {
  public:
-  using CBindingTableList::CBindingTableList;
-  void BindPageData(int rebind) override;
+  static constexpr int kCode = 311;
+  // In context-help mode a point off the boxes answers this topic.
+  static constexpr int kDefaultHelp = 667;
+  PAT011() : CPageRules(kCode, {.helpWithoutBox = kDefaultHelp}) {}
+  void Bound(int rebind) override;
+  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
+  void ShownBy(IPageHost& host) override;
+  // The payment re-derived before the boxes are repainted; an editor left on a box that can no
+  // longer be typed moves on after.
+  void BeforeRepaint() override;
+  void Repainted() override;
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+
+ private:
   // The partial payment, the amount still to pay and the way of payment re-derived: in place as
   // the page binds or repaints, stored after an edit.
   void Derive(DerivedWrites::Mode mode);
-  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
   // The account can be typed exactly when the debit is chosen.
   void ApplyAccountRule();
-  // Today, as the date of a declaration that has none ("%d%m%Y").
-  std::function<std::string()> today;
   // Set while the taxpayer's paper copy of an internet filing prints: the printed reference code
   // is left unbound.
-  const bool* internetCopy = nullptr;
-};
-
-class PAT011 : public CPage714 {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 311;
-  explicit PAT011(IPageHost& host, QWidget* parent = nullptr);
-  // The payment re-derived, then the boxes repainted.
-  void RepaintBoxes() override;
-  int OnBoxEdited(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxValueCleared(int position) override;
-  // The help context of the box under `point` (viewport coordinates), opened for editing: the
-  // box's own, 667 when no editor opens.
-  int OnHelpHitTest(QPoint point) override;
-
- private:
-  CBoxesPAT011& List() const { return static_cast<CBoxesPAT011&>(Boxes()); }
+  const bool* internetCopy_ = nullptr;
   // Set while an edit's handler runs: a repaint then (the model's listeners repaint as the handler
   // stores) derives through the model, as the edit stored, instead of in place.
   bool inEdit_ = false;
+  // Set while a handler repaints the boxes as they stand: nothing derived, no editor moved.
+  bool plainRepaint_ = false;
 };
 
 }  // namespace forms

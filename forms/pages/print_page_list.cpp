@@ -6,22 +6,27 @@
 
 namespace forms {
 
-void CPrintPageList::UnbindAll(int rebind) {
-  if (rebind) ReleasePageData();
-  for (int i = 0; i < GetSize(); ++i) {
-    GetAt(i)->Unbind();
-    GetAt(i)->option = nullptr;
-    GetAt(i)->SoloLectur = 1;
+void CPrintRules::ShownBy(IPageHost& host) {
+  if (!document_) document_ = dynamic_cast<doc::CRentaDoc*>(host.PageDocument());
+}
+
+void CPrintRules::UnbindAll(int rebind) {
+  CPageRulesList& list = Boxes();
+  if (rebind) list.ReleasePageData();
+  for (int i = 0; i < list.GetSize(); ++i) {
+    list.GetAt(i)->Unbind();
+    list.GetAt(i)->option = nullptr;
+    list.GetAt(i)->SoloLectur = 1;
   }
 }
 
-void CPrintPageList::Bind(int position, std::span<const char> text) { BindShown(Position(position), text); }
+void CPrintRules::Bind(int position, std::span<const char> text) { Boxes().BindShown(Position(position), text); }
 
-void CPrintPageList::BindBlock(int position, std::size_t offset, std::size_t width) {
-  BindToBlock(Position(position), Declaration().Model(), offset, width);
+void CPrintRules::BindBlock(int position, std::size_t offset, std::size_t width) {
+  BindToBlock(Position(position), PrintedDeclaration().Model(), offset, width);
 }
 
-void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
+void CPrintRules::BindTable(std::span<const FieldBinding> table, int k) {
   for (const FieldBinding& f : table) {
     CBoxField* box = Position(f.position);
     if (!box) continue;
@@ -31,20 +36,19 @@ void CPrintPageList::BindTable(std::span<const FieldBinding> table, int k) {
   }
 }
 
-void CPrintPageList::BindSheetLabels(int copyLabel, int declarantCode, int spouseCode) {
+void CPrintRules::BindSheetLabels(int copyLabel, int declarantCode, int spouseCode) {
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
   Bind(copyLabel, sheet.copyLabel);
   if (declarantCode) Bind(declarantCode, sheet.identificationCodes[0]);
   if (spouseCode) Bind(spouseCode, sheet.identificationCodes[1]);
 }
 
-int CPrintPageList::Member() const {
-  if (fixedMember && memberIndex >= 1 && memberIndex <= 5) return memberIndex;
-  return Declaration().ShownMember();
+int CPrintRules::Member() const {
+  const CPageRulesList& list = Boxes();
+  if (list.fixedMember && list.memberIndex >= 1 && list.memberIndex <= 5) return list.memberIndex;
+  return PrintedDeclaration().ShownMember();
 }
 
-doc::CRentaDoc::PrintSheet& CPrintPageList::Sheet() { return document_ ? document_->PrintSheetState() : idle_; }
-
-doc::CRentaDoc* RentaDocument(IPageHost& host) { return dynamic_cast<doc::CRentaDoc*>(host.PageDocument()); }
+doc::CRentaDoc::PrintSheet& CPrintRules::Sheet() { return document_ ? document_->PrintSheetState() : idle_; }
 
 }  // namespace forms

@@ -138,7 +138,7 @@ TEST_F(Ord015, Page16BindsEachLineAndTheReserveByMember) {
     }
   }
   // Printing for the spouse: the key bytes and the amounts at the spouse's slot; no sheet selected.
-  forms::CBoxesORD016 fixed(216, document->Block(), doc::kSpouse);
+  forms::CPageRulesList fixed(std::make_unique<forms::ORD016>(), document->Block(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
   fixed.SetTables(tables);

@@ -124,7 +124,7 @@ TEST_F(PrintPages, Ord018PrintsThePaymentDocumentAsStored) {
   forms::CFormView& page = Show(218, 2);
   EXPECT_EQ(page.GetPageClassName(), "ORD018");
   ASSERT_EQ(page.GetBoxCount(), 52);
-  for (const forms::FieldBinding& f : forms::CBoxesORD018::Fields())
+  for (const forms::FieldBinding& f : forms::ORD018::Fields())
     EXPECT_EQ(Data(f.position), Block() + f.offset) << f.position;
   EXPECT_EQ(Data(1), Block() + F(5));
   EXPECT_EQ(Data(48), Renta().PrintSheetState().copyLabel.data());
@@ -149,7 +149,7 @@ TEST_F(PrintPages, Ord018PrintsThePaymentDocumentAsStored) {
 
 TEST_F(PrintPages, Ord018FixedToTheSpouseBindsTheSpousesSlot) {
   Show(218, 2);
-  forms::CBoxesORD018 list(document->Block(), &Renta(), 3);
+  forms::CPageRulesList list(std::make_unique<forms::ORD018>(&Renta()), document->Block(), 3);
   list.SetTables({&local, 'e', {}});
   ASSERT_TRUE(list.LoadFromControlX(218, 1.0));
   EXPECT_EQ(list.Position(2)->Bound(), Block() + F(485) + 2 * 9);
@@ -192,7 +192,7 @@ TEST_F(Ord020, BindsPageOnesFieldsForTheMemberPrinted) {
   forms::CFormView& page = Show(220, 3);
   EXPECT_EQ(page.GetPageClassName(), "ORD020");
   ASSERT_EQ(page.GetBoxCount(), 175);
-  for (const forms::FieldBinding& f : forms::CBoxesORD020::Fields())
+  for (const forms::FieldBinding& f : forms::ORD020::Fields())
     EXPECT_EQ(Data(f.position), Block() + f.offset) << f.position;
   EXPECT_EQ(Data(45), Block() + 2357 + 3);  // the spouse's own byte
   EXPECT_EQ(Data(174), Renta().PrintSheetState().copyLabel.data());
@@ -222,9 +222,9 @@ TEST_F(Ord020, PrintsTheDescendantsAndAscendantsOfTheMemberPrinted) {
     EXPECT_EQ(Nifs(49, 7, 12), c.descendants) << c.member;
     EXPECT_EQ(Nifs(137, 6, 4), c.ascendants) << c.member;
     // The flag column is the member's own.
-    const auto* list = static_cast<const forms::CBoxesORD020*>(page.BoxList());
-    EXPECT_EQ(Data(54), list->DescendantRows().data() + 127 + (c.member - 1));
-    EXPECT_EQ(Data(141), list->AscendantRows().data() + 62 + (c.member - 1));
+    const auto& list = static_cast<const forms::ORD020&>(static_cast<const forms::CPageRulesList*>(page.BoxList())->Rules());
+    EXPECT_EQ(Data(54), list.DescendantRows().data() + 127 + (c.member - 1));
+    EXPECT_EQ(Data(141), list.AscendantRows().data() + 62 + (c.member - 1));
   }
   household = {1, 1, 1, 0, 0};
   Show(220, 2);

@@ -1,0 +1,190 @@
+#include "forms/pages/page_rules.h"
+
+#include <string>
+
+#include "data/doc/renta_doc.h"
+#include "forms/pages/page100.h"
+#include "forms/pages/page714.h"
+#include "ui/box_field.h"
+
+namespace forms {
+
+// ---------------------------------------------------------------- the rules' helpers
+
+CBoxField* CPageRules::Position(int position) const { return boxes_->Position(position); }
+std::span<const std::uint8_t> CPageRules::Block() const { return boxes_->Block(); }
+doc::DeclarationRef CPageRules::Declaration() const { return boxes_->Declaration(); }
+int CPageRules::ShownMember() const { return ShownMemberOf(*boxes_); }
+int CPageRules::ShownSlot() const { return ShownSlotOf(*boxes_); }
+DerivedWrites CPageRules::Derived(DerivedWrites::Mode mode) const { return DerivedWrites(*boxes_, mode); }
+void CPageRules::LockBox(int position, bool locked) const { boxes_->LockBox(position, locked); }
+
+void CPageRules::BindCopyLabel(IPageHost& host, int position) const {
+  if (auto* d = dynamic_cast<doc::CRentaDoc*>(host.PageDocument())) boxes_->BindOutside(position, d->PrintSheetState().copyLabel);
+}
+
+int CPageRules::CheckAccount(const BankAccount& account) const {
+  constexpr int kBankAccountCheck = 10;
+  std::string text = account.Joined(Block());
+  text.resize(21, '\0');
+  return page_->RunFieldCheck(kBankAccountCheck, text.data());
+}
+
+void CPageRules::RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record) const {
+  const RuleRun run(Model());
+  page_->Calculate(1);
+  if (IPageHost* host = page_->Host())
+    for (int check : checks) CheckField(*host, check, record.offset, record.size);
+  boxes_->RefreshBoxStates(0);
+}
+
+// ---------------------------------------------------------------- the list
+
+// The context of rules without a view: nobody asked, nothing recalculated, no editor.
+class CPageRulesList::NoView final : public IPageContext {
+ public:
+  IPageHost* Host() override { return nullptr; }
+  int Ask(std::string_view, MessageIcon) override { return 1; }
+  void Calculate(int) override {}
+  int RunFieldCheck(int, void*) override { return 1; }
+  void GoToBox(int) override {}
+  void EditBox(int) override {}
+  bool Editing() const override { return false; }
+  int EditedBox() const override { return -1; }
+  int FirstEditableBox() const override { return -1; }
+  void RepaintBoxes() override {}
+};
+
+CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
+                               int memberIndex)
+    : CBindingTableList(rules->PageCode(), block, memberIndex),
+      noView_(std::make_unique<NoView>()),
+      rules_(std::move(rules)) {
+  rules_->boxes_ = this;
+  rules_->page_ = noView_.get();
+}
+
+CPageRulesList::~CPageRulesList() = default;
+
+void CPageRulesList::SetContext(IPageContext* context) {
+  rules_->page_ = context ? context : noView_.get();
+}
+
+void CPageRulesList::BindPageData(int rebind) {
+  if (!rules_->Traits().bindsBoxes) CBindingTableList::BindPageData(rebind);
+  rules_->Bound(rebind);
+}
+
+void CPageRulesList::ApplyHolderMode() {
+  switch (rules_->Traits().holderMode) {
+    case PageTraits::kFollowRows: CBindingTableList::ApplyHolderMode(); break;
+    case PageTraits::kRebind: BindPageData(1); break;
+    case PageTraits::kNothing: return;
+  }
+  rules_->HolderModeApplied();
+}
+
+bool CPageRulesList::SelectSheet(int sheet, int printing) {
+  return rules_->Traits().selectsSheets && CBindingTableList::SelectSheet(sheet, printing);
+}
+
+// ---------------------------------------------------------------- the view
+
+namespace {
+
+// The context of rules shown by a view.
+class ViewContext final : public IPageContext {
+ public:
+  explicit ViewContext(CProg32View& view) : view_(view) {}
+  IPageHost* Host() override { return &view_.Host(); }
+  int Ask(std::string_view code, MessageIcon icon) override {
+    IMessageService* m = view_.Host().Messages();
+    return m ? m->ShowMessage(code, icon) : 1;
+  }
+  void Calculate(int mode) override {
+    if (doc::CProg32Doc* d = view_.GetDocument()) d->Calculate(mode);
+  }
+  int RunFieldCheck(int number, void* value) override { return view_.Host().RunFieldCheck(number, value); }
+  void GoToBox(int index) override { view_.GoToBox(index); }
+  void EditBox(int index) override {
+    view_.SetHotBox(index);
+    view_.EditHotBox();
+  }
+  bool Editing() const override { return view_.Editor() != nullptr; }
+  int EditedBox() const override { return view_.EditedBox(); }
+  int FirstEditableBox() const override { return view_.FindFirstEditableBox(); }
+  void RepaintBoxes() override { view_.RepaintBoxes(); }
+
+ private:
+  CProg32View& view_;
+};
+
+// A page view whose hooks go to the page's rules, the view's own handling where they have none.
+template <class Base>
+class CRulesPage final : public Base {
+ public:
+  CRulesPage(IPageHost& host, int pageCode, std::unique_ptr<CPageRulesList> list, QWidget* parent)
+      : Base(host, pageCode, std::move(list), parent),
+        list_(static_cast<CPageRulesList*>(this->BoxList())),
+        context_(*this) {
+    list_->SetContext(&context_);
+    list_->Rules().ShownBy(host);
+  }
+  ~CRulesPage() override { list_->SetContext(nullptr); }
+
+  int OnBoxEdited(int p) override { return Or(Rules().OnBoxEdited(p), [&] { return Base::OnBoxEdited(p); }); }
+  int OnBoxValueChanged(int p) override {
+    return Or(Rules().OnBoxValueChanged(p), [&] { return Base::OnBoxValueChanged(p); });
+  }
+  int OnBoxValueCleared(int p) override {
+    return Or(Rules().OnBoxValueCleared(p), [&] { return Base::OnBoxValueCleared(p); });
+  }
+  int OnBoxSubDialogValue(int p) override {
+    return Or(Rules().OnBoxSubDialogValue(p), [&] { return Base::OnBoxSubDialogValue(p); });
+  }
+  void RecalculateAndRefresh() override {
+    if (!Rules().Traits().refreshes) return;
+    Base::RecalculateAndRefresh();
+    Rules().Refreshed();
+  }
+  void RepaintBoxes() override {
+    Rules().BeforeRepaint();
+    Base::RepaintBoxes();
+    Rules().Repainted();
+  }
+  bool InitPageControls() override {
+    const bool done = Base::InitPageControls();
+    if (!Rules().Traits().tooltips) return done;
+    this->setMouseTracking(true);
+    return true;
+  }
+  int OnHelpHitTest(QPoint point) override {
+    const int help = Rules().Traits().helpWithoutBox;
+    if (!help) return Base::OnHelpHitTest(point);
+    this->SetHotBox(this->HitTestBox(point));
+    this->EditHotBox();
+    return this->Editor() && this->EditedBox() >= 0 ? this->GetBox(this->EditedBox())->NumeroDeCo : help;
+  }
+
+ private:
+  CPageRules& Rules() const { return list_->Rules(); }
+  // The rules' answer, else the view's own.
+  template <class Own>
+  static int Or(std::optional<int> answer, Own own) {
+    return answer ? *answer : own();
+  }
+
+  CPageRulesList* list_;
+  ViewContext context_;
+};
+
+}  // namespace
+
+CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWidget* parent) {
+  const int code = rules->PageCode();
+  auto list = std::make_unique<CPageRulesList>(std::move(rules), DocumentBlock(host));
+  if (code > 300 && code < 400) return new CRulesPage<CPage714>(host, code, std::move(list), parent);
+  return new CRulesPage<CPage100>(host, code, std::move(list), parent);
+}
+
+}  // namespace forms

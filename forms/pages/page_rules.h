@@ -1,0 +1,168 @@
+// A page's rules in one class, over a page context. The rules bind, lock and derive the page's
+// boxes and answer its edits; the context gives them the boxes, the declaration, and what the page
+// around them can do (ask, calculate, move the editor). The page's view is one context; a list on
+// no view (the filing's, a printed member's) is another, where nobody is asked (the answer is
+// "accepted"), nothing is recalculated and no editor moves. So the filing and the printing run the
+// same rules as the screen. Pages whose rules are still split between a box list and a view class
+// keep working beside these.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "data/message_service.h"
+#include "forms/pages/bank_account.h"
+#include "forms/pages/derived_writes.h"
+#include "forms/pages/page_declaration.h"
+#include "forms/view/form_views.h"
+
+namespace forms {
+
+class CPageRulesList;
+
+class IPageContext {
+ public:
+  virtual ~IPageContext() = default;
+  // The host of the page's view; null without a view.
+  virtual IPageHost* Host() = 0;
+  // A coded question: the answer, 1 (accepted) when nobody is there to ask.
+  virtual int Ask(std::string_view code, MessageIcon icon) = 0;
+  // The declaration recalculated (mode 1: in full).
+  virtual void Calculate(int mode) = 0;
+  // The numbered field check of the document on `value`: 1 accepted (always without a view).
+  virtual int RunFieldCheck(int number, void* value) = 0;
+  // The editor sent to the box at `index` (0-based); opened there (-1: at the first box that can
+  // be typed, a box that cannot: closed); whether it is open, and at which box; the first box that
+  // can be typed (-1 none).
+  virtual void GoToBox(int index) = 0;
+  virtual void EditBox(int index) = 0;
+  virtual bool Editing() const = 0;
+  virtual int EditedBox() const = 0;
+  virtual int FirstEditableBox() const = 0;
+  // The boxes show the block again.
+  virtual void RepaintBoxes() = 0;
+};
+
+// What a page declares rather than codes.
+struct PageTraits {
+  // What a change of the member shown does: the row tables follow it, or the boxes are bound
+  // again, or nothing.
+  enum HolderMode { kFollowRows, kRebind, kNothing };
+  HolderMode holderMode = kFollowRows;
+  // The rules bind every box themselves: the binding table binds none.
+  bool bindsBoxes = false;
+  // Continuation sheets are selected for printing and filing.
+  bool selectsSheets = true;
+  // The view recalculates and refreshes after a change of page or member.
+  bool refreshes = true;
+  // The view shows tooltips over its boxes.
+  bool tooltips = false;
+  // In context-help mode the box under the point opens and answers its own help; else this one.
+  int helpWithoutBox = 0;
+};
+
+// The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
+class CPageRules {
+ public:
+  explicit CPageRules(int pageCode, PageTraits traits = {}) : code_(pageCode), traits_(traits) {}
+  virtual ~CPageRules() = default;
+  CPageRules(const CPageRules&) = delete;
+  CPageRules& operator=(const CPageRules&) = delete;
+
+  int PageCode() const { return code_; }
+  const PageTraits& Traits() const { return traits_; }
+
+  // --- run by the page's boxes, with or without a view ---
+  // After the boxes were bound, after the member shown was applied, after a change.
+  virtual void Bound(int /*rebind*/) {}
+  virtual void HolderModeApplied() {}
+  virtual void RefreshBoxStates(int /*position*/) {}
+
+  // --- run by the page's view; an empty answer leaves the view's own handling ---
+  // A view of `host` shows the page: what the document keeps outside the block is bound.
+  virtual void ShownBy(IPageHost& /*host*/) {}
+  virtual std::optional<int> OnBoxEdited(int /*position*/) { return std::nullopt; }
+  virtual std::optional<int> OnBoxValueChanged(int /*position*/) { return std::nullopt; }
+  virtual std::optional<int> OnBoxValueCleared(int /*position*/) { return std::nullopt; }
+  virtual std::optional<int> OnBoxSubDialogValue(int /*position*/) { return std::nullopt; }
+  // Around the view's own refresh after a change of page or member, and its repaint.
+  virtual void Refreshed() {}
+  virtual void BeforeRepaint() {}
+  virtual void Repainted() {}
+
+ protected:
+  IPageContext& Page() const { return *page_; }
+  CPageRulesList& Boxes() const { return *boxes_; }
+  CBoxField* Position(int position) const;
+  // The block as the boxes show it; the declaration and its model.
+  std::span<const std::uint8_t> Block() const;
+  doc::DeclarationRef Declaration() const;
+  doc::DeclarationModel* Model() const { return Declaration().Model(); }
+  // The member the boxes show (1-5) and its slot (0-4).
+  int ShownMember() const;
+  int ShownSlot() const;
+  // Values derived from others, written in place while showing or stored after an edit.
+  DerivedWrites Derived(DerivedWrites::Mode mode) const;
+  // A bound box locked or opened for input.
+  void LockBox(int position, bool locked) const;
+  // Box `position` bound to the copy label of the form-100 sheet being printed.
+  void BindCopyLabel(IPageHost& host, int position) const;
+  // The account's field check on its joined parts: 0 refused.
+  int CheckAccount(const BankAccount& account) const;
+  // The declaration recalculated, then the document's field checks `checks` run on `record`, what
+  // they rewrite stored as one change.
+  void RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record) const;
+
+ private:
+  friend class CPageRulesList;
+  int code_;
+  PageTraits traits_;
+  IPageContext* page_ = nullptr;
+  CPageRulesList* boxes_ = nullptr;
+};
+
+// The boxes of a page with a rules class: bound from its binding table, then handed to its rules.
+// Without a view the list is its rules' context.
+class CPageRulesList : public CBindingTableList {
+ public:
+  CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block, int memberIndex = -1);
+  ~CPageRulesList() override;
+  void BindPageData(int rebind) override;
+  void ApplyHolderMode() override;
+  void RefreshBoxStates(int position) override { rules_->RefreshBoxStates(position); }
+  bool SelectSheet(int sheet, int printing) override;
+
+  CPageRules& Rules() const { return *rules_; }
+  // The context the rules work in: a view's, or (null) the list's own without a view.
+  void SetContext(IPageContext* context);
+
+  using CBindingTableList::BindShown;
+  using CBindingTableList::Block;
+  using CBindingTableList::LockBox;
+
+ private:
+  class NoView;
+  std::unique_ptr<NoView> noView_;
+  std::unique_ptr<CPageRules> rules_;
+};
+
+// The list of a page with rules class `Rules`, as the filing and the printing bind it.
+template <class Rules>
+std::unique_ptr<CPageRulesList> RulesList(std::span<const std::uint8_t> block, int memberIndex = -1) {
+  return std::make_unique<CPageRulesList>(std::make_unique<Rules>(), block, memberIndex);
+}
+
+// The view of a page with a rules class, its hooks handed to the rules (form 100 or 714 by code).
+CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWidget* parent);
+// Adds each rules class's page under the name of its page (`Rules::kCode`).
+template <class... Rules>
+void RegisterRulePages() {
+  (RegisterPageClass(PageClassName(Rules::kCode),
+                     [](IPageHost& host, QWidget* parent) { return NewRulesPage(host, std::make_unique<Rules>(), parent); }),
+   ...);
+}
+
+}  // namespace forms

@@ -1,0 +1,119 @@
+// A page's rules class runs the same over the filing's list, without a view, as over the page view:
+// the same boxes bound, locked and derived; where the view would ask, nobody is asked and the
+// answer is "accepted".
+#include <memory>
+#include <string>
+
+#include "support/member_view.h"
+#include "blocks/field.h"
+#include "blocks/form100.h"
+#include "blocks/form714.h"
+#include "forms/pages/ord013.h"
+#include "forms/pages/ord015.h"
+#include "forms/pages/ord017.h"
+#include "forms/pages/page100.h"
+#include "forms/pages/page714.h"
+#include "forms/pages/pat011.h"
+#include "page_fixture.h"
+
+namespace formstest {
+namespace {
+
+class PageRules : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    forms::RegisterForm100Pages();
+    forms::RegisterForm714Pages();
+  }
+  // The page's list as the filing makes it, no view, the declaration handed; its boxes loaded
+  // with their flags, as the view loads them.
+  void LoadWithoutView(forms::CPageRulesList& list, int code) {
+    forms::BoxTables tables;
+    tables.local = &local;
+    list.SetTables(tables);
+    list.SetDeclaration(document->Declaration());
+    ASSERT_TRUE(list.LoadFromControlX(code, 1.0));
+    list.ApplyHolderMode();
+  }
+  // Every box the view binds to the declaration bound by the list to the same bytes, locked
+  // alike (what the view shows besides, the header and the copy label, is the view's own).
+  void ExpectSameBoxes(const forms::CPageRulesList& list) {
+    ASSERT_EQ(list.GetSize(), view->GetBoxCount());
+    const std::span<const std::uint8_t> block = document->Block();
+    int compared = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const auto* data = static_cast<const std::uint8_t*>(view->GetBox(i)->data);
+      if (data < block.data() || data >= block.data() + block.size()) continue;
+      ++compared;
+      EXPECT_EQ(list.GetAt(i)->data, view->GetBox(i)->data) << i + 1;
+      EXPECT_EQ(list.GetAt(i)->SoloLectur, view->GetBox(i)->SoloLectur) << i + 1;
+    }
+    EXPECT_GT(compared, 0);
+  }
+
+  qxtest::HouseholdSlot household{{1, 1, 1, 1, 0}};
+  qxtest::ShownSlot shown{2};
+};
+
+TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
+  struct Case {
+    int code;
+    int member;
+    double result;  // the member's result in section N
+  };
+  for (const Case& c : {Case{213, 2, -250.0}, Case{213, 4, 80.0}, Case{215, 1, 0.0}, Case{217, 2, 120.0},
+                        Case{217, 3, -75.0}}) {
+    SCOPED_TRACE(c.code);
+    view.reset();
+    forms::CFormView& page = Open(2, c.code);
+    qxtest::Publish(document->Model(), household, shown);
+    shown = c.member;
+    f100::section_n::ResultCopy.set(Block() + f100::SectionN.offset, c.member - 1, c.result);
+    page.BoxList()->ApplyHolderMode();
+    const std::string derived(document->Block().begin(), document->Block().end());
+
+    std::unique_ptr<forms::CPageRulesList> list =
+        c.code == 213 ? forms::RulesList<forms::ORD013>(document->Block())
+        : c.code == 215 ? forms::RulesList<forms::ORD015>(document->Block())
+                        : forms::RulesList<forms::ORD017>(document->Block());
+    LoadWithoutView(*list, c.code);
+    ExpectSameBoxes(*list);
+    EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived)
+        << "the list derives what the view derived";
+  }
+}
+
+TEST_F(PageRules, ThePaymentPageOfForm714DerivesWithoutAView) {
+  forms::CFormView& page = Open(3, 311);
+  std::uint8_t* result = Block() + f714::Result.offset;
+  f714::summary::Result.set(Block() + f714::Summary.offset, 900.0);
+  f714::result::BarcodeAmount.set(result, 900.0);
+  page.BoxList()->BindPageData(1);
+  const std::string derived(document->Block().begin(), document->Block().end());
+  // The marks and what follows from them gone: the list derives them back as the view did.
+  f714::result::Option24.set(result, 0);
+  f714::result::Option25.set(result, 0);
+  auto list = forms::RulesList<forms::PAT011>(document->Block());
+  LoadWithoutView(*list, 311);
+  list->BindPageData(1);
+  ExpectSameBoxes(*list);
+  EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived);
+}
+
+TEST_F(PageRules, WithoutAViewNobodyIsAskedAndNothingIsRecalculated) {
+  Open(2, 217);
+  qxtest::Publish(document->Model(), household, shown);
+  // A result taken from the result record refuses two instalments with a question ("100R135").
+  Block()[f100::Family.offset + f100::family::ResultSelection1(2).off] = 1;
+  f100::result::MemberResult.set(Block() + f100::Result.offset, 1, 300.0);
+  auto list = forms::RulesList<forms::ORD017>(document->Block());
+  LoadWithoutView(*list, 217);
+  const std::size_t asked = host->coded.codes.size();
+  EXPECT_EQ(list->Rules().OnBoxValueChanged(forms::ord017::kTwoInstalments), 0);
+  EXPECT_EQ(host->coded.codes.size(), asked) << "the view's host was not asked";
+  EXPECT_EQ(forms::ord017::Mark(document->Block(), forms::ord017::kTwoInstalments, 1), 0);
+}
+
+}  // namespace
+}  // namespace formstest
