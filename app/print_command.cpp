@@ -71,19 +71,20 @@ Unprinted Remember(doc::CProg32Doc& doc, store::DeclarationStore& store) {
 }
 
 // The row written back when the print's saves changed it, the document reading it as its own
-// again, then the block as it stood, modified as it was. A row that cannot be written back leaves
-// the validation's row, which holds the same declaration.
+// again, then the block as it stood, modified as it was. A row that cannot be written back stays
+// the validation's: the block is then marked modified, to be saved over it.
 void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const Unprinted& u) {
   const std::optional<store::StoredDeclaration> now = store.Load(doc.Key());
+  bool rowBack = true;
   if (u.row && now && (now->block != u.row->block || now->kind != u.row->kind || now->modality != u.row->modality)) {
     const char modality = u.row->modality.empty() ? '\0' : u.row->modality.front();
-    if (store.WriteRow(doc.Key(), u.row->kind, modality, u.row->block,
-                       store::DeclarationStore::BlockStamp(now->block)))
-      doc.LoadFromDatabase();
+    rowBack = store.WriteRow(doc.Key(), u.row->kind, modality, u.row->block,
+                             store::DeclarationStore::BlockStamp(now->block));
+    if (rowBack) doc.LoadFromDatabase();
   }
   doc.Model().Load(u.block);
   doc.Model().SetEditedSincePrinted(u.editedSincePrinted);
-  if (u.modified) doc.Model().MarkUnsaved();
+  if (u.modified || !rowBack) doc.Model().MarkUnsaved();
 }
 
 }  // namespace
