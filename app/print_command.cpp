@@ -1,7 +1,8 @@
 // The print command (57607) of an open declaration: the member whose declaration is printed
 // (form 100), the pages of a declaration printed before, the printer or PDF file, then the copies
 // of every page in use drawn with their copy labels and marks in the printing language; the
-// printed status, the usage counters and the reminder follow a print that ended.
+// printed status, the usage counters and the reminder follow a print that ended; a print that
+// fails changes nothing of the declaration.
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -49,6 +50,43 @@ std::string Trimmed(std::string_view text) {
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   return s;
 }
+
+// The open declaration as it stands and as its row stores it. The validation on the way to a
+// print saves the declaration, renewing the references of the members not printed yet (stamped
+// with the time): a print that fails puts both back, and changes nothing.
+struct Unprinted {
+  std::vector<std::uint8_t> block;
+  bool modified = false;
+  bool editedSincePrinted = false;
+  std::optional<store::StoredDeclaration> row;
+};
+
+Unprinted Remember(doc::CProg32Doc& doc, store::DeclarationStore& store) {
+  Unprinted u;
+  u.block.assign(doc.Block().begin(), doc.Block().end());
+  u.modified = doc.IsModified();
+  u.editedSincePrinted = doc.Model().EditedSincePrinted();
+  u.row = store.Load(doc.Key());
+  return u;
+}
+
+// The row written back when the print's saves changed it, the document reading it as its own
+// again, then the block as it stood, modified as it was. A row that cannot be written back stays
+// the validation's: the block is then marked modified, to be saved over it.
+void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const Unprinted& u) {
+  const std::optional<store::StoredDeclaration> now = store.Load(doc.Key());
+  bool rowBack = true;
+  if (u.row && now && (now->block != u.row->block || now->kind != u.row->kind || now->modality != u.row->modality)) {
+    const char modality = u.row->modality.empty() ? '\0' : u.row->modality.front();
+    rowBack = store.WriteRow(doc.Key(), u.row->kind, modality, u.row->block,
+                             store::DeclarationStore::BlockStamp(now->block));
+    if (rowBack) doc.LoadFromDatabase();
+  }
+  doc.Model().Load(u.block);
+  doc.Model().SetEditedSincePrinted(u.editedSincePrinted);
+  if (u.modified || !rowBack) doc.Model().MarkUnsaved();
+}
+
 }  // namespace
 
 std::string CPrintCommand::DotCodeText(int member) {
@@ -139,6 +177,7 @@ bool CPrintCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
   PrintRun run(document_);
   if (!StartPrint(run)) return false;
+  const Unprinted before = Remember(run.doc, run.services.store);
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
   PrepareJob(run);
@@ -157,8 +196,12 @@ bool CPrintCommand::Run() {
   if (!run.form100 && !Validate714(run)) return false;
   run.job.extraCopy = run.copiesMode == 2 && !run.internet;
   const bool printed = PrintCopies(run);
-  if (printed) RecordPrinted(run);
-  else run.services.messages.Plain(platform::LoadString(kPrintFailedString).toStdString(), kIconWarning);
+  if (printed) {
+    RecordPrinted(run);
+  } else {
+    PutBack(run.doc, run.services.store, before);
+    run.services.messages.Plain(platform::LoadString(kPrintFailedString).toStdString(), kIconWarning);
+  }
   EndPrint(run, printed);
   return printed;
 }

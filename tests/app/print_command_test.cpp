@@ -69,13 +69,16 @@ TEST_F(WiringTest, ThePrintCommandPrintsEveryPageInUseToAPdfFile) {
 }
 
 // A print whose device fails (here every write refused, as on a full disk) is reported as failed
-// and changes nothing: no reminder, no printed status, no counter, the stored row as it was.
+// and changes nothing: no reminder, no printed status, no counter, the stored row and the open
+// declaration as they were, though the validation on the way saved with references of a later time.
 TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   ASSERT_NE(Current(), nullptr);
+  TickingReferenceClock();
   Trigger(ID_FILE_SAVE);
   const std::vector<std::uint8_t> before = StoredBlock(kIncome);
+  ASSERT_EQ(before, std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()));
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   const int status = renta->MemberStatus(doc::kDeclarant);
@@ -91,6 +94,8 @@ TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == failed; }));
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), status) << "not marked printed";
   EXPECT_EQ(StoredBlock(kIncome), before);
+  EXPECT_EQ(std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()), before);
+  EXPECT_FALSE(Current()->Document().IsModified());
   db::CAdoRecordset counters;
   counters.Open("CONTADORES", &a.Databases().Declarations(), db::Filter::Eq("MODELO", std::int64_t{100}));
   EXPECT_TRUE(!counters.IsOpen() || counters.GetFieldText("IMPRESOS").empty() || counters.GetFieldText("IMPRESOS") == "0")
@@ -119,6 +124,8 @@ TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   const int status = renta->MemberStatus(doc::kDeclarant);
+  TickingReferenceClock();
+  const std::vector<std::uint8_t> stored = StoredBlock(kIncome);
   const std::string pdf = (data.Path() / "sin-codigo.pdf").string();
   script.push_back(apptest::AfterPrintQuestions(script, [pdf](QDialog& d) {
     auto& dialog = dynamic_cast<QPrintDialog&>(d);
@@ -132,6 +139,7 @@ TEST_F(WiringTest, APrintWhoseDotCodeRecordCannotBeBuiltStopsAndSaysSo) {
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == failed; }));
   EXPECT_FALSE(std::filesystem::exists(pdf)) << "no file that looks like a printed return";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), status) << "not marked printed";
+  EXPECT_EQ(StoredBlock(kIncome), stored) << "the row as it was";
 }
 
 // The marks on the sheets are read by machine: a sheet other than A4 or a landscape page is

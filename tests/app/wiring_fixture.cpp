@@ -101,6 +101,15 @@ std::size_t WiringTest::LayoutPlace(const std::string& comment) {
   return 0;
 }
 
+void WiringTest::TickingReferenceClock() {
+  doc::ReferenceSettings settings = Current()->Document().References();
+  settings.clock = [tick = std::make_shared<int>(0)] {
+    ++*tick;
+    return doc::LocalTime{2004, 5, 3, 10 + *tick / 3600 % 12, *tick / 60 % 60, *tick % 60};
+  };
+  Current()->Document().SetReferenceSettings(std::move(settings));
+}
+
 WiringTest::Act WiringTest::Salary(double pay) {
   return Writes("a salary", [pay](std::uint8_t* block) {
     f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);

@@ -72,6 +72,10 @@ class WiringTest : public apptest::ScriptedProgramTest {
   // The sheets a first print of the open declaration draws: every copy of every page in use.
   std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
 
+  // The open declaration's references stamped a second later at every renewal, so that a save
+  // that renews them leaves a row unlike the one before it.
+  void TickingReferenceClock();
+
   // A salary of `pay` for the declarant, written into section A.
   static Act Salary(double pay);
   // Whether command `id` is offered, as the frame shows it.

@@ -59,8 +59,8 @@ struct Answers {
   std::function<void(Wizard&)> drive;      // on the shown wizard; Finish when it ends without one
   std::deque<int> regimes;                 // pension regime per dialog (-1: Cancel)
   int murciaChoice = 2;
-  std::string mortgageDate = "15062001";
-  double mortgageAmount = 0;
+  QString mortgageDate = QStringLiteral("15062001");  // the keys typed into the mortgage dialog
+  QString mortgageAmount;                               // typed once the date opens the amount
   QString notice;
   int wizardRuns = 0;
   std::vector<int> reviews;                // the member of each review shown after Finish
@@ -142,14 +142,7 @@ class FiscalImportTest : public ::testing::Test {
       m->OnOK();
       return m->result();
     }
-    if (auto* h = dynamic_cast<wizards::CPrestamosHipotecariosDlg*>(&d)) {
-      h->acquisition = 'X';
-      h->construction = 0;
-      h->externalFinancing = 'X';
-      h->date = answers.mortgageDate;
-      h->amount = answers.mortgageAmount;
-      return QDialog::Accepted;
-    }
+    if (auto* h = dynamic_cast<wizards::CPrestamosHipotecariosDlg*>(&d)) return AnswerMortgage(*h);
     if (auto* dl = dynamic_cast<CObtencionDatosFiscalesDlg*>(&d)) {
       dl->show();
       const QString file = QString::fromStdString(answers.file);
@@ -176,6 +169,32 @@ class FiscalImportTest : public ::testing::Test {
     }
     ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
     return QDialog::Rejected;
+  }
+
+  // The mortgage dialog answered as a user does: acquisition with outside financing marked, the
+  // date typed and left with Tab (a date of 2001 opens the amount), the amount typed, OK clicked.
+  int AnswerMortgage(wizards::CPrestamosHipotecariosDlg& h) {
+    using M = wizards::CPrestamosHipotecariosDlg;
+    h.EnsureCreated();
+    EXPECT_TRUE(qxtest::ShowActive(&h));
+    const auto type = [&h](int id, const QString& keys) {
+      QWidget* edit = h.GetDlgItem(id);
+      EXPECT_TRUE(edit && edit->isVisible() && edit->isEnabled()) << id;
+      if (!edit || !edit->isEnabled()) return;
+      edit->setFocus();
+      QTest::keyClicks(edit, keys);
+    };
+    type(M::kIdAcquisition, QStringLiteral("X"));
+    type(M::kIdExternalFinancing, QStringLiteral("X"));
+    type(M::kIdDate, answers.mortgageDate);
+    QTest::keyClick(h.GetDlgItem(M::kIdDate), Qt::Key_Tab);
+    if (!answers.mortgageAmount.isEmpty()) type(M::kIdAmount, answers.mortgageAmount);
+    auto* ok = qobject_cast<QAbstractButton*>(h.GetDlgItem(ui::IDOK));
+    EXPECT_TRUE(ok && ok->isVisible() && ok->isEnabled());
+    if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(h.isVisible()) << "OK ends the dialog";
+    h.hide();
+    return h.result();
   }
 
   static void Finish(Wizard& w) { w.OnCommand(Wizard::kIdWizFinish, ui::kBnClicked); }
@@ -475,7 +494,7 @@ TEST_F(FiscalImportTest, AnInvestmentIncomePageWithNothingMarkedWritesNoRow) {
 TEST_F(FiscalImportTest, RowsWithSubDialogsAskAndCarryTheirAnswers) {
   answers.regimes = {0, 2};
   answers.murciaChoice = 1;
-  answers.mortgageAmount = 300.00;
+  answers.mortgageAmount = QStringLiteral("300,00");
   answers.drive = [this](Wizard& w) {
     for (int i = 0; i < w.GetPageCount(); ++i) {
       Show(w, i);
