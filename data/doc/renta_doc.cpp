@@ -386,8 +386,10 @@ void CRentaDoc::ApplyFamilyData(int remembered, const BlockEdit& copyBack) {
     }
     CompleteFamilyData(block);
   });
-  // Printed references are renewed when the family data changed.
+  // Printed references are renewed when the family data changed; the declaration counts as
+  // modified whenever the user accepts the family data, changed or not.
   if (changed) model_.SetEditedSincePrinted(true);
+  model_.MarkUnsaved();
   const bool spouseJustExcluded = !wasExcluded && FW::NonResidentSpouse.get(Family()) != 0;
   Calculate(1);
   ComputeHouseholdFlags();

@@ -772,9 +772,10 @@ TEST_F(DocumentTest, WhatTheDocumentWritesIsOneChangeThatClosingOffersToSave) {
   EXPECT_TRUE(p.IsModified());
 }
 
-// The family wizard accepted without a change changes nothing; the descendants ranked from the
-// declaration's own entries are one change.
-TEST_F(DocumentTest, FamilyDataAcceptedUnchangedAreNoChange) {
+// The family wizard accepted without a change renews no printed reference, yet the declaration
+// counts as modified, as after any acceptance; the descendants ranked from the declaration's own
+// entries are one change.
+TEST_F(DocumentTest, FamilyDataAcceptedUnchangedOffersTheSaveAndRenewsNoReference) {
   std::vector<std::uint8_t> b(f100::kBlockSize, 0);
   fam::descendant::DeathDate(0).set(Fam(b), "01052003");
   Store100("K", b, 'I');
@@ -783,9 +784,12 @@ TEST_F(DocumentTest, FamilyDataAcceptedUnchangedAreNoChange) {
   ASSERT_TRUE(d.OpenDeclaration("K", false));
   d.ApplyFamilyData(2);  // what the identification tables take from the personal data
   ASSERT_TRUE(d.Save());
+  const std::vector<std::uint8_t> saved(d.Block().begin(), d.Block().end());
   d.ApplyFamilyData(2, [](std::span<std::uint8_t>) {});
-  EXPECT_FALSE(d.IsModified());
+  EXPECT_TRUE(d.IsModified()) << "accepting the family data offers the save";
   EXPECT_FALSE(d.Model().EditedSincePrinted());
+  EXPECT_TRUE(std::ranges::equal(d.Block(), saved)) << "nothing of the block changed";
+  ASSERT_TRUE(d.Save());
   BlockHeard heard;
   d.Model().Subscribe(&heard);
   d.RankDescendants();
