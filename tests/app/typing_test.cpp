@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "data/doc/field_ref.h"
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
@@ -217,13 +218,13 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
     const char* name;
     std::function<QString(QDialog&, const QString&)> typeIn;
   };
-  std::array<char, 10> code{};
+  doc::WorkingCopy code("typed code", 10);
   auto lookup = [&code](const char* table, int width, bool open) {
     return [&code, table, width, open](QDialog& h, const QString& keys) {
-      code.fill(' ');
+      std::fill(code.Edit().begin(), code.Edit().end(), std::uint8_t{' '});
       auto* e = new CListaEdit(width, ui::LookupConnection(), &h);
       e->SetLookupTable(table);
-      e->BindData(code.data());
+      e->Bind(doc::BindBytes(code, 0, code.Bytes().size()));
       e->SetupControl();
       e->show();
       e->setFocus();
@@ -236,7 +237,8 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
         QTest::keyClick(e->List(), Qt::Key_Escape);
       } else {
         QTest::keyClicks(e, keys);
-        selected = QString::fromLatin1(code.data(), width).trimmed();
+        const std::span<const std::uint8_t> typed = code.Bytes().first(static_cast<std::size_t>(width));
+        selected = QString::fromStdString(std::string(typed.begin(), typed.end())).trimmed();
       }
       delete e;
       return selected;
