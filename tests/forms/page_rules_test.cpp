@@ -1,6 +1,7 @@
 // A page's rules class runs the same over the filing's list, without a view, as over the page view:
 // the same boxes bound, locked and derived; where the view would ask, nobody is asked and the
 // answer is "accepted".
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,10 +44,11 @@ class PageRules : public PageTest {
     const std::span<const std::uint8_t> block = document->Block();
     int compared = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
-      const auto* data = static_cast<const std::uint8_t*>(view->GetBox(i)->data);
-      if (data < block.data() || data >= block.data() + block.size()) continue;
+      const std::uint8_t* data = view->GetBox(i)->Bound();
+      const std::less<const std::uint8_t*> before;
+      if (!data || before(data, block.data()) || !before(data, block.data() + block.size())) continue;
       ++compared;
-      EXPECT_EQ(list.GetAt(i)->data, view->GetBox(i)->data) << i + 1;
+      EXPECT_EQ(list.GetAt(i)->Bound(), data) << i + 1;
       EXPECT_EQ(list.GetAt(i)->SoloLectur, view->GetBox(i)->SoloLectur) << i + 1;
     }
     EXPECT_GT(compared, 0);
