@@ -106,8 +106,8 @@ int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent, cons
 CImpotrocDlg::CImpotrocDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate1831, f::kBlockSize, args) {}
 
 void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) kind_ = blocks::U8{0}.get(list.item1);
-  if (list.item2) imputedBase_ = blocks::F64{0}.get(list.item2);
+  if (const auto kind = list.item1.Bytes(); !kind.empty()) kind_ = blocks::U8{0}.get(kind.data());
+  if (const auto base = list.item2.Bytes(); base.size() >= blocks::F64::width) imputedBase_ = blocks::F64{0}.get(base.data());
   row_ = list.value >= 0 && list.value < f100::sec_f2::kRows ? list.value : 0;
   const std::uint8_t* declaration = Declaration().Form100Block();
   const auto* block = static_cast<const std::uint8_t*>(list.block);
