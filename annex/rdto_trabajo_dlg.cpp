@@ -146,7 +146,7 @@ void CRdtoTrabajoDlg::EnableContributionLaunchers() {
 
 void CRdtoTrabajoDlg::OnInitAnnex() {
   for (int e = 0; e < f::kEntries; ++e)
-    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{RowRef(e, f::kNested, conpropp::kBlockSize)});
+    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{RowRef(e, f::kNested, annex::conpropp::kBlockSize)});
   EnableContributionLaunchers();
 }
 

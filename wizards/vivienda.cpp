@@ -696,7 +696,6 @@ void SetSheetRunner(std::function<int(CVivienda&)> runner) { Runner() = std::mov
 int OpenHousingSheet(bool fromCompensation, int holderMode, const ui::HandedRef& annex, const doc::DeclarationRef& declaration) {
   doc::DeclarationModel* model = declaration.Form100();
   if (!model) return ui::IDCANCEL;
-  const std::uint8_t* block = model->Block().data();
   CVivienda sheet(platform::LoadString(CVivienda::kCaptionString), nullptr, fromCompensation ? 1 : 0, holderMode, declaration);
   // The launching box's own record where it handed one (no more of it than it holds), else the
   // declaration's.

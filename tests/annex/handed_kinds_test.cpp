@@ -19,19 +19,25 @@
 #include "ui/lookup_catalogue.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
+#include "support/test_bytes.h"
 
 namespace {
 
 using annextest::AnnexTest;
 
-// Every kind a box can hand, each over `bytes`, in the order of ui::Handing's alternatives.
+// Every kind a box can hand, each over `bytes` (the declaration start: `declaration`), in the order
+// of ui::Handing's alternatives.
 struct EveryKind {
-  explicit EveryKind(std::vector<std::uint8_t>& bytes)
-      : pair{bytes.data(), bytes.data() + 5}, link{bytes.data(), 18, bytes.data() + 20, 2}, binding{bytes.data(), 1, 1} {
-    list.block = bytes.data();
-    list.size = static_cast<std::int32_t>(bytes.size());
-    kinds = {ui::RecordBytes{bytes.data()}, ui::DeclarationStart{bytes.data()}, &pair, &list, &link, &binding};
+  EveryKind(std::vector<std::uint8_t>& bytes, const doc::DeclarationRef& declaration)
+      : target(bytes),
+        pair{doc::BindBytes(target, 0, 5), doc::BindBytes(target, 5, 5)},
+        link{doc::BindBytes(target, 0, 18), doc::BindBytes(target, 20, 2)},
+        binding{doc::BindBytes(target, 0, bytes.size()), 1, 1} {
+    list.block = doc::BindBytes(target, 0, bytes.size());
+    kinds = {ui::RecordBytes{doc::BindBytes(target, 0, bytes.size())}, ui::DeclarationStart{declaration}, &pair, &list,
+             &link, &binding};
   }
+  qxtest::TestBytes target;
   ui::FieldPair pair;
   ui::AnnexPointerList list{};
   ui::LookupLink link;
@@ -111,7 +117,7 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
       record[21] = '3';
       std::vector<std::uint8_t> bytes(512, 0x5A);
       const std::vector<std::uint8_t> bytesBefore = bytes;
-      EveryKind right(record), wrong(bytes);
+      EveryKind right(record, view.Declaration()), wrong(bytes, view.Declaration());
 
       CBoxField box;
       Describe(box, r);
@@ -132,11 +138,13 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
 }
 
 TEST_F(HandedKinds, AListReadsOnlyALinkForItsTargetAndFilter) {
-  std::array<char, 18> description{};
-  const char province[2] = {'2', '8'};
-  ui::LookupLink link{description.data(), description.size(), province, 2};
+  std::vector<std::uint8_t> fields(20, 0);
+  fields[18] = '2';
+  fields[19] = '8';
+  qxtest::TestBytes target(fields);
+  ui::LookupLink link{doc::BindBytes(target, 0, 18), doc::BindBytes(target, 18, 2)};
   std::vector<std::uint8_t> bytes(64, 0x5A);
-  EveryKind every(bytes);
+  EveryKind every(bytes, {});
   for (std::size_t kind = kRecord; kind <= kModuleBinding; ++kind) {
     CBoxField box;
     box.StrValidac = "L2";

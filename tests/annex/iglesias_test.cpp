@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/iglesias_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
@@ -39,7 +40,7 @@ class Iglesias : public AnnexTest {
     box.StrValidac = "B1";
     box.NombreVent = name;
     box.data = Family() + marks;
-    box.HandOver(ui::RecordBytes{Family() + marks});
+    box.HandOver(ui::RecordBytes{qxtest::InDeclaration(&host, Family() + marks, 5)});
     CSubDialogEdit e(&box, &host);
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<CIglesiasDlg*>(m);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "annex_fixture.h"
 #include "ui/annex_dlg.h"
 #include "ui/launch_table.h"
@@ -47,9 +48,9 @@ TEST_F(LauncherBounds, ValuationAnnexNeverReadsOrWritesPastTheRecordNorItsBlock)
     std::vector<std::uint8_t> area(c.record + kGuard, 0x11);
     std::fill(area.begin() + static_cast<std::ptrdiff_t>(c.record), area.end(), std::uint8_t{0xEE});
     ui::AnnexPointerList link{};
-    link.block = area.data();
+    qxtest::TestBytes areaBytes(area);
+    link.block = qxtest::Handed(areaBytes, 0, c.record);
     link.value = 3;
-    link.size = static_cast<std::int32_t>(c.record);
     CDialogLauncherEdit launcher(8, 2, c.dialog);
     launcher.HandOver(&link);
     std::size_t seenIn = 0;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
@@ -406,7 +407,7 @@ class ModuleEdit : public ModuleDialogs {
     mr::Kind.set(module(), static_cast<std::uint8_t>(kind));
     mr::Description15.set(module(), "Modulo prueba");
     mr::AmountPerUnit.set(module(), 1000.0);
-    binding = {module(), 0, 0};
+    binding = {doc::BindBytes(published_.Model(), static_cast<std::size_t>(module() - declaration.data()), mr::kSize), 0, 0};
     box.StrValidac = "M12.2";
     box.ApplyFormatSpec();
     box.data = module() + mr::Units.off;
@@ -522,7 +523,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     e5::Type.set(row(), static_cast<std::uint8_t>(key));
     e5::Activity.set(row(), activity);
     const std::size_t group = e5::kGroupTable[static_cast<std::size_t>(product - 1)].off;
-    binding = {row() + group + 8, 0, product};
+    binding = {qxtest::Handed(rowBytes, group + 8, declaration.size() - group - 8), 0, product};
     box.StrValidac = "M12*1.2";
     box.ApplyFormatSpec();
     box.data = row() + group;
@@ -536,6 +537,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     return e;
   }
   std::vector<std::uint8_t> declaration = std::vector<std::uint8_t>(e5::kRowSize);
+  qxtest::TestBytes rowBytes{declaration};
   ModuleBoxBinding binding;
   CBoxField box;
   QWidget parent;
