@@ -155,8 +155,8 @@ bool CValadquiLongDlg::ValidateAmounts() {
 }
 
 void CValadquiLongDlg::InitCommon(std::initializer_list<int> launchers) {
-  working_.assign(Data(), Data() + annex::capital::kG4ItemSize);
-  list_ = {.block = working_.data(), .value = itemIndex_};
+  working_.Assign(AnnexBlock().first(annex::capital::kG4ItemSize));
+  list_ = {.block = doc::BindBytes(working_, 0, annex::capital::kG4ItemSize), .value = itemIndex_};
   for (int id : launchers)
     if (CEditEx* l = Edit(id)) l->HandOver(&list_);
   const std::uint8_t* d = Data();
@@ -254,7 +254,7 @@ void CValadquina2Dlg::OnKillFocusOwn(int id) {
 int CValadquina2Dlg::OnSubDialogValue(int id) {
   if (id != kFrom1996) return 1;
   // The years 1996 to 2003 and the 2002 allowance date come back; the rest is this dialog's.
-  it::LateYearsArea.copyIn(Data(), working_.data() + it::LateYearsArea.off);
+  it::LateYearsArea.copyIn(Data(), working_.Bytes().data() + it::LateYearsArea.off);
   Refresh();
   return 1;
 }
@@ -283,7 +283,7 @@ void CValadquia2Dlg::OnInitAnnex() {
 }
 
 void CValadquia2Dlg::SyncWorkingCopy() {
-  std::memcpy(working_.data(), Data(), annex::capital::kG4ItemSize);
+  working_.Assign(AnnexBlock().first(annex::capital::kG4ItemSize));
   list_.value = itemIndex_;
 }
 
@@ -300,7 +300,7 @@ int CValadquia2Dlg::OnSubDialogValue(int id) {
   const blocks::Area years = id == kTo1993 ? it::EarlyYearsArea : id == k1994 ? it::BusinessYears1994Area
                             : id == k1995 ? it::LateYearsArea : blocks::Area{0, 0};
   if (years.size == 0) return 1;
-  years.copyIn(Data(), working_.data() + years.off);
+  years.copyIn(Data(), working_.Bytes().data() + years.off);
   Refresh();
   return 1;
 }

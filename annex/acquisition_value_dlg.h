@@ -55,7 +55,7 @@ class CValadquiLongDlg : public CG4ItemDlg {
   // The amounts not updated: acquisition and expenses below the depreciation give "100R036".
   bool ValidateAmounts();
   // The working copy that the depreciation dialogs open on.
-  const std::vector<std::uint8_t>& WorkingCopy() const { return working_; }
+  std::span<const std::uint8_t> WorkingCopy() const { return working_.Bytes(); }
 
  protected:
   bool ValidateOK() override { return ValidateAmounts(); }
@@ -68,7 +68,7 @@ class CValadquiLongDlg : public CG4ItemDlg {
   void Refresh();
   virtual void OnKillFocusOwn(int) {}
 
-  std::vector<std::uint8_t> working_;
+  doc::WorkingCopy working_{"acquisition item the depreciation dialogs open on", annex::capital::kG4ItemSize};
   ui::AnnexPointerList list_{};
 };
 

@@ -49,7 +49,7 @@ int CAlterpatriDlg::KindRow(int id) const {
 void CAlterpatriDlg::OnInitAnnex() {
   // Choosing a kind writes its code beside the text.
   for (int r = 0; r < f::kRows; ++r) {
-    links_[static_cast<std::size_t>(r)] = {.target = Data() + f::Code(r).off, .targetWidth = f::Code(r).width};
+    links_[static_cast<std::size_t>(r)] = {.target = doc::Bind(block_, 0, f::Code(r))};
     if (auto* l = Item<CListaEdit>(kKind[r])) l->HandOver(&links_[static_cast<std::size_t>(r)]);
   }
 }

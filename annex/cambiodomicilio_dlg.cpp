@@ -232,7 +232,7 @@ void D::OnInitAnnex() {
   if (QComboBox* box = MunicipalityBox()) {
     box->setEditText(QString::fromStdString(platform::Cp1252ToUtf8(f::Municipality.trimmed(Data()))));
   }
-  provinceLink_ = {.target = Data() + f::PostalCode.off, .targetWidth = f::PostalCode.width};
+  provinceLink_ = {.target = doc::Bind(block_, 0, f::PostalCode)};
   if (CEditEx* province = Edit(kProvince)) province->HandOver(&provinceLink_);
   LockResidentFields(Abroad());
   if (form714)
@@ -432,8 +432,8 @@ int D::OpenFor(CSelStrEdit& edit) {
   // box's page shows, written through its model.
   const doc::DeclarationRef decl = edit.Declaration();
   doc::DeclarationModel* model = decl.Model();
-  const std::uint8_t* block = box ? box->HandedDeclarationStart() : nullptr;
-  if (!block || !model || block != model->Block().data()) return 2;
+  if (!box || !model || box->HandedDeclaration().Model() != model) return 2;
+  const std::uint8_t* block = model->Block().data();
   CCambiodomicilioDlg dlg({&edit, 0, 0, decl});
   // The window keeps its own title: the address boxes are titled after their first field ("Sigla").
   dlg.index = edit.VariantIndex();

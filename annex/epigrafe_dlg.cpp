@@ -81,7 +81,8 @@ void CEpigrafeDlg::OnInitAnnex() {
   }
   filter_ = fam->filter;
   if (auto* title = Item<QLabel>(kTitle)) title->setText(platform::LoadString(fam->title));
-  link_ = {Data() + f::Code.off, f::Code.width, filter_.c_str(), filter_.size()};
+  filterCopy_.Assign(std::span(reinterpret_cast<const std::uint8_t*>(filter_.data()), filter_.size()));
+  link_ = {.target = doc::Bind(block_, 0, f::Code), .filterSource = doc::BindBytes(filterCopy_, 0, filter_.size())};
   if (list_) {
     list_->HandOver(&link_);
     list_->SetLookupTable("EPIGRAFE.TAB");
@@ -174,11 +175,10 @@ bool CEpigrafeDlg::ValidateOK() {
 int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   CBoxField* box = edit.Box();
   ui::LookupLink* link = box ? box->Handed<ui::LookupLink>() : nullptr;
-  if (!link || !link->target || !link->filterSource) return 2;
-  auto* code = static_cast<char*>(link->target);
-  auto* kindByte = static_cast<char*>(const_cast<void*>(link->filterSource));
-  const std::size_t width = std::min<std::size_t>(link->targetWidth, 5);
-  std::string given(code, width);
+  if (!link || !link->target || link->filterSource.Bytes().empty()) return 2;
+  const std::span<const std::uint8_t> code = link->target.Bytes();
+  const char kind = static_cast<char>(link->filterSource.Bytes()[0]);
+  std::string given(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(code.size(), 5)));
   given.resize(5, '\0');
   // The box holds the dotted code: its point (character 3) is left out.
   std::string undotted{given[0], given[1], given[2], given[4]};
@@ -187,23 +187,24 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   name = Trimmed(name);
   // Professional activities of these boxes are listed among the business headings.
-  const bool swapped = (name == "IAE4" || name == "IAE5" || name == "IAE6") && *kindByte == '5';
+  const bool swapped = (name == "IAE4" || name == "IAE5" || name == "IAE6") && kind == '5';
   CEpigrafeDlg dlg({&edit, 0, edit.VariantIndex(), edit.Declaration()});
   if (edit.Connection()) dlg.connection_ = edit.Connection();
   dlg.shownMember = dlg.Declaration().ShownMember();
   dlg.hasOtherMembers = edit.HasOtherMembers() ? 1 : 0;
   if (dlg.ReadOnlyView()) ui::ShowMessage(&edit, QStringLiteral("100R025"), platform::kIconExclamation);
-  dlg.SetCode(undotted, swapped ? '1' : *kindByte);
+  dlg.SetCode(undotted, swapped ? '1' : kind);
   const int result = dlg.DoModal();
   if (result != ui::IDOK) return 2;
   const int n = edit.VariantIndex();
   // A box that names no variant (page 3's headings) takes the whole code, as variant 1: the
   // heading chosen must not be lost. Other variants are not used by any box.
   if (n == 0 || n == 1 || n == 3 || n == 2) {
-    const std::string chosen(dlg.block_.Bytes().begin() + static_cast<long>(f::Code.off),
-                             dlg.block_.Bytes().begin() + static_cast<long>(f::Code.off + f::Code.width));
-    std::memcpy(code, chosen.data(), std::min<std::size_t>(n == 2 ? 3 : 5, link->targetWidth));
-    *kindByte = swapped ? '5' : static_cast<char>(f::Kind.get(dlg.Data()));
+    // The code and the kind are written back through the link, into what holds them.
+    const std::span<const std::uint8_t> chosen = dlg.block_.Bytes().subspan(f::Code.off, f::Code.width);
+    link->target.Store(chosen.first(std::min<std::size_t>({n == 2 ? std::size_t{3} : std::size_t{5}, code.size(), chosen.size()})));
+    const std::uint8_t newKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(f::Kind.get(dlg.Data()));
+    link->filterSource.Store(std::span(&newKind, 1));
   }
   return 1;
 }

@@ -53,4 +53,6 @@ class CEpigrafeDlg : public ui::CAnnexDlg {
   db::CAdoConnection* connection_ = ui::LookupConnection();
   ui::LookupLink link_;
   std::string filter_;
+  // The family's filter, handed to the list as its link's filter source.
+  doc::WorkingCopy filterCopy_{"heading family filter", 0};
 };

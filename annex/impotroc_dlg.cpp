@@ -106,15 +106,16 @@ int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent, cons
 CImpotrocDlg::CImpotrocDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate1831, f::kBlockSize, args) {}
 
 void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) kind_ = blocks::U8{0}.get(list.item1);
-  if (list.item2) imputedBase_ = blocks::F64{0}.get(list.item2);
+  if (const auto kind = list.item1.Bytes(); !kind.empty()) kind_ = blocks::U8{0}.get(kind.data());
+  if (const auto base = list.item2.Bytes(); base.size() >= blocks::F64::width) imputedBase_ = blocks::F64{0}.get(base.data());
   row_ = list.value >= 0 && list.value < f100::sec_f2::kRows ? list.value : 0;
   const std::uint8_t* declaration = Declaration().Form100Block();
-  const auto* block = static_cast<const std::uint8_t*>(list.block);
-  if (!declaration || !block) return;
-  const std::uint8_t* first = f100::record(declaration, f100::SectionF2) + f::kRowBlock;
+  // A row of the declaration's own section: its place names the row.
+  const doc::FieldRef block = list.block.Ref();
+  if (!declaration || block.target != Declaration().Model()) return;
+  const std::size_t first = f100::SectionF2.offset + f::kRowBlock;
   for (int r = 0; r < f100::sec_f2::kRows; ++r)
-    if (block == first + f100::sec_f2::rowOffset(r)) row_ = r;
+    if (block.offset == first + f100::sec_f2::rowOffset(r)) row_ = r;
 }
 
 void CImpotrocDlg::Recalculate() {

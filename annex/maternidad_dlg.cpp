@@ -138,9 +138,9 @@ CMaternidadDlg::CMaternidadDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMainTempl
 void CMaternidadDlg::OnInitAnnex() {
   if (auto* legend = Item<QLabel>(kLegend)) legend->setText(GetHolderLegend());
   for (int c = 0; c < m::kChildren; ++c) {
-    links_[static_cast<std::size_t>(c)] = {.block = Data() + m::Child(c) + m::kMarks,
-                                           .item1 = Data() + m::Holder.off,
-                                           .item2 = Data() + m::kContributions,
+    links_[static_cast<std::size_t>(c)] = {.block = doc::BindBytes(block_, m::Child(c) + m::kMarks, m::kMonths),
+                                           .item1 = doc::Bind(block_, 0, m::Holder),
+                                           .item2 = doc::BindBytes(block_, m::kContributions, m::kBlockSize - m::kContributions),
                                            .value = c};
     if (CEditEx* launcher = Edit(kMonthLaunchers[static_cast<std::size_t>(c)]))
       launcher->HandOver(&links_[static_cast<std::size_t>(c)]);
@@ -392,8 +392,9 @@ int CCotizacionesDevengadasDlg::OnEditValueChanged(int id) {
 CMatmesesDlg::CMatmesesDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMesTemplate, m::kMonths, args) {}
 
 void CMatmesesDlg::SetListItems(const ui::AnnexPointerList& link) {
-  if (link.item1) holder_ = *static_cast<const std::uint8_t*>(link.item1);
-  if (link.item2) std::memcpy(context_.data(), link.item2, context_.size());
+  if (const auto holder = link.item1.Bytes(); !holder.empty()) holder_ = holder[0];
+  const auto context = link.item2.Bytes();
+  std::copy_n(context.begin(), std::min(context.size(), context_.size()), context_.begin());
 }
 
 void CMatmesesDlg::OnInitAnnex() {

@@ -54,7 +54,7 @@ constexpr int kSpouseControls[] = {CPcuotintDlg::kSpouseBase, CPcuotintDlg::kSpo
 CPcuotintDlg::CPcuotintDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
 void CPcuotintDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) reference_ = blocks::F64{0}.get(list.item1);
+  if (list.item1.Bytes().size() >= blocks::F64::width) reference_ = blocks::F64{0}.get(list.item1.Bytes().data());
 }
 
 void CPcuotintDlg::Enable(int id, bool on) {

@@ -30,7 +30,7 @@ constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97220, .contro
 CPimpextrDlg::CPimpextrDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
 void CPimpextrDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) base_ = blocks::F64{0}.get(list.item1);
+  if (list.item1.Bytes().size() >= blocks::F64::width) base_ = blocks::F64{0}.get(list.item1.Bytes().data());
 }
 
 bool CPimpextrDlg::ValidateOK() {

@@ -51,7 +51,7 @@ CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, const ui::Ann
     : CAnnexDlg(tmpl, f::kBlockSize, args) {}
 
 void CPensionLimitDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) holder_ = *static_cast<const std::uint8_t*>(list.item1);
+  if (const auto holder = list.item1.Bytes(); !holder.empty()) holder_ = holder[0];
 }
 
 void CPensionLimitDlg::OnInitAnnex() {

@@ -41,7 +41,7 @@ bool Corrected(QWidget* parent, const char* code) {
 CPlpenminDlg::CPlpenminDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
 
 void CPlpenminDlg::SetListItems(const ui::AnnexPointerList& list) {
-  if (list.item1) holder_ = *static_cast<const std::uint8_t*>(list.item1);
+  if (const auto holder = list.item1.Bytes(); !holder.empty()) holder_ = holder[0];
 }
 
 void CPlpenminDlg::OnInitAnnex() {

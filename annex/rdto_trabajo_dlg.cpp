@@ -146,7 +146,7 @@ void CRdtoTrabajoDlg::EnableContributionLaunchers() {
 
 void CRdtoTrabajoDlg::OnInitAnnex() {
   for (int e = 0; e < f::kEntries; ++e)
-    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{Row(e) + f::kNested});
+    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{RowRef(e, f::kNested, annex::conpropp::kBlockSize)});
   EnableContributionLaunchers();
 }
 

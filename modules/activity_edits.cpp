@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "blocks/form100_e4.h"
 #include "modules/activity_selection.h"
@@ -18,7 +19,10 @@ namespace modules {
 CSelActivityEdit::CSelActivityEdit(CBoxField* box, db::CAdoConnection* connection, bool business, QWidget* parent)
     : CSelStrEdit(box, connection, parent), business_(business) {}
 
-unsigned char* CSelActivityEdit::Row() const { return box_ ? box_->HandedRecord() : nullptr; }
+const unsigned char* CSelActivityEdit::Row() const {
+  const ui::HandedRef row = box_ ? box_->HandedRecord() : ui::HandedRef{};
+  return row.Bytes().empty() ? nullptr : row.Bytes().data();
+}
 
 bool CSelActivityEdit::HasEpigraph() const {
   const unsigned char* row = Row();
@@ -99,7 +103,13 @@ void CSelActivityEdit::Leave() {
   if (r == ui::IDOK) {
     Notify(ui::kNotifyValueStored);
   } else {
-    f100::sec_e4::Epigraph.set(Row(), std::string(), '\0');
+    // Cleared in a copy of the row, stored through what the box handed.
+    const ui::HandedRef handed = box_ ? box_->HandedRecord() : ui::HandedRef{};
+    std::vector<unsigned char> row(handed.Bytes().begin(), handed.Bytes().end());
+    if (row.size() >= f100::sec_e4::Epigraph.off + f100::sec_e4::Epigraph.width) {
+      f100::sec_e4::Epigraph.set(row.data(), std::string(), '\0');
+      handed.Store(row);
+    }
     Notify(ui::kNotifyValueCleared);
   }
   LoadFromData(1);

@@ -24,7 +24,8 @@ class CSelActivityEdit : public CSelStrEdit {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  unsigned char* Row() const;
+  // The row the box hands, read; null when it hands none.
+  const unsigned char* Row() const;
   // The row's epigraph holds a code other than zero.
   bool HasEpigraph() const;
   // Stores the text and, after typing, looks the typed epigraph up; drops it when none was chosen.

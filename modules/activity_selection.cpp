@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
@@ -38,8 +39,10 @@ int Select(CSelStrEdit& edit, int regime, const RunDialog& run,
            const std::function<void(CSeleccionarActividadDlg&, const unsigned char*)>& preselect,
            const std::function<int(const CDatosMod&, unsigned char*)>& write) {
   CBoxField* box = edit.Box();
-  unsigned char* row = box ? box->HandedRecord() : nullptr;
-  if (!row) return 2;
+  const ui::HandedRef handed = box ? box->HandedRecord() : ui::HandedRef{};
+  if (!handed) return 2;
+  // The dialog's choice is written into a copy of the row, stored back through what the box handed.
+  std::vector<unsigned char> row(handed.Bytes().begin(), handed.Bytes().end());
   const ModuleTableSet tables = ModuleTableSet::ForLanguage(platform::Language());
   // A dialog with nothing to choose from would say nothing of why: the user is told instead.
   if (!HasActivities(edit.Connection(), tables, regime)) {
@@ -50,10 +53,12 @@ int Select(CSelStrEdit& edit, int regime, const RunDialog& run,
   CSeleccionarActividadDlg dlg(edit.Connection(), edit.window());
   dlg.SetRegime(regime);
   dlg.SetTableNames(tables);
-  preselect(dlg, row);
+  preselect(dlg, row.data());
   const int result = run ? run(dlg) : dlg.DoModal();
   if (result != ui::IDOK) return 2;
-  return write(dlg.ModuleData(), row) == kRowWritten ? ui::IDOK : 2;
+  const int written = write(dlg.ModuleData(), row.data());
+  handed.Store(row);
+  return written == kRowWritten ? ui::IDOK : 2;
 }
 
 }  // namespace

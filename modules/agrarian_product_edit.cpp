@@ -3,6 +3,7 @@
 
 #include <QHideEvent>
 
+#include <algorithm>
 #include <cstring>
 
 #include "blocks/form100_e5.h"
@@ -34,8 +35,12 @@ CAgrarianProductEdit::~CAgrarianProductEdit() {
 
 const std::uint8_t* CAgrarianProductEdit::ActivityRow() const {
   if (!binding_.record || !ValidProduct(binding_.product)) return nullptr;
-  // The binding's record is the product's detail in the row as the page holds it.
-  return binding_.record - kDetailAfterAmount - e5::kGroupTable[static_cast<std::size_t>(binding_.product - 1)].off;
+  // The binding's record is the product's detail in the row as the page holds it: the row starts
+  // that far before it in the same bytes.
+  const std::size_t back = kDetailAfterAmount + e5::kGroupTable[static_cast<std::size_t>(binding_.product - 1)].off;
+  const doc::FieldRef detail = binding_.record.Ref();
+  if (detail.offset < back) return nullptr;
+  return detail.target->Bytes().data() + (detail.offset - back);
 }
 
 void CAgrarianProductEdit::showEvent(QShowEvent* e) {
@@ -101,13 +106,16 @@ void CAgrarianProductEdit::PrepareDialog(CTemplateDlg& dlg) const {
 template <class Dialog>
 int CAgrarianProductEdit::Run(std::size_t bytes, bool withProduct) {
   Dialog dlg;
-  std::memcpy(dlg.Data(), binding_.record, bytes);
+  // No more than the handed record holds.
+  const std::span<const std::uint8_t> record = binding_.record.Bytes();
+  bytes = std::min(bytes, record.size());
+  std::copy_n(record.begin(), bytes, dlg.Data());
   dlg.SetNetYieldIndex(GetNetYieldIndex());
   if (const std::uint8_t* row = ActivityRow()) dlg.SetActivity(e5::Activity.get(row));
   if (withProduct) dlg.SetProduct(binding_.product);
   PrepareDialog(dlg);
   const int result = dlg.DoModal();
-  if (result == ui::IDOK) ui::StoreBytes(Declaration(), binding_.record, std::span<const std::uint8_t>(dlg.Data(), bytes));
+  if (result == ui::IDOK) binding_.record.Store(std::span<const std::uint8_t>(dlg.Data(), bytes));
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
@@ -80,9 +81,10 @@ bool SingleMemberOfSeveral(const doc::DeclarationRef& declaration) {
 
 CModsEmpreEdit::CModsEmpreEdit(CBoxField* box, QWidget* parent)
     : CDoubleEdit(box, parent), binding_(modules::BindingOf(box)) {
-  if (!binding_.record) return;
-  kind_ = ValidateKind(static_cast<signed char>(mr::Kind.get(binding_.record)));
-  const std::uint8_t* text = binding_.record + mr::Description15.off;
+  const std::span<const std::uint8_t> record = binding_.record.Bytes();
+  if (record.size() < mr::kSize) return;
+  kind_ = ValidateKind(static_cast<signed char>(mr::Kind.get(record.data())));
+  const std::uint8_t* text = record.data() + mr::Description15.off;
   const std::size_t n = std::find(text, text + mr::Description15.width, 0) - text;
   caption_ = QString::fromStdString(platform::Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(text), n))).trimmed();
 }
@@ -125,7 +127,8 @@ const std::uint8_t* CModsEmpreEdit::ActivityRow() const {
 }
 
 void CModsEmpreEdit::ClearDetail() {
-  if (binding_.record) std::fill(binding_.record + mr::kDetailBegin, binding_.record + mr::kDetailEnd, std::uint8_t{0});
+  const std::vector<std::uint8_t> zeros(mr::kDetailEnd - mr::kDetailBegin, 0);
+  binding_.record.Store(zeros, mr::kDetailBegin);
 }
 
 void CModsEmpreEdit::PrepareDialog(CTemplateDlg& dlg) const {
@@ -138,9 +141,12 @@ void CModsEmpreEdit::PrepareDialog(CTemplateDlg& dlg) const {
 
 template <class Dialog>
 int CModsEmpreEdit::Run(Dialog& dlg, bool seasonDays, const std::function<void(Dialog&)>& setUp) {
-  if (!binding_.record) return ui::IDCANCEL;
+  // No more than the handed record holds, nor than the dialog's block.
+  const std::span<const std::uint8_t> record = binding_.record.Bytes();
+  const std::size_t bytes = std::min(record.size(), mr::kSize);
+  if (bytes == 0) return ui::IDCANCEL;
   dlg.caption = caption_;
-  std::memcpy(dlg.Data(), binding_.record, mr::kSize);
+  std::copy_n(record.begin(), bytes, dlg.Data());
   if (seasonDays) {
     const std::uint8_t* row = ActivityRow();
     mr::SeasonDays.set(dlg.Data(), row ? e4::SeasonalDays.get(row) : 0.0);
@@ -148,7 +154,7 @@ int CModsEmpreEdit::Run(Dialog& dlg, bool seasonDays, const std::function<void(D
   if (setUp) setUp(dlg);
   PrepareDialog(dlg);
   const int result = dlg.DoModal();
-  if (result == ui::IDOK) ui::StoreBytes(Declaration(), binding_.record, std::span<const std::uint8_t>(dlg.Data(), mr::kSize));
+  if (result == ui::IDOK) binding_.record.Store(std::span<const std::uint8_t>(dlg.Data(), bytes));
   return result;
 }
 
@@ -272,10 +278,10 @@ int CModsEmpreEdit::FilterKeyDown(int key, int repeat, int flags) {
       return CDoubleEdit::FilterKeyDown(key, repeat, flags);
     }
     if (!AcceptsTypedUnits()) {
-      if (binding_.record) {
-        mr::Units.set(binding_.record, 0.0);
-        mr::Yield.set(binding_.record, 0.0);
-      }
+      std::uint8_t zero[blocks::F64::width]{};
+      blocks::F64{0}.set(zero, 0.0);
+      binding_.record.Store(zero, mr::Units.off);
+      binding_.record.Store(zero, mr::Yield.off);
       ClearDetail();
       LoadFromData(1);
       const QPointer<CModsEmpreEdit> self(this);

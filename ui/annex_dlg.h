@@ -19,6 +19,7 @@
 #include "data/doc/declaration_ref.h"
 #include "data/doc/field_ref.h"
 #include "ui/gestor.h"
+#include "ui/handed_ref.h"
 #include "ui/template_dlg.h"
 
 class QButtonGroup;
@@ -27,14 +28,13 @@ namespace ui {
 
 // An annex pointer that is a list: item 0 the block, then what the page or dialog hands along.
 struct AnnexPointerList {
-  void* block = nullptr;
-  void* item1 = nullptr;    // the address of a byte or of an 8-byte amount
-  void* item2 = nullptr;    // the address of an 8-byte amount
+  // The record the dialog copies in and back. A row's record may be shorter than a dialog's annex
+  // block: the opener copies no more than both hold.
+  HandedRef block{};
+  HandedRef item1{};          // a byte or an 8-byte amount beside the record
+  HandedRef item2{};          // an 8-byte amount
   std::int32_t value = 0;   // a row index, an item index or a 4-byte value
   unsigned char holder = 0; // the holder code of the row that holds the box
-  // The bytes the block holds (0: as many as the dialog's entry copies). A row's record may be
-  // shorter than a dialog's annex block: the opener copies no more than both hold.
-  std::int32_t size = 0;
 };
 
 // What the opener hands the constructor.
@@ -193,6 +193,10 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
   const RowLayout& Layout() const { return layout_; }
   void UpdateAll(bool save) { binder_.Exchange(save); }
   std::uint8_t* Row(int row) { return Shown() + layout_.first + static_cast<std::size_t>(row) * layout_.stride; }
+  // The `width` bytes `at` bytes into row `row` of the copy the edits show, for a box to hand.
+  doc::FieldRef RowRef(int row, std::size_t at, std::size_t width) {
+    return doc::BindBytes(ShownCopy(), layout_.first + static_cast<std::size_t>(row) * layout_.stride + at, width);
+  }
 
   // Row operations derived from the layout: the holder byte and the fields of the row's cells.
   int GetRowOwner(int row) const override;

@@ -88,13 +88,15 @@ bool CBoxField::Derive(std::size_t at, std::span<const std::uint8_t> bytes) cons
 
 void CBoxField::HandOver(const ui::Handing& what) {
   handed_ = what;
-  // The option word says only that something is handed: nobody writes through it.
+  // The option word says only that something is handed (the hand-over itself, or the page's
+  // record of it): nobody reads or writes through it.
   option = std::visit(
-      [](const auto& w) -> void* {
+      [this](const auto& w) -> void* {
         using W = std::decay_t<decltype(w)>;
         if constexpr (std::is_same_v<W, std::monostate>) return nullptr;
         else if constexpr (std::is_pointer_v<W>) return w;
-        else return const_cast<std::uint8_t*>(w.at);
+        else if constexpr (std::is_same_v<W, ui::RecordBytes>) return w.record ? &handed_ : nullptr;
+        else return w.declaration ? &handed_ : nullptr;
       },
       what);
   handedFor_ = option;

@@ -22,6 +22,7 @@ class QPainter;
 #include "blocks/rounding.h"
 #include "data/doc/declaration_ref.h"
 #include "data/doc/field_ref.h"
+#include "ui/handed_ref.h"
 
 class QObject;
 
@@ -32,25 +33,21 @@ struct LookupLink;
 
 // The bytes of a record or field that the dialog copies in and back.
 struct RecordBytes {
-  std::uint8_t* at = nullptr;
+  HandedRef record{};
 };
-// The first byte of the declaration's block.
+// The declaration whose block the dialog reads and writes through its model.
 struct DeclarationStart {
-  const std::uint8_t* at = nullptr;
+  doc::DeclarationRef declaration;
 };
 // What a units or product box of an activity row stands for: the record (the module, or the
 // product's detail), the activity row's index in its section and the product number (0 for
 // modules).
 struct ModuleBinding {
-  std::uint8_t* record = nullptr;
+  HandedRef record{};
   std::int32_t activity = 0;
   std::int32_t product = 0;
 };
 
-// What a box hands to the dialog it opens, typed: every reader asks for the type it reads and gets
-// null for any other, so a page that hands something else opens nothing rather than have the
-// dialog misread the bytes or write beyond what it was given (the address dialog, handed a field
-// for the start of the block, wrote over the next section).
 using Handing = std::variant<std::monostate,
                              RecordBytes,                 // a record or field
                              DeclarationStart,            // the declaration's block
@@ -132,15 +129,15 @@ class CBoxField {
     T* const* p = std::get_if<T*>(&handed_);
     return p && Current() ? *p : nullptr;
   }
-  // The record or field handed; null likewise.
-  std::uint8_t* HandedRecord() const {
+  // The record or field handed; unbound likewise.
+  ui::HandedRef HandedRecord() const {
     const auto* p = std::get_if<ui::RecordBytes>(&handed_);
-    return p && Current() ? p->at : nullptr;
+    return p && Current() ? p->record : ui::HandedRef{};
   }
-  // The start of the declaration's block handed; null likewise.
-  const std::uint8_t* HandedDeclarationStart() const {
+  // The declaration handed; none likewise (and none once it closed).
+  doc::DeclarationRef HandedDeclaration() const {
     const auto* p = std::get_if<ui::DeclarationStart>(&handed_);
-    return p && Current() ? p->at : nullptr;
+    return p && Current() ? p->declaration : doc::DeclarationRef{};
   }
   // Display text from the bound value by the type letter; empty when nothing is bound.
   void UpdateText();

@@ -1,6 +1,8 @@
 #include "ui/codigo_descripcion.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/db/ado.h"
 #include "platform/cp1252.h"
@@ -48,10 +50,10 @@ int CCodigoDescripcion::LookUpKey(const std::string& key) {
     if (db::IsIdentifier(catalogue_.descr)) rs.GetText(catalogue_.descr, descr);
     rs.Close();
     if (ui::LookupLink* link = Link(); link && link->target) {
-      const std::size_t width = link->targetWidth ? std::min(link->targetWidth, kDescriptionWidth) : kDescriptionWidth;
-      std::memset(link->target, 0, width);
+      std::vector<std::uint8_t> field(std::min(link->target.Bytes().size(), kDescriptionWidth), 0);
       const std::string bytes = platform::Utf8ToCp1252(ui::TrimRight(descr));
-      std::memcpy(link->target, bytes.data(), std::min(bytes.size(), width));
+      std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
+      link->target.Store(field);
     }
     return 1;
   }

@@ -2,9 +2,6 @@
 
 #include <QObject>
 
-
-#include <cstring>
-#include <functional>
 #include <utility>
 
 namespace ui {
@@ -42,26 +39,6 @@ doc::DeclarationRef DeclarationOf(const QObject* window) {
   for (const QObject* w = window; w; w = w->parent())
     if (const DeclarationTag* tag = TagOf(*w)) return tag->Ref();
   return {};
-}
-
-bool InBlock(const doc::DeclarationRef& declaration, const void* at, std::size_t length) {
-  if (!declaration || !at) return false;
-  const std::span<const std::uint8_t> block = std::as_const(*declaration.Model()).Block();
-  const auto* p = static_cast<const std::uint8_t*>(at);
-  // Compared as addresses of any object: a pointer outside the block is no error.
-  const std::less<const std::uint8_t*> before;
-  if (before(p, block.data()) || !before(p, block.data() + block.size())) return false;
-  return length <= static_cast<std::size_t>(block.data() + block.size() - p);
-}
-
-void StoreBytes(const doc::DeclarationRef& declaration, void* at, std::span<const std::uint8_t> bytes) {
-  if (!at || bytes.empty()) return;
-  if (InBlock(declaration, at, bytes.size())) {
-    doc::DeclarationModel& model = *declaration.Model();
-    model.Store(static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - model.Block().data()), bytes);
-    return;
-  }
-  std::memmove(at, bytes.data(), bytes.size());
 }
 
 }  // namespace ui

@@ -4,9 +4,6 @@
 // was not opened over, and no declaration is reachable from nowhere.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "data/doc/declaration_ref.h"
 
 class QObject;
@@ -19,11 +16,5 @@ void AttachDeclaration(QObject& window, doc::DeclarationModel* model, bool form1
 void AttachDeclaration(QObject& window, const doc::DeclarationRef& declaration);
 // The declaration attached to `window` or to its nearest parent that has one; none without.
 doc::DeclarationRef DeclarationOf(const QObject* window);
-// Writes `bytes` at `at`: through `declaration`'s model when they lie inside its block (its one
-// write path: a store that changes nothing moves nothing), else in place (a dialog's own copy, a
-// row table's working record).
-void StoreBytes(const doc::DeclarationRef& declaration, void* at, std::span<const std::uint8_t> bytes);
-// Whether the `length` bytes at `at` lie inside `declaration`'s block.
-bool InBlock(const doc::DeclarationRef& declaration, const void* at, std::size_t length);
 
 }  // namespace ui

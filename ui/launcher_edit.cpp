@@ -35,17 +35,19 @@ ui::AnnexPointerList* ListFor(const CBoxField* box, const ui::LaunchEntry& e) {
   return box && e.list != ui::LaunchList::None ? box->Handed<ui::AnnexPointerList>() : nullptr;
 }
 
-// Whether the box hands what the entry reads: a pointer list where the entry copies a list's
-// item, else the record itself.
+// Whether the box hands what the entry reads, still live: a pointer list where the entry copies a
+// list's item, else the record itself.
 bool HandsFor(const CBoxField* box, const ui::LaunchEntry& e) {
-  return e.list == ui::LaunchList::None ? box && box->HandedRecord() : ListFor(box, e) != nullptr;
+  if (e.list == ui::LaunchList::None) return box && static_cast<bool>(box->HandedRecord());
+  const ui::AnnexPointerList* list = ListFor(box, e);
+  return list && list->block;
 }
 
 // The block the box hands for the entry: the record, or item 0 of its list.
-std::uint8_t* BlockFor(const CBoxField* box, const ui::LaunchEntry& e) {
-  if (e.list == ui::LaunchList::None) return box ? box->HandedRecord() : nullptr;
+ui::HandedRef BlockFor(const CBoxField* box, const ui::LaunchEntry& e) {
+  if (e.list == ui::LaunchList::None) return box ? box->HandedRecord() : ui::HandedRef{};
   const ui::AnnexPointerList* list = ListFor(box, e);
-  return list ? static_cast<std::uint8_t*>(list->block) : nullptr;
+  return list ? list->block : ui::HandedRef{};
 }
 }  // namespace
 
@@ -128,18 +130,19 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
       e.kind == ui::LaunchKind::Standard && e.className ? ui::CreateAnnexDialog(e.className, args) : nullptr;
   if (!dlg) return ui::kLaunchNotBuilt;
   const ui::AnnexPointerList* list = ListFor(box_, e);
-  std::uint8_t* block = BlockFor(box_, e);
+  const ui::HandedRef block = BlockFor(box_, e);
+  // No more than both the handed record and the dialog's block hold, nor than the entry copies.
+  const std::span<const std::uint8_t> handed = block.Bytes();
   const std::span<std::uint8_t> copy = dlg->AnnexBlock();
-  std::size_t bytes = std::min(copy.size(), static_cast<std::size_t>(std::max(e.bytes, 0)));
-  if (list && list->size > 0) bytes = std::min(bytes, static_cast<std::size_t>(list->size));
-  if (block) std::memcpy(copy.data(), block, bytes);
+  const std::size_t bytes = std::min({copy.size(), static_cast<std::size_t>(std::max(e.bytes, 0)), handed.size()});
+  std::copy_n(handed.begin(), bytes, copy.begin());
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
   if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
   const int result = dlg->Dialog().DoModal();
   if (result == ui::IDOK)
     ui::CommitAnnex(*dlg, declaration, [&] {
-      if (block) ui::StoreBytes(declaration, block, dlg->AnnexBlock().first(bytes));
+      if (bytes > 0) block.Store(dlg->AnnexBlock().first(bytes));
     });
   return result;
 }

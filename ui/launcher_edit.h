@@ -11,6 +11,7 @@
 
 #include "ui/companion_button.h"
 #include "ui/double_edit.h"
+#include "ui/handed_ref.h"
 
 class CTemplateDlg;
 
@@ -22,7 +23,7 @@ constexpr int kLaunchNotBuilt = -2;  // the dialog of the entry is not part of t
 // Runs the wizard of a launch entry of kind Wizard on the launcher's annex block, with the
 // launcher's holder mode; the wizard's result. The wizards folder sets it at start-up.
 using WizardOpener =
-    std::function<int(const LaunchEntry& entry, int holderMode, void* annex, const doc::DeclarationRef& declaration)>;
+    std::function<int(const LaunchEntry& entry, int holderMode, const HandedRef& annex, const doc::DeclarationRef& declaration)>;
 void SetWizardOpener(WizardOpener opener);
 }  // namespace ui
 

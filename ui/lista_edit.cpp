@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "data/db/ado.h"
@@ -31,21 +31,6 @@ std::string ReadColumn(db::CAdoRecordset& rs, const std::string& column) {
   return ui::TrimRight(v).substr(0, 255);
 }
 
-// The linked target of a lookup: `write` sets a copy of its `length` bytes, stored through the
-// declaration's model when they lie in its block (an unchanged value changes nothing), else
-// written in place.
-void WriteLinked(const doc::DeclarationRef& declaration, void* at, std::size_t length,
-                 const std::function<void(std::uint8_t*)>& write) {
-  if (!at) return;
-  auto* bound = static_cast<std::uint8_t*>(at);
-  if (!ui::InBlock(declaration, bound, length)) {
-    write(bound);
-    return;
-  }
-  std::vector<std::uint8_t> value(bound, bound + length);
-  write(value.data());
-  ui::StoreBytes(declaration, bound, value);
-}
 }  // namespace
 
 CListaEdit::CListaEdit(CBoxField* box, db::CAdoConnection* connection, QWidget* parent)
@@ -98,13 +83,14 @@ std::string CListaEdit::BoundText() const {
 
 void CListaEdit::WriteTarget(const std::string& value, bool padToWidth) {
   ui::LookupLink* link = Link();
-  if (!link || !link->target || link->targetWidth == 0) return;
+  const std::span<const std::uint8_t> before = link ? link->target.Bytes() : std::span<const std::uint8_t>{};
+  if (before.empty()) return;
+  std::vector<std::uint8_t> target(before.begin(), before.end());
   const std::string bytes = platform::Utf8ToCp1252(value);
-  const std::size_t n = std::min(bytes.size(), link->targetWidth);
-  WriteLinked(Declaration(), link->target, link->targetWidth, [&](std::uint8_t* target) {
-    std::memcpy(target, bytes.data(), n);
-    if (padToWidth && n < link->targetWidth) std::memset(target + n, ' ', link->targetWidth - n);
-  });
+  const std::size_t n = std::min(bytes.size(), target.size());
+  std::copy_n(bytes.begin(), n, target.begin());
+  if (padToWidth) std::fill(target.begin() + static_cast<std::ptrdiff_t>(n), target.end(), ' ');
+  link->target.Store(target);
 }
 
 QString CListaEdit::ItemText(int line) const {
@@ -419,23 +405,20 @@ void CListaEdit::KeepBeforeList() {
     const std::uint8_t* f = box_->Bound() + box_->TextOffset();
     fieldBefore_.assign(f, f + box_->width);
   }
-  if (const ui::LookupLink* link = Link(); link && link->target && link->targetWidth > 0) {
-    const auto* t = static_cast<const std::uint8_t*>(link->target);
-    targetBefore_.assign(t, t + link->targetWidth);
+  if (const ui::LookupLink* link = Link()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    targetBefore_.assign(t.begin(), t.end());
   }
   textBefore_ = text();
   modifiedBefore_ = modified_;
 }
 
 void CListaEdit::RestoreBeforeList() {
-  auto restore = [this](void* at, const std::vector<std::uint8_t>& before) {
-    WriteLinked(Declaration(), at, before.size(), [&](std::uint8_t* p) { std::memcpy(p, before.data(), before.size()); });
-  };
   if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
     WriteField(box_->TextOffset(), fieldBefore_.size(),
                [&](std::uint8_t* p) { std::memcpy(p, fieldBefore_.data(), fieldBefore_.size()); });
-  if (const ui::LookupLink* link = Link(); link && link->target && targetBefore_.size() == link->targetWidth)
-    restore(link->target, targetBefore_);
+  if (const ui::LookupLink* link = Link(); link && !targetBefore_.empty() && targetBefore_.size() == link->target.Bytes().size())
+    link->target.Store(targetBefore_);
   setText(textBefore_);
   modified_ = modifiedBefore_;
   if (box_) box_->UpdateText();

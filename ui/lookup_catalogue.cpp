@@ -39,8 +39,9 @@ std::string CatalogueRow::KeyColumn() const {
 }
 
 std::string LookupLink::FilterPrefix() const {
-  if (!filterSource) return {};
-  const std::string s = FieldText(filterSource, filterWidth ? filterWidth : 2);
+  const std::span<const std::uint8_t> source = filterSource.Bytes();
+  if (source.empty()) return {};
+  const std::string s = FieldText(source.data(), source.size());
   return s.substr(0, 2);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/handed_ref.h"
+
 namespace db {
 class CAdoConnection;
 class Filter;
@@ -33,14 +35,12 @@ struct CatalogueRow {
   bool FixedFilter() const { return filter.size() >= 2 && filter[0] == ' ' && filter[1] == ' '; }
 };
 
-// The record a dialog or page attaches to a lookup field through the option word: the field that
-// receives the chosen key and a text whose first two characters restrict the table. Both point
-// into the data block (cp1252, fixed width); the widths keep every write inside its field.
+// What a dialog or page hands a lookup field: the field that receives the chosen key and a text
+// whose first two characters restrict the table (cp1252, fixed width); their widths keep every
+// write inside its field.
 struct LookupLink {
-  void* target = nullptr;
-  std::size_t targetWidth = 0;
-  const void* filterSource = nullptr;
-  std::size_t filterWidth = 0;
+  HandedRef target{};
+  HandedRef filterSource{};
   // The filter source's first two characters ("" when there is none or it is empty).
   std::string FilterPrefix() const;
 };

@@ -93,14 +93,14 @@ int CSelStrEdit::OpenSelection(int) {
       return 1;
     }
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0, Declaration()});
-    if (!dlg || !list->block) {
+    const ui::HandedRef kind = list->block.Part(kElementKindOffset, 1);
+    if (!dlg || kind.Bytes().empty()) {
       ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
       return 1;
     }
-    auto* kind = static_cast<std::uint8_t*>(list->block) + kElementKindOffset;
-    dlg->AnnexBlock()[0] = *kind;
+    dlg->AnnexBlock()[0] = kind.Bytes()[0];
     result = dlg->Dialog().DoModal();
-    if (result == ui::IDOK) ui::StoreBytes(Declaration(), kind, dlg->AnnexBlock().first(1));
+    if (result == ui::IDOK) kind.Store(dlg->AnnexBlock().first(1));
   } else if (ui::IsSelectionOpenerRegistered(name_)) {
     QPointer<CSelStrEdit> alive(this);
     result = ui::RunSelectionOpener(name_, *this);

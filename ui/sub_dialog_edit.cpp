@@ -2,6 +2,7 @@
 #include "ui/typed_opening.h"
 
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/icons.h"
@@ -69,7 +70,9 @@ int CSubDialogEdit::OpenSubDialog() {
   // A box handing another kind than the entry copies opens nothing, as one handing nothing.
   const bool pair = e && e->data == ui::SubDialogData::TwoFields5;
   const ui::FieldPair* fields = box_ && pair ? box_->Handed<ui::FieldPair>() : nullptr;
-  std::uint8_t* record = box_ && e && !pair ? box_->HandedRecord() : nullptr;
+  // A pair into a declaration that has closed hands nothing.
+  if (fields && !fields->first && !fields->second) fields = nullptr;
+  const ui::HandedRef record = box_ && e && !pair ? box_->HandedRecord() : ui::HandedRef{};
   if (!box_ || (e ? !fields && !record : !box_->option)) {
     ui::ShowPlainMessage(this, kNoDataString);
     return 1;
@@ -85,10 +88,12 @@ int CSubDialogEdit::OpenSubDialog() {
   }
   const std::span<std::uint8_t> b = dlg->AnnexBlock();
   auto exchange = [&](bool in) {
-    auto move = [&](void* field, std::size_t at, std::size_t n) {
+    // A field shorter than the dialog's part of its block moves no more than it holds.
+    auto move = [&](const ui::HandedRef& field, std::size_t at, std::size_t n) {
       if (!field || b.size() < at + n) return;
-      if (in) std::memcpy(b.data() + at, field, n);
-      else ui::StoreBytes(Declaration(), field, b.subspan(at, n));
+      const std::size_t held = std::min(n, field.Bytes().size());
+      if (in) std::copy_n(field.Bytes().begin(), held, b.begin() + static_cast<std::ptrdiff_t>(at));
+      else field.Store(b.subspan(at, held));
     };
     switch (e->data) {
       case ui::SubDialogData::OneField5: move(record, 0, 5); break;

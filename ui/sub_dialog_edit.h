@@ -12,6 +12,7 @@
 
 #include "ui/box_edit.h"
 #include "ui/companion_button.h"
+#include "ui/handed_ref.h"
 
 namespace ui {
 // How a registered sub-dialog exchanges its data with the box's option word.
@@ -25,10 +26,10 @@ struct SubDialogEntry {
 };
 std::span<const SubDialogEntry> SubDialogTable();
 const SubDialogEntry* FindSubDialog(std::string_view name);
-// The option word of a box with two 5-byte fields.
+// What a box with two 5-byte fields hands.
 struct FieldPair {
-  void* first = nullptr;
-  void* second = nullptr;
+  HandedRef first{};
+  HandedRef second{};
 };
 }  // namespace ui
 

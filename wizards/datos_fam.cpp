@@ -162,12 +162,13 @@ const ui::RowLayout& DescendantRows() {
 class CDescendantNameEdit : public CSelStrEdit {
  public:
   CDescendantNameEdit(int row, QWidget* parent) : CSelStrEdit(15, "IDD_DATOSHIJO", row, parent) {
-    HandOver(ui::RecordBytes{&link_});
+    HandOver(ui::RecordBytes{doc::BindBytes(link_, 0, 1)});
   }
   bool dialogEditable = true;
 
  private:
-  std::uint8_t link_ = 0;  // the row link: the opener finds the row by the edit's row index
+  // The row link: the opener finds the row by the edit's row index.
+  doc::WorkingCopy link_{"descendant row link", 1};
 };
 
 // -------------------------------------------------------------------- descendant dialog (IDD 71)
@@ -1026,7 +1027,7 @@ void CComauto::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work());
   for (int k = 0; k < 5; ++k) {
-    links_[k] = {Personal(wizard_.Work()) + P::RegionCode(k).off, P::RegionCode(k).width};
+    links_[k] = {.target = doc::Bind(*binding_.Target(), work::kPersonal, P::RegionCode(k))};
     if (auto* l = Item<CListaEdit>(kNameIds[k])) l->HandOver(&links_[k]);
   }
   if (wizard_.NewDeclaration()) CopyJointRegionToMembers();

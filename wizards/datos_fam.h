@@ -51,6 +51,9 @@ class PageBinding {
   }
   void Load() { binder_.Exchange(false); }
   void Store() { binder_.Exchange(true); }
+  // The wizard's block the page's controls edit, for a list to write its choice into; null before
+  // Bind.
+  doc::ByteTarget* Target() { return target_ ? &*target_ : nullptr; }
 
  private:
   QWidget* page_;

@@ -96,7 +96,7 @@ void CDisconformidadDlg::OnInitAnnex() {
     auto* edit = Item<CSubDialogEdit>(kMemberEdits[static_cast<std::size_t>(k)]);
     if (!edit) continue;
     edit->Bind(doc::Bind(block_, 0, disagreement::Mark(k)));
-    edit->HandOver(ui::RecordBytes{Data() + disagreement::Concepts(k).off});
+    edit->HandOver(ui::RecordBytes{doc::Bind(block_, 0, disagreement::Concepts(k))});
     edit->CreateOpenButton();
   }
   EnableMemberEdits();

@@ -244,16 +244,16 @@ CInverVivi::CInverVivi(CVivienda& sheet, int holderMode)
 
 void CInverVivi::OnInitDialog() {
   CGestorPg::OnInitDialog();
-  committed_ = sheet_.Investment();
-  working_.Assign(committed_);
+  committed_.Assign(sheet_.Investment());
+  working_.Assign(committed_.Bytes());
   shownMember = sheet_.Declaration().ShownMember();
   hasOtherMembers = sheet_.Declaration().HouseholdHasSeveralHolders() ? 1 : 0;
   ApplyHolderMode();
   binder_.SetUpEditors(mode_);
   binder_.Bind(working_);
   // The accounts dialog always receives the data, never the member's view of it.
-  std::uint8_t* accounts =
-      (Member(sheet_, shownMember) ? committed_.data() : working_.Edit().data()) + inv::kAccounts;
+  const ui::HandedRef accounts = doc::BindBytes(Member(sheet_, shownMember) ? committed_ : working_, inv::kAccounts,
+                                                inv::kSize - inv::kAccounts);
   for (int id : kAccounts)
     if (auto* l = Item<CDialogLauncherEdit>(id)) l->HandOver(ui::RecordBytes{accounts});
   if (Member(sheet_, shownMember)) {
@@ -359,7 +359,7 @@ int CInverVivi::CheckPage() {
 
 int CInverVivi::ApplyChanges() {
   if (!CheckPage()) return 0;
-  if (IsEditable()) std::ranges::copy(working_.Bytes(), committed_.begin());
+  if (IsEditable()) committed_.Assign(working_.Bytes());
   return 1;
 }
 
@@ -693,13 +693,19 @@ namespace housing {
 
 void SetSheetRunner(std::function<int(CVivienda&)> runner) { Runner() = std::move(runner); }
 
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, const doc::DeclarationRef& declaration) {
+int OpenHousingSheet(bool fromCompensation, int holderMode, const ui::HandedRef& annex, const doc::DeclarationRef& declaration) {
   doc::DeclarationModel* model = declaration.Form100();
   if (!model) return ui::IDCANCEL;
-  const std::uint8_t* block = model->Block().data();
   CVivienda sheet(platform::LoadString(CVivienda::kCaptionString), nullptr, fromCompensation ? 1 : 0, holderMode, declaration);
-  std::memcpy(sheet.Investment().data(), !fromCompensation && annex ? annex : block + kInvestmentAt, inv::kSize);
-  std::memcpy(sheet.Compensation().data(), fromCompensation && annex ? annex : block + kCompensationAt, comp::kSize);
+  // The launching box's own record where it handed one (no more of it than it holds), else the
+  // declaration's.
+  auto take = [&](bool annexHolds, std::size_t at, std::span<std::uint8_t> record) {
+    const std::span<const std::uint8_t> from = annexHolds ? annex.Bytes() : model->Block().subspan(at, record.size());
+    std::copy_n(from.begin(), std::min(from.size(), record.size()), record.begin());
+    return std::min(from.size(), record.size());
+  };
+  const std::size_t investmentBytes = take(!fromCompensation && annex, kInvestmentAt, sheet.Investment());
+  const std::size_t compensationBytes = take(fromCompensation && annex, kCompensationAt, sheet.Compensation());
   const int shown = declaration.ShownMember();
   if (shown != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders())
     ui::ShowMessage(nullptr, QStringLiteral("100R025"), platform::kIconExclamation);
@@ -718,12 +724,12 @@ int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex,
         blocks::F64{8}.set(entry, 0.0);
       }
   });
-  auto put = [&](bool annexHolds, std::size_t at, std::span<const std::uint8_t> record) {
-    if (annexHolds) ui::StoreBytes(declaration, annex, record);
+  auto put = [&](bool annexHolds, std::size_t at, std::span<const std::uint8_t> record, std::size_t bytes) {
+    if (annexHolds) annex.Store(record.first(bytes));
     else model->Store(at, record);
   };
-  put(!fromCompensation && annex, kInvestmentAt, sheet.Investment());
-  put(fromCompensation && annex, kCompensationAt, sheet.Compensation());
+  put(!fromCompensation && annex, kInvestmentAt, sheet.Investment(), investmentBytes);
+  put(fromCompensation && annex, kCompensationAt, sheet.Compensation(), compensationBytes);
   if (shown == ui::kFamilyUnit || shown == ui::kDeclarant)
     model->Edit([&](std::span<std::uint8_t> b) { CopyAcquisitionSlots(b.data(), sheet.Investment().data()); });
   tx.Commit();
@@ -731,9 +737,9 @@ int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex,
 }
 
 void RegisterHousingWizard() {
-  ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, void* annex, const doc::DeclarationRef& declaration) {
+  ui::SetWizardOpener([](const ui::LaunchEntry& e, int holderMode, const ui::HandedRef& annex, const doc::DeclarationRef& declaration) {
     const bool fromCompensation = std::strcmp(e.name, "IDD_COMPADQ") == 0;
-    return OpenHousingSheet(fromCompensation, holderMode, static_cast<std::uint8_t*>(annex), declaration);
+    return OpenHousingSheet(fromCompensation, holderMode, annex, declaration);
   });
 }
 

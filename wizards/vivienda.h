@@ -106,9 +106,13 @@ class CInverVivi : public CGestorPg {
   ~CInverVivi() override { hide(); }
   std::uint8_t* Working() { return working_.Edit().data(); }
   const std::uint8_t* Working() const { return working_.Bytes().data(); }
-  const housing::InvestmentRecord& Committed() const { return committed_; }
+  housing::InvestmentRecord Committed() const {
+    housing::InvestmentRecord r{};
+    std::ranges::copy(committed_.Bytes(), r.begin());
+    return r;
+  }
   void SetRecord(const housing::InvestmentRecord& r) {
-    committed_ = r;
+    committed_.Assign(r);
     working_.Assign(r);
   }
 
@@ -140,7 +144,8 @@ class CInverVivi : public CGestorPg {
   void Reload() { binder_.Exchange(false); }
   CVivienda& sheet_;
   int mode_;
-  housing::InvestmentRecord committed_{};
+  // What the page hands the accounts dialog in a member's view, which shows the data as committed.
+  doc::WorkingCopy committed_{"housing investment as committed", housing::inv::kSize};
   doc::WorkingCopy working_{"housing investment being edited", housing::inv::kSize};
   std::array<bool, 2> pendingClear_{};
   ui::AnnexBinder binder_;
@@ -245,7 +250,7 @@ class CVivienda : public CAsistente {
 namespace housing {
 // Opens the sheet for the launch entries "IDD_INVERVIVI" (first page) and "IDD_COMPADQ" (second)
 // on `declaration`; `annex` is the launching box's record. The sheet's result.
-int OpenHousingSheet(bool fromCompensation, int holderMode, std::uint8_t* annex, const doc::DeclarationRef& declaration);
+int OpenHousingSheet(bool fromCompensation, int holderMode, const ui::HandedRef& annex, const doc::DeclarationRef& declaration);
 // How the opener runs the sheet (tests script it); DoModal when empty.
 void SetSheetRunner(std::function<int(CVivienda&)> runner);
 // Makes the launcher edits open the sheet for its two entries.

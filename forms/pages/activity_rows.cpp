@@ -101,7 +101,7 @@ void CActivityRowsList::BindRow(int row) {
   // The activity is chosen in its selection dialog, which is handed the whole working record.
   if (CBoxField* box = Position(section_.PositionOf(row, section_.activityBox))) {
     box->decimals = -1;
-    box->HandOver(ui::RecordBytes{Record(row)});
+    box->HandOver(ui::RecordBytes{RecordRef(row)});
   }
   BindLinks(row);
 }

@@ -91,6 +91,10 @@ class CActivityRowsList : public CBindingTableList {
   std::uint8_t* Cell(int row, int cell) const { return table_ ? table_->GetCell(row, cell) : nullptr; }
   // The working record visible row `row` shows; null without one.
   std::uint8_t* Record(int row) const { return Cell(row, section_.recordCell); }
+  // The same cell, and the record, as references into the table's working records, for a box to
+  // hand to its dialog; unbound without a table.
+  doc::FieldRef CellRef(int row, int cell) const { return table_ ? table_->CellRef(row, cell) : doc::FieldRef{}; }
+  doc::FieldRef RecordRef(int row) const { return CellRef(row, section_.recordCell); }
   // The list asks through this (1 when nobody is there to ask).
   std::function<int(std::string_view code, MessageIcon icon)> question;
   // What the list does when a row's information dialog changed a record.

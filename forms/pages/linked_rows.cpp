@@ -112,8 +112,7 @@ void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointe
 void CLinkedRowsList::LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell,
                                     unsigned char kindHolder, int kindBox, int transferBox, int acquisitionBox) {
   // The valuation annexes edit the whole record, no more: its size goes with the link.
-  ui::AnnexPointerList link{.block = t.GetCell(row, recordCell), .value = t.FirstVisible() + row,
-                            .size = t.Model().recordSize};
+  ui::AnnexPointerList link{.block = t.CellRef(row, recordCell), .value = t.FirstVisible() + row};
   HandLink(links[1], link, {transferBox, acquisitionBox});
   link.holder = kindHolder;
   HandLink(links[0], link, {kindBox});

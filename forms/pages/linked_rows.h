@@ -60,6 +60,11 @@ inline std::uint8_t CellByte(CScrollRowTable* t, int row, int cell) {
   const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
   return p ? *p : 0;
 }
+// The `width` bytes from a visible row's cell, for a box to hand to its dialog: no more than the
+// record holds.
+inline ui::HandedRef HandedCell(CScrollRowTable& t, int row, int cell, std::size_t width) {
+  return ui::HandedRef(t.CellRef(row, cell)).Part(0, width);
+}
 // The holder byte of a visible row: the cell at the record's start; 0 without a row.
 std::uint8_t RowHolderByte(CScrollRowTable& t, int row);
 // A byte field that holds nothing (0 or a blank).

@@ -80,6 +80,9 @@ constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks =
 constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
 constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
 constexpr std::size_t kDisagreement = 4644;
+// What the dialogs of those boxes copy in and back: one mark per member, five of them; the ten
+// complementary marks; the disagreement block.
+constexpr std::size_t kMarkBytes = 5, kComplementaryBytes = 10, kDisagreementBytes = 368;
 
 // The block when it holds the family record; null otherwise.
 const std::uint8_t* FamilyBlock(std::span<const std::uint8_t> block) {
@@ -132,9 +135,6 @@ void CBoxesORD001::BindPageData(int rebind) {
   CBindingTableList::BindPageData(rebind);
   const std::uint8_t* family = FamilyBlock(Block());
   if (!family) return;
-  // The dialogs the boxes open still take their bytes by address: they copy them in and store them
-  // back through the declaration.
-  std::uint8_t* b = const_cast<std::uint8_t*>(family);
   const int m = Shown();
   if (!fixedMember) {
     memberIndex = m;
@@ -171,17 +171,22 @@ void CBoxesORD001::BindPageData(int rebind) {
   // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
   // fields, the complementary marks their ten bytes, the assignment marks their own field, the
   // disagreement its block.
+  doc::ByteTarget* const target = BindingTarget();
+  const doc::DeclarationRef declaration = DeclarationOf(*this);
+  auto handed = [&](std::size_t offset, std::size_t width) {
+    return target ? ui::HandedRef(doc::BindBytes(*target, offset, width)) : ui::HandedRef{};
+  };
   for (int p : {kStreetKind, kSpouseStreetKind}) {
-    LinkBox(p, ui::DeclarationStart{b});
+    LinkBox(p, ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}});
     if (CBoxField* x = Position(p)) x->decimals = -1;
   }
-  addressMarks_ = {b + kAddressMarks + k, b + kFirstDeclarationMarks + k};
+  addressMarks_ = {handed(kAddressMarks + k, kMarkBytes), handed(kFirstDeclarationMarks + k, kMarkBytes)};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
     LinkBox(p, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::RecordBytes{b + kComplementary});
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::RecordBytes{handed(kComplementary, kComplementaryBytes)});
   for (int p : kAssignmentMarks)
-    if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{const_cast<std::uint8_t*>(x->Bound())});
-  LinkBox(box::DISCONF, ui::RecordBytes{b + kDisagreement});
+    if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{x->field});
+  LinkBox(box::DISCONF, ui::RecordBytes{handed(kDisagreement, kDisagreementBytes)});
   FilterTables();
 }
 
@@ -197,7 +202,7 @@ void CBoxesORD001::BindTableRows() {
     });
     // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->HandOver(ui::RecordBytes{rows.data()});
+      head->HandOver(ui::DeclarationStart{DeclarationOf(*this)});
       head->decimals = -1;
       head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }

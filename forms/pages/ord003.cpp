@@ -1,4 +1,5 @@
 #include "forms/pages/ord003.h"
+#include "forms/pages/linked_rows.h"
 
 #include <cmath>
 #include <vector>
@@ -76,13 +77,13 @@ void CBoxesORD003::SetReadOnly(int row, int cell, bool readOnly) {
 void CBoxesORD003::BindRowLinks() {
   for (int r = 0; r < kVisibleRows; ++r) {
     const auto i = static_cast<std::size_t>(r);
-    std::uint8_t* heading = Cell(r, kHeading);
-    headingLinks_[i] = {heading, kHeadingWidth, Cell(r, kKind), 1};
+    const ui::HandedRef heading = Rows() ? HandedCell(*Rows(), r, kHeading, kHeadingWidth) : ui::HandedRef{};
+    headingLinks_[i] = {heading, Rows() ? HandedCell(*Rows(), r, kKind, 1) : ui::HandedRef{}};
     if (CBoxField* box = Position(PositionOf(r, kHeading))) box->decimals = -1;  // a code chosen in a selection list
     LinkBox(PositionOf(r, kHeading), heading ? &headingLinks_[i] : nullptr);
-    std::uint8_t* owner = Cell(r, kOwner);
-    incomeLinks_[i] = {owner ? owner + kRowBlock : nullptr, nullptr, nullptr, RecordOf(r),
-                       owner ? *owner : std::uint8_t{0}};
+    const std::uint8_t* owner = Cell(r, kOwner);
+    const ui::HandedRef record = Rows() ? ui::HandedRef(Rows()->CellRef(r, kOwner)) : ui::HandedRef{};
+    incomeLinks_[i] = {record.Part(kRowBlock, record.Width()), {}, {}, RecordOf(r), owner ? *owner : std::uint8_t{0}};
     for (int c = kIncome1; c <= kIncome3; ++c)
       LinkBox(PositionOf(r, c), owner ? &incomeLinks_[i] : nullptr);
   }

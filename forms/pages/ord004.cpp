@@ -208,7 +208,7 @@ void CBoxesORD004::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
   for (int k = 0; k < kBlocks; ++k) {
-    links[static_cast<std::size_t>(k)] = {Cell(row, kFirstModuleCell + k), number, 0};
+    links[static_cast<std::size_t>(k)] = {CellRef(row, kFirstModuleCell + k), number, 0};
     LinkBox(PositionOf(row, UnitsBox(k)), &links[static_cast<std::size_t>(k)]);
   }
 }

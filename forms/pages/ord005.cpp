@@ -157,16 +157,16 @@ void CBoxesORD005::BindLinks(int row) {
   auto& links = links_[static_cast<std::size_t>(row)];
   links = {};
   auto link = [&](int box, int cell, int kind) {
-    links[static_cast<std::size_t>(kind)] = {Cell(row, cell), number, kind};
+    links[static_cast<std::size_t>(kind)] = {CellRef(row, cell), number, kind};
     LinkBox(PositionOf(row, box), &links[static_cast<std::size_t>(kind)]);
   };
   link(3, 6, 1);
   for (int g = 0; g < 12; ++g) link(6 + 3 * g, 10 + 4 * g, g + 2);
-  LinkBox(PositionOf(row, kHolderBox), ui::RecordBytes{Cell(row, 4)});
+  LinkBox(PositionOf(row, kHolderBox), ui::RecordBytes{CellRef(row, 4)});
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
   for (int box : {kDeductions1Box, kDeductions2Box})
-    LinkBox(PositionOf(row, box), ui::RecordBytes{deductions ? Cell(row, 61) : nullptr});
+    LinkBox(PositionOf(row, box), ui::RecordBytes{deductions ? CellRef(row, 61) : doc::FieldRef{}});
 }
 
 void CBoxesORD005::EnableRows(int from) {

@@ -98,21 +98,21 @@ void CBoxesORD006::LinkRows() {
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kEntities, r);
       const std::uint8_t holder = RowHolderByte(*t, r);
-      LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::RecordBytes{t->GetCell(r, 4)});
+      LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::RecordBytes{t->CellRef(r, 4)});
       HandLink(activityLinks_[static_cast<std::size_t>(r)],
-               {.block = t->GetCell(r, 11), .value = t->FirstVisible() + r, .holder = holder, .size = 24},
+               {.block = HandedCell(*t, r, 11, 24), .value = t->FirstVisible() + r, .holder = holder},
                {b + pos::F1IAE1 - pos::F1TIT1});
       ApplyLocks(kEntityLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kTransparency))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kTransparency, r);
-      LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::RecordBytes{t->GetCell(r, 19)});
+      LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::RecordBytes{t->CellRef(r, 19)});
       // The record of the row, for both of its boxes: asking the page for the focused row would give
       // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
       HandLink(imputationLinks_[static_cast<std::size_t>(r)],
-               {.block = t->GetCell(r, kImputationsCell), .item1 = t->GetCell(r, 12), .item2 = t->GetCell(r, 14),
-                .value = t->FirstVisible() + r, .size = 88},
+               {.block = HandedCell(*t, r, kImputationsCell, 88), .item1 = t->CellRef(r, 12), .item2 = t->CellRef(r, 14),
+                .value = t->FirstVisible() + r},
                {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
       // The holder's share, read-only: the family unit's columns or the member's.
       const doc::FieldRef rec = t->CellRef(r, 505);
@@ -129,7 +129,7 @@ void CBoxesORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kInternational))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kInternational, r), r, 3);
   if (CScrollRowTable* t = Table(kImage)) {
-    LinkBox(pos::DIIMP1, ui::RecordBytes{t->GetCell(0, 502)});
+    LinkBox(pos::DIIMP1, ui::RecordBytes{t->CellRef(0, 502)});
     ApplyLocks(kImageLocks, {*t, 0}, pos::DINIF1);
   }
   if (CScrollRowTable* t = Table(kFunds))

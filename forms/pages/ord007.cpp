@@ -58,15 +58,15 @@ void CBoxesORD007::LinkRows() {
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kFunds, r);
       ChainRow(*t, b, r, 5);
-      for (int j = 2; j <= 5; ++j) LinkBox(b + j, ui::RecordBytes{t->GetCell(r, kFundAnnexCell)});
+      for (int j = 2; j <= 5; ++j) LinkBox(b + j, ui::RecordBytes{t->CellRef(r, kFundAnnexCell)});
     }
   if (CScrollRowTable* t = Table(kOther))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kOther, r);
       ChainRow(*t, b, r, 3);
       ApplyLocks(kOtherLocks, {*t, r}, b);
-      LinkBox(b + 2, ui::RecordBytes{t->GetCell(r, kOtherAnnexCell)});
-      LinkBox(b + 3, ui::RecordBytes{t->GetCell(r, kOtherAnnexCell)});
+      LinkBox(b + 2, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
+      LinkBox(b + 3, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {

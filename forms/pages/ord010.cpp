@@ -58,8 +58,8 @@ constexpr RowLock kDisabledLocks[] = {{1, 1, kAlwaysLocked}};
 }  // namespace
 
 void CBoxesORD010::LinkRows() {
-  auto link = [](CScrollRowTable& t, int row, int cell, std::int32_t size) {
-    return ui::AnnexPointerList{.block = t.GetCell(row, cell), .item1 = t.GetCell(row, 0), .size = size};
+  auto link = [](CScrollRowTable& t, int row, int cell, std::size_t size) {
+    return ui::AnnexPointerList{.block = HandedCell(t, row, cell, size), .item1 = t.CellRef(row, 0)};
   };
   if (CScrollRowTable* t = Table(kPensions))
     for (int r = 0; r < 2; ++r) {

@@ -30,19 +30,16 @@ void CBoxesPAT010::BindPageData(int rebind) {
   taxPaid_ = {};
   quotaLimit_ = {};
   if (block.size() < f714::kBlockSize) return;
-  // The dialogs the boxes open still take their bytes by address: they copy them in and store them
-  // back through the declaration.
-  std::uint8_t* b = const_cast<std::uint8_t*>(block.data());
-  std::uint8_t* s = f714::record(b, kS);
-  taxPaid_.block = s + f714::liq::PaidTax.off;
-  taxPaid_.item1 = s + f714::liq::NetWealth.off;
-  taxPaid_.size = static_cast<std::int32_t>(kPaidPairsBytes);
+  if (doc::ByteTarget* target = BindingTarget()) {
+    const ui::HandedRef netWealth = doc::Bind(*target, kS, f714::liq::NetWealth);
+    taxPaid_ = {.block = doc::BindBytes(*target, kS.offset + f714::liq::PaidTax.off, kPaidPairsBytes), .item1 = netWealth};
+    quotaLimit_ = {.block = doc::BindBytes(*target, kS.offset + f714::liq::IncomeTaxMode.off,
+                                           f714::liq::SecondBaseCopy.off - f714::liq::IncomeTaxMode.off),
+                   .item1 = netWealth};
+  }
   LinkBox(kTaxPaidAbroad, &taxPaid_);
-  quotaLimit_.block = s + f714::liq::IncomeTaxMode.off;
-  quotaLimit_.item1 = s + f714::liq::NetWealth.off;
-  quotaLimit_.size = static_cast<std::int32_t>(f714::liq::SecondBaseCopy.off - f714::liq::IncomeTaxMode.off);
   LinkBox(kQuotaLimit, &quotaLimit_);
-  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(f714::record(b, kP)) != 0);
+  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(f714::record(block.data(), kP)) != 0);
 }
 
 void CBoxesPAT010::ReleasePageData() {

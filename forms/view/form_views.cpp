@@ -306,11 +306,13 @@ void CBindingTableList::BindPageData(int rebind) {
     } else {
       box->Bind(doc::BindBytes(*target, offset, stride * static_cast<std::size_t>(std::max(box->occurrences, 1))));
     }
-    // The annex dialogs still take their bytes by address: they copy them in and store them back
-    // through the declaration.
-    if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size())
-      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{bytes.data()})
-                                   : ui::RecordBytes{const_cast<std::uint8_t*>(bytes.data()) + it->annex});
+    // The annex dialogs copy their record in and store it back through the same reference; the
+    // address dialog works on the declaration itself (none when the page shows bytes of its own).
+    if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size() && target) {
+      const doc::DeclarationRef declaration = Declaration();
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}})
+                                   : ui::RecordBytes{doc::BindBytes(*target, it->annex, bytes.size() - it->annex)});
+    }
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {

@@ -142,14 +142,14 @@ class CBindingTableList : public CHolderPageBoxList {
   virtual void TurnRows(int sheets);
   // Whose common records the member's sheets hold.
   CommonRows commonRows = CommonRows::None;
+  // What the boxes of the binding table bind to: the declaration's model, or for a list over bytes
+  // of no declaration (a filing of bytes of their own) those bytes, read only.
+  doc::ByteTarget* BindingTarget() const;
 
  private:
   void MarkSheetBox();
   // The bytes the boxes show: the block handed, else the declaration's.
   std::span<const std::uint8_t> Bytes() const;
-  // What the boxes of the binding table bind to: the declaration's model, or for a list over bytes
-  // of no declaration (a filing of bytes of their own) those bytes, read only.
-  doc::ByteTarget* BindingTarget() const;
   // Bytes of no declaration, shown and never written.
   class HandedBytes final : public doc::ByteTarget {
    public:

@@ -33,7 +33,7 @@ TEST_F(ActivityDeduction, TrainingAtTheRatesOfTheIndex) {
     std::vector<std::uint8_t> block(f::kBlockSize);
     block[0] = 2;
     const std::string descriptor = "IDD_FORMPROF*" + std::to_string(c.index);
-    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::TypeInto(d, B::kFirst[0], QString::number(c.expenses, 'f', 0));
       annextest::TypeInto(d, B::kSecond[0], QString::number(c.average, 'f', 0));
       EXPECT_FALSE(d.GetDlgItem(B::kDeductions[0])->isEnabled());
@@ -75,7 +75,7 @@ TEST_F(ActivityDeduction, TechnologyCapsTheObjectiveBaseAndChecksTheYields) {
     f::Second.set(block.data(), c.objective);
     const std::vector<std::uint8_t> before = block;
     const std::string descriptor = "IDD_GTOTECINF*" + std::to_string(c.index);
-    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& t) {
+    annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
       auto& d = dynamic_cast<CGtotecinfDlg&>(t);
       d.CalculateDeduction();
       annextest::Press(d, ui::IDOK);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/aaee_ed_dlg.h"
 #include "annex/activity_rows.h"
 #include "annex/informacion_actividad_dlg.h"
@@ -37,7 +38,7 @@ class ActivityDialogs : public AnnexTest {
   }
   // Opens direct-estimation row `r`'s dialog through the launch table, as its box does.
   void LaunchDirect(int r, const std::function<void(CAaeeEdDlg&)>& act) {
-    ui::AnnexPointerList list{Row(rows::kDirect, r) + ed::kRowBlock};
+    ui::AnnexPointerList list{qxtest::InDeclaration(view.Host(), Row(rows::kDirect, r) + ed::kRowBlock)};
     list.value = r;
     annextest::Launch(view.Host(), "IDD_AAEE_ED", &list, [&](CTemplateDlg& d) { act(dynamic_cast<CAaeeEdDlg&>(d)); });
   }
@@ -223,7 +224,7 @@ TEST_F(ActivityDialogs, TheInformationOpenedInAMembersViewOnlyShows) {
 TEST_F(ActivityDialogs, TheAttributedYieldNeedsItsRegimeAndSpreadsThePayments) {
   for (int r : {0, 2}) Row(rows::kAttributed, r)[0] = 2;
   Row(rows::kAttributed, 1)[0] = 3;
-  ui::AnnexPointerList list{Row(rows::kAttributed, 0) + 104};
+  ui::AnnexPointerList list{qxtest::InDeclaration(view.Host(), Row(rows::kAttributed, 0) + 104)};
   list.holder = 2;
   annextest::HeardChanges heard(declaration.Model());
   annextest::Launch(view.Host(), "IDD_TIPOACTIVIDAD", &list, [&](CTemplateDlg& t) {

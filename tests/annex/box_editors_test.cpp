@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 
+#include "support/test_bytes.h"
 #include "annex_fixture.h"
 #include "ui/annex_dlg.h"
 #include "ui/codigo_descripcion.h"
@@ -41,12 +42,12 @@ class BoxEditors : public AnnexTest {
 TEST_F(BoxEditors, TheSelectionEditOpensTheElementKindOnItsRowAndWritesTheByteBackOnOk) {
   std::array<std::uint8_t, 32> row{};
   row[21] = '3';
-  ui::AnnexPointerList list{row.data(), nullptr, nullptr, 0, 0};
+  qxtest::TestBytes rowBytes(row);
+  ui::AnnexPointerList list{.block = doc::BindBytes(rowBytes, 0, row.size())};
   CBoxField box;
   box.StrValidac = "S1";
   box.width = 1;
   box.NombreVent = "IDD_TIPOELEMPATRIM";
-  qxtest::TestBytes rowBytes(row);
   box.Bind(doc::BindBytes(rowBytes, 21, 1));
   box.HandOver(&list);
   CSelStrEdit e(&box, nullptr, &host);
@@ -82,9 +83,12 @@ TEST_F(BoxEditors, ASelectionEditWithoutDataSaysSo) {
 
 TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
   std::array<std::uint8_t, 3> code{'0', '0', '1'};
-  std::array<char, 18> description{};
-  const char province[2] = {'2', '8'};
-  ui::LookupLink link{description.data(), description.size(), province, 2};
+  std::array<std::uint8_t, 20> fields{};
+  fields[18] = '2';
+  fields[19] = '8';
+  qxtest::TestBytes fieldBytes(fields);
+  ui::LookupLink link{doc::BindBytes(fieldBytes, 0, 18), doc::BindBytes(fieldBytes, 18, 2)};
+  const char* description = reinterpret_cast<const char*>(fields.data());
   CBoxField box;
   box.StrValidac = "G3";
   box.width = 3;
@@ -97,7 +101,7 @@ TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
   e.selectAll();
   QTest::keyClicks(&e, QStringLiteral("079"));
   QTest::keyClick(&e, Qt::Key_Tab);
-  EXPECT_EQ(std::string(description.data(), 6), "MADRID");
+  EXPECT_EQ(std::string(description, 6), "MADRID");
   EXPECT_EQ(description[6], '\0') << "the rest of the description is cleared";
   e.StoreToData();
   EXPECT_EQ(std::string(code.begin(), code.end()), "079");
@@ -115,15 +119,17 @@ TEST_F(BoxEditors, TheCodeEditLooksTheMunicipalityUpUnderItsProvince) {
 
 TEST_F(BoxEditors, TheSubDialogBoxSaysWhatItCannotOpen) {
   std::array<std::uint8_t, 5> marks{1, 0, 0, 0, 0};
+  qxtest::TestBytes markBytes(marks);
+  const doc::FieldRef handed = doc::BindBytes(markBytes, 0, marks.size());
   struct Case {
     const char* name;
-    std::uint8_t* option;
+    doc::FieldRef option;
     int plainId;          // 0 none
     const char* code;     // coded message, or null
   };
-  const Case cases[] = {{"IDD_CERTIFICADO", nullptr, 362, nullptr},
-                        {"IDD_NOSUCH", marks.data(), 363, nullptr},
-                        {"IDD_DFDISCONF*1", marks.data(), 0, "WIN1102"}};  // its class lives with the wizards
+  const Case cases[] = {{"IDD_CERTIFICADO", {}, 362, nullptr},
+                        {"IDD_NOSUCH", handed, 363, nullptr},
+                        {"IDD_DFDISCONF*1", handed, 0, "WIN1102"}};  // its class lives with the wizards
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plain.clear();
@@ -151,7 +157,7 @@ TEST_F(BoxEditors, DeleteClearsAChurchMarkButNotACertificate) {
     box.NombreVent = name;
     qxtest::TestBytes markBytes(marks);
     box.Bind(doc::BindBytes(markBytes, 0, marks.size()));
-    box.HandOver(ui::RecordBytes{marks.data()});
+    box.HandOver(ui::RecordBytes{doc::BindBytes(markBytes, 0, marks.size())});
     CSubDialogEdit e(&box, &host);
     e.LoadFromData(0);
     QTest::keyClick(&e, Qt::Key_Delete);

@@ -53,15 +53,16 @@ void PutSlot(std::uint8_t* block, int group, int member, const Address& x) {
                 s.field.width);
 }
 
-// A page's address box over a declaration's block, and its selection edit in the page's window `over`.
+// A page's address box handing the declaration of the page's window `over`, and its selection edit
+// in that window.
 struct AddressBox {
-  AddressBox(const char* id, const std::uint8_t* block, QWidget* over) {
+  AddressBox(const char* id, QWidget* over) {
     box.NombreVent = "IDD_CAMBIODOMICILIO";
     box.TituloVent = "DOMICILIO";
     box.Identifica = id;
     box.StrValidac = "S2";
     box.ApplyFormatSpec();
-    box.HandOver(ui::DeclarationStart{block});
+    box.HandOver(ui::DeclarationStart{ui::DeclarationOf(over)});
     edit = std::make_unique<CSelStrEdit>(&box);
     edit->setParent(over);
   }
@@ -125,7 +126,7 @@ TEST_F(Address100, OkWritesTheDeclarantsSlotsAndCancelLeavesTheBytes) {
   block[a::kSharedFlags + 1] = 0;
   block[a::kSpouseSeparate] = 0;
   PutSlot(block, a::kFirstGroup, 2, kHome);
-  AddressBox b("CALLED", block, decl.Host());
+  AddressBox b("CALLED", decl.Host());
   for (bool ok : {false, true}) {
     const std::vector<std::uint8_t> before = decl.block;
     QString shownStreet;
@@ -166,16 +167,16 @@ TEST_F(Address100, OnlyTheNamedStartOfTheDeclarationOpensTheDialog) {
   for (std::size_t i = 0; i < decl.block.size(); ++i) decl.block[i] = static_cast<std::uint8_t>(i * 3);
   const std::vector<std::uint8_t> before = decl.block;
   std::uint8_t* field = decl.block.data() + 400;
-  AddressBox b("CALLED", decl.block.data(), decl.Host());
+  AddressBox b("CALLED", decl.Host());
   struct Case {
     const char* what;
     std::function<void(CBoxField&)> hand;
   };
   const Case cases[] = {
       {"a plain pointer to a field", [&](CBoxField& x) { x.option = field; }},
-      {"the start named, then a field put in its place",
+      {"the declaration handed, then a field put in its place",
        [&](CBoxField& x) {
-         x.HandOver(ui::DeclarationStart{decl.block.data()});
+         x.HandOver(ui::DeclarationStart{decl.Declaration()});
          x.option = field;
        }},
   };
@@ -203,7 +204,7 @@ TEST_F(Address100, AltAAcceptsFromTheFieldBeingTyped) {
   JointFlag joint(decl.Model(), false);
   std::uint8_t* block = decl.block.data();
   PutSlot(block, a::kFirstGroup, 2, kHome);
-  AddressBox b("CALLED", block, decl.Host());
+  AddressBox b("CALLED", decl.Host());
   bool closed = false;
   const int result = Open(b, [&](D& d) {
     QWidget* street = d.GetDlgItem(D::kStreet);
@@ -249,7 +250,7 @@ TEST_F(Address100, OkChecksTheAddressAndStaysOpenOnAFault) {
     std::fill(decl.block.begin(), decl.block.end(), 0);
     PutSlot(decl.block.data(), a::kFirstGroup, 2, kHome);
     const std::vector<std::uint8_t> before = decl.block;
-    AddressBox b("CALLED", decl.block.data(), decl.Host());
+    AddressBox b("CALLED", decl.Host());
     bool open = false;
     const int result = Open(b, [&](D& d) {
       Type(&d, c.id, QString::fromLatin1(c.keys));
@@ -272,7 +273,7 @@ TEST_F(Address100, AnAddressAbroadNeedsOnlyStreetNumberAndMunicipality) {
   Address abroad = kHome;
   abroad.country = "FR";
   PutSlot(decl.block.data(), a::kFirstGroup, 2, abroad);
-  AddressBox b("CALLED", decl.block.data(), decl.Host());
+  AddressBox b("CALLED", decl.Host());
   bool locked = false;
   const int result = Open(b, [&](D& d) {
     locked = !d.GetDlgItem(D::kPostalCode)->isEnabled() && !d.GetDlgItem(D::kProvince)->isEnabled() &&
@@ -298,7 +299,7 @@ TEST_F(Address100, ASharedAddressReachesEveryPresentMembersSlots) {
   block[1] = 1;
   PutSlot(block, a::kFirstGroup, 2, kHome);
   const std::vector<std::uint8_t> before = decl.block;
-  AddressBox b("CALLED", block, decl.Host());
+  AddressBox b("CALLED", decl.Host());
   bool asked = false;
   Open(b, [&](D& d) {
     asked = d.GetDlgItem(D::kTransfer)->isVisible();
@@ -342,7 +343,7 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
   JointFlag joint(decl.Model(), false);
   PutSlot(decl.block.data(), a::kFirstGroup, 2, kHome);
   for (const Case& c : cases) {
-    AddressBox b("CALLED", decl.block.data(), decl.Host());
+    AddressBox b("CALLED", decl.Host());
     std::vector<QString> listed;
     Open(b, [&](D& d) {
       d.connection = &conn;
@@ -357,7 +358,7 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
     listed.pop_back();
     EXPECT_EQ(listed, c.listed) << c.postal;
   }
-  AddressBox b("CALLED", decl.block.data(), decl.Host());
+  AddressBox b("CALLED", decl.Host());
   QString shownTyped;
   Open(b, [&](D& d) {
     d.connection = &conn;
@@ -392,7 +393,7 @@ TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {
   model714.Load(block714);
   QWidget page714;
   ui::AttachDeclaration(page714, &model714, false);
-  AddressBox b("SIGLA", model714.Block().data(), &page714);
+  AddressBox b("SIGLA", &page714);
   bool countryShown = true, asked = true;
   const int result = Open(b, [&](D& d) {
     countryShown = d.GetDlgItem(D::kCountry)->isVisible();

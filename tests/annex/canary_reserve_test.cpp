@@ -131,7 +131,7 @@ TEST_P(EarlierReserve, TheSameHolderTwiceEmptiesTheRowJustChosen) {
   std::vector<std::uint8_t> block(c.size);
   rc::Holder.set(block.data(), 2);
   c.amounts.front().field.set(block.data(), 5.0);
-  Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     ChooseHolder(d, B::kHolders[1], Qt::Key_D);
     EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R045")});
     EXPECT_EQ(messages.shown.front().icon, platform::kIconHand);
@@ -150,7 +150,7 @@ TEST_P(EarlierReserve, VariantThreeLocksTheKeysOfTheAllowancesOnly) {
   rc::Holder.set(block.data(), 2);
   block[c.keyAt] = 'A';
   const std::string descriptor = std::string(c.name) + "*3";
-  Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(B::kKeys[0])->text(), QStringLiteral("A"));
     const bool readOnly = d.Edit(B::kKeys[0])->isReadOnly();
     EXPECT_EQ(readOnly, std::string(c.name) != "IDD_RESINVCAN5");
@@ -169,7 +169,7 @@ TEST_P(EarlierReserve, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
   rc::Holder.set(block.data(), 1);
   c.amounts.front().field.set(block.data(), 100.0);
   const auto before = block;
-  Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(c.amounts.front().ids[0])->text(), QStringLiteral("50,00"));
     EXPECT_FALSE(d.GetDlgItem(c.amounts.front().ids[0])->isEnabled());
     Press(d, ui::IDOK);
@@ -203,7 +203,7 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
     messages.shown.clear();
     messages.Then(kAnsCorregir);
     bool stayed = false;
-    const int result = Launch(view.Host(), c.name, block.data(), [&](CTemplateDlg& d) {
+    const int result = Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       TypeInto(d, CResinvcan3Dlg::kMaterialised[0], QString::fromLatin1(c.materialised));
       if (c.pending) TypeInto(d, CResinvcan3Dlg::kPending[0], QString::fromLatin1(c.pending));
       Press(d, ui::IDOK);
@@ -226,7 +226,7 @@ TEST_F(EarlierReserveChecks, TheKeyListOffersTheLookupKeys) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(rc::kBlockSize5);
   rc::Holder.set(block.data(), 2);
-  Launch(view.Host(), "IDD_RESINVCAN5", block.data(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_RESINVCAN5", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     ChooseKey(d, CResinvcanBaseDlg::kKeys[0], 3);
     Press(d, ui::IDOK);
   });

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "blocks/form100.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
@@ -40,7 +41,7 @@ class ItemFixture {
       it::AcquisitionDate.set(Item(), acquired);
       it::TransferDate.set(Item(), transferred);
     }
-    list.block = Item();
+    list.block = qxtest::InDeclaration(decl.Host(), Item());
     list.value = index;
   }
   std::uint8_t* Item() { return decl.at(offset_); }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/informacion_nuevas_actividades_dlg.h"
 #include "annex/pgacuinm_dlg.h"
@@ -158,7 +159,8 @@ TEST_F(Pgacuinm, ThroughTheLaunchTableOkWritesTheTypedAmountsAndCancelNothing) {
     std::memcpy(around.data() + 8, annexBlock.data(), annexBlock.size());
     CDialogLauncherEdit l(8, 2, "IDD_PGACUINM*0*" + std::to_string(c.mode));
     l.setParent(view.Host());
-    l.HandOver(ui::RecordBytes{around.data() + 8});
+    qxtest::TestBytes aroundBytes(around);
+    l.HandOver(ui::RecordBytes{qxtest::Handed(aroundBytes, 8, annexBlock.size())});
     bool checked = false;
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<CPgacuinmDlg&>(*m);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/ceutamel_dlg.h"
 #include "annex/impotroc_dlg.h"
 #include "annex_fixture.h"
@@ -182,14 +183,16 @@ struct ImputationRow {
   ui::AnnexPointerList list;
 };
 
-ImputationRow SetUpRow(std::uint8_t* decl, unsigned char kind, std::uint8_t mark, double base) {
+// The row's fields as the page hands them, from the declaration attached to `over`.
+ImputationRow SetUpRow(QWidget* over, std::uint8_t* decl, unsigned char kind, std::uint8_t mark, double base) {
   std::uint8_t* row = decl + kRowAt;
   io::row::Holder.set(row, 2);
   io::row::Kind.set(row, kind);
   io::RowMark.set(row, mark);
   io::row::ImputedBase.set(row, base);
   io::WhollyMark.set(row + io::kRowBlock, mark);
-  return {row, {row + io::kRowBlock, row + io::row::Kind.off, row + io::row::ImputedBase.off, 0, 0}};
+  return {row, {qxtest::InDeclaration(over, row + io::kRowBlock), qxtest::InDeclaration(over, row + io::row::Kind.off),
+                qxtest::InDeclaration(over, row + io::row::ImputedBase.off), 0, 0}};
 }
 
 class Impotroc : public AnnexTest {};
@@ -215,7 +218,7 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " mark " + std::to_string(c.mark));
     OpenDeclaration decl;
-    ImputationRow r = SetUpRow(decl.block.data(), c.kind, c.mark, c.base);
+    ImputationRow r = SetUpRow(view.Host(), decl.block.data(), c.kind, c.mark, c.base);
     io::CorporateTaxation.set(r.row + io::kRowBlock, 9.0);
     messages.shown.clear();
     messages.Then(kAnsCorregir);
@@ -249,7 +252,7 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
 TEST_F(Impotroc, TheEffectiveTaxationOfTheImputedBaseIsComputedOnACopyOfTheDeclaration) {
   qxtest::MemberView view(1, kAlone);
   OpenDeclaration decl;
-  ImputationRow r = SetUpRow(decl.block.data(), '1', 0, 1000.0);
+  ImputationRow r = SetUpRow(view.Host(), decl.block.data(), '1', 0, 1000.0);
   for (int k : {0, 1}) {
     f100::sec_k::GeneralLiquidable.set(f100::record(decl.block.data(), f100::SectionK), k, 10000.0);
     f100::summary::StateGrossQuota.set(f100::record(decl.block.data(), f100::Summary), k, 2000.0);
@@ -288,7 +291,7 @@ TEST_F(Impotroc, AMemberViewShowsNothingComputedAndEndsWithCancel) {
   FixtureDeclaration decl;
   std::uint8_t* row = decl.at(kRowAt);
   std::memset(row, 0, f100::sec_f2::kRowSize);
-  ImputationRow r = SetUpRow(decl.bytes.data(), '1', 0, 1000.0);
+  ImputationRow r = SetUpRow(view.Host(), decl.bytes.data(), '1', 0, 1000.0);
   io::HolderTax.set(row + io::kRowBlock, 77.0);
   const std::vector<std::uint8_t> before = decl.bytes;
   Launch(view.Host(), "IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {

@@ -1,6 +1,7 @@
 // The complementary-return dialog, opened by the sub-dialog edit of the complementary boxes of
 // page 1: the joint and the members' columns excluding each other, the earlier results written into
 // the declaration at OK, the payment choices reset only by OK, the checks of OK.
+#include "support/test_bytes.h"
 #include "annex/deccomp_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100_payment.h"
@@ -24,7 +25,7 @@ struct DeccompBox {
     box.Identifica = "COMPLEM1";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.HandOver(ui::RecordBytes{block + f::kMarks});
+    box.HandOver(ui::RecordBytes{qxtest::InDeclaration(over, block + f::kMarks)});
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 
+#include "support/test_bytes.h"
 #include "annex/pcuotint_dlg.h"
 #include "annex/rtonetatrentas_dlg.h"
 #include "annex/tipoelempatrim_dlg.h"
@@ -131,7 +132,10 @@ TEST_F(Pcuotint, BothChecksSpeakInTurnAndKeepTheDialogOpen) {
   pq::SpouseBase.set(d->Data(), 100.0);
   pq::SpouseUnproductive.set(d->Data(), 200.0);
   pq::Unproductive.set(d->Data(), 1000.01);
-  d->SetListItems({d->Data(), &reference, nullptr, 0, 0});
+  std::array<std::uint8_t, 8> referenceBytes{};
+  blocks::F64{0}.set(referenceBytes.data(), reference);
+  qxtest::TestBytes referenceTarget(referenceBytes);
+  d->SetListItems({.item1 = qxtest::Handed(referenceTarget, 0, referenceBytes.size())});
   d->EnsureCreated();
   ASSERT_TRUE(qxtest::ShowActive(d.get()));
   Click(*d, ui::IDOK);
@@ -186,8 +190,10 @@ TEST_F(AnnexTest, EveryBoundEditOfAnAnnexDialogWritesThroughItsDialogsCopy) {
     ASSERT_NE(d, nullptr);
     for (const ui::LaunchEntry& e : ui::LaunchTable())
       if (e.className && name == e.className && e.list != ui::LaunchList::None) {
-        ui::AnnexPointerList list{listed.data(), amounts.data(), amounts.data(), 0, 2};
-        if (e.list == ui::LaunchList::Byte) list.item1 = &byte;
+        qxtest::TestBytes listedBytes(listed), amountBytes(amounts), byteBytes(std::span(&byte, 1));
+        ui::AnnexPointerList list{qxtest::Handed(listedBytes, 0, listed.size()), qxtest::Handed(amountBytes, 0, amounts.size()),
+                                  qxtest::Handed(amountBytes, 0, amounts.size()), 0, 2};
+        if (e.list == ui::LaunchList::Byte) list.item1 = qxtest::Handed(byteBytes, 0, 1);
         d->SetListItems(list);
         break;
       }

@@ -32,7 +32,7 @@ TEST_F(EnteredAmounts, InvestmentDeductionsAtTheRatesOfTheIndex) {
     block[0] = 2;
     ci::CoProducer.set(block.data(), 2000.0);
     ci::Income.set(block.data(), 1500.0);
-    annextest::Launch(view.Host(), c.descriptor, block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), c.descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       if (c.deduction == 275.0) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("INVERSIONES EN PRODUCCIONES")) << "the launcher's title";
       }
@@ -46,7 +46,7 @@ TEST_F(EnteredAmounts, InvestmentDeductionsAtTheRatesOfTheIndex) {
     std::vector<std::uint8_t> block(2 * pm::kRowSize);
     block[0] = 3;
     const std::string descriptor = "IDD_INVPROTMED*" + std::to_string(index);
-    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::TypeInto(d, CInvprotmedDlg::kBase[0], QStringLiteral("1000"));
       annextest::Press(d, ui::IDOK);
     });
@@ -62,7 +62,7 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
   for (const char* descriptor : {"IDD_INVPROTMED", "IDD_INVPROTMED*0", "IDD_INVPROTMED*8"}) {
     SCOPED_TRACE(descriptor);
     std::vector<std::uint8_t> block(2 * pm::kRowSize);
-    annextest::Launch(view.Host(), descriptor, block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled()) << "no holder yet";
       annextest::TypeInto(d, CInvestmentDeductionDlg::kHolders[0], QStringLiteral("D"));
       EXPECT_TRUE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled());
@@ -76,7 +76,7 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
     EXPECT_EQ(pm::Deduction.get(block.data()), 750.0) << "leaving the base computes nothing over it";
 
     // Opened again: the typed deduction is shown and editable, and a new base leaves it as it is.
-    annextest::Launch(view.Host(), descriptor, block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       auto* deduction = dynamic_cast<QLineEdit*>(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0]));
       ASSERT_NE(deduction, nullptr);
       EXPECT_TRUE(deduction->isEnabled());
@@ -96,7 +96,7 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
 
   std::vector<std::uint8_t> rated(2 * pm::kRowSize);
   rated[0] = 2;
-  annextest::Launch(view.Host(), "IDD_INVPROTMED*2", rated.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_INVPROTMED*2", std::span<std::uint8_t>(rated), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled()) << "computed at 10 %";
     annextest::TypeInto(d, CInvprotmedDlg::kBase[0], QStringLiteral("1000"));
     EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(EnteredAmounts, RowsWithoutAmountsLoseTheirHolderAndTheRestIsCarried) {
   donations[0] = 2;  // a holder without amounts
   donations[fu::kRowSize] = 3;
   fu::Priority.set(donations.data() + fu::kRowSize, 50.0);
-  annextest::Launch(view.Host(), "IDD_FUNDACI3", donations.data(),
+  annextest::Launch(view.Host(), "IDD_FUNDACI3", std::span<std::uint8_t>(donations),
                     [&](CTemplateDlg& d) { annextest::Press(d, ui::IDOK); });
   EXPECT_EQ(donations[0], 3) << "the row below moved up";
   EXPECT_EQ(fu::Priority.get(donations.data()), 50.0);
@@ -121,7 +121,7 @@ TEST_F(EnteredAmounts, RowsWithoutAmountsLoseTheirHolderAndTheRestIsCarried) {
   std::vector<std::uint8_t> land(2 * gs::kRowSize);
   land[0] = 2;
   gs::NaturalArea.set(land.data(), 1);  // only the mark
-  annextest::Launch(view.Host(), "IDD_GASSUERUS", land.data(),
+  annextest::Launch(view.Host(), "IDD_GASSUERUS", std::span<std::uint8_t>(land),
                     [&](CTemplateDlg& d) { annextest::Press(d, ui::IDOK); });
   EXPECT_EQ(land[0], 2) << "the mark reads X: the row keeps its holder";
 
@@ -131,7 +131,7 @@ TEST_F(EnteredAmounts, RowsWithoutAmountsLoseTheirHolderAndTheRestIsCarried) {
   dd::Pending.set(pending.data(), 12.5);
   std::memset(pending.data() + 80, 0x5A, 16);
   const std::vector<std::uint8_t> before = pending;
-  annextest::Launch(view.Host(), "IDD_DBLIMPDIV*1", pending.data(),
+  annextest::Launch(view.Host(), "IDD_DBLIMPDIV*1", std::span<std::uint8_t>(pending),
                     [&](CTemplateDlg& d) { annextest::Press(d, ui::IDOK); });
   EXPECT_EQ(pending, before) << "the bytes after the rows are carried through";
 }
@@ -141,7 +141,7 @@ TEST_F(EnteredAmounts, OneDividendDeductionIsReadOnlyInAMemberView) {
   std::vector<std::uint8_t> block(dt::kBlockSize);
   dt::Base.set(block.data(), 10.0);
   {
-    annextest::Launch(view.Host(), "IDD_DBLIMPTRA", block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_DBLIMPTRA", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::TypeInto(d, CDblimptraDlg::kDeduction, QStringLiteral("3"));
       annextest::Press(d, ui::IDOK);
     });
@@ -149,7 +149,7 @@ TEST_F(EnteredAmounts, OneDividendDeductionIsReadOnlyInAMemberView) {
   }
   qxtest::MemberView spouse(3, {1, 1, 1, 0, 0});
   const std::vector<std::uint8_t> before = block;
-  annextest::Launch(view.Host(), "IDD_DBLIMPTRA", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_DBLIMPTRA", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CDblimptraDlg::kBase)->isEnabled());
     annextest::Press(d, ui::IDOK);
   });

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "support/test_bytes.h"
 #include "annex/epigrafe_dlg.h"
 #include "annex_fixture.h"
 #include "support/member_view.h"
@@ -25,7 +26,7 @@ struct HeadingBox {
     box.Identifica = name;
     box.StrValidac = "A5";
     box.ApplyFormatSpec();
-    link = {codeBytes, 5, &this->kind, 1};
+    link = {qxtest::Handed(codeTarget, 0, 5), qxtest::Handed(kindTarget, 0, 1)};
     box.HandOver(&link);
     edit = std::make_unique<CSelStrEdit>(&box, &annextest::LocalDatabase::Get());
     edit->setParent(over);
@@ -38,6 +39,8 @@ struct HeadingBox {
   }
   char codeBytes[6] = {};
   char kind;
+  qxtest::TestBytes codeTarget{std::span(reinterpret_cast<std::uint8_t*>(codeBytes), 5)};
+  qxtest::TestBytes kindTarget{std::span(reinterpret_cast<std::uint8_t*>(&kind), 1)};
   CBoxField box;
   ui::LookupLink link;
   std::unique_ptr<CSelStrEdit> edit;

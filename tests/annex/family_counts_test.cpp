@@ -38,7 +38,7 @@ TEST_F(FamilyCounts, DisabledChildrenNeedTheirPersonsAndOneFirstChild) {
     f::First[1].set(block.data(), c.declarantFirst);
     f::Later[1].set(block.data(), c.declarantLater);
     f::PersonsDeclarant.set(block.data(), c.persons);
-    annextest::Launch(view.Host(), "IDD_DEC3CRUZ6IMP2", block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_DEC3CRUZ6IMP2", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.GetDlgItem(CDec3cruz6imp2Dlg::kPersonsDeclarant)->isEnabled(), c.declarantFirst + c.declarantLater > 0);
       annextest::Press(d, ui::IDOK);
       EXPECT_EQ(d.isVisible(), !c.codes.empty());
@@ -56,7 +56,7 @@ TEST_F(FamilyCounts, FosterCareAsksTheAnswerByVariant) {
     std::vector<std::uint8_t> block(f::kBlockSize);
     f::Declarant[0].set(block.data(), 1.0);
     f::Answer.set(block.data(), 255);
-    annextest::Launch(view.Host(), descriptor, block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       EXPECT_TRUE(d.GetDlgItem(CDec3imp9Dlg::kAnswer)->isEnabled());
       if (std::string(descriptor).back() == '1') {
         EXPECT_EQ(d.Item<QLabel>(CDec3imp9Dlg::kFirst)->text(), platform::LoadString(215));
@@ -71,7 +71,7 @@ TEST_F(FamilyCounts, FosterCareAsksTheAnswerByVariant) {
   f::Common[0].set(block.data(), 1.0);
   f::Spouse[0].set(block.data(), 1.0);
   f::Answer.set(block.data(), 1);
-  annextest::Launch(view.Host(), "IDD_DEC3IMP9*1", block.data(),
+  annextest::Launch(view.Host(), "IDD_DEC3IMP9*1", std::span<std::uint8_t>(block),
                     [&](CTemplateDlg& d) { annextest::Press(d, ui::IDOK); });
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R086")});
 }
@@ -80,7 +80,7 @@ TEST_F(FamilyCounts, OneCareMarkAtATime) {
   namespace f = annex::dec3num2;
   std::vector<std::uint8_t> block(f::kBlockSize);
   f::PersonsDeclarant.set(block.data(), 2.0);
-  annextest::Launch(view.Host(), "IDD_DEC3NUM2", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_DEC3NUM2", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     QWidget* spouse = d.GetDlgItem(CDec3num2Dlg::kSpouseMark);
     spouse->setFocus();
     QTest::keyClick(spouse, Qt::Key_X);
@@ -116,7 +116,7 @@ TEST_F(Aragon, PersonsFollowTheCountsAndTheFamilyBaseIsNotForAJointReturn) {
     std::vector<std::uint8_t> block(f::kBlockSize);
     hc::Declarant.set(block.data(), 1.0);
     f::PersonsDeclarant.set(block.data(), 2.0);
-    annextest::Launch(view.Host(), "IDD_ARAGON1", block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_ARAGON1", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.GetDlgItem(CAragon1Dlg::kFamilyBase)->isEnabled(), joint == 0);
       EXPECT_TRUE(d.GetDlgItem(CAragon1Dlg::kPersonsDeclarant)->isEnabled());
       EXPECT_FALSE(d.GetDlgItem(CAragon1Dlg::kPersonsSpouse)->isEnabled()) << "no spouse count";

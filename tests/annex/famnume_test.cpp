@@ -3,6 +3,7 @@
 // Cancel and the member view leaving the bytes as they were, the persons rule and its check.
 #include <QAbstractButton>
 
+#include "support/test_bytes.h"
 #include "annex/famnume_dlg.h"
 #include "annex_fixture.h"
 #include "platform/help.h"
@@ -20,7 +21,8 @@ class Famnume : public annextest::AnnexTest {
   int Launch(QWidget* over, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_FAMNUME");
     launcher.setParent(over);
-    launcher.HandOver(ui::RecordBytes{bytes.data()});
+    qxtest::TestBytes target(bytes);
+    launcher.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, bytes.size())});
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
       ASSERT_NE(d, nullptr);

@@ -3,6 +3,7 @@
 // holder clears the rest, the check, Cancel and the member view, the help topic per variant.
 #include <QAbstractButton>
 
+#include "support/test_bytes.h"
 #include "annex/famnumegalicia_dlg.h"
 #include "annex_fixture.h"
 #include "platform/help.h"
@@ -21,7 +22,8 @@ class Famnumegalicia : public annextest::AnnexTest {
   int Launch(QWidget* over, const char* descriptor, const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, descriptor);
     launcher.setParent(over);
-    launcher.HandOver(ui::RecordBytes{bytes.data()});
+    qxtest::TestBytes target(bytes);
+    launcher.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, bytes.size())});
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<Dlg*>(m);
       ASSERT_NE(d, nullptr);

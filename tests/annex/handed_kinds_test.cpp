@@ -20,19 +20,31 @@
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "support/bound_box.h"
+#include "support/test_bytes.h"
 
 namespace {
 
 using annextest::AnnexTest;
 
-// Every kind a box can hand, each over `bytes`, in the order of ui::Handing's alternatives.
+// Every kind a box can hand, each over `size` bytes of `target` (the declaration start:
+// `declaration`), in the order of ui::Handing's alternatives.
 struct EveryKind {
-  explicit EveryKind(std::vector<std::uint8_t>& bytes)
-      : pair{bytes.data(), bytes.data() + 5}, link{bytes.data(), 18, bytes.data() + 20, 2}, binding{bytes.data(), 1, 1} {
-    list.block = bytes.data();
-    list.size = static_cast<std::int32_t>(bytes.size());
-    kinds = {ui::RecordBytes{bytes.data()}, ui::DeclarationStart{bytes.data()}, &pair, &list, &link, &binding};
+  EveryKind(std::vector<std::uint8_t>& bytes, const doc::DeclarationRef& declaration)
+      : owned(std::make_unique<qxtest::TestBytes>(bytes)) {
+    Hand(*owned, bytes.size(), declaration);
   }
+  EveryKind(doc::ByteTarget& target, std::size_t size, const doc::DeclarationRef& declaration) {
+    Hand(target, size, declaration);
+  }
+  void Hand(doc::ByteTarget& target, std::size_t size, const doc::DeclarationRef& declaration) {
+    pair = {doc::BindBytes(target, 0, 5), doc::BindBytes(target, 5, 5)};
+    link = {doc::BindBytes(target, 0, 18), doc::BindBytes(target, 20, 2)};
+    binding = {doc::BindBytes(target, 0, size), 1, 1};
+    list.block = doc::BindBytes(target, 0, size);
+    kinds = {ui::RecordBytes{doc::BindBytes(target, 0, size)}, ui::DeclarationStart{declaration}, &pair, &list,
+             &link, &binding};
+  }
+  std::unique_ptr<qxtest::TestBytes> owned;
   ui::FieldPair pair;
   ui::AnnexPointerList list{};
   ui::LookupLink link;
@@ -87,9 +99,9 @@ struct Reader {
   box.ApplyFormatSpec();
 }
 
-TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
-  qxtest::MemberView view(1, kFamily);
-  const Reader readers[] = {
+// The editors that open a dialog over what their box hands.
+const std::vector<Reader>& Readers() {
+  static const std::vector<Reader> readers = {
       {"IDD_VALTRANSEA2", "R8.2", kPointerList,
        [](CBoxField& b, QWidget* p) { return std::make_unique<CDialogLauncherEdit>(&b, p); },
        [](CEditEx& e) { static_cast<CDialogLauncherEdit&>(e).Launch(); }},
@@ -103,7 +115,12 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
        [](CBoxField& b, QWidget* p) { return std::make_unique<CSelStrEdit>(&b, nullptr, p); },
        [](CEditEx& e) { static_cast<CSelStrEdit&>(e).OpenSelection(0); }},
   };
-  for (const Reader& r : readers)
+  return readers;
+}
+
+TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
+  qxtest::MemberView view(1, kFamily);
+  for (const Reader& r : Readers())
     for (std::size_t kind = kRecord; kind <= kModuleBinding; ++kind) {
       SCOPED_TRACE(r.dialog + " handed kind " + std::to_string(kind));
       // What the right kind hands: a record, a pair of its fields, a list over it; any other kind
@@ -112,7 +129,7 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
       record[21] = '3';
       std::vector<std::uint8_t> bytes(512, 0x5A);
       const std::vector<std::uint8_t> bytesBefore = bytes;
-      EveryKind right(record), wrong(bytes);
+      EveryKind right(record, view.Declaration()), wrong(bytes, view.Declaration());
 
       qxtest::TestBytes recordBytes(record);
       CBoxField box;
@@ -133,12 +150,65 @@ TEST_F(HandedKinds, AnEditorHandedAnotherKindOpensNothingAndWritesNothing) {
     }
 }
 
+// A hand-over into a declaration that has since closed is no longer a way into its bytes: every
+// editor opens nothing and says so, as when nothing is handed.
+TEST_F(HandedKinds, AHandOverIntoAClosedDeclarationOpensNothing) {
+  qxtest::MemberView view(1, kFamily);
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.dialog);
+    auto closed = std::make_unique<doc::DeclarationModel>(760);
+    EveryKind handed(*closed, 760, doc::DeclarationRef(closed.get(), true));
+    CBoxField box;
+    Describe(box, r);
+    box.HandOver(handed.kinds[r.reads - 1]);
+    closed.reset();
+    std::unique_ptr<CEditEx> edit = r.make(box, view.Host());
+    plain.clear();
+    messages.shown.clear();
+    ModalWatch watch;
+    r.open(*edit);
+    EXPECT_EQ(watch.opened, 0);
+    EXPECT_EQ(plain.size() + messages.shown.size(), 1u);
+  }
+}
+
+// A record shorter than the dialog's block: the dialog sees only what the record holds and its OK
+// writes back no more, leaving the bytes after the record alone.
+TEST_F(HandedKinds, AShortRecordGetsBackNoMoreThanItHolds) {
+  qxtest::MemberView view(1, kFamily);
+  constexpr std::size_t kRecordSize = 6, kGuard = 8;  // the dialog's block is 10 bytes
+  std::vector<std::uint8_t> area(kRecordSize + kGuard, 0x11);
+  std::fill(area.begin() + kRecordSize, area.end(), std::uint8_t{0xEE});
+  qxtest::TestBytes areaBytes(area);
+  CBoxField box;
+  box.NombreVent = "IDD_DECCOMP";
+  box.StrValidac = "B1*5";
+  box.ApplyFormatSpec();
+  box.HandOver(ui::RecordBytes{doc::BindBytes(areaBytes, 0, kRecordSize)});
+  CSubDialogEdit edit(&box, view.Host());
+  bool sawGuard = true;
+  qxtest::WhenModal([&](QWidget* m) {
+    auto* d = dynamic_cast<ui::IAnnexDialog*>(m);
+    ASSERT_NE(d, nullptr);
+    const std::span<std::uint8_t> block = d->AnnexBlock();
+    sawGuard = std::find(block.begin(), block.end(), std::uint8_t{0xEE}) != block.end();
+    std::fill(block.begin(), block.end(), std::uint8_t{'1'});
+    d->Dialog().done(ui::IDOK);
+  });
+  edit.OpenSubDialog();
+  EXPECT_FALSE(sawGuard);
+  EXPECT_EQ(std::count(area.begin(), area.end(), std::uint8_t{'1'}), static_cast<std::ptrdiff_t>(kRecordSize));
+  EXPECT_TRUE(std::all_of(area.begin() + kRecordSize, area.end(), [](std::uint8_t b) { return b == 0xEE; }));
+}
+
 TEST_F(HandedKinds, AListReadsOnlyALinkForItsTargetAndFilter) {
-  std::array<char, 18> description{};
-  const char province[2] = {'2', '8'};
-  ui::LookupLink link{description.data(), description.size(), province, 2};
+  std::vector<std::uint8_t> fields(20, 0);
+  fields[18] = '2';
+  fields[19] = '8';
+  qxtest::TestBytes target(fields);
+  ui::LookupLink link{doc::BindBytes(target, 0, 18), doc::BindBytes(target, 18, 2)};
   std::vector<std::uint8_t> bytes(64, 0x5A);
-  EveryKind every(bytes);
+  EveryKind every(bytes, {});
   for (std::size_t kind = kRecord; kind <= kModuleBinding; ++kind) {
     CBoxField box;
     box.StrValidac = "L2";

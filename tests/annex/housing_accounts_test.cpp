@@ -50,7 +50,7 @@ TEST_F(HousingAccounts, OpeningDatesByVariant) {
     }
     Row(block, 0, 2, 100.0, "        ", kGood);
     const std::string descriptor = "IDD_CUENVIVI*" + std::to_string(c.variant);
-    annextest::Launch(view.Host(), descriptor.c_str(), block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       CEditEx* e = d.Edit(CCuenviviDlg::kDates[0]);
       e->setFocus();
       e->setCursorPosition(0);
@@ -82,7 +82,7 @@ TEST_F(HousingAccounts, OkChecksTheAccountsThenTheDates) {
     std::vector<std::uint8_t> block(cv::kRowSize * cv::kRows, 0);
     Row(block, 0, 2, 100.0, c.date, c.first);
     Row(block, 1, 2, 50.0, "02032003", kGood);
-    annextest::Launch(view.Host(), "IDD_CUENVIVI*1", block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_CUENVIVI*1", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       auto& dlg = dynamic_cast<CCuenviviDlg&>(d);
       EXPECT_EQ(dlg.Validate(), c.codes.empty());
       annextest::Press(d, ui::IDCANCEL);
@@ -96,7 +96,7 @@ TEST_F(HousingAccounts, TheSpousesViewShowsHalfACommonAccountAndKeepsTheBlock) {
   std::vector<std::uint8_t> block(cv::kRowSize * cv::kRows, 0);
   Row(block, 0, 1, 300.0, "02032003", kGood);
   const std::vector<std::uint8_t> before = block;
-  annextest::Launch(view.Host(), "IDD_CUENVIVI*2", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_CUENVIVI*2", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CCuenviviDlg::kAmounts[0])->text(), QStringLiteral("150,00"));
     EXPECT_FALSE(d.GetDlgItem(CCuenviviDlg::kHolders[0])->isEnabled());
     annextest::Press(d, ui::IDOK);
@@ -108,7 +108,7 @@ TEST_F(HousingAccounts, AdaptationWorksAreFinancedOrNotAndTheTailIsCarried) {
   std::vector<std::uint8_t> block(om::kBlockSize, 0);
   block[0] = 2;
   std::memset(block.data() + 96, 0x5A, 96);
-  annextest::Launch(view.Host(), "IDD_OBRAMINU", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_OBRAMINU", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CObraminuDlg::kWithin[1])->isEnabled()) << "no holder";
     annextest::TypeInto(d, CObraminuDlg::kUnfinanced[0], QStringLiteral("500"));
     EXPECT_FALSE(d.GetDlgItem(CObraminuDlg::kWithin[0])->isEnabled());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/iglesias_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
@@ -40,7 +41,7 @@ class Iglesias : public AnnexTest {
     box.StrValidac = "B1";
     box.NombreVent = name;
     box.Bind(doc::BindBytes(declaration.Model(), f100::Family.offset + marks, 5));
-    box.HandOver(ui::RecordBytes{Family() + marks});
+    box.HandOver(ui::RecordBytes{doc::BindBytes(declaration.Model(), f100::Family.offset + marks, 5)});
     CSubDialogEdit e(&box, &host);
     qxtest::WhenModal([&](QWidget* m) {
       auto* d = dynamic_cast<CIglesiasDlg*>(m);

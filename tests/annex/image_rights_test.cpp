@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/cesderima_dlg.h"
 #include "annex/pimpextr_dlg.h"
 #include "annex/tit2dat1_dlg.h"
@@ -33,6 +34,7 @@ struct Hosted {
     std::memset(block(), 0, size);
   }
   std::uint8_t* block() { return bytes.data() + kMargin; }
+  std::span<std::uint8_t> record() { return {block(), size}; }
   std::vector<std::uint8_t> Block() const {
     return {bytes.begin() + kMargin, bytes.begin() + static_cast<std::ptrdiff_t>(kMargin + size)};
   }
@@ -76,7 +78,7 @@ TEST_F(Cesderima, OkWritesTheThreeAmountsOrSaysWhichExceedsTheAmountToImpute) {
     Hosted host(ce::kBlockSize);
     messages.shown.clear();
     bool stayed = false;
-    const int result = Launch(view.Host(), "IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
+    const int result = Launch(view.Host(), "IDD_CESDERIMA", host.record(), [&](CTemplateDlg& d) {
       TypeInto(d, CCesderimaDlg::kImputed, QStringLiteral("1000"));
       TypeInto(d, CCesderimaDlg::kDoubleTaxation, QString::fromLatin1(c.deduction));
       TypeInto(d, CCesderimaDlg::kPaymentOnAccount, QString::fromLatin1(c.payment));
@@ -105,7 +107,7 @@ TEST_F(Cesderima, AMemberViewShowsTheAmountsDisabledAndChangesNothing) {
   ce::Imputed.set(host.block(), 50.0);
   const std::vector<std::uint8_t> before = host.bytes;
   bool enabled = true;
-  Launch(view.Host(), "IDD_CESDERIMA", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_CESDERIMA", host.record(), [&](CTemplateDlg& d) {
     enabled = d.GetDlgItem(CCesderimaDlg::kImputed)->isEnabled();
     EXPECT_EQ(d.Edit(CCesderimaDlg::kImputed)->text(), QStringLiteral("50,00"));
     Press(d, ui::IDOK);
@@ -148,7 +150,7 @@ TEST_F(Tit2dat1, OkWritesTheRowsCancelNothingAndTheVariantChoosesHeadingNoticeAn
       int topic = -1;
       QString heading;
       const std::string descriptor = "IDD_TIT2DAT1*" + std::to_string(c.variant);
-      Launch(view.Host(), descriptor.c_str(), host.block(), [&](CTemplateDlg& d) {
+      Launch(view.Host(), descriptor.c_str(), host.record(), [&](CTemplateDlg& d) {
         heading = d.Item<QLabel>(CTit2dat1Dlg::kAmountHeading)->text();
         topic = 0;
         platform::SetHelpHook([&](int t) { topic = t; });
@@ -185,7 +187,7 @@ TEST_F(Tit2dat1, NoAmountsNoNoticeAndTheSpousesViewShowsHalfTheCommonRow) {
   {
     qxtest::MemberView view(1, kCouple);
     Hosted host(t2::kBlockSize);
-    Launch(view.Host(), "IDD_TIT2DAT1*13", host.block(), [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
+    Launch(view.Host(), "IDD_TIT2DAT1*13", host.record(), [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
     EXPECT_TRUE(messages.shown.empty());
   }
   qxtest::MemberView view(3, kCouple);
@@ -195,7 +197,7 @@ TEST_F(Tit2dat1, NoAmountsNoNoticeAndTheSpousesViewShowsHalfTheCommonRow) {
   t2::Holder.set(host.block() + 16, 1);
   t2::Amount.set(host.block() + 16, 100.0);
   const std::vector<std::uint8_t> before = host.bytes;
-  Launch(view.Host(), "IDD_TIT2DAT1*1", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TIT2DAT1*1", host.record(), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[0])->text(), QString()) << "the declarant's row is not shown";
     EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[1])->text(), QStringLiteral("50,00")) << "half the common row";
     EXPECT_FALSE(d.GetDlgItem(CTit2dat1Dlg::kAmounts[1])->isEnabled());
@@ -211,7 +213,7 @@ TEST_F(Tranfisint, TheJointDeductionFollowsTheRowsUntilTypedOverAndGoesWithTheHo
   Hosted host(t2::kTranfisintSize);
   const std::vector<std::uint8_t> before = host.bytes;
   std::vector<QString> joint;
-  Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TRANFISINT", host.record(), [&](CTemplateDlg& d) {
     // The amount as the edit shows it, without the decimals of a whole amount.
     auto shown = [&] { joint.push_back(d.Edit(CTranfisintDlg::kJoint)->text().remove(QStringLiteral(",00"))); };
     EXPECT_TRUE(d.GetDlgItem(CTranfisintDlg::kJoint)->isEnabled());
@@ -236,7 +238,7 @@ TEST_F(Tranfisint, TheJointDeductionFollowsTheRowsUntilTypedOverAndGoesWithTheHo
   EXPECT_EQ(host.bytes, expected);
 
   // The holders taken away (their amounts with them): no joint deduction either.
-  Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+  Launch(view.Host(), "IDD_TRANFISINT", host.record(), [&](CTemplateDlg& d) {
     for (int r : {1, 0}) {
       QWidget* holder = d.GetDlgItem(CTranfisintDlg::kHolders[r]);
       holder->setFocus();
@@ -255,7 +257,7 @@ TEST_F(Tranfisint, AMemberViewShowsTheJointDeductionDisabledAndZero) {
     t2::Holder.set(host.block(), 2);
     t2::Amount.set(host.block(), 10.0);
     t2::JointDeduction.set(host.block(), 10.0);
-    Launch(view.Host(), "IDD_TRANFISINT", host.block(), [&](CTemplateDlg& d) {
+    Launch(view.Host(), "IDD_TRANFISINT", host.record(), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CTranfisintDlg::kJoint)->isEnabled()) << shown;
       EXPECT_EQ(d.Edit(CTranfisintDlg::kJoint)->text(), QString()) << shown;
       Press(d, ui::IDOK);
@@ -288,8 +290,10 @@ TEST_F(Pimpextr, NetValuesAboveTheBaseAreRefusedWithTheFocusOnTheFirstInReverseO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.focus);
     Hosted host(pe::kBlockSize);
-    double base = c.base;
-    ui::AnnexPointerList list{host.block(), &base};
+    std::array<std::uint8_t, 8> base{};
+    blocks::F64{0}.set(base.data(), c.base);
+    qxtest::TestBytes baseBytes(base), blockBytes(std::span(host.block(), pe::kBlockSize));
+    ui::AnnexPointerList list{qxtest::Handed(blockBytes, 0, pe::kBlockSize), qxtest::Handed(baseBytes, 0, base.size())};
     messages.shown.clear();
     int focus = 0;
     bool stayed = false;
@@ -300,7 +304,7 @@ TEST_F(Pimpextr, NetValuesAboveTheBaseAreRefusedWithTheFocusOnTheFirstInReverseO
       stayed = Stayed(d);
       if (QWidget* f = QApplication::focusWidget()) focus = ui::ControlId(f);
     });
-    EXPECT_EQ(base, c.base) << "the base is never written";
+    EXPECT_EQ(blocks::F64{0}.get(base.data()), c.base) << "the base is never written";
     EXPECT_TRUE(host.MarginsUntouched());
     EXPECT_EQ(stayed, c.focus != 0);
     if (c.focus) {

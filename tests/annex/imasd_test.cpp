@@ -51,7 +51,7 @@ TEST_F(Imasd, TheSecondResearchRowFollowsTheFirst) {
   f::Total.set(block.data(), 100.0);
   f::ResearchHolder.set(block.data() + f::kResearchSize, 3);
   f::Total.set(block.data() + f::kResearchSize, 700.0);
-  annextest::Launch(view.Host(), "IDD_IMASD*2", block.data(), [&](CTemplateDlg& t) {
+  annextest::Launch(view.Host(), "IDD_IMASD*2", std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<D&>(t);
     EXPECT_EQ(d.Item<QLabel>(D::kAdditionalHeading)->text(), platform::LoadString(354));
     EXPECT_TRUE(d.GetDlgItem(D::kTotals[1])->isEnabled());

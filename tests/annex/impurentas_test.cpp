@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/impurentas_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
@@ -62,7 +63,8 @@ TEST_F(Impurentas, ATypedRowComputesItsIncomeAndOkWritesTheRow) {
     for (int r = 0; r < im::kRows; ++r) im::Revised.set(block + im::kRowSize * r, im::kRevisedBlank);
     CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*2");
     l.setParent(view.Host());
-    l.HandOver(ui::RecordBytes{block});
+    qxtest::TestBytes aroundBytes(around);
+    l.HandOver(ui::RecordBytes{qxtest::Handed(aroundBytes, 8, im::kBlockSize)});
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<D&>(*m);
       EXPECT_EQ(d.windowTitle(), QStringLiteral("RENTAS IMPUTADAS POR INMUEBLES, EXCEPTO VIVIENDA HABITUAL"));
@@ -102,7 +104,8 @@ TEST_F(Impurentas, AnIncompleteRowRefusesOkAndCancelKeepsTheBlock) {
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*2");
   l.setParent(view.Host());
-  l.HandOver(ui::RecordBytes{block.data()});
+  qxtest::TestBytes target(block);
+  l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);
     TypeInto(&d, Cell(D::kHolder, 0), QStringLiteral("D"));
@@ -131,7 +134,8 @@ TEST_F(Impurentas, TheSpousesViewShowsHalfOfACommonRowAndStoresNothing) {
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_IMPURENTAS*0*3");
   l.setParent(view.Host());
-  l.HandOver(ui::RecordBytes{block.data()});
+  qxtest::TestBytes target(block);
+  l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);
     EXPECT_EQ(d.Edit(Cell(D::kShare, 0))->text(), QStringLiteral("50,00"));

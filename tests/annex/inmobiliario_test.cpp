@@ -163,7 +163,7 @@ TEST_F(Inmobiliario, ThroughTheLaunchTable) {
     SCOPED_TRACE(c.what);
     qxtest::MemberView member(c.shown, {1, 1, 1, 0, 0});
     std::vector<std::uint8_t> block = declared;
-    annextest::Launch(view.Host(), "IDD_INMOBILIARIO", block.data(), [&](CTemplateDlg& t) {
+    annextest::Launch(view.Host(), "IDD_INMOBILIARIO", std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
       auto& d = dynamic_cast<D&>(t);
       if (c.shown == 1) {
         annextest::TypeInto(d, D::kWithholdings[1], QStringLiteral("\b\b\b\b60"));

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/rtonetatrentas_dlg.h"
 #include "annex_fixture.h"
 #include "ui/annex_dlg.h"
@@ -69,6 +70,7 @@ constexpr ui::DialogTemplate kTemplate{.id = 9900, .caption = "Kernel", .control
 // The annex in the declaration that the launcher stands for.
 struct LaunchedAnnex {
   std::array<std::uint8_t, 24> annex{};
+  qxtest::TestBytes target{annex};
 };
 
 class KernelDlg : public ui::CAnnexDlg {
@@ -76,11 +78,11 @@ class KernelDlg : public ui::CAnnexDlg {
   KernelDlg(int holderMode, LaunchedAnnex* annex, QWidget* over)
       : CAnnexDlg(kTemplate, tb::kSize, {over, holderMode, 0}), annex_(annex) {}
   void OnInitAnnex() override {
-    community_ = {Data() + tb::CommunityCode.off, tb::CommunityCode.width, nullptr, 0};
-    town_ = {Data() + tb::TownCode.off, tb::TownCode.width, Data() + tb::Province.off, tb::Province.width};
+    community_ = {.target = doc::Bind(block_, 0, tb::CommunityCode)};
+    town_ = {.target = doc::Bind(block_, 0, tb::TownCode), .filterSource = doc::Bind(block_, 0, tb::Province)};
     Edit(kCommunity)->HandOver(&community_);
     Edit(kTown)->HandOver(&town_);
-    if (annex_) Edit(kLauncher)->HandOver(ui::RecordBytes{annex_->annex.data()});
+    if (annex_) Edit(kLauncher)->HandOver(ui::RecordBytes{doc::BindBytes(annex_->target, 0, annex_->annex.size())});
   }
   int OnCommand(int id, int code) override {
     notes.emplace_back(id, code);
@@ -386,9 +388,9 @@ TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {
 }
 
 TEST_F(Kernel, UnknownNamesAndMissingAnnexesOpenNothingAndSaySo) {
-  std::array<std::uint8_t, 24> annex{};
+  LaunchedAnnex annex;
   CDialogLauncherEdit lowerCase(8, 2, "idd_rtonetatrentas");
-  lowerCase.HandOver(ui::RecordBytes{annex.data()});
+  lowerCase.HandOver(ui::RecordBytes{doc::BindBytes(annex.target, 0, annex.annex.size())});
   EXPECT_EQ(lowerCase.Launch(), 1);
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN011"));
   CDialogLauncherEdit noAnnex(8, 2, "IDD_RTONETATRENTAS");
@@ -401,22 +403,22 @@ TEST_F(Kernel, UnknownNamesAndMissingAnnexesOpenNothingAndSaySo) {
 TEST_F(Kernel, EveryLaunchEntryResolvesByName) {
   ASSERT_EQ(ui::LaunchTable().size(), 99u);
   std::vector<std::uint8_t> block(4096);
-  double amount = 0.0;
-  std::uint8_t byte = 0;
-  // The second item: an amount for most dialogs, a context of its own size for some (the
-  // maternity months read 104 bytes from it).
-  std::vector<std::uint8_t> context(256);
-  ui::AnnexPointerList list{block.data(), &amount, context.data(), 0, 2};
+  // An amount, a byte, and the second item: an amount for most dialogs, a context of its own size
+  // for some (the maternity months read 104 bytes from it).
+  std::vector<std::uint8_t> items(8 + 1 + 256);
+  qxtest::TestBytes blockBytes(block), itemBytes(items);
+  const doc::FieldRef amount = doc::BindBytes(itemBytes, 0, 8), byte = doc::BindBytes(itemBytes, 8, 1);
+  ui::AnnexPointerList list{doc::BindBytes(blockBytes, 0, block.size()), amount, doc::BindBytes(itemBytes, 9, 256), 0, 2};
   int opened = 0, notBuilt = 0;
   for (const ui::LaunchEntry& e : ui::LaunchTable()) {
     SCOPED_TRACE(e.name);
     EXPECT_EQ(ui::FindDialogId(e.name), e.id);
     ASSERT_NE(ui::FindLaunchEntry(e.id), nullptr);
     EXPECT_STREQ(ui::FindLaunchEntry(e.id)->name, e.name);
-    if (e.list == ui::LaunchList::Byte) list.item1 = &byte;
-    else list.item1 = &amount;
+    if (e.list == ui::LaunchList::Byte) list.item1 = byte;
+    else list.item1 = amount;
     CDialogLauncherEdit l(8, 2, e.name);
-    if (e.list == ui::LaunchList::None) l.HandOver(ui::RecordBytes{block.data()});
+    if (e.list == ui::LaunchList::None) l.HandOver(ui::RecordBytes{doc::BindBytes(blockBytes, 0, block.size())});
     else l.HandOver(&list);
     const std::size_t shown = messages.shown.size();
     const bool built = e.className && ui::IsAnnexClassRegistered(e.className) && e.kind == ui::LaunchKind::Standard;

@@ -50,7 +50,7 @@ TEST_F(LateInterestDialogs, PropComputesTheRowsInterestAndOkReplacesIt) {
   std::vector<std::uint8_t> block(2472);
   block[0] = 2;  // the declarant's row, interest typed by hand
   blocks::F64{416}.set(block.data(), 99.0);
-  annextest::Launch(view.Host(), "IDD_IDEMORAP2", block.data(), [&](CTemplateDlg& t) {
+  annextest::Launch(view.Host(), "IDD_IDEMORAP2", std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<CIdemorap2Dlg&>(t);
     EXPECT_EQ(d.OpenBreakdown(1499), 0) << "a row without holder opens nothing";
     for (const int answer : {ui::IDCANCEL, ui::IDOK})
@@ -120,7 +120,7 @@ TEST_F(LateInterestDialogs, TheSpousesViewShowsHalfACommonRowAndOkDiscardsIt) {
   block[416] = 2;
   blocks::F64{416 + 8}.set(block.data(), 30.0);
   const std::vector<std::uint8_t> before = block;
-  annextest::Launch(view.Host(), "IDD_IDEMORAP*3", block.data(), [&](CTemplateDlg& t) {
+  annextest::Launch(view.Host(), "IDD_IDEMORAP*3", std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
     auto& d = dynamic_cast<CIdemorapDlg&>(t);
     EXPECT_EQ(d.Edit(CIdemorapDlg::kInterest[0])->text(), QStringLiteral("40,00"));
     EXPECT_EQ(d.Edit(CIdemorapDlg::kInterest[1])->text(), QString()) << "the declarant's row is not the spouse's";

@@ -17,6 +17,9 @@
 #include "ui/launcher_edit.h"
 #include "ui/template_dlg.h"
 #include "support/model_access.h"
+#include "support/test_bytes.h"
+#include "ui/annex_dlg.h"
+#include "ui/declaration_of.h"
 
 namespace annextest {
 
@@ -43,22 +46,13 @@ inline void Press(CTemplateDlg& d, int id) {
   b->click();
 }
 
-// What a launcher hands its entry: a pointer list where the entry copies a list's item, else the
-// record itself.
-inline ui::Handing AnnexHanding(const CDialogLauncherEdit& launcher, void* annexPointer) {
-  const int id = ui::FindDialogId(launcher.DialogName());
-  const ui::LaunchEntry* e = id < 0 ? nullptr : ui::FindLaunchEntry(id);
-  if (e && e->list != ui::LaunchList::None) return static_cast<ui::AnnexPointerList*>(annexPointer);
-  return ui::RecordBytes{static_cast<std::uint8_t*>(annexPointer)};
-}
-
-// Runs `act` in the dialog that a launcher edit named `descriptor` opens on `annexPointer` (a block
-// or a pointer list); returns what the launcher returned. The launcher lies in `over` (a window
-// with the test's declaration, as a page is) or in no window.
-inline int Launch(QWidget* over, const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
+// Runs `act` in the dialog that a launcher edit named `descriptor` opens on what it is handed (a
+// record or a pointer list); returns what the launcher returned. The launcher lies in `over` (a
+// window with the test's declaration, as a page is) or in no window.
+inline int Launch(QWidget* over, const char* descriptor, const ui::Handing& handed, std::function<void(CTemplateDlg&)> act) {
   CDialogLauncherEdit launcher(8, 2, descriptor);
   if (over) launcher.setParent(over);
-  launcher.HandOver(AnnexHanding(launcher, annexPointer));
+  launcher.HandOver(handed);
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
     ASSERT_NE(d, nullptr);
@@ -67,8 +61,17 @@ inline int Launch(QWidget* over, const char* descriptor, void* annexPointer, std
   });
   return launcher.Launch();
 }
-inline int Launch(const char* descriptor, void* annexPointer, std::function<void(CTemplateDlg&)> act) {
-  return Launch(nullptr, descriptor, annexPointer, std::move(act));
+inline int Launch(QWidget* over, const char* descriptor, ui::AnnexPointerList* list, std::function<void(CTemplateDlg&)> act) {
+  return Launch(over, descriptor, ui::Handing(list), std::move(act));
+}
+// A record of `over`'s declaration, named by where the fixture put it.
+inline int Launch(QWidget* over, const char* descriptor, std::uint8_t* at, std::function<void(CTemplateDlg&)> act) {
+  return Launch(over, descriptor, ui::RecordBytes{qxtest::InDeclaration(over, at)}, std::move(act));
+}
+// Bytes the test owns.
+inline int Launch(QWidget* over, const char* descriptor, std::span<std::uint8_t> record, std::function<void(CTemplateDlg&)> act) {
+  qxtest::TestBytes bytes(record);
+  return Launch(over, descriptor, ui::RecordBytes{doc::BindBytes(bytes, 0, record.size())}, std::move(act));
 }
 
 // Focus, keys, Tab: the edit stores its value as it loses the focus.

@@ -12,6 +12,7 @@
 
 #include "support/ui_helpers.h"
 #include "ui/launcher_edit.h"
+#include "support/test_bytes.h"
 #include "ui/template_dlg.h"
 
 namespace annextest {
@@ -28,7 +29,8 @@ inline Launched Launch(QWidget* over, const std::string& descriptor, std::vector
   Launched out;
   CDialogLauncherEdit l(8, 2, descriptor);
   if (over) l.setParent(over);
-  l.HandOver(ui::RecordBytes{block.data()});
+  qxtest::TestBytes bytes(block);
+  l.HandOver(ui::RecordBytes{doc::BindBytes(bytes, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
     auto* d = dynamic_cast<CTemplateDlg*>(m);
     ASSERT_NE(d, nullptr);

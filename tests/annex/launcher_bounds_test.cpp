@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "annex_fixture.h"
+#include "data/doc/byte_target.h"
+#include "data/doc/declaration_model.h"
 #include "ui/annex_dlg.h"
+#include "ui/declaration_of.h"
 #include "ui/launch_table.h"
 #include "ui/launcher_edit.h"
 
@@ -47,9 +51,9 @@ TEST_F(LauncherBounds, ValuationAnnexNeverReadsOrWritesPastTheRecordNorItsBlock)
     std::vector<std::uint8_t> area(c.record + kGuard, 0x11);
     std::fill(area.begin() + static_cast<std::ptrdiff_t>(c.record), area.end(), std::uint8_t{0xEE});
     ui::AnnexPointerList link{};
-    link.block = area.data();
+    qxtest::TestBytes areaBytes(area);
+    link.block = qxtest::Handed(areaBytes, 0, c.record);
     link.value = 3;
-    link.size = static_cast<std::int32_t>(c.record);
     CDialogLauncherEdit launcher(8, 2, c.dialog);
     launcher.HandOver(&link);
     std::size_t seenIn = 0;
@@ -76,6 +80,32 @@ TEST_F(LauncherBounds, ValuationAnnexNeverReadsOrWritesPastTheRecordNorItsBlock)
     EXPECT_TRUE(std::all_of(area.begin() + static_cast<std::ptrdiff_t>(c.record), area.end(),
                             [](std::uint8_t b) { return b == 0xEE; }));
   }
+}
+
+// A launcher in a row hands the row table's working record: the dialog's OK changes the copy,
+// which the row commits later, and not the declaration the launcher's page shows.
+TEST_F(LauncherBounds, ALauncherOverARowsWorkingRecordWritesTheCopyNotTheDeclaration) {
+  doc::DeclarationModel model(1024);
+  doc::WorkingCopy row("row record", 200);
+  QWidget page;
+  ui::AttachDeclaration(page, &model, true);
+  ui::AnnexPointerList link{};
+  link.block = doc::BindBytes(row, 0, 200);
+  link.value = 3;
+  CDialogLauncherEdit launcher(8, 2, "IDD_VALTRANSEA", &page);
+  launcher.HandOver(&link);
+  qxtest::WhenModal([&](QWidget* m) {
+    auto* d = dynamic_cast<ui::IAnnexDialog*>(m);
+    ASSERT_NE(d, nullptr);
+    const std::span<std::uint8_t> block = d->AnnexBlock();
+    std::fill(block.begin(), block.end(), std::uint8_t{0xAB});
+    d->Dialog().done(ui::IDOK);
+  });
+  const std::uint64_t revision = model.Revision();
+  EXPECT_EQ(launcher.Launch(), 2);
+  EXPECT_GT(std::count(row.Bytes().begin(), row.Bytes().end(), std::uint8_t{0xAB}), 0);
+  EXPECT_EQ(model.Revision(), revision);
+  EXPECT_TRUE(std::all_of(model.Block().begin(), model.Block().end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 }  // namespace

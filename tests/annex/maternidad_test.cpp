@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/maternidad_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/family_entries.h"
@@ -42,7 +43,8 @@ class Maternidad : public annextest::AnnexTest {
   int Launch(const std::function<void(Dlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_MATERNIDAD");
     launcher.setParent(decl.Host());  // as the box of a page over the declaration
-    launcher.HandOver(ui::RecordBytes{bytes.data()});
+    qxtest::TestBytes target(bytes);
+    launcher.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, bytes.size())});
     qxtest::WhenModal([&](QWidget* w) {
       auto* d = dynamic_cast<Dlg*>(w);
       ASSERT_NE(d, nullptr);
@@ -281,7 +283,10 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
   m::Monthly(0).set(bytes.data(), 120.0);
   for (int answer : {kAnsCorregir, kAnsContinuar}) {
     std::vector<std::uint8_t> marks(m::kMonths, 0);
-    ui::AnnexPointerList link{.block = marks.data(), .item1 = bytes.data(), .item2 = bytes.data() + m::kContributions};
+    qxtest::TestBytes markBytes(marks), target(bytes);
+    ui::AnnexPointerList link{.block = qxtest::Handed(markBytes, 0, marks.size()),
+                              .item1 = qxtest::Handed(target, 0, bytes.size()),
+                              .item2 = qxtest::Handed(target, m::kContributions, bytes.size() - m::kContributions)};
     CDialogLauncherEdit launcher(8, 0, "IDD_MATMESES");
     launcher.HandOver(&link);
     qxtest::ScriptedMessages scripted({answer});

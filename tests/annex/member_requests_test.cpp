@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/cambpdf_dlg.h"
 #include "annex/certificado_dlg.h"
 #include "annex_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(MemberRequests, TheFamilyUnitAsksWithTheDeclarantOrTheSpouseOkWritesTheMa
       SCOPED_TRACE(std::string(c.what) + (ok ? ", OK" : ", Cancel"));
       qxtest::MemberView view(c.shown, c.household);
       const std::vector<std::uint8_t> before = decl.bytes;
-      RequestBox b(c.dialog, ui::RecordBytes{decl.at(c.marks)}, decl.Host());
+      RequestBox b(c.dialog, ui::RecordBytes{qxtest::InDeclaration(decl.Host(), decl.at(c.marks), 5)}, decl.Host());
       Open(b, [&](ui::CAnnexDlg& d) {
         EXPECT_EQ(d.windowTitle(), c.marks == rq::kDraftMarks ? QStringLiteral("Solicitud de borrador de declaración")
                                                               : QStringLiteral("SOLICITUD DEL CERTIFICADO FISCAL"));
@@ -115,7 +116,8 @@ TEST_F(MemberRequests, TheDialogShowsTheMarksTheDeclarationHolds) {
   qxtest::MemberView view(1, kFamily);
   decl.at(rq::kCertificateMarks)[3] = 1;  // child 1 asked
   std::array<std::uint8_t, 5> handed{1, 1, 1, 1, 1};
-  RequestBox b("IDD_CERTIFICADO", ui::RecordBytes{handed.data()}, decl.Host());
+  qxtest::TestBytes handedBytes(handed);
+  RequestBox b("IDD_CERTIFICADO", ui::RecordBytes{qxtest::Handed(handedBytes, 0, handed.size())}, decl.Host());
   Open(b, [&](ui::CAnnexDlg& d) {
     const QString shown[] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral("X"), QStringLiteral("")};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(d.Edit(CCertificadoDlg::kMarks[k])->text().trimmed(), shown[k]) << k;
@@ -148,7 +150,8 @@ TEST_F(MemberRequests, AMemberHasAtMostOneAddressMarkAndEachRowsFamilyMarkFollow
       std::memcpy(decl.at(kAddressMarks), c.address.data(), 5);
       std::memcpy(decl.at(kFirstReturnMarks), c.firstReturn.data(), 5);
       const std::vector<std::uint8_t> before = decl.bytes;
-      ui::FieldPair marks{decl.at(kAddressMarks), decl.at(kFirstReturnMarks)};
+      ui::FieldPair marks{qxtest::InDeclaration(decl.Host(), decl.at(kAddressMarks), 5),
+                          qxtest::InDeclaration(decl.Host(), decl.at(kFirstReturnMarks), 5)};
       RequestBox b("IDD_CAMBPDF", &marks, decl.Host());
       Open(b, [&](ui::CAnnexDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("CAMBIO DE DOMICILIO O PRIMERA DECLARACION FISCAL"));

@@ -1,5 +1,6 @@
 // The social-provision contribution dialogs, opened through the launch table on the pension rows
 // of a fixture declaration, with the row's holder byte handed along.
+#include "support/test_bytes.h"
 #include "annex/plpengen_dlg.h"
 #include "annex/plpenmin_dlg.h"
 #include "annex_fixture.h"
@@ -36,12 +37,13 @@ class Pensions : public AnnexTest {
   // Opens `name` on the block at `at` of the declaration for a row of `holder`.
   int Open(const char* name, std::size_t at, std::uint8_t holder, std::function<void(CTemplateDlg&)> act) {
     holder_ = holder;
-    ui::AnnexPointerList list{declaration.at(at), &holder_, nullptr, 0, 0};
+    ui::AnnexPointerList list{qxtest::InDeclaration(view.Host(), declaration.at(at)), qxtest::Handed(holderBytes_, 0, 1)};
     return Launch(view.Host(), name, &list, std::move(act));
   }
   qxtest::MemberView view{1, kCouple};
   annextest::FixtureDeclaration declaration;
   std::uint8_t holder_ = 0;
+  qxtest::TestBytes holderBytes_{std::span(&holder_, 1)};
 };
 
 TEST_F(Pensions, TheAmountOf2003IsComparedWithTheLimitOfTheHoldersAge) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/test_bytes.h"
 #include "annex/renobga_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
@@ -79,7 +80,8 @@ TEST_F(Renobga, TypedItemsGetTheLiquidationsResultsAndOkWritesOnlyTheBlock) {
     const std::vector<std::uint8_t> declBefore = declaration;
     CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*2");
     l.setParent(view.Host());
-    l.HandOver(ui::RecordBytes{annexBlock});
+    qxtest::TestBytes aroundBytes(around);
+    l.HandOver(ui::RecordBytes{qxtest::Handed(aroundBytes, 8, rb::kBlockSize)});
     std::vector<std::uint8_t> expected(rb::kBlockSize);
     qxtest::WhenModal([&](QWidget* m) {
       auto& d = dynamic_cast<D&>(*m);
@@ -132,7 +134,8 @@ TEST_F(Renobga, AMemberViewShowsNoResultsAndStoresNothing) {
   const std::vector<std::uint8_t> before = block;
   CDialogLauncherEdit l(8, 2, "IDD_RENOBGA*0*3");
   l.setParent(view.Host());
-  l.HandOver(ui::RecordBytes{block.data()});
+  qxtest::TestBytes target(block);
+  l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
     auto& d = dynamic_cast<D&>(*m);
     EXPECT_EQ(d.Edit(D::kResultIds[0][2])->text(), QString()) << "results shown empty";

@@ -42,7 +42,7 @@ TEST_F(Studies, CommonChildrenAgainstTheIncomeLimit) {
     f::Inside[0].set(block.data(), 1.0);
     f::ExemptDeclarant.set(block.data(), c.declarant - 1000.0);
     f::ExemptSpouse.set(block.data(), c.spouse);
-    annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", block.data(), [&](CTemplateDlg& d) {
+    annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::Press(d, ui::IDOK);
       EXPECT_EQ(d.isVisible(), !c.closed);
     });
@@ -55,7 +55,7 @@ TEST_F(Studies, ThePersonsFollowTheDeclarantsCounts) {
   std::vector<std::uint8_t> block(f::kBlockSize);
   f::Inside[1].set(block.data(), 1.0);
   f::PersonsDeclarant.set(block.data(), 1.0);
-  annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     annextest::TypeInto(d, CAutonom2IcDlg::kInside[1], QStringLiteral("\b\b\b\b0"));
     EXPECT_FALSE(d.GetDlgItem(CAutonom2IcDlg::kPersonsDeclarant)->isEnabled());
     annextest::TypeInto(d, CAutonom2IcDlg::kOutside[1], QStringLiteral("1"));
@@ -74,7 +74,7 @@ TEST_F(Studies, TextbookRowsMoveUpWhenAHolderIsCleared) {
     block[t::kRowSize * static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(r == 0 ? 1 : 2);
     t::Amount.set(block.data() + t::kRowSize * static_cast<std::size_t>(r), 100.0 * (r + 1));
   }
-  annextest::Launch(view.Host(), "IDD_ADQLIBROS", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_ADQLIBROS", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     QWidget* third = d.GetDlgItem(CAdqlibrosDlg::kHolders[2]);
     third->setFocus();
     QTest::keyClick(third, Qt::Key_Delete);
@@ -85,7 +85,7 @@ TEST_F(Studies, TextbookRowsMoveUpWhenAHolderIsCleared) {
   // The spouse's view shows half of a common row and keeps the block.
   qxtest::MemberView spouse(3, {1, 1, 1, 0, 0});
   const std::vector<std::uint8_t> before = block;
-  annextest::Launch(view.Host(), "IDD_ADQLIBROS", block.data(), [&](CTemplateDlg& d) {
+  annextest::Launch(view.Host(), "IDD_ADQLIBROS", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(CAdqlibrosDlg::kAmounts[0])->text(), QStringLiteral("50,00"));
     annextest::Press(d, ui::IDOK);
   });

@@ -1,5 +1,6 @@
 // Every annex box of both forms opened as a user opens it, by the mouse and by the keyboard, on a
 // household whose rows hold what each box needs.
+#include "support/handed.h"
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -148,7 +149,7 @@ std::vector<std::size_t> Differences(std::span<const std::uint8_t> a, std::span<
 // there (not in a page's working copy of a row): offset and length.
 std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField& box, std::span<const std::uint8_t> block) {
   const std::string name = box.NombreVent.substr(0, box.NombreVent.find('*'));
-  const void* at = nullptr;
+  const std::uint8_t* p = nullptr;
   std::size_t bytes = 0;
   const int id = ui::FindDialogId(name);
   if (const ui::LaunchEntry* e = id < 0 ? nullptr : ui::FindLaunchEntry(id)) {
@@ -156,18 +157,17 @@ std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField
     if (e->kind == ui::LaunchKind::Wizard) return std::nullopt;
     bytes = static_cast<std::size_t>(e->bytes);
     if (e->list == ui::LaunchList::None) {
-      at = box.HandedRecord();
+      p = qxtest::At(box.HandedRecord());
     } else if (const ui::AnnexPointerList* list = box.Handed<ui::AnnexPointerList>()) {
-      at = list->block;
-      if (list->size > 0) bytes = std::min(bytes, static_cast<std::size_t>(list->size));
+      p = qxtest::At(list->block);
+      bytes = std::min(bytes, list->block.Width());
     }
   } else if (const ui::SubDialogEntry* s = ui::FindSubDialog(name)) {
     if (s->data == ui::SubDialogData::TwoFields5) return std::nullopt;
-    at = box.HandedRecord();
+    p = qxtest::At(box.HandedRecord());
     bytes = s->data == ui::SubDialogData::Block368 ? 368 : s->data == ui::SubDialogData::Block72 ? 72
           : s->data == ui::SubDialogData::Block10 ? 10 : 5;
   }
-  const auto* p = static_cast<const std::uint8_t*>(at);
   if (!p || p < block.data() || p >= block.data() + block.size()) return std::nullopt;
   return std::pair{static_cast<std::size_t>(p - block.data()), bytes};
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/handed.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
 #include "app/program_assembly.h"
@@ -235,7 +236,7 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
     for (int i = 0; i < page->GetBoxCount(); ++i) {
       const CBoxField* box = page->GetBox(i);
       if (box->Bound()) starts.push_back(box->Bound());
-      if (box->option) starts.push_back(static_cast<const std::uint8_t*>(box->option));
+      if (const std::uint8_t* handed = qxtest::HandedAt(*box)) starts.push_back(handed);
     }
     int annexBoxes = 0, launchers = 0;
     for (int i = 0; i < page->GetBoxCount(); ++i) {
@@ -251,7 +252,8 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
       ASSERT_NE(entry->className, nullptr) << name;
       EXPECT_TRUE(ui::IsAnnexClassRegistered(entry->className)) << name;
       EXPECT_EQ(entry->list, ui::LaunchList::None) << name;
-      const auto* record = static_cast<const std::uint8_t*>(box->option);
+      const std::uint8_t* record = qxtest::HandedAt(*box);
+      ASSERT_NE(record, nullptr) << "box " << position << ": " << name;
       const std::uint8_t* next = Block() + testfix::RawBlock(Current()->Document()).size();
       for (const std::uint8_t* s : starts)
         if (s > record && s < next) next = s;

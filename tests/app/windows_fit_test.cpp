@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "annex/register.h"
 #include "annex/resumen_declaraciones_dlg.h"
 #include "app/about_dialog.h"
@@ -119,8 +120,10 @@ TEST_P(WindowsFit, EveryAnnexDialogMadeByName) {
     std::unique_ptr<ui::IAnnexDialog> d = ui::CreateAnnexDialog(name, ui::AnnexArgs{nullptr, 0, 0});
     ASSERT_NE(d, nullptr) << name;
     if (entry && entry->list != ui::LaunchList::None) {
-      ui::AnnexPointerList list{listed.data(), amounts.data(), amounts.data(), 0, 2};
-      if (entry->list == ui::LaunchList::Byte) list.item1 = &byte;
+      qxtest::TestBytes listedBytes(listed), amountBytes(amounts), byteBytes(std::span(&byte, 1));
+        ui::AnnexPointerList list{qxtest::Handed(listedBytes, 0, listed.size()), qxtest::Handed(amountBytes, 0, amounts.size()),
+                                  qxtest::Handed(amountBytes, 0, amounts.size()), 0, 2};
+      if (entry->list == ui::LaunchList::Byte) list.item1 = qxtest::Handed(byteBytes, 0, 1);
       d->SetListItems(list);
     }
     d->Dialog().EnsureCreated();

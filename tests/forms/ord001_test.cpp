@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -85,23 +86,23 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   EXPECT_EQ(page.GetBox(136)->Bound(), List().ascendants.data());
 
   // What each dialog box hands its dialog.
-  EXPECT_EQ(page.GetBox(4)->option, Block()) << "street kind: the declaration's block, where the address dialog finds the member";
-  EXPECT_EQ(page.GetBox(29)->option, Block()) << "the other spouse's street kind too";
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(4)), Block()) << "street kind: the declaration's block, where the address dialog finds the member";
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(29)), Block()) << "the other spouse's street kind too";
   EXPECT_EQ(page.GetBox(4)->decimals, -1);
   for (int p : {14, 15, 39, 40}) {
     const auto* marks = static_cast<const ui::FieldPair*>(page.GetBox(p - 1)->option);
     ASSERT_NE(marks, nullptr) << p;
-    EXPECT_EQ(marks->first, Block() + 1043) << p;
-    EXPECT_EQ(marks->second, Block() + 1048) << p;
+    EXPECT_EQ(marks->first.Bytes().data(), Block() + 1043) << p;
+    EXPECT_EQ(marks->second.Bytes().data(), Block() + 1048) << p;
   }
   // The complementary-return dialog copies ten bytes: a) then b), side by side in the block (handed
   // as a pair of fields, it copied the pair's own pointers in and wrote its marks over them).
   for (int p : {174, 175}) {
-    EXPECT_EQ(page.GetBox(p - 1)->HandedRecord(), Block() + 5562) << p;
+    EXPECT_EQ(qxtest::HandedAt(*page.GetBox(p - 1)), Block() + 5562) << p;
     EXPECT_EQ(page.GetBox(p - 1)->Handed<ui::FieldPair>(), nullptr) << p;
   }
-  EXPECT_EQ(page.GetBox(161)->option, Block() + 4644) << "the disagreement block";
-  EXPECT_EQ(page.GetBox(162)->option, Block() + 5012) << "the church marks";
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(161)), Block() + 4644) << "the disagreement block";
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(162)), Block() + 5012) << "the church marks";
 
   // A list fixed to the spouse binds the spouse's values; the place and date are everyone's.
   forms::CBoxesORD001 fixed(201, document->Block(), doc::kSpouse);

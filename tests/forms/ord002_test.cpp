@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -81,7 +82,7 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
                          Bound{80, f100::Family.offset + 105, none}}) {
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
-      EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
+      EXPECT_EQ(qxtest::HandedAt(*page.GetBox(b.position - 1)), Block() + b.annex) << b.position;
     }
   }
   for (int r = 0; r < 3; ++r)

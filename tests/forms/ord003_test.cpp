@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -99,15 +100,15 @@ TEST_F(Ord003, HeadingAndIncomeBoxesOpenTheirDialogsOnTheRow) {
     EXPECT_EQ(heading->decimals, -1) << "a code chosen in a list";
     auto* link = static_cast<ui::LookupLink*>(heading->option);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->target, List().Cell(r, CBoxesORD003::kHeading));
-    EXPECT_EQ(link->targetWidth, 5u);
-    EXPECT_EQ(link->filterSource, List().Cell(r, CBoxesORD003::kKind));
+    EXPECT_EQ(qxtest::At(link->target), List().Cell(r, CBoxesORD003::kHeading));
+    EXPECT_EQ(link->target.Width(), 5u);
+    EXPECT_EQ(qxtest::At(link->filterSource), List().Cell(r, CBoxesORD003::kKind));
     for (int c = CBoxesORD003::kIncome1; c <= CBoxesORD003::kIncome3; ++c) {
       CBoxField* income = Box(r, c);
       EXPECT_EQ(income->NombreVent, "IDD_AAEE_ED");
       auto* list = static_cast<ui::AnnexPointerList*>(income->option);
       ASSERT_NE(list, nullptr);
-      EXPECT_EQ(list->block, List().Cell(r, 0) + 24) << "the row's income block";
+      EXPECT_EQ(qxtest::At(list->block), List().Cell(r, 0) + 24) << "the row's income block";
       EXPECT_EQ(list->value, r) << "the record the row shows";
     }
   }
@@ -329,8 +330,10 @@ TEST_F(Ord003, FractionalPaymentsFromTheIncomeDialogReachEveryActivityOfTheHolde
   // What the dialog leaves in the row's block after OK.
   auto* list = static_cast<ui::AnnexPointerList*>(Box(0, CBoxesORD003::kIncome1)->option);
   ASSERT_NE(list, nullptr);
-  blocks::F64{40}.set(static_cast<std::uint8_t*>(list->block), 70.0);
-  blocks::F64{0}.set(static_cast<std::uint8_t*>(list->block), 900.0);
+  std::vector<std::uint8_t> block(list->block.Bytes().begin(), list->block.Bytes().end());
+  blocks::F64{40}.set(block.data(), 70.0);
+  blocks::F64{0}.set(block.data(), 900.0);
+  list->block.Store(block);
   EXPECT_EQ(page.OnBoxSubDialogValue(CBoxesORD003::PositionOf(0, CBoxesORD003::kIncome1)), 1);
   EXPECT_DOUBLE_EQ(e1::InstalmentPayments.get(Record(0)), 70.0);
   EXPECT_DOUBLE_EQ(e1::InstalmentPayments.get(Record(2)), 70.0);

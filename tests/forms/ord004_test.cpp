@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -99,12 +100,12 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
       EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 70) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, "642.4", 40);
   Refresh();
-  EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->option, List().Cell(1, 70)) << "the record, for the selection";
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD004::kCodeBox)), List().Cell(1, 70)) << "the record, for the selection";
   EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->decimals, -1) << "chosen, not typed";
   for (int k = 0; k < CBoxesORD004::kBlocks; ++k) {
     const auto* link = Box(1, CBoxesORD004::UnitsBox(k))->Handed<CBoxesORD004::ModuleLink>();
     ASSERT_NE(link, nullptr) << k;
-    EXPECT_EQ(link->record, List().Cell(1, 70) + 96 + 168 * static_cast<std::size_t>(k));
+    EXPECT_EQ(qxtest::At(link->record), List().Cell(1, 70) + 96 + 168 * static_cast<std::size_t>(k));
     EXPECT_EQ(link->activity, 1);
   }
   SaveImage("ORD004");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -100,8 +101,8 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
       EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 76) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, '3');
   Refresh();
-  EXPECT_EQ(Box(1, CBoxesORD005::kHolderBox)->option, List().Cell(1, 76) + 16) << "the information block";
-  EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->option, List().Cell(1, 76)) << "the record";
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kHolderBox)), List().Cell(1, 76) + 16) << "the information block";
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kKeyBox)), List().Cell(1, 76)) << "the record";
   EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->decimals, -1) << "chosen, not typed";
   constexpr std::size_t kGroupFirst[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
   for (int kind = 1; kind <= 13; ++kind) {
@@ -109,10 +110,10 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
     ASSERT_NE(link, nullptr) << kind;
     EXPECT_EQ(link->activity, 1);
     EXPECT_EQ(link->product, kind);
-    EXPECT_EQ(link->record, List().Cell(1, 76) + (kind == 1 ? 64 : kGroupFirst[kind - 2] + 24)) << kind;
+    EXPECT_EQ(qxtest::At(link->record), List().Cell(1, 76) + (kind == 1 ? 64 : kGroupFirst[kind - 2] + 24)) << kind;
   }
-  EXPECT_EQ(Box(1, CBoxesORD005::kDeductions1Box)->option, List().Cell(1, 76)) << "key 3 itemises its deductions";
-  EXPECT_EQ(Box(0, CBoxesORD005::kDeductions1Box)->option, nullptr);
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kDeductions1Box)), List().Cell(1, 76)) << "key 3 itemises its deductions";
+  EXPECT_EQ(qxtest::HandedAt(*Box(0, CBoxesORD005::kDeductions1Box)), nullptr);
   SaveImage("ORD005");
 }
 
@@ -356,9 +357,11 @@ TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
   std::vector<std::string> opened;
   ui::RegisterSelectionOpener("IDD_SELCLAVE", [&](CSelStrEdit& edit) {
     opened.push_back(edit.DialogName());
-    auto* row = static_cast<std::uint8_t*>(edit.Box()->option);
+    const ui::HandedRef handed = edit.Box()->HandedRecord();
+    std::vector<std::uint8_t> row(handed.Bytes().begin(), handed.Bytes().end());
     row[1] = static_cast<std::uint8_t>(chosen);
-    e5::Activity.set(row, 7);
+    e5::Activity.set(row.data(), 7);
+    handed.Store(row);
     return 1;
   });
   // Typed: the key of each row, then its holder; the products as their groups store them.

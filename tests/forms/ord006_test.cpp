@@ -1,6 +1,7 @@
 // Page 6 of form 100: attributed and imputed income. The position -> field table, the links the
 // row boxes hand their annexes, which boxes take input, the 40 % rule of the withheld amounts and
 // the continuation sheets.
+#include "support/handed.h"
 #include "forms/pages/ord006.h"
 #include "page_rows_fixture.h"
 #include "support/ui_helpers.h"
@@ -59,16 +60,16 @@ TEST_F(Ord006, BindsEveryBoxToItsFieldOrRowCell) {
   EXPECT_EQ(Option(124), Page().Table(170)->GetCell(0, 502));
   const auto* activity = static_cast<const ui::AnnexPointerList*>(Option(30));
   ASSERT_NE(activity, nullptr);
-  EXPECT_EQ(activity->block, entities->GetCell(1, 11));
+  EXPECT_EQ(qxtest::At(activity->block), entities->GetCell(1, 11));
   EXPECT_EQ(activity->value, 1);
-  EXPECT_EQ(activity->size, 24);
+  EXPECT_EQ(activity->block.Width(), 24u);
   const auto* imputation = static_cast<const ui::AnnexPointerList*>(Option(87));
   ASSERT_NE(imputation, nullptr);
   EXPECT_EQ(Option(88), imputation);
-  EXPECT_EQ(imputation->block, imputations->GetCell(1, 22));
-  EXPECT_EQ(imputation->item1, imputations->GetCell(1, 12));
-  EXPECT_EQ(imputation->item2, imputations->GetCell(1, 14));
-  EXPECT_EQ(imputation->size, 88);
+  EXPECT_EQ(qxtest::At(imputation->block), imputations->GetCell(1, 22));
+  EXPECT_EQ(qxtest::At(imputation->item1), imputations->GetCell(1, 12));
+  EXPECT_EQ(qxtest::At(imputation->item2), imputations->GetCell(1, 14));
+  EXPECT_EQ(imputation->block.Width(), 88u);
   EXPECT_EQ(Page().List()->GetTableValue(172, 0, 3), 0.0);
 }
 

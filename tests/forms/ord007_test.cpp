@@ -1,6 +1,7 @@
 // Page 7 of form 100: capital gains and losses. The position -> field table, the row areas and the
 // boxes they open, which boxes take input, the class rules of the transfers and the continuation
 // sheets.
+#include "support/handed.h"
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g3.h"
 #include "forms/pages/ord007.h"
@@ -69,10 +70,10 @@ TEST_F(Ord007, TransferBoxesLinkTheWholeRecordAndNoMore) {
     for (int p : {74, 75, 76}) {
       const auto* link = static_cast<const ui::AnnexPointerList*>(Option(p + 14 * r));
       ASSERT_NE(link, nullptr) << p + 14 * r;
-      EXPECT_EQ(link->block, Page().Table(999)->GetCell(r, 20));
+      EXPECT_EQ(qxtest::At(link->block), Page().Table(999)->GetCell(r, 20));
       EXPECT_EQ(link->value, 1 + r);
       EXPECT_EQ(link->holder, p == 74 ? 7 : 0);
-      EXPECT_EQ(link->size, 200);
+      EXPECT_EQ(link->block.Width(), 200u);
     }
   EXPECT_EQ(Option(75), Option(76));
 }

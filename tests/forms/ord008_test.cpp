@@ -2,6 +2,7 @@
 // asset items' links and boxes, the rules of their two dates and the lists' computable amounts.
 #include <algorithm>
 
+#include "support/handed.h"
 #include "forms/pages/ord008.h"
 #include "page_rows_fixture.h"
 
@@ -67,12 +68,12 @@ TEST_F(Ord008, BindsEveryBoxToItsFieldOrRowCell) {
     const auto* value = static_cast<const ui::AnnexPointerList*>(Option(42 + 18 * r));
     ASSERT_TRUE(kind && value);
     EXPECT_EQ(Option(43 + 18 * r), value);
-    EXPECT_EQ(kind->block, Page().Table(987)->GetCell(r, 22));
-    EXPECT_EQ(value->block, kind->block);
+    EXPECT_EQ(qxtest::At(kind->block), Page().Table(987)->GetCell(r, 22));
+    EXPECT_EQ(qxtest::At(value->block), qxtest::At(kind->block));
     EXPECT_EQ(kind->holder, 8);
     EXPECT_EQ(value->holder, 0);
     EXPECT_EQ(value->value, r);
-    EXPECT_EQ(value->size, 760);
+    EXPECT_EQ(value->block.Width(), 760u);
   }
 }
 

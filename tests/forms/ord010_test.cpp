@@ -2,6 +2,7 @@
 // the holder rules of the pension rows and the continuation sheet of the disabled persons' rows.
 #include <QTest>
 
+#include "support/handed.h"
 #include "blocks/form100_j.h"
 #include "forms/pages/ord010.h"
 #include "page_rows_fixture.h"
@@ -72,13 +73,13 @@ TEST_F(Ord010, ContributionBoxesHandTheirAnnexTheRowsBlockHolderAndSize) {
                         Link{22, Page().Table(997), 0, 7, 48}, Link{27, Page().Table(997), 1, 7, 48}}) {
     const auto* link = static_cast<const ui::AnnexPointerList*>(Option(l.position));
     ASSERT_NE(link, nullptr) << l.position;
-    EXPECT_EQ(link->block, l.table->GetCell(l.row, l.cell)) << l.position;
-    EXPECT_EQ(link->item1, l.table->GetCell(l.row, 0)) << l.position;
-    EXPECT_EQ(link->size, l.size) << l.position;
+    EXPECT_EQ(qxtest::At(link->block), l.table->GetCell(l.row, l.cell)) << l.position;
+    EXPECT_EQ(qxtest::At(link->item1), l.table->GetCell(l.row, 0)) << l.position;
+    EXPECT_EQ(link->block.Width(), static_cast<std::size_t>(l.size)) << l.position;
   }
   // A rebind leaves no link of the first bind behind.
   page.BoxList()->BindPageData(1);
-  EXPECT_EQ(static_cast<const ui::AnnexPointerList*>(Option(5))->block, Page().Table(996)->GetCell(0, 10));
+  EXPECT_EQ(qxtest::At(static_cast<const ui::AnnexPointerList*>(Option(5))->block), Page().Table(996)->GetCell(0, 10));
 }
 
 TEST_F(Ord010, SpouseSchemesOnlyForTheTwoDeclarationsOfAMarriage) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -66,7 +67,7 @@ TEST_F(Ord015, BindsTheRegionalDeductionsAndTheirInputs) {
                          Bound{99, f100::Family.offset + 105, 0}}) {
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
-      EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
+      EXPECT_EQ(qxtest::HandedAt(*page.GetBox(b.position - 1)), Block() + b.annex) << b.position;
     }
   }
 }
@@ -134,7 +135,7 @@ TEST_F(Ord015, Page16BindsEachLineAndTheReserveByMember) {
                          Bound{135, kQ + 7832, 0}, Bound{137, f100::Family.offset + 105, 0}}) {
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {
-      EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.annex) << b.position;
+      EXPECT_EQ(qxtest::HandedAt(*page.GetBox(b.position - 1)), Block() + b.annex) << b.position;
     }
   }
   // Printing for the spouse: the key bytes and the amounts at the spouse's slot; no sheet selected.

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -93,7 +94,7 @@ TEST_F(PageClasses, Ord009AnnexBoxesOpenTheirDialogOnTheirPairsAndAnnexValueReca
     auto* launcher = dynamic_cast<CDialogLauncherEdit*>(page.Editor());
     ASSERT_NE(launcher, nullptr) << b.position;
     EXPECT_EQ(launcher->DialogName(), "IDD_TIT2DAT1") << b.position;
-    EXPECT_EQ(page.GetBox(b.position - 1)->option, Block() + b.offset) << b.position;
+    EXPECT_EQ(qxtest::HandedAt(*page.GetBox(b.position - 1)), Block() + b.offset) << b.position;
   }
   EXPECT_EQ(page.OnBoxEdited(12), 1);
   document->Model().MarkSaved();
@@ -144,7 +145,7 @@ TEST_F(PageClasses, Ord012BindsTheResultAndAnEditRecalculatesAndMarksModified) {
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(page.Editor());
   ASSERT_NE(launcher, nullptr) << "the dividends of earlier years are entered in their dialog";
   EXPECT_EQ(launcher->DialogName(), "IDD_DBLIMPDIV");
-  EXPECT_EQ(page.GetBox(3)->option, Block() + s + 7392);
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(3)), Block() + s + 7392);
   // The carry-over check selects rows of section O: what it rewrites is stored as one change.
   host->onCheck = [](int, void* value) { static_cast<std::uint8_t*>(value)[0] = 7; };
   EXPECT_EQ(page.OnBoxSubDialogValue(11), 0);
@@ -172,7 +173,7 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
     EXPECT_EQ(page.GetBox(p - 1)->SoloLectur == 0, annex) << p;
   }
   EXPECT_EQ(page.GetBox(48)->NombreVent, "IDD_CEUTAMEL");
-  EXPECT_EQ(page.GetBox(48)->option, Block() + o + 1880);
+  EXPECT_EQ(qxtest::HandedAt(*page.GetBox(48)), Block() + o + 1880);
   // The one-byte keys follow the shown member, whatever the list binds.
   shown = 3;
   page.BoxList()->ApplyHolderMode();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/bound_box.h"
+#include "support/handed.h"
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
@@ -47,7 +48,12 @@ class RowPageTest : public PageTest {
   // The first byte of the box's field, and its text up to the first zero byte.
   std::uint8_t Byte(int position) const { return *Box(position).Bound(); }
   std::string ShownText(int position) const { return qxtest::BoundText(Box(position)); }
-  void* Option(int position) const { return view->GetBox(position - 1)->option; }
+  // Where the record a box hands begins, or the page's record of links it hands.
+  const void* Option(int position) const {
+    const CBoxField* box = view->GetBox(position - 1);
+    if (const std::uint8_t* at = qxtest::HandedAt(*box)) return at;
+    return box->option;
+  }
   std::uint8_t* At(std::size_t offset) { return Block() + offset; }
   void SetAmount(std::size_t offset, double v) { blocks::F64{offset}.set(Block(), v); }
   int Event(int table, int row, int event) { return view->BoxList()->OnRowTableEvent(table, row, event, 0); }

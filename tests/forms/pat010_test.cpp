@@ -1,5 +1,6 @@
 // Form 714's liquidation page: the amounts locked without exempt minimum, the amount of the
 // assets in Ceuta and Melilla held to the taxable base, and the box of the tax paid abroad.
+#include "support/handed.h"
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "forms/pages/page714.h"
@@ -47,16 +48,16 @@ TEST_F(Pat010, TheTaxPaidAbroadBoxHandsThePairsAndTheNetWealth) {
   EXPECT_EQ(paid->NombreVent, "IDD_PIMPEXTR");
   ASSERT_NE(paid->option, nullptr);
   const auto& link = *static_cast<const ui::AnnexPointerList*>(paid->option);
-  EXPECT_EQ(link.block, Block() + kS + 448);
-  EXPECT_EQ(link.item1, Block() + kS + 168);
-  EXPECT_EQ(link.size, 48);
+  EXPECT_EQ(qxtest::At(link.block), Block() + kS + 448);
+  EXPECT_EQ(qxtest::At(link.item1), Block() + kS + 168);
+  EXPECT_EQ(link.block.Width(), 48u);
   const auto* base = page.GetBox(forms::CBoxesPAT010::kQuotaLimit - 1);
   EXPECT_EQ(base->NombreVent, "IDD_PCUOTINT");
   ASSERT_NE(base->option, nullptr);
   const auto& inputs = *static_cast<const ui::AnnexPointerList*>(base->option);
-  EXPECT_EQ(inputs.block, Block() + kS + 296);
-  EXPECT_EQ(inputs.item1, Block() + kS + 168);
-  EXPECT_EQ(inputs.size, 72);
+  EXPECT_EQ(qxtest::At(inputs.block), Block() + kS + 296);
+  EXPECT_EQ(qxtest::At(inputs.item1), Block() + kS + 168);
+  EXPECT_EQ(inputs.block.Width(), 72u);
   page.BoxList()->ReleasePageData();
   EXPECT_EQ(paid->option, nullptr);
   EXPECT_EQ(base->option, nullptr);

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 
+#include "support/test_bytes.h"
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
 #include "modules/activity_select_dlg.h"
@@ -29,11 +32,13 @@ class ActivityBox : public modtest::ModulesDbTest {
  protected:
   void SetUp() override { platform::SetLanguage('e'); }
   // The box of a row as the page binds it: the row's first byte as its second pointer.
-  void Bind(const char* dialog, unsigned char* row) {
+  std::optional<qxtest::TestBytes> rowBytes;
+  void Bind(const char* dialog, std::span<unsigned char> row) {
     box.StrValidac = "S5";
     box.ApplyFormatSpec();
     box.NombreVent = dialog;
-    box.HandOver(ui::RecordBytes{row});
+    rowBytes.emplace(row);
+    box.HandOver(ui::RecordBytes{qxtest::Handed(*rowBytes, 0, row.size())});
   }
   static QListWidget* List(QDialog& d, int id) { return qobject_cast<QListWidget*>(static_cast<Dlg&>(d).GetDlgItem(id)); }
   static void Click(QListWidget* l, const QString& text) {
@@ -63,7 +68,7 @@ class ActivityBox : public modtest::ModulesDbTest {
 
 TEST_F(ActivityBox, TheBusinessActivityBoxWritesTheChosenActivityAndItsModules) {
   std::array<unsigned char, e4::kRowSize> row{};
-  Bind("IDD_SELIAE", row.data());
+  Bind("IDD_SELIAE", row);
   CSelStrEdit edit(&box, conn());
   const int r = modules::SelectBusinessActivity(edit, Scripted([&](QDialog& d) {
     Click(List(d, Dlg::kSectorListId), "647");
@@ -87,7 +92,7 @@ TEST_F(ActivityBox, TheBusinessActivityBoxWritesTheChosenActivityAndItsModules) 
 
 TEST_F(ActivityBox, TheAgrarianKeyBoxWritesTheChosenKey) {
   std::array<unsigned char, e5::kRowSize> row{};
-  Bind("IDD_SELCLAVE", row.data());
+  Bind("IDD_SELCLAVE", row);
   CSelStrEdit edit(&box, conn());
   const int r = modules::SelectAgrarianActivity(edit, Scripted([&](QDialog& d) {
     Click(List(d, Dlg::kSectorListId), "B");
@@ -105,7 +110,7 @@ TEST_F(ActivityBox, TheSelectionEditsOpenTheRegisteredSelection) {
   for (std::string_view name : {modules::kBusinessSelection, modules::kAgrarianSelection})
     EXPECT_TRUE(ui::IsSelectionOpenerRegistered(name)) << name;
   std::array<unsigned char, e5::kRowSize> row{};
-  Bind("IDD_SELCLAVE", row.data());
+  Bind("IDD_SELCLAVE", row);
   CSelStrEdit edit(&box, conn());
   bool shown = false;
   qxtest::WhenModal([&](QWidget* modal) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
@@ -407,7 +408,7 @@ class ModuleEdit : public ModuleDialogs {
     mr::Kind.set(module(), static_cast<std::uint8_t>(kind));
     mr::Description15.set(module(), "Modulo prueba");
     mr::AmountPerUnit.set(module(), 1000.0);
-    binding = {module(), 0, 0};
+    binding = {doc::BindBytes(published_.Model(), static_cast<std::size_t>(module() - declaration.data()), mr::kSize), 0, 0};
     box.StrValidac = "M12.2";
     box.ApplyFormatSpec();
     box.Bind(doc::Bind(published_.Model(), f100::SectionE4.offset + e4::kModules, mr::Units));
@@ -523,7 +524,7 @@ class ProductEdit : public modtest::ModulesDbTest {
     e5::Type.set(row(), static_cast<std::uint8_t>(key));
     e5::Activity.set(row(), activity);
     const std::size_t group = e5::kGroupTable[static_cast<std::size_t>(product - 1)].off;
-    binding = {row() + group + 8, 0, product};
+    binding = {doc::BindBytes(declaration, group + 8, e5::kRowSize - group - 8), 0, product};
     box.StrValidac = "M12*1.2";
     box.ApplyFormatSpec();
     box.Bind(doc::BindBytes(declaration, group, e5::kRowSize - group));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/test_bytes.h"
 #include "blocks/form100.h"
 #include "support/member_view.h"
 #include "support/ui_helpers.h"
@@ -42,7 +43,7 @@ class Disagreement : public ::testing::Test {
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
     box.Bind(doc::BindBytes(published_.Model(), kBlock, f100::family::Disagreement.size));
-    box.HandOver(ui::RecordBytes{declaration.data() + kBlock});
+    box.HandOver(ui::RecordBytes{doc::BindBytes(published_.Model(), kBlock, 368)});
     // As on its page: the box and the dialogs its edit opens work on the page's declaration.
     box.declaration = published_.Declaration();
     edit = std::make_unique<CSubDialogEdit>(&box, published_.Host());
@@ -152,7 +153,8 @@ TEST_F(Disagreement, AbsentMembersAreDisabled) {
 TEST_F(Disagreement, TheDeclarationsMarksAreShown) {
   qxtest::MemberView view(published_.Model(), 1, {1, 1, 1, 0, 0});
   std::vector<std::uint8_t> handed(368, 0);  // what the box hands in differs from the declaration
-  box.HandOver(ui::RecordBytes{handed.data()});
+  qxtest::TestBytes handedBytes(handed);
+  box.HandOver(ui::RecordBytes{qxtest::Handed(handedBytes, 0, handed.size())});
   declaration[kBlock + 2] = 1;
   Open([](CDisconformidadDlg& d) {
     EXPECT_EQ(d.Edit(CDisconformidadDlg::kMemberEdits[1])->text(), QStringLiteral("X"));

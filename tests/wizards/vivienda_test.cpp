@@ -91,7 +91,7 @@ class HousingSheet : public ::testing::Test {
     });
     // The test's block is the declaration's, which the sheet changes through its model.
     view.Model().Load(block);
-    const int result = OpenHousingSheet(fromCompensation, 0, nullptr, view.Declaration());
+    const int result = OpenHousingSheet(fromCompensation, 0, {}, view.Declaration());
     block.assign(view.Model().Block().begin(), view.Model().Block().end());
     return result;
   }
