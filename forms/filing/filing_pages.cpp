@@ -27,8 +27,8 @@ namespace {
 // that the file holds what the printed sheets hold.
 std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::uint8_t> block, int member) {
   switch (pageCode) {
-    case 201: return std::make_unique<CBoxesORD001>(pageCode, block, member);
-    case 202: return std::make_unique<CBoxesORD002>(pageCode, block, member);
+    case 201: return RulesList<ORD001>(block, member);
+    case 202: return RulesList<ORD002>(block, member);
     case 203: return std::make_unique<CBoxesORD003>(block, member);
     case 204: return std::make_unique<CBoxesORD004>(block, member);
     case 205: return std::make_unique<CBoxesORD005>(block, member);
@@ -41,7 +41,7 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
     case 215: return RulesList<ORD015>(block, member);
     case 216: return RulesList<ORD016>(block, member);
     case 217: return RulesList<ORD017>(block, member);
-    case CBoxesFirma::kCode: return std::make_unique<CBoxesFirma>(block, member);
+    case CFirma::kCode: return RulesList<CFirma>(block, member);
     case 311: return RulesList<PAT011>(block, -1);
     default: return std::make_unique<CBindingTableList>(pageCode, block, pageCode > 300 ? -1 : member);
   }

@@ -38,10 +38,10 @@ std::string Amount(double value) {
 // A value line: the label, blanks, the value ending in column 52.
 std::string ValueLine(std::string_view label, const std::string& value) {
   std::string line(label);
-  const std::size_t room = CBoxesFirma::kWidth > value.size() ? CBoxesFirma::kWidth - value.size() : 0;
+  const std::size_t room = CFirma::kWidth > value.size() ? CFirma::kWidth - value.size() : 0;
   if (line.size() < room) line.append(room - line.size(), ' ');
   line.append(value);
-  line.resize(std::min(line.size(), CBoxesFirma::kWidth));
+  line.resize(std::min(line.size(), CFirma::kWidth));
   return line;
 }
 std::string FlagLine(std::string_view label) {
@@ -74,7 +74,7 @@ std::string AccountText(std::span<const std::uint8_t> b, const pay::Account& a) 
 
 }  // namespace
 
-std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span<const std::uint8_t> b, int m) {
+std::array<std::string, CFirma::kLines> CFirma::ComposeLines(std::span<const std::uint8_t> b, int m) {
   std::array<std::string, kLines> lines{};
   if (b.size() < f100::kBlockSize || m < 1 || m > 5) return lines;
   const std::size_t slot = static_cast<std::size_t>(m - 1);
@@ -135,9 +135,9 @@ std::array<std::string, CBoxesFirma::kLines> CBoxesFirma::ComposeLines(std::span
   return lines;
 }
 
-void CBoxesFirma::BindPageData(int rebind) {
-  if (rebind) ReleasePageData();
-  const int m = std::max(1, ShownMemberOf(*this));
+void CFirma::Bound(int rebind) {
+  if (rebind) Boxes().ReleasePageData();
+  const int m = std::max(1, ShownMember());
   const std::array<std::string, kLines> lines = ComposeLines(Block(), m);
   const std::span<std::uint8_t> shown = lines_.Edit();
   std::fill(shown.begin(), shown.end(), std::uint8_t{0});
@@ -149,14 +149,6 @@ void CBoxesFirma::BindPageData(int rebind) {
       box->SoloLectur = 1;
     }
   }
-}
-
-CFirma::CFirma(IPageHost& host, QWidget* parent)
-    : CRentaVista(host, CBoxesFirma::kCode, std::make_unique<CBoxesFirma>(DocumentBlock(host), -1), parent) {}
-
-void RegisterSignaturePage() {
-  RegisterPageClass(PageClassName(CBoxesFirma::kCode),
-                    [](IPageHost& host, QWidget* parent) -> CFormView* { return new CFirma(host, parent); });
 }
 
 }  // namespace forms

@@ -6,20 +6,23 @@
 #include <array>
 #include <string>
 
-#include "forms/view/form_views.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesFirma : public CBindingTableList {
+class CFirma : public CPageRules {
  public:
   static constexpr int kCode = 290;
   static constexpr int kLines = 14;
   static constexpr std::size_t kWidth = 52;
-  CBoxesFirma(std::span<const std::uint8_t> block, int member) : CBindingTableList(kCode, block, member) {}
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override { BindPageData(1); }
-  // Every sheet: the page never limits the continuation sheets itself.
-  bool SelectSheet(int, int) override { return true; }
+  // A change of member composes the lines anew; every sheet shows them: the page never limits the
+  // continuation sheets itself.
+  CFirma() : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .bindsBoxes = true, .everySheet = true}) {}
+  void Bound(int rebind) override;
+  // Nothing on the page can be typed: an edit is accepted as it is, a stored value recalculates
+  // nothing.
+  std::optional<int> OnBoxEdited(int) override { return 1; }
+  std::optional<int> OnBoxSubDialogValue(int) override { return 0; }
   // The lines composed for `member` (1 family unit .. 5 child 2) from `block`.
   static std::array<std::string, kLines> ComposeLines(std::span<const std::uint8_t> block, int member);
 
@@ -28,14 +31,5 @@ class CBoxesFirma : public CBindingTableList {
   static constexpr std::size_t kLineBytes = kWidth + 1;
   doc::WorkingCopy lines_{"signature page lines", kLines * kLineBytes};
 };
-
-class CFirma : public CRentaVista {
-  Q_OBJECT
- public:
-  explicit CFirma(IPageHost& host, QWidget* parent = nullptr);
-  std::string GetPageClassName() const override { return "CFirma"; }
-};
-
-void RegisterSignaturePage();
 
 }  // namespace forms

@@ -89,8 +89,8 @@ const std::uint8_t* FamilyBlock(std::span<const std::uint8_t> block) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block.data() : nullptr;
 }
 // The declaration's block when it holds the family record; empty otherwise.
-std::span<const std::uint8_t> FamilyBlock(doc::CProg32Doc* d) {
-  const std::span<const std::uint8_t> block = d ? d->Block() : std::span<const std::uint8_t>();
+std::span<const std::uint8_t> FamilyBlock(const doc::DeclarationModel* model) {
+  const std::span<const std::uint8_t> block = model ? model->Block() : std::span<const std::uint8_t>();
   return block.size() >= f100::Family.offset + f100::Family.size ? block : std::span<const std::uint8_t>();
 }
 
@@ -108,42 +108,51 @@ std::string Trimmed(const std::uint8_t* field, std::size_t width) {
 }
 
 // Stored left-aligned, followed by a NUL when shorter than the field.
-void StoreText(doc::CProg32Doc& d, std::size_t field, std::size_t width, const std::string& text) {
+void StoreText(doc::DeclarationModel& model, std::size_t field, std::size_t width, const std::string& text) {
   std::vector<std::uint8_t> bytes(width, 0);
   std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin());
-  d.Model().Store(field, bytes);
+  model.Store(field, bytes);
 }
 // The `width` bytes at `from` stored again at `to`.
-void CopyWithin(doc::CProg32Doc& d, std::size_t from, std::size_t to, std::size_t width) {
-  const std::span<const std::uint8_t> block = d.Block();
+void CopyWithin(doc::DeclarationModel& model, std::size_t from, std::size_t to, std::size_t width) {
+  const std::span<const std::uint8_t> block = model.Block();
   if (from + width > block.size()) return;
   const std::vector<std::uint8_t> bytes(block.begin() + static_cast<std::ptrdiff_t>(from),
                                         block.begin() + static_cast<std::ptrdiff_t>(from + width));
-  d.Model().Store(to, bytes);
+  model.Store(to, bytes);
+}
+// `count` bytes of `value` stored at `offset`.
+void StoreFill(doc::DeclarationModel& model, std::size_t offset, std::uint8_t value, std::size_t count) {
+  model.Store(offset, std::vector<std::uint8_t>(count, value));
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- the box list
+// ---------------------------------------------------------------- the boxes
 
-int CBoxesORD001::Shown() const {
-  const int m = ShownMemberOf(*this);
+int ORD001::Shown() const {
+  const int m = ShownMember();
   return m >= 1 ? m : 1;
 }
 
-void CBoxesORD001::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+doc::CProg32Doc* ORD001::Document() const {
+  IPageHost* host = Page().Host();
+  return host ? host->PageDocument() : nullptr;
+}
+
+void ORD001::Bound(int /*rebind*/) {
+  CPageRulesList& list = Boxes();
   const std::uint8_t* family = FamilyBlock(Block());
   if (!family) return;
   const int m = Shown();
-  if (!fixedMember) {
-    memberIndex = m;
-    mode = m == doc::kFamilyUnit ? 1 : 0;
+  if (!list.fixedMember) {
+    list.memberIndex = m;
+    list.mode = m == doc::kFamilyUnit ? 1 : 0;
     // The page shows the marks of the member from the start, not only after a refresh.
     SetDeclarationMarks();
   }
-  const auto k = static_cast<std::size_t>(Occurrence());
-  doc::DeclarationModel* model = DeclarationOf(*this).Model();
+  const auto k = static_cast<std::size_t>(list.Occurrence());
+  doc::DeclarationModel* model = Model();
   auto bindOpen = [&](int position, std::size_t offset, std::size_t width) {
     if (CBoxField* x = Position(position)) {
       BindToBlock(x, model, offset, width);
@@ -154,7 +163,7 @@ void CBoxesORD001::BindPageData(int rebind) {
   bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m), 1);
   for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
   if (CBoxField* x = Position(box::IMPCERO)) {
-    if (filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
+    if (list.filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
     else x->Unbind();
   }
   // Blanks, the printing fills them in.
@@ -171,32 +180,32 @@ void CBoxesORD001::BindPageData(int rebind) {
   // field, it took it for a form-714 block and wrote beyond the address), the address marks a pair of
   // fields, the complementary marks their ten bytes, the assignment marks their own field, the
   // disagreement its block.
-  doc::ByteTarget* const target = BindingTarget();
-  const doc::DeclarationRef declaration = DeclarationOf(*this);
+  doc::ByteTarget* const target = list.BindingTarget();
+  const doc::DeclarationRef declaration = Declaration();
   auto handed = [&](std::size_t offset, std::size_t width) {
     return target ? ui::HandedRef(doc::BindBytes(*target, offset, width)) : ui::HandedRef{};
   };
   for (int p : {kStreetKind, kSpouseStreetKind}) {
-    LinkBox(p, ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}});
+    list.LinkBox(p, ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}});
     if (CBoxField* x = Position(p)) x->decimals = -1;
   }
   addressMarks_ = {handed(kAddressMarks + k, kMarkBytes), handed(kFirstDeclarationMarks + k, kMarkBytes)};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
-    LinkBox(p, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2}) LinkBox(p, ui::RecordBytes{handed(kComplementary, kComplementaryBytes)});
+    list.LinkBox(p, &addressMarks_);
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(kComplementary, kComplementaryBytes)});
   for (int p : kAssignmentMarks)
     if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{x->field});
-  LinkBox(box::DISCONF, ui::RecordBytes{handed(kDisagreement, kDisagreementBytes)});
+  list.LinkBox(box::DISCONF, ui::RecordBytes{handed(kDisagreement, kDisagreementBytes)});
   FilterTables();
 }
 
-void CBoxesORD001::BindTableRows() {
+void ORD001::BindTableRows() {
   const int m = Shown();
   auto bind = [&](const family_tables::Table& table, int first, std::span<std::uint8_t> rows) {
     family_tables::ForEachCell(table, first, rows.data(), m, [this, rows](int position, std::uint8_t* at) {
       // The tables are kept through the family data: the row boxes only show them.
       if (CBoxField* x = Position(position)) {
-        BindShown(x, rows, static_cast<std::size_t>(at - rows.data()));
+        Boxes().BindShown(x, rows, static_cast<std::size_t>(at - rows.data()));
         x->SoloLectur = 1;
       }
     });
@@ -211,17 +220,17 @@ void CBoxesORD001::BindTableRows() {
   bind(family_tables::kAscendants, kAscendantFirst, ascendants);
 }
 
-void CBoxesORD001::FilterTables() {
+void ORD001::FilterTables() {
   descendants.fill(0);
   ascendants.fill(0);
   const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
-  family_tables::Filter(b, Shown(), DeclarationOf(*this).HouseholdHasSeveralHolders(), descendants, ascendants);
+  family_tables::Filter(b, Shown(), Declaration().HouseholdHasSeveralHolders(), descendants, ascendants);
   BindTableRows();
 }
 
-void CBoxesORD001::SetDeclarationMarks() {
-  doc::DeclarationModel* model = DeclarationOf(*this).Model();
+void ORD001::SetDeclarationMarks() {
+  doc::DeclarationModel* model = Model();
   if (!FamilyBlock(Block()) || !model) return;
   // The marks of the occurrence the boxes show: the member's own, as showing it derives them.
   const int m = Shown();
@@ -231,28 +240,19 @@ void CBoxesORD001::SetDeclarationMarks() {
   model->Derive(kJointMark + slot, {&joint, 1});
 }
 
-void CBoxesORD001::ApplyHolderMode() {
-  SetDeclarationMarks();
-  BindPageData(1);
-  RefreshBoxStates(0);
-}
-
-bool CBoxesORD001::SelectSheet(int sheet, int printing) {
-  // One sheet; the common-address mark is for the screen only.
-  if (sheet != 1 || !CBindingTableList::SelectSheet(sheet, printing)) return false;
+void ORD001::SheetSelected(int /*sheet*/, int printing) {
   if (printing)
     if (CBoxField* x = Position(box::DOMCOMUN)) x->Unbind();
-  return true;
 }
 
-void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
+void ORD001::ApplyMemberRules(bool jointDeclaration) {
   const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
   const int m = Shown();
-  const bool spouse = DeclarationOf(*this).HouseholdHas(doc::kSpouse);
+  const bool spouse = Declaration().HouseholdHas(doc::kSpouse);
   const bool apart = b[kSpouseApart + 1] != 0;
   const std::uint8_t common = b[kCommonAddress];
-  auto set = [this](std::initializer_list<int> positions, bool editable) { Editable(*this, positions, editable); };
+  auto set = [this](std::initializer_list<int> positions, bool editable) { Editable(Boxes(), positions, editable); };
   auto range = [&](int first, int last, bool editable) {
     for (int p = first; p <= last; ++p) set({p}, editable);
   };
@@ -266,7 +266,7 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
     case doc::kFamilyUnit:
     case doc::kDeclarant:
       set({kStreetKind, kAddressMark, kFirstDeclaration}, true);
-      Editable(*this, kDeclarantOnly, true);
+      Editable(Boxes(), kDeclarantOnly, true);
       ownMarksLocked(box::FECHANAC);
       if (spouse) {
         set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
@@ -289,45 +289,38 @@ void CBoxesORD001::ApplyMemberRules(bool jointDeclaration) {
       set({kStreetKind}, !apart && common == 0);
       set({kSpouseStreetKind}, common == 0);
       ownMarksLocked(box::FECHANAC);
-      Editable(*this, kDeclarantOnly, false);
+      Editable(Boxes(), kDeclarantOnly, false);
       break;
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
       constexpr std::uint8_t kSingleChild = 1;
-      if (doc::DeclarationModel* model = DeclarationOf(*this).Model()) model->Derive(kSingleMarks + slot, {&kSingleChild, 1});
+      if (doc::DeclarationModel* model = Model()) model->Derive(kSingleMarks + slot, {&kSingleChild, 1});
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
       ownMarksLocked(box::DIVORCIADO);
       range(box::APE1CONY, kSpouseFirstDeclaration, false);
       set({box::TELCONY}, false);
-      Editable(*this, kDeclarantOnly, false);
+      Editable(Boxes(), kDeclarantOnly, false);
       break;
     }
   }
 }
 
-// ---------------------------------------------------------------- the page
-
-ORD001::ORD001(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD001>(kCode, HostBlock(host)), parent) {}
+// ---------------------------------------------------------------- the edits
 
 void ORD001::RefreshHeader() {
-  if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument())) d->FillHeaderIdentification();
+  if (auto* d = dynamic_cast<doc::CRentaDoc*>(Document())) d->FillHeaderIdentification();
 }
 
-void ORD001::RecalculateAndRefresh() {
-  if (CBoxesORD001* list = List()) {
-    list->BindPageData(1);
-    doc::CProg32Doc* d = GetDocument();
-    list->ApplyMemberRules(d && d->Modality() == 1);
-  }
+void ORD001::Refreshing() {
+  Boxes().BindPageData(1);
+  doc::CProg32Doc* d = Document();
+  ApplyMemberRules(d && d->Modality() == 1);
   RefreshHeader();
-  CRentaVista::RecalculateAndRefresh();
 }
 
-void ORD001::CopyChildName(int member) {
-  doc::CProg32Doc* d = GetDocument();
-  const std::span<const std::uint8_t> b = FamilyBlock(d);
+void ORD001::CopyChildName(doc::DeclarationModel& model, int member) {
+  const std::span<const std::uint8_t> b = FamilyBlock(&model);
   if (b.empty()) return;
   namespace fam = f100::family;
   namespace descendant = fam::descendant;
@@ -342,9 +335,9 @@ void ORD001::CopyChildName(int member) {
   const auto slot = static_cast<std::size_t>(member - 1);
   const auto own = [&](const blocks::Text& field) { return field(slot); };
   const auto at = [](const blocks::Text& field) { return f100::Family.offset + field.off; };
-  CopyWithin(*d, at(own(fam::HolderGivenName)), at(descendant::GivenName(child)), 15);
-  CopyWithin(*d, at(own(fam::HolderSurname1)), at(descendant::Surname1(child)), 15);
-  CopyWithin(*d, at(own(fam::HolderSurname2)), at(descendant::Surname2(child)), 15);
+  CopyWithin(model, at(own(fam::HolderGivenName)), at(descendant::GivenName(child)), 15);
+  CopyWithin(model, at(own(fam::HolderSurname1)), at(descendant::Surname1(child)), 15);
+  CopyWithin(model, at(own(fam::HolderSurname2)), at(descendant::Surname2(child)), 15);
   const auto trimmed = [&](const blocks::Text& field) { return Trimmed(blocks::at(family, own(field).off), 15); };
   const std::string name = trimmed(fam::HolderGivenName), first = trimmed(fam::HolderSurname1);
   std::string second = trimmed(fam::HolderSurname2);
@@ -354,16 +347,24 @@ void ORD001::CopyChildName(int member) {
     second = room > 0 ? second.substr(0, static_cast<std::size_t>(room)) : std::string();
     display = first + " " + second + ", " + name;
   }
-  StoreText(*d, at(descendant::DisplayName(child)), descendant::DisplayName(child).width, display);
+  StoreText(model, at(descendant::DisplayName(child)), descendant::DisplayName(child).width, display);
 }
 
-int ORD001::OnBoxEdited(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  CBoxesORD001* list = List();
-  const std::span<const std::uint8_t> b = FamilyBlock(d);
-  if (b.empty() || !list) return EndEdit(position, 1);
-  const RuleRun run(d);
-  const int m = list->Shown();
+std::optional<int> ORD001::OnBoxEdited(int position) {
+  doc::DeclarationModel* model = Model();
+  const std::span<const std::uint8_t> b = FamilyBlock(model);
+  if (b.empty()) return EndEdit(position, 1);
+  const RuleRun run(model);
+  doc::DeclarationModel& d = *model;
+  IPageHost* host = Page().Host();
+  // Without a view nobody checks: the value is accepted.
+  const auto check = [host](int number, std::size_t offset, std::size_t width) {
+    return !host || CheckField(*host, number, offset, width);
+  };
+  const auto checkDate = [host](DatePart part) {
+    return !host || CheckSigningDate(*host, f100::Family, kSigningDate, part);
+  };
+  const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   int result = 1;
 
@@ -381,7 +382,7 @@ int ORD001::OnBoxEdited(int position) {
                                       own ? mirror->otherYear : mirror->ownYear, mirror->ownYear ? kYearWidth : 0}};
     for (const auto& [edited, other, width] : fields) {
       auto copy = [&](std::size_t to, std::size_t toSlot) {
-        if (width) CopyWithin(*d, edited + width * slot, to + width * toSlot, width);
+        if (width) CopyWithin(d, edited + width * slot, to + width * toSlot, width);
       };
       // The family unit and the declarant are one person; each spouse is the other's "other spouse".
       if (m == doc::kFamilyUnit || m == doc::kDeclarant) {
@@ -399,32 +400,32 @@ int ORD001::OnBoxEdited(int position) {
       const bool noNif = blocks::Text{typed, 9}.raw(b.data()) == std::string_view(kNoNif, 9) &&
                          ((position == box::NIF && m == doc::kSpouse) ||
                           (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
-      if (!noNif && !CheckField(Host(), kNifCheck, typed, mirror->width)) return EndEdit(position, 0);
+      if (!noNif && !check(kNifCheck, typed, mirror->width)) return EndEdit(position, 0);
       copyMirror();
       RefreshHeader();
       break;
     }
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
     case box::APE1CONY: case box::APE2CONY: case box::NOMCONY:
-      StoreText(*d, typed, 15, text(typed, 15));
+      StoreText(d, typed, 15, text(typed, 15));
       copyMirror();
       RefreshHeader();
-      if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(m);
+      if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(d, m);
       break;
     case box::FECHANAC: case box::FNACCONY:
       // The year of the date (day, month, year) beside it.
-      if (family_tables::FourDigitYear(blocks::at(b.data(), typed + 4)) != 0) CopyWithin(*d, typed + 4, year, kYearWidth);
-      else StoreFill(*d, year, 0, kYearWidth);
-      if (!own && !CheckField(Host(), kYearCheck, year, kYearWidth)) return EndEdit(position, 0);
+      if (family_tables::FourDigitYear(blocks::at(b.data(), typed + 4)) != 0) CopyWithin(d, typed + 4, year, kYearWidth);
+      else StoreFill(d, year, 0, kYearWidth);
+      if (!own && !check(kYearCheck, year, kYearWidth)) return EndEdit(position, 0);
       copyMirror();
-      if (own) result = CheckField(Host(), kYearCheck, year, kYearWidth);
+      if (own) result = check(kYearCheck, year, kYearWidth);
       break;
     case box::TELEFONO: case box::TELCONY: {
       const std::string phone = text(typed, 9);
       if (!phone.empty() && phone.find_first_not_of('0') == std::string::npos) {
-        Ask("WIN046", MessageIcon::Stop);
-        StoreFill(*d, typed, ' ', 9);
-        GoToBox(position - 1);
+        Page().Ask("WIN046", MessageIcon::Stop);
+        StoreFill(d, typed, ' ', 9);
+        Page().GoToBox(position - 1);
       }
       copyMirror();
       break;
@@ -432,13 +433,13 @@ int ORD001::OnBoxEdited(int position) {
     case box::NIFREP: case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP:
     case box::CPREP: {
       const Representative& r = kRepresentative[position - box::NIFREP];
-      if (position == box::NIFREP) result = CheckField(Host(), kRepresentativeNifCheck, r.field + r.width * slot, r.width);
-      if (result && m == doc::kFamilyUnit) CopyWithin(*d, r.field, r.field + r.width, r.width);
+      if (position == box::NIFREP) result = check(kRepresentativeNifCheck, r.field + r.width * slot, r.width);
+      if (result && m == doc::kFamilyUnit) CopyWithin(d, r.field, r.field + r.width, r.width);
       break;
     }
-    case box::DDDECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Day); break;
-    case box::MMDECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Month); break;
-    case box::AADECLARP: result = CheckSigningDate(Host(), f100::Family, kSigningDate, DatePart::Year); break;
+    case box::DDDECLARP: result = checkDate(DatePart::Day); break;
+    case box::MMDECLARP: result = checkDate(DatePart::Month); break;
+    case box::AADECLARP: result = checkDate(DatePart::Year); break;
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.
@@ -448,16 +449,16 @@ int ORD001::OnBoxEdited(int position) {
   return EndEdit(position, result);
 }
 
-int ORD001::OnBoxSubDialogValue(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d) return 0;
-  const RuleRun run(d);
-  const std::span<const std::uint8_t> b = FamilyBlock(d);
+std::optional<int> ORD001::OnBoxSubDialogValue(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model) return 0;
+  const RuleRun run(model);
+  const std::span<const std::uint8_t> b = FamilyBlock(model);
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
       if (!b.empty())
-        if (CBoxField* x = BoxList()->Position(kSpouseStreetKind)) x->SoloLectur = b[kCommonAddress] != 0 ? 1 : 0;
+        if (CBoxField* x = Position(kSpouseStreetKind)) x->SoloLectur = b[kCommonAddress] != 0 ? 1 : 0;
       result = 1;
       break;
     case kAddressMark: case kFirstDeclaration: case kSpouseAddressMark: case kSpouseFirstDeclaration:
@@ -466,35 +467,33 @@ int ORD001::OnBoxSubDialogValue(int position) {
         for (const auto& [own, spouse] : {std::pair{kAddressMarks, kSpouseAddressMarks},
                                           std::pair{kFirstDeclarationMarks, kSpouseFirstDeclarationMarks}}) {
           const std::uint8_t mirrored[] = {b[own + 2], b[own + 2], b[own + 1]};
-          d->Model().Store(spouse, mirrored);
+          model->Store(spouse, mirrored);
         }
       result = 1;
       break;
     case box::COMPLEM1: case box::COMPLEM2:
-      d->Calculate(1);
+      Page().Calculate(1);
       break;
     default: break;
   }
   return EndEdit(position, result);
 }
 
-int ORD001::OnBoxValueCleared(int /*position*/) { return 1; }
-
-int ORD001::OnBoxValueChanged(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  const std::span<const std::uint8_t> b = FamilyBlock(d);
-  const RuleRun run(d);
-  if (CBoxesORD001* list = List(); !b.empty() && list && (position == kSingle || position == kMarried)) {
-    const auto slot = static_cast<std::size_t>(list->Shown() - 1);
+std::optional<int> ORD001::OnBoxValueChanged(int position) {
+  doc::DeclarationModel* model = Model();
+  const std::span<const std::uint8_t> b = FamilyBlock(model);
+  const RuleRun run(model);
+  if (!b.empty() && (position == kSingle || position == kMarried)) {
+    const auto slot = static_cast<std::size_t>(Shown() - 1);
     const std::size_t marked = position == kSingle ? kSingleMarks : kMarriedMarks;
     const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
     // Single and married exclude each other.
     if (b[marked + slot] == 1) {
-      StoreFill(*d, other + slot, 0, 1);
-      RecalculateDeclaration();
+      StoreFill(*model, other + slot, 0, 1);
+      Page().Calculate(1);
     }
   }
-  RecalculateAndRefresh();
+  Page().RecalculateAndRefresh();
   return 0;
 }
 

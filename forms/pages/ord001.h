@@ -6,7 +6,7 @@
 #pragma once
 
 #include "forms/pages/family_tables.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 #include "ui/sub_dialog_edit.h"
 
 namespace forms {
@@ -24,16 +24,24 @@ inline constexpr int kNifCheck = 21, kYearCheck = 101, kRepresentativeNifCheck =
 inline constexpr int kWizardDescendants = 1, kWizardAscendants = 2;
 }  // namespace ord001
 
-class CBoxesORD001 : public CBindingTableList {
+class ORD001 : public CPageRules {
  public:
-  using CBindingTableList::CBindingTableList;
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  bool SelectSheet(int sheet, int printing) override;
-  // The member the list shows (1 family unit .. 5 child 2).
+  static constexpr int kCode = 201;
+  // A change of member binds the page again; only its first sheet is printed and filed.
+  ORD001() : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .firstSheetOnly = true}) {}
+  void Bound(int rebind) override;
+  void HolderModeApplied() override { SetDeclarationMarks(); }
+  // The common-address mark is for the screen only.
+  void SheetSelected(int sheet, int printing) override;
+  // Before the view's refresh: bound again, the member's rules applied, the header filled.
+  void Refreshing() override;
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxValueCleared(int) override { return 1; }
+  std::optional<int> OnBoxValueChanged(int position) override;
+
+  // The member the boxes show (1 family unit .. 5 child 2).
   int Shown() const;
-  // The descendants and ascendants of the member shown, copied into the list's buffers.
-  void FilterTables();
   // Read-only flags of the member shown, the household and the declaration kind.
   void ApplyMemberRules(bool jointDeclaration);
 
@@ -41,32 +49,22 @@ class CBoxesORD001 : public CBindingTableList {
   family_tables::Ascendants ascendants{};
 
  private:
+  // The descendants and ascendants of the member shown, copied into the page's buffers.
+  void FilterTables();
   void BindTableRows();
   // The individual and joint declaration marks of the member shown.
   void SetDeclarationMarks();
+  void RefreshHeader();
+  // The child shown (4 or 5): its names into its record of the descendants table.
+  void CopyChildName(doc::DeclarationModel& model, int member);
+  // The view's document; null without a view.
+  doc::CProg32Doc* Document() const;
+
   // The page's own boxes of a filing: the barcode and receipt texts (blanks), a zero amount.
   doc::WorkingCopy barcodeText_{"page 1 barcode text", 21};
   doc::WorkingCopy receiptText_{"page 1 receipt number", 14};
   doc::WorkingCopy zero_{"page 1 zero amount", blocks::F64::width};
   ui::FieldPair addressMarks_;
-};
-
-class ORD001 : public CPage100 {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 201;
-  explicit ORD001(IPageHost& host, QWidget* parent = nullptr);
-  void RecalculateAndRefresh() override;
-  int OnBoxEdited(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxValueChanged(int position) override;
-  CBoxesORD001* List() const { return static_cast<CBoxesORD001*>(BoxList()); }
-
- private:
-  void RefreshHeader();
-  // The child shown (4 or 5): its names into its record of the descendants table.
-  void CopyChildName(int member);
 };
 
 // The descendants and ascendants boxes open the family wizard on their page.

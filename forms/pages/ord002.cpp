@@ -40,7 +40,7 @@ constexpr AnnexBoxes kAnnexBoxes[] = {
 };
 
 std::span<const RowArea> RowAreas() {
-  static const std::vector<RowBoxBinding> rows = RowBoxes(CBoxesORD002::kFirstRowBox, kCells, CBoxesORD002::kRows);
+  static const std::vector<RowBoxBinding> rows = RowBoxes(ORD002::kFirstRowBox, kCells, ORD002::kRows);
   static const RowArea areas[] = {{FindRowTableModel("ORD002"), rows}};
   return areas;
 }
@@ -52,31 +52,27 @@ constexpr int kWorkChecks[] = {203, 204, 209, 205};
 
 // The row of a row box showing `cell`, -1 for another box.
 int RowOf(int position, int cell) {
-  const int at = position - CBoxesORD002::kFirstRowBox;
-  return at >= 0 && at < kCells * CBoxesORD002::kRows && at % kCells == cell ? at / kCells : -1;
+  const int at = position - ORD002::kFirstRowBox;
+  return at >= 0 && at < kCells * ORD002::kRows && at % kCells == cell ? at / kCells : -1;
 }
 
 }  // namespace
 
-CBoxesORD002::CBoxesORD002(int pageCode, std::span<const std::uint8_t> block, int memberIndex)
-    : CBindingTableList(pageCode, block, memberIndex, RowAreas()) {}
+ORD002::ORD002() : CPageRules(kCode, {.rowAreas = RowAreas()}) {}
 
-void CBoxesORD002::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void ORD002::Bound(int /*rebind*/) {
   ShowSlotKeys();
   for (int r = 0; r < kRows; ++r)
     if (CBoxField* share = Position(kFirstRowBox + kCells * r + kShareCell)) share->decimals = 2;
   RefreshRowStates();
 }
 
-void CBoxesORD002::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  // The calculation lays the slots out again for the member shown before the page is shown anew.
+void ORD002::HolderModeApplied() {
   ShowSlotKeys();
   RefreshRowStates();
 }
 
-void CBoxesORD002::ShowSlotKeys() {
+void ORD002::ShowSlotKeys() {
   const std::span<const std::uint8_t> b = Block();
   const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
   const std::span<std::uint8_t> keys = slotKeys_.Edit();
@@ -93,13 +89,13 @@ void CBoxesORD002::ShowSlotKeys() {
   }
 }
 
-void CBoxesORD002::RefreshRowStates() {
-  CScrollRowTable* t = Table(kTable);
+void ORD002::RefreshRowStates() {
+  CScrollRowTable* t = Boxes().Table(kTable);
   if (!t) return;
   if (CBoxField* first = Position(kFirstRowBox)) first->SoloLectur = first->IsBound() ? 0 : 1;
   for (int r = 0; r < kRows; ++r) {
     const CBoxField* holderBox = Position(kFirstRowBox + kCells * r);
-    const int locked = RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->IsBound() ? 0 : 1;
+    const int locked = CPageRulesList::RowHolder(t, r, kHolderCell) != 0 && holderBox && holderBox->IsBound() ? 0 : 1;
     for (int p : {kFirstRowBox + kCells * r + kShareCell, kFirstRowBox + kCells * r + kAmountCell})
       if (CBoxField* box = Position(p)) box->SoloLectur = locked;
     if (r + 1 < kRows)
@@ -107,8 +103,8 @@ void CBoxesORD002::RefreshRowStates() {
   }
 }
 
-int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) {
-  CScrollRowTable* t = Table(kTable);
+std::optional<int> ORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) {
+  CScrollRowTable* t = Boxes().Table(kTable);
   if (!t || row < 0 || row >= kRows) return 0;
   switch (event) {
     case kHolderTyped: {
@@ -117,13 +113,14 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) 
       const auto i = static_cast<std::size_t>(t->FirstVisible() + row);
       const blocks::U8 storedHolder{kRowTableArea + i * kRowSize};
       const bool held = b.size() >= f100::SectionC.offset + f100::SectionC.size;
-      if (RowHolder(t, row, kHolderCell) != 0 && held && storedHolder.get(f100::record(b.data(), f100::SectionC)) == 0)
+      if (CPageRulesList::RowHolder(t, row, kHolderCell) != 0 && held &&
+          storedHolder.get(f100::record(b.data(), f100::SectionC)) == 0)
         blocks::F64{0}.set(t->GetCell(row, kShareCell), kWholeShare);
-      CBindingTableList::OnRowTableEvent(table, row, kCommit, 0);
+      Boxes().TableRowEvent(table, row, kCommit, 0);
       break;
     }
     case kCommit: case kDelete:
-      CBindingTableList::OnRowTableEvent(table, row, event, event == kDelete ? 1 : 0);
+      Boxes().TableRowEvent(table, row, event, event == kDelete ? 1 : 0);
       break;
     default: return 0;
   }
@@ -131,20 +128,17 @@ int CBoxesORD002::OnRowTableEvent(int table, int row, int event, int /*extra*/) 
   return 0;
 }
 
-ORD002::ORD002(IPageHost& host, QWidget* parent)
-    : CPage100(host, kCode, std::make_unique<CBoxesORD002>(kCode, HostBlock(host)), parent) {}
-
-int ORD002::OnBoxSubDialogValue(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
-  const RuleRun run(d);
+std::optional<int> ORD002::OnBoxSubDialogValue(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model || model->Block().size() < f100::SectionD.offset + f100::SectionD.size) return 0;
+  const RuleRun run(model);
   const auto annex = std::find_if(std::begin(kAnnexBoxes), std::end(kAnnexBoxes),
                                   [&](const AnnexBoxes& a) { return position >= a.first && position <= a.last; });
   const int result = annex != std::end(kAnnexBoxes) ? 1 : 0;
   const Calc calc = result ? annex->calc : Calc::None;
   // The section's pass of the calculation over what its annex stored.
   if (calc != Calc::None)
-    d->Model().Calculate([calc](std::span<std::uint8_t> block) {
+    model->Calculate([calc](std::span<std::uint8_t> block) {
       std::uint8_t* b = block.data();
       void* summary = f100::record(b, f100::Summary);
       switch (calc) {
@@ -155,43 +149,40 @@ int ORD002::OnBoxSubDialogValue(int position) {
         case Calc::None: break;
       }
     });
-  if (calc == Calc::A)
-    for (int check : kWorkChecks) CheckField(Host(), check, f100::SectionA.offset, f100::SectionA.size);
-  RecalculateDeclaration();
+  if (IPageHost* host = Page().Host(); host && calc == Calc::A)
+    for (int check : kWorkChecks) CheckField(*host, check, f100::SectionA.offset, f100::SectionA.size);
+  Page().Calculate(1);
   return result;
 }
 
-int ORD002::OnBoxValueCleared(int position) {
-  const int row = RowOf(position, kHolderCell);
-  if (row >= 0)
-    if (CBoxesORD002* list = List()) list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kDelete, 0);
-  RepaintBoxes();
+std::optional<int> ORD002::OnBoxValueCleared(int position) {
+  if (const int row = RowOf(position, kHolderCell); row >= 0) Boxes().OnRowTableEvent(kTable, row, kDelete, 0);
+  Page().RepaintBoxes();
   return 0;
 }
 
-int ORD002::OnBoxValueChanged(int position) {
+std::optional<int> ORD002::OnBoxValueChanged(int position) {
   const int row = RowOf(position, kHolderCell);
   if (row < 0) return 0;
-  if (CBoxesORD002* list = List()) list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kHolderTyped, 0);
+  Boxes().OnRowTableEvent(kTable, row, kHolderTyped, 0);
   return 1;
 }
 
-int ORD002::OnBoxEdited(int position) {
-  CBoxesORD002* list = List();
-  CScrollRowTable* t = list ? list->Table(CBoxesORD002::kTable) : nullptr;
+std::optional<int> ORD002::OnBoxEdited(int position) {
+  CScrollRowTable* t = Boxes().Table(kTable);
   if (const int row = RowOf(position, kShareCell); row >= 0 && t) {
     std::uint8_t* share = t->GetCell(row, kShareCell);
     if (share && Share(share) > kWholeShare) {
       // A share above the whole property: the row keeps what it has stored.
-      Ask("100R009", MessageIcon::Information);
+      Page().Ask("100R009", MessageIcon::Information);
       blocks::F64{0}.set(share, 0.0);
     } else {
-      list->OnRowTableEvent(CBoxesORD002::kTable, row, CBoxesORD002::kCommit, 0);
+      Boxes().OnRowTableEvent(kTable, row, kCommit, 0);
     }
-  } else if (const int amountRow = RowOf(position, kAmountCell); amountRow >= 0 && list) {
-    list->OnRowTableEvent(CBoxesORD002::kTable, amountRow, CBoxesORD002::kCommit, 0);
+  } else if (const int amountRow = RowOf(position, kAmountCell); amountRow >= 0) {
+    Boxes().OnRowTableEvent(kTable, amountRow, kCommit, 0);
   }
-  Calculate();
+  Page().Calculate(1);
   return 1;
 }
 

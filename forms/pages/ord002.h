@@ -5,47 +5,37 @@
 // holder is typed.
 #pragma once
 
-#include <array>
-
 #include "forms/page_positions.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class CBoxesORD002 : public CBindingTableList {
+class ORD002 : public CPageRules {
  public:
+  static constexpr int kCode = 202;
   static constexpr int kTable = 999;
   static constexpr int kFirstRowBox = boxes::ORD002::TITC1TIT, kRows = 3;
   // Row events of the page: store the row, delete it, a holder was typed.
   enum RowEvent : int { kCommit = 3, kDelete = 4, kHolderTyped = 5 };
-  CBoxesORD002(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1);
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
-  // A row's share and amount, and the next row's holder, open only once the row has a holder.
-  void RefreshRowStates();
+  ORD002();
+  void Bound(int rebind) override;
+  // The calculation lays the slots out again for the member shown before the page is shown anew.
+  void HolderModeApplied() override;
+  std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxEdited(int position) override;
 
  private:
+  // A row's share and amount, and the next row's holder, open only once the row has a holder.
+  void RefreshRowStates();
   // The key of each imputed-income slot is a small number in one byte of the declaration; its box
   // shows it, and the filing record carries it, as its digit (blank for an empty slot).
   void ShowSlotKeys();
   // Each slot's key as its box shows it: the digit and a terminating zero.
   static constexpr std::size_t kSlotKeyBytes = 2;
   doc::WorkingCopy slotKeys_{"page 2 slot keys", 6 * kSlotKeyBytes};
-};
-
-class ORD002 : public CPage100 {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 202;
-  explicit ORD002(IPageHost& host, QWidget* parent = nullptr);
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxEdited(int position) override;
-
- private:
-  CBoxesORD002* List() const { return static_cast<CBoxesORD002*>(BoxList()); }
 };
 
 }  // namespace forms

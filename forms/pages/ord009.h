@@ -4,18 +4,15 @@
 #pragma once
 
 #include "forms/page_positions.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class ORD009 : public CPage100 {
-  Q_OBJECT
+class ORD009 : public CPageRules {
  public:
   static constexpr int kCode = 209;
-  explicit ORD009(IPageHost& host, QWidget* parent = nullptr)
-      : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(boxes::ORD009::EJEMPLAR);
-  }
+  ORD009() : CPageRules(kCode) {}
+  void ShownBy(IPageHost& host) override { BindCopyLabel(host, boxes::ORD009::EJEMPLAR); }
 };
 
 }  // namespace forms

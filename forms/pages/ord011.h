@@ -4,24 +4,17 @@
 #pragma once
 
 #include "forms/page_positions.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class ORD011 : public CPage100 {
-  Q_OBJECT
+class ORD011 : public CPageRules {
  public:
   static constexpr int kCode = 211;
-  explicit ORD011(IPageHost& host, QWidget* parent = nullptr)
-      : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(boxes::ORD011::EJEMPLAR);
-  }
-  int OnBoxSubDialogValue(int /*position*/) override {
-    RecalculateDeclaration();
-    return 0;
-  }
-  int OnBoxValueChanged(int /*position*/) override {
-    RecalculateDeclaration();
+  ORD011() : CPageRules(kCode) {}
+  void ShownBy(IPageHost& host) override { BindCopyLabel(host, boxes::ORD011::EJEMPLAR); }
+  std::optional<int> OnBoxValueChanged(int /*position*/) override {
+    Page().Calculate(1);
     return 0;
   }
 };

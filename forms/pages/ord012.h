@@ -5,25 +5,22 @@
 
 #include "blocks/form100.h"
 #include "forms/page_positions.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 
 namespace forms {
 
-class ORD012 : public CPage100 {
-  Q_OBJECT
+class ORD012 : public CPageRules {
  public:
   static constexpr int kCode = 212;
   static constexpr int kCarryOverCheck = 207;
-  explicit ORD012(IPageHost& host, QWidget* parent = nullptr)
-      : CPage100(host, kCode, std::span<const RowArea>(), parent) {
-    BindCopyLabel(boxes::ORD012::EJEMPLAR);
-  }
-  int OnBoxEdited(int /*position*/) override {
-    RecalculateDeclaration();
+  ORD012() : CPageRules(kCode) {}
+  void ShownBy(IPageHost& host) override { BindCopyLabel(host, boxes::ORD012::EJEMPLAR); }
+  std::optional<int> OnBoxEdited(int /*position*/) override {
+    Page().Calculate(1);
     return 1;
   }
   // Section O's carry-over of the housing accounts follows the amounts the annex stored.
-  int OnBoxSubDialogValue(int /*position*/) override {
+  std::optional<int> OnBoxSubDialogValue(int /*position*/) override {
     RecalculateAndCheck({kCarryOverCheck}, f100::SectionO);
     return 0;
   }

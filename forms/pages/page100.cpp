@@ -27,12 +27,6 @@
 
 namespace forms {
 
-CPage100::CPage100(IPageHost& host, int pageCode, std::span<const RowArea> rowAreas, QWidget* parent)
-    : CRentaVista(host, pageCode, std::make_unique<CBindingTableList>(pageCode, HostBlock(host), -1, rowAreas),
-                  parent) {
-  BindHeader(pageCode);
-}
-
 CPage100::CPage100(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent)
     : CRentaVista(host, pageCode, std::move(list), parent) {
   BindHeader(pageCode);
@@ -50,21 +44,6 @@ void CPage100::BindHeader(int pageCode) {
   const std::span<const char> header(d->HeaderIdentification());
   Boxes()->BindOutside(nif, header);
   if (header.size() > 9) Boxes()->BindOutside(nif + 1, header.subspan(9));
-}
-
-void CPage100::RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record) {
-  doc::CProg32Doc* d = GetDocument();
-  const RuleRun run(d);
-  if (d) {
-    d->Calculate(1);
-    for (int check : checks) CheckField(Host(), check, record.offset, record.size);
-  }
-  if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(0);
-}
-
-void CPage100::BindCopyLabel(int position) {
-  if (auto* d = dynamic_cast<doc::CRentaDoc*>(GetDocument()); d && Boxes())
-    Boxes()->BindOutside(position, d->PrintSheetState().copyLabel);
 }
 
 StoredRecord CPage100::Record(std::size_t area, std::size_t size, int index) const {
@@ -101,10 +80,9 @@ int CPage100::OnBoxSubDialogValue(int /*position*/) {
 
 void RegisterForm100Pages() {
   // ORD018, ORD020 and PAGPDF are printed only: never in the document's page list.
-  RegisterPages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012>();
-  RegisterRulePages<ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF>();
+  RegisterPages<ORD003, ORD004, ORD005, ORD006, ORD007, ORD008, ORD010>();
+  RegisterRulePages<ORD001, ORD002, ORD009, ORD011, ORD012, ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF, CFirma>();
   RegisterFamilyTableOpeners();
-  RegisterSignaturePage();
 }
 
 }  // namespace forms

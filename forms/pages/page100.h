@@ -45,8 +45,6 @@ class StoredRecord {
 class CPage100 : public CRentaVista {
   Q_OBJECT
  public:
-  CPage100(IPageHost& host, int pageCode, std::span<const RowArea> rowAreas = {}, QWidget* parent = nullptr);
-  // A page whose list has rules of its own passes it.
   CPage100(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent);
 
   std::string GetPageClassName() const override { return PageClassName(GetPageCode()); }
@@ -66,8 +64,6 @@ class CPage100 : public CRentaVista {
 
  protected:
   static std::span<const std::uint8_t> HostBlock(IPageHost& host) { return DocumentBlock(host); }
-  // Binds the box at `position` to the copy label of the sheet being printed (form-100 documents).
-  void BindCopyLabel(int position);
   // Binds the header boxes (NIF, name) of pages 2 to 16 to the document's header identification.
   void BindHeader(int pageCode);
   // The common end of an edit: the page's boxes repainted, every view told, the box states
@@ -75,9 +71,6 @@ class CPage100 : public CRentaVista {
   int EndEdit(int position, int result);
   // The declaration recalculated and every view repainted.
   void RecalculateDeclaration();
-  // The declaration recalculated, then the document's field checks `checks` run on `record`, what
-  // they rewrite stored as one change, and every view repainted.
-  void RecalculateAndCheck(std::initializer_list<int> checks, const blocks::RecordDef& record);
 };
 
 // Adds the page classes of form 100 to the registry the page views are created from.

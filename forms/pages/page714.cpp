@@ -51,17 +51,8 @@ CPage714::CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableL
   BindDocumentBoxes714(Boxes(), host, pageCode);
 }
 
-CPage714::CPage714(IPageHost& host, int pageCode, QWidget* parent)
-    : CPage714(host, pageCode, std::make_unique<CBindingTableList>(pageCode, DocumentBlock714(host)), parent) {}
-
 void CPage714::RecalculateAndRefresh() {
   if (doc::CProg32Doc* d = GetDocument()) d->CommitPendingBoxEdit();
-}
-
-bool CPage714::EditBoxAt(QPoint point) {
-  SetHotBox(HitTestBox(point));
-  EditHotBox();
-  return Editor() && EditedBox() >= 0;
 }
 
 pat::SectionLayout pat::LayOut(const SectionPage& page) {
@@ -99,8 +90,7 @@ std::optional<int> CSectionRules714::OnBoxEdited(int position) {
 }
 
 void RegisterForm714Pages() {
-  RegisterPages<PAT001, PAT009, PAT010>();
-  RegisterRulePages<PAT011, PAT012>();
+  RegisterRulePages<PAT001, PAT009, PAT010, PAT011, PAT012>();
   // Laid out once: the bindings registered and the pages keep pointing into them.
   static const std::vector<pat::SectionLayout> layouts = [] {
     std::vector<pat::SectionLayout> all;

@@ -51,8 +51,6 @@ struct SectionLayout {
 SectionLayout LayOut(const SectionPage& page);
 }  // namespace pat
 
-inline std::span<const std::uint8_t> DocumentBlock714(IPageHost& host) { return DocumentBlock(host); }
-
 // The base of the form-714 page classes: the page's list over the block of the host's document,
 // with the boxes of what the document keeps outside the block bound (`kDocumentBoxes`); a change
 // of page commits the box being edited and recalculates nothing.
@@ -60,16 +58,9 @@ class CPage714 : public CGenericPage714 {
   Q_OBJECT
  public:
   CPage714(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list, QWidget* parent);
-  // A page whose list has no rules of its own.
-  CPage714(IPageHost& host, int pageCode, QWidget* parent);
   std::string GetPageClassName() const override { return PageClassName(GetPageCode()); }
   void RecalculateAndRefresh() override;
   CBindingTableList& Boxes() const { return static_cast<CBindingTableList&>(*BoxList()); }
-
- protected:
-  // The box under `point` (viewport coordinates) opened for editing as a click opens it: whether an
-  // editor opened.
-  bool EditBoxAt(QPoint point);
 };
 
 // The rules of a section page: an amount of a row or of a section's head has its section totalled

@@ -19,6 +19,12 @@ int CPageRules::ShownSlot() const { return ShownSlotOf(*boxes_); }
 DerivedWrites CPageRules::Derived(DerivedWrites::Mode mode) const { return DerivedWrites(*boxes_, mode); }
 void CPageRules::LockBox(int position, bool locked) const { boxes_->LockBox(position, locked); }
 
+int CPageRules::EndEdit(int position, int result) const {
+  page_->RepaintBoxes();
+  boxes_->RefreshBoxStates(position);
+  return result;
+}
+
 void CPageRules::BindCopyLabel(IPageHost& host, int position) const {
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(host.PageDocument())) boxes_->BindOutside(position, d->PrintSheetState().copyLabel);
 }
@@ -53,11 +59,15 @@ class CPageRulesList::NoView final : public IPageContext {
   int EditedBox() const override { return -1; }
   int FirstEditableBox() const override { return -1; }
   void RepaintBoxes() override {}
+  int AskAbout(std::string_view, MessageIcon, std::string_view) override { return 1; }
+  void MoveToAdjacentBox(int) override {}
+  void ReloadEditor() override {}
+  void RecalculateAndRefresh() override {}
 };
 
 CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
                                int memberIndex)
-    : CBindingTableList(rules->PageCode(), block, memberIndex),
+    : CBindingTableList(rules->PageCode(), block, memberIndex, rules->Traits().rowAreas),
       noView_(std::make_unique<NoView>()),
       rules_(std::move(rules)) {
   rules_->boxes_ = this;
@@ -85,7 +95,22 @@ void CPageRulesList::ApplyHolderMode() {
 }
 
 bool CPageRulesList::SelectSheet(int sheet, int printing) {
-  return rules_->Traits().selectsSheets && CBindingTableList::SelectSheet(sheet, printing);
+  const PageTraits& traits = rules_->Traits();
+  if (traits.everySheet) return true;
+  if (traits.firstSheetOnly && sheet != 1) return false;
+  if (!traits.selectsSheets || !CBindingTableList::SelectSheet(sheet, printing)) return false;
+  rules_->SheetSelected(sheet, printing);
+  return true;
+}
+
+void CPageRulesList::ReleasePageData() {
+  rules_->Releasing();
+  CBindingTableList::ReleasePageData();
+}
+
+int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
+  const std::optional<int> answer = rules_->OnRowTableEvent(table, row, event, extra);
+  return answer ? *answer : TableRowEvent(table, row, event, extra);
 }
 
 // ---------------------------------------------------------------- the view
@@ -114,6 +139,15 @@ class ViewContext final : public IPageContext {
   int EditedBox() const override { return view_.EditedBox(); }
   int FirstEditableBox() const override { return view_.FindFirstEditableBox(); }
   void RepaintBoxes() override { view_.RepaintBoxes(); }
+  int AskAbout(std::string_view code, MessageIcon icon, std::string_view extra) override {
+    IMessageService* m = view_.Host().Messages();
+    return m ? m->ShowMessage(code, icon, extra) : 1;
+  }
+  void MoveToAdjacentBox(int forward) override { view_.MoveToAdjacentBox(forward); }
+  void ReloadEditor() override {
+    if (CEditEx* e = view_.Editor()) e->LoadFromData(1);
+  }
+  void RecalculateAndRefresh() override { view_.RecalculateAndRefresh(); }
 
  private:
   CProg32View& view_;
@@ -144,6 +178,7 @@ class CRulesPage final : public Base {
   }
   void RecalculateAndRefresh() override {
     if (!Rules().Traits().refreshes) return;
+    Rules().Refreshing();
     Base::RecalculateAndRefresh();
     Rules().Refreshed();
   }
@@ -163,7 +198,9 @@ class CRulesPage final : public Base {
     if (!help) return Base::OnHelpHitTest(point);
     this->SetHotBox(this->HitTestBox(point));
     this->EditHotBox();
-    return this->Editor() && this->EditedBox() >= 0 ? this->GetBox(this->EditedBox())->NumeroDeCo : help;
+    if (!this->Editor() || this->EditedBox() < 0) return help;
+    const int edited = Rules().Traits().editedBoxHelp;
+    return edited ? edited : this->GetBox(this->EditedBox())->NumeroDeCo;
   }
 
  private:

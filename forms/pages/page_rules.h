@@ -44,6 +44,15 @@ class IPageContext {
   virtual int FirstEditableBox() const = 0;
   // The boxes show the block again.
   virtual void RepaintBoxes() = 0;
+  // A coded question naming `extra`: the answer, 1 (accepted) when nobody is there to ask.
+  virtual int AskAbout(std::string_view code, MessageIcon icon, std::string_view extra) = 0;
+  // The editor moved on to the next box (0: the previous); the open editor shows its box's value
+  // again.
+  virtual void MoveToAdjacentBox(int forward) = 0;
+  virtual void ReloadEditor() = 0;
+  // The view's refresh after a change of page or member (the declaration recalculated, the views
+  // told).
+  virtual void RecalculateAndRefresh() = 0;
 };
 
 // What a page declares rather than codes.
@@ -56,12 +65,20 @@ struct PageTraits {
   bool bindsBoxes = false;
   // Continuation sheets are selected for printing and filing.
   bool selectsSheets = true;
+  // Every sheet shows the page as bound: no sheet is selected, none is refused.
+  bool everySheet = false;
+  // Only the first sheet is selected: the page has no continuation sheet.
+  bool firstSheetOnly = false;
   // The view recalculates and refreshes after a change of page or member.
   bool refreshes = true;
   // The view shows tooltips over its boxes.
   bool tooltips = false;
   // In context-help mode the box under the point opens and answers its own help; else this one.
   int helpWithoutBox = 0;
+  // With helpWithoutBox: the help answered for a box opened instead of the box's own (0: its own).
+  int editedBoxHelp = 0;
+  // The page's row areas (none: the page has no row table).
+  std::span<const RowArea> rowAreas = {};
 };
 
 // The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
@@ -80,6 +97,14 @@ class CPageRules {
   virtual void Bound(int /*rebind*/) {}
   virtual void HolderModeApplied() {}
   virtual void RefreshBoxStates(int /*position*/) {}
+  // Before the boxes are released (at a rebind, a change of sheet).
+  virtual void Releasing() {}
+  // After sheet `sheet` was selected (printing: for a printed sheet).
+  virtual void SheetSelected(int /*sheet*/, int /*printing*/) {}
+  // An event of row `row` of row table `table`; an empty answer leaves the tables' own handling.
+  virtual std::optional<int> OnRowTableEvent(int /*table*/, int /*row*/, int /*event*/, int /*extra*/) {
+    return std::nullopt;
+  }
 
   // --- run by the page's view; an empty answer leaves the view's own handling ---
   // A view of `host` shows the page: what the document keeps outside the block is bound.
@@ -89,6 +114,7 @@ class CPageRules {
   virtual std::optional<int> OnBoxValueCleared(int /*position*/) { return std::nullopt; }
   virtual std::optional<int> OnBoxSubDialogValue(int /*position*/) { return std::nullopt; }
   // Around the view's own refresh after a change of page or member, and its repaint.
+  virtual void Refreshing() {}
   virtual void Refreshed() {}
   virtual void BeforeRepaint() {}
   virtual void Repainted() {}
@@ -108,6 +134,9 @@ class CPageRules {
   DerivedWrites Derived(DerivedWrites::Mode mode) const;
   // A bound box locked or opened for input.
   void LockBox(int position, bool locked) const;
+  // The common end of an edit: the boxes repainted, their states re-derived from the edited box;
+  // `result`.
+  int EndEdit(int position, int result) const;
   // Box `position` bound to the copy label of the form-100 sheet being printed.
   void BindCopyLabel(IPageHost& host, int position) const;
   // The account's field check on its joined parts: 0 refused.
@@ -134,6 +163,12 @@ class CPageRulesList : public CBindingTableList {
   void ApplyHolderMode() override;
   void RefreshBoxStates(int position) override { rules_->RefreshBoxStates(position); }
   bool SelectSheet(int sheet, int printing) override;
+  int OnRowTableEvent(int table, int row, int event, int extra) override;
+  void ReleasePageData() override;
+  // The row tables' own handling of a row event (store, delete ...), the rules passed by.
+  int TableRowEvent(int table, int row, int event, int extra) {
+    return CBindingTableList::OnRowTableEvent(table, row, event, extra);
+  }
 
   CPageRules& Rules() const { return *rules_; }
   // The context the rules work in: a view's, or (null) the list's own without a view.
@@ -142,6 +177,9 @@ class CPageRulesList : public CBindingTableList {
   using CBindingTableList::BindShown;
   using CBindingTableList::Block;
   using CBindingTableList::LockBox;
+  using CBindingTableList::RowHolder;
+  using CBindingTableList::LinkBox;
+  using CBindingTableList::BindingTarget;
 
  private:
   class NoView;

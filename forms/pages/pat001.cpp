@@ -44,8 +44,8 @@ void Editable(CBindingTableList& list, int position, bool on) {
   if (CBoxField* b = list.Position(position)) b->SoloLectur = on ? 0 : 1;
 }
 
-void BlankAddress(doc::CProg32Doc& d) {
-  for (const blocks::Text& field : kAddress) StoreFill(d, kP, field, ' ');
+void BlankAddress(doc::DeclarationModel& model) {
+  for (const blocks::Text& field : kAddress) StoreFill(model, kP, field, ' ');
 }
 
 // A name field as the header takes it: empty when empty or starting with a blank, else its first
@@ -60,53 +60,52 @@ std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& fi
 
 }  // namespace
 
-void CBoxesPAT001::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
+void PAT001::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   representativeProvince_ = {};
-  LinkBox(box::PROVREP, &representativeProvince_);
+  Boxes().LinkBox(box::PROVREP, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.
   if (CBoxField* b = Position(box::SIGLA)) b->decimals = -1;
-  if (composeName) composeName();
-  if (internetCopy && *internetCopy)
+  if (composeName_) composeName_();
+  if (internetCopy_ && *internetCopy_)
     if (CBoxField* b = Position(box::JUSTIFICAN)) b->Unbind();
-  Editable(*this, box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
+  Editable(Boxes(), box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
   if (RegionIs(block, kRegionalRegion)) {
-    Editable(*this, box::MINUSV65, true);
+    Editable(Boxes(), box::MINUSV65, true);
   } else {
-    DerivedWrites(*this, DerivedWrites::kWhileShowing).Set(kP, per::RegionalMark, 0);
-    Editable(*this, box::MINUSV65, false);
+    Derived(DerivedWrites::kWhileShowing).Set(kP, per::RegionalMark, 0);
+    Editable(Boxes(), box::MINUSV65, false);
   }
   ApplyResidenceRule();
 }
 
-void CBoxesPAT001::ReleasePageData() {
+void PAT001::Releasing() {
   if (CBoxField* b = Position(box::PROVREP)) b->option = nullptr;
   representativeProvince_ = {};
 }
 
-void CBoxesPAT001::ApplyResidenceRule() {
+void PAT001::ApplyResidenceRule() {
   const std::span<const std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) Editable(*this, box::PAISRES, Get(block, per::RealObligation) != 0);
+  if (block.size() >= f714::kBlockSize) Editable(Boxes(), box::PAISRES, Get(block, per::RealObligation) != 0);
 }
 
-void CBoxesPAT001::RefreshBoxStates(int position) {
+void PAT001::RefreshBoxStates(int position) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  const DerivedWrites w(*this, DerivedWrites::kAfterEdit);
+  const DerivedWrites w = Derived(DerivedWrites::kAfterEdit);
   if (position == box::OBLREAL || position == box::OBLPERS) {
     if (Marked(Get(block, per::PersonalObligation))) {
       w.Set(kP, per::Region, std::string_view(kPersonalRegion, 2));
-      Editable(*this, box::CCAA, false);
+      Editable(Boxes(), box::CCAA, false);
     } else if (Marked(Get(block, per::RealObligation))) {
       w.Fill(kP, per::RegionAndMinimum, 0);
-      Editable(*this, box::CCAA, false);
+      Editable(Boxes(), box::CCAA, false);
     } else {
       w.Fill(kP, per::Region, 0);
-      Editable(*this, box::CCAA, true);
+      Editable(Boxes(), box::CCAA, true);
     }
   } else if (const int regime = RegimeOf(position); regime >= 0) {
     if (Get(block, RegimeMark(regime)) != 1) return;
@@ -118,33 +117,29 @@ void CBoxesPAT001::RefreshBoxStates(int position) {
   }
 }
 
-PAT001::PAT001(IPageHost& host, QWidget* parent)
-    : CPage714(host, kCode, std::make_unique<CBoxesPAT001>(DocumentBlock714(host)), parent) {
-  CBoxesPAT001& list = List();
+void PAT001::ShownBy(IPageHost& host) {
   if (auto* d = dynamic_cast<doc::C714Doc*>(host.PageDocument())) {
-    list.composeName = [d] { d->ComposeDeclarantName(); };
-    list.internetCopy = &d->PrintSheetState().internetCopy;
+    composeName_ = [d] { d->ComposeDeclarantName(); };
+    internetCopy_ = &d->PrintSheetState().internetCopy;
   }
 }
 
-bool PAT001::InitPageControls() {
-  List().ApplyResidenceRule();
-  C714Vista::InitPageControls();
-  setMouseTracking(true);  // tooltips over the boxes
-  return true;
+doc::C714Doc* PAT001::Document() const {
+  IPageHost* host = Page().Host();
+  return host ? dynamic_cast<doc::C714Doc*>(host->PageDocument()) : nullptr;
 }
 
 int PAT001::Recalculate(bool personal) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d) return 1;
-  if (personal && d->Block().size() >= f714::kBlockSize)
-    d->Model().Calculate([](std::span<std::uint8_t> b) { Calculos714DP(f714::record(b.data(), kP)); });
-  d->Calculate(0);
+  doc::DeclarationModel* model = Model();
+  if (!model) return 1;
+  if (personal && model->Block().size() >= f714::kBlockSize)
+    model->Calculate([](std::span<std::uint8_t> b) { Calculos714DP(f714::record(b.data(), kP)); });
+  Page().Calculate(0);
   return 1;
 }
 
 void PAT001::ComposeName(std::span<const std::uint8_t> block) {
-  auto* d = dynamic_cast<doc::C714Doc*>(GetDocument());
+  doc::C714Doc* d = Document();
   if (!d) return;
   char text[64];
   std::snprintf(text, sizeof text, "%s %s, %s", NamePart(block, per::Surname1).c_str(),
@@ -152,134 +147,136 @@ void PAT001::ComposeName(std::span<const std::uint8_t> block) {
   d->SetDeclarantName(text);
 }
 
-void PAT001::RegionLeft(doc::CProg32Doc& d) {
-  if (RegionIs(d.Block(), kRegionalRegion)) {
-    Editable(List(), box::MINUSV65, true);
+void PAT001::RegionLeft(doc::DeclarationModel& model) {
+  if (RegionIs(model.Block(), kRegionalRegion)) {
+    Editable(Boxes(), box::MINUSV65, true);
     return;
   }
-  if (Get(d.Block(), per::RegionalMark) != 0) {
-    IMessageService* m = Host().Messages();
-    if (m && m->ShowMessage("100P077", MessageIcon::Information) == 8) {
-      d.Model().Store(kP, per::Region, std::string_view(kRegionalRegion, 2));
-      Editable(List(), box::MINUSV65, true);
+  if (Get(model.Block(), per::RegionalMark) != 0) {
+    if (Page().Ask("100P077", MessageIcon::Information) == 8) {
+      model.Store(kP, per::Region, std::string_view(kRegionalRegion, 2));
+      Editable(Boxes(), box::MINUSV65, true);
       return;
     }
-    d.Model().Store(kP, per::RegionalMark, std::uint8_t{0});
+    model.Store(kP, per::RegionalMark, std::uint8_t{0});
   }
-  Editable(List(), box::MINUSV65, false);
+  Editable(Boxes(), box::MINUSV65, false);
 }
 
-void PAT001::ResidenceAfterMark(doc::CProg32Doc& d) {
-  if (Get(d.Block(), per::RealObligation) == 0) {
-    Editable(List(), box::PAISRES, false);
-    StoreFill(d, kP, per::ResidenceCountry, 0);
+void PAT001::ResidenceAfterMark(doc::DeclarationModel& model) {
+  if (Get(model.Block(), per::RealObligation) == 0) {
+    Editable(Boxes(), box::PAISRES, false);
+    StoreFill(model, kP, per::ResidenceCountry, 0);
   } else {
-    BlankAddress(d);
-    Editable(List(), box::PAISRES, true);
+    BlankAddress(model);
+    Editable(Boxes(), box::PAISRES, true);
   }
 }
 
-int PAT001::OnBoxEdited(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  const RuleRun run(d);
+std::optional<int> PAT001::OnBoxEdited(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model || model->Block().size() < f714::kBlockSize) return 1;
+  const RuleRun run(model);
+  IPageHost* host = Page().Host();
+  // Without a view nobody checks: the value is accepted.
+  auto check = [host](int number, const blocks::Text& field) { return !host || CheckField(*host, number, kP, field); };
+  auto date = [host](DatePart part) { return !host || CheckSigningDate(*host, kP, per::SigningDate, part); };
   auto refused = [&] {
     Recalculate(false);
     return 0;
   };
   switch (position) {
     case box::OBLREAL: case box::OBLPERS:
-      List().RefreshBoxStates(position);
+      Boxes().RefreshBoxStates(position);
       [[fallthrough]];
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
-      d->Declaration().MarkEditedSincePrinted();
+      Declaration().MarkEditedSincePrinted();
       return Recalculate(true);
     case box::NIF:
-      if (!CheckField(Host(), kNifCheck, kP, per::Nif)) return refused();
-      if (auto* d714 = dynamic_cast<doc::C714Doc*>(d)) {
-        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(d->Block(), kP));
+      if (!check(kNifCheck, per::Nif)) return refused();
+      if (doc::C714Doc* d714 = Document()) {
+        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(model->Block(), kP));
         std::copy(nif.begin(), nif.end(), d714->HeaderNif().begin());
       }
-      d->Declaration().MarkEditedSincePrinted();
+      Declaration().MarkEditedSincePrinted();
       return 1;
     case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
-      ComposeName(d->Block());
+      ComposeName(model->Block());
       return 1;
     case box::NIFREP:
-      return CheckField(Host(), kAnyNifCheck, kP, per::RepresentativeNif) ? 1 : refused();
+      return check(kAnyNifCheck, per::RepresentativeNif) ? 1 : refused();
     case box::CPREP:
-      return CheckField(Host(), kProvinceCheck, kP, per::RepresentativeProvince) ? 1 : refused();
-    case box::DIADECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Day) ? 1 : 0;
-    case box::MESDECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Month) ? 1 : 0;
-    case box::ANODECL: return CheckSigningDate(Host(), kP, per::SigningDate, DatePart::Year) ? 1 : 0;
+      return check(kProvinceCheck, per::RepresentativeProvince) ? 1 : refused();
+    case box::DIADECL: return date(DatePart::Day) ? 1 : 0;
+    case box::MESDECL: return date(DatePart::Month) ? 1 : 0;
+    case box::ANODECL: return date(DatePart::Year) ? 1 : 0;
     default: return 1;
   }
 }
 
-void PAT001::DropRegionalMark(doc::CProg32Doc& d) {
-  d.Model().Store(kP, per::RegionalMark, std::uint8_t{0});
-  Editable(List(), box::MINUSV65, false);
+void PAT001::DropRegionalMark(doc::DeclarationModel& model) {
+  model.Store(kP, per::RegionalMark, std::uint8_t{0});
+  Editable(Boxes(), box::MINUSV65, false);
 }
 
-int PAT001::OnBoxValueChanged(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  const RuleRun run(d);
-  const std::span<const std::uint8_t> block = d->Block();
+std::optional<int> PAT001::OnBoxValueChanged(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model || model->Block().size() < f714::kBlockSize) return 1;
+  const RuleRun run(model);
+  doc::DeclarationModel& m = *model;
+  const std::span<const std::uint8_t> block = m.Block();
   switch (position) {
     case box::OBLREAL:
-      if (Get(block, per::PersonalObligation) == 1) d->Model().Store(kP, per::PersonalObligation, std::uint8_t{0});
-      else d->Model().Store(f714::Summary, f714::summary::ExemptMark, std::uint8_t{0});
-      StoreFill(*d, kP, per::Region, 0);
-      List().RefreshBoxStates(box::OBLREAL);
-      ResidenceAfterMark(*d);
-      if (Get(block, per::RealObligation) != 0) DropRegionalMark(*d);
+      if (Get(block, per::PersonalObligation) == 1) m.Store(kP, per::PersonalObligation, std::uint8_t{0});
+      else m.Store(f714::Summary, f714::summary::ExemptMark, std::uint8_t{0});
+      StoreFill(m, kP, per::Region, 0);
+      Boxes().RefreshBoxStates(box::OBLREAL);
+      ResidenceAfterMark(m);
+      if (Get(block, per::RealObligation) != 0) DropRegionalMark(m);
       break;
     case box::OBLPERS:
       if (Get(block, per::RealObligation) == 1) {
-        d->Model().Store(kP, per::RealObligation, std::uint8_t{0});
-        ResidenceAfterMark(*d);
+        m.Store(kP, per::RealObligation, std::uint8_t{0});
+        ResidenceAfterMark(m);
       }
-      List().RefreshBoxStates(box::OBLPERS);
-      if (Get(block, per::PersonalObligation) == 1) BlankAddress(*d);
-      if (Get(block, per::PersonalObligation) != 0) DropRegionalMark(*d);
+      Boxes().RefreshBoxStates(box::OBLPERS);
+      if (Get(block, per::PersonalObligation) == 1) BlankAddress(m);
+      if (Get(block, per::PersonalObligation) != 0) DropRegionalMark(m);
       break;
     case box::TELMANANA: case box::TELTARDE: {
       // One time of the day to call: the other one is cleared.
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
       if (set(Get(block, per::CallMorning)) && set(Get(block, per::CallEvening)))
-        d->Model().Store(kP, position == box::TELMANANA ? per::CallEvening : per::CallMorning, std::uint8_t{0});
+        m.Store(kP, position == box::TELMANANA ? per::CallEvening : per::CallMorning, std::uint8_t{0});
       return Recalculate(true);
     }
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
-      List().RefreshBoxStates(position);
+      Boxes().RefreshBoxStates(position);
       break;
-    case box::CCAA: RegionLeft(*d); break;
+    case box::CCAA: RegionLeft(m); break;
     case box::COMPLEMEN: break;
     default: return Recalculate(true);
   }
-  d->Declaration().MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
-int PAT001::OnBoxValueCleared(int position) {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || d->Block().size() < f714::kBlockSize) return 1;
-  const RuleRun run(d);
+std::optional<int> PAT001::OnBoxValueCleared(int position) {
+  doc::DeclarationModel* model = Model();
+  if (!model || model->Block().size() < f714::kBlockSize) return 1;
+  const RuleRun run(model);
   switch (position) {
     case box::OBLREAL:
-      List().RefreshBoxStates(position);
-      ResidenceAfterMark(*d);
+      Boxes().RefreshBoxStates(position);
+      ResidenceAfterMark(*model);
       break;
-    case box::OBLPERS: List().RefreshBoxStates(position); break;
+    case box::OBLPERS: Boxes().RefreshBoxStates(position); break;
     case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN: break;
-    case box::CCAA: RegionLeft(*d); break;
+    case box::CCAA: RegionLeft(*model); break;
     default: return Recalculate(true);
   }
-  d->Declaration().MarkEditedSincePrinted();
+  Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
-
-int PAT001::OnBoxSubDialogValue(int) { return Recalculate(false); }
 
 }  // namespace forms

@@ -252,7 +252,7 @@ TEST_F(WiringTest, TheWealthTaxPaidAbroadBoxOpensItsDialogOnTheLiquidationsPairs
   ASSERT_TRUE(Run({ShowPage(10, 310)}));
   forms::CFormView* page = Page();
   const std::vector<std::uint8_t> inputs(s + liq::IncomeTaxMode.off, s + liq::SecondBaseCopy.off);
-  const int box = forms::CBoxesPAT010::kTaxPaidAbroad - 1;
+  const int box = forms::PAT010::kTaxPaidAbroad - 1;
   for (bool ok : {false, true}) {
     CDialogLauncherEdit launcher(page->GetBox(box));
     QApplication::processEvents();

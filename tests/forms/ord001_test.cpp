@@ -48,7 +48,7 @@ class Ord001 : public PageTest {
     page.RecalculateAndRefresh();
     return page;
   }
-  forms::CBoxesORD001& List() { return *static_cast<forms::CBoxesORD001*>(view->BoxList()); }
+  forms::ORD001& List() { return static_cast<forms::ORD001&>(static_cast<forms::CPageRulesList*>(view->BoxList())->Rules()); }
   std::string Text(std::size_t offset, std::size_t width) {
     return std::string(blocks::Text{offset, width}.str(Block()));
   }
@@ -105,7 +105,7 @@ TEST_F(Ord001, BindsEachBoxToItsFieldAndTheDialogBoxesToWhatTheyEdit) {
   EXPECT_EQ(qxtest::HandedAt(*page.GetBox(162)), Block() + 5012) << "the church marks";
 
   // A list fixed to the spouse binds the spouse's values; the place and date are everyone's.
-  forms::CBoxesORD001 fixed(201, document->Block(), doc::kSpouse);
+  forms::CPageRulesList fixed(std::make_unique<forms::ORD001>(), document->Block(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
   tables.declaration = document->Declaration();  // as a list printed or filed is handed it

@@ -91,7 +91,7 @@ TEST_F(Ord002, BindsEachBoxToItsSectionAndTheAnnexBoxesToTheirRows) {
   EXPECT_EQ(page.GetBox(57)->decimals, 2) << "the shares show two decimals";
 
   // A list fixed to the spouse: per-member vectors at the spouse's slot.
-  forms::CBoxesORD002 fixed(202, document->Block(), doc::kSpouse);
+  forms::CPageRulesList fixed(std::make_unique<forms::ORD002>(), document->Block(), doc::kSpouse);
   forms::BoxTables tables;
   tables.local = &local;
   fixed.SetTables(tables);

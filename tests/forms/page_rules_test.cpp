@@ -9,11 +9,14 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form714.h"
+#include "forms/pages/ord002.h"
 #include "forms/pages/ord013.h"
 #include "forms/pages/ord015.h"
 #include "forms/pages/ord017.h"
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
+#include "forms/pages/pat001.h"
+#include "forms/pages/pat010.h"
 #include "forms/pages/pat011.h"
 #include "page_fixture.h"
 
@@ -64,8 +67,8 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
     int member;
     double result;  // the member's result in section N
   };
-  for (const Case& c : {Case{213, 2, -250.0}, Case{213, 4, 80.0}, Case{215, 1, 0.0}, Case{217, 2, 120.0},
-                        Case{217, 3, -75.0}}) {
+  for (const Case& c : {Case{202, 1, 0.0}, Case{202, 3, 0.0}, Case{213, 2, -250.0}, Case{213, 4, 80.0},
+                        Case{215, 1, 0.0}, Case{217, 2, 120.0}, Case{217, 3, -75.0}}) {
     SCOPED_TRACE(c.code);
     view.reset();
     forms::CFormView& page = Open(2, c.code);
@@ -76,7 +79,8 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
     const std::string derived(document->Block().begin(), document->Block().end());
 
     std::unique_ptr<forms::CPageRulesList> list =
-        c.code == 213 ? forms::RulesList<forms::ORD013>(document->Block())
+        c.code == 202   ? forms::RulesList<forms::ORD002>(document->Block())
+        : c.code == 213 ? forms::RulesList<forms::ORD013>(document->Block())
         : c.code == 215 ? forms::RulesList<forms::ORD015>(document->Block())
                         : forms::RulesList<forms::ORD017>(document->Block());
     LoadWithoutView(*list, c.code);
@@ -101,6 +105,32 @@ TEST_F(PageRules, ThePaymentPageOfForm714DerivesWithoutAView) {
   list->BindPageData(1);
   ExpectSameBoxes(*list);
   EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived);
+}
+
+// The identification page derives the regional mark and locks the region and the residence by the
+// obligation marks; the liquidation locks two amounts without an exempt minimum.
+TEST_F(PageRules, Form714PagesBindLockAndDeriveAsTheirViews) {
+  struct Case {
+    int code;
+    std::uint8_t realObligation;
+  };
+  for (const Case& c : {Case{301, 0}, Case{301, 1}, Case{310, 0}, Case{310, 1}}) {
+    SCOPED_TRACE(c.code);
+    view.reset();
+    forms::CFormView& page = Open(3, c.code);
+    std::uint8_t* personal = Block() + f714::Personal.offset;
+    f714::personal::RealObligation.set(personal, c.realObligation);
+    f714::personal::RegionalMark.set(personal, 1);
+    page.BoxList()->BindPageData(1);
+    const std::string derived(document->Block().begin(), document->Block().end());
+    f714::personal::RegionalMark.set(personal, 1);
+    auto list = c.code == 301 ? forms::RulesList<forms::PAT001>(document->Block())
+                              : forms::RulesList<forms::PAT010>(document->Block());
+    LoadWithoutView(*list, c.code);
+    list->BindPageData(1);
+    ExpectSameBoxes(*list);
+    EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived);
+  }
 }
 
 TEST_F(PageRules, WithoutAViewNobodyIsAskedAndNothingIsRecalculated) {

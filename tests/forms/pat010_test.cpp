@@ -44,14 +44,14 @@ TEST_F(Pat010, WithoutExemptMinimumTwoAmountsAreLocked) {
 // with the net wealth too.
 TEST_F(Pat010, TheTaxPaidAbroadBoxHandsThePairsAndTheNetWealth) {
   forms::CFormView& page = Open(3, 310);
-  const auto* paid = page.GetBox(forms::CBoxesPAT010::kTaxPaidAbroad - 1);
+  const auto* paid = page.GetBox(forms::PAT010::kTaxPaidAbroad - 1);
   EXPECT_EQ(paid->NombreVent, "IDD_PIMPEXTR");
   ASSERT_NE(paid->option, nullptr);
   const auto& link = *static_cast<const ui::AnnexPointerList*>(paid->option);
   EXPECT_EQ(qxtest::At(link.block), Block() + kS + 448);
   EXPECT_EQ(qxtest::At(link.item1), Block() + kS + 168);
   EXPECT_EQ(link.block.Width(), 48u);
-  const auto* base = page.GetBox(forms::CBoxesPAT010::kQuotaLimit - 1);
+  const auto* base = page.GetBox(forms::PAT010::kQuotaLimit - 1);
   EXPECT_EQ(base->NombreVent, "IDD_PCUOTINT");
   ASSERT_NE(base->option, nullptr);
   const auto& inputs = *static_cast<const ui::AnnexPointerList*>(base->option);
