@@ -6,6 +6,7 @@
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
 #include "ui/box_field.h"
+#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -53,15 +54,21 @@ class CPageRulesList::NoView final : public IPageContext {
   int EditedBox() const override { return -1; }
   int FirstEditableBox() const override { return -1; }
   void RepaintBoxes() override {}
+  void MoveToAdjacentBox(int) override {}
+  void UpdateRowButtons() override {}
+  bool PressRowKey(int) override { return false; }
+  void SetEditorText(int, const std::string&) override {}
 };
 
 CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
                                int memberIndex)
-    : CBindingTableList(rules->PageCode(), block, memberIndex),
+    : CBindingTableList(rules->PageCode(), block, memberIndex, rules->Traits().rowAreas),
       noView_(std::make_unique<NoView>()),
       rules_(std::move(rules)) {
   rules_->boxes_ = this;
   rules_->page_ = noView_.get();
+  if (const SheetLayout* sheets = rules_->Traits().sheets) DeclareSheets(*sheets);
+  commonRows = rules_->Traits().commonRows;
 }
 
 CPageRulesList::~CPageRulesList() = default;
@@ -88,6 +95,16 @@ bool CPageRulesList::SelectSheet(int sheet, int printing) {
   return rules_->Traits().selectsSheets && CBindingTableList::SelectSheet(sheet, printing);
 }
 
+int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
+  if (const std::optional<int> answer = rules_->OnRowTableEvent(table, row, event, extra)) return *answer;
+  return CBindingTableList::OnRowTableEvent(table, row, event, extra);
+}
+
+void CPageRulesList::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  rules_->RowsTurned();
+}
+
 // ---------------------------------------------------------------- the view
 
 namespace {
@@ -95,7 +112,7 @@ namespace {
 // The context of rules shown by a view.
 class ViewContext final : public IPageContext {
  public:
-  explicit ViewContext(CProg32View& view) : view_(view) {}
+  explicit ViewContext(CProg32View& view, CRowTableButtons* buttons) : view_(view), buttons_(buttons) {}
   IPageHost* Host() override { return &view_.Host(); }
   int Ask(std::string_view code, MessageIcon icon) override {
     IMessageService* m = view_.Host().Messages();
@@ -114,9 +131,21 @@ class ViewContext final : public IPageContext {
   int EditedBox() const override { return view_.EditedBox(); }
   int FirstEditableBox() const override { return view_.FindFirstEditableBox(); }
   void RepaintBoxes() override { view_.RepaintBoxes(); }
+  void MoveToAdjacentBox(int forward) override { view_.MoveToAdjacentBox(forward); }
+  void UpdateRowButtons() override {
+    if (buttons_) buttons_->Update();
+  }
+  bool PressRowKey(int key) override { return buttons_ && buttons_->HandleKey(key); }
+  void SetEditorText(int position, const std::string& text) override {
+    CEditEx* e = view_.Editor();
+    if (!e || e->GetDlgCtrlID() != position) return;
+    e->setText(QString::fromStdString(text));
+    e->StoreToData();
+  }
 
  private:
   CProg32View& view_;
+  CRowTableButtons* buttons_;
 };
 
 // A page view whose hooks go to the page's rules, the view's own handling where they have none.
@@ -126,7 +155,8 @@ class CRulesPage final : public Base {
   CRulesPage(IPageHost& host, int pageCode, std::unique_ptr<CPageRulesList> list, QWidget* parent)
       : Base(host, pageCode, std::move(list), parent),
         list_(static_cast<CPageRulesList*>(this->BoxList())),
-        context_(*this) {
+        buttons_(MakeButtons(*this, Rules())),
+        context_(*this, buttons_.get()) {
     list_->SetContext(&context_);
     list_->Rules().ShownBy(host);
   }
@@ -145,8 +175,19 @@ class CRulesPage final : public Base {
   void RecalculateAndRefresh() override {
     if (!Rules().Traits().refreshes) return;
     Base::RecalculateAndRefresh();
+    if (buttons_) buttons_->Update();
     Rules().Refreshed();
   }
+  int OnBoxSetFocus(int p) override { return Or(Rules().OnBoxSetFocus(p), [&] { return Base::OnBoxSetFocus(p); }); }
+  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override {
+    if (const std::optional<bool> handled = Rules().OnNavigationKey(key, mods)) return *handled;
+    return Base::HandleNavigationKey(key, mods);
+  }
+  void RepositionPageControls() override {
+    Base::RepositionPageControls();
+    if (buttons_) buttons_->Reposition();
+  }
+  CRowTableButtons* RowButtons() const { return buttons_.get(); }
   void RepaintBoxes() override {
     Rules().BeforeRepaint();
     Base::RepaintBoxes();
@@ -154,6 +195,7 @@ class CRulesPage final : public Base {
   }
   bool InitPageControls() override {
     const bool done = Base::InitPageControls();
+    if (buttons_) buttons_->Create();
     if (!Rules().Traits().tooltips) return done;
     this->setMouseTracking(true);
     return true;
@@ -174,7 +216,18 @@ class CRulesPage final : public Base {
     return answer ? *answer : own();
   }
 
+  // The row buttons a page declares; a scroll that leaves the editor on a box that cannot be typed
+  // is the rules' to answer.
+  static std::unique_ptr<CRowTableButtons> MakeButtons(CFormView& view, CPageRules& rules) {
+    const std::span<const CRowTableButtons::Pair> pairs = rules.Traits().rowButtons;
+    if (pairs.empty()) return nullptr;
+    return std::make_unique<CRowTableButtons>(
+        view, std::vector(pairs.begin(), pairs.end()),
+        [&rules](int table, int position) { rules.RowsScrolled(table, position); });
+  }
+
   CPageRulesList* list_;
+  std::unique_ptr<CRowTableButtons> buttons_;
   ViewContext context_;
 };
 
@@ -185,6 +238,12 @@ CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWid
   auto list = std::make_unique<CPageRulesList>(std::move(rules), DocumentBlock(host));
   if (code > 300 && code < 400) return new CRulesPage<CPage714>(host, code, std::move(list), parent);
   return new CRulesPage<CPage100>(host, code, std::move(list), parent);
+}
+
+CRowTableButtons* RowButtonsOf(CFormView& view) {
+  if (auto* page = dynamic_cast<CRulesPage<CPage100>*>(&view)) return page->RowButtons();
+  if (auto* page = dynamic_cast<CRulesPage<CPage714>*>(&view)) return page->RowButtons();
+  return nullptr;
 }
 
 }  // namespace forms

@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "data/message_service.h"
 #include "forms/pages/bank_account.h"
 #include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
+#include "forms/pages/row_table_buttons.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -44,6 +46,16 @@ class IPageContext {
   virtual int FirstEditableBox() const = 0;
   // The boxes show the block again.
   virtual void RepaintBoxes() = 0;
+
+  // --- a page with scrolled row tables ---
+  // The editor moved to the adjacent box that can be typed (0 back, 1 forward).
+  virtual void MoveToAdjacentBox(int forward) = 0;
+  // The row buttons follow what the tables can scroll to; F3 / F4 pressed on them (FALSE: the key
+  // is not one of them, or the editor is on no box of a table).
+  virtual void UpdateRowButtons() = 0;
+  virtual bool PressRowKey(int key) = 0;
+  // The open editor's text, when it edits the box at `position` (1-based), stored to its box.
+  virtual void SetEditorText(int position, const std::string& text) = 0;
 };
 
 // What a page declares rather than codes.
@@ -62,6 +74,14 @@ struct PageTraits {
   bool tooltips = false;
   // In context-help mode the box under the point opens and answers its own help; else this one.
   int helpWithoutBox = 0;
+
+  // --- a page with scrolled row tables ---
+  // Its row areas, how its rows go on over continuation sheets (none: no sheets), whose common
+  // records its member's sheets hold, and its row buttons.
+  std::span<const RowArea> rowAreas = {};
+  const SheetLayout* sheets = nullptr;
+  CommonRows commonRows = CommonRows::None;
+  std::span<const CRowTableButtons::Pair> rowButtons = {};
 };
 
 // The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
@@ -92,6 +112,18 @@ class CPageRules {
   virtual void Refreshed() {}
   virtual void BeforeRepaint() {}
   virtual void Repainted() {}
+
+  // --- a page with scrolled row tables ---
+  // A row event of a table (run with or without a view): the rules' answer, else the table's own.
+  virtual std::optional<int> OnRowTableEvent(int /*table*/, int /*row*/, int /*event*/, int /*extra*/) {
+    return std::nullopt;
+  }
+  // After the continued rows turned to another sheet.
+  virtual void RowsTurned() {}
+  // A row button scrolled `table` and left the editor on `position`, which cannot be typed now.
+  virtual void RowsScrolled(int /*table*/, int /*position*/) {}
+  virtual std::optional<int> OnBoxSetFocus(int /*position*/) { return std::nullopt; }
+  virtual std::optional<bool> OnNavigationKey(int /*key*/, Qt::KeyboardModifiers /*mods*/) { return std::nullopt; }
 
  protected:
   IPageContext& Page() const { return *page_; }
@@ -143,6 +175,13 @@ class CPageRulesList : public CBindingTableList {
   using CBindingTableList::Block;
   using CBindingTableList::LockBox;
 
+  // --- a page with scrolled row tables ---
+  int OnRowTableEvent(int table, int row, int event, int extra) override;
+  using CBindingTableList::LinkBox;
+
+ protected:
+  void TurnRows(int sheets) override;
+
  private:
   class NoView;
   std::unique_ptr<NoView> noView_;
@@ -164,5 +203,7 @@ void RegisterRulePages() {
                      [](IPageHost& host, QWidget* parent) { return NewRulesPage(host, std::make_unique<Rules>(), parent); }),
    ...);
 }
+// The row buttons of a rules page's view; null for another view or a page without.
+CRowTableButtons* RowButtonsOf(CFormView& view);
 
 }  // namespace forms
