@@ -231,7 +231,9 @@ void SetEditorText(CFormView& page, int position, const std::string& text) {
   e->StoreToData();
 }
 
-bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at) {
+namespace {
+template <class Ask, class SetText>
+bool KeepNif(Ask ask, SetText setText, const StoredRecord& record, std::size_t at) {
   if (!record || Unset(record.Bytes() + at)) return false;
   const std::string typed(reinterpret_cast<const char*>(record.Bytes() + at), 9);
   std::string normal;
@@ -239,12 +241,23 @@ bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std
   if (kind == checks::kNifEntityDigit || kind == checks::kNifEntityLetter || kind == checks::kNifPublicEntityLetter) {
     normal.resize(9, ' ');
     record.Write(at, std::span(reinterpret_cast<const std::uint8_t*>(normal.data()), 9));
-    SetEditorText(page, position, normal);
+    setText(normal);
   } else {
-    page.Ask("WIN003", MessageIcon::Warning);
-    SetEditorText(page, position, " ");
+    ask("WIN003", MessageIcon::Warning);
+    setText(" ");
   }
   return true;
+}
+}  // namespace
+
+bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at) {
+  return KeepNif([&](std::string_view code, MessageIcon icon) { return page.Ask(code, icon); },
+                 [&](const std::string& text) { SetEditorText(page, position, text); }, record, at);
+}
+
+bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at) {
+  return KeepNif([&](std::string_view code, MessageIcon icon) { return page.Ask(code, icon); },
+                 [&](const std::string& text) { page.SetEditorText(position, text); }, record, at);
 }
 
 }  // namespace forms

@@ -201,5 +201,6 @@ void SetEditorText(CFormView& page, int position, const std::string& text);
 // normalised, any other is refused with a warning and the box emptied. Nothing for an empty box.
 // TRUE when there was a NIF to look at.
 bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at);
+bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at);
 
 }  // namespace forms

@@ -101,8 +101,8 @@ int CPage100::OnBoxSubDialogValue(int /*position*/) {
 
 void RegisterForm100Pages() {
   // ORD018, ORD020 and PAGPDF are printed only: never in the document's page list.
-  RegisterPages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD007, ORD009, ORD011, ORD012>();
-  RegisterRulePages<ORD008, ORD010, ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF>();
+  RegisterPages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD009, ORD011, ORD012>();
+  RegisterRulePages<ORD007, ORD008, ORD010, ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF>();
   RegisterFamilyTableOpeners();
   RegisterSignaturePage();
 }
