@@ -33,9 +33,9 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
     case 204: return std::make_unique<CBoxesORD004>(block, member);
     case 205: return std::make_unique<CBoxesORD005>(block, member);
     case 206: return std::make_unique<CBoxesORD006>(block, member);
-    case 207: return std::make_unique<CBoxesORD007>(block, member);
-    case 208: return std::make_unique<CBoxesORD008>(block, member);
-    case 210: return std::make_unique<CBoxesORD010>(block, member);
+    case 207: return RulesList<ORD007>(block, member);
+    case 208: return RulesList<ORD008>(block, member);
+    case 210: return RulesList<ORD010>(block, member);
     case 213: return RulesList<ORD013>(block, member);
     case 214: return RulesList<ORD014>(block, member);
     case 215: return RulesList<ORD015>(block, member);

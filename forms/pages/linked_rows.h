@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 #include "forms/pages/row_table_buttons.h"
 #include "forms/view/form_views.h"
 #include "ui/annex_dlg.h"
@@ -35,7 +36,7 @@ RowBox LocateRowBox(std::span<const RowSpan> spans, int position);
 int RowStart(std::span<const RowSpan> spans, int table, int row);
 // The row buttons of a span at the right end of its section's band, the previous button at `y`
 // (page units); F3 / F4 act on the span's boxes.
-inline CRowTableButtons::Pair BandButtons(const RowSpan& s, int y) {
+constexpr CRowTableButtons::Pair BandButtons(const RowSpan& s, int y) {
   return {s.table, 0, 932, y, s.first, s.first + s.stride * s.rows - 1};
 }
 // The row areas of a page's spans (a page class keeps one for its lists).
@@ -136,6 +137,56 @@ class CLinkedRowsList : public CBindingTableList {
   void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
 };
 
+// The rules of a page of linked rows: the visible rows relinked from what they hold after every
+// bind, member change, sheet turn and row event.
+class CLinkedRowsRules : public CPageRules {
+ public:
+  using CPageRules::CPageRules;
+  void Bound(int /*rebind*/) override { LinkRows(); }
+  void HolderModeApplied() override { LinkRows(); }
+  void RowsTurned() override { LinkRows(); }
+  std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
+  // A row event by its kind: the code the table's model gives it (none: nothing).
+  int Send(int table, int row, RowEventKind kind);
+  int Commit(int table, int row) { return Send(table, row, RowEventKind::kCommit); }
+  int Reload(int table, int row) { return Send(table, row, RowEventKind::kReload); }
+  int Remove(int table, int row) { return Send(table, row, RowEventKind::kDelete); }
+  // Every visible row of a table reloaded from the block.
+  void ReloadRows(int table);
+  // The stored record a visible row shows; empty without the table or a declaration.
+  StoredRecord StoredRow(int table, int row) const;
+  CScrollRowTable* Table(int id) const { return Boxes().Table(id); }
+
+ protected:
+  // The links and locks of the visible rows, from what they hold.
+  virtual void LinkRows() = 0;
+  // A row event of a table of the page before the relink.
+  virtual int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra);
+  static constexpr int kNoEvent = -1000;
+  static int EventCode(const CScrollRowTable& t, RowEventKind kind);
+  // The table's own event.
+  int TableEvent(int table, int row, int event) {
+    return Boxes().CBindingTableList::OnRowTableEvent(table, row, event, 0);
+  }
+  // Row `row` of boxes from `first`: its holder box opens once the row above has a holder, its
+  // next `boxes` boxes while it has one itself.
+  void ChainRow(CScrollRowTable& t, int first, int row, int boxes);
+  // The lock rules of a visible row whose first box is at `first`, in their order.
+  void ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first);
+  // A row's annex link: `kept` set to `link` and handed to `positions` (nothing without a block).
+  void HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link, std::initializer_list<int> positions);
+  // A row of valued assets hands its record (cell `recordCell`, the record index and size) to its
+  // kind box, with `kindHolder`, and to its two value boxes.
+  using ValuedRowLinks = std::array<ui::AnnexPointerList, 2>;
+  void LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell, unsigned char kindHolder,
+                     int kindBox, int transferBox, int acquisitionBox);
+  // The value boxes of a row name the valuation dialogs of listed assets (class '1' or '2') or of
+  // the others: "IDD_VALTRANSEA" + suffix and so on.
+  void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
+  // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded.
+  void Recalculated(std::initializer_list<int> tables);
+};
+
 // A page over a list of linked rows.
 class CLinkedRowsPage : public CRowsPage {
  public:
@@ -155,5 +206,6 @@ void SetEditorText(CFormView& page, int position, const std::string& text);
 // normalised, any other is refused with a warning and the box emptied. Nothing for an empty box.
 // TRUE when there was a NIF to look at.
 bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at);
+bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at);
 
 }  // namespace forms

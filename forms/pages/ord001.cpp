@@ -211,7 +211,7 @@ void ORD001::BindTableRows() {
     });
     // Only the first box of each table opens the family data; a child has no table of its own.
     if (CBoxField* head = Position(first)) {
-      head->HandOver(ui::DeclarationStart{DeclarationOf(*this)});
+      head->HandOver(ui::DeclarationStart{Declaration()});
       head->decimals = -1;
       head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }

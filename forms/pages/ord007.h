@@ -10,12 +10,20 @@
 
 namespace forms {
 
-class CBoxesORD007 : public CLinkedRowsList {
+class ORD007 : public CLinkedRowsRules {
  public:
+  static constexpr int kCode = 207;
   static constexpr int kOffsets = 996, kFunds = 997, kOther = 998, kTransfers = 999;
-  explicit CBoxesORD007(std::span<const std::uint8_t> block, int memberIndex = -1);
-  // Each visible transfer row's value boxes name the annex of its class ('1', '2': listed assets).
-  void ChooseValueDialogs();
+  ORD007();
+
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxSetFocus(int position) override;
+  std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
+  // The editor goes to the holder of the list's last row.
+  void RowsScrolled(int table, int position) override;
 
  protected:
   void LinkRows() override;
@@ -23,26 +31,12 @@ class CBoxesORD007 : public CLinkedRowsList {
   int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) override;
 
  private:
-  std::array<ValuedRowLinks, 3> links_{};
-};
-
-class ORD007 : public CLinkedRowsPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 207;
-  explicit ORD007(IPageHost& host, QWidget* parent = nullptr);
-  CBoxesORD007* List() const { return static_cast<CBoxesORD007*>(BoxList()); }
-
-  int OnBoxEdited(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxSetFocus(int position) override;
-  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-
- private:
+  // Each visible transfer row's value boxes name the annex of its class ('1', '2': listed assets).
+  void ChooseValueDialogs();
   // A class chosen for a transfer: values that the new class cannot keep are dropped on consent.
   void ClassChanged(int row, std::uint8_t before);
+
+  std::array<ValuedRowLinks, 3> links_{};
 };
 
 }  // namespace forms

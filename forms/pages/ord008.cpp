@@ -17,16 +17,16 @@ namespace {
 
 namespace pos = boxes::ORD008;
 namespace item = f100::sec_g4::item;
-constexpr RowSpan kRows[] = {{CBoxesORD008::kShortGains, pos::GAT1, pos::GAT2 - pos::GAT1, 3, "ORD008A"},
-                             {CBoxesORD008::kShortLosses, pos::GBT1, pos::GBT2 - pos::GBT1, 3, "ORD008B"},
-                             {CBoxesORD008::kOtherShort, pos::GCT1, pos::GCT2 - pos::GCT1, 3, "ORD008C"},
-                             {CBoxesORD008::kItems, pos::EPTIT1, pos::EPTIT2 - pos::EPTIT1, 3, "ORD008D"},
-                             {CBoxesORD008::kLongGains, pos::GET1, pos::GET2 - pos::GET1, 3, "ORD008E"},
-                             {CBoxesORD008::kLongLosses, pos::GFT1, pos::GFT2 - pos::GFT1, 3, "ORD008F"}};
+constexpr RowSpan kRows[] = {{ORD008::kShortGains, pos::GAT1, pos::GAT2 - pos::GAT1, 3, "ORD008A"},
+                             {ORD008::kShortLosses, pos::GBT1, pos::GBT2 - pos::GBT1, 3, "ORD008B"},
+                             {ORD008::kOtherShort, pos::GCT1, pos::GCT2 - pos::GCT1, 3, "ORD008C"},
+                             {ORD008::kItems, pos::EPTIT1, pos::EPTIT2 - pos::EPTIT1, 3, "ORD008D"},
+                             {ORD008::kLongGains, pos::GET1, pos::GET2 - pos::GET1, 3, "ORD008E"},
+                             {ORD008::kLongLosses, pos::GFT1, pos::GFT2 - pos::GFT1, 3, "ORD008F"}};
 
 // Every list goes on continuation sheets, without its totals.
-constexpr int kContinued[] = {CBoxesORD008::kShortGains, CBoxesORD008::kShortLosses, CBoxesORD008::kOtherShort,
-                              CBoxesORD008::kItems,      CBoxesORD008::kLongGains,   CBoxesORD008::kLongLosses};
+constexpr int kContinued[] = {ORD008::kShortGains, ORD008::kShortLosses, ORD008::kOtherShort,
+                              ORD008::kItems,      ORD008::kLongGains,   ORD008::kLongLosses};
 constexpr int kCleared[] = {pos::GATOT,  pos::GBTOT,  pos::GCTOT,  pos::EPPER,  pos::EPGNE,  pos::EPGEM,  pos::GETOT,
                             pos::GFTOT,  pos::REINV1, pos::REINV2, pos::REINV3, pos::REINV4, pos::REINV5};
 constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
@@ -90,15 +90,20 @@ constexpr RowLock kItemLocks[] = {
     {5, 6, [](const RowState& r, int) { return !r.Held() || !r.Has(2) || !r.Has(3) || !r.Has(4); }},
     {7, 17, kAlwaysLocked},
 };
+
+// The row buttons at the right end of each list's band.
+constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268),
+                                               BandButtons(kRows[2], 380), BandButtons(kRows[3], 492),
+                                               BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)};
 }  // namespace
 
-CBoxesORD008::CBoxesORD008(std::span<const std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD008::kCode, block, memberIndex, RowAreasOf<kRows>()) {
-  DeclareSheets(kSheets);
-  commonRows = CommonRows::Spouses;
-}
+ORD008::ORD008()
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(),
+                               .sheets = &kSheets,
+                               .commonRows = CommonRows::Spouses,
+                               .rowButtons = kButtons}) {}
 
-void CBoxesORD008::LinkRows() {
+void ORD008::LinkRows() {
   for (const RowSpan& a : kRows) {
     CScrollRowTable* t = Table(a.table);
     if (!t) continue;
@@ -113,7 +118,7 @@ void CBoxesORD008::LinkRows() {
   ChooseValueDialogs();
 }
 
-void CBoxesORD008::ChooseValueDialogs() {
+void ORD008::ChooseValueDialogs() {
   if (CScrollRowTable* t = Table(kItems))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kItems, r);
@@ -121,21 +126,19 @@ void CBoxesORD008::ChooseValueDialogs() {
     }
 }
 
-void CBoxesORD008::ValidateRow(int table, int row) {
+void ORD008::ValidateRow(int table, int row) {
   CScrollRowTable* t = Table(table);
   const std::uint8_t* total = t ? t->GetCell(row, 1) : nullptr;
   const std::uint8_t* counted = t ? t->GetCell(row, 2) : nullptr;
   if (!total || !counted || At(counted, 0) <= At(total, 0)) return;
-  CProg32View* view = OwningView();
-  if (view)
-    if (IMessageService* m = view->Host().Messages()) m->ShowMessage("100R051", MessageIcon::Stop);
+  Page().Ask("100R051", MessageIcon::Stop);
   if (const StoredRecord stored = StoredRow(table, row)) stored.Set(blocks::F64{16}, 0.0);
-  if (view) view->GoToBox(RowStart(kRows, table, row) + 2 - 1);
+  Page().GoToBox(RowStart(kRows, table, row) + 2 - 1);
   TableEvent(table, row, EventCode(*t, RowEventKind::kReload));
 }
 
-int CBoxesORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
-  const int result = CLinkedRowsList::RowEvent(t, table, row, event, extra);
+int ORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
+  const int result = CLinkedRowsRules::RowEvent(t, table, row, event, extra);
   if (table != kItems && event == EventCode(t, RowEventKind::kCommit)) {
     LinkRows();
     ValidateRow(table, row);
@@ -143,31 +146,26 @@ int CBoxesORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, in
   return result;
 }
 
-// ---------------------------------------------------------------- view
+// ---------------------------------------------------------------- the view's hooks
 
-ORD008::ORD008(IPageHost& host, QWidget* parent)
-    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD008>(HostBlock(host)),
-                {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268), BandButtons(kRows[2], 380),
-                 BandButtons(kRows[3], 492), BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)},
-                // The editor goes to the last row: its description on the items, its holder on the lists.
-                [this](int table, int) {
-                  GoToBox(RowStart(kRows, table, 2) + (table == CBoxesORD008::kItems ? 1 : 0) - 1);
-                },
-                parent) {}
+void ORD008::RowsScrolled(int table, int /*position*/) {
+  Page().GoToBox(RowStart(kRows, table, 2) + (table == kItems ? 1 : 0) - 1);
+}
 
-bool ORD008::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
-  if (!Editor()) return true;
-  if (key == Qt::Key_F3 || key == Qt::Key_F4) buttons_.HandleKey(key);
-  return CRentaVista::HandleNavigationKey(key, mods);
+std::optional<bool> ORD008::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
+  if (!Page().Editing()) return true;
+  if (key == Qt::Key_F3 || key == Qt::Key_F4) Page().PressRowKey(key);
+  return std::nullopt;
 }
 
 bool ORD008::CheckDate(const StoredRecord& stored, std::size_t date) {
-  return CheckField(Host(), kDateCheck, stored.Offset() + date, 8) != 0;
+  IPageHost* host = Page().Host();
+  return !host || CheckField(*host, kDateCheck, stored.Offset() + date, 8) != 0;
 }
 
 void ORD008::RestoreOrEmpty(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old, const char* code,
                             MessageIcon icon) {
-  if (Ask(code, icon) == 8) stored.Write(typed, std::span(old, 8));
+  if (Page().Ask(code, icon) == 8) stored.Write(typed, std::span(old, 8));
   else EmptyFrom(stored, typed);
 }
 
@@ -179,22 +177,21 @@ bool ORD008::DatesAgree(const StoredRecord& stored, std::size_t typed, const std
   if (HasValues(d)) {
     RestoreOrEmpty(stored, typed, old, inOrder ? "100P022" : "100P021");
   } else {
-    Ask(inOrder ? "100R031" : "100R029", MessageIcon::Warning);
+    Page().Ask(inOrder ? "100R031" : "100R029", MessageIcon::Warning);
     stored.Clear(typed, 8);
   }
   return false;
 }
 
 void ORD008::DateRules(int row, std::size_t typed) {
-  CBoxesORD008* list = List();
-  const StoredRecord stored = list ? list->StoredRow(CBoxesORD008::kItems, row) : StoredRecord{};
+  const StoredRecord stored = StoredRow(kItems, row);
   if (!stored) return;
   std::uint8_t old[8];
   std::memcpy(old, stored.Bytes() + typed, 8);
-  list->Commit(CBoxesORD008::kItems, row);
+  Commit(kItems, row);
   if (typed == kTransmission ? TransmissionDateRules(stored, old) : AcquisitionDateRules(stored, old))
-    Calculate(1);
-  list->Reload(CBoxesORD008::kItems, row);
+    Page().Calculate(1);
+  Reload(kItems, row);
 }
 
 bool ORD008::TransmissionDateRules(const StoredRecord& stored, const std::uint8_t* old) {
@@ -203,11 +200,11 @@ bool ORD008::TransmissionDateRules(const StoredRecord& stored, const std::uint8_
   if (CheckDate(stored, kTransmission) && !Unset(d + kTransmission) && CheckDate(stored, kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
-      Ask("100R030", MessageIcon::Warning);
+      Page().Ask("100R030", MessageIcon::Warning);
       stored.Clear(kTransmission, 8);
       return false;
     }
-    if (Ask("100P020", MessageIcon::Stop) != 8) {
+    if (Page().Ask("100P020", MessageIcon::Stop) != 8) {
       EmptyFrom(stored, kTransmission);
       return false;
     }
@@ -245,12 +242,12 @@ bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t
         for (std::size_t off : line.cleared)
           if (off) stored.Clear(off, 8);
       }
-      if (held && oldYear <= newYear) Ask("100I005", MessageIcon::Information);
+      if (held && oldYear <= newYear) Page().Ask("100I005", MessageIcon::Information);
       bool shown = false;
       for (std::size_t e = 0; e < 2; ++e) {
         const std::size_t date = kDated[e][0];
         if (Unset(d + date) || WithinHolding(d, date)) continue;
-        if (!(e == 1 && shown)) Ask("100I005", MessageIcon::Information);
+        if (!(e == 1 && shown)) Page().Ask("100I005", MessageIcon::Information);
         shown = e == 0;
         stored.Clear(date, 8);
         stored.Clear(kDated[e][1], 8);
@@ -258,7 +255,7 @@ bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t
     }
   } else if (!Unset(d + kAcquisition)) {
     if (YearOf(d + kAcquisition) > 2002) {
-      Ask("WIN005", MessageIcon::Information);
+      Page().Ask("WIN005", MessageIcon::Information);
       stored.Clear(kAcquisition, 8);
     }
   } else if (values) {
@@ -267,80 +264,76 @@ bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t
   return true;
 }
 
-int ORD008::OnBoxEdited(int position) {
-  CBoxesORD008* list = List();
+std::optional<int> ORD008::OnBoxEdited(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  if (list && b && b.table != CBoxesORD008::kItems) {
-    if (b.column != 0) list->Commit(b.table, b.row);
-  } else if (list && b) {
-    if (b.column == 1) list->Commit(b.table, b.row);
+  if (b && b.table != kItems) {
+    if (b.column != 0) Commit(b.table, b.row);
+  } else if (b) {
+    if (b.column == 1) Commit(b.table, b.row);
     // A kind typed into its box follows the rule of a kind chosen in its list.
     if (b.column == 2) OnBoxSubDialogValue(position);
     if (b.column == 3) DateRules(b.row, kTransmission);
     if (b.column == 4) DateRules(b.row, kAcquisition);
   }
-  Calculate(1);
-  return EndEdit(position, 1);
+  Page().Calculate(1);
+  // The view ends the edit as every page does.
+  return std::nullopt;
 }
 
-int ORD008::OnBoxValueChanged(int position) {
-  CBoxesORD008* list = List();
+std::optional<int> ORD008::OnBoxValueChanged(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   // A holder, or the other short-term gains' fourth box.
-  if (!list || !(b.column == 0 || (b.table == CBoxesORD008::kOtherShort && b.column == 3))) return 0;
-  list->Commit(b.table, b.row);
-  list->Remove(b.table, b.row);
-  if (b.column == 0) buttons_.Update();
-  Calculate(1);
+  if (!(b.column == 0 || (b.table == kOtherShort && b.column == 3))) return 0;
+  Commit(b.table, b.row);
+  Remove(b.table, b.row);
+  if (b.column == 0) Page().UpdateRowButtons();
+  Page().Calculate(1);
   return 1;
 }
 
-int ORD008::OnBoxValueCleared(int position) {
-  CBoxesORD008* list = List();
+std::optional<int> ORD008::OnBoxValueCleared(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  if (!list || !b || b.column != 0) return 0;
-  if (Ask("100P023", MessageIcon::Information) != 1) return 0;
-  list->Remove(b.table, b.row);
-  Calculate(1);
+  if (!b || b.column != 0) return 0;
+  if (Page().Ask("100P023", MessageIcon::Information) != 1) return 0;
+  Remove(b.table, b.row);
+  Page().Calculate(1);
   return 1;
 }
 
-int ORD008::OnBoxSubDialogValue(int position) {
-  CBoxesORD008* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  if (!list || !d) return 0;
+std::optional<int> ORD008::OnBoxSubDialogValue(int position) {
+  if (!Model()) return 0;
   const RowBox b = LocateRowBox(kRows, position);
-  const int r = b.row, j = b.table == CBoxesORD008::kItems ? b.column : -1;
+  const int r = b.row, j = b.table == kItems ? b.column : -1;
   if (j == 2) {
-    const StoredRecord record = list->StoredRow(CBoxesORD008::kItems, r);
+    const StoredRecord record = StoredRow(kItems, r);
     const std::uint8_t* stored = record ? record.Bytes() : nullptr;
     const std::uint8_t old = stored ? stored[item::AssetType.off] : 0;
-    list->Commit(CBoxesORD008::kItems, r);
+    Commit(kItems, r);
     const auto valued = [&](const blocks::F64& f) { return f.get(stored) != 0; };
     if (stored && old != 0 && stored[item::AssetType.off] != old &&
         std::any_of(std::begin(kValuedBy), std::end(kValuedBy), valued)) {
-      if (Ask("100P023", MessageIcon::Information) == 1) {
+      if (Page().Ask("100P023", MessageIcon::Information) == 1) {
         // The two values stay; the rest of the valuation, up to the results, goes.
         record.Clear(item::TaxiLicence.off, item::AcquisitionValue.off - item::TaxiLicence.off);
         record.Clear(item::AcquisitionAmount.off, item::Loss.off - item::AcquisitionAmount.off);
       } else {
         record.Set(item::AssetType, old);
       }
-      Calculate(0);
-      list->Reload(CBoxesORD008::kItems, r);
+      Page().Calculate(0);
+      Reload(kItems, r);
     }
   } else if (j == 5 || j == 6) {
-    list->Commit(CBoxesORD008::kItems, r);
+    Commit(kItems, r);
   } else if (position < pos::REINV1 || position > pos::REINV5) {
     return 0;
   }
-  Recalculated({CBoxesORD008::kItems});
+  Recalculated({kItems});
   return 1;
 }
 
-int ORD008::OnBoxSetFocus(int position) {
+std::optional<int> ORD008::OnBoxSetFocus(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  if (b.table == CBoxesORD008::kItems && b.column <= 4 && List()) List()->ChooseValueDialogs();
+  if (b.table == kItems && b.column <= 4) ChooseValueDialogs();
   return 1;
 }
 

@@ -11,12 +11,22 @@
 
 namespace forms {
 
-class CBoxesORD008 : public CLinkedRowsList {
+class ORD008 : public CLinkedRowsRules {
  public:
+  static constexpr int kCode = 208;
+  static constexpr int kDateCheck = 5;
   static constexpr int kShortGains = 984, kShortLosses = 985, kOtherShort = 986, kItems = 987, kLongGains = 988,
                        kLongLosses = 989;
-  explicit CBoxesORD008(std::span<const std::uint8_t> block, int memberIndex = -1);
-  void ChooseValueDialogs();
+  ORD008();
+
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxSetFocus(int position) override;
+  std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
+  // The editor goes to the last row: its description on the items, its holder on the lists.
+  void RowsScrolled(int table, int position) override;
 
  protected:
   void LinkRows() override;
@@ -24,27 +34,10 @@ class CBoxesORD008 : public CLinkedRowsList {
   int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) override;
 
  private:
+  // Each visible item's value boxes name the annex of its kind.
+  void ChooseValueDialogs();
   // The computable amount of a list's row above its total: said, zeroed, the editor sent there.
   void ValidateRow(int table, int row);
-  std::array<ValuedRowLinks, 3> links_{};
-};
-
-class ORD008 : public CLinkedRowsPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 208;
-  static constexpr int kDateCheck = 5;
-  explicit ORD008(IPageHost& host, QWidget* parent = nullptr);
-  CBoxesORD008* List() const { return static_cast<CBoxesORD008*>(BoxList()); }
-
-  int OnBoxEdited(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxSetFocus(int position) override;
-  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-
- private:
   // The rules of an item's two dates after one (at `typed` in the item) was typed into visible row
   // `row`; each date's own rules say whether the declaration is recalculated after them.
   void DateRules(int row, std::size_t typed);
@@ -59,6 +52,8 @@ class ORD008 : public CLinkedRowsPage {
   // Whether the item's dates are in order and over a year apart; if not, the typed one is refused
   // (restored or emptied with values, cleared without).
   bool DatesAgree(const StoredRecord& stored, std::size_t typed, const std::uint8_t* old);
+
+  std::array<ValuedRowLinks, 3> links_{};
 };
 
 }  // namespace forms

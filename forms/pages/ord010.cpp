@@ -10,13 +10,13 @@ namespace forms {
 namespace {
 
 namespace pos = boxes::ORD010;
-constexpr RowSpan kRows[] = {{CBoxesORD010::kPensions, pos::PPTIT1, pos::PPTIT2 - pos::PPTIT1, 2, "ORD010A"},
-                             {CBoxesORD010::kDisabled, pos::MITIT1, pos::MITIT2 - pos::MITIT1, 2, "ORD010B"},
-                             {CBoxesORD010::kCompensatory, pos::PCTIT1, pos::PCTIT2 - pos::PCTIT1, 3, "ORD010C"},
-                             {CBoxesORD010::kCarried, pos::PETIT1, pos::PETIT2 - pos::PETIT1, 2, "ORD010D"}};
+constexpr RowSpan kRows[] = {{ORD010::kPensions, pos::PPTIT1, pos::PPTIT2 - pos::PPTIT1, 2, "ORD010A"},
+                             {ORD010::kDisabled, pos::MITIT1, pos::MITIT2 - pos::MITIT1, 2, "ORD010B"},
+                             {ORD010::kCompensatory, pos::PCTIT1, pos::PCTIT2 - pos::PCTIT1, 3, "ORD010C"},
+                             {ORD010::kCarried, pos::PETIT1, pos::PETIT2 - pos::PETIT1, 2, "ORD010D"}};
 
 // The disabled persons' third and fourth rows go on a continuation sheet, without the rest.
-constexpr int kContinued[] = {CBoxesORD010::kDisabled};
+constexpr int kContinued[] = {ORD010::kDisabled};
 constexpr auto kCleared = [] {
   std::array<int, 16 + 36> p{};
   for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = pos::PPTIT1 + i;
@@ -30,15 +30,16 @@ constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 
 
 std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_j::pensionRow(row); }
 
+// The disabled persons' rows scroll on their buttons.
+constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[1], 324)};
+
 }  // namespace
 
-CBoxesORD010::CBoxesORD010(std::span<const std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD010::kCode, block, memberIndex, RowAreasOf<kRows>()) {
-  DeclareSheets(kSheets);
-}
+ORD010::ORD010()
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(), .sheets = &kSheets, .rowButtons = kButtons}) {}
 
-void CBoxesORD010::BindPageData(int rebind) {
-  CLinkedRowsList::BindPageData(rebind);
+void ORD010::Bound(int rebind) {
+  CLinkedRowsRules::Bound(rebind);
   // The spouse's schemes apply only to the two individual declarations of a marriage.
   const std::span<const std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
@@ -57,7 +58,7 @@ constexpr RowLock kPensionLocks[] = {{5, 6, kAlwaysLocked}};
 constexpr RowLock kDisabledLocks[] = {{1, 1, kAlwaysLocked}};
 }  // namespace
 
-void CBoxesORD010::LinkRows() {
+void ORD010::LinkRows() {
   auto link = [](CScrollRowTable& t, int row, int cell, std::size_t size) {
     return ui::AnnexPointerList{.block = HandedCell(t, row, cell, size), .item1 = t.CellRef(row, 0)};
   };
@@ -81,93 +82,83 @@ void CBoxesORD010::LinkRows() {
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kCompensatory, r), r, 2);
 }
 
-int CBoxesORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
-  const int result = CLinkedRowsList::RowEvent(t, table, row, event, extra);
+int ORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
+  const int result = CLinkedRowsRules::RowEvent(t, table, row, event, extra);
   if (event == EventCode(t, RowEventKind::kCommit)) TableEvent(table, row, EventCode(t, RowEventKind::kReload));
   return result;
 }
 
-ORD010::ORD010(IPageHost& host, QWidget* parent)
-    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD010>(HostBlock(host)),
-                {BandButtons(kRows[1], 324)},
-                // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
-                [this](int, int) { MoveToAdjacentBox(0); }, parent) {}
-
-bool ORD010::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
-  if (key == Qt::Key_F3 || key == Qt::Key_F4) {
-    if (Editor()) buttons_.HandleKey(key);
-    return true;
-  }
-  return CRentaVista::HandleNavigationKey(key, mods);
+std::optional<bool> ORD010::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
+  if (key != Qt::Key_F3 && key != Qt::Key_F4) return std::nullopt;
+  if (Page().Editing()) Page().PressRowKey(key);
+  return true;
 }
 
-int ORD010::OnBoxSubDialogValue(int position) {
-  CBoxesORD010* list = List();
-  if (!list) return 0;
+std::optional<int> ORD010::OnBoxSubDialogValue(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  const bool pensionAmount = b.table == CBoxesORD010::kPensions && b.column >= 1 && b.column <= 4;
-  if (pensionAmount || (b.table == CBoxesORD010::kDisabled && b.column >= 2)) list->Commit(b.table, b.row);
-  Recalculated({CBoxesORD010::kPensions, CBoxesORD010::kDisabled, CBoxesORD010::kCarried});
+  const bool pensionAmount = b.table == kPensions && b.column >= 1 && b.column <= 4;
+  if (pensionAmount || (b.table == kDisabled && b.column >= 2)) Commit(b.table, b.row);
+  Recalculated({kPensions, kDisabled, kCarried});
   return 0;
 }
 
-int ORD010::OnBoxValueChanged(int position) {
-  CBoxesORD010* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  if (!list || !d) return 0;
+std::optional<int> ORD010::OnBoxValueChanged(int position) {
+  doc::DeclarationModel* d = Model();
+  IPageHost* host = Page().Host();
+  if (!d || !host) return 0;
   const std::span<const std::uint8_t> block = d->Block();
   const RuleRun run(d);
   const RowBox b = LocateRowBox(kRows, position);
   const int holderOf = b.column == 0 ? b.table : 0;
-  if (holderOf == CBoxesORD010::kPensions) {
+  if (holderOf == kPensions) {
     const std::uint8_t before = block[PensionHolderAt(b.row)];
-    list->Commit(b.table, b.row);
+    Commit(b.table, b.row);
     const std::uint8_t now = block[PensionHolderAt(b.row)];
     if (now != 0 && now == block[PensionHolderAt(1 - b.row)]) {
       // Two rows never share a holder: the row keeps the one it had.
-      d->Model().Store(PensionHolderAt(b.row), {&before, 1});
-      list->Reload(b.table, b.row);
+      d->Store(PensionHolderAt(b.row), {&before, 1});
+      Reload(b.table, b.row);
     } else {
-      list->Remove(b.table, b.row);
-      Calculate();
-      list->ReloadRows(CBoxesORD010::kCarried);
+      Remove(b.table, b.row);
+      Page().Calculate(1);
+      ReloadRows(kCarried);
     }
-    CheckField(Host(), kPensionHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
-    list->Reload(b.table, b.row);
-    list->Commit(b.table, b.row);
-  } else if (holderOf == CBoxesORD010::kDisabled) {
-    list->Commit(b.table, b.row);
-    list->Remove(b.table, b.row);
-    CheckField(Host(), kDisabledHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
-    list->Reload(b.table, b.row);
-    list->Commit(b.table, b.row);
-    buttons_.Update();
+    CheckField(*host, kPensionHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
+    Reload(b.table, b.row);
+    Commit(b.table, b.row);
+  } else if (holderOf == kDisabled) {
+    Commit(b.table, b.row);
+    Remove(b.table, b.row);
+    CheckField(*host, kDisabledHoldersCheck, f100::SectionA.offset, f100::SectionA.size);
+    Reload(b.table, b.row);
+    Commit(b.table, b.row);
+    Page().UpdateRowButtons();
   } else if (holderOf != 0) {
-    list->Commit(b.table, b.row);
-    list->Remove(b.table, b.row);
+    Commit(b.table, b.row);
+    Remove(b.table, b.row);
   }
-  Calculate();
-  list->ReloadRows(CBoxesORD010::kPensions);
-  list->ReloadRows(CBoxesORD010::kDisabled);
+  Page().Calculate(1);
+  ReloadRows(kPensions);
+  ReloadRows(kDisabled);
   return 0;
 }
 
-int ORD010::OnBoxEdited(int position) {
-  CBoxesORD010* list = List();
-  doc::CProg32Doc* d = GetDocument();
+std::optional<int> ORD010::OnBoxEdited(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  if (!list || b.table != CBoxesORD010::kCompensatory) return EndEdit(position, 1);
-  if (b.column == 1 && d) {
-    list->Commit(b.table, b.row);
-    const std::size_t nif = list->StoredRow(b.table, b.row).Offset() + 1;
-    if (!CheckField(Host(), kNifCheck, nif, 9)) SetEditorText(*this, position, "");
-    list->Reload(b.table, b.row);
+  IPageHost* host = Page().Host();
+  if (b.table != kCompensatory) return std::nullopt;
+  if (b.column == 1 && Model() && host) {
+    Commit(b.table, b.row);
+    const std::size_t nif = StoredRow(b.table, b.row).Offset() + 1;
+    if (!CheckField(*host, kNifCheck, nif, 9)) Page().SetEditorText(position, "");
+    Reload(b.table, b.row);
   } else if (b.column == 2) {
-    list->Commit(b.table, b.row);
-    Calculate();
-    list->ReloadRows(b.table);
+    Commit(b.table, b.row);
+    Page().Calculate(1);
+    ReloadRows(b.table);
   }
-  return EndEdit(position, 1);
+  // The view ends the edit as every page does.
+  return std::nullopt;
 }
 
 }  // namespace forms

@@ -11,11 +11,22 @@
 
 namespace forms {
 
-class CBoxesORD010 : public CLinkedRowsList {
+class ORD010 : public CLinkedRowsRules {
  public:
+  static constexpr int kCode = 210;
   static constexpr int kPensions = 996, kDisabled = 997, kCompensatory = 998, kCarried = 999;
-  explicit CBoxesORD010(std::span<const std::uint8_t> block, int memberIndex = -1);
-  void BindPageData(int rebind) override;
+  static constexpr int kPensionHoldersCheck = 203, kDisabledHoldersCheck = 204, kNifCheck = 21;
+  ORD010();
+  void Bound(int rebind) override;
+
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  // A cleared value stands as it is.
+  std::optional<int> OnBoxValueCleared(int /*position*/) override { return 1; }
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
+  // A scroll that leaves the editor on a read-only box moves it up to the previous editable one.
+  void RowsScrolled(int /*table*/, int /*position*/) override { Page().MoveToAdjacentBox(0); }
 
  protected:
   void LinkRows() override;
@@ -25,22 +36,6 @@ class CBoxesORD010 : public CLinkedRowsList {
  private:
   // Row links of the contribution boxes: own and promoter's per pension row, one per disabled row.
   std::array<ui::AnnexPointerList, 6> links_{};
-};
-
-class ORD010 : public CLinkedRowsPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 210;
-  static constexpr int kPensionHoldersCheck = 203, kDisabledHoldersCheck = 204, kNifCheck = 21;
-  explicit ORD010(IPageHost& host, QWidget* parent = nullptr);
-  CBoxesORD010* List() const { return static_cast<CBoxesORD010*>(BoxList()); }
-
-  int OnBoxEdited(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  // A cleared value stands as it is.
-  int OnBoxValueCleared(int /*position*/) override { return 1; }
-  int OnBoxValueChanged(int position) override;
-  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
 };
 
 }  // namespace forms

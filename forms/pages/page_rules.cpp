@@ -6,6 +6,7 @@
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
 #include "ui/box_field.h"
+#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -63,6 +64,9 @@ class CPageRulesList::NoView final : public IPageContext {
   void MoveToAdjacentBox(int) override {}
   void ReloadEditor() override {}
   void RecalculateAndRefresh() override {}
+  void UpdateRowButtons() override {}
+  bool PressRowKey(int) override { return false; }
+  void SetEditorText(int, const std::string&) override {}
 };
 
 CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
@@ -72,6 +76,8 @@ CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<cons
       rules_(std::move(rules)) {
   rules_->boxes_ = this;
   rules_->page_ = noView_.get();
+  if (const SheetLayout* sheets = rules_->Traits().sheets) DeclareSheets(*sheets);
+  commonRows = rules_->Traits().commonRows;
 }
 
 CPageRulesList::~CPageRulesList() = default;
@@ -113,6 +119,11 @@ int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
   return answer ? *answer : TableRowEvent(table, row, event, extra);
 }
 
+void CPageRulesList::TurnRows(int sheets) {
+  CBindingTableList::TurnRows(sheets);
+  rules_->RowsTurned();
+}
+
 // ---------------------------------------------------------------- the view
 
 namespace {
@@ -120,7 +131,7 @@ namespace {
 // The context of rules shown by a view.
 class ViewContext final : public IPageContext {
  public:
-  explicit ViewContext(CProg32View& view) : view_(view) {}
+  explicit ViewContext(CProg32View& view, CRowTableButtons* buttons) : view_(view), buttons_(buttons) {}
   IPageHost* Host() override { return &view_.Host(); }
   int Ask(std::string_view code, MessageIcon icon) override {
     IMessageService* m = view_.Host().Messages();
@@ -148,9 +159,20 @@ class ViewContext final : public IPageContext {
     if (CEditEx* e = view_.Editor()) e->LoadFromData(1);
   }
   void RecalculateAndRefresh() override { view_.RecalculateAndRefresh(); }
+  void UpdateRowButtons() override {
+    if (buttons_) buttons_->Update();
+  }
+  bool PressRowKey(int key) override { return buttons_ && buttons_->HandleKey(key); }
+  void SetEditorText(int position, const std::string& text) override {
+    CEditEx* e = view_.Editor();
+    if (!e || e->GetDlgCtrlID() != position) return;
+    e->setText(QString::fromStdString(text));
+    e->StoreToData();
+  }
 
  private:
   CProg32View& view_;
+  CRowTableButtons* buttons_;
 };
 
 // A page view whose hooks go to the page's rules, the view's own handling where they have none.
@@ -160,7 +182,8 @@ class CRulesPage final : public Base {
   CRulesPage(IPageHost& host, int pageCode, std::unique_ptr<CPageRulesList> list, QWidget* parent)
       : Base(host, pageCode, std::move(list), parent),
         list_(static_cast<CPageRulesList*>(this->BoxList())),
-        context_(*this) {
+        buttons_(MakeButtons(*this, Rules())),
+        context_(*this, buttons_.get()) {
     list_->SetContext(&context_);
     list_->Rules().ShownBy(host);
   }
@@ -180,8 +203,19 @@ class CRulesPage final : public Base {
     if (!Rules().Traits().refreshes) return;
     Rules().Refreshing();
     Base::RecalculateAndRefresh();
+    if (buttons_) buttons_->Update();
     Rules().Refreshed();
   }
+  int OnBoxSetFocus(int p) override { return Or(Rules().OnBoxSetFocus(p), [&] { return Base::OnBoxSetFocus(p); }); }
+  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override {
+    if (const std::optional<bool> handled = Rules().OnNavigationKey(key, mods)) return *handled;
+    return Base::HandleNavigationKey(key, mods);
+  }
+  void RepositionPageControls() override {
+    Base::RepositionPageControls();
+    if (buttons_) buttons_->Reposition();
+  }
+  CRowTableButtons* RowButtons() const { return buttons_.get(); }
   void RepaintBoxes() override {
     Rules().BeforeRepaint();
     Base::RepaintBoxes();
@@ -189,6 +223,7 @@ class CRulesPage final : public Base {
   }
   bool InitPageControls() override {
     const bool done = Base::InitPageControls();
+    if (buttons_) buttons_->Create();
     if (!Rules().Traits().tooltips) return done;
     this->setMouseTracking(true);
     return true;
@@ -211,7 +246,18 @@ class CRulesPage final : public Base {
     return answer ? *answer : own();
   }
 
+  // The row buttons a page declares; a scroll that leaves the editor on a box that cannot be typed
+  // is the rules' to answer.
+  static std::unique_ptr<CRowTableButtons> MakeButtons(CFormView& view, CPageRules& rules) {
+    const std::span<const CRowTableButtons::Pair> pairs = rules.Traits().rowButtons;
+    if (pairs.empty()) return nullptr;
+    return std::make_unique<CRowTableButtons>(
+        view, std::vector(pairs.begin(), pairs.end()),
+        [&rules](int table, int position) { rules.RowsScrolled(table, position); });
+  }
+
   CPageRulesList* list_;
+  std::unique_ptr<CRowTableButtons> buttons_;
   ViewContext context_;
 };
 
@@ -222,6 +268,12 @@ CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWid
   auto list = std::make_unique<CPageRulesList>(std::move(rules), DocumentBlock(host));
   if (code > 300 && code < 400) return new CRulesPage<CPage714>(host, code, std::move(list), parent);
   return new CRulesPage<CPage100>(host, code, std::move(list), parent);
+}
+
+CRowTableButtons* RowButtonsOf(CFormView& view) {
+  if (auto* page = dynamic_cast<CRulesPage<CPage100>*>(&view)) return page->RowButtons();
+  if (auto* page = dynamic_cast<CRulesPage<CPage714>*>(&view)) return page->RowButtons();
+  return nullptr;
 }
 
 }  // namespace forms

@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "data/message_service.h"
 #include "forms/pages/bank_account.h"
 #include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
+#include "forms/pages/row_table_buttons.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -53,6 +55,14 @@ class IPageContext {
   // The view's refresh after a change of page or member (the declaration recalculated, the views
   // told).
   virtual void RecalculateAndRefresh() = 0;
+
+  // --- a page with scrolled row tables ---
+  // The row buttons follow what the tables can scroll to; F3 / F4 pressed on them (FALSE: the key
+  // is not one of them, or the editor is on no box of a table).
+  virtual void UpdateRowButtons() = 0;
+  virtual bool PressRowKey(int key) = 0;
+  // The open editor's text, when it edits the box at `position` (1-based), stored to its box.
+  virtual void SetEditorText(int position, const std::string& text) = 0;
 };
 
 // What a page declares rather than codes.
@@ -77,8 +87,14 @@ struct PageTraits {
   int helpWithoutBox = 0;
   // With helpWithoutBox: the help answered for a box opened instead of the box's own (0: its own).
   int editedBoxHelp = 0;
-  // The page's row areas (none: the page has no row table).
+
+  // --- a page with scrolled row tables ---
+  // Its row areas (none: no row table), how its rows go on over continuation sheets (none: no
+  // sheets), whose common records its member's sheets hold, and its row buttons.
   std::span<const RowArea> rowAreas = {};
+  const SheetLayout* sheets = nullptr;
+  CommonRows commonRows = CommonRows::None;
+  std::span<const CRowTableButtons::Pair> rowButtons = {};
 };
 
 // The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
@@ -118,6 +134,14 @@ class CPageRules {
   virtual void Refreshed() {}
   virtual void BeforeRepaint() {}
   virtual void Repainted() {}
+
+  // --- a page with scrolled row tables ---
+  // After the continued rows turned to another sheet.
+  virtual void RowsTurned() {}
+  // A row button scrolled `table` and left the editor on `position`, which cannot be typed now.
+  virtual void RowsScrolled(int /*table*/, int /*position*/) {}
+  virtual std::optional<int> OnBoxSetFocus(int /*position*/) { return std::nullopt; }
+  virtual std::optional<bool> OnNavigationKey(int /*key*/, Qt::KeyboardModifiers /*mods*/) { return std::nullopt; }
 
  protected:
   IPageContext& Page() const { return *page_; }
@@ -181,6 +205,10 @@ class CPageRulesList : public CBindingTableList {
   using CBindingTableList::LinkBox;
   using CBindingTableList::BindingTarget;
 
+
+ protected:
+  void TurnRows(int sheets) override;
+
  private:
   class NoView;
   std::unique_ptr<NoView> noView_;
@@ -202,5 +230,7 @@ void RegisterRulePages() {
                      [](IPageHost& host, QWidget* parent) { return NewRulesPage(host, std::make_unique<Rules>(), parent); }),
    ...);
 }
+// The row buttons of a rules page's view; null for another view or a page without.
+CRowTableButtons* RowButtonsOf(CFormView& view);
 
 }  // namespace forms

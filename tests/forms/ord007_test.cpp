@@ -10,13 +10,12 @@
 namespace formstest {
 namespace {
 
-using forms::CBoxesORD007;
 constexpr std::size_t kG1 = f100::SectionG1.offset, kG2 = f100::SectionG2.offset, kG3 = f100::SectionG3.offset;
 
 class Ord007 : public RowPageTest {
  protected:
   Ord007() : RowPageTest(207) {}
-  forms::ORD007& Page() { return static_cast<forms::ORD007&>(*view); }
+  forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
   std::uint8_t* Fund(int i) { return At(kG1 + 32 + 88 * static_cast<std::size_t>(i)); }
   std::uint8_t* Other(int i) { return At(kG2 + 376 * static_cast<std::size_t>(i)); }
   std::uint8_t* Transfer(int i) { return At(kG3 + 200 * static_cast<std::size_t>(i)); }

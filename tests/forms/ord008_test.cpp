@@ -15,7 +15,7 @@ constexpr std::size_t kItems = kG4 + 1320;
 class Ord008 : public RowPageTest {
  protected:
   Ord008() : RowPageTest(208) {}
-  forms::ORD008& Page() { return static_cast<forms::ORD008&>(*view); }
+  forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
   std::uint8_t* Item(int i) { return At(kItems + 760 * static_cast<std::size_t>(i)); }
   void SetText(std::uint8_t* p, const char* text) { std::memcpy(p, text, std::strlen(text)); }
   std::string Text(const std::uint8_t* p, std::size_t n) {

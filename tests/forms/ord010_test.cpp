@@ -11,13 +11,13 @@ namespace formstest {
 namespace {
 
 namespace j = f100::sec_j;
-using forms::CBoxesORD010;
 constexpr std::size_t kJ = f100::SectionJ.offset, kK = f100::SectionK.offset;
 
 class Ord010 : public RowPageTest {
  protected:
   Ord010() : RowPageTest(210) {}
-  forms::ORD010& Page() { return static_cast<forms::ORD010&>(*view); }
+  forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
+  forms::CRowTableButtons& RowButtons() { return *forms::RowButtonsOf(*view); }
   std::uint8_t& PensionHolder(int row) { return *At(kJ + j::pensionRow(row)); }
   std::uint8_t& DisabledHolder(int row) { return *At(kJ + j::disabledRow(row)); }
 };
@@ -216,8 +216,8 @@ TEST_F(Ord010, ContinuationSheetShowsTheThirdAndFourthRecordsUnderItsTitle) {
 TEST_F(Ord010, F4ScrollsTheDisabledRowsOnlyFromTheirBoxes) {
   for (int r = 0; r < 3; ++r) DisabledHolder(r) = 2;
   Show();
-  Page().RowButtons().Update();
-  QToolButton* next = Page().RowButtons().Button(997, 0);
+  RowButtons().Update();
+  QToolButton* next = RowButtons().Button(997, 0);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isEnabled());
   Page().GoToBox(29);  // position 30: another area
@@ -235,7 +235,7 @@ TEST_F(Ord010, F4ScrollsTheDisabledRowsOnlyFromTheirBoxes) {
   EXPECT_FALSE(next->isEnabled()) << "the window shows an empty row";
   Page().HandleNavigationKey(Qt::Key_F4, Qt::NoModifier);
   EXPECT_EQ(Page().Table(997)->FirstVisible(), 2);
-  EXPECT_TRUE(Page().RowButtons().Button(997, 1)->isEnabled());
+  EXPECT_TRUE(RowButtons().Button(997, 1)->isEnabled());
   SaveImage("ORD010");
 }
 

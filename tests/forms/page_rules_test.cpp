@@ -1,6 +1,7 @@
 // A page's rules class runs the same over the filing's list, without a view, as over the page view:
 // the same boxes bound, locked and derived; where the view would ask, nobody is asked and the
 // answer is "accepted".
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include "blocks/form100.h"
 #include "blocks/form714.h"
 #include "forms/pages/ord002.h"
+#include "forms/pages/ord007.h"
+#include "forms/pages/ord008.h"
+#include "forms/pages/ord010.h"
 #include "forms/pages/ord013.h"
 #include "forms/pages/ord015.h"
 #include "forms/pages/ord017.h"
@@ -87,6 +91,33 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
     ExpectSameBoxes(*list);
     EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived)
         << "the list derives what the view derived";
+  }
+}
+
+TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
+  // Page 8's first asset item: holder 2, kind '2', both dates: its boxes open up to its values.
+  constexpr std::size_t kItem = f100::SectionG4.offset + 1320;
+  for (int code : {207, 208, 210}) {
+    SCOPED_TRACE(code);
+    view.reset();
+    forms::CFormView& page = Open(2, code);
+    qxtest::Publish(document->Model(), household, shown);
+    Block()[kItem] = 2;
+    Block()[kItem + 21] = '2';
+    std::memcpy(Block() + kItem + 22, "1506200301011990", 16);
+    page.BoxList()->BindPageData(1);
+    page.BoxList()->ApplyHolderMode();
+
+    std::unique_ptr<forms::CPageRulesList> list = code == 207   ? forms::RulesList<forms::ORD007>(document->Block())
+                                                  : code == 208 ? forms::RulesList<forms::ORD008>(document->Block())
+                                                                : forms::RulesList<forms::ORD010>(document->Block());
+    LoadWithoutView(*list, code);
+    list->BindPageData(1);
+    ASSERT_EQ(list->GetSize(), page.GetBoxCount());
+    for (int i = 0; i < list->GetSize(); ++i) {
+      EXPECT_EQ(list->GetAt(i)->SoloLectur, page.GetBox(i)->SoloLectur) << i + 1;
+      EXPECT_EQ(list->GetAt(i)->NombreVent, page.GetBox(i)->NombreVent) << i + 1;
+    }
   }
 }
 
