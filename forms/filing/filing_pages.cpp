@@ -32,7 +32,7 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
     case 203: return std::make_unique<CBoxesORD003>(block, member);
     case 204: return std::make_unique<CBoxesORD004>(block, member);
     case 205: return std::make_unique<CBoxesORD005>(block, member);
-    case 206: return std::make_unique<CBoxesORD006>(block, member);
+    case 206: return RulesList<ORD006>(block, member);
     case 207: return RulesList<ORD007>(block, member);
     case 208: return RulesList<ORD008>(block, member);
     case 210: return RulesList<ORD010>(block, member);

@@ -1,11 +1,8 @@
 #include "forms/pages/linked_rows.h"
 
-#include <QString>
-
 #include <algorithm>
 
 #include "checks/validation_helper.h"
-#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -30,102 +27,6 @@ std::uint8_t RowHolderByte(CScrollRowTable& t, int row) {
   const std::span<const RowCellRange> cells = t.Model().cells;
   const std::uint8_t* p = cells.empty() ? nullptr : t.GetCell(row, cells.front().first);
   return p ? *p : 0;
-}
-
-void CLinkedRowsList::BindPageData(int rebind) {
-  CBindingTableList::BindPageData(rebind);
-  LinkRows();
-}
-
-void CLinkedRowsList::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
-  LinkRows();
-}
-
-void CLinkedRowsList::TurnRows(int sheets) {
-  CBindingTableList::TurnRows(sheets);
-  LinkRows();
-}
-
-int CLinkedRowsList::OnRowTableEvent(int table, int row, int event, int extra) {
-  CScrollRowTable* t = Table(table);
-  if (!t) return 0;
-  // Whether the table can scroll changes nothing.
-  if (event == -2) return CBindingTableList::OnRowTableEvent(table, row, event, extra);
-  // The table stores its records through the declaration (CScrollRowTable::CommitRow).
-  const int result = RowEvent(*t, table, row, event, extra);
-  LinkRows();
-  return result;
-}
-
-int CLinkedRowsList::EventCode(const CScrollRowTable& t, RowEventKind kind) {
-  for (const RowEventDef& e : t.Model().events)
-    if (e.kind == kind) return e.code;
-  return kNoEvent;
-}
-
-int CLinkedRowsList::Send(int table, int row, RowEventKind kind) {
-  const CScrollRowTable* t = Table(table);
-  const int code = t ? EventCode(*t, kind) : kNoEvent;
-  return code != kNoEvent ? OnRowTableEvent(table, row, code, 0) : 0;
-}
-
-void CLinkedRowsList::ReloadRows(int table) {
-  const CScrollRowTable* t = Table(table);
-  for (int r = 0; t && r < t->VisibleRows(); ++r) Reload(table, r);
-}
-
-StoredRecord CLinkedRowsList::StoredRow(int table, int row) const {
-  const CScrollRowTable* t = Table(table);
-  doc::DeclarationModel* model = Declaration().Model();
-  if (!t || !model) return {};
-  const auto size = static_cast<std::size_t>(t->Model().recordSize);
-  return {model, t->Model().area + size * static_cast<std::size_t>(t->FirstVisible() + row), size};
-}
-
-int CLinkedRowsList::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
-  const std::span<const RowEventDef> events = t.Model().events;
-  const bool remove = std::any_of(events.begin(), events.end(), [&](const RowEventDef& e) {
-    return e.code == event && e.kind == RowEventKind::kDelete;
-  });
-  if (remove && RowHolderByte(t, row) != 0) return 0;
-  return CBindingTableList::OnRowTableEvent(table, row, event, extra);
-}
-
-void CLinkedRowsList::ChainRow(CScrollRowTable& t, int first, int row, int boxes) {
-  const RowLock chain[] = {{0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }},
-                           {1, boxes, [](const RowState& r, int) { return !r.Held(); }}};
-  ApplyLocks(chain, {t, row}, first);
-}
-
-void CLinkedRowsList::ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first) {
-  for (const RowLock& rule : rules)
-    for (int j = rule.first; j <= rule.last; ++j) LockBox(first + j, rule.locked(row, j));
-}
-
-void CLinkedRowsList::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,
-                               std::initializer_list<int> positions) {
-  kept = link;
-  for (int p : positions) LinkBox(p, kept.block ? &kept : nullptr);
-}
-
-void CLinkedRowsList::LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell,
-                                    unsigned char kindHolder, int kindBox, int transferBox, int acquisitionBox) {
-  // The valuation annexes edit the whole record, no more: its size goes with the link.
-  ui::AnnexPointerList link{.block = t.CellRef(row, recordCell), .value = t.FirstVisible() + row};
-  HandLink(links[1], link, {transferBox, acquisitionBox});
-  link.holder = kindHolder;
-  HandLink(links[0], link, {kindBox});
-}
-
-void CLinkedRowsList::NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox,
-                                       const char* suffix) {
-  const std::uint8_t* kind = t.GetCell(row, 2);
-  const bool listed = kind && (*kind == '1' || *kind == '2');
-  if (CBoxField* box = Position(transferBox))
-    box->NombreVent = std::string(listed ? "IDD_VALTRANSEA" : "IDD_VALTRANSENA") + suffix;
-  if (CBoxField* box = Position(acquisitionBox))
-    box->NombreVent = std::string(listed ? "IDD_VALADQUIA" : "IDD_VALADQUINA") + suffix;
 }
 
 // ---------------------------------------------------------------- the rules
@@ -216,22 +117,7 @@ void CLinkedRowsRules::Recalculated(std::initializer_list<int> tables) {
   for (int table : tables) ReloadRows(table);
 }
 
-void CLinkedRowsPage::Recalculated(std::initializer_list<int> tables) {
-  Calculate();
-  if (auto* rows = static_cast<CLinkedRowsList*>(BoxList()))
-    for (int table : tables) rows->ReloadRows(table);
-}
-
-void SetEditorText(CFormView& page, int position, const std::string& text) {
-  CEditEx* e = page.Editor();
-  if (!e || e->GetDlgCtrlID() != position) return;
-  e->setText(QString::fromStdString(text));
-  e->StoreToData();
-}
-
-namespace {
-template <class Ask, class SetText>
-bool KeepNif(Ask ask, SetText setText, const StoredRecord& record, std::size_t at) {
+bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at) {
   if (!record || Unset(record.Bytes() + at)) return false;
   const std::string typed(reinterpret_cast<const char*>(record.Bytes() + at), 9);
   std::string normal;
@@ -239,23 +125,12 @@ bool KeepNif(Ask ask, SetText setText, const StoredRecord& record, std::size_t a
   if (kind == checks::kNifEntityDigit || kind == checks::kNifEntityLetter || kind == checks::kNifPublicEntityLetter) {
     normal.resize(9, ' ');
     record.Write(at, std::span(reinterpret_cast<const std::uint8_t*>(normal.data()), 9));
-    setText(normal);
+    page.SetEditorText(position, normal);
   } else {
-    ask("WIN003", MessageIcon::Warning);
-    setText(" ");
+    page.Ask("WIN003", MessageIcon::Warning);
+    page.SetEditorText(position, " ");
   }
   return true;
-}
-}  // namespace
-
-bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at) {
-  return KeepNif([&](std::string_view code, MessageIcon icon) { return page.Ask(code, icon); },
-                 [&](const std::string& text) { SetEditorText(page, position, text); }, record, at);
-}
-
-bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at) {
-  return KeepNif([&](std::string_view code, MessageIcon icon) { return page.Ask(code, icon); },
-                 [&](const std::string& text) { page.SetEditorText(position, text); }, record, at);
 }
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-// The list of the pages whose row boxes hand links to annexes and lock or open with their rows
+// The rules of the pages whose row boxes hand links to annexes and lock or open with their rows
 // (pages 6, 7, 8 and 10): the visible rows are relinked from what they hold after every bind,
 // member change, sheet turn and row event, and a row goes only once its holder is cleared. With
 // what those pages share besides: where a row box lies, and the rules their rows have in common.
@@ -93,50 +93,6 @@ struct RowLock {
 };
 inline constexpr auto kAlwaysLocked = [](const RowState&, int) { return true; };
 
-class CLinkedRowsList : public CBindingTableList {
- public:
-  using CBindingTableList::CBindingTableList;
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
-  // A row event by its kind: the code the table's model gives it (none: nothing).
-  int Send(int table, int row, RowEventKind kind);
-  int Commit(int table, int row) { return Send(table, row, RowEventKind::kCommit); }
-  int Reload(int table, int row) { return Send(table, row, RowEventKind::kReload); }
-  int Remove(int table, int row) { return Send(table, row, RowEventKind::kDelete); }
-  // Every visible row of a table reloaded from the block.
-  void ReloadRows(int table);
-  // The stored record a visible row shows; empty without the table or a declaration.
-  StoredRecord StoredRow(int table, int row) const;
-
- protected:
-  void TurnRows(int sheets) override;
-  // The links and locks of the visible rows, from what they hold.
-  virtual void LinkRows() = 0;
-  // A row event of a table of the page before the relink.
-  virtual int RowEvent(CScrollRowTable& t, int table, int row, int event, int extra);
-  // The code of a kind of event in a table's model; kNoEvent when it has none.
-  static constexpr int kNoEvent = -1000;
-  static int EventCode(const CScrollRowTable& t, RowEventKind kind);
-  // Row `row` of boxes from `first`: its holder box opens once the row above has a holder, its
-  // next `boxes` boxes while it has one itself.
-  void ChainRow(CScrollRowTable& t, int first, int row, int boxes);
-  // The lock rules of a visible row whose first box is at `first`, in their order.
-  void ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first);
-  // The table's own event.
-  int TableEvent(int table, int row, int event) { return CBindingTableList::OnRowTableEvent(table, row, event, 0); }
-  // A row's annex link: `kept` set to `link` and handed to `positions` (nothing without a block).
-  void HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link, std::initializer_list<int> positions);
-  // A row of valued assets hands its record (cell `recordCell`, the record index and size) to its
-  // kind box, with `kindHolder`, and to its two value boxes.
-  using ValuedRowLinks = std::array<ui::AnnexPointerList, 2>;
-  void LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell, unsigned char kindHolder,
-                     int kindBox, int transferBox, int acquisitionBox);
-  // The value boxes of a row name the valuation dialogs of listed assets (class '1' or '2') or of
-  // the others: "IDD_VALTRANSEA" + suffix and so on.
-  void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
-};
-
 // The rules of a page of linked rows: the visible rows relinked from what they hold after every
 // bind, member change, sheet turn and row event.
 class CLinkedRowsRules : public CPageRules {
@@ -187,25 +143,9 @@ class CLinkedRowsRules : public CPageRules {
   void Recalculated(std::initializer_list<int> tables);
 };
 
-// A page over a list of linked rows.
-class CLinkedRowsPage : public CRowsPage {
- public:
-  using CRowsPage::CRowsPage;
-
- protected:
-  // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded
-  // and the boxes repainted; every view hears of the whole declaration, which the calculation wrote.
-  void Recalculated(std::initializer_list<int> tables);
-};
-
-
-
-// The text of the open editor when it edits `position`, stored to its box.
-void SetEditorText(CFormView& page, int position, const std::string& text);
 // An entity's NIF typed at `position` (9 characters at `at` in `record`): an entity's is kept
 // normalised, any other is refused with a warning and the box emptied. Nothing for an empty box.
 // TRUE when there was a NIF to look at.
-bool KeepEntityNif(CPage100& page, int position, const StoredRecord& record, std::size_t at);
 bool KeepEntityNif(IPageContext& page, int position, const StoredRecord& record, std::size_t at);
 
 }  // namespace forms

@@ -7,9 +7,7 @@
 #include "blocks/form100_f1.h"
 #include "blocks/form100_f2.h"
 #include "forms/page_positions.h"
-#include "platform/icons.h"
-#include "platform/strings.h"
-#include "ui/edit_ex.h"
+#include "ui/annex_dlg.h"
 
 namespace forms {
 
@@ -23,21 +21,19 @@ constexpr int kTransparencyCells[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21
 constexpr int kInternationalCells[] = {20, 21, 22, 23};
 constexpr int kImageCells[] = {10, 11, 12, 13};
 constexpr RowSpan kRows[] = {
-    {CBoxesORD006::kEntities, pos::F1TIT1, pos::F1TIT2 - pos::F1TIT1, 3, "ORD006A", kEntityCells},
-    {CBoxesORD006::kTransparency, pos::F2TIT1, pos::F2TIT2 - pos::F2TIT1, 3, "ORD006B", kTransparencyCells},
-    {CBoxesORD006::kInternational, pos::TFTIT1, pos::TFTIT2 - pos::TFTIT1, 3, "ORD006C", kInternationalCells},
-    {CBoxesORD006::kImage, pos::DITIT1, 4, 1, "ORD006D", kImageCells},
-    {CBoxesORD006::kFunds, pos::IITIT1, pos::IITIT2 - pos::IITIT1, 3, "ORD006E"}};
+    {ORD006::kEntities, pos::F1TIT1, pos::F1TIT2 - pos::F1TIT1, 3, "ORD006A", kEntityCells},
+    {ORD006::kTransparency, pos::F2TIT1, pos::F2TIT2 - pos::F2TIT1, 3, "ORD006B", kTransparencyCells},
+    {ORD006::kInternational, pos::TFTIT1, pos::TFTIT2 - pos::TFTIT1, 3, "ORD006C", kInternationalCells},
+    {ORD006::kImage, pos::DITIT1, 4, 1, "ORD006D", kImageCells},
+    {ORD006::kFunds, pos::IITIT1, pos::IITIT2 - pos::IITIT1, 3, "ORD006E"}};
 constexpr int kImputedRow = pos::F2TIT2 - pos::F2TIT1;
-constexpr std::initializer_list<int> kAllTables = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency,
-                                                   CBoxesORD006::kInternational, CBoxesORD006::kImage,
-                                                   CBoxesORD006::kFunds};
-constexpr int kPartnersTip = 97003;
-constexpr int kPartnersIcon = 227;
+constexpr std::initializer_list<int> kAllTables = {ORD006::kEntities, ORD006::kTransparency,
+                                                   ORD006::kInternational, ORD006::kImage,
+                                                   ORD006::kFunds};
 
 // The lists' next rows go on continuation sheets, without the totals and the single image row.
-constexpr int kContinued[] = {CBoxesORD006::kEntities, CBoxesORD006::kTransparency, CBoxesORD006::kInternational,
-                              CBoxesORD006::kFunds};
+constexpr int kContinued[] = {ORD006::kEntities, ORD006::kTransparency, ORD006::kInternational,
+                              ORD006::kFunds};
 constexpr int kCleared[] = {pos::F1RCM,  pos::F1RCI,  pos::F1RAE,  pos::F1GPC,  pos::F1PPC, pos::F1GPL,
                             pos::F1PPL,  pos::F1RET,  pos::F2BAS,  pos::F2DED,  pos::F2RET, pos::F3TOT,
                             pos::DITIT1, pos::DINIF1, pos::DINOM1, pos::DIIMP1, pos::F5TOT};
@@ -50,27 +46,37 @@ constexpr int kImputationsCell = 22;
 constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1 - pos::F2TIT1,
               kBaseColumn = pos::F2BAS1 - pos::F2TIT1, kOtherColumn = pos::F2OIM1 - pos::F2TIT1;
 
+// The row buttons at the right end of the scrolled lists' bands.
+constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[0], 156), BandButtons(kRows[1], 440),
+                                               BandButtons(kRows[2], 706), BandButtons(kRows[4], 908)};
+// The partners' button of each transparency row, right of its type's box.
+constexpr int kPartnersTip = 97003;
+constexpr int kPartnersIcon = 227;
+constexpr PageIconButton kPartners[] = {{pos::F2TIP1, kPartnersIcon, kPartnersTip},
+                                        {pos::F2TIP1 + kImputedRow, kPartnersIcon, kPartnersTip},
+                                        {pos::F2TIP1 + 2 * kImputedRow, kPartnersIcon, kPartnersTip}};
+
 }  // namespace
 
-CBoxesORD006::CBoxesORD006(std::span<const std::uint8_t> block, int memberIndex)
-    : CLinkedRowsList(ORD006::kCode, block, memberIndex, RowAreasOf<kRows>()) {
-  DeclareSheets(kSheets);
-  commonRows = CommonRows::Everyone;
-}
+ORD006::ORD006()
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(),
+                               .sheets = &kSheets,
+                               .commonRows = CommonRows::Everyone,
+                               .rowButtons = kButtons,
+                               .iconButtons = kPartners}) {}
 
-double CBoxesORD006::GetTableValue(int table, int row, int cell) {
+double ORD006::GetTableValue(int table, int row, int cell) const {
   if (table < kEntities || table > kFunds) return 0.0;
   CScrollRowTable* t = Table(table);
   const std::uint8_t* p = t ? t->GetCell(row, cell) : nullptr;
   return p ? blocks::F64{0}.get(p) : 0.0;
 }
 
-void CBoxesORD006::ReleasePageData() {
+void ORD006::Releasing() {
   // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
     for (int p : {pos::F2IT11, pos::F2IT21})
       if (CBoxField* box = Position(p + kImputedRow * r)) box->Unbind();
-  CLinkedRowsList::ReleasePageData();
 }
 
 namespace {
@@ -93,12 +99,12 @@ constexpr RowLock kTransparencyLocks[] = {
 constexpr RowLock kImageLocks[] = {{0, pos::DIIMP1 - pos::DINIF1, [](const RowState& r, int) { return !r.Held(); }}};
 }  // namespace
 
-void CBoxesORD006::LinkRows() {
+void ORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kEntities))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kEntities, r);
       const std::uint8_t holder = RowHolderByte(*t, r);
-      LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::RecordBytes{t->CellRef(r, 4)});
+      Boxes().LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::RecordBytes{t->CellRef(r, 4)});
       HandLink(activityLinks_[static_cast<std::size_t>(r)],
                {.block = HandedCell(*t, r, 11, 24), .value = t->FirstVisible() + r, .holder = holder},
                {b + pos::F1IAE1 - pos::F1TIT1});
@@ -107,7 +113,7 @@ void CBoxesORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kTransparency))
     for (int r = 0; r < 3; ++r) {
       const int b = RowStart(kRows, kTransparency, r);
-      LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::RecordBytes{t->CellRef(r, 19)});
+      Boxes().LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::RecordBytes{t->CellRef(r, 19)});
       // The record of the row, for both of its boxes: asking the page for the focused row would give
       // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
       HandLink(imputationLinks_[static_cast<std::size_t>(r)],
@@ -129,15 +135,15 @@ void CBoxesORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kInternational))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kInternational, r), r, 3);
   if (CScrollRowTable* t = Table(kImage)) {
-    LinkBox(pos::DIIMP1, ui::RecordBytes{t->CellRef(0, 502)});
+    Boxes().LinkBox(pos::DIIMP1, ui::RecordBytes{t->CellRef(0, 502)});
     ApplyLocks(kImageLocks, {*t, 0}, pos::DINIF1);
   }
   if (CScrollRowTable* t = Table(kFunds))
     for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kFunds, r), r, 2);
 }
 
-int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
-  if (table != kTransparency || event != kBaseEdited) return CLinkedRowsList::RowEvent(t, table, row, event, extra);
+int ORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
+  if (table != kTransparency || event != kBaseEdited) return CLinkedRowsRules::RowEvent(t, table, row, event, extra);
   // No imputed base: the amounts that hang on it go.
   std::uint8_t* rec = t.GetCell(row, 505);
   if (rec && GetTableValue(table, row, 14) == 0.0) {
@@ -147,95 +153,59 @@ int CBoxesORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, in
   return 0;
 }
 
-// ---------------------------------------------------------------- view
-
-ORD006::ORD006(IPageHost& host, QWidget* parent)
-    : CLinkedRowsPage(host, kCode, std::make_unique<CBoxesORD006>(HostBlock(host)),
-                {BandButtons(kRows[0], 156), BandButtons(kRows[1], 440), BandButtons(kRows[2], 706),
-                 BandButtons(kRows[4], 908)},
-                [this](int table, int) { GoToBox(RowStart(kRows, table, 2) - 1); }, parent) {}
+// ---------------------------------------------------------------- the view's hooks
 
 int ORD006::GetFocusedTableRow() const {
-  const CEditEx* e = Editor();
-  CScrollRowTable* t = Table(CBoxesORD006::kTransparency);
-  const RowBox b = LocateRowBox(kRows, e ? e->GetDlgCtrlID() : 0);
-  if (!t || b.table != CBoxesORD006::kTransparency || b.column != kOtherColumn) return 0;
+  CScrollRowTable* t = Table(kTransparency);
+  const RowBox b = LocateRowBox(kRows, Page().Editing() ? Page().EditedBox() + 1 : 0);
+  if (!t || b.table != kTransparency || b.column != kOtherColumn) return 0;
   return t->FirstVisible() + b.row;
 }
 
-bool ORD006::InitPageControls() {
-  const bool result = CRowsPage::InitPageControls();
-  for (std::size_t r = 0; r < icons_.size(); ++r) {
-    auto* b = new QToolButton(viewport());
-    b->setIcon(platform::ProgramIcon(kPartnersIcon));
-    b->setIconSize(QSize(16, 16));
-    b->setToolTip(platform::LoadString(kPartnersTip));
-    b->setFocusPolicy(Qt::NoFocus);
-    const int row = static_cast<int>(r);
-    connect(b, &QToolButton::clicked, this, [this, row] { TransparencyCommand(row); });
-    b->show();
-    icons_[r] = b;
-  }
-  RepositionPageControls();
-  return result;
-}
+void ORD006::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kRows, table, 2) - 1); }
 
-void ORD006::RepositionPageControls() {
-  buttons_.Reposition();
-  const QPoint scroll = ScrollPosition();
-  for (std::size_t r = 0; r < icons_.size(); ++r) {
-    const CBoxField* anchor = GetBox(pos::F2TIP1 + kImputedRow * static_cast<int>(r) - 1);
-    if (!anchor || !icons_[r]) continue;
-    const QRect a = anchor->rect;
-    const int side = a.bottom() - a.top();
-    icons_[r]->setGeometry(a.right() - scroll.x(), a.top() - scroll.y(), side, side);
-  }
-}
-
-bool ORD006::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
-  CEditEx* e = Editor();
-  if (!e) return true;
+std::optional<bool> ORD006::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
+  if (!Page().Editing()) return true;
   if (key == Qt::Key_F3 || key == Qt::Key_F4) {
-    buttons_.HandleKey(key);
-    return CRentaVista::HandleNavigationKey(key, mods);
+    Page().PressRowKey(key);
+    return std::nullopt;
   }
-  const RowBox b = LocateRowBox(kRows, e->GetDlgCtrlID());
-  if (key == Qt::Key_F7 && b.table == CBoxesORD006::kTransparency && b.column == kTypeColumn) {
-    const QPointer<QToolButton>& icon = icons_[static_cast<std::size_t>(b.row)];
-    if (icon && icon->isEnabled()) {
-      const RepaintHold hold(*this);
-      const RuleRun run(GetDocument());
-      TransparencyCommand(b.row);
-      Calculate();
-      if (Editor()) Editor()->LoadFromData(0);
-      return true;
-    }
-  }
-  return CRentaVista::HandleNavigationKey(key, mods);
+  const RowBox b = LocateRowBox(kRows, Page().EditedBox() + 1);
+  if (key != Qt::Key_F7 || b.table != kTransparency || b.column != kTypeColumn) return std::nullopt;
+  // F7 on a type is its row's partners' button.
+  const RuleRun run(Model());
+  TransparencyCommand(b.row);
+  Page().Calculate(1);
+  Page().ReloadEditor();
+  return true;
 }
 
 void ORD006::SyncHolderAmount(std::uint8_t holder, int record) {
-  const StoredRecord mine = Record(f100::SectionF1.offset, f100::sec_f1::kRowSize, record);
-  if (!mine || record >= f100::sec_f1::kRows) return;
-  const blocks::F64 payments = f100::sec_f1::InstalmentPayments;
-  for (int n = 0; n < f100::sec_f1::kRows; ++n) {
-    const std::uint8_t* other = Record(f100::SectionF1.offset, f100::sec_f1::kRowSize, n).Bytes();
+  namespace f1 = f100::sec_f1;
+  const auto row = [this](int n) {
+    return StoredRecord(Model(), f100::SectionF1.offset + f1::kRowSize * static_cast<std::size_t>(n), f1::kRowSize);
+  };
+  if (record < 0 || record >= f1::kRows) return;
+  const StoredRecord mine = row(record);
+  if (!mine) return;
+  const blocks::F64 payments = f1::InstalmentPayments;
+  for (int n = 0; n < f1::kRows; ++n) {
+    const std::uint8_t* other = row(n).Bytes();
     if (other[0] == holder && payments.get(other) != payments.get(mine.Bytes()))
       mine.Set(payments, payments.get(other));
   }
 }
 
 int ORD006::ShowTransparency(int row) {
-  CBoxesORD006* list = List();
-  CScrollRowTable* t = Table(CBoxesORD006::kTransparency);
+  CScrollRowTable* t = Table(kTransparency);
   std::uint8_t* rec = t ? t->GetCell(row, 505) : nullptr;
-  if (!list || !rec || rec[0] == 0) return 0;
+  if (!rec || rec[0] == 0) return 0;
   ui::AnnexArgs args;
-  args.parent = this;
-  args.declaration = list->Declaration();
+  args.parent = Page().DialogParent();
+  args.declaration = Declaration();
   std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTransparenciaFiscalDlg", args);
   if (!dlg || dlg->AnnexBlock().empty()) {
-    Ask("WIN1102", MessageIcon::Warning);
+    Page().Ask("WIN1102", MessageIcon::Warning);
     return 0;
   }
   dlg->AnnexBlock()[0] = rec[f2::Qualifier.off];
@@ -246,25 +216,23 @@ int ORD006::ShowTransparency(int row) {
   if (now != before && f2::SecondAmountCopy.get(rec) != 0.0) {
     if (now == 1)
       for (const blocks::F64& f : {f2::Threshold, f2::CarriedWhenLimited}) f.set(rec, 0.0);
-    Ask("100I008", MessageIcon::Information);
+    Page().Ask("100I008", MessageIcon::Information);
   }
   return 1;
 }
 
 void ORD006::TransparencyCommand(int row) {
-  const CBoxField* type = GetBox(pos::F2TIP1 + kImputedRow * row - 1);
-  CScrollRowTable* t = Table(CBoxesORD006::kTransparency);
+  const CBoxField* type = Position(pos::F2TIP1 + kImputedRow * row);
+  CScrollRowTable* t = Table(kTransparency);
   if (!type || type->SoloLectur || !t) return;
   const std::uint8_t* code = t->GetCell(row, 12);
   if (!code || Unset(code) || *code == '1' || *code == '4') return;
-  if (ShowTransparency(row) == 1 && List()) List()->Commit(CBoxesORD006::kTransparency, row);
-  GoToBox(pos::F2NIF1 + kImputedRow * row);
+  if (ShowTransparency(row) == 1) Commit(kTransparency, row);
+  Page().GoToBox(pos::F2NIF1 + kImputedRow * row);
 }
 
-int ORD006::OnBoxEdited(int position) {
-  CBoxesORD006* list = List();
-  doc::CProg32Doc* d = GetDocument();
-  if (!list || !d) return EndEdit(position, 1);
+std::optional<int> ORD006::OnBoxEdited(int position) {
+  if (!Model()) return EndEdit(position, 1);
   // The withheld amounts of an entity row against their incomes: pairs of columns and the warning.
   struct Pair {
     int x, y;
@@ -273,102 +241,96 @@ int ORD006::OnBoxEdited(int position) {
   static constexpr Pair kPairs[] = {{3, 5, "100P035"}, {7, 8, "100P036"}, {10, 12, "100P037"}};
   bool due[3] = {false, false, false};
   auto check = [&](int r, int pair) {
-    const double x = list->GetTableValue(CBoxesORD006::kEntities, r, kPairs[pair].x);
-    const double y = list->GetTableValue(CBoxesORD006::kEntities, r, kPairs[pair].y);
+    const double x = GetTableValue(kEntities, r, kPairs[pair].x);
+    const double y = GetTableValue(kEntities, r, kPairs[pair].y);
     due[pair] = (y > 0 && (y > 0.4 * x + 0.5 || x < 0)) || (y < 0 && x > 0);
   };
   const RowBox b = LocateRowBox(kRows, position);
   const int r = b.row, j = b.column;
-  if (b.table == CBoxesORD006::kEntities) {
-    list->Commit(b.table, r);
-    const StoredRecord entity = list->StoredRow(b.table, r);
+  if (b.table == kEntities) {
+    Commit(b.table, r);
+    const StoredRecord entity = StoredRow(b.table, r);
     if (j == 1 && entity && !Unset(entity.Bytes() + 1)) {
-      const bool ok = CheckField(Host(), kEntityNifCheck, entity.Offset() + 1, 9) != 0;
+      IPageHost* host = Page().Host();
+      const bool ok = !host || CheckField(*host, kEntityNifCheck, entity.Offset() + 1, 9) != 0;
       const char* nif = reinterpret_cast<const char*>(entity.Bytes() + 1);
-      SetEditorText(*this, position, ok ? std::string(nif, strnlen(nif, 9)) : std::string(" "));
-      list->Commit(b.table, r);
+      Page().SetEditorText(position, ok ? std::string(nif, strnlen(nif, 9)) : std::string(" "));
+      Commit(b.table, r);
     }
     if (j == 3 || j == 4) check(r, 0);
     if (j == 6 || j == 7) check(r, 1);
     if (j == 9 || j == 10) check(r, 2);
-    if (j != 0) list->Remove(b.table, r);
-  } else if (b.table == CBoxesORD006::kTransparency) {
+    if (j != 0) Remove(b.table, r);
+  } else if (b.table == kTransparency) {
     if (j == kTypeColumn || j == kYearColumn) {
       OnBoxValueChanged(position);
       return EndEdit(position, 1);
     }
-    list->Commit(b.table, r);
-    if (j == 1 && KeepEntityNif(*this, position, list->StoredRow(b.table, r), 1)) list->Commit(b.table, r);
-    list->Remove(b.table, r);
-    if (j == kBaseColumn) list->OnRowTableEvent(b.table, r, CBoxesORD006::kBaseEdited, 0);
-  } else if (b && j != 0 && !(b.table == CBoxesORD006::kImage && j == 3)) {
+    Commit(b.table, r);
+    if (j == 1 && KeepEntityNif(Page(), position, StoredRow(b.table, r), 1)) Commit(b.table, r);
+    Remove(b.table, r);
+    if (j == kBaseColumn) Boxes().OnRowTableEvent(b.table, r, kBaseEdited, 0);
+  } else if (b && j != 0 && !(b.table == kImage && j == 3)) {
     // The three lists: a row's description or amount.
-    list->Commit(b.table, r);
-    list->Remove(b.table, r);
+    Commit(b.table, r);
+    Remove(b.table, r);
   }
   Recalculated(kAllTables);
-  if (CPageBoxList* l = BoxList()) l->RefreshBoxStates(position);
   for (int k = 0; k < 3; ++k)
-    if (due[k] && Ask(kPairs[k].code, MessageIcon::Information) == 8) return 0;
+    if (due[k] && Page().Ask(kPairs[k].code, MessageIcon::Information) == 8) return 0;
   return 1;
 }
 
-int ORD006::OnBoxValueCleared(int position) {
-  CBoxesORD006* list = List();
-  if (!list) return 0;
+std::optional<int> ORD006::OnBoxValueCleared(int position) {
   const RowBox b = LocateRowBox(kRows, position);
-  const bool transparency = b.table == CBoxesORD006::kTransparency;
+  const bool transparency = b.table == kTransparency;
   // A holder or an imputation type goes on consent; a transparency row's year is committed as it is.
   const bool holder = b && b.column == 0, type = transparency && b.column == kTypeColumn;
-  if ((holder || type) && Ask("100I007", MessageIcon::Information) != 1) return 0;
-  if (holder) list->Remove(b.table, b.row);
-  else if (type) list->Send(b.table, b.row, RowEventKind::kClear);
-  else if (transparency && b.column == kYearColumn) list->Commit(b.table, b.row);
+  if ((holder || type) && Page().Ask("100I007", MessageIcon::Information) != 1) return 0;
+  if (holder) Remove(b.table, b.row);
+  else if (type) Send(b.table, b.row, RowEventKind::kClear);
+  else if (transparency && b.column == kYearColumn) Commit(b.table, b.row);
   return 1;
 }
 
-int ORD006::OnBoxValueChanged(int position) {
-  CBoxesORD006* list = List();
-  if (!list) return 0;
+std::optional<int> ORD006::OnBoxValueChanged(int position) {
   const RowBox b = LocateRowBox(kRows, position);
   const int r = b.row;
   if (b && b.column == 0) {
-    list->Commit(b.table, r);
-    list->Remove(b.table, r);
-    if (b.table == CBoxesORD006::kEntities) {
+    Commit(b.table, r);
+    Remove(b.table, r);
+    if (b.table == kEntities) {
       CScrollRowTable* t = Table(b.table);
       SyncHolderAmount(RowHolderByte(*t, r), t->FirstVisible() + r);
     }
-    if (b.table != CBoxesORD006::kImage) buttons_.Update();
-  } else if (b.table == CBoxesORD006::kTransparency && b.column == kTypeColumn) {
-    list->Commit(b.table, r);
+    if (b.table != kImage) Page().UpdateRowButtons();
+  } else if (b.table == kTransparency && b.column == kTypeColumn) {
+    Commit(b.table, r);
     const std::uint8_t c = CellByte(Table(b.table), r, 12);
     // A type-4 imputation may be negative.
-    if (CBoxField* amount = GetBox(RowStart(kRows, b.table, r) + kBaseColumn - 1)) amount->AdmitNega = c == '4' ? 1 : 0;
+    if (CBoxField* amount = Position(RowStart(kRows, b.table, r) + kBaseColumn)) amount->AdmitNega = c == '4' ? 1 : 0;
     if (c == '2' || c == '3') {
       ShowTransparency(r);
-      list->Commit(b.table, r);
+      Commit(b.table, r);
     }
-    buttons_.Update();
-  } else if ((b.table == CBoxesORD006::kTransparency && b.column == kYearColumn) ||
-             (b.table == CBoxesORD006::kInternational && b.column == 2)) {
-    list->Commit(b.table, r);
+    Page().UpdateRowButtons();
+  } else if ((b.table == kTransparency && b.column == kYearColumn) || (b.table == kInternational && b.column == 2)) {
+    Commit(b.table, r);
   } else {
     return 0;
   }
-  Calculate();
+  Page().Calculate(1);
   return 1;
 }
 
-int ORD006::OnBoxSubDialogValue(int position) {
-  CBoxesORD006* list = List();
-  if (!list || !GetDocument()) return 0;
+std::optional<int> ORD006::OnBoxSubDialogValue(int position) {
+  if (!Model()) return 0;
   const RowBox b = LocateRowBox(kRows, position);
   // The boxes whose annexes write into their row.
-  const bool annex = (b.table == CBoxesORD006::kEntities && (b.column == 3 || b.column == 9)) ||
-                     (b.table == CBoxesORD006::kTransparency && (b.column == 8 || b.column == 10 || b.column == 11)) ||
-                     (b.table == CBoxesORD006::kImage && b.column == 3);
-  if (annex) list->Commit(b.table, b.row);
+  const bool annex = (b.table == kEntities && (b.column == 3 || b.column == 9)) ||
+                     (b.table == kTransparency && (b.column == 8 || b.column == 10 || b.column == 11)) ||
+                     (b.table == kImage && b.column == 3);
+  if (annex) Commit(b.table, b.row);
   Recalculated(kAllTables);
   return 0;
 }

@@ -1,10 +1,16 @@
 #include "forms/pages/page_rules.h"
 
+#include <QPointer>
+#include <QToolButton>
+
 #include <string>
+#include <vector>
 
 #include "data/doc/renta_doc.h"
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
+#include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 
@@ -67,6 +73,7 @@ class CPageRulesList::NoView final : public IPageContext {
   void UpdateRowButtons() override {}
   bool PressRowKey(int) override { return false; }
   void SetEditorText(int, const std::string&) override {}
+  QWidget* DialogParent() override { return nullptr; }
 };
 
 CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
@@ -169,6 +176,7 @@ class ViewContext final : public IPageContext {
     e->setText(QString::fromStdString(text));
     e->StoreToData();
   }
+  QWidget* DialogParent() override { return &view_; }
 
  private:
   CProg32View& view_;
@@ -214,6 +222,7 @@ class CRulesPage final : public Base {
   void RepositionPageControls() override {
     Base::RepositionPageControls();
     if (buttons_) buttons_->Reposition();
+    PlaceIcons();
   }
   CRowTableButtons* RowButtons() const { return buttons_.get(); }
   void RepaintBoxes() override {
@@ -223,7 +232,8 @@ class CRulesPage final : public Base {
   }
   bool InitPageControls() override {
     const bool done = Base::InitPageControls();
-    if (buttons_) buttons_->Create();
+    if (buttons_ && !Rules().RowButtonsMade(buttons_->Create() ? buttons_.get() : nullptr)) return false;
+    MakeIcons();
     if (!Rules().Traits().tooltips) return done;
     this->setMouseTracking(true);
     return true;
@@ -256,9 +266,36 @@ class CRulesPage final : public Base {
         [&rules](int table, int position) { rules.RowsScrolled(table, position); });
   }
 
+  void MakeIcons() {
+    const std::span<const PageIconButton> icons = Rules().Traits().iconButtons;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      auto* b = new QToolButton(this->viewport());
+      b->setIcon(platform::ProgramIcon(icons[i].icon));
+      b->setIconSize(QSize(16, 16));
+      b->setToolTip(platform::LoadString(icons[i].tip));
+      b->setFocusPolicy(Qt::NoFocus);
+      QObject::connect(b, &QToolButton::clicked, this, [this, i] { Rules().IconPressed(static_cast<int>(i)); });
+      b->show();
+      icons_.emplace_back(b);
+    }
+    PlaceIcons();
+  }
+  void PlaceIcons() {
+    const std::span<const PageIconButton> icons = Rules().Traits().iconButtons;
+    const QPoint scroll = this->ScrollPosition();
+    for (std::size_t i = 0; i < icons_.size() && i < icons.size(); ++i) {
+      const CBoxField* anchor = this->GetBox(icons[i].anchor - 1);
+      if (!anchor || !icons_[i]) continue;
+      const QRect a = anchor->rect;
+      const int side = a.bottom() - a.top();
+      icons_[i]->setGeometry(a.right() - scroll.x(), a.top() - scroll.y(), side, side);
+    }
+  }
+
   CPageRulesList* list_;
   std::unique_ptr<CRowTableButtons> buttons_;
   ViewContext context_;
+  std::vector<QPointer<QToolButton>> icons_;
 };
 
 }  // namespace

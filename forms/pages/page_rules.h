@@ -63,6 +63,14 @@ class IPageContext {
   virtual bool PressRowKey(int key) = 0;
   // The open editor's text, when it edits the box at `position` (1-based), stored to its box.
   virtual void SetEditorText(int position, const std::string& text) = 0;
+  // The widget a page's dialog opens over; null without a view.
+  virtual QWidget* DialogParent() = 0;
+};
+
+// A button with program icon `icon` and tooltip `tip` at the top right corner of the box at
+// `anchor` (1-based), as high as the box, kept there while the page scrolls.
+struct PageIconButton {
+  int anchor, icon, tip;
 };
 
 // What a page declares rather than codes.
@@ -95,6 +103,8 @@ struct PageTraits {
   const SheetLayout* sheets = nullptr;
   CommonRows commonRows = CommonRows::None;
   std::span<const CRowTableButtons::Pair> rowButtons = {};
+  // Its icon buttons; a press goes to the rules' IconPressed.
+  std::span<const PageIconButton> iconButtons = {};
 };
 
 // The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
@@ -142,6 +152,11 @@ class CPageRules {
   virtual void RowsScrolled(int /*table*/, int /*position*/) {}
   virtual std::optional<int> OnBoxSetFocus(int /*position*/) { return std::nullopt; }
   virtual std::optional<bool> OnNavigationKey(int /*key*/, Qt::KeyboardModifiers /*mods*/) { return std::nullopt; }
+  // Icon button `index` of the traits' iconButtons was pressed.
+  virtual void IconPressed(int /*index*/) {}
+  // The view made the row buttons (null: it could not, their bitmaps are missing); FALSE: the page
+  // cannot be shown.
+  virtual bool RowButtonsMade(CRowTableButtons* /*buttons*/) { return true; }
 
  protected:
   IPageContext& Page() const { return *page_; }

@@ -126,18 +126,19 @@ TEST_F(WiringTest, Page6ImputationBoxesOpenTheImputationOfTheirRecord) {
     io::row::ImputedBase.set(rowOf(record), 1000.0);
   }
   ASSERT_TRUE(Run({ShowPage(6)}));
-  auto* page = dynamic_cast<forms::ORD006*>(Page());
-  ASSERT_NE(page, nullptr);
+  forms::CFormView* page = Page();
+  ASSERT_EQ(page->GetPageClassName(), "ORD006");
+  auto* list = static_cast<forms::CBindingTableList*>(page->BoxList());
   struct Case {
     int position;  // cell 21 (73 + 14 row) or cell 23 (74 + 14 row)
     bool ok;
   };
   for (const Case& c : {Case{88, false}, Case{88, true}, Case{73, true}}) {
     SCOPED_TRACE(c.position);
-    constexpr int kTable = forms::CBoxesORD006::kTransparency;
-    ASSERT_NE(page->Table(kTable), nullptr);
-    if (page->Table(kTable)->FirstVisible() == 0) page->List()->OnRowTableEvent(kTable, 0, -1, 0);
-    ASSERT_EQ(page->Table(kTable)->FirstVisible(), 1) << "records 1 to 3 shown";
+    constexpr int kTable = forms::ORD006::kTransparency;
+    ASSERT_NE(list->Table(kTable), nullptr);
+    if (list->Table(kTable)->FirstVisible() == 0) list->OnRowTableEvent(kTable, 0, -1, 0);
+    ASSERT_EQ(list->Table(kTable)->FirstVisible(), 1) << "records 1 to 3 shown";
     const int record = 1 + (c.position - 73) / 14;
     CDialogLauncherEdit launcher(page->GetBox(c.position - 1));
     QApplication::processEvents();
@@ -182,8 +183,8 @@ TEST_F(WiringTest, Page6PartnersMarkFromTheRowsButtonModifiesTheDeclaration) {
   Trigger(ID_FILE_SAVE);
   ASSERT_FALSE(Current()->IsModified());
   ASSERT_TRUE(Run({ShowPage(6)}));
-  auto* page = dynamic_cast<forms::ORD006*>(Page());
-  ASSERT_NE(page, nullptr);
+  forms::CFormView* page = Page();
+  ASSERT_EQ(page->GetPageClassName(), "ORD006");
   // The first row's button: the first of the partners' buttons on the page.
   QToolButton* partners = nullptr;
   for (QToolButton* b : page->viewport()->findChildren<QToolButton*>())

@@ -10,7 +10,6 @@
 namespace formstest {
 namespace {
 
-using forms::CBoxesORD006;
 constexpr std::size_t kF1 = f100::SectionF1.offset, kF2 = f100::SectionF2.offset, kS = f100::Summary.offset;
 
 constexpr ui::ControlDef kMarkControls[] = {{.id = ui::IDOK, .kind = ui::Ctl::Ok, .textId = 61, .row = 0, .col = 0}};
@@ -24,7 +23,9 @@ class MarkStandIn : public ui::CAnnexDlg {
 class Ord006 : public RowPageTest {
  protected:
   Ord006() : RowPageTest(206) {}
-  forms::ORD006& Page() { return static_cast<forms::ORD006&>(*view); }
+  forms::ORD006& Rules() {
+    return static_cast<forms::ORD006&>(static_cast<forms::CPageRulesList*>(view->BoxList())->Rules());
+  }
   std::uint8_t* Entity(int i) { return At(kF1 + 184 * static_cast<std::size_t>(i)); }
   std::uint8_t* Imputation(int i) { return At(kF2 + 216 * static_cast<std::size_t>(i)); }
   const std::vector<std::string>& Codes() { return host->coded.codes; }
@@ -52,12 +53,12 @@ TEST_F(Ord006, BindsEveryBoxToItsFieldOrRowCell) {
                            RowCell{72, 168, 0, 20}, RowCell{74, 168, 0, 23}, RowCell{108, 169, 0, 20},
                            RowCell{119, 169, 2, 23}, RowCell{121, 170, 0, 10}, RowCell{124, 170, 0, 13},
                            RowCell{125, 171, 0, 0}, RowCell{133, 171, 2, 2}})
-    EXPECT_EQ(Data(c.position), Page().Table(c.table)->GetCell(c.row, c.cell)) << c.position;
-  forms::CScrollRowTable* entities = Page().Table(167);
-  forms::CScrollRowTable* imputations = Page().Table(168);
+    EXPECT_EQ(Data(c.position), Rules().Table(c.table)->GetCell(c.row, c.cell)) << c.position;
+  forms::CScrollRowTable* entities = Rules().Table(167);
+  forms::CScrollRowTable* imputations = Rules().Table(168);
   EXPECT_EQ(Option(7), entities->GetCell(0, 4));
   EXPECT_EQ(Option(71), imputations->GetCell(0, 19));
-  EXPECT_EQ(Option(124), Page().Table(170)->GetCell(0, 502));
+  EXPECT_EQ(Option(124), Rules().Table(170)->GetCell(0, 502));
   const auto* activity = static_cast<const ui::AnnexPointerList*>(Option(30));
   ASSERT_NE(activity, nullptr);
   EXPECT_EQ(qxtest::At(activity->block), entities->GetCell(1, 11));
@@ -70,14 +71,14 @@ TEST_F(Ord006, BindsEveryBoxToItsFieldOrRowCell) {
   EXPECT_EQ(qxtest::At(imputation->item1), imputations->GetCell(1, 12));
   EXPECT_EQ(qxtest::At(imputation->item2), imputations->GetCell(1, 14));
   EXPECT_EQ(imputation->block.Width(), 88u);
-  EXPECT_EQ(Page().List()->GetTableValue(172, 0, 3), 0.0);
+  EXPECT_EQ(Rules().GetTableValue(172, 0, 3), 0.0);
 }
 
 TEST_F(Ord006, TheHoldersShareFollowsTheMemberShown) {
   Imputation(0)[0] = 2;
   for (int member : {1, 2}) {
     Show(member);
-    const auto* rec = Page().Table(168)->GetCell(0, 505);
+    const auto* rec = Rules().Table(168)->GetCell(0, 505);
     EXPECT_EQ(Data(75), rec + (member == 1 ? 184 : 192)) << member;
     EXPECT_EQ(Data(76), rec + (member == 1 ? 200 : 208)) << member;
     EXPECT_TRUE(ReadOnly(75));
@@ -152,12 +153,12 @@ TEST_F(Ord006, TheFocusedImputationRowFollowsTheScroll) {
   Show();
   Event(168, 0, -1);
   Event(168, 0, -1);
-  EXPECT_EQ(Page().GetFocusedTableRow(), 0) << "no editor";
-  Page().GoToBox(86);
+  EXPECT_EQ(Rules().GetFocusedTableRow(), 0) << "no editor";
+  view->GoToBox(86);
   QApplication::processEvents();
-  ASSERT_NE(Page().Editor(), nullptr);
-  EXPECT_EQ(Page().Editor()->GetDlgCtrlID(), 87);
-  EXPECT_EQ(Page().GetFocusedTableRow(), 3);
+  ASSERT_NE(view->Editor(), nullptr);
+  EXPECT_EQ(view->Editor()->GetDlgCtrlID(), 87);
+  EXPECT_EQ(Rules().GetFocusedTableRow(), 3);
 }
 
 TEST_F(Ord006, EveryListRowFollowsItsHolderBox) {
@@ -172,7 +173,7 @@ TEST_F(Ord006, ATransparencyRowStaysWhileItHasAHolder) {
   // No type yet: typing the entity's NIF keeps the row.
   Imputation(0)[0] = 2;
   Show();
-  Page().GoToBox(63);
+  view->GoToBox(63);
   QApplication::processEvents();
   TypeText(64, "12345678Z", 9);  // a person's NIF
   EXPECT_EQ(Codes(), std::vector<std::string>{"WIN003"});
@@ -190,7 +191,7 @@ TEST_F(Ord006, AnEntityNifGoesThroughItsCheck) {
     std::memset(Entity(0), 0, 184);
     Entity(0)[0] = 2;
     Show();
-    Page().GoToBox(4);
+    view->GoToBox(4);
     QApplication::processEvents();
     host->checkResult = result;
     host->checkedWidth = 9;
@@ -272,7 +273,7 @@ TEST_F(Ord006, TypesTwoAndThreeAskWhetherThePartnersCarryOnTheActivity) {
   };
   qxtest::StoreByte(Box(65), '1');
   view->OnBoxValueChanged(65);
-  Page().TransparencyCommand(0);
+  Rules().TransparencyCommand(0);
   EXPECT_EQ(opened, 0) << "type 1 has no partners' mark";
   qxtest::WhenModal(markOnOk);
   qxtest::StoreByte(Box(65), '2');
@@ -299,7 +300,7 @@ TEST_F(Ord006, ThePartnersMarkFromARowsButtonModifiesTheDeclaration) {
     d->AnnexBlock()[0] = 1;
     d->Dialog().done(ui::IDOK);
   });
-  Page().TransparencyCommand(0);
+  Rules().TransparencyCommand(0);
   EXPECT_EQ(Imputation(0)[11], 1);
   EXPECT_TRUE(document->IsModified());
 }

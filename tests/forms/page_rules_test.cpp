@@ -11,6 +11,7 @@
 #include "blocks/form100.h"
 #include "blocks/form714.h"
 #include "forms/pages/ord002.h"
+#include "forms/pages/ord006.h"
 #include "forms/pages/ord007.h"
 #include "forms/pages/ord008.h"
 #include "forms/pages/ord010.h"
@@ -97,7 +98,9 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
 TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
   // Page 8's first asset item: holder 2, kind '2', both dates: its boxes open up to its values.
   constexpr std::size_t kItem = f100::SectionG4.offset + 1320;
-  for (int code : {207, 208, 210}) {
+  // Page 6: an entity and a transparency row of type '2' with its base, both the member's.
+  constexpr std::size_t kEntity = f100::SectionF1.offset, kImputation = f100::SectionF2.offset;
+  for (int code : {206, 207, 208, 210}) {
     SCOPED_TRACE(code);
     view.reset();
     forms::CFormView& page = Open(2, code);
@@ -105,10 +108,15 @@ TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
     Block()[kItem] = 2;
     Block()[kItem + 21] = '2';
     std::memcpy(Block() + kItem + 22, "1506200301011990", 16);
+    Block()[kEntity] = 2;
+    Block()[kImputation] = 2;
+    Block()[kImputation + 10] = '2';
+    blocks::F64{kImputation + 16}.set(Block(), 100.0);
     page.BoxList()->BindPageData(1);
     page.BoxList()->ApplyHolderMode();
 
-    std::unique_ptr<forms::CPageRulesList> list = code == 207   ? forms::RulesList<forms::ORD007>(document->Block())
+    std::unique_ptr<forms::CPageRulesList> list = code == 206   ? forms::RulesList<forms::ORD006>(document->Block())
+                                                  : code == 207 ? forms::RulesList<forms::ORD007>(document->Block())
                                                   : code == 208 ? forms::RulesList<forms::ORD008>(document->Block())
                                                                 : forms::RulesList<forms::ORD010>(document->Block());
     LoadWithoutView(*list, code);
