@@ -29,7 +29,7 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
   switch (pageCode) {
     case 201: return RulesList<ORD001>(block, member);
     case 202: return RulesList<ORD002>(block, member);
-    case 203: return std::make_unique<CBoxesORD003>(block, member);
+    case 203: return RulesList<ORD003>(block, member);
     case 204: return std::make_unique<CBoxesORD004>(block, member);
     case 205: return std::make_unique<CBoxesORD005>(block, member);
     case 206: return RulesList<ORD006>(block, member);

@@ -7,14 +7,13 @@
 #include <array>
 
 #include "forms/page_positions.h"
-#include "forms/pages/page100.h"
-#include "forms/pages/row_table_buttons.h"
+#include "forms/pages/page_rules.h"
 #include "ui/annex_dlg.h"
 #include "ui/lookup_catalogue.h"
 
 namespace forms {
 
-class CBoxesORD003 : public CBindingTableList {
+class ORD003 : public CPageRules {
  public:
   static constexpr int kCode = 203;
   static constexpr int kTableId = 995;
@@ -28,54 +27,46 @@ class CBoxesORD003 : public CBindingTableList {
   // Cells of a row.
   enum : int { kOwner = 0, kKind = 1, kNormal = 2, kSimplified = 3, kHeading = 4, kMark = 5, kIncome1 = 6,
                kIncome3 = 8, kNormalProvisions = 26, kNetYield = 31, kReduction = 32 };
-
-  explicit CBoxesORD003(std::span<const std::uint8_t> block, int memberIndex = -1);
-  void BindPageData(int rebind) override;
-  void ApplyHolderMode() override;
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
+  ORD003();
 
   // The visible row (0-2) and cell of a row box; -1 for other positions.
   static int RowOf(int position);
   static int CellOf(int position);
   static constexpr int PositionOf(int row, int cell) { return kFirstRowBox + kCellsPerRow * row + cell; }
-  CScrollRowTable* Rows() const { return Table(kTableId); }
+  CScrollRowTable* Rows() const;
   // The cell of a visible row in the working copy; null without table.
   std::uint8_t* Cell(int row, int cell) const;
   double Amount(int row, int cell) const;
   // The document record a visible row shows.
   int RecordOf(int row) const;
 
- protected:
-  void TurnRows(int sheets) override;
+  void Bound(int rebind) override;
+  void HolderModeApplied() override;
+  void RowsTurned() override { BindRowLinks(); }
+  std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  std::optional<int> OnBoxSetFocus(int) override { return 1; }
+  std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
+  // An editor left on a box the new rows lock goes to the holder of the last row.
+  void RowsScrolled(int table, int position) override;
+  // The buttons stand one above the other left of the first row; the page needs them.
+  bool RowButtonsMade(CRowTableButtons* buttons) override;
 
  private:
   void BindRowLinks();
   void ApplyRowRules();
   void SetReadOnly(int row, int cell, bool readOnly);
-
-  std::array<ui::LookupLink, kVisibleRows> headingLinks_{};
-  std::array<ui::AnnexPointerList, kVisibleRows> incomeLinks_{};
-};
-
-class ORD003 : public CRowsPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = 203;
-  explicit ORD003(IPageHost& host, QWidget* parent = nullptr);
-
-  int OnBoxEdited(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  int OnBoxSetFocus(int) override { return 1; }
-  bool InitPageControls() override;
-  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-  CBoxesORD003* Rows() const { return static_cast<CBoxesORD003*>(BoxList()); }
-
- private:
   int Event(int row, int event);
   void ReloadRows();
   void CalculateAndReload();
+  // Record `index` of section E1; empty without a declaration.
+  StoredRecord Activity(int index) const;
+
+  std::array<ui::LookupLink, kVisibleRows> headingLinks_{};
+  std::array<ui::AnnexPointerList, kVisibleRows> incomeLinks_{};
 };
 
 }  // namespace forms

@@ -179,7 +179,7 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
 // its number, a dancer's (section 3) picked from the list.
 TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog) {
   namespace e1 = f100::sec_e1;
-  using forms::CBoxesORD003;
+  using forms::ORD003;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a professional and an artistic activity", [](std::uint8_t* block) {
                      for (auto [row, kind] : {std::pair{0, '5'}, std::pair{1, '4'}}) {
                        std::uint8_t* r =
@@ -221,7 +221,7 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const int heading = CBoxesORD003::PositionOf(c.row, CBoxesORD003::kHeading) - 1;
+    const int heading = ORD003::PositionOf(c.row, ORD003::kHeading) - 1;
     ASSERT_TRUE(Run({EditBox(heading), Opens<CEpigrafeDlg>(Qt::Key_F7, [&c](CEpigrafeDlg& d) {
                        c.choose(d);
                        d.Item<QAbstractButton>(ui::IDOK)->click();

@@ -192,7 +192,7 @@ class FilingFiles : public ::testing::Test {
 // places in the header.
 TEST_F(FilingFiles, Form100FileOfTheDeclarantFieldByField) {
   namespace e1 = f100::sec_e1;
-  using forms::CBoxesORD003;
+  using forms::ORD003;
   std::vector<std::uint8_t> block(f100::kBlockSize, 0);
   std::uint8_t* b = block.data();
   const std::size_t member = 1;  // the declarant's slot
@@ -249,16 +249,16 @@ TEST_F(FilingFiles, Form100FileOfTheDeclarantFieldByField) {
   // Sheet 1 of page 203: its sheet digit and the first three activities, owner, kind, modality
   // and income; sheet 2 the fourth, marked as a continuation sheet.
   const std::vector<Field> p203 = Record(rows, "<P203");
-  std::map<int, std::string> first{{-15, " "}, {CBoxesORD003::kSheetBox, "1"}};
+  std::map<int, std::string> first{{-15, " "}, {ORD003::kSheetBox, "1"}};
   std::map<int, std::string> second{{-15, "C"}};
   const std::string amounts[] = {"000000000010050", "000000000020000", "000000000030025", "000000000400000"};
   for (int i = 0; i < 4; ++i) {
     std::map<int, std::string>& sheet = i < 3 ? first : second;
     const int row = i % 3;
-    sheet[CBoxesORD003::PositionOf(row, CBoxesORD003::kOwner)] = "2";
-    sheet[CBoxesORD003::PositionOf(row, CBoxesORD003::kKind)] = "2";
-    sheet[CBoxesORD003::PositionOf(row, CBoxesORD003::kNormal)] = "1";
-    sheet[CBoxesORD003::PositionOf(row, CBoxesORD003::kIncome1)] = amounts[i];
+    sheet[ORD003::PositionOf(row, ORD003::kOwner)] = "2";
+    sheet[ORD003::PositionOf(row, ORD003::kKind)] = "2";
+    sheet[ORD003::PositionOf(row, ORD003::kNormal)] = "1";
+    sheet[ORD003::PositionOf(row, ORD003::kIncome1)] = amounts[i];
   }
   CheckRecord(records[3], p203, first, "page 203, sheet 1");
   CheckRecord(records[4], p203, second, "page 203, sheet 2");

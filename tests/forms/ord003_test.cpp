@@ -22,7 +22,7 @@ namespace formstest {
 namespace {
 
 namespace e1 = f100::sec_e1;
-using forms::CBoxesORD003;
+using forms::ORD003;
 
 class Ord003 : public PageTest {
  protected:
@@ -35,15 +35,15 @@ class Ord003 : public PageTest {
     PageTest::TearDown();
     forms::UnregisterPageClass("ORD003");
   }
-  forms::ORD003& Page() {
+  forms::CFormView& Page() {
     if (!view) {
       Open(2, 203);
       // The document points the program state at its own household: the test's take over.
       qxtest::Publish(document->Model(), household, shown);
     }
-    return dynamic_cast<forms::ORD003&>(*view);
+    return *view;
   }
-  CBoxesORD003& List() { return *Page().Rows(); }
+  ORD003& List() { return static_cast<ORD003&>(static_cast<forms::CPageRulesList*>(Page().BoxList())->Rules()); }
   std::uint8_t* Record(int i) {
     Page();
     return Block() + f100::SectionE1.offset + static_cast<std::size_t>(i) * e1::kRowSize;
@@ -57,8 +57,8 @@ class Ord003 : public PageTest {
     e1::Income1Entered.set(r, income);
   }
   // The document's records shown again, as after a change of member.
-  void Refresh() { List().ApplyHolderMode(); }
-  CBoxField* Box(int row, int cell) { return Page().GetBox(CBoxesORD003::PositionOf(row, cell) - 1); }
+  void Refresh() { Page().BoxList()->ApplyHolderMode(); }
+  CBoxField* Box(int row, int cell) { return Page().GetBox(ORD003::PositionOf(row, cell) - 1); }
   bool Editable(int row, int cell) { return Box(row, cell)->SoloLectur == 0; }
 
   qxtest::HouseholdSlot household{{1, 1, 0, 0, 0}};
@@ -66,7 +66,7 @@ class Ord003 : public PageTest {
 };
 
 TEST_F(Ord003, BindsTheRowsThroughItsTableAndTheTotalsToTheirFields) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD003");
   ASSERT_EQ(page.GetBoxCount(), 110);
   EXPECT_EQ(page.GetBox(105)->Bound(), Block() + f100::SectionE1.offset + 1728);
@@ -86,7 +86,7 @@ TEST_F(Ord003, BindsTheRowsThroughItsTableAndTheTotalsToTheirFields) {
   Activity(1, 2, 1500.0);
   Refresh();
   EXPECT_EQ(*Box(1, 0)->Bound(), 2);
-  EXPECT_EQ(*Box(1, CBoxesORD003::kKind)->Bound(), '2');
+  EXPECT_EQ(*Box(1, ORD003::kKind)->Bound(), '2');
   SaveImage("ORD003");
 }
 
@@ -95,15 +95,15 @@ TEST_F(Ord003, HeadingAndIncomeBoxesOpenTheirDialogsOnTheRow) {
   Activity(1, 3, 200.0, '1');
   Refresh();
   for (int r = 0; r < 2; ++r) {
-    CBoxField* heading = Box(r, CBoxesORD003::kHeading);
+    CBoxField* heading = Box(r, ORD003::kHeading);
     EXPECT_EQ(heading->NombreVent, "IDD_EPIGRAFE");
     EXPECT_EQ(heading->decimals, -1) << "a code chosen in a list";
     auto* link = static_cast<ui::LookupLink*>(heading->option);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(qxtest::At(link->target), List().Cell(r, CBoxesORD003::kHeading));
+    EXPECT_EQ(qxtest::At(link->target), List().Cell(r, ORD003::kHeading));
     EXPECT_EQ(link->target.Width(), 5u);
-    EXPECT_EQ(qxtest::At(link->filterSource), List().Cell(r, CBoxesORD003::kKind));
-    for (int c = CBoxesORD003::kIncome1; c <= CBoxesORD003::kIncome3; ++c) {
+    EXPECT_EQ(qxtest::At(link->filterSource), List().Cell(r, ORD003::kKind));
+    for (int c = ORD003::kIncome1; c <= ORD003::kIncome3; ++c) {
       CBoxField* income = Box(r, c);
       EXPECT_EQ(income->NombreVent, "IDD_AAEE_ED");
       auto* list = static_cast<ui::AnnexPointerList*>(income->option);
@@ -145,38 +145,38 @@ TEST_F(Ord003, ARowOpensStepByStepFromItsHolderToItsAmounts) {
     r[3] = c.simplified1;
     Refresh();
     EXPECT_EQ(Editable(1, 0), c.owner1Open) << c.what;
-    EXPECT_EQ(Editable(1, CBoxesORD003::kKind), c.kind1Open) << c.what;
-    EXPECT_EQ(Editable(1, CBoxesORD003::kHeading), c.amounts1Open) << c.what;
+    EXPECT_EQ(Editable(1, ORD003::kKind), c.kind1Open) << c.what;
+    EXPECT_EQ(Editable(1, ORD003::kHeading), c.amounts1Open) << c.what;
     EXPECT_EQ(Editable(1, 10), c.amounts1Open) << c.what;
-    EXPECT_EQ(Editable(1, CBoxesORD003::kReduction), c.amounts1Open) << c.what;
-    EXPECT_EQ(Editable(1, CBoxesORD003::kMark), c.mark1Open) << c.what;
-    EXPECT_EQ(Editable(1, CBoxesORD003::kNormalProvisions), c.provisions1Open) << c.what;
+    EXPECT_EQ(Editable(1, ORD003::kReduction), c.amounts1Open) << c.what;
+    EXPECT_EQ(Editable(1, ORD003::kMark), c.mark1Open) << c.what;
+    EXPECT_EQ(Editable(1, ORD003::kNormalProvisions), c.provisions1Open) << c.what;
     for (int cell : {9, 25, 27, 28, 29, 30, 31, 33}) EXPECT_FALSE(Editable(1, cell)) << c.what << ' ' << cell;
     EXPECT_TRUE(Editable(0, 0)) << "the first row always takes a holder";
   }
 }
 
 TEST_F(Ord003, TheTwoModalitiesExcludeEachOtherAndAChangedKindClearsTheHeading) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, 1000.0);
   e1::NormalProvisions.set(Record(0), 40.0);
   std::memcpy(Record(0) + 4, "861.1", 5);
   Refresh();
   // The simplified modality marked: the normal one and its provisions go.
-  *List().Cell(0, CBoxesORD003::kSimplified) = 1;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, CBoxesORD003::kSimplified)), 1);
+  *List().Cell(0, ORD003::kSimplified) = 1;
+  EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(0, ORD003::kSimplified)), 1);
   EXPECT_EQ(Record(0)[e1::SimplifiedModality.off], 1);
   EXPECT_EQ(Record(0)[e1::NormalModality.off], 0);
   EXPECT_DOUBLE_EQ(e1::NormalProvisions.get(Record(0)), 0.0);
   EXPECT_DOUBLE_EQ(e1::SimplifiedAllowance.get(Record(0)), 50.0) << "recalculated";
   // Unmarked again: the normal modality takes its place.
-  *List().Cell(0, CBoxesORD003::kSimplified) = 0;
-  EXPECT_EQ(page.OnBoxValueCleared(CBoxesORD003::PositionOf(0, CBoxesORD003::kSimplified)), 1);
+  *List().Cell(0, ORD003::kSimplified) = 0;
+  EXPECT_EQ(page.OnBoxValueCleared(ORD003::PositionOf(0, ORD003::kSimplified)), 1);
   EXPECT_EQ(Record(0)[e1::NormalModality.off], 1);
-  EXPECT_EQ(*List().Cell(0, CBoxesORD003::kNormal), 1) << "the row shows the stored record";
+  EXPECT_EQ(*List().Cell(0, ORD003::kNormal), 1) << "the row shows the stored record";
   // Another kind: the heading belonged to the old one.
-  *List().Cell(0, CBoxesORD003::kKind) = '4';
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, CBoxesORD003::kKind)), 1);
+  *List().Cell(0, ORD003::kKind) = '4';
+  EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(0, ORD003::kKind)), 1);
   EXPECT_EQ(Record(0)[1], '4');
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Record(0) + 4), 5), std::string(5, '\0'));
   EXPECT_TRUE(document->IsModified());
@@ -185,7 +185,7 @@ TEST_F(Ord003, TheTwoModalitiesExcludeEachOtherAndAChangedKindClearsTheHeading) 
 // A holder or a mark given to a row is stored through the declaration: it is modified and its
 // listeners hear of the record.
 TEST_F(Ord003, ARowCommittedIsStoredThroughTheDeclaration) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, 1000.0);
   Refresh();
   HeardRanges heard;
@@ -195,12 +195,12 @@ TEST_F(Ord003, ARowCommittedIsStoredThroughTheDeclaration) {
     int row, cell;
     std::uint8_t value;
   };
-  for (const Case& c : {Case{"a holder", 1, CBoxesORD003::kOwner, 2}, Case{"the mark", 0, CBoxesORD003::kMark, 1}}) {
+  for (const Case& c : {Case{"a holder", 1, ORD003::kOwner, 2}, Case{"the mark", 0, ORD003::kMark, 1}}) {
     document->Model().MarkSaved();
     heard.ranges.clear();
     *List().Cell(c.row, c.cell) = c.value;
-    EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(c.row, c.cell)), 1) << c.what;
-    EXPECT_EQ(Record(c.row)[c.cell == CBoxesORD003::kOwner ? 0 : 9], c.value) << c.what;
+    EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(c.row, c.cell)), 1) << c.what;
+    EXPECT_EQ(Record(c.row)[c.cell == ORD003::kOwner ? 0 : 9], c.value) << c.what;
     EXPECT_TRUE(document->IsModified()) << c.what;
     const doc::ByteRange record{f100::SectionE1.offset + e1::kRowSize * static_cast<std::size_t>(c.row), e1::kRowSize};
     EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), record), heard.ranges.end()) << c.what;
@@ -211,23 +211,23 @@ TEST_F(Ord003, ARowCommittedIsStoredThroughTheDeclaration) {
 // Whichever modality box changes, the other takes the opposite mark; the normal modality drops
 // the mark of the row, the simplified one the normal provisions.
 TEST_F(Ord003, TheModalityLeftClearsWhatOnlyTheOtherKeeps) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   struct Case {
     int cell;
     std::uint8_t marked;
     std::uint8_t normal, simplified, mark;
     double provisions;
   };
-  for (const Case& c : {Case{CBoxesORD003::kNormal, 1, 1, 0, 0, 40.0}, Case{CBoxesORD003::kNormal, 0, 0, 1, 1, 0.0},
-                        Case{CBoxesORD003::kSimplified, 1, 0, 1, 1, 0.0},
-                        Case{CBoxesORD003::kSimplified, 0, 1, 0, 0, 40.0}}) {
+  for (const Case& c : {Case{ORD003::kNormal, 1, 1, 0, 0, 40.0}, Case{ORD003::kNormal, 0, 0, 1, 1, 0.0},
+                        Case{ORD003::kSimplified, 1, 0, 1, 1, 0.0},
+                        Case{ORD003::kSimplified, 0, 1, 0, 0, 40.0}}) {
     Activity(0, 2, 1000.0);
     Record(0)[e1::SimplifiedModality.off] = 1;
     Record(0)[9] = 1;
     e1::NormalProvisions.set(Record(0), 40.0);
     Refresh();
     *List().Cell(0, c.cell) = c.marked;
-    EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, c.cell)), 1);
+    EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(0, c.cell)), 1);
     const std::string what = std::to_string(c.cell) + (c.marked ? " marked" : " unmarked");
     EXPECT_EQ(Record(0)[e1::NormalModality.off], c.normal) << what;
     EXPECT_EQ(Record(0)[e1::SimplifiedModality.off], c.simplified) << what;
@@ -242,15 +242,15 @@ struct ReductionCase {
 };
 
 TEST_F(Ord003, AReductionAboveFortyPercentOrOfTheOtherSignIsQuestioned) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   const ReductionCase cases[] = {{800.5, ""}, {800.51, "100P025"}, {-10.0, "100P026"}, {300.0, ""}};
   for (const ReductionCase& c : cases) {
     Activity(0, 2, 2000.0);
     e1::Reduction.set(Record(0), 0.0);
     Refresh();
     host->coded.codes.clear();
-    blocks::F64{0}.set(List().Cell(0, CBoxesORD003::kReduction), c.reduction);
-    EXPECT_EQ(page.OnBoxEdited(CBoxesORD003::PositionOf(0, CBoxesORD003::kReduction)), 1) << c.reduction;
+    blocks::F64{0}.set(List().Cell(0, ORD003::kReduction), c.reduction);
+    EXPECT_EQ(page.OnBoxEdited(ORD003::PositionOf(0, ORD003::kReduction)), 1) << c.reduction;
     EXPECT_DOUBLE_EQ(e1::Reduction.get(Record(0)), c.reduction) << "stored";
     EXPECT_DOUBLE_EQ(e1::NetAfterReduction.get(Record(0)), 2000.0 - c.reduction) << "recalculated";
     if (*c.message) {
@@ -261,14 +261,14 @@ TEST_F(Ord003, AReductionAboveFortyPercentOrOfTheOtherSignIsQuestioned) {
     }
   }
   host->coded.answer = 8;  // "Corregir": the editor stays on the box
-  blocks::F64{0}.set(List().Cell(0, CBoxesORD003::kReduction), 1000.0);
-  EXPECT_EQ(page.OnBoxEdited(CBoxesORD003::PositionOf(0, CBoxesORD003::kReduction)), 0);
+  blocks::F64{0}.set(List().Cell(0, ORD003::kReduction), 1000.0);
+  EXPECT_EQ(page.OnBoxEdited(ORD003::PositionOf(0, ORD003::kReduction)), 0);
 }
 
 TEST_F(Ord003, AFourthActivityOfTheShownMemberGoesOnAContinuationSheet) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   for (int i = 0; i < 4; ++i) Activity(i, 2, 100.0 * (i + 1));
-  CBoxesORD003& list = List();
+  forms::CPageBoxList& list = *page.BoxList();
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
   ASSERT_NE(page.GetBox(2)->Bound(), nullptr);
@@ -300,41 +300,41 @@ TEST_F(Ord003, AFourthActivityOfTheShownMemberGoesOnAContinuationSheet) {
 }
 
 TEST_F(Ord003, AnOwnerClearedOnARowWithoutKindRemovesTheRecordAndPacksTheRest) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   for (int i = 0; i < 3; ++i) Activity(i, 2, 100.0 * (i + 1));
   Record(0)[1] = ' ';
   Refresh();
   *List().Cell(0, 0) = 0;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(0, 0)), 1);
+  EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(0, 0)), 1);
   EXPECT_DOUBLE_EQ(e1::Income1Entered.get(Record(0)), 200.0);
   EXPECT_DOUBLE_EQ(e1::Income1Entered.get(Record(1)), 300.0);
   EXPECT_EQ(Record(2)[0], 0);
   // With its kind the row keeps its data while its holder changes.
   *List().Cell(1, 0) = 3;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD003::PositionOf(1, 0)), 1);
+  EXPECT_EQ(page.OnBoxValueChanged(ORD003::PositionOf(1, 0)), 1);
   EXPECT_EQ(Record(1)[0], 3);
   EXPECT_DOUBLE_EQ(e1::Income1Entered.get(Record(1)), 300.0);
   // Deleting a holder is asked first.
   host->coded.answer = 2;
-  EXPECT_EQ(page.OnBoxValueCleared(CBoxesORD003::PositionOf(1, 0)), 0);
+  EXPECT_EQ(page.OnBoxValueCleared(ORD003::PositionOf(1, 0)), 0);
   EXPECT_EQ(host->coded.codes.back(), "100P001");
 }
 
 TEST_F(Ord003, FractionalPaymentsFromTheIncomeDialogReachEveryActivityOfTheHolder) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, 100.0);
   Activity(1, 3, 100.0);
   Activity(2, 2, 100.0);
   for (int i : {1, 2}) e1::InstalmentPayments.set(Record(i), 50.0);
   Refresh();
   // What the dialog leaves in the row's block after OK.
-  auto* list = static_cast<ui::AnnexPointerList*>(Box(0, CBoxesORD003::kIncome1)->option);
+  auto* list = static_cast<ui::AnnexPointerList*>(Box(0, ORD003::kIncome1)->option);
   ASSERT_NE(list, nullptr);
   std::vector<std::uint8_t> block(list->block.Bytes().begin(), list->block.Bytes().end());
   blocks::F64{40}.set(block.data(), 70.0);
   blocks::F64{0}.set(block.data(), 900.0);
   list->block.Store(block);
-  EXPECT_EQ(page.OnBoxSubDialogValue(CBoxesORD003::PositionOf(0, CBoxesORD003::kIncome1)), 1);
+  EXPECT_EQ(page.OnBoxSubDialogValue(ORD003::PositionOf(0, ORD003::kIncome1)), 1);
   EXPECT_DOUBLE_EQ(e1::InstalmentPayments.get(Record(0)), 70.0);
   EXPECT_DOUBLE_EQ(e1::InstalmentPayments.get(Record(2)), 70.0);
   EXPECT_DOUBLE_EQ(e1::InstalmentPayments.get(Record(1)), 50.0) << "another holder";
@@ -343,8 +343,8 @@ TEST_F(Ord003, FractionalPaymentsFromTheIncomeDialogReachEveryActivityOfTheHolde
 }
 
 TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
-  forms::ORD003& page = Page();
-  const forms::CRowTableButtons& buttons = page.RowButtons();
+  forms::CFormView& page = Page();
+  const forms::CRowTableButtons& buttons = *forms::RowButtonsOf(page);
   ASSERT_NE(buttons.Next(), nullptr);
   page.RecalculateAndRefresh();
   EXPECT_FALSE(buttons.Next()->isEnabled()) << "empty rows";
@@ -356,7 +356,7 @@ TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
   EXPECT_EQ(List().Rows()->FirstVisible(), 1);
   EXPECT_TRUE(buttons.Previous()->isEnabled());
   EXPECT_DOUBLE_EQ(blocks::F64{0}.get(List().Cell(2, 6)), 400.0);
-  page.GoToBox(CBoxesORD003::PositionOf(0, 10) - 1);
+  page.GoToBox(ORD003::PositionOf(0, 10) - 1);
   QApplication::processEvents();
   ASSERT_NE(page.Editor(), nullptr);
   QTest::keyClick(page.Editor(), Qt::Key_F3);
@@ -367,15 +367,15 @@ TEST_F(Ord003, TheRowButtonsMoveOverFilledRowsAndF3GoesBack) {
 // A press stores the amount still being typed before the rows move, and an editor left on a box
 // the new row locks goes to the holder of the last row.
 TEST_F(Ord003, TheRowButtonsStoreThePendingAmountAndLeaveALockedBox) {
-  forms::ORD003& page = Page();
+  forms::CFormView& page = Page();
   for (int i = 0; i < 4; ++i) Activity(i, 2, 100.0 * (i + 1));
   Record(1)[e1::NormalModality.off] = 0;
   Record(1)[e1::SimplifiedModality.off] = 1;
   page.RecalculateAndRefresh();
-  const forms::CRowTableButtons& buttons = page.RowButtons();
+  const forms::CRowTableButtons& buttons = *forms::RowButtonsOf(page);
   ASSERT_TRUE(buttons.Next()->isEnabled());
 
-  page.GoToBox(CBoxesORD003::PositionOf(0, 10) - 1);
+  page.GoToBox(ORD003::PositionOf(0, 10) - 1);
   QApplication::processEvents();
   ASSERT_NE(page.Editor(), nullptr);
   QTest::keyClicks(page.Editor(), "55");
@@ -387,13 +387,13 @@ TEST_F(Ord003, TheRowButtonsStoreThePendingAmountAndLeaveALockedBox) {
   EXPECT_DOUBLE_EQ(List().Amount(0, 10), 55.0) << "the amount typed before the press is kept";
 
   // Row 0's provisions are open in the normal modality; the next activity is simplified.
-  page.GoToBox(CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  page.GoToBox(ORD003::PositionOf(0, ORD003::kNormalProvisions) - 1);
   QApplication::processEvents();
-  ASSERT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(0, CBoxesORD003::kNormalProvisions) - 1);
+  ASSERT_EQ(page.EditedBox(), ORD003::PositionOf(0, ORD003::kNormalProvisions) - 1);
   buttons.Next()->click();
   QApplication::processEvents();
-  EXPECT_TRUE(Box(0, CBoxesORD003::kNormalProvisions)->SoloLectur != 0);
-  EXPECT_EQ(page.EditedBox(), CBoxesORD003::PositionOf(2, 0) - 1);
+  EXPECT_TRUE(Box(0, ORD003::kNormalProvisions)->SoloLectur != 0);
+  EXPECT_EQ(page.EditedBox(), ORD003::PositionOf(2, 0) - 1);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "support/member_view.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
+#include "blocks/form100_e1.h"
 #include "blocks/form714.h"
 #include "forms/pages/ord002.h"
+#include "forms/pages/ord003.h"
 #include "forms/pages/ord006.h"
 #include "forms/pages/ord007.h"
 #include "forms/pages/ord008.h"
@@ -100,7 +102,9 @@ TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
   constexpr std::size_t kItem = f100::SectionG4.offset + 1320;
   // Page 6: an entity and a transparency row of type '2' with its base, both the member's.
   constexpr std::size_t kEntity = f100::SectionF1.offset, kImputation = f100::SectionF2.offset;
-  for (int code : {206, 207, 208, 210}) {
+  // Page 3: an activity of kind '2' in the normal modality.
+  constexpr std::size_t kActivity = f100::SectionE1.offset;
+  for (int code : {203, 206, 207, 208, 210}) {
     SCOPED_TRACE(code);
     view.reset();
     forms::CFormView& page = Open(2, code);
@@ -112,10 +116,14 @@ TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
     Block()[kImputation] = 2;
     Block()[kImputation + 10] = '2';
     blocks::F64{kImputation + 16}.set(Block(), 100.0);
+    Block()[kActivity] = 2;
+    Block()[kActivity + 1] = '2';
+    Block()[kActivity + f100::sec_e1::NormalModality.off] = 1;
     page.BoxList()->BindPageData(1);
     page.BoxList()->ApplyHolderMode();
 
-    std::unique_ptr<forms::CPageRulesList> list = code == 206   ? forms::RulesList<forms::ORD006>(document->Block())
+    std::unique_ptr<forms::CPageRulesList> list = code == 203   ? forms::RulesList<forms::ORD003>(document->Block())
+                                                  : code == 206 ? forms::RulesList<forms::ORD006>(document->Block())
                                                   : code == 207 ? forms::RulesList<forms::ORD007>(document->Block())
                                                   : code == 208 ? forms::RulesList<forms::ORD008>(document->Block())
                                                                 : forms::RulesList<forms::ORD010>(document->Block());
