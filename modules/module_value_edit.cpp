@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "blocks/form100.h"
 #include "blocks/form100_e4.h"
+#include "data/doc/declaration_model.h"
 #include "ui/declaration_of.h"
 #include "forms/view/module_editor_hook.h"
 #include "forms/view/page_view.h"
@@ -280,9 +282,13 @@ int CModsEmpreEdit::FilterKeyDown(int key, int repeat, int flags) {
     if (!AcceptsTypedUnits()) {
       std::uint8_t zero[blocks::F64::width]{};
       blocks::F64{0}.set(zero, 0.0);
+      // One key, one change: the three stores are heard as one.
+      std::optional<doc::DeclarationModel::Transaction> emptying;
+      if (doc::DeclarationModel* model = Declaration().Model()) emptying.emplace(*model);
       binding_.record.Store(zero, mr::Units.off);
       binding_.record.Store(zero, mr::Yield.off);
       ClearDetail();
+      if (emptying) emptying->Commit();
       LoadFromData(1);
       const QPointer<CModsEmpreEdit> self(this);
       Notify(ui::kNotifySubDialogValue);

@@ -493,7 +493,14 @@ TEST_F(ModuleEdit, TypedUnitsClearTheDetailAndDeleteEmptiesADialogsModule) {
   mr::Yield.set(module(), 2500);
   mr::Detail(0).set(module(), 250);
   dm2->LoadFromData(0);
+  struct Heard : doc::IDeclarationListener {
+    int changes = 0;
+    void OnDeclarationEvent(const doc::DeclarationEvent& e) override { changes += e.kind == doc::DeclarationChange::ValuesChanged; }
+  } heard;
+  published_.Model().Subscribe(&heard);
   QTest::keyClick(dm2.get(), Qt::Key_Delete);
+  published_.Model().Unsubscribe(&heard);
+  EXPECT_EQ(heard.changes, 1) << "one key, one change heard";
   EXPECT_EQ(mr::Units.get(module()), 0);
   EXPECT_EQ(mr::Yield.get(module()), 0);
   EXPECT_EQ(mr::Detail(0).get(module()), 0);
