@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blocks/form100.h"
+#include "blocks/form100_identification.h"
 #include "data/doc/renta_doc.h"
 #include "data/message_service.h"
 #include "forms/page_positions.h"
@@ -75,14 +76,9 @@ constexpr int kStreetKind = box::CALLED, kSpouseStreetKind = box::CALLEC;
 constexpr int kAssignmentMarks[] = {box::IGLESIA, box::FINESOC, box::CERTIFIC, box::BORRADOR};
 constexpr int kDeclarantOnly[] = {box::DISCONF,  box::IGLESIA,  box::FINESOC, box::CERTIFIC,
                                   box::BORRADOR, box::COMPLEM1, box::COMPLEM2};
-constexpr std::size_t kAddressMarks = 1043, kFirstDeclarationMarks = 1048;
-constexpr std::size_t kSpouseAddressMarks = 1833, kSpouseFirstDeclarationMarks = 1838;
-constexpr std::size_t kSingleMarks = 753, kMarriedMarks = 763;
-constexpr std::size_t kComplementary = 5562;  // a) then b): the ten marks the dialog edits
-constexpr std::size_t kDisagreement = 4644;
-// What the dialogs of those boxes copy in and back: one mark per member, five of them; the ten
-// complementary marks; the disagreement block.
-constexpr std::size_t kMarkBytes = 5, kComplementaryBytes = 10, kDisagreementBytes = 368;
+namespace id = f100::identification;
+// Where a field of the family record lies in the block.
+constexpr std::size_t FamilyAt(std::size_t offset) { return f100::Family.offset + offset; }
 
 // The block when it holds the family record; null otherwise.
 const std::uint8_t* FamilyBlock(std::span<const std::uint8_t> block) {
@@ -160,7 +156,7 @@ void ORD001::Bound(int /*rebind*/) {
     }
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(box::DOMDISTIN, kSpouseApart + static_cast<std::size_t>(m), 1);
+  bindOpen(box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
   for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
   if (CBoxField* x = Position(box::IMPCERO)) {
     if (list.filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
@@ -189,13 +185,14 @@ void ORD001::Bound(int /*rebind*/) {
     list.LinkBox(p, ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}});
     if (CBoxField* x = Position(p)) x->decimals = -1;
   }
-  addressMarks_ = {handed(kAddressMarks + k, kMarkBytes), handed(kFirstDeclarationMarks + k, kMarkBytes)};
+  addressMarks_ = {handed(FamilyAt(id::AddressMarks.off) + k, id::AddressMarks.size),
+                   handed(FamilyAt(id::FirstDeclarationMarks.off) + k, id::FirstDeclarationMarks.size)};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
     list.LinkBox(p, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(kComplementary, kComplementaryBytes)});
+  for (int p : {box::COMPLEM1, box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(FamilyAt(id::Complementary.off), id::Complementary.size)});
   for (int p : kAssignmentMarks)
     if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{x->field});
-  list.LinkBox(box::DISCONF, ui::RecordBytes{handed(kDisagreement, kDisagreementBytes)});
+  list.LinkBox(box::DISCONF, ui::RecordBytes{handed(FamilyAt(id::Disagreement.off), id::Disagreement.size)});
   FilterTables();
 }
 
@@ -236,8 +233,8 @@ void ORD001::SetDeclarationMarks() {
   const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   const std::uint8_t individual = m == doc::kFamilyUnit ? 0 : 'X', joint = m == doc::kFamilyUnit ? 'X' : 0;
-  model->Derive(kIndividualMark + slot, {&individual, 1});
-  model->Derive(kJointMark + slot, {&joint, 1});
+  model->Derive(FamilyAt(id::IndividualMark(slot).off), {&individual, 1});
+  model->Derive(FamilyAt(id::JointMark(slot).off), {&joint, 1});
 }
 
 void ORD001::SheetSelected(int /*sheet*/, int printing) {
@@ -250,8 +247,9 @@ void ORD001::ApplyMemberRules(bool jointDeclaration) {
   if (!b) return;
   const int m = Shown();
   const bool spouse = Declaration().HouseholdHas(doc::kSpouse);
-  const bool apart = b[kSpouseApart + 1] != 0;
-  const std::uint8_t common = b[kCommonAddress];
+  const std::uint8_t* family = f100::record(b, f100::Family);
+  const bool apart = id::SpouseApart(1).get(family) != 0;
+  const std::uint8_t common = id::CommonAddress.get(family);
   auto set = [this](std::initializer_list<int> positions, bool editable) { Editable(Boxes(), positions, editable); };
   auto range = [&](int first, int last, bool editable) {
     for (int p = first; p <= last; ++p) set({p}, editable);
@@ -294,7 +292,7 @@ void ORD001::ApplyMemberRules(bool jointDeclaration) {
     default: {  // a child
       const auto slot = static_cast<std::size_t>(m - 1);
       constexpr std::uint8_t kSingleChild = 1;
-      if (doc::DeclarationModel* model = Model()) model->Derive(kSingleMarks + slot, {&kSingleChild, 1});
+      if (doc::DeclarationModel* model = Model()) model->Derive(FamilyAt(id::SingleMark(slot).off), {&kSingleChild, 1});
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
       ownMarksLocked(box::DIVORCIADO);
@@ -458,16 +456,17 @@ std::optional<int> ORD001::OnBoxSubDialogValue(int position) {
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
       if (!b.empty())
-        if (CBoxField* x = Position(kSpouseStreetKind)) x->SoloLectur = b[kCommonAddress] != 0 ? 1 : 0;
+        if (CBoxField* x = Position(kSpouseStreetKind)) x->SoloLectur = id::CommonAddress.get(f100::record(b.data(), f100::Family)) != 0 ? 1 : 0;
       result = 1;
       break;
     case kAddressMark: case kFirstDeclaration: case kSpouseAddressMark: case kSpouseFirstDeclaration:
       // Each spouse's marks reappear in the other spouse's area of the other views.
       if (!b.empty())
-        for (const auto& [own, spouse] : {std::pair{kAddressMarks, kSpouseAddressMarks},
-                                          std::pair{kFirstDeclarationMarks, kSpouseFirstDeclarationMarks}}) {
-          const std::uint8_t mirrored[] = {b[own + 2], b[own + 2], b[own + 1]};
-          model->Store(spouse, mirrored);
+        for (const auto& [own, spouse] : {std::pair{id::AddressMarks, id::SpouseAddressMarks},
+                                          std::pair{id::FirstDeclarationMarks, id::SpouseFirstDeclarationMarks}}) {
+          const std::uint8_t* family = f100::record(b.data(), f100::Family);
+          const std::uint8_t mirrored[] = {family[own.off + 2], family[own.off + 2], family[own.off + 1]};
+          model->Store(FamilyAt(spouse.off), mirrored);
         }
       result = 1;
       break;
@@ -485,11 +484,11 @@ std::optional<int> ORD001::OnBoxValueChanged(int position) {
   const RuleRun run(model);
   if (!b.empty() && (position == kSingle || position == kMarried)) {
     const auto slot = static_cast<std::size_t>(Shown() - 1);
-    const std::size_t marked = position == kSingle ? kSingleMarks : kMarriedMarks;
-    const std::size_t other = position == kSingle ? kMarriedMarks : kSingleMarks;
+    const blocks::U8 marked = (position == kSingle ? id::SingleMark : id::MarriedMark)(slot);
+    const blocks::U8 other = (position == kSingle ? id::MarriedMark : id::SingleMark)(slot);
     // Single and married exclude each other.
-    if (b[marked + slot] == 1) {
-      StoreFill(*model, other + slot, 0, 1);
+    if (marked.get(f100::record(b.data(), f100::Family)) == 1) {
+      StoreFill(*model, FamilyAt(other.off), 0, 1);
       Page().Calculate(1);
     }
   }

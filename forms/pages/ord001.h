@@ -12,10 +12,6 @@
 namespace forms {
 
 namespace ord001 {
-// Block offsets of fields the page reads.
-inline constexpr std::size_t kCommonAddress = 1843;   // R: the address common to the household
-inline constexpr std::size_t kSpouseApart = 2357;     // + member: the spouse lives elsewhere
-inline constexpr std::size_t kIndividualMark = 2363, kJointMark = 2368;
 // The spouse's NIF that stands for a spouse without one.
 inline constexpr char kNoNif[] = "X00000000";
 // Numbered field checks.

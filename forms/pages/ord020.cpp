@@ -1,6 +1,7 @@
 #include "forms/pages/ord020.h"
 
 #include "blocks/form100.h"
+#include "blocks/form100_identification.h"
 #include "forms/page_positions.h"
 #include "forms/pages/ord001.h"
 
@@ -42,7 +43,7 @@ void ORD020::Bound(int rebind) {
   BindTable(kFields, Occurrence());
   const int m = Member();
   // One byte per member, chosen by the member rather than by the occurrence.
-  if (m >= 1 && m <= 5) BindBlock(kSpouseMark, ord001::kSpouseApart + static_cast<std::size_t>(m), 1);
+  if (m >= 1 && m <= 5) BindBlock(kSpouseMark, f100::Family.offset + f100::identification::SpouseApart(static_cast<std::size_t>(m)).off, 1);
   BindSheetLabels(kCopyLabel, 0);
 
   family_tables::Filter(block.data(), m, PrintedDeclaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);

@@ -7,6 +7,8 @@
 
 #include "support/test_bytes.h"
 #include "annex/cambpdf_dlg.h"
+#include "blocks/form100.h"
+#include "blocks/form100_identification.h"
 #include "annex/certificado_dlg.h"
 #include "annex_fixture.h"
 #include "launch_support.h"
@@ -23,7 +25,8 @@ using annextest::FixtureDeclaration;
 
 constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
 constexpr std::array<int, 5> kFamily{1, 1, 1, 1, 1};
-constexpr std::size_t kAddressMarks = 1043, kFirstReturnMarks = 1048;
+constexpr std::size_t kAddressMarks = f100::Family.offset + f100::identification::AddressMarks.off;
+constexpr std::size_t kFirstReturnMarks = f100::Family.offset + f100::identification::FirstDeclarationMarks.off;
 
 // The page box that opens `name`: its option word is the marks' field, or the pair of fields.
 struct RequestBox {
