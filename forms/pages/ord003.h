@@ -42,7 +42,7 @@ class ORD003 : public CPageRules {
 
   void Bound(int rebind) override;
   void HolderModeApplied() override;
-  void RowsTurned() override { BindRowLinks(); }
+  void RowsTurned(int /*sheets*/) override { BindRowLinks(); }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxValueChanged(int position) override;

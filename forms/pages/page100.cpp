@@ -80,9 +80,8 @@ int CPage100::OnBoxSubDialogValue(int /*position*/) {
 
 void RegisterForm100Pages() {
   // ORD018, ORD020 and PAGPDF are printed only: never in the document's page list.
-  RegisterPages<ORD004, ORD005>();
-  RegisterRulePages<ORD001, ORD002, ORD003, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012, ORD013, ORD014,
-                    ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF, CFirma>();
+  RegisterRulePages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012,
+                    ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF, CFirma>();
   RegisterFamilyTableOpeners();
 }
 
