@@ -7,6 +7,7 @@
 #include <array>
 
 #include "forms/page_positions.h"
+#include "forms/pages/page100.h"
 #include "forms/pages/page_rules.h"
 #include "ui/annex_dlg.h"
 #include "ui/lookup_catalogue.h"

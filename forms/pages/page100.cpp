@@ -46,35 +46,14 @@ void CPage100::BindHeader(int pageCode) {
   if (header.size() > 9) Boxes()->BindOutside(nif + 1, header.subspan(9));
 }
 
-StoredRecord CPage100::Record(std::size_t area, std::size_t size, int index) const {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || index < 0) return {};
-  return {&d->Model(), area + size * static_cast<std::size_t>(index), size};
-}
-
-int CPage100::Ask(std::string_view code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : 1;
-}
-
-void CPage100::Calculate(int mode) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(mode);
-}
-
-CScrollRowTable* CPage100::Table(int id) const { return Boxes() ? Boxes()->Table(id) : nullptr; }
-
 int CPage100::EndEdit(int position, int result) {
   RepaintBoxes();
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(position);
   return result;
 }
 
-void CPage100::RecalculateDeclaration() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-}
-
 int CPage100::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateDeclaration();
+  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
   return 0;
 }
 

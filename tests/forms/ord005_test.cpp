@@ -17,6 +17,7 @@
 #include "blocks/form100_e5.h"
 #include "forms/pages/activity_openers.h"
 #include "forms/pages/ord005.h"
+#include "forms/pages/page100.h"
 #include "forms/pages/page_rules.h"
 #include "page_fixture.h"
 #include "tallyvex.h"
