@@ -30,8 +30,8 @@ std::unique_ptr<CBindingTableList> PageList(int pageCode, std::span<const std::u
     case 201: return RulesList<ORD001>(block, member);
     case 202: return RulesList<ORD002>(block, member);
     case 203: return RulesList<ORD003>(block, member);
-    case 204: return std::make_unique<CBoxesORD004>(block, member);
-    case 205: return std::make_unique<CBoxesORD005>(block, member);
+    case 204: return RulesList<ORD004>(block, member);
+    case 205: return RulesList<ORD005>(block, member);
     case 206: return RulesList<ORD006>(block, member);
     case 207: return RulesList<ORD007>(block, member);
     case 208: return RulesList<ORD008>(block, member);

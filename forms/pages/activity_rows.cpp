@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/icons.h"
-#include "platform/strings.h"
 #include "ui/declaration_of.h"
-#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -43,30 +40,32 @@ void CActivityRowTable::ResetActivityData(int working, bool ask) {
   }
 }
 
-// ---------------------------------------------------------------- the list
+// ---------------------------------------------------------------- the rules
 
-CActivityRowsList::CActivityRowsList(const ActivitySection& section, std::span<const std::uint8_t> block, int memberIndex)
-    : CBindingTableList(section.pageCode, block, memberIndex), section_(section) {
-  DeclareSheets(section.sheets);
-}
+CActivityRowsRules::CActivityRowsRules(const ActivitySection& section, const Controls& controls)
+    : CPageRules(section.pageCode,
+                 {.sheets = &section.sheets, .rowButtons = controls.buttons, .iconButtons = controls.information}),
+      section_(section) {}
 
-void CActivityRowsList::SetReadOnly(int position, bool readOnly) {
+void CActivityRowsRules::SetReadOnly(int position, bool readOnly) {
   if (CBoxField* box = Position(position)) box->SoloLectur = readOnly || !box->IsBound() ? 1 : 0;
 }
 
-void CActivityRowsList::OpenActivityBox(int row, bool open) {
+void CActivityRowsRules::OpenActivityBox(int row, bool open) {
   const int position = section_.PositionOf(row, section_.activityBox);
   if (row == 1) SetReadOnly(position, !open);
   else if (CBoxField* box = Position(position)) box->SoloLectur = box->loadedReadOnly || !box->IsBound() ? 1 : 0;
 }
 
-int CActivityRowsList::CountContinuationSheets() const {
-  return ContinuationSheetsOf(section_.area.offset, section_.rowSize, section_.rows, kVisibleRows, CommonRows::None,
-                              section_.activityAt);
+std::optional<int> CActivityRowsRules::ContinuationSheets() const {
+  return Boxes().ContinuationSheetsOf(section_.area.offset, section_.rowSize, section_.rows, kVisibleRows,
+                                      CommonRows::None, section_.activityAt);
 }
 
-void CActivityRowsList::CalculateSection() {
-  doc::DeclarationModel* model = Declaration().Model();
+void CActivityRowsRules::CountSheets() const { Boxes().continuationSheets = *ContinuationSheets(); }
+
+void CActivityRowsRules::CalculateSection() {
+  doc::DeclarationModel* model = Model();
   if (!model || model->Block().size() < section_.area.offset + section_.area.size) return;
   const auto from = model->Block().begin() + static_cast<std::ptrdiff_t>(section_.area.offset);
   std::vector<std::uint8_t> section(from, from + static_cast<std::ptrdiff_t>(section_.area.size));
@@ -74,24 +73,22 @@ void CActivityRowsList::CalculateSection() {
   model->Store(section_.area.offset, section);
 }
 
-void CActivityRowsList::TurnRows(int sheets) {
+void CActivityRowsRules::RowsTurned(int sheets) {
   if (table_)
     for (int k = 0; k < sheets; ++k) table_->PageDown();
   BindRows();
 }
 
-void CActivityRowsList::BindPageData(int rebind) {
-  if (rebind) ReleasePageData();
-  CBindingTableList::BindPageData(0);
+void CActivityRowsRules::Bound(int /*rebind*/) {
   table_ = MakeTable();
   if (table_) {
     table_->SetDeclaration(Declaration());
-    table_->question = [this](std::string_view code) { return Ask(code, MessageIcon::Information); };
+    table_->question = [this](std::string_view code) { return Page().Ask(code, MessageIcon::Information); };
   }
   Rebind();
 }
 
-void CActivityRowsList::BindRow(int row) {
+void CActivityRowsRules::BindRow(int row) {
   for (int j = 0; j < section_.boxesPerRow; ++j)
     if (CBoxField* box = Position(section_.PositionOf(row, j))) {
       box->Bind(table_ ? table_->CellRef(row, section_.cellOf(j)) : doc::FieldRef{});
@@ -106,14 +103,12 @@ void CActivityRowsList::BindRow(int row) {
   BindLinks(row);
 }
 
-void CActivityRowsList::ReleasePageData() {
+void CActivityRowsRules::Releasing() {
   table_.reset();
   BindRows();  // without the table the row boxes point at nothing
-  CBindingTableList::ReleasePageData();
 }
 
-void CActivityRowsList::ApplyHolderMode() {
-  CBindingTableList::ApplyHolderMode();
+void CActivityRowsRules::HolderModeApplied() {
   if (table_) {
     const int holder = Declaration().ShownMember();
     table_->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
@@ -121,7 +116,7 @@ void CActivityRowsList::ApplyHolderMode() {
   Rebind();
 }
 
-int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
+std::optional<int> CActivityRowsRules::OnRowTableEvent(int /*table*/, int row, int event, int extra) {
   if (!table_ || row < 0 || row >= kVisibleRows) return 0;
   int result = 0;
   if (event == -2) {
@@ -136,7 +131,7 @@ int CActivityRowsList::OnRowTableEvent(int /*table*/, int row, int event, int ex
   return result;
 }
 
-int CActivityRowsList::RowEvent(int row, int event, int extra) {
+int CActivityRowsRules::RowEvent(int row, int event, int extra) {
   CActivityRowTable& table = *table_;
   const int i = table.FirstVisible() + row;
   const bool filtered = table.Filter() != 1 && Declaration().HouseholdHasSeveralHolders();
@@ -171,7 +166,7 @@ int CActivityRowsList::RowEvent(int row, int event, int extra) {
       if (filtered || table.GetRowOwnerInput(i) == 0) return 0;
       // The row is stored first: a dialog closed without OK (or missing) keeps what was typed.
       table.OnCellChange(row, CActivityRowTable::kCommit, 0);
-      if (OpenInformation(row) == 1 && onModified) onModified();
+      OpenInformation(row);
       table.OnCellChange(row, CActivityRowTable::kReload, 0);
       Rebind();
       return 1;
@@ -179,113 +174,41 @@ int CActivityRowsList::RowEvent(int row, int event, int extra) {
   }
 }
 
-// ---------------------------------------------------------------- the information button
+void CActivityRowsRules::ShowInformation(int row) {
+  if (const doc::DeclarationRef d = Declaration(); d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
+    Page().Ask("100R025", MessageIcon::Warning);
+  // What an accepted dialog changed the page takes in; closed without OK, it changed nothing.
+  if (Event(row, kInformation) != 1) return;
+  InformationTaken(row);
+  Page().UpdateRowButtons();
+  Page().GoToBox(section_.PositionOf(row, section_.activityBox) - 1);
+}
 
-CRowIconButton::CRowIconButton(CProg32View& view, int id) : view_(view), id_(id) {}
+bool CActivityRowsRules::RowButtonsMade(CRowTableButtons* buttons) {
+  if (buttons && !platform::ProgramIcon(platform::kIconInformation).isNull()) return true;
+  Page().Ask("WIN025", MessageIcon::Warning);
+  return false;
+}
 
-bool CRowIconButton::Create() {
-  const QIcon icon = platform::ProgramIcon(platform::kIconInformation);
-  if (icon.isNull()) return false;
-  button_ = new QToolButton(view_.viewport());
-  button_->setObjectName(QString::number(id_));
-  button_->setIcon(icon);
-  button_->setFocusPolicy(Qt::NoFocus);
-  button_->setToolTip(platform::LoadString(kTip));
-  button_->show();
-  QObject::connect(button_, &QToolButton::clicked, [this] {
-    if (onPress) onPress();
-  });
+void CActivityRowsRules::RowsScrolled(int /*table*/, int /*position*/) {
+  Page().GoToBox(section_.PositionOf(1, section_.activityBox) - 1);
+}
+
+std::optional<bool> CActivityRowsRules::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
+  if (key != Qt::Key_F3 && key != Qt::Key_F4 && key != Qt::Key_F7) return std::nullopt;
+  if (!Page().Editing()) return true;
+  const int position = Page().EditedBox() + 1;
+  if (key != Qt::Key_F7) {
+    Page().PressRowKey(key);
+    return std::nullopt;
+  }
+  const int row = position == section_.PositionOf(0, section_.holderBox)   ? 0
+                  : position == section_.PositionOf(1, section_.holderBox) ? 1
+                                                                           : -1;
+  if (row < 0) return std::nullopt;
+  ShowInformation(row);
+  Calculate();
   return true;
-}
-
-void CRowIconButton::Place(const QRect& anchor) {
-  const int side = anchor.height();
-  at_ = QRect(anchor.right() + 1, anchor.top(), side, side);
-  Reposition();
-}
-
-void CRowIconButton::Reposition() {
-  if (!button_) return;
-  button_->setGeometry(at_.translated(-view_.ScrollPosition()));
-  button_->setIconSize(QSize(std::max(at_.width() - 4, 8), std::max(at_.height() - 4, 8)));
-}
-
-// ---------------------------------------------------------------- the page
-
-CActivityPage::CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
-                             QWidget* parent)
-    : CRowsPage(host, section.pageCode, std::move(list),
-                {{CActivityRowsList::kTableId, section.PositionOf(1, section.holderBox), -45, -section.buttonsAbove,
-                  section.PositionOf(0, 0), section.PositionOf(1, section.boxesPerRow - 1)}},
-                [this, &section](int, int) { GoToBox(section.PositionOf(1, section.activityBox) - 1); }, parent),
-      info0_(*this, kInfoRow0),
-      info1_(*this, kInfoRow1) {
-  info0_.onPress = [this] { ShowInformation(0); };
-  info1_.onPress = [this] { ShowInformation(1); };
-  Activities()->question = [this](std::string_view code, MessageIcon icon) { return Ask(code, icon); };
-}
-
-int CActivityPage::Event(int row, int event) {
-  CActivityRowsList* list = Activities();
-  return list ? list->OnRowTableEvent(CActivityRowsList::kTableId, row, event, 0) : 0;
-}
-
-void CActivityPage::Ending() { Calculate(); }
-
-void CActivityPage::ShowInformation(int row) {
-  if (const doc::DeclarationRef d = Activities()->Declaration();
-      d.ShownMember() != doc::kFamilyUnit && d.HouseholdHasSeveralHolders())
-    Ask("100R025", MessageIcon::Warning);
-  // What the dialog changed is heard through the list (onModified); closed without OK, nothing is.
-  if (Event(row, CActivityRowsList::kInformation) != 1) return;
-  {
-    // Its recalculation repaints the page once the rows are reloaded.
-    const RepaintHold hold(*this);
-    InformationTaken(row);
-    buttons_.Update();
-  }
-  const ActivitySection& s = Activities()->Section();
-  GoToBox(s.PositionOf(row, s.activityBox) - 1);
-}
-
-bool CActivityPage::InitPageControls() {
-  const bool base = CPage100::InitPageControls();
-  if (!buttons_.Create() || !info0_.Create() || !info1_.Create()) {
-    Ask("WIN025", MessageIcon::Warning);
-    return false;
-  }
-  RepositionPageControls();
-  buttons_.Update();
-  return base;
-}
-
-void CActivityPage::RepositionPageControls() {
-  buttons_.Reposition();
-  const ActivitySection& s = Activities()->Section();
-  for (int row = 0; row < CActivityRowsList::kVisibleRows; ++row)
-    if (CBoxField* anchor = GetBox(s.PositionOf(row, s.holderBox) - 1))
-      (row == 0 ? info0_ : info1_).Place(anchor->Area());
-}
-
-bool CActivityPage::HandleNavigationKey(int key, Qt::KeyboardModifiers mods) {
-  CEditEx* e = Editor();
-  if (key != Qt::Key_F3 && key != Qt::Key_F4 && key != Qt::Key_F7) return CPage100::HandleNavigationKey(key, mods);
-  if (!e) return true;
-  const int position = e->GetDlgCtrlID();
-  if (key == Qt::Key_F7) {
-    const ActivitySection& s = Activities()->Section();
-    const int row = position == s.PositionOf(0, s.holderBox)   ? 0
-                    : position == s.PositionOf(1, s.holderBox) ? 1
-                                                               : -1;
-    if (row < 0) return CPage100::HandleNavigationKey(key, mods);
-    QToolButton* b = InfoButton(row).Button();
-    const RepaintHold hold(*this);
-    if (b && b->isEnabled()) ShowInformation(row);
-    Calculate();
-    return true;
-  }
-  buttons_.HandleKey(key);
-  return CPage100::HandleNavigationKey(key, mods);
 }
 
 }  // namespace forms

@@ -2,21 +2,21 @@
 // section E5): six activity records shown two at a time, a sheet box marked when the member has
 // more than two activities, continuation sheets that show the next two under the continuation
 // title, an information button per row (icon or F7) and the rows' scroll buttons. What sets the
-// pages apart is data (ActivitySection) and each page's own rules.
+// pages apart is data (ActivitySection) and each page's own rules class.
 #pragma once
-
-#include <QToolButton>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "data/message_service.h"
-#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 #include "forms/pages/row_table_buttons.h"
+#include "platform/icons.h"
 
 namespace forms {
 
@@ -72,20 +72,48 @@ struct ActivitySection {
   constexpr int PositionOf(int row, int box) const { return firstRowBox + boxesPerRow * row + box; }
 };
 
-class CActivityRowsList : public CBindingTableList {
+// The rules of an activity page: the row table of its section, made at every bind, behind the two
+// rows' boxes; the rows' scroll buttons, an information button right of each row's holder box and
+// continuation sheets of two more activities each.
+class CActivityRowsRules : public CPageRules {
  public:
   static constexpr int kTableId = 997, kVisibleRows = 2;
-  // The list's events besides the table's: a row's information dialog, a changed holder.
+  // The rules' events besides the table's: a row's information dialog, a changed holder.
   enum : int { kInformation = 90, kHolderChanged };
+  // What the page shows beside its boxes: its row buttons and its rows' information buttons.
+  struct Controls {
+    CRowTableButtons::Pair buttons[1];
+    PageIconButton information[kVisibleRows];
+  };
+  static constexpr int kInformationTip = 96803;
+  static constexpr Controls ControlsOf(const ActivitySection& s) {
+    return {{{kTableId, s.PositionOf(1, s.holderBox), -45, -s.buttonsAbove, s.PositionOf(0, 0),
+              s.PositionOf(1, s.boxesPerRow - 1)}},
+            {{s.PositionOf(0, s.holderBox), platform::kIconInformation, kInformationTip},
+             {s.PositionOf(1, s.holderBox), platform::kIconInformation, kInformationTip}}};
+  }
 
-  CActivityRowsList(const ActivitySection& section, std::span<const std::uint8_t> block, int memberIndex);
-  void BindPageData(int rebind) override;
-  void ReleasePageData() override;
-  void ApplyHolderMode() override;
+  CActivityRowsRules(const ActivitySection& section, const Controls& controls);
+
+  void Bound(int rebind) override;
+  void HolderModeApplied() override;
+  void Releasing() override;
+  void RowsTurned(int sheets) override;
+  std::optional<int> ContinuationSheets() const override;
   // The scroll events (-1, -2), the table's row events, the information dialog and a changed
   // holder of visible row `row`; the sheets recounted. A member's filtered rows are for display:
   // they are never stored, as storing one would overwrite another record.
-  int OnRowTableEvent(int table, int row, int event, int extra) override;
+  std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
+  // F7 on a row's holder box is its information button; F3 / F4 scroll the rows.
+  std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
+  void IconPressed(int index) override { ShowInformation(index); }
+  // Without the row buttons or the information icon the page is not shown (WIN025).
+  bool RowButtonsMade(CRowTableButtons* buttons) override;
+  // The editor goes to the second row's activity.
+  void RowsScrolled(int table, int position) override;
+
+  // The information command of visible row `row` (its button, F7).
+  void ShowInformation(int row);
 
   const ActivitySection& Section() const { return section_; }
   std::uint8_t* Cell(int row, int cell) const { return table_ ? table_->GetCell(row, cell) : nullptr; }
@@ -95,14 +123,14 @@ class CActivityRowsList : public CBindingTableList {
   // hand to its dialog; unbound without a table.
   doc::FieldRef CellRef(int row, int cell) const { return table_ ? table_->CellRef(row, cell) : doc::FieldRef{}; }
   doc::FieldRef RecordRef(int row) const { return CellRef(row, section_.recordCell); }
-  // The list asks through this (1 when nobody is there to ask).
-  std::function<int(std::string_view code, MessageIcon icon)> question;
-  // What the list does when a row's information dialog changed a record.
-  std::function<void()> onModified;
   // The section calculated over a copy, what changed stored through the declaration.
   void CalculateSection();
 
  protected:
+  // A row event through the page's boxes.
+  int Event(int row, int event) { return Boxes().OnRowTableEvent(kTableId, row, event, 0); }
+  // The declaration recalculated (the page repaints from it).
+  void Calculate() { Page().Calculate(1); }
   virtual std::unique_ptr<CActivityRowTable> MakeTable() = 0;
   // The row's boxes pointed at their cells (at nothing without a table), the activity box handed its
   // record, then the page's links.
@@ -121,19 +149,17 @@ class CActivityRowsList : public CBindingTableList {
   // The row's information dialog, over the row just stored: 1 when it was accepted and the
   // page took what it changed into the row.
   virtual int OpenInformation(int row) = 0;
+  // After an accepted information dialog: the page's recalculation and the rows reloaded.
+  virtual void InformationTaken(int row) = 0;
   void SetReadOnly(int position, bool readOnly);
   // The activity box of visible row `row`: the second row's opened when `open`, the first's as loaded.
   void OpenActivityBox(int row, bool open);
-  int Ask(std::string_view code, MessageIcon icon) { return question ? question(code, icon) : 1; }
-  void CountSheets() { continuationSheets = CountContinuationSheets(); }
-  // The member's activities, two to a sheet.
-  int CountContinuationSheets() const override;
-  void TurnRows(int sheets) override;
 
   std::unique_ptr<CActivityRowTable> table_;
 
  private:
   int RowEvent(int row, int event, int extra);
+  void CountSheets() const;
 
   const ActivitySection& section_;
 };
@@ -147,55 +173,8 @@ struct ActivityRowPositions {
   static constexpr int RowOf(int position) { return OnRows(position) ? (position - First) / PerRow : -1; }
   static constexpr int BoxOf(int position) { return OnRows(position) ? (position - First) % PerRow : -1; }
   static constexpr bool OnRows(int position) {
-    return position >= First && position < First + CActivityRowsList::kVisibleRows * PerRow;
+    return position >= First && position < First + CActivityRowsRules::kVisibleRows * PerRow;
   }
-};
-
-// A row's information button: a square button with the information icon right of a box of the
-// row, kept there while the page scrolls.
-class CRowIconButton {
- public:
-  static constexpr int kTip = 96803;
-  CRowIconButton(CProg32View& view, int id);
-  bool Create();
-  // Over the square right of `anchor` (page pixels), as high as the box.
-  void Place(const QRect& anchor);
-  void Reposition();
-  QToolButton* Button() const { return button_; }
-  std::function<void()> onPress;
-
- private:
-  CProg32View& view_;
-  int id_;
-  QToolButton* button_ = nullptr;
-  QRect at_;
-};
-
-class CActivityPage : public CRowsPage {
-  Q_OBJECT
- public:
-  static constexpr int kInfoRow0 = 1002, kInfoRow1 = 1003;
-  // The page of `section`, whose rows `list` shows.
-  CActivityPage(IPageHost& host, const ActivitySection& section, std::unique_ptr<CActivityRowsList> list,
-                QWidget* parent);
-
-  bool InitPageControls() override;
-  void RepositionPageControls() override;
-  bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-
-  // The information command of visible row `row` (buttons 1002 / 1003, F7).
-  void ShowInformation(int row);
-  const CRowIconButton& InfoButton(int row) const { return row == 0 ? info0_ : info1_; }
-
- protected:
-  CActivityRowsList* Activities() const { return static_cast<CActivityRowsList*>(BoxList()); }
-  int Event(int row, int event);
-  // The declaration recalculated (the page repaints from it).
-  void Ending();
-  // After an accepted information dialog: the page's recalculation and the rows reloaded.
-  virtual void InformationTaken(int row) = 0;
-
-  CRowIconButton info0_, info1_;
 };
 
 }  // namespace forms

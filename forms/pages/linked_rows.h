@@ -100,7 +100,7 @@ class CLinkedRowsRules : public CPageRules {
   using CPageRules::CPageRules;
   void Bound(int /*rebind*/) override { LinkRows(); }
   void HolderModeApplied() override { LinkRows(); }
-  void RowsTurned() override { LinkRows(); }
+  void RowsTurned(int /*sheets*/) override { LinkRows(); }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   // A row event by its kind: the code the table's model gives it (none: nothing).
   int Send(int table, int row, RowEventKind kind);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "forms/page_positions.h"
+#include "forms/pages/page100.h"
 #include "forms/pages/page_rules.h"
 #include "ui/annex_dlg.h"
 #include "ui/lookup_catalogue.h"
@@ -42,7 +43,7 @@ class ORD003 : public CPageRules {
 
   void Bound(int rebind) override;
   void HolderModeApplied() override;
-  void RowsTurned() override { BindRowLinks(); }
+  void RowsTurned(int /*sheets*/) override { BindRowLinks(); }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxValueChanged(int position) override;

@@ -52,8 +52,8 @@ constexpr auto kCells = [] {
 }();
 
 // Activities have their own records: a spouse's view shows no common record.
-const RowTableModel kModel{"ORD004", CBoxesORD004::kTableId, f100::SectionE4.offset, static_cast<int>(e4::kRowSize),
-                           e4::kRows, CBoxesORD004::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
+const RowTableModel kModel{"ORD004", ORD004::kTableId, f100::SectionE4.offset, static_cast<int>(e4::kRowSize),
+                           e4::kRows, ORD004::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
 
 // What a change of activity clears in a record: the module values, then the totals.
 constexpr blocks::F64 kTotals[] = {e4::PreviousNet,     e4::StaffReduction,     e4::FurtherReduction,
@@ -178,18 +178,19 @@ void CRowTableORD004::Delete(int i) {
 
 // ---------------------------------------------------------------- the list
 
-constexpr int kCleared[] = {CBoxesORD004::kNetYields, CBoxesORD004::kSheetBox};
+constexpr int kCleared[] = {ORD004::kNetYields, ORD004::kSheetBox};
 constexpr ActivitySection kSection{
-    CBoxesORD004::kCode, CBoxesORD004::kFirstRowBox, CBoxesORD004::kBoxesPerRow,
-    {.sheetBox = CBoxesORD004::kSheetBox, .titleBox = CBoxesORD004::kSheetTitle,
+    ORD004::kCode, ORD004::kFirstRowBox, ORD004::kBoxesPerRow,
+    {.sheetBox = ORD004::kSheetBox, .titleBox = ORD004::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
-    f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, CBoxesORD004::kHolderBox,
-    CBoxesORD004::kCodeBox, CBoxesORD004::CellOf, 80, Calculos100E4};
+    f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, ORD004::kHolderBox,
+    ORD004::kCodeBox, ORD004::CellOf, 80, Calculos100E4};
 
-CBoxesORD004::CBoxesORD004(std::span<const std::uint8_t> block, int memberIndex)
-    : CActivityRowsList(kSection, block, memberIndex) {}
+constexpr CActivityRowsRules::Controls kControls = CActivityRowsRules::ControlsOf(kSection);
 
-int CBoxesORD004::CellOf(int box) {
+ORD004::ORD004() : CActivityRowsRules(kSection, kControls) {}
+
+int ORD004::CellOf(int box) {
   constexpr int kModuleBoxCells[] = {7, 9, 12};  // text, units, yield of module 0
   if (box == kCodeBox) return 0;
   if (box == kLabelBox) return 2;
@@ -202,18 +203,18 @@ int CBoxesORD004::CellOf(int box) {
   return -1;
 }
 
-std::unique_ptr<CActivityRowTable> CBoxesORD004::MakeTable() { return std::make_unique<CRowTableORD004>(Block()); }
+std::unique_ptr<CActivityRowTable> ORD004::MakeTable() { return std::make_unique<CRowTableORD004>(Block()); }
 
-void CBoxesORD004::BindLinks(int row) {
+void ORD004::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
   for (int k = 0; k < kBlocks; ++k) {
     links[static_cast<std::size_t>(k)] = {CellRef(row, kFirstModuleCell + k), number, 0};
-    LinkBox(PositionOf(row, UnitsBox(k)), &links[static_cast<std::size_t>(k)]);
+    Boxes().LinkBox(PositionOf(row, UnitsBox(k)), &links[static_cast<std::size_t>(k)]);
   }
 }
 
-void CBoxesORD004::EnableRows(int from) {
+void ORD004::EnableRows(int from) {
   if (!table_) return;
   const std::uint8_t* first = Cell(0, 0);
   const bool firstFilled = Filled(first, e4::Epigraph.width);
@@ -236,7 +237,7 @@ void CBoxesORD004::EnableRows(int from) {
   }
 }
 
-bool CBoxesORD004::CheckDuplicate(int row) {
+bool ORD004::CheckDuplicate(int row) {
   const std::span<const std::uint8_t> block = Block();
   if (!table_ || block.size() < f100::SectionE4.offset + f100::SectionE4.size) return true;
   const std::size_t i = static_cast<std::size_t>(table_->FirstVisible() + row);
@@ -252,26 +253,26 @@ bool CBoxesORD004::CheckDuplicate(int row) {
     for (std::size_t b = a + 1; b < kRecords; ++b)
       duplicate = duplicate || (key(a) == key(b) && key(a) != std::pair<std::uint8_t, std::int32_t>{0, 0});
   if (!duplicate) return true;
-  Ask("100R035", MessageIcon::Stop);
+  Page().Ask("100R035", MessageIcon::Stop);
   // The activity goes: its code and identifier are cleared, the row emptied or deleted.
   std::memset(working + e4::Epigraph.off, 0, e4::Epigraph.width);
   e4::Activity.set(working, 0);
-  OnRowTableEvent(kTableId, row, CRowTableORD004::kDelete, 0);
+  Event(row, CRowTableORD004::kDelete);
   const std::uint8_t* now = Record(row);
-  rowEmptied = !now || now[0] == 0;
+  rowEmptied_ = !now || now[0] == 0;
   return false;
 }
 
-void CBoxesORD004::CheckStaffConsistency(int row) {
+void ORD004::CheckStaffConsistency(int row) {
   const std::uint8_t* rec = Record(row);
   if (!rec) return;
   auto hours = [rec](int k) { return mod::Hours1.get(Module(rec, k)) + mod::Hours2.get(Module(rec, k)); };
   const double staff = hours(0) + (StaffModule(Module(rec, 1)) ? hours(1) : 0.0);
   const double maximum = e4::MaxEmployees.get(rec);
-  if ((maximum > 0 && staff == 0) || (maximum == 0 && staff > 0)) Ask("100R090", MessageIcon::Warning);
+  if ((maximum > 0 && staff == 0) || (maximum == 0 && staff > 0)) Page().Ask("100R090", MessageIcon::Warning);
 }
 
-int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
+int ORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   std::uint8_t* rec = Record(row);
   if (!rec) return 0;
   std::uint8_t old[kInfoSize];
@@ -282,7 +283,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   const std::uint8_t oldIncreased = old[e4::StaffIncreased.off - kInfoOffset];
   if (newStart == oldStart) {
     if (rec[e4::StaffIncreased.off] == 1 && oldIncreased != 1) {
-      if (Ask("100P028", MessageIcon::Information) == kAnswerCorrect) {
+      if (Page().Ask("100P028", MessageIcon::Information) == kAnswerCorrect) {
         rec[e4::StaffIncreased.off] = oldIncreased;
       } else {
         for (int k = 0; k < e4::kModuleCount; ++k)
@@ -290,7 +291,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
       }
     }
   } else if (e4::ActivityNet.get(rec) != 0.0) {
-    if (Ask("100P027", MessageIcon::Information) == kAnswerContinue) {
+    if (Page().Ask("100P027", MessageIcon::Information) == kAnswerContinue) {
       Rows()->OnCellChange(row, CRowTableORD004::kCommit, 1);
       Rows()->OnCellChange(row, CRowTableORD004::kReset, 0);
       Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
@@ -303,7 +304,7 @@ int CBoxesORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   return 1;
 }
 
-int CBoxesORD004::OpenInformation(int row) {
+int ORD004::OpenInformation(int row) {
   std::uint8_t* rec = Record(row);
   const std::span<const std::uint8_t> block = Block();
   if (!rec || block.empty()) return 0;
@@ -316,7 +317,7 @@ int CBoxesORD004::OpenInformation(int row) {
   for (;;) {
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog(which.className, args);
     if (!dlg || dlg->AnnexBlock().size() < kInfoSize) {
-      if (notBuilt) notBuilt(which.name);
+      Page().AskAbout("WIN1102", MessageIcon::Warning, which.name);
       return 0;
     }
     // Opened over no window, it is handed the page's declaration (the member shown, the household).
@@ -348,38 +349,31 @@ int CBoxesORD004::OpenInformation(int row) {
   }
 }
 
-// ---------------------------------------------------------------- the view
-
-ORD004::ORD004(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kSection, std::make_unique<CBoxesORD004>(HostBlock(host)), parent) {
-  Rows()->notBuilt = [this](std::string_view dialog) {
-    if (IMessageService* m = Host().Messages()) m->ShowMessage("WIN1102", MessageIcon::Warning, dialog);
-  };
-}
+// ---------------------------------------------------------------- the page's edits
 
 void ORD004::SectionStep(int row) {
   Event(row, CRowTableORD004::kCommit);
-  Rows()->CalculateSection();
+  CalculateSection();
   Event(row, CRowTableORD004::kReload);
 }
 
 // Off the rows BoxOf answers -1, which no rule below takes.
-int ORD004::OnBoxEdited(int position) {
-  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
+std::optional<int> ORD004::OnBoxEdited(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
   bool warn = false;
   switch (box) {
-    case CBoxesORD004::kCodeBox:
-    case CBoxesORD004::kHolderBox:
+    case kCodeBox:
+    case kHolderBox:
       Event(row, CRowTableORD004::kCommit);
-      buttons_.Update();
+      Page().UpdateRowButtons();
       break;
-    case CBoxesORD004::kFurtherReductionBox:
-    case CBoxesORD004::kExtraordinaryBox:
-    case CBoxesORD004::kOtherReceiptsBox: SectionStep(row); break;
-    case CBoxesORD004::kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
-    case CBoxesORD004::kIrregularReductionBox: {
+    case kFurtherReductionBox:
+    case kExtraordinaryBox:
+    case kOtherReceiptsBox: SectionStep(row); break;
+    case kNetBeforeBox: Event(row, CRowTableORD004::kCommit); break;
+    case kIrregularReductionBox: {
       SectionStep(row);
-      const std::uint8_t* rec = Rows()->Record(row);
+      const std::uint8_t* rec = Record(row);
       const double reduction = rec ? e4::LastReduction.get(rec) : 0.0;
       warn = reduction > 0 && reduction > (rec ? e4::Added.get(rec) : 0.0) * 0.4 + 0.5;
       break;
@@ -387,68 +381,65 @@ int ORD004::OnBoxEdited(int position) {
     default:
       // Units typed straight into a module (the modules valued in their own dialogs are not typed
       // here).
-      if (CBoxesORD004::IsUnitsBox(box)) SectionStep(row);
+      if (IsUnitsBox(box)) SectionStep(row);
       break;
   }
-  Ending();
-  if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
+  Calculate();
+  if (warn && Page().Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
 }
 
-int ORD004::OnBoxSubDialogValue(int position) {
-  CBoxesORD004* list = Rows();
-  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
+std::optional<int> ORD004::OnBoxSubDialogValue(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
   int result = 0;
-  if (box == CBoxesORD004::kCodeBox) {
+  if (box == kCodeBox) {
     // A chosen activity: refused when the holder already has it.
-    if (list->CheckDuplicate(row)) SectionStep(row);
-    buttons_.Update();
+    if (CheckDuplicate(row)) SectionStep(row);
+    Page().UpdateRowButtons();
     result = 1;
-  } else if (CBoxesORD004::IsUnitsBox(box)) {
+  } else if (IsUnitsBox(box)) {
     SectionStep(row);
     // The staff: the first module's units, and the second's when it is a staff module too.
-    const std::uint8_t* rec = list->Record(row);
-    if (box == CBoxesORD004::UnitsBox(0) || (box == CBoxesORD004::UnitsBox(1) && rec && StaffModule(Module(rec, 1))))
-      list->CheckStaffConsistency(row);
+    const std::uint8_t* rec = Record(row);
+    if (box == UnitsBox(0) || (box == UnitsBox(1) && rec && StaffModule(Module(rec, 1)))) CheckStaffConsistency(row);
     result = 1;
   }
-  Ending();
+  Calculate();
   return result;
 }
 
-int ORD004::OnBoxValueChanged(int position) {
-  CBoxesORD004* list = Rows();
-  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
-  if (box == CBoxesORD004::kCodeBox) {
+std::optional<int> ORD004::OnBoxValueChanged(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  if (box == kCodeBox) {
     Event(row, CRowTableORD004::kCommit);
     Event(row, CRowTableORD004::kDelete);
     Calculate();
     Event(row, CRowTableORD004::kReload);
-    buttons_.Update();
-    list->Declaration().MarkEditedSincePrinted();
-  } else if (box == CBoxesORD004::kHolderBox) {
-    Event(row, CBoxesORD004::kHolderChanged);
-    if (list->CheckDuplicate(row)) {
-      if (Event(row, CBoxesORD004::kInformation) == 1) Event(row, CRowTableORD004::kCommit);
-    } else if (list->rowEmptied) {
-      list->rowEmptied = false;
-      GoToBox(CBoxesORD004::PositionOf(row, CBoxesORD004::kCodeBox) - 1);
+    Page().UpdateRowButtons();
+    Declaration().MarkEditedSincePrinted();
+  } else if (box == kHolderBox) {
+    Event(row, kHolderChanged);
+    if (CheckDuplicate(row)) {
+      if (Event(row, kInformation) == 1) Event(row, CRowTableORD004::kCommit);
+    } else if (rowEmptied_) {
+      rowEmptied_ = false;
+      Page().GoToBox(PositionOf(row, kCodeBox) - 1);
     }
     SectionStep(row);
-    buttons_.Update();
-  } else if (CBoxesORD004::IsUnitsBox(box)) {
+    Page().UpdateRowButtons();
+  } else if (IsUnitsBox(box)) {
     SectionStep(row);
   }
-  Ending();
+  Calculate();
   return 1;
 }
 
-int ORD004::OnBoxValueCleared(int position) {
-  const int row = CBoxesORD004::RowOf(position), box = CBoxesORD004::BoxOf(position);
-  if (box == CBoxesORD004::kCodeBox || box == CBoxesORD004::kHolderBox) {
+std::optional<int> ORD004::OnBoxValueCleared(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  if (box == kCodeBox || box == kHolderBox) {
     Event(row, CRowTableORD004::kCommit);
     Event(row, CRowTableORD004::kDelete);
-    buttons_.Update();
+    Page().UpdateRowButtons();
   }
   Calculate();
   return 1;

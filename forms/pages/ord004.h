@@ -6,9 +6,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <string_view>
 
 #include "forms/page_positions.h"
 #include "forms/pages/activity_rows.h"
@@ -32,7 +30,7 @@ class CRowTableORD004 : public CActivityRowTable {
 
 using RowsORD004 = ActivityRowPositions<boxes::ORD004::E4J00R1, boxes::ORD004::E4J00R2 - boxes::ORD004::E4J00R1>;
 
-class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
+class ORD004 : public CActivityRowsRules, public RowsORD004 {
  public:
   static constexpr int kCode = 204;
   static constexpr int kSheetBox = boxes::ORD004::HOJA, kNetYields = boxes::ORD004::E4RENDI,
@@ -55,7 +53,7 @@ class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
   // The module's first byte in the working copy, the document record, 0.
   using ModuleLink = ui::ModuleBinding;
 
-  explicit CBoxesORD004(std::span<const std::uint8_t> block, int memberIndex = -1);
+  ORD004();
 
   // The table cell a row box shows.
   static int CellOf(int box);
@@ -65,39 +63,28 @@ class CBoxesORD004 : public CActivityRowsList, public RowsORD004 {
   bool CheckDuplicate(int row);
   // "100R090" when the maximum staff (+72) and the staff modules disagree.
   void CheckStaffConsistency(int row);
-  // Set by the duplicate test when the refused row lost its holder.
-  bool rowEmptied = false;
-  // How the list tells that a dialog is missing.
-  std::function<void(std::string_view dialog)> notBuilt;
 
- private:
-  std::unique_ptr<CActivityRowTable> MakeTable() override;
-  void BindLinks(int row) override;
-  void EnableRows(int from) override;
-  int OpenInformation(int row) override;
-  int ApplyActivityInformation(int row, const std::uint8_t* info);
-
-  std::array<std::array<ModuleLink, kBlocks>, kVisibleRows> links_{};
-};
-
-class ORD004 : public CActivityPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = CBoxesORD004::kCode;
-  explicit ORD004(IPageHost& host, QWidget* parent = nullptr);
-
-  int OnBoxEdited(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-  CBoxesORD004* Rows() const { return static_cast<CBoxesORD004*>(BoxList()); }
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
 
  protected:
   void InformationTaken(int row) override;
 
  private:
+  std::unique_ptr<CActivityRowTable> MakeTable() override;
+  void BindLinks(int row) override;
+  void EnableRows(int from) override;
+  // A missing dialog is named in WIN1102.
+  int OpenInformation(int row) override;
+  int ApplyActivityInformation(int row, const std::uint8_t* info);
   // Commit, the section's calculation, reload: after every change of a row's values.
   void SectionStep(int row);
+
+  // Set by the duplicate test when the refused row lost its holder.
+  bool rowEmptied_ = false;
+  std::array<std::array<ModuleLink, kBlocks>, kVisibleRows> links_{};
 };
 
 }  // namespace forms

@@ -10,7 +10,6 @@
 #include "forms/pages/activity_openers.h"
 #include "forms/view/page_view.h"
 #include "tallyvex.h"
-#include "ui/edit_ex.h"
 
 namespace forms {
 
@@ -45,8 +44,8 @@ constexpr auto kCells = [] {
 }();
 
 // Activities have their own records: a spouse's view shows no common record.
-const RowTableModel kModel{"ORD005", CBoxesORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
-                           e5::kRows, CBoxesORD005::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
+const RowTableModel kModel{"ORD005", ORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
+                           e5::kRows, ORD005::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
 
 // The yes/no answers of an empty record are unanswered.
 constexpr blocks::U8 kAnswers[] = {e5::OthersMeans, e5::BoughtFeed, e5::Organic, e5::FirstInstallation,
@@ -114,19 +113,20 @@ void CRowTableORD005::Delete(int i) {
 
 // ---------------------------------------------------------------- the list
 
-constexpr int kCleared[] = {CBoxesORD005::kTotals, CBoxesORD005::kNetYields, CBoxesORD005::kSheetBox};
+constexpr int kCleared[] = {ORD005::kTotals, ORD005::kNetYields, ORD005::kSheetBox};
 constexpr ActivitySection kSection{
-    CBoxesORD005::kCode, CBoxesORD005::kFirstRowBox, CBoxesORD005::kBoxesPerRow,
-    {.sheetBox = CBoxesORD005::kSheetBox, .titleBox = CBoxesORD005::kSheetTitle,
+    ORD005::kCode, ORD005::kFirstRowBox, ORD005::kBoxesPerRow,
+    {.sheetBox = ORD005::kSheetBox, .titleBox = ORD005::kSheetTitle,
      .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "#####",
      .markValidation = "S1*5.0          ", .markFilingPrefix = "010X"},
-    f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, CBoxesORD005::kHolderBox,
-    CBoxesORD005::kKeyBox, CBoxesORD005::CellOf, 40, Calculos100E5};
+    f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, ORD005::kHolderBox,
+    ORD005::kKeyBox, ORD005::CellOf, 40, Calculos100E5};
 
-CBoxesORD005::CBoxesORD005(std::span<const std::uint8_t> block, int memberIndex)
-    : CActivityRowsList(kSection, block, memberIndex) {}
+constexpr CActivityRowsRules::Controls kControls = CActivityRowsRules::ControlsOf(kSection);
 
-int CBoxesORD005::CellOf(int box) {
+ORD005::ORD005() : CActivityRowsRules(kSection, kControls) {}
+
+int ORD005::CellOf(int box) {
   if (box == kHolderBox) return 2;
   if (box == kKeyBox) return 0;
   if (box == kDescriptionBox) return 3;
@@ -142,7 +142,7 @@ int CBoxesORD005::CellOf(int box) {
   return -1;
 }
 
-int CBoxesORD005::KeyValue(int row) const {
+int ORD005::KeyValue(int row) const {
   const std::uint8_t* key = Cell(row, 0);
   if (!key) return 0;
   char text[4] = {};
@@ -150,26 +150,26 @@ int CBoxesORD005::KeyValue(int row) const {
   return std::atoi(text);
 }
 
-std::unique_ptr<CActivityRowTable> CBoxesORD005::MakeTable() { return std::make_unique<CRowTableORD005>(Block()); }
+std::unique_ptr<CActivityRowTable> ORD005::MakeTable() { return std::make_unique<CRowTableORD005>(Block()); }
 
-void CBoxesORD005::BindLinks(int row) {
+void ORD005::BindLinks(int row) {
   const int number = table_->FirstVisible() + row;
   auto& links = links_[static_cast<std::size_t>(row)];
   links = {};
   auto link = [&](int box, int cell, int kind) {
     links[static_cast<std::size_t>(kind)] = {CellRef(row, cell), number, kind};
-    LinkBox(PositionOf(row, box), &links[static_cast<std::size_t>(kind)]);
+    Boxes().LinkBox(PositionOf(row, box), &links[static_cast<std::size_t>(kind)]);
   };
   link(3, 6, 1);
   for (int g = 0; g < 12; ++g) link(6 + 3 * g, 10 + 4 * g, g + 2);
-  LinkBox(PositionOf(row, kHolderBox), ui::RecordBytes{CellRef(row, 4)});
+  Boxes().LinkBox(PositionOf(row, kHolderBox), ui::RecordBytes{CellRef(row, 4)});
   const std::uint8_t* key = Cell(row, 0);
   const bool deductions = key && (*key == '1' || *key == '3' || *key == '7');
   for (int box : {kDeductions1Box, kDeductions2Box})
-    LinkBox(PositionOf(row, box), ui::RecordBytes{deductions ? CellRef(row, 61) : doc::FieldRef{}});
+    Boxes().LinkBox(PositionOf(row, box), ui::RecordBytes{deductions ? CellRef(row, 61) : doc::FieldRef{}});
 }
 
-void CBoxesORD005::EnableRows(int from) {
+void ORD005::EnableRows(int from) {
   if (!table_) return;
   for (int r = std::max(from, 0); r < kVisibleRows; ++r) {
     const int b = PositionOf(r, 0);
@@ -200,24 +200,25 @@ void CBoxesORD005::EnableRows(int from) {
   }
 }
 
-int CBoxesORD005::OpenInformation(int row) {
+int ORD005::OpenInformation(int row) {
   // The dialog works on a copy of the declaration; what it changed is stored as one change on OK
   // and shown in the row.
   const AgrarianInformationOpener& open = AgrarianInformation();
-  doc::DeclarationModel* model = Declaration().Model();
+  doc::DeclarationModel* model = Model();
   if (!open || !model || model->Block().empty()) return 0;
   doc::WorkingCopy copy("agrarian information", model->Block());
-  if (open(OwningView(), copy.Edit().data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  if (open(Page().DialogParent(), copy.Edit().data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
   model->Edit([&copy](std::span<std::uint8_t> block) { std::copy(copy.Bytes().begin(), copy.Bytes().end(), block.begin()); });
   table_->OnCellChange(row, CRowTableORD005::kReload, 0);
   return 1;
 }
 
-// ---------------------------------------------------------------- the view
+// ---------------------------------------------------------------- the page's edits
 
-ORD005::ORD005(IPageHost& host, QWidget* parent)
-    : CActivityPage(host, kSection, std::make_unique<CBoxesORD005>(HostBlock(host)), parent) {
-  buttons_.onPress = [this](int, int direction) { ScrollRows(direction); };
+bool ORD005::RowButtonsMade(CRowTableButtons* buttons) {
+  if (!CActivityRowsRules::RowButtonsMade(buttons)) return false;
+  buttons->onPress = [this](int, int direction) { ScrollRows(direction); };
+  return true;
 }
 
 void ORD005::Reload(int first) {
@@ -228,33 +229,33 @@ void ORD005::Reload(int first) {
 void ORD005::Settle(int row) {
   Calculate();
   Reload(row);
-  buttons_.Update();
+  Page().UpdateRowButtons();
 }
 
 void ORD005::HolderStep(int row) {
-  Event(row, CBoxesORD005::kHolderChanged);
-  if (Event(row, CBoxesORD005::kInformation) != 0) Event(row, CRowTableORD005::kCommit);
+  Event(row, kHolderChanged);
+  if (Event(row, kInformation) != 0) Event(row, CRowTableORD005::kCommit);
   Event(row, CRowTableORD005::kCommit);
   Settle(row);
 }
 
 // Off the rows BoxOf answers -1, which no rule below takes.
-int ORD005::OnBoxEdited(int position) {
-  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
-  const std::uint8_t* rec = Rows()->Record(row);
+std::optional<int> ORD005::OnBoxEdited(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  const std::uint8_t* rec = Record(row);
   const double net = rec ? e5::ReducedNet.get(rec) : 0.0, reduction = rec ? e5::SecondReduction.get(rec) : 0.0;
   bool warn = false;
   switch (box) {
-    case CBoxesORD005::kHolderBox:
-    case CBoxesORD005::kKeyBox:
+    case kHolderBox:
+    case kKeyBox:
       Event(row, CRowTableORD005::kCommit);
-      buttons_.Update();
+      Page().UpdateRowButtons();
       break;
-    case CBoxesORD005::kDeductions1Box:
-    case CBoxesORD005::kDeductions2Box:
-    case CBoxesORD005::kFirstReductionBox: Event(row, CRowTableORD005::kCommit); break;
-    case CBoxesORD005::kReducedNetBox: warn = net > 0 && reduction > 0.4 * net + 0.5; break;
-    case CBoxesORD005::kSecondReductionBox:
+    case kDeductions1Box:
+    case kDeductions2Box:
+    case kFirstReductionBox: Event(row, CRowTableORD005::kCommit); break;
+    case kReducedNetBox: warn = net > 0 && reduction > 0.4 * net + 0.5; break;
+    case kSecondReductionBox:
       Event(row, CRowTableORD005::kCommit);
       Reload(row);
       warn = reduction > 0 && reduction > 0.4 * net + 0.5;
@@ -263,21 +264,21 @@ int ORD005::OnBoxEdited(int position) {
   }
   Calculate();
   Reload(0);
-  if (warn && Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
+  if (warn && Page().Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
   return 1;
 }
 
-int ORD005::OnBoxSubDialogValue(int position) {
-  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
-  if (row == 0 && box == CBoxesORD005::kHolderBox) {
+std::optional<int> ORD005::OnBoxSubDialogValue(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  if (row == 0 && box == kHolderBox) {
     HolderStep(0);
-  } else if (box == CBoxesORD005::kKeyBox) {
+  } else if (box == kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
-    buttons_.Update();
-  } else if (row == 1 && box == CBoxesORD005::kHolderBox) {
+    Page().UpdateRowButtons();
+  } else if (row == 1 && box == kHolderBox) {
     Event(1, CRowTableORD005::kCommit);
-    buttons_.Update();
+    Page().UpdateRowButtons();
   }
   Event(0, CRowTableORD005::kCommit);
   Event(1, CRowTableORD005::kCommit);
@@ -286,28 +287,28 @@ int ORD005::OnBoxSubDialogValue(int position) {
   return 1;
 }
 
-int ORD005::OnBoxValueChanged(int position) {
-  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
-  if (box == CBoxesORD005::kHolderBox) {
+std::optional<int> ORD005::OnBoxValueChanged(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  if (box == kHolderBox) {
     HolderStep(row);
-  } else if (box == CBoxesORD005::kKeyBox) {
+  } else if (box == kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Settle(row);
   } else {
-    if (box == CBoxesORD005::kDescriptionBox) Event(row, CRowTableORD005::kCommit);
+    if (box == kDescriptionBox) Event(row, CRowTableORD005::kCommit);
     return 0;
   }
-  Ending();
+  Calculate();
   return 1;
 }
 
-int ORD005::OnBoxValueCleared(int position) {
-  const int row = CBoxesORD005::RowOf(position), box = CBoxesORD005::BoxOf(position);
-  if (box == CBoxesORD005::kKeyBox) {
+std::optional<int> ORD005::OnBoxValueCleared(int position) {
+  const int row = RowOf(position), box = BoxOf(position);
+  if (box == kKeyBox) {
     Event(row, CRowTableORD005::kCommit);
     Event(row, CRowTableORD005::kDelete);
     Settle(row);
-  } else if (box == CBoxesORD005::kDescriptionBox) {
+  } else if (box == kDescriptionBox) {
     Event(row, CRowTableORD005::kCommit);
   }
   Calculate();
@@ -315,30 +316,24 @@ int ORD005::OnBoxValueCleared(int position) {
 }
 
 void ORD005::InformationTaken(int row) {
-  Rows()->CalculateSection();
+  CalculateSection();
   Calculate();
   Reload(row);
 }
 
 void ORD005::ScrollRows(int direction) {
-  // Repainted once the rows moved.
-  const RepaintHold hold(*this);
-  if (CEditEx* e = Editor(); e && e->IsModifiedEx()) {
-    e->StoreToData();
-    if (OnBoxEdited(e->GetDlgCtrlID()) != 1) return;
-    e->SetModifiedEx(false);
-  }
+  if (!Page().CommitEdit()) return;
   Calculate();
   Event(direction, -1);
-  const doc::DeclarationRef declaration = GetDocument() ? GetDocument()->Declaration() : doc::DeclarationRef();
+  const doc::DeclarationRef declaration = Declaration();
   const int shown = declaration.ShownMember();
   if (shown <= doc::kFamilyUnit || (shown == doc::kDeclarant && !declaration.FamilyUnitCopy())) Reload(0);
-  buttons_.Update();
-  if (Editor()) {
+  Page().UpdateRowButtons();
+  if (Page().Editing()) {
     // The second row's description, or its key while the description is closed.
-    const int description = CBoxesORD005::PositionOf(1, CBoxesORD005::kDescriptionBox) - 1;
-    const CBoxField* target = GetBox(description);
-    GoToBox(target && target->SoloLectur == 0 ? description : CBoxesORD005::PositionOf(1, CBoxesORD005::kKeyBox) - 1);
+    const int description = PositionOf(1, kDescriptionBox);
+    const CBoxField* target = Position(description);
+    Page().GoToBox((target && target->SoloLectur == 0 ? description : PositionOf(1, kKeyBox)) - 1);
   }
 }
 

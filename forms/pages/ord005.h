@@ -28,7 +28,7 @@ class CRowTableORD005 : public CActivityRowTable {
 
 using RowsORD005 = ActivityRowPositions<boxes::ORD005::E5J00R1, boxes::ORD005::E5J00R2 - boxes::ORD005::E5J00R1>;
 
-class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
+class ORD005 : public CActivityRowsRules, public RowsORD005 {
  public:
   static constexpr int kCode = 205;
   static constexpr int kSheetBox = boxes::ORD005::HOJA, kTotals = boxes::ORD005::E5INGRE,
@@ -42,11 +42,22 @@ class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
   // The group's cell in the working copy, the document record, the kind (1-13).
   using RowValueLink = ui::ModuleBinding;
 
-  explicit CBoxesORD005(std::span<const std::uint8_t> block, int memberIndex = -1);
+  ORD005();
 
   // The table cell a row box shows.
   static int CellOf(int box);
   CRowTableORD005* Rows() const { return static_cast<CRowTableORD005*>(table_.get()); }
+
+  std::optional<int> OnBoxEdited(int position) override;
+  std::optional<int> OnBoxValueChanged(int position) override;
+  std::optional<int> OnBoxValueCleared(int position) override;
+  std::optional<int> OnBoxSubDialogValue(int position) override;
+  // The rows scroll the page's own way.
+  bool RowButtonsMade(CRowTableButtons* buttons) override;
+  void ScrollRows(int direction);
+
+ protected:
+  void InformationTaken(int row) override;
 
  private:
   std::unique_ptr<CActivityRowTable> MakeTable() override;
@@ -54,34 +65,14 @@ class CBoxesORD005 : public CActivityRowsList, public RowsORD005 {
   void EnableRows(int from) override;
   int OpenInformation(int row) override;
   int KeyValue(int row) const;
-
-  std::array<std::array<RowValueLink, kLinkKinds + 1>, kVisibleRows> links_{};
-};
-
-class ORD005 : public CActivityPage {
-  Q_OBJECT
- public:
-  static constexpr int kCode = CBoxesORD005::kCode;
-  explicit ORD005(IPageHost& host, QWidget* parent = nullptr);
-
-  int OnBoxEdited(int position) override;
-  int OnBoxValueChanged(int position) override;
-  int OnBoxValueCleared(int position) override;
-  int OnBoxSubDialogValue(int position) override;
-
-  void ScrollRows(int direction);
-  CBoxesORD005* Rows() const { return static_cast<CBoxesORD005*>(BoxList()); }
-
- protected:
-  void InformationTaken(int row) override;
-
- private:
   void Reload(int first);
   // The declaration recalculated, the rows reloaded from `row` on and the scroll buttons updated.
   void Settle(int row);
   // A changed holder: the record's data reset (asked), its information dialog, the section
   // recalculated.
   void HolderStep(int row);
+
+  std::array<std::array<RowValueLink, kLinkKinds + 1>, kVisibleRows> links_{};
 };
 
 }  // namespace forms

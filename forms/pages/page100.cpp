@@ -46,43 +46,21 @@ void CPage100::BindHeader(int pageCode) {
   if (header.size() > 9) Boxes()->BindOutside(nif + 1, header.subspan(9));
 }
 
-StoredRecord CPage100::Record(std::size_t area, std::size_t size, int index) const {
-  doc::CProg32Doc* d = GetDocument();
-  if (!d || index < 0) return {};
-  return {&d->Model(), area + size * static_cast<std::size_t>(index), size};
-}
-
-int CPage100::Ask(std::string_view code, MessageIcon icon) {
-  IMessageService* m = Host().Messages();
-  return m ? m->ShowMessage(code, icon) : 1;
-}
-
-void CPage100::Calculate(int mode) {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(mode);
-}
-
-CScrollRowTable* CPage100::Table(int id) const { return Boxes() ? Boxes()->Table(id) : nullptr; }
-
 int CPage100::EndEdit(int position, int result) {
   RepaintBoxes();
   if (CPageBoxList* list = BoxList()) list->RefreshBoxStates(position);
   return result;
 }
 
-void CPage100::RecalculateDeclaration() {
-  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
-}
-
 int CPage100::OnBoxSubDialogValue(int /*position*/) {
-  RecalculateDeclaration();
+  if (doc::CProg32Doc* d = GetDocument()) d->Calculate(1);
   return 0;
 }
 
 void RegisterForm100Pages() {
   // ORD018, ORD020 and PAGPDF are printed only: never in the document's page list.
-  RegisterPages<ORD004, ORD005>();
-  RegisterRulePages<ORD001, ORD002, ORD003, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012, ORD013, ORD014,
-                    ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF, CFirma>();
+  RegisterRulePages<ORD001, ORD002, ORD003, ORD004, ORD005, ORD006, ORD007, ORD008, ORD009, ORD010, ORD011, ORD012,
+                    ORD013, ORD014, ORD015, ORD016, ORD017, ORD018, ORD020, PAGPDF, CFirma>();
   RegisterFamilyTableOpeners();
 }
 

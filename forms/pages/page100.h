@@ -1,17 +1,15 @@
-// The base of the form-100 page classes. A page class is a small class named after its page
-// ("ORD009") that adds only its own rules: the boxes come from the page's box definitions, their
-// fields from its binding table (forms/view/page_bindings.cpp) and its row areas (RowArea, over
-// the row tables of forms/view/row_table_models.cpp); the list follows the shown member.
+// The base of the form-100 page views. A page's rules are one class named after its page
+// ("ORD009", forms/pages/page_rules.h) shown by a view over this base: the boxes come from the
+// page's box definitions, their fields from its binding table (forms/view/page_bindings.cpp) and
+// its row areas (RowArea, over the row tables of forms/view/row_table_models.cpp); the list
+// follows the shown member.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "blocks/field.h"
-#include "data/message_service.h"
 
 #include "forms/pages/page_declaration.h"
 #include "forms/view/form_views.h"
@@ -52,36 +50,17 @@ class CPage100 : public CRentaVista {
   int OnBoxEdited(int position) override { return EndEdit(position, 1); }
   // An annex dialog stored a value through a box: the declaration is recalculated.
   int OnBoxSubDialogValue(int position) override;
-  // The page's row table `id` (the only one when the page has one).
-  CScrollRowTable* Table(int id) const;
-  CBindingTableList* Boxes() const { return static_cast<CBindingTableList*>(BoxList()); }
-  // Record `index` of `size` bytes from `area` of the page's declaration; empty without one.
-  StoredRecord Record(std::size_t area, std::size_t size, int index) const;
-  // A coded question of the page's rules: the answer, 1 (accepted) when nobody is there to ask.
-  int Ask(std::string_view code, MessageIcon icon);
-  // The declaration recalculated (mode 1: in full).
-  void Calculate(int mode = 1);
 
  protected:
-  static std::span<const std::uint8_t> HostBlock(IPageHost& host) { return DocumentBlock(host); }
+  CBindingTableList* Boxes() const { return static_cast<CBindingTableList*>(BoxList()); }
   // Binds the header boxes (NIF, name) of pages 2 to 16 to the document's header identification.
   void BindHeader(int pageCode);
   // The common end of an edit: the page's boxes repainted, every view told, the box states
   // re-derived from the edited box; `result`.
   int EndEdit(int position, int result);
-  // The declaration recalculated and every view repainted.
-  void RecalculateDeclaration();
 };
 
 // Adds the page classes of form 100 to the registry the page views are created from.
 void RegisterForm100Pages();
-
-// Adds each page class under the name of its page (`Page::kCode`).
-template <class... Pages>
-void RegisterPages() {
-  (RegisterPageClass(PageClassName(Pages::kCode),
-                     [](IPageHost& host, QWidget* parent) -> CFormView* { return new Pages(host, parent); }),
-   ...);
-}
 
 }  // namespace forms

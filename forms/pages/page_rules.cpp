@@ -74,6 +74,7 @@ class CPageRulesList::NoView final : public IPageContext {
   bool PressRowKey(int) override { return false; }
   void SetEditorText(int, const std::string&) override {}
   QWidget* DialogParent() override { return nullptr; }
+  bool CommitEdit() override { return true; }
 };
 
 CPageRulesList::CPageRulesList(std::unique_ptr<CPageRules> rules, std::span<const std::uint8_t> block,
@@ -128,7 +129,12 @@ int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
 
 void CPageRulesList::TurnRows(int sheets) {
   CBindingTableList::TurnRows(sheets);
-  rules_->RowsTurned();
+  rules_->RowsTurned(sheets);
+}
+
+int CPageRulesList::CountContinuationSheets() const {
+  const std::optional<int> sheets = rules_->ContinuationSheets();
+  return sheets ? *sheets : CBindingTableList::CountContinuationSheets();
 }
 
 // ---------------------------------------------------------------- the view
@@ -177,6 +183,10 @@ class ViewContext final : public IPageContext {
     e->StoreToData();
   }
   QWidget* DialogParent() override { return &view_; }
+  bool CommitEdit() override {
+    const CEditEx* e = view_.Editor();
+    return !e || !e->IsModifiedEx() || view_.CommitPendingEdit() == 1;
+  }
 
  private:
   CProg32View& view_;
@@ -225,6 +235,10 @@ class CRulesPage final : public Base {
     PlaceIcons();
   }
   CRowTableButtons* RowButtons() const { return buttons_.get(); }
+  QToolButton* IconButton(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < icons_.size() ? icons_[static_cast<std::size_t>(index)].data()
+                                                                          : nullptr;
+  }
   void RepaintBoxes() override {
     Rules().BeforeRepaint();
     Base::RepaintBoxes();
@@ -310,6 +324,12 @@ CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWid
 CRowTableButtons* RowButtonsOf(CFormView& view) {
   if (auto* page = dynamic_cast<CRulesPage<CPage100>*>(&view)) return page->RowButtons();
   if (auto* page = dynamic_cast<CRulesPage<CPage714>*>(&view)) return page->RowButtons();
+  return nullptr;
+}
+
+QToolButton* IconButtonOf(CFormView& view, int index) {
+  if (auto* page = dynamic_cast<CRulesPage<CPage100>*>(&view)) return page->IconButton(index);
+  if (auto* page = dynamic_cast<CRulesPage<CPage714>*>(&view)) return page->IconButton(index);
   return nullptr;
 }
 

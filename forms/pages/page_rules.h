@@ -21,6 +21,8 @@
 #include "forms/pages/row_table_buttons.h"
 #include "forms/view/form_views.h"
 
+class QToolButton;
+
 namespace forms {
 
 class CPageRulesList;
@@ -65,6 +67,9 @@ class IPageContext {
   virtual void SetEditorText(int position, const std::string& text) = 0;
   // The widget a page's dialog opens over; null without a view.
   virtual QWidget* DialogParent() = 0;
+  // The open editor's change stored and answered by the page: FALSE when refused (the editor
+  // keeps it); TRUE with no change to store.
+  virtual bool CommitEdit() = 0;
 };
 
 // A button with program icon `icon` and tooltip `tip` at the top right corner of the box at
@@ -146,8 +151,10 @@ class CPageRules {
   virtual void Repainted() {}
 
   // --- a page with scrolled row tables ---
-  // After the continued rows turned to another sheet.
-  virtual void RowsTurned() {}
+  // After the continued rows turned `sheets` sheets on; the continuation sheets the member's rows
+  // take when the rules count them rather than the row areas.
+  virtual void RowsTurned(int /*sheets*/) {}
+  virtual std::optional<int> ContinuationSheets() const { return std::nullopt; }
   // A row button scrolled `table` and left the editor on `position`, which cannot be typed now.
   virtual void RowsScrolled(int /*table*/, int /*position*/) {}
   virtual std::optional<int> OnBoxSetFocus(int /*position*/) { return std::nullopt; }
@@ -219,10 +226,11 @@ class CPageRulesList : public CBindingTableList {
   using CBindingTableList::RowHolder;
   using CBindingTableList::LinkBox;
   using CBindingTableList::BindingTarget;
-
+  using CBindingTableList::ContinuationSheetsOf;
 
  protected:
   void TurnRows(int sheets) override;
+  int CountContinuationSheets() const override;
 
  private:
   class NoView;
@@ -247,5 +255,8 @@ void RegisterRulePages() {
 }
 // The row buttons of a rules page's view; null for another view or a page without.
 CRowTableButtons* RowButtonsOf(CFormView& view);
+// Icon button `index` of a rules page's view (its traits' iconButtons); null for another view or
+// a page without.
+QToolButton* IconButtonOf(CFormView& view, int index);
 
 }  // namespace forms

@@ -129,15 +129,4 @@ bool CRowTableButtons::HandleKey(int key) {
   return false;
 }
 
-void CRowsPage::RecalculateAndRefresh() {
-  CPage100::RecalculateAndRefresh();
-  buttons_.Update();
-}
-
-bool CRowsPage::InitPageControls() {
-  const bool result = CPage100::InitPageControls();
-  buttons_.Create();
-  return result;
-}
-
 }  // namespace forms

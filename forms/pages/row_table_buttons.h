@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "forms/pages/page100.h"
 #include "forms/view/form_views.h"
 
 namespace forms {
@@ -65,22 +64,6 @@ class CRowTableButtons {
   CFormView& view_;
   std::vector<Made> made_;
   AfterScroll after_;
-};
-
-// A form-100 page with scrolled row tables: their buttons are made with the page's controls,
-// placed with them and brought up to date after every recalculation.
-class CRowsPage : public CPage100 {
- public:
-  CRowsPage(IPageHost& host, int pageCode, std::unique_ptr<CBindingTableList> list,
-            std::vector<CRowTableButtons::Pair> pairs, CRowTableButtons::AfterScroll after, QWidget* parent)
-      : CPage100(host, pageCode, std::move(list), parent), buttons_(*this, std::move(pairs), std::move(after)) {}
-  CRowTableButtons& RowButtons() { return buttons_; }
-  void RecalculateAndRefresh() override;
-  bool InitPageControls() override;
-  void RepositionPageControls() override { buttons_.Reposition(); }
-
- protected:
-  CRowTableButtons buttons_;
 };
 
 }  // namespace forms

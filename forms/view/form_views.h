@@ -90,7 +90,6 @@ class CBindingTableList : public CHolderPageBoxList {
   bool Bound() const { return !bindings_.empty() || !rowAreas_.empty(); }
   // The row table with `id`; the only one when the page has one table.
   CScrollRowTable* Table(int id) const;
-  int TableCount() const { return static_cast<int>(tables_.size()); }
   // A box bound, read-only, to a value the document keeps outside the block (the copy label of
   // the sheet being printed ...), at every bind.
   void BindOutside(int position, std::span<const char> text) { outside_.push_back({position, text}); }
@@ -115,7 +114,6 @@ class CBindingTableList : public CHolderPageBoxList {
   // The continuation title (string `stringId`) in box `position`, or the box emptied.
   void ShowSheetTitle(int position, int stringId);
   void ClearSheetTitle(int position);
-  bool SheetTitleShown() const { return !sheetTitle_.Bytes().empty(); }
   // A bound box locked or opened for input (an unbound box stays read-only); a box's link.
   void LockBox(int position, bool locked) {
     if (CBoxField* box = Position(position); box && box->IsBound()) box->SoloLectur = locked ? 1 : 0;

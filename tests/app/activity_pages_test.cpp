@@ -16,6 +16,7 @@
 #include "forms/pages/ord003.h"
 #include "forms/pages/ord004.h"
 #include "forms/pages/ord005.h"
+#include "forms/pages/page_rules.h"
 #include "forms/view/form_views.h"
 #include "modules/activity_edits.h"
 #include "modules/activity_select_dlg.h"
@@ -35,12 +36,12 @@ namespace {
 // the modules database; the units typed into a module are valued and carried to the declaration.
 TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
   namespace e4 = f100::sec_e4;
-  using forms::CBoxesORD004;
-  const int code = CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox) - 1;
+  using forms::ORD004;
+  const int code = ORD004::PositionOf(0, ORD004::kCodeBox) - 1;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
   std::uint8_t* block = Block();
-  auto* page = dynamic_cast<forms::ORD004*>(Page());
-  ASSERT_NE(page, nullptr);
+  forms::CFormView* page = Page();
+  ASSERT_EQ(page->GetPageClassName(), "ORD004");
   auto* selection = dynamic_cast<CSelStrEdit*>(page->Editor());
   ASSERT_NE(selection, nullptr) << "the activity is chosen in a dialog";
   coded.shown.clear();
@@ -57,14 +58,14 @@ TEST_F(WiringTest, Page4OpensTheActivitySelectionAndValuesTheTypedUnits) {
   e4::module::Description15.set(module, "Superficie");
   e4::module::AmountPerUnit.set(module, 8000.0);
   page->BoxList()->ApplyHolderMode();
-  const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
+  const int units = ORD004::PositionOf(0, ORD004::UnitsBox(0)) - 1;
   ASSERT_TRUE(Run({EditBox(units)}));
   QTest::keyClicks(page->Editor(), QStringLiteral("2"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   EXPECT_DOUBLE_EQ(e4::module::Units.get(module), 2.0);
   EXPECT_DOUBLE_EQ(e4::module::Yield.get(module), 16000.0);
   EXPECT_GT(e4::NetYields.get(f100::record(block, f100::SectionE4), 1), 0.0) << "the declarant's net yields";
-  EXPECT_EQ(page->GetBox(CBoxesORD004::kNetYields - 1)->displayText.isEmpty(), false);
+  EXPECT_EQ(page->GetBox(ORD004::kNetYields - 1)->displayText.isEmpty(), false);
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
 }
 
@@ -74,8 +75,8 @@ TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
   namespace e4 = f100::sec_e4;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4)}));
   std::uint8_t* block = Block();
-  auto* page = dynamic_cast<forms::ORD004*>(Page());
-  ASSERT_NE(page, nullptr);
+  forms::CFormView* page = Page();
+  ASSERT_EQ(page->GetPageClassName(), "ORD004");
   std::uint8_t* rec = f100::record(block, f100::SectionE4);
   rec[0] = 2;
   e4::Epigraph.set(rec, "P.MEJ");
@@ -91,8 +92,8 @@ TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
       if (d) act(*d);
       if (w->isVisible()) static_cast<QDialog*>(w)->done(ui::IDCANCEL);
     });
-    ASSERT_NE(page->InfoButton(0).Button(), nullptr);
-    page->InfoButton(0).Button()->click();
+    ASSERT_NE(forms::IconButtonOf(*page, 0), nullptr);
+    forms::IconButtonOf(*page, 0)->click();
     EXPECT_TRUE(opened) << "the rafts-and-boats dialog";
   };
   run([](CInformacionRelativaActividadDlg81& d) {
@@ -117,8 +118,8 @@ TEST_F(WiringTest, Page4OpensTheActivityInformationOfTheRowsActivity) {
 // the hours and the persons into the declaration and the section is recalculated.
 TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
   namespace e4 = f100::sec_e4;
-  using forms::CBoxesORD004;
-  const int units = CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1;
+  using forms::ORD004;
+  const int units = ORD004::PositionOf(0, ORD004::UnitsBox(0)) - 1;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a staff module of activity 642.4", [](std::uint8_t* block) {
                      std::uint8_t* rec = f100::record(block, f100::SectionE4);
                      rec[0] = 2;
@@ -150,7 +151,7 @@ TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
 // and yields come back into the declaration and the section adds them up.
 TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
   namespace e5 = f100::sec_e5;
-  const int product1 = forms::CBoxesORD005::PositionOf(0, 3) - 1;
+  const int product1 = forms::ORD005::PositionOf(0, 3) - 1;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("an agricultural activity", [](std::uint8_t* block) {
                      std::uint8_t* rec = f100::record(block, f100::SectionE5);
                      rec[0] = 2;
@@ -239,8 +240,8 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
   f100::record(block, f100::SectionE5)[0] = 2;  // page 5's key opens with a holder
   for (int number : {4, 5}) {
     SCOPED_TRACE(number);
-    const int code = number == 4 ? forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1
-                                 : forms::CBoxesORD005::PositionOf(0, forms::CBoxesORD005::kKeyBox) - 1;
+    const int code = number == 4 ? forms::ORD004::PositionOf(0, forms::ORD004::kCodeBox) - 1
+                                 : forms::ORD005::PositionOf(0, forms::ORD005::kKeyBox) - 1;
     ASSERT_TRUE(Run({ShowPage(number), EditBox(code)}));
     forms::CFormView* page = Page();
     ASSERT_NE(dynamic_cast<modules::CSelActivityEdit*>(page->Editor()), nullptr);
@@ -250,7 +251,7 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
     EXPECT_TRUE(coded.shown[0].text.startsWith(QStringLiteral("La base de datos de módulos")));
   }
   // A typed epigraph finds no activity to look it up in: it is dropped when the box is left.
-  const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
+  const int code = forms::ORD004::PositionOf(0, forms::ORD004::kCodeBox) - 1;
   ASSERT_TRUE(Run({ShowPage(4), EditBox(code)}));
   forms::CFormView* page = Page();
   coded.shown.clear();
@@ -266,7 +267,7 @@ TEST_F(WiringTest, WithoutActivitiesTheActivityBoxesSaySoAndKeepNothing) {
 // looked up in "Seleccionar Actividad" when the box is left, and Delete clears it after asking.
 TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   namespace e4 = f100::sec_e4;
-  const int code = forms::CBoxesORD004::PositionOf(0, forms::CBoxesORD004::kCodeBox) - 1;
+  const int code = forms::ORD004::PositionOf(0, forms::ORD004::kCodeBox) - 1;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204), EditBox(code)}));
   std::uint8_t* block = Block();
   forms::CFormView* page = Page();

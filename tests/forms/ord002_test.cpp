@@ -46,7 +46,7 @@ class Ord002 : public PageTest {
     page.RecalculateAndRefresh();
     return page;
   }
-  forms::CScrollRowTable& Rows() { return *static_cast<forms::CPage100&>(*view).Table(999); }
+  forms::CScrollRowTable& Rows() { return *static_cast<forms::CBindingTableList*>(view->BoxList())->Table(999); }
   // A holder typed into visible row r.
   void TypeHolder(int r, std::uint8_t holder) {
     *Rows().GetCell(r, 0) = holder;

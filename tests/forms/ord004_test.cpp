@@ -17,6 +17,8 @@
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
 #include "forms/pages/ord004.h"
+#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 #include "page_fixture.h"
 #include "tallyvex.h"
 #include "ui/annex_dlg.h"
@@ -30,7 +32,7 @@ namespace {
 
 namespace e4 = f100::sec_e4;
 namespace mod = f100::sec_e4::module;
-using forms::CBoxesORD004;
+using forms::ORD004;
 using forms::CRowTableORD004;
 
 class Ord004 : public PageTest {
@@ -43,15 +45,17 @@ class Ord004 : public PageTest {
   void TearDown() override {
     PageTest::TearDown();
   }
-  forms::ORD004& Page() {
+  forms::CFormView& Page() {
     if (!view) {
       Open(2, 204);
       // The document points the program state at its own household: the test's take over.
       qxtest::Publish(document->Model(), household, shown);
     }
-    return dynamic_cast<forms::ORD004&>(*view);
+    return *view;
   }
-  CBoxesORD004& List() { return *Page().Rows(); }
+  ORD004& List() { return static_cast<ORD004&>(static_cast<forms::CPageRulesList*>(Page().BoxList())->Rules()); }
+  // The information button of visible row `row`.
+  QToolButton* InfoButton(int row) { return forms::IconButtonOf(Page(), row); }
   std::uint8_t* Section() {
     Page();
     return Block() + f100::SectionE4.offset;
@@ -69,8 +73,8 @@ class Ord004 : public PageTest {
     mod::AmountPerUnit.set(m, 100.0);
   }
   void Activity(int i, std::uint8_t holder, const char* epigraph, int id) { Describe(Record(i), holder, epigraph, id); }
-  void Refresh() { List().ApplyHolderMode(); }
-  CBoxField* Box(int row, int box) { return Page().GetBox(CBoxesORD004::PositionOf(row, box) - 1); }
+  void Refresh() { Page().BoxList()->ApplyHolderMode(); }
+  CBoxField* Box(int row, int box) { return Page().GetBox(ORD004::PositionOf(row, box) - 1); }
   bool Editable(int row, int box) { return Box(row, box)->SoloLectur == 0; }
 
   qxtest::HouseholdSlot household{{1, 1, 0, 0, 0}};
@@ -78,7 +82,7 @@ class Ord004 : public PageTest {
 };
 
 TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD004");
   ASSERT_EQ(page.GetBoxCount(), 86);
   EXPECT_EQ(page.GetBox(81)->Bound(), Section() + 8496);
@@ -100,10 +104,10 @@ TEST_F(Ord004, BindsEachPositionToItsCellAndTheSumToTheMembersSlot) {
       EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 70) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, "642.4", 40);
   Refresh();
-  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD004::kCodeBox)), List().Cell(1, 70)) << "the record, for the selection";
-  EXPECT_EQ(Box(1, CBoxesORD004::kCodeBox)->decimals, -1) << "chosen, not typed";
-  for (int k = 0; k < CBoxesORD004::kBlocks; ++k) {
-    const auto* link = Box(1, CBoxesORD004::UnitsBox(k))->Handed<CBoxesORD004::ModuleLink>();
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, ORD004::kCodeBox)), List().Cell(1, 70)) << "the record, for the selection";
+  EXPECT_EQ(Box(1, ORD004::kCodeBox)->decimals, -1) << "chosen, not typed";
+  for (int k = 0; k < ORD004::kBlocks; ++k) {
+    const auto* link = Box(1, ORD004::UnitsBox(k))->Handed<ORD004::ModuleLink>();
     ASSERT_NE(link, nullptr) << k;
     EXPECT_EQ(qxtest::At(link->record), List().Cell(1, 70) + 96 + 168 * static_cast<std::size_t>(k));
     EXPECT_EQ(link->activity, 1);
@@ -131,23 +135,23 @@ TEST_F(Ord004, TheActivityAndItsHolderOpenTheUnitsAndReductions) {
     if (!c.described) mod::Description15.set(Record(0) + e4::kModules, "");
     Refresh();
     const std::string what = std::string(c.code) + " holder " + std::to_string(c.holder);
-    EXPECT_EQ(Editable(0, CBoxesORD004::kHolderBox), c.holderOpen) << what;
-    EXPECT_EQ(Editable(0, CBoxesORD004::UnitsBox(0)), c.unitsOpen) << what;
-    EXPECT_FALSE(Editable(0, CBoxesORD004::UnitsBox(1))) << what << ": a module without text";
-    for (int box : {CBoxesORD004::kFurtherReductionBox, CBoxesORD004::kExtraordinaryBox,
-                    CBoxesORD004::kOtherReceiptsBox, CBoxesORD004::kIrregularReductionBox})
+    EXPECT_EQ(Editable(0, ORD004::kHolderBox), c.holderOpen) << what;
+    EXPECT_EQ(Editable(0, ORD004::UnitsBox(0)), c.unitsOpen) << what;
+    EXPECT_FALSE(Editable(0, ORD004::UnitsBox(1))) << what << ": a module without text";
+    for (int box : {ORD004::kFurtherReductionBox, ORD004::kExtraordinaryBox,
+                    ORD004::kOtherReceiptsBox, ORD004::kIrregularReductionBox})
       EXPECT_EQ(Editable(0, box), c.reductionsOpen) << what << ' ' << box;
-    for (int box : {int{CBoxesORD004::kLabelBox}, 3, 5, int{CBoxesORD004::kNetBeforeBox}, int{CBoxesORD004::kReducedNetBox}})
+    for (int box : {int{ORD004::kLabelBox}, 3, 5, int{ORD004::kNetBeforeBox}, int{ORD004::kReducedNetBox}})
       EXPECT_FALSE(Editable(0, box)) << what << ' ' << box;
-    EXPECT_TRUE(Editable(0, CBoxesORD004::kCodeBox));
+    EXPECT_TRUE(Editable(0, ORD004::kCodeBox));
   }
   // The second row's activity waits for a first row with holder and activity.
   std::memset(Record(0), 0, e4::kRowSize);
   Refresh();
-  EXPECT_FALSE(Editable(1, CBoxesORD004::kCodeBox));
+  EXPECT_FALSE(Editable(1, ORD004::kCodeBox));
   Activity(0, 2, "642.4", 40);
   Refresh();
-  EXPECT_TRUE(Editable(1, CBoxesORD004::kCodeBox));
+  EXPECT_TRUE(Editable(1, ORD004::kCodeBox));
 }
 
 struct WarnCase {
@@ -156,9 +160,9 @@ struct WarnCase {
 };
 
 TEST_F(Ord004, AnIrregularReductionAboveFortyPercentIsQuestioned) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   const WarnCase cases[] = {{1000.0, 400.5, false}, {1000.0, 400.51, true}, {0.0, 0.0, false}, {0.0, 10.0, true}};
-  const int position = CBoxesORD004::PositionOf(0, CBoxesORD004::kIrregularReductionBox);
+  const int position = ORD004::PositionOf(0, ORD004::kIrregularReductionBox);
   for (const WarnCase& c : cases) {
     Activity(0, 2, "642.4", 40);
     e4::Added.set(Record(0), c.receipts);
@@ -175,8 +179,8 @@ TEST_F(Ord004, AnIrregularReductionAboveFortyPercentIsQuestioned) {
 }
 
 TEST_F(Ord004, ThreeToSixActivitiesTakeContinuationSheetsThatShowTheLaterRows) {
-  forms::ORD004& page = Page();
-  CBoxesORD004& list = List();
+  forms::CFormView& page = Page();
+  forms::CPageBoxList& list = *page.BoxList();
   for (int i = 0; i < 3; ++i) Activity(i, 2, "642.4", 40 + i);
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
@@ -204,19 +208,20 @@ TEST_F(Ord004, ThreeToSixActivitiesTakeContinuationSheetsThatShowTheLaterRows) {
 }
 
 TEST_F(Ord004, TheRowsScrollWithTheButtonsAndKeepTheTypedUnits) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   for (int i = 0; i < 3; ++i) Activity(i, 2, "642.4", 40 + i);
   Refresh();
-  page.RowButtons().Update();
-  QToolButton* next = page.RowButtons().Button(CBoxesORD004::kTableId, 0);
-  QToolButton* previous = page.RowButtons().Button(CBoxesORD004::kTableId, 1);
+  forms::CRowTableButtons& buttons = *forms::RowButtonsOf(page);
+  buttons.Update();
+  QToolButton* next = buttons.Button(ORD004::kTableId, 0);
+  QToolButton* previous = buttons.Button(ORD004::kTableId, 1);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isEnabled());
   EXPECT_FALSE(previous->isEnabled());
   next->click();
   EXPECT_EQ(List().Rows()->FirstVisible(), 1);
   // Typed into the third activity, now the second visible row.
-  page.GoToBox(CBoxesORD004::PositionOf(1, CBoxesORD004::UnitsBox(0)) - 1);
+  page.GoToBox(ORD004::PositionOf(1, ORD004::UnitsBox(0)) - 1);
   QApplication::processEvents();
   TypeAndLeave(QStringLiteral("2"), Qt::Key_Tab);
   EXPECT_DOUBLE_EQ(mod::Units.get(Record(2) + e4::kModules), 2.0);
@@ -227,12 +232,12 @@ TEST_F(Ord004, TheRowsScrollWithTheButtonsAndKeepTheTypedUnits) {
 }
 
 TEST_F(Ord004, ASecondRecordOfTheSameActivityForTheSameHolderIsRefused) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, "642.4", 40);
   Activity(1, 0, "642.4", 40);
   Refresh();
   *List().Cell(1, 3) = 2;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD004::PositionOf(1, CBoxesORD004::kHolderBox)), 1);
+  EXPECT_EQ(page.OnBoxValueChanged(ORD004::PositionOf(1, ORD004::kHolderBox)), 1);
   EXPECT_EQ(host->coded.codes.front(), "100R035");
   EXPECT_EQ(e4::Activity.get(Record(1)), 0) << "emptied";
   EXPECT_EQ(Record(1)[1], 0);
@@ -243,7 +248,7 @@ TEST_F(Ord004, ASecondRecordOfTheSameActivityForTheSameHolderIsRefused) {
   Activity(1, 0, "642.4", 40);
   Refresh();
   *List().Cell(1, 3) = 3;
-  page.OnBoxValueChanged(CBoxesORD004::PositionOf(1, CBoxesORD004::kHolderBox));
+  page.OnBoxValueChanged(ORD004::PositionOf(1, ORD004::kHolderBox));
   EXPECT_EQ(Record(1)[0], 3);
   EXPECT_EQ(e4::Activity.get(Record(1)), 40);
 }
@@ -251,69 +256,58 @@ TEST_F(Ord004, ASecondRecordOfTheSameActivityForTheSameHolderIsRefused) {
 // Without the information dialogs registered (they are the annexes'), the holder box, the row's
 // button and F7 say which dialog is not there and leave the row as it was.
 TEST_F(Ord004, TheActivityInformationSaysWhichDialogIsMissing) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   struct Case {
     int activity;
     const char* dialog;
   };
   const Case cases[] = {{40, "IDD_INFACTIVIDAD221"}, {143, "IDD_INFACTIVIDAD229"}, {175, "IDD_INFACTIVIDAD224"},
                         {174, "IDD_INFACTIVIDAD226"}, {227, "IDD_INFACTIVIDAD81"}};
-  std::vector<std::string> extras;
-  struct Recorder : IMessageService {
-    std::vector<std::string>* extras;
-    int ShowMessage(std::string_view code, MessageIcon, std::string_view extra) override {
-      extras->push_back(std::string(code) + ' ' + std::string(extra));
-      return 1;
-    }
-    void Notice(std::string_view) override {}
+  // The dialog's name goes with the message.
+  auto missing = [&] {
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k < host->coded.codes.size(); ++k)
+      if (host->coded.codes[k] == "WIN1102") named.push_back(host->coded.extras[k]);
+    return named;
   };
   for (const Case& c : cases) {
-    extras.clear();
     Activity(0, 2, "642.4", c.activity);
     Refresh();
-    ASSERT_NE(page.InfoButton(0).Button(), nullptr);
-    const int before = host->coded.codes.size();
-    page.InfoButton(0).Button()->click();
-    ASSERT_EQ(host->coded.codes.size(), static_cast<std::size_t>(before + 1)) << c.activity;
-    EXPECT_EQ(host->coded.codes.back(), "WIN1102");
-  }
-  // The name of the dialog goes with the message.
-  Recorder recorder;
-  recorder.extras = &extras;
-  List().notBuilt = [&](std::string_view dialog) { recorder.ShowMessage("WIN1102", MessageIcon::Warning, dialog); };
-  for (const Case& c : cases) {
-    extras.clear();
-    Activity(0, 2, "642.4", c.activity);
-    Refresh();
-    page.ShowInformation(0);
-    EXPECT_EQ(extras, std::vector<std::string>{std::string("WIN1102 ") + c.dialog}) << c.activity;
+    ASSERT_NE(InfoButton(0), nullptr);
+    host->coded.codes.clear();
+    host->coded.extras.clear();
+    InfoButton(0)->click();
+    EXPECT_EQ(missing(), std::vector<std::string>{c.dialog}) << c.activity;
+    EXPECT_EQ(host->coded.codes.size(), 1u) << c.activity;
   }
   // F7 on the holder box does the same.
-  extras.clear();
-  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::kHolderBox) - 1);
+  host->coded.codes.clear();
+  host->coded.extras.clear();
+  page.GoToBox(ORD004::PositionOf(0, ORD004::kHolderBox) - 1);
   QApplication::processEvents();
   ASSERT_NE(page.Editor(), nullptr);
   QTest::keyClick(page.Editor(), Qt::Key_F7);
   QApplication::processEvents();
-  EXPECT_EQ(extras.size(), 1u);
+  EXPECT_EQ(missing().size(), 1u);
   // Without a holder the row has no information to show.
-  extras.clear();
+  host->coded.codes.clear();
+  host->coded.extras.clear();
   Activity(0, 0, "642.4", 40);
   Refresh();
-  page.ShowInformation(0);
-  EXPECT_TRUE(extras.empty());
+  List().ShowInformation(0);
+  EXPECT_TRUE(missing().empty());
 }
 
 // A missing information dialog changes nothing: asked for by its button or by F7 on the holder
 // box, it leaves the return unmodified.
 TEST_F(Ord004, AMissingInformationDialogLeavesTheReturnUnmodified) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, "642.4", 40);
   Refresh();
   document->Model().MarkSaved();
-  page.InfoButton(0).Button()->click();
+  InfoButton(0)->click();
   EXPECT_FALSE(document->IsModified()) << "the button";
-  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::kHolderBox) - 1);
+  page.GoToBox(ORD004::PositionOf(0, ORD004::kHolderBox) - 1);
   QApplication::processEvents();
   ASSERT_NE(page.Editor(), nullptr);
   QTest::keyClick(page.Editor(), Qt::Key_F7);
@@ -350,7 +344,7 @@ class FakeInformation : public ui::IAnnexDialog {
 
 TEST_F(Ord004, AnInformationDialogChangesTheRecordAndTheHoldersSharedInstalments) {
   ui::RegisterAnnex<FakeInformation>("CInformacionRelativaActividadDlg221");
-  forms::ORD004& page = Page();
+  Page();
   Activity(0, 2, "642.4", 40);
   Activity(1, 2, "659.4", 41);
   f100::sec_e5::InstalmentPayments.set(Block() + f100::SectionE5.offset, 5.0);
@@ -360,7 +354,7 @@ TEST_F(Ord004, AnInformationDialogChangesTheRecordAndTheHoldersSharedInstalments
   FakeInformation::instalments = 300.0;
   FakeInformation::runs = 0;
   document->Model().MarkSaved();
-  page.ShowInformation(1);
+  List().ShowInformation(1);
   EXPECT_EQ(FakeInformation::runs, 1);
   EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(1)), 2002.0);
   for (int i : {0, 1}) EXPECT_DOUBLE_EQ(e4::InstalmentPayments.get(Record(i)), 300.0) << i;
@@ -373,12 +367,11 @@ TEST_F(Ord004, AnInformationDialogChangesTheRecordAndTheHoldersSharedInstalments
   FakeInformation::runs = 0;
   host->coded.codes.clear();
   int asked = 0;
-  List().question = [&](std::string_view code, MessageIcon) {
-    host->coded.codes.emplace_back(code);
+  host->coded.reply = [&](std::string_view code) {
     if (code == "100P027" && ++asked == 1) return 2;
     return 3;
   };
-  page.ShowInformation(1);
+  List().ShowInformation(1);
   EXPECT_EQ(FakeInformation::runs, 2);
   EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P027"), 2);
   EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(1)), 2003.0);
@@ -389,7 +382,7 @@ TEST_F(Ord004, AnInformationDialogChangesTheRecordAndTheHoldersSharedInstalments
 // modules keep the new start where they keep last year's units.
 TEST_F(Ord004, AContinuedNewStartClearsTheValuedActivity) {
   ui::RegisterAnnex<FakeInformation>("CInformacionRelativaActividadDlg221");
-  forms::ORD004& page = Page();
+  Page();
   Activity(0, 2, "642.4", 40);
   std::uint8_t* module0 = Record(0) + e4::kModules;
   mod::Units.set(module0, 3.0);
@@ -403,7 +396,7 @@ TEST_F(Ord004, AContinuedNewStartClearsTheValuedActivity) {
   FakeInformation::instalments = 0.0;
   FakeInformation::staffIncreased = 0;
   host->coded.answer = 3;
-  page.ShowInformation(0);
+  List().ShowInformation(0);
   EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P027"), 1);
   EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(0)), 2003.0);
   EXPECT_DOUBLE_EQ(mod::Units.get(module0), 0.0);
@@ -419,7 +412,7 @@ TEST_F(Ord004, AContinuedNewStartClearsTheValuedActivity) {
 // otherwise the staff modules (kinds 1, 15, 16) lose their values and the others keep theirs.
 TEST_F(Ord004, ANewStaffIncreaseClearsTheStaffModulesUnlessCorrected) {
   ui::RegisterAnnex<FakeInformation>("CInformacionRelativaActividadDlg221");
-  forms::ORD004& page = Page();
+  Page();
   struct Case {
     int answer;
     std::uint8_t increased;  // the mark stored after the dialog
@@ -442,7 +435,7 @@ TEST_F(Ord004, ANewStaffIncreaseClearsTheStaffModulesUnlessCorrected) {
     FakeInformation::staffIncreased = 1;
     host->coded.codes.clear();
     host->coded.answer = c.answer;
-    page.ShowInformation(0);
+    List().ShowInformation(0);
     EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100P028"), 1) << c.answer;
     EXPECT_EQ(e4::StaffIncreased.get(Record(0)), c.increased) << c.answer;
     EXPECT_DOUBLE_EQ(mod::Hours1.get(modules), c.staffHours) << c.answer;
@@ -456,7 +449,7 @@ TEST_F(Ord004, ANewStaffIncreaseClearsTheStaffModulesUnlessCorrected) {
 // The staff's hours (the first module's, and the second's when it is a staff module too) and the
 // maximum staff of the activity must agree: one without the other is warned of.
 TEST_F(Ord004, StaffHoursAndTheMaximumStaffMustAgree) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   struct Case {
     int units;               // the units box chosen in the module's dialog
     std::uint8_t kind1;      // the second module's kind
@@ -479,14 +472,14 @@ TEST_F(Ord004, StaffHoursAndTheMaximumStaffMustAgree) {
     e4::MaxEmployees.set(Record(0), c.maximum);
     Refresh();
     host->coded.codes.clear();
-    page.OnBoxSubDialogValue(CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(c.units)));
+    page.OnBoxSubDialogValue(ORD004::PositionOf(0, ORD004::UnitsBox(c.units)));
     EXPECT_EQ(std::count(host->coded.codes.begin(), host->coded.codes.end(), "100R090"), c.warned ? 1 : 0)
         << c.units << ' ' << int{c.kind1} << ' ' << c.hours0 << ' ' << c.hours1 << ' ' << c.maximum;
   }
 }
 
 TEST_F(Ord004, AnotherActivityOnAStoredRowClearsItsModuleValuesAfterTheQuestion) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, "642.4", 40);
   mod::Units.set(Record(0) + e4::kModules, 3.0);
   e4::SeasonalDays.set(Record(0), 90.0);
@@ -494,13 +487,13 @@ TEST_F(Ord004, AnotherActivityOnAStoredRowClearsItsModuleValuesAfterTheQuestion)
   // Declined: the row goes back to its stored activity (and waits for its holder again).
   host->coded.answer = 2;
   e4::Activity.set(List().Cell(0, 70), 41);
-  EXPECT_EQ(page.OnBoxSubDialogValue(CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox)), 1);
+  EXPECT_EQ(page.OnBoxSubDialogValue(ORD004::PositionOf(0, ORD004::kCodeBox)), 1);
   EXPECT_EQ(host->coded.codes.front(), "100P001");
   EXPECT_EQ(e4::Activity.get(Record(0)), 40);
   EXPECT_DOUBLE_EQ(mod::Units.get(Record(0) + e4::kModules), 3.0);
   host->coded.answer = 1;
   e4::Activity.set(List().Cell(0, 70), 41);
-  page.OnBoxSubDialogValue(CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox));
+  page.OnBoxSubDialogValue(ORD004::PositionOf(0, ORD004::kCodeBox));
   EXPECT_EQ(e4::Activity.get(Record(0)), 41);
   EXPECT_DOUBLE_EQ(mod::Units.get(Record(0) + e4::kModules), 0.0);
   EXPECT_DOUBLE_EQ(e4::SeasonalDays.get(Record(0)), 0.0);
@@ -508,7 +501,7 @@ TEST_F(Ord004, AnotherActivityOnAStoredRowClearsItsModuleValuesAfterTheQuestion)
   EXPECT_EQ(mod::Kind.get(Record(0) + e4::kModules), 3) << "the module itself stays";
   // An emptied activity text deletes the row.
   std::memset(List().Cell(0, 0), 0, 5);
-  page.OnBoxValueCleared(CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox));
+  page.OnBoxValueCleared(ORD004::PositionOf(0, ORD004::kCodeBox));
   EXPECT_EQ(e4::Activity.get(Record(0)), 0);
 }
 
@@ -519,17 +512,17 @@ TEST_F(Ord004, AClearedActivityOrHolderIsStoredAndHeard) {
     int box, cell;
     std::size_t width;
   };
-  for (const Case c : {Case{CBoxesORD004::kCodeBox, 0, 5}, Case{CBoxesORD004::kHolderBox, 3, 1}}) {
-    forms::ORD004& page = Page();
+  for (const Case c : {Case{ORD004::kCodeBox, 0, 5}, Case{ORD004::kHolderBox, 3, 1}}) {
+    forms::CFormView& page = Page();
     Activity(0, 2, "642.4", 40);
     Refresh();
     document->Model().MarkSaved();
     HeardRanges heard;
     document->Model().Subscribe(&heard);
     std::memset(List().Cell(0, c.cell), 0, c.width);
-    page.OnBoxValueCleared(CBoxesORD004::PositionOf(0, c.box));
+    page.OnBoxValueCleared(ORD004::PositionOf(0, c.box));
     document->Model().Unsubscribe(&heard);
-    EXPECT_EQ(c.box == CBoxesORD004::kCodeBox ? e4::Activity.get(Record(0)) : Record(0)[0], 0) << c.box;
+    EXPECT_EQ(c.box == ORD004::kCodeBox ? e4::Activity.get(Record(0)) : Record(0)[0], 0) << c.box;
     EXPECT_TRUE(document->IsModified()) << c.box;
     EXPECT_TRUE(std::any_of(heard.ranges.begin(), heard.ranges.end(), [](const doc::ByteRange& r) {
       return r.offset <= f100::SectionE4.offset && r.offset + r.length > f100::SectionE4.offset;
@@ -540,17 +533,17 @@ TEST_F(Ord004, AClearedActivityOrHolderIsStoredAndHeard) {
 // Two activities typed on the pages, one in objective estimation by modules (page 4), one
 // agricultural (page 5): the sections hold what the calculation library computes for the same rows.
 TEST_F(Ord004, TwoActivitiesTypedOnThePagesGiveTheSectionTotalsOfTheCalculation) {
-  forms::ORD004& page = Page();
+  forms::CFormView& page = Page();
   // The activity as its selection writes it, then the holder and the units typed.
   Describe(List().Cell(0, 70), 0, "642.4", 40);
-  page.OnBoxSubDialogValue(CBoxesORD004::PositionOf(0, CBoxesORD004::kCodeBox));
+  page.OnBoxSubDialogValue(ORD004::PositionOf(0, ORD004::kCodeBox));
   *List().Cell(0, 3) = 2;
-  page.OnBoxValueChanged(CBoxesORD004::PositionOf(0, CBoxesORD004::kHolderBox));
+  page.OnBoxValueChanged(ORD004::PositionOf(0, ORD004::kHolderBox));
   ASSERT_EQ(Record(0)[0], 2);
-  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::UnitsBox(0)) - 1);
+  page.GoToBox(ORD004::PositionOf(0, ORD004::UnitsBox(0)) - 1);
   QApplication::processEvents();
   TypeAndLeave(QStringLiteral("3"), Qt::Key_Tab);
-  page.GoToBox(CBoxesORD004::PositionOf(0, CBoxesORD004::kOtherReceiptsBox) - 1);
+  page.GoToBox(ORD004::PositionOf(0, ORD004::kOtherReceiptsBox) - 1);
   QApplication::processEvents();
   TypeAndLeave(QStringLiteral("50"), Qt::Key_Tab);
 

@@ -17,6 +17,8 @@
 #include "blocks/form100_e5.h"
 #include "forms/pages/activity_openers.h"
 #include "forms/pages/ord005.h"
+#include "forms/pages/page100.h"
+#include "forms/pages/page_rules.h"
 #include "page_fixture.h"
 #include "tallyvex.h"
 #include "ui/sel_str_edit.h"
@@ -26,7 +28,7 @@ namespace formstest {
 namespace {
 
 namespace e5 = f100::sec_e5;
-using forms::CBoxesORD005;
+using forms::ORD005;
 using forms::CRowTableORD005;
 
 class Ord005 : public PageTest {
@@ -41,15 +43,17 @@ class Ord005 : public PageTest {
     forms::UnregisterPageClass("ORD005");
     forms::SetAgrarianInformationOpener(nullptr);
   }
-  forms::ORD005& Page() {
+  forms::CFormView& Page() {
     if (!view) {
       Open(2, 205);
       // The document points the program state at its own household: the test's take over.
       qxtest::Publish(document->Model(), household, shown);
     }
-    return dynamic_cast<forms::ORD005&>(*view);
+    return *view;
   }
-  CBoxesORD005& List() { return *Page().Rows(); }
+  ORD005& List() { return static_cast<ORD005&>(static_cast<forms::CPageRulesList*>(Page().BoxList())->Rules()); }
+  // The information button of visible row `row`.
+  QToolButton* InfoButton(int row) { return forms::IconButtonOf(Page(), row); }
   std::uint8_t* Record(int i) {
     Page();
     return Block() + f100::SectionE5.offset + static_cast<std::size_t>(i) * e5::kRowSize;
@@ -64,8 +68,8 @@ class Ord005 : public PageTest {
     r[1] = static_cast<std::uint8_t>(key);
     e5::Activity.set(r, id);
   }
-  void Refresh() { List().ApplyHolderMode(); }
-  CBoxField* Box(int row, int box) { return Page().GetBox(CBoxesORD005::PositionOf(row, box) - 1); }
+  void Refresh() { Page().BoxList()->ApplyHolderMode(); }
+  CBoxField* Box(int row, int box) { return Page().GetBox(ORD005::PositionOf(row, box) - 1); }
   bool Editable(int row, int box) { return Box(row, box)->SoloLectur == 0; }
   // The link box of product group `kind` (1-13).
   bool GroupOpen(int row, int kind) { return Editable(row, 3 * kind); }
@@ -75,7 +79,7 @@ class Ord005 : public PageTest {
 };
 
 TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   EXPECT_EQ(page.GetPageClassName(), "ORD005");
   ASSERT_EQ(page.GetBoxCount(), 129);
   EXPECT_EQ(page.GetBox(0)->Bound(), Block() + f100::Family.offset + 105);
@@ -101,19 +105,19 @@ TEST_F(Ord005, BindsTheRowsThroughItsTableAndTheSumsToTheMembersSlots) {
       EXPECT_EQ(Box(r, c.box)->Bound(), table->GetCell(r, 76) + c.offset) << r << ' ' << c.box;
   Activity(1, 2, '3');
   Refresh();
-  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kHolderBox)), List().Cell(1, 76) + 16) << "the information block";
-  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kKeyBox)), List().Cell(1, 76)) << "the record";
-  EXPECT_EQ(Box(1, CBoxesORD005::kKeyBox)->decimals, -1) << "chosen, not typed";
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, ORD005::kHolderBox)), List().Cell(1, 76) + 16) << "the information block";
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, ORD005::kKeyBox)), List().Cell(1, 76)) << "the record";
+  EXPECT_EQ(Box(1, ORD005::kKeyBox)->decimals, -1) << "chosen, not typed";
   constexpr std::size_t kGroupFirst[] = {208, 312, 504, 608, 712, 904, 1008, 1200, 1304, 1496, 1600, 1704};
   for (int kind = 1; kind <= 13; ++kind) {
-    const auto* link = Box(1, 3 * kind)->Handed<CBoxesORD005::RowValueLink>();
+    const auto* link = Box(1, 3 * kind)->Handed<ORD005::RowValueLink>();
     ASSERT_NE(link, nullptr) << kind;
     EXPECT_EQ(link->activity, 1);
     EXPECT_EQ(link->product, kind);
     EXPECT_EQ(qxtest::At(link->record), List().Cell(1, 76) + (kind == 1 ? 64 : kGroupFirst[kind - 2] + 24)) << kind;
   }
-  EXPECT_EQ(qxtest::HandedAt(*Box(1, CBoxesORD005::kDeductions1Box)), List().Cell(1, 76)) << "key 3 itemises its deductions";
-  EXPECT_EQ(qxtest::HandedAt(*Box(0, CBoxesORD005::kDeductions1Box)), nullptr);
+  EXPECT_EQ(qxtest::HandedAt(*Box(1, ORD005::kDeductions1Box)), List().Cell(1, 76)) << "key 3 itemises its deductions";
+  EXPECT_EQ(qxtest::HandedAt(*Box(0, ORD005::kDeductions1Box)), nullptr);
   SaveImage("ORD005");
 }
 
@@ -137,24 +141,24 @@ TEST_F(Ord005, TheActivityKeyOpensItsProductGroupsAndDeductions) {
       const bool open = std::find(c.groups.begin(), c.groups.end(), kind) != c.groups.end();
       EXPECT_EQ(GroupOpen(0, kind), open) << c.key << " group " << kind;
     }
-    EXPECT_EQ(Editable(0, CBoxesORD005::kDeductions1Box), c.deductions1) << c.key;
-    EXPECT_EQ(Editable(0, CBoxesORD005::kDeductions2Box), c.deductions2) << c.key;
-    EXPECT_TRUE(Editable(0, CBoxesORD005::kFirstReductionBox)) << c.key;
-    EXPECT_TRUE(Editable(0, CBoxesORD005::kHolderBox)) << c.key;
+    EXPECT_EQ(Editable(0, ORD005::kDeductions1Box), c.deductions1) << c.key;
+    EXPECT_EQ(Editable(0, ORD005::kDeductions2Box), c.deductions2) << c.key;
+    EXPECT_TRUE(Editable(0, ORD005::kFirstReductionBox)) << c.key;
+    EXPECT_TRUE(Editable(0, ORD005::kHolderBox)) << c.key;
   }
   // Without a key: no holder, no groups, no reductions; the second row's key waits for the first.
   std::memset(Record(0), 0, e5::kRowSize);
   Refresh();
-  for (int box : {int{CBoxesORD005::kHolderBox}, int{CBoxesORD005::kDescriptionBox}, int{CBoxesORD005::kDeductions1Box},
-                  int{CBoxesORD005::kDeductions2Box}, int{CBoxesORD005::kFirstReductionBox},
-                  int{CBoxesORD005::kSecondReductionBox}})
+  for (int box : {int{ORD005::kHolderBox}, int{ORD005::kDescriptionBox}, int{ORD005::kDeductions1Box},
+                  int{ORD005::kDeductions2Box}, int{ORD005::kFirstReductionBox},
+                  int{ORD005::kSecondReductionBox}})
     EXPECT_FALSE(Editable(0, box)) << box;
-  EXPECT_TRUE(Editable(0, CBoxesORD005::kKeyBox));
-  EXPECT_FALSE(Editable(1, CBoxesORD005::kKeyBox));
+  EXPECT_TRUE(Editable(0, ORD005::kKeyBox));
+  EXPECT_FALSE(Editable(1, ORD005::kKeyBox));
   for (int kind = 1; kind <= 13; ++kind) EXPECT_FALSE(GroupOpen(0, kind)) << kind;
   Activity(0, 2, '1');
   Refresh();
-  EXPECT_TRUE(Editable(1, CBoxesORD005::kKeyBox));
+  EXPECT_TRUE(Editable(1, ORD005::kKeyBox));
 }
 
 struct WarnCase {
@@ -164,29 +168,29 @@ struct WarnCase {
 };
 
 TEST_F(Ord005, ASecondReductionAboveFortyPercentOfTheReducedNetIsQuestioned) {
-  forms::ORD005& page = Page();
-  const WarnCase cases[] = {{CBoxesORD005::kSecondReductionBox, 1000.0, 400.5, false},
-                            {CBoxesORD005::kSecondReductionBox, 1000.0, 400.51, true},
-                            {CBoxesORD005::kReducedNetBox, 0.0, 10.0, false},
-                            {CBoxesORD005::kSecondReductionBox, 0.0, 10.0, true}};
+  forms::CFormView& page = Page();
+  const WarnCase cases[] = {{ORD005::kSecondReductionBox, 1000.0, 400.5, false},
+                            {ORD005::kSecondReductionBox, 1000.0, 400.51, true},
+                            {ORD005::kReducedNetBox, 0.0, 10.0, false},
+                            {ORD005::kSecondReductionBox, 0.0, 10.0, true}};
   for (const WarnCase& c : cases) {
     Activity(0, 2, '1');
     Refresh();
     host->coded.codes.clear();
     blocks::F64{0}.set(List().Cell(0, 73), c.reducedNet);
     blocks::F64{0}.set(List().Cell(0, 74), c.reduction);
-    EXPECT_EQ(page.OnBoxEdited(CBoxesORD005::PositionOf(0, c.box)), 1);
+    EXPECT_EQ(page.OnBoxEdited(ORD005::PositionOf(0, c.box)), 1);
     EXPECT_EQ(!host->coded.codes.empty() && host->coded.codes.back() == "100P029", c.warns) << c.reduction;
   }
   host->coded.answer = 8;
   blocks::F64{0}.set(List().Cell(0, 73), 1000.0);
   blocks::F64{0}.set(List().Cell(0, 74), 900.0);
-  EXPECT_EQ(page.OnBoxEdited(CBoxesORD005::PositionOf(0, CBoxesORD005::kSecondReductionBox)), 0);
+  EXPECT_EQ(page.OnBoxEdited(ORD005::PositionOf(0, ORD005::kSecondReductionBox)), 0);
 }
 
 TEST_F(Ord005, ThreeToSixActivitiesTakeOneOrTwoContinuationSheets) {
-  forms::ORD005& page = Page();
-  CBoxesORD005& list = List();
+  forms::CFormView& page = Page();
+  forms::CPageBoxList& list = *page.BoxList();
   for (int i = 0; i < 3; ++i) Activity(i, 2, '1', 10 + i);
   ASSERT_TRUE(list.SelectSheet(1, 1));
   EXPECT_EQ(list.continuationSheets, 1);
@@ -211,12 +215,12 @@ TEST_F(Ord005, ThreeToSixActivitiesTakeOneOrTwoContinuationSheets) {
 }
 
 TEST_F(Ord005, AClearedKeyRemovesTheActivityAndTheEmptyRecordsKeepUnansweredQuestions) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, '1', 10);
   Activity(1, 2, '2', 11);
   Refresh();
   std::memset(List().Cell(0, 0), 0, 3);
-  EXPECT_EQ(page.OnBoxValueCleared(CBoxesORD005::PositionOf(0, CBoxesORD005::kKeyBox)), 1);
+  EXPECT_EQ(page.OnBoxValueCleared(ORD005::PositionOf(0, ORD005::kKeyBox)), 1);
   EXPECT_EQ(e5::Activity.get(Record(0)), 11);
   EXPECT_EQ(Record(1)[0], 0);
   for (int i : {1, 5})
@@ -226,18 +230,18 @@ TEST_F(Ord005, AClearedKeyRemovesTheActivityAndTheEmptyRecordsKeepUnansweredQues
 // A cleared key or description reaches the stored records through the declaration: it is modified
 // and its listeners hear of the section.
 TEST_F(Ord005, AClearedKeyOrDescriptionIsStoredAndHeard) {
-  for (const int box : {CBoxesORD005::kKeyBox, CBoxesORD005::kDescriptionBox}) {
-    forms::ORD005& page = Page();
+  for (const int box : {ORD005::kKeyBox, ORD005::kDescriptionBox}) {
+    forms::CFormView& page = Page();
     Activity(0, 2, '1', 10);
     std::memcpy(Record(0) + 8, "Olivar", 6);
     Refresh();
     document->Model().MarkSaved();
     HeardRanges heard;
     document->Model().Subscribe(&heard);
-    std::memset(List().Cell(0, CBoxesORD005::CellOf(box)), 0, box == CBoxesORD005::kKeyBox ? 3 : 6);
-    page.OnBoxValueCleared(CBoxesORD005::PositionOf(0, box));
+    std::memset(List().Cell(0, ORD005::CellOf(box)), 0, box == ORD005::kKeyBox ? 3 : 6);
+    page.OnBoxValueCleared(ORD005::PositionOf(0, box));
     document->Model().Unsubscribe(&heard);
-    EXPECT_EQ(box == CBoxesORD005::kKeyBox ? e5::Activity.get(Record(0)) : Record(0)[8], 0) << box;
+    EXPECT_EQ(box == ORD005::kKeyBox ? e5::Activity.get(Record(0)) : Record(0)[8], 0) << box;
     EXPECT_TRUE(document->IsModified()) << box;
     EXPECT_TRUE(std::any_of(heard.ranges.begin(), heard.ranges.end(), [](const doc::ByteRange& r) {
       return r.offset <= f100::SectionE5.offset && r.offset + r.length > f100::SectionE5.offset;
@@ -248,7 +252,7 @@ TEST_F(Ord005, AClearedKeyOrDescriptionIsStoredAndHeard) {
 // An accepted reset clears every product group's figures, both sets of deduction categories and
 // the description; the activity and its key stay.
 TEST_F(Ord005, AResetActivityLosesEveryGroupsFiguresAndDeductions) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, '1', 12);
   std::memcpy(Record(0) + 8, "Olivar", 6);
   for (int g = 1; g <= e5::kGroups; ++g) {
@@ -262,7 +266,7 @@ TEST_F(Ord005, AResetActivityLosesEveryGroupsFiguresAndDeductions) {
   Refresh();
   host->coded.answer = 1;
   *List().Cell(0, 2) = 3;
-  page.OnBoxValueChanged(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox));
+  page.OnBoxValueChanged(ORD005::PositionOf(0, ORD005::kHolderBox));
   ASSERT_EQ(Record(0)[0], 3);
   for (int g = 1; g <= e5::kGroups; ++g) {
     const int products = e5::kGroupTable[static_cast<std::size_t>(g - 1)].shape->products;
@@ -276,7 +280,7 @@ TEST_F(Ord005, AResetActivityLosesEveryGroupsFiguresAndDeductions) {
 }
 
 TEST_F(Ord005, AnotherHolderForAStoredActivityClearsItsDataAfterTheQuestion) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, '1');
   e5::productField(0, 1, 1, e5::product::Income).set(Section(), 500.0);
   e5::StaffCost.set(Record(0), 80.0);
@@ -284,13 +288,13 @@ TEST_F(Ord005, AnotherHolderForAStoredActivityClearsItsDataAfterTheQuestion) {
   // Declined: the row keeps its holder and data.
   host->coded.answer = 2;
   *List().Cell(0, 2) = 3;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox)), 1);
+  EXPECT_EQ(page.OnBoxValueChanged(ORD005::PositionOf(0, ORD005::kHolderBox)), 1);
   EXPECT_EQ(host->coded.codes.front(), "100P001");
   EXPECT_EQ(Record(0)[0], 2);
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 1, e5::product::Income).get(Section()), 500.0);
   host->coded.answer = 1;
   *List().Cell(0, 2) = 3;
-  EXPECT_EQ(page.OnBoxValueChanged(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox)), 1);
+  EXPECT_EQ(page.OnBoxValueChanged(ORD005::PositionOf(0, ORD005::kHolderBox)), 1);
   EXPECT_EQ(Record(0)[0], 3);
   EXPECT_EQ(Record(0)[1], '1') << "the key stays";
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 1, e5::product::Income).get(Section()), 0.0);
@@ -299,7 +303,7 @@ TEST_F(Ord005, AnotherHolderForAStoredActivityClearsItsDataAfterTheQuestion) {
 }
 
 TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
-  forms::ORD005& page = Page();
+  Page();
   Activity(0, 2, '1');
   Activity(1, 2, '3');
   Refresh();
@@ -313,8 +317,8 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
     return 1;
   });
   document->Model().MarkSaved();
-  ASSERT_NE(page.InfoButton(1).Button(), nullptr);
-  page.InfoButton(1).Button()->click();
+  ASSERT_NE(InfoButton(1), nullptr);
+  InfoButton(1)->click();
   ASSERT_EQ(opened, std::vector<int>{1});
   EXPECT_EQ(openedOver, static_cast<QWidget*>(view.get())) << "opened over the page, which knows its declaration";
   EXPECT_DOUBLE_EQ(e5::Withholdings.get(Record(1)), 12.5);
@@ -323,14 +327,14 @@ TEST_F(Ord005, TheInformationButtonOpensTheRowsDialogAndRecalculates) {
   // A single member of a household with others is told the view is for display only.
   household = {1, 1, 1, 0, 0};
   shown = 2;
-  page.InfoButton(0).Button()->click();
+  InfoButton(0)->click();
   EXPECT_EQ(host->coded.codes.back(), "100R025");
 }
 
 // An information dialog closed without OK changes nothing: opened by its button or by F7 on the
 // holder box, it leaves the return unmodified.
 TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   Activity(0, 2, '1');
   Refresh();
   int opened = 0;
@@ -339,9 +343,9 @@ TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
     return 2;
   });
   document->Model().MarkSaved();
-  page.InfoButton(0).Button()->click();
+  InfoButton(0)->click();
   EXPECT_FALSE(document->IsModified()) << "the button";
-  page.GoToBox(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox) - 1);
+  page.GoToBox(ORD005::PositionOf(0, ORD005::kHolderBox) - 1);
   QApplication::processEvents();
   ASSERT_NE(page.Editor(), nullptr);
   QTest::keyClick(page.Editor(), Qt::Key_F7);
@@ -351,7 +355,7 @@ TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
 }
 
 TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
-  forms::ORD005& page = Page();
+  forms::CFormView& page = Page();
   // A key typed opens the activity selection, which writes the chosen activity into the row.
   char chosen = '1';
   std::vector<std::string> opened;
@@ -365,21 +369,21 @@ TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
     return 1;
   });
   // Typed: the key of each row, then its holder; the products as their groups store them.
-  page.GoToBox(CBoxesORD005::PositionOf(0, CBoxesORD005::kKeyBox) - 1);
+  page.GoToBox(ORD005::PositionOf(0, ORD005::kKeyBox) - 1);
   QApplication::processEvents();
   TypeAndLeave(QStringLiteral("1"), Qt::Key_Tab);
   EXPECT_EQ(opened, std::vector<std::string>{"IDD_SELCLAVE"});
   ASSERT_EQ(Record(0)[1], '1');
   *List().Cell(0, 2) = 2;
-  page.OnBoxValueChanged(CBoxesORD005::PositionOf(0, CBoxesORD005::kHolderBox));
+  page.OnBoxValueChanged(ORD005::PositionOf(0, ORD005::kHolderBox));
   chosen = '3';
-  page.GoToBox(CBoxesORD005::PositionOf(1, CBoxesORD005::kKeyBox) - 1);
+  page.GoToBox(ORD005::PositionOf(1, ORD005::kKeyBox) - 1);
   QApplication::processEvents();
   TypeAndLeave(QStringLiteral("3"), Qt::Key_Tab);
   ui::RegisterSelectionOpener("IDD_SELCLAVE", {});
   ASSERT_EQ(Record(1)[1], '3');
   *List().Cell(1, 2) = 2;
-  page.OnBoxValueChanged(CBoxesORD005::PositionOf(1, CBoxesORD005::kHolderBox));
+  page.OnBoxValueChanged(ORD005::PositionOf(1, ORD005::kHolderBox));
   ASSERT_EQ(Record(0)[0], 2);
   ASSERT_EQ(Record(1)[0], 2);
   for (int row : {0, 1}) {
@@ -388,7 +392,7 @@ TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
     e5::productField(row, 4, 2, e5::product::Income).set(Section(), 3000.0);
     e5::productField(row, 4, 2, e5::product::Net).set(Section(), 1260.0);
   }
-  EXPECT_EQ(page.OnBoxEdited(CBoxesORD005::PositionOf(0, 3)), 1);
+  EXPECT_EQ(page.OnBoxEdited(ORD005::PositionOf(0, 3)), 1);
 
   std::vector<std::uint8_t> copy(Section(), Section() + f100::SectionE5.size);
   Calculos100E5(copy.data());

@@ -16,6 +16,7 @@ class Ord007 : public RowPageTest {
  protected:
   Ord007() : RowPageTest(207) {}
   forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
+  forms::CScrollRowTable* Table(int id) { return static_cast<forms::CBindingTableList*>(view->BoxList())->Table(id); }
   std::uint8_t* Fund(int i) { return At(kG1 + 32 + 88 * static_cast<std::size_t>(i)); }
   std::uint8_t* Other(int i) { return At(kG2 + 376 * static_cast<std::size_t>(i)); }
   std::uint8_t* Transfer(int i) { return At(kG3 + 200 * static_cast<std::size_t>(i)); }
@@ -53,23 +54,23 @@ TEST_F(Ord007, BindsEveryBoxToItsFieldOrRowCell) {
                            RowCell{39, 998, 0, 5}, RowCell{45, 998, 0, 11}, RowCell{67, 998, 2, 11},
                            RowCell{72, 999, 0, 0}, RowCell{74, 999, 0, 2}, RowCell{75, 999, 0, 3}, RowCell{76, 999, 0, 5},
                            RowCell{77, 999, 0, 7}, RowCell{85, 999, 0, 15}, RowCell{113, 999, 2, 15}})
-    EXPECT_EQ(Data(c.position), Page().Table(c.table)->GetCell(c.row, c.cell)) << c.position;
+    EXPECT_EQ(Data(c.position), Table(c.table)->GetCell(c.row, c.cell)) << c.position;
   // Annex data of the rows: funds' +48, the others' +40.
-  for (int p : {10, 11, 12, 13}) EXPECT_EQ(Option(p), Page().Table(997)->GetCell(0, 9)) << p;
-  EXPECT_EQ(Option(49), Page().Table(998)->GetCell(1, 3));
+  for (int p : {10, 11, 12, 13}) EXPECT_EQ(Option(p), Table(997)->GetCell(0, 9)) << p;
+  EXPECT_EQ(Option(49), Table(998)->GetCell(1, 3));
 }
 
 TEST_F(Ord007, TransferBoxesLinkTheWholeRecordAndNoMore) {
   Transfer(0)[0] = 2;
   Transfer(1)[0] = 2;
   Show();
-  Page().Table(999)->Scroll(0);
+  Table(999)->Scroll(0);
   Event(999, 0, 19);
   for (int r = 0; r < 3; ++r)
     for (int p : {74, 75, 76}) {
       const auto* link = static_cast<const ui::AnnexPointerList*>(Option(p + 14 * r));
       ASSERT_NE(link, nullptr) << p + 14 * r;
-      EXPECT_EQ(qxtest::At(link->block), Page().Table(999)->GetCell(r, 20));
+      EXPECT_EQ(qxtest::At(link->block), Table(999)->GetCell(r, 20));
       EXPECT_EQ(link->value, 1 + r);
       EXPECT_EQ(link->holder, p == 74 ? 7 : 0);
       EXPECT_EQ(link->block.Width(), 200u);
@@ -241,7 +242,7 @@ TEST_F(Ord007, AContinuationSheetShowsTheNextRowsAndNoTotals) {
   forms::CPageBoxList& list = *view->BoxList();
   ASSERT_TRUE(list.SelectSheet(1, 1));
   ASSERT_TRUE(list.SelectSheet(2, 1));
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 3);
+  EXPECT_EQ(Table(997)->FirstVisible(), 3);
   EXPECT_EQ(Byte(9), 'X');
   for (int p : {3, 4, 5, 6, 26, 30, 34, 68, 71, 114, 116}) EXPECT_EQ(Data(p), nullptr) << p;
   ASSERT_NE(Data(117), nullptr);
@@ -263,7 +264,7 @@ TEST_F(Ord007, SheetsPrintedInTurnShowEachSheetOfRowsOnce) {
     forms::CPageBoxList& list = *view->BoxList();
     for (int s : c.sheets) ASSERT_TRUE(list.SelectSheet(s, 1)) << s;
     const std::string seen = std::to_string(c.sheets.size()) + " sheets up to " + std::to_string(c.sheets.back());
-    EXPECT_EQ(Page().Table(997)->FirstVisible(), c.first) << seen;
+    EXPECT_EQ(Table(997)->FirstVisible(), c.first) << seen;
     if (c.first == 9) {
       EXPECT_EQ(Byte(9), 'L') << seen;
     }

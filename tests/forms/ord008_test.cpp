@@ -16,6 +16,7 @@ class Ord008 : public RowPageTest {
  protected:
   Ord008() : RowPageTest(208) {}
   forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
+  forms::CScrollRowTable* Table(int id) { return static_cast<forms::CBindingTableList*>(view->BoxList())->Table(id); }
   std::uint8_t* Item(int i) { return At(kItems + 760 * static_cast<std::size_t>(i)); }
   void SetText(std::uint8_t* p, const char* text) { std::memcpy(p, text, std::strlen(text)); }
   std::string Text(const std::uint8_t* p, std::size_t n) {
@@ -62,13 +63,13 @@ TEST_F(Ord008, BindsEveryBoxToItsFieldOrRowCell) {
   for (const RowCell& c : {RowCell{4, 984, 0, 0}, RowCell{12, 984, 2, 2}, RowCell{14, 985, 0, 0}, RowCell{35, 986, 2, 3},
                            RowCell{37, 987, 0, 0}, RowCell{40, 987, 0, 3}, RowCell{43, 987, 0, 6}, RowCell{54, 987, 0, 17},
                            RowCell{90, 987, 2, 17}, RowCell{94, 988, 0, 0}, RowCell{112, 989, 2, 2}})
-    EXPECT_EQ(Data(c.position), Page().Table(c.table)->GetCell(c.row, c.cell)) << c.position;
+    EXPECT_EQ(Data(c.position), Table(c.table)->GetCell(c.row, c.cell)) << c.position;
   for (int r = 0; r < 3; ++r) {
     const auto* kind = static_cast<const ui::AnnexPointerList*>(Option(39 + 18 * r));
     const auto* value = static_cast<const ui::AnnexPointerList*>(Option(42 + 18 * r));
     ASSERT_TRUE(kind && value);
     EXPECT_EQ(Option(43 + 18 * r), value);
-    EXPECT_EQ(qxtest::At(kind->block), Page().Table(987)->GetCell(r, 22));
+    EXPECT_EQ(qxtest::At(kind->block), Table(987)->GetCell(r, 22));
     EXPECT_EQ(qxtest::At(value->block), qxtest::At(kind->block));
     EXPECT_EQ(kind->holder, 8);
     EXPECT_EQ(value->holder, 0);
@@ -256,7 +257,7 @@ TEST_F(Ord008, ContinuationSheetsAdvanceEveryListTogether) {
   EXPECT_EQ(list.continuationSheets, 2);
   EXPECT_EQ(Byte(3), '2');
   ASSERT_TRUE(list.SelectSheet(3, 1));
-  EXPECT_EQ(Page().Table(987)->FirstVisible(), 6);
+  EXPECT_EQ(Table(987)->FirstVisible(), 6);
   EXPECT_EQ(Byte(38), 'Z');
   for (int p : {3, 13, 36, 91, 113, 118}) EXPECT_EQ(Data(p), nullptr) << p;
   EXPECT_EQ(ShownText(121), "HOJA COMPLEMENTARIA");

@@ -17,6 +17,7 @@ class Ord010 : public RowPageTest {
  protected:
   Ord010() : RowPageTest(210) {}
   forms::CPage100& Page() { return static_cast<forms::CPage100&>(*view); }
+  forms::CScrollRowTable* Table(int id) { return static_cast<forms::CBindingTableList*>(view->BoxList())->Table(id); }
   forms::CRowTableButtons& RowButtons() { return *forms::RowButtonsOf(*view); }
   std::uint8_t& PensionHolder(int row) { return *At(kJ + j::pensionRow(row)); }
   std::uint8_t& DisabledHolder(int row) { return *At(kJ + j::disabledRow(row)); }
@@ -56,12 +57,12 @@ TEST_F(Ord010, BindsEveryTotalAndBaseToItsFieldAndTheRowsToTheirTables) {
                            RowCell{17, 996, 1, 6}, RowCell{20, 997, 0, 0}, RowCell{23, 997, 0, 3},
                            RowCell{27, 997, 1, 3}, RowCell{29, 998, 0, 0}, RowCell{37, 998, 2, 2},
                            RowCell{58, 999, 0, 0}, RowCell{63, 999, 1, 2}})
-    EXPECT_EQ(Data(c.position), Page().Table(c.table)->GetCell(c.row, c.cell)) << c.position;
+    EXPECT_EQ(Data(c.position), Table(c.table)->GetCell(c.row, c.cell)) << c.position;
 }
 
 TEST_F(Ord010, ContributionBoxesHandTheirAnnexTheRowsBlockHolderAndSize) {
   forms::CFormView& page = Show();
-  forms::CScrollRowTable* pensions = Page().Table(996);
+  forms::CScrollRowTable* pensions = Table(996);
   struct Link {
     int position;
     forms::CScrollRowTable* table;
@@ -70,7 +71,7 @@ TEST_F(Ord010, ContributionBoxesHandTheirAnnexTheRowsBlockHolderAndSize) {
   };
   for (const Link& l : {Link{5, pensions, 0, 10, 16}, Link{7, pensions, 0, 10, 16}, Link{6, pensions, 0, 11, 16},
                         Link{8, pensions, 0, 11, 16}, Link{14, pensions, 1, 10, 16}, Link{15, pensions, 1, 11, 16},
-                        Link{22, Page().Table(997), 0, 7, 48}, Link{27, Page().Table(997), 1, 7, 48}}) {
+                        Link{22, Table(997), 0, 7, 48}, Link{27, Table(997), 1, 7, 48}}) {
     const auto* link = static_cast<const ui::AnnexPointerList*>(Option(l.position));
     ASSERT_NE(link, nullptr) << l.position;
     EXPECT_EQ(qxtest::At(link->block), l.table->GetCell(l.row, l.cell)) << l.position;
@@ -79,7 +80,7 @@ TEST_F(Ord010, ContributionBoxesHandTheirAnnexTheRowsBlockHolderAndSize) {
   }
   // A rebind leaves no link of the first bind behind.
   page.BoxList()->BindPageData(1);
-  EXPECT_EQ(qxtest::At(static_cast<const ui::AnnexPointerList*>(Option(5))->block), Page().Table(996)->GetCell(0, 10));
+  EXPECT_EQ(qxtest::At(static_cast<const ui::AnnexPointerList*>(Option(5))->block), Table(996)->GetCell(0, 10));
 }
 
 TEST_F(Ord010, SpouseSchemesOnlyForTheTwoDeclarationsOfAMarriage) {
@@ -205,7 +206,7 @@ TEST_F(Ord010, ContinuationSheetShowsTheThirdAndFourthRecordsUnderItsTitle) {
   ASSERT_TRUE(list.SelectSheet(2, 1));
   EXPECT_EQ(Data(3), nullptr);
   EXPECT_EQ(Byte(20), 2);  // record 2
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 2);
+  EXPECT_EQ(Table(997)->FirstVisible(), 2);
   for (int p : {4, 18, 19, 28, 30, 40, 57, 58}) EXPECT_EQ(Data(p), nullptr) << p;
   ASSERT_NE(Data(67), nullptr);
   EXPECT_EQ(ShownText(67), "HOJA COMPLEMENTARIA");
@@ -223,18 +224,18 @@ TEST_F(Ord010, F4ScrollsTheDisabledRowsOnlyFromTheirBoxes) {
   Page().GoToBox(29);  // position 30: another area
   QApplication::processEvents();
   Page().HandleNavigationKey(Qt::Key_F4, Qt::NoModifier);
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 0);
+  EXPECT_EQ(Table(997)->FirstVisible(), 0);
   Page().GoToBox(21);  // position 22
   QApplication::processEvents();
   ASSERT_NE(Page().Editor(), nullptr);
   ASSERT_EQ(Page().Editor()->GetDlgCtrlID(), 22);
   Page().HandleNavigationKey(Qt::Key_F4, Qt::NoModifier);
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 1);
+  EXPECT_EQ(Table(997)->FirstVisible(), 1);
   Page().HandleNavigationKey(Qt::Key_F4, Qt::NoModifier);
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 2);
+  EXPECT_EQ(Table(997)->FirstVisible(), 2);
   EXPECT_FALSE(next->isEnabled()) << "the window shows an empty row";
   Page().HandleNavigationKey(Qt::Key_F4, Qt::NoModifier);
-  EXPECT_EQ(Page().Table(997)->FirstVisible(), 2);
+  EXPECT_EQ(Table(997)->FirstVisible(), 2);
   EXPECT_TRUE(RowButtons().Button(997, 1)->isEnabled());
   SaveImage("ORD010");
 }

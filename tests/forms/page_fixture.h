@@ -102,13 +102,18 @@ class PageHost : public forms::IPageHost {
 
   // Coded messages the page shows.
   struct Coded : IMessageService {
-    int ShowMessage(std::string_view code, MessageIcon, std::string_view) override {
+    int ShowMessage(std::string_view code, MessageIcon, std::string_view extra) override {
       codes.emplace_back(code);
-      return answer;
+      extras.emplace_back(extra);
+      return reply ? reply(code) : answer;
     }
     void Notice(std::string_view) override {}
     std::vector<std::string> codes;
+    // What each message named besides its code.
+    std::vector<std::string> extras;
     int answer = 1;  // the button every message is answered with: 1 accept, 8 correct
+    // When set, the button each message is answered with instead.
+    std::function<int(std::string_view code)> reply;
   } coded;
   int checkResult = 1;
   std::vector<std::pair<int, void*>> fieldChecks;

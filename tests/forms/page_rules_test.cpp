@@ -10,9 +10,13 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_e1.h"
+#include "blocks/form100_e4.h"
+#include "blocks/form100_e5.h"
 #include "blocks/form714.h"
 #include "forms/pages/ord002.h"
 #include "forms/pages/ord003.h"
+#include "forms/pages/ord004.h"
+#include "forms/pages/ord005.h"
 #include "forms/pages/ord006.h"
 #include "forms/pages/ord007.h"
 #include "forms/pages/ord008.h"
@@ -104,7 +108,9 @@ TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
   constexpr std::size_t kEntity = f100::SectionF1.offset, kImputation = f100::SectionF2.offset;
   // Page 3: an activity of kind '2' in the normal modality.
   constexpr std::size_t kActivity = f100::SectionE1.offset;
-  for (int code : {203, 206, 207, 208, 210}) {
+  namespace e4 = f100::sec_e4;
+  namespace e5 = f100::sec_e5;
+  for (int code : {203, 204, 205, 206, 207, 208, 210}) {
     SCOPED_TRACE(code);
     view.reset();
     forms::CFormView& page = Open(2, code);
@@ -119,17 +125,37 @@ TEST_F(PageRules, RowPagesLockAndNameTheirRowBoxesAsTheirViews) {
     Block()[kActivity] = 2;
     Block()[kActivity + 1] = '2';
     Block()[kActivity + f100::sec_e1::NormalModality.off] = 1;
+    // Page 4: three activities of the member (a continuation sheet), the first with a described
+    // module; page 5: an agricultural activity of key '1'.
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::uint8_t* rec = Block() + f100::SectionE4.offset + i * e4::kRowSize;
+      rec[0] = 2;
+      e4::Epigraph.set(rec, "642.4");
+      e4::Activity.set(rec, 40 + static_cast<int>(i));
+    }
+    e4::module::Description15.set(Block() + f100::SectionE4.offset + e4::kModules, "Personas");
+    std::uint8_t* agrarian = Block() + f100::SectionE5.offset;
+    agrarian[0] = 2;
+    e5::Type.set(agrarian, '1');
+    e5::Activity.set(agrarian, 7);
     page.BoxList()->BindPageData(1);
     page.BoxList()->ApplyHolderMode();
 
     std::unique_ptr<forms::CPageRulesList> list = code == 203   ? forms::RulesList<forms::ORD003>(document->Block())
+                                                  : code == 204 ? forms::RulesList<forms::ORD004>(document->Block())
+                                                  : code == 205 ? forms::RulesList<forms::ORD005>(document->Block())
                                                   : code == 206 ? forms::RulesList<forms::ORD006>(document->Block())
                                                   : code == 207 ? forms::RulesList<forms::ORD007>(document->Block())
                                                   : code == 208 ? forms::RulesList<forms::ORD008>(document->Block())
                                                                 : forms::RulesList<forms::ORD010>(document->Block());
     LoadWithoutView(*list, code);
     list->BindPageData(1);
+    list->ApplyHolderMode();
     ASSERT_EQ(list->GetSize(), page.GetBoxCount());
+    EXPECT_EQ(list->continuationSheets, page.BoxList()->continuationSheets);
+    if (code == 204) {
+      EXPECT_EQ(list->continuationSheets, 1) << "the member's third activity";
+    }
     for (int i = 0; i < list->GetSize(); ++i) {
       EXPECT_EQ(list->GetAt(i)->SoloLectur, page.GetBox(i)->SoloLectur) << i + 1;
       EXPECT_EQ(list->GetAt(i)->NombreVent, page.GetBox(i)->NombreVent) << i + 1;
