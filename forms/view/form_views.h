@@ -189,7 +189,6 @@ class CFormView : public CProg32View {
   void DrawPageOverlay(QPainter& painter, int x, int y) override;
   // Drawn for a printed sheet: boxes as printed, no editing frames.
   void SetPrinting(bool printing) { printing_ = printing; }
-  void RefreshBoxList() { if (list_) list_->RefreshSheet(1); }
   CPageBoxList* BoxList() const { return list_.get(); }
 
  protected:

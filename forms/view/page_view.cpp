@@ -137,7 +137,6 @@ bool CProg32View::Create() {
   }
   frameTitle_ = QString::fromStdString(definition_.title);
   emit titleChanged(frameTitle_);
-  InitPrinterSetup();
   return true;
 }
 
@@ -675,8 +674,7 @@ int CProg32View::OnBoxNotify(int id, int code) {
     case ui::kEnSetFocus:
       ShowBoxPrompt(false);
       return OnBoxSetFocus(id);
-    case ui::kEnKillFocus: return OnBoxKillFocus(id);
-    case 0x400: return OnBoxUpdate(id);
+    case ui::kEnKillFocus: return 1;
     case ui::kNotifyValueCleared: r = OnBoxValueCleared(id); break;
     case ui::kNotifySubDialogValue: r = OnBoxSubDialogValue(id); break;
     case ui::kNotifyValueStored: r = OnBoxValueChanged(id); break;

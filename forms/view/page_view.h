@@ -15,7 +15,6 @@
 
 #include "data/doc/document.h"
 #include "forms/view/metafile.h"
-#include "forms/view/printer_setup.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 
@@ -102,10 +101,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   virtual void MoveToAdjacentBox(int forward);
   virtual bool ShowBoxPrompt(bool quiet);
   virtual int GetPageCode() const { return -1; }
-  virtual int OnBoxKillFocus(int /*id*/) { return 1; }
   virtual int OnBoxSubDialogValue(int /*id*/) { return 0; }
   virtual int OnBoxValueCleared(int /*id*/) { return 0; }
-  virtual int OnBoxUpdate(int /*id*/) { return 0; }
   virtual int OnBoxValueChanged(int /*id*/) { return 0; }
   virtual int OnBoxSetFocus(int /*id*/) { return 0; }
   virtual CBoxField* GetBox(int /*index*/) const { return nullptr; }
@@ -154,18 +151,14 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void SetHotBox(int index) { hot_ = index; }
   double BoxScale() const { return boxScale_; }
   QSize PageSize() const { return QSize(pageW_, pageH_); }
-  QSize PageExtent() const { return extent_; }
   QPoint ScrollPosition() const;
   void ScrollTo(QPoint p);
-  const QFont& BoxFont() const { return boxFont_; }
   const doc::PageDefinition& Definition() const { return definition_; }
   bool HasPicture() const { return !picture_.IsEmpty(); }
   const QString& FrameTitle() const { return frameTitle_; }
   // The tooltip text at a point of the viewport (the prompt of the box there).
   QString ToolTipAt(QPoint viewportPoint) const;
   // The view's printer set-up, taken when the page is first shown.
-  const PrinterSetup& PrinterSettings() const { return printer_; }
-  void InitPrinterSetup() { printer_ = DefaultPrinterSetup(); }
 
   // Renders the whole page as shown (picture and boxes) onto a painter at the view's size.
   void RenderPage(QPainter& painter, QPoint origin);
@@ -247,7 +240,6 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   int hot_ = -1;
   int pendingJumps_ = 0;
   QString frameTitle_;
-  PrinterSetup printer_;
   bool tooltipActive_ = true;
   int repaintHolds_ = 0;
   bool repaintDue_ = false;     // asked for while held

@@ -128,7 +128,6 @@ class CScrollRowTable {
   // The next sheet of rows; the window never passes the last record.
   int PageDown();
   // Back to the first sheet.
-  void PageTop() { first_ = 0; }
   // Whether records follow the window (a continuation sheet has something to show).
   bool HasRowsAfterWindow() const;
 
