@@ -225,7 +225,10 @@ class CRulesPage final : public Base {
     Rules().Refreshed();
   }
   int OnBoxSetFocus(int p) override { return Or(Rules().OnBoxSetFocus(p), [&] { return Base::OnBoxSetFocus(p); }); }
+  // A key or an icon the rules answer may move rows, recalculate and reload the editor: each asks
+  // for a repaint, the page makes one.
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override {
+    const CProg32View::RepaintHold hold(*this);
     if (const std::optional<bool> handled = Rules().OnNavigationKey(key, mods)) return *handled;
     return Base::HandleNavigationKey(key, mods);
   }
@@ -288,7 +291,10 @@ class CRulesPage final : public Base {
       b->setIconSize(QSize(16, 16));
       b->setToolTip(platform::LoadString(icons[i].tip));
       b->setFocusPolicy(Qt::NoFocus);
-      QObject::connect(b, &QToolButton::clicked, this, [this, i] { Rules().IconPressed(static_cast<int>(i)); });
+      QObject::connect(b, &QToolButton::clicked, this, [this, i] {
+        const CProg32View::RepaintHold hold(*this);
+        Rules().IconPressed(static_cast<int>(i));
+      });
       b->show();
       icons_.emplace_back(b);
     }

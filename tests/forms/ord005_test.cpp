@@ -1,6 +1,7 @@
 // Page 5 of form 100: the agricultural activities in objective estimation, two rows of the six at
 // a time.
 #include <QImage>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <algorithm>
@@ -352,6 +353,42 @@ TEST_F(Ord005, AnInformationDialogClosedWithoutOkLeavesTheReturnUnmodified) {
   QApplication::processEvents();
   EXPECT_FALSE(document->IsModified()) << "F7";
   EXPECT_EQ(opened, 2);
+}
+
+// A row button, the information button and F7 each change rows, the section and the calculation,
+// which all ask for a repaint: the page shows them once.
+TEST_F(Ord005, EachRowCommandRepaintsThePageOnce) {
+  forms::CFormView& page = Page();
+  for (int i = 0; i < 3; ++i) Activity(i, 2, '1', 10 + i);
+  Refresh();
+  forms::SetAgrarianInformationOpener([](QWidget*, std::uint8_t* block, int record) {
+    e5::Withholdings.set(block + f100::SectionE5.offset + static_cast<std::size_t>(record) * e5::kRowSize, 7.0);
+    return 1;
+  });
+  forms::CRowTableButtons& buttons = *forms::RowButtonsOf(page);
+  buttons.Update();
+  QToolButton* next = buttons.Button(ORD005::kTableId, 0);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(next->isEnabled());
+  QSignalSpy scrolled(&page, &forms::CProg32View::boxesRepainted);
+  next->click();
+  QApplication::processEvents();
+  EXPECT_EQ(List().Rows()->FirstVisible(), 1);
+  EXPECT_EQ(scrolled.count(), 1) << "the rows scrolled";
+
+  QSignalSpy informed(&page, &forms::CProg32View::boxesRepainted);
+  InfoButton(0)->click();
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(e5::Withholdings.get(Record(1)), 7.0);
+  EXPECT_EQ(informed.count(), 1) << "the information button";
+
+  page.GoToBox(ORD005::PositionOf(0, ORD005::kHolderBox) - 1);
+  QApplication::processEvents();
+  ASSERT_NE(page.Editor(), nullptr);
+  QSignalSpy pressed(&page, &forms::CProg32View::boxesRepainted);
+  QTest::keyClick(page.Editor(), Qt::Key_F7);
+  QApplication::processEvents();
+  EXPECT_EQ(pressed.count(), 1) << "F7 on the holder";
 }
 
 TEST_F(Ord005, TwoActivitiesGiveTheSectionTotalsOfTheCalculation) {
