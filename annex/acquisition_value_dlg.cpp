@@ -116,7 +116,7 @@ constexpr ui::DialogTemplate kShortNonBusinessTemplate{.id = CValadquinaDlg::kId
 constexpr ui::DialogTemplate kShortBusinessTemplate{.id = CValadquiaDlg::kId, .captionId = 97401,
                                                     .controls = kShort, .helpTopic = kHelpShort};
 
-double Cents(double v) { return blocks::RoundToDecimals(v, 2); }
+double AcquisitionValueCents(double v) { return blocks::RoundToDecimals(v, 2); }
 bool NoDepreciationKind(char kind) { return kind == '5' || kind == '6'; }
 std::string Raw(const std::uint8_t* item, blocks::Text f) { return std::string(f.raw(item)); }
 }  // namespace
@@ -125,7 +125,7 @@ std::string Raw(const std::uint8_t* item, blocks::Text f) { return std::string(f
 
 bool CValadquiShortDlg::ValidateAmounts() {
   const std::uint8_t* d = Data();
-  if (Cents(g3::Amortisation.get(d)) > Cents(g3::AcquisitionAmount.get(d) + g3::AcquisitionExpenses.get(d))) {
+  if (AcquisitionValueCents(g3::Amortisation.get(d)) > AcquisitionValueCents(g3::AcquisitionAmount.get(d) + g3::AcquisitionExpenses.get(d))) {
     Say("100R036", platform::kIconHand);
     return false;
   }
@@ -147,7 +147,7 @@ bool CValadquiLongDlg::ValidateAmounts() {
   const double cost = it::AcquisitionAmount.get(d) + it::Expense1.get(d) + it::Expense2.get(d);
   const double depreciation = it::DepreciationTo1993.get(d) + it::Depreciation1994.get(d) +
                               it::Depreciation1995.get(d) + it::DepreciationFrom1996.get(d);
-  if (Cents(cost) < Cents(depreciation)) {
+  if (AcquisitionValueCents(cost) < AcquisitionValueCents(depreciation)) {
     Say("100R036", platform::kIconHand);
     return false;
   }

@@ -14,20 +14,19 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::activity_deduction;
-using B = CActivityDeductionDlg;
+namespace activity_deduction = annex::activity_deduction;
 
-constexpr int kCells[] = {B::kHolders[0], B::kHolders[1], B::kFirst[0],       B::kFirst[1],
-                          B::kSecond[0],  B::kSecond[1],  B::kDeductions[0], B::kDeductions[1]};
-constexpr ui::RowLayout kLayout{.rows = f::kRows, .columns = 4, .first = 0, .stride = f::kRowSize, .holder = 0,
-                                .cells = kCells};
+constexpr int kActivityDeductionCells[] = {CActivityDeductionDlg::kHolders[0], CActivityDeductionDlg::kHolders[1], CActivityDeductionDlg::kFirst[0],       CActivityDeductionDlg::kFirst[1],
+                          CActivityDeductionDlg::kSecond[0],  CActivityDeductionDlg::kSecond[1],  CActivityDeductionDlg::kDeductions[0], CActivityDeductionDlg::kDeductions[1]};
+constexpr ui::RowLayout kActivityDeductionLayout{.rows = activity_deduction::kRows, .columns = 4, .first = 0, .stride = activity_deduction::kRowSize, .holder = 0,
+                                .cells = kActivityDeductionCells};
 
 #define QX_ROW(r)                                                                                              \
-  {.id = B::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = f::Holder},                   \
-  {.id = B::kFirst[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = f::First}, \
-  {.id = B::kSecond[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2, .field = f::Second}, \
-  {.id = B::kDeductions[r], .kind = Ctl::Money, .row = (r) + 1, .col = 3, .width = 8, .decimals = 2,             \
-   .field = f::Deduction, .options = ui::kOptDisabled}
+  {.id = CActivityDeductionDlg::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = activity_deduction::Holder},                   \
+  {.id = CActivityDeductionDlg::kFirst[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = activity_deduction::First}, \
+  {.id = CActivityDeductionDlg::kSecond[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2, .field = activity_deduction::Second}, \
+  {.id = CActivityDeductionDlg::kDeductions[r], .kind = Ctl::Money, .row = (r) + 1, .col = 3, .width = 8, .decimals = 2,             \
+   .field = activity_deduction::Deduction, .options = ui::kOptDisabled}
 #define QX_TABLE(name, first, second)                                                 \
   constexpr ui::ControlDef name[] = {                                                 \
       {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0},                     \
@@ -36,7 +35,7 @@ constexpr ui::RowLayout kLayout{.rows = f::kRows, .columns = 4, .first = 0, .str
       {.kind = Ctl::Static, .textId = 97874, .row = 0, .col = 3},                     \
       QX_ROW(0),                                                                      \
       QX_ROW(1),                                                                      \
-      {.id = B::kPrompt, .kind = Ctl::Legend, .row = 3, .col = 0, .colSpan = 4},      \
+      {.id = CActivityDeductionDlg::kPrompt, .kind = Ctl::Legend, .row = 3, .col = 0, .colSpan = 4},      \
       {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 4, .col = 2}, \
       {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 3}, \
   }
@@ -72,22 +71,22 @@ void AddRows(Vec& v, const std::uint8_t* decl, Rows rows, Amount amount) {
 double At(const std::uint8_t* row, std::size_t off) { return blocks::F64{off}.get(row); }
 }  // namespace
 
-B::CActivityDeductionDlg(const ui::DialogTemplate& tmpl, const ui::AnnexArgs& args)
-    : CAnnexRowsDlg(tmpl, f::kBlockSize, kLayout, args) {}
+CActivityDeductionDlg::CActivityDeductionDlg(const ui::DialogTemplate& tmpl, const ui::AnnexArgs& args)
+    : CAnnexRowsDlg(tmpl, activity_deduction::kBlockSize, kActivityDeductionLayout, args) {}
 
-void B::DisableDeductions() {
+void CActivityDeductionDlg::DisableDeductions() {
   for (int id : kDeductions)
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
 }
 
-void B::OnInitAnnex() { DisableDeductions(); }
+void CActivityDeductionDlg::OnInitAnnex() { DisableDeductions(); }
 
-void B::RefreshEnabledRows() {
+void CActivityDeductionDlg::RefreshEnabledRows() {
   CAnnexRowsDlg::RefreshEnabledRows();
   DisableDeductions();
 }
 
-int B::OnEditSetFocus(int id) {
+int CActivityDeductionDlg::OnEditSetFocus(int id) {
   if (auto* prompt = Item<QLabel>(kPrompt)) {
     if (GetColumnOfControl(id) == 0) prompt->setText(GetHolderLegend());
     else prompt->clear();
@@ -102,10 +101,10 @@ CFormprofDlg::CFormprofDlg(const ui::AnnexArgs& args) : CActivityDeductionDlg(kT
 void CFormprofDlg::CalculateDeduction() {
   if (index != 1 && index != 2) return;
   const double above = index == 1 ? 0.10 : 0.30, base = index == 1 ? 0.05 : 0.25;
-  for (int r = 0; r < f::kRows; ++r) {
+  for (int r = 0; r < activity_deduction::kRows; ++r) {
     std::uint8_t* row = Row(r);
-    const double e = f::First.get(row), m = f::Second.get(row);
-    f::Deduction.set(row, blocks::RoundToDecimals(e > m ? (e - m) * above + m * base : e * base, 2));
+    const double e = activity_deduction::First.get(row), m = activity_deduction::Second.get(row);
+    activity_deduction::Deduction.set(row, blocks::RoundToDecimals(e > m ? (e - m) * above + m * base : e * base, 2));
   }
   UpdateAll(false);
 }
@@ -138,12 +137,12 @@ void CGtotecinfDlg::CalculateDeduction() {
   }
   for (double& v : s) v = std::max(v, 0.0);
   const double rate = index == 1 ? 0.1 : index == 2 ? 0.3 : 0.0;
-  for (int r = 0; r < f::kRows; ++r) {
+  for (int r = 0; r < activity_deduction::kRows; ++r) {
     std::uint8_t* row = Row(r);
-    const int h = f::Holder.get(row);
+    const int h = activity_deduction::Holder.get(row);
     if (h < 1 || h > 5) continue;
-    const double objective = std::min(f::Second.get(row), s[static_cast<std::size_t>(h - 1)]);
-    f::Deduction.set(row, blocks::RoundToDecimals((f::First.get(row) + objective) * rate, 2));
+    const double objective = std::min(activity_deduction::Second.get(row), s[static_cast<std::size_t>(h - 1)]);
+    activity_deduction::Deduction.set(row, blocks::RoundToDecimals((activity_deduction::First.get(row) + objective) * rate, 2));
   }
   UpdateAll(false);
 }
@@ -164,11 +163,11 @@ bool CGtotecinfDlg::CheckBases() {
     const Vec& yields;
     const char* code;
   };
-  for (const Check& c : {Check{f::Second, objective, "100R059"}, Check{f::First, direct, "100R060"}})
+  for (const Check& c : {Check{activity_deduction::Second, objective, "100R059"}, Check{activity_deduction::First, direct, "100R060"}})
     for (int h = 1; h <= 5; ++h)
-      for (int r = 0; r < f::kRows; ++r) {
+      for (int r = 0; r < activity_deduction::kRows; ++r) {
         const std::uint8_t* row = Row(r);
-        if (f::Holder.get(row) == h && c.base.get(row) > 0 && c.yields[static_cast<std::size_t>(h - 1)] == 0.0) {
+        if (activity_deduction::Holder.get(row) == h && c.base.get(row) > 0 && c.yields[static_cast<std::size_t>(h - 1)] == 0.0) {
           ui::ShowMessage(this, QString::fromLatin1(c.code), platform::kIconHand);
           return false;
         }

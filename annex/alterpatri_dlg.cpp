@@ -9,20 +9,19 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::alterpatri;
-using D = CAlterpatriDlg;
+namespace alterpatri = annex::alterpatri;
 constexpr const char* kKindTable = "TGPE___E.TAB";
 
 #define QX_ROW(r)                                                                                              \
   {.kind = Ctl::Static, .textId = 97451 + (r), .row = (r) + 1, .col = 0},                                      \
-  {.id = D::kTransmission[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2,          \
-   .field = f::Transmission(r)},                                                                               \
-  {.id = D::kAcquisition[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,           \
-   .field = f::Acquisition(r)},                                                                                \
-  {.id = D::kKind[r], .kind = Ctl::Lista, .row = (r) + 1, .col = 3, .width = 70, .field = f::KindText(r),       \
+  {.id = CAlterpatriDlg::kTransmission[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2,          \
+   .field = alterpatri::Transmission(r)},                                                                               \
+  {.id = CAlterpatriDlg::kAcquisition[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,           \
+   .field = alterpatri::Acquisition(r)},                                                                                \
+  {.id = CAlterpatriDlg::kKind[r], .kind = Ctl::Lista, .row = (r) + 1, .col = 3, .width = 70, .field = alterpatri::KindText(r),       \
    .table = kKindTable},                                                                                       \
-  {.id = D::kNoLoss[r], .kind = Ctl::Box, .row = (r) + 1, .col = 4, .width = 1, .field = f::NoLoss(r)}
-constexpr ui::ControlDef kControls[] = {
+  {.id = CAlterpatriDlg::kNoLoss[r], .kind = Ctl::Box, .row = (r) + 1, .col = 4, .width = 1, .field = alterpatri::NoLoss(r)}
+constexpr ui::ControlDef kAlterpatriControls[] = {
     {.kind = Ctl::Static, .textId = 97454, .row = 0, .col = 1},
     {.kind = Ctl::Static, .textId = 97455, .row = 0, .col = 2},
     {.kind = Ctl::Static, .textId = 97456, .row = 0, .col = 3},
@@ -33,30 +32,30 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 5, .col = 2},
 };
 #undef QX_ROW
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97450, .controls = kControls};
+constexpr ui::DialogTemplate kAlterpatriTemplate{.id = CAlterpatriDlg::kId, .captionId = 97450, .controls = kAlterpatriControls};
 
-double Cents(double v) { return blocks::RoundToDecimals(v, 2); }
+double AlterpatriCents(double v) { return blocks::RoundToDecimals(v, 2); }
 }  // namespace
 
-CAlterpatriDlg::CAlterpatriDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CAlterpatriDlg::CAlterpatriDlg(const ui::AnnexArgs& args) : CAnnexDlg(kAlterpatriTemplate, alterpatri::kBlockSize, args) {}
 
 int CAlterpatriDlg::KindRow(int id) const {
-  for (int r = 0; r < f::kRows; ++r)
+  for (int r = 0; r < alterpatri::kRows; ++r)
     if (kKind[r] == id) return r;
   return -1;
 }
 
 void CAlterpatriDlg::OnInitAnnex() {
   // Choosing a kind writes its code beside the text.
-  for (int r = 0; r < f::kRows; ++r) {
-    links_[static_cast<std::size_t>(r)] = {.target = doc::Bind(block_, 0, f::Code(r))};
+  for (int r = 0; r < alterpatri::kRows; ++r) {
+    links_[static_cast<std::size_t>(r)] = {.target = doc::Bind(block_, 0, alterpatri::Code(r))};
     if (auto* l = Item<CListaEdit>(kKind[r])) l->HandOver(&links_[static_cast<std::size_t>(r)]);
   }
 }
 
 int CAlterpatriDlg::OnEditValueCleared(int id) {
   UpdateAll(true);
-  if (const int r = KindRow(id); r >= 0) std::memset(Data() + f::Code(r).off, 0, f::Code(r).width);
+  if (const int r = KindRow(id); r >= 0) std::memset(Data() + alterpatri::Code(r).off, 0, alterpatri::Code(r).width);
   UpdateAll(false);
   return 1;
 }
@@ -65,20 +64,20 @@ int CAlterpatriDlg::OnEditValueChanged(int id) {
   const int r = KindRow(id);
   if (r < 0) return 0;
   UpdateAll(true);
-  if (f::KindText(r).isAbsent(Data())) std::memset(Data() + f::Code(r).off, 0, f::Code(r).width);
+  if (alterpatri::KindText(r).isAbsent(Data())) std::memset(Data() + alterpatri::Code(r).off, 0, alterpatri::Code(r).width);
   UpdateAll(false);
   return 1;
 }
 
 bool CAlterpatriDlg::ValidateOK() {
   const std::uint8_t* d = Data();
-  for (int r = 0; r < f::kRows; ++r) {
-    const double T = Cents(f::Transmission(r).get(d)), A = Cents(f::Acquisition(r).get(d));
-    const std::string_view code = f::Code(r).raw(d);
+  for (int r = 0; r < alterpatri::kRows; ++r) {
+    const double T = AlterpatriCents(alterpatri::Transmission(r).get(d)), A = AlterpatriCents(alterpatri::Acquisition(r).get(d));
+    const std::string_view code = alterpatri::Code(r).raw(d);
     const char* refusal = nullptr;
     if (T > A && code == " P2") refusal = "100R119";
     else if (T < A && code.substr(0, 2) == "G2") refusal = "100R120";
-    else if (f::KindText(r).isAbsent(d) && T + A > 0.0) refusal = "100R122";
+    else if (alterpatri::KindText(r).isAbsent(d) && T + A > 0.0) refusal = "100R122";
     if (refusal) {
       ui::ShowMessage(this, QString::fromLatin1(refusal), platform::kIconHand);
       if (QWidget* w = GetDlgItem(kKind[r])) w->setFocus();

@@ -10,26 +10,25 @@
 namespace {
 using ui::Ctl;
 namespace am = annex::amortiag;
-using D = CAmortiagDlg;
 // Texts of the headers in the consumption variant.
 constexpr int kConsumptionHeaders[] = {2257, 2258, 2259};
 
 constexpr ui::ControlDef Amount(int use, int row) {
-  return {.id = D::kAmounts[static_cast<std::size_t>(use)], .kind = Ctl::Money, .row = row, .col = 1, .width = 8,
+  return {.id = CAmortiagDlg::kAmounts[static_cast<std::size_t>(use)], .kind = Ctl::Money, .row = row, .col = 1, .width = 8,
           .decimals = 2, .field = am::kDepreciation[static_cast<std::size_t>(use)]};
 }
-constexpr ui::ControlDef kControls[] = {
-    {.id = D::kAgricultureHeader, .kind = Ctl::Static, .textId = 97461, .row = 0, .col = 0, .colSpan = 2},
+constexpr ui::ControlDef kAmortiagControls[] = {
+    {.id = CAmortiagDlg::kAgricultureHeader, .kind = Ctl::Static, .textId = 97461, .row = 0, .col = 0, .colSpan = 2},
     {.kind = Ctl::Static, .textId = 97462, .row = 1, .col = 0}, Amount(0, 1),
     {.kind = Ctl::Static, .textId = 97463, .row = 2, .col = 0}, Amount(1, 2),
-    {.id = D::kLivestockHeader, .kind = Ctl::Static, .textId = 97464, .row = 3, .col = 0, .colSpan = 2},
+    {.id = CAmortiagDlg::kLivestockHeader, .kind = Ctl::Static, .textId = 97464, .row = 3, .col = 0, .colSpan = 2},
     {.kind = Ctl::Static, .textId = 97465, .row = 4, .col = 0}, Amount(2, 4),
     {.kind = Ctl::Static, .textId = 97466, .row = 5, .col = 0}, Amount(3, 5),
-    {.id = D::kOtherWorkHeader, .kind = Ctl::Static, .textId = 97467, .row = 6, .col = 0}, Amount(4, 6),
+    {.id = CAmortiagDlg::kOtherWorkHeader, .kind = Ctl::Static, .textId = 97467, .row = 6, .col = 0}, Amount(4, 6),
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 7, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 7, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97440, .controls = kControls};
+constexpr ui::DialogTemplate kAmortiagTemplate{.id = CAmortiagDlg::kId, .captionId = 97440, .controls = kAmortiagControls};
 
 // The income amounts of the record of which at least one must be set for a use to take depreciation.
 constexpr std::size_t kOwnLand[] = {336, 360, 384, 736, 760, 784, 1032, 1056, 1080, 1328, 1352, 1376};
@@ -41,7 +40,7 @@ constexpr std::span<const std::size_t> kIncomes[am::kUses] = {kOwnLand, kLeasedL
                                                              kOtherWork};
 }  // namespace
 
-CAmortiagDlg::CAmortiagDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, am::kBlockSize, args) {}
+CAmortiagDlg::CAmortiagDlg(const ui::AnnexArgs& args) : CAnnexDlg(kAmortiagTemplate, am::kBlockSize, args) {}
 
 const std::array<blocks::F64, am::kUses>& CAmortiagDlg::Fields() const {
   return index == kConsumptionVariant ? am::kConsumption : am::kDepreciation;

@@ -8,30 +8,29 @@
 
 namespace {
 using ui::Ctl;
-using Dlg = CAsignacionTributariaDlg;
 constexpr int kChooseOneString = 137;
 constexpr unsigned kOpt = ui::kOptMemberEditable;
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kAsignacionTributariaControls[] = {
     {.kind = Ctl::Static, .textId = 95803, .row = 0, .col = 0, .colSpan = 2},
-    {.id = Dlg::kMarkNowId, .kind = Ctl::Box, .row = 1, .col = 0, .width = 1, .field = blocks::U8{0}, .options = kOpt},
+    {.id = CAsignacionTributariaDlg::kMarkNowId, .kind = Ctl::Box, .row = 1, .col = 0, .width = 1, .field = blocks::U8{0}, .options = kOpt},
     {.kind = Ctl::Static, .textId = 95800, .row = 1, .col = 1},
-    {.id = Dlg::kMarkNoneId, .kind = Ctl::Box, .row = 2, .col = 0, .width = 1, .field = blocks::U8{1}, .options = kOpt},
+    {.id = CAsignacionTributariaDlg::kMarkNoneId, .kind = Ctl::Box, .row = 2, .col = 0, .width = 1, .field = blocks::U8{1}, .options = kOpt},
     {.kind = Ctl::Static, .textId = 95801, .row = 2, .col = 1},
-    {.id = Dlg::kByHandId, .kind = Ctl::Box, .row = 3, .col = 0, .width = 1, .field = blocks::U8{2}, .options = kOpt},
+    {.id = CAsignacionTributariaDlg::kByHandId, .kind = Ctl::Box, .row = 3, .col = 0, .width = 1, .field = blocks::U8{2}, .options = kOpt},
     {.kind = Ctl::Static, .textId = 95802, .row = 3, .col = 1},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 1},
 };
 // Openers that ask about one spouse set the caption; the others leave the dialog's own.
-constexpr ui::DialogTemplate kTemplate{.id = Dlg::kId, .captionId = 95804, .controls = kControls};
-constexpr int kOptions[] = {Dlg::kMarkNowId, Dlg::kMarkNoneId, Dlg::kByHandId};
+constexpr ui::DialogTemplate kAsignacionTributariaTemplate{.id = CAsignacionTributariaDlg::kId, .captionId = 95804, .controls = kAsignacionTributariaControls};
+constexpr int kOptions[] = {CAsignacionTributariaDlg::kMarkNowId, CAsignacionTributariaDlg::kMarkNoneId, CAsignacionTributariaDlg::kByHandId};
 
 bool IsX(const QString& text) { return text == QLatin1String("x") || text == QLatin1String("X"); }
 }  // namespace
 
 CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent, doc::DeclarationRef declaration)
-    : CTemplateDlg(kTemplate, parent), binder_(this, kTemplate), declaration_(std::move(declaration)) {
+    : CTemplateDlg(kAsignacionTributariaTemplate, parent), binder_(this, kAsignacionTributariaTemplate), declaration_(std::move(declaration)) {
   ui::AttachDeclaration(*this, declaration_);
 }
 

@@ -13,7 +13,6 @@
 namespace {
 using ui::Ctl;
 namespace in = annex::interest;
-using D = CCalculoInteresesDemoraDlg;
 
 constexpr blocks::Text YearAt(int r) { return {in::CaseAt(r) + in::Year.off, 4}; }
 constexpr blocks::F64 AmountAt(int r) { return {in::CaseAt(r) + in::Amount.off}; }
@@ -23,20 +22,20 @@ constexpr blocks::F64 DaysAt(int r) { return {in::CaseAt(r) + in::Days.off}; }
 constexpr blocks::F64 InterestAt(int r) { return {in::CaseAt(r) + in::Interest.off}; }
 
 #define QX_CASE(r)                                                                                                  \
-  {.id = D::kYears[r], .kind = Ctl::Lista, .row = (r) + 2, .col = 0, .width = 4, .field = YearAt(r),                \
+  {.id = CCalculoInteresesDemoraDlg::kYears[r], .kind = Ctl::Lista, .row = (r) + 2, .col = 0, .width = 4, .field = YearAt(r),                \
    .table = "EJERCICE.TAB"},                                                                                        \
-  {.id = D::kAmounts[r], .kind = Ctl::Money, .row = (r) + 2, .col = 1, .width = 8, .decimals = 2, .field = AmountAt(r)}, \
-  {.id = D::kKinds[r], .kind = Ctl::Lista, .row = (r) + 2, .col = 2, .width = 1, .field = KindAt(r),                \
+  {.id = CCalculoInteresesDemoraDlg::kAmounts[r], .kind = Ctl::Money, .row = (r) + 2, .col = 1, .width = 8, .decimals = 2, .field = AmountAt(r)}, \
+  {.id = CCalculoInteresesDemoraDlg::kKinds[r], .kind = Ctl::Lista, .row = (r) + 2, .col = 2, .width = 1, .field = KindAt(r),                \
    .table = "INGDEVUE.TAB"},                                                                                        \
-  {.id = D::kStarts[r], .kind = Ctl::Date, .row = (r) + 2, .col = 3, .width = 8, .field = StartAt(r)},              \
-  {.id = D::kDays[r], .kind = Ctl::Double, .row = (r) + 2, .col = 4, .width = 8, .field = DaysAt(r),               \
+  {.id = CCalculoInteresesDemoraDlg::kStarts[r], .kind = Ctl::Date, .row = (r) + 2, .col = 3, .width = 8, .field = StartAt(r)},              \
+  {.id = CCalculoInteresesDemoraDlg::kDays[r], .kind = Ctl::Double, .row = (r) + 2, .col = 4, .width = 8, .field = DaysAt(r),               \
    .options = ui::kOptDisabled},                                                                                    \
-  {.id = D::kInterests[r], .kind = Ctl::Money, .row = (r) + 2, .col = 5, .width = 8, .decimals = 2,                 \
+  {.id = CCalculoInteresesDemoraDlg::kInterests[r], .kind = Ctl::Money, .row = (r) + 2, .col = 5, .width = 8, .decimals = 2,                 \
    .field = InterestAt(r), .options = ui::kOptDisabled}
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kCalculoInteresesDemoraControls[] = {
     {.kind = Ctl::Static, .textId = 97851, .row = 0, .col = 0, .colSpan = 2},
     {.kind = Ctl::Static, .textId = 97852, .row = 0, .col = 3, .colSpan = 2},
-    {.id = D::kCalculationDate, .kind = Ctl::Date, .row = 0, .col = 5, .width = 8, .field = in::CalculationDate},
+    {.id = CCalculoInteresesDemoraDlg::kCalculationDate, .kind = Ctl::Date, .row = 0, .col = 5, .width = 8, .field = in::CalculationDate},
     {.kind = Ctl::Static, .textId = 97853, .row = 1, .col = 0},
     {.kind = Ctl::Static, .textId = 97854, .row = 1, .col = 1},
     {.kind = Ctl::Static, .textId = 97855, .row = 1, .col = 2},
@@ -45,15 +44,15 @@ constexpr ui::ControlDef kControls[] = {
     {.kind = Ctl::Static, .textId = 97858, .row = 1, .col = 5},
     QX_CASE(0), QX_CASE(1), QX_CASE(2), QX_CASE(3), QX_CASE(4), QX_CASE(5), QX_CASE(6), QX_CASE(7),
     {.kind = Ctl::Static, .textId = 97859, .row = 10, .col = 3, .colSpan = 2},
-    {.id = D::kTotal, .kind = Ctl::Money, .row = 10, .col = 5, .width = 8, .decimals = 2, .field = in::Total,
+    {.id = CCalculoInteresesDemoraDlg::kTotal, .kind = Ctl::Money, .row = 10, .col = 5, .width = 8, .decimals = 2, .field = in::Total,
      .options = ui::kOptDisabled},
-    {.id = D::kPrompt, .kind = Ctl::Legend, .row = 11, .col = 0, .colSpan = 6},
+    {.id = CCalculoInteresesDemoraDlg::kPrompt, .kind = Ctl::Legend, .row = 11, .col = 0, .colSpan = 6},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 12, .col = 3},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 12, .col = 4},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 12, .col = 5},
 };
 #undef QX_CASE
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97850, .controls = kControls, .helpTopic = 490};
+constexpr ui::DialogTemplate kCalculoInteresesDemoraTemplate{.id = CCalculoInteresesDemoraDlg::kId, .captionId = 97850, .controls = kCalculoInteresesDemoraControls, .helpTopic = 490};
 
 constexpr int kValidCalculationDates = 267;
 constexpr int kYearPrompts[] = {270, 276, 278, 279};
@@ -63,16 +62,16 @@ bool Empty(char c) { return c == 0 || c == ' '; }
 void Stop(QWidget* parent, const char* code) { ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconHand); }
 }  // namespace
 
-D::CCalculoInteresesDemoraDlg(QWidget* parent, doc::DeclarationRef declaration)
-    : CAnnexDlg(kTemplate, in::kRecordSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
+CCalculoInteresesDemoraDlg::CCalculoInteresesDemoraDlg(QWidget* parent, doc::DeclarationRef declaration)
+    : CAnnexDlg(kCalculoInteresesDemoraTemplate, in::kRecordSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
 
-int D::CaseOf(const int (&ids)[8], int id) {
+int CCalculoInteresesDemoraDlg::CaseOf(const int (&ids)[8], int id) {
   for (int r = 0; r < in::kCases; ++r)
     if (ids[r] == id) return r;
   return -1;
 }
 
-bool D::YearAccepted(std::string_view year) const {
+bool CCalculoInteresesDemoraDlg::YearAccepted(std::string_view year) const {
   // A year without filing deadline has nothing to count from.
   const in::FilingDeadline* d = in::FindDeadline(year);
   if (!d) return false;
@@ -85,7 +84,7 @@ bool D::YearAccepted(std::string_view year) const {
   }
 }
 
-void D::ClearCase(int r) {
+void CCalculoInteresesDemoraDlg::ClearCase(int r) {
   AmountAt(r).set(Data(), 0.0);
   Data()[KindAt(r).off] = 0;
   std::memset(Data() + StartAt(r).off, 0, 8);
@@ -93,7 +92,7 @@ void D::ClearCase(int r) {
   InterestAt(r).set(Data(), 0.0);
 }
 
-bool D::CheckStartDate(int r) {
+bool CCalculoInteresesDemoraDlg::CheckStartDate(int r) {
   if (in::StartDateAccepted(Data(), r)) return true;
   std::memset(Data() + StartAt(r).off, ' ', 8);
   UpdateAll(false);
@@ -103,7 +102,7 @@ bool D::CheckStartDate(int r) {
 
 // A start date not typed yet (cleared when the case became a refund) is not refused: it counts
 // nothing until it is typed.
-void D::RevalidateStartDates() {
+void CCalculoInteresesDemoraDlg::RevalidateStartDates() {
   for (int r = 0; r < in::kCases; ++r) {
     const std::uint8_t* b = Data();
     if (Empty(static_cast<char>(b[YearAt(r).off])) || AmountAt(r).get(b) == 0.0 || b[KindAt(r).off] != in::kRefunded)
@@ -114,13 +113,13 @@ void D::RevalidateStartDates() {
   }
 }
 
-void D::Recalculate() {
+void CCalculoInteresesDemoraDlg::Recalculate() {
   in::RecalculateAll(Data());
   UpdateRowControls();
   UpdateAll(false);
 }
 
-void D::UpdateRowControls() {
+void CCalculoInteresesDemoraDlg::UpdateRowControls() {
   const bool editable = !ReadOnlyView();
   auto enable = [this](int id, bool on) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
@@ -135,19 +134,19 @@ void D::UpdateRowControls() {
   enable(kTotal, false);
 }
 
-void D::ShowHolderInCaption() {
-  QString title = platform::LoadString(kTemplate.captionId);
+void CCalculoInteresesDemoraDlg::ShowHolderInCaption() {
+  QString title = platform::LoadString(kCalculoInteresesDemoraTemplate.captionId);
   if (holder >= 1 && holder <= 3) title += u' ' + platform::LoadString(kHolderWords[holder - 1]);
   caption = title;
   setWindowTitle(title);
 }
 
-void D::OnInitAnnex() {
+void CCalculoInteresesDemoraDlg::OnInitAnnex() {
   UpdateRowControls();
   ShowHolderInCaption();
 }
 
-int D::OnEditKillFocus(int id) {
+int CCalculoInteresesDemoraDlg::OnEditKillFocus(int id) {
   if (id == kCalculationDate) {
     UpdateAll(true);
     const char* date = reinterpret_cast<const char*>(Data() + in::CalculationDate.off);
@@ -175,7 +174,7 @@ int D::OnEditKillFocus(int id) {
   return 1;
 }
 
-int D::OnEditValueChanged(int id) {
+int CCalculoInteresesDemoraDlg::OnEditValueChanged(int id) {
   UpdateAll(true);
   if (const int r = CaseOf(kYears, id); r >= 0) {
     const std::string_view year = YearAt(r).raw(Data());
@@ -195,7 +194,7 @@ int D::OnEditValueChanged(int id) {
   return 0;
 }
 
-int D::OnEditValueCleared(int id) {
+int CCalculoInteresesDemoraDlg::OnEditValueCleared(int id) {
   const int r = CaseOf(kYears, id);
   if (r < 0) return 0;
   UpdateAll(true);
@@ -204,7 +203,7 @@ int D::OnEditValueCleared(int id) {
   return 1;
 }
 
-int D::OnEditSetFocus(int id) {
+int CCalculoInteresesDemoraDlg::OnEditSetFocus(int id) {
   auto* prompt = Item<QLabel>(kPrompt);
   if (!prompt) return 0;
   if (id == kCalculationDate) prompt->setText(platform::LoadString(kValidCalculationDates));

@@ -23,46 +23,45 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::address;
-using D = CCambiodomicilioDlg;
+namespace address = annex::address;
 
 constexpr unsigned kEdit = ui::kOptMemberEditable;
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kCambiodomicilioControls[] = {
     {.kind = Ctl::Static, .textId = 97611, .row = 0, .col = 0},
-    {.id = D::kStreetType, .kind = Ctl::Lista, .row = 0, .col = 1, .width = 2, .field = f::StreetType,
+    {.id = CCambiodomicilioDlg::kStreetType, .kind = Ctl::Lista, .row = 0, .col = 1, .width = 2, .field = address::StreetType,
      .options = kEdit, .table = "SIGLAS_E.TAB"},
     {.kind = Ctl::Static, .textId = 97612, .row = 0, .col = 2},
-    {.id = D::kStreet, .kind = Ctl::Edit, .row = 0, .col = 3, .colSpan = 3, .width = 20, .field = f::Street,
+    {.id = CCambiodomicilioDlg::kStreet, .kind = Ctl::Edit, .row = 0, .col = 3, .colSpan = 3, .width = 20, .field = address::Street,
      .options = kEdit},
     {.kind = Ctl::Static, .textId = 97613, .row = 1, .col = 0},
-    {.id = D::kNumber, .kind = Ctl::Edit, .row = 1, .col = 1, .width = 5, .field = f::Number, .options = kEdit},
+    {.id = CCambiodomicilioDlg::kNumber, .kind = Ctl::Edit, .row = 1, .col = 1, .width = 5, .field = address::Number, .options = kEdit},
     {.kind = Ctl::Static, .textId = 97614, .row = 1, .col = 2},
-    {.id = D::kStairs, .kind = Ctl::Edit, .row = 1, .col = 3, .width = 2, .field = f::Stairs, .options = kEdit},
+    {.id = CCambiodomicilioDlg::kStairs, .kind = Ctl::Edit, .row = 1, .col = 3, .width = 2, .field = address::Stairs, .options = kEdit},
     {.kind = Ctl::Static, .textId = 97615, .row = 2, .col = 0},
-    {.id = D::kFloor, .kind = Ctl::Edit, .row = 2, .col = 1, .width = 2, .field = f::Floor, .options = kEdit},
+    {.id = CCambiodomicilioDlg::kFloor, .kind = Ctl::Edit, .row = 2, .col = 1, .width = 2, .field = address::Floor, .options = kEdit},
     {.kind = Ctl::Static, .textId = 97616, .row = 2, .col = 2},
-    {.id = D::kDoor, .kind = Ctl::Edit, .row = 2, .col = 3, .width = 2, .field = f::Door, .options = kEdit},
+    {.id = CCambiodomicilioDlg::kDoor, .kind = Ctl::Edit, .row = 2, .col = 3, .width = 2, .field = address::Door, .options = kEdit},
     {.kind = Ctl::Static, .textId = 97619, .row = 3, .col = 0},
-    {.id = D::kPostalCode, .kind = Ctl::ANum, .row = 3, .col = 1, .width = 5, .field = f::PostalCode,
+    {.id = CCambiodomicilioDlg::kPostalCode, .kind = Ctl::ANum, .row = 3, .col = 1, .width = 5, .field = address::PostalCode,
      .options = kEdit},
     {.kind = Ctl::Static, .textId = 97617, .row = 3, .col = 2},
-    {.id = D::kMunicipality, .kind = Ctl::Custom, .row = 3, .col = 3, .colSpan = 3, .width = 25},
+    {.id = CCambiodomicilioDlg::kMunicipality, .kind = Ctl::Custom, .row = 3, .col = 3, .colSpan = 3, .width = 25},
     {.kind = Ctl::Static, .textId = 97618, .row = 4, .col = 0},
-    {.id = D::kProvince, .kind = Ctl::Lista, .row = 4, .col = 1, .width = 14, .field = f::Province, .options = kEdit,
+    {.id = CCambiodomicilioDlg::kProvince, .kind = Ctl::Lista, .row = 4, .col = 1, .width = 14, .field = address::Province, .options = kEdit,
      .table = "PROVINCE.TAB"},
     {.kind = Ctl::Static, .textId = 97620, .row = 4, .col = 2},
-    {.id = D::kTelephone, .kind = Ctl::ANum, .row = 4, .col = 3, .width = 9, .field = f::Telephone,
+    {.id = CCambiodomicilioDlg::kTelephone, .kind = Ctl::ANum, .row = 4, .col = 3, .width = 9, .field = address::Telephone,
      .options = kEdit},
-    {.id = D::kCountryCaption, .kind = Ctl::Static, .textId = 97621, .row = 5, .col = 0, .colSpan = 3},
-    {.id = D::kCountry, .kind = Ctl::Lista, .row = 5, .col = 3, .width = 3, .field = f::Country, .options = kEdit,
+    {.id = CCambiodomicilioDlg::kCountryCaption, .kind = Ctl::Static, .textId = 97621, .row = 5, .col = 0, .colSpan = 3},
+    {.id = CCambiodomicilioDlg::kCountry, .kind = Ctl::Lista, .row = 5, .col = 3, .width = 3, .field = address::Country, .options = kEdit,
      .table = "PAISES_E.TAB"},
-    {.id = D::kTransferQuestion, .kind = Ctl::Static, .textId = 97622, .row = 6, .col = 0, .colSpan = 3},
-    {.id = D::kTransfer, .kind = Ctl::YesNo, .row = 6, .col = 3, .field = f::Transfer, .options = kEdit},
+    {.id = CCambiodomicilioDlg::kTransferQuestion, .kind = Ctl::Static, .textId = 97622, .row = 6, .col = 0, .colSpan = 3},
+    {.id = CCambiodomicilioDlg::kTransfer, .kind = Ctl::YesNo, .row = 6, .col = 3, .field = address::Transfer, .options = kEdit},
     {.kind = Ctl::Static, .textId = 97623, .row = 7, .col = 0, .colSpan = 6},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 8, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 8, .col = 3},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97610, .controls = kControls};
+constexpr ui::DialogTemplate kCambiodomicilioTemplate{.id = CCambiodomicilioDlg::kId, .captionId = 97610, .controls = kCambiodomicilioControls};
 
 bool IsSet(const std::uint8_t* rec, const blocks::Text& t) { return !t.isAbsent(rec); }
 
@@ -76,35 +75,35 @@ bool MunicipalityChar(QChar c) {
 // The editable box of the municipalities: its list is read when it takes the focus or drops down.
 class MunicipalityCombo : public QComboBox {
  public:
-  MunicipalityCombo(D* dialog, QWidget* parent) : QComboBox(parent), dialog_(dialog) {}
+  MunicipalityCombo(CCambiodomicilioDlg* dialog, QWidget* parent) : QComboBox(parent), dialog_(dialog) {}
   void showPopup() override {
     dialog_->FillMunicipalities();
     QComboBox::showPopup();
   }
 
  private:
-  D* dialog_;
+  CCambiodomicilioDlg* dialog_;
 };
 }  // namespace
 
-D::CCambiodomicilioDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kRecordBytes, args) {}
+CCambiodomicilioDlg::CCambiodomicilioDlg(const ui::AnnexArgs& args) : CAnnexDlg(kCambiodomicilioTemplate, address::kRecordBytes, args) {}
 
-QWidget* D::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
+QWidget* CCambiodomicilioDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   if (def.id != kMunicipality) return nullptr;
   auto* box = new MunicipalityCombo(this, parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->lineEdit()->setMaxLength(static_cast<int>(f::Municipality.width));
-  box->setMinimumContentsLength(static_cast<int>(f::Municipality.width));
+  box->lineEdit()->setMaxLength(static_cast<int>(address::Municipality.width));
+  box->setMinimumContentsLength(static_cast<int>(address::Municipality.width));
   box->installEventFilter(this);
   box->lineEdit()->installEventFilter(this);
   connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { TypedInMunicipality(); });
   return box;
 }
 
-QComboBox* D::MunicipalityBox() const { return Item<QComboBox>(kMunicipality); }
+QComboBox* CCambiodomicilioDlg::MunicipalityBox() const { return Item<QComboBox>(kMunicipality); }
 
-bool D::eventFilter(QObject* watched, QEvent* event) {
+bool CCambiodomicilioDlg::eventFilter(QObject* watched, QEvent* event) {
   QComboBox* box = MunicipalityBox();
   if (box && (watched == box || watched == box->lineEdit())) {
     if (event->type() == QEvent::FocusIn && !box->view()->isVisible()) FillMunicipalities();
@@ -120,7 +119,7 @@ bool D::eventFilter(QObject* watched, QEvent* event) {
   return CAnnexDlg::eventFilter(watched, event);
 }
 
-int D::OnCommand(int id, int code) {
+int CCambiodomicilioDlg::OnCommand(int id, int code) {
   // A button's command while the municipality is being typed: the focus moves on, nothing closes.
   QComboBox* box = MunicipalityBox();
   QWidget* focus = QApplication::focusWidget();
@@ -131,8 +130,8 @@ int D::OnCommand(int id, int code) {
   return CAnnexDlg::OnCommand(id, code);
 }
 
-void D::QueryMunicipalities(QComboBox* box) {
-  const std::string_view code = f::PostalCode.raw(Data());
+void CCambiodomicilioDlg::QueryMunicipalities(QComboBox* box) {
+  const std::string_view code = address::PostalCode.raw(Data());
   // A field never written holds zero bytes: nothing to look for. The digit 0 begins the codes of
   // provinces 01 to 09 and is looked up like any other.
   if (code != "     " && code[0] == '\0') return;
@@ -157,7 +156,7 @@ void D::QueryMunicipalities(QComboBox* box) {
   rs.Close();
 }
 
-void D::FillMunicipalities() {
+void CCambiodomicilioDlg::FillMunicipalities() {
   QComboBox* box = MunicipalityBox();
   if (!box) return;
   UpdateAll(true);
@@ -171,7 +170,7 @@ void D::FillMunicipalities() {
   UpdateAll(false);
 }
 
-void D::TypedInMunicipality() {
+void CCambiodomicilioDlg::TypedInMunicipality() {
   QComboBox* box = MunicipalityBox();
   QLineEdit* edit = box->lineEdit();
   const QString typed = edit->text();
@@ -197,42 +196,42 @@ void D::TypedInMunicipality() {
   edit->setCursorPosition(std::min(caret, static_cast<int>(kept.size())));
 }
 
-bool D::Abroad() const {
+bool CCambiodomicilioDlg::Abroad() const {
   if (form714) return abroad714;
-  return IsSet(block_.Bytes().data(), f::Country);
+  return IsSet(block_.Bytes().data(), address::Country);
 }
 
-void D::LockResidentFields(bool lock) {
+void CCambiodomicilioDlg::LockResidentFields(bool lock) {
   if (lock) {
-    f::StreetType.set(Data(), "");
-    f::Province.set(Data(), "");
-    f::PostalCode.set(Data(), "");
+    address::StreetType.set(Data(), "");
+    address::Province.set(Data(), "");
+    address::PostalCode.set(Data(), "");
   }
   for (int id : {kStreetType, kProvince, kPostalCode})
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(!lock);
 }
 
-bool D::TransferAsked() const {
+bool CCambiodomicilioDlg::TransferAsked() const {
   if (form714) return false;
   const doc::DeclarationRef decl = Declaration();
   const std::uint8_t* block = decl.Form100Block();
   const bool joint = decl.Form100Joint();
   const unsigned mode = block ? f100::GetDeclarationMode(block) : 0;
   const int shown = decl.ShownMember();
-  const unsigned kind = f::Kind.get(block_.Bytes().data());
+  const unsigned kind = address::Kind.get(block_.Bytes().data());
   if (!joint && kind == 3) return false;
   if (shown == doc::kDeclarant && !joint && mode == 1) return true;
   if (shown != doc::kDeclarant && shown != doc::kFamilyUnit) return false;
-  const bool spouseApart = block && block[f::kSpouseSeparate] == 1;
+  const bool spouseApart = block && block[address::kSpouseSeparate] == 1;
   return decl.HouseholdHas(doc::kFamilyUnit) && (!spouseApart || decl.HouseholdHas(doc::kChild1)) &&
          (kind == 1 || kind == 2);
 }
 
-void D::OnInitAnnex() {
+void CCambiodomicilioDlg::OnInitAnnex() {
   if (QComboBox* box = MunicipalityBox()) {
-    box->setEditText(QString::fromStdString(platform::Cp1252ToUtf8(f::Municipality.trimmed(Data()))));
+    box->setEditText(QString::fromStdString(platform::Cp1252ToUtf8(address::Municipality.trimmed(Data()))));
   }
-  provinceLink_ = {.target = doc::Bind(block_, 0, f::PostalCode)};
+  provinceLink_ = {.target = doc::Bind(block_, 0, address::PostalCode)};
   if (CEditEx* province = Edit(kProvince)) province->HandOver(&provinceLink_);
   LockResidentFields(Abroad());
   if (form714)
@@ -249,7 +248,7 @@ void D::OnInitAnnex() {
     }
 }
 
-int D::OnEditValueCleared(int id) {
+int CCambiodomicilioDlg::OnEditValueCleared(int id) {
   if (id == kCountry) {
     LockResidentFields(false);
     UpdateAll(false);
@@ -257,20 +256,20 @@ int D::OnEditValueCleared(int id) {
   return 1;
 }
 
-int D::OnEditValueChanged(int id) {
+int CCambiodomicilioDlg::OnEditValueChanged(int id) {
   switch (id) {
     case kCountry:
       UpdateAll(true);
-      LockResidentFields(IsSet(Data(), f::Country));
+      LockResidentFields(IsSet(Data(), address::Country));
       UpdateAll(false);
       break;
     case kProvince: {
       // The lookup has put the province's code at the start of the postal code.
       const QString shown = Edit(kPostalCode) ? Edit(kPostalCode)->text() : QString();
       if (!shown.isEmpty()) {
-        f::PostalCode.set(Data(), shown.left(5).toStdString());
+        address::PostalCode.set(Data(), shown.left(5).toStdString());
       } else {
-        std::memset(Data() + f::PostalCode.off + 2, ' ', 3);
+        std::memset(Data() + address::PostalCode.off + 2, ' ', 3);
         UpdateAll(false);
       }
       break;
@@ -281,39 +280,39 @@ int D::OnEditValueChanged(int id) {
   return 1;
 }
 
-int D::CheckAddress() {
+int CCambiodomicilioDlg::CheckAddress() {
   UpdateAll(true);
   std::uint8_t* r = Data();
-  if (Abroad()) return IsSet(r, f::Street) && IsSet(r, f::Number) && IsSet(r, f::Municipality) ? kAddressOk
+  if (Abroad()) return IsSet(r, address::Street) && IsSet(r, address::Number) && IsSet(r, address::Municipality) ? kAddressOk
                                                                                                   : kIncompleteAbroad;
-  f::Country.set(r, "");
-  for (const blocks::Text& t : {f::StreetType, f::Street, f::Municipality, f::Province, f::PostalCode, f::Number})
+  address::Country.set(r, "");
+  for (const blocks::Text& t : {address::StreetType, address::Street, address::Municipality, address::Province, address::PostalCode, address::Number})
     if (!IsSet(r, t)) return kIncomplete;
-  const std::string_view code = f::PostalCode.raw(r);
+  const std::string_view code = address::PostalCode.raw(r);
   if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return kBadPostalCode;
   int value = 0;
   for (char c : code) value = value * 10 + (c - '0');
   return value >= 1001 && value <= 52999 ? kAddressOk : kBadPostalCode;
 }
 
-void D::OnOK() {
+void CCambiodomicilioDlg::OnOK() {
   UpdateAll(true);
   std::uint8_t* r = Data();
   QString municipality = MunicipalityBox() ? MunicipalityBox()->currentText() : QString();
   while (!municipality.isEmpty() && municipality.front().isSpace()) municipality.remove(0, 1);
-  f::Municipality.set(r, platform::Utf8ToCp1252(municipality.toStdString()), '\0');
+  address::Municipality.set(r, platform::Utf8ToCp1252(municipality.toStdString()), '\0');
   if (!form714) {
-    const std::uint8_t stored = f::Transfer.get(r);
+    const std::uint8_t stored = address::Transfer.get(r);
     const doc::DeclarationRef decl = Declaration();
     const std::uint8_t* block = decl.Form100Block();
-    const bool spouseApart = block && block[f::kSpouseSeparate] == 1;
+    const bool spouseApart = block && block[address::kSpouseSeparate] == 1;
     if (!decl.HouseholdHas(doc::kFamilyUnit) || (spouseApart && !decl.HouseholdHas(doc::kChild1)))
-      f::Transfer.set(r, 0);
+      address::Transfer.set(r, 0);
     const bool joint = decl.Form100Joint();
-    if (!joint) f::Transfer.set(r, f::Kind.get(r) == 3 ? 0 : stored);
+    if (!joint) address::Transfer.set(r, address::Kind.get(r) == 3 ? 0 : stored);
   }
   const int result = CheckAddress();
-  std::string_view phone = f::Telephone.raw(r);
+  std::string_view phone = address::Telephone.raw(r);
   const std::size_t first = phone.find_first_not_of(std::string_view(" \0", 2));
   phone = first == std::string_view::npos ? std::string_view{} : phone.substr(first);
   phone = phone.substr(0, phone.find_last_not_of(std::string_view(" \0", 2)) + 1);
@@ -334,7 +333,7 @@ void D::OnOK() {
     default: break;
   }
   const bool joint = Declaration().Form100Joint();
-  if (form714 || joint || f::Kind.get(r) != 3) ui::ShowMessage(this, QStringLiteral("100I002"), platform::kIconAsterisk);
+  if (form714 || joint || address::Kind.get(r) != 3) ui::ShowMessage(this, QStringLiteral("100I002"), platform::kIconAsterisk);
   CTemplateDlg::OnOK();
 }
 
@@ -342,91 +341,91 @@ void D::OnOK() {
 
 namespace {
 
-std::uint8_t* SlotOf(std::uint8_t* block, const f::StoredField& s, int member) {
+std::uint8_t* SlotOf(std::uint8_t* block, const address::StoredField& s, int member) {
   return block + s.offset + s.field.width * static_cast<std::size_t>(member - 1);
 }
 
-const std::uint8_t* SlotOf(const std::uint8_t* block, const f::StoredField& s, int member) {
+const std::uint8_t* SlotOf(const std::uint8_t* block, const address::StoredField& s, int member) {
   return block + s.offset + s.field.width * static_cast<std::size_t>(member - 1);
 }
 
 void ReadSlot(const std::uint8_t* block, int group, int member, std::uint8_t* rec) {
-  for (const f::StoredField& s : f::kForm100Groups[group])
+  for (const address::StoredField& s : address::kForm100Groups[group])
     std::memcpy(rec + s.field.off, SlotOf(block, s, member), s.field.width);
 }
 
 void WriteSlot(std::uint8_t* block, int group, int member, const std::uint8_t* rec) {
-  for (const f::StoredField& s : f::kForm100Groups[group])
+  for (const address::StoredField& s : address::kForm100Groups[group])
     std::memcpy(SlotOf(block, s, member), rec + s.field.off, s.field.width);
 }
 
 void ClearSlot(std::uint8_t* block, int group, int member) {
-  for (const f::StoredField& s : f::kForm100Groups[group]) std::memset(SlotOf(block, s, member), 0, s.field.width);
+  for (const address::StoredField& s : address::kForm100Groups[group]) std::memset(SlotOf(block, s, member), 0, s.field.width);
 }
 
 // Where a form-100 address goes after OK: the member's own slot and the copies that the household
 // shares (first group: the address of each return; second group: the other spouse's address).
 void WriteForm100(const doc::DeclarationRef& decl, std::uint8_t* block, int group, int shown, const std::uint8_t* rec,
                   bool joint) {
-  const bool shared = f::Transfer.get(rec) == 1;
+  const bool shared = address::Transfer.get(rec) == 1;
   const unsigned mode = f100::GetDeclarationMode(block);
-  const bool spouseApart = block[f::kSpouseSeparate] != 0;
+  const bool spouseApart = block[address::kSpouseSeparate] != 0;
   const bool spouse = decl.HouseholdHas(doc::kSpouse);
   const bool unitOrDeclarant = shown == doc::kFamilyUnit || shown == doc::kDeclarant;
   const bool child = shown == doc::kChild1 || shown == doc::kChild2;
-  if (group == f::kFirstGroup) {
+  if (group == address::kFirstGroup) {
     if (shared) {
       for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) {
         if (!decl.HouseholdHas(m) && m != shown) continue;
         if (m == doc::kSpouse && spouseApart) continue;
-        WriteSlot(block, f::kFirstGroup, m, rec);
+        WriteSlot(block, address::kFirstGroup, m, rec);
       }
       if (spouse) {
         if (!spouseApart) {
           for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse})
-            if (decl.HouseholdHas(m)) WriteSlot(block, f::kSecondGroup, m, rec);
+            if (decl.HouseholdHas(m)) WriteSlot(block, address::kSecondGroup, m, rec);
         } else {
-          WriteSlot(block, f::kSecondGroup, doc::kSpouse, rec);
+          WriteSlot(block, address::kSecondGroup, doc::kSpouse, rec);
         }
       }
-      if (!joint && mode == 1 && shown == doc::kDeclarant) WriteSlot(block, f::kSecondGroup, doc::kDeclarant, rec);
+      if (!joint && mode == 1 && shown == doc::kDeclarant) WriteSlot(block, address::kSecondGroup, doc::kDeclarant, rec);
     } else if (unitOrDeclarant) {
-      WriteSlot(block, f::kFirstGroup, doc::kFamilyUnit, rec);
-      WriteSlot(block, f::kFirstGroup, doc::kDeclarant, rec);
-      if (spouse && !spouseApart) WriteSlot(block, f::kSecondGroup, doc::kSpouse, rec);
-      if (block[f::kSharedFlags] != f::Transfer.get(rec)) {
-        ClearSlot(block, f::kSecondGroup, doc::kFamilyUnit);
-        ClearSlot(block, f::kSecondGroup, doc::kDeclarant);
-        for (int m : {doc::kSpouse, doc::kChild1, doc::kChild2}) ClearSlot(block, f::kFirstGroup, m);
+      WriteSlot(block, address::kFirstGroup, doc::kFamilyUnit, rec);
+      WriteSlot(block, address::kFirstGroup, doc::kDeclarant, rec);
+      if (spouse && !spouseApart) WriteSlot(block, address::kSecondGroup, doc::kSpouse, rec);
+      if (block[address::kSharedFlags] != address::Transfer.get(rec)) {
+        ClearSlot(block, address::kSecondGroup, doc::kFamilyUnit);
+        ClearSlot(block, address::kSecondGroup, doc::kDeclarant);
+        for (int m : {doc::kSpouse, doc::kChild1, doc::kChild2}) ClearSlot(block, address::kFirstGroup, m);
       }
     } else if (shown == doc::kSpouse) {
-      WriteSlot(block, f::kSecondGroup, doc::kFamilyUnit, rec);
-      WriteSlot(block, f::kSecondGroup, doc::kDeclarant, rec);
-      WriteSlot(block, f::kFirstGroup, doc::kSpouse, rec);
+      WriteSlot(block, address::kSecondGroup, doc::kFamilyUnit, rec);
+      WriteSlot(block, address::kSecondGroup, doc::kDeclarant, rec);
+      WriteSlot(block, address::kFirstGroup, doc::kSpouse, rec);
     } else if (child) {
-      WriteSlot(block, f::kFirstGroup, shown, rec);
+      WriteSlot(block, address::kFirstGroup, shown, rec);
     }
-    block[f::kSharedFlags] = f::Transfer.get(rec);
-    block[f::kSharedFlags + 1] = f::Transfer.get(rec);
+    block[address::kSharedFlags] = address::Transfer.get(rec);
+    block[address::kSharedFlags + 1] = address::Transfer.get(rec);
     return;
   }
   if (unitOrDeclarant) {
-    WriteSlot(block, f::kFirstGroup, doc::kSpouse, rec);
-    WriteSlot(block, f::kSecondGroup, doc::kFamilyUnit, rec);
-    WriteSlot(block, f::kSecondGroup, doc::kDeclarant, rec);
+    WriteSlot(block, address::kFirstGroup, doc::kSpouse, rec);
+    WriteSlot(block, address::kSecondGroup, doc::kFamilyUnit, rec);
+    WriteSlot(block, address::kSecondGroup, doc::kDeclarant, rec);
   } else if (shown == doc::kSpouse) {
-    WriteSlot(block, f::kFirstGroup, doc::kFamilyUnit, rec);
-    WriteSlot(block, f::kFirstGroup, doc::kDeclarant, rec);
-    WriteSlot(block, f::kSecondGroup, doc::kSpouse, rec);
+    WriteSlot(block, address::kFirstGroup, doc::kFamilyUnit, rec);
+    WriteSlot(block, address::kFirstGroup, doc::kDeclarant, rec);
+    WriteSlot(block, address::kSecondGroup, doc::kSpouse, rec);
   } else if (child) {
-    WriteSlot(block, f::kFirstGroup, shown, rec);
+    WriteSlot(block, address::kFirstGroup, shown, rec);
   }
-  if (!joint && mode == 1 && shown == doc::kDeclarant && shared) WriteSlot(block, f::kFirstGroup, doc::kDeclarant, rec);
+  if (!joint && mode == 1 && shown == doc::kDeclarant && shared) WriteSlot(block, address::kFirstGroup, doc::kDeclarant, rec);
 }
 
 }  // namespace
 
-int D::OpenFor(CSelStrEdit& edit) {
+int CCambiodomicilioDlg::OpenFor(CSelStrEdit& edit) {
   CBoxField* box = edit.Box();
   // The address boxes hand the start of their declaration's block: the one of the declaration the
   // box's page shows, written through its model.
@@ -440,39 +439,39 @@ int D::OpenFor(CSelStrEdit& edit) {
   std::uint8_t* rec = dlg.Data();
   dlg.form714 = !decl.IsForm100();
   if (dlg.form714) {
-    f::Kind.set(rec, 2);
-    for (const f::StoredField& s : f::kForm714Address) std::memcpy(rec + s.field.off, block + s.offset, s.field.width);
-    dlg.abroad714 = block[f::kForm714Abroad[0]] != 0 || block[f::kForm714Abroad[1]] != 0;
+    address::Kind.set(rec, 2);
+    for (const address::StoredField& s : address::kForm714Address) std::memcpy(rec + s.field.off, block + s.offset, s.field.width);
+    dlg.abroad714 = block[address::kForm714Abroad[0]] != 0 || block[address::kForm714Abroad[1]] != 0;
     if (dlg.DoModal() != ui::IDOK) return 2;
     model->Edit([&](std::span<std::uint8_t> b) {
-      for (const f::StoredField& s : f::kForm714Address) std::memcpy(b.data() + s.offset, rec + s.field.off, s.field.width);
-      for (std::size_t at : f::kForm714Terminators) b[at] = 0;
+      for (const address::StoredField& s : address::kForm714Address) std::memcpy(b.data() + s.offset, rec + s.field.off, s.field.width);
+      for (std::size_t at : address::kForm714Terminators) b[at] = 0;
     });
     return 1;
   }
   std::string id = box->Identifica;
   id.erase(id.find_last_not_of(' ') + 1);
-  const int group = id == "CALLED" ? f::kFirstGroup : f::kSecondGroup;
+  const int group = id == "CALLED" ? address::kFirstGroup : address::kSecondGroup;
   const int shown = std::clamp(decl.ShownMember(), static_cast<int>(doc::kFamilyUnit), static_cast<int>(doc::kChild2));
   const bool joint = decl.Form100Joint();
   const unsigned mode = f100::GetDeclarationMode(block);
-  const bool spouseApart = block[f::kSpouseSeparate] == 1;
-  f::Kind.set(rec, group == f::kFirstGroup ? 2 : 3);
+  const bool spouseApart = block[address::kSpouseSeparate] == 1;
+  address::Kind.set(rec, group == address::kFirstGroup ? 2 : 3);
   ReadSlot(block, group, shown, rec);
   std::uint8_t shared = 0;
-  if (group == f::kFirstGroup) {
-    if (shown >= doc::kSpouse) shared = block[f::kSharedFlags];
+  if (group == address::kFirstGroup) {
+    if (shown >= doc::kSpouse) shared = block[address::kSharedFlags];
     else if (!joint && mode == 1 && spouseApart) shared = 1;
     else if (block[1] == 0 && (mode != 1 || spouseApart)) shared = 0;
-    else if (f::Number.isAbsent(rec)) shared = 1;
-    else shared = block[f::kSharedFlags + static_cast<std::size_t>(shown - 1)];
+    else if (address::Number.isAbsent(rec)) shared = 1;
+    else shared = block[address::kSharedFlags + static_cast<std::size_t>(shown - 1)];
     dlg.transferAllowed =
         shown == doc::kFamilyUnit || (shown == doc::kDeclarant && decl.HouseholdHas(doc::kFamilyUnit));
   } else {
     shared = !joint && mode == 1 ? 1 : 0;
     dlg.transferAllowed = 0;
   }
-  f::Transfer.set(rec, shared);
+  address::Transfer.set(rec, shared);
   if (dlg.DoModal() != ui::IDOK) return 2;
   // The member's slot and the copies the household shares: one change.
   model->Edit([&](std::span<std::uint8_t> b) { WriteForm100(decl, b.data(), group, shown, rec, joint); });

@@ -4,18 +4,17 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::cambpdf;
-using D = CCambpdfDlg;
+namespace cambpdf = annex::cambpdf;
 
 // The spouse's two marks go with the spouse, and so on.
 constexpr unsigned kMemberOf[] = {0, ui::kOptSpouse, ui::kOptChild1, ui::kOptChild2};
 #define QX_MEMBER(k)                                                                                        \
   {.kind = Ctl::Static, .textId = 97923 + (k), .row = 0, .col = 1 + (k)},                                   \
-  {.id = D::kAddress[k], .kind = Ctl::Box, .row = 1, .col = 1 + (k), .width = 1, .field = f::Address(k),    \
+  {.id = CCambpdfDlg::kAddress[k], .kind = Ctl::Box, .row = 1, .col = 1 + (k), .width = 1, .field = cambpdf::Address(k),    \
    .options = ui::kOptMemberEditable | kMemberOf[k]},                                                       \
-  {.id = D::kFirstReturn[k], .kind = Ctl::Box, .row = 2, .col = 1 + (k), .width = 1, .field = f::FirstReturn(k), \
+  {.id = CCambpdfDlg::kFirstReturn[k], .kind = Ctl::Box, .row = 2, .col = 1 + (k), .width = 1, .field = cambpdf::FirstReturn(k), \
    .options = ui::kOptMemberEditable | kMemberOf[k]}
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kCambpdfControls[] = {
     {.kind = Ctl::Static, .textId = 99103, .row = 1, .col = 0},
     {.kind = Ctl::Static, .textId = 99104, .row = 2, .col = 0},
     QX_MEMBER(0), QX_MEMBER(1), QX_MEMBER(2), QX_MEMBER(3),
@@ -23,7 +22,7 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 3, .colSpan = 2},
 };
 #undef QX_MEMBER
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 99102, .controls = kControls};
+constexpr ui::DialogTemplate kCambpdfTemplate{.id = CCambpdfDlg::kId, .captionId = 99102, .controls = kCambpdfControls};
 
 int MemberOf(const std::array<int, 4>& ids, int id) {
   const auto it = std::find(ids.begin(), ids.end(), id);
@@ -31,15 +30,15 @@ int MemberOf(const std::array<int, 4>& ids, int id) {
 }
 }  // namespace
 
-D::CCambpdfDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CCambpdfDlg::CCambpdfDlg(const ui::AnnexArgs& args) : CAnnexDlg(kCambpdfTemplate, cambpdf::kBlockSize, args) {}
 
-int D::OnEditValueChanged(int id) {
+int CCambpdfDlg::OnEditValueChanged(int id) {
   std::uint8_t* rec = Data();
   const int address = MemberOf(kAddress, id), first = MemberOf(kFirstReturn, id);
   const int k = std::max(address, first);
   if (k >= 0) {
-    const blocks::U8 mark = address >= 0 ? f::Address(k) : f::FirstReturn(k);
-    const blocks::U8 other = address >= 0 ? f::FirstReturn(k) : f::Address(k);
+    const blocks::U8 mark = address >= 0 ? cambpdf::Address(k) : cambpdf::FirstReturn(k);
+    const blocks::U8 other = address >= 0 ? cambpdf::FirstReturn(k) : cambpdf::Address(k);
     if (mark.get(rec) == 1 && other.get(rec) == 1) {
       other.set(rec, 0);
       UpdateAll(false);
@@ -49,9 +48,9 @@ int D::OnEditValueChanged(int id) {
   return 1;
 }
 
-bool D::ValidateOK() {
+bool CCambpdfDlg::ValidateOK() {
   std::uint8_t* rec = Data();
-  f::AddressFamily.set(rec, f::Address(0).get(rec));
-  f::FirstReturnFamily.set(rec, f::FirstReturn(0).get(rec));
+  cambpdf::AddressFamily.set(rec, cambpdf::Address(0).get(rec));
+  cambpdf::FirstReturnFamily.set(rec, cambpdf::FirstReturn(0).get(rec));
   return true;
 }

@@ -5,30 +5,29 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::cesderima;
-using D = CCesderimaDlg;
+namespace cesderima = annex::cesderima;
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kCesderimaControls[] = {
     {.kind = Ctl::Static, .textId = 97201, .row = 0, .col = 0},
-    {.id = D::kImputed, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2, .field = f::Imputed},
+    {.id = CCesderimaDlg::kImputed, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2, .field = cesderima::Imputed},
     {.kind = Ctl::Static, .textId = 97202, .row = 1, .col = 0},
-    {.id = D::kDoubleTaxation, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2,
-     .field = f::DoubleTaxation},
+    {.id = CCesderimaDlg::kDoubleTaxation, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2,
+     .field = cesderima::DoubleTaxation},
     {.kind = Ctl::Static, .textId = 97203, .row = 2, .col = 0},
-    {.id = D::kPaymentOnAccount, .kind = Ctl::Money, .row = 2, .col = 1, .width = 8, .decimals = 2,
-     .field = f::PaymentOnAccount},
+    {.id = CCesderimaDlg::kPaymentOnAccount, .kind = Ctl::Money, .row = 2, .col = 1, .width = 8, .decimals = 2,
+     .field = cesderima::PaymentOnAccount},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97200, .controls = kControls};
+constexpr ui::DialogTemplate kCesderimaTemplate{.id = CCesderimaDlg::kId, .captionId = 97200, .controls = kCesderimaControls};
 }  // namespace
 
-CCesderimaDlg::CCesderimaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CCesderimaDlg::CCesderimaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kCesderimaTemplate, cesderima::kBlockSize, args) {}
 
 bool CCesderimaDlg::ValidateOK() {
-  const double imputed = f::Imputed.get(Data());
-  const char* code = f::DoubleTaxation.get(Data()) > imputed     ? "100R043"
-                     : f::PaymentOnAccount.get(Data()) > imputed ? "100R044"
+  const double imputed = cesderima::Imputed.get(Data());
+  const char* code = cesderima::DoubleTaxation.get(Data()) > imputed     ? "100R043"
+                     : cesderima::PaymentOnAccount.get(Data()) > imputed ? "100R044"
                                                                  : nullptr;
   if (!code) return true;
   ui::ShowMessage(this, QString::fromLatin1(code), platform::kIconHand);

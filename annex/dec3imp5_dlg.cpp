@@ -9,10 +9,10 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::dec3imp5;
+namespace dec3imp5 = annex::dec3imp5;
 namespace hc = annex::holder_counts;
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kDec3imp5Controls[] = {
     QX_HOLDER_HEADINGS,
     {.id = CDec3imp5Dlg::kLabel, .kind = Ctl::Static, .textId = 95660, .row = 1, .col = 0},
     {.id = hc::kCommon, .kind = Ctl::Money, .row = 1, .col = 1, .width = 1, .decimals = 2, .field = hc::Common,
@@ -22,15 +22,15 @@ constexpr ui::ControlDef kControls[] = {
      .options = ui::kOptSpouse},
     {.kind = Ctl::Static, .textId = 95661, .row = 2, .col = 0},
     {.id = CDec3imp5Dlg::kPersonsDeclarant, .kind = Ctl::Money, .row = 2, .col = 2, .width = 1, .decimals = 0,
-     .field = f::PersonsDeclarant},
+     .field = dec3imp5::PersonsDeclarant},
     {.id = CDec3imp5Dlg::kPersonsSpouse, .kind = Ctl::Money, .row = 2, .col = 3, .width = 1, .decimals = 0,
-     .field = f::PersonsSpouse, .options = ui::kOptSpouse},
+     .field = dec3imp5::PersonsSpouse, .options = ui::kOptSpouse},
     {.id = CDec3imp5Dlg::kFootnote, .kind = Ctl::Static, .textId = 95662, .row = 3, .col = 0, .colSpan = 4},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 4, .col = 3},
 };
-constexpr ui::DialogTemplate kTemplate{.id = CDec3imp5Dlg::kId, .captionId = 95663, .controls = kControls};
+constexpr ui::DialogTemplate kDec3imp5Template{.id = CDec3imp5Dlg::kId, .captionId = 95663, .controls = kDec3imp5Controls};
 
 // The label's string by variant (0: the template's) and whether the footnote stays.
 struct Wording {
@@ -41,7 +41,7 @@ constexpr Wording kWordings[] = {{1, 228, false}, {2, 224, true},  {3, 223, true
                                  {7, 222, false}, {8, 226, false}, {9, 236, false}};
 }  // namespace
 
-CDec3imp5Dlg::CDec3imp5Dlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CDec3imp5Dlg::CDec3imp5Dlg(const ui::AnnexArgs& args) : CAnnexDlg(kDec3imp5Template, dec3imp5::kBlockSize, args) {}
 
 int CDec3imp5Dlg::HelpTopic(int variant) {
   switch (variant) {
@@ -62,8 +62,8 @@ void CDec3imp5Dlg::OnInitAnnex() {
     if (!w.footnote)
       if (auto* l = Item<QLabel>(kFootnote)) l->clear();
   }
-  hc::ApplyPersonsRule(*this, hc::Declarant, f::PersonsDeclarant, kPersonsDeclarant);
-  hc::ApplyPersonsRule(*this, hc::Spouse, f::PersonsSpouse, kPersonsSpouse);
+  hc::ApplyPersonsRule(*this, hc::Declarant, dec3imp5::PersonsDeclarant, kPersonsDeclarant);
+  hc::ApplyPersonsRule(*this, hc::Spouse, dec3imp5::PersonsSpouse, kPersonsSpouse);
 }
 
 int CDec3imp5Dlg::OnCommand(int id, int code) {
@@ -77,16 +77,16 @@ int CDec3imp5Dlg::OnCommand(int id, int code) {
 int CDec3imp5Dlg::OnEditKillFocus(int id) {
   if (id != hc::kDeclarant && id != hc::kSpouse) return 0;
   UpdateAll(true);
-  if (id == hc::kDeclarant) hc::ApplyPersonsRule(*this, hc::Declarant, f::PersonsDeclarant, kPersonsDeclarant);
-  else hc::ApplyPersonsRule(*this, hc::Spouse, f::PersonsSpouse, kPersonsSpouse);
+  if (id == hc::kDeclarant) hc::ApplyPersonsRule(*this, hc::Declarant, dec3imp5::PersonsDeclarant, kPersonsDeclarant);
+  else hc::ApplyPersonsRule(*this, hc::Spouse, dec3imp5::PersonsSpouse, kPersonsSpouse);
   UpdateAll(false);
   return 1;
 }
 
 bool CDec3imp5Dlg::ValidateOK() {
   const std::uint8_t* b = Data();
-  const bool declarant = hc::Declarant.get(b) > 0.0 && f::PersonsDeclarant.get(b) == 0.0;
-  const bool spouse = hc::Spouse.get(b) > 0.0 && f::PersonsSpouse.get(b) == 0.0;
+  const bool declarant = hc::Declarant.get(b) > 0.0 && dec3imp5::PersonsDeclarant.get(b) == 0.0;
+  const bool spouse = hc::Spouse.get(b) > 0.0 && dec3imp5::PersonsSpouse.get(b) == 0.0;
   if (!declarant && !spouse) return true;
   ui::ShowMessage(this, QStringLiteral("100R084"), platform::kIconHand);
   if (QWidget* w = GetDlgItem(declarant ? kPersonsDeclarant : kPersonsSpouse)) w->setFocus();

@@ -11,20 +11,19 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::deccomp;
-using D = CDeccompDlg;
+namespace deccomp = annex::deccomp;
 
 // Columns on screen: declarant, spouse, child 1, child 2, joint.
 constexpr int kScreenColumn[] = {5, 1, 2, 3, 4};
 #define QX_COLUMN(k)                                                                                         \
   {.kind = Ctl::Static, .textId = 97635 + (k), .row = 0, .col = kScreenColumn[k]},                          \
-  {.id = D::kEarlier[k], .kind = Ctl::Box, .row = 1, .col = kScreenColumn[k], .field = f::EarlierReturn(k)}, \
-  {.id = D::kSpecial[k], .kind = Ctl::Box, .row = 2, .col = kScreenColumn[k], .field = f::SpecialCase(k)},  \
-  {.id = D::kToPay[k], .kind = Ctl::Money, .row = 3, .col = kScreenColumn[k], .width = 8, .decimals = 2,     \
-   .field = f::ToPay(k)},                                                                                   \
-  {.id = D::kRefunded[k], .kind = Ctl::Money, .row = 4, .col = kScreenColumn[k], .width = 8, .decimals = 2,  \
-   .field = f::Refunded(k)}
-constexpr ui::ControlDef kControls[] = {
+  {.id = CDeccompDlg::kEarlier[k], .kind = Ctl::Box, .row = 1, .col = kScreenColumn[k], .field = deccomp::EarlierReturn(k)}, \
+  {.id = CDeccompDlg::kSpecial[k], .kind = Ctl::Box, .row = 2, .col = kScreenColumn[k], .field = deccomp::SpecialCase(k)},  \
+  {.id = CDeccompDlg::kToPay[k], .kind = Ctl::Money, .row = 3, .col = kScreenColumn[k], .width = 8, .decimals = 2,     \
+   .field = deccomp::ToPay(k)},                                                                                   \
+  {.id = CDeccompDlg::kRefunded[k], .kind = Ctl::Money, .row = 4, .col = kScreenColumn[k], .width = 8, .decimals = 2,  \
+   .field = deccomp::Refunded(k)}
+constexpr ui::ControlDef kDeccompControls[] = {
     {.kind = Ctl::Static, .textId = 97631, .row = 1, .col = 0},
     {.kind = Ctl::Static, .textId = 97632, .row = 2, .col = 0},
     {.kind = Ctl::Static, .textId = 97633, .row = 3, .col = 0},
@@ -34,7 +33,7 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 3},
 };
 #undef QX_COLUMN
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97630, .controls = kControls};
+constexpr ui::DialogTemplate kDeccompTemplate{.id = CDeccompDlg::kId, .captionId = 97630, .controls = kDeccompControls};
 
 int ColumnOf(const std::array<int, 5>& ids, int id) {
   const auto it = std::find(ids.begin(), ids.end(), id);
@@ -42,34 +41,34 @@ int ColumnOf(const std::array<int, 5>& ids, int id) {
 }
 }  // namespace
 
-D::CDeccompDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockBytes, args) {}
+CDeccompDlg::CDeccompDlg(const ui::AnnexArgs& args) : CAnnexDlg(kDeccompTemplate, deccomp::kBlockBytes, args) {}
 
-void D::OnInitAnnex() {
+void CDeccompDlg::OnInitAnnex() {
   std::uint8_t* rec = Data();
   const doc::DeclarationRef decl = Declaration();
   if (const std::uint8_t* block = decl.Form100Block()) {
-    std::memcpy(rec, block + f::kMarks, 10);
-    std::memcpy(rec + f::ToPay(0).off, block + f::kToPay, 40);
-    std::memcpy(rec + f::Refunded(0).off, block + f::kRefunded, 40);
+    std::memcpy(rec, block + deccomp::kMarks, 10);
+    std::memcpy(rec + deccomp::ToPay(0).off, block + deccomp::kToPay, 40);
+    std::memcpy(rec + deccomp::Refunded(0).off, block + deccomp::kRefunded, 40);
   }
   // A member's return may be marked from that member's view too.
   const int shown = decl.ShownMember();
   if (shown != doc::kFamilyUnit && decl.HouseholdHasSeveralHolders()) {
     const bool editable[] = {true, true, decl.HouseholdHas(doc::kSpouse), decl.HouseholdHas(doc::kChild1),
                              decl.HouseholdHas(doc::kChild2)};
-    for (int k = 0; k < f::kColumns; ++k)
+    for (int k = 0; k < deccomp::kColumns; ++k)
       for (int id : {kEarlier[k], kSpecial[k], kToPay[k], kRefunded[k]})
         if (CEditEx* e = Edit(id)) e->SetEditableInMemberView(editable[k]);
   }
   UpdateColumns();
 }
 
-void D::EnableColumn(int k, bool enable) {
+void CDeccompDlg::EnableColumn(int k, bool enable) {
   for (int id : {kEarlier[k], kSpecial[k], kToPay[k], kRefunded[k]})
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(enable);
 }
 
-void D::UpdateColumns() {
+void CDeccompDlg::UpdateColumns() {
   std::uint8_t* rec = Data();
   const doc::DeclarationRef decl = Declaration();
   const std::uint8_t* block = decl.Form100Block();
@@ -84,27 +83,27 @@ void D::UpdateColumns() {
   auto disable = [this](int id) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
   };
-  for (int k = 1; k < f::kColumns; ++k) {
-    if (f::SpecialCase(0).get(rec)) {
-      f::SpecialCase(k).set(rec, 0);
-      f::EarlierReturn(0).set(rec, 1);
+  for (int k = 1; k < deccomp::kColumns; ++k) {
+    if (deccomp::SpecialCase(0).get(rec)) {
+      deccomp::SpecialCase(k).set(rec, 0);
+      deccomp::EarlierReturn(0).set(rec, 1);
     }
-    if (f::EarlierReturn(0).get(rec)) {
-      f::EarlierReturn(k).set(rec, 0);
-      for (int m = 1; m < f::kColumns; ++m) {
+    if (deccomp::EarlierReturn(0).get(rec)) {
+      deccomp::EarlierReturn(k).set(rec, 0);
+      for (int m = 1; m < deccomp::kColumns; ++m) {
         disable(kEarlier[m]);
         disable(kSpecial[m]);
       }
     }
   }
-  for (int k = 1; k < f::kColumns; ++k) {
-    if (f::SpecialCase(k).get(rec)) {
-      f::SpecialCase(0).set(rec, 0);
+  for (int k = 1; k < deccomp::kColumns; ++k) {
+    if (deccomp::SpecialCase(k).get(rec)) {
+      deccomp::SpecialCase(0).set(rec, 0);
       disable(kEarlier[0]);
       disable(kSpecial[0]);
     }
-    if (f::EarlierReturn(k).get(rec)) {
-      f::EarlierReturn(0).set(rec, 0);
+    if (deccomp::EarlierReturn(k).get(rec)) {
+      deccomp::EarlierReturn(0).set(rec, 0);
       disable(kEarlier[0]);
       disable(kSpecial[0]);
     }
@@ -112,7 +111,7 @@ void D::UpdateColumns() {
   UpdateAll(false);
 }
 
-void D::ResetPaymentOptions(int k) {
+void CDeccompDlg::ResetPaymentOptions(int k) {
   std::uint8_t* block = EditDeclaration();
   std::uint8_t* q = block ? block + f100::SectionQ.offset : nullptr;
   if (!q) return;
@@ -128,17 +127,17 @@ void D::ResetPaymentOptions(int k) {
     std::memset(q + t.off, 0, t.width);
 }
 
-int D::OnEditValueChanged(int id) {
+int CDeccompDlg::OnEditValueChanged(int id) {
   UpdateAll(true);
   std::uint8_t* rec = Data();
   if (const int k = ColumnOf(kEarlier, id); k >= 0) {
     GetDlgItem(id)->setFocus();
-    if (f::EarlierReturn(k).get(rec)) resetPending_[static_cast<std::size_t>(k)] = true;
-    else f::SpecialCase(k).set(rec, 0);
+    if (deccomp::EarlierReturn(k).get(rec)) resetPending_[static_cast<std::size_t>(k)] = true;
+    else deccomp::SpecialCase(k).set(rec, 0);
   } else if (const int k = ColumnOf(kSpecial, id); k >= 0) {
     GetDlgItem(id)->setFocus();
-    if (f::SpecialCase(k).get(rec)) {
-      f::EarlierReturn(k).set(rec, 1);
+    if (deccomp::SpecialCase(k).get(rec)) {
+      deccomp::EarlierReturn(k).set(rec, 1);
       resetPending_[static_cast<std::size_t>(k)] = true;
     }
   } else {
@@ -149,16 +148,16 @@ int D::OnEditValueChanged(int id) {
   return 1;
 }
 
-int D::OnEditValueCleared(int id) {
+int CDeccompDlg::OnEditValueCleared(int id) {
   if (const int k = ColumnOf(kEarlier, id); k >= 0) {
     UpdateAll(true);
-    f::SpecialCase(k).set(Data(), 0);
+    deccomp::SpecialCase(k).set(Data(), 0);
     UpdateColumns();
   }
   return 1;
 }
 
-int D::OnEditKillFocus(int id) {
+int CDeccompDlg::OnEditKillFocus(int id) {
   if (ColumnOf(kToPay, id) >= 0 || ColumnOf(kRefunded, id) >= 0) {
     UpdateAll(true);
     UpdateColumns();
@@ -166,11 +165,11 @@ int D::OnEditKillFocus(int id) {
   return 1;
 }
 
-bool D::ValidateOK() {
+bool CDeccompDlg::ValidateOK() {
   std::uint8_t* rec = Data();
-  for (int k = 0; k < f::kColumns; ++k) {
-    const bool marked = f::EarlierReturn(k).get(rec) || f::SpecialCase(k).get(rec);
-    const bool amounts = f::ToPay(k).get(rec) != 0.0 || f::Refunded(k).get(rec) != 0.0;
+  for (int k = 0; k < deccomp::kColumns; ++k) {
+    const bool marked = deccomp::EarlierReturn(k).get(rec) || deccomp::SpecialCase(k).get(rec);
+    const bool amounts = deccomp::ToPay(k).get(rec) != 0.0 || deccomp::Refunded(k).get(rec) != 0.0;
     if (marked && !amounts) {
       if (ui::ShowMessage(this, QStringLiteral("100P043"), platform::kIconAsterisk) == kAnsCorregir) {
         GetDlgItem(kToPay[k])->setFocus();
@@ -184,11 +183,11 @@ bool D::ValidateOK() {
   }
   // Handed to the declaration with the marks on OK.
   if (std::uint8_t* block = EditDeclaration()) {
-    std::memcpy(block + f::kToPay, rec + f::ToPay(0).off, 40);
-    std::memcpy(block + f::kRefunded, rec + f::Refunded(0).off, 40);
+    std::memcpy(block + deccomp::kToPay, rec + deccomp::ToPay(0).off, 40);
+    std::memcpy(block + deccomp::kRefunded, rec + deccomp::Refunded(0).off, 40);
     // The payment choices change only with the return that makes them so.
-    for (int k = 0; k < f::kColumns; ++k)
-      if (resetPending_[static_cast<std::size_t>(k)] && f::EarlierReturn(k).get(rec)) ResetPaymentOptions(k);
+    for (int k = 0; k < deccomp::kColumns; ++k)
+      if (resetPending_[static_cast<std::size_t>(k)] && deccomp::EarlierReturn(k).get(rec)) ResetPaymentOptions(k);
   }
   return true;
 }

@@ -22,7 +22,7 @@ static_assert(SameYears(CValadquiaba2Dlg::kYears, it::EarlyYear, it::EarlyYearUp
 static_assert(CValadquiabaDlg::kYears[0].amount.off == it::Year1994.off &&
               CValadquiabaDlg::kYears[1].updated.off == it::Year1995Updated.off);
 
-constexpr const char* kYearText[] = {"1984", "1985", "1986", "1987", "1988", "1989", "1990", "1991", "1992",
+constexpr const char* kDepreciationYearText[] = {"1984", "1985", "1986", "1987", "1988", "1989", "1990", "1991", "1992",
                                      "1993", "1994", "1995", "1996", "1997", "1998", "1999", "2000", "2001",
                                      "2002", "2003"};
 constexpr unsigned kComputed = ui::kOptDisabled | ui::kOptReadOnly;
@@ -44,7 +44,7 @@ constexpr auto MakeYears(const std::array<DepreciationYear, N>& years, int first
     const DepreciationYear& y = years[i];
     const int row = static_cast<int>(i) + 1;
     c[n++] = i == 0 && firstLabel ? ui::ControlDef{.kind = Ctl::Static, .textId = firstLabel, .row = row, .col = 0}
-                                  : ui::ControlDef{.kind = Ctl::Static, .text = kYearText[y.year - 1984], .row = row, .col = 0};
+                                  : ui::ControlDef{.kind = Ctl::Static, .text = kDepreciationYearText[y.year - 1984], .row = row, .col = 0};
     c[n++] = {.id = y.amountId, .kind = Ctl::Money, .row = row, .col = 1, .width = 8, .decimals = 2, .field = y.amount};
     c[n++] = {.id = y.updatedId, .kind = Ctl::Money, .row = row, .col = updatedCol, .width = 8, .decimals = 2,
               .field = y.updated, .options = kComputed};

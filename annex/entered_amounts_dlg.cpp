@@ -10,17 +10,14 @@ namespace fu = annex::fundaci3;
 namespace gs = annex::gassuerus;
 namespace dd = annex::dblimpdiv;
 namespace dt = annex::dblimptra;
-using F = CFundaci3Dlg;
-using G = CGassuerusDlg;
-using V = CDblimpdivDlg;
 
 #define QX_MONEY(ident, r, c, fld) {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld}
 
 // Donations: three rows of holder and three amounts.
 #define QX_DONATION(r)                                                                                       \
-  {.id = F::kHolders[r], .kind = Ctl::Titular, .row = (r) + 2, .col = 0, .field = fu::Holder},                \
-  QX_MONEY(F::kGeneral[r], (r) + 2, 1, fu::General), QX_MONEY(F::kPriority[r], (r) + 2, 2, fu::Priority),     \
-  QX_MONEY(F::kOther[r], (r) + 2, 3, fu::OtherEntities)
+  {.id = CFundaci3Dlg::kHolders[r], .kind = Ctl::Titular, .row = (r) + 2, .col = 0, .field = fu::Holder},                \
+  QX_MONEY(CFundaci3Dlg::kGeneral[r], (r) + 2, 1, fu::General), QX_MONEY(CFundaci3Dlg::kPriority[r], (r) + 2, 2, fu::Priority),     \
+  QX_MONEY(CFundaci3Dlg::kOther[r], (r) + 2, 3, fu::OtherEntities)
 constexpr ui::ControlDef kDonations[] = {
     {.kind = Ctl::Static, .textId = 97900, .row = 0, .col = 0, .colSpan = 4},
     {.kind = Ctl::Static, .textId = 97861, .row = 1, .col = 0},
@@ -34,19 +31,19 @@ constexpr ui::ControlDef kDonations[] = {
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 6, .col = 3},
 };
 #undef QX_DONATION
-constexpr int kDonationCells[] = {F::kHolders[0], F::kHolders[1], F::kHolders[2], F::kGeneral[0],  F::kGeneral[1],
-                                  F::kGeneral[2], F::kPriority[0], F::kPriority[1], F::kPriority[2], F::kOther[0],
-                                  F::kOther[1],   F::kOther[2]};
+constexpr int kDonationCells[] = {CFundaci3Dlg::kHolders[0], CFundaci3Dlg::kHolders[1], CFundaci3Dlg::kHolders[2], CFundaci3Dlg::kGeneral[0],  CFundaci3Dlg::kGeneral[1],
+                                  CFundaci3Dlg::kGeneral[2], CFundaci3Dlg::kPriority[0], CFundaci3Dlg::kPriority[1], CFundaci3Dlg::kPriority[2], CFundaci3Dlg::kOther[0],
+                                  CFundaci3Dlg::kOther[1],   CFundaci3Dlg::kOther[2]};
 constexpr ui::RowLayout kDonationLayout{.rows = 3, .columns = 4, .first = 0, .stride = fu::kRowSize, .holder = 0,
                                         .cells = kDonationCells};
 
 // Rural land: one column per holder, the fields down the rows.
 #define QX_LAND(k)                                                                                           \
-  {.id = G::kHolders[k], .kind = Ctl::Titular, .row = 0, .col = (k) + 1, .field = gs::Holder},                 \
-  QX_MONEY(G::kExpense[k], 1, (k) + 1, gs::Expense),                                                          \
-  {.id = G::kHectares[k], .kind = Ctl::Double, .row = 2, .col = (k) + 1, .width = 8, .decimals = 2, .field = gs::Hectares}, \
-  QX_MONEY(G::kPropertyTax[k], 3, (k) + 1, gs::PropertyTax),                                                  \
-  {.id = G::kMark[k], .kind = Ctl::Box, .row = 4, .col = (k) + 1, .width = 1, .field = gs::NaturalArea}
+  {.id = CGassuerusDlg::kHolders[k], .kind = Ctl::Titular, .row = 0, .col = (k) + 1, .field = gs::Holder},                 \
+  QX_MONEY(CGassuerusDlg::kExpense[k], 1, (k) + 1, gs::Expense),                                                          \
+  {.id = CGassuerusDlg::kHectares[k], .kind = Ctl::Double, .row = 2, .col = (k) + 1, .width = 8, .decimals = 2, .field = gs::Hectares}, \
+  QX_MONEY(CGassuerusDlg::kPropertyTax[k], 3, (k) + 1, gs::PropertyTax),                                                  \
+  {.id = CGassuerusDlg::kMark[k], .kind = Ctl::Box, .row = 4, .col = (k) + 1, .width = 1, .field = gs::NaturalArea}
 constexpr ui::ControlDef kLand[] = {
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 97905, .row = 1, .col = 0},
@@ -60,15 +57,15 @@ constexpr ui::ControlDef kLand[] = {
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 6, .col = 2},
 };
 #undef QX_LAND
-constexpr int kLandCells[] = {G::kHolders[0],     G::kHolders[1],     G::kExpense[0], G::kExpense[1], G::kHectares[0],
-                              G::kHectares[1],    G::kPropertyTax[0], G::kPropertyTax[1], G::kMark[0], G::kMark[1]};
+constexpr int kLandCells[] = {CGassuerusDlg::kHolders[0],     CGassuerusDlg::kHolders[1],     CGassuerusDlg::kExpense[0], CGassuerusDlg::kExpense[1], CGassuerusDlg::kHectares[0],
+                              CGassuerusDlg::kHectares[1],    CGassuerusDlg::kPropertyTax[0], CGassuerusDlg::kPropertyTax[1], CGassuerusDlg::kMark[0], CGassuerusDlg::kMark[1]};
 constexpr ui::RowLayout kLandLayout{.rows = 2, .columns = 5, .first = 0, .stride = gs::kRowSize, .holder = 0,
                                     .cells = kLandCells};
 
 // Pending dividend deductions: five rows.
 #define QX_PENDING(r)                                                                                        \
-  {.id = V::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = dd::Holder},                \
-  QX_MONEY(V::kPending[r], (r) + 1, 1, dd::Pending)
+  {.id = CDblimpdivDlg::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = dd::Holder},                \
+  QX_MONEY(CDblimpdivDlg::kPending[r], (r) + 1, 1, dd::Pending)
 constexpr ui::ControlDef kPending[] = {
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 97910, .row = 0, .col = 1},
@@ -78,8 +75,8 @@ constexpr ui::ControlDef kPending[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 7, .col = 1},
 };
 #undef QX_PENDING
-constexpr int kPendingCells[] = {V::kHolders[0], V::kHolders[1], V::kHolders[2], V::kHolders[3], V::kHolders[4],
-                                 V::kPending[0], V::kPending[1], V::kPending[2], V::kPending[3], V::kPending[4]};
+constexpr int kPendingCells[] = {CDblimpdivDlg::kHolders[0], CDblimpdivDlg::kHolders[1], CDblimpdivDlg::kHolders[2], CDblimpdivDlg::kHolders[3], CDblimpdivDlg::kHolders[4],
+                                 CDblimpdivDlg::kPending[0], CDblimpdivDlg::kPending[1], CDblimpdivDlg::kPending[2], CDblimpdivDlg::kPending[3], CDblimpdivDlg::kPending[4]};
 constexpr ui::RowLayout kPendingLayout{.rows = 5, .columns = 2, .first = 0, .stride = dd::kRowSize, .holder = 0,
                                        .cells = kPendingCells};
 
@@ -93,9 +90,9 @@ constexpr ui::ControlDef kTransfer[] = {
 };
 #undef QX_MONEY
 
-constexpr ui::DialogTemplate kDonationTemplate{.id = F::kId, .captionId = 97904, .controls = kDonations, .helpTopic = 479};
-constexpr ui::DialogTemplate kLandTemplate{.id = G::kId, .captionId = 97909, .controls = kLand, .helpTopic = 928};
-constexpr ui::DialogTemplate kPendingTemplate{.id = V::kId, .captionId = 97911, .controls = kPending, .helpTopic = 509};
+constexpr ui::DialogTemplate kDonationTemplate{.id = CFundaci3Dlg::kId, .captionId = 97904, .controls = kDonations, .helpTopic = 479};
+constexpr ui::DialogTemplate kLandTemplate{.id = CGassuerusDlg::kId, .captionId = 97909, .controls = kLand, .helpTopic = 928};
+constexpr ui::DialogTemplate kPendingTemplate{.id = CDblimpdivDlg::kId, .captionId = 97911, .controls = kPending, .helpTopic = 509};
 constexpr ui::DialogTemplate kTransferTemplate{.id = CDblimptraDlg::kId, .captionId = 97914, .controls = kTransfer};
 }  // namespace
 

@@ -17,25 +17,24 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::epigrafe;
-using D = CEpigrafeDlg;
+namespace epigrafe = annex::epigrafe;
 constexpr int kSearchBox = 30031;
 constexpr int kDefaultTitle = 95423;
 
-constexpr ui::ControlDef kControls[] = {
-    {.id = D::kTitle, .kind = Ctl::Legend, .textId = kDefaultTitle, .row = 0, .col = 0, .colSpan = 3},
+constexpr ui::ControlDef kEpigrafeControls[] = {
+    {.id = CEpigrafeDlg::kTitle, .kind = Ctl::Legend, .textId = kDefaultTitle, .row = 0, .col = 0, .colSpan = 3},
     {.kind = Ctl::Static, .textId = 95424, .row = 1, .col = 0},
-    {.id = D::kCode, .kind = Ctl::Edit, .row = 1, .col = 1, .width = 5, .field = f::Code,
+    {.id = CEpigrafeDlg::kCode, .kind = Ctl::Edit, .row = 1, .col = 1, .width = 5, .field = epigrafe::Code,
      .options = ui::kOptMemberEditable},
-    {.id = D::kList, .kind = Ctl::Custom, .row = 2, .col = 0, .colSpan = 3, .width = 47, .field = f::Description,
+    {.id = CEpigrafeDlg::kList, .kind = Ctl::Custom, .row = 2, .col = 0, .colSpan = 3, .width = 47, .field = epigrafe::Description,
      .options = ui::kOptMemberEditable},
     {.id = kSearchBox, .kind = Ctl::GroupBox, .textId = 95421, .row = 3, .col = 0, .colSpan = 3},
-    {.id = D::kSearch, .kind = Ctl::Edit, .row = 0, .col = 0, .group = kSearchBox, .width = 5},
-    {.id = D::kSearchButton, .kind = Ctl::Button, .textId = 95422, .row = 0, .col = 1, .group = kSearchBox},
+    {.id = CEpigrafeDlg::kSearch, .kind = Ctl::Edit, .row = 0, .col = 0, .group = kSearchBox, .width = 5},
+    {.id = CEpigrafeDlg::kSearchButton, .kind = Ctl::Button, .textId = 95422, .row = 0, .col = 1, .group = kSearchBox},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 2},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 95420, .controls = kControls};
+constexpr ui::DialogTemplate kEpigrafeTemplate{.id = CEpigrafeDlg::kId, .captionId = 95420, .controls = kEpigrafeControls};
 
 struct Family {
   char kind;
@@ -55,14 +54,14 @@ std::string Trimmed(std::string s) {
 }
 }  // namespace
 
-CEpigrafeDlg::CEpigrafeDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CEpigrafeDlg::CEpigrafeDlg(const ui::AnnexArgs& args) : CAnnexDlg(kEpigrafeTemplate, epigrafe::kBlockSize, args) {}
 
 void CEpigrafeDlg::SetCode(std::string_view code, char kind) {
-  f::Code.set(Data(), code.substr(0, 5), '\0');
-  f::Kind.set(Data(), static_cast<std::uint8_t>(kind));
+  epigrafe::Code.set(Data(), code.substr(0, 5), '\0');
+  epigrafe::Kind.set(Data(), static_cast<std::uint8_t>(kind));
 }
 
-std::string CEpigrafeDlg::Code() const { return Trimmed(std::string(f::Code.str(block_.Bytes().data()))); }
+std::string CEpigrafeDlg::Code() const { return Trimmed(std::string(epigrafe::Code.str(block_.Bytes().data()))); }
 
 QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   if (def.id != kList) return nullptr;
@@ -73,7 +72,7 @@ QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* p
 void CEpigrafeDlg::OnInitAnnex() {
   if (auto* search = Item<QLineEdit>(kSearch)) search->setMaxLength(5);
   if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(false);
-  const Family* fam = FamilyOf(static_cast<char>(f::Kind.get(Data())));
+  const Family* fam = FamilyOf(static_cast<char>(epigrafe::Kind.get(Data())));
   // Without a kind of activity there is no family to list: the dialog shows its texts only.
   if (!fam) {
     for (int id : {kCode, kList}) GetDlgItem(id)->setEnabled(false);
@@ -82,15 +81,15 @@ void CEpigrafeDlg::OnInitAnnex() {
   filter_ = fam->filter;
   if (auto* title = Item<QLabel>(kTitle)) title->setText(platform::LoadString(fam->title));
   filterCopy_.Assign(std::span(reinterpret_cast<const std::uint8_t*>(filter_.data()), filter_.size()));
-  link_ = {.target = doc::Bind(block_, 0, f::Code), .filterSource = doc::BindBytes(filterCopy_, 0, filter_.size())};
+  link_ = {.target = doc::Bind(block_, 0, epigrafe::Code), .filterSource = doc::BindBytes(filterCopy_, 0, filter_.size())};
   if (list_) {
     list_->HandOver(&link_);
     list_->SetLookupTable("EPIGRAFE.TAB");
     list_->SetupControl();
   }
   const std::string code = Code();
-  f::Description.set(Data(), std::string(47, ' '));
-  if (!code.empty()) f::Description.set(Data(), LookUp(code).substr(0, 47));
+  epigrafe::Description.set(Data(), std::string(47, ' '));
+  if (!code.empty()) epigrafe::Description.set(Data(), LookUp(code).substr(0, 47));
   if (ReadOnlyView())
     for (int id : {kCode, kList, kSearch}) GetDlgItem(id)->setEnabled(false);
 }
@@ -119,8 +118,8 @@ void CEpigrafeDlg::OnSearch() {
     ui::ShowMessage(this, QStringLiteral("100R139"), platform::kIconExclamation);
     return;
   }
-  f::Code.set(Data(), key, '\0');
-  f::Description.set(Data(), description.substr(0, 47));
+  epigrafe::Code.set(Data(), key, '\0');
+  epigrafe::Description.set(Data(), description.substr(0, 47));
   UpdateAll(false);
 }
 
@@ -146,25 +145,25 @@ int CEpigrafeDlg::OnEditValueChanged(int id) {
   // The chosen heading's code came through the link; its point is taken out as a typed code has none.
   std::string code = Code();
   if (const auto dot = code.find('.'); dot != std::string::npos) code.erase(dot, 1);
-  f::Code.set(Data(), code, '\0');
+  epigrafe::Code.set(Data(), code, '\0');
   UpdateAll(false);
   return 1;
 }
 
 int CEpigrafeDlg::OnEditValueCleared(int) {
-  f::Code.set(Data(), std::string(), '\0');
-  f::Description.set(Data(), std::string(), '\0');
+  epigrafe::Code.set(Data(), std::string(), '\0');
+  epigrafe::Description.set(Data(), std::string(), '\0');
   UpdateAll(false);
   return 1;
 }
 
 void CEpigrafeDlg::InsertCodeDot() {
-  std::string code(f::Code.str(Data()));
+  std::string code(epigrafe::Code.str(Data()));
   code.resize(5, '\0');
   if (code[3] == '\0' || code[3] == ' ' || code.find('.') != std::string::npos) return;
   code[4] = code[3];
   code[3] = '.';
-  f::Code.set(Data(), code, '\0');
+  epigrafe::Code.set(Data(), code, '\0');
 }
 
 bool CEpigrafeDlg::ValidateOK() {
@@ -201,9 +200,9 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   // heading chosen must not be lost. Other variants are not used by any box.
   if (n == 0 || n == 1 || n == 3 || n == 2) {
     // The code and the kind are written back through the link, into what holds them.
-    const std::span<const std::uint8_t> chosen = dlg.block_.Bytes().subspan(f::Code.off, f::Code.width);
+    const std::span<const std::uint8_t> chosen = dlg.block_.Bytes().subspan(epigrafe::Code.off, epigrafe::Code.width);
     link->target.Store(chosen.first(std::min<std::size_t>({n == 2 ? std::size_t{3} : std::size_t{5}, code.size(), chosen.size()})));
-    const std::uint8_t newKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(f::Kind.get(dlg.Data()));
+    const std::uint8_t newKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(epigrafe::Kind.get(dlg.Data()));
     link->filterSource.Store(std::span(&newKind, 1));
   }
   return 1;

@@ -11,7 +11,7 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::holder_amount;
+namespace holder_amount = annex::holder_amount;
 
 // The housing sheet's investment record and its two marks of a home that gave the regional
 // acquisition deduction in 1998, 1999 or 2000.
@@ -20,14 +20,14 @@ constexpr std::size_t kEarlierDeductionMark = 2;
 constexpr int kHousingVariant = 2;
 
 constexpr int kLegend = 1296, kNote = 1121, kHolderHeading = 1120, kAmountHeading = 1124;
-constexpr int kHolders[] = {1394, 1328, 1354, 1359};  // dialogs 170 and 1814
-constexpr int kAmounts[] = {1318, 1336, 1378, 1361};
+constexpr int kHolderAmountHolders[] = {1394, 1328, 1354, 1359};  // dialogs 170 and 1814
+constexpr int kHolderAmountAmounts[] = {1318, 1336, 1378, 1361};
 constexpr int kHoldersN[] = {1303, 1322, 1342};        // dialogs 44 and 76
 constexpr int kAmountsN[] = {1556, 1568, 1577};
 
 #define QX_HA_ROW(holders, amounts, r)                                                                        \
-  {.id = (holders)[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = f::Holder},                 \
-  {.id = (amounts)[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = f::Amount}
+  {.id = (holders)[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = holder_amount::Holder},                 \
+  {.id = (amounts)[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = holder_amount::Amount}
 #define QX_HA_HEADINGS                                                                                        \
   {.id = kHolderHeading, .kind = Ctl::Static, .textId = 95614, .row = 0, .col = 0},                          \
   {.id = kAmountHeading, .kind = Ctl::Static, .textId = 95615, .row = 0, .col = 1}
@@ -39,24 +39,24 @@ constexpr int kAmountsN[] = {1556, 1568, 1577};
 // ---- 170: three rows, legend, note, variant heading
 constexpr ui::ControlDef kControls170[] = {
     QX_HA_HEADINGS,
-    QX_HA_ROW(kHolders, kAmounts, 0), QX_HA_ROW(kHolders, kAmounts, 1), QX_HA_ROW(kHolders, kAmounts, 2),
+    QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 0), QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 1), QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 2),
     {.id = kLegend, .kind = Ctl::Legend, .row = 4, .col = 0, .colSpan = 3},
     {.id = kNote, .kind = Ctl::Legend, .row = 5, .col = 0, .colSpan = 3},
     QX_HA_BUTTONS(6, true),
 };
-constexpr int kCells170[] = {kHolders[0], kHolders[1], kHolders[2], kAmounts[0], kAmounts[1], kAmounts[2]};
+constexpr int kCells170[] = {kHolderAmountHolders[0], kHolderAmountHolders[1], kHolderAmountHolders[2], kHolderAmountAmounts[0], kHolderAmountAmounts[1], kHolderAmountAmounts[2]};
 constexpr ui::DialogTemplate kTemplate170{.id = CTit3dat1Dlg::kId, .captionId = 95610, .controls = kControls170};
 
 // ---- 1814: four rows, legend, no help
 constexpr ui::ControlDef kControls1814[] = {
     QX_HA_HEADINGS,
-    QX_HA_ROW(kHolders, kAmounts, 0), QX_HA_ROW(kHolders, kAmounts, 1), QX_HA_ROW(kHolders, kAmounts, 2),
-    QX_HA_ROW(kHolders, kAmounts, 3),
+    QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 0), QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 1), QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 2),
+    QX_HA_ROW(kHolderAmountHolders, kHolderAmountAmounts, 3),
     {.id = kLegend, .kind = Ctl::Legend, .row = 5, .col = 0, .colSpan = 3},
     QX_HA_BUTTONS(6, false),
 };
-constexpr int kCells1814[] = {kHolders[0], kHolders[1], kHolders[2], kHolders[3],
-                              kAmounts[0], kAmounts[1], kAmounts[2], kAmounts[3]};
+constexpr int kCells1814[] = {kHolderAmountHolders[0], kHolderAmountHolders[1], kHolderAmountHolders[2], kHolderAmountHolders[3],
+                              kHolderAmountAmounts[0], kHolderAmountAmounts[1], kHolderAmountAmounts[2], kHolderAmountAmounts[3]};
 constexpr ui::DialogTemplate kTemplate1814{.id = CTit4dat1Dlg::kId, .captionId = 95611, .controls = kControls1814};
 
 // ---- 44 and 76: three rows and one field below
@@ -66,7 +66,7 @@ constexpr ui::ControlDef kControls44[] = {
     QX_HA_ROW(kHoldersN, kAmountsN, 0), QX_HA_ROW(kHoldersN, kAmountsN, 1), QX_HA_ROW(kHoldersN, kAmountsN, 2),
     {.kind = Ctl::Static, .textId = 95616, .row = 4, .col = 0},
     {.id = CTit3dat1nDlg::kTaxpayers, .kind = Ctl::Money, .row = 4, .col = 1, .width = 1, .decimals = 0,
-     .field = f::Taxpayers},
+     .field = holder_amount::Taxpayers},
     QX_HA_BUTTONS(5, true),
 };
 constexpr ui::DialogTemplate kTemplate44{.id = CTit3dat1nDlg::kId, .captionId = 95612, .controls = kControls44,
@@ -75,7 +75,7 @@ constexpr ui::ControlDef kControls76[] = {
     QX_HA_HEADINGS,
     QX_HA_ROW(kHoldersN, kAmountsN, 0), QX_HA_ROW(kHoldersN, kAmountsN, 1), QX_HA_ROW(kHoldersN, kAmountsN, 2),
     {.kind = Ctl::Static, .textId = 95617, .row = 4, .col = 0},
-    {.id = CTit3dat1pDlg::kProtectedHome, .kind = Ctl::Box, .row = 4, .col = 1, .field = f::ProtectedHome},
+    {.id = CTit3dat1pDlg::kProtectedHome, .kind = Ctl::Box, .row = 4, .col = 1, .field = holder_amount::ProtectedHome},
     QX_HA_BUTTONS(5, true),
 };
 constexpr ui::DialogTemplate kTemplate76{.id = CTit3dat1pDlg::kId, .captionId = 95613, .controls = kControls76,
@@ -85,13 +85,13 @@ constexpr ui::DialogTemplate kTemplate76{.id = CTit3dat1pDlg::kId, .captionId = 
 #undef QX_HA_BUTTONS
 
 constexpr ui::RowLayout Rows(int n, std::span<const int> cells) {
-  return {.rows = n, .columns = 2, .first = 0, .stride = f::kRowBytes, .holder = 0, .cells = cells};
+  return {.rows = n, .columns = 2, .first = 0, .stride = holder_amount::kRowBytes, .holder = 0, .cells = cells};
 }
 
-const HolderAmountSpec kSpec170{kTemplate170, f::kBlock3, Rows(3, kCells170), kLegend, &CTit3dat1Dlg::HelpTopic};
-const HolderAmountSpec kSpec1814{kTemplate1814, f::kBlock4, Rows(4, kCells1814), kLegend, nullptr};
-const HolderAmountSpec kSpec44{kTemplate44, f::kBlockExtra, Rows(3, kCellsN), 0, nullptr};
-const HolderAmountSpec kSpec76{kTemplate76, f::kBlockExtra, Rows(3, kCellsN), 0, nullptr};
+const HolderAmountSpec kSpec170{kTemplate170, holder_amount::kBlock3, Rows(3, kCells170), kLegend, &CTit3dat1Dlg::HelpTopic};
+const HolderAmountSpec kSpec1814{kTemplate1814, holder_amount::kBlock4, Rows(4, kCells1814), kLegend, nullptr};
+const HolderAmountSpec kSpec44{kTemplate44, holder_amount::kBlockExtra, Rows(3, kCellsN), 0, nullptr};
+const HolderAmountSpec kSpec76{kTemplate76, holder_amount::kBlockExtra, Rows(3, kCellsN), 0, nullptr};
 }  // namespace
 
 CHolderAmountDlg::CHolderAmountDlg(const HolderAmountSpec& spec, const ui::AnnexArgs& args)
@@ -162,7 +162,7 @@ CTit3dat1pDlg::CTit3dat1pDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSpec
 CTit3dat1nDlg::CTit3dat1nDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSpec44, args) {}
 
 bool CTit3dat1nDlg::ValidateOK() {
-  const double taxpayers = f::Taxpayers.get(Shown());
+  const double taxpayers = holder_amount::Taxpayers.get(Shown());
   auto refuse = [this](const char* code) {
     ui::ShowMessage(this, QString::fromLatin1(code), platform::kIconHand);
     if (QWidget* w = GetDlgItem(kTaxpayers)) w->setFocus();
@@ -173,7 +173,7 @@ bool CTit3dat1nDlg::ValidateOK() {
   for (int r = 0; r < spec_.layout.rows; ++r) {
     const int holder = GetRowOwner(r);
     if (holder == 0) continue;
-    if (f::Amount.get(Row(r)) > 0.0 && taxpayers == 0.0) return refuse("100R084");
+    if (holder_amount::Amount.get(Row(r)) > 0.0 && taxpayers == 0.0) return refuse("100R084");
     if (holder == 1 && taxpayers < 2.0) return refuse("100R143");
     if (firstHolder == 0) firstHolder = holder;
     else if (holder != firstHolder) mixed = true;

@@ -16,18 +16,17 @@ namespace {
 using ui::Ctl;
 namespace cv = annex::cuenvivi;
 namespace om = annex::obraminu;
-using C = CCuenviviDlg;
 using O = CObraminuDlg;
 using VH = checks::CValidationHelper;
 
 #define QX_ACCOUNT(r)                                                                                          \
-  {.id = C::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = cv::Holder},                  \
-  {.id = C::kAmounts[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = cv::Amount}, \
-  {.id = C::kDates[r], .kind = Ctl::Date, .row = (r) + 1, .col = 2, .width = 8, .field = cv::Opened},           \
-  {.id = C::kEntities[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 3, .width = 4, .field = cv::Entity},        \
-  {.id = C::kOffices[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 4, .width = 4, .field = cv::Office},         \
-  {.id = C::kControls[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 5, .width = 2, .field = cv::Control},       \
-  {.id = C::kNumbers[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 6, .width = 10, .field = cv::Number}
+  {.id = CCuenviviDlg::kHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = cv::Holder},                  \
+  {.id = CCuenviviDlg::kAmounts[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2, .field = cv::Amount}, \
+  {.id = CCuenviviDlg::kDates[r], .kind = Ctl::Date, .row = (r) + 1, .col = 2, .width = 8, .field = cv::Opened},           \
+  {.id = CCuenviviDlg::kEntities[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 3, .width = 4, .field = cv::Entity},        \
+  {.id = CCuenviviDlg::kOffices[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 4, .width = 4, .field = cv::Office},         \
+  {.id = CCuenviviDlg::kControls[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 5, .width = 2, .field = cv::Control},       \
+  {.id = CCuenviviDlg::kNumbers[r], .kind = Ctl::ANum, .row = (r) + 1, .col = 6, .width = 10, .field = cv::Number}
 constexpr ui::ControlDef kAccounts[] = {
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 97960, .row = 0, .col = 1},
@@ -37,15 +36,15 @@ constexpr ui::ControlDef kAccounts[] = {
     {.kind = Ctl::Static, .textId = 97964, .row = 0, .col = 5},
     {.kind = Ctl::Static, .textId = 97965, .row = 0, .col = 6},
     QX_ACCOUNT(0), QX_ACCOUNT(1), QX_ACCOUNT(2),
-    {.id = C::kDateNote, .kind = Ctl::Static, .textId = 97966, .row = 4, .col = 0, .colSpan = 7},
+    {.id = CCuenviviDlg::kDateNote, .kind = Ctl::Static, .textId = 97966, .row = 4, .col = 0, .colSpan = 7},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 5, .col = 5},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 6},
 };
 #undef QX_ACCOUNT
-constexpr ui::DialogTemplate kAccountsTemplate{.id = C::kId, .captionId = 97967, .controls = kAccounts};
+constexpr ui::DialogTemplate kAccountsTemplate{.id = CCuenviviDlg::kId, .captionId = 97967, .controls = kAccounts};
 constexpr auto kAccountCells = [] {
   std::array<int, 21> cells{};
-  const int* columns[] = {C::kHolders, C::kAmounts, C::kDates, C::kEntities, C::kOffices, C::kControls, C::kNumbers};
+  const int* columns[] = {CCuenviviDlg::kHolders, CCuenviviDlg::kAmounts, CCuenviviDlg::kDates, CCuenviviDlg::kEntities, CCuenviviDlg::kOffices, CCuenviviDlg::kControls, CCuenviviDlg::kNumbers};
   for (std::size_t c = 0; c < 7; ++c)
     for (int r = 0; r < 3; ++r) cells[c * 3 + static_cast<std::size_t>(r)] = columns[c][r];
   return cells;
@@ -97,14 +96,14 @@ bool AccountAcceptable(const std::uint8_t* row) {
 
 // ---------------------------------------------------------------- CCuenviviDlg
 
-C::CCuenviviDlg(const ui::AnnexArgs& args) : CAnnexRowsDlg(kAccountsTemplate, cv::kRowSize * cv::kRows, kAccountsLayout, args) {}
+CCuenviviDlg::CCuenviviDlg(const ui::AnnexArgs& args) : CAnnexRowsDlg(kAccountsTemplate, cv::kRowSize * cv::kRows, kAccountsLayout, args) {}
 
-void C::OnInitAnnex() {
+void CCuenviviDlg::OnInitAnnex() {
   if (index == 2)
     if (auto* note = Item<QLabel>(kDateNote)) note->setText(platform::LoadString(kVariant2Note));
 }
 
-void C::RefreshEnabledRows() {
+void CCuenviviDlg::RefreshEnabledRows() {
   CAnnexRowsDlg::RefreshEnabledRows();
   const bool memberView = !IsEditable();
   if (memberView)
@@ -120,7 +119,7 @@ void C::RefreshEnabledRows() {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(!memberView && index == 2);
 }
 
-bool C::CheckDate(int row, int id) {
+bool CCuenviviDlg::CheckDate(int row, int id) {
   std::uint8_t* r = Row(row);
   const std::string date(cv::Opened.raw(r));
   auto refuse = [&](const char* code) {
@@ -140,7 +139,7 @@ bool C::CheckDate(int row, int id) {
   return true;
 }
 
-int C::OnEditKillFocus(int id) {
+int CCuenviviDlg::OnEditKillFocus(int id) {
   if (!CAnnexRowsDlg::OnEditKillFocus(id) || inKillFocus_) return 0;
   inKillFocus_ = true;
   int result = 1;
@@ -161,7 +160,7 @@ int C::OnEditKillFocus(int id) {
   return result;
 }
 
-bool C::Validate() {
+bool CCuenviviDlg::Validate() {
   for (int r = 0; r < cv::kRows; ++r) {
     const std::uint8_t* row = Row(r);
     if (cv::Holder.get(row) == 0 || cv::Amount.get(row) == 0.0) continue;

@@ -7,7 +7,6 @@
 
 namespace {
 using ui::Ctl;
-using D = CIglesiasDlg;
 using N = CIglesiasnoDlg;
 
 constexpr std::size_t kBlockSize = 8;  // the five marks, then three bytes carried
@@ -27,23 +26,23 @@ constexpr std::size_t kChurchMarks = 4724, kSocialMarks = 4729, kNoAssignment = 
   {.id = ids[4], .kind = Ctl::Box, .row = 5, .col = 1, .width = 1, .field = blocks::U8{4}, .options = ui::kOptMemberEditable}, \
   {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},                            \
   {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1}
-constexpr ui::ControlDef kChurch[] = {QX_MARKS(D::kMarks)};
+constexpr ui::ControlDef kChurch[] = {QX_MARKS(CIglesiasDlg::kMarks)};
 constexpr ui::ControlDef kSocial[] = {QX_MARKS(N::kMarks)};
 #undef QX_MARKS
-constexpr ui::DialogTemplate kChurchTemplate{.id = D::kId, .captionId = 97927, .controls = kChurch};
+constexpr ui::DialogTemplate kChurchTemplate{.id = CIglesiasDlg::kId, .captionId = 97927, .controls = kChurch};
 constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .controls = kSocial};
 
-const D::Kind kChurchKind{kChurchTemplate, kChurchMarks, D::kMarks};
-const D::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
+const CIglesiasDlg::Kind kChurchKind{kChurchTemplate, kChurchMarks, CIglesiasDlg::kMarks};
+const CIglesiasDlg::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
 
 std::size_t FamilyAt() { return f100::Family.offset; }
 }  // namespace
 
-D::CIglesiasDlg(const ui::AnnexArgs& args) : CIglesiasDlg(kChurchKind, args) {}
-D::CIglesiasDlg(const Kind& kind, const ui::AnnexArgs& args) : CAnnexDlg(kind.tmpl, kBlockSize, args), kind_(kind) {}
+CIglesiasDlg::CIglesiasDlg(const ui::AnnexArgs& args) : CIglesiasDlg(kChurchKind, args) {}
+CIglesiasDlg::CIglesiasDlg(const Kind& kind, const ui::AnnexArgs& args) : CAnnexDlg(kind.tmpl, kBlockSize, args), kind_(kind) {}
 N::CIglesiasnoDlg(const ui::AnnexArgs& args) : CIglesiasDlg(kSocialKind, args) {}
 
-void D::UpdateMemberFields() {
+void CIglesiasDlg::UpdateMemberFields() {
   auto enable = [this](int id, bool on) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
   };
@@ -60,17 +59,17 @@ void D::UpdateMemberFields() {
   enable(kind_.ids[4], decl.HouseholdHas(doc::kChild2));
 }
 
-void D::OnInitAnnex() {
+void CIglesiasDlg::OnInitAnnex() {
   if (const std::uint8_t* block = DeclarationBlock()) std::memcpy(Data(), block + FamilyAt() + kind_.marks, 5);
   UpdateMemberFields();
 }
 
-int D::OnEditValueChanged(int id) {
+int CIglesiasDlg::OnEditValueChanged(int id) {
   if (QWidget* w = GetDlgItem(id)) w->setFocus();
   return 1;
 }
 
-void D::OnOK() {
+void CIglesiasDlg::OnOK() {
   UpdateAll(true);
   if (std::uint8_t* block = EditDeclaration()) {
     std::memcpy(block + FamilyAt() + kind_.marks, Data(), 5);

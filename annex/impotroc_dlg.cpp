@@ -9,18 +9,16 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::impotroc;
-using T = CTransparenciaFiscalDlg;
-using D = CImpotrocDlg;
+namespace impotroc = annex::impotroc;
 
 // ---- 1844
 constexpr ui::ControlDef kControls1844[] = {
     {.kind = Ctl::Static, .textId = 97291, .row = 0, .col = 0, .colSpan = 3},
-    {.id = T::kMark, .kind = Ctl::Box, .row = 0, .col = 3, .field = f::WhollyMark},
+    {.id = CTransparenciaFiscalDlg::kMark, .kind = Ctl::Box, .row = 0, .col = 3, .field = impotroc::WhollyMark},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 1, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 1, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate1844{.id = T::kId, .captionId = 97290, .controls = kControls1844};
+constexpr ui::DialogTemplate kTemplate1844{.id = CTransparenciaFiscalDlg::kId, .captionId = 97290, .controls = kControls1844};
 
 // ---- 1831
 constexpr int kImputedBox = 30361, kLimitBox = 30362, kEffectiveBox = 30363;
@@ -33,24 +31,24 @@ constexpr ui::ControlDef kControls1831[] = {
     {.id = kImputedBox, .kind = Ctl::GroupBox, .textId = 97301, .row = 0, .col = 0, .colSpan = 3},
     {.kind = Ctl::Static, .textId = 97310, .row = 0, .col = 1, .group = kImputedBox},
     {.kind = Ctl::Static, .textId = 97302, .row = 1, .col = 0, .group = kImputedBox},
-    QX_ENTERED(D::kPayments, 1, kImputedBox, f::PaymentsOnAccount),
+    QX_ENTERED(CImpotrocDlg::kPayments, 1, kImputedBox, impotroc::PaymentsOnAccount),
     {.kind = Ctl::Static, .textId = 97303, .row = 2, .col = 0, .group = kImputedBox},
-    QX_ENTERED(D::kQuotas, 2, kImputedBox, f::CorporateQuotas),
+    QX_ENTERED(CImpotrocDlg::kQuotas, 2, kImputedBox, impotroc::CorporateQuotas),
     {.id = kLimitBox, .kind = Ctl::GroupBox, .textId = 97304, .row = 1, .col = 0, .colSpan = 3},
     {.kind = Ctl::Static, .textId = 97310, .row = 0, .col = 1, .group = kLimitBox},
     {.kind = Ctl::Static, .textId = 97305, .row = 1, .col = 0, .group = kLimitBox},
-    QX_ENTERED(D::kCorporateTaxation, 1, kLimitBox, f::CorporateTaxation),
+    QX_ENTERED(CImpotrocDlg::kCorporateTaxation, 1, kLimitBox, impotroc::CorporateTaxation),
     {.kind = Ctl::Static, .textId = 97306, .row = 2, .col = 0, .group = kLimitBox},
-    QX_ENTERED(D::kExcess, 2, kLimitBox, f::Excess),
+    QX_ENTERED(CImpotrocDlg::kExcess, 2, kLimitBox, impotroc::Excess),
     {.id = kEffectiveBox, .kind = Ctl::GroupBox, .row = 2, .col = 0, .colSpan = 3},
     {.kind = Ctl::Static, .textId = 91042, .row = 0, .col = 1, .group = kEffectiveBox},
     {.kind = Ctl::Static, .textId = 91043, .row = 0, .col = 2, .group = kEffectiveBox},
     {.kind = Ctl::Static, .textId = 97307, .row = 1, .col = 0, .group = kEffectiveBox},
-    QX_COMPUTED(D::kHolderRate, 1, 1, Double, f::HolderRate), QX_COMPUTED(D::kUnitRate, 1, 2, Double, f::UnitRate),
+    QX_COMPUTED(CImpotrocDlg::kHolderRate, 1, 1, Double, impotroc::HolderRate), QX_COMPUTED(CImpotrocDlg::kUnitRate, 1, 2, Double, impotroc::UnitRate),
     {.kind = Ctl::Static, .textId = 97308, .row = 2, .col = 0, .group = kEffectiveBox},
-    QX_COMPUTED(D::kHolderShare, 2, 1, Money, f::HolderShare), QX_COMPUTED(D::kUnitShare, 2, 2, Money, f::UnitShare),
+    QX_COMPUTED(CImpotrocDlg::kHolderShare, 2, 1, Money, impotroc::HolderShare), QX_COMPUTED(CImpotrocDlg::kUnitShare, 2, 2, Money, impotroc::UnitShare),
     {.kind = Ctl::Static, .textId = 97309, .row = 3, .col = 0, .group = kEffectiveBox},
-    QX_COMPUTED(D::kHolderTax, 3, 1, Money, f::HolderTax), QX_COMPUTED(D::kUnitTax, 3, 2, Money, f::UnitTax),
+    QX_COMPUTED(CImpotrocDlg::kHolderTax, 3, 1, Money, impotroc::HolderTax), QX_COMPUTED(CImpotrocDlg::kUnitTax, 3, 2, Money, impotroc::UnitTax),
     {.kind = Ctl::Static, .textId = 97311, .row = 3, .col = 0, .colSpan = 3},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 1},
@@ -58,7 +56,7 @@ constexpr ui::ControlDef kControls1831[] = {
 };
 #undef QX_ENTERED
 #undef QX_COMPUTED
-constexpr ui::DialogTemplate kTemplate1831{.id = D::kId, .captionId = 97300, .controls = kControls1831,
+constexpr ui::DialogTemplate kTemplate1831{.id = CImpotrocDlg::kId, .captionId = 97300, .controls = kControls1831,
                                            .helpTopic = 857};
 
 bool MemberView(const CTemplateDlg& d, const doc::DeclarationRef& declaration) {
@@ -81,20 +79,20 @@ int CTransparenciaFiscalDlg::OnEditValueCleared(int id) {
 }
 
 int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent, const doc::DeclarationRef& decl) {
-  if (!row || f::row::Holder.get(row) == 0) return 0;
+  if (!row || impotroc::row::Holder.get(row) == 0) return 0;
   CTransparenciaFiscalDlg d({parent, 0, 0, decl});
-  const std::uint8_t before = f::RowMark.get(row);
+  const std::uint8_t before = impotroc::RowMark.get(row);
   d.Data()[0] = before;
   d.shownMember = decl.ShownMember();
   d.hasOtherMembers = decl.HouseholdHasSeveralHolders() ? 1 : 0;
   if (d.DoModal() != ui::IDOK) return 0;
   const std::uint8_t mark = d.Data()[0];
-  f::RowMark.set(row, mark);
-  f::WhollyMark.set(row + f::kRowBlock, mark);
-  if (mark != before && f::RowNoticeAmount.get(row) != 0.0) {
+  impotroc::RowMark.set(row, mark);
+  impotroc::WhollyMark.set(row + impotroc::kRowBlock, mark);
+  if (mark != before && impotroc::RowNoticeAmount.get(row) != 0.0) {
     if (mark == 1) {
-      f::CorporateTaxation.set(row + f::kRowBlock, 0.0);
-      f::Excess.set(row + f::kRowBlock, 0.0);
+      impotroc::CorporateTaxation.set(row + impotroc::kRowBlock, 0.0);
+      impotroc::Excess.set(row + impotroc::kRowBlock, 0.0);
     }
     ui::ShowMessage(parent, QStringLiteral("100I008"), platform::kIconAsterisk);
   }
@@ -103,7 +101,7 @@ int CTransparenciaFiscalDlg::OpenForRow(std::uint8_t* row, QWidget* parent, cons
 
 // ---------------------------------------------------------------- 1831
 
-CImpotrocDlg::CImpotrocDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate1831, f::kBlockSize, args) {}
+CImpotrocDlg::CImpotrocDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate1831, impotroc::kBlockSize, args) {}
 
 void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (const auto kind = list.item1.Bytes(); !kind.empty()) kind_ = blocks::U8{0}.get(kind.data());
@@ -113,7 +111,7 @@ void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
   // A row of the declaration's own section: its place names the row.
   const doc::FieldRef block = list.block.Ref();
   if (!declaration || block.target != Declaration().Model()) return;
-  const std::size_t first = f100::SectionF2.offset + f::kRowBlock;
+  const std::size_t first = f100::SectionF2.offset + impotroc::kRowBlock;
   for (int r = 0; r < f100::sec_f2::kRows; ++r)
     if (block.offset == first + f100::sec_f2::rowOffset(r)) row_ = r;
 }
@@ -121,21 +119,21 @@ void CImpotrocDlg::SetListItems(const ui::AnnexPointerList& list) {
 void CImpotrocDlg::Recalculate() {
   annex::ScratchDeclaration s(Declaration());
   if (!s.Valid()) return;
-  const std::size_t at = f100::sec_f2::rowOffset(row_) + f::kRowBlock;
+  const std::size_t at = f100::sec_f2::rowOffset(row_) + impotroc::kRowBlock;
   s.Put(f100::SectionF2, at, block_.Bytes());
   Calculos100F2(s(f100::SectionF2), s(f100::SectionA), s(f100::SectionB), s(f100::SectionC), s(f100::SectionD),
                 s(f100::SectionE1), s(f100::SectionE4), s(f100::SectionE5), s(f100::SectionF1), s(f100::SectionF3),
                 s(f100::SectionF4), s(f100::SectionF5), s(f100::SectionH), s(f100::SectionK), s(f100::SectionG6),
                 s(f100::Summary));
   // Only the computed fields come back: the entered ones are the dialog's.
-  std::memcpy(Data() + f::kComputed, s.At(f100::SectionF2, at) + f::kComputed, f::kBlockSize - f::kComputed);
-  if (MemberView(*this, Declaration())) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
+  std::memcpy(Data() + impotroc::kComputed, s.At(f100::SectionF2, at) + impotroc::kComputed, impotroc::kBlockSize - impotroc::kComputed);
+  if (MemberView(*this, Declaration())) std::memset(Data() + impotroc::kComputed, 0, impotroc::kBlockSize - impotroc::kComputed);
   else if (!Declaration().HouseholdHasSeveralHolders())
-    for (blocks::F64 joint : {f::UnitRate, f::UnitShare, f::UnitTax}) joint.set(Data(), 0.0);
+    for (blocks::F64 joint : {impotroc::UnitRate, impotroc::UnitShare, impotroc::UnitTax}) joint.set(Data(), 0.0);
 }
 
 void CImpotrocDlg::EnableCorporateTaxFields() {
-  const bool on = f::WhollyMark.get(Data()) != 1;
+  const bool on = impotroc::WhollyMark.get(Data()) != 1;
   for (int id : {kCorporateTaxation, kExcess})
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
 }
@@ -143,16 +141,16 @@ void CImpotrocDlg::EnableCorporateTaxFields() {
 void CImpotrocDlg::LockCorporateTaxFields() {
   for (int id : {kCorporateTaxation, kExcess})
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
-  f::CorporateTaxation.set(Data(), 0.0);
-  f::Excess.set(Data(), 0.0);
+  impotroc::CorporateTaxation.set(Data(), 0.0);
+  impotroc::Excess.set(Data(), 0.0);
 }
 
 void CImpotrocDlg::OnInitAnnex() {
   if (!MemberView(*this, Declaration())) Recalculate();
-  if (kind_ == '1' || kind_ == '4') f::WhollyMark.set(Data(), 0);
-  if (MemberView(*this, Declaration())) std::memset(Data() + f::kComputed, 0, f::kBlockSize - f::kComputed);
+  if (kind_ == '1' || kind_ == '4') impotroc::WhollyMark.set(Data(), 0);
+  if (MemberView(*this, Declaration())) std::memset(Data() + impotroc::kComputed, 0, impotroc::kBlockSize - impotroc::kComputed);
   else EnableCorporateTaxFields();
-  if (kind_ == '4' || ((kind_ == '2' || kind_ == '3') && f::WhollyMark.get(Data()) == 1)) LockCorporateTaxFields();
+  if (kind_ == '4' || ((kind_ == '2' || kind_ == '3') && impotroc::WhollyMark.get(Data()) == 1)) LockCorporateTaxFields();
 }
 
 int CImpotrocDlg::OnEditKillFocus(int id) {
@@ -163,9 +161,9 @@ int CImpotrocDlg::OnEditKillFocus(int id) {
 }
 
 bool CImpotrocDlg::ValidateOK() {
-  const bool asks = kind_ == '1' || ((kind_ == '2' || kind_ == '3') && f::WhollyMark.get(Data()) != 1);
-  if (!asks || f::CorporateTaxation.get(Data()) != 0.0 || imputedBase_ <= 0.0 ||
-      f::PaymentsOnAccount.get(Data()) + f::CorporateQuotas.get(Data()) <= 0.0)
+  const bool asks = kind_ == '1' || ((kind_ == '2' || kind_ == '3') && impotroc::WhollyMark.get(Data()) != 1);
+  if (!asks || impotroc::CorporateTaxation.get(Data()) != 0.0 || imputedBase_ <= 0.0 ||
+      impotroc::PaymentsOnAccount.get(Data()) + impotroc::CorporateQuotas.get(Data()) <= 0.0)
     return true;
   return ui::ShowMessage(this, QStringLiteral("100P042"), platform::kIconAsterisk) == kAnsContinuar;
 }

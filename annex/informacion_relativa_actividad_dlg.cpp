@@ -134,38 +134,37 @@ double YearOfText(const QString& t) {
 
 namespace ai = annex::activity_info;
 namespace rows = annex::activity_rows;
-using D = CInformacionRelativaActividadDlg;
 
-D::CInformacionRelativaActividadDlg(const ai::Kind& kind, const ui::AnnexArgs& args)
+CInformacionRelativaActividadDlg::CInformacionRelativaActividadDlg(const ai::Kind& kind, const ui::AnnexArgs& args)
     : CAnnexDlg(ai::TemplateOf(kind), ai::kSize, args), kind_(kind), row_(args.extra) {
   // The page opens it with the member it shows.
   shownMember = args.holderMode > 0 ? args.holderMode : doc::kFamilyUnit;
 }
 
-void D::SetRow(std::uint8_t holder, int row) {
+void CInformacionRelativaActividadDlg::SetRow(std::uint8_t holder, int row) {
   holder_ = holder;
   row_ = row;
   rowGiven_ = true;
 }
 
-int D::Show(const char* code, int icon) { return ui::ShowMessage(this, QString::fromLatin1(code), icon); }
+int CInformacionRelativaActividadDlg::Show(const char* code, int icon) { return ui::ShowMessage(this, QString::fromLatin1(code), icon); }
 
-void D::Reload(int id) {
+void CInformacionRelativaActividadDlg::Reload(int id) {
   if (CEditEx* e = Edit(id)) e->LoadFromData(1);
 }
 
-void D::FocusOn(int id) {
+void CInformacionRelativaActividadDlg::FocusOn(int id) {
   if (QWidget* w = GetDlgItem(id)) w->setFocus();
 }
 
 // Loading the edits is no typing: their checks wait for the user.
-void D::OnInitDialog() {
+void CInformacionRelativaActividadDlg::OnInitDialog() {
   ++guard_;
   CAnnexDlg::OnInitDialog();
   --guard_;
 }
 
-void D::OnInitAnnex() {
+void CInformacionRelativaActividadDlg::OnInitAnnex() {
   std::memcpy(opened_, Data(), ai::kSize);
   const std::uint8_t* declaration = DeclarationBlock();
   if (!rowGiven_ && declaration && row_ >= 0 && row_ < rows::kRows)
@@ -179,7 +178,7 @@ void D::OnInitAnnex() {
 }
 
 // The load question is asked only for exactly one vehicle; otherwise it is left unanswered.
-void D::FollowVehicles(int vehicles) {
+void CInformacionRelativaActividadDlg::FollowVehicles(int vehicles) {
   QWidget* load = GetDlgItem(ai::kLoad);
   if (!load) return;
   if (vehicles == 1) {
@@ -193,7 +192,7 @@ void D::FollowVehicles(int vehicles) {
 
 // Another row of the holder with other instalments gives them to this one at once: the value
 // shown is then the one every row of the holder holds, and the row takes it on OK.
-void D::ShareHolderInstalments() {
+void CInformacionRelativaActividadDlg::ShareHolderInstalments() {
   const std::uint8_t* declaration = DeclarationBlock();
   if (!declaration) return;
   double value = ai::Instalments.get(Data());
@@ -214,7 +213,7 @@ void D::ShareHolderInstalments() {
 
 // The days of a seasonal activity: at most 180, and for the declarant's activity no more than the
 // days up to the declarant's death.
-void D::TestDays() {
+void CInformacionRelativaActividadDlg::TestDays() {
   std::uint8_t* d = Data();
   const double days = ai::SeasonDays.get(d);
   const std::uint8_t* declaration = Declaration().Form100Block();
@@ -242,7 +241,7 @@ void D::TestDays() {
   --guard_;
 }
 
-void D::TestStartYear() {
+void CInformacionRelativaActividadDlg::TestStartYear() {
   CEditEx* e = Edit(ai::kStartYear);
   if (!e) return;
   const QString typed = e->text();
@@ -274,7 +273,7 @@ void D::TestStartYear() {
   --guard_;
 }
 
-int D::OnEditKillFocus(int id) {
+int CInformacionRelativaActividadDlg::OnEditKillFocus(int id) {
   if (guard_) return 0;
   if (ai::FocusGoesToCancel()) return 1;
   switch (id) {
@@ -311,7 +310,7 @@ int D::OnEditKillFocus(int id) {
   return 1;
 }
 
-int D::OnEditChange(int id) {
+int CInformacionRelativaActividadDlg::OnEditChange(int id) {
   if (guard_) return 0;
   CEditEx* e = Edit(id);
   if (!e) return 0;
@@ -320,7 +319,7 @@ int D::OnEditChange(int id) {
   return 1;
 }
 
-void D::ClassTyped() {
+void CInformacionRelativaActividadDlg::ClassTyped() {
   ++guard_;
   Show(kind_.classCode, platform::kIconHand);
   ai::ClassKey.set(Data(), 0.0);
@@ -332,7 +331,7 @@ void D::ClassTyped() {
   --guard_;
 }
 
-bool D::Validate() {
+bool CInformacionRelativaActividadDlg::Validate() {
   const CEditEx* year = Edit(ai::kStartYear);
   const QString text = year ? year->text() : QString();
   // A year the record cannot hold is not taken as accepted.
@@ -354,7 +353,7 @@ bool D::Validate() {
   return true;
 }
 
-bool D::ValidateOK() {
+bool CInformacionRelativaActividadDlg::ValidateOK() {
   ++guard_;
   const bool valid = Validate();
   --guard_;
@@ -364,7 +363,7 @@ bool D::ValidateOK() {
   return true;
 }
 
-void D::OnOK() {
+void CInformacionRelativaActividadDlg::OnOK() {
   if (ReadOnlyView()) {
     done(ui::IDCANCEL);
     return;
@@ -374,7 +373,7 @@ void D::OnOK() {
 
 // Cancel drops the changes of a record that was complete, or of one where nothing is entered; an
 // incomplete record is left only by completing it or by clearing it.
-void D::OnCancel() {
+void CInformacionRelativaActividadDlg::OnCancel() {
   if (ReadOnlyView()) {
     done(ui::IDCANCEL);
     return;
@@ -390,11 +389,11 @@ void D::OnCancel() {
   --guard_;
 }
 
-CInformacionRelativaActividadDlg221::CInformacionRelativaActividadDlg221(const ui::AnnexArgs& a) : D(ai::kActivityInfoKinds[0], a) {}
-CInformacionRelativaActividadDlg229::CInformacionRelativaActividadDlg229(const ui::AnnexArgs& a) : D(ai::kActivityInfoKinds[1], a) {}
-CInformacionRelativaActividadDlg224::CInformacionRelativaActividadDlg224(const ui::AnnexArgs& a) : D(ai::kActivityInfoKinds[2], a) {}
-CInformacionRelativaActividadDlg226::CInformacionRelativaActividadDlg226(const ui::AnnexArgs& a) : D(ai::kActivityInfoKinds[3], a) {}
-CInformacionRelativaActividadDlg81::CInformacionRelativaActividadDlg81(const ui::AnnexArgs& a) : D(ai::kActivityInfoKinds[4], a) {}
+CInformacionRelativaActividadDlg221::CInformacionRelativaActividadDlg221(const ui::AnnexArgs& a) : CInformacionRelativaActividadDlg(ai::kActivityInfoKinds[0], a) {}
+CInformacionRelativaActividadDlg229::CInformacionRelativaActividadDlg229(const ui::AnnexArgs& a) : CInformacionRelativaActividadDlg(ai::kActivityInfoKinds[1], a) {}
+CInformacionRelativaActividadDlg224::CInformacionRelativaActividadDlg224(const ui::AnnexArgs& a) : CInformacionRelativaActividadDlg(ai::kActivityInfoKinds[2], a) {}
+CInformacionRelativaActividadDlg226::CInformacionRelativaActividadDlg226(const ui::AnnexArgs& a) : CInformacionRelativaActividadDlg(ai::kActivityInfoKinds[3], a) {}
+CInformacionRelativaActividadDlg81::CInformacionRelativaActividadDlg81(const ui::AnnexArgs& a) : CInformacionRelativaActividadDlg(ai::kActivityInfoKinds[4], a) {}
 
 namespace annex {
 void RegisterActivityInformationDialogs() {

@@ -18,8 +18,7 @@
 
 namespace {
 using ui::Ctl;
-namespace m = annex::maternidad;
-using Dlg = CMaternidadDlg;
+namespace maternidad = annex::maternidad;
 
 constexpr int kHelpTopic = 903;
 constexpr int kMonthNames = 97987;             // "Enero" .. "Diciembre"
@@ -43,61 +42,61 @@ constexpr ui::ControlDef ChildCell(int column, int c) {
   const int row = kChildRow0 + c;
   switch (column) {
     case 0:
-      return {.id = Dlg::kMonthLaunchers[c], .kind = Ctl::Launcher, .row = row, .col = 1, .width = 8, .decimals = 0,
-              .field = m::Months(c), .table = "IDD_MATMESES"};
+      return {.id = CMaternidadDlg::kMonthLaunchers[c], .kind = Ctl::Launcher, .row = row, .col = 1, .width = 8, .decimals = 0,
+              .field = maternidad::Months(c), .table = "IDD_MATMESES"};
     case 1:
-      return {.id = Dlg::kContributionEdits[c], .kind = Ctl::Money, .row = row, .col = 2, .width = 8, .decimals = 2,
+      return {.id = CMaternidadDlg::kContributionEdits[c], .kind = Ctl::Money, .row = row, .col = 2, .width = 8, .decimals = 2,
               .options = kComputed};
     default:
-      return {.id = Dlg::kDeductionEdits[c], .kind = Ctl::Money, .row = row, .col = 3, .width = 8, .decimals = 2,
+      return {.id = CMaternidadDlg::kDeductionEdits[c], .kind = Ctl::Money, .row = row, .col = 3, .width = 8, .decimals = 2,
               .options = kComputed};
   }
 }
-constexpr const char* kChildLabel[m::kChildren] = {"1º", "2º", "3º", "4º", "5º", "6º"};
+constexpr const char* kChildLabel[maternidad::kChildren] = {"1º", "2º", "3º", "4º", "5º", "6º"};
 
 constexpr std::size_t kHead = 10, kPerChild = 4, kTail = 5;
-constexpr std::size_t kMainCount = kHead + kPerChild * m::kChildren + kTail;
+constexpr std::size_t kMainCount = kHead + kPerChild * maternidad::kChildren + kTail;
 constexpr std::array<ui::ControlDef, kMainCount> MakeMain() {
   std::array<ui::ControlDef, kMainCount> c{};
   std::size_t n = 0;
   c[n++] = {.kind = Ctl::Static, .textId = 97976, .row = 0, .col = 0, .colSpan = 2};
-  c[n++] = {.id = Dlg::kHolder, .kind = Ctl::Titular, .row = 0, .col = 2, .field = m::Holder};
-  c[n++] = {.id = Dlg::kLegend, .kind = Ctl::Legend, .row = 1, .col = 0, .colSpan = 4};
+  c[n++] = {.id = CMaternidadDlg::kHolder, .kind = Ctl::Titular, .row = 0, .col = 2, .field = maternidad::Holder};
+  c[n++] = {.id = CMaternidadDlg::kLegend, .kind = Ctl::Legend, .row = 1, .col = 0, .colSpan = 4};
   c[n++] = {.kind = Ctl::Static, .textId = 97977, .row = 2, .col = 0, .colSpan = 2};
-  c[n++] = {.id = Dlg::kPersons, .kind = Ctl::Money, .row = 2, .col = 2, .width = 1, .decimals = 0, .field = m::Persons};
+  c[n++] = {.id = CMaternidadDlg::kPersons, .kind = Ctl::Money, .row = 2, .col = 2, .width = 1, .decimals = 0, .field = maternidad::Persons};
   c[n++] = {.kind = Ctl::Static, .textId = 97986, .row = 4, .col = 0};
   c[n++] = {.kind = Ctl::Static, .textId = 97978, .row = 4, .col = 1};
   c[n++] = {.kind = Ctl::Static, .textId = 97979, .row = 4, .col = 2};
   c[n++] = {.kind = Ctl::Static, .textId = 97980, .row = 4, .col = 3};
   c[n++] = {.kind = Ctl::Static, .textId = 97981, .row = 11, .col = 0, .colSpan = 3};
-  for (int k = 0; k < m::kChildren; ++k) {
+  for (int k = 0; k < maternidad::kChildren; ++k) {
     c[n++] = {.kind = Ctl::Static, .text = kChildLabel[k], .row = kChildRow0 + k, .col = 0};
     for (int column = 0; column < 3; ++column) c[n++] = ChildCell(column, k);
   }
-  c[n++] = {.id = Dlg::kAdvance, .kind = Ctl::Money, .row = 11, .col = 3, .width = 4, .decimals = 0, .field = m::Advance};
-  c[n++] = {.id = Dlg::kContributionsButton, .kind = Ctl::Button, .textId = 97982, .row = 12, .col = 0, .colSpan = 4};
+  c[n++] = {.id = CMaternidadDlg::kAdvance, .kind = Ctl::Money, .row = 11, .col = 3, .width = 4, .decimals = 0, .field = maternidad::Advance};
+  c[n++] = {.id = CMaternidadDlg::kContributionsButton, .kind = Ctl::Button, .textId = 97982, .row = 12, .col = 0, .colSpan = 4};
   c[n++] = {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 13, .col = 1};
   c[n++] = {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 13, .col = 2};
   c[n++] = {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 13, .col = 3};
   return c;
 }
 constexpr std::array<ui::ControlDef, kMainCount> kMainControls = MakeMain();
-constexpr ui::DialogTemplate kMainTemplate{.id = Dlg::kId, .captionId = 97975, .controls = kMainControls, .helpTopic = kHelpTopic};
+constexpr ui::DialogTemplate kMainTemplate{.id = CMaternidadDlg::kId, .captionId = 97975, .controls = kMainControls, .helpTopic = kHelpTopic};
 
 // ----------------------------------------------------------------------------- contributions
 
 using Cot = CCotizacionesDevengadasDlg;
-constexpr std::size_t kCotCount = 2 + 2 * m::kMonths + 3;
+constexpr std::size_t kCotCount = 2 + 2 * maternidad::kMonths + 3;
 constexpr std::array<ui::ControlDef, kCotCount> MakeContributions() {
   std::array<ui::ControlDef, kCotCount> c{};
   std::size_t n = 0;
   c[n++] = {.kind = Ctl::Static, .textId = 97984, .row = 0, .col = 0, .colSpan = 3};
-  c[n++] = {.id = Cot::kAllMonths, .kind = Ctl::Box, .row = 0, .col = 3, .field = m::AllMonths};
-  for (int month = 0; month < static_cast<int>(m::kMonths); ++month) {
+  c[n++] = {.id = Cot::kAllMonths, .kind = Ctl::Box, .row = 0, .col = 3, .field = maternidad::AllMonths};
+  for (int month = 0; month < static_cast<int>(maternidad::kMonths); ++month) {
     const int row = 1 + month % 6, col = month < 6 ? 0 : 2;
     c[n++] = {.kind = Ctl::Static, .textId = kMonthNames + month, .row = row, .col = col};
     c[n++] = {.id = Cot::kMonthEdits[month], .kind = Ctl::Money, .row = row, .col = col + 1, .width = 8, .decimals = 2,
-              .field = m::Monthly(month)};
+              .field = maternidad::Monthly(month)};
   }
   c[n++] = {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 7, .col = 1};
   c[n++] = {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 7, .col = 2};
@@ -110,11 +109,11 @@ constexpr ui::DialogTemplate kCotTemplate{.id = Cot::kId, .captionId = 97983, .c
 // ----------------------------------------------------------------------------- months of a child
 
 using Mes = CMatmesesDlg;
-constexpr std::size_t kMesCount = 2 * m::kMonths + 3;
+constexpr std::size_t kMesCount = 2 * maternidad::kMonths + 3;
 constexpr std::array<ui::ControlDef, kMesCount> MakeMonths() {
   std::array<ui::ControlDef, kMesCount> c{};
   std::size_t n = 0;
-  for (int month = 0; month < static_cast<int>(m::kMonths); ++month) {
+  for (int month = 0; month < static_cast<int>(maternidad::kMonths); ++month) {
     const int row = month % 6, col = month < 6 ? 0 : 2;
     c[n++] = {.kind = Ctl::Static, .textId = kMonthNames + month, .row = row, .col = col};
     c[n++] = {.id = Mes::kMarks[month], .kind = Ctl::Box, .row = row, .col = col + 1,
@@ -133,14 +132,14 @@ bool Contains(const auto& ids, int id) { return std::find(ids.begin(), ids.end()
 
 // ============================================================================= CMaternidadDlg
 
-CMaternidadDlg::CMaternidadDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMainTemplate, m::kBlockSize, args) {}
+CMaternidadDlg::CMaternidadDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMainTemplate, maternidad::kBlockSize, args) {}
 
 void CMaternidadDlg::OnInitAnnex() {
   if (auto* legend = Item<QLabel>(kLegend)) legend->setText(GetHolderLegend());
-  for (int c = 0; c < m::kChildren; ++c) {
-    links_[static_cast<std::size_t>(c)] = {.block = doc::BindBytes(block_, m::Child(c) + m::kMarks, m::kMonths),
-                                           .item1 = doc::Bind(block_, 0, m::Holder),
-                                           .item2 = doc::BindBytes(block_, m::kContributions, m::kBlockSize - m::kContributions),
+  for (int c = 0; c < maternidad::kChildren; ++c) {
+    links_[static_cast<std::size_t>(c)] = {.block = doc::BindBytes(block_, maternidad::Child(c) + maternidad::kMarks, maternidad::kMonths),
+                                           .item1 = doc::Bind(block_, 0, maternidad::Holder),
+                                           .item2 = doc::BindBytes(block_, maternidad::kContributions, maternidad::kBlockSize - maternidad::kContributions),
                                            .value = c};
     if (CEditEx* launcher = Edit(kMonthLaunchers[static_cast<std::size_t>(c)]))
       launcher->HandOver(&links_[static_cast<std::size_t>(c)]);
@@ -162,9 +161,9 @@ void CMaternidadDlg::Reload() {
     if (CEditEx* e = Edit(id))
       e->setText(v == 0.0 ? QString() : ui::GroupThousands(QString::fromStdString(blocks::FormatFixed(v, 2))));
   };
-  for (int c = 0; c < m::kChildren; ++c) {
-    show(kContributionEdits[static_cast<std::size_t>(c)], m::ChildContributions(c).get(Data()));
-    show(kDeductionEdits[static_cast<std::size_t>(c)], m::Deduction(c).get(Data()));
+  for (int c = 0; c < maternidad::kChildren; ++c) {
+    show(kContributionEdits[static_cast<std::size_t>(c)], maternidad::ChildContributions(c).get(Data()));
+    show(kDeductionEdits[static_cast<std::size_t>(c)], maternidad::Deduction(c).get(Data()));
   }
 }
 
@@ -185,49 +184,49 @@ void CMaternidadDlg::EnableEntry(bool enable) {
 
 void CMaternidadDlg::ClearBlock() {
   std::uint8_t* d = Data();
-  m::Unused.set(d, 0.0);
-  m::Persons.set(d, 0.0);
-  for (int c = 0; c < m::kChildren; ++c) {
-    m::Months(c).set(d, 0.0);
-    std::memset(d + m::Child(c) + m::kMarks, 0, m::kMonths);
-    m::ChildContributions(c).set(d, 0.0);
-    m::Deduction(c).set(d, 0.0);
+  maternidad::Unused.set(d, 0.0);
+  maternidad::Persons.set(d, 0.0);
+  for (int c = 0; c < maternidad::kChildren; ++c) {
+    maternidad::Months(c).set(d, 0.0);
+    std::memset(d + maternidad::Child(c) + maternidad::kMarks, 0, maternidad::kMonths);
+    maternidad::ChildContributions(c).set(d, 0.0);
+    maternidad::Deduction(c).set(d, 0.0);
   }
-  m::Advance.set(d, 0.0);
-  for (int month = 0; month < static_cast<int>(m::kMonths); ++month) m::Monthly(month).set(d, 0.0);
-  m::AllMonths.set(d, 0);
+  maternidad::Advance.set(d, 0.0);
+  for (int month = 0; month < static_cast<int>(maternidad::kMonths); ++month) maternidad::Monthly(month).set(d, 0.0);
+  maternidad::AllMonths.set(d, 0);
 }
 
 void CMaternidadDlg::ApplyHolder() {
-  const bool set = m::Holder.get(Data()) != 0;
+  const bool set = maternidad::Holder.get(Data()) != 0;
   if (!set) ClearBlock();
   EnableEntry(set);
 }
 
 void CMaternidadDlg::Recalculate() {
   std::uint8_t* d = Data();
-  const double persons = m::Persons.get(d);
+  const double persons = maternidad::Persons.get(d);
   const double divisor = persons != 0.0 ? persons : 1.0;
-  if (m::Holder.get(d) == 0) {
+  if (maternidad::Holder.get(d) == 0) {
     EnableEntry(false);
     ClearBlock();
     Reload();
     return;
   }
-  const bool allMonths = m::AllMonths.get(d) != 0;
-  for (int c = 0; c < m::kChildren; ++c) {
+  const bool allMonths = maternidad::AllMonths.get(d) != 0;
+  for (int c = 0; c < maternidad::kChildren; ++c) {
     double months = 0.0, paid = 0.0;
-    for (int month = 0; month < static_cast<int>(m::kMonths); ++month) {
-      if (m::Mark(c, month).get(d) == 0) continue;
+    for (int month = 0; month < static_cast<int>(maternidad::kMonths); ++month) {
+      if (maternidad::Mark(c, month).get(d) == 0) continue;
       months += 1.0;
-      paid += m::Monthly(month).get(d);
+      paid += maternidad::Monthly(month).get(d);
     }
-    m::Months(c).set(d, months);
+    maternidad::Months(c).set(d, months);
     if (allMonths) {
-      m::Deduction(c).set(d, months * m::kPerMonth / divisor);  // the row's contributions stay
+      maternidad::Deduction(c).set(d, months * maternidad::kPerMonth / divisor);  // the row's contributions stay
     } else {
-      m::ChildContributions(c).set(d, paid);
-      m::Deduction(c).set(d, std::min(months * m::kPerMonth, paid) / divisor);
+      maternidad::ChildContributions(c).set(d, paid);
+      maternidad::Deduction(c).set(d, std::min(months * maternidad::kPerMonth, paid) / divisor);
     }
   }
   EnableEntry(true);
@@ -236,7 +235,7 @@ void CMaternidadDlg::Recalculate() {
 
 int CMaternidadDlg::EligibleDescendants() const {
   const std::uint8_t* decl = Declaration().Form100Block();
-  const int holder = m::Holder.get(const_cast<CMaternidadDlg*>(this)->Data());
+  const int holder = maternidad::Holder.get(const_cast<CMaternidadDlg*>(this)->Data());
   if (!decl || (holder != ui::kHolderDeclarant && holder != ui::kHolderSpouse)) return 0;
   namespace de = f100::descendant_entry;
   const std::uint8_t* family = decl + f100::Family.offset;
@@ -255,7 +254,7 @@ int CMaternidadDlg::EligibleDescendants() const {
 
 bool CMaternidadDlg::ValidateOK() {
   std::uint8_t* d = Data();
-  const int holder = m::Holder.get(d);
+  const int holder = maternidad::Holder.get(d);
   if (const std::uint8_t* decl = Declaration().Form100Block()) {
     const std::uint8_t* marks = decl + f100::Family.offset + f100::family_wizard::Marks.off + f100::family_wizard::kMale;
     const bool man = (holder == ui::kHolderDeclarant && marks[1] != 0) || (holder == ui::kHolderSpouse && marks[2] != 0);
@@ -264,15 +263,15 @@ bool CMaternidadDlg::ValidateOK() {
   }
   int entered = 0;
   double sum = 0.0;
-  for (int c = 0; c < m::kChildren; ++c) {
-    if (m::Months(c).get(d) != 0.0) ++entered;
-    sum += m::Deduction(c).get(d);
+  for (int c = 0; c < maternidad::kChildren; ++c) {
+    if (maternidad::Months(c).get(d) != 0.0) ++entered;
+    sum += maternidad::Deduction(c).get(d);
   }
   if (entered > EligibleDescendants()) {
     ui::ShowMessage(this, QStringLiteral("100P076"), platform::kIconHand, platform::LoadString(kMoreChildrenText));
     return false;
   }
-  if (sum > 0.0 && m::Advance.get(d) == 0.0 &&
+  if (sum > 0.0 && maternidad::Advance.get(d) == 0.0 &&
       ui::ShowMessage(this, QStringLiteral("100P088"), platform::kIconExclamation) == kAnsCorregir)
     return false;
   return true;
@@ -294,7 +293,7 @@ int CMaternidadDlg::OnSubDialogValue(int id) {
 int CMaternidadDlg::OnEditValueChanged(int id) {
   if (id != kHolder) return 1;
   UpdateAll(true);
-  if (m::Holder.get(Data()) != 0) {
+  if (maternidad::Holder.get(Data()) != 0) {
     OnContributions();
     EnableEntry(true);
   } else {
@@ -316,11 +315,11 @@ int CMaternidadDlg::OnContributions(const std::function<int(QDialog&)>& run) {
   CCotizacionesDevengadasDlg sub(this, Declaration());
   sub.shownMember = shownMember;
   sub.hasOtherMembers = hasOtherMembers;
-  std::memcpy(sub.AnnexBlock().data(), Data(), m::kBlockSize);
+  std::memcpy(sub.AnnexBlock().data(), Data(), maternidad::kBlockSize);
   sub.EnsureCreated();
   const int result = run ? run(sub) : sub.DoModal();
   if (result == ui::IDOK) {
-    std::memcpy(Data(), sub.AnnexBlock().data(), m::kBlockSize);
+    std::memcpy(Data(), sub.AnnexBlock().data(), maternidad::kBlockSize);
     Recalculate();
   }
   Reload();
@@ -329,14 +328,14 @@ int CMaternidadDlg::OnContributions(const std::function<int(QDialog&)>& run) {
 
 void CMaternidadDlg::AdjustToShownMember() {
   std::uint8_t* d = Data();
-  const int holder = m::Holder.get(d);
+  const int holder = maternidad::Holder.get(d);
   const int shown = Declaration().ShownMember();
   if (shown == ui::kHolderDeclarant && (holder == ui::kHolderCommon || holder == ui::kHolderDeclarant)) {
-    m::Holder.set(d, ui::kHolderDeclarant);
+    maternidad::Holder.set(d, ui::kHolderDeclarant);
   } else if (shown == ui::kHolderSpouse && (holder == ui::kHolderCommon || holder == ui::kHolderSpouse)) {
-    m::Holder.set(d, ui::kHolderDeclarant);  // the declarant of the spouse's own return
+    maternidad::Holder.set(d, ui::kHolderDeclarant);  // the declarant of the spouse's own return
   } else {
-    m::Holder.set(d, 0);
+    maternidad::Holder.set(d, 0);
     ClearBlock();
   }
 }
@@ -344,42 +343,42 @@ void CMaternidadDlg::AdjustToShownMember() {
 // ============================================================================= CCotizacionesDevengadasDlg
 
 CCotizacionesDevengadasDlg::CCotizacionesDevengadasDlg(QWidget* parent, doc::DeclarationRef declaration)
-    : CAnnexDlg(kCotTemplate, m::kBlockSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
+    : CAnnexDlg(kCotTemplate, maternidad::kBlockSize, ui::AnnexArgs{.parent = parent, .declaration = std::move(declaration)}) {}
 
 void CCotizacionesDevengadasDlg::EnableMonths(bool enable, bool clear) {
-  for (std::size_t month = 0; month < m::kMonths; ++month) {
-    if (clear) m::Monthly(static_cast<int>(month)).set(Data(), 0.0);
+  for (std::size_t month = 0; month < maternidad::kMonths; ++month) {
+    if (clear) maternidad::Monthly(static_cast<int>(month)).set(Data(), 0.0);
     if (QWidget* w = GetDlgItem(kMonthEdits[month])) w->setEnabled(enable);
   }
 }
 
 void CCotizacionesDevengadasDlg::OnInitAnnex() {
-  if (ReadOnlyView() || m::Holder.get(Data()) == 0) {
+  if (ReadOnlyView() || maternidad::Holder.get(Data()) == 0) {
     for (QWidget* w : findChildren<CEditEx*>()) w->setEnabled(false);
     return;
   }
-  const bool all = m::AllMonths.get(Data()) != 0;
+  const bool all = maternidad::AllMonths.get(Data()) != 0;
   EnableMonths(!all, all);
 }
 
 int CCotizacionesDevengadasDlg::ConfirmAllMonthsMark() {
   bool any = false;
-  for (int c = 0; c < m::kChildren; ++c) any = any || m::ChildContributions(c).get(Data()) != 0.0;
+  for (int c = 0; c < maternidad::kChildren; ++c) any = any || maternidad::ChildContributions(c).get(Data()) != 0.0;
   if (!any) return 1;
   if (ui::ShowMessage(this, QStringLiteral("100P072"), platform::kIconExclamation) == kAnsCorregir) {
     EnableMonths(true, false);
     return 0;
   }
-  for (int c = 0; c < m::kChildren; ++c) m::ChildContributions(c).set(Data(), 0.0);
+  for (int c = 0; c < maternidad::kChildren; ++c) maternidad::ChildContributions(c).set(Data(), 0.0);
   return 1;
 }
 
 int CCotizacionesDevengadasDlg::OnEditValueChanged(int id) {
   if (id != kAllMonths) return 0;
   UpdateAll(true);
-  if (m::AllMonths.get(Data()) != 0) {
+  if (maternidad::AllMonths.get(Data()) != 0) {
     if (ConfirmAllMonthsMark() == 1) EnableMonths(false, true);
-    else m::AllMonths.set(Data(), 0);
+    else maternidad::AllMonths.set(Data(), 0);
   } else {
     EnableMonths(true, false);
   }
@@ -389,7 +388,7 @@ int CCotizacionesDevengadasDlg::OnEditValueChanged(int id) {
 
 // ============================================================================= CMatmesesDlg
 
-CMatmesesDlg::CMatmesesDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMesTemplate, m::kMonths, args) {}
+CMatmesesDlg::CMatmesesDlg(const ui::AnnexArgs& args) : CAnnexDlg(kMesTemplate, maternidad::kMonths, args) {}
 
 void CMatmesesDlg::SetListItems(const ui::AnnexPointerList& link) {
   if (const auto holder = link.item1.Bytes(); !holder.empty()) holder_ = holder[0];
@@ -403,9 +402,9 @@ void CMatmesesDlg::OnInitAnnex() {
 }
 
 bool CMatmesesDlg::ValidateOK() {
-  const bool allMonths = context_[m::AllMonths.off - m::kContributions] != 0;
+  const bool allMonths = context_[maternidad::AllMonths.off - maternidad::kContributions] != 0;
   if (allMonths) return true;
-  for (int month = 0; month < static_cast<int>(m::kMonths); ++month) {
+  for (int month = 0; month < static_cast<int>(maternidad::kMonths); ++month) {
     if (Data()[month] == 0) continue;
     const double paid = blocks::F64{8 * static_cast<std::size_t>(month)}.get(context_.data());
     if (paid != 0.0) continue;

@@ -8,8 +8,8 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::member_marks;
-using f::Variant;
+namespace member_marks = annex::member_marks;
+using member_marks::Variant;
 
 constexpr int kExplanationWidth = 60;  // characters; the explanation wraps at this width
 
@@ -23,8 +23,8 @@ constexpr int kExplanationWidth = 60;  // characters; the explanation wraps at t
 
 // ---- 248
 constexpr ui::ControlDef kControls248[] = {
-    {.id = f::kExplanation, .kind = Ctl::Static, .textId = 95640, .row = 0, .col = 0, .colSpan = 4},
-    QX_MARK(1556, 91022, 0, f::TwoDeclarant, 0u), QX_MARK(1568, 91023, 1, f::TwoSpouse, ui::kOptSpouse),
+    {.id = member_marks::kExplanation, .kind = Ctl::Static, .textId = 95640, .row = 0, .col = 0, .colSpan = 4},
+    QX_MARK(1556, 91022, 0, member_marks::TwoDeclarant, 0u), QX_MARK(1568, 91023, 1, member_marks::TwoSpouse, ui::kOptSpouse),
     QX_BUTTONS(3),
 };
 constexpr ui::DialogTemplate kTemplate248{.id = CDec2cruz2Dlg::kId, .captionId = 95642, .controls = kControls248};
@@ -32,8 +32,8 @@ constexpr Variant kVariants248[] = {{230, 918}, {231, 601}, {0, 967}};
 
 // ---- 37
 constexpr ui::ControlDef kControls37[] = {
-    QX_MARK(24618, 95605, 0, f::ThreeCommon, ui::kOptSpouse), QX_MARK(1349, 91022, 1, f::ThreeDeclarant, 0u),
-    QX_MARK(392, 91023, 2, f::ThreeSpouse, ui::kOptSpouse),
+    QX_MARK(24618, 95605, 0, member_marks::ThreeCommon, ui::kOptSpouse), QX_MARK(1349, 91022, 1, member_marks::ThreeDeclarant, 0u),
+    QX_MARK(392, 91023, 2, member_marks::ThreeSpouse, ui::kOptSpouse),
     QX_BUTTONS(3),
 };
 constexpr ui::DialogTemplate kTemplate37{.id = CDec3cruz3Dlg::kId, .captionId = 95643, .controls = kControls37,
@@ -41,9 +41,9 @@ constexpr ui::DialogTemplate kTemplate37{.id = CDec3cruz3Dlg::kId, .captionId = 
 
 // ---- 47
 constexpr ui::ControlDef kControls47[] = {
-    {.id = f::kExplanation, .kind = Ctl::Static, .textId = 95641, .row = 0, .col = 0, .colSpan = 4},
-    QX_MARK(1349, 91022, 0, f::FourDeclarant, 0u), QX_MARK(392, 91023, 1, f::FourSpouse, ui::kOptSpouse),
-    QX_MARK(393, 95601, 2, f::FourChild1, ui::kOptChild1), QX_MARK(394, 95602, 3, f::FourChild2, ui::kOptChild2),
+    {.id = member_marks::kExplanation, .kind = Ctl::Static, .textId = 95641, .row = 0, .col = 0, .colSpan = 4},
+    QX_MARK(1349, 91022, 0, member_marks::FourDeclarant, 0u), QX_MARK(392, 91023, 1, member_marks::FourSpouse, ui::kOptSpouse),
+    QX_MARK(393, 95601, 2, member_marks::FourChild1, ui::kOptChild1), QX_MARK(394, 95602, 3, member_marks::FourChild2, ui::kOptChild2),
     QX_BUTTONS(3),
 };
 constexpr ui::DialogTemplate kTemplate47{.id = CDec4cruz4Dlg::kId, .captionId = 95644, .controls = kControls47};
@@ -62,7 +62,7 @@ const Variant* CMemberMarksDlg::Current() const {
 }
 
 void CMemberMarksDlg::OnInitAnnex() {
-  auto* explanation = Item<QLabel>(f::kExplanation);
+  auto* explanation = Item<QLabel>(member_marks::kExplanation);
   if (!explanation) return;
   explanation->setWordWrap(true);
   explanation->setFixedWidth(explanation->fontMetrics().averageCharWidth() * kExplanationWidth);
@@ -82,6 +82,6 @@ int CMemberMarksDlg::OnCommand(int id, int code) {
   return CAnnexDlg::OnCommand(id, code);
 }
 
-CDec2cruz2Dlg::CDec2cruz2Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate248, f::kTwoBlock, kVariants248, args) {}
-CDec3cruz3Dlg::CDec3cruz3Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate37, f::kThreeBlock, {}, args) {}
-CDec4cruz4Dlg::CDec4cruz4Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate47, f::kFourBlock, kVariants47, args) {}
+CDec2cruz2Dlg::CDec2cruz2Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate248, member_marks::kTwoBlock, kVariants248, args) {}
+CDec3cruz3Dlg::CDec3cruz3Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate37, member_marks::kThreeBlock, {}, args) {}
+CDec4cruz4Dlg::CDec4cruz4Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate47, member_marks::kFourBlock, kVariants47, args) {}

@@ -6,38 +6,37 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::nachijosrioja;
-using D = CNachijosriojaDlg;
+namespace nachijosrioja = annex::nachijosrioja;
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kNachijosriojaControls[] = {
     QX_HOLDER_HEADINGS,
-    QX_HOLDER_ROW(1, 98010, 2, f::Second(0), f::Second(1), f::Second(2), D::kSecond[0], D::kSecond[1], D::kSecond[2]),
-    QX_HOLDER_ROW(2, 98011, 2, f::ThirdOn(0), f::ThirdOn(1), f::ThirdOn(2), D::kThirdOn[0], D::kThirdOn[1],
-                  D::kThirdOn[2]),
-    QX_HOLDER_ROW(3, 98012, 2, f::Multiple(0), f::Multiple(1), f::Multiple(2), D::kMultiple[0], D::kMultiple[1],
-                  D::kMultiple[2]),
+    QX_HOLDER_ROW(1, 98010, 2, nachijosrioja::Second(0), nachijosrioja::Second(1), nachijosrioja::Second(2), CNachijosriojaDlg::kSecond[0], CNachijosriojaDlg::kSecond[1], CNachijosriojaDlg::kSecond[2]),
+    QX_HOLDER_ROW(2, 98011, 2, nachijosrioja::ThirdOn(0), nachijosrioja::ThirdOn(1), nachijosrioja::ThirdOn(2), CNachijosriojaDlg::kThirdOn[0], CNachijosriojaDlg::kThirdOn[1],
+                  CNachijosriojaDlg::kThirdOn[2]),
+    QX_HOLDER_ROW(3, 98012, 2, nachijosrioja::Multiple(0), nachijosrioja::Multiple(1), nachijosrioja::Multiple(2), CNachijosriojaDlg::kMultiple[0], CNachijosriojaDlg::kMultiple[1],
+                  CNachijosriojaDlg::kMultiple[2]),
     {.kind = Ctl::Static, .textId = 95654, .row = 4, .col = 0},
-    {.id = D::kLivesWithBoth, .kind = Ctl::YesNo, .row = 4, .col = 2, .field = f::LivesWithBoth},
+    {.id = CNachijosriojaDlg::kLivesWithBoth, .kind = Ctl::YesNo, .row = 4, .col = 2, .field = nachijosrioja::LivesWithBoth},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 5, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 5, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 5, .col = 3},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97999, .controls = kControls, .helpTopic = 956};
+constexpr ui::DialogTemplate kNachijosriojaTemplate{.id = CNachijosriojaDlg::kId, .captionId = 97999, .controls = kNachijosriojaControls, .helpTopic = 956};
 
 bool IsMemberCount(int id) {
   for (int c = 1; c < 3; ++c)
-    if (id == D::kSecond[c] || id == D::kThirdOn[c] || id == D::kMultiple[c]) return true;
+    if (id == CNachijosriojaDlg::kSecond[c] || id == CNachijosriojaDlg::kThirdOn[c] || id == CNachijosriojaDlg::kMultiple[c]) return true;
   return false;
 }
 }  // namespace
 
-CNachijosriojaDlg::CNachijosriojaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CNachijosriojaDlg::CNachijosriojaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kNachijosriojaTemplate, nachijosrioja::kBlockSize, args) {}
 
 void CNachijosriojaDlg::ApplyLivesWithBoth() {
   annex::holder_counts::ApplyLivesWithBoth(*this,
-                                           {f::Second(1), f::ThirdOn(1), f::Multiple(1), f::Second(2), f::ThirdOn(2),
-                                            f::Multiple(2)},
-                                           f::LivesWithBoth, kLivesWithBoth);
+                                           {nachijosrioja::Second(1), nachijosrioja::ThirdOn(1), nachijosrioja::Multiple(1), nachijosrioja::Second(2), nachijosrioja::ThirdOn(2),
+                                            nachijosrioja::Multiple(2)},
+                                           nachijosrioja::LivesWithBoth, kLivesWithBoth);
 }
 
 void CNachijosriojaDlg::OnInitAnnex() { ApplyLivesWithBoth(); }
@@ -54,18 +53,18 @@ int CNachijosriojaDlg::OnEditKillFocus(int id) {
 bool CNachijosriojaDlg::ValidateOK() {
   const std::uint8_t* b = Data();
   bool accept = true;
-  if (f::Second(0).get(b) + f::Second(1).get(b) + f::Second(2).get(b) > 1.0) {
+  if (nachijosrioja::Second(0).get(b) + nachijosrioja::Second(1).get(b) + nachijosrioja::Second(2).get(b) > 1.0) {
     ui::ShowMessage(this, QStringLiteral("100R121"), platform::kIconHand);
     accept = false;
   }
-  const double members = f::Second(1).get(b) + f::ThirdOn(1).get(b) + f::Second(2).get(b) + f::ThirdOn(2).get(b);
-  if (members > 0.0 && f::LivesWithBoth.get(b) == 255) {
+  const double members = nachijosrioja::Second(1).get(b) + nachijosrioja::ThirdOn(1).get(b) + nachijosrioja::Second(2).get(b) + nachijosrioja::ThirdOn(2).get(b);
+  if (members > 0.0 && nachijosrioja::LivesWithBoth.get(b) == 255) {
     ui::ShowMessage(this, QStringLiteral("100R085"), platform::kIconHand);
     accept = false;
   }
   bool multipleAlone = false;
   for (int c = 0; c < 3; ++c)
-    multipleAlone = multipleAlone || (f::Multiple(c).get(b) > 0.0 && f::Second(c).get(b) + f::ThirdOn(c).get(b) == 0.0);
+    multipleAlone = multipleAlone || (nachijosrioja::Multiple(c).get(b) > 0.0 && nachijosrioja::Second(c).get(b) + nachijosrioja::ThirdOn(c).get(b) == 0.0);
   if (multipleAlone && ui::ShowMessage(this, QStringLiteral("100P083"), platform::kIconAsterisk) == kAnsCorregir)
     accept = false;
   return accept;

@@ -5,29 +5,28 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::pimpextr;
-using D = CPimpextrDlg;
+namespace pimpextr = annex::pimpextr;
 constexpr int kBoxes[] = {30331, 30332, 30333};
 
 #define QX_ELEMENT(e)                                                                                        \
   {.id = kBoxes[e], .kind = Ctl::GroupBox, .textId = 97221 + (e), .row = (e), .col = 0, .colSpan = 2},        \
   {.kind = Ctl::Static, .textId = 97224, .row = 0, .col = 0, .group = kBoxes[e]},                             \
-  {.id = D::kTaxPaid[e], .kind = Ctl::Money, .row = 0, .col = 1, .group = kBoxes[e], .width = 10, .decimals = 2, \
-   .field = f::TaxPaid(e)},                                                                                   \
+  {.id = CPimpextrDlg::kTaxPaid[e], .kind = Ctl::Money, .row = 0, .col = 1, .group = kBoxes[e], .width = 10, .decimals = 2, \
+   .field = pimpextr::TaxPaid(e)},                                                                                   \
   {.kind = Ctl::Static, .textId = 97225, .row = 1, .col = 0, .group = kBoxes[e]},                             \
-  {.id = D::kNetValue[e], .kind = Ctl::Money, .row = 1, .col = 1, .group = kBoxes[e], .width = 10,            \
-   .decimals = 2, .field = f::NetValue(e)}
-constexpr ui::ControlDef kControls[] = {
+  {.id = CPimpextrDlg::kNetValue[e], .kind = Ctl::Money, .row = 1, .col = 1, .group = kBoxes[e], .width = 10,            \
+   .decimals = 2, .field = pimpextr::NetValue(e)}
+constexpr ui::ControlDef kPimpextrControls[] = {
     QX_ELEMENT(0), QX_ELEMENT(1), QX_ELEMENT(2),
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 3, .col = 2},
 };
 #undef QX_ELEMENT
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 97220, .controls = kControls, .helpTopic = 728};
+constexpr ui::DialogTemplate kPimpextrTemplate{.id = CPimpextrDlg::kId, .captionId = 97220, .controls = kPimpextrControls, .helpTopic = 728};
 }  // namespace
 
-CPimpextrDlg::CPimpextrDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTemplate, f::kBlockSize, args) {}
+CPimpextrDlg::CPimpextrDlg(const ui::AnnexArgs& args) : CAnnexDlg(kPimpextrTemplate, pimpextr::kBlockSize, args) {}
 
 void CPimpextrDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (list.item1.Bytes().size() >= blocks::F64::width) base_ = blocks::F64{0}.get(list.item1.Bytes().data());
@@ -37,8 +36,8 @@ bool CPimpextrDlg::ValidateOK() {
   // Element 3 is looked at first, then 2, then 1; the sum last.
   int focus = 0;
   double sum = 0.0;
-  for (int e = f::kElements - 1; e >= 0; --e) {
-    const double value = f::NetValue(e).get(Data());
+  for (int e = pimpextr::kElements - 1; e >= 0; --e) {
+    const double value = pimpextr::NetValue(e).get(Data());
     sum += value;
     if (!focus && value != 0.0 && value > base_) focus = kNetValue[e];
   }

@@ -10,13 +10,13 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::plpengen;
+namespace plpengen = annex::plpengen;
 
 constexpr ui::ControlDef kOwnControls[] = {
     {.kind = Ctl::Static, .textId = 95213, .row = 0, .col = 0},
-    {.id = CPlpengenDlg::kExcess, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2, .field = f::Excess},
+    {.id = CPlpengenDlg::kExcess, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2, .field = plpengen::Excess},
     {.kind = Ctl::Static, .textId = 95214, .row = 1, .col = 0},
-    {.id = CPlpengenDlg::kYear, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2, .field = f::Year},
+    {.id = CPlpengenDlg::kYear, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2, .field = plpengen::Year},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 2, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 2, .col = 1},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 2, .col = 2},
@@ -24,10 +24,10 @@ constexpr ui::ControlDef kOwnControls[] = {
 constexpr ui::ControlDef kPromoterControls[] = {
     {.kind = Ctl::Static, .textId = 95215, .row = 0, .col = 0},
     {.id = CPlpengen2Dlg::kExcess, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2,
-     .field = f::Excess},
+     .field = plpengen::Excess},
     {.kind = Ctl::Static, .textId = 95216, .row = 1, .col = 0},
     // Carried over by the declaration from the work-income entries of regime 1.
-    {.id = CPlpengen2Dlg::kYear, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2, .field = f::Year,
+    {.id = CPlpengen2Dlg::kYear, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2, .field = plpengen::Year,
      .options = ui::kOptDisabled},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 2, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 2, .col = 1},
@@ -48,7 +48,7 @@ double annex::plpengen::LimitForHolder(const doc::DeclarationRef& open, int hold
 namespace annex {
 
 CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, const ui::AnnexArgs& args)
-    : CAnnexDlg(tmpl, f::kBlockSize, args) {}
+    : CAnnexDlg(tmpl, plpengen::kBlockSize, args) {}
 
 void CPensionLimitDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (const auto holder = list.item1.Bytes(); !holder.empty()) holder_ = holder[0];
@@ -60,8 +60,8 @@ void CPensionLimitDlg::OnInitAnnex() {
 
 int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
-  const double limit = f::LimitForHolder(Declaration(), holder_);
-  if (limit == 0.0 || limit >= f::Year.get(Data())) return 1;
+  const double limit = plpengen::LimitForHolder(Declaration(), holder_);
+  if (limit == 0.0 || limit >= plpengen::Year.get(Data())) return 1;
   return ui::ShowMessage(this, QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 using ui::Ctl;
-namespace m = annex::premmet;
+namespace premmet = annex::premmet;
 namespace k = annex::premesp;
 
 // Ids of the cells, column by column, rows 1 to 4.
@@ -19,11 +19,11 @@ constexpr int kKindCells[] = {1297, 1299, 24556, 24557, 1618, 1621, 1619, 1622,
                               1990, 1994, 1991, 1995, 1997, 2000, 1998, 2001};
 
 #define QX_CASH_ROW(r)                                                                                           \
-  {.id = kCashCells[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = m::Holder},                     \
+  {.id = kCashCells[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = premmet::Holder},                     \
   {.id = kCashCells[4 + (r)], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2,           \
-   .field = m::Gross},                                                                                           \
+   .field = premmet::Gross},                                                                                           \
   {.id = kCashCells[8 + (r)], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,           \
-   .field = m::Withholding}
+   .field = premmet::Withholding}
 constexpr ui::ControlDef kCashControls[] = {
     {.kind = Ctl::Static, .textId = 95202, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 95203, .row = 0, .col = 1},
@@ -57,13 +57,13 @@ constexpr ui::ControlDef kKindControls[] = {
 
 constexpr ui::DialogTemplate kCashTemplate{.id = CPremmetDlg::kId, .captionId = 95200, .controls = kCashControls};
 constexpr ui::DialogTemplate kKindTemplate{.id = CPremespDlg::kId, .captionId = 95201, .controls = kKindControls};
-constexpr ui::RowLayout kCashLayout{.rows = m::kRows, .columns = 3, .first = 0, .stride = m::kRowSize,
-                                    .holder = m::Holder.off, .cells = kCashCells};
+constexpr ui::RowLayout kCashLayout{.rows = premmet::kRows, .columns = 3, .first = 0, .stride = premmet::kRowSize,
+                                    .holder = premmet::Holder.off, .cells = kCashCells};
 constexpr ui::RowLayout kKindLayout{.rows = k::kRows, .columns = 4, .first = 0, .stride = k::kRowSize,
                                     .holder = k::Holder.off, .cells = kKindCells};
 
 // Button 8 ("Corregir") of an information message keeps the dialog open.
-bool Corrected(QWidget* parent, const char* code) {
+bool PremiosCorrected(QWidget* parent, const char* code) {
   return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
 }
 }  // namespace
@@ -89,12 +89,12 @@ int CPrizeRowsDlg::OnEditKillFocus(int id) {
 
 }  // namespace annex
 
-CPremmetDlg::CPremmetDlg(const ui::AnnexArgs& args) : CPrizeRowsDlg(kCashTemplate, m::kBlockSize, kCashLayout, args) {}
+CPremmetDlg::CPremmetDlg(const ui::AnnexArgs& args) : CPrizeRowsDlg(kCashTemplate, premmet::kBlockSize, kCashLayout, args) {}
 
 int CPremmetDlg::CheckWithholdings() {
-  for (int r = 0; r < m::kRows; ++r) {
+  for (int r = 0; r < premmet::kRows; ++r) {
     const std::uint8_t* row = Row(r);
-    if (annex::AboveFifteenPerCent(m::Gross.get(row), m::Withholding.get(row)) && Corrected(this, "100P046")) return 0;
+    if (annex::AboveFifteenPerCent(premmet::Gross.get(row), premmet::Withholding.get(row)) && PremiosCorrected(this, "100P046")) return 0;
   }
   return 1;
 }
@@ -110,7 +110,7 @@ int CPremespDlg::ValidateRows() {
   }
   for (int r = 0; r < k::kRows; ++r) {
     const std::uint8_t* row = Row(r);
-    if (annex::AboveFifteenPerCent(k::Valuation.get(row), k::PaymentOnAccount.get(row)) && Corrected(this, "100P047"))
+    if (annex::AboveFifteenPerCent(k::Valuation.get(row), k::PaymentOnAccount.get(row)) && PremiosCorrected(this, "100P047"))
       return 0;
   }
   return 1;

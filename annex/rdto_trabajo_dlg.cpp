@@ -12,13 +12,12 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::rdto_trabajo;
-using D = CRdtoTrabajoDlg;
+namespace rdto_trabajo = annex::rdto_trabajo;
 
 enum Column : int { kHolderCol, kPayCol, kWithholdingCol, kInKindCol, kPaymentCol, kPassedCol, kLauncherCol,
                     kIrregularCol, kSocialCol, kUnionCol, kAssociationCol, kLegalCol, kColumns };
 // The id matrix, column by column, entries 1 to 6.
-constexpr int kCells[] = {
+constexpr int kRdtoTrabajoCells[] = {
     1135, 1138, 1140, 1142, 1144, 1146,  // recipient
     463, 1932, 1165, 1176, 1185, 1200,   // money pay
     1918, 1269, 1292, 1324, 1390, 1412,  // withholding
@@ -32,51 +31,51 @@ constexpr int kCells[] = {
     1004, 1016, 1024, 1033, 1035, 1920,  // professional association dues
     1009, 1037, 1039, 1042, 1044, 1921,  // legal defence
 };
-static_assert(std::size(kCells) == kColumns * f::kEntries);
-constexpr int Cell(int column, int entry) { return kCells[column * f::kEntries + entry]; }
+static_assert(std::size(kRdtoTrabajoCells) == kColumns * rdto_trabajo::kEntries);
+constexpr int Cell(int column, int entry) { return kRdtoTrabajoCells[column * rdto_trabajo::kEntries + entry]; }
 
 // Grid rows: the fields stacked under their group headings, the entries side by side.
 constexpr int kGridRow[kColumns] = {0, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13, 14};
-constexpr blocks::F64 kAmount[kColumns] = {{0}, f::MoneyPay, f::Withholding, f::InKind, f::PaymentOnAccount, f::PassedOn,
-                                           f::Contribution, f::Irregular, f::SocialSecurity, f::UnionDues,
-                                           f::AssociationDues, f::LegalDefence};
+constexpr blocks::F64 kAmount[kColumns] = {{0}, rdto_trabajo::MoneyPay, rdto_trabajo::Withholding, rdto_trabajo::InKind, rdto_trabajo::PaymentOnAccount, rdto_trabajo::PassedOn,
+                                           rdto_trabajo::Contribution, rdto_trabajo::Irregular, rdto_trabajo::SocialSecurity, rdto_trabajo::UnionDues,
+                                           rdto_trabajo::AssociationDues, rdto_trabajo::LegalDefence};
 constexpr int kLabel[kColumns] = {95300, 95301, 95302, 95303, 95304, 95305, 95306, 95307, 95308, 95309, 95310, 95311};
 
 constexpr ui::ControlDef EntryCell(int column, int entry) {
   if (column == kHolderCol)
     return {.id = Cell(column, entry), .kind = Ctl::Titular, .row = kGridRow[column], .col = entry + 1,
-            .field = f::Holder};
+            .field = rdto_trabajo::Holder};
   if (column == kLauncherCol)
     return {.id = Cell(column, entry), .kind = Ctl::Launcher, .row = kGridRow[column], .col = entry + 1, .width = 8,
-            .decimals = 2, .field = f::Contribution, .table = "IDD_CONPROPP"};
+            .decimals = 2, .field = rdto_trabajo::Contribution, .table = "IDD_CONPROPP"};
   return {.id = Cell(column, entry), .kind = Ctl::Money, .row = kGridRow[column], .col = entry + 1, .width = 8,
           .decimals = 2, .field = kAmount[column]};
 }
 
 constexpr int kHeadings = 3, kButtons = 3, kExtra = 1;
-constexpr std::size_t kControlCount = kColumns * (1 + f::kEntries) + kHeadings + kExtra + kButtons;
+constexpr std::size_t kControlCount = kColumns * (1 + rdto_trabajo::kEntries) + kHeadings + kExtra + kButtons;
 constexpr std::array<ui::ControlDef, kControlCount> MakeControls() {
   std::array<ui::ControlDef, kControlCount> c{};
   std::size_t n = 0;
   for (int column = 0; column < kColumns; ++column) {
     c[n++] = {.kind = Ctl::Static, .textId = kLabel[column], .row = kGridRow[column], .col = 0};
-    for (int e = 0; e < f::kEntries; ++e) c[n++] = EntryCell(column, e);
+    for (int e = 0; e < rdto_trabajo::kEntries; ++e) c[n++] = EntryCell(column, e);
   }
   c[n++] = {.kind = Ctl::Static, .textId = 95312, .row = 1, .col = 0, .colSpan = 7};
   c[n++] = {.kind = Ctl::Static, .textId = 95313, .row = 4, .col = 0, .colSpan = 7};
   c[n++] = {.kind = Ctl::Static, .textId = 95314, .row = 8, .col = 0, .colSpan = 7};
-  c[n++] = {.id = D::kPrompt, .kind = Ctl::Legend, .row = 15, .col = 0, .colSpan = 7};
+  c[n++] = {.id = CRdtoTrabajoDlg::kPrompt, .kind = Ctl::Legend, .row = 15, .col = 0, .colSpan = 7};
   c[n++] = {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 16, .col = 4};
   c[n++] = {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 16, .col = 5};
   c[n++] = {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 16, .col = 6};
   return c;
 }
-constexpr std::array<ui::ControlDef, kControlCount> kControls = MakeControls();
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 95299, .controls = kControls, .helpTopic = 108};
-constexpr ui::RowLayout kLayout{.rows = f::kEntries, .columns = kColumns, .first = 0, .stride = f::kEntrySize,
-                                .holder = f::Holder.off, .cells = kCells};
+constexpr std::array<ui::ControlDef, kControlCount> kRdtoTrabajoControls = MakeControls();
+constexpr ui::DialogTemplate kRdtoTrabajoTemplate{.id = CRdtoTrabajoDlg::kId, .captionId = 95299, .controls = kRdtoTrabajoControls, .helpTopic = 108};
+constexpr ui::RowLayout kRdtoTrabajoLayout{.rows = rdto_trabajo::kEntries, .columns = kColumns, .first = 0, .stride = rdto_trabajo::kEntrySize,
+                                .holder = rdto_trabajo::Holder.off, .cells = kRdtoTrabajoCells};
 
-double Round2(double x) { return ui::RoundToDecimals(x, 2); }
+double RdtoTrabajoRound2(double x) { return ui::RoundToDecimals(x, 2); }
 
 // One check of an entry: its code, whether it refuses (stop) or warns, and the cell that
 // "Corregir" focuses (-1 none).
@@ -87,66 +86,66 @@ struct EntryCheck {
   bool (*fails)(const std::uint8_t* e);
 };
 constexpr EntryCheck kChecks[] = {
-    {"100R026", true, -1, [](const std::uint8_t* e) { return f::PassedOn.get(e) > f::PaymentOnAccount.get(e); }},
+    {"100R026", true, -1, [](const std::uint8_t* e) { return rdto_trabajo::PassedOn.get(e) > rdto_trabajo::PaymentOnAccount.get(e); }},
     {"100P018", false, kWithholdingCol,
-     [](const std::uint8_t* e) { return Round2(f::MoneyPay.get(e) * 0.45) + 0.5 < f::Withholding.get(e); }},
+     [](const std::uint8_t* e) { return RdtoTrabajoRound2(rdto_trabajo::MoneyPay.get(e) * 0.45) + 0.5 < rdto_trabajo::Withholding.get(e); }},
     {"100P019", false, kPaymentCol,
-     [](const std::uint8_t* e) { return Round2(f::InKind.get(e) * 0.45) + 0.5 < f::PaymentOnAccount.get(e); }},
+     [](const std::uint8_t* e) { return RdtoTrabajoRound2(rdto_trabajo::InKind.get(e) * 0.45) + 0.5 < rdto_trabajo::PaymentOnAccount.get(e); }},
     {"100P008", false, kIrregularCol, [](const std::uint8_t* e) {
-       const double income = f::MoneyPay.get(e) + f::PaymentOnAccount.get(e) + f::InKind.get(e) - f::PassedOn.get(e);
-       return Round2(income * 0.75 + 0.5) < f::Irregular.get(e);
+       const double income = rdto_trabajo::MoneyPay.get(e) + rdto_trabajo::PaymentOnAccount.get(e) + rdto_trabajo::InKind.get(e) - rdto_trabajo::PassedOn.get(e);
+       return RdtoTrabajoRound2(income * 0.75 + 0.5) < rdto_trabajo::Irregular.get(e);
      }},
     {"100P016", false, kPayCol,
-     [](const std::uint8_t* e) { return Round2((f::InKind.get(e) + f::MoneyPay.get(e)) * 0.1) < f::SocialSecurity.get(e); }},
+     [](const std::uint8_t* e) { return RdtoTrabajoRound2((rdto_trabajo::InKind.get(e) + rdto_trabajo::MoneyPay.get(e)) * 0.1) < rdto_trabajo::SocialSecurity.get(e); }},
     {"100P059", false, kSocialCol, [](const std::uint8_t* e) {
-       return f::MoneyPay.get(e) + f::InKind.get(e) + f::PaymentOnAccount.get(e) - f::PassedOn.get(e) <
-              f::SocialSecurity.get(e) + f::UnionDues.get(e) + f::LegalDefence.get(e) + f::AssociationDues.get(e);
+       return rdto_trabajo::MoneyPay.get(e) + rdto_trabajo::InKind.get(e) + rdto_trabajo::PaymentOnAccount.get(e) - rdto_trabajo::PassedOn.get(e) <
+              rdto_trabajo::SocialSecurity.get(e) + rdto_trabajo::UnionDues.get(e) + rdto_trabajo::LegalDefence.get(e) + rdto_trabajo::AssociationDues.get(e);
      }},
 };
 }  // namespace
 
-CRdtoTrabajoDlg::CRdtoTrabajoDlg(const ui::AnnexArgs& args) : CAnnexRowsDlg(kTemplate, f::kBlockSize, kLayout, args) {}
+CRdtoTrabajoDlg::CRdtoTrabajoDlg(const ui::AnnexArgs& args) : CAnnexRowsDlg(kRdtoTrabajoTemplate, rdto_trabajo::kBlockSize, kRdtoTrabajoLayout, args) {}
 
 int CRdtoTrabajoDlg::CellId(int column, int entry) { return Cell(column, entry); }
 
 void CRdtoTrabajoDlg::ClearRowControls(int row) {
   CAnnexRowsDlg::ClearRowControls(row);
-  if (row < 0 || row >= f::kEntries) return;
-  f::NestedAmount.set(Row(row), 0.0);
-  f::NestedRegime.set(Row(row), ' ');
+  if (row < 0 || row >= rdto_trabajo::kEntries) return;
+  rdto_trabajo::NestedAmount.set(Row(row), 0.0);
+  rdto_trabajo::NestedRegime.set(Row(row), ' ');
 }
 
 void CRdtoTrabajoDlg::MoveRow(int destination, int source) {
   CAnnexRowsDlg::MoveRow(destination, source);
-  if (destination == source || destination < 0 || source < 0 || destination >= f::kEntries || source >= f::kEntries)
+  if (destination == source || destination < 0 || source < 0 || destination >= rdto_trabajo::kEntries || source >= rdto_trabajo::kEntries)
     return;
   // The nested holder is rewritten from the entry's holder afterwards.
-  f::NestedAmount.set(Row(destination), f::NestedAmount.get(Row(source)));
-  f::NestedRegime.set(Row(destination), f::NestedRegime.get(Row(source)));
+  rdto_trabajo::NestedAmount.set(Row(destination), rdto_trabajo::NestedAmount.get(Row(source)));
+  rdto_trabajo::NestedRegime.set(Row(destination), rdto_trabajo::NestedRegime.get(Row(source)));
 }
 
 void CRdtoTrabajoDlg::EnableContributionLaunchers() {
   const bool lockedView = shownMember != doc::kFamilyUnit && Declaration().HouseholdHasSeveralHolders();
-  for (int e = 0; e < f::kEntries; ++e) {
+  for (int e = 0; e < rdto_trabajo::kEntries; ++e) {
     std::uint8_t* entry = Row(e);
-    const int holder = f::Holder.get(entry);
+    const int holder = rdto_trabajo::Holder.get(entry);
     bool enable = !(holder == 0 || holder == doc::kChild1 || holder == doc::kChild2);
     if (!enable) {
-      f::Contribution.set(entry, 0.0);
-      std::memset(entry + f::kNested, 0, annex::conpropp::kBlockSize);
+      rdto_trabajo::Contribution.set(entry, 0.0);
+      std::memset(entry + rdto_trabajo::kNested, 0, annex::conpropp::kBlockSize);
     }
     if (lockedView) enable = false;
     if (auto* launcher = Item<CDialogLauncherEdit>(Cell(kLauncherCol, e))) {
       launcher->setEnabled(enable);
       if (launcher->Button()) launcher->Button()->setEnabled(enable);
     }
-    f::NestedHolder.set(entry, static_cast<std::uint8_t>(holder));
+    rdto_trabajo::NestedHolder.set(entry, static_cast<std::uint8_t>(holder));
   }
 }
 
 void CRdtoTrabajoDlg::OnInitAnnex() {
-  for (int e = 0; e < f::kEntries; ++e)
-    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{RowRef(e, f::kNested, annex::conpropp::kBlockSize)});
+  for (int e = 0; e < rdto_trabajo::kEntries; ++e)
+    if (CEditEx* launcher = Edit(Cell(kLauncherCol, e))) launcher->HandOver(ui::RecordBytes{RowRef(e, rdto_trabajo::kNested, annex::conpropp::kBlockSize)});
   EnableContributionLaunchers();
 }
 
@@ -175,7 +174,7 @@ int CRdtoTrabajoDlg::OnEditKillFocus(int id) {
 int CRdtoTrabajoDlg::OnSubDialogValue(int id) {
   if (GetColumnOfControl(id) != kLauncherCol) return 0;
   const int e = GetRowOfControl(id);
-  f::Contribution.set(Row(e), f::NestedAmount.get(Row(e)));
+  rdto_trabajo::Contribution.set(Row(e), rdto_trabajo::NestedAmount.get(Row(e)));
   UpdateAll(false);
   RefreshEnabledRows();
   EnableContributionLaunchers();
@@ -191,7 +190,7 @@ int CRdtoTrabajoDlg::OnEditValueChanged(int id) {
 
 int CRdtoTrabajoDlg::ValidateEntries() {
   for (const EntryCheck& c : kChecks) {
-    for (int e = 0; e < f::kEntries; ++e) {
+    for (int e = 0; e < rdto_trabajo::kEntries; ++e) {
       if (!c.fails(Row(e))) continue;
       const QString code = QString::fromLatin1(c.code);
       if (c.error) {
@@ -208,9 +207,9 @@ int CRdtoTrabajoDlg::ValidateEntries() {
   int holders = 0;
   for (int h = doc::kDeclarant; h <= doc::kChild2; ++h) {
     bool counts = false;
-    for (int e = 0; e < f::kEntries; ++e)
-      counts = counts || (f::Holder.get(Row(e)) == h && f::Contribution.get(Row(e)) > 0.0 &&
-                          f::NestedRegime.get(Row(e)) == annex::conpropp::kSpouse);
+    for (int e = 0; e < rdto_trabajo::kEntries; ++e)
+      counts = counts || (rdto_trabajo::Holder.get(Row(e)) == h && rdto_trabajo::Contribution.get(Row(e)) > 0.0 &&
+                          rdto_trabajo::NestedRegime.get(Row(e)) == annex::conpropp::kSpouse);
     holders += counts ? 1 : 0;
   }
   if (holders > 1) {

@@ -10,7 +10,6 @@ using ui::Ctl;
 namespace ex = annex::exencion;
 namespace fo = annex::fondos;
 using E = CExencionDlg;
-using F = CFondosDlg;
 
 constexpr ui::ControlDef Label(int textId, int row, int group = 0) {
   return {.kind = Ctl::Static, .textId = textId, .row = row, .col = 0, .group = group};
@@ -34,16 +33,16 @@ constexpr ui::DialogTemplate kExemptionTemplate{.id = E::kId, .captionId = 97470
 constexpr int kShortBox = 30001, kLongBox = 30002;
 constexpr ui::ControlDef kFunds[] = {
     {.id = kShortBox, .kind = Ctl::GroupBox, .textId = 97481, .row = 0, .col = 0, .colSpan = 2},
-    Label(97482, 0, kShortBox), Money(F::kShortGains, 0, fo::ShortGains, kShortBox),
-    Label(97483, 1, kShortBox), Money(F::kShortLosses, 1, fo::ShortLosses, kShortBox),
+    Label(97482, 0, kShortBox), Money(CFondosDlg::kShortGains, 0, fo::ShortGains, kShortBox),
+    Label(97483, 1, kShortBox), Money(CFondosDlg::kShortLosses, 1, fo::ShortLosses, kShortBox),
     {.id = kLongBox, .kind = Ctl::GroupBox, .textId = 97484, .row = 1, .col = 0, .colSpan = 2},
-    Label(97482, 0, kLongBox), Money(F::kLongGains, 0, fo::LongGains, kLongBox),
-    Label(97483, 1, kLongBox), Money(F::kLongLosses, 1, fo::LongLosses, kLongBox),
-    Label(97485, 2), Money(F::kWithholdings, 2, fo::Withholdings),
+    Label(97482, 0, kLongBox), Money(CFondosDlg::kLongGains, 0, fo::LongGains, kLongBox),
+    Label(97483, 1, kLongBox), Money(CFondosDlg::kLongLosses, 1, fo::LongLosses, kLongBox),
+    Label(97485, 2), Money(CFondosDlg::kWithholdings, 2, fo::Withholdings),
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kFundsTemplate{.id = F::kId, .captionId = 97480, .controls = kFunds};
+constexpr ui::DialogTemplate kFundsTemplate{.id = CFondosDlg::kId, .captionId = 97480, .controls = kFunds};
 }  // namespace
 
 // ============================================================================= exemption

@@ -51,7 +51,7 @@ constexpr std::size_t kRowVector[9] = {kGeneralBase, kSpecialBase, kStateQuota, 
    .options = ui::kOptDisabled}
 #define QX_ROW(r) QX_CELL(r, 0), QX_CELL(r, 1), QX_CELL(r, 2), QX_CELL(r, 3), QX_CELL(r, 4)
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kResumenDeclaracionesControls[] = {
     {.kind = Ctl::Static, .textId = 91021, .row = 0, .col = 1},
     {.kind = Ctl::Static, .textId = 91022, .row = 0, .col = 2},
     {.kind = Ctl::Static, .textId = 91023, .row = 0, .col = 3},
@@ -72,7 +72,7 @@ constexpr ui::ControlDef kControls[] = {
 };
 #undef QX_ROW
 #undef QX_CELL
-constexpr ui::DialogTemplate kTemplate{.id = CResumenDeclaracionesDlg::kId, .captionId = 91020, .controls = kControls};
+constexpr ui::DialogTemplate kResumenDeclaracionesTemplate{.id = CResumenDeclaracionesDlg::kId, .captionId = 91020, .controls = kResumenDeclaracionesControls};
 
 bool Is99(std::span<const std::uint8_t> block, int member) {
   return kMemberCode[member].raw(block.data()) == "99";
@@ -80,7 +80,7 @@ bool Is99(std::span<const std::uint8_t> block, int member) {
 }  // namespace
 
 CResumenDeclaracionesDlg::CResumenDeclaracionesDlg(doc::CProg32Doc& document, QWidget* parent)
-    : CTemplateDlg(kTemplate, parent), doc_(document) {}
+    : CTemplateDlg(kResumenDeclaracionesTemplate, parent), doc_(document) {}
 
 int CResumenDeclaracionesDlg::ControlAt(int row, int column) {
   return row >= 0 && row < kRows && column >= 0 && column < kColumns ? kIds[row][column] : 0;

@@ -6,34 +6,32 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::autonom2ic;
+namespace autonom2ic = annex::autonom2ic;
 namespace t = annex::adqlibros;
-using D = CAutonom2IcDlg;
-using T = CAdqlibrosDlg;
 
 constexpr ui::ControlDef kStudies[] = {
     QX_HOLDER_HEADINGS,
-    QX_HOLDER_ROW(1, 97950, 2, f::Inside[0], f::Inside[1], f::Inside[2], D::kInside[0], D::kInside[1], D::kInside[2]),
-    QX_HOLDER_ROW(2, 97951, 2, f::Outside[0], f::Outside[1], f::Outside[2], D::kOutside[0], D::kOutside[1],
-                  D::kOutside[2]),
+    QX_HOLDER_ROW(1, 97950, 2, autonom2ic::Inside[0], autonom2ic::Inside[1], autonom2ic::Inside[2], CAutonom2IcDlg::kInside[0], CAutonom2IcDlg::kInside[1], CAutonom2IcDlg::kInside[2]),
+    QX_HOLDER_ROW(2, 97951, 2, autonom2ic::Outside[0], autonom2ic::Outside[1], autonom2ic::Outside[2], CAutonom2IcDlg::kOutside[0], CAutonom2IcDlg::kOutside[1],
+                  CAutonom2IcDlg::kOutside[2]),
     {.kind = Ctl::Static, .textId = 95661, .row = 3, .col = 0},
-    {.id = D::kPersonsDeclarant, .kind = Ctl::Money, .row = 3, .col = 2, .width = 1, .decimals = 0, .field = f::PersonsDeclarant},
-    {.id = D::kPersonsSpouse, .kind = Ctl::Money, .row = 3, .col = 3, .width = 1, .decimals = 0, .field = f::PersonsSpouse,
+    {.id = CAutonom2IcDlg::kPersonsDeclarant, .kind = Ctl::Money, .row = 3, .col = 2, .width = 1, .decimals = 0, .field = autonom2ic::PersonsDeclarant},
+    {.id = CAutonom2IcDlg::kPersonsSpouse, .kind = Ctl::Money, .row = 3, .col = 3, .width = 1, .decimals = 0, .field = autonom2ic::PersonsSpouse,
      .options = ui::kOptSpouse},
     {.kind = Ctl::Static, .textId = 97952, .row = 4, .col = 0},
-    {.id = D::kExemptDeclarant, .kind = Ctl::Money, .row = 4, .col = 2, .width = 8, .decimals = 0, .field = f::ExemptDeclarant},
-    {.id = D::kExemptSpouse, .kind = Ctl::Money, .row = 4, .col = 3, .width = 8, .decimals = 0, .field = f::ExemptSpouse,
+    {.id = CAutonom2IcDlg::kExemptDeclarant, .kind = Ctl::Money, .row = 4, .col = 2, .width = 8, .decimals = 0, .field = autonom2ic::ExemptDeclarant},
+    {.id = CAutonom2IcDlg::kExemptSpouse, .kind = Ctl::Money, .row = 4, .col = 3, .width = 8, .decimals = 0, .field = autonom2ic::ExemptSpouse,
      .options = ui::kOptSpouse},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 5, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 5, .col = 3},
 };
-constexpr ui::DialogTemplate kStudiesTemplate{.id = D::kId, .captionId = 97953, .controls = kStudies, .helpTopic = 934};
+constexpr ui::DialogTemplate kStudiesTemplate{.id = CAutonom2IcDlg::kId, .captionId = 97953, .controls = kStudies, .helpTopic = 934};
 
 #define QX_BOOK(r)                                                                                    \
   {.kind = Ctl::Static, .text = #r, .row = (r), .col = 0},                                            \
-  {.id = T::kHolders[(r) - 1], .kind = Ctl::Titular, .row = (r), .col = 1, .field = t::Holder},        \
-  {.id = T::kAmounts[(r) - 1], .kind = Ctl::Money, .row = (r), .col = 2, .width = 8, .decimals = 2, .field = t::Amount}
+  {.id = CAdqlibrosDlg::kHolders[(r) - 1], .kind = Ctl::Titular, .row = (r), .col = 1, .field = t::Holder},        \
+  {.id = CAdqlibrosDlg::kAmounts[(r) - 1], .kind = Ctl::Money, .row = (r), .col = 2, .width = 8, .decimals = 2, .field = t::Amount}
 constexpr ui::ControlDef kBooks[] = {
     {.kind = Ctl::Static, .textId = 97954, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 97861, .row = 0, .col = 1},
@@ -45,12 +43,12 @@ constexpr ui::ControlDef kBooks[] = {
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 13, .col = 2},
 };
 #undef QX_BOOK
-constexpr ui::DialogTemplate kBooksTemplate{.id = T::kId, .captionId = 97955, .controls = kBooks, .helpTopic = 929};
+constexpr ui::DialogTemplate kBooksTemplate{.id = CAdqlibrosDlg::kId, .captionId = 97955, .controls = kBooks, .helpTopic = 929};
 constexpr auto kBookCells = [] {
   std::array<int, 2 * t::kRows> cells{};
   for (int r = 0; r < t::kRows; ++r) {
-    cells[static_cast<std::size_t>(r)] = T::kHolders[r];
-    cells[static_cast<std::size_t>(t::kRows + r)] = T::kAmounts[r];
+    cells[static_cast<std::size_t>(r)] = CAdqlibrosDlg::kHolders[r];
+    cells[static_cast<std::size_t>(t::kRows + r)] = CAdqlibrosDlg::kAmounts[r];
   }
   return cells;
 }();
@@ -70,24 +68,24 @@ bool Warn(QWidget* parent, const char* code) {
 }
 }  // namespace
 
-D::CAutonom2IcDlg(const ui::AnnexArgs& args) : CAnnexDlg(kStudiesTemplate, f::kBlockSize, args) {}
+CAutonom2IcDlg::CAutonom2IcDlg(const ui::AnnexArgs& args) : CAnnexDlg(kStudiesTemplate, autonom2ic::kBlockSize, args) {}
 
-void D::OnInitAnnex() {
+void CAutonom2IcDlg::OnInitAnnex() {
   const std::uint8_t* b = Data();
-  if (f::PersonsDeclarant.get(b) == 0)
+  if (autonom2ic::PersonsDeclarant.get(b) == 0)
     if (QWidget* w = GetDlgItem(kPersonsDeclarant)) w->setEnabled(false);
-  if (f::PersonsSpouse.get(b) == 0)
+  if (autonom2ic::PersonsSpouse.get(b) == 0)
     if (QWidget* w = GetDlgItem(kPersonsSpouse)) w->setEnabled(false);
 }
 
-int D::OnEditKillFocus(int id) {
+int CAutonom2IcDlg::OnEditKillFocus(int id) {
   const bool declarant = id == kInside[1] || id == kOutside[1];
   if (!declarant && id != kInside[2] && id != kOutside[2]) return 0;
   UpdateAll(true);
   const int k = declarant ? 1 : 2;
-  const blocks::F64 persons = declarant ? f::PersonsDeclarant : f::PersonsSpouse;
+  const blocks::F64 persons = declarant ? autonom2ic::PersonsDeclarant : autonom2ic::PersonsSpouse;
   const int personsId = declarant ? kPersonsDeclarant : kPersonsSpouse;
-  if (f::Inside[k].get(Data()) <= 0 && f::Outside[k].get(Data()) <= 0) {
+  if (autonom2ic::Inside[k].get(Data()) <= 0 && autonom2ic::Outside[k].get(Data()) <= 0) {
     persons.set(Data(), 0.0);
     if (QWidget* w = GetDlgItem(personsId)) w->setEnabled(false);
     UpdateAll(false);
@@ -97,22 +95,22 @@ int D::OnEditKillFocus(int id) {
   return 1;
 }
 
-bool D::ValidateOK() {
+bool CAutonom2IcDlg::ValidateOK() {
   const std::uint8_t* b = Data();
   bool accept = true;
-  if ((f::Inside[1].get(b) + f::Outside[1].get(b) > 0 && f::PersonsDeclarant.get(b) == 0) ||
-      (f::Inside[2].get(b) + f::Outside[2].get(b) > 0 && f::PersonsSpouse.get(b) == 0)) {
+  if ((autonom2ic::Inside[1].get(b) + autonom2ic::Outside[1].get(b) > 0 && autonom2ic::PersonsDeclarant.get(b) == 0) ||
+      (autonom2ic::Inside[2].get(b) + autonom2ic::Outside[2].get(b) > 0 && autonom2ic::PersonsSpouse.get(b) == 0)) {
     ui::ShowMessage(this, QStringLiteral("100R084"), platform::kIconHand);
     accept = false;
   }
   const doc::DeclarationRef open = Declaration();
-  const double d = f::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
-  const double s = f::ExemptSpouse.get(b) + SectionIIncome(open, 2);
-  const bool common = f::Inside[0].get(b) > 0 || f::Outside[0].get(b) > 0;
-  if (common && d >= f::kIncomeLimit && s < f::kIncomeLimit && Warn(this, "100R096")) accept = false;
-  if (common && d < f::kIncomeLimit && s >= f::kIncomeLimit && Warn(this, "100R124")) accept = false;
+  const double d = autonom2ic::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
+  const double s = autonom2ic::ExemptSpouse.get(b) + SectionIIncome(open, 2);
+  const bool common = autonom2ic::Inside[0].get(b) > 0 || autonom2ic::Outside[0].get(b) > 0;
+  if (common && d >= autonom2ic::kIncomeLimit && s < autonom2ic::kIncomeLimit && Warn(this, "100R096")) accept = false;
+  if (common && d < autonom2ic::kIncomeLimit && s >= autonom2ic::kIncomeLimit && Warn(this, "100R124")) accept = false;
   return accept;
 }
 
-T::CAdqlibrosDlg(const ui::AnnexArgs& args)
+CAdqlibrosDlg::CAdqlibrosDlg(const ui::AnnexArgs& args)
     : CAnnexRowsDlg(kBooksTemplate, t::kRowSize * t::kRows, kBooksLayout, args) {}

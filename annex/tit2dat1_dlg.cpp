@@ -8,30 +8,29 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::tit2dat1;
-using T = CTit2dat1Dlg;
+namespace tit2dat1 = annex::tit2dat1;
 using J = CTranfisintDlg;
 
-constexpr int kCells[] = {T::kHolders[0], T::kHolders[1], T::kAmounts[0], T::kAmounts[1]};
-constexpr ui::RowLayout kLayout{.rows = f::kRows, .columns = 2, .first = 0, .stride = f::kRowSize, .holder = 0,
-                                .cells = kCells};
+constexpr int kTit2dat1Cells[] = {CTit2dat1Dlg::kHolders[0], CTit2dat1Dlg::kHolders[1], CTit2dat1Dlg::kAmounts[0], CTit2dat1Dlg::kAmounts[1]};
+constexpr ui::RowLayout kTit2dat1Layout{.rows = tit2dat1::kRows, .columns = 2, .first = 0, .stride = tit2dat1::kRowSize, .holder = 0,
+                                .cells = kTit2dat1Cells};
 #define QX_ROW(r, top)                                                                                      \
-  {.id = T::kHolders[r], .kind = Ctl::Titular, .row = (top) + (r), .col = 0, .field = f::Holder},           \
-  {.id = T::kAmounts[r], .kind = Ctl::Money, .row = (top) + (r), .col = 1, .width = 8, .decimals = 2,       \
-   .field = f::Amount}
+  {.id = CTit2dat1Dlg::kHolders[r], .kind = Ctl::Titular, .row = (top) + (r), .col = 0, .field = tit2dat1::Holder},           \
+  {.id = CTit2dat1Dlg::kAmounts[r], .kind = Ctl::Money, .row = (top) + (r), .col = 1, .width = 8, .decimals = 2,       \
+   .field = tit2dat1::Amount}
 
 // ---- 172
 constexpr ui::ControlDef kControls172[] = {
     {.kind = Ctl::Static, .textId = 95614, .row = 0, .col = 0},
-    {.id = T::kAmountHeading, .kind = Ctl::Static, .textId = 95615, .row = 0, .col = 1},
+    {.id = CTit2dat1Dlg::kAmountHeading, .kind = Ctl::Static, .textId = 95615, .row = 0, .col = 1},
     QX_ROW(0, 1), QX_ROW(1, 1),
-    {.id = T::kLegend, .kind = Ctl::Legend, .row = 3, .col = 0, .colSpan = 3},
+    {.id = CTit2dat1Dlg::kLegend, .kind = Ctl::Legend, .row = 3, .col = 0, .colSpan = 3},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 1},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 4, .col = 2},
 };
-constexpr ui::DialogTemplate kTemplate172{.id = T::kId, .captionId = 97230, .controls = kControls172};
-const HolderAmountSpec kSpec172{kTemplate172, f::kBlockSize, kLayout, T::kLegend, &T::HelpTopic, true};
+constexpr ui::DialogTemplate kTemplate172{.id = CTit2dat1Dlg::kId, .captionId = 97230, .controls = kControls172};
+const HolderAmountSpec kSpec172{kTemplate172, tit2dat1::kBlockSize, kTit2dat1Layout, CTit2dat1Dlg::kLegend, &CTit2dat1Dlg::HelpTopic, true};
 
 // ---- 1833
 constexpr ui::ControlDef kControls1833[] = {
@@ -41,12 +40,12 @@ constexpr ui::ControlDef kControls1833[] = {
     QX_ROW(0, 2), QX_ROW(1, 2),
     {.id = J::kLegend, .kind = Ctl::Legend, .row = 4, .col = 0, .colSpan = 3},
     {.kind = Ctl::Static, .textId = 97233, .row = 5, .col = 0},
-    {.id = J::kJoint, .kind = Ctl::Money, .row = 5, .col = 1, .width = 8, .decimals = 2, .field = f::JointDeduction},
+    {.id = J::kJoint, .kind = Ctl::Money, .row = 5, .col = 1, .width = 8, .decimals = 2, .field = tit2dat1::JointDeduction},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
 };
 constexpr ui::DialogTemplate kTemplate1833{.id = J::kId, .captionId = 97230, .controls = kControls1833};
-const HolderAmountSpec kSpec1833{kTemplate1833, f::kTranfisintSize, kLayout, J::kLegend, nullptr, true};
+const HolderAmountSpec kSpec1833{kTemplate1833, tit2dat1::kTranfisintSize, kTit2dat1Layout, J::kLegend, nullptr, true};
 #undef QX_ROW
 }  // namespace
 
@@ -74,7 +73,7 @@ void CTit2dat1Dlg::OnInitAnnex() {
 }
 
 bool CTit2dat1Dlg::ValidateOK() {
-  if (index != 13 || (f::Amount.get(Row(0)) == 0.0 && f::Amount.get(Row(1)) == 0.0)) return true;
+  if (index != 13 || (tit2dat1::Amount.get(Row(0)) == 0.0 && tit2dat1::Amount.get(Row(1)) == 0.0)) return true;
   return ui::ShowMessage(this, QStringLiteral("100I021"), platform::kIconAsterisk) != kAnsCorregir;
 }
 
@@ -83,9 +82,9 @@ bool CTit2dat1Dlg::ValidateOK() {
 CTranfisintDlg::CTranfisintDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSpec1833, args) {}
 
 void CTranfisintDlg::OnInitAnnex() {
-  for (int r = 0; r < f::kRows; ++r) seen_[r] = RowAmount(r);
+  for (int r = 0; r < tit2dat1::kRows; ++r) seen_[r] = RowAmount(r);
   familyView_ = HolderModeByte() == ui::kFamilyUnit;
-  if (!familyView_) f::JointDeduction.set(Shown(), 0.0);
+  if (!familyView_) tit2dat1::JointDeduction.set(Shown(), 0.0);
   if (QWidget* joint = GetDlgItem(kJoint)) joint->setEnabled(familyView_);
 }
 
@@ -96,10 +95,10 @@ int CTranfisintDlg::OnEditKillFocus(int id) {
   if (row >= 0 && GetColumnOfControl(id) == 1) {
     if (RowAmount(row) != seen_[row] && familyView_) {
       seen_[row] = RowAmount(row);
-      f::JointDeduction.set(Shown(), RowAmount(0) + RowAmount(1));
+      tit2dat1::JointDeduction.set(Shown(), RowAmount(0) + RowAmount(1));
     }
   } else if (row >= 0) {
-    if (RowAmount(0) + RowAmount(1) == 0.0) f::JointDeduction.set(Shown(), 0.0);
+    if (RowAmount(0) + RowAmount(1) == 0.0) tit2dat1::JointDeduction.set(Shown(), 0.0);
   }
   UpdateAll(false);
   return 1;

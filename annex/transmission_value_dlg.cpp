@@ -9,7 +9,6 @@
 namespace {
 using ui::Ctl;
 namespace tr = annex::transmission;
-using D = CValtransDlg;
 
 constexpr ui::ControlDef Label(int textId, int row, int col, int span = 1) {
   return {.kind = Ctl::Static, .textId = textId, .row = row, .col = col, .colSpan = span};
@@ -23,13 +22,13 @@ constexpr ui::ControlDef Mark(int id, int row, ui::FieldRef f) {
 
 // Amount, expenses, instalments and collections, from `r` on.
 #define QX_SALE(r, fl)                                                                                         \
-  Label(97424, (r), 0, 2), Money(D::kAmount, (r), fl.amount),                                                   \
-  Label(97425, (r) + 1, 0, 2), Money(D::kExpenses, (r) + 1, fl.expenses),                                       \
-  Label(97426, (r) + 2, 0), Label(97427, (r) + 2, 1), Mark(D::kInstalments, (r) + 2, fl.instalments),           \
-  Label(97428, (r) + 3, 0, 2), Money(D::kCollected, (r) + 3, fl.collected)
+  Label(97424, (r), 0, 2), Money(CValtransDlg::kAmount, (r), fl.amount),                                                   \
+  Label(97425, (r) + 1, 0, 2), Money(CValtransDlg::kExpenses, (r) + 1, fl.expenses),                                       \
+  Label(97426, (r) + 2, 0), Label(97427, (r) + 2, 1), Mark(CValtransDlg::kInstalments, (r) + 2, fl.instalments),           \
+  Label(97428, (r) + 3, 0, 2), Money(CValtransDlg::kCollected, (r) + 3, fl.collected)
 #define QX_REINVESTMENT(r, fl)                                                                                 \
-  Label(97429, (r), 0), Label(97430, (r), 1), Money(D::kReinvested, (r), fl.reinvested),                        \
-  Label(97431, (r) + 1, 0, 2), Money(D::kLoan, (r) + 1, fl.loan)
+  Label(97429, (r), 0), Label(97430, (r), 1), Money(CValtransDlg::kReinvested, (r), fl.reinvested),                        \
+  Label(97431, (r) + 1, 0, 2), Money(CValtransDlg::kLoan, (r) + 1, fl.loan)
 #define QX_NO_LOSS(r, text, id, fl) Label(text, (r), 0, 2), Mark(id, (r), fl.noLoss)
 #define QX_BUTTONS(r)                                                                                          \
   {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = r, .col = 0},                            \
@@ -43,10 +42,10 @@ constexpr ui::ControlDef kNonBusinessShort[] = {
     QX_SALE(0, tr::kReductions), QX_REINVESTMENT(4, tr::kReductions),
     QX_NO_LOSS(6, 97432, CValtransenaDlg::kNoLoss, tr::kReductions), QX_BUTTONS(7)};
 constexpr ui::ControlDef kBusinessLong[] = {
-    Label(97422, 0, 0, 2), Mark(D::kTaxi, 0, tr::kLongTerm.taxi), QX_SALE(1, tr::kLongTerm),
+    Label(97422, 0, 0, 2), Mark(CValtransDlg::kTaxi, 0, tr::kLongTerm.taxi), QX_SALE(1, tr::kLongTerm),
     QX_NO_LOSS(5, 97433, CValtransea2Dlg::kNoLoss, tr::kLongTerm), QX_BUTTONS(6)};
 constexpr ui::ControlDef kBusinessShort[] = {
-    Label(97423, 0, 0, 2), Mark(D::kTaxi, 0, tr::kReductions.taxi), QX_SALE(1, tr::kReductions),
+    Label(97423, 0, 0, 2), Mark(CValtransDlg::kTaxi, 0, tr::kReductions.taxi), QX_SALE(1, tr::kReductions),
     QX_NO_LOSS(5, 97433, CValtranseaDlg::kNoLoss, tr::kReductions), QX_BUTTONS(6)};
 #undef QX_SALE
 #undef QX_REINVESTMENT
@@ -62,16 +61,16 @@ constexpr ui::DialogTemplate kBusinessLongTemplate{.id = CValtransea2Dlg::kId, .
 constexpr ui::DialogTemplate kBusinessShortTemplate{.id = CValtranseaDlg::kId, .captionId = 97421,
                                                     .controls = kBusinessShort, .helpTopic = 432};
 
-double Cents(double v) { return blocks::RoundToDecimals(v, 2); }
+double TransmissionValueCents(double v) { return blocks::RoundToDecimals(v, 2); }
 }  // namespace
 
 // ============================================================================= shared rules
 
 bool CValtransDlg::ValidateAmounts() {
   const std::uint8_t* d = Data();
-  const double T = Cents(f_.amount.get(d)), E = Cents(f_.expenses.get(d)), C = Cents(f_.collected.get(d));
-  const double R = Cents(f_.reinvested.get(d)), L = Cents(f_.loan.get(d));
-  const double EL = Cents(E + L);
+  const double T = TransmissionValueCents(f_.amount.get(d)), E = TransmissionValueCents(f_.expenses.get(d)), C = TransmissionValueCents(f_.collected.get(d));
+  const double R = TransmissionValueCents(f_.reinvested.get(d)), L = TransmissionValueCents(f_.loan.get(d));
+  const double EL = TransmissionValueCents(E + L);
   for (const char* code : checks_) {
     if (!code) break;
     const std::string_view c(code);

@@ -12,7 +12,7 @@
 
 namespace {
 using ui::Ctl;
-namespace f = annex::zedu;
+namespace zedu = annex::zedu;
 
 constexpr int kLegend = 1296;
 #define QX_BUTTONS(r)                                                                   \
@@ -24,12 +24,12 @@ constexpr int kLegend = 1296;
 constexpr int kYHolders[] = {1303, 1322}, kYCount[] = {1886, 24704}, kYAmount[] = {1887, 1888},
               kYNif[] = {1624, 1625};
 #define QX_YOUNG_ROW(r)                                                                                      \
-  {.id = kYHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = f::YoungHolder},            \
+  {.id = kYHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = zedu::YoungHolder},            \
   {.id = kYCount[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2,               \
-   .field = f::YoungContractHolders},                                                                       \
+   .field = zedu::YoungContractHolders},                                                                       \
   {.id = kYAmount[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,              \
-   .field = f::YoungAmount},                                                                                \
-  {.id = kYNif[r], .kind = Ctl::Edit, .row = (r) + 1, .col = 3, .width = 9, .field = f::YoungNif}
+   .field = zedu::YoungAmount},                                                                                \
+  {.id = kYNif[r], .kind = Ctl::Edit, .row = (r) + 1, .col = 3, .width = 9, .field = zedu::YoungNif}
 constexpr ui::ControlDef kControls108[] = {
     {.kind = Ctl::Static, .textId = 95620, .row = 0, .col = 0},
     {.kind = Ctl::Static, .textId = 95621, .row = 0, .col = 1},
@@ -43,18 +43,18 @@ constexpr int kCells108[] = {kYHolders[0], kYHolders[1], kYCount[0], kYCount[1],
 constexpr ui::DialogTemplate kTemplate108{.id = CTit2dat4Dlg::kId, .captionId = 95624, .controls = kControls108};
 int Help108(int n) { return n == 1 ? 945 : 1; }
 const HolderAmountSpec kSpec108{
-    kTemplate108, f::kYoungBlock,
-    {.rows = 2, .columns = 4, .first = 0, .stride = f::kYoungRow, .holder = 0, .cells = kCells108}, 0, &Help108};
+    kTemplate108, zedu::kYoungBlock,
+    {.rows = 2, .columns = 4, .first = 0, .stride = zedu::kYoungRow, .holder = 0, .cells = kCells108}, 0, &Help108};
 
 // ---- 39: lessor's NIF per contract
 constexpr int kLHolders[] = {1303, 1322, 1342}, kLAmount[] = {1556, 1568, 1577}, kLNif[] = {1309, 1310, 1311};
 constexpr int kRowLabels[] = {24641, 24642, 24643};
 #define QX_LESSOR_ROW(r)                                                                                     \
   {.id = kRowLabels[r], .kind = Ctl::Legend, .textId = 95625 + (r), .row = (r) + 1, .col = 0},              \
-  {.id = kLHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 1, .field = f::LessorHolder},           \
+  {.id = kLHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 1, .field = zedu::LessorHolder},           \
   {.id = kLAmount[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,              \
-   .field = f::LessorAmount},                                                                               \
-  {.id = kLNif[r], .kind = Ctl::Edit, .row = (r) + 1, .col = 3, .width = 9, .field = f::LessorNif}
+   .field = zedu::LessorAmount},                                                                               \
+  {.id = kLNif[r], .kind = Ctl::Edit, .row = (r) + 1, .col = 3, .width = 9, .field = zedu::LessorNif}
 constexpr ui::ControlDef kControls39[] = {
     {.kind = Ctl::Static, .textId = 95620, .row = 0, .col = 1},
     {.kind = Ctl::Static, .textId = 95622, .row = 0, .col = 2},
@@ -71,19 +71,19 @@ int Help39(int n) {
   return n >= 1 && n <= 6 ? kTopics[n - 1] : 0;
 }
 const HolderAmountSpec kSpec39{
-    kTemplate39, f::kLessorBlock,
-    {.rows = 3, .columns = 3, .first = 0, .stride = f::kLessorRow, .holder = 0, .cells = kCells39}, kLegend, &Help39,
+    kTemplate39, zedu::kLessorBlock,
+    {.rows = 3, .columns = 3, .first = 0, .stride = zedu::kLessorRow, .holder = 0, .cells = kCells39}, kLegend, &Help39,
     true};
 
 // ---- 73: amount and second value
 constexpr int kMHolders[] = {1394, 1328, 1354}, kMAmount[] = {1318, 1336, 1378}, kMSecond[] = {24626, 392, 393};
 constexpr int kHolderHeading = 1120, kAmountHeading = 1124, kSecondHeading = 1125;
 #define QX_MONTHS_ROW(r)                                                                                     \
-  {.id = kMHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = f::MonthsHolder},           \
+  {.id = kMHolders[r], .kind = Ctl::Titular, .row = (r) + 1, .col = 0, .field = zedu::MonthsHolder},           \
   {.id = kMAmount[r], .kind = Ctl::Money, .row = (r) + 1, .col = 1, .width = 8, .decimals = 2,              \
-   .field = f::MonthsAmount},                                                                               \
+   .field = zedu::MonthsAmount},                                                                               \
   {.id = kMSecond[r], .kind = Ctl::Money, .row = (r) + 1, .col = 2, .width = 8, .decimals = 2,              \
-   .field = f::MonthsSecond}
+   .field = zedu::MonthsSecond}
 constexpr ui::ControlDef kControls73[] = {
     {.id = kHolderHeading, .kind = Ctl::Static, .textId = 95614, .row = 0, .col = 0},
     {.id = kAmountHeading, .kind = Ctl::Static, .textId = 95615, .row = 0, .col = 1},
@@ -97,8 +97,8 @@ constexpr int kCells73[] = {kMHolders[0], kMHolders[1], kMHolders[2], kMAmount[0
 constexpr ui::DialogTemplate kTemplate73{.id = CTit3dat2Dlg::kId, .captionId = 95630, .controls = kControls73};
 int Help73(int n) { return n == 1 ? 938 : n == 3 ? 490 : 1; }
 const HolderAmountSpec kSpec73{
-    kTemplate73, f::kMonthsBlock,
-    {.rows = 3, .columns = 3, .first = 0, .stride = f::kMonthsRow, .holder = 0, .cells = kCells73}, kLegend, &Help73};
+    kTemplate73, zedu::kMonthsBlock,
+    {.rows = 3, .columns = 3, .first = 0, .stride = zedu::kMonthsRow, .holder = 0, .cells = kCells73}, kLegend, &Help73};
 #undef QX_BUTTONS
 #undef QX_YOUNG_ROW
 #undef QX_LESSOR_ROW
@@ -142,7 +142,7 @@ CTit2dat4Dlg::CTit2dat4Dlg(const ui::AnnexArgs& args) : CZeduNifDlg(kSpec108, ar
 
 std::uint8_t* CTit2dat4Dlg::NifOf(int id) {
   const int r = IndexOf(kYNif, id);
-  return r < 0 ? nullptr : Row(r) + f::YoungNif.off;
+  return r < 0 ? nullptr : Row(r) + zedu::YoungNif.off;
 }
 
 int CTit2dat4Dlg::OnEditValueChanged(int id) {
@@ -161,7 +161,7 @@ int CTit2dat4Dlg::OnEditValueChanged(int id) {
 
 bool CTit2dat4Dlg::ValidateOK() {
   for (int r = 0; r < spec_.layout.rows; ++r) {
-    if (f::YoungContractHolders.get(Row(r)) == 0.0 && f::YoungAmount.get(Row(r)) > 0.0) {
+    if (zedu::YoungContractHolders.get(Row(r)) == 0.0 && zedu::YoungAmount.get(Row(r)) > 0.0) {
       ui::ShowMessage(this, QStringLiteral("100R095"), platform::kIconHand);
       if (QWidget* w = GetDlgItem(kYCount[r])) w->setFocus();
       return false;
@@ -176,7 +176,7 @@ CTit3datnifDlg::CTit3datnifDlg(const ui::AnnexArgs& args) : CZeduNifDlg(kSpec39,
 
 std::uint8_t* CTit3datnifDlg::NifOf(int id) {
   const int r = IndexOf(kLNif, id);
-  return r < 0 ? nullptr : Row(r) + f::LessorNif.off;
+  return r < 0 ? nullptr : Row(r) + zedu::LessorNif.off;
 }
 
 void CTit3datnifDlg::OnInitAnnex() {

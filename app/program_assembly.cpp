@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QIcon>
+#include <QTreeWidget>
 
 #include "annex/informacion_actividad_dlg.h"
 #include "forms/pages/activity_openers.h"

@@ -13,14 +13,16 @@ function(qx_moc_rescan_on_new_headers name files)
   endif()
 endfunction()
 
-# Every unit of the Qt libraries starts with <QtWidgets>: one precompiled copy, made for the
-# platform library (the first of them), serves them all, as their flags are the same. (A copy per
-# library cost a cold build about 20 seconds of compiler time each.)
-function(qx_widgets_pch name)
-  if(name STREQUAL "qx_platform")
-    target_precompile_headers(${name} PRIVATE <QtWidgets>)
-  else()
-    target_precompile_headers(${name} REUSE_FROM qx_platform)
+# qx_unity(TARGET): a widget unit spends most of its compile time on the Qt and project headers
+# (parsing them and instantiating their templates), not on its own code; compiled in batches, those
+# headers are paid once per batch instead of once per file. Units of one target share their batch's
+# file-local names, so those names must differ between the files of a target.
+function(qx_unity target)
+  if(QX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH})
+    # Included into a batch, a unit's file-local test fixtures look to the compiler as if they came
+    # from a header, and their TEST_F classes would warn of it.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -51,7 +53,7 @@ function(qx_add_folder_library name)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     qx_moc_rescan_on_new_headers(${name} "${hdrs}")
-    qx_widgets_pch(${name})
+    qx_unity(${name})
   endif()
 endfunction()
 
@@ -70,11 +72,29 @@ function(qx_add_test_folder folder)
   target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(A_QT)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-    # The widget tests share the precompiled headers of their common main (tests/CMakeLists.txt).
-    target_precompile_headers(${exe} REUSE_FROM qx_test_qt_main)
+    qx_unity(${exe})
   else()
     target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/locale_main.cpp)
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  list(FILTER srcs INCLUDE REGEX "_test\\.cpp$")
+  list(LENGTH srcs units)
+  qx_add_test_shards(${exe} ${units})
+endfunction()
+
+# qx_add_test_shards(EXE UNITS): a test program runs as a few processes, each a share of its tests
+# (GoogleTest's sharding), rather than one process per test: a widget test program's start (the
+# loader, Qt, the fonts) costs more than most of its tests, and several times more under the
+# sanitizers. One share for every few test files keeps the cores busy and a failing share short
+# to read; a share's output lists the tests that failed.
+function(qx_add_test_shards exe units)
+  math(EXPR shards "(${units} + ${QX_TEST_FILES_PER_SHARD} - 1) / ${QX_TEST_FILES_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${exe}/${i} COMMAND ${exe})
+    set_tests_properties(${exe}/${i} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
 endfunction()

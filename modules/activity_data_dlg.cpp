@@ -1,4 +1,5 @@
 #include "modules/activity_data_dlg.h"
+#include <QScrollBar>
 
 
 #include "data/doc/field_ref.h"

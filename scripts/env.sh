@@ -2,8 +2,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-# Every unit is compiled with a precompiled header; without these ccache refuses to cache them.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 # CI's two builds (-O3, and the sanitizers' -g1) take about 2 GB of cache between them: a smaller
 # cap evicts the first build's objects while the second compiles, and every run starts cold.
 if [[ "${CI:-}" == "true" ]]; then
@@ -13,10 +12,21 @@ else
 fi
 jobs=${QX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# configure_and_build DIR [cmake args...]
+# configure_and_build DIR [cmake args...] [--target TARGET...]: what follows --target is built
+# instead of the whole tree.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$root/$dir" -j "$jobs"
+  local args=() targets=()
+  while (($#)); do
+    if [[ $1 == --target ]]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    args+=("$1")
+    shift
+  done
+  cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+  cmake --build "$root/$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }

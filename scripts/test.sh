@@ -23,10 +23,8 @@ if [[ "${CI:-}" == "true" ]]; then
 fi
 
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" "${werror[@]}"
-# A test that fails is run once more before the run fails: one print test has been seen to fail
-# once in many runs on a loaded machine (its stored row differed), and passes alone; the retry is
-# in the log.
-ctest_args=(--output-on-failure --repeat until-pass:2 -j "$jobs")
+# A test that fails fails the run: no retry hides a flaky one.
+ctest_args=(--output-on-failure -j "$jobs")
 (cd "$root/build" && ctest "${ctest_args[@]}")
 # Users run es_ES.UTF-8, where printf and strtod take a comma for the decimal point.
 (cd "$root/build" && LC_ALL=es_ES.UTF-8 ctest "${ctest_args[@]}")

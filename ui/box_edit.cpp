@@ -10,29 +10,29 @@
 namespace ui {
 
 namespace {
-struct Entry {
+struct BoxEditEntry {
   int key;
   int boxNumber;
   const QWidget* owner;
 };
-std::vector<Entry>& Registry() {
-  static std::vector<Entry> entries;
+std::vector<BoxEditEntry>& BoxEditRegistry() {
+  static std::vector<BoxEditEntry> entries;
   return entries;
 }
 }  // namespace
 
-void RegisterBoxEdit(int key, int boxNumber, const QWidget* owner) { Registry().push_back({key, boxNumber, owner}); }
+void RegisterBoxEdit(int key, int boxNumber, const QWidget* owner) { BoxEditRegistry().push_back({key, boxNumber, owner}); }
 
 void UnregisterBoxEdit(int key, int boxNumber, const QWidget* owner) {
-  auto& r = Registry();
+  auto& r = BoxEditRegistry();
   auto it = std::find_if(r.begin(), r.end(),
-                         [&](const Entry& e) { return e.key == key && e.boxNumber == boxNumber && e.owner == owner; });
+                         [&](const BoxEditEntry& e) { return e.key == key && e.boxNumber == boxNumber && e.owner == owner; });
   if (it != r.end()) r.erase(it);
 }
 
 bool IsBoxEditRegistered(int key, const QWidget* owner) {
-  const auto& r = Registry();
-  return key != 0 && std::any_of(r.begin(), r.end(), [&](const Entry& e) { return e.key == key && e.owner == owner; });
+  const auto& r = BoxEditRegistry();
+  return key != 0 && std::any_of(r.begin(), r.end(), [&](const BoxEditEntry& e) { return e.key == key && e.owner == owner; });
 }
 
 }  // namespace ui

@@ -26,13 +26,13 @@
 
 namespace ui {
 
-QString ControlText(const ControlDef& def) {
+QString ControlCaption(const ControlDef& def) {
   if (def.textId) return platform::LoadString(def.textId);
   return def.text ? QString::fromUtf8(def.text) : QString();
 }
 
 QWidget* CreateControl(const ControlDef& d, QWidget* parent) {
-  const QString text = ControlText(d);
+  const QString text = ControlCaption(d);
   QWidget* w = nullptr;
   switch (d.kind) {
     case Ctl::Static:

@@ -111,6 +111,6 @@ void BuildTemplate(QWidget* host, const DialogTemplate& t,
                    const std::function<QWidget*(const ControlDef&, QWidget* parent)>& custom = {});
 
 // The caption of a row: its string-table text when it names one, else its text.
-QString ControlText(const ControlDef& def);
+QString ControlCaption(const ControlDef& def);
 
 }  // namespace ui

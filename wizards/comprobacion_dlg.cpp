@@ -24,7 +24,7 @@ const ui::ControlDef kControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 5, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 1},
 };
-const ui::DialogTemplate kTemplate{.id = 18, .captionId = 96115, .controls = kControls};
+const ui::DialogTemplate kComprobacionTemplate{.id = 18, .captionId = 96115, .controls = kControls};
 
 void SetLegend(QWidget* dlg, int id, const QString& text, bool shown = true) {
   if (auto* l = qobject_cast<QLabel*>(ui::FindControl(dlg, id))) {
@@ -37,7 +37,7 @@ void SetLegend(QWidget* dlg, int id, const QString& text, bool shown = true) {
 }  // namespace
 
 CComprobacionDatosFamiliaresDlg::CComprobacionDatosFamiliaresDlg(QWidget* parent, const Block& work)
-    : CTemplateDlg(kTemplate, parent), work_(work) {}
+    : CTemplateDlg(kComprobacionTemplate, parent), work_(work) {}
 
 QString CComprobacionDatosFamiliaresDlg::MembersText() const {
   const std::uint8_t* p = Personal(work_);

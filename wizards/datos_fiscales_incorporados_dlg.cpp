@@ -36,7 +36,7 @@ const ui::ControlDef kControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 98945, .row = 2, .col = 2},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 2, .col = 3},
 };
-constexpr ui::DialogTemplate kTemplate{.id = Dlg::kIdd, .captionId = kStrTitle, .controls = kControls};
+constexpr ui::DialogTemplate kDatosFiscalesIncorporadosTemplate{.id = Dlg::kIdd, .captionId = kStrTitle, .controls = kControls};
 
 // A stored length: the decimal text or number the import wrote; -1 when unreadable.
 long StoredLength(db::CAdoRecordset& rs, const char* column) {
@@ -84,7 +84,7 @@ struct CDatosFiscalesIncorporadosDlg::PrintRun {
 };
 
 Dlg::CDatosFiscalesIncorporadosDlg(QWidget* parent, db::CAdoConnection* declarations, std::string key)
-    : CTemplateDlg(kTemplate, parent), declarations_(declarations), key_(std::move(key)) {}
+    : CTemplateDlg(kDatosFiscalesIncorporadosTemplate, parent), declarations_(declarations), key_(std::move(key)) {}
 
 Dlg::~CDatosFiscalesIncorporadosDlg() = default;
 

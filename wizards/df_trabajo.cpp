@@ -34,13 +34,13 @@ constexpr int kStrSurname1 = 98118, kStrSurname2 = 98119;
 constexpr int kMaxFunds = 16;
 constexpr int kHelpTopic = 778;
 
-constexpr ui::ControlDef kControls[] = {
+constexpr ui::ControlDef kWorkControls[] = {
     {.id = CDFTrabajo::kIdTitle, .kind = Ctl::Legend, .row = 0, .col = 0, .colSpan = 3},
     {.id = CDFListCtrl::kId, .kind = Ctl::Custom, .row = 1, .col = 0, .colSpan = 3},
     {.id = CDFTrabajo::kIdMarkAll, .kind = Ctl::CheckBox, .textId = 98107, .row = 2, .col = 0},
     {.id = CDFTrabajo::kIdUnmarkAll, .kind = Ctl::CheckBox, .textId = 98108, .row = 2, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate{.id = CDFTrabajo::IDD, .captionId = kStrCaption, .controls = kControls,
+constexpr ui::DialogTemplate kDfTrabajoTemplate{.id = CDFTrabajo::IDD, .captionId = kStrCaption, .controls = kWorkControls,
                                        .helpTopic = kHelpTopic};
 
 const QColor kBackground(255, 255, 192);
@@ -110,7 +110,7 @@ void CDFListCtrl::SetText(int row, int column, const QString& text) {
 
 // ---------------------------------------------------------------- CDFTrabajo
 
-CDFTrabajo::CDFTrabajo(const QString& key) : CTemplatePropPg(kTemplate), key_(key) {}
+CDFTrabajo::CDFTrabajo(const QString& key) : CTemplatePropPg(kDfTrabajoTemplate), key_(key) {}
 
 QWidget* CDFTrabajo::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
   if (def.id != CDFListCtrl::kId) return nullptr;

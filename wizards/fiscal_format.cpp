@@ -14,12 +14,12 @@ std::string_view Slice(std::string_view s, std::size_t pos, std::size_t n = std:
   return s.substr(pos, n);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of the leading digits (as a C reading of an integer does), 0 when there are none.
 std::uint64_t LeadingValue(std::string_view s) {
   std::uint64_t v = 0;
-  for (std::size_t i = 0; i < s.size() && IsDigit(s[i]) && i < 19; ++i) v = v * 10 + static_cast<unsigned>(s[i] - '0');
+  for (std::size_t i = 0; i < s.size() && IsAsciiDigit(s[i]) && i < 19; ++i) v = v * 10 + static_cast<unsigned>(s[i] - '0');
   return v;
 }
 

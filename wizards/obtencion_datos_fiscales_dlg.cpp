@@ -57,7 +57,7 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 6, .col = 1},
     {.id = CObtencionDatosFiscalesDlg::kIdContinue, .kind = Ctl::Button, .textId = 98041, .row = 6, .col = 2},
 };
-constexpr ui::DialogTemplate kTemplate{.id = CObtencionDatosFiscalesDlg::IDD, .captionId = 98030, .controls = kControls};
+constexpr ui::DialogTemplate kObtencionDatosFiscalesTemplate{.id = CObtencionDatosFiscalesDlg::IDD, .captionId = 98030, .controls = kControls};
 
 // The declarant's name of role by interface language.
 int MemberLabelId(char language) {
@@ -83,7 +83,7 @@ QString FieldText(std::string_view field) {
 }  // namespace
 
 CObtencionDatosFiscalesDlg::CObtencionDatosFiscalesDlg(QWidget* parent)
-    : CTemplateDlg(kTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {}
+    : CTemplateDlg(kObtencionDatosFiscalesTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {}
 
 CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() {
   // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
@@ -92,7 +92,7 @@ CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() {
 }
 
 QWidget* CObtencionDatosFiscalesDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* parent) {
-  auto* radio = new QRadioButton(ui::ControlText(def), parent);
+  auto* radio = new QRadioButton(ui::ControlCaption(def), parent);
   radio->setAutoExclusive(false);  // the three choices sit in two group boxes
   return radio;
 }

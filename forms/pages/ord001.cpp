@@ -21,7 +21,7 @@ using namespace ord001;
 
 namespace {
 
-namespace box = boxes::ORD001;
+namespace ord001_box = boxes::ORD001;
 
 // An own-data box of the member shown and its counterpart among the other spouse's data.
 struct MirrorPair {
@@ -30,21 +30,21 @@ struct MirrorPair {
   std::size_t ownYear = 0, otherYear = 0;  // the companion year fields of the birth dates
 };
 constexpr MirrorPair kMirrors[] = {
-    {box::NIF, box::NIFCONY, 773, 1563, 9},
-    {box::APELLIDO1, box::APE1CONY, 893, 1683, 15},
-    {box::APELLIDO2, box::APE2CONY, 968, 1758, 15},
-    {box::NOMBRE, box::NOMCONY, 818, 1608, 15},
-    {box::VIAPUBLICA, box::VIACONY, 1078, 1873, 20},
-    {box::NUMERO, box::NUMCONY, 1178, 1973, 5},
-    {box::ESCALERA, box::ESCCONY, 1203, 1998, 2},
-    {box::PISO, box::PISOCONY, 1213, 2008, 2},
-    {box::PUERTA, box::PUERCONY, 1223, 2018, 2},
-    {box::MUNICIPIO, box::MUNCONY, 1233, 2028, 25},
-    {box::PROVINCIA, box::PROVCONY, 1358, 2153, 14},
-    {box::CODPOSTAL, box::CPCONY, 1428, 2223, 5},
-    {box::FECHANAC, box::FNACCONY, 1473, 2268, 8, 1453, 2248},
-    {box::DISCAPAC, box::DISCCONY, 1513, 2308, 1},
-    {box::TELEFONO, box::TELCONY, 1518, 2313, 9},
+    {ord001_box::NIF, ord001_box::NIFCONY, 773, 1563, 9},
+    {ord001_box::APELLIDO1, ord001_box::APE1CONY, 893, 1683, 15},
+    {ord001_box::APELLIDO2, ord001_box::APE2CONY, 968, 1758, 15},
+    {ord001_box::NOMBRE, ord001_box::NOMCONY, 818, 1608, 15},
+    {ord001_box::VIAPUBLICA, ord001_box::VIACONY, 1078, 1873, 20},
+    {ord001_box::NUMERO, ord001_box::NUMCONY, 1178, 1973, 5},
+    {ord001_box::ESCALERA, ord001_box::ESCCONY, 1203, 1998, 2},
+    {ord001_box::PISO, ord001_box::PISOCONY, 1213, 2008, 2},
+    {ord001_box::PUERTA, ord001_box::PUERCONY, 1223, 2018, 2},
+    {ord001_box::MUNICIPIO, ord001_box::MUNCONY, 1233, 2028, 25},
+    {ord001_box::PROVINCIA, ord001_box::PROVCONY, 1358, 2153, 14},
+    {ord001_box::CODPOSTAL, ord001_box::CPCONY, 1428, 2223, 5},
+    {ord001_box::FECHANAC, ord001_box::FNACCONY, 1473, 2268, 8, 1453, 2248},
+    {ord001_box::DISCAPAC, ord001_box::DISCCONY, 1513, 2308, 1},
+    {ord001_box::TELEFONO, ord001_box::TELCONY, 1518, 2313, 9},
 };
 constexpr std::size_t kYearWidth = 4;
 
@@ -54,28 +54,28 @@ struct Representative {
   std::size_t field, width;
 };
 constexpr Representative kRepresentative[] = {
-    {box::NIFREP, 5037, 9},  {box::NOMREP, 5082, 32},  {box::DOMREP, 5242, 26}, {box::NUMREP, 5372, 4},
-    {box::MUNREP, 5392, 15}, {box::PROVREP, 5467, 14}, {box::CPREP, 5537, 5}};
+    {ord001_box::NIFREP, 5037, 9},  {ord001_box::NOMREP, 5082, 32},  {ord001_box::DOMREP, 5242, 26}, {ord001_box::NUMREP, 5372, 4},
+    {ord001_box::MUNREP, 5392, 15}, {ord001_box::PROVREP, 5467, 14}, {ord001_box::CPREP, 5537, 5}};
 
 // Place and date: single fields, the same for every member.
-constexpr std::pair<int, blocks::Text> kUnstrided[] = {{box::LUGARDECLP, f100::family::SigningPlace},
-                                                      {box::DDDECLARP, f100::family::SigningDay},
-                                                      {box::MMDECLARP, f100::family::SigningMonth},
-                                                      {box::AADECLARP, f100::family::SigningYear}};
+constexpr std::pair<int, blocks::Text> kUnstrided[] = {{ord001_box::LUGARDECLP, f100::family::SigningPlace},
+                                                      {ord001_box::DDDECLARP, f100::family::SigningDay},
+                                                      {ord001_box::MMDECLARP, f100::family::SigningMonth},
+                                                      {ord001_box::AADECLARP, f100::family::SigningYear}};
 constexpr blocks::Text kSigningDate = f100::family::SigningDate;
 
-constexpr int kDescendantFirst = box::DES1NIF, kAscendantFirst = box::ASC1NIF;
+constexpr int kDescendantFirst = ord001_box::DES1NIF, kAscendantFirst = ord001_box::ASC1NIF;
 
-constexpr int kAddressMark = box::CAMBDOM, kFirstDeclaration = box::PRIMDECL, kSpouseAddressMark = box::CAMBDOMC,
-              kSpouseFirstDeclaration = box::PRIMDECLC;
-constexpr int kSingle = box::SOLTERO, kMarried = box::CASADO;
-constexpr int kStreetKind = box::CALLED, kSpouseStreetKind = box::CALLEC;
+constexpr int kAddressMark = ord001_box::CAMBDOM, kFirstDeclaration = ord001_box::PRIMDECL, kSpouseAddressMark = ord001_box::CAMBDOMC,
+              kSpouseFirstDeclaration = ord001_box::PRIMDECLC;
+constexpr int kSingle = ord001_box::SOLTERO, kMarried = ord001_box::CASADO;
+constexpr int kStreetKind = ord001_box::CALLED, kSpouseStreetKind = ord001_box::CALLEC;
 // The marks of the church, the social ends, the certificate and the draft, which open their own
 // field; with the disagreement and the complementary declarations, the declarant's and the family
 // unit's only.
-constexpr int kAssignmentMarks[] = {box::IGLESIA, box::FINESOC, box::CERTIFIC, box::BORRADOR};
-constexpr int kDeclarantOnly[] = {box::DISCONF,  box::IGLESIA,  box::FINESOC, box::CERTIFIC,
-                                  box::BORRADOR, box::COMPLEM1, box::COMPLEM2};
+constexpr int kAssignmentMarks[] = {ord001_box::IGLESIA, ord001_box::FINESOC, ord001_box::CERTIFIC, ord001_box::BORRADOR};
+constexpr int kDeclarantOnly[] = {ord001_box::DISCONF,  ord001_box::IGLESIA,  ord001_box::FINESOC, ord001_box::CERTIFIC,
+                                  ord001_box::BORRADOR, ord001_box::COMPLEM1, ord001_box::COMPLEM2};
 namespace id = f100::identification;
 // Where a field of the family record lies in the block.
 constexpr std::size_t FamilyAt(std::size_t offset) { return f100::Family.offset + offset; }
@@ -156,9 +156,9 @@ void ORD001::Bound(int /*rebind*/) {
     }
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
+  bindOpen(ord001_box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
   for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
-  if (CBoxField* x = Position(box::IMPCERO)) {
+  if (CBoxField* x = Position(ord001_box::IMPCERO)) {
     if (list.filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
     else x->Unbind();
   }
@@ -168,8 +168,8 @@ void ORD001::Bound(int /*rebind*/) {
     std::fill(bytes.begin(), bytes.end() - 1, ' ');
     bytes.back() = 0;
   }
-  if (CBoxField* x = Position(box::CODBARR)) x->Bind(doc::BindBytes(barcodeText_, 0, barcodeText_.Bytes().size() - 1));
-  if (CBoxField* x = Position(box::JUSTIFICAN)) x->Bind(doc::BindBytes(receiptText_, 0, receiptText_.Bytes().size() - 1));
+  if (CBoxField* x = Position(ord001_box::CODBARR)) x->Bind(doc::BindBytes(barcodeText_, 0, barcodeText_.Bytes().size() - 1));
+  if (CBoxField* x = Position(ord001_box::JUSTIFICAN)) x->Bind(doc::BindBytes(receiptText_, 0, receiptText_.Bytes().size() - 1));
 
   // The boxes that open a dialog: the street kinds the start of the declaration's block (the address
   // dialog tells form 100 from form 714 by it and finds the member's slots there; handed their own
@@ -189,10 +189,10 @@ void ORD001::Bound(int /*rebind*/) {
                    handed(FamilyAt(id::FirstDeclarationMarks.off) + k, id::FirstDeclarationMarks.size)};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
     list.LinkBox(p, &addressMarks_);
-  for (int p : {box::COMPLEM1, box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(FamilyAt(id::Complementary.off), id::Complementary.size)});
+  for (int p : {ord001_box::COMPLEM1, ord001_box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(FamilyAt(id::Complementary.off), id::Complementary.size)});
   for (int p : kAssignmentMarks)
     if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{x->field});
-  list.LinkBox(box::DISCONF, ui::RecordBytes{handed(FamilyAt(id::Disagreement.off), id::Disagreement.size)});
+  list.LinkBox(ord001_box::DISCONF, ui::RecordBytes{handed(FamilyAt(id::Disagreement.off), id::Disagreement.size)});
   FilterTables();
 }
 
@@ -239,7 +239,7 @@ void ORD001::SetDeclarationMarks() {
 
 void ORD001::SheetSelected(int /*sheet*/, int printing) {
   if (printing)
-    if (CBoxField* x = Position(box::DOMCOMUN)) x->Unbind();
+    if (CBoxField* x = Position(ord001_box::DOMCOMUN)) x->Unbind();
 }
 
 void ORD001::ApplyMemberRules(bool jointDeclaration) {
@@ -259,34 +259,34 @@ void ORD001::ApplyMemberRules(bool jointDeclaration) {
     for (int p : {kSingle, kMarried})
       if (CBoxField* x = Position(p)) x->textFieldFlag = 0;
   };
-  set({box::APELLIDO1, box::APELLIDO2, box::NOMBRE, kAddressMark}, true);
+  set({ord001_box::APELLIDO1, ord001_box::APELLIDO2, ord001_box::NOMBRE, kAddressMark}, true);
   switch (m) {
     case doc::kFamilyUnit:
     case doc::kDeclarant:
       set({kStreetKind, kAddressMark, kFirstDeclaration}, true);
       Editable(Boxes(), kDeclarantOnly, true);
-      ownMarksLocked(box::FECHANAC);
+      ownMarksLocked(ord001_box::FECHANAC);
       if (spouse) {
-        set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
+        set({ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, true);
         set({kSpouseAddressMark, kSpouseFirstDeclaration}, !apart);
         set({kSpouseStreetKind}, !apart && (m == doc::kFamilyUnit ? common != 1 : common == 0));
       } else {
-        range(box::APE1CONY, m == doc::kFamilyUnit ? kSpouseFirstDeclaration : kSpouseStreetKind, false);
-        set({kSpouseAddressMark, kSpouseFirstDeclaration, box::TELCONY}, false);
+        range(ord001_box::APE1CONY, m == doc::kFamilyUnit ? kSpouseFirstDeclaration : kSpouseStreetKind, false);
+        set({kSpouseAddressMark, kSpouseFirstDeclaration, ord001_box::TELCONY}, false);
       }
       // A married couple filing apart: the declarant types the spouse's names too.
       if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(f100::record(b, f100::Personal)) == 1) {
-        set({box::APE1CONY, box::APE2CONY, box::NOMCONY, box::TELCONY}, true);
+        set({ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, true);
         set({kSpouseStreetKind}, common != 1);
       }
       break;
     case doc::kSpouse:
-      set({kAddressMark, kFirstDeclaration, box::APE1CONY, box::APE2CONY, box::NOMCONY, kSpouseAddressMark,
-           kSpouseFirstDeclaration, box::TELCONY},
+      set({kAddressMark, kFirstDeclaration, ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, kSpouseAddressMark,
+           kSpouseFirstDeclaration, ord001_box::TELCONY},
           true);
       set({kStreetKind}, !apart && common == 0);
       set({kSpouseStreetKind}, common == 0);
-      ownMarksLocked(box::FECHANAC);
+      ownMarksLocked(ord001_box::FECHANAC);
       Editable(Boxes(), kDeclarantOnly, false);
       break;
     default: {  // a child
@@ -295,9 +295,9 @@ void ORD001::ApplyMemberRules(bool jointDeclaration) {
       if (doc::DeclarationModel* model = Model()) model->Derive(FamilyAt(id::SingleMark(slot).off), {&kSingleChild, 1});
       set({kAddressMark, kFirstDeclaration}, true);
       set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
-      ownMarksLocked(box::DIVORCIADO);
-      range(box::APE1CONY, kSpouseFirstDeclaration, false);
-      set({box::TELCONY}, false);
+      ownMarksLocked(ord001_box::DIVORCIADO);
+      range(ord001_box::APE1CONY, kSpouseFirstDeclaration, false);
+      set({ord001_box::TELCONY}, false);
       Editable(Boxes(), kDeclarantOnly, false);
       break;
     }
@@ -394,23 +394,23 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
   };
 
   switch (position) {
-    case box::NIF: case box::NIFCONY: {
+    case ord001_box::NIF: case ord001_box::NIFCONY: {
       const bool noNif = blocks::Text{typed, 9}.raw(b.data()) == std::string_view(kNoNif, 9) &&
-                         ((position == box::NIF && m == doc::kSpouse) ||
-                          (position == box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
+                         ((position == ord001_box::NIF && m == doc::kSpouse) ||
+                          (position == ord001_box::NIFCONY && (m == doc::kFamilyUnit || m == doc::kDeclarant)));
       if (!noNif && !check(kNifCheck, typed, mirror->width)) return EndEdit(position, 0);
       copyMirror();
       RefreshHeader();
       break;
     }
-    case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
-    case box::APE1CONY: case box::APE2CONY: case box::NOMCONY:
+    case ord001_box::APELLIDO1: case ord001_box::APELLIDO2: case ord001_box::NOMBRE:
+    case ord001_box::APE1CONY: case ord001_box::APE2CONY: case ord001_box::NOMCONY:
       StoreText(d, typed, 15, text(typed, 15));
       copyMirror();
       RefreshHeader();
-      if ((m == doc::kChild1 || m == doc::kChild2) && position <= box::NOMBRE) CopyChildName(d, m);
+      if ((m == doc::kChild1 || m == doc::kChild2) && position <= ord001_box::NOMBRE) CopyChildName(d, m);
       break;
-    case box::FECHANAC: case box::FNACCONY:
+    case ord001_box::FECHANAC: case ord001_box::FNACCONY:
       // The year of the date (day, month, year) beside it.
       if (family_tables::FourDigitYear(blocks::at(b.data(), typed + 4)) != 0) CopyWithin(d, typed + 4, year, kYearWidth);
       else StoreFill(d, year, 0, kYearWidth);
@@ -418,7 +418,7 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
       copyMirror();
       if (own) result = check(kYearCheck, year, kYearWidth);
       break;
-    case box::TELEFONO: case box::TELCONY: {
+    case ord001_box::TELEFONO: case ord001_box::TELCONY: {
       const std::string phone = text(typed, 9);
       if (!phone.empty() && phone.find_first_not_of('0') == std::string::npos) {
         Page().Ask("WIN046", MessageIcon::Stop);
@@ -428,16 +428,16 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
       copyMirror();
       break;
     }
-    case box::NIFREP: case box::NOMREP: case box::DOMREP: case box::NUMREP: case box::MUNREP: case box::PROVREP:
-    case box::CPREP: {
-      const Representative& r = kRepresentative[position - box::NIFREP];
-      if (position == box::NIFREP) result = check(kRepresentativeNifCheck, r.field + r.width * slot, r.width);
+    case ord001_box::NIFREP: case ord001_box::NOMREP: case ord001_box::DOMREP: case ord001_box::NUMREP: case ord001_box::MUNREP: case ord001_box::PROVREP:
+    case ord001_box::CPREP: {
+      const Representative& r = kRepresentative[position - ord001_box::NIFREP];
+      if (position == ord001_box::NIFREP) result = check(kRepresentativeNifCheck, r.field + r.width * slot, r.width);
       if (result && m == doc::kFamilyUnit) CopyWithin(d, r.field, r.field + r.width, r.width);
       break;
     }
-    case box::DDDECLARP: result = checkDate(DatePart::Day); break;
-    case box::MMDECLARP: result = checkDate(DatePart::Month); break;
-    case box::AADECLARP: result = checkDate(DatePart::Year); break;
+    case ord001_box::DDDECLARP: result = checkDate(DatePart::Day); break;
+    case ord001_box::MMDECLARP: result = checkDate(DatePart::Month); break;
+    case ord001_box::AADECLARP: result = checkDate(DatePart::Year); break;
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.
@@ -470,7 +470,7 @@ std::optional<int> ORD001::OnBoxSubDialogValue(int position) {
         }
       result = 1;
       break;
-    case box::COMPLEM1: case box::COMPLEM2:
+    case ord001_box::COMPLEM1: case ord001_box::COMPLEM2:
       Page().Calculate(1);
       break;
     default: break;

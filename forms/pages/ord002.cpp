@@ -14,15 +14,15 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::ORD002;
+namespace ord002_box = boxes::ORD002;
 
 // A row's boxes: holder, share, amount.
 constexpr int kHolderCell = 0, kShareCell = 1, kAmountCell = 2, kCells = 3;
-static_assert(box::TITC2TIT == box::TITC1TIT + kCells && box::TITC3IMP == box::TITC1TIT + 3 * kCells - 1);
+static_assert(ord002_box::TITC2TIT == ord002_box::TITC1TIT + kCells && ord002_box::TITC3IMP == ord002_box::TITC1TIT + 3 * kCells - 1);
 constexpr double kWholeShare = 100.0;
 constexpr std::size_t kRowTableArea = 1560, kRowSize = 40;
 // The one-byte code of each of the six imputed-income slots: one per slot, not per member.
-constexpr int kSlotCodeFirst = box::IMP1CLA, kSlotStride = box::IMP2CLA - box::IMP1CLA, kSlots = 6;
+constexpr int kSlotCodeFirst = ord002_box::IMP1CLA, kSlotStride = ord002_box::IMP2CLA - ord002_box::IMP1CLA, kSlots = 6;
 constexpr std::size_t kSlotCodes = 472;
 
 // The annex boxes, by the calculation a value they store runs: work (A), movable capital (B, mode
@@ -33,13 +33,13 @@ struct AnnexBoxes {
   Calc calc;
 };
 constexpr AnnexBoxes kAnnexBoxes[] = {
-    {box::TDINERA, box::TDEFJUR, Calc::A},     {box::MINTERES, box::MASISTEC, Calc::B1},
-    {box::MREDUC, box::MREDDT, Calc::B1},       {box::MGANLP, box::MPERLP, Calc::B2},
-    {box::IINGRESOS, box::ISUBARR, Calc::D},   {box::IINTERES, box::IOTROS, Calc::D},
-    {box::IMPTOTAL, box::IMPTOTAL, Calc::None},
+    {ord002_box::TDINERA, ord002_box::TDEFJUR, Calc::A},     {ord002_box::MINTERES, ord002_box::MASISTEC, Calc::B1},
+    {ord002_box::MREDUC, ord002_box::MREDDT, Calc::B1},       {ord002_box::MGANLP, ord002_box::MPERLP, Calc::B2},
+    {ord002_box::IINGRESOS, ord002_box::ISUBARR, Calc::D},   {ord002_box::IINTERES, ord002_box::IOTROS, Calc::D},
+    {ord002_box::IMPTOTAL, ord002_box::IMPTOTAL, Calc::None},
 };
 
-std::span<const RowArea> RowAreas() {
+std::span<const RowArea> Ord002RowAreas() {
   static const std::vector<RowBoxBinding> rows = RowBoxes(ORD002::kFirstRowBox, kCells, ORD002::kRows);
   static const RowArea areas[] = {{FindRowTableModel("ORD002"), rows}};
   return areas;
@@ -58,7 +58,7 @@ int RowOf(int position, int cell) {
 
 }  // namespace
 
-ORD002::ORD002() : CPageRules(kCode, {.rowAreas = RowAreas()}) {}
+ORD002::ORD002() : CPageRules(kCode, {.rowAreas = Ord002RowAreas()}) {}
 
 void ORD002::Bound(int /*rebind*/) {
   ShowSlotKeys();

@@ -16,7 +16,7 @@ namespace {
 
 namespace e1 = f100::sec_e1;
 
-std::span<const RowArea> RowAreas() {
+std::span<const RowArea> Ord003RowAreas() {
   static const std::vector<RowBoxBinding> rows =
       RowBoxes(ORD003::kFirstRowBox, ORD003::kCellsPerRow, ORD003::kVisibleRows);
   static const RowArea areas[] = {{FindRowTableModel("ORD003"), rows}};
@@ -31,19 +31,19 @@ constexpr int kAnswerAccept = 1, kAnswerCorrect = 8;
 
 // The sheet box marks the continuation once per member slot, so that no member's occurrence
 // reads past it.
-constexpr int kContinued[] = {ORD003::kTableId};
-constexpr int kCleared[] = {ORD003::kNetYields};
-constexpr SheetLayout kSheets{ORD003::kSheetBox, ORD003::kSheetTitle, ORD003::kSheetTitleText,
-                              kCleared, kContinued, "#####", "S1*5.0          ", "010X"};
+constexpr int kOrd003Continued[] = {ORD003::kTableId};
+constexpr int kOrd003Cleared[] = {ORD003::kNetYields};
+constexpr SheetLayout kOrd003Sheets{ORD003::kSheetBox, ORD003::kSheetTitle, ORD003::kSheetTitleText,
+                              kOrd003Cleared, kOrd003Continued, "#####", "S1*5.0          ", "010X"};
 // The row buttons, placed by the page; F3 / F4 act on the rows' boxes.
-constexpr CRowTableButtons::Pair kButtons[] = {
+constexpr CRowTableButtons::Pair kOrd003Buttons[] = {
     {ORD003::kTableId, 0, 0, 0, ORD003::PositionOf(0, 0), ORD003::PositionOf(ORD003::kVisibleRows, 0) - 1}};
 
 bool Blank(std::uint8_t c) { return c == 0 || c == ' '; }
 
 }  // namespace
 
-ORD003::ORD003() : CPageRules(kCode, {.rowAreas = RowAreas(), .sheets = &kSheets, .rowButtons = kButtons}) {}
+ORD003::ORD003() : CPageRules(kCode, {.rowAreas = Ord003RowAreas(), .sheets = &kOrd003Sheets, .rowButtons = kOrd003Buttons}) {}
 
 int ORD003::RowOf(int position) {
   const int i = position - kFirstRowBox;

@@ -23,11 +23,11 @@ namespace mod = f100::sec_e4::module;
 
 constexpr int kModuleCells = 7;  // per module: kind, name, text, units, values, per unit, yield
 // The cells of the whole record and of each module's first byte.
-constexpr int kRecordCell = 70, kFirstModuleCell = 71;
+constexpr int kOrd004RecordCell = 70, kFirstModuleCell = 71;
 // The part of a record the activity information dialog edits.
 constexpr std::size_t kInfoOffset = e4::SeasonalDays.off, kInfoSize = e4::kModules - kInfoOffset;
 
-constexpr auto kCells = [] {
+constexpr auto kOrd004Cells = [] {
   std::array<RowCellRange, 6 + 4 * e4::kModuleCount + 5> c{};
   std::size_t n = 0;
   // The row's own cells: epigraph, activity, label, holder, the information part, the modules.
@@ -46,17 +46,17 @@ constexpr auto kCells = [] {
   c[n++] = {55, 9, static_cast<int>(e4::PreviousNet.off)};
   c[n++] = {64, 1, static_cast<int>(e4::NetAfterIndices.off)};
   c[n++] = {65, 5, static_cast<int>(e4::Subtracted2.off)};
-  c[n++] = {kRecordCell, 1, 0};
+  c[n++] = {kOrd004RecordCell, 1, 0};
   c[n++] = {kFirstModuleCell, e4::kModuleCount, static_cast<int>(e4::kModules), static_cast<int>(e4::kModuleSize)};
   return c;
 }();
 
 // Activities have their own records: a spouse's view shows no common record.
-const RowTableModel kModel{"ORD004", ORD004::kTableId, f100::SectionE4.offset, static_cast<int>(e4::kRowSize),
-                           e4::kRows, ORD004::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
+const RowTableModel kOrd004Model{"ORD004", ORD004::kTableId, f100::SectionE4.offset, static_cast<int>(e4::kRowSize),
+                           e4::kRows, ORD004::kVisibleRows, kOrd004Cells, {}, false, false, 0, 1, {}};
 
 // What a change of activity clears in a record: the module values, then the totals.
-constexpr blocks::F64 kTotals[] = {e4::PreviousNet,     e4::StaffReduction,     e4::FurtherReduction,
+constexpr blocks::F64 kOrd004Totals[] = {e4::PreviousNet,     e4::StaffReduction,     e4::FurtherReduction,
                                    e4::ReducedNet,      e4::ActivityIndex,      e4::SmallBusinessIndex,
                                    e4::SeasonalIndex,   e4::ExcessIndex,        e4::NewActivityIndex,
                                    e4::NetAfterIndices, e4::Subtracted1,        e4::Subtracted2,
@@ -66,7 +66,7 @@ constexpr std::size_t kPreviousUnitsAt = 144;
 constexpr blocks::F64 kAmount{0};
 constexpr std::size_t kRecords = e4::kRows;
 constexpr std::size_t kChangedByte = 1368;
-constexpr int kAnswerOk = 1, kAnswerContinue = 3, kAnswerCorrect = 8;
+constexpr int kOrd004AnswerOk = 1, kOrd004AnswerContinue = 3, kOrd004AnswerCorrect = 8;
 
 template <typename Byte>
 Byte* Module(Byte* rec, int k) {
@@ -85,7 +85,7 @@ void ClearModule(std::uint8_t* module) {
 
 void ClearModuleValues(std::uint8_t* rec) {
   for (int k = 0; k < e4::kModuleCount; ++k) ClearModule(Module(rec, k));
-  for (const blocks::F64 total : kTotals) total.set(rec, 0.0);
+  for (const blocks::F64 total : kOrd004Totals) total.set(rec, 0.0);
 }
 
 bool AlphaNumeric(std::uint8_t c) { return c < 0x80 && std::isalnum(c) != 0; }
@@ -135,7 +135,7 @@ std::vector<std::size_t> HolderInstalments(std::span<const std::uint8_t> block, 
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD004::CRowTableORD004(std::span<const std::uint8_t> block) : CActivityRowTable(kModel, block) {}
+CRowTableORD004::CRowTableORD004(std::span<const std::uint8_t> block) : CActivityRowTable(kOrd004Model, block) {}
 
 bool CRowTableORD004::RowCountsAsFilled(int working) const {
   return working + 1 < Capacity() && Filled(Working(working + 1) + e4::Epigraph.off, e4::Epigraph.width);
@@ -178,17 +178,17 @@ void CRowTableORD004::Delete(int i) {
 
 // ---------------------------------------------------------------- the list
 
-constexpr int kCleared[] = {ORD004::kNetYields, ORD004::kSheetBox};
-constexpr ActivitySection kSection{
+constexpr int kOrd004Cleared[] = {ORD004::kNetYields, ORD004::kSheetBox};
+constexpr ActivitySection kOrd004Section{
     ORD004::kCode, ORD004::kFirstRowBox, ORD004::kBoxesPerRow,
     {.sheetBox = ORD004::kSheetBox, .titleBox = ORD004::kSheetTitle,
-     .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "# "},
-    f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kRecordCell, ORD004::kHolderBox,
+     .titleText = kActivityContinuationTitle, .cleared = kOrd004Cleared, .continued = {}, .mark = "# "},
+    f100::SectionE4, e4::kRowSize, e4::kRows, e4::Activity.off, kOrd004RecordCell, ORD004::kHolderBox,
     ORD004::kCodeBox, ORD004::CellOf, 80, Calculos100E4};
 
-constexpr CActivityRowsRules::Controls kControls = CActivityRowsRules::ControlsOf(kSection);
+constexpr CActivityRowsRules::Controls kOrd004Controls = CActivityRowsRules::ControlsOf(kOrd004Section);
 
-ORD004::ORD004() : CActivityRowsRules(kSection, kControls) {}
+ORD004::ORD004() : CActivityRowsRules(kOrd004Section, kOrd004Controls) {}
 
 int ORD004::CellOf(int box) {
   constexpr int kModuleBoxCells[] = {7, 9, 12};  // text, units, yield of module 0
@@ -283,7 +283,7 @@ int ORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
   const std::uint8_t oldIncreased = old[e4::StaffIncreased.off - kInfoOffset];
   if (newStart == oldStart) {
     if (rec[e4::StaffIncreased.off] == 1 && oldIncreased != 1) {
-      if (Page().Ask("100P028", MessageIcon::Information) == kAnswerCorrect) {
+      if (Page().Ask("100P028", MessageIcon::Information) == kOrd004AnswerCorrect) {
         rec[e4::StaffIncreased.off] = oldIncreased;
       } else {
         for (int k = 0; k < e4::kModuleCount; ++k)
@@ -291,7 +291,7 @@ int ORD004::ApplyActivityInformation(int row, const std::uint8_t* info) {
       }
     }
   } else if (e4::ActivityNet.get(rec) != 0.0) {
-    if (Page().Ask("100P027", MessageIcon::Information) == kAnswerContinue) {
+    if (Page().Ask("100P027", MessageIcon::Information) == kOrd004AnswerContinue) {
       Rows()->OnCellChange(row, CRowTableORD004::kCommit, 1);
       Rows()->OnCellChange(row, CRowTableORD004::kReset, 0);
       Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
@@ -327,7 +327,7 @@ int ORD004::OpenInformation(int row) {
     const std::vector<std::size_t> shared = HolderInstalments(block, rec[0]);
     blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : blocks::F64{shared[0]}.get(block.data()));
     const int result = dlg->Dialog().DoModal();
-    if (result != kAnswerOk) return result;
+    if (result != kOrd004AnswerOk) return result;
     // Any change but the withholdings and instalments makes the printed references new.
     for (std::size_t o = 0; o < kInfoSize; ++o) {
       const std::size_t at = kInfoOffset + o;
@@ -345,7 +345,7 @@ int ORD004::OpenInformation(int row) {
       for (std::size_t at : HolderInstalments(block, rec[0])) model->Store(at, amount);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
     CalculateSection();
-    return kAnswerOk;
+    return kOrd004AnswerOk;
   }
 }
 
@@ -385,7 +385,7 @@ std::optional<int> ORD004::OnBoxEdited(int position) {
       break;
   }
   Calculate();
-  if (warn && Page().Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
+  if (warn && Page().Ask("100P029", MessageIcon::Information) == kOrd004AnswerCorrect) return 0;
   return 1;
 }
 

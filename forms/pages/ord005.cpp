@@ -21,10 +21,10 @@ namespace e5 = f100::sec_e5;
 // and products follow.
 constexpr int IndexTextAt(int g) { return static_cast<int>(e5::groupIndexText(0, g).off); }
 
-constexpr int kRecordCell = 76;  // the whole record
+constexpr int kOrd005RecordCell = 76;  // the whole record
 constexpr std::size_t kDescriptionAt = 8;  // the activity's description text
 
-constexpr auto kCells = [] {
+constexpr auto kOrd005Cells = [] {
   std::array<RowCellRange, 11 + e5::kGroups> c{};
   std::size_t n = 0;
   // The row's own cells: key, activity, holder, description, the yes/no answers, the first group.
@@ -39,27 +39,27 @@ constexpr auto kCells = [] {
   c[n++] = {61, 1, 0};
   c[n++] = {62, 5, static_cast<int>(e5::PreviousNet.off)};
   c[n++] = {67, 9, static_cast<int>(e5::SmallYieldIndex.off)};
-  c[n++] = {kRecordCell, 1, 0};
+  c[n++] = {kOrd005RecordCell, 1, 0};
   return c;
 }();
 
 // Activities have their own records: a spouse's view shows no common record.
-const RowTableModel kModel{"ORD005", ORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
-                           e5::kRows, ORD005::kVisibleRows, kCells, {}, false, false, 0, 1, {}};
+const RowTableModel kOrd005Model{"ORD005", ORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
+                           e5::kRows, ORD005::kVisibleRows, kOrd005Cells, {}, false, false, 0, 1, {}};
 
 // The yes/no answers of an empty record are unanswered.
 constexpr blocks::U8 kAnswers[] = {e5::OthersMeans, e5::BoughtFeed, e5::Organic, e5::FirstInstallation,
                                    e5::LongForestry};
 constexpr std::uint8_t kUnanswered = 0xFF;
 // The totals an activity's reset clears.
-constexpr blocks::F64 kTotals[] = {e5::ProductsNet,     e5::Deductions1Total, e5::Deductions2Total, e5::PreviousNet,
+constexpr blocks::F64 kOrd005Totals[] = {e5::ProductsNet,     e5::Deductions1Total, e5::Deductions2Total, e5::PreviousNet,
                                    e5::MeansIndex,      e5::StaffCostIndex,   e5::RentedLandIndex,  e5::SmallYieldIndex,
                                    e5::NetAfterIndices, e5::FirstReduction,   e5::InstallationReduction,
                                    e5::ReducedNet,      e5::SecondReduction};
-constexpr int kAnswerOk = 1, kAnswerCorrect = 8;
+constexpr int kOrd005AnswerOk = 1, kOrd005AnswerCorrect = 8;
 
 void ClearTotals(std::uint8_t* rec) {
-  for (const blocks::F64 total : kTotals) total.set(rec, 0.0);
+  for (const blocks::F64 total : kOrd005Totals) total.set(rec, 0.0);
   std::memset(rec + e5::FeedIndexText.off, 0, e5::FeedIndexText.width);
   rec[kDescriptionAt] = 0;
 }
@@ -81,7 +81,7 @@ void MarkUnanswered(std::uint8_t* rec) {
 
 // ---------------------------------------------------------------- the row table
 
-CRowTableORD005::CRowTableORD005(std::span<const std::uint8_t> block) : CActivityRowTable(kModel, block) {}
+CRowTableORD005::CRowTableORD005(std::span<const std::uint8_t> block) : CActivityRowTable(kOrd005Model, block) {}
 
 bool CRowTableORD005::RowCountsAsFilled(int working) const {
   if (working + 1 >= Capacity()) return false;
@@ -113,18 +113,18 @@ void CRowTableORD005::Delete(int i) {
 
 // ---------------------------------------------------------------- the list
 
-constexpr int kCleared[] = {ORD005::kTotals, ORD005::kNetYields, ORD005::kSheetBox};
-constexpr ActivitySection kSection{
+constexpr int kOrd005Cleared[] = {ORD005::kTotals, ORD005::kNetYields, ORD005::kSheetBox};
+constexpr ActivitySection kOrd005Section{
     ORD005::kCode, ORD005::kFirstRowBox, ORD005::kBoxesPerRow,
     {.sheetBox = ORD005::kSheetBox, .titleBox = ORD005::kSheetTitle,
-     .titleText = kActivityContinuationTitle, .cleared = kCleared, .continued = {}, .mark = "#####",
+     .titleText = kActivityContinuationTitle, .cleared = kOrd005Cleared, .continued = {}, .mark = "#####",
      .markValidation = "S1*5.0          ", .markFilingPrefix = "010X"},
-    f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kRecordCell, ORD005::kHolderBox,
+    f100::SectionE5, e5::kRowSize, e5::kRows, e5::Activity.off, kOrd005RecordCell, ORD005::kHolderBox,
     ORD005::kKeyBox, ORD005::CellOf, 40, Calculos100E5};
 
-constexpr CActivityRowsRules::Controls kControls = CActivityRowsRules::ControlsOf(kSection);
+constexpr CActivityRowsRules::Controls kOrd005Controls = CActivityRowsRules::ControlsOf(kOrd005Section);
 
-ORD005::ORD005() : CActivityRowsRules(kSection, kControls) {}
+ORD005::ORD005() : CActivityRowsRules(kOrd005Section, kOrd005Controls) {}
 
 int ORD005::CellOf(int box) {
   if (box == kHolderBox) return 2;
@@ -207,7 +207,7 @@ int ORD005::OpenInformation(int row) {
   doc::DeclarationModel* model = Model();
   if (!open || !model || model->Block().empty()) return 0;
   doc::WorkingCopy copy("agrarian information", model->Block());
-  if (open(Page().DialogParent(), copy.Edit().data(), table_->FirstVisible() + row) != kAnswerOk) return 0;
+  if (open(Page().DialogParent(), copy.Edit().data(), table_->FirstVisible() + row) != kOrd005AnswerOk) return 0;
   model->Edit([&copy](std::span<std::uint8_t> block) { std::copy(copy.Bytes().begin(), copy.Bytes().end(), block.begin()); });
   table_->OnCellChange(row, CRowTableORD005::kReload, 0);
   return 1;
@@ -264,7 +264,7 @@ std::optional<int> ORD005::OnBoxEdited(int position) {
   }
   Calculate();
   Reload(0);
-  if (warn && Page().Ask("100P029", MessageIcon::Information) == kAnswerCorrect) return 0;
+  if (warn && Page().Ask("100P029", MessageIcon::Information) == kOrd005AnswerCorrect) return 0;
   return 1;
 }
 

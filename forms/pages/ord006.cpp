@@ -13,56 +13,56 @@ namespace forms {
 
 namespace {
 
-namespace pos = boxes::ORD006;
+namespace ord006_box = boxes::ORD006;
 namespace f2 = f100::sec_f2::row;
 // The cells the boxes of a row show, box by box.
 constexpr int kEntityCells[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18};
 constexpr int kTransparencyCells[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 23};  // then two of the member's
 constexpr int kInternationalCells[] = {20, 21, 22, 23};
 constexpr int kImageCells[] = {10, 11, 12, 13};
-constexpr RowSpan kRows[] = {
-    {ORD006::kEntities, pos::F1TIT1, pos::F1TIT2 - pos::F1TIT1, 3, "ORD006A", kEntityCells},
-    {ORD006::kTransparency, pos::F2TIT1, pos::F2TIT2 - pos::F2TIT1, 3, "ORD006B", kTransparencyCells},
-    {ORD006::kInternational, pos::TFTIT1, pos::TFTIT2 - pos::TFTIT1, 3, "ORD006C", kInternationalCells},
-    {ORD006::kImage, pos::DITIT1, 4, 1, "ORD006D", kImageCells},
-    {ORD006::kFunds, pos::IITIT1, pos::IITIT2 - pos::IITIT1, 3, "ORD006E"}};
-constexpr int kImputedRow = pos::F2TIT2 - pos::F2TIT1;
+constexpr RowSpan kOrd006Rows[] = {
+    {ORD006::kEntities, ord006_box::F1TIT1, ord006_box::F1TIT2 - ord006_box::F1TIT1, 3, "ORD006A", kEntityCells},
+    {ORD006::kTransparency, ord006_box::F2TIT1, ord006_box::F2TIT2 - ord006_box::F2TIT1, 3, "ORD006B", kTransparencyCells},
+    {ORD006::kInternational, ord006_box::TFTIT1, ord006_box::TFTIT2 - ord006_box::TFTIT1, 3, "ORD006C", kInternationalCells},
+    {ORD006::kImage, ord006_box::DITIT1, 4, 1, "ORD006D", kImageCells},
+    {ORD006::kFunds, ord006_box::IITIT1, ord006_box::IITIT2 - ord006_box::IITIT1, 3, "ORD006E"}};
+constexpr int kImputedRow = ord006_box::F2TIT2 - ord006_box::F2TIT1;
 constexpr std::initializer_list<int> kAllTables = {ORD006::kEntities, ORD006::kTransparency,
                                                    ORD006::kInternational, ORD006::kImage,
                                                    ORD006::kFunds};
 
 // The lists' next rows go on continuation sheets, without the totals and the single image row.
-constexpr int kContinued[] = {ORD006::kEntities, ORD006::kTransparency, ORD006::kInternational,
+constexpr int kOrd006Continued[] = {ORD006::kEntities, ORD006::kTransparency, ORD006::kInternational,
                               ORD006::kFunds};
-constexpr int kCleared[] = {pos::F1RCM,  pos::F1RCI,  pos::F1RAE,  pos::F1GPC,  pos::F1PPC, pos::F1GPL,
-                            pos::F1PPL,  pos::F1RET,  pos::F2BAS,  pos::F2DED,  pos::F2RET, pos::F3TOT,
-                            pos::DITIT1, pos::DINIF1, pos::DINOM1, pos::DIIMP1, pos::F5TOT};
-constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued};
+constexpr int kOrd006Cleared[] = {ord006_box::F1RCM,  ord006_box::F1RCI,  ord006_box::F1RAE,  ord006_box::F1GPC,  ord006_box::F1PPC, ord006_box::F1GPL,
+                            ord006_box::F1PPL,  ord006_box::F1RET,  ord006_box::F2BAS,  ord006_box::F2DED,  ord006_box::F2RET, ord006_box::F3TOT,
+                            ord006_box::DITIT1, ord006_box::DINIF1, ord006_box::DINOM1, ord006_box::DIIMP1, ord006_box::F5TOT};
+constexpr SheetLayout kOrd006Sheets{ord006_box::HOJA, ord006_box::HOJACOMP, 97002, kOrd006Cleared, kOrd006Continued};
 
 // The cell of a transparency row whose bytes the other imputations' annex edits; it opens with its
 // own copy of the row's qualifier.
 constexpr int kImputationsCell = 22;
 // Columns of a transparency row: its type, year, imputed base and other imputations.
-constexpr int kTypeColumn = pos::F2TIP1 - pos::F2TIT1, kYearColumn = pos::F2EJE1 - pos::F2TIT1,
-              kBaseColumn = pos::F2BAS1 - pos::F2TIT1, kOtherColumn = pos::F2OIM1 - pos::F2TIT1;
+constexpr int kTypeColumn = ord006_box::F2TIP1 - ord006_box::F2TIT1, kYearColumn = ord006_box::F2EJE1 - ord006_box::F2TIT1,
+              kBaseColumn = ord006_box::F2BAS1 - ord006_box::F2TIT1, kOtherColumn = ord006_box::F2OIM1 - ord006_box::F2TIT1;
 
 // The row buttons at the right end of the scrolled lists' bands.
-constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[0], 156), BandButtons(kRows[1], 440),
-                                               BandButtons(kRows[2], 706), BandButtons(kRows[4], 908)};
+constexpr CRowTableButtons::Pair kOrd006Buttons[] = {BandButtons(kOrd006Rows[0], 156), BandButtons(kOrd006Rows[1], 440),
+                                               BandButtons(kOrd006Rows[2], 706), BandButtons(kOrd006Rows[4], 908)};
 // The partners' button of each transparency row, right of its type's box.
 constexpr int kPartnersTip = 97003;
 constexpr int kPartnersIcon = 227;
-constexpr PageIconButton kPartners[] = {{pos::F2TIP1, kPartnersIcon, kPartnersTip},
-                                        {pos::F2TIP1 + kImputedRow, kPartnersIcon, kPartnersTip},
-                                        {pos::F2TIP1 + 2 * kImputedRow, kPartnersIcon, kPartnersTip}};
+constexpr PageIconButton kPartners[] = {{ord006_box::F2TIP1, kPartnersIcon, kPartnersTip},
+                                        {ord006_box::F2TIP1 + kImputedRow, kPartnersIcon, kPartnersTip},
+                                        {ord006_box::F2TIP1 + 2 * kImputedRow, kPartnersIcon, kPartnersTip}};
 
 }  // namespace
 
 ORD006::ORD006()
-    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(),
-                               .sheets = &kSheets,
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd006Rows>(),
+                               .sheets = &kOrd006Sheets,
                                .commonRows = CommonRows::Everyone,
-                               .rowButtons = kButtons,
+                               .rowButtons = kOrd006Buttons,
                                .iconButtons = kPartners}) {}
 
 double ORD006::GetTableValue(int table, int row, int cell) const {
@@ -75,7 +75,7 @@ double ORD006::GetTableValue(int table, int row, int cell) const {
 void ORD006::Releasing() {
   // The member's share boxes show the working rows going now.
   for (int r = 0; r < 3; ++r)
-    for (int p : {pos::F2IT11, pos::F2IT21})
+    for (int p : {ord006_box::F2IT11, ord006_box::F2IT21})
       if (CBoxField* box = Position(p + kImputedRow * r)) box->Unbind();
 }
 
@@ -96,50 +96,50 @@ constexpr RowLock kTransparencyLocks[] = {
      }},
 };
 // The image rights' boxes open with their holder.
-constexpr RowLock kImageLocks[] = {{0, pos::DIIMP1 - pos::DINIF1, [](const RowState& r, int) { return !r.Held(); }}};
+constexpr RowLock kImageLocks[] = {{0, ord006_box::DIIMP1 - ord006_box::DINIF1, [](const RowState& r, int) { return !r.Held(); }}};
 }  // namespace
 
 void ORD006::LinkRows() {
   if (CScrollRowTable* t = Table(kEntities))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, kEntities, r);
+      const int b = RowStart(kOrd006Rows, kEntities, r);
       const std::uint8_t holder = RowHolderByte(*t, r);
-      Boxes().LinkBox(b + pos::F1ICM1 - pos::F1TIT1, ui::RecordBytes{t->CellRef(r, 4)});
+      Boxes().LinkBox(b + ord006_box::F1ICM1 - ord006_box::F1TIT1, ui::RecordBytes{t->CellRef(r, 4)});
       HandLink(activityLinks_[static_cast<std::size_t>(r)],
                {.block = HandedCell(*t, r, 11, 24), .value = t->FirstVisible() + r, .holder = holder},
-               {b + pos::F1IAE1 - pos::F1TIT1});
+               {b + ord006_box::F1IAE1 - ord006_box::F1TIT1});
       ApplyLocks(kEntityLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kTransparency))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, kTransparency, r);
-      Boxes().LinkBox(b + pos::F2DIV1 - pos::F2TIT1, ui::RecordBytes{t->CellRef(r, 19)});
+      const int b = RowStart(kOrd006Rows, kTransparency, r);
+      Boxes().LinkBox(b + ord006_box::F2DIV1 - ord006_box::F2TIT1, ui::RecordBytes{t->CellRef(r, 19)});
       // The record of the row, for both of its boxes: asking the page for the focused row would give
       // record 0 to the second box (cell 23) and recompute the dialog's block in another row.
       HandLink(imputationLinks_[static_cast<std::size_t>(r)],
                {.block = HandedCell(*t, r, kImputationsCell, 88), .item1 = t->CellRef(r, 12), .item2 = t->CellRef(r, 14),
                 .value = t->FirstVisible() + r},
-               {b + kOtherColumn, b + pos::F2TOI1 - pos::F2TIT1});
+               {b + kOtherColumn, b + ord006_box::F2TOI1 - ord006_box::F2TIT1});
       // The holder's share, read-only: the family unit's columns or the member's.
       const doc::FieldRef rec = t->CellRef(r, 505);
       const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;
       const blocks::F64 shares[] = {unit ? f2::UnitDeduction : f2::HolderDeduction,
                                     unit ? f2::UnitCarried : f2::HolderCarried};
       for (int k = 0; k < 2; ++k)
-        if (CBoxField* box = Position(b + pos::F2IT11 - pos::F2TIT1 + k)) {
+        if (CBoxField* box = Position(b + ord006_box::F2IT11 - ord006_box::F2TIT1 + k)) {
           box->Bind(rec ? doc::BindBytes(*rec.target, rec.offset + shares[k].off, shares[k].width) : doc::FieldRef{});
           box->SoloLectur = 1;
         }
       ApplyLocks(kTransparencyLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kInternational))
-    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kInternational, r), r, 3);
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kOrd006Rows, kInternational, r), r, 3);
   if (CScrollRowTable* t = Table(kImage)) {
-    Boxes().LinkBox(pos::DIIMP1, ui::RecordBytes{t->CellRef(0, 502)});
-    ApplyLocks(kImageLocks, {*t, 0}, pos::DINIF1);
+    Boxes().LinkBox(ord006_box::DIIMP1, ui::RecordBytes{t->CellRef(0, 502)});
+    ApplyLocks(kImageLocks, {*t, 0}, ord006_box::DINIF1);
   }
   if (CScrollRowTable* t = Table(kFunds))
-    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kFunds, r), r, 2);
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kOrd006Rows, kFunds, r), r, 2);
 }
 
 int ORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
@@ -157,12 +157,12 @@ int ORD006::RowEvent(CScrollRowTable& t, int table, int row, int event, int extr
 
 int ORD006::GetFocusedTableRow() const {
   CScrollRowTable* t = Table(kTransparency);
-  const RowBox b = LocateRowBox(kRows, Page().Editing() ? Page().EditedBox() + 1 : 0);
+  const RowBox b = LocateRowBox(kOrd006Rows, Page().Editing() ? Page().EditedBox() + 1 : 0);
   if (!t || b.table != kTransparency || b.column != kOtherColumn) return 0;
   return t->FirstVisible() + b.row;
 }
 
-void ORD006::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kRows, table, 2) - 1); }
+void ORD006::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kOrd006Rows, table, 2) - 1); }
 
 std::optional<bool> ORD006::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
   if (!Page().Editing()) return true;
@@ -170,7 +170,7 @@ std::optional<bool> ORD006::OnNavigationKey(int key, Qt::KeyboardModifiers /*mod
     Page().PressRowKey(key);
     return std::nullopt;
   }
-  const RowBox b = LocateRowBox(kRows, Page().EditedBox() + 1);
+  const RowBox b = LocateRowBox(kOrd006Rows, Page().EditedBox() + 1);
   if (key != Qt::Key_F7 || b.table != kTransparency || b.column != kTypeColumn) return std::nullopt;
   // F7 on a type is its row's partners' button.
   const RuleRun run(Model());
@@ -222,13 +222,13 @@ int ORD006::ShowTransparency(int row) {
 }
 
 void ORD006::TransparencyCommand(int row) {
-  const CBoxField* type = Position(pos::F2TIP1 + kImputedRow * row);
+  const CBoxField* type = Position(ord006_box::F2TIP1 + kImputedRow * row);
   CScrollRowTable* t = Table(kTransparency);
   if (!type || type->SoloLectur || !t) return;
   const std::uint8_t* code = t->GetCell(row, 12);
   if (!code || Unset(code) || *code == '1' || *code == '4') return;
   if (ShowTransparency(row) == 1) Commit(kTransparency, row);
-  Page().GoToBox(pos::F2NIF1 + kImputedRow * row);
+  Page().GoToBox(ord006_box::F2NIF1 + kImputedRow * row);
 }
 
 std::optional<int> ORD006::OnBoxEdited(int position) {
@@ -245,7 +245,7 @@ std::optional<int> ORD006::OnBoxEdited(int position) {
     const double y = GetTableValue(kEntities, r, kPairs[pair].y);
     due[pair] = (y > 0 && (y > 0.4 * x + 0.5 || x < 0)) || (y < 0 && x > 0);
   };
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd006Rows, position);
   const int r = b.row, j = b.column;
   if (b.table == kEntities) {
     Commit(b.table, r);
@@ -282,7 +282,7 @@ std::optional<int> ORD006::OnBoxEdited(int position) {
 }
 
 std::optional<int> ORD006::OnBoxValueCleared(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd006Rows, position);
   const bool transparency = b.table == kTransparency;
   // A holder or an imputation type goes on consent; a transparency row's year is committed as it is.
   const bool holder = b && b.column == 0, type = transparency && b.column == kTypeColumn;
@@ -294,7 +294,7 @@ std::optional<int> ORD006::OnBoxValueCleared(int position) {
 }
 
 std::optional<int> ORD006::OnBoxValueChanged(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd006Rows, position);
   const int r = b.row;
   if (b && b.column == 0) {
     Commit(b.table, r);
@@ -308,7 +308,7 @@ std::optional<int> ORD006::OnBoxValueChanged(int position) {
     Commit(b.table, r);
     const std::uint8_t c = CellByte(Table(b.table), r, 12);
     // A type-4 imputation may be negative.
-    if (CBoxField* amount = Position(RowStart(kRows, b.table, r) + kBaseColumn)) amount->AdmitNega = c == '4' ? 1 : 0;
+    if (CBoxField* amount = Position(RowStart(kOrd006Rows, b.table, r) + kBaseColumn)) amount->AdmitNega = c == '4' ? 1 : 0;
     if (c == '2' || c == '3') {
       ShowTransparency(r);
       Commit(b.table, r);
@@ -325,7 +325,7 @@ std::optional<int> ORD006::OnBoxValueChanged(int position) {
 
 std::optional<int> ORD006::OnBoxSubDialogValue(int position) {
   if (!Model()) return 0;
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd006Rows, position);
   // The boxes whose annexes write into their row.
   const bool annex = (b.table == kEntities && (b.column == 3 || b.column == 9)) ||
                      (b.table == kTransparency && (b.column == 8 || b.column == 10 || b.column == 11)) ||

@@ -9,32 +9,32 @@ namespace forms {
 
 namespace {
 
-namespace pos = boxes::ORD007;
+namespace ord007_box = boxes::ORD007;
 // Per row: cells 0, 1, 2, 4, 5-11.
 constexpr int kOtherCells[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
 // Per row: cells 0, 1, 2, 3, 5, 7-15.
 constexpr int kTransferCells[] = {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-constexpr RowSpan kRows[] = {
-    {ORD007::kOffsets, pos::PNTIT1, pos::PNTIT2 - pos::PNTIT1, 2, "ORD007A"},
-    {ORD007::kFunds, pos::FATIT1, pos::FATIT2 - pos::FATIT1, 3, "ORD007B"},
-    {ORD007::kOther, pos::ATTIT1, pos::ATTIT2 - pos::ATTIT1, 3, "ORD007C", kOtherCells},
-    {ORD007::kTransfers, pos::TRTIT1, pos::TRTIT2 - pos::TRTIT1, 3, "ORD007D", kTransferCells}};
+constexpr RowSpan kOrd007Rows[] = {
+    {ORD007::kOffsets, ord007_box::PNTIT1, ord007_box::PNTIT2 - ord007_box::PNTIT1, 2, "ORD007A"},
+    {ORD007::kFunds, ord007_box::FATIT1, ord007_box::FATIT2 - ord007_box::FATIT1, 3, "ORD007B"},
+    {ORD007::kOther, ord007_box::ATTIT1, ord007_box::ATTIT2 - ord007_box::ATTIT1, 3, "ORD007C", kOtherCells},
+    {ORD007::kTransfers, ord007_box::TRTIT1, ord007_box::TRTIT2 - ord007_box::TRTIT1, 3, "ORD007D", kTransferCells}};
 
 // The three lists go on continuation sheets, without the amounts to offset and the totals.
-constexpr int kContinued[] = {ORD007::kFunds, ORD007::kOther, ORD007::kTransfers};
-constexpr int kCleared[] = {pos::PNTIT1, pos::PNIMP1, pos::PNTIT2, pos::PNIMP2, pos::FAGCT,  pos::FAPCT,
-                            pos::FAGLT,  pos::FAPLT,  pos::PREMET, pos::PREESP, pos::PREING, pos::PREREP,
-                            pos::PRETOT, pos::ATGCT,  pos::ATPCT,  pos::ATGLT,  pos::ATPLT,  pos::TRPCT,
-                            pos::TRGNE,  pos::TRGRT};
-constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
+constexpr int kOrd007Continued[] = {ORD007::kFunds, ORD007::kOther, ORD007::kTransfers};
+constexpr int kOrd007Cleared[] = {ord007_box::PNTIT1, ord007_box::PNIMP1, ord007_box::PNTIT2, ord007_box::PNIMP2, ord007_box::FAGCT,  ord007_box::FAPCT,
+                            ord007_box::FAGLT,  ord007_box::FAPLT,  ord007_box::PREMET, ord007_box::PREESP, ord007_box::PREING, ord007_box::PREREP,
+                            ord007_box::PRETOT, ord007_box::ATGCT,  ord007_box::ATPCT,  ord007_box::ATGLT,  ord007_box::ATPLT,  ord007_box::TRPCT,
+                            ord007_box::TRGNE,  ord007_box::TRGRT};
+constexpr SheetLayout kOrd007Sheets{ord007_box::HOJA, ord007_box::HOJACOMP, 97002, kOrd007Cleared, kOrd007Continued, "# "};
 
 constexpr int kFundAnnexCell = 9, kOtherAnnexCell = 3, kRecordCell = 20;
 
 bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
 
 // The row buttons at the right end of each list's band.
-constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[1], 252), BandButtons(kRows[2], 536),
-                                               BandButtons(kRows[3], 764)};
+constexpr CRowTableButtons::Pair kOrd007Buttons[] = {BandButtons(kOrd007Rows[1], 252), BandButtons(kOrd007Rows[2], 536),
+                                               BandButtons(kOrd007Rows[3], 764)};
 
 // An offset's amount opens with its first cell; the other gains' results and a transfer's results
 // only show, and a transfer's values open with its class.
@@ -48,23 +48,23 @@ constexpr RowLock kTransferLocks[] = {
 }  // namespace
 
 ORD007::ORD007()
-    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(),
-                               .sheets = &kSheets,
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd007Rows>(),
+                               .sheets = &kOrd007Sheets,
                                .commonRows = CommonRows::Spouses,
-                               .rowButtons = kButtons}) {}
+                               .rowButtons = kOrd007Buttons}) {}
 
 void ORD007::LinkRows() {
   if (CScrollRowTable* t = Table(kOffsets))
-    for (int r = 0; r < 2; ++r) ApplyLocks(kOffsetLocks, {*t, r}, RowStart(kRows, ORD007::kOffsets, r));
+    for (int r = 0; r < 2; ++r) ApplyLocks(kOffsetLocks, {*t, r}, RowStart(kOrd007Rows, ORD007::kOffsets, r));
   if (CScrollRowTable* t = Table(kFunds))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, ORD007::kFunds, r);
+      const int b = RowStart(kOrd007Rows, ORD007::kFunds, r);
       ChainRow(*t, b, r, 5);
       for (int j = 2; j <= 5; ++j) Boxes().LinkBox(b + j, ui::RecordBytes{t->CellRef(r, kFundAnnexCell)});
     }
   if (CScrollRowTable* t = Table(kOther))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, ORD007::kOther, r);
+      const int b = RowStart(kOrd007Rows, ORD007::kOther, r);
       ChainRow(*t, b, r, 3);
       ApplyLocks(kOtherLocks, {*t, r}, b);
       Boxes().LinkBox(b + 2, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
@@ -72,7 +72,7 @@ void ORD007::LinkRows() {
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, ORD007::kTransfers, r);
+      const int b = RowStart(kOrd007Rows, ORD007::kTransfers, r);
       ChainRow(*t, b, r, 2);
       ApplyLocks(kTransferLocks, {*t, r}, b);
       LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 7, b + 2, b + 3, b + 4);
@@ -83,8 +83,8 @@ void ORD007::LinkRows() {
 void ORD007::ChooseValueDialogs() {
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, ORD007::kTransfers, r);
-      NameValueDialogs(*t, r, b + pos::TRVT1 - pos::TRTIT1, b + pos::TRVA1 - pos::TRTIT1, "");
+      const int b = RowStart(kOrd007Rows, ORD007::kTransfers, r);
+      NameValueDialogs(*t, r, b + ord007_box::TRVT1 - ord007_box::TRTIT1, b + ord007_box::TRVA1 - ord007_box::TRTIT1, "");
     }
 }
 
@@ -95,7 +95,7 @@ int ORD007::RowEvent(CScrollRowTable& t, int table, int row, int event, int extr
 
 // ---------------------------------------------------------------- the view's hooks
 
-void ORD007::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kRows, table, 2) - 1); }
+void ORD007::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kOrd007Rows, table, 2) - 1); }
 
 std::optional<bool> ORD007::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
   if (!Page().Editing()) return true;
@@ -105,7 +105,7 @@ std::optional<bool> ORD007::OnNavigationKey(int key, Qt::KeyboardModifiers /*mod
 }
 
 std::optional<int> ORD007::OnBoxEdited(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd007Rows, position);
   // The view ends the edit as every page does.
   if (!Model()) return std::nullopt;
   if (b.table == kOffsets && b.column == 1) {
@@ -130,7 +130,7 @@ std::optional<int> ORD007::OnBoxEdited(int position) {
 }
 
 std::optional<int> ORD007::OnBoxValueChanged(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd007Rows, position);
   if (!Model()) return 0;
   if (b.table == kOffsets && b.column == 0) {
     Commit(b.table, b.row);
@@ -154,7 +154,7 @@ std::optional<int> ORD007::OnBoxValueChanged(int position) {
 }
 
 std::optional<int> ORD007::OnBoxValueCleared(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd007Rows, position);
   if (!Model()) return 0;
   const bool holder = b.table != kOffsets && b.column == 0;
   if (holder && Page().Ask("100P023", MessageIcon::Information) != 1) return 0;
@@ -198,7 +198,7 @@ void ORD007::ClassChanged(int row, std::uint8_t before) {
 
 std::optional<int> ORD007::OnBoxSubDialogValue(int position) {
   if (!Model()) return 0;
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd007Rows, position);
   const bool amounts = (b.table == kFunds && b.column >= 2) ||
                        (b.table == kOther && (b.column == 2 || b.column == 3)) ||
                        (b.table == kTransfers && (b.column == 3 || b.column == 4));
@@ -206,14 +206,14 @@ std::optional<int> ORD007::OnBoxSubDialogValue(int position) {
     Commit(b.table, b.row);
   else if (b.table == kTransfers && b.column == 2)
     ClassChanged(b.row, StoredRow(b.table, b.row).Bytes()[f100::sec_g3::AssetKind.off]);
-  else if (position < pos::PREMET || position > pos::PRETOT)
+  else if (position < ord007_box::PREMET || position > ord007_box::PRETOT)
     return 0;
   Recalculated({kFunds, kOther, kTransfers});
   return 1;
 }
 
 std::optional<int> ORD007::OnBoxSetFocus(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd007Rows, position);
   if (b.table == kTransfers && b.column <= 4) ChooseValueDialogs();
   return 1;
 }

@@ -15,21 +15,21 @@ namespace forms {
 
 namespace {
 
-namespace pos = boxes::ORD008;
+namespace ord008_box = boxes::ORD008;
 namespace item = f100::sec_g4::item;
-constexpr RowSpan kRows[] = {{ORD008::kShortGains, pos::GAT1, pos::GAT2 - pos::GAT1, 3, "ORD008A"},
-                             {ORD008::kShortLosses, pos::GBT1, pos::GBT2 - pos::GBT1, 3, "ORD008B"},
-                             {ORD008::kOtherShort, pos::GCT1, pos::GCT2 - pos::GCT1, 3, "ORD008C"},
-                             {ORD008::kItems, pos::EPTIT1, pos::EPTIT2 - pos::EPTIT1, 3, "ORD008D"},
-                             {ORD008::kLongGains, pos::GET1, pos::GET2 - pos::GET1, 3, "ORD008E"},
-                             {ORD008::kLongLosses, pos::GFT1, pos::GFT2 - pos::GFT1, 3, "ORD008F"}};
+constexpr RowSpan kOrd008Rows[] = {{ORD008::kShortGains, ord008_box::GAT1, ord008_box::GAT2 - ord008_box::GAT1, 3, "ORD008A"},
+                             {ORD008::kShortLosses, ord008_box::GBT1, ord008_box::GBT2 - ord008_box::GBT1, 3, "ORD008B"},
+                             {ORD008::kOtherShort, ord008_box::GCT1, ord008_box::GCT2 - ord008_box::GCT1, 3, "ORD008C"},
+                             {ORD008::kItems, ord008_box::EPTIT1, ord008_box::EPTIT2 - ord008_box::EPTIT1, 3, "ORD008D"},
+                             {ORD008::kLongGains, ord008_box::GET1, ord008_box::GET2 - ord008_box::GET1, 3, "ORD008E"},
+                             {ORD008::kLongLosses, ord008_box::GFT1, ord008_box::GFT2 - ord008_box::GFT1, 3, "ORD008F"}};
 
 // Every list goes on continuation sheets, without its totals.
-constexpr int kContinued[] = {ORD008::kShortGains, ORD008::kShortLosses, ORD008::kOtherShort,
+constexpr int kOrd008Continued[] = {ORD008::kShortGains, ORD008::kShortLosses, ORD008::kOtherShort,
                               ORD008::kItems,      ORD008::kLongGains,   ORD008::kLongLosses};
-constexpr int kCleared[] = {pos::GATOT,  pos::GBTOT,  pos::GCTOT,  pos::EPPER,  pos::EPGNE,  pos::EPGEM,  pos::GETOT,
-                            pos::GFTOT,  pos::REINV1, pos::REINV2, pos::REINV3, pos::REINV4, pos::REINV5};
-constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued, "# "};
+constexpr int kOrd008Cleared[] = {ord008_box::GATOT,  ord008_box::GBTOT,  ord008_box::GCTOT,  ord008_box::EPPER,  ord008_box::EPGNE,  ord008_box::EPGEM,  ord008_box::GETOT,
+                            ord008_box::GFTOT,  ord008_box::REINV1, ord008_box::REINV2, ord008_box::REINV3, ord008_box::REINV4, ord008_box::REINV5};
+constexpr SheetLayout kOrd008Sheets{ord008_box::HOJA, ord008_box::HOJACOMP, 97002, kOrd008Cleared, kOrd008Continued, "# "};
 
 std::string_view DateText(const std::uint8_t* p) { return {reinterpret_cast<const char*>(p), 8}; }
 int YearOf(const std::uint8_t* date) {
@@ -41,7 +41,7 @@ int YearOf(const std::uint8_t* date) {
 double At(const std::uint8_t* rec, std::size_t off) { return blocks::F64{off}.get(rec); }
 
 // The cell of an item's whole record, which its valuation annexes edit.
-constexpr int kRecordCell = 22;
+constexpr int kOrd008RecordCell = 22;
 // The item's two dates.
 constexpr std::size_t kTransmission = item::TransferDate.off, kAcquisition = item::AcquisitionDate.off;
 // The values and the valuation amounts that a change of kind would leave meaningless.
@@ -92,19 +92,19 @@ constexpr RowLock kItemLocks[] = {
 };
 
 // The row buttons at the right end of each list's band.
-constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[0], 156), BandButtons(kRows[1], 268),
-                                               BandButtons(kRows[2], 380), BandButtons(kRows[3], 492),
-                                               BandButtons(kRows[4], 760), BandButtons(kRows[5], 872)};
+constexpr CRowTableButtons::Pair kOrd008Buttons[] = {BandButtons(kOrd008Rows[0], 156), BandButtons(kOrd008Rows[1], 268),
+                                               BandButtons(kOrd008Rows[2], 380), BandButtons(kOrd008Rows[3], 492),
+                                               BandButtons(kOrd008Rows[4], 760), BandButtons(kOrd008Rows[5], 872)};
 }  // namespace
 
 ORD008::ORD008()
-    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(),
-                               .sheets = &kSheets,
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd008Rows>(),
+                               .sheets = &kOrd008Sheets,
                                .commonRows = CommonRows::Spouses,
-                               .rowButtons = kButtons}) {}
+                               .rowButtons = kOrd008Buttons}) {}
 
 void ORD008::LinkRows() {
-  for (const RowSpan& a : kRows) {
+  for (const RowSpan& a : kOrd008Rows) {
     CScrollRowTable* t = Table(a.table);
     if (!t) continue;
     for (int r = 0; r < 3; ++r) {
@@ -112,7 +112,7 @@ void ORD008::LinkRows() {
       ChainRow(*t, b, r, a.table == kItems ? 2 : a.stride - 1);
       if (a.table != kItems) continue;
       ApplyLocks(kItemLocks, {*t, r}, b);
-      LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kRecordCell, 8, b + 2, b + 5, b + 6);
+      LinkValuedRow(links_[static_cast<std::size_t>(r)], *t, r, kOrd008RecordCell, 8, b + 2, b + 5, b + 6);
     }
   }
   ChooseValueDialogs();
@@ -121,8 +121,8 @@ void ORD008::LinkRows() {
 void ORD008::ChooseValueDialogs() {
   if (CScrollRowTable* t = Table(kItems))
     for (int r = 0; r < 3; ++r) {
-      const int b = RowStart(kRows, kItems, r);
-      NameValueDialogs(*t, r, b + pos::EPVTR1 - pos::EPTIT1, b + pos::EPVAD1 - pos::EPTIT1, "2");
+      const int b = RowStart(kOrd008Rows, kItems, r);
+      NameValueDialogs(*t, r, b + ord008_box::EPVTR1 - ord008_box::EPTIT1, b + ord008_box::EPVAD1 - ord008_box::EPTIT1, "2");
     }
 }
 
@@ -133,7 +133,7 @@ void ORD008::ValidateRow(int table, int row) {
   if (!total || !counted || At(counted, 0) <= At(total, 0)) return;
   Page().Ask("100R051", MessageIcon::Stop);
   if (const StoredRecord stored = StoredRow(table, row)) stored.Set(blocks::F64{16}, 0.0);
-  Page().GoToBox(RowStart(kRows, table, row) + 2 - 1);
+  Page().GoToBox(RowStart(kOrd008Rows, table, row) + 2 - 1);
   TableEvent(table, row, EventCode(*t, RowEventKind::kReload));
 }
 
@@ -149,7 +149,7 @@ int ORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, int extr
 // ---------------------------------------------------------------- the view's hooks
 
 void ORD008::RowsScrolled(int table, int /*position*/) {
-  Page().GoToBox(RowStart(kRows, table, 2) + (table == kItems ? 1 : 0) - 1);
+  Page().GoToBox(RowStart(kOrd008Rows, table, 2) + (table == kItems ? 1 : 0) - 1);
 }
 
 std::optional<bool> ORD008::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
@@ -265,7 +265,7 @@ bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t
 }
 
 std::optional<int> ORD008::OnBoxEdited(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd008Rows, position);
   if (b && b.table != kItems) {
     if (b.column != 0) Commit(b.table, b.row);
   } else if (b) {
@@ -281,7 +281,7 @@ std::optional<int> ORD008::OnBoxEdited(int position) {
 }
 
 std::optional<int> ORD008::OnBoxValueChanged(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd008Rows, position);
   // A holder, or the other short-term gains' fourth box.
   if (!(b.column == 0 || (b.table == kOtherShort && b.column == 3))) return 0;
   Commit(b.table, b.row);
@@ -292,7 +292,7 @@ std::optional<int> ORD008::OnBoxValueChanged(int position) {
 }
 
 std::optional<int> ORD008::OnBoxValueCleared(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd008Rows, position);
   if (!b || b.column != 0) return 0;
   if (Page().Ask("100P023", MessageIcon::Information) != 1) return 0;
   Remove(b.table, b.row);
@@ -302,7 +302,7 @@ std::optional<int> ORD008::OnBoxValueCleared(int position) {
 
 std::optional<int> ORD008::OnBoxSubDialogValue(int position) {
   if (!Model()) return 0;
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd008Rows, position);
   const int r = b.row, j = b.table == kItems ? b.column : -1;
   if (j == 2) {
     const StoredRecord record = StoredRow(kItems, r);
@@ -324,7 +324,7 @@ std::optional<int> ORD008::OnBoxSubDialogValue(int position) {
     }
   } else if (j == 5 || j == 6) {
     Commit(kItems, r);
-  } else if (position < pos::REINV1 || position > pos::REINV5) {
+  } else if (position < ord008_box::REINV1 || position > ord008_box::REINV5) {
     return 0;
   }
   Recalculated({kItems});
@@ -332,7 +332,7 @@ std::optional<int> ORD008::OnBoxSubDialogValue(int position) {
 }
 
 std::optional<int> ORD008::OnBoxSetFocus(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd008Rows, position);
   if (b.table == kItems && b.column <= 4) ChooseValueDialogs();
   return 1;
 }

@@ -9,21 +9,21 @@ namespace forms {
 
 namespace {
 
-namespace pos = boxes::ORD010;
-constexpr RowSpan kRows[] = {{ORD010::kPensions, pos::PPTIT1, pos::PPTIT2 - pos::PPTIT1, 2, "ORD010A"},
-                             {ORD010::kDisabled, pos::MITIT1, pos::MITIT2 - pos::MITIT1, 2, "ORD010B"},
-                             {ORD010::kCompensatory, pos::PCTIT1, pos::PCTIT2 - pos::PCTIT1, 3, "ORD010C"},
-                             {ORD010::kCarried, pos::PETIT1, pos::PETIT2 - pos::PETIT1, 2, "ORD010D"}};
+namespace ord010_box = boxes::ORD010;
+constexpr RowSpan kOrd010Rows[] = {{ORD010::kPensions, ord010_box::PPTIT1, ord010_box::PPTIT2 - ord010_box::PPTIT1, 2, "ORD010A"},
+                             {ORD010::kDisabled, ord010_box::MITIT1, ord010_box::MITIT2 - ord010_box::MITIT1, 2, "ORD010B"},
+                             {ORD010::kCompensatory, ord010_box::PCTIT1, ord010_box::PCTIT2 - ord010_box::PCTIT1, 3, "ORD010C"},
+                             {ORD010::kCarried, ord010_box::PETIT1, ord010_box::PETIT2 - ord010_box::PETIT1, 2, "ORD010D"}};
 
 // The disabled persons' third and fourth rows go on a continuation sheet, without the rest.
-constexpr int kContinued[] = {ORD010::kDisabled};
-constexpr auto kCleared = [] {
+constexpr int kOrd010Continued[] = {ORD010::kDisabled};
+constexpr auto kOrd010Cleared = [] {
   std::array<int, 16 + 36> p{};
-  for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = pos::PPTIT1 + i;
-  for (int i = 0; i < 36; ++i) p[static_cast<std::size_t>(16 + i)] = pos::JMINUSV + i;
+  for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = ord010_box::PPTIT1 + i;
+  for (int i = 0; i < 36; ++i) p[static_cast<std::size_t>(16 + i)] = ord010_box::JMINUSV + i;
   return p;
 }();
-constexpr SheetLayout kSheets{pos::HOJA, pos::HOJACOMP, 97002, kCleared, kContinued};
+constexpr SheetLayout kOrd010Sheets{ord010_box::HOJA, ord010_box::HOJACOMP, 97002, kOrd010Cleared, kOrd010Continued};
 
 // Cells of the contribution annexes: own and promoter's (pension rows), the disabled person's.
 constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 7;
@@ -31,19 +31,19 @@ constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 
 std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_j::pensionRow(row); }
 
 // The disabled persons' rows scroll on their buttons.
-constexpr CRowTableButtons::Pair kButtons[] = {BandButtons(kRows[1], 324)};
+constexpr CRowTableButtons::Pair kOrd010Buttons[] = {BandButtons(kOrd010Rows[1], 324)};
 
 }  // namespace
 
 ORD010::ORD010()
-    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kRows>(), .sheets = &kSheets, .rowButtons = kButtons}) {}
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd010Rows>(), .sheets = &kOrd010Sheets, .rowButtons = kOrd010Buttons}) {}
 
 void ORD010::Bound(int rebind) {
   CLinkedRowsRules::Bound(rebind);
   // The spouse's schemes apply only to the two individual declarations of a marriage.
   const std::span<const std::uint8_t> block = Block();
   const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
-  if (CBoxField* box = Position(pos::JCONYUGE); box && kind != 1 && kind != 2) {
+  if (CBoxField* box = Position(ord010_box::JCONYUGE); box && kind != 1 && kind != 2) {
     box->Unbind();
     box->option = nullptr;
     box->SoloLectur = 1;
@@ -64,7 +64,7 @@ void ORD010::LinkRows() {
   };
   if (CScrollRowTable* t = Table(kPensions))
     for (int r = 0; r < 2; ++r) {
-      const int b = RowStart(kRows, kPensions, r);
+      const int b = RowStart(kOrd010Rows, kPensions, r);
       const auto i = static_cast<std::size_t>(2 * r);
       HandLink(links_[i], link(*t, r, kOwnAnnexCell, 16), {b + 1, b + 3});
       HandLink(links_[i + 1], link(*t, r, kPromoterAnnexCell, 16), {b + 2, b + 4});
@@ -73,13 +73,13 @@ void ORD010::LinkRows() {
     }
   if (CScrollRowTable* t = Table(kDisabled))
     for (int r = 0; r < 2; ++r) {
-      const int b = RowStart(kRows, kDisabled, r);
+      const int b = RowStart(kOrd010Rows, kDisabled, r);
       HandLink(links_[static_cast<std::size_t>(4 + r)], link(*t, r, kDisabledAnnexCell, 48), {b + 2, b + 3});
       ChainRow(*t, b, r, 3);
       ApplyLocks(kDisabledLocks, {*t, r}, b);
     }
   if (CScrollRowTable* t = Table(kCompensatory))
-    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kRows, kCompensatory, r), r, 2);
+    for (int r = 0; r < 3; ++r) ChainRow(*t, RowStart(kOrd010Rows, kCompensatory, r), r, 2);
 }
 
 int ORD010::RowEvent(CScrollRowTable& t, int table, int row, int event, int extra) {
@@ -95,7 +95,7 @@ std::optional<bool> ORD010::OnNavigationKey(int key, Qt::KeyboardModifiers /*mod
 }
 
 std::optional<int> ORD010::OnBoxSubDialogValue(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd010Rows, position);
   const bool pensionAmount = b.table == kPensions && b.column >= 1 && b.column <= 4;
   if (pensionAmount || (b.table == kDisabled && b.column >= 2)) Commit(b.table, b.row);
   Recalculated({kPensions, kDisabled, kCarried});
@@ -108,7 +108,7 @@ std::optional<int> ORD010::OnBoxValueChanged(int position) {
   if (!d || !host) return 0;
   const std::span<const std::uint8_t> block = d->Block();
   const RuleRun run(d);
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd010Rows, position);
   const int holderOf = b.column == 0 ? b.table : 0;
   if (holderOf == kPensions) {
     const std::uint8_t before = block[PensionHolderAt(b.row)];
@@ -144,7 +144,7 @@ std::optional<int> ORD010::OnBoxValueChanged(int position) {
 }
 
 std::optional<int> ORD010::OnBoxEdited(int position) {
-  const RowBox b = LocateRowBox(kRows, position);
+  const RowBox b = LocateRowBox(kOrd010Rows, position);
   IPageHost* host = Page().Host();
   if (b.table != kCompensatory) return std::nullopt;
   if (b.column == 1 && Model() && host) {

@@ -10,12 +10,12 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::ORD013;
+namespace ord013_box = boxes::ORD013;
 namespace n = f100::sec_n;
 
-constexpr int kFirstAccountPosition = box::CCC1;
+constexpr int kFirstAccountPosition = ord013_box::CCC1;
 // Boxes showing the place, day and month of the declaration: payment side, refund side.
-constexpr int kPaymentPlace = box::LUGI1, kRefundPlace = box::LUGD1;
+constexpr int kPaymentPlace = ord013_box::LUGI1, kRefundPlace = ord013_box::LUGD1;
 constexpr blocks::Text kPlaceFields[] = {f100::family::SigningPlace, f100::family::SigningDay,
                                          f100::family::SigningMonth};
 constexpr blocks::Vec5 kPaymentAmounts[] = {n::Payment,     n::OtherRefund,    n::SuspendedPart,
@@ -62,13 +62,13 @@ void ORD013::RefreshBoxStates(int /*position*/) {
       }
   };
   if (m != doc::kDeclarant && m != doc::kSpouse) {
-    for (int p : {box::INGREST, box::INGSINS, box::DEVSINR, box::DEVREST})
+    for (int p : {ord013_box::INGREST, ord013_box::INGSINS, ord013_box::DEVSINR, ord013_box::DEVREST})
       if (CBoxField* b = Position(p)) b->Pintacero = 0;
     setAccount(false);
     return;
   }
-  if (CBoxField* b = Position(box::INGSINS)) b->Pintacero = Element(block, n::SuspendedWhole, m) != 0 ? 1 : 0;
-  if (CBoxField* b = Position(box::DEVSINR)) b->Pintacero = Element(block, n::WaivedWhole, m) != 0 ? 1 : 0;
+  if (CBoxField* b = Position(ord013_box::INGSINS)) b->Pintacero = Element(block, n::SuspendedWhole, m) != 0 ? 1 : 0;
+  if (CBoxField* b = Position(ord013_box::DEVSINR)) b->Pintacero = Element(block, n::WaivedWhole, m) != 0 ? 1 : 0;
   const bool declared = n::WholeRefundWaived.get(f100::record(block.data(), f100::SectionN)) != 0;
   setAccount(declared && Element(block, n::WaivedWhole, m) != 0);
   auto anyOf = [&](std::span<const blocks::Vec5> vectors) {
@@ -93,7 +93,7 @@ void ORD013::RefreshBoxStates(int /*position*/) {
   }
 }
 
-void ORD013::ShownBy(IPageHost& host) { BindCopyLabel(host, box::EJEMPLAR); }
+void ORD013::ShownBy(IPageHost& host) { BindCopyLabel(host, ord013_box::EJEMPLAR); }
 
 std::optional<int> ORD013::OnBoxEdited(int position) {
   int result = 1;

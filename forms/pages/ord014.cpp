@@ -7,10 +7,10 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::ORD014;
+namespace ord014_box = boxes::ORD014;
 // The account keys: housing accounts 1 and 2, then the company-savings accounts 1 and 2, and the
 // key byte of each inside section O.
-constexpr int kKeyPositions[] = {box::CV1C, box::CV2C, box::CA1C, box::CA2C};
+constexpr int kKeyPositions[] = {ord014_box::CV1C, ord014_box::CV2C, ord014_box::CA1C, ord014_box::CA2C};
 constexpr std::size_t kKeyOffsets[] = {1196, 1341, 2304, 2449};
 // The checks that carry the housing accounts and the savings accounts over.
 constexpr int kHousingCarryOver = 207, kDepositCarryOver = 208;
@@ -25,7 +25,7 @@ void ORD014::HolderModeApplied() {
       BindToBlock(box, Model(), f100::SectionO, blocks::U8{kKeyOffsets[g]}(static_cast<std::size_t>(shown - 1)));
 }
 
-void ORD014::ShownBy(IPageHost& host) { BindCopyLabel(host, box::EJEMPLAR); }
+void ORD014::ShownBy(IPageHost& host) { BindCopyLabel(host, ord014_box::EJEMPLAR); }
 
 std::optional<int> ORD014::OnBoxSubDialogValue(int /*position*/) {
   RecalculateAndCheck({kHousingCarryOver, kDepositCarryOver}, f100::SectionO);

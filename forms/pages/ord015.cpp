@@ -12,7 +12,7 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::ORD015;
+namespace ord015_box = boxes::ORD015;
 
 // The boxes of one community, by its code.
 struct CommunityGroup {
@@ -20,23 +20,23 @@ struct CommunityGroup {
   int positions[16];  // up to the first 0
 };
 constexpr CommunityGroup kGroups[] = {
-    {"01", {box::AND1, box::AND2, box::AND3, box::AND4, box::AND5, box::AND6}},
-    {"02", {box::ARA1}},
-    {"03", {box::AST1, box::AST2, box::AST3, box::AST4, box::AST5, box::AST6, box::AST7, box::AST8}},
-    {"04", {box::BAL1, box::BAL3, box::BAL4, box::BAL5, box::BAL7}},
-    {"05", {box::CAN1, box::CAN2, box::CAN3, box::CAN4}},
-    {"06", {box::CNT1}},
-    {"07", {box::CLM1, box::CLM2, box::CLM3, box::CLM5, box::CLM6}},
-    {"08", {box::CYL1, box::CYL2, box::CYL3, box::CYL4, box::CYL5}},
-    {"09", {box::CAT1, box::CAT2, box::CAT3, box::CAT4, box::CAT5}},
-    {"10", {box::EXT1, box::EXT3, box::EXT4}},
-    {"11", {box::GAL1, box::GAL2, box::GAL3, box::GAL4}},
-    {"12", {box::MAD1, box::MAD2, box::MAD3, box::MAD4, box::MAD5, box::MAD6, box::MAD7}},
-    {"13", {box::MUR1, box::MUR2, box::MUR3}},
-    {"16", {box::RIO1, box::RIO2, box::RIO3}},
+    {"01", {ord015_box::AND1, ord015_box::AND2, ord015_box::AND3, ord015_box::AND4, ord015_box::AND5, ord015_box::AND6}},
+    {"02", {ord015_box::ARA1}},
+    {"03", {ord015_box::AST1, ord015_box::AST2, ord015_box::AST3, ord015_box::AST4, ord015_box::AST5, ord015_box::AST6, ord015_box::AST7, ord015_box::AST8}},
+    {"04", {ord015_box::BAL1, ord015_box::BAL3, ord015_box::BAL4, ord015_box::BAL5, ord015_box::BAL7}},
+    {"05", {ord015_box::CAN1, ord015_box::CAN2, ord015_box::CAN3, ord015_box::CAN4}},
+    {"06", {ord015_box::CNT1}},
+    {"07", {ord015_box::CLM1, ord015_box::CLM2, ord015_box::CLM3, ord015_box::CLM5, ord015_box::CLM6}},
+    {"08", {ord015_box::CYL1, ord015_box::CYL2, ord015_box::CYL3, ord015_box::CYL4, ord015_box::CYL5}},
+    {"09", {ord015_box::CAT1, ord015_box::CAT2, ord015_box::CAT3, ord015_box::CAT4, ord015_box::CAT5}},
+    {"10", {ord015_box::EXT1, ord015_box::EXT3, ord015_box::EXT4}},
+    {"11", {ord015_box::GAL1, ord015_box::GAL2, ord015_box::GAL3, ord015_box::GAL4}},
+    {"12", {ord015_box::MAD1, ord015_box::MAD2, ord015_box::MAD3, ord015_box::MAD4, ord015_box::MAD5, ord015_box::MAD6, ord015_box::MAD7}},
+    {"13", {ord015_box::MUR1, ord015_box::MUR2, ord015_box::MUR3}},
+    {"16", {ord015_box::RIO1, ord015_box::RIO2, ord015_box::RIO3}},
     {"17",
-     {box::VAL1, box::VAL2, box::VAL3, box::VAL4, box::VAL5, box::VAL6, box::VAL7, box::VAL8, box::VAL9, box::VAL10,
-      box::VAL11, box::VAL12, box::VAL13, box::VAL14, box::VAL15}},
+     {ord015_box::VAL1, ord015_box::VAL2, ord015_box::VAL3, ord015_box::VAL4, ord015_box::VAL5, ord015_box::VAL6, ord015_box::VAL7, ord015_box::VAL8, ord015_box::VAL9, ord015_box::VAL10,
+      ord015_box::VAL11, ord015_box::VAL12, ord015_box::VAL13, ord015_box::VAL14, ord015_box::VAL15}},
 };
 
 // The two-character community codes that count for member m.

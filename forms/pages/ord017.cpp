@@ -21,22 +21,22 @@ namespace pay = f100::payment;
 
 namespace {
 
-namespace box = boxes::ORD017;
+namespace ord017_box = boxes::ORD017;
 
 constexpr blocks::RecordDef kQ = f100::SectionQ;
 constexpr std::size_t kBlockEnd = f100::SectionQ.offset + f100::SectionQ.size;
 
 // The first box of each account's four parts.
-constexpr int kAccountFirst[] = {box::CTA11, box::CTA21, box::CTA31};
+constexpr int kAccountFirst[] = {ord017_box::CTA11, ord017_box::CTA21, ord017_box::CTA31};
 // Identification boxes whose field has no member stride, even on a list fixed to one member.
 namespace fam = f100::family;
-constexpr std::array<std::pair<int, blocks::Text>, 5> kUnstrided = {{{box::LUGAR, fam::SigningPlace},
-                                                                     {box::DIA, fam::SigningDay},
-                                                                     {box::MES, fam::SigningMonth},
-                                                                     {box::ANIO, fam::SigningYear},
-                                                                     {box::NIFDECL, fam::HolderNif}}};
-constexpr int kCompensation = box::COMPENSA;
-constexpr int kReferenceCode = box::REFCODIGO;
+constexpr std::array<std::pair<int, blocks::Text>, 5> kUnstrided = {{{ord017_box::LUGAR, fam::SigningPlace},
+                                                                     {ord017_box::DIA, fam::SigningDay},
+                                                                     {ord017_box::MES, fam::SigningMonth},
+                                                                     {ord017_box::ANIO, fam::SigningYear},
+                                                                     {ord017_box::NIFDECL, fam::HolderNif}}};
+constexpr int kCompensation = ord017_box::COMPENSA;
+constexpr int kReferenceCode = ord017_box::REFCODIGO;
 
 int MemberOf(int h) { return h + 1; }
 // The member a list is fixed to (1 and up), else the member shown.
@@ -280,11 +280,11 @@ void ORD017::Derive(DerivedWrites::Mode mode) {
 }
 
 void ORD017::ShownBy(IPageHost& host) {
-  BindCopyLabel(host, box::EJEMPLAR);
+  BindCopyLabel(host, ord017_box::EJEMPLAR);
   // The payment barcode text and the declarant's identification code the printing keeps.
   if (auto* d = dynamic_cast<doc::CRentaDoc*>(host.PageDocument())) {
-    Boxes().BindOutside(box::CODBARRAS, d->BarcodeArea());
-    Boxes().BindOutside(box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
+    Boxes().BindOutside(ord017_box::CODBARRAS, d->BarcodeArea());
+    Boxes().BindOutside(ord017_box::IDENTIF, d->PrintSheetState().identificationCodes[0]);
     internetCopy_ = &d->PrintSheetState().internetCopy;
   }
 }

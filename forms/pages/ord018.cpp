@@ -9,12 +9,12 @@ namespace {
 
 using namespace printed;
 
-namespace box = boxes::ORD018;
-constexpr int kReferenceCode = box::REFCODIGO, kCopyLabel = box::EJEMPLAR, kDeclarantCode = box::IDENTIF,
-              kPaymentBarcode = box::CODBARRAS;
+namespace ord018_box = boxes::ORD018;
+constexpr int kReferenceCode = ord018_box::REFCODIGO, kCopyLabel = ord018_box::EJEMPLAR, kDeclarantCode = ord018_box::IDENTIF,
+              kPaymentBarcode = ord018_box::CODBARRAS;
 
 // Place and date keep one byte of stride, as the payment document binds them on paper.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kOrd018Fields[] = {
     {2, F(485), 9}, {3, F(605), 15}, {4, F(680), 15}, {5, F(530), 15}, {6, F(790), 20},
     {7, F(890), 5}, {8, F(915), 2}, {9, F(925), 2}, {10, F(935), 2}, {11, F(1230), 9},
     {12, F(945), 25}, {13, F(1070), 14}, {14, F(1140), 5}, {15, F(1275), 9}, {16, F(1395), 15},
@@ -29,12 +29,12 @@ constexpr FieldBinding kFields[] = {
 
 }  // namespace
 
-std::span<const FieldBinding> ORD018::Fields() { return kFields; }
+std::span<const FieldBinding> ORD018::Fields() { return kOrd018Fields; }
 
 void ORD018::Bound(int rebind) {
   UnbindAll(rebind);
   const int k = Occurrence();
-  BindTable(kFields, k);
+  BindTable(kOrd018Fields, k);
   // The reference code is not printed on the copy of an internet filing.
   if (!Sheet().internetCopy) {
     const FieldBinding reference[] = {{kReferenceCode, F(5), 20}};

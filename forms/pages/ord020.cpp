@@ -9,11 +9,11 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::ORD020;
+namespace ord020_box = boxes::ORD020;
 
 // The own data of the person shown and the other spouse's data, then the further per-member
 // fields of page 1 that the printed page carries.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kOrd020Fields[] = {
     {1, 773, 9},    {2, 893, 15},   {3, 968, 15},   {4, 818, 15},   {5, 1053, 2},
     {6, 1078, 20},  {7, 1178, 5},   {8, 1203, 2},   {9, 1213, 2},   {10, 1223, 2},
     {11, 1233, 25}, {12, 1358, 14}, {13, 1428, 5},  {14, 1043, 1},  {15, 1048, 1},
@@ -29,22 +29,22 @@ constexpr FieldBinding kFields[] = {
     {170, 5467, 14}, {171, 5537, 5}, {172, 5562, 1}, {173, 5567, 1}, {175, 393, 60},
 };
 
-constexpr int kSpouseMark = box::DOMDISTIN;
-constexpr int kCopyLabel = box::EJEMPLAR;
+constexpr int kSpouseMark = ord020_box::DOMDISTIN;
+constexpr int kOrd020CopyLabel = ord020_box::EJEMPLAR;
 
 }  // namespace
 
-std::span<const FieldBinding> ORD020::Fields() { return kFields; }
+std::span<const FieldBinding> ORD020::Fields() { return kOrd020Fields; }
 
 void ORD020::Bound(int rebind) {
   UnbindAll(rebind);
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f100::kBlockSize) return;
-  BindTable(kFields, Occurrence());
+  BindTable(kOrd020Fields, Occurrence());
   const int m = Member();
   // One byte per member, chosen by the member rather than by the occurrence.
   if (m >= 1 && m <= 5) BindBlock(kSpouseMark, f100::Family.offset + f100::identification::SpouseApart(static_cast<std::size_t>(m)).off, 1);
-  BindSheetLabels(kCopyLabel, 0);
+  BindSheetLabels(kOrd020CopyLabel, 0);
 
   family_tables::Filter(block.data(), m, PrintedDeclaration().HouseholdHasSeveralHolders(), descendants_, ascendants_);
   const auto bindIn = [this](std::span<const std::uint8_t> rows) {
@@ -52,8 +52,8 @@ void ORD020::Bound(int rebind) {
       Boxes().BindShown(Position(position), rows, static_cast<std::size_t>(at - rows.data()));
     };
   };
-  family_tables::ForEachCell(family_tables::kDescendants, box::DES1NIF, descendants_.data(), m, bindIn(descendants_));
-  family_tables::ForEachCell(family_tables::kAscendants, box::ASC1NIF, ascendants_.data(), m, bindIn(ascendants_));
+  family_tables::ForEachCell(family_tables::kDescendants, ord020_box::DES1NIF, descendants_.data(), m, bindIn(descendants_));
+  family_tables::ForEachCell(family_tables::kAscendants, ord020_box::ASC1NIF, ascendants_.data(), m, bindIn(ascendants_));
 }
 
 }  // namespace forms

@@ -3,8 +3,7 @@
 // around them can do (ask, calculate, move the editor). The page's view is one context; a list on
 // no view (the filing's, a printed member's) is another, where nobody is asked (the answer is
 // "accepted"), nothing is recalculated and no editor moves. So the filing and the printing run the
-// same rules as the screen. Pages whose rules are still split between a box list and a view class
-// keep working beside these.
+// same rules as the screen.
 #pragma once
 
 #include <cstdint>

@@ -14,16 +14,16 @@ namespace {
 using namespace printed;
 
 // Every field at the first member's slot: the boxes pick the shown member's value themselves.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kPagpdfFields[] = {
     {1, F(485), 0},  {34, F(485), 0},  {2, F(605), 0},  {3, F(680), 0},  {4, F(530), 0},  {8, F(1275), 0},
     {36, F(1275), 0}, {9, F(1395), 0}, {10, F(1470), 0}, {11, F(1320), 0}, {16, Q(8042), 0}, {17, Q(8062), 0},
     {18, Q(8082), 0}, {19, Q(8092), 0}, {22, Q(7877), 0}, {23, Q(8037), 0}, {24, Q(8184), 0}, {25, S(9880), 0},
     {26, F(5284), 0}, {27, F(5304), 0}, {28, F(5306), 0}, {29, F(5316), 0}, {32, F(105), 0},
 };
-namespace box = boxes::PAGPDF;
-constexpr int kChurch = box::IGLESIA, kSocial = box::FINESOC, kOption = box::OPCION, kAccount = box::CTA1,
-              kReference = box::NUMREF, kResult = box::RESULTADO, kCopyLabel = box::EJEMPLAR,
-              kDeclarantCode = box::IDENTIF, kSpouseCode = box::IDENTIFC;
+namespace pagpdf_box = boxes::PAGPDF;
+constexpr int kChurch = pagpdf_box::IGLESIA, kSocial = pagpdf_box::FINESOC, kOption = pagpdf_box::OPCION, kAccount = pagpdf_box::CTA1,
+              kPagpdfReference = pagpdf_box::NUMREF, kPagpdfResult = pagpdf_box::RESULTADO, kPagpdfCopyLabel = pagpdf_box::EJEMPLAR,
+              kPagpdfDeclarantCode = pagpdf_box::IDENTIF, kSpouseCode = pagpdf_box::IDENTIFC;
 constexpr int kAccountBoxes = 4;
 
 bool Empty(std::uint8_t c) { return c == 0 || c == ' '; }
@@ -47,7 +47,7 @@ void PAGPDF::Bound(int rebind) {
   if (block.size() < f100::kBlockSize || m < 1 || m > 5) return;
   const std::uint8_t* b = block.data();
   const std::size_t h = static_cast<std::size_t>(m - 1);
-  BindTable(kFields, 0);
+  BindTable(kPagpdfFields, 0);
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
 
   // The assignment marks (the boxes pick the member's) and the option text print on the taxpayer's
@@ -76,11 +76,11 @@ void PAGPDF::Bound(int rebind) {
       const std::string text = d->GetReferenceText(static_cast<int>(h));
       std::memcpy(reference_.data(), text.data(), std::min<std::size_t>(text.size(), 13));
     }
-    Bind(kReference, reference_);
+    Bind(kPagpdfReference, reference_);
   }
   const bool fromResult = Get(block, f100::Family, f100::family::ResultSelection1(m)) != 0;
-  BindBlock(kResult, fromResult ? R(80) : N(624), blocks::Vec5::width);
-  BindSheetLabels(kCopyLabel, kDeclarantCode, kSpouseCode);
+  BindBlock(kPagpdfResult, fromResult ? R(80) : N(624), blocks::Vec5::width);
+  BindSheetLabels(kPagpdfCopyLabel, kPagpdfDeclarantCode, kSpouseCode);
 }
 
 void PAGPDF::HolderModeApplied() {

@@ -18,14 +18,14 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::PAT001;
+namespace pat001_box = boxes::PAT001;
 
 namespace per = f714::personal;
-constexpr blocks::RecordDef kP = f714::Personal;
+constexpr blocks::RecordDef kPat001P = f714::Personal;
 // The address the obligation marks blank: the street kind, the town and province.
 constexpr blocks::Text kAddress[] = {per::StreetKind, per::Town, per::Province};
 // The matrimonial regimes, one of three, with their marks from per::Regime on.
-constexpr int kRegimes[] = {box::GANANCIAL, box::SEPARACION, box::OTROREG};
+constexpr int kRegimes[] = {pat001_box::GANANCIAL, pat001_box::SEPARACION, pat001_box::OTROREG};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";
 
 bool Marked(std::uint8_t b) { return b == 1 || b == 'X' || b == 'x'; }
@@ -35,9 +35,9 @@ int RegimeOf(int position) {
   return -1;
 }
 blocks::U8 RegimeMark(int regime) { return per::Regime(static_cast<std::size_t>(regime)); }
-std::uint8_t Get(std::span<const std::uint8_t> block, const blocks::U8& field) { return field.get(RecordIn(block, kP)); }
+std::uint8_t Get(std::span<const std::uint8_t> block, const blocks::U8& field) { return field.get(RecordIn(block, kPat001P)); }
 bool RegionIs(std::span<const std::uint8_t> block, const char* code) {
-  return per::Region.raw(RecordIn(block, kP)) == std::string_view(code, 2);
+  return per::Region.raw(RecordIn(block, kPat001P)) == std::string_view(code, 2);
 }
 
 void Editable(CBindingTableList& list, int position, bool on) {
@@ -45,13 +45,13 @@ void Editable(CBindingTableList& list, int position, bool on) {
 }
 
 void BlankAddress(doc::DeclarationModel& model) {
-  for (const blocks::Text& field : kAddress) StoreFill(model, kP, field, ' ');
+  for (const blocks::Text& field : kAddress) StoreFill(model, kPat001P, field, ' ');
 }
 
 // A name field as the header takes it: empty when empty or starting with a blank, else its first
 // 15 characters without the trailing blanks.
 std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& field) {
-  const std::string_view raw = field.raw(RecordIn(block, kP));
+  const std::string_view raw = field.raw(RecordIn(block, kPat001P));
   if (raw[0] == 0 || raw[0] == ' ') return {};
   std::string s(raw);
   s = s.substr(0, s.find('\0'));
@@ -64,54 +64,54 @@ void PAT001::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   representativeProvince_ = {};
-  Boxes().LinkBox(box::PROVREP, &representativeProvince_);
+  Boxes().LinkBox(pat001_box::PROVREP, &representativeProvince_);
   // The region code and the month are picked from their lists (communities, months), which read
   // and write the boxes' own fields.
   // The street kind is chosen from its list, in the address dialog.
-  if (CBoxField* b = Position(box::SIGLA)) b->decimals = -1;
+  if (CBoxField* b = Position(pat001_box::SIGLA)) b->decimals = -1;
   if (composeName_) composeName_();
   if (internetCopy_ && *internetCopy_)
-    if (CBoxField* b = Position(box::JUSTIFICAN)) b->Unbind();
-  Editable(Boxes(), box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
+    if (CBoxField* b = Position(pat001_box::JUSTIFICAN)) b->Unbind();
+  Editable(Boxes(), pat001_box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
   if (RegionIs(block, kRegionalRegion)) {
-    Editable(Boxes(), box::MINUSV65, true);
+    Editable(Boxes(), pat001_box::MINUSV65, true);
   } else {
-    Derived(DerivedWrites::kWhileShowing).Set(kP, per::RegionalMark, 0);
-    Editable(Boxes(), box::MINUSV65, false);
+    Derived(DerivedWrites::kWhileShowing).Set(kPat001P, per::RegionalMark, 0);
+    Editable(Boxes(), pat001_box::MINUSV65, false);
   }
   ApplyResidenceRule();
 }
 
 void PAT001::Releasing() {
-  if (CBoxField* b = Position(box::PROVREP)) b->option = nullptr;
+  if (CBoxField* b = Position(pat001_box::PROVREP)) b->option = nullptr;
   representativeProvince_ = {};
 }
 
 void PAT001::ApplyResidenceRule() {
   const std::span<const std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) Editable(Boxes(), box::PAISRES, Get(block, per::RealObligation) != 0);
+  if (block.size() >= f714::kBlockSize) Editable(Boxes(), pat001_box::PAISRES, Get(block, per::RealObligation) != 0);
 }
 
 void PAT001::RefreshBoxStates(int position) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
   const DerivedWrites w = Derived(DerivedWrites::kAfterEdit);
-  if (position == box::OBLREAL || position == box::OBLPERS) {
+  if (position == pat001_box::OBLREAL || position == pat001_box::OBLPERS) {
     if (Marked(Get(block, per::PersonalObligation))) {
-      w.Set(kP, per::Region, std::string_view(kPersonalRegion, 2));
-      Editable(Boxes(), box::CCAA, false);
+      w.Set(kPat001P, per::Region, std::string_view(kPersonalRegion, 2));
+      Editable(Boxes(), pat001_box::CCAA, false);
     } else if (Marked(Get(block, per::RealObligation))) {
-      w.Fill(kP, per::RegionAndMinimum, 0);
-      Editable(Boxes(), box::CCAA, false);
+      w.Fill(kPat001P, per::RegionAndMinimum, 0);
+      Editable(Boxes(), pat001_box::CCAA, false);
     } else {
-      w.Fill(kP, per::Region, 0);
-      Editable(Boxes(), box::CCAA, true);
+      w.Fill(kPat001P, per::Region, 0);
+      Editable(Boxes(), pat001_box::CCAA, true);
     }
   } else if (const int regime = RegimeOf(position); regime >= 0) {
     if (Get(block, RegimeMark(regime)) != 1) return;
     for (int other = 0; other < 3; ++other) {
       if (other == regime) continue;
-      w.Set(kP, RegimeMark(other), 0);
+      w.Set(kPat001P, RegimeMark(other), 0);
       if (CBoxField* b = Position(kRegimes[other])) b->UpdateText();
     }
   }
@@ -133,7 +133,7 @@ int PAT001::Recalculate(bool personal) {
   doc::DeclarationModel* model = Model();
   if (!model) return 1;
   if (personal && model->Block().size() >= f714::kBlockSize)
-    model->Calculate([](std::span<std::uint8_t> b) { Calculos714DP(f714::record(b.data(), kP)); });
+    model->Calculate([](std::span<std::uint8_t> b) { Calculos714DP(f714::record(b.data(), kPat001P)); });
   Page().Calculate(0);
   return 1;
 }
@@ -149,27 +149,27 @@ void PAT001::ComposeName(std::span<const std::uint8_t> block) {
 
 void PAT001::RegionLeft(doc::DeclarationModel& model) {
   if (RegionIs(model.Block(), kRegionalRegion)) {
-    Editable(Boxes(), box::MINUSV65, true);
+    Editable(Boxes(), pat001_box::MINUSV65, true);
     return;
   }
   if (Get(model.Block(), per::RegionalMark) != 0) {
     if (Page().Ask("100P077", MessageIcon::Information) == 8) {
-      model.Store(kP, per::Region, std::string_view(kRegionalRegion, 2));
-      Editable(Boxes(), box::MINUSV65, true);
+      model.Store(kPat001P, per::Region, std::string_view(kRegionalRegion, 2));
+      Editable(Boxes(), pat001_box::MINUSV65, true);
       return;
     }
-    model.Store(kP, per::RegionalMark, std::uint8_t{0});
+    model.Store(kPat001P, per::RegionalMark, std::uint8_t{0});
   }
-  Editable(Boxes(), box::MINUSV65, false);
+  Editable(Boxes(), pat001_box::MINUSV65, false);
 }
 
 void PAT001::ResidenceAfterMark(doc::DeclarationModel& model) {
   if (Get(model.Block(), per::RealObligation) == 0) {
-    Editable(Boxes(), box::PAISRES, false);
-    StoreFill(model, kP, per::ResidenceCountry, 0);
+    Editable(Boxes(), pat001_box::PAISRES, false);
+    StoreFill(model, kPat001P, per::ResidenceCountry, 0);
   } else {
     BlankAddress(model);
-    Editable(Boxes(), box::PAISRES, true);
+    Editable(Boxes(), pat001_box::PAISRES, true);
   }
 }
 
@@ -179,44 +179,44 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
   const RuleRun run(model);
   IPageHost* host = Page().Host();
   // Without a view nobody checks: the value is accepted.
-  auto check = [host](int number, const blocks::Text& field) { return !host || CheckField(*host, number, kP, field); };
-  auto date = [host](DatePart part) { return !host || CheckSigningDate(*host, kP, per::SigningDate, part); };
+  auto check = [host](int number, const blocks::Text& field) { return !host || CheckField(*host, number, kPat001P, field); };
+  auto date = [host](DatePart part) { return !host || CheckSigningDate(*host, kPat001P, per::SigningDate, part); };
   auto refused = [&] {
     Recalculate(false);
     return 0;
   };
   switch (position) {
-    case box::OBLREAL: case box::OBLPERS:
+    case pat001_box::OBLREAL: case pat001_box::OBLPERS:
       Boxes().RefreshBoxStates(position);
       [[fallthrough]];
-    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN:
+    case pat001_box::GANANCIAL: case pat001_box::SEPARACION: case pat001_box::OTROREG: case pat001_box::COMPLEMEN:
       Declaration().MarkEditedSincePrinted();
       return Recalculate(true);
-    case box::NIF:
+    case pat001_box::NIF:
       if (!check(kNifCheck, per::Nif)) return refused();
       if (doc::C714Doc* d714 = Document()) {
-        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(model->Block(), kP));
+        const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(model->Block(), kPat001P));
         std::copy(nif.begin(), nif.end(), d714->HeaderNif().begin());
       }
       Declaration().MarkEditedSincePrinted();
       return 1;
-    case box::APELLIDO1: case box::APELLIDO2: case box::NOMBRE:
+    case pat001_box::APELLIDO1: case pat001_box::APELLIDO2: case pat001_box::NOMBRE:
       ComposeName(model->Block());
       return 1;
-    case box::NIFREP:
+    case pat001_box::NIFREP:
       return check(kAnyNifCheck, per::RepresentativeNif) ? 1 : refused();
-    case box::CPREP:
+    case pat001_box::CPREP:
       return check(kProvinceCheck, per::RepresentativeProvince) ? 1 : refused();
-    case box::DIADECL: return date(DatePart::Day) ? 1 : 0;
-    case box::MESDECL: return date(DatePart::Month) ? 1 : 0;
-    case box::ANODECL: return date(DatePart::Year) ? 1 : 0;
+    case pat001_box::DIADECL: return date(DatePart::Day) ? 1 : 0;
+    case pat001_box::MESDECL: return date(DatePart::Month) ? 1 : 0;
+    case pat001_box::ANODECL: return date(DatePart::Year) ? 1 : 0;
     default: return 1;
   }
 }
 
 void PAT001::DropRegionalMark(doc::DeclarationModel& model) {
-  model.Store(kP, per::RegionalMark, std::uint8_t{0});
-  Editable(Boxes(), box::MINUSV65, false);
+  model.Store(kPat001P, per::RegionalMark, std::uint8_t{0});
+  Editable(Boxes(), pat001_box::MINUSV65, false);
 }
 
 std::optional<int> PAT001::OnBoxValueChanged(int position) {
@@ -226,35 +226,35 @@ std::optional<int> PAT001::OnBoxValueChanged(int position) {
   doc::DeclarationModel& m = *model;
   const std::span<const std::uint8_t> block = m.Block();
   switch (position) {
-    case box::OBLREAL:
-      if (Get(block, per::PersonalObligation) == 1) m.Store(kP, per::PersonalObligation, std::uint8_t{0});
+    case pat001_box::OBLREAL:
+      if (Get(block, per::PersonalObligation) == 1) m.Store(kPat001P, per::PersonalObligation, std::uint8_t{0});
       else m.Store(f714::Summary, f714::summary::ExemptMark, std::uint8_t{0});
-      StoreFill(m, kP, per::Region, 0);
-      Boxes().RefreshBoxStates(box::OBLREAL);
+      StoreFill(m, kPat001P, per::Region, 0);
+      Boxes().RefreshBoxStates(pat001_box::OBLREAL);
       ResidenceAfterMark(m);
       if (Get(block, per::RealObligation) != 0) DropRegionalMark(m);
       break;
-    case box::OBLPERS:
+    case pat001_box::OBLPERS:
       if (Get(block, per::RealObligation) == 1) {
-        m.Store(kP, per::RealObligation, std::uint8_t{0});
+        m.Store(kPat001P, per::RealObligation, std::uint8_t{0});
         ResidenceAfterMark(m);
       }
-      Boxes().RefreshBoxStates(box::OBLPERS);
+      Boxes().RefreshBoxStates(pat001_box::OBLPERS);
       if (Get(block, per::PersonalObligation) == 1) BlankAddress(m);
       if (Get(block, per::PersonalObligation) != 0) DropRegionalMark(m);
       break;
-    case box::TELMANANA: case box::TELTARDE: {
+    case pat001_box::TELMANANA: case pat001_box::TELTARDE: {
       // One time of the day to call: the other one is cleared.
       auto set = [](std::uint8_t b) { return b == 1 || b == 'X'; };
       if (set(Get(block, per::CallMorning)) && set(Get(block, per::CallEvening)))
-        m.Store(kP, position == box::TELMANANA ? per::CallEvening : per::CallMorning, std::uint8_t{0});
+        m.Store(kPat001P, position == pat001_box::TELMANANA ? per::CallEvening : per::CallMorning, std::uint8_t{0});
       return Recalculate(true);
     }
-    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG:
+    case pat001_box::GANANCIAL: case pat001_box::SEPARACION: case pat001_box::OTROREG:
       Boxes().RefreshBoxStates(position);
       break;
-    case box::CCAA: RegionLeft(m); break;
-    case box::COMPLEMEN: break;
+    case pat001_box::CCAA: RegionLeft(m); break;
+    case pat001_box::COMPLEMEN: break;
     default: return Recalculate(true);
   }
   Declaration().MarkEditedSincePrinted();
@@ -266,13 +266,13 @@ std::optional<int> PAT001::OnBoxValueCleared(int position) {
   if (!model || model->Block().size() < f714::kBlockSize) return 1;
   const RuleRun run(model);
   switch (position) {
-    case box::OBLREAL:
+    case pat001_box::OBLREAL:
       Boxes().RefreshBoxStates(position);
       ResidenceAfterMark(*model);
       break;
-    case box::OBLPERS: Boxes().RefreshBoxStates(position); break;
-    case box::GANANCIAL: case box::SEPARACION: case box::OTROREG: case box::COMPLEMEN: break;
-    case box::CCAA: RegionLeft(*model); break;
+    case pat001_box::OBLPERS: Boxes().RefreshBoxStates(position); break;
+    case pat001_box::GANANCIAL: case pat001_box::SEPARACION: case pat001_box::OTROREG: case pat001_box::COMPLEMEN: break;
+    case pat001_box::CCAA: RegionLeft(*model); break;
     default: return Recalculate(true);
   }
   Declaration().MarkEditedSincePrinted();

@@ -16,17 +16,17 @@ namespace forms {
 
 namespace {
 
-namespace box = boxes::PAT011;
+namespace pat011_box = boxes::PAT011;
 namespace res = f714::result;
 namespace sum = f714::summary;
 
 constexpr blocks::RecordDef kResult = f714::Result, kSummary = f714::Summary;
 // The partial payment may be typed while the declaration copies the result.
 constexpr blocks::U8 PartialAllowed = f714::personal::CopyResult;
-constexpr int kPartial = box::INGRESADO, kCash = box::EFECTIVO, kDebit = box::ADEUDO, kFirstAccount = box::CTA1,
-              kReferenceCode = box::REFCODIGO;
-constexpr int kAccountBoxes[] = {box::CTA1, box::CTA2, box::CTA3, box::CTA4};
-constexpr int kPaymentBoxes[] = {box::EFECTIVO, box::ADEUDO, box::CTA1, box::CTA2, box::CTA3, box::CTA4};
+constexpr int kPartial = pat011_box::INGRESADO, kCash = pat011_box::EFECTIVO, kDebit = pat011_box::ADEUDO, kFirstAccount = pat011_box::CTA1,
+              kReferenceCode = pat011_box::REFCODIGO;
+constexpr int kAccountBoxes[] = {pat011_box::CTA1, pat011_box::CTA2, pat011_box::CTA3, pat011_box::CTA4};
+constexpr int kPaymentBoxes[] = {pat011_box::EFECTIVO, pat011_box::ADEUDO, pat011_box::CTA1, pat011_box::CTA2, pat011_box::CTA3, pat011_box::CTA4};
 constexpr BankAccount kAccount{kResult, {res::AccountEntity, res::AccountBranch, res::AccountControl, res::AccountNumber}};
 
 template <std::size_t N>

@@ -9,37 +9,36 @@ namespace forms {
 
 namespace {
 using ui::Ctl;
-using D = CSeleccionDeclaracionImprimirDlg;
 constexpr int kKindGroup = 1, kMemberGroup = 2;
 
 constexpr ui::ControlDef kControls[] = {
-    {.id = D::kJoint, .kind = Ctl::Radio, .textId = 96200, .row = 0, .col = 0, .radioGroup = kKindGroup},
-    {.id = D::kIndividual, .kind = Ctl::Radio, .textId = 96201, .row = 0, .col = 1, .radioGroup = kKindGroup},
-    {.id = D::kDeclarant, .kind = Ctl::Radio, .textId = 96202, .row = 1, .col = 0, .radioGroup = kMemberGroup},
-    {.id = D::kSpouse, .kind = Ctl::Radio, .textId = 96203, .row = 1, .col = 1, .radioGroup = kMemberGroup},
-    {.id = D::kChild1, .kind = Ctl::Radio, .textId = 96204, .row = 2, .col = 0, .radioGroup = kMemberGroup},
-    {.id = D::kChild2, .kind = Ctl::Radio, .textId = 96205, .row = 2, .col = 1, .radioGroup = kMemberGroup},
-    {.id = D::kExtraCopy, .kind = Ctl::CheckBox, .textId = 96206, .row = 3, .col = 0, .colSpan = 2},
-    {.id = D::kPrinterLabel, .kind = Ctl::Static, .textId = 96207, .row = 4, .col = 0},
-    {.id = D::kPrinterName, .kind = Ctl::Legend, .row = 4, .col = 1},
-    {.id = D::kErrorsText, .kind = Ctl::Static, .textId = 2254, .row = 5, .col = 0, .colSpan = 2},
+    {.id = CSeleccionDeclaracionImprimirDlg::kJoint, .kind = Ctl::Radio, .textId = 96200, .row = 0, .col = 0, .radioGroup = kKindGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kIndividual, .kind = Ctl::Radio, .textId = 96201, .row = 0, .col = 1, .radioGroup = kKindGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kDeclarant, .kind = Ctl::Radio, .textId = 96202, .row = 1, .col = 0, .radioGroup = kMemberGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kSpouse, .kind = Ctl::Radio, .textId = 96203, .row = 1, .col = 1, .radioGroup = kMemberGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kChild1, .kind = Ctl::Radio, .textId = 96204, .row = 2, .col = 0, .radioGroup = kMemberGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kChild2, .kind = Ctl::Radio, .textId = 96205, .row = 2, .col = 1, .radioGroup = kMemberGroup},
+    {.id = CSeleccionDeclaracionImprimirDlg::kExtraCopy, .kind = Ctl::CheckBox, .textId = 96206, .row = 3, .col = 0, .colSpan = 2},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterLabel, .kind = Ctl::Static, .textId = 96207, .row = 4, .col = 0},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterName, .kind = Ctl::Legend, .row = 4, .col = 1},
+    {.id = CSeleccionDeclaracionImprimirDlg::kErrorsText, .kind = Ctl::Static, .textId = 2254, .row = 5, .col = 0, .colSpan = 2},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate{.id = D::kId, .captionId = 96208, .controls = kControls};
+constexpr ui::DialogTemplate kTemplate{.id = CSeleccionDeclaracionImprimirDlg::kId, .captionId = 96208, .controls = kControls};
 constexpr int kFilingCaption = 138;
 constexpr int kDeclarantAndSpouse = 306;
 }  // namespace
 
-D::CSeleccionDeclaracionImprimirDlg(Declaration declaration, int mode, QWidget* parent)
+CSeleccionDeclaracionImprimirDlg::CSeleccionDeclaracionImprimirDlg(Declaration declaration, int mode, QWidget* parent)
     : CTemplateDlg(kTemplate, parent), declaration_(std::move(declaration)), mode_(mode) {}
 
-bool D::Checked(int id) const {
+bool CSeleccionDeclaracionImprimirDlg::Checked(int id) const {
   auto* b = Item<QAbstractButton>(id);
   return b && b->isChecked();
 }
 
-void D::Check(int id, bool on) {
+void CSeleccionDeclaracionImprimirDlg::Check(int id, bool on) {
   if (auto* b = Item<QAbstractButton>(id)) {
     b->setAutoExclusive(false);
     b->setChecked(on);
@@ -47,20 +46,20 @@ void D::Check(int id, bool on) {
   }
 }
 
-void D::Enable(int id, bool on) {
+void CSeleccionDeclaracionImprimirDlg::Enable(int id, bool on) {
   if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
 }
 
 // The declarant's request to compensate the spouses' results (Form100Summary +9881).
-bool D::Compensated() const {
+bool CSeleccionDeclaracionImprimirDlg::Compensated() const {
   return declaration_.block.size() > f100::Summary.offset + 9881 && declaration_.block[f100::Summary.offset + 9881] == 1;
 }
 
-bool D::DeclarantPrinted() const {
+bool CSeleccionDeclaracionImprimirDlg::DeclarantPrinted() const {
   return declaration_.block.size() > f100::Family.offset + 1 && declaration_.block[f100::Family.offset + 1] == 1;
 }
 
-void D::OnInitDialog() {
+void CSeleccionDeclaracionImprimirDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   const std::span<const std::uint8_t> b = declaration_.block;
   const bool blockOk = b.size() >= f100::Family.offset + 2071;
@@ -112,7 +111,7 @@ void D::OnInitDialog() {
   UpdateAvailability();
 }
 
-void D::ReadRadios() {
+void CSeleccionDeclaracionImprimirDlg::ReadRadios() {
   jointSelection = Checked(kJoint) ? 1 : Checked(kIndividual) ? 0 : -1;
   if (Checked(kDeclarant)) member = Compensated() && !((mode_ == 0 || mode_ == 2) && DeclarantPrinted()) ? 6 : 2;
   else if (Checked(kSpouse)) member = 3;
@@ -124,7 +123,7 @@ void D::ReadRadios() {
 
 // A choice of joint or individual, and of the member: which members can be chosen, whether the
 // declaration can be printed (errors lead to the corrections panel).
-void D::UpdateAvailability() {
+void CSeleccionDeclaracionImprimirDlg::UpdateAvailability() {
   if (mode_ != 2 && mode_ != 3) {
     ReadRadios();
     const std::span<const std::uint8_t> b = declaration_.block;
@@ -153,7 +152,7 @@ void D::UpdateAvailability() {
   Enable(kPrinterButton, !errors && mode_ != 1);
 }
 
-bool D::OnButton(int id) {
+bool CSeleccionDeclaracionImprimirDlg::OnButton(int id) {
   if (id == kJoint || id == kIndividual || id == kDeclarant || id == kSpouse || id == kChild1 || id == kChild2) {
     UpdateAvailability();
     return true;
@@ -161,7 +160,7 @@ bool D::OnButton(int id) {
   return false;
 }
 
-void D::OnOK() {
+void CSeleccionDeclaracionImprimirDlg::OnOK() {
   ReadRadios();
   const bool printerChoice = mode_ == 1 || (GetDlgItem(kPrinterButton) && GetDlgItem(kPrinterButton)->isEnabled()) ||
                              DeclarantPrinted();
@@ -169,7 +168,7 @@ void D::OnOK() {
   CTemplateDlg::OnOK();
 }
 
-void D::OnCancel() {
+void CSeleccionDeclaracionImprimirDlg::OnCancel() {
   member = -1;
   jointSelection = -1;
   CTemplateDlg::OnCancel();

@@ -13,7 +13,6 @@ namespace forms {
 
 namespace {
 using ui::Ctl;
-using D = CSeleccionImpresionDlg;
 
 constexpr int kCaption100 = 99350, kCaption714 = 99351;
 constexpr int kPageText100 = 99352;  // pages 0 to 17
@@ -37,17 +36,17 @@ template <int First, int Count, int TextId>
 constexpr std::array<ui::ControlDef, Count + 9> SelectionControls() {
   std::array<ui::ControlDef, Count + 9> c{};
   for (int i = 0; i < Count; ++i)
-    c[i] = {.id = D::kFirstPage + First + i, .kind = Ctl::CheckBox, .textId = TextId + i, .row = i, .col = 0,
+    c[i] = {.id = CSeleccionImpresionDlg::kFirstPage + First + i, .kind = Ctl::CheckBox, .textId = TextId + i, .row = i, .col = 0,
             .colSpan = 3};
-  c[Count] = {.id = D::kMarkAll, .kind = Ctl::Radio, .textId = kMarkAllText, .row = Count, .col = 0,
+  c[Count] = {.id = CSeleccionImpresionDlg::kMarkAll, .kind = Ctl::Radio, .textId = kMarkAllText, .row = Count, .col = 0,
               .radioGroup = kMarksGroup};
-  c[Count + 1] = {.id = D::kUnmarkAll, .kind = Ctl::Radio, .textId = kUnmarkAllText, .row = Count, .col = 1,
+  c[Count + 1] = {.id = CSeleccionImpresionDlg::kUnmarkAll, .kind = Ctl::Radio, .textId = kUnmarkAllText, .row = Count, .col = 1,
                   .radioGroup = kMarksGroup};
-  c[Count + 2] = {.id = D::kExtraCopy, .kind = Ctl::CheckBox, .textId = kExtraCopyText, .row = Count + 1, .col = 0,
+  c[Count + 2] = {.id = CSeleccionImpresionDlg::kExtraCopy, .kind = Ctl::CheckBox, .textId = kExtraCopyText, .row = Count + 1, .col = 0,
                   .colSpan = 3};
-  c[Count + 3] = {.id = D::kPrinterLabel, .kind = Ctl::Static, .textId = kPrinterLabelText, .row = Count + 2, .col = 0};
-  c[Count + 4] = {.id = D::kPrinterName, .kind = Ctl::Legend, .row = Count + 2, .col = 1};
-  c[Count + 5] = {.id = D::kPrinterButton, .kind = Ctl::Button, .textId = kInstallText, .row = Count + 2, .col = 2};
+  c[Count + 3] = {.id = CSeleccionImpresionDlg::kPrinterLabel, .kind = Ctl::Static, .textId = kPrinterLabelText, .row = Count + 2, .col = 0};
+  c[Count + 4] = {.id = CSeleccionImpresionDlg::kPrinterName, .kind = Ctl::Legend, .row = Count + 2, .col = 1};
+  c[Count + 5] = {.id = CSeleccionImpresionDlg::kPrinterButton, .kind = Ctl::Button, .textId = kInstallText, .row = Count + 2, .col = 2};
   c[Count + 6] = {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = Count + 3, .col = 0};
   c[Count + 7] = {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = Count + 3, .col = 1};
   c[Count + 8] = {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = kHelpText, .row = Count + 3, .col = 2};
@@ -56,7 +55,7 @@ constexpr std::array<ui::ControlDef, Count + 9> SelectionControls() {
 
 constexpr auto kControls100 = SelectionControls<0, 18, kPageText100>();
 constexpr auto kControls714 = SelectionControls<1, 11, kPageText714>();
-constexpr ui::DialogTemplate kTemplate100{.id = D::kId, .captionId = kCaption100, .controls = kControls100,
+constexpr ui::DialogTemplate kTemplate100{.id = CSeleccionImpresionDlg::kId, .captionId = kCaption100, .controls = kControls100,
                                          .helpTopic = kPrintHelpTopic};
 constexpr ui::DialogTemplate kTemplate714{.id = CSeleccionImpresion714Dlg::kId, .captionId = kCaption714,
                                          .controls = kControls714, .helpTopic = kPrintHelpTopic};
@@ -85,21 +84,21 @@ constexpr ui::DialogTemplate kAttentionTemplate714{.id = CAtencion714Dlg::kId, .
                                                    .controls = kAttention714};
 }  // namespace
 
-D::CSeleccionImpresionDlg(Declaration declaration, QWidget* parent)
+CSeleccionImpresionDlg::CSeleccionImpresionDlg(Declaration declaration, QWidget* parent)
     : CSeleccionImpresionDlg(kTemplate100, 100, std::move(declaration), parent) {}
 
-D::CSeleccionImpresionDlg(const ui::DialogTemplate& tmpl, int form, Declaration declaration, QWidget* parent)
+CSeleccionImpresionDlg::CSeleccionImpresionDlg(const ui::DialogTemplate& tmpl, int form, Declaration declaration, QWidget* parent)
     : CTemplateDlg(tmpl, parent), form_(form), declaration_(std::move(declaration)) {}
 
 CSeleccionImpresion714Dlg::CSeleccionImpresion714Dlg(Declaration declaration, QWidget* parent)
     : CSeleccionImpresionDlg(kTemplate714, 714, std::move(declaration), parent) {}
 
-bool D::Checked(int id) const {
+bool CSeleccionImpresionDlg::Checked(int id) const {
   auto* b = Item<QAbstractButton>(id);
   return b && b->isChecked();
 }
 
-void D::Check(int id, bool on) {
+void CSeleccionImpresionDlg::Check(int id, bool on) {
   if (auto* b = Item<QAbstractButton>(id)) {
     // Neither mark radio is checked while the pages differ: a group must let both go.
     QButtonGroup* group = b->group();
@@ -113,7 +112,7 @@ void D::Check(int id, bool on) {
   }
 }
 
-void D::OnInitDialog() {
+void CSeleccionImpresionDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
   for (int i = FirstIndex(); i <= LastIndex(); ++i) {
     const bool on = (form_ == 100 && AlwaysPrinted100(i)) || (declaration_.inUse && declaration_.inUse(i));
@@ -128,12 +127,12 @@ void D::OnInitDialog() {
   if (QWidget* b = GetDlgItem(kPrinterButton)) b->setEnabled(!declaration_.remote && declaration_.choosePrinter);
 }
 
-void D::CheckEnabledPages(bool on) {
+void CSeleccionImpresionDlg::CheckEnabledPages(bool on) {
   for (int i = FirstIndex(); i <= LastIndex(); ++i)
     if (QWidget* w = GetDlgItem(PageBox(i)); w && w->isEnabled()) Check(PageBox(i), on);
 }
 
-bool D::RefusePartial() {
+bool CSeleccionImpresionDlg::RefusePartial() {
   if (declaration_.partialAllowed) return false;
   const std::string text = platform::LoadString(kPartialRefused).toStdString();
   if (declaration_.messages) declaration_.messages->Notice(text);
@@ -143,7 +142,7 @@ bool D::RefusePartial() {
   return true;
 }
 
-void D::ShowMarkState() {
+void CSeleccionImpresionDlg::ShowMarkState() {
   int on = 0, enabled = 0;
   for (int i = FirstIndex(); i <= LastIndex(); ++i) {
     QWidget* w = GetDlgItem(PageBox(i));
@@ -155,7 +154,7 @@ void D::ShowMarkState() {
   Check(kUnmarkAll, on == 0);
 }
 
-bool D::OnButton(int id) {
+bool CSeleccionImpresionDlg::OnButton(int id) {
   if (id == kMarkAll) {
     CheckEnabledPages(true);
     ShowMarkState();
@@ -185,7 +184,7 @@ bool D::OnButton(int id) {
   return false;
 }
 
-void D::OnOK() {
+void CSeleccionImpresionDlg::OnOK() {
   flags = {};
   for (int i = FirstIndex(); i <= LastIndex(); ++i) flags[static_cast<std::size_t>(i)] = Checked(PageBox(i)) ? 1 : 0;
   // The payment document's second sheet goes with its first.

@@ -20,7 +20,7 @@ namespace forms {
 
 namespace {
 
-enum Text : int {
+enum TrialText : int {
   kStrCommandFailed = 99302,  // "Falló el comando."
   kStrPrint = 99303,
   kStrNextPage = 99304,

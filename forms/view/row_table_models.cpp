@@ -9,7 +9,7 @@ namespace forms {
 
 namespace {
 
-using K = RowEventKind;
+using Ev = RowEventKind;
 using W = RowCondition;
 
 constexpr std::size_t At(const blocks::RecordDef& section, std::size_t offset) { return section.offset + offset; }
@@ -56,28 +56,28 @@ constexpr RowAmountRange kHalfOrd010B[] = {{64, 2}};
 constexpr RowAmountRange kHalfAt16[] = {{16}};
 
 // Row events: commit, reload, delete (when), clear (when).
-constexpr RowEventDef kEvOrd002[] = {{3, K::kCommit}, {4, K::kDelete}};
+constexpr RowEventDef kEvOrd002[] = {{3, Ev::kCommit}, {4, Ev::kDelete}};
 constexpr RowEventDef kEvOrd003[] = {
-    {500, K::kDelete, W::kHolderZero}, {500, K::kClear, W::kHolderSet, false}, {501, K::kCommit}, {502, K::kReload}};
+    {500, Ev::kDelete, W::kHolderZero}, {500, Ev::kClear, W::kHolderSet, false}, {501, Ev::kCommit}, {502, Ev::kReload}};
 constexpr RowEventDef kEvOrd006A[] = {
-    {19, K::kCommit}, {502, K::kReload}, {20, K::kDelete, W::kHolderBlank}, {21, K::kClear, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd006B[] = {{28, K::kCommit},
-                                      {502, K::kReload},
-                                      {27, K::kDelete, W::kHolderBlankOrTextEmpty},
-                                      {26, K::kClear, W::kTextEmpty}};
-constexpr RowEventDef kEvOrd006C[] = {{24, K::kCommit}, {502, K::kReload}, {25, K::kDelete, W::kHolderZero}};
-constexpr RowEventDef kEvOrd006D[] = {{15, K::kCommit}, {502, K::kReload}, {14, K::kDelete, W::kHolderZero}};
-constexpr RowEventDef kEvOrd006E[] = {{3, K::kCommit}, {502, K::kReload}, {4, K::kDelete, W::kHolderZero}};
+    {19, Ev::kCommit}, {502, Ev::kReload}, {20, Ev::kDelete, W::kHolderBlank}, {21, Ev::kClear, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd006B[] = {{28, Ev::kCommit},
+                                      {502, Ev::kReload},
+                                      {27, Ev::kDelete, W::kHolderBlankOrTextEmpty},
+                                      {26, Ev::kClear, W::kTextEmpty}};
+constexpr RowEventDef kEvOrd006C[] = {{24, Ev::kCommit}, {502, Ev::kReload}, {25, Ev::kDelete, W::kHolderZero}};
+constexpr RowEventDef kEvOrd006D[] = {{15, Ev::kCommit}, {502, Ev::kReload}, {14, Ev::kDelete, W::kHolderZero}};
+constexpr RowEventDef kEvOrd006E[] = {{3, Ev::kCommit}, {502, Ev::kReload}, {4, Ev::kDelete, W::kHolderZero}};
 constexpr RowEventDef kEvOrd007A[] = {
-    {2, K::kCommit}, {0, K::kReload}, {3, K::kClear, W::kHolderZero}, {3, K::kClear, W::kHolderSet, false}};
-constexpr RowEventDef kEvOrd007B[] = {{6, K::kCommit}, {10, K::kReload}, {7, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd007C[] = {{12, K::kCommit}, {15, K::kReload}, {13, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd007D[] = {{16, K::kCommit}, {19, K::kReload}, {17, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEv3_6_4[] = {{3, K::kCommit}, {6, K::kReload}, {4, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd008C[] = {{4, K::kCommit}, {7, K::kReload}, {5, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd008D[] = {{18, K::kCommit}, {21, K::kReload}, {19, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd010A[] = {{7, K::kCommit}, {12, K::kReload}, {8, K::kDelete, W::kHolderBlank}};
-constexpr RowEventDef kEvOrd010B[] = {{4, K::kCommit}, {8, K::kReload}, {5, K::kDelete, W::kHolderBlank}};
+    {2, Ev::kCommit}, {0, Ev::kReload}, {3, Ev::kClear, W::kHolderZero}, {3, Ev::kClear, W::kHolderSet, false}};
+constexpr RowEventDef kEvOrd007B[] = {{6, Ev::kCommit}, {10, Ev::kReload}, {7, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd007C[] = {{12, Ev::kCommit}, {15, Ev::kReload}, {13, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd007D[] = {{16, Ev::kCommit}, {19, Ev::kReload}, {17, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEv3_6_4[] = {{3, Ev::kCommit}, {6, Ev::kReload}, {4, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd008C[] = {{4, Ev::kCommit}, {7, Ev::kReload}, {5, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd008D[] = {{18, Ev::kCommit}, {21, Ev::kReload}, {19, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd010A[] = {{7, Ev::kCommit}, {12, Ev::kReload}, {8, Ev::kDelete, W::kHolderBlank}};
+constexpr RowEventDef kEvOrd010B[] = {{4, Ev::kCommit}, {8, Ev::kReload}, {5, Ev::kDelete, W::kHolderBlank}};
 
 using namespace f100;
 

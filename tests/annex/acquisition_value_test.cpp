@@ -11,6 +11,7 @@
 #include "platform/help.h"
 #include "support/member_view.h"
 #include "ui/launcher_edit.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace it = f100::sec_g4::item;
 using N2 = CValadquina2Dlg;
 using A2 = CValadquia2Dlg;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
 class Acquisition : public AnnexTest {
  protected:
@@ -226,7 +227,7 @@ TEST_F(Acquisition, TheYearlyDepreciationComesBackOnlyThroughBothOks) {
       d.GetDlgItem(N2::kFrom1996)->setFocus();
       QTest::keyClick(d.GetDlgItem(N2::kFrom1996), Qt::Key_Space);
       // The dialog a typed key opens comes once the keys typed have come in.
-      for (int i = 0; i < 400 && !yearsRan; ++i) QTest::qWait(5);
+      qxtest::WaitUntil([&] { return yearsRan; });
       EXPECT_EQ(annextest::Shown(d, N2::kFrom1996), QStringLiteral("25,00"));
       Press(d, outerOk ? ui::IDOK : ui::IDCANCEL);
     });

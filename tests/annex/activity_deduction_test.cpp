@@ -10,10 +10,9 @@
 
 namespace {
 
-namespace f = annex::activity_deduction;
+namespace activity_deduction = annex::activity_deduction;
 using annextest::AnnexTest;
 using annextest::OpenDeclaration;
-using B = CActivityDeductionDlg;
 
 class ActivityDeduction : public AnnexTest {
  protected:
@@ -30,16 +29,16 @@ TEST_F(ActivityDeduction, TrainingAtTheRatesOfTheIndex) {
     double expenses, average, deduction;
   };
   for (const Case& c : {Case{1, 1000, 600, 70.0}, Case{1, 500, 600, 25.0}, Case{2, 1000, 600, 270.0}}) {
-    std::vector<std::uint8_t> block(f::kBlockSize);
+    std::vector<std::uint8_t> block(activity_deduction::kBlockSize);
     block[0] = 2;
     const std::string descriptor = "IDD_FORMPROF*" + std::to_string(c.index);
     annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
-      annextest::TypeInto(d, B::kFirst[0], QString::number(c.expenses, 'f', 0));
-      annextest::TypeInto(d, B::kSecond[0], QString::number(c.average, 'f', 0));
-      EXPECT_FALSE(d.GetDlgItem(B::kDeductions[0])->isEnabled());
+      annextest::TypeInto(d, CActivityDeductionDlg::kFirst[0], QString::number(c.expenses, 'f', 0));
+      annextest::TypeInto(d, CActivityDeductionDlg::kSecond[0], QString::number(c.average, 'f', 0));
+      EXPECT_FALSE(d.GetDlgItem(CActivityDeductionDlg::kDeductions[0])->isEnabled());
       annextest::Press(d, ui::IDOK);
     });
-    EXPECT_EQ(f::Deduction.get(block.data()), c.deduction) << c.index << " " << c.expenses;
+    EXPECT_EQ(activity_deduction::Deduction.get(block.data()), c.deduction) << c.index << " " << c.expenses;
   }
 }
 
@@ -69,10 +68,10 @@ TEST_F(ActivityDeduction, TechnologyCapsTheObjectiveBaseAndChecksTheYields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    std::vector<std::uint8_t> block(f::kBlockSize);
+    std::vector<std::uint8_t> block(activity_deduction::kBlockSize);
     block[0] = c.holder;
-    f::First.set(block.data(), c.direct);
-    f::Second.set(block.data(), c.objective);
+    activity_deduction::First.set(block.data(), c.direct);
+    activity_deduction::Second.set(block.data(), c.objective);
     const std::vector<std::uint8_t> before = block;
     const std::string descriptor = "IDD_GTOTECINF*" + std::to_string(c.index);
     annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
@@ -82,7 +81,7 @@ TEST_F(ActivityDeduction, TechnologyCapsTheObjectiveBaseAndChecksTheYields) {
       EXPECT_EQ(d.isVisible(), !c.codes.empty());
     });
     EXPECT_EQ(messages.Codes(), c.codes);
-    if (c.codes.empty()) EXPECT_EQ(f::Deduction.get(block.data()), c.deduction);
+    if (c.codes.empty()) EXPECT_EQ(activity_deduction::Deduction.get(block.data()), c.deduction);
     else EXPECT_EQ(block, before) << "refused: nothing kept";
   }
 }

@@ -23,7 +23,6 @@ namespace {
 
 namespace ai = annex::activity_info;
 namespace rows = annex::activity_rows;
-using D = CInformacionRelativaActividadDlg;
 using annextest::AnnexTest;
 using annextest::FixtureDeclaration;
 using annextest::Press;
@@ -60,21 +59,21 @@ class ActivityInformation : public AnnexTest {
     return r;
   }
   // The dialog of `className` as the activities page makes it, over `record`, on the screen.
-  std::unique_ptr<D> Open(const char* className, const std::vector<std::uint8_t>& record, std::uint8_t holder = 2,
+  std::unique_ptr<CInformacionRelativaActividadDlg> Open(const char* className, const std::vector<std::uint8_t>& record, std::uint8_t holder = 2,
                           int row = 0) {
     std::unique_ptr<ui::IAnnexDialog> made =
         ui::CreateAnnexDialog(className, {view.Host(), view.Model().ShownMember(), row, view.Declaration()});
-    EXPECT_NE(dynamic_cast<D*>(made.get()), nullptr) << className;
-    if (!dynamic_cast<D*>(made.get())) return nullptr;
-    std::unique_ptr<D> dlg(static_cast<D*>(made.release()));
+    EXPECT_NE(dynamic_cast<CInformacionRelativaActividadDlg*>(made.get()), nullptr) << className;
+    if (!dynamic_cast<CInformacionRelativaActividadDlg*>(made.get())) return nullptr;
+    std::unique_ptr<CInformacionRelativaActividadDlg> dlg(static_cast<CInformacionRelativaActividadDlg*>(made.release()));
     std::memcpy(dlg->AnnexBlock().data(), record.data(), ai::kSize);
     E4Row(declaration, row)[0] = holder;
     dlg->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(dlg.get()));
     return dlg;
   }
-  static QString Text(D& d, int id) { return d.Edit(id)->text(); }
-  static void Clear(D& d, int id) { TypeInto(d, id, QStringLiteral("\b\b\b\b\b\b\b\b\b\b\b\b")); }
+  static QString Text(CInformacionRelativaActividadDlg& d, int id) { return d.Edit(id)->text(); }
+  static void Clear(CInformacionRelativaActividadDlg& d, int id) { TypeInto(d, id, QStringLiteral("\b\b\b\b\b\b\b\b\b\b\b\b")); }
   // The bytes of a record that differ from another's.
   static std::set<std::size_t> Changed(const std::uint8_t* a, const std::vector<std::uint8_t>& b) {
     std::set<std::size_t> at;
@@ -126,7 +125,7 @@ TEST_F(ActivityInformation, TheFiveDialogsDifferAsTheirTableSays) {
     for (const ai::Kind& k : ai::kActivityInfoKinds)
       if (std::string(k.className) == c.className) kind = &k;
     ASSERT_NE(kind, nullptr);
-    std::unique_ptr<D> d = Open(c.className, Complete(*kind));
+    std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(c.className, Complete(*kind));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetKind().templateId, c.templateId);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("INFORMACION RELATIVA A LA ACTIVIDAD"));
@@ -217,7 +216,7 @@ TEST_F(ActivityInformation, OkWritesExactlyItsFieldsAndCancelLeavesTheBytes) {
     // A vehicle count and class left by a former activity.
     if (!k.vehicles) ai::Vehicles.set(record.data(), 3.0);
     if (k.classMax == 0) ai::ClassKey.set(record.data(), 2.0);
-    std::unique_ptr<D> d = Open(k.className, record);
+    std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(k.className, record);
     qxtest::WhenModal([](QWidget* m) {
       if (auto* notice = dynamic_cast<CInformacionNuevasActividadesDlg*>(m)) Press(*notice, ui::IDOK);
     });
@@ -252,7 +251,7 @@ TEST_F(ActivityInformation, OkWritesExactlyItsFieldsAndCancelLeavesTheBytes) {
 }
 
 TEST_F(ActivityInformation, AnEmptyRecordShowsNoAnswersAndTheLoadFollowsTheVehicles) {
-  std::unique_ptr<D> d = Open(General().className, std::vector<std::uint8_t>(ai::kSize, 0));
+  std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, std::vector<std::uint8_t>(ai::kSize, 0));
   for (int id : {ai::kDays, ai::kStartYear, ai::kVehicles, ai::kClass, ai::kMaxEmployees, ai::kWithholdings, ai::kInstalments})
     EXPECT_TRUE(Text(*d, id).isEmpty()) << id;
   EXPECT_EQ(Text(*d, ai::kStaffIncrease), QStringLiteral("NO"));
@@ -281,7 +280,7 @@ TEST_F(ActivityInformation, AnEmptyRecordShowsNoAnswersAndTheLoadFollowsTheVehic
 
 TEST_F(ActivityInformation, TheStartYearTakesItsShorthandAndRefusesOtherYears) {
   std::vector<std::uint8_t> record = Complete(General());
-  std::unique_ptr<D> d = Open(General().className, record);
+  std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, record);
   // "Corregir" on the notice: the text stays, the record waits for OK.
   qxtest::WhenModal([](QWidget* m) {
     if (auto* notice = dynamic_cast<CInformacionNuevasActividadesDlg*>(m)) Press(*notice, ui::IDCANCEL);
@@ -338,14 +337,14 @@ TEST_F(ActivityInformation, SeasonDaysAreLimitedByTheHolderAndTheDeclarantsDeath
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.death) + " " + c.days);
     f100::wizard_personal::DeclarantDeath.set(declaration.at(f100::Personal.offset), c.death, '\0');
-    std::unique_ptr<D> d = Open(General().className, Complete(General()), c.holder);
+    std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, Complete(General()), c.holder);
     messages.shown.clear();
     TypeInto(*d, ai::kDays, QString::fromLatin1(c.days));
     EXPECT_EQ(messages.Codes(), c.code ? std::vector<QString>{QString::fromLatin1(c.code)} : std::vector<QString>{});
     EXPECT_EQ(ai::SeasonDays.get(d->Data()), c.code ? 0.0 : QString::fromLatin1(c.days).toDouble());
   }
   // Straight to Cancel, nothing is tested.
-  std::unique_ptr<D> d = Open(General().className, Complete(General()));
+  std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, Complete(General()));
   messages.shown.clear();
   d->Edit(ai::kDays)->setFocus();
   QTest::keyClicks(d->Edit(ai::kDays), QStringLiteral("200"));
@@ -358,7 +357,7 @@ TEST_F(ActivityInformation, TheHoldersInstalmentsAreAdoptedAtOnceAndAChangeIsTol
   rows::Payments(rows::kObjective).set(E4Row(declaration, 2), 500.0);
   E4Row(declaration, 3)[0] = 3;
   rows::Payments(rows::kObjective).set(E4Row(declaration, 3), 70.0);
-  std::unique_ptr<D> d = Open(General().className, Complete(General()), 2, 1);
+  std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, Complete(General()), 2, 1);
   EXPECT_EQ(Text(*d, ai::kInstalments), QStringLiteral("500,00"));
   d->Item<QAbstractButton>(ui::IDCANCEL)->setFocus();
   Press(*d, ui::IDCANCEL);
@@ -375,7 +374,7 @@ TEST_F(ActivityInformation, TheHoldersInstalmentsAreAdoptedAtOnceAndAChangeIsTol
 TEST_F(ActivityInformation, CancelOfAnIncompleteRecordWaitsUntilEverythingIsCleared) {
   std::vector<std::uint8_t> record(ai::kSize, 0);
   ai::SinglePremises.set(record.data(), 255);
-  std::unique_ptr<D> d = Open(General().className, record);
+  std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(General().className, record);
   TypeInto(*d, ai::kMaxEmployees, QStringLiteral("2"));
   messages.shown.clear();
   d->Item<QAbstractButton>(ui::IDCANCEL)->setFocus();

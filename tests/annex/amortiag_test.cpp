@@ -16,9 +16,8 @@ using annextest::AnnexTest;
 using annextest::Press;
 using annextest::TypeInto;
 namespace am = annex::amortiag;
-using D = CAmortiagDlg;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kAt = f100::SectionE5.offset + f100::sec_e5::kRowSize;  // the second activity
 
 class Amortiag : public AnnexTest {
@@ -53,9 +52,9 @@ TEST_F(Amortiag, EachVariantWritesItsOwnFiveAmounts) {
     const bool consumption = std::string_view(descriptor) == "IDD_AMORTIAG*1";
     QString header;
     Open(descriptor, [&](CTemplateDlg& d) {
-      header = d.Item<QLabel>(D::kAgricultureHeader)->text();
-      for (std::size_t u = 0; u < D::kAmounts.size(); ++u)
-        TypeInto(d, D::kAmounts[u], QString::number(10 * (u + 1)));
+      header = d.Item<QLabel>(CAmortiagDlg::kAgricultureHeader)->text();
+      for (std::size_t u = 0; u < CAmortiagDlg::kAmounts.size(); ++u)
+        TypeInto(d, CAmortiagDlg::kAmounts[u], QString::number(10 * (u + 1)));
       Press(d, ui::IDOK);
     });
     EXPECT_TRUE(messages.Codes().empty());
@@ -77,10 +76,10 @@ TEST_F(Amortiag, TheKindOfActivityOpensTheUses) {
     SCOPED_TRACE(c.kind);
     f100::sec_e5::Type.set(Row(), static_cast<std::uint8_t>(c.kind));
     Open("IDD_AMORTIAG", [&](CTemplateDlg& d) {
-      EXPECT_EQ(d.GetDlgItem(D::kAmounts[0])->isEnabled(), c.own);
-      EXPECT_EQ(d.GetDlgItem(D::kAmounts[1])->isEnabled(), c.leased);
-      EXPECT_EQ(d.GetDlgItem(D::kAmounts[4])->isEnabled(), c.otherWork);
-      EXPECT_TRUE(d.GetDlgItem(D::kAmounts[2])->isEnabled() && d.GetDlgItem(D::kAmounts[3])->isEnabled());
+      EXPECT_EQ(d.GetDlgItem(CAmortiagDlg::kAmounts[0])->isEnabled(), c.own);
+      EXPECT_EQ(d.GetDlgItem(CAmortiagDlg::kAmounts[1])->isEnabled(), c.leased);
+      EXPECT_EQ(d.GetDlgItem(CAmortiagDlg::kAmounts[4])->isEnabled(), c.otherWork);
+      EXPECT_TRUE(d.GetDlgItem(CAmortiagDlg::kAmounts[2])->isEnabled() && d.GetDlgItem(CAmortiagDlg::kAmounts[3])->isEnabled());
     });
   }
 }
@@ -106,7 +105,7 @@ TEST_F(Amortiag, ADepreciationForAUseWithoutIncomeIsQuestioned) {
     qxtest::ScriptedMessages answers({c.answer});
     bool stayed = false;
     Open("IDD_AMORTIAG", [&](CTemplateDlg& d) {
-      TypeInto(d, D::kAmounts[0], QString::fromLatin1(c.amount));
+      TypeInto(d, CAmortiagDlg::kAmounts[0], QString::fromLatin1(c.amount));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
     });
@@ -121,14 +120,14 @@ TEST_F(Amortiag, CancelAndTheMemberViewLeaveTheBytes) {
   WithIncome();
   const std::vector<std::uint8_t> before = decl.bytes;
   Open("IDD_AMORTIAG*1", [&](CTemplateDlg& d) {
-    TypeInto(d, D::kAmounts[2], QStringLiteral("40"));
+    TypeInto(d, CAmortiagDlg::kAmounts[2], QStringLiteral("40"));
     Press(d, ui::IDCANCEL);
   });
   EXPECT_EQ(decl.bytes, before);
   view.Show(3);
   bool editable = true;
   Open("IDD_AMORTIAG", [&](CTemplateDlg& d) {
-    editable = d.GetDlgItem(D::kAmounts[2])->isEnabled();
+    editable = d.GetDlgItem(CAmortiagDlg::kAmounts[2])->isEnabled();
     Press(d, ui::IDOK);
   });
   EXPECT_FALSE(editable);

@@ -9,7 +9,6 @@
 
 namespace {
 
-using Dlg = CAsignacionTributariaDlg;
 
 class AsignacionTributaria : public annextest::AnnexTest {
  protected:
@@ -19,19 +18,19 @@ class AsignacionTributaria : public annextest::AnnexTest {
   }
   // Over `over`, a window with a declaration (as the document's window is) or none.
   // Over `over`, asking about `declaration` (as its opener hands it).
-  std::unique_ptr<Dlg> Shown(bool byHandDisabled = false, QWidget* over = nullptr, doc::DeclarationRef declaration = {}) {
-    auto d = std::make_unique<Dlg>(over, declaration);
+  std::unique_ptr<CAsignacionTributariaDlg> Shown(bool byHandDisabled = false, QWidget* over = nullptr, doc::DeclarationRef declaration = {}) {
+    auto d = std::make_unique<CAsignacionTributariaDlg>(over, declaration);
     d->SetByHandDisabled(byHandDisabled);
     d->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(d.get()));
     return d;
   }
-  static void Key(Dlg& d, int id, Qt::Key key) {
+  static void Key(CAsignacionTributariaDlg& d, int id, Qt::Key key) {
     QWidget* e = d.GetDlgItem(id);
     e->setFocus();
     QTest::keyClick(e, key);
   }
-  static void ClickOk(Dlg& d) {
+  static void ClickOk(CAsignacionTributariaDlg& d) {
     auto* ok = d.Item<QAbstractButton>(ui::IDOK);
     ASSERT_NE(ok, nullptr);
     if (ok->isEnabled()) QTest::mouseClick(ok, Qt::LeftButton);
@@ -45,14 +44,14 @@ TEST_F(AsignacionTributaria, EachOptionGivesItsAnswerAndClearsTheOthers) {
     std::vector<int> typedInto;  // boxes marked with "X" in this order
     int answer;
   };
-  for (const Case& c : {Case{{Dlg::kMarkNowId}, Dlg::kMarkNow}, Case{{Dlg::kMarkNoneId}, Dlg::kMarkNone},
-                        Case{{Dlg::kByHandId}, Dlg::kByHand}, Case{{Dlg::kMarkNowId, Dlg::kByHandId}, Dlg::kByHand},
-                        Case{{Dlg::kByHandId, Dlg::kMarkNoneId}, Dlg::kMarkNone}}) {
+  for (const Case& c : {Case{{CAsignacionTributariaDlg::kMarkNowId}, CAsignacionTributariaDlg::kMarkNow}, Case{{CAsignacionTributariaDlg::kMarkNoneId}, CAsignacionTributariaDlg::kMarkNone},
+                        Case{{CAsignacionTributariaDlg::kByHandId}, CAsignacionTributariaDlg::kByHand}, Case{{CAsignacionTributariaDlg::kMarkNowId, CAsignacionTributariaDlg::kByHandId}, CAsignacionTributariaDlg::kByHand},
+                        Case{{CAsignacionTributariaDlg::kByHandId, CAsignacionTributariaDlg::kMarkNoneId}, CAsignacionTributariaDlg::kMarkNone}}) {
     auto d = Shown();
     EXPECT_FALSE(d->GetDlgItem(ui::IDOK)->isEnabled()) << "nothing chosen yet";
     for (int id : c.typedInto) Key(*d, id, Qt::Key_X);
     int marked = 0;
-    for (int id : {Dlg::kMarkNowId, Dlg::kMarkNoneId, Dlg::kByHandId}) marked += d->Item<CBoxEdit>(id)->Marked() ? 1 : 0;
+    for (int id : {CAsignacionTributariaDlg::kMarkNowId, CAsignacionTributariaDlg::kMarkNoneId, CAsignacionTributariaDlg::kByHandId}) marked += d->Item<CBoxEdit>(id)->Marked() ? 1 : 0;
     EXPECT_EQ(marked, 1);
     EXPECT_TRUE(d->GetDlgItem(ui::IDOK)->isEnabled());
     ClickOk(*d);
@@ -63,20 +62,20 @@ TEST_F(AsignacionTributaria, EachOptionGivesItsAnswerAndClearsTheOthers) {
 
 TEST_F(AsignacionTributaria, OkWithoutAnOptionAsksForOneAndStaysOpen) {
   auto d = Shown();
-  Key(*d, Dlg::kMarkNoneId, Qt::Key_X);
-  Key(*d, Dlg::kMarkNoneId, Qt::Key_Space);  // the mark taken away again
+  Key(*d, CAsignacionTributariaDlg::kMarkNoneId, Qt::Key_X);
+  Key(*d, CAsignacionTributariaDlg::kMarkNoneId, Qt::Key_Space);  // the mark taken away again
   EXPECT_FALSE(d->GetDlgItem(ui::IDOK)->isEnabled());
   ClickOk(*d);
   EXPECT_EQ(plain, std::vector<int>{137});
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(d->GetAnswer(), Dlg::kNone);
+  EXPECT_EQ(d->GetAnswer(), CAsignacionTributariaDlg::kNone);
 }
 
 TEST_F(AsignacionTributaria, TheByHandOptionCanBeWithheld) {
   auto d = Shown(true);
-  EXPECT_FALSE(d->GetDlgItem(Dlg::kByHandId)->isEnabled());
-  EXPECT_TRUE(d->GetDlgItem(Dlg::kMarkNowId)->isEnabled());
-  EXPECT_TRUE(d->GetDlgItem(Dlg::kMarkNoneId)->isEnabled());
+  EXPECT_FALSE(d->GetDlgItem(CAsignacionTributariaDlg::kByHandId)->isEnabled());
+  EXPECT_TRUE(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNowId)->isEnabled());
+  EXPECT_TRUE(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId)->isEnabled());
 }
 
 TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswersNothing) {
@@ -84,16 +83,16 @@ TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswers
   for (bool edited : {false, true}) {
     view.Model().SetEditedSincePrinted(edited);
     auto d = Shown(false, view.Host(), view.Declaration());
-    Key(*d, Dlg::kMarkNowId, Qt::Key_X);
+    Key(*d, CAsignacionTributariaDlg::kMarkNowId, Qt::Key_X);
     ClickOk(*d);
     EXPECT_EQ(d->result(), ui::IDOK);
     EXPECT_EQ(view.Model().EditedSincePrinted(), edited);
   }
   auto d = Shown(false, view.Host(), view.Declaration());
-  Key(*d, Dlg::kMarkNoneId, Qt::Key_X);
-  QTest::keyClick(d->GetDlgItem(Dlg::kMarkNoneId), Qt::Key_Escape);
+  Key(*d, CAsignacionTributariaDlg::kMarkNoneId, Qt::Key_X);
+  QTest::keyClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId), Qt::Key_Escape);
   EXPECT_EQ(d->result(), ui::IDCANCEL);
-  EXPECT_EQ(d->GetAnswer(), Dlg::kNone);
+  EXPECT_EQ(d->GetAnswer(), CAsignacionTributariaDlg::kNone);
   view.Model().SetEditedSincePrinted(false);
 }
 
@@ -106,7 +105,7 @@ namespace {
 TEST_F(AsignacionTributaria, TheWindowIsTitledWithOrWithoutItsOpenersCaption) {
   auto plainDlg = Shown();
   EXPECT_EQ(plainDlg->windowTitle(), QStringLiteral("Asignación tributaria"));
-  auto d = std::make_unique<Dlg>();
+  auto d = std::make_unique<CAsignacionTributariaDlg>();
   d->caption = QStringLiteral("INDIVIDUAL DEL DECLARANTE");
   d->EnsureCreated();
   EXPECT_EQ(d->windowTitle(), QStringLiteral("INDIVIDUAL DEL DECLARANTE"));

@@ -12,13 +12,14 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 using annextest::Press;
 using annextest::TypeInto;
 namespace o = annex::autonom6m;
-namespace p = annex::autonom5g;
+namespace autonom5g = annex::autonom5g;
 
-constexpr std::array<int, 5> kSingle{1, 1, 0, 0, 0}, kCouple{1, 1, 1, 0, 0};
+using qxtest::kSingle;
+using qxtest::kCouple;
 
 void Answer(CTemplateDlg& d, int id, Qt::Key key) {
   QWidget* w = d.GetDlgItem(id);
@@ -50,7 +51,7 @@ TEST_F(BirthCounts, ByOrderTheChecksOfTheTypedCounts) {
     qxtest::ScriptedMessages scripted(c.buttons);
     std::vector<std::uint8_t> block(o::kBlockSize);
     bool visible = true;
-    Launch(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
       for (auto [id, keys] : c.typed) TypeInto(d, id, QString::fromUtf8(keys));
       if (c.answer) Answer(d, CAutonom6MDlg::kLivesWithBoth, Qt::Key_S);
       Press(d, ui::IDOK);
@@ -74,7 +75,7 @@ TEST_F(BirthCounts, ByOrderClearingTheLastOwnCountBlanksTheAnswerAndASingleHasNo
   o::Declarant[2].set(block.data(), 1.0);
   o::LivesWithBoth.set(block.data(), 1);
   bool spouse = true, common = true, answerAfter = true;
-  Launch(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
     spouse = d.GetDlgItem(397)->isEnabled();
     common = d.GetDlgItem(24581)->isEnabled();
     TypeInto(d, 396, QStringLiteral("\b\b\b\b\b\b0"));
@@ -90,10 +91,10 @@ TEST_F(BirthCounts, ByOrderClearingTheLastOwnCountBlanksTheAnswerAndASingleHasNo
 
 TEST_F(BirthCounts, ByPeriodEachPeriodHasItsOwnAnswerAndMultipleBirthsNeedA2003Count) {
   qxtest::MemberView view(1, kCouple);
-  std::vector<std::uint8_t> block(p::kBlockSize);
+  std::vector<std::uint8_t> block(autonom5g::kBlockSize);
   std::vector<bool> offered;
   qxtest::ScriptedMessages scripted({kAnsCorregir});
-  Launch(view.Host(), "IDD_AUTONOM5_G", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM5_G", block, [&](CTemplateDlg& d) {
     TypeInto(d, 396, QStringLiteral("1"));  // 2001/2002, declarant
     offered = {d.GetDlgItem(CAutonom5GDlg::kLivesWithBoth2003)->isEnabled(),
                d.GetDlgItem(CAutonom5GDlg::kLivesWithBothEarlier)->isEnabled()};
@@ -107,21 +108,21 @@ TEST_F(BirthCounts, ByPeriodEachPeriodHasItsOwnAnswerAndMultipleBirthsNeedA2003C
   });
   EXPECT_EQ(offered, (std::vector<bool>{false, true}));
   EXPECT_EQ(scripted.Codes(), (std::vector<QString>{QStringLiteral("100P083"), QStringLiteral("100R085")}));
-  EXPECT_EQ(p::DeclarantEarlier.get(block.data()), 1.0);
-  EXPECT_EQ(p::Spouse2003.get(block.data()), 1.0);
-  EXPECT_EQ(p::MultipleSpouse.get(block.data()), 1.0);
-  EXPECT_EQ(p::LivesWithBothEarlier.get(block.data()), 0);
-  EXPECT_EQ(p::LivesWithBoth2003.get(block.data()), 1);
+  EXPECT_EQ(autonom5g::DeclarantEarlier.get(block.data()), 1.0);
+  EXPECT_EQ(autonom5g::Spouse2003.get(block.data()), 1.0);
+  EXPECT_EQ(autonom5g::MultipleSpouse.get(block.data()), 1.0);
+  EXPECT_EQ(autonom5g::LivesWithBothEarlier.get(block.data()), 0);
+  EXPECT_EQ(autonom5g::LivesWithBoth2003.get(block.data()), 1);
 }
 
 TEST_F(BirthCounts, AMemberViewLeavesTheBytes) {
   for (const char* name : {"IDD_AUTONOM6_M", "IDD_AUTONOM5_G"}) {
     qxtest::MemberView view(2, kCouple);
-    std::vector<std::uint8_t> block(std::string(name) == "IDD_AUTONOM6_M" ? o::kBlockSize : p::kBlockSize);
+    std::vector<std::uint8_t> block(std::string(name) == "IDD_AUTONOM6_M" ? o::kBlockSize : autonom5g::kBlockSize);
     block[8] = 0x40;
     const std::vector<std::uint8_t> before = block;
     bool enabled = true;
-    Launch(view.Host(), name, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), name, block, [&](CTemplateDlg& d) {
       enabled = d.GetDlgItem(std::string(name) == "IDD_AUTONOM6_M" ? 1527 : 392)->isEnabled();
       Press(d, ui::IDOK);
     });
@@ -148,7 +149,7 @@ TEST_F(MultipleMark, OneMarkAtATimeAndTheAnswerOnlyForTheDeclarantOrTheSpouse) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(mv::kBlockSize);
   std::vector<bool> afterCommon, afterDeclarant;
-  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
     Toggle(d, CAutonom7V2Dlg::kCommon, Qt::Key_X);
     afterCommon = {d.GetDlgItem(CAutonom7V2Dlg::kDeclarant)->isEnabled(),
                    d.GetDlgItem(CAutonom7V2Dlg::kSpouse)->isEnabled(),
@@ -171,13 +172,13 @@ TEST_F(MultipleMark, OneMarkAtATimeAndTheAnswerOnlyForTheDeclarantOrTheSpouse) {
 TEST_F(MultipleMark, ACommonMarkNeedsNoAnswerAndCancelKeepsTheBytes) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block{0, 0, 1, 0};
-  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) {
     Toggle(d, CAutonom7V2Dlg::kSpouse, Qt::Key_Space);
     Press(d, ui::IDCANCEL);
   });
   EXPECT_EQ(block, (std::vector<std::uint8_t>{0, 0, 1, 0}));
   block = {1, 0, 0, 1};  // a stale answer beside the common mark is blanked on opening
-  Launch(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
+  LaunchOn(view.Host(), "IDD_AUTONOM7_V2", block, [&](CTemplateDlg& d) { Press(d, ui::IDOK); });
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(block, (std::vector<std::uint8_t>{1, 0, 0, 255}));
 }

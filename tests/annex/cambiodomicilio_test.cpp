@@ -18,11 +18,11 @@
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/sel_str_edit.h"
+#include "support/wait.h"
 
 namespace {
 
 namespace a = annex::address;
-using D = CCambiodomicilioDlg;
 
 // An address as the slots keep it.
 struct Address {
@@ -95,9 +95,9 @@ void Type(QWidget* dlg, int id, const QString& keys) {
 }
 
 // Runs `act` in the dialog the edit opens; the result of the opening.
-int Open(AddressBox& b, const std::function<void(D&)>& act) {
+int Open(AddressBox& b, const std::function<void(CCambiodomicilioDlg&)>& act) {
   qxtest::WhenModal([&](QWidget* m) {
-    auto* d = dynamic_cast<D*>(m);
+    auto* d = dynamic_cast<CCambiodomicilioDlg*>(m);
     ASSERT_NE(d, nullptr);
     act(*d);
     if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
@@ -105,8 +105,8 @@ int Open(AddressBox& b, const std::function<void(D&)>& act) {
   return b.edit->OpenSelection(0);
 }
 
-void PressOk(D& d) {
-  d.GetDlgItem(D::kTelephone)->setFocus();  // a click moves the focus to the button first
+void PressOk(CCambiodomicilioDlg& d) {
+  d.GetDlgItem(CCambiodomicilioDlg::kTelephone)->setFocus();  // a click moves the focus to the button first
   d.Item<QAbstractButton>(ui::IDOK)->click();
 }
 
@@ -131,13 +131,13 @@ TEST_F(Address100, OkWritesTheDeclarantsSlotsAndCancelLeavesTheBytes) {
     const std::vector<std::uint8_t> before = decl.block;
     QString shownStreet;
     bool asked = true;
-    const int result = Open(b, [&](D& d) {
-      shownStreet = d.Edit(D::kStreet)->text().trimmed();
-      asked = d.GetDlgItem(D::kTransfer)->isVisible();
-      Type(&d, D::kStreet, QStringLiteral("Real"));
-      Type(&d, D::kNumber, QStringLiteral("7"));
-      Type(&d, D::kPostalCode, QStringLiteral("52999"));
-      Type(&d, D::kTelephone, QStringLiteral("912345678"));
+    const int result = Open(b, [&](CCambiodomicilioDlg& d) {
+      shownStreet = d.Edit(CCambiodomicilioDlg::kStreet)->text().trimmed();
+      asked = d.GetDlgItem(CCambiodomicilioDlg::kTransfer)->isVisible();
+      Type(&d, CCambiodomicilioDlg::kStreet, QStringLiteral("Real"));
+      Type(&d, CCambiodomicilioDlg::kNumber, QStringLiteral("7"));
+      Type(&d, CCambiodomicilioDlg::kPostalCode, QStringLiteral("52999"));
+      Type(&d, CCambiodomicilioDlg::kTelephone, QStringLiteral("912345678"));
       if (ok) PressOk(d);
     });
     EXPECT_EQ(shownStreet, QStringLiteral("MAYOR"));
@@ -206,14 +206,14 @@ TEST_F(Address100, AltAAcceptsFromTheFieldBeingTyped) {
   PutSlot(block, a::kFirstGroup, 2, kHome);
   AddressBox b("CALLED", decl.Host());
   bool closed = false;
-  const int result = Open(b, [&](D& d) {
-    QWidget* street = d.GetDlgItem(D::kStreet);
+  const int result = Open(b, [&](CCambiodomicilioDlg& d) {
+    QWidget* street = d.GetDlgItem(CCambiodomicilioDlg::kStreet);
     QTest::mouseClick(street, Qt::LeftButton);
     QTest::keyClick(street, Qt::Key_End);
     QTest::keyClicks(street, QStringLiteral(" NUEVA"));
     QTest::keyClick(street, Qt::Key_A, Qt::AltModifier);
     // A button pressed by its letter is drawn pressed for a moment before it acts.
-    for (int i = 0; i < 100 && d.isVisible(); ++i) QTest::qWait(5);
+    qxtest::WaitUntil([&] { return !d.isVisible(); });
     closed = !d.isVisible();
   });
   EXPECT_TRUE(closed);
@@ -233,15 +233,15 @@ TEST_F(Address100, OkChecksTheAddressAndStaysOpenOnAFault) {
     bool closes;
   };
   const Case cases[] = {
-      {"postal code 01000", D::kPostalCode, "01000", "WIN1103", false},
-      {"postal code 01001", D::kPostalCode, "01001", "100I002", true},
-      {"postal code 52999", D::kPostalCode, "52999", "100I002", true},
-      {"postal code 53000", D::kPostalCode, "53000", "WIN1103", false},
-      {"postal code with a trailing blank", D::kPostalCode, "2800", "WIN1103", false},
-      {"no street", D::kStreet, "", "WIN019", false},
-      {"no number", D::kNumber, "", "WIN019", false},
-      {"a telephone of zeros", D::kTelephone, "000000000", "WIN046", false},
-      {"no telephone", D::kTelephone, "", "100I002", true},
+      {"postal code 01000", CCambiodomicilioDlg::kPostalCode, "01000", "WIN1103", false},
+      {"postal code 01001", CCambiodomicilioDlg::kPostalCode, "01001", "100I002", true},
+      {"postal code 52999", CCambiodomicilioDlg::kPostalCode, "52999", "100I002", true},
+      {"postal code 53000", CCambiodomicilioDlg::kPostalCode, "53000", "WIN1103", false},
+      {"postal code with a trailing blank", CCambiodomicilioDlg::kPostalCode, "2800", "WIN1103", false},
+      {"no street", CCambiodomicilioDlg::kStreet, "", "WIN019", false},
+      {"no number", CCambiodomicilioDlg::kNumber, "", "WIN019", false},
+      {"a telephone of zeros", CCambiodomicilioDlg::kTelephone, "000000000", "WIN046", false},
+      {"no telephone", CCambiodomicilioDlg::kTelephone, "", "100I002", true},
   };
   qxtest::MemberView view(2, {0, 1, 0, 0, 0});
   JointFlag joint(decl.Model(), false);
@@ -252,7 +252,7 @@ TEST_F(Address100, OkChecksTheAddressAndStaysOpenOnAFault) {
     const std::vector<std::uint8_t> before = decl.block;
     AddressBox b("CALLED", decl.Host());
     bool open = false;
-    const int result = Open(b, [&](D& d) {
+    const int result = Open(b, [&](CCambiodomicilioDlg& d) {
       Type(&d, c.id, QString::fromLatin1(c.keys));
       PressOk(d);
       open = d.isVisible();
@@ -275,12 +275,12 @@ TEST_F(Address100, AnAddressAbroadNeedsOnlyStreetNumberAndMunicipality) {
   PutSlot(decl.block.data(), a::kFirstGroup, 2, abroad);
   AddressBox b("CALLED", decl.Host());
   bool locked = false;
-  const int result = Open(b, [&](D& d) {
-    locked = !d.GetDlgItem(D::kPostalCode)->isEnabled() && !d.GetDlgItem(D::kProvince)->isEnabled() &&
-             !d.GetDlgItem(D::kStreetType)->isEnabled();
-    Type(&d, D::kNumber, QString());
+  const int result = Open(b, [&](CCambiodomicilioDlg& d) {
+    locked = !d.GetDlgItem(CCambiodomicilioDlg::kPostalCode)->isEnabled() && !d.GetDlgItem(CCambiodomicilioDlg::kProvince)->isEnabled() &&
+             !d.GetDlgItem(CCambiodomicilioDlg::kStreetType)->isEnabled();
+    Type(&d, CCambiodomicilioDlg::kNumber, QString());
     PressOk(d);
-    Type(&d, D::kNumber, QStringLiteral("4"));
+    Type(&d, CCambiodomicilioDlg::kNumber, QStringLiteral("4"));
     PressOk(d);
   });
   EXPECT_TRUE(locked);
@@ -301,10 +301,10 @@ TEST_F(Address100, ASharedAddressReachesEveryPresentMembersSlots) {
   const std::vector<std::uint8_t> before = decl.block;
   AddressBox b("CALLED", decl.Host());
   bool asked = false;
-  Open(b, [&](D& d) {
-    asked = d.GetDlgItem(D::kTransfer)->isVisible();
-    Type(&d, D::kStreet, QStringLiteral("Nueva"));
-    Type(&d, D::kTransfer, QStringLiteral("S"));
+  Open(b, [&](CCambiodomicilioDlg& d) {
+    asked = d.GetDlgItem(CCambiodomicilioDlg::kTransfer)->isVisible();
+    Type(&d, CCambiodomicilioDlg::kStreet, QStringLiteral("Nueva"));
+    Type(&d, CCambiodomicilioDlg::kTransfer, QStringLiteral("S"));
     PressOk(d);
   });
   EXPECT_TRUE(asked);
@@ -345,9 +345,9 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
   for (const Case& c : cases) {
     AddressBox b("CALLED", decl.Host());
     std::vector<QString> listed;
-    Open(b, [&](D& d) {
+    Open(b, [&](CCambiodomicilioDlg& d) {
       d.connection = &conn;
-      Type(&d, D::kPostalCode, QString::fromLatin1(c.postal));
+      Type(&d, CCambiodomicilioDlg::kPostalCode, QString::fromLatin1(c.postal));
       d.MunicipalityBox()->setFocus();
       QApplication::processEvents();
       QComboBox* box = d.MunicipalityBox();
@@ -360,7 +360,7 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
   }
   AddressBox b("CALLED", decl.Host());
   QString shownTyped;
-  Open(b, [&](D& d) {
+  Open(b, [&](CCambiodomicilioDlg& d) {
     d.connection = &conn;
     QComboBox* box = d.MunicipalityBox();
     box->setFocus();
@@ -395,10 +395,10 @@ TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {
   ui::AttachDeclaration(page714, &model714, false);
   AddressBox b("SIGLA", &page714);
   bool countryShown = true, asked = true;
-  const int result = Open(b, [&](D& d) {
-    countryShown = d.GetDlgItem(D::kCountry)->isVisible();
-    asked = d.GetDlgItem(D::kTransfer)->isVisible();
-    Type(&d, D::kDoor, QStringLiteral("C"));
+  const int result = Open(b, [&](CCambiodomicilioDlg& d) {
+    countryShown = d.GetDlgItem(CCambiodomicilioDlg::kCountry)->isVisible();
+    asked = d.GetDlgItem(CCambiodomicilioDlg::kTransfer)->isVisible();
+    Type(&d, CCambiodomicilioDlg::kDoor, QStringLiteral("C"));
     PressOk(d);
   });
   EXPECT_EQ(result, ui::IDOK);
@@ -419,7 +419,7 @@ TEST_P(AddressRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   JointFlag joint(decl.Model(), true);
-  D d({decl.Host(), 0, 0, decl.Declaration()});
+  CCambiodomicilioDlg d({decl.Host(), 0, 0, decl.Declaration()});
   a::Kind.set(d.Data(), 2);
   PutAddress(d.Data(), kHome);
   d.EnsureCreated();

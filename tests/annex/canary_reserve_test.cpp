@@ -23,21 +23,21 @@ using annextest::FixtureDeclaration;
 using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
-namespace rc = annex::resinvcan;
+namespace resinvcan = annex::resinvcan;
 namespace q = f100::sec_q;
 namespace bi = annex::bicoca;
 namespace r4 = annex::resinvcan4;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-constexpr std::array<int, 5> kAlone{1, 1, 0, 0, 0};
+using qxtest::kCouple;
+using qxtest::kAlone;
 
-std::vector<std::uint8_t> Outside(const std::vector<std::uint8_t>& all, std::size_t at, std::size_t size) {
+std::vector<std::uint8_t> CanaryReserveOutside(const std::vector<std::uint8_t>& all, std::size_t at, std::size_t size) {
   std::vector<std::uint8_t> out(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at));
   out.insert(out.end(), all.begin() + static_cast<std::ptrdiff_t>(at + size), all.end());
   return out;
 }
 
-void ChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
+void CanaryReserveChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
   QWidget* w = d.GetDlgItem(id);
   w->setFocus();
   QTest::keyClick(w, key);
@@ -71,21 +71,19 @@ struct Reserve {
   std::vector<Cell> amounts;
   std::size_t keyAt;
 };
-using B = CResinvcanBaseDlg;
-using R = CResinvcanDlg;
 using R3 = CResinvcan3Dlg;
 using R5 = CResinvcan5Dlg;
 #define QX_CELL(ids, f) Cell{{(ids)[0], (ids)[1]}, (f)}
 
 const Reserve kReserves[] = {
-    {"IDD_RESINVCAN", q::ReserveBlock2000.row0, rc::kBlockSize, rc::kRowSize,
-     {QX_CELL(R::kAllowance, rc::Allowance), QX_CELL(R::kMaterialised, rc::Materialised)}, rc::Key.off},
-    {"IDD_RESINVCAN3", q::ReserveBlock2001.row0, rc::kBlockSize3, rc::kRowSize3,
-     {QX_CELL(R3::kAllowance, rc::Allowance), QX_CELL(R3::kMaterialised, rc::Materialised),
-      QX_CELL(R3::kPending, rc::Pending)},
-     rc::Key.off},
-    {"IDD_RESINVCAN5", q::EarlyInvestments.row0, rc::kBlockSize5, rc::kRowSize5,
-     {QX_CELL(R5::kInvestment, rc::Investment)}, rc::Key5.off},
+    {"IDD_RESINVCAN", q::ReserveBlock2000.row0, resinvcan::kBlockSize, resinvcan::kRowSize,
+     {QX_CELL(CResinvcanDlg::kAllowance, resinvcan::Allowance), QX_CELL(CResinvcanDlg::kMaterialised, resinvcan::Materialised)}, resinvcan::Key.off},
+    {"IDD_RESINVCAN3", q::ReserveBlock2001.row0, resinvcan::kBlockSize3, resinvcan::kRowSize3,
+     {QX_CELL(R3::kAllowance, resinvcan::Allowance), QX_CELL(R3::kMaterialised, resinvcan::Materialised),
+      QX_CELL(R3::kPending, resinvcan::Pending)},
+     resinvcan::Key.off},
+    {"IDD_RESINVCAN5", q::EarlyInvestments.row0, resinvcan::kBlockSize5, resinvcan::kRowSize5,
+     {QX_CELL(R5::kInvestment, resinvcan::Investment)}, resinvcan::Key5.off},
 };
 #undef QX_CELL
 
@@ -98,27 +96,27 @@ TEST_P(EarlierReserve, OkWritesTheTypedRowIntoItsBlockOnlyAndCancelNothing) {
     FixtureDeclaration decl;
     std::uint8_t* block = decl.at(f100::SectionQ.offset + c.at);
     std::memset(block, 0, c.size);
-    rc::Holder.set(block, 3);  // the spouse's row, then a free one
+    resinvcan::Holder.set(block, 3);  // the spouse's row, then a free one
     c.amounts.front().field.set(block, 7.0);
     block[c.keyAt] = 'A';
     const std::vector<std::uint8_t> before = decl.bytes;
     Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(c.amounts.front().ids[1])->isEnabled()) << "a free row";
-      ChooseHolder(d, B::kHolders[1], Qt::Key_D);
+      CanaryReserveChooseHolder(d, CResinvcanBaseDlg::kHolders[1], Qt::Key_D);
       // The allowance first: what is materialised and pending stays within it.
       for (const Cell& a : c.amounts) TypeInto(d, a.ids[1], &a == &c.amounts.front() ? QStringLiteral("300") : QStringLiteral("100"));
-      ChooseKey(d, B::kKeys[1], 1);
+      ChooseKey(d, CResinvcanBaseDlg::kKeys[1], 1);
       Press(d, ok ? ui::IDOK : ui::IDCANCEL);
     });
     const std::size_t at = f100::SectionQ.offset + c.at;
-    EXPECT_EQ(Outside(decl.bytes, at, c.size), Outside(before, at, c.size)) << c.name;
+    EXPECT_EQ(CanaryReserveOutside(decl.bytes, at, c.size), CanaryReserveOutside(before, at, c.size)) << c.name;
     if (!ok) {
       EXPECT_EQ(decl.bytes, before) << c.name;
       continue;
     }
     std::vector<std::uint8_t> expected(before.begin() + static_cast<std::ptrdiff_t>(at),
                                        before.begin() + static_cast<std::ptrdiff_t>(at + c.size));
-    rc::Holder.set(expected.data() + c.stride, 2);
+    resinvcan::Holder.set(expected.data() + c.stride, 2);
     for (const Cell& a : c.amounts) a.field.set(expected.data() + c.stride, &a == &c.amounts.front() ? 300.0 : 100.0);
     expected[c.stride + c.keyAt] = 'B';
     for (std::size_t i = 0; i < c.size; ++i) EXPECT_EQ(block[i], expected[i]) << c.name << " byte " << i;
@@ -129,33 +127,33 @@ TEST_P(EarlierReserve, TheSameHolderTwiceEmptiesTheRowJustChosen) {
   const Reserve& c = GetParam();
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(c.size);
-  rc::Holder.set(block.data(), 2);
+  resinvcan::Holder.set(block.data(), 2);
   c.amounts.front().field.set(block.data(), 5.0);
   Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
-    ChooseHolder(d, B::kHolders[1], Qt::Key_D);
+    CanaryReserveChooseHolder(d, CResinvcanBaseDlg::kHolders[1], Qt::Key_D);
     EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R045")});
     EXPECT_EQ(messages.shown.front().icon, platform::kIconHand);
-    EXPECT_EQ(d.Edit(B::kHolders[1])->text().trimmed(), QString());
+    EXPECT_EQ(d.Edit(CResinvcanBaseDlg::kHolders[1])->text().trimmed(), QString());
     EXPECT_FALSE(d.GetDlgItem(c.amounts.front().ids[1])->isEnabled());
     Press(d, ui::IDOK);
   });
-  EXPECT_EQ(rc::Holder.get(block.data() + c.stride), 0) << c.name;
-  EXPECT_EQ(rc::Holder.get(block.data()), 2) << c.name;
+  EXPECT_EQ(resinvcan::Holder.get(block.data() + c.stride), 0) << c.name;
+  EXPECT_EQ(resinvcan::Holder.get(block.data()), 2) << c.name;
 }
 
 TEST_P(EarlierReserve, VariantThreeLocksTheKeysOfTheAllowancesOnly) {
   const Reserve& c = GetParam();
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(c.size);
-  rc::Holder.set(block.data(), 2);
+  resinvcan::Holder.set(block.data(), 2);
   block[c.keyAt] = 'A';
   const std::string descriptor = std::string(c.name) + "*3";
   Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(B::kKeys[0])->text(), QStringLiteral("A"));
-    const bool readOnly = d.Edit(B::kKeys[0])->isReadOnly();
+    EXPECT_EQ(d.Edit(CResinvcanBaseDlg::kKeys[0])->text(), QStringLiteral("A"));
+    const bool readOnly = d.Edit(CResinvcanBaseDlg::kKeys[0])->isReadOnly();
     EXPECT_EQ(readOnly, std::string(c.name) != "IDD_RESINVCAN5");
-    if (readOnly) TypeInto(d, B::kKeys[0], QStringLiteral("C"));
-    else ChooseKey(d, B::kKeys[0], 2);
+    if (readOnly) TypeInto(d, CResinvcanBaseDlg::kKeys[0], QStringLiteral("C"));
+    else ChooseKey(d, CResinvcanBaseDlg::kKeys[0], 2);
     Press(d, ui::IDOK);
   });
   const bool locks = std::string(c.name) != "IDD_RESINVCAN5";
@@ -166,7 +164,7 @@ TEST_P(EarlierReserve, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
   const Reserve& c = GetParam();
   qxtest::MemberView view(3, kCouple);
   std::vector<std::uint8_t> block(c.size);
-  rc::Holder.set(block.data(), 1);
+  resinvcan::Holder.set(block.data(), 1);
   c.amounts.front().field.set(block.data(), 100.0);
   const auto before = block;
   Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
@@ -197,9 +195,9 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.materialised);
-    std::vector<std::uint8_t> block(std::string(c.name) == "IDD_RESINVCAN" ? rc::kBlockSize : rc::kBlockSize3);
-    rc::Holder.set(block.data(), 2);
-    rc::Allowance.set(block.data(), 1000.0);
+    std::vector<std::uint8_t> block(std::string(c.name) == "IDD_RESINVCAN" ? resinvcan::kBlockSize : resinvcan::kBlockSize3);
+    resinvcan::Holder.set(block.data(), 2);
+    resinvcan::Allowance.set(block.data(), 1000.0);
     messages.shown.clear();
     messages.Then(kAnsCorregir);
     bool stayed = false;
@@ -214,7 +212,7 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
       ASSERT_EQ(messages.Codes(), std::vector<QString>{QString::fromLatin1(c.message)});
       EXPECT_EQ(messages.shown.front().icon,
                 std::string(c.message) == "100R061" ? platform::kIconAsterisk : platform::kIconHand);
-      EXPECT_EQ(rc::Materialised.get(block.data()), 0.0);
+      EXPECT_EQ(resinvcan::Materialised.get(block.data()), 0.0);
     } else {
       EXPECT_EQ(result, 2);
       EXPECT_TRUE(messages.shown.empty());
@@ -224,13 +222,13 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
 
 TEST_F(EarlierReserveChecks, TheKeyListOffersTheLookupKeys) {
   qxtest::MemberView view(1, kCouple);
-  std::vector<std::uint8_t> block(rc::kBlockSize5);
-  rc::Holder.set(block.data(), 2);
+  std::vector<std::uint8_t> block(resinvcan::kBlockSize5);
+  resinvcan::Holder.set(block.data(), 2);
   Launch(view.Host(), "IDD_RESINVCAN5", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     ChooseKey(d, CResinvcanBaseDlg::kKeys[0], 3);
     Press(d, ui::IDOK);
   });
-  EXPECT_EQ(rc::Key5.get(block.data()), 'D');
+  EXPECT_EQ(resinvcan::Key5.get(block.data()), 'D');
 }
 
 // ---------------------------------------------------------------- the 2003 reserve and goods income
@@ -265,7 +263,7 @@ TEST_F(CanaryQuota, ReserveDeductionBeforeAndWithinTheLimitAndNothingOutsideTheB
     const std::vector<std::uint8_t> before = decl.block;
     std::vector<QString> shown;
     Launch(view.Host(), "IDD_RESINVCAN4", decl.block.data() + at, [&](CTemplateDlg& d) {
-      ChooseHolder(d, CResinvcan4Dlg::kHolders[0], Qt::Key_D);
+      CanaryReserveChooseHolder(d, CResinvcan4Dlg::kHolders[0], Qt::Key_D);
       TypeInto(d, CResinvcan4Dlg::kAllowance[0], QStringLiteral("10000"));
       TypeInto(d, CResinvcan4Dlg::kIncome[0], QString::fromLatin1(c.income));
       for (int id : {CResinvcan4Dlg::kRates[1], CResinvcan4Dlg::kBeforeLimit[2], CResinvcan4Dlg::kLimits[2],
@@ -273,7 +271,7 @@ TEST_F(CanaryQuota, ReserveDeductionBeforeAndWithinTheLimitAndNothingOutsideTheB
         shown.push_back(d.Edit(id)->text());
         EXPECT_FALSE(d.GetDlgItem(id)->isEnabled());
       }
-      EXPECT_EQ(Outside(decl.block, at, r4::kBlockSize), Outside(before, at, r4::kBlockSize)) << "while open";
+      EXPECT_EQ(CanaryReserveOutside(decl.block, at, r4::kBlockSize), CanaryReserveOutside(before, at, r4::kBlockSize)) << "while open";
       Press(d, ui::IDOK);
     });
     const QString limit = c.limit == 2400.0 ? QStringLiteral("2.400,00") : QStringLiteral("4.800,00");
@@ -283,7 +281,7 @@ TEST_F(CanaryQuota, ReserveDeductionBeforeAndWithinTheLimitAndNothingOutsideTheB
     EXPECT_EQ(r4::BeforeLimit(2).get(b), c.deduction);
     EXPECT_EQ(r4::Limit(2).get(b), c.limit);
     EXPECT_EQ(r4::Rate(0).get(b), 0.0) << "no joint return without other members";
-    EXPECT_EQ(Outside(decl.block, at, r4::kBlockSize), Outside(before, at, r4::kBlockSize));
+    EXPECT_EQ(CanaryReserveOutside(decl.block, at, r4::kBlockSize), CanaryReserveOutside(before, at, r4::kBlockSize));
   }
 }
 
@@ -296,7 +294,7 @@ TEST_F(CanaryQuota, GoodsIncomePartOfTheQuotaAndCancelLeavesTheDeclaration) {
     const std::vector<std::uint8_t> before = decl.block;
     QString part, joint;
     Launch(view.Host(), "IDD_BICOCA", decl.block.data() + at, [&](CTemplateDlg& d) {
-      ChooseHolder(d, CBicocaDlg::kHolders[0], Qt::Key_D);
+      CanaryReserveChooseHolder(d, CBicocaDlg::kHolders[0], Qt::Key_D);
       TypeInto(d, CBicocaDlg::kIncome[0], QStringLiteral("1000"));
       part = d.Edit(CBicocaDlg::kParts[1])->text();
       joint = d.Edit(CBicocaDlg::kParts[0])->text();
@@ -308,7 +306,7 @@ TEST_F(CanaryQuota, GoodsIncomePartOfTheQuotaAndCancelLeavesTheDeclaration) {
       EXPECT_EQ(decl.block, before) << "what the dialog computed stays in the dialog";
       continue;
     }
-    EXPECT_EQ(Outside(decl.block, at, bi::kBlockSize), Outside(before, at, bi::kBlockSize));
+    EXPECT_EQ(CanaryReserveOutside(decl.block, at, bi::kBlockSize), CanaryReserveOutside(before, at, bi::kBlockSize));
     std::uint8_t* b = decl.block.data() + at;
     EXPECT_EQ(bi::Holder.get(b), 2);
     EXPECT_EQ(bi::Income.get(b), 1000.0);

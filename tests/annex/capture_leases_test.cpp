@@ -22,7 +22,7 @@ namespace {
 
 using annextest::AnnexTest;
 namespace tc = annex::tipo_captura;
-namespace pg = annex::pgacuinm;
+namespace pgacuinm = annex::pgacuinm;
 
 void Click(QWidget* dlg, int id) {
   auto* b = static_cast<QAbstractButton*>(ui::FindControl(dlg, id));
@@ -122,14 +122,14 @@ struct LeaseRow {
 };
 
 std::vector<std::uint8_t> LeaseBlock(std::initializer_list<LeaseRow> rows) {
-  std::vector<std::uint8_t> b(pg::kBlockSize);
+  std::vector<std::uint8_t> b(pgacuinm::kBlockSize);
   int r = 0;
   for (const LeaseRow& x : rows) {
-    std::uint8_t* row = b.data() + pg::kRowSize * static_cast<std::size_t>(r++);
-    pg::Holder.set(row, x.holder);
+    std::uint8_t* row = b.data() + pgacuinm::kRowSize * static_cast<std::size_t>(r++);
+    pgacuinm::Holder.set(row, x.holder);
     std::memset(row + 1, 0x5A, 7);  // never written by the dialog
-    pg::OnCapitalIncome.set(row, x.capital);
-    pg::OnActivityIncome.set(row, x.activity);
+    pgacuinm::OnCapitalIncome.set(row, x.capital);
+    pgacuinm::OnActivityIncome.set(row, x.activity);
   }
   return b;
 }
@@ -144,8 +144,8 @@ TEST_F(Pgacuinm, ThroughTheLaunchTableOkWritesTheTypedAmountsAndCancelNothing) {
     std::vector<std::uint8_t> expected;
   };
   std::vector<std::uint8_t> typed = declared;
-  pg::OnActivityIncome.set(typed.data(), 250.0);
-  pg::OnActivityIncome.set(typed.data() + 2 * pg::kRowSize, 8.5);
+  pgacuinm::OnActivityIncome.set(typed.data(), 250.0);
+  pgacuinm::OnActivityIncome.set(typed.data() + 2 * pgacuinm::kRowSize, 8.5);
   const Case cases[] = {
       {"family unit, OK", 1, 1, true, typed},
       {"family unit, Cancel", 1, 1, false, declared},

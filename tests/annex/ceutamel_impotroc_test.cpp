@@ -28,19 +28,18 @@ using annextest::Press;
 using annextest::TypeInto;
 namespace cm = annex::ceutamel;
 namespace io = annex::impotroc;
-using C = CCeutamelDlg;
 using I = CImpotrocDlg;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-constexpr std::array<int, 5> kAlone{1, 1, 0, 0, 0};
+using qxtest::kCouple;
+using qxtest::kAlone;
 
-std::vector<std::uint8_t> Outside(const std::vector<std::uint8_t>& all, std::size_t at, std::size_t size) {
+std::vector<std::uint8_t> CeutamelImpotrocOutside(const std::vector<std::uint8_t>& all, std::size_t at, std::size_t size) {
   std::vector<std::uint8_t> out(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at));
   out.insert(out.end(), all.begin() + static_cast<std::ptrdiff_t>(at + size), all.end());
   return out;
 }
 
-void ChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
+void CeutamelImpotrocChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
   QWidget* w = d.GetDlgItem(id);
   w->setFocus();
   QTest::keyClick(w, key);
@@ -71,20 +70,20 @@ TEST_F(Ceutamel, TheJointAmountsFollowTheRowsUntilTypedOverAndOkWritesTheBlockOn
     const std::vector<std::uint8_t> before = decl.bytes;
     std::vector<QString> joint;
     Launch(view.Host(), "IDD_CEUTAMEL", decl.at(kCeutaAt), [&](CTemplateDlg& d) {
-      ChooseHolder(d, C::kHolders[0], Qt::Key_D);
-      TypeInto(d, C::kGeneral[0], QStringLiteral("1000"));
-      ChooseHolder(d, C::kHolders[1], Qt::Key_C);
-      TypeInto(d, C::kGeneral[1], QStringLiteral("-500"));
-      joint.push_back(Text(d, C::kJointGeneral));
-      TypeInto(d, C::kJointGeneral, QStringLiteral("\b\b\b\b\b\b\b\b1200"));
-      TypeInto(d, C::kSpecial[0], QStringLiteral("300"));
-      joint.push_back(Text(d, C::kJointGeneral));
-      joint.push_back(Text(d, C::kJointSpecial));
-      for (int id : C::kGeneralParts) EXPECT_FALSE(d.GetDlgItem(id)->isEnabled());
+      CeutamelImpotrocChooseHolder(d, CCeutamelDlg::kHolders[0], Qt::Key_D);
+      TypeInto(d, CCeutamelDlg::kGeneral[0], QStringLiteral("1000"));
+      CeutamelImpotrocChooseHolder(d, CCeutamelDlg::kHolders[1], Qt::Key_C);
+      TypeInto(d, CCeutamelDlg::kGeneral[1], QStringLiteral("-500"));
+      joint.push_back(Text(d, CCeutamelDlg::kJointGeneral));
+      TypeInto(d, CCeutamelDlg::kJointGeneral, QStringLiteral("\b\b\b\b\b\b\b\b1200"));
+      TypeInto(d, CCeutamelDlg::kSpecial[0], QStringLiteral("300"));
+      joint.push_back(Text(d, CCeutamelDlg::kJointGeneral));
+      joint.push_back(Text(d, CCeutamelDlg::kJointSpecial));
+      for (int id : CCeutamelDlg::kGeneralParts) EXPECT_FALSE(d.GetDlgItem(id)->isEnabled());
       Press(d, ok ? ui::IDOK : ui::IDCANCEL);
     });
     EXPECT_EQ(joint, (std::vector<QString>{QStringLiteral("500,00"), QStringLiteral("1.200,00"), QStringLiteral("300,00")}));
-    EXPECT_EQ(Outside(decl.bytes, kCeutaAt, cm::kBlockSize), Outside(before, kCeutaAt, cm::kBlockSize));
+    EXPECT_EQ(CeutamelImpotrocOutside(decl.bytes, kCeutaAt, cm::kBlockSize), CeutamelImpotrocOutside(before, kCeutaAt, cm::kBlockSize));
     if (!ok) {
       EXPECT_EQ(decl.bytes, before);
       continue;
@@ -114,11 +113,11 @@ TEST_F(Ceutamel, ThePartOfTheQuotaIsTheIncomesShareOfTheBaseAtMostTheQuota) {
     const std::vector<std::uint8_t> before = decl.block;
     QString declarant, unit;
     Launch(view.Host(), "IDD_CEUTAMEL", decl.block.data() + kCeutaAt, [&](CTemplateDlg& d) {
-      ChooseHolder(d, C::kHolders[0], Qt::Key_D);
-      TypeInto(d, C::kGeneral[0], QString::fromLatin1(c.income));
-      declarant = Text(d, C::kGeneralParts[1]);
-      unit = Text(d, C::kGeneralParts[0]);
-      EXPECT_EQ(Outside(decl.block, kCeutaAt, cm::kBlockSize), Outside(before, kCeutaAt, cm::kBlockSize))
+      CeutamelImpotrocChooseHolder(d, CCeutamelDlg::kHolders[0], Qt::Key_D);
+      TypeInto(d, CCeutamelDlg::kGeneral[0], QString::fromLatin1(c.income));
+      declarant = Text(d, CCeutamelDlg::kGeneralParts[1]);
+      unit = Text(d, CCeutamelDlg::kGeneralParts[0]);
+      EXPECT_EQ(CeutamelImpotrocOutside(decl.block, kCeutaAt, cm::kBlockSize), CeutamelImpotrocOutside(before, kCeutaAt, cm::kBlockSize))
           << "the summary shares are computed on a copy";
     });
     EXPECT_EQ(declarant, QString::fromLatin1(c.part));
@@ -137,15 +136,15 @@ TEST_F(Ceutamel, AloneTheFamilyUnitHasNoPartsAndDeleteShowsNoneUntilTheNextField
   cm::JointGeneral.set(b, 5000.0);
   cm::Holder.set(b + cm::kRowSize, 2);
   Launch(view.Host(), "IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
-    TypeInto(d, C::kSpecial[0], QString());
-    EXPECT_EQ(Text(d, C::kGeneralParts[1]), QStringLiteral("1.000,00"));
-    EXPECT_EQ(Text(d, C::kGeneralParts[0]), QString());
-    QWidget* holder = d.GetDlgItem(C::kHolders[1]);
+    TypeInto(d, CCeutamelDlg::kSpecial[0], QString());
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneralParts[1]), QStringLiteral("1.000,00"));
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneralParts[0]), QString());
+    QWidget* holder = d.GetDlgItem(CCeutamelDlg::kHolders[1]);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
-    EXPECT_EQ(Text(d, C::kGeneralParts[1]), QString());
-    TypeInto(d, C::kSpecial[0], QString());
-    EXPECT_EQ(Text(d, C::kGeneralParts[1]), QStringLiteral("1.000,00"));
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneralParts[1]), QString());
+    TypeInto(d, CCeutamelDlg::kSpecial[0], QString());
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneralParts[1]), QStringLiteral("1.000,00"));
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(cm::GeneralPart(1).get(b), 1000.0);
@@ -163,11 +162,11 @@ TEST_F(Ceutamel, TheSpousesViewIsReadOnlyWithoutJointAmountsOrParts) {
   cm::GeneralPart(2).set(b, 55.0);
   const std::vector<std::uint8_t> before = decl.bytes;
   Launch(view.Host(), "IDD_CEUTAMEL", b, [&](CTemplateDlg& d) {
-    EXPECT_EQ(Text(d, C::kGeneral[0]), QStringLiteral("400,00"));
-    EXPECT_TRUE(Text(d, C::kHolders[0]).trimmed().startsWith(u'D')) << "the common row as the member's own";
-    EXPECT_EQ(Text(d, C::kJointGeneral), QString());
-    EXPECT_EQ(Text(d, C::kGeneralParts[2]), QString());
-    for (int id : {C::kGeneral[0], int{C::kJointGeneral}, C::kHolders[0]}) EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneral[0]), QStringLiteral("400,00"));
+    EXPECT_TRUE(Text(d, CCeutamelDlg::kHolders[0]).trimmed().startsWith(u'D')) << "the common row as the member's own";
+    EXPECT_EQ(Text(d, CCeutamelDlg::kJointGeneral), QString());
+    EXPECT_EQ(Text(d, CCeutamelDlg::kGeneralParts[2]), QString());
+    for (int id : {CCeutamelDlg::kGeneral[0], int{CCeutamelDlg::kJointGeneral}, CCeutamelDlg::kHolders[0]}) EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << id;
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(decl.bytes, before);
@@ -244,8 +243,8 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
     EXPECT_EQ(io::PaymentsOnAccount.get(b), 100.0);
     EXPECT_EQ(io::CorporateTaxation.get(b), 0.0);
     EXPECT_EQ(io::WhollyMark.get(b), c.markAfter);
-    EXPECT_EQ(Outside(decl.block, kRowAt + io::kRowBlock, io::kBlockSize),
-              Outside(before, kRowAt + io::kRowBlock, io::kBlockSize));
+    EXPECT_EQ(CeutamelImpotrocOutside(decl.block, kRowAt + io::kRowBlock, io::kBlockSize),
+              CeutamelImpotrocOutside(before, kRowAt + io::kRowBlock, io::kBlockSize));
   }
 }
 
@@ -281,8 +280,8 @@ TEST_F(Impotroc, TheEffectiveTaxationOfTheImputedBaseIsComputedOnACopyOfTheDecla
     EXPECT_EQ(io::HolderTax.get(b), 2000.0);
     EXPECT_EQ(io::UnitTax.get(b), 0.0) << "no joint return without other members";
     EXPECT_EQ(io::CorporateTaxation.get(b), 5.0);
-    EXPECT_EQ(Outside(decl.block, kRowAt + io::kRowBlock, io::kBlockSize),
-              Outside(before, kRowAt + io::kRowBlock, io::kBlockSize));
+    EXPECT_EQ(CeutamelImpotrocOutside(decl.block, kRowAt + io::kRowBlock, io::kBlockSize),
+              CeutamelImpotrocOutside(before, kRowAt + io::kRowBlock, io::kBlockSize));
   }
 }
 

@@ -12,11 +12,10 @@
 
 namespace {
 
-namespace f = annex::deccomp;
-namespace p = f100::payment;
-using D = CDeccompDlg;
+namespace deccomp = annex::deccomp;
+namespace payment = f100::payment;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
 // The box of a page in the window `over`, over the declaration's block.
 struct DeccompBox {
@@ -25,7 +24,7 @@ struct DeccompBox {
     box.Identifica = "COMPLEM1";
     box.StrValidac = "B1*5";
     box.ApplyFormatSpec();
-    box.HandOver(ui::RecordBytes{qxtest::InDeclaration(over, block + f::kMarks)});
+    box.HandOver(ui::RecordBytes{qxtest::InDeclaration(over, block + deccomp::kMarks)});
     edit = std::make_unique<CSubDialogEdit>(&box);
     edit->setParent(over);
   }
@@ -33,7 +32,7 @@ struct DeccompBox {
   std::unique_ptr<CSubDialogEdit> edit;
 };
 
-void Type(D& d, int id, const QString& keys) {
+void Type(CDeccompDlg& d, int id, const QString& keys) {
   QWidget* e = d.GetDlgItem(id);
   ASSERT_NE(e, nullptr) << id;
   e->setFocus();
@@ -41,9 +40,9 @@ void Type(D& d, int id, const QString& keys) {
   QTest::keyClick(e, Qt::Key_Tab);
 }
 
-void Open(DeccompBox& b, const std::function<void(D&)>& act) {
+void Open(DeccompBox& b, const std::function<void(CDeccompDlg&)>& act) {
   qxtest::WhenModal([&](QWidget* m) {
-    auto* d = dynamic_cast<D*>(m);
+    auto* d = dynamic_cast<CDeccompDlg*>(m);
     ASSERT_NE(d, nullptr);
     act(*d);
     if (d->isVisible()) d->Item<QAbstractButton>(ui::IDCANCEL)->click();
@@ -58,11 +57,11 @@ class Deccomp : public annextest::AnnexTest {
     decl.block[0] = 1;  // a married couple's declaration
     std::uint8_t* q = decl.block.data() + f100::SectionQ.offset;
     // The declarant pays in two instalments by debit into an account.
-    p::FirstPayment(2).set(q, 600.0);
-    p::PayInTwo(2).set(q, 1);
-    p::SecondByDebit(2).set(q, 1);
-    p::SecondInstalment(2).set(q, 400.0);
-    p::Account2(2).number.set(q, "1234567890");
+    payment::FirstPayment(2).set(q, 600.0);
+    payment::PayInTwo(2).set(q, 1);
+    payment::SecondByDebit(2).set(q, 1);
+    payment::SecondInstalment(2).set(q, 400.0);
+    payment::Account2(2).number.set(q, "1234567890");
   }
   annextest::OpenDeclaration decl;
 };
@@ -74,18 +73,18 @@ TEST_F(Deccomp, TheJointColumnAndTheMembersColumnsExcludeEachOther) {
     std::vector<int> marked, disabled;
   };
   const Case cases[] = {
-      {"joint a)", D::kEarlier[0], {D::kEarlier[0]}, {D::kEarlier[1], D::kSpecial[1], D::kEarlier[2], D::kSpecial[2]}},
-      {"joint b) brings joint a)", D::kSpecial[0], {D::kEarlier[0], D::kSpecial[0]}, {D::kEarlier[1], D::kSpecial[2]}},
-      {"declarant b) brings its a)", D::kSpecial[1], {D::kEarlier[1], D::kSpecial[1]}, {D::kEarlier[0], D::kSpecial[0]}},
-      {"spouse a)", D::kEarlier[2], {D::kEarlier[2]}, {D::kEarlier[0], D::kSpecial[0]}},
+      {"joint a)", CDeccompDlg::kEarlier[0], {CDeccompDlg::kEarlier[0]}, {CDeccompDlg::kEarlier[1], CDeccompDlg::kSpecial[1], CDeccompDlg::kEarlier[2], CDeccompDlg::kSpecial[2]}},
+      {"joint b) brings joint a)", CDeccompDlg::kSpecial[0], {CDeccompDlg::kEarlier[0], CDeccompDlg::kSpecial[0]}, {CDeccompDlg::kEarlier[1], CDeccompDlg::kSpecial[2]}},
+      {"declarant b) brings its a)", CDeccompDlg::kSpecial[1], {CDeccompDlg::kEarlier[1], CDeccompDlg::kSpecial[1]}, {CDeccompDlg::kEarlier[0], CDeccompDlg::kSpecial[0]}},
+      {"spouse a)", CDeccompDlg::kEarlier[2], {CDeccompDlg::kEarlier[2]}, {CDeccompDlg::kEarlier[0], CDeccompDlg::kSpecial[0]}},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {
     DeccompBox b(decl.block.data(), decl.Host());
-    Open(b, [&](D& d) {
-      EXPECT_FALSE(d.GetDlgItem(D::kEarlier[3])->isEnabled()) << "no first child";
+    Open(b, [&](CDeccompDlg& d) {
+      EXPECT_FALSE(d.GetDlgItem(CDeccompDlg::kEarlier[3])->isEnabled()) << "no first child";
       Type(d, c.typedInto, QStringLiteral("x"));
-      for (int id : {D::kEarlier[0], D::kSpecial[0], D::kEarlier[1], D::kSpecial[1], D::kEarlier[2], D::kSpecial[2]}) {
+      for (int id : {CDeccompDlg::kEarlier[0], CDeccompDlg::kSpecial[0], CDeccompDlg::kEarlier[1], CDeccompDlg::kSpecial[1], CDeccompDlg::kEarlier[2], CDeccompDlg::kSpecial[2]}) {
         const bool marked = std::find(c.marked.begin(), c.marked.end(), id) != c.marked.end();
         EXPECT_EQ(d.Edit(id)->text().trimmed() == QStringLiteral("X"), marked) << c.what << " " << id;
       }
@@ -102,34 +101,34 @@ TEST_F(Deccomp, OkWritesMarksAndResultsAndResetsThePaymentCancelLeavesEverything
     const std::vector<std::uint8_t> before = decl.block;
     annextest::HeardChanges heard(decl.Model());
     DeccompBox b(decl.block.data(), decl.Host());
-    Open(b, [&](D& d) {
-      Type(d, D::kEarlier[1], QStringLiteral("x"));
-      Type(d, D::kToPay[1], QStringLiteral("250"));
-      Type(d, D::kRefunded[2], QStringLiteral("120"));
-      Type(d, D::kSpecial[2], QStringLiteral("x"));
+    Open(b, [&](CDeccompDlg& d) {
+      Type(d, CDeccompDlg::kEarlier[1], QStringLiteral("x"));
+      Type(d, CDeccompDlg::kToPay[1], QStringLiteral("250"));
+      Type(d, CDeccompDlg::kRefunded[2], QStringLiteral("120"));
+      Type(d, CDeccompDlg::kSpecial[2], QStringLiteral("x"));
       if (ok) d.Item<QAbstractButton>(ui::IDOK)->click();
     });
     std::vector<std::uint8_t> expected = before;
     if (ok) {
       std::uint8_t* e = expected.data();
-      e[f::kMarks + 1] = 1;      // declarant a)
-      e[f::kMarks + 2] = 1;      // spouse a), brought by its b)
-      e[f::kMarks + 5 + 2] = 1;  // spouse b)
-      blocks::F64{f::kToPay + 8}.set(e, 250.0);
-      blocks::F64{f::kRefunded + 16}.set(e, 120.0);
+      e[deccomp::kMarks + 1] = 1;      // declarant a)
+      e[deccomp::kMarks + 2] = 1;      // spouse a), brought by its b)
+      e[deccomp::kMarks + 5 + 2] = 1;  // spouse b)
+      blocks::F64{deccomp::kToPay + 8}.set(e, 250.0);
+      blocks::F64{deccomp::kRefunded + 16}.set(e, 120.0);
       std::uint8_t* q = e + f100::SectionQ.offset;
-      p::PayAtOnce(2).set(q, 1);
-      p::PayInTwo(2).set(q, 0);
-      p::SecondByDebit(2).set(q, 0);
-      p::SecondInstalment(2).set(q, 0.0);
-      std::memset(q + p::Account2(2).number.off, 0, 10);
-      p::PayAtOnce(3).set(q, 0);  // the spouse had no first payment
+      payment::PayAtOnce(2).set(q, 1);
+      payment::PayInTwo(2).set(q, 0);
+      payment::SecondByDebit(2).set(q, 0);
+      payment::SecondInstalment(2).set(q, 0.0);
+      std::memset(q + payment::Account2(2).number.off, 0, 10);
+      payment::PayAtOnce(3).set(q, 0);  // the spouse had no first payment
     }
     EXPECT_TRUE(decl.block == expected) << (ok ? "OK" : "Cancel");
     EXPECT_EQ(heard.Moves(), ok ? 1u : 0u) << (ok ? "OK" : "Cancel");
     ASSERT_EQ(heard.changes.size(), ok ? 1u : 0u) << (ok ? "OK" : "Cancel");
     if (ok) {
-      for (std::size_t at : {f::kMarks + 1, f::kToPay + 8, f::kRefunded + 16, f100::SectionQ.offset + p::PayInTwo(2).off})
+      for (std::size_t at : {deccomp::kMarks + 1, deccomp::kToPay + 8, deccomp::kRefunded + 16, f100::SectionQ.offset + payment::PayInTwo(2).off})
         EXPECT_TRUE(heard.Covers(at)) << at;
     }
   }
@@ -145,10 +144,10 @@ TEST_F(Deccomp, OkAsksForTheEarlierResultsAndRefusesResultsWithoutAMark) {
     bool closed;
   };
   const Case cases[] = {
-      {"marked without results, Corregir", D::kEarlier[1], 0, {kAnsCorregir}, {QStringLiteral("100P043")}, false},
-      {"marked without results, Continuar", D::kEarlier[1], 0, {kAnsContinuar}, {QStringLiteral("100P043")}, true},
-      {"a refund without mark", 0, D::kRefunded[2], {}, {QStringLiteral("100R039")}, false},
-      {"marked with a result", D::kEarlier[1], D::kToPay[1], {}, {}, true},
+      {"marked without results, Corregir", CDeccompDlg::kEarlier[1], 0, {kAnsCorregir}, {QStringLiteral("100P043")}, false},
+      {"marked without results, Continuar", CDeccompDlg::kEarlier[1], 0, {kAnsContinuar}, {QStringLiteral("100P043")}, true},
+      {"a refund without mark", 0, CDeccompDlg::kRefunded[2], {}, {QStringLiteral("100R039")}, false},
+      {"marked with a result", CDeccompDlg::kEarlier[1], CDeccompDlg::kToPay[1], {}, {}, true},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {
@@ -156,7 +155,7 @@ TEST_F(Deccomp, OkAsksForTheEarlierResultsAndRefusesResultsWithoutAMark) {
     for (int a : c.answers) messages.Then(a);
     DeccompBox b(decl.block.data(), decl.Host());
     bool open = false;
-    Open(b, [&](D& d) {
+    Open(b, [&](CDeccompDlg& d) {
       if (c.mark) Type(d, c.mark, QStringLiteral("x"));
       if (c.amount) Type(d, c.amount, QStringLiteral("120"));
       d.Item<QAbstractButton>(ui::IDOK)->click();
@@ -164,8 +163,8 @@ TEST_F(Deccomp, OkAsksForTheEarlierResultsAndRefusesResultsWithoutAMark) {
     });
     EXPECT_EQ(messages.Codes(), c.codes) << c.what;
     EXPECT_EQ(open, !c.closed) << c.what;
-    std::fill(decl.block.begin() + f::kMarks, decl.block.begin() + f::kMarks + 10, 0);
-    std::fill(decl.block.begin() + f::kToPay, decl.block.begin() + f::kToPay + 80, 0);
+    std::fill(decl.block.begin() + deccomp::kMarks, decl.block.begin() + deccomp::kMarks + 10, 0);
+    std::fill(decl.block.begin() + deccomp::kToPay, decl.block.begin() + deccomp::kToPay + 80, 0);
   }
 }
 
@@ -175,7 +174,7 @@ TEST_P(DeccompRender, FitsItsTexts) {
   annextest::OpenDeclaration decl;
   decl.block[0] = 1;
   qxtest::MemberView view(1, {1, 1, 1, 1, 0});
-  D d({decl.Host(), 0, 0, decl.Declaration()});
+  CDeccompDlg d({decl.Host(), 0, 0, decl.Declaration()});
   d.EnsureCreated();
   annextest::CheckLayout(d, QStringLiteral("deccomp"), GetParam());
 }

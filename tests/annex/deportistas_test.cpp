@@ -14,11 +14,9 @@ using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
 namespace sp = annex::deportistas;
-namespace rc = annex::redapooc;
-using D = CDeportistasDlg;
-using R = CRedapoocDlg;
+namespace redapooc = annex::redapooc;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kSportAt = f100::SectionJ.offset + f100::sec_j::kSportRows;
 const std::size_t kSpouseAt = f100::SectionJ.offset + f100::sec_j::SpouseContributor.off;
 
@@ -27,7 +25,7 @@ class Sportsmen : public AnnexTest {
   void SetUp() override {
     AnnexTest::SetUp();
     std::fill_n(declaration.at(kSportAt), sp::kBlockSize, 0);
-    std::fill_n(declaration.at(kSpouseAt), rc::kBlockSize, 0);
+    std::fill_n(declaration.at(kSpouseAt), redapooc::kBlockSize, 0);
   }
   std::uint8_t* Sport(int r) { return declaration.at(kSportAt + sp::kRowSize * r); }
   qxtest::MemberView view{1, kCouple};
@@ -59,10 +57,10 @@ TEST_F(Sportsmen, TheFirstRowAboveTheLimitWarnsOnceAndOkWritesTheWholeBlock) {
     bool stayed = false;
     Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("MUTUALIDAD DE DEPORTISTAS PROFESIONALES"));
-      EXPECT_FALSE(d.GetDlgItem(D::kPromoter1)->isEnabled());
-      EXPECT_EQ(d.GetDlgItem(D::kHolder1)->isEnabled(), false) << "a row with a promoter amount keeps its holder";
-      EXPECT_EQ(d.GetDlgItem(D::kHolder2)->isEnabled(), c.promoter2 == 0.0);
-      TypeInto(d, D::kOwn1, QStringLiteral("20000"));
+      EXPECT_FALSE(d.GetDlgItem(CDeportistasDlg::kPromoter1)->isEnabled());
+      EXPECT_EQ(d.GetDlgItem(CDeportistasDlg::kHolder1)->isEnabled(), false) << "a row with a promoter amount keeps its holder";
+      EXPECT_EQ(d.GetDlgItem(CDeportistasDlg::kHolder2)->isEnabled(), c.promoter2 == 0.0);
+      TypeInto(d, CDeportistasDlg::kOwn1, QStringLiteral("20000"));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
     });
@@ -78,15 +76,15 @@ TEST_F(Sportsmen, GivingTheSecondRowTheFirstRowsHolderFreesIt) {
   sp::Holder.set(Sport(0), 2);
   sp::Own.set(Sport(0), 100.0);
   Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
-    TypeInto(d, D::kHolder2, QStringLiteral("C"));
-    TypeInto(d, D::kOwn2, QStringLiteral("300"));
-    EXPECT_EQ(d.Edit(D::kHolder2)->text().trimmed(), QStringLiteral("CÓNYUGE"));
-    QWidget* holder = d.GetDlgItem(D::kHolder2);
+    TypeInto(d, CDeportistasDlg::kHolder2, QStringLiteral("C"));
+    TypeInto(d, CDeportistasDlg::kOwn2, QStringLiteral("300"));
+    EXPECT_EQ(d.Edit(CDeportistasDlg::kHolder2)->text().trimmed(), QStringLiteral("CÓNYUGE"));
+    QWidget* holder = d.GetDlgItem(CDeportistasDlg::kHolder2);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
-    TypeInto(d, D::kHolder2, QStringLiteral("D"));
-    EXPECT_EQ(d.Edit(D::kHolder2)->text().trimmed(), QString());
-    EXPECT_EQ(d.Edit(D::kOwn2)->text(), QString());
+    TypeInto(d, CDeportistasDlg::kHolder2, QStringLiteral("D"));
+    EXPECT_EQ(d.Edit(CDeportistasDlg::kHolder2)->text().trimmed(), QString());
+    EXPECT_EQ(d.Edit(CDeportistasDlg::kOwn2)->text(), QString());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(sp::Holder.get(Sport(1)), 0);
@@ -97,8 +95,8 @@ TEST_F(Sportsmen, GivingTheSecondRowTheFirstRowsHolderFreesIt) {
 
 TEST_F(Sportsmen, TheCommonHolderIsNotOffered) {
   Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
-    TypeInto(d, D::kHolder1, QStringLiteral("O"));
-    EXPECT_EQ(d.Edit(D::kHolder1)->text().trimmed(), QString());
+    TypeInto(d, CDeportistasDlg::kHolder1, QStringLiteral("O"));
+    EXPECT_EQ(d.Edit(CDeportistasDlg::kHolder1)->text().trimmed(), QString());
   });
 }
 
@@ -110,38 +108,38 @@ TEST_F(Sportsmen, SpouseContributionsAbove2000Warn) {
   };
   for (const Case c : {Case{"1500", 1500.0, false}, Case{"1500,01", 1500.01, true}}) {
     SCOPED_TRACE(c.personal);
-    std::fill_n(declaration.at(kSpouseAt), rc::kBlockSize, 0);
-    rc::Holder.set(declaration.at(kSpouseAt), 3);
-    rc::Promoter.set(declaration.at(kSpouseAt), 500.0);
+    std::fill_n(declaration.at(kSpouseAt), redapooc::kBlockSize, 0);
+    redapooc::Holder.set(declaration.at(kSpouseAt), 3);
+    redapooc::Promoter.set(declaration.at(kSpouseAt), 500.0);
     std::vector<std::uint8_t> expected = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsContinuar});
     Launch(view.Host(), "IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
-      EXPECT_FALSE(d.GetDlgItem(R::kPromoter)->isEnabled());
-      EXPECT_FALSE(d.GetDlgItem(R::kHolder)->isEnabled()) << "the promoter amount fixes the holder";
-      TypeInto(d, R::kPersonal, QString::fromLatin1(c.personal));
+      EXPECT_FALSE(d.GetDlgItem(CRedapoocDlg::kPromoter)->isEnabled());
+      EXPECT_FALSE(d.GetDlgItem(CRedapoocDlg::kHolder)->isEnabled()) << "the promoter amount fixes the holder";
+      TypeInto(d, CRedapoocDlg::kPersonal, QString::fromLatin1(c.personal));
       Press(d, ui::IDOK);
     });
     EXPECT_EQ(answers.Codes(), c.warned ? std::vector<QString>{QStringLiteral("100P051")} : std::vector<QString>{});
-    rc::Personal.set(expected.data() + kSpouseAt, c.amount);
+    redapooc::Personal.set(expected.data() + kSpouseAt, c.amount);
     EXPECT_EQ(declaration.bytes, expected);
   }
 }
 
 TEST_F(Sportsmen, TheDeclarantsViewShowsACommonSpouseRecordHalvedAndStoresNothing) {
   view.Show(2);
-  rc::Holder.set(declaration.at(kSpouseAt), 1);
-  rc::Personal.set(declaration.at(kSpouseAt), 1000.0);
-  rc::Promoter.set(declaration.at(kSpouseAt), 300.0);
+  redapooc::Holder.set(declaration.at(kSpouseAt), 1);
+  redapooc::Personal.set(declaration.at(kSpouseAt), 1000.0);
+  redapooc::Promoter.set(declaration.at(kSpouseAt), 300.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(R::kHolder)->text().trimmed(), QStringLiteral("DECLARANTE"));
-    EXPECT_EQ(d.Edit(R::kPersonal)->text(), QStringLiteral("500,00"));
-    EXPECT_EQ(d.Edit(R::kPromoter)->text(), QStringLiteral("150,00"));
-    EXPECT_FALSE(d.GetDlgItem(R::kPersonal)->isEnabled());
+    EXPECT_EQ(d.Edit(CRedapoocDlg::kHolder)->text().trimmed(), QStringLiteral("DECLARANTE"));
+    EXPECT_EQ(d.Edit(CRedapoocDlg::kPersonal)->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(d.Edit(CRedapoocDlg::kPromoter)->text(), QStringLiteral("150,00"));
+    EXPECT_FALSE(d.GetDlgItem(CRedapoocDlg::kPersonal)->isEnabled());
     Press(d, ui::IDOK);
   });
   Launch(view.Host(), "IDD_DEPORTISTAS", declaration.at(kSportAt), [&](CTemplateDlg& d) {
-    EXPECT_FALSE(d.GetDlgItem(D::kHolder1)->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CDeportistasDlg::kHolder1)->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("100R025"));

@@ -15,7 +15,7 @@ using annextest::TypeInto;
 namespace it = f100::sec_g4::item;
 using L96 = CValadq96Dlg;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
 class Depreciation : public AnnexTest {
  protected:

@@ -27,13 +27,13 @@ std::unique_ptr<Dlg> Shown(std::function<void(std::uint8_t*)> fill = {}) {
   return d;
 }
 
-void Click(CTemplateDlg& d, int id) {
+void DialogsClick(CTemplateDlg& d, int id) {
   auto* b = d.Item<QAbstractButton>(id);
   ASSERT_NE(b, nullptr) << id;
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
-void TypeInto(CTemplateDlg& d, int id, const QString& keys) {
+void DialogsTypeInto(CTemplateDlg& d, int id, const QString& keys) {
   QWidget* e = d.GetDlgItem(id);
   e->setFocus();
   QTest::keyClicks(e, keys);
@@ -64,13 +64,13 @@ TEST_F(Rtonetatrentas, TheDeductionMustStayBelowFortyPerCentOfTheDividends) {
 
 TEST_F(Rtonetatrentas, CorregirKeepsTheDialogOpenAndOkCopiesTheAmounts) {
   auto d = Shown<CRtonetatrentasDlg>();
-  TypeInto(*d, 24706, QStringLiteral("1000"));
-  TypeInto(*d, 24707, QStringLiteral("500"));
+  DialogsTypeInto(*d, 24706, QStringLiteral("1000"));
+  DialogsTypeInto(*d, 24707, QStringLiteral("500"));
   qxtest::ScriptedMessages correct({kAnsCorregir});
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_TRUE(d->isVisible()) << "Corregir: the dialog stays open";
-  TypeInto(*d, 24707, QStringLiteral("\b\b\b300"));
-  Click(*d, ui::IDOK);
+  DialogsTypeInto(*d, 24707, QStringLiteral("\b\b\b300"));
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(d->result(), ui::IDOK);
   EXPECT_EQ(ry::DividendYield.get(d->Data()), 1000.0);
   EXPECT_EQ(ry::DividendDeduction.get(d->Data()), 300.0);
@@ -78,8 +78,8 @@ TEST_F(Rtonetatrentas, CorregirKeepsTheDialogOpenAndOkCopiesTheAmounts) {
 
 TEST_F(Rtonetatrentas, OnlyTheYieldExceptDividendsTakesAMinusSign) {
   auto d = Shown<CRtonetatrentasDlg>();
-  TypeInto(*d, 24705, QStringLiteral("-250"));
-  TypeInto(*d, 24706, QStringLiteral("-250"));
+  DialogsTypeInto(*d, 24705, QStringLiteral("-250"));
+  DialogsTypeInto(*d, 24706, QStringLiteral("-250"));
   d->UpdateAll(true);
   EXPECT_EQ(ry::YieldExceptDividends.get(d->Data()), -250.0);
   EXPECT_EQ(ry::DividendYield.get(d->Data()), 250.0);
@@ -96,18 +96,18 @@ TEST_F(Pcuotint, ZeroFilingOpensIndividualClearsTheSpouseAndOkWritesI) {
   EXPECT_FALSE(d->GetDlgItem(CPcuotintDlg::kSpouseBase)->isEnabled());
   EXPECT_EQ(pq::SpouseBase.get(d->Data()), 0.0);
   EXPECT_EQ(pq::SpouseQuota.get(d->Data()), 0.0);
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(d->result(), ui::IDOK);
   EXPECT_EQ(pq::Filing.get(d->Data()), 'I');
 }
 
 TEST_F(Pcuotint, JointFilingEnablesTheSpouseAndTheBaseAndItsZeroMarkExcludeEachOther) {
   auto d = Shown<CPcuotintDlg>();
-  Click(*d, CPcuotintDlg::kJoint);
+  DialogsClick(*d, CPcuotintDlg::kJoint);
   EXPECT_TRUE(d->GetDlgItem(CPcuotintDlg::kSpouseBase)->isEnabled());
   // A non-zero general base disables the zero mark and clears it.
   pq::GeneralBaseZero.set(d->Data(), 1);
-  TypeInto(*d, CPcuotintDlg::kBase, QStringLiteral("1500"));
+  DialogsTypeInto(*d, CPcuotintDlg::kBase, QStringLiteral("1500"));
   EXPECT_FALSE(d->GetDlgItem(CPcuotintDlg::kZeroMark)->isEnabled());
   EXPECT_EQ(pq::GeneralBaseZero.get(d->Data()), 0);
   // With the base back at 0 the mark is offered; setting it disables the base.
@@ -121,7 +121,7 @@ TEST_F(Pcuotint, JointFilingEnablesTheSpouseAndTheBaseAndItsZeroMarkExcludeEachO
   mark->setFocus();
   QTest::keyClick(mark, Qt::Key_X);
   EXPECT_FALSE(base->isEnabled());
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(pq::Filing.get(d->Data()), 'C');
 }
 
@@ -138,14 +138,14 @@ TEST_F(Pcuotint, BothChecksSpeakInTurnAndKeepTheDialogOpen) {
   d->SetListItems({.item1 = qxtest::Handed(referenceTarget, 0, referenceBytes.size())});
   d->EnsureCreated();
   ASSERT_TRUE(qxtest::ShowActive(d.get()));
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(messages.Codes(), (std::vector<QString>{QStringLiteral("714R002"), QStringLiteral("714R004")}));
   EXPECT_TRUE(d->isVisible());
   // Equal to the reference is accepted; a spouse's unproductive value of 0 never warns.
   pq::Unproductive.set(d->Data(), 1000.0);
   pq::SpouseUnproductive.set(d->Data(), 0.0);
   d->UpdateAll(false);
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(d->result(), ui::IDOK);
 }
 
@@ -153,7 +153,7 @@ TEST_F(Pcuotint, HelpOpensTheDialogsTopic) {
   int topic = 0;
   platform::SetHelpHook([&](int t) { topic = t; });
   auto d = Shown<CPcuotintDlg>();
-  Click(*d, ui::kHelpButtonId);
+  DialogsClick(*d, ui::kHelpButtonId);
   platform::SetHelpHook({});
   EXPECT_EQ(topic, 727);
 }
@@ -163,16 +163,16 @@ class Tipoelempatrim : public AnnexTest {};
 TEST_F(Tipoelempatrim, TheCodeChoosesOneButtonOfTheGroupOverBothBoxes) {
   auto d = Shown<CTipoelempatrimDlg>([](std::uint8_t* b) { b[0] = '6'; });
   EXPECT_TRUE(d->Item<QRadioButton>(24647)->isChecked());
-  Click(*d, 770);
+  DialogsClick(*d, 770);
   EXPECT_FALSE(d->Item<QRadioButton>(24647)->isChecked());
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(d->AnnexBlock()[0], '2');
 }
 
 TEST_F(Tipoelempatrim, ACodeOutsideTheListChecksNothingAndOkStoresZero) {
   auto d = Shown<CTipoelempatrimDlg>([](std::uint8_t* b) { b[0] = '9'; });
   for (int id : {765, 770, 24601, 24602, 24603, 24647, 24648}) EXPECT_FALSE(d->Item<QRadioButton>(id)->isChecked());
-  Click(*d, ui::IDOK);
+  DialogsClick(*d, ui::IDOK);
   EXPECT_EQ(d->AnnexBlock()[0], 0);
 }
 

@@ -15,9 +15,9 @@ using annextest::AnnexTest;
 using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
-namespace f = annex::divid6;
+namespace divid6 = annex::divid6;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kAt = f100::SectionB.offset + f100::sec_b::g2::Holder.off;
 enum : int { kHolder1 = 1303, kGross1 = 1525, kComputable1 = 1543, kReduction1 = 1436, kGross2 = 1532 };
 
@@ -25,9 +25,9 @@ class Dividends : public AnnexTest {
  protected:
   void SetUp() override {
     AnnexTest::SetUp();
-    std::fill_n(declaration.at(kAt), f::kBlockSize, 0);
+    std::fill_n(declaration.at(kAt), divid6::kBlockSize, 0);
   }
-  std::uint8_t* Row(int r) { return declaration.at(kAt + f::kRowSize * r); }
+  std::uint8_t* Row(int r) { return declaration.at(kAt + divid6::kRowSize * r); }
   qxtest::MemberView view{1, kCouple};
   annextest::FixtureDeclaration declaration;
 };
@@ -62,19 +62,19 @@ TEST_F(Dividends, EveryRowMeetsTheLimitsOfTheRegime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gross << " " << c.computable << " " << c.withholding << " " << c.deduction
                                     << " " << c.reduction);
-    std::fill_n(declaration.at(kAt), f::kBlockSize, 0);
+    std::fill_n(declaration.at(kAt), divid6::kBlockSize, 0);
     // A valid first row: the failing one is the second, and only its first failing check speaks.
-    f::Holder.set(Row(0), 3);
-    f::Gross.set(Row(0), 10.0);
-    f::Computable.set(Row(0), 10.0);
-    f::Withholding.set(Row(0), 1.0);
-    f::Holder.set(Row(1), 2);
-    f::Gross.set(Row(1), c.gross);
-    f::Withholding.set(Row(1), c.withholding);
-    f::Deduction.set(Row(1), c.deduction);
-    f::Reduction.set(Row(1), c.reduction);
+    divid6::Holder.set(Row(0), 3);
+    divid6::Gross.set(Row(0), 10.0);
+    divid6::Computable.set(Row(0), 10.0);
+    divid6::Withholding.set(Row(0), 1.0);
+    divid6::Holder.set(Row(1), 2);
+    divid6::Gross.set(Row(1), c.gross);
+    divid6::Withholding.set(Row(1), c.withholding);
+    divid6::Deduction.set(Row(1), c.deduction);
+    divid6::Reduction.set(Row(1), c.reduction);
     std::vector<std::uint8_t> expected = declaration.bytes;
-    f::Computable.set(expected.data() + kAt + f::kRowSize, c.computableValue);
+    divid6::Computable.set(expected.data() + kAt + divid6::kRowSize, c.computableValue);
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsContinuar});
     bool stayed = false;
@@ -90,9 +90,9 @@ TEST_F(Dividends, EveryRowMeetsTheLimitsOfTheRegime) {
 }
 
 TEST_F(Dividends, CorregirOnAWarningKeepsTheDialogOpen) {
-  f::Holder.set(Row(0), 2);
-  f::Gross.set(Row(0), 1000.0);
-  f::Computable.set(Row(0), 1000.0);
+  divid6::Holder.set(Row(0), 2);
+  divid6::Gross.set(Row(0), 1000.0);
+  divid6::Computable.set(Row(0), 1000.0);
   qxtest::ScriptedMessages answers({kAnsCorregir});
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
@@ -119,11 +119,11 @@ TEST_F(Dividends, LeavingAPositiveReductionRemindsEveryTime) {
 
 TEST_F(Dividends, TheSpousesViewShowsACommonRowHalvedAsTheDeclarantsAndWritesNothing) {
   view.Show(3);
-  f::Holder.set(Row(0), 2);
-  f::Gross.set(Row(0), 300.0);
-  f::Holder.set(Row(1), 1);
-  f::Gross.set(Row(1), 1000.0);
-  f::Computable.set(Row(1), 1000.0);
+  divid6::Holder.set(Row(0), 2);
+  divid6::Gross.set(Row(0), 300.0);
+  divid6::Holder.set(Row(1), 1);
+  divid6::Gross.set(Row(1), 1000.0);
+  divid6::Computable.set(Row(1), 1000.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
     EXPECT_EQ(d.Edit(kGross2)->text(), QStringLiteral("500,00"));

@@ -22,7 +22,7 @@ class EnteredAmounts : public AnnexTest {
 
 TEST_F(EnteredAmounts, InvestmentDeductionsAtTheRatesOfTheIndex) {
   namespace ci = annex::invcinaud;
-  namespace pm = annex::invprotmed;
+  namespace invprotmed = annex::invprotmed;
   struct Case {
     const char* descriptor;
     double deduction;
@@ -43,14 +43,14 @@ TEST_F(EnteredAmounts, InvestmentDeductionsAtTheRatesOfTheIndex) {
     EXPECT_EQ(ci::Deduction.get(block.data()), c.deduction) << c.descriptor;
   }
   for (const auto& [index, deduction] : {std::pair{4, 250.0}, std::pair{7, 450.0}, std::pair{0, 0.0}}) {
-    std::vector<std::uint8_t> block(2 * pm::kRowSize);
+    std::vector<std::uint8_t> block(2 * invprotmed::kRowSize);
     block[0] = 3;
     const std::string descriptor = "IDD_INVPROTMED*" + std::to_string(index);
     annextest::Launch(view.Host(), descriptor.c_str(), std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::TypeInto(d, CInvprotmedDlg::kBase[0], QStringLiteral("1000"));
       annextest::Press(d, ui::IDOK);
     });
-    EXPECT_EQ(pm::Deduction.get(block.data()), deduction) << index;
+    EXPECT_EQ(invprotmed::Deduction.get(block.data()), deduction) << index;
   }
 }
 
@@ -58,10 +58,10 @@ TEST_F(EnteredAmounts, InvestmentDeductionsAtTheRatesOfTheIndex) {
 // the deduction as the user types it: enabled on a used row only, kept whatever the base, and kept
 // when the dialog is opened again. A line with a rate never takes a typed deduction.
 TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
-  namespace pm = annex::invprotmed;
+  namespace invprotmed = annex::invprotmed;
   for (const char* descriptor : {"IDD_INVPROTMED", "IDD_INVPROTMED*0", "IDD_INVPROTMED*8"}) {
     SCOPED_TRACE(descriptor);
-    std::vector<std::uint8_t> block(2 * pm::kRowSize);
+    std::vector<std::uint8_t> block(2 * invprotmed::kRowSize);
     annextest::Launch(view.Host(), descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled()) << "no holder yet";
       annextest::TypeInto(d, CInvestmentDeductionDlg::kHolders[0], QStringLiteral("D"));
@@ -72,8 +72,8 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
       annextest::Press(d, ui::IDOK);
     });
     EXPECT_EQ(block[0], 2);
-    EXPECT_EQ(pm::Base.get(block.data()), 3000.0);
-    EXPECT_EQ(pm::Deduction.get(block.data()), 750.0) << "leaving the base computes nothing over it";
+    EXPECT_EQ(invprotmed::Base.get(block.data()), 3000.0);
+    EXPECT_EQ(invprotmed::Deduction.get(block.data()), 750.0) << "leaving the base computes nothing over it";
 
     // Opened again: the typed deduction is shown and editable, and a new base leaves it as it is.
     annextest::Launch(view.Host(), descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
@@ -90,11 +90,11 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
       annextest::Press(d, ui::IDOK);
     });
     EXPECT_EQ(block[0], 2);
-    EXPECT_EQ(pm::Base.get(block.data()), 200.0);
-    EXPECT_EQ(pm::Deduction.get(block.data()), 750.0);
+    EXPECT_EQ(invprotmed::Base.get(block.data()), 200.0);
+    EXPECT_EQ(invprotmed::Deduction.get(block.data()), 750.0);
   }
 
-  std::vector<std::uint8_t> rated(2 * pm::kRowSize);
+  std::vector<std::uint8_t> rated(2 * invprotmed::kRowSize);
   rated[0] = 2;
   annextest::Launch(view.Host(), "IDD_INVPROTMED*2", std::span<std::uint8_t>(rated), [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled()) << "computed at 10 %";
@@ -102,7 +102,7 @@ TEST_F(EnteredAmounts, ALineWithoutRateTakesTheDeductionAsTyped) {
     EXPECT_FALSE(d.GetDlgItem(CInvestmentDeductionDlg::kDeductions[0])->isEnabled());
     annextest::Press(d, ui::IDOK);
   });
-  EXPECT_EQ(pm::Deduction.get(rated.data()), 100.0);
+  EXPECT_EQ(invprotmed::Deduction.get(rated.data()), 100.0);
 }
 
 TEST_F(EnteredAmounts, RowsWithoutAmountsLoseTheirHolderAndTheRestIsCarried) {

@@ -52,7 +52,7 @@ struct EveryKind {
   std::vector<ui::Handing> kinds;
 };
 enum Kind : std::size_t { kRecord = 1, kDeclarationStart, kFieldPair, kPointerList, kLink, kModuleBinding };
-constexpr std::array<int, 5> kFamily{1, 1, 1, 1, 1};
+using qxtest::kFamily;
 
 // Cancels every modal window that opens while it lives, and counts them.
 class ModalWatch {

@@ -14,20 +14,20 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 using annextest::Press;
 using annextest::TypeInto;
 namespace ha = annex::holder_amount;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
-struct Dialog {
+struct HolderAmountDialog {
   const char* name;
   std::size_t bytes;
   int holder1, amount1;  // the second row's cells
   int below;             // the control of the field below the rows (0: none)
 };
-constexpr Dialog kDialogs[] = {
+constexpr HolderAmountDialog kDialogs[] = {
     {"IDD_TIT3DAT1*3", 48, 1328, 1336, 0},
     {"IDD_TIT4DAT1", 64, 1328, 1336, 0},
     {"IDD_TIT3DAT1N", 56, 1322, 1568, CTit3dat1nDlg::kTaxpayers},
@@ -36,7 +36,7 @@ constexpr Dialog kDialogs[] = {
 
 // A block with the spouse's row first and, where there is one, the field below the rows set: only
 // the second row may change.
-std::vector<std::uint8_t> Fixture(const Dialog& d) {
+std::vector<std::uint8_t> Fixture(const HolderAmountDialog& d) {
   std::vector<std::uint8_t> b(d.bytes);
   ha::Holder.set(b.data(), 3);
   ha::Amount.set(b.data(), 40.0);
@@ -44,15 +44,15 @@ std::vector<std::uint8_t> Fixture(const Dialog& d) {
   return b;
 }
 
-class HolderAmount : public AnnexTest, public ::testing::WithParamInterface<Dialog> {};
+class HolderAmount : public AnnexTest, public ::testing::WithParamInterface<HolderAmountDialog> {};
 
 TEST_P(HolderAmount, OkWritesTheRowsAndCancelLeavesTheBytes) {
-  const Dialog& c = GetParam();
+  const HolderAmountDialog& c = GetParam();
   qxtest::MemberView view(1, kCouple);
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c);
     const std::vector<std::uint8_t> before = block;
-    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       auto* holder = d.GetDlgItem(c.holder1);
       holder->setFocus();
       QTest::keyClick(holder, Qt::Key_D);
@@ -71,7 +71,7 @@ TEST_P(HolderAmount, OkWritesTheRowsAndCancelLeavesTheBytes) {
 }
 
 TEST_P(HolderAmount, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
-  const Dialog& c = GetParam();
+  const HolderAmountDialog& c = GetParam();
   qxtest::MemberView view(3, kCouple);
   std::vector<std::uint8_t> block = Fixture(c);
   ha::Holder.set(block.data() + 16, 1);
@@ -79,7 +79,7 @@ TEST_P(HolderAmount, TheSpousesViewShowsHalfTheCommonRowAndChangesNothing) {
   const std::vector<std::uint8_t> before = block;
   QString shown;
   bool enabled = true;
-  Launch(view.Host(), std::string(c.name).append(std::string(c.name).find('*') == std::string::npos ? "*1*0" : ""),
+  LaunchOn(view.Host(), std::string(c.name).append(std::string(c.name).find('*') == std::string::npos ? "*1*0" : ""),
          block, [&](CTemplateDlg& d) {
            shown = d.Edit(c.amount1)->text();
            enabled = d.GetDlgItem(c.amount1)->isEnabled();
@@ -118,7 +118,7 @@ TEST_F(HolderAmountRules, TaxpayersEntitledAgainstTheHoldersOfTheRows) {
     }
     const std::size_t before = messages.shown.size();
     bool stayed = false;
-    Launch(view.Host(), "IDD_TIT3DAT1N", block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), "IDD_TIT3DAT1N", block, [&](CTemplateDlg& d) {
       TypeInto(d, CTit3dat1nDlg::kTaxpayers, QString::number(c.taxpayers));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -141,7 +141,7 @@ TEST_F(HolderAmountRules, TheMarkBelowTheRowsStaysWhenARowIsFreed) {
   ha::Amount.set(block.data(), 10.0);
   ha::Holder.set(block.data() + 16, 3);
   ha::Amount.set(block.data() + 16, 20.0);
-  Launch(view.Host(), "IDD_TIT3DAT1P", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_TIT3DAT1P", block, [&](CTemplateDlg& d) {
     auto* mark = d.GetDlgItem(CTit3dat1pDlg::kProtectedHome);
     mark->setFocus();
     QTest::keyClick(mark, Qt::Key_X);
@@ -170,7 +170,7 @@ TEST_F(HolderAmountRules, TheVariantChoosesHeadingAndHelpAndTheLegendFollowsTheH
     int topic = 0;
     QString heading, legendOnHolder, legendOnAmount;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       heading = d.Item<QLabel>(1124)->text();
       d.GetDlgItem(1318)->setFocus();
       d.GetDlgItem(1394)->setFocus();
@@ -220,7 +220,7 @@ TEST_F(HolderAmountRules, TheEarlierHousingDeductionRefusesThatMembersRowsInVari
     const std::vector<std::uint8_t> before = block;
     const std::size_t shown = messages.shown.size();
     bool stayed = false;
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       TypeInto(d, 1394, QString::fromLatin1(keys[c.holder]));
       TypeInto(d, 1318, QStringLiteral("250"));
       Press(d, ui::IDOK);

@@ -24,8 +24,8 @@ namespace ce = annex::cesderima;
 namespace t2 = annex::tit2dat1;
 namespace pe = annex::pimpextr;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-constexpr std::array<int, 5> kAlone{1, 1, 0, 0, 0};
+using qxtest::kCouple;
+using qxtest::kAlone;
 
 // A block with patterned bytes on both sides: a dialog's OK may change its block only.
 struct Hosted {
@@ -49,7 +49,7 @@ struct Hosted {
 
 bool Stayed(CTemplateDlg& d) { return d.isVisible(); }
 
-void ChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
+void ImageRightsChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
   QWidget* w = d.GetDlgItem(id);
   w->setFocus();
   QTest::keyClick(w, key);
@@ -158,7 +158,7 @@ TEST_F(Tit2dat1, OkWritesTheRowsCancelNothingAndTheVariantChoosesHeadingNoticeAn
         platform::SetHelpHook({});
         d.GetDlgItem(CTit2dat1Dlg::kHolders[1])->setFocus();
         EXPECT_EQ(d.Item<QLabel>(CTit2dat1Dlg::kLegend)->text(), d.GetHolderLegend());
-        ChooseHolder(d, CTit2dat1Dlg::kHolders[1], Qt::Key_D);
+        ImageRightsChooseHolder(d, CTit2dat1Dlg::kHolders[1], Qt::Key_D);
         TypeInto(d, CTit2dat1Dlg::kAmounts[1], QStringLiteral("125,5"));
         Press(d, ok ? ui::IDOK : ui::IDCANCEL);
         stayed = Stayed(d);
@@ -217,9 +217,9 @@ TEST_F(Tranfisint, TheJointDeductionFollowsTheRowsUntilTypedOverAndGoesWithTheHo
     // The amount as the edit shows it, without the decimals of a whole amount.
     auto shown = [&] { joint.push_back(d.Edit(CTranfisintDlg::kJoint)->text().remove(QStringLiteral(",00"))); };
     EXPECT_TRUE(d.GetDlgItem(CTranfisintDlg::kJoint)->isEnabled());
-    ChooseHolder(d, CTranfisintDlg::kHolders[0], Qt::Key_D);
+    ImageRightsChooseHolder(d, CTranfisintDlg::kHolders[0], Qt::Key_D);
     TypeInto(d, CTranfisintDlg::kAmounts[0], QStringLiteral("100"));
-    ChooseHolder(d, CTranfisintDlg::kHolders[1], Qt::Key_C);
+    ImageRightsChooseHolder(d, CTranfisintDlg::kHolders[1], Qt::Key_C);
     TypeInto(d, CTranfisintDlg::kAmounts[1], QStringLiteral("50"));
     shown();  // 150
     TypeInto(d, CTranfisintDlg::kJoint, QStringLiteral("\b\b\b\b\b\b\b120"));

@@ -15,7 +15,6 @@
 namespace {
 
 namespace im = annex::impurentas;
-using D = CImpurentasDlg;
 
 class Impurentas : public annextest::AnnexTest {
  protected:
@@ -25,7 +24,7 @@ class Impurentas : public annextest::AnnexTest {
   annextest::OpenDeclaration open;
 };
 
-int Cell(int column, int row) { return D::kCells[column][row]; }
+int Cell(int column, int row) { return CImpurentasDlg::kCells[column][row]; }
 void TypeInto(QWidget* d, int id, const QString& keys) {
   QWidget* e = ui::FindControl(d, id);
   e->setFocus();
@@ -66,17 +65,17 @@ TEST_F(Impurentas, ATypedRowComputesItsIncomeAndOkWritesTheRow) {
     qxtest::TestBytes aroundBytes(around);
     l.HandOver(ui::RecordBytes{qxtest::Handed(aroundBytes, 8, im::kBlockSize)});
     qxtest::WhenModal([&](QWidget* m) {
-      auto& d = dynamic_cast<D&>(*m);
+      auto& d = dynamic_cast<CImpurentasDlg&>(*m);
       EXPECT_EQ(d.windowTitle(), QStringLiteral("RENTAS IMPUTADAS POR INMUEBLES, EXCEPTO VIVIENDA HABITUAL"));
-      TypeInto(&d, Cell(D::kHolder, 0), QStringLiteral("D"));
-      EXPECT_EQ(d.Edit(Cell(D::kDays, 0))->text(), QString::number(*c.death ? 181 : 365)) << "a holder fills the year";
-      EXPECT_EQ(d.Edit(Cell(D::kShare, 0))->text(), QStringLiteral("100")) << "and whole ownership";
-      TypeInto(&d, Cell(D::kReference, 0), QStringLiteral("9872023vh5797s0001wx"));
-      TypeInto(&d, Cell(D::kValue, 0), QStringLiteral("100000"));
-      TypeInto(&d, Cell(D::kRevised, 0), QString::fromLatin1(c.revised));
-      if (*c.share) TypeInto(&d, Cell(D::kShare, 0), QStringLiteral("\b\b\b\b\b\b") + QString::fromLatin1(c.share));
-      if (*c.days) TypeInto(&d, Cell(D::kDays, 0), QStringLiteral("\b\b\b\b") + QString::fromLatin1(c.days));
-      EXPECT_FALSE(d.GetDlgItem(Cell(D::kIncome, 0))->isEnabled());
+      TypeInto(&d, Cell(CImpurentasDlg::kHolder, 0), QStringLiteral("D"));
+      EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kDays, 0))->text(), QString::number(*c.death ? 181 : 365)) << "a holder fills the year";
+      EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kShare, 0))->text(), QStringLiteral("100")) << "and whole ownership";
+      TypeInto(&d, Cell(CImpurentasDlg::kReference, 0), QStringLiteral("9872023vh5797s0001wx"));
+      TypeInto(&d, Cell(CImpurentasDlg::kValue, 0), QStringLiteral("100000"));
+      TypeInto(&d, Cell(CImpurentasDlg::kRevised, 0), QString::fromLatin1(c.revised));
+      if (*c.share) TypeInto(&d, Cell(CImpurentasDlg::kShare, 0), QStringLiteral("\b\b\b\b\b\b") + QString::fromLatin1(c.share));
+      if (*c.days) TypeInto(&d, Cell(CImpurentasDlg::kDays, 0), QStringLiteral("\b\b\b\b") + QString::fromLatin1(c.days));
+      EXPECT_FALSE(d.GetDlgItem(Cell(CImpurentasDlg::kIncome, 0))->isEnabled());
       Click(&d, ui::IDOK);
     });
     l.Launch();
@@ -107,10 +106,10 @@ TEST_F(Impurentas, AnIncompleteRowRefusesOkAndCancelKeepsTheBlock) {
   qxtest::TestBytes target(block);
   l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
-    auto& d = dynamic_cast<D&>(*m);
-    TypeInto(&d, Cell(D::kHolder, 0), QStringLiteral("D"));
-    TypeInto(&d, Cell(D::kValue, 0), QStringLiteral("50000"));
-    TypeInto(&d, Cell(D::kRevised, 0), QStringLiteral("n"));
+    auto& d = dynamic_cast<CImpurentasDlg&>(*m);
+    TypeInto(&d, Cell(CImpurentasDlg::kHolder, 0), QStringLiteral("D"));
+    TypeInto(&d, Cell(CImpurentasDlg::kValue, 0), QStringLiteral("50000"));
+    TypeInto(&d, Cell(CImpurentasDlg::kRevised, 0), QStringLiteral("n"));
     Click(&d, ui::IDOK);
     EXPECT_TRUE(d.isVisible()) << "no cadastral reference";
     EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R114")});
@@ -137,11 +136,11 @@ TEST_F(Impurentas, TheSpousesViewShowsHalfOfACommonRowAndStoresNothing) {
   qxtest::TestBytes target(block);
   l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
-    auto& d = dynamic_cast<D&>(*m);
-    EXPECT_EQ(d.Edit(Cell(D::kShare, 0))->text(), QStringLiteral("50,00"));
-    EXPECT_EQ(d.Edit(Cell(D::kIncome, 0))->text(), QStringLiteral("1.000,00"));
-    EXPECT_EQ(d.Edit(Cell(D::kValue, 0))->text(), QStringLiteral("100.000,00")) << "the value stays";
-    EXPECT_EQ(d.Edit(Cell(D::kHolder, 0))->text().trimmed(), QStringLiteral("DECLARANTE"));
+    auto& d = dynamic_cast<CImpurentasDlg&>(*m);
+    EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kShare, 0))->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kIncome, 0))->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kValue, 0))->text(), QStringLiteral("100.000,00")) << "the value stays";
+    EXPECT_EQ(d.Edit(Cell(CImpurentasDlg::kHolder, 0))->text().trimmed(), QStringLiteral("DECLARANTE"));
     Click(&d, ui::IDOK);
     EXPECT_EQ(d.result(), ui::IDCANCEL);
   });

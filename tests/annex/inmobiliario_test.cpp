@@ -16,9 +16,8 @@
 
 namespace {
 
-namespace f = annex::inmobiliario;
+namespace inmobiliario = annex::inmobiliario;
 using annextest::AnnexTest;
-using D = CInmobiliarioDlg;
 
 struct Item {
   std::uint8_t holder = 0;
@@ -28,20 +27,20 @@ struct Item {
 };
 
 std::vector<std::uint8_t> Block(std::initializer_list<Item> items) {
-  std::vector<std::uint8_t> b(f::kBlockSize);
+  std::vector<std::uint8_t> b(inmobiliario::kBlockSize);
   int k = 0;
   for (const Item& x : items) {
-    std::uint8_t* row = b.data() + f::kItemSize * static_cast<std::size_t>(k++);
-    f::Holder.set(row, x.holder);
-    row[f::Type.off] = static_cast<std::uint8_t>(x.type);
-    f::Income.set(row, x.income);
-    f::SubleaseShare.set(row, x.sublease);
-    f::Interest.set(row, x.interest);
-    f::Amortisation.set(row, x.amortisation);
-    f::FiscalCompensation.set(row, x.compensation);
-    f::OtherExpenses.set(row, x.other);
-    f::Reduction.set(row, x.reduction);
-    f::Withholdings.set(row, x.withholdings);
+    std::uint8_t* row = b.data() + inmobiliario::kItemSize * static_cast<std::size_t>(k++);
+    inmobiliario::Holder.set(row, x.holder);
+    row[inmobiliario::Type.off] = static_cast<std::uint8_t>(x.type);
+    inmobiliario::Income.set(row, x.income);
+    inmobiliario::SubleaseShare.set(row, x.sublease);
+    inmobiliario::Interest.set(row, x.interest);
+    inmobiliario::Amortisation.set(row, x.amortisation);
+    inmobiliario::FiscalCompensation.set(row, x.compensation);
+    inmobiliario::OtherExpenses.set(row, x.other);
+    inmobiliario::Reduction.set(row, x.reduction);
+    inmobiliario::Withholdings.set(row, x.withholdings);
   }
   return b;
 }
@@ -49,14 +48,14 @@ std::vector<std::uint8_t> Block(std::initializer_list<Item> items) {
 class Inmobiliario : public AnnexTest {
  protected:
   // The dialog on `block`, shown, with the family unit in view.
-  std::unique_ptr<D> Open(const std::vector<std::uint8_t>& block) {
-    auto d = std::make_unique<D>(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
+  std::unique_ptr<CInmobiliarioDlg> Open(const std::vector<std::uint8_t>& block) {
+    auto d = std::make_unique<CInmobiliarioDlg>(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::memcpy(d->AnnexBlock().data(), block.data(), block.size());
     d->EnsureCreated();
     EXPECT_TRUE(qxtest::ShowActive(d.get()));
     return d;
   }
-  static void Press(D& d, int id) { d.Item<QAbstractButton>(id)->click(); }
+  static void Press(CInmobiliarioDlg& d, int id) { d.Item<QAbstractButton>(id)->click(); }
   qxtest::MemberView view{1, {1, 1, 0, 0, 0}};
 };
 
@@ -96,18 +95,18 @@ TEST_F(Inmobiliario, TheChecksOfOkRefuseOrWarnItemByItem) {
 TEST_F(Inmobiliario, TheTypeDecidesWhichAmountsCanBeTyped) {
   auto d = Open(Block({{2, '1'}, {2, '2'}, {3, 0}}));
   EXPECT_EQ(d->windowTitle(), QStringLiteral("(B) RENDIMIENTOS DEL CAPITAL INMOBILIARIO"));
-  for (const int* column : {D::kIncome, D::kInterest, D::kReduction, D::kWithholdings})
+  for (const int* column : {CInmobiliarioDlg::kIncome, CInmobiliarioDlg::kInterest, CInmobiliarioDlg::kReduction, CInmobiliarioDlg::kWithholdings})
     EXPECT_TRUE(d->GetDlgItem(column[0])->isEnabled());
-  for (const int* column : {D::kIncome, D::kSublease, D::kWithholdings}) EXPECT_TRUE(d->GetDlgItem(column[1])->isEnabled());
-  for (const int* column : {D::kInterest, D::kAmortisation, D::kCompensation, D::kOther, D::kReduction})
+  for (const int* column : {CInmobiliarioDlg::kIncome, CInmobiliarioDlg::kSublease, CInmobiliarioDlg::kWithholdings}) EXPECT_TRUE(d->GetDlgItem(column[1])->isEnabled());
+  for (const int* column : {CInmobiliarioDlg::kInterest, CInmobiliarioDlg::kAmortisation, CInmobiliarioDlg::kCompensation, CInmobiliarioDlg::kOther, CInmobiliarioDlg::kReduction})
     EXPECT_FALSE(d->GetDlgItem(column[1])->isEnabled());
-  EXPECT_TRUE(d->GetDlgItem(D::kTypes[2])->isEnabled()) << "a holder opens the type";
-  EXPECT_FALSE(d->GetDlgItem(D::kIncome[2])->isEnabled()) << "no type, no amounts";
-  EXPECT_FALSE(d->GetDlgItem(D::kTypes[3])->isEnabled()) << "no holder, no type";
-  d->GetDlgItem(D::kReduction[0])->setFocus();
-  EXPECT_EQ(d->Item<QLabel>(D::kHint)->text(), platform::LoadString(60));
-  d->GetDlgItem(D::kIncome[0])->setFocus();
-  EXPECT_TRUE(d->Item<QLabel>(D::kHint)->text().isEmpty());
+  EXPECT_TRUE(d->GetDlgItem(CInmobiliarioDlg::kTypes[2])->isEnabled()) << "a holder opens the type";
+  EXPECT_FALSE(d->GetDlgItem(CInmobiliarioDlg::kIncome[2])->isEnabled()) << "no type, no amounts";
+  EXPECT_FALSE(d->GetDlgItem(CInmobiliarioDlg::kTypes[3])->isEnabled()) << "no holder, no type";
+  d->GetDlgItem(CInmobiliarioDlg::kReduction[0])->setFocus();
+  EXPECT_EQ(d->Item<QLabel>(CInmobiliarioDlg::kHint)->text(), platform::LoadString(60));
+  d->GetDlgItem(CInmobiliarioDlg::kIncome[0])->setFocus();
+  EXPECT_TRUE(d->Item<QLabel>(CInmobiliarioDlg::kHint)->text().isEmpty());
 }
 
 TEST_F(Inmobiliario, ChangingTheTypeToIncomeOnlyAsksAboutTheExpenses) {
@@ -115,7 +114,7 @@ TEST_F(Inmobiliario, ChangingTheTypeToIncomeOnlyAsksAboutTheExpenses) {
     SCOPED_TRACE(answer);
     qxtest::ScriptedMessages msgs({answer});
     auto d = Open(Block({{2, '1', 1000, 100, 50, 0, 0, 0, 20, 30}}));
-    QLineEdit* type = d->Edit(D::kTypes[0]);
+    QLineEdit* type = d->Edit(CInmobiliarioDlg::kTypes[0]);
     type->setFocus();
     type->selectAll();
     QTest::keyClicks(type, QStringLiteral("c"));  // the first type whose description begins with C
@@ -123,30 +122,30 @@ TEST_F(Inmobiliario, ChangingTheTypeToIncomeOnlyAsksAboutTheExpenses) {
     EXPECT_EQ(msgs.Codes(), std::vector<QString>{QStringLiteral("100P080")});
     const std::uint8_t* row = d->Row(0);
     if (answer == kAnsCorregir) {
-      EXPECT_EQ(f::Type.raw(row)[0], '1') << "the type goes back";
-      EXPECT_EQ(f::Interest.get(row), 50.0);
+      EXPECT_EQ(inmobiliario::Type.raw(row)[0], '1') << "the type goes back";
+      EXPECT_EQ(inmobiliario::Interest.get(row), 50.0);
     } else {
-      EXPECT_EQ(f::Type.raw(row)[0], '2');
-      EXPECT_EQ(f::Interest.get(row), 0.0);
-      EXPECT_EQ(f::Reduction.get(row), 0.0);
-      EXPECT_EQ(f::Income.get(row), 1000.0);
-      EXPECT_EQ(f::SubleaseShare.get(row), 100.0);
-      EXPECT_EQ(f::Withholdings.get(row), 30.0);
+      EXPECT_EQ(inmobiliario::Type.raw(row)[0], '2');
+      EXPECT_EQ(inmobiliario::Interest.get(row), 0.0);
+      EXPECT_EQ(inmobiliario::Reduction.get(row), 0.0);
+      EXPECT_EQ(inmobiliario::Income.get(row), 1000.0);
+      EXPECT_EQ(inmobiliario::SubleaseShare.get(row), 100.0);
+      EXPECT_EQ(inmobiliario::Withholdings.get(row), 30.0);
     }
   }
 }
 
 TEST_F(Inmobiliario, DeletingAHolderMovesTheLaterItemsUp) {
   auto d = Open(Block({{2, '1', 100}, {3, '1', 200}, {2, '3', 300}}));
-  QLineEdit* holder = d->Edit(D::kHolders[1]);
+  QLineEdit* holder = d->Edit(CInmobiliarioDlg::kHolders[1]);
   holder->setFocus();
   QTest::keyClick(holder, Qt::Key_Delete);
-  EXPECT_EQ(f::Holder.get(d->Row(1)), 2);
-  EXPECT_EQ(f::Type.raw(d->Row(1))[0], '3');
-  EXPECT_EQ(f::Income.get(d->Row(1)), 300.0);
-  EXPECT_EQ(f::Holder.get(d->Row(2)), 0);
-  EXPECT_EQ(f::Income.get(d->Row(2)), 0.0);
-  EXPECT_EQ(d->Edit(D::kIncome[1])->text(), QStringLiteral("300,00"));
+  EXPECT_EQ(inmobiliario::Holder.get(d->Row(1)), 2);
+  EXPECT_EQ(inmobiliario::Type.raw(d->Row(1))[0], '3');
+  EXPECT_EQ(inmobiliario::Income.get(d->Row(1)), 300.0);
+  EXPECT_EQ(inmobiliario::Holder.get(d->Row(2)), 0);
+  EXPECT_EQ(inmobiliario::Income.get(d->Row(2)), 0.0);
+  EXPECT_EQ(d->Edit(CInmobiliarioDlg::kIncome[1])->text(), QStringLiteral("300,00"));
 }
 
 // Through the launch table, as the page's box opens it: OK writes the typed amounts, Cancel
@@ -164,18 +163,18 @@ TEST_F(Inmobiliario, ThroughTheLaunchTable) {
     qxtest::MemberView member(c.shown, {1, 1, 1, 0, 0});
     std::vector<std::uint8_t> block = declared;
     annextest::Launch(view.Host(), "IDD_INMOBILIARIO", std::span<std::uint8_t>(block), [&](CTemplateDlg& t) {
-      auto& d = dynamic_cast<D&>(t);
+      auto& d = dynamic_cast<CInmobiliarioDlg&>(t);
       if (c.shown == 1) {
-        annextest::TypeInto(d, D::kWithholdings[1], QStringLiteral("\b\b\b\b60"));
+        annextest::TypeInto(d, CInmobiliarioDlg::kWithholdings[1], QStringLiteral("\b\b\b\b60"));
       } else {
-        EXPECT_EQ(d.Edit(D::kIncome[0])->text(), QStringLiteral("500,00"));
-        EXPECT_EQ(f::Holder.get(d.Row(0)), 2);
-        EXPECT_FALSE(d.GetDlgItem(D::kIncome[0])->isEnabled());
+        EXPECT_EQ(d.Edit(CInmobiliarioDlg::kIncome[0])->text(), QStringLiteral("500,00"));
+        EXPECT_EQ(inmobiliario::Holder.get(d.Row(0)), 2);
+        EXPECT_FALSE(d.GetDlgItem(CInmobiliarioDlg::kIncome[0])->isEnabled());
       }
       annextest::Press(d, c.ok ? ui::IDOK : ui::IDCANCEL);
     });
     std::vector<std::uint8_t> expected = declared;
-    if (c.shown == 1 && c.ok) f::Withholdings.set(expected.data() + f::kItemSize, 60.0);
+    if (c.shown == 1 && c.ok) inmobiliario::Withholdings.set(expected.data() + inmobiliario::kItemSize, 60.0);
     EXPECT_EQ(block, expected);
   }
 }

@@ -19,6 +19,7 @@
 #include "ui/lista_edit.h"
 #include "platform/cp1252.h"
 #include "ui/titular_edit.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ TEST_P(HolderModes, TheModeAndTheHouseholdDecideWhichLettersAreTaken) {
   EXPECT_EQ(e->text().trimmed(), QString::fromUtf8(c.shownText));
 }
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0}, kSingleWithChild{1, 1, 0, 1, 0}, kCoupleChild1{1, 1, 1, 1, 0};
+using qxtest::kCouple;
+constexpr std::array<int, 5> kSingleWithChild{1, 1, 0, 1, 0}, kCoupleChild1{1, 1, 1, 1, 0};
 INSTANTIATE_TEST_SUITE_P(
     Cases, HolderModes,
     ::testing::Values(HolderCase{2, 1, kCouple, Qt::Key_C, 3, "CÓNYUGE"}, HolderCase{2, 1, kCouple, Qt::Key_O, 0, ""},
@@ -349,8 +351,8 @@ TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInItsFirstField) {
   l->setFocus();
   QTest::keyClicks(l, QStringLiteral("1234"));
   EXPECT_EQ(opened, 0) << "the dialog opens once the keys typed have come in";
-  for (int i = 0; i < 400 && !opened; ++i) QTest::qWait(5);
-  QTest::qWait(20);
+  qxtest::WaitUntil([&] { return opened != 0; });
+  qxtest::DeliverQueued();
   ASSERT_EQ(opened, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(focus, first);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "launch_support.h"
 #include "support/ui_helpers.h"
 #include "ui/launcher_edit.h"
 #include "support/test_bytes.h"
@@ -24,7 +25,7 @@ struct Launched {
 
 // `descriptor`: "NAME", "NAME*n" or "NAME*n*m" (variant index n, holder mode m). The launcher lies
 // in `over` (a window with the test's declaration, as a page is) or in no window.
-inline Launched Launch(QWidget* over, const std::string& descriptor, std::vector<std::uint8_t>& block,
+inline Launched LaunchOn(QWidget* over, const std::string& descriptor, std::vector<std::uint8_t>& block,
                        const std::function<void(CTemplateDlg&)>& script) {
   Launched out;
   CDialogLauncherEdit l(8, 2, descriptor);
@@ -41,24 +42,9 @@ inline Launched Launch(QWidget* over, const std::string& descriptor, std::vector
   out.result = l.Launch();
   return out;
 }
-inline Launched Launch(const std::string& descriptor, std::vector<std::uint8_t>& block,
+inline Launched LaunchOn(const std::string& descriptor, std::vector<std::uint8_t>& block,
                        const std::function<void(CTemplateDlg&)>& script) {
-  return Launch(nullptr, descriptor, block, script);
-}
-
-// Real keys into one edit, then Tab away from it.
-inline void TypeInto(CTemplateDlg& d, int id, const QString& keys) {
-  QWidget* e = d.GetDlgItem(id);
-  ASSERT_NE(e, nullptr) << id;
-  e->setFocus();
-  QTest::keyClicks(e, keys);
-  QTest::keyClick(e, Qt::Key_Tab);
-}
-
-inline void Press(CTemplateDlg& d, int id) {
-  auto* b = qobject_cast<QAbstractButton*>(d.GetDlgItem(id));
-  ASSERT_NE(b, nullptr) << id;
-  b->click();
+  return LaunchOn(nullptr, descriptor, block, script);
 }
 
 }  // namespace annextest

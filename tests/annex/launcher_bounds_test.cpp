@@ -43,12 +43,12 @@ TEST_F(LauncherBounds, ValuationAnnexNeverReadsOrWritesPastTheRecordNorItsBlock)
     std::size_t record;
     std::size_t copied;
   };
-  constexpr std::size_t kGuard = 64;
+  constexpr std::size_t kLauncherBoundsGuard = 64;
   for (const Case& c : {Case{"IDD_VALTRANSEA2", 200, 200}, Case{"IDD_VALTRANSEA", 760, 200},
                         Case{"IDD_VALTRANSEA2", 760, 760}, Case{"IDD_VALTRANSEA", 200, 200}}) {
     SCOPED_TRACE(std::string(c.dialog) + " on " + std::to_string(c.record));
     // The record, then bytes of the next record that the dialog must not see nor change.
-    std::vector<std::uint8_t> area(c.record + kGuard, 0x11);
+    std::vector<std::uint8_t> area(c.record + kLauncherBoundsGuard, 0x11);
     std::fill(area.begin() + static_cast<std::ptrdiff_t>(c.record), area.end(), std::uint8_t{0xEE});
     ui::AnnexPointerList link{};
     qxtest::TestBytes areaBytes(area);

@@ -18,11 +18,10 @@
 
 namespace {
 
-namespace m = annex::maternidad;
-using Dlg = CMaternidadDlg;
+namespace maternidad = annex::maternidad;
 using annextest::Press;
 using annextest::TypeInto;
-constexpr std::size_t kGuard = 16;
+constexpr std::size_t kMaternidadGuard = 16;
 
 class Maternidad : public annextest::AnnexTest {
  protected:
@@ -40,13 +39,13 @@ class Maternidad : public annextest::AnnexTest {
                static_cast<std::size_t>(holder - 1)] = 1;
   }
   // Runs the launch with `actions` on the open dialog; the launcher's answer.
-  int Launch(const std::function<void(Dlg&)>& actions) {
+  int LaunchOn(const std::function<void(CMaternidadDlg&)>& actions) {
     CDialogLauncherEdit launcher(8, 2, "IDD_MATERNIDAD");
     launcher.setParent(decl.Host());  // as the box of a page over the declaration
     qxtest::TestBytes target(bytes);
     launcher.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, bytes.size())});
     qxtest::WhenModal([&](QWidget* w) {
-      auto* d = dynamic_cast<Dlg*>(w);
+      auto* d = dynamic_cast<CMaternidadDlg*>(w);
       ASSERT_NE(d, nullptr);
       actions(*d);
       if (d->isVisible()) Press(*d, ui::IDCANCEL);
@@ -66,8 +65,8 @@ class Maternidad : public annextest::AnnexTest {
 
   annextest::OpenDeclaration decl;
   std::vector<std::uint8_t> bytes = [] {
-    std::vector<std::uint8_t> b(m::kBlockSize + kGuard, 0);
-    std::memset(b.data() + m::kBlockSize, 0xA5, kGuard);
+    std::vector<std::uint8_t> b(maternidad::kBlockSize + kMaternidadGuard, 0);
+    std::memset(b.data() + maternidad::kBlockSize, 0xA5, kMaternidadGuard);
     return b;
   }();
 };
@@ -89,25 +88,25 @@ TEST_F(Maternidad, TheDeductionPerChildFollowsTheMonthsTheContributionsAndThePer
       {"divided, every decimal kept", false, 3, {100, 100, 100, 100}, 4, 400.0 / 3, 400},
   };
   for (const Case& c : cases) {
-    Dlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
+    CMaternidadDlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::uint8_t* b = d.AnnexBlock().data();
-    m::Holder.set(b, ui::kHolderDeclarant);
-    m::Persons.set(b, c.persons);
-    m::AllMonths.set(b, c.allMonths ? 1 : 0);
-    for (int k = 0; k < m::kChildren; ++k) {
-      m::ChildContributions(k).set(b, c.allMonths ? 7.0 : 0.0);
-      for (std::size_t month = 0; month < c.monthly.size(); ++month) m::Mark(k, static_cast<int>(month)).set(b, 1);
+    maternidad::Holder.set(b, ui::kHolderDeclarant);
+    maternidad::Persons.set(b, c.persons);
+    maternidad::AllMonths.set(b, c.allMonths ? 1 : 0);
+    for (int k = 0; k < maternidad::kChildren; ++k) {
+      maternidad::ChildContributions(k).set(b, c.allMonths ? 7.0 : 0.0);
+      for (std::size_t month = 0; month < c.monthly.size(); ++month) maternidad::Mark(k, static_cast<int>(month)).set(b, 1);
     }
-    for (std::size_t month = 0; month < c.monthly.size(); ++month) m::Monthly(static_cast<int>(month)).set(b, c.monthly[month]);
+    for (std::size_t month = 0; month < c.monthly.size(); ++month) maternidad::Monthly(static_cast<int>(month)).set(b, c.monthly[month]);
     d.EnsureCreated();
     d.Recalculate();
-    for (int k = 0; k < m::kChildren; ++k) {
-      EXPECT_EQ(m::Months(k).get(b), c.months) << c.what;
-      EXPECT_DOUBLE_EQ(m::Deduction(k).get(b), c.deduction) << c.what;
-      EXPECT_DOUBLE_EQ(m::ChildContributions(k).get(b), c.allMonths ? 7.0 : c.contributions) << c.what << ": kept with the mark";
+    for (int k = 0; k < maternidad::kChildren; ++k) {
+      EXPECT_EQ(maternidad::Months(k).get(b), c.months) << c.what;
+      EXPECT_DOUBLE_EQ(maternidad::Deduction(k).get(b), c.deduction) << c.what;
+      EXPECT_DOUBLE_EQ(maternidad::ChildContributions(k).get(b), c.allMonths ? 7.0 : c.contributions) << c.what << ": kept with the mark";
     }
     if (c.persons == 3 && !c.allMonths) {
-      EXPECT_EQ(d.Edit(Dlg::kDeductionEdits[0])->text().trimmed(), QStringLiteral("133,33")) << "shown with two decimals";
+      EXPECT_EQ(d.Edit(CMaternidadDlg::kDeductionEdits[0])->text().trimmed(), QStringLiteral("133,33")) << "shown with two decimals";
     }
   }
 }
@@ -118,15 +117,15 @@ TEST_F(Maternidad, ADeductionEnteredWithKeysThroughBothSubDialogs) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   Descendant(0, "10052003", "        ", 'D');
   bool monthsEnabled = false;
-  const int result = Launch([&](Dlg& d) {
-    EXPECT_FALSE(d.GetDlgItem(Dlg::kMonthLaunchers[0])->isEnabled()) << "no mother yet";
+  const int result = LaunchOn([&](CMaternidadDlg& d) {
+    EXPECT_FALSE(d.GetDlgItem(CMaternidadDlg::kMonthLaunchers[0])->isEnabled()) << "no mother yet";
     Then<CCotizacionesDevengadasDlg>([](CCotizacionesDevengadasDlg& c) {
       TypeInto(c, CCotizacionesDevengadasDlg::kMonthEdits[5], QStringLiteral("80"));   // June
       TypeInto(c, CCotizacionesDevengadasDlg::kMonthEdits[6], QStringLiteral("150"));  // July
       Press(c, ui::IDOK);
     });
-    TypeInto(d, Dlg::kHolder, QStringLiteral("D"));
-    monthsEnabled = d.GetDlgItem(Dlg::kMonthLaunchers[0])->isEnabled();
+    TypeInto(d, CMaternidadDlg::kHolder, QStringLiteral("D"));
+    monthsEnabled = d.GetDlgItem(CMaternidadDlg::kMonthLaunchers[0])->isEnabled();
     Then<CMatmesesDlg>([](CMatmesesDlg& months) {
       for (int month : {5, 6}) {
         QWidget* box = months.GetDlgItem(CMatmesesDlg::kMarks[static_cast<std::size_t>(month)]);
@@ -135,40 +134,40 @@ TEST_F(Maternidad, ADeductionEnteredWithKeysThroughBothSubDialogs) {
       }
       Press(months, ui::IDOK);
     });
-    auto* launcher = d.Item<CDialogLauncherEdit>(Dlg::kMonthLaunchers[0]);
+    auto* launcher = d.Item<CDialogLauncherEdit>(CMaternidadDlg::kMonthLaunchers[0]);
     ASSERT_NE(launcher->Button(), nullptr);
     launcher->Button()->click();
     EXPECT_EQ(launcher->text().trimmed(), QStringLiteral("2"));
-    TypeInto(d, Dlg::kAdvance, QStringLiteral("50"));
+    TypeInto(d, CMaternidadDlg::kAdvance, QStringLiteral("50"));
     Press(d, ui::IDOK);
   });
   EXPECT_TRUE(monthsEnabled);
   EXPECT_EQ(result, 2);
   EXPECT_EQ(messages.Codes(), std::vector<QString>{}) << "a descendant of 2003 and an advance: nothing to say";
   const std::uint8_t* b = bytes.data();
-  EXPECT_EQ(m::Holder.get(b), ui::kHolderDeclarant);
-  EXPECT_EQ(m::Monthly(5).get(b), 80.0);
-  EXPECT_EQ(m::Monthly(6).get(b), 150.0);
-  EXPECT_EQ(m::Mark(0, 5).get(b), 1);
-  EXPECT_EQ(m::Mark(0, 6).get(b), 1);
-  EXPECT_EQ(m::Months(0).get(b), 2.0);
-  EXPECT_EQ(m::ChildContributions(0).get(b), 230.0);
-  EXPECT_EQ(m::Deduction(0).get(b), 200.0);  // two months at 100, within the 230 paid
-  EXPECT_EQ(m::Advance.get(b), 50.0);
-  for (std::size_t i = m::kBlockSize; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], 0xA5) << "byte " << i;
+  EXPECT_EQ(maternidad::Holder.get(b), ui::kHolderDeclarant);
+  EXPECT_EQ(maternidad::Monthly(5).get(b), 80.0);
+  EXPECT_EQ(maternidad::Monthly(6).get(b), 150.0);
+  EXPECT_EQ(maternidad::Mark(0, 5).get(b), 1);
+  EXPECT_EQ(maternidad::Mark(0, 6).get(b), 1);
+  EXPECT_EQ(maternidad::Months(0).get(b), 2.0);
+  EXPECT_EQ(maternidad::ChildContributions(0).get(b), 230.0);
+  EXPECT_EQ(maternidad::Deduction(0).get(b), 200.0);  // two months at 100, within the 230 paid
+  EXPECT_EQ(maternidad::Advance.get(b), 50.0);
+  for (std::size_t i = maternidad::kBlockSize; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], 0xA5) << "byte " << i;
 }
 
 TEST_F(Maternidad, OkChecksTheFamilyData) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   auto prepared = [&](int children) {
-    std::fill(bytes.begin(), bytes.begin() + m::kBlockSize, 0);
-    m::Holder.set(bytes.data(), ui::kHolderDeclarant);
+    std::fill(bytes.begin(), bytes.begin() + maternidad::kBlockSize, 0);
+    maternidad::Holder.set(bytes.data(), ui::kHolderDeclarant);
     for (int k = 0; k < children; ++k) {
-      m::Mark(k, 0).set(bytes.data(), 1);
-      m::Months(k).set(bytes.data(), 1.0);
+      maternidad::Mark(k, 0).set(bytes.data(), 1);
+      maternidad::Months(k).set(bytes.data(), 1.0);
     }
-    m::Monthly(0).set(bytes.data(), 100.0);
-    m::Advance.set(bytes.data(), 10.0);
+    maternidad::Monthly(0).set(bytes.data(), 100.0);
+    maternidad::Advance.set(bytes.data(), 10.0);
   };
   struct Case {
     const char* what;
@@ -206,7 +205,7 @@ TEST_F(Maternidad, OkChecksTheFamilyData) {
     const auto before = bytes;
     qxtest::ScriptedMessages scripted({c.answers.begin(), c.answers.end()});
     bool stayed = false;
-    Launch([&](Dlg& d) {
+    LaunchOn([&](CMaternidadDlg& d) {
       d.Recalculate();
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -215,7 +214,7 @@ TEST_F(Maternidad, OkChecksTheFamilyData) {
     EXPECT_EQ(stayed, !c.written) << c.what;
     EXPECT_EQ(bytes != before, c.written) << c.what;
     if (c.written) {
-      EXPECT_EQ(m::Deduction(0).get(bytes.data()), 100.0) << c.what;
+      EXPECT_EQ(maternidad::Deduction(0).get(bytes.data()), 100.0) << c.what;
     }
   }
 }
@@ -223,12 +222,12 @@ TEST_F(Maternidad, OkChecksTheFamilyData) {
 TEST_F(Maternidad, WithoutAnAdvanceOkAsksAndCorregirStays) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   Descendant(0, "01032003", "        ", 'D');
-  m::Holder.set(bytes.data(), ui::kHolderDeclarant);
-  m::Mark(0, 0).set(bytes.data(), 1);
-  m::Monthly(0).set(bytes.data(), 100.0);
+  maternidad::Holder.set(bytes.data(), ui::kHolderDeclarant);
+  maternidad::Mark(0, 0).set(bytes.data(), 1);
+  maternidad::Monthly(0).set(bytes.data(), 100.0);
   qxtest::ScriptedMessages scripted({kAnsCorregir});
   bool stayed = false;
-  Launch([&](Dlg& d) {
+  LaunchOn([&](CMaternidadDlg& d) {
     d.Recalculate();
     Press(d, ui::IDOK);
     stayed = d.isVisible();
@@ -240,14 +239,14 @@ TEST_F(Maternidad, WithoutAnAdvanceOkAsksAndCorregirStays) {
 TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   for (int answer : {kAnsCorregir, kAnsContinuar}) {
-    Dlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
+    CMaternidadDlg d(ui::AnnexArgs{view.Host(), 0, 0, view.Declaration()});
     std::uint8_t* b = d.AnnexBlock().data();
-    m::Holder.set(b, ui::kHolderDeclarant);
-    m::Mark(0, 0).set(b, 1);
-    m::Monthly(0).set(b, 60.0);
+    maternidad::Holder.set(b, ui::kHolderDeclarant);
+    maternidad::Mark(0, 0).set(b, 1);
+    maternidad::Monthly(0).set(b, 60.0);
     d.EnsureCreated();
     d.Recalculate();
-    ASSERT_EQ(m::ChildContributions(0).get(b), 60.0);
+    ASSERT_EQ(maternidad::ChildContributions(0).get(b), 60.0);
     qxtest::ScriptedMessages scripted({answer});
     bool monthsEnabled = false;
     int result = d.OnContributions([&](QDialog& q) {
@@ -257,7 +256,7 @@ TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) 
       mark->setFocus();
       QTest::keyClick(mark, Qt::Key_X);
       monthsEnabled = c.GetDlgItem(CCotizacionesDevengadasDlg::kMonthEdits[0])->isEnabled();
-      const bool marked = m::AllMonths.get(c.AnnexBlock().data()) != 0;
+      const bool marked = maternidad::AllMonths.get(c.AnnexBlock().data()) != 0;
       c.hide();
       return marked ? ui::IDOK : ui::IDCANCEL;
     });
@@ -265,28 +264,28 @@ TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) 
     if (answer == kAnsCorregir) {
       EXPECT_TRUE(monthsEnabled);
       EXPECT_EQ(result, ui::IDCANCEL) << "the mark stayed clear";
-      EXPECT_EQ(m::ChildContributions(0).get(b), 60.0);
+      EXPECT_EQ(maternidad::ChildContributions(0).get(b), 60.0);
     } else {
       EXPECT_FALSE(monthsEnabled);
       EXPECT_EQ(result, ui::IDOK);
-      EXPECT_EQ(m::AllMonths.get(b), 1);
-      EXPECT_EQ(m::Monthly(0).get(b), 0.0) << "the monthly amounts go with the mark";
-      EXPECT_EQ(m::ChildContributions(0).get(b), 0.0);
-      EXPECT_EQ(m::Deduction(0).get(b), 100.0) << "one month at 100";
+      EXPECT_EQ(maternidad::AllMonths.get(b), 1);
+      EXPECT_EQ(maternidad::Monthly(0).get(b), 0.0) << "the monthly amounts go with the mark";
+      EXPECT_EQ(maternidad::ChildContributions(0).get(b), 0.0);
+      EXPECT_EQ(maternidad::Deduction(0).get(b), 100.0) << "one month at 100";
     }
   }
 }
 
 TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
-  m::Holder.set(bytes.data(), ui::kHolderDeclarant);
-  m::Monthly(0).set(bytes.data(), 120.0);
+  maternidad::Holder.set(bytes.data(), ui::kHolderDeclarant);
+  maternidad::Monthly(0).set(bytes.data(), 120.0);
   for (int answer : {kAnsCorregir, kAnsContinuar}) {
-    std::vector<std::uint8_t> marks(m::kMonths, 0);
+    std::vector<std::uint8_t> marks(maternidad::kMonths, 0);
     qxtest::TestBytes markBytes(marks), target(bytes);
     ui::AnnexPointerList link{.block = qxtest::Handed(markBytes, 0, marks.size()),
                               .item1 = qxtest::Handed(target, 0, bytes.size()),
-                              .item2 = qxtest::Handed(target, m::kContributions, bytes.size() - m::kContributions)};
+                              .item2 = qxtest::Handed(target, maternidad::kContributions, bytes.size() - maternidad::kContributions)};
     CDialogLauncherEdit launcher(8, 0, "IDD_MATMESES");
     launcher.HandOver(&link);
     qxtest::ScriptedMessages scripted({answer});
@@ -313,22 +312,22 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
 
 TEST_F(Maternidad, ClearingTheMotherEmptiesTheBlockAndCancelKeepsTheBytes) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
-  m::Holder.set(bytes.data(), ui::kHolderSpouse);
-  m::Persons.set(bytes.data(), 2.0);
-  m::Mark(1, 3).set(bytes.data(), 1);
-  m::Monthly(3).set(bytes.data(), 90.0);
-  m::Advance.set(bytes.data(), 20.0);
+  maternidad::Holder.set(bytes.data(), ui::kHolderSpouse);
+  maternidad::Persons.set(bytes.data(), 2.0);
+  maternidad::Mark(1, 3).set(bytes.data(), 1);
+  maternidad::Monthly(3).set(bytes.data(), 90.0);
+  maternidad::Advance.set(bytes.data(), 20.0);
   const auto before = bytes;
   bool cleared = false, disabled = false;
-  Launch([&](Dlg& d) {
-    QWidget* holder = d.GetDlgItem(Dlg::kHolder);
+  LaunchOn([&](CMaternidadDlg& d) {
+    QWidget* holder = d.GetDlgItem(CMaternidadDlg::kHolder);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
     QTest::keyClick(holder, Qt::Key_Tab);
     const std::uint8_t* b = d.AnnexBlock().data();
-    cleared = m::Holder.get(b) == 0 && m::Persons.get(b) == 0.0 && m::Mark(1, 3).get(b) == 0 &&
-              m::Monthly(3).get(b) == 0.0 && m::Advance.get(b) == 0.0;
-    disabled = !d.GetDlgItem(Dlg::kPersons)->isEnabled() && !d.GetDlgItem(Dlg::kMonthLaunchers[1])->isEnabled();
+    cleared = maternidad::Holder.get(b) == 0 && maternidad::Persons.get(b) == 0.0 && maternidad::Mark(1, 3).get(b) == 0 &&
+              maternidad::Monthly(3).get(b) == 0.0 && maternidad::Advance.get(b) == 0.0;
+    disabled = !d.GetDlgItem(CMaternidadDlg::kPersons)->isEnabled() && !d.GetDlgItem(CMaternidadDlg::kMonthLaunchers[1])->isEnabled();
     Press(d, ui::IDCANCEL);
   });
   EXPECT_TRUE(cleared);
@@ -338,15 +337,15 @@ TEST_F(Maternidad, ClearingTheMotherEmptiesTheBlockAndCancelKeepsTheBytes) {
 
 TEST_F(Maternidad, TheSpousesViewShowsHerDeductionAsTheDeclarantsAndChangesNothing) {
   qxtest::MemberView view(3, {1, 1, 1, 0, 0});
-  m::Holder.set(bytes.data(), ui::kHolderSpouse);
-  m::Mark(0, 0).set(bytes.data(), 1);
-  m::Months(0).set(bytes.data(), 1.0);
+  maternidad::Holder.set(bytes.data(), ui::kHolderSpouse);
+  maternidad::Mark(0, 0).set(bytes.data(), 1);
+  maternidad::Months(0).set(bytes.data(), 1.0);
   const auto before = bytes;
   int shownHolder = -1;
   bool editable = true;
-  Launch([&](Dlg& d) {
-    shownHolder = m::Holder.get(d.AnnexBlock().data());
-    editable = d.GetDlgItem(Dlg::kHolder)->isEnabled() || d.GetDlgItem(Dlg::kMonthLaunchers[0])->isEnabled();
+  LaunchOn([&](CMaternidadDlg& d) {
+    shownHolder = maternidad::Holder.get(d.AnnexBlock().data());
+    editable = d.GetDlgItem(CMaternidadDlg::kHolder)->isEnabled() || d.GetDlgItem(CMaternidadDlg::kMonthLaunchers[0])->isEnabled();
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(shownHolder, ui::kHolderDeclarant);

@@ -13,13 +13,15 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 using annextest::Press;
 using annextest::TypeInto;
 namespace mm = annex::member_marks;
 namespace ac = annex::autonom3ct;
 
-constexpr std::array<int, 5> kSingle{1, 1, 0, 0, 0}, kCouple{1, 1, 1, 0, 0}, kFamily{1, 1, 1, 1, 1};
+using qxtest::kSingle;
+using qxtest::kCouple;
+using qxtest::kFamily;
 
 void Mark(CTemplateDlg& d, int id) {
   QWidget* w = d.GetDlgItem(id);
@@ -49,7 +51,7 @@ TEST_F(MemberMarks, EachMarkGoesToItsByteAndOnlyMembersOfTheHouseholdAreOffered)
     qxtest::MemberView view(1, c.household);
     std::vector<std::uint8_t> block(c.after.size());
     std::vector<bool> enabled;
-    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       for (int id : c.ids) {
         enabled.push_back(d.GetDlgItem(id)->isEnabled());
         if (enabled.back()) Mark(d, id);
@@ -70,7 +72,7 @@ TEST_F(MemberMarks, CancelAndAMemberViewLeaveTheBytes) {
                                                                              : 4);
       const std::vector<std::uint8_t> before = block;
       bool anyEnabled = false;
-      Launch(view.Host(), name, block, [&](CTemplateDlg& d) {
+      LaunchOn(view.Host(), name, block, [&](CTemplateDlg& d) {
         for (CEditEx* e : d.findChildren<CEditEx*>()) anyEnabled |= e->isEnabled();
         if (shown == 1)
           for (CEditEx* e : d.findChildren<CEditEx*>())
@@ -103,7 +105,7 @@ TEST_F(MemberMarks, TheVariantChoosesTheExplanationAndTheHelpTopic) {
     int topic = 0;
     QString text;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       text = d.Item<QLabel>(mm::kExplanation)->text();
       Press(d, ui::kHelpButtonId);
     });
@@ -116,7 +118,7 @@ TEST_F(MemberMarks, TheVariantChoosesTheExplanationAndTheHelpTopic) {
 TEST_F(MemberMarks, AnAidAmountWithoutAHolderIsDroppedAndClearingTheHolderClearsTheAmount) {
   qxtest::MemberView view(1, kCouple);
   std::vector<std::uint8_t> block(ac::kBlockSize);
-  Launch(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
     TypeInto(d, CAutonom3CtDlg::kAmount, QStringLiteral("250"));
     Press(d, ui::IDOK);
   });
@@ -125,7 +127,7 @@ TEST_F(MemberMarks, AnAidAmountWithoutAHolderIsDroppedAndClearingTheHolderClears
   ac::Holder.set(block.data(), 2);
   ac::Amount.set(block.data(), 80.0);
   QString amountAfterClear;
-  Launch(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
     auto* holder = d.GetDlgItem(CAutonom3CtDlg::kHolder);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
@@ -135,7 +137,7 @@ TEST_F(MemberMarks, AnAidAmountWithoutAHolderIsDroppedAndClearingTheHolderClears
   EXPECT_TRUE(amountAfterClear.isEmpty() || amountAfterClear == QStringLiteral("0,00")) << amountAfterClear.toStdString();
   EXPECT_EQ(ac::Amount.get(block.data()), 80.0) << "Cancel";
 
-  Launch(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_AUTONOM3_CT", block, [&](CTemplateDlg& d) {
     auto* holder = d.GetDlgItem(CAutonom3CtDlg::kHolder);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_C);

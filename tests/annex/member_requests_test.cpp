@@ -20,11 +20,11 @@
 namespace {
 
 namespace rq = annex::requests;
-namespace cp = annex::cambpdf;
+namespace cambpdf = annex::cambpdf;
 using annextest::FixtureDeclaration;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-constexpr std::array<int, 5> kFamily{1, 1, 1, 1, 1};
+using qxtest::kCouple;
+using qxtest::kFamily;
 constexpr std::size_t kAddressMarks = f100::Family.offset + f100::identification::AddressMarks.off;
 constexpr std::size_t kFirstReturnMarks = f100::Family.offset + f100::identification::FirstDeclarationMarks.off;
 

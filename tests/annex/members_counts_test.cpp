@@ -19,14 +19,16 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 using annextest::Press;
 using annextest::TypeInto;
 namespace rf = annex::devol104;
 namespace hc = annex::holder_counts;
 namespace ad = annex::dec3sino1;
 
-constexpr std::array<int, 5> kSingle{1, 1, 0, 0, 0}, kCouple{1, 1, 1, 0, 0}, kFamily{1, 1, 1, 1, 1};
+using qxtest::kSingle;
+using qxtest::kCouple;
+using qxtest::kFamily;
 
 class MembersCounts : public AnnexTest {};
 
@@ -52,7 +54,7 @@ TEST_F(MembersCounts, RefundsOkWritesEachMembersAmountAndCancelNothing) {
     qxtest::MemberView view(c.shown, c.household);
     std::vector<std::uint8_t> block(rf::kBlockSize);
     std::array<bool, 4> enabled{};
-    const auto r = Launch(view.Host(), "IDD_DEVOL104", block, [&](CTemplateDlg& d) {
+    const auto r = LaunchOn(view.Host(), "IDD_DEVOL104", block, [&](CTemplateDlg& d) {
       for (int i = 0; i < 4; ++i) {
         enabled[i] = d.GetDlgItem(ids[i])->isEnabled();
         if (enabled[i]) TypeInto(d, ids[i], QString::number(i + 1));
@@ -82,7 +84,7 @@ TEST_F(MembersCounts, WholeChildrenPerHolderAndTheSpouseOnlyWithASpouse) {
     bool spouseEnabled = true;
     int topic = 0;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(view.Host(), "IDD_DEC3IMP3", block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), "IDD_DEC3IMP3", block, [&](CTemplateDlg& d) {
       spouseEnabled = d.GetDlgItem(hc::kSpouse)->isEnabled();
       TypeInto(d, hc::kDeclarant, c.keys);
       if (d.GetDlgItem(hc::kCommon)->isEnabled()) TypeInto(d, hc::kCommon, QStringLiteral("1"));
@@ -107,7 +109,7 @@ TEST_F(MembersCounts, CountsCancelAndMemberViewLeaveTheBytes) {
       hc::Declarant.set(block.data(), 1.0);
       if (n == 32) ad::LivesWithBoth.set(block.data(), 1);
       const std::vector<std::uint8_t> before = block;
-      Launch(view.Host(), name, block, [&](CTemplateDlg& d) {
+      LaunchOn(view.Host(), name, block, [&](CTemplateDlg& d) {
         EXPECT_EQ(d.GetDlgItem(hc::kDeclarant)->isEnabled(), shown == 1) << name;
         if (shown == 1) TypeInto(d, hc::kDeclarant, QStringLiteral("\b\b\b\b\b2"));
         Press(d, shown == 1 ? ui::IDCANCEL : ui::IDOK);
@@ -125,7 +127,7 @@ TEST_F(MembersCounts, AdoptionAsksLivesWithBothOnlyWhileDeclarantOrSpouseHaveChi
   ad::LivesWithBoth.set(block.data(), 1);  // stale answer without children: blanked on opening
   block[25] = 0x5A;                         // padding goes through untouched
   std::vector<bool> enabled;
-  Launch(view.Host(), "IDD_DEC3SINO1", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_DEC3SINO1", block, [&](CTemplateDlg& d) {
     auto* answer = d.GetDlgItem(CDec3sino1Dlg::kLivesWithBoth);
     enabled.push_back(answer->isEnabled());
     TypeInto(d, hc::kCommon, QStringLiteral("1"));
@@ -153,7 +155,7 @@ TEST_F(MembersCounts, ClearingTheLastOwnCountBlanksTheAnswerAtOnce) {
   hc::Declarant.set(block.data(), 1.0);
   ad::LivesWithBoth.set(block.data(), 0);
   bool enabledAfter = true;
-  Launch(view.Host(), "IDD_DEC3SINO1", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_DEC3SINO1", block, [&](CTemplateDlg& d) {
     auto* e = d.GetDlgItem(hc::kDeclarant);
     e->setFocus();
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
@@ -182,7 +184,7 @@ TEST_F(PersonsCared, PersonsAreAskedOnlyForAHolderWithACountAndMayNotStayAtZero)
   ps::PersonsSpouse.set(block.data(), 3.0);  // without a spouse's count: cleared on opening
   std::vector<bool> offered;
   bool stayed = false;
-  annextest::Launch(view.Host(), "IDD_DEC3IMP5*1", block, [&](CTemplateDlg& d) {
+  annextest::LaunchOn(view.Host(), "IDD_DEC3IMP5*1", block, [&](CTemplateDlg& d) {
     offered.push_back(d.GetDlgItem(CDec3imp5Dlg::kPersonsDeclarant)->isEnabled());
     annextest::TypeInto(d, hc::kDeclarant, QStringLiteral("2"));
     offered.push_back(d.GetDlgItem(CDec3imp5Dlg::kPersonsDeclarant)->isEnabled());
@@ -215,7 +217,7 @@ TEST_F(PersonsCared, TheVariantChoosesTheWordingAndTheHelpTopic) {
     QString label, footnote;
     int topic = 0;
     platform::SetHelpHook([&](int t) { topic = t; });
-    annextest::Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    annextest::LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       label = d.Item<QLabel>(CDec3imp5Dlg::kLabel)->text();
       footnote = d.Item<QLabel>(CDec3imp5Dlg::kFootnote)->text();
       annextest::Press(d, ui::kHelpButtonId);
@@ -244,7 +246,7 @@ TEST_F(FamilyAid, EachCountOffersOnlyItsOwnPersonsAndZeroPersonsAreRefused) {
   fa::PersonsDeclarant[1].set(block.data(), 4.0);  // no count beside it: cleared on opening
   std::vector<bool> offered;
   bool stayed = false;
-  annextest::Launch(view.Host(), "IDD_DEC3CRUZ6IMP4", block, [&](CTemplateDlg& d) {
+  annextest::LaunchOn(view.Host(), "IDD_DEC3CRUZ6IMP4", block, [&](CTemplateDlg& d) {
     annextest::TypeInto(d, 395, QStringLiteral("1"));
     for (int id : {24662, 24663, 24669, 24670}) offered.push_back(d.GetDlgItem(id)->isEnabled());
     annextest::Press(d, ui::IDOK);
@@ -268,7 +270,7 @@ TEST_F(FamilyAid, CancelAndTheDeclarantsViewOfACoupleLeaveTheBytes) {
     fa::Spouse[0].set(block.data(), 1.0);
     fa::PersonsSpouse[0].set(block.data(), 1.0);
     const std::vector<std::uint8_t> before = block;
-    annextest::Launch(view.Host(), "IDD_DEC3CRUZ6IMP4", block, [&](CTemplateDlg& d) {
+    annextest::LaunchOn(view.Host(), "IDD_DEC3CRUZ6IMP4", block, [&](CTemplateDlg& d) {
       if (shown == 1) annextest::TypeInto(d, 24663, QStringLiteral("\b\b\b3"));
       annextest::Press(d, shown == 1 ? ui::IDCANCEL : ui::IDOK);
     });

@@ -20,7 +20,7 @@ using annextest::TypeInto;
 namespace ig = annex::ingrere;
 namespace t6 = annex::tit6dat1;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kIngrereAt = f100::SectionB.offset + ig::kGroup.holder.off;
 const std::size_t kTit6At = f100::SectionB.offset + f100::sec_b::g3::Holder.off;
 enum : int { kHolder1 = 1303, kIncome1 = 1471, kWithholding1 = 1432, kR76_1 = 1436, kDt6_1 = 1437, kAmount1 = 1169 };

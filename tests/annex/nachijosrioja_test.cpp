@@ -9,18 +9,17 @@
 
 namespace {
 
-namespace f = annex::nachijosrioja;
-using D = CNachijosriojaDlg;
+namespace nachijosrioja = annex::nachijosrioja;
 using annextest::Press;
 using annextest::TypeInto;
-constexpr std::size_t kGuard = 8;
+constexpr std::size_t kNachijosriojaGuard = 8;
 
 class Nachijosrioja : public annextest::AnnexTest {
  protected:
   std::vector<std::uint8_t> Block() {
-    std::vector<std::uint8_t> b(f::kBlockSize + kGuard, 0);
-    f::LivesWithBoth.set(b.data(), 255);
-    std::fill(b.begin() + f::kBlockSize, b.end(), 0xA5);
+    std::vector<std::uint8_t> b(nachijosrioja::kBlockSize + kNachijosriojaGuard, 0);
+    nachijosrioja::LivesWithBoth.set(b.data(), 255);
+    std::fill(b.begin() + nachijosrioja::kBlockSize, b.end(), 0xA5);
     return b;
   }
 };
@@ -35,21 +34,21 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     bool written;
   };
   const Case cases[] = {
-      {"two second children", {{D::kSecond[1], "1"}, {D::kSecond[2], "1"}, {D::kLivesWithBoth, "s"}}, {},
+      {"two second children", {{CNachijosriojaDlg::kSecond[1], "1"}, {CNachijosriojaDlg::kSecond[2], "1"}, {CNachijosriojaDlg::kLivesWithBoth, "s"}}, {},
        {QStringLiteral("100R121")}, false},
-      {"unanswered", {{D::kThirdOn[1], "1"}}, {}, {QStringLiteral("100R085")}, false},
-      {"answered NO", {{D::kThirdOn[1], "1"}, {D::kLivesWithBoth, "n"}}, {}, {}, true},
-      {"both at once", {{D::kSecond[1], "1"}, {D::kSecond[2], "1"}}, {},
+      {"unanswered", {{CNachijosriojaDlg::kThirdOn[1], "1"}}, {}, {QStringLiteral("100R085")}, false},
+      {"answered NO", {{CNachijosriojaDlg::kThirdOn[1], "1"}, {CNachijosriojaDlg::kLivesWithBoth, "n"}}, {}, {}, true},
+      {"both at once", {{CNachijosriojaDlg::kSecond[1], "1"}, {CNachijosriojaDlg::kSecond[2], "1"}}, {},
        {QStringLiteral("100R121"), QStringLiteral("100R085")}, false},
-      {"a multiple birth alone: Corregir", {{D::kMultiple[0], "2"}}, {kAnsCorregir}, {QStringLiteral("100P083")}, false},
-      {"a multiple birth alone: Aceptar", {{D::kMultiple[0], "2"}}, {kAnsAceptar}, {QStringLiteral("100P083")}, true},
+      {"a multiple birth alone: Corregir", {{CNachijosriojaDlg::kMultiple[0], "2"}}, {kAnsCorregir}, {QStringLiteral("100P083")}, false},
+      {"a multiple birth alone: Aceptar", {{CNachijosriojaDlg::kMultiple[0], "2"}}, {kAnsAceptar}, {QStringLiteral("100P083")}, true},
   };
   for (const Case& c : cases) {
     auto block = Block();
     const auto before = block;
     qxtest::ScriptedMessages scripted({c.answers.begin(), c.answers.end()});
     bool stayed = false;
-    annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+    annextest::LaunchOn(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
       for (const auto& [id, keys] : c.keys) TypeInto(d, id, QString::fromLatin1(keys));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
@@ -57,33 +56,33 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     EXPECT_EQ(scripted.Codes(), c.codes) << c.what;
     EXPECT_EQ(stayed, !c.written) << c.what;
     EXPECT_EQ(block != before, c.written) << c.what;
-    for (std::size_t i = f::kBlockSize; i < block.size(); ++i) EXPECT_EQ(block[i], 0xA5) << c.what << " byte " << i;
+    for (std::size_t i = nachijosrioja::kBlockSize; i < block.size(); ++i) EXPECT_EQ(block[i], 0xA5) << c.what << " byte " << i;
   }
   auto block = Block();
-  annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
-    TypeInto(d, D::kSecond[1], QStringLiteral("1"));
-    TypeInto(d, D::kThirdOn[2], QStringLiteral("0,5"));
-    TypeInto(d, D::kLivesWithBoth, QStringLiteral("s"));
+  annextest::LaunchOn(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+    TypeInto(d, CNachijosriojaDlg::kSecond[1], QStringLiteral("1"));
+    TypeInto(d, CNachijosriojaDlg::kThirdOn[2], QStringLiteral("0,5"));
+    TypeInto(d, CNachijosriojaDlg::kLivesWithBoth, QStringLiteral("s"));
     Press(d, ui::IDOK);
   });
-  EXPECT_EQ(f::Second(1).get(block.data()), 1.0);
-  EXPECT_EQ(f::ThirdOn(2).get(block.data()), 0.5);
-  EXPECT_EQ(f::LivesWithBoth.get(block.data()), 1);
+  EXPECT_EQ(nachijosrioja::Second(1).get(block.data()), 1.0);
+  EXPECT_EQ(nachijosrioja::ThirdOn(2).get(block.data()), 0.5);
+  EXPECT_EQ(nachijosrioja::LivesWithBoth.get(block.data()), 1);
 }
 
 TEST_F(Nachijosrioja, TheAnswerIsAskedOnlyWithChildrenOfAMemberAndCancelKeepsTheBytes) {
   qxtest::MemberView view(1, {1, 1, 0, 0, 0});  // no spouse
   auto block = Block();
-  f::LivesWithBoth.set(block.data(), 1);
+  nachijosrioja::LivesWithBoth.set(block.data(), 1);
   const auto before = block;
   bool askedAtFirst = true, askedAfter = false, spouseColumn = true;
   std::uint8_t answerAtFirst = 0;
-  annextest::Launch(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
-    askedAtFirst = d.GetDlgItem(D::kLivesWithBoth)->isEnabled();
-    answerAtFirst = f::LivesWithBoth.get(static_cast<D&>(d).Data());
-    spouseColumn = d.GetDlgItem(D::kSecond[2])->isEnabled() || d.GetDlgItem(D::kSecond[0])->isEnabled();
-    TypeInto(d, D::kMultiple[1], QStringLiteral("2"));
-    askedAfter = d.GetDlgItem(D::kLivesWithBoth)->isEnabled();
+  annextest::LaunchOn(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
+    askedAtFirst = d.GetDlgItem(CNachijosriojaDlg::kLivesWithBoth)->isEnabled();
+    answerAtFirst = nachijosrioja::LivesWithBoth.get(static_cast<CNachijosriojaDlg&>(d).Data());
+    spouseColumn = d.GetDlgItem(CNachijosriojaDlg::kSecond[2])->isEnabled() || d.GetDlgItem(CNachijosriojaDlg::kSecond[0])->isEnabled();
+    TypeInto(d, CNachijosriojaDlg::kMultiple[1], QStringLiteral("2"));
+    askedAfter = d.GetDlgItem(CNachijosriojaDlg::kLivesWithBoth)->isEnabled();
     Press(d, ui::IDCANCEL);
   });
   EXPECT_FALSE(askedAtFirst);

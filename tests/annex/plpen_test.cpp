@@ -15,11 +15,11 @@ using annextest::AnnexTest;
 using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
-namespace pg = annex::plpengen;
-namespace pm = annex::plpenmin;
+namespace plpengen = annex::plpengen;
+namespace plpenmin = annex::plpenmin;
 namespace j = f100::sec_j;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 std::size_t PensionRow(int r) { return f100::SectionJ.offset + j::pensionRow(r); }
 std::size_t DisabledRow(int r) { return f100::SectionJ.offset + j::disabledRow(r); }
 

@@ -13,11 +13,11 @@ using annextest::AnnexTest;
 using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
-namespace m = annex::premmet;
+namespace premmet = annex::premmet;
 namespace k = annex::premesp;
 namespace g1 = f100::sec_g1;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kCashAt = f100::SectionG1.offset + g1::cash::Holder.off;
 const std::size_t kKindAt = f100::SectionG1.offset + g1::kind::Holder.off;
 
@@ -45,11 +45,11 @@ TEST_F(Prizes, CashWithholdingsAboveFifteenPerCentWarnOnEveryRowAndOkWritesOnlyT
                         {0, "150,51", kAnsContinuar, true, true}, {3, "150,51", kAnsCorregir, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.withholding);
-    ClearBlock(kCashAt, m::kBlockSize);
+    ClearBlock(kCashAt, premmet::kBlockSize);
     // The rows above the typed one are used, so the typed row stays where it is.
     for (int r = 0; r < c.row; ++r) {
-      m::Holder.set(declaration.at(kCashAt + m::kRowSize * r), 3);
-      m::Gross.set(declaration.at(kCashAt + m::kRowSize * r), 10.0);
+      premmet::Holder.set(declaration.at(kCashAt + premmet::kRowSize * r), 3);
+      premmet::Gross.set(declaration.at(kCashAt + premmet::kRowSize * r), 10.0);
     }
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({c.answer});
@@ -69,10 +69,10 @@ TEST_F(Prizes, CashWithholdingsAboveFifteenPerCentWarnOnEveryRowAndOkWritesOnlyT
     EXPECT_EQ(stayed, !c.closed);
     std::vector<std::uint8_t> expected = before;
     if (c.closed) {
-      std::uint8_t* row = expected.data() + kCashAt + m::kRowSize * c.row;
-      m::Holder.set(row, 2);
-      m::Gross.set(row, 1000.0);
-      m::Withholding.set(row, c.withholding[5] == '1' ? 150.51 : 150.50);
+      std::uint8_t* row = expected.data() + kCashAt + premmet::kRowSize * c.row;
+      premmet::Holder.set(row, 2);
+      premmet::Gross.set(row, 1000.0);
+      premmet::Withholding.set(row, c.withholding[5] == '1' ? 150.51 : 150.50);
     }
     EXPECT_EQ(launched, 2);
     EXPECT_EQ(declaration.bytes, expected) << "OK writes the typed row only; Cancel leaves every byte";
@@ -124,12 +124,12 @@ TEST_F(Prizes, APassedOnPaymentAboveThePaymentIsRefusedBeforeAnyWarning) {
 // whole, both relabelled as the declarant's; nothing can be typed and OK changes nothing.
 TEST_F(Prizes, TheDeclarantsViewShowsCommonPrizesReadOnly) {
   view.Show(2);
-  ClearBlock(kCashAt, m::kBlockSize);
+  ClearBlock(kCashAt, premmet::kBlockSize);
   ClearBlock(kKindAt, k::kBlockSize);
-  m::Holder.set(declaration.at(kCashAt), 1);
-  m::Gross.set(declaration.at(kCashAt), 1000.0);
-  m::Holder.set(declaration.at(kCashAt + m::kRowSize), 3);
-  m::Gross.set(declaration.at(kCashAt + m::kRowSize), 70.0);
+  premmet::Holder.set(declaration.at(kCashAt), 1);
+  premmet::Gross.set(declaration.at(kCashAt), 1000.0);
+  premmet::Holder.set(declaration.at(kCashAt + premmet::kRowSize), 3);
+  premmet::Gross.set(declaration.at(kCashAt + premmet::kRowSize), 70.0);
   k::Holder.set(declaration.at(kKindAt), 1);
   k::Valuation.set(declaration.at(kKindAt), 500.0);
   const std::vector<std::uint8_t> before = declaration.bytes;

@@ -1,6 +1,7 @@
 // The work-income dialog and its nested promoter-contribution dialog, opened through the launch
 // table on section A of a fixture declaration.
 #include <QLabel>
+#include <QListWidget>
 
 #include "annex/conpropp_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
@@ -18,8 +19,7 @@ using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
 namespace w = annex::rdto_trabajo;
-namespace cp = annex::conpropp;
-using D = CRdtoTrabajoDlg;
+namespace conpropp = annex::conpropp;
 
 constexpr std::array<int, 5> kCoupleChild1{1, 1, 1, 1, 0};
 const std::size_t kAt = f100::SectionA.offset;
@@ -42,7 +42,7 @@ class WorkIncome : public AnnexTest {
   void SetUp() override {
     AnnexTest::SetUp();
     std::fill_n(declaration.at(kAt), w::kBlockSize, 0);
-    std::fill_n(declaration.at(cp::kSpouseRecord), 24, 0);
+    std::fill_n(declaration.at(conpropp::kSpouseRecord), 24, 0);
   }
   std::uint8_t* Entry(int e) { return declaration.at(kAt + w::kEntrySize * e); }
   qxtest::MemberView view{1, kCoupleChild1};
@@ -96,7 +96,7 @@ TEST_F(WorkIncome, TheEntriesAreCheckedAgainstTheirRatios) {
     int focus = 0;
     Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
       for (std::size_t e = 0; e < c.entries.size(); ++e)
-        TypeInto(d, D::CellId(kPayCol, static_cast<int>(e)), QString::number(c.entries[e].pay));
+        TypeInto(d, CRdtoTrabajoDlg::CellId(kPayCol, static_cast<int>(e)), QString::number(c.entries[e].pay));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
       focus = ui::ControlId(QApplication::focusWidget());
@@ -104,7 +104,7 @@ TEST_F(WorkIncome, TheEntriesAreCheckedAgainstTheirRatios) {
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(stayed, !c.closed);
     if (c.focusColumn >= 0) {
-      EXPECT_EQ(focus, D::CellId(c.focusColumn, 0));
+      EXPECT_EQ(focus, CRdtoTrabajoDlg::CellId(c.focusColumn, 0));
     }
     if (!c.closed) {
       EXPECT_EQ(declaration.bytes, before);
@@ -127,10 +127,10 @@ TEST_F(WorkIncome, AChildsEntryLosesItsContributionsAndItsLauncherAtOnce) {
   w::NestedAmount.set(Entry(0), 300.0);
   w::NestedRegime.set(Entry(0), '1');
   Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
-    auto* launcher = d.Item<CDialogLauncherEdit>(D::CellId(kLauncherCol, 0));
+    auto* launcher = d.Item<CDialogLauncherEdit>(CRdtoTrabajoDlg::CellId(kLauncherCol, 0));
     EXPECT_TRUE(launcher->isEnabled());
-    TypeInto(d, D::CellId(kHolderCol, 0), QStringLiteral("1"));
-    EXPECT_EQ(d.Edit(D::CellId(kHolderCol, 0))->text().trimmed(), QStringLiteral("HIJO 1º"));
+    TypeInto(d, CRdtoTrabajoDlg::CellId(kHolderCol, 0), QStringLiteral("1"));
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kHolderCol, 0))->text().trimmed(), QStringLiteral("HIJO 1º"));
     EXPECT_FALSE(launcher->isEnabled());
     Press(d, ui::IDOK);
   });
@@ -149,7 +149,7 @@ TEST_F(WorkIncome, TheNestedDialogFillsTheEntryAndOnlyTheOuterOkWritesTheDeclara
     w::MoneyPay.set(Entry(0), 1000.0);
     const std::vector<std::uint8_t> before = declaration.bytes;
     Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
-      auto* launcher = d.Item<CDialogLauncherEdit>(D::CellId(kLauncherCol, 0));
+      auto* launcher = d.Item<CDialogLauncherEdit>(CRdtoTrabajoDlg::CellId(kLauncherCol, 0));
       qxtest::WhenModal([&](QWidget* m) {
         auto* nested = dynamic_cast<CTemplateDlg*>(m);
         ASSERT_NE(nested, nullptr);
@@ -186,11 +186,11 @@ TEST_F(WorkIncome, TheSpousesViewShowsHerAndTheCommonEntriesReadOnly) {
   w::MoneyPay.set(Entry(2), 300.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(D::CellId(kPayCol, 0))->text(), QString()) << "the declarant's entry is not shown";
-    EXPECT_EQ(d.Edit(D::CellId(kPayCol, 1))->text(), QStringLiteral("1.000,00")) << "common: not halved";
-    EXPECT_EQ(d.Edit(D::CellId(kHolderCol, 2))->text().trimmed(), QStringLiteral("DECLARANTE"));
-    EXPECT_FALSE(d.GetDlgItem(D::CellId(kPayCol, 2))->isEnabled());
-    EXPECT_FALSE(d.GetDlgItem(D::CellId(kLauncherCol, 2))->isEnabled());
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 0))->text(), QString()) << "the declarant's entry is not shown";
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 1))->text(), QStringLiteral("1.000,00")) << "common: not halved";
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kHolderCol, 2))->text().trimmed(), QStringLiteral("DECLARANTE"));
+    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kPayCol, 2))->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kLauncherCol, 2))->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(declaration.bytes, before);
@@ -198,13 +198,13 @@ TEST_F(WorkIncome, TheSpousesViewShowsHerAndTheCommonEntriesReadOnly) {
 
 TEST_F(WorkIncome, ThePromptLineExplainsTheCellWithTheFocus) {
   Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
-    auto* prompt = d.Item<QLabel>(D::kPrompt);
-    d.GetDlgItem(D::CellId(kHolderCol, 0))->setFocus();
+    auto* prompt = d.Item<QLabel>(CRdtoTrabajoDlg::kPrompt);
+    d.GetDlgItem(CRdtoTrabajoDlg::CellId(kHolderCol, 0))->setFocus();
     EXPECT_TRUE(prompt->text().contains(QStringLiteral("(D)")));
-    TypeInto(d, D::CellId(kHolderCol, 0), QStringLiteral("D"));
-    d.GetDlgItem(D::CellId(kSocialCol, 0))->setFocus();
+    TypeInto(d, CRdtoTrabajoDlg::CellId(kHolderCol, 0), QStringLiteral("D"));
+    d.GetDlgItem(CRdtoTrabajoDlg::CellId(kSocialCol, 0))->setFocus();
     EXPECT_TRUE(prompt->text().startsWith(QStringLiteral("Seg. Social")));
-    d.GetDlgItem(D::CellId(kPayCol, 0))->setFocus();
+    d.GetDlgItem(CRdtoTrabajoDlg::CellId(kPayCol, 0))->setFocus();
     EXPECT_TRUE(prompt->text().isEmpty());
   });
 }
@@ -234,14 +234,14 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cp::CivilStatus.set(declaration.bytes.data(), c.civil);
+    conpropp::CivilStatus.set(declaration.bytes.data(), c.civil);
     doc::DeclarationModel& open = view.Model();
     const std::uint8_t savedJoint = open.Modality();
     open.SetModality(c.joint);
     f100::personal::DisabilityCode(c.holder - 1).set(declaration.bytes.data(), static_cast<std::uint8_t>(c.disability));
     std::uint8_t* block = Entry(0) + w::kNested;
-    std::fill_n(block, cp::kBlockSize, 0);
-    cp::Holder.set(block, static_cast<std::uint8_t>(c.holder));
+    std::fill_n(block, conpropp::kBlockSize, 0);
+    conpropp::Holder.set(block, static_cast<std::uint8_t>(c.holder));
     qxtest::ScriptedMessages answers({kAnsContinuar});
     bool stayed = false;
     Launch(view.Host(), "IDD_CONPROPP", block, [&](CTemplateDlg& d) {
@@ -254,17 +254,17 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(stayed, !c.closed);
     if (c.closed) {
-      EXPECT_EQ(cp::Regime.get(block), c.storedRegime);
+      EXPECT_EQ(conpropp::Regime.get(block), c.storedRegime);
     }
   }
 }
 
 TEST_F(Promoter, RegimeFourClashingWithTheSpouseRecordIsClearedAtOnce) {
-  std::uint8_t* spouse = declaration.at(cp::kSpouseRecord);
+  std::uint8_t* spouse = declaration.at(conpropp::kSpouseRecord);
   spouse[0] = 2;
   blocks::F64{8}.set(spouse, 500.0);
   std::uint8_t* block = Entry(0) + w::kNested;
-  cp::Holder.set(block, 2);
+  conpropp::Holder.set(block, 2);
   qxtest::ScriptedMessages answers;
   Launch(view.Host(), "IDD_CONPROPP", block, [&](CTemplateDlg& d) {
     TypeInto(d, CConproppDlg::kAmount, QStringLiteral("100"));

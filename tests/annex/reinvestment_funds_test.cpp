@@ -19,7 +19,7 @@ namespace fo = annex::fondos;
 using E = CExencionDlg;
 using F = CFondosDlg;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 const std::size_t kExemptionAt = f100::SectionG5.offset;
 const std::size_t kFundsAt = f100::SectionG1.offset + f100::sec_g1::Holder.off + 4 * f100::sec_g1::kRowSize + fo::kRowOffset;
 

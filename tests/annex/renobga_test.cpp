@@ -18,7 +18,6 @@
 namespace {
 
 namespace rb = annex::renobga;
-using D = CRenobgaDlg;
 
 class Renobga : public annextest::AnnexTest {
  protected:
@@ -84,19 +83,19 @@ TEST_F(Renobga, TypedItemsGetTheLiquidationsResultsAndOkWritesOnlyTheBlock) {
     l.HandOver(ui::RecordBytes{qxtest::Handed(aroundBytes, 8, rb::kBlockSize)});
     std::vector<std::uint8_t> expected(rb::kBlockSize);
     qxtest::WhenModal([&](QWidget* m) {
-      auto& d = dynamic_cast<D&>(*m);
+      auto& d = dynamic_cast<CRenobgaDlg&>(*m);
       EXPECT_EQ(d.windowTitle(), QStringLiteral("RENTAS OBTENIDAS Y GRAVADAS EN EL EXTRANJERO"));
-      TypeInto(&d, D::kHolders[0], QStringLiteral("D"));
-      TypeInto(&d, D::kGeneral[0], QStringLiteral("1000"));
-      EXPECT_FALSE(d.GetDlgItem(D::kSpecial[0])->isEnabled()) << "a general part excludes the special part";
-      TypeInto(&d, D::kTaxPaid[0], QStringLiteral("150,5"));
+      TypeInto(&d, CRenobgaDlg::kHolders[0], QStringLiteral("D"));
+      TypeInto(&d, CRenobgaDlg::kGeneral[0], QStringLiteral("1000"));
+      EXPECT_FALSE(d.GetDlgItem(CRenobgaDlg::kSpecial[0])->isEnabled()) << "a general part excludes the special part";
+      TypeInto(&d, CRenobgaDlg::kTaxPaid[0], QStringLiteral("150,5"));
       if (several) {
-        TypeInto(&d, D::kHolders[1], QStringLiteral("C"));
-        TypeInto(&d, D::kSpecial[1], QStringLiteral("400"));
-        EXPECT_FALSE(d.GetDlgItem(D::kGeneral[1])->isEnabled());
-        EXPECT_TRUE(d.GetDlgItem(D::kSpecial[0])->isEnabled() == false);
+        TypeInto(&d, CRenobgaDlg::kHolders[1], QStringLiteral("C"));
+        TypeInto(&d, CRenobgaDlg::kSpecial[1], QStringLiteral("400"));
+        EXPECT_FALSE(d.GetDlgItem(CRenobgaDlg::kGeneral[1])->isEnabled());
+        EXPECT_TRUE(d.GetDlgItem(CRenobgaDlg::kSpecial[0])->isEnabled() == false);
       }
-      for (const auto& line : D::kResultIds)
+      for (const auto& line : CRenobgaDlg::kResultIds)
         for (int id : line) EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << id;
       std::vector<std::uint8_t> items(rb::kBlockSize);
       rb::Holder.set(items.data(), 2);
@@ -137,10 +136,10 @@ TEST_F(Renobga, AMemberViewShowsNoResultsAndStoresNothing) {
   qxtest::TestBytes target(block);
   l.HandOver(ui::RecordBytes{qxtest::Handed(target, 0, block.size())});
   qxtest::WhenModal([&](QWidget* m) {
-    auto& d = dynamic_cast<D&>(*m);
-    EXPECT_EQ(d.Edit(D::kResultIds[0][2])->text(), QString()) << "results shown empty";
-    EXPECT_EQ(d.Edit(D::kGeneral[0])->text(), QStringLiteral("500,00"));
-    EXPECT_FALSE(d.GetDlgItem(D::kGeneral[0])->isEnabled());
+    auto& d = dynamic_cast<CRenobgaDlg&>(*m);
+    EXPECT_EQ(d.Edit(CRenobgaDlg::kResultIds[0][2])->text(), QString()) << "results shown empty";
+    EXPECT_EQ(d.Edit(CRenobgaDlg::kGeneral[0])->text(), QStringLiteral("500,00"));
+    EXPECT_FALSE(d.GetDlgItem(CRenobgaDlg::kGeneral[0])->isEnabled());
     Click(&d, ui::IDOK);
     EXPECT_EQ(d.result(), ui::IDCANCEL);
   });

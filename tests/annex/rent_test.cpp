@@ -13,16 +13,16 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 namespace r = annex::rent;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-constexpr std::array<int, 5> kAlone{0, 1, 0, 0, 0};
+using qxtest::kCouple;
+constexpr std::array<int, 5> kSpouseAlone{0, 1, 0, 0, 0};
 constexpr std::size_t kTail = 16;  // bytes after the block that no dialog may touch
 
-void Press(CTemplateDlg& d, int id) { static_cast<QAbstractButton*>(d.GetDlgItem(id))->click(); }
+void RentPress(CTemplateDlg& d, int id) { static_cast<QAbstractButton*>(d.GetDlgItem(id))->click(); }
 
-void TypeInto(CTemplateDlg& d, int id, const QString& keys) {
+void RentTypeInto(CTemplateDlg& d, int id, const QString& keys) {
   QWidget* e = d.GetDlgItem(id);
   ASSERT_NE(e, nullptr) << id;
   e->setFocus();
@@ -34,7 +34,7 @@ void TypeInto(CTemplateDlg& d, int id, const QString& keys) {
   QTest::keyClick(e, Qt::Key_Tab);
 }
 
-void ChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
+void RentChooseHolder(CTemplateDlg& d, int id, Qt::Key key) {
   QWidget* e = d.GetDlgItem(id);
   e->setFocus();
   QTest::keyClick(e, key);
@@ -68,11 +68,11 @@ TEST_P(RentDialogs, OkWritesTheTypedRowAndNothingElseCancelLeavesTheBytes) {
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c.bytes, c.nifOff);
     const std::vector<std::uint8_t> before = block;
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
-      ChooseHolder(d, 1322, Qt::Key_D);
-      for (const auto& [id, keys] : c.typed) TypeInto(d, id, QString::fromLatin1(keys));
-      TypeInto(d, 1310, QStringLiteral("12345678z"));
-      Press(d, ok ? ui::IDOK : ui::IDCANCEL);
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+      RentChooseHolder(d, 1322, Qt::Key_D);
+      for (const auto& [id, keys] : c.typed) RentTypeInto(d, id, QString::fromLatin1(keys));
+      RentTypeInto(d, 1310, QStringLiteral("12345678z"));
+      RentPress(d, ok ? ui::IDOK : ui::IDCANCEL);
     });
     std::vector<std::uint8_t> expected = before;
     if (ok) {
@@ -113,10 +113,10 @@ TEST_F(RentRules, ContractsAreRefusedWithoutTheirSecondFigureByVariant) {
     std::vector<std::uint8_t> block = Fixture(r::kContractBlock, 24);
     const std::vector<std::uint8_t> before = block;
     double months = -1;
-    auto run = Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
-      TypeInto(d, 1556, QString::fromLatin1(c.typedSecond));
+    auto run = LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+      RentTypeInto(d, 1556, QString::fromLatin1(c.typedSecond));
       months = r::ContractSecond.get(dynamic_cast<ui::CAnnexRowsDlg&>(d).Row(0));
-      Press(d, ui::IDOK);
+      RentPress(d, ui::IDOK);
     });
     EXPECT_EQ(messages.Codes(), c.codes) << c.descriptor << " " << c.typedSecond;
     EXPECT_EQ(run.dialogResult == ui::IDOK, c.closed) << c.descriptor << " " << c.typedSecond;
@@ -147,11 +147,11 @@ TEST_F(RentRules, TheSpousesViewHalvesTheAmountsOfACommonRowAndChangesNothing) {
     block[0] = 1;
     const std::vector<std::uint8_t> before = block;
     QString first, second, holder;
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       holder = d.Edit(1303)->text().trimmed();
       first = d.Edit(c.firstCell)->text();
       second = d.Edit(c.secondCell)->text();
-      Press(d, ui::IDOK);
+      RentPress(d, ui::IDOK);
     });
     EXPECT_EQ(holder, QStringLiteral("DECLARANTE")) << c.descriptor;
     EXPECT_EQ(first, QString::fromLatin1(c.first)) << c.descriptor;
@@ -165,13 +165,13 @@ TEST_F(RentRules, ACommonHomeNeedsTwoPersonsAndAnAmountNeedsPersons) {
   std::vector<std::uint8_t> block = Fixture(r::kHomeBlock, 16);
   block[0] = 1;
   double leftPersons = -1;
-  auto run = Launch(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
-    TypeInto(d, 24660, QStringLiteral("1"));  // common home, one person: refused as it is left
+  auto run = LaunchOn(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
+    RentTypeInto(d, 24660, QStringLiteral("1"));  // common home, one person: refused as it is left
     leftPersons = r::HomePersons.get(dynamic_cast<ui::CAnnexRowsDlg&>(d).Row(0));
-    Press(d, ui::IDOK);                       // the amount without persons is said first
-    TypeInto(d, 24660, QStringLiteral("2"));
-    TypeInto(d, 1349, QStringLiteral("x"));
-    Press(d, ui::IDOK);
+    RentPress(d, ui::IDOK);                       // the amount without persons is said first
+    RentTypeInto(d, 24660, QStringLiteral("2"));
+    RentTypeInto(d, 1349, QStringLiteral("x"));
+    RentPress(d, ui::IDOK);
   });
   EXPECT_EQ(leftPersons, 0.0);
   EXPECT_EQ(messages.Codes(), (std::vector<QString>{QStringLiteral("100R128"), QStringLiteral("100R084")}));
@@ -182,11 +182,11 @@ TEST_F(RentRules, ACommonHomeNeedsTwoPersonsAndAnAmountNeedsPersons) {
 }
 
 TEST_F(RentRules, TheSpousesMarkNeedsASpouse) {
-  for (const auto& household : {kAlone, kCouple}) {
+  for (const auto& household : {kSpouseAlone, kCouple}) {
     qxtest::MemberView view(1, household);
     std::vector<std::uint8_t> block = Fixture(r::kHomeBlock, 16);
     bool enabled = false;
-    Launch(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), "IDD_AUTONOM4_CA", block, [&](CTemplateDlg& d) {
       enabled = d.GetDlgItem(CAutonom4CaDlg::kSpouseUnemployed)->isEnabled();
     });
     EXPECT_EQ(enabled, household[2] != 0);
@@ -217,10 +217,10 @@ TEST_F(RentRules, TheVariantChoosesHeadingsFormatAndHelp) {
     QString text;
     bool help = false;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       text = d.Item<QLabel>(c.labelId)->text();
       help = d.GetDlgItem(ui::kHelpButtonId)->isVisible();
-      if (help) Press(d, ui::kHelpButtonId);
+      if (help) RentPress(d, ui::kHelpButtonId);
     });
     platform::SetHelpHook({});
     EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.descriptor << " " << c.labelId;

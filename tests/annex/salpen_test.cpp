@@ -15,9 +15,9 @@ using annextest::Launch;
 using annextest::Press;
 using annextest::TypeInto;
 namespace q = f100::sec_q;
-namespace f = annex::salpen;
+namespace salpen = annex::salpen;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
 struct Family {
   const char* name;
@@ -61,9 +61,9 @@ TEST_F(Pending, OkWritesTheHolderAndEveryYearOfTheRowAndCancelNothing) {
       Press(d, ui::IDOK);
     });
     std::vector<std::uint8_t> expected = before;
-    f::Holder.set(expected.data() + At(fam), 3);
+    salpen::Holder.set(expected.data() + At(fam), 3);
     for (std::size_t y = 0; y < fam.years.size(); ++y)
-      f::Year(static_cast<int>(y)).set(expected.data() + At(fam), 100.0 * static_cast<double>(y + 1));
+      salpen::Year(static_cast<int>(y)).set(expected.data() + At(fam), 100.0 * static_cast<double>(y + 1));
     EXPECT_EQ(declaration.bytes, expected);
   }
 }
@@ -72,10 +72,10 @@ TEST_F(Pending, ClearingTheFirstHolderMovesTheSecondRowUp) {
   for (const Family& fam : kFamilies) {
     SCOPED_TRACE(fam.name);
     Clear(fam);
-    f::Holder.set(Row(fam, 0), 2);
-    f::Year(0).set(Row(fam, 0), 10.0);
-    f::Holder.set(Row(fam, 1), 3);
-    f::Year(1).set(Row(fam, 1), 20.0);
+    salpen::Holder.set(Row(fam, 0), 2);
+    salpen::Year(0).set(Row(fam, 0), 10.0);
+    salpen::Holder.set(Row(fam, 1), 3);
+    salpen::Year(1).set(Row(fam, 1), 20.0);
     Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       QWidget* holder = d.GetDlgItem(fam.holders[0]);
       holder->setFocus();
@@ -86,10 +86,10 @@ TEST_F(Pending, ClearingTheFirstHolderMovesTheSecondRowUp) {
       EXPECT_FALSE(d.GetDlgItem(fam.years[0][1])->isEnabled()) << "the second row is free";
       Press(d, ui::IDOK);
     });
-    EXPECT_EQ(f::Holder.get(Row(fam, 0)), 3);
-    EXPECT_EQ(f::Year(0).get(Row(fam, 0)), 0.0);
-    EXPECT_EQ(f::Year(1).get(Row(fam, 0)), 20.0);
-    EXPECT_EQ(f::Holder.get(Row(fam, 1)), 0);
+    EXPECT_EQ(salpen::Holder.get(Row(fam, 0)), 3);
+    EXPECT_EQ(salpen::Year(0).get(Row(fam, 0)), 0.0);
+    EXPECT_EQ(salpen::Year(1).get(Row(fam, 0)), 20.0);
+    EXPECT_EQ(salpen::Holder.get(Row(fam, 1)), 0);
   }
 }
 
@@ -98,10 +98,10 @@ TEST_F(Pending, TheDeclarantsViewShowsACommonRowHalvedAndChangesNothing) {
   for (const Family& fam : kFamilies) {
     SCOPED_TRACE(fam.name);
     Clear(fam);
-    f::Holder.set(Row(fam, 0), 1);
-    for (std::size_t y = 0; y < fam.years.size(); ++y) f::Year(static_cast<int>(y)).set(Row(fam, 0), 50.0);
-    f::Holder.set(Row(fam, 1), 3);
-    f::Year(0).set(Row(fam, 1), 80.0);
+    salpen::Holder.set(Row(fam, 0), 1);
+    for (std::size_t y = 0; y < fam.years.size(); ++y) salpen::Year(static_cast<int>(y)).set(Row(fam, 0), 50.0);
+    salpen::Holder.set(Row(fam, 1), 3);
+    salpen::Year(0).set(Row(fam, 1), 80.0);
     const std::vector<std::uint8_t> before = declaration.bytes;
     Launch(view.Host(), fam.name, declaration.at(At(fam)), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.Edit(fam.holders[0])->text().trimmed(), QStringLiteral("DECLARANTE"));
@@ -131,7 +131,7 @@ TEST_F(Pending, TheSecondVariantOfTheThreeYearDialogLabelsItsYearsFrom2000) {
       TypeInto(d, fam.years[2][0], QStringLiteral("7"));
       Press(d, ui::IDOK);
     });
-    EXPECT_EQ(f::Year(2).get(Row(fam, 0)), 7.0) << "the same field in both variants";
+    EXPECT_EQ(salpen::Year(2).get(Row(fam, 0)), 7.0) << "the same field in both variants";
   }
 }
 
@@ -156,7 +156,6 @@ TEST_F(Pending, TheLegendShowsForAHolderCellAndGoesOrStaysForAnAmount) {
 namespace {
 
 namespace sc = annex::salpencartuja;
-using C = CSalpencartujaDlg;
 const std::size_t kResearchAt = f100::SectionQ.offset + f100::sec_q::PendingResearchArea.off;
 
 class PendingPairs : public AnnexTest {
@@ -179,12 +178,12 @@ TEST_F(PendingPairs, TheSecondRecordOfAPairOpensOnlyAfterTheFirstAndOkWritesThem
   sc::Holder.set(expected.data() + kResearchAt + 2 * sc::kRecordSize, 2);
   sc::Year(3).set(expected.data() + kResearchAt + 2 * sc::kRecordSize, 40.0);
   Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
-    EXPECT_FALSE(d.GetDlgItem(C::HolderCell(3))->isEnabled());
-    EXPECT_FALSE(d.GetDlgItem(C::AmountCell(2, 0))->isEnabled());
-    TypeInto(d, C::HolderCell(2), QStringLiteral("D"));
-    EXPECT_TRUE(d.GetDlgItem(C::HolderCell(3))->isEnabled());
-    EXPECT_FALSE(d.GetDlgItem(C::AmountCell(3, 0))->isEnabled());
-    TypeInto(d, C::AmountCell(2, 3), QStringLiteral("40"));
+    EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::HolderCell(3))->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::AmountCell(2, 0))->isEnabled());
+    TypeInto(d, CSalpencartujaDlg::HolderCell(2), QStringLiteral("D"));
+    EXPECT_TRUE(d.GetDlgItem(CSalpencartujaDlg::HolderCell(3))->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::AmountCell(3, 0))->isEnabled());
+    TypeInto(d, CSalpencartujaDlg::AmountCell(2, 3), QStringLiteral("40"));
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(declaration.bytes, expected);
@@ -194,13 +193,13 @@ TEST_F(PendingPairs, BlankingTheFirstHolderMovesTheSecondRecordUp) {
   Give(0, 2, 10.0);
   Give(1, 3, 30.0);
   Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
-    QWidget* holder = d.GetDlgItem(C::HolderCell(0));
+    QWidget* holder = d.GetDlgItem(CSalpencartujaDlg::HolderCell(0));
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_Delete);
     QTest::keyClick(holder, Qt::Key_Tab);
-    EXPECT_EQ(d.Edit(C::HolderCell(0))->text().trimmed(), QStringLiteral("CÓNYUGE"));
-    EXPECT_FALSE(d.GetDlgItem(C::HolderCell(1))->isEnabled());
-    EXPECT_FALSE(d.GetDlgItem(C::AmountCell(1, 0))->isEnabled());
+    EXPECT_EQ(d.Edit(CSalpencartujaDlg::HolderCell(0))->text().trimmed(), QStringLiteral("CÓNYUGE"));
+    EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::HolderCell(1))->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::AmountCell(1, 0))->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(sc::Holder.get(Record(0)), 3);
@@ -225,8 +224,8 @@ TEST_F(PendingPairs, AMemberViewShowsOnlyTheMembersRecordsAndWritesNothing) {
     view.SetExists(4, true);
     Launch(view.Host(), "IDD_SALPENCARTUJA", declaration.at(kResearchAt), [&](CTemplateDlg& d) {
       for (int k = 0; k < sc::kRecords; ++k)
-        EXPECT_EQ(d.Edit(C::AmountCell(k, 0))->text(), QString::fromLatin1(c.shown[static_cast<std::size_t>(k)])) << k;
-      EXPECT_FALSE(d.GetDlgItem(C::HolderCell(0))->isEnabled());
+        EXPECT_EQ(d.Edit(CSalpencartujaDlg::AmountCell(k, 0))->text(), QString::fromLatin1(c.shown[static_cast<std::size_t>(k)])) << k;
+      EXPECT_FALSE(d.GetDlgItem(CSalpencartujaDlg::HolderCell(0))->isEnabled());
       Press(d, ui::IDOK);
     });
     EXPECT_EQ(declaration.bytes, before);

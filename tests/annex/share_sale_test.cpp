@@ -11,11 +11,10 @@ namespace {
 using annextest::AnnexTest;
 using annextest::Press;
 using annextest::TypeInto;
-namespace f = annex::alterpatri;
-using D = CAlterpatriDlg;
+namespace alterpatri = annex::alterpatri;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
-const std::size_t kAt = f100::SectionG2.offset + 2 * f100::sec_g2::kRowSize + f::kRowOffset;
+using qxtest::kCouple;
+const std::size_t kAt = f100::SectionG2.offset + 2 * f100::sec_g2::kRowSize + alterpatri::kRowOffset;
 
 class ShareSale : public AnnexTest {
  protected:
@@ -25,7 +24,7 @@ class ShareSale : public AnnexTest {
     std::memset(decl.at(kAt), 0, 3);
     std::memset(decl.at(kAt + 8), 0, 267);
     // Texts nobody chose read as blanks, as the lookup editor leaves them.
-    for (int r = 0; r < f::kRows; ++r) f::KindText(r).clear(Block());
+    for (int r = 0; r < alterpatri::kRows; ++r) alterpatri::KindText(r).clear(Block());
   }
   std::uint8_t* Block() { return decl.at(kAt); }
   qxtest::MemberView view{1, kCouple};
@@ -52,10 +51,10 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
     const std::vector<std::uint8_t> before = decl.bytes;
     bool stayed = false;
     annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
-      TypeInto(d, D::kTransmission[1], QString::fromLatin1(c.transmission));
-      TypeInto(d, D::kAcquisition[1], QString::fromLatin1(c.acquisition));
-      if (*c.kindKey) TypeInto(d, D::kKind[1], QString::fromLatin1(c.kindKey));
-      TypeInto(d, D::kNoLoss[1], QStringLiteral("x"));
+      TypeInto(d, CAlterpatriDlg::kTransmission[1], QString::fromLatin1(c.transmission));
+      TypeInto(d, CAlterpatriDlg::kAcquisition[1], QString::fromLatin1(c.acquisition));
+      if (*c.kindKey) TypeInto(d, CAlterpatriDlg::kKind[1], QString::fromLatin1(c.kindKey));
+      TypeInto(d, CAlterpatriDlg::kNoLoss[1], QStringLiteral("x"));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
     });
@@ -69,13 +68,13 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
     // Only the second row's fields changed.
     std::vector<std::uint8_t> expected = before;
     std::uint8_t* e = expected.data() + kAt;
-    f::NoLoss(1).set(e, 1);
-    f::Transmission(1).set(e, c.t);
-    f::Acquisition(1).set(e, c.a);
+    alterpatri::NoLoss(1).set(e, 1);
+    alterpatri::Transmission(1).set(e, c.t);
+    alterpatri::Acquisition(1).set(e, c.a);
     if (*c.code) {
-      f::Code(1).set(e, c.code);
-      f::KindText(1).set(e, f::KindText(1).raw(Block()));
-      EXPECT_FALSE(f::KindText(1).isAbsent(Block()));
+      alterpatri::Code(1).set(e, c.code);
+      alterpatri::KindText(1).set(e, alterpatri::KindText(1).raw(Block()));
+      EXPECT_FALSE(alterpatri::KindText(1).isAbsent(Block()));
     }
     EXPECT_EQ(annextest::Differences(decl.bytes, expected, kAt), std::vector<std::size_t>{});
     decl.bytes = before;
@@ -83,40 +82,40 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
 }
 
 TEST_F(ShareSale, DeletingAKindClearsItsCode) {
-  f::Transmission(0).set(Block(), 50.0);
-  f::Code(0).set(Block(), "G23");
-  f::KindText(0).set(Block(), "GANANCIA");
+  alterpatri::Transmission(0).set(Block(), 50.0);
+  alterpatri::Code(0).set(Block(), "G23");
+  alterpatri::KindText(0).set(Block(), "GANANCIA");
   bool stayed = false;
   annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
-    QWidget* kind = d.GetDlgItem(D::kKind[0]);
+    QWidget* kind = d.GetDlgItem(CAlterpatriDlg::kKind[0]);
     kind->setFocus();
     QTest::keyClick(kind, Qt::Key_Delete);
     Press(d, ui::IDOK);
     stayed = d.isVisible();
     EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100R122")}) << "an amount without a kind";
-    annextest::Retype(d, D::kTransmission[0], QStringLiteral("0"));
+    annextest::Retype(d, CAlterpatriDlg::kTransmission[0], QStringLiteral("0"));
     Press(d, ui::IDOK);
   });
   EXPECT_TRUE(stayed);
   EXPECT_EQ(messages.Codes().size(), 1u);
-  EXPECT_EQ(std::string(f::Code(0).raw(Block())), std::string(3, '\0'));
-  EXPECT_TRUE(f::KindText(0).isAbsent(Block()));
-  EXPECT_EQ(f::Transmission(0).get(Block()), 0.0);
+  EXPECT_EQ(std::string(alterpatri::Code(0).raw(Block())), std::string(3, '\0'));
+  EXPECT_TRUE(alterpatri::KindText(0).isAbsent(Block()));
+  EXPECT_EQ(alterpatri::Transmission(0).get(Block()), 0.0);
 }
 
 TEST_F(ShareSale, CancelAndTheMemberViewLeaveTheBytes) {
-  f::Transmission(2).set(Block(), 70.0);
+  alterpatri::Transmission(2).set(Block(), 70.0);
   const std::vector<std::uint8_t> before = decl.bytes;
   annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
-    TypeInto(d, D::kAcquisition[2], QStringLiteral("20"));
-    TypeInto(d, D::kKind[2], QStringLiteral("G"));
+    TypeInto(d, CAlterpatriDlg::kAcquisition[2], QStringLiteral("20"));
+    TypeInto(d, CAlterpatriDlg::kKind[2], QStringLiteral("G"));
     Press(d, ui::IDCANCEL);
   });
   EXPECT_EQ(decl.bytes, before);
   view.Show(2);
   bool editable = true;
   annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
-    editable = d.GetDlgItem(D::kKind[0])->isEnabled() || d.GetDlgItem(D::kTransmission[0])->isEnabled();
+    editable = d.GetDlgItem(CAlterpatriDlg::kKind[0])->isEnabled() || d.GetDlgItem(CAlterpatriDlg::kTransmission[0])->isEnabled();
     Press(d, ui::IDOK);
   });
   EXPECT_FALSE(editable);

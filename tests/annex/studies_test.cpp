@@ -19,7 +19,7 @@ class Studies : public AnnexTest {
 };
 
 TEST_F(Studies, CommonChildrenAgainstTheIncomeLimit) {
-  namespace f = annex::autonom2ic;
+  namespace autonom2ic = annex::autonom2ic;
   struct Case {
     const char* what;
     double declarant, spouse;
@@ -38,10 +38,10 @@ TEST_F(Studies, CommonChildrenAgainstTheIncomeLimit) {
     qxtest::ScriptedMessages msgs({c.answers.begin(), c.answers.end()});
     // Part of the declarant's income comes from section I of the declaration.
     blocks::Vec5{120}.set(declaration.block.data() + f100::SectionI.offset, 1, 1000.0);
-    std::vector<std::uint8_t> block(f::kBlockSize);
-    f::Inside[0].set(block.data(), 1.0);
-    f::ExemptDeclarant.set(block.data(), c.declarant - 1000.0);
-    f::ExemptSpouse.set(block.data(), c.spouse);
+    std::vector<std::uint8_t> block(autonom2ic::kBlockSize);
+    autonom2ic::Inside[0].set(block.data(), 1.0);
+    autonom2ic::ExemptDeclarant.set(block.data(), c.declarant - 1000.0);
+    autonom2ic::ExemptSpouse.set(block.data(), c.spouse);
     annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::Press(d, ui::IDOK);
       EXPECT_EQ(d.isVisible(), !c.closed);
@@ -51,10 +51,10 @@ TEST_F(Studies, CommonChildrenAgainstTheIncomeLimit) {
 }
 
 TEST_F(Studies, ThePersonsFollowTheDeclarantsCounts) {
-  namespace f = annex::autonom2ic;
-  std::vector<std::uint8_t> block(f::kBlockSize);
-  f::Inside[1].set(block.data(), 1.0);
-  f::PersonsDeclarant.set(block.data(), 1.0);
+  namespace autonom2ic = annex::autonom2ic;
+  std::vector<std::uint8_t> block(autonom2ic::kBlockSize);
+  autonom2ic::Inside[1].set(block.data(), 1.0);
+  autonom2ic::PersonsDeclarant.set(block.data(), 1.0);
   annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
     annextest::TypeInto(d, CAutonom2IcDlg::kInside[1], QStringLiteral("\b\b\b\b0"));
     EXPECT_FALSE(d.GetDlgItem(CAutonom2IcDlg::kPersonsDeclarant)->isEnabled());

@@ -16,12 +16,11 @@ using annextest::AnnexTest;
 using annextest::ItemFixture;
 using annextest::Press;
 using annextest::TypeInto;
-using D = CValtransDlg;
 namespace tr = annex::transmission;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
-struct Dialog {
+struct TransmissionValueDialog {
   const char* name;
   bool longTerm;
   bool business;
@@ -29,7 +28,7 @@ struct Dialog {
   int help;
   const tr::Fields& fields;
 };
-const Dialog kDialogs[] = {
+const TransmissionValueDialog kDialogs[] = {
     {"IDD_VALTRANSENA2", true, false, CValtransena2Dlg::kNoLoss, 440, tr::kLongTerm},
     {"IDD_VALTRANSENA", false, false, CValtransenaDlg::kNoLoss, 431, tr::kReductions},
     {"IDD_VALTRANSEA2", true, true, CValtransea2Dlg::kNoLoss, 441, tr::kLongTerm},
@@ -42,24 +41,24 @@ class Transmission : public AnnexTest {
 };
 
 TEST_F(Transmission, OkWritesTheTransmissionFieldsAndCancelNothing) {
-  for (const Dialog& c : kDialogs)
+  for (const TransmissionValueDialog& c : kDialogs)
     for (bool ok : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.name << (ok ? " OK" : " Cancel"));
       // Kind 3 opens the reinvestment, kind 2 the taxi licence.
       ItemFixture f(c.longTerm, 7, c.business ? '2' : '3');
       const std::vector<std::uint8_t> before = f.decl.bytes;
       f.Open(c.name, [&](CTemplateDlg& d) {
-        if (c.business) TypeInto(d, D::kTaxi, QStringLiteral("x"));
-        TypeInto(d, D::kAmount, QStringLiteral("10000"));
-        TypeInto(d, D::kExpenses, QStringLiteral("100"));
-        EXPECT_FALSE(d.GetDlgItem(D::kCollected)->isEnabled()) << "no instalments yet";
-        TypeInto(d, D::kInstalments, QStringLiteral("x"));
-        EXPECT_TRUE(d.GetDlgItem(D::kCollected)->isEnabled());
-        TypeInto(d, D::kCollected, QStringLiteral("2000"));
+        if (c.business) TypeInto(d, CValtransDlg::kTaxi, QStringLiteral("x"));
+        TypeInto(d, CValtransDlg::kAmount, QStringLiteral("10000"));
+        TypeInto(d, CValtransDlg::kExpenses, QStringLiteral("100"));
+        EXPECT_FALSE(d.GetDlgItem(CValtransDlg::kCollected)->isEnabled()) << "no instalments yet";
+        TypeInto(d, CValtransDlg::kInstalments, QStringLiteral("x"));
+        EXPECT_TRUE(d.GetDlgItem(CValtransDlg::kCollected)->isEnabled());
+        TypeInto(d, CValtransDlg::kCollected, QStringLiteral("2000"));
         if (!c.business) {
-          TypeInto(d, D::kReinvested, QStringLiteral("5000"));
-          EXPECT_TRUE(d.GetDlgItem(D::kLoan)->isEnabled());
-          TypeInto(d, D::kLoan, QStringLiteral("1000"));
+          TypeInto(d, CValtransDlg::kReinvested, QStringLiteral("5000"));
+          EXPECT_TRUE(d.GetDlgItem(CValtransDlg::kLoan)->isEnabled());
+          TypeInto(d, CValtransDlg::kLoan, QStringLiteral("1000"));
         }
         TypeInto(d, c.noLoss, QStringLiteral("x"));
         Press(d, ok ? ui::IDOK : ui::IDCANCEL);
@@ -102,7 +101,7 @@ TEST_F(Transmission, TheChecksOfOkRefuseInEachDialogsOrder) {
       {3, 400, 0, 400.01, 0, 0, "100R047"},       {3, 400, 399.99, 400, 400, 0, nullptr},
   };
   for (const Case& c : cases) {
-    const Dialog& dlg = kDialogs[c.dialog];
+    const TransmissionValueDialog& dlg = kDialogs[c.dialog];
     SCOPED_TRACE(testing::Message() << dlg.name << " T " << c.T << " E " << c.E << " C " << c.C << " R " << c.R
                                     << " L " << c.L);
     ItemFixture f(dlg.longTerm, 0, '3');
@@ -145,7 +144,7 @@ TEST_F(Transmission, ClearingTheInstalmentMarkWithAmountsCollected) {
                         {2, kAnsCorregir, {p048}, 1, 500.0},
                         {3, kAnsContinuar, {p048}, 0, 0.0}};
   for (const Case& c : cases) {
-    const Dialog& dlg = kDialogs[c.dialog];
+    const TransmissionValueDialog& dlg = kDialogs[c.dialog];
     SCOPED_TRACE(testing::Message() << dlg.name << " " << c.answer);
     ItemFixture f(dlg.longTerm, 3, '3');
     dlg.fields.amount.set(f.Item(), 1000.0);
@@ -154,8 +153,8 @@ TEST_F(Transmission, ClearingTheInstalmentMarkWithAmountsCollected) {
     qxtest::ScriptedMessages answers({c.answer});
     bool collectedOpen = true;
     f.Open(dlg.name, [&](CTemplateDlg& d) {
-      TypeInto(d, D::kInstalments, QStringLiteral("n"));
-      collectedOpen = d.GetDlgItem(D::kCollected)->isEnabled();
+      TypeInto(d, CValtransDlg::kInstalments, QStringLiteral("n"));
+      collectedOpen = d.GetDlgItem(CValtransDlg::kCollected)->isEnabled();
       Press(d, ui::IDOK);
     });
     EXPECT_EQ(answers.Codes(), c.codes);
@@ -173,20 +172,20 @@ TEST_F(Transmission, TheKindOpensTheTaxiLicenceAndTheReinvestment) {
     std::vector<int> open, closed;
   };
   const Case cases[] = {
-      {0, '3', 0, {D::kReinvested}, {D::kLoan}},
-      {0, '3', 10, {D::kReinvested, D::kLoan}, {}},
-      {0, '1', 10, {}, {D::kReinvested, D::kLoan}},
-      {1, '3', 0, {D::kReinvested, CValtransenaDlg::kNoLoss}, {D::kLoan}},
-      {1, '1', 10, {D::kLoan}, {D::kReinvested}},  // the loan follows the amount whatever the kind
-      {2, '2', 0, {D::kTaxi}, {}},
-      {2, '1', 0, {}, {D::kTaxi}},
-      {2, '3', 0, {}, {D::kTaxi}},
-      {3, '2', 0, {D::kTaxi}, {}},
-      {3, '3', 0, {D::kTaxi}, {}},
-      {3, '1', 0, {}, {D::kTaxi}},
+      {0, '3', 0, {CValtransDlg::kReinvested}, {CValtransDlg::kLoan}},
+      {0, '3', 10, {CValtransDlg::kReinvested, CValtransDlg::kLoan}, {}},
+      {0, '1', 10, {}, {CValtransDlg::kReinvested, CValtransDlg::kLoan}},
+      {1, '3', 0, {CValtransDlg::kReinvested, CValtransenaDlg::kNoLoss}, {CValtransDlg::kLoan}},
+      {1, '1', 10, {CValtransDlg::kLoan}, {CValtransDlg::kReinvested}},  // the loan follows the amount whatever the kind
+      {2, '2', 0, {CValtransDlg::kTaxi}, {}},
+      {2, '1', 0, {}, {CValtransDlg::kTaxi}},
+      {2, '3', 0, {}, {CValtransDlg::kTaxi}},
+      {3, '2', 0, {CValtransDlg::kTaxi}, {}},
+      {3, '3', 0, {CValtransDlg::kTaxi}, {}},
+      {3, '1', 0, {}, {CValtransDlg::kTaxi}},
   };
   for (const Case& c : cases) {
-    const Dialog& dlg = kDialogs[c.dialog];
+    const TransmissionValueDialog& dlg = kDialogs[c.dialog];
     SCOPED_TRACE(testing::Message() << dlg.name << " kind " << c.kind);
     ItemFixture f(dlg.longTerm, 1, c.kind);
     dlg.fields.reinvested.set(f.Item(), c.reinvested);
@@ -199,16 +198,16 @@ TEST_F(Transmission, TheKindOpensTheTaxiLicenceAndTheReinvestment) {
 
 TEST_F(Transmission, NoAmountReinvestedLeavesNoLoan) {
   for (int dialog : {0, 1}) {
-    const Dialog& dlg = kDialogs[dialog];
+    const TransmissionValueDialog& dlg = kDialogs[dialog];
     ItemFixture f(dlg.longTerm, 2, '3');
     dlg.fields.amount.set(f.Item(), 9000.0);
     dlg.fields.reinvested.set(f.Item(), 800.0);
     dlg.fields.loan.set(f.Item(), 300.0);
     bool loanOpen = true;
     f.Open(dlg.name, [&](CTemplateDlg& d) {
-      annextest::Retype(d, D::kReinvested, QStringLiteral("0"));
-      loanOpen = d.GetDlgItem(D::kLoan)->isEnabled();
-      EXPECT_EQ(annextest::Shown(d, D::kLoan), QString());
+      annextest::Retype(d, CValtransDlg::kReinvested, QStringLiteral("0"));
+      loanOpen = d.GetDlgItem(CValtransDlg::kLoan)->isEnabled();
+      EXPECT_EQ(annextest::Shown(d, CValtransDlg::kLoan), QString());
       Press(d, ui::IDOK);
     });
     EXPECT_FALSE(loanOpen) << dlg.name;
@@ -221,12 +220,12 @@ TEST_F(Transmission, TheMemberViewWritesNothingAndHelpOpensEachTopic) {
   std::vector<int> topics;
   platform::SetHelpHook([&](int t) { topics.push_back(t); });
   view.Show(2);
-  for (const Dialog& c : kDialogs) {
+  for (const TransmissionValueDialog& c : kDialogs) {
     ItemFixture f(c.longTerm, 0, '3');
     const std::vector<std::uint8_t> before = f.decl.bytes;
     bool editable = true;
     f.Open(c.name, [&](CTemplateDlg& d) {
-      editable = d.GetDlgItem(D::kAmount)->isEnabled() || d.GetDlgItem(c.noLoss)->isEnabled();
+      editable = d.GetDlgItem(CValtransDlg::kAmount)->isEnabled() || d.GetDlgItem(c.noLoss)->isEnabled();
       Press(d, ui::kHelpButtonId);
       Press(d, ui::IDOK);
     });

@@ -11,12 +11,12 @@
 namespace {
 
 using annextest::AnnexTest;
-using annextest::Launch;
+using annextest::LaunchOn;
 using annextest::Press;
 using annextest::TypeInto;
 namespace z = annex::zedu;
 
-constexpr std::array<int, 5> kCouple{1, 1, 1, 0, 0};
+using qxtest::kCouple;
 
 // The first offset where two blocks differ, -1 when they are equal.
 long FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -26,23 +26,23 @@ long FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::
 
 std::string Nif(const std::uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 9); }
 
-struct Dialog {
+struct ZeduDialog {
   const char* name;
   std::size_t bytes, stride;
   int holder1, amount1, nif1;  // cells of the second row (nif 0: none)
   unsigned amountOff, nifOff;
 };
-constexpr Dialog kDialogs[] = {
+constexpr ZeduDialog kZeduDialogs[] = {
     {"IDD_TIT2DAT4*1", z::kYoungBlock, z::kYoungRow, 1322, 1888, 1625, 16, 24},
     {"IDD_TIT3DATNIF*1", z::kLessorBlock, z::kLessorRow, 1322, 1568, 1310, 8, 16},
     {"IDD_TIT3DAT2*1", z::kMonthsBlock, z::kMonthsRow, 1328, 1336, 0, 8, 0},
 };
 
-class Zedu : public AnnexTest, public ::testing::WithParamInterface<Dialog> {};
+class Zedu : public AnnexTest, public ::testing::WithParamInterface<ZeduDialog> {};
 
 // The spouse's row first; the second row is typed in; the third record of the young tenants'
 // block carries bytes no dialog shows.
-std::vector<std::uint8_t> Fixture(const Dialog& c) {
+std::vector<std::uint8_t> Fixture(const ZeduDialog& c) {
   std::vector<std::uint8_t> b(c.bytes);
   b[0] = 3;
   blocks::F64{c.amountOff}.set(b.data(), 40.0);
@@ -58,12 +58,12 @@ std::vector<std::uint8_t> Fixture(const Dialog& c) {
 }
 
 TEST_P(Zedu, OkWritesTheRowAndCancelLeavesTheBytes) {
-  const Dialog& c = GetParam();
+  const ZeduDialog& c = GetParam();
   qxtest::MemberView view(1, kCouple);
   for (bool ok : {false, true}) {
     std::vector<std::uint8_t> block = Fixture(c);
     const std::vector<std::uint8_t> before = block;
-    Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.name, block, [&](CTemplateDlg& d) {
       auto* holder = d.GetDlgItem(c.holder1);
       holder->setFocus();
       QTest::keyClick(holder, Qt::Key_D);
@@ -85,13 +85,13 @@ TEST_P(Zedu, OkWritesTheRowAndCancelLeavesTheBytes) {
 }
 
 TEST_P(Zedu, TheSpousesViewShowsHalfOfACommonRowAndChangesNothing) {
-  const Dialog& c = GetParam();
+  const ZeduDialog& c = GetParam();
   qxtest::MemberView view(3, kCouple);
   std::vector<std::uint8_t> block = Fixture(c);
   block[0] = 1;
   const std::vector<std::uint8_t> before = block;
   QString shown;
-  Launch(view.Host(), c.name, block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), c.name, block, [&](CTemplateDlg& d) {
     shown = d.Edit(c.amount1 == 1888 ? 1887 : c.amount1 == 1568 ? 1556 : 1318)->text();
     Press(d, ui::IDOK);
   });
@@ -99,17 +99,17 @@ TEST_P(Zedu, TheSpousesViewShowsHalfOfACommonRowAndChangesNothing) {
   EXPECT_EQ(block, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, Zedu, ::testing::ValuesIn(kDialogs));
+INSTANTIATE_TEST_SUITE_P(Dialogs, Zedu, ::testing::ValuesIn(kZeduDialogs));
 
 class ZeduRules : public AnnexTest {};
 
 TEST_F(ZeduRules, YoungTenantsRefuseARepeatedHolderAndAnAmountWithoutContractHolders) {
   qxtest::MemberView view(1, kCouple);
-  std::vector<std::uint8_t> block = Fixture(kDialogs[0]);
+  std::vector<std::uint8_t> block = Fixture(kZeduDialogs[0]);
   block[0] = 2;
   const std::vector<std::uint8_t> third(block.begin() + 80, block.end());
   bool secondFreed = false, stayed = false;
-  Launch(view.Host(), "IDD_TIT2DAT4", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_TIT2DAT4", block, [&](CTemplateDlg& d) {
     auto* holder = d.GetDlgItem(1322);
     holder->setFocus();
     QTest::keyClick(holder, Qt::Key_D);  // the declarant again
@@ -129,9 +129,9 @@ TEST_F(ZeduRules, YoungTenantsRefuseARepeatedHolderAndAnAmountWithoutContractHol
 
 TEST_F(ZeduRules, AWrongLessorNifIsBlankedAsItIsLeft) {
   qxtest::MemberView view(1, kCouple);
-  std::vector<std::uint8_t> block = Fixture(kDialogs[1]);
+  std::vector<std::uint8_t> block = Fixture(kZeduDialogs[1]);
   QString left;
-  Launch(view.Host(), "IDD_TIT3DATNIF", block, [&](CTemplateDlg& d) {
+  LaunchOn(view.Host(), "IDD_TIT3DATNIF", block, [&](CTemplateDlg& d) {
     TypeInto(d, 1309, QStringLiteral("12345678A"));
     left = d.Edit(1309)->text().trimmed();
     Press(d, ui::IDOK);
@@ -162,7 +162,7 @@ TEST_F(ZeduRules, TheVariantChoosesLabelsHeadingsAndHelp) {
     int topic = 0;
     QString text;
     platform::SetHelpHook([&](int t) { topic = t; });
-    Launch(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
+    LaunchOn(view.Host(), c.descriptor, block, [&](CTemplateDlg& d) {
       text = d.Item<QLabel>(c.labelId)->text();
       Press(d, ui::kHelpButtonId);
     });

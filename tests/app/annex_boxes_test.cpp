@@ -37,6 +37,7 @@
 #include "ui/titular_edit.h"
 #include "wizards/vivienda.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace apptest::wiring {
 namespace {
@@ -389,7 +390,7 @@ void RoundTripThroughTheBox(forms::CFormView* page, doc::CProg32Doc& document, c
   const std::size_t size = document.Block().size();
   for (bool ok : {false, true}) {
     page->GoToBox(c.box - 1);
-    for (int i = 0; i < 200 && page->EditedBox() != c.box - 1; ++i) QTest::qWait(5);
+    qxtest::WaitUntil([&] { return page->EditedBox() == c.box - 1; });
     ASSERT_EQ(page->EditedBox(), c.box - 1);
     // The declaration as a calculation leaves it, so that only the dialog could change it.
     document.Calculate(1);

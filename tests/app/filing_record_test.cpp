@@ -182,11 +182,11 @@ void FillRichIncomeTax(std::uint8_t* b) {
   f100::family::HolderGivenName(doc::kSpouse - 1).set(family, Cp("ÁNGELA"));
 
   // Page 2: work, movable capital, imputed and rented real estate.
-  namespace a = f100::sec_a;
+  namespace sec_a = f100::sec_a;
   std::uint8_t* secA = f100::record(b, f100::SectionA);
-  a::Holder.set(secA, doc::kDeclarant);
-  a::MoneyPay.set(secA, 24000.0);
-  a::MoneyPayWithholding.set(secA, 3000.0);
+  sec_a::Holder.set(secA, doc::kDeclarant);
+  sec_a::MoneyPay.set(secA, 24000.0);
+  sec_a::MoneyPayWithholding.set(secA, 3000.0);
   namespace c = f100::sec_c;
   std::uint8_t* secC = f100::record(b, f100::SectionC);
   for (int i = 0; i < c::kRows; ++i) {

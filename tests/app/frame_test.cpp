@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 
 #include "app/about_dialog.h"
 #include "app/app_texts.h"

@@ -5,6 +5,7 @@
 #include "wiring_fixture.h"
 
 #include <QTest>
+#include <QMdiArea>
 
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
@@ -21,6 +22,7 @@
 #include "ui/message_source.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace apptest::wiring {
 namespace {
@@ -180,7 +182,7 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     EXPECT_EQ(coded.shown.back().code, QString::fromLatin1(doc::kSaveFailedCode));
     EXPECT_TRUE(coded.shown.back().text.contains(QStringLiteral("sigue abierta"))) << coded.shown.back().text.toStdString();
     // Nothing queued closes it.
-    QTest::qWait(20);
+    qxtest::DeliverQueued();
     ASSERT_EQ(Current(), doc);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(Enabled(ID_FILE_SAVE));

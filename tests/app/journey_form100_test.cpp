@@ -61,6 +61,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void Press(QWidget& w, const QString& caption) {
 QString OkCaption() { return QString(platform::LoadString(ui::kStrOkButton)).remove(QLatin1Char('&')); }
 
 // The tax-assignment question answered "No deseo marcar ninguna".
-void NoTaxAssignment(CAsignacionTributariaDlg& d) {
+void JourneyForm100NoTaxAssignment(CAsignacionTributariaDlg& d) {
   Shot(d, "asignacion");
   QList<QWidget*> choices;
   for (QLineEdit* e : d.findChildren<QLineEdit*>())
@@ -162,8 +163,7 @@ class JourneyForm100 : public JourneyBase {
   CDeclarationDocument* Current() { return assembly->CurrentDeclaration(); }
   forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
   static bool Settle(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
-    return done();
+    return qxtest::WaitUntil(done);
   }
   // A command as the user gives it: its toolbar button when it has one, else its menu item.
   void Command(int id) {
@@ -427,7 +427,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(d, OkCaption());
   });
   // Asked once in the road: the filing below does not ask again.
-  drive.Expect<CAsignacionTributariaDlg>("tax assignment question", NoTaxAssignment);
+  drive.Expect<CAsignacionTributariaDlg>("tax assignment question", JourneyForm100NoTaxAssignment);
   // Qt's print dialog, in Castellano: the PDF printer, the file name typed, "Imprimir".
   const std::string pdf = (data.Path() / "renta.pdf").string();
   drive.Expect<QPrintDialog>("print dialog", [&pdf](QPrintDialog& d) {

@@ -55,6 +55,7 @@
 #include "ui/store/store_dialogs.h"
 #include "ui/store/transfer_dialogs.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     // "CL", typed into the box, chose the street type, whose field keeps the focus.
     auto* streetType = qobject_cast<QLineEdit*>(ui::FindControl(&d, D::kStreetType));
     ASSERT_NE(streetType, nullptr);
-    for (int i = 0; i < 400 && streetType->text().trimmed().isEmpty(); ++i) QTest::qWait(5);
+    qxtest::WaitUntil([&] { return !streetType->text().trimmed().isEmpty(); });
     EXPECT_EQ(streetType->text().trimmed(), QStringLiteral("CL"));
     EXPECT_EQ(QApplication::focusWidget(), streetType) << "the dialog's first field has the keys";
     Fill(d, D::kStreet, QStringLiteral("MAYOR"));

@@ -108,7 +108,7 @@ std::string FiledBox(const std::string& record, const std::vector<qxtest::Layout
 }
 
 // The tax-assignment question answered "No deseo marcar ninguna".
-void NoTaxAssignment(CAsignacionTributariaDlg& d) {
+void JourneyHouseholdNoTaxAssignment(CAsignacionTributariaDlg& d) {
   QList<QWidget*> choices;
   for (QLineEdit* e : d.findChildren<QLineEdit*>())
     if (e->isVisible()) choices.append(e);
@@ -357,7 +357,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
             [&](QWidget& m) {
               seen.push_back(m.metaObject()->className());
               if (auto* d = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(&m)) return Press(*d, OkCaption());
-              if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
+              if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return JourneyHouseholdNoTaxAssignment(*d);
               if (auto* d = dynamic_cast<forms::CDlgInternet*>(&m)) return FileInto(*d, filed);
               if (auto* b = dynamic_cast<QMessageBox*>(&m)) {
                 seen.back() += ": " + b->text().toStdString();

@@ -75,27 +75,27 @@ TEST_F(WiringTest, ThePage1AddressListsTheMunicipalitiesOfThePostalCode) {
 // that member's address and nothing else of the declaration, Cancel nothing, and the keys are back
 // on the box afterwards.
 TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
-  namespace a = annex::address;
+  namespace address = annex::address;
   using D = CCambiodomicilioDlg;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   // Every slot of both address groups holds an address of its own; nothing is shared.
   ReopenAsCouple([](std::uint8_t* block) {
-    for (int g : {a::kFirstGroup, a::kSecondGroup})
+    for (int g : {address::kFirstGroup, address::kSecondGroup})
       for (int m = 1; m <= 5; ++m) {
-        std::vector<std::uint8_t> rec(a::kRecordBytes);
-        a::StreetType.set(rec.data(), "CL");
-        a::Street.set(rec.data(), "CALLE " + std::to_string(10 * (g + 1) + m));
-        a::Number.set(rec.data(), std::to_string(m));
-        a::Municipality.set(rec.data(), "ALEGRIA", '\0');
-        a::Province.set(rec.data(), "Alava");
-        a::PostalCode.set(rec.data(), "01001");
-        a::Telephone.set(rec.data(), "945000000");
-        for (const a::StoredField& s : a::kForm100Groups[g])
+        std::vector<std::uint8_t> rec(address::kRecordBytes);
+        address::StreetType.set(rec.data(), "CL");
+        address::Street.set(rec.data(), "CALLE " + std::to_string(10 * (g + 1) + m));
+        address::Number.set(rec.data(), std::to_string(m));
+        address::Municipality.set(rec.data(), "ALEGRIA", '\0');
+        address::Province.set(rec.data(), "Alava");
+        address::PostalCode.set(rec.data(), "01001");
+        address::Telephone.set(rec.data(), "945000000");
+        for (const address::StoredField& s : address::kForm100Groups[g])
           std::memcpy(block + s.offset + s.field.width * static_cast<std::size_t>(m - 1), rec.data() + s.field.off,
                       s.field.width);
       }
-    for (std::size_t m = 0; m < 5; ++m) block[a::kSharedFlags + m] = 0;
-    block[a::kSpouseSeparate] = 0;
+    for (std::size_t m = 0; m < 5; ++m) block[address::kSharedFlags + m] = 0;
+    block[address::kSpouseSeparate] = 0;
   });
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
@@ -112,15 +112,15 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
     const char* shown;                       // the street the dialog opens on
   };
   const Case cases[] = {
-      {5, {{a::kFirstGroup, 1}, {a::kFirstGroup, 2}, {a::kSecondGroup, 3}}, "CALLE 11"},
-      {30, {{a::kSecondGroup, 1}, {a::kSecondGroup, 2}, {a::kFirstGroup, 3}}, "CALLE 21"},
+      {5, {{address::kFirstGroup, 1}, {address::kFirstGroup, 2}, {address::kSecondGroup, 3}}, "CALLE 11"},
+      {30, {{address::kSecondGroup, 1}, {address::kSecondGroup, 2}, {address::kFirstGroup, 3}}, "CALLE 21"},
   };
   for (const Case& c : cases)
     for (bool ok : {false, true}) {
       SCOPED_TRACE(testing::Message() << "box " << c.box << (ok ? " OK" : " Cancel"));
       std::vector<bool> allowed(f100::kBlockSize, false);
       for (const auto& [g, m] : c.places)
-        for (const a::StoredField& s : a::kForm100Groups[g])
+        for (const address::StoredField& s : address::kForm100Groups[g])
           for (std::size_t i = 0; i < s.field.width; ++i)
             allowed[s.offset + s.field.width * static_cast<std::size_t>(m - 1) + i] = true;
       const std::vector<std::uint8_t> before(block, block + f100::kBlockSize);
@@ -149,7 +149,7 @@ TEST_F(WiringTest, ThePage1AddressBoxesWriteOnlyTheirMembersAddress) {
         EXPECT_TRUE(changed.empty()) << "Cancel writes nothing";
       } else {
         for (const auto& [g, m] : c.places) {
-          const a::StoredField& street = a::kForm100Groups[g][2];
+          const address::StoredField& street = address::kForm100Groups[g][2];
           EXPECT_EQ(street.field.trimmed(block + street.offset + street.field.width * static_cast<std::size_t>(m - 1) -
                                          street.field.off),
                     "NUEVA")

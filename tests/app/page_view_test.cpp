@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStatusBar>
 
 #include "annex/resumen_declaraciones_dlg.h"
 #include "app/program_assembly.h"

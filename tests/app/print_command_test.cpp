@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMdiArea>
 
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"

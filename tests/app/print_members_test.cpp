@@ -152,12 +152,12 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
     fam::HolderNif(doc::kSpouse - 1).set(f100::record(block, f100::Family), "87654321X");
     // The declarant pays, the spouse is refunded: they may ask for suspension and waiver.
     std::uint8_t* secA = f100::record(block, f100::SectionA);
-    namespace a = f100::sec_a;
-    a::Holder.set(secA, 2);
-    a::MoneyPay.set(secA, 60000.0);
-    a::Holder.set(secA + a::kRowSize, 3);
-    a::MoneyPay.set(secA + a::kRowSize, 10000.0);
-    a::MoneyPayWithholding.set(secA + a::kRowSize, 4000.0);
+    namespace sec_a = f100::sec_a;
+    sec_a::Holder.set(secA, 2);
+    sec_a::MoneyPay.set(secA, 60000.0);
+    sec_a::Holder.set(secA + sec_a::kRowSize, 3);
+    sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
+    sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
     f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
     f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
   });
@@ -211,12 +211,12 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     fam::NoAssignment(doc::kDeclarant).set(family, 1);
     fam::NoAssignment(doc::kSpouse).set(family, 1);
     std::uint8_t* secA = f100::record(block, f100::SectionA);
-    namespace a = f100::sec_a;
-    a::Holder.set(secA, 2);
-    a::MoneyPay.set(secA, 60000.0);
-    a::Holder.set(secA + a::kRowSize, 3);
-    a::MoneyPay.set(secA + a::kRowSize, 10000.0);
-    a::MoneyPayWithholding.set(secA + a::kRowSize, 4000.0);
+    namespace sec_a = f100::sec_a;
+    sec_a::Holder.set(secA, 2);
+    sec_a::MoneyPay.set(secA, 60000.0);
+    sec_a::Holder.set(secA + sec_a::kRowSize, 3);
+    sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
+    sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());

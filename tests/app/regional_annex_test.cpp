@@ -38,6 +38,7 @@
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -186,8 +187,7 @@ class RegionalAnnexTest : public apptest::AppTest {
     return opened;
   }
   static bool Settle(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
-    return done();
+    return qxtest::WaitUntil(done);
   }
   static void TypeInto(CTemplateDlg& d, int id, const QString& keys) {
     QWidget* e = d.GetDlgItem(id);

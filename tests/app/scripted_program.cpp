@@ -1,6 +1,8 @@
 // The steps and acts of the scripted program, compiled once for every test that starts it.
 #include "scripted_program.h"
+#include <QListWidget>
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace apptest {
 
@@ -197,8 +199,7 @@ ScriptedProgramTest::Step ScriptedProgramTest::FileChosen(const std::string& pat
 }
 
 bool ScriptedProgramTest::Settle(const std::function<bool()>& done) {
-  for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
-  return done();
+  return qxtest::WaitUntil(done);
 }
 
 bool ScriptedProgramTest::Run(std::initializer_list<Act> acts) {

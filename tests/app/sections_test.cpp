@@ -29,6 +29,7 @@
 #include "ui/box_field.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/store_dialogs.h"
+#include "support/wait.h"
 
 using namespace apptest;
 
@@ -276,8 +277,7 @@ class SectionsJourney : public apptest::JourneyTest {
     return d ? d->View() : nullptr;
   }
   static bool Settle(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
-    return done();
+    return qxtest::WaitUntil(done);
   }
   // The tab `tab` clicked, then the entry that reads `text` found in its tree, shown.
   QTreeWidgetItem* Entry(int tab, const QString& text) {

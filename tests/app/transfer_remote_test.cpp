@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QListWidget>
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -35,6 +35,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/wait.h"
 
 namespace apptest::typed {
 
@@ -84,8 +85,7 @@ inline void ChooseFromList(QWidget& w, int id, const QString& item) {
 }
 // `done` after the events it waits for, within a bound.
 inline bool Settle(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(5);
-  return done();
+  return qxtest::WaitUntil(done);
 }
 
 inline QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }

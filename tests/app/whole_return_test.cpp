@@ -3,8 +3,6 @@
 // calculated, validated with a finding that is followed to its box and corrected, printed to a PDF
 // file, written as the filing file, exported and imported back. Every figure the program shows is
 // that of the calculation library run on the same data. Modal dialogs take the script's next step.
-// Both walks compile but have not yet been run against the assembled program: they stay disabled
-// (run them with --gtest_also_run_disabled_tests) until a run has confirmed each step.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -60,6 +58,7 @@
 #include "wizards/datos_fiscales_dlg148.h"
 #include "wizards/vivienda.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -179,8 +178,7 @@ class WholeReturn : public apptest::AppTest {
     ASSERT_EQ(Page()->GetPageCode(), code);
   }
   static bool Settle(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
-    return done();
+    return qxtest::WaitUntil(done);
   }
   // Opens box `position` of the page shown (a click on it, as the user does).
   void OpenBox(int position) {
@@ -327,7 +325,7 @@ void ExpectSameRecords(const std::vector<std::uint8_t>& expected, const std::uin
 }
 
 TEST_F(WholeReturn, AnIncomeTaxReturn) {
-  namespace a = f100::sec_a;
+  namespace sec_a = f100::sec_a;
   namespace w = annex::rdto_trabajo;
   const std::string key = "GARCIA RUIZ, ELENA";
   script.push_back(Create(key, false));
@@ -397,10 +395,10 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   ExpectSameRecords(expected, Block(),
                     {f100::Summary, f100::SectionA, f100::SectionB, f100::SectionH, f100::SectionK, f100::SectionO,
                      f100::Result});
-  EXPECT_DOUBLE_EQ(a::NetWorkIncome.get(f100::record(Block(), f100::SectionA), 1), 28000.0 - 1780.40);
+  EXPECT_DOUBLE_EQ(sec_a::NetWorkIncome.get(f100::record(Block(), f100::SectionA), 1), 28000.0 - 1780.40);
   GoTo(2, 202);
   EXPECT_NEAR(Shown(3), 28000.0, 0.005);
-  EXPECT_NEAR(Shown(15), a::NetWorkIncome.get(f100::record(expected.data(), f100::SectionA), 1), 0.005);
+  EXPECT_NEAR(Shown(15), sec_a::NetWorkIncome.get(f100::record(expected.data(), f100::SectionA), 1), 0.005);
   EXPECT_NEAR(Shown(16), 1250.80, 0.005);
 
   // Validation: the declarant's missing name is followed to its box on page 1 (the first

@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Field {
+struct FilingFilesField {
   int page = 0;
   int position = 0;
   char kind = ' ';
@@ -35,12 +35,12 @@ struct Field {
   int width = 0;
 };
 
-std::vector<Field> LayoutRows(db::CAdoConnection& local, const char* table) {
-  std::vector<Field> rows;
+std::vector<FilingFilesField> LayoutRows(db::CAdoConnection& local, const char* table) {
+  std::vector<FilingFilesField> rows;
   db::CAdoRecordset rs;
   EXPECT_TRUE(rs.Open(table, &local, {}, "[idinternet] ASC"));
   for (; rs.IsNotAtEnd(); rs.MoveNext()) {
-    Field f;
+    FilingFilesField f;
     std::string page, number, kind;
     std::int32_t n = 0;
     rs.GetText("INDICEFICH", page);
@@ -63,18 +63,18 @@ std::vector<Field> LayoutRows(db::CAdoConnection& local, const char* table) {
 // The fields of the record that the constant `opening` begins, with their offsets counted from
 // the opening's first character; the last element is the closing ">" (its offset is the
 // record's length less one).
-std::vector<Field> Record(const std::vector<Field>& rows, const std::string& opening) {
-  std::vector<Field> fields;
+std::vector<FilingFilesField> Record(const std::vector<FilingFilesField>& rows, const std::string& opening) {
+  std::vector<FilingFilesField> fields;
   bool in = false;
   int at = 0;
-  for (const Field& r : rows) {
+  for (const FilingFilesField& r : rows) {
     if (!in) {
       if (r.kind != 'C' || r.text != opening) continue;
       in = true;
       at = static_cast<int>(r.text.size());
       continue;
     }
-    Field f = r;
+    FilingFilesField f = r;
     f.at = at;
     f.width = r.kind == 'D' ? r.length + r.decimals : r.kind == 'B' || r.kind == 'K' ? 1 : r.length;
     if (r.kind == 'C') f.width = static_cast<int>(r.text.size());
@@ -87,7 +87,7 @@ std::vector<Field> Record(const std::vector<Field>& rows, const std::string& ope
 }
 
 // What an empty field of each kind holds.
-std::string Empty(const Field& f) {
+std::string Empty(const FilingFilesField& f) {
   switch (f.kind) {
     case 'D': return std::string(static_cast<std::size_t>(f.width), f.text == "0" ? '0' : ' ');
     case 'E': return std::string(static_cast<std::size_t>(f.width), f.text.empty() ? ' ' : f.text[0]);
@@ -111,13 +111,13 @@ std::vector<std::string> Records(const std::string& file) {
 
 // Checks a record against its layout: its length, then every box field, `values` by position
 // (special fields by their negative position), every other field empty.
-void CheckRecord(const std::string& record, const std::vector<Field>& fields, const std::map<int, std::string>& values,
+void CheckRecord(const std::string& record, const std::vector<FilingFilesField>& fields, const std::map<int, std::string>& values,
                  const std::string& what) {
   ASSERT_FALSE(fields.empty()) << what;
   ASSERT_EQ(record.size(), static_cast<std::size_t>(fields.back().at + 1)) << what << ": the record's length";
   EXPECT_EQ(record.back(), '>') << what;
   std::set<int> seen;
-  for (const Field& f : fields) {
+  for (const FilingFilesField& f : fields) {
     if (f.kind == 'C') continue;
     const std::string got = record.substr(static_cast<std::size_t>(f.at), static_cast<std::size_t>(f.width));
     const auto it = values.find(f.position);
@@ -130,10 +130,10 @@ void CheckRecord(const std::string& record, const std::vector<Field>& fields, co
 }
 
 // The field of a box of the current layout, to find it in the header record.
-const Field& FieldNamed(const std::vector<Field>& fields, const std::string& comment) {
-  for (const Field& f : fields)
+const FilingFilesField& FieldNamed(const std::vector<FilingFilesField>& fields, const std::string& comment) {
+  for (const FilingFilesField& f : fields)
     if (f.comment == comment) return f;
-  static const Field none;
+  static const FilingFilesField none;
   ADD_FAILURE() << "no field " << comment;
   return none;
 }
@@ -221,19 +221,19 @@ TEST_F(FilingFiles, Form100FileOfTheDeclarantFieldByField) {
   EXPECT_TRUE(reported.empty()) << "every page the file holds is defined";
   const std::vector<std::string> records = Records(filingtest::ReadFile(path));
   ASSERT_EQ(records.size(), 11u);  // header, 201, 202, 203 twice, 210, 211, 212, 217, signature, end
-  const std::vector<Field> rows = LayoutRows(local, "internet");
+  const std::vector<FilingFilesField> rows = LayoutRows(local, "internet");
 
   // The header: the member's identification, the sheet list and the seal where the layout keeps them.
-  const std::vector<Field> header = Record(rows, "2003");
+  const std::vector<FilingFilesField> header = Record(rows, "2003");
   ASSERT_EQ(records[0].rfind("<T1002003", 0), 0u);
   const std::string head = records[0].substr(5);
-  const Field& sheets = FieldNamed(header, "HOJAS");
+  const FilingFilesField& sheets = FieldNamed(header, "HOJAS");
   EXPECT_EQ(head.substr(static_cast<std::size_t>(sheets.at), static_cast<std::size_t>(sheets.width)),
             "001002003003010011012017FIN" + std::string(static_cast<std::size_t>(sheets.width) - 27, ' '));
-  const Field& seal = FieldNamed(header, "SELLO");
+  const FilingFilesField& seal = FieldNamed(header, "SELLO");
   EXPECT_EQ(head.substr(static_cast<std::size_t>(seal.at), 13), std::string(kSeal) + "O");
   EXPECT_EQ(head.size(), static_cast<std::size_t>(header.back().at + 1));
-  for (const Field& f : header) {
+  for (const FilingFilesField& f : header) {
     if (f.position == 1) {
       EXPECT_EQ(head.substr(static_cast<std::size_t>(f.at), 9), "12345678Z");
     }
@@ -248,7 +248,7 @@ TEST_F(FilingFiles, Form100FileOfTheDeclarantFieldByField) {
               {{-15, " "}, {3, "000000001800000"}, {15, "N00000000123456"}}, "page 202");
   // Sheet 1 of page 203: its sheet digit and the first three activities, owner, kind, modality
   // and income; sheet 2 the fourth, marked as a continuation sheet.
-  const std::vector<Field> p203 = Record(rows, "<P203");
+  const std::vector<FilingFilesField> p203 = Record(rows, "<P203");
   std::map<int, std::string> first{{-15, " "}, {ORD003::kSheetBox, "1"}};
   std::map<int, std::string> second{{-15, "C"}};
   const std::string amounts[] = {"000000000010050", "000000000020000", "000000000030025", "000000000400000"};
@@ -293,13 +293,13 @@ TEST_F(FilingFiles, Form100AscendantsWhereTheLayoutPutsThem) {
   const std::vector<std::string> records = Records(filingtest::ReadFile(out.Str() + "12345678.100"));
   ASSERT_GE(records.size(), 2u);
   ASSERT_EQ(records[1].rfind("<P201", 0), 0u);
-  const std::vector<Field> fields = Record(LayoutRows(local, "internet"), "<P201");
+  const std::vector<FilingFilesField> fields = Record(LayoutRows(local, "internet"), "<P201");
   ASSERT_EQ(records[1].size(), static_cast<std::size_t>(fields.back().at + 1));
   const std::map<int, std::string> want = {
       {137, "44444444A"}, {138, name}, {139, "01021930"}, {140, "2"}, {141, "1"}, {142, "3"},
       {143, "55555555K"}, {144, std::string(33, ' ')}, {146, " "}, {147, "1"}, {148, "0"}};
   std::set<int> seen;
-  for (const Field& f : fields) {
+  for (const FilingFilesField& f : fields) {
     const auto it = want.find(f.position);
     if (it == want.end()) continue;
     seen.insert(f.position);
@@ -340,11 +340,11 @@ TEST_F(FilingFiles, Form714FileFieldByField) {
   EXPECT_TRUE(reported.empty());
   const std::vector<std::string> records = Records(filingtest::ReadFile(path));
   ASSERT_EQ(records.size(), 7u);  // header, 301, 302, 309, 310, 311, end
-  const std::vector<Field> rows = LayoutRows(local, "internet_patrimonio");
-  const std::vector<Field> header = Record(rows, "2003");
+  const std::vector<FilingFilesField> rows = LayoutRows(local, "internet_patrimonio");
+  const std::vector<FilingFilesField> header = Record(rows, "2003");
   const std::string head = records[0].substr(5);
   EXPECT_EQ(head.size(), static_cast<std::size_t>(header.back().at + 1));
-  const Field& sheets = FieldNamed(header, "HOJAS");
+  const FilingFilesField& sheets = FieldNamed(header, "HOJAS");
   EXPECT_EQ(head.substr(static_cast<std::size_t>(sheets.at), static_cast<std::size_t>(sheets.width)),
             "001002009010011FIN" + std::string(static_cast<std::size_t>(sheets.width) - 18, ' '));
   EXPECT_EQ(head.substr(static_cast<std::size_t>(FieldNamed(header, "SELLO").at), 13), std::string(kSeal) + "O");
@@ -355,7 +355,7 @@ TEST_F(FilingFiles, Form714FileFieldByField) {
               "page 302");
   CheckRecord(records[3], Record(rows, "<P309"), {}, "page 309");
   CheckRecord(records[4], Record(rows, "<P310"), {{3, "N00000000005025"}}, "page 310");
-  const std::vector<Field> p311 = Record(rows, "<P311");
+  const std::vector<FilingFilesField> p311 = Record(rows, "<P311");
   EXPECT_EQ(records[5].size(), static_cast<std::size_t>(p311.back().at + 1));
   EXPECT_EQ(records[6], "</T714>");
 }

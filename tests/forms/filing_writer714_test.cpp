@@ -12,7 +12,7 @@ using filingtest::Row;
 
 namespace {
 
-constexpr int kPersonal = 6200, kSectionA = 8, kSectionC = 3216, kResult = 6696, kSummary = 21440;
+constexpr int kPersonal714 = 6200, kSectionA714 = 8, kSectionC714 = 3216, kResult714 = 6696, kSummary714 = 21440;
 
 const std::vector<std::string> kLayout{
     Row(10, 301, 0, "C", 4, 0, "<714"), Row(20, 301, -555, "", 1), Row(30, 301, -789, "", 1), Row(40, 301, 4, "S", 9),
@@ -32,40 +32,40 @@ const std::vector<std::string> kLayout{
 class Filing714 : public ::testing::Test {
  protected:
   Filing714() : block(f714::kBlockSize, 0), pages(block), layout("internet_patrimonio", kLayout, true) {
-    pages.defs[301] = {{4, "S9", kPersonal + 86},    {5, "S15", kPersonal + 96},  {16, "S20", kPersonal + 230},
-                       {34, "B1", kPersonal + 428},  {35, "B1", kPersonal + 429}, {36, "B1", kPersonal + 430},
-                       {41, "S2", kPersonal + 474},  {46, "S60", kPersonal + 21, "REFERENCIA"},
-                       {51, "S20", kPersonal + 1}};
-    pages.defs[302] = {{1, "S9", kPersonal + 86},     {17, "S21", kSectionA + 154},
-                       {18, "S41", kSectionA + 175}, {19, "R13.2", kSectionA + 216},
-                       {198, "S60", kPersonal + 21, "REFERENCIA"}};
-    pages.defs[303] = {{1, "S9", kPersonal + 86},
-                       {4, "S6", kSectionC + 0, "EJEMPLAR"},
-                       {5, "S29", kSectionC + 6, "", 1},
-                       {7, "R13.2", kSectionC + 64, "", 1}};
-    pages.defs[309] = {{26, "R13.2", kSummary + 184}};
-    pages.defs[310] = {{27, "R13.2", kSummary + 536}};
-    pages.defs[311] = {{22, "B1", kResult + 24}, {23, "B1", kResult + 25}, {24, "S4", kResult + 26}, {27, "S10", kResult + 36}};
+    pages.defs[301] = {{4, "S9", kPersonal714 + 86},    {5, "S15", kPersonal714 + 96},  {16, "S20", kPersonal714 + 230},
+                       {34, "B1", kPersonal714 + 428},  {35, "B1", kPersonal714 + 429}, {36, "B1", kPersonal714 + 430},
+                       {41, "S2", kPersonal714 + 474},  {46, "S60", kPersonal714 + 21, "REFERENCIA"},
+                       {51, "S20", kPersonal714 + 1}};
+    pages.defs[302] = {{1, "S9", kPersonal714 + 86},     {17, "S21", kSectionA714 + 154},
+                       {18, "S41", kSectionA714 + 175}, {19, "R13.2", kSectionA714 + 216},
+                       {198, "S60", kPersonal714 + 21, "REFERENCIA"}};
+    pages.defs[303] = {{1, "S9", kPersonal714 + 86},
+                       {4, "S6", kSectionC714 + 0, "EJEMPLAR"},
+                       {5, "S29", kSectionC714 + 6, "", 1},
+                       {7, "R13.2", kSectionC714 + 64, "", 1}};
+    pages.defs[309] = {{26, "R13.2", kSummary714 + 184}};
+    pages.defs[310] = {{27, "R13.2", kSummary714 + 536}};
+    pages.defs[311] = {{22, "B1", kResult714 + 24}, {23, "B1", kResult714 + 25}, {24, "S4", kResult714 + 26}, {27, "S10", kResult714 + 36}};
 
-    Put(kPersonal + 86, "12345678Z");
-    Put(kPersonal + 96, "GARCIA");
-    Put(kPersonal + 230, "MADRID");
-    block[kPersonal + 429] = 1;
-    Put(kPersonal + 474, "07");
-    Put(kPersonal + 21, "REFTEXT-0123456789-ABCDEF");
-    Put(kPersonal + 1, "ABCDEFGHIJKLMN");
-    Put(kSectionA + 175, "PISO");
-    blocks::F64{kSectionA + 216}.set(block.data(), 1500.5);
+    Put(kPersonal714 + 86, "12345678Z");
+    Put(kPersonal714 + 96, "GARCIA");
+    Put(kPersonal714 + 230, "MADRID");
+    block[kPersonal714 + 429] = 1;
+    Put(kPersonal714 + 474, "07");
+    Put(kPersonal714 + 21, "REFTEXT-0123456789-ABCDEF");
+    Put(kPersonal714 + 1, "ABCDEFGHIJKLMN");
+    Put(kSectionA714 + 175, "PISO");
+    blocks::F64{kSectionA714 + 216}.set(block.data(), 1500.5);
     // Page 303 holds data only in boxes that do not count: an identifier, a copy label and
     // boxes painted on screen only.
-    Put(kSectionC + 0, "X1");
-    Put(kSectionC + 6, "SOLO EN PANTALLA");
-    blocks::F64{kSectionC + 64}.set(block.data(), 7.0);
-    blocks::F64{kSummary + 184}.set(block.data(), 250000.0);
-    blocks::F64{kSummary + 536}.set(block.data(), -12.34);
-    block[kResult + 25] = 1;
-    Put(kResult + 26, "2100");
-    Put(kResult + 36, "12345");
+    Put(kSectionC714 + 0, "X1");
+    Put(kSectionC714 + 6, "SOLO EN PANTALLA");
+    blocks::F64{kSectionC714 + 64}.set(block.data(), 7.0);
+    blocks::F64{kSummary714 + 184}.set(block.data(), 250000.0);
+    blocks::F64{kSummary714 + 536}.set(block.data(), -12.34);
+    block[kResult714 + 25] = 1;
+    Put(kResult714 + 26, "2100");
+    Put(kResult714 + 36, "12345");
   }
 
   forms::FilingContext Context() {
@@ -151,18 +151,18 @@ TEST_F(Filing714, PagesInUse) {
                         Case{309, true}, Case{311, true}})
     EXPECT_EQ(writer.IsPageInUse(c.page), c.inUse) << c.page;
   // A text made only of blanks and the filler byte 0xCD is no data.
-  Put(kSectionA + 175, std::string(4, '\0'));
-  Put(kSectionA + 154, "  \xCD\xCD \xCD");
-  blocks::F64{kSectionA + 216}.set(block.data(), 0.0);
+  Put(kSectionA714 + 175, std::string(4, '\0'));
+  Put(kSectionA714 + 154, "  \xCD\xCD \xCD");
+  blocks::F64{kSectionA714 + 216}.set(block.data(), 0.0);
   forms::CFilingFileWriter714 empty(Context());
   EXPECT_FALSE(empty.IsPageInUse(302));
-  Put(kSectionA + 155, "\xCD" "A");
+  Put(kSectionA714 + 155, "\xCD" "A");
   forms::CFilingFileWriter714 text(Context());
   EXPECT_TRUE(text.IsPageInUse(302));
 }
 
 TEST_F(Filing714, FiscalDataMarkAndUnknownProvince) {
-  Put(kPersonal + 230, "ATLANTIDA");
+  Put(kPersonal714 + 230, "ATLANTIDA");
   forms::FilingContext c = Context();
   c.fiscalDataMarker = 'S';
   filingFlag = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-using D = forms::CSeleccionDeclaracionImprimirDlg;
 
 TEST(MemberSelection, TheHouseholdDecidesWhatCanBeChosenAndCancelLeavesNone) {
   struct Case {
@@ -30,16 +29,16 @@ TEST(MemberSelection, TheHouseholdDecidesWhatCanBeChosenAndCancelLeavesNone) {
     SCOPED_TRACE(c.what);
     std::vector<std::uint8_t> block(f100::kBlockSize, 0);
     block[f100::Personal.offset] = c.mode;
-    D::Declaration d{block, c.household, c.shown, 2, {}};
-    D dlg(d, 1);
+    forms::CSeleccionDeclaracionImprimirDlg::Declaration d{block, c.household, c.shown, 2, {}};
+    forms::CSeleccionDeclaracionImprimirDlg dlg(d, 1);
     dlg.EnsureCreated();
     ASSERT_TRUE(qxtest::ShowActive(&dlg));
-    EXPECT_EQ(dlg.GetDlgItem(D::kJoint)->isEnabled(), c.joint);
+    EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kJoint)->isEnabled(), c.joint);
     if (c.shown != 1) {
-      EXPECT_EQ(dlg.GetDlgItem(D::kSpouse)->isEnabled(), c.spouse);
-      EXPECT_EQ(dlg.GetDlgItem(D::kChild1)->isEnabled(), c.child1);
+      EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kSpouse)->isEnabled(), c.spouse);
+      EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kChild1)->isEnabled(), c.child1);
     }
-    EXPECT_TRUE(dlg.GetDlgItem(D::kPrinterName)->isHidden()) << "filing: no printer";
+    EXPECT_TRUE(dlg.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kPrinterName)->isHidden()) << "filing: no printer";
     dlg.Item<QAbstractButton>(ui::IDCANCEL)->click();
     EXPECT_EQ(dlg.member, -1);
     EXPECT_EQ(dlg.jointSelection, -1);
@@ -55,13 +54,13 @@ TEST(MemberSelection, APrintWithItsMemberChosenShowsItFixed) {
   for (int mode : {2, 3}) {
     for (int chosen : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ", member " << chosen);
-      D dlg(D::Declaration{block, {1, 1, 1, 0, 0}, 2, chosen, [](int) { return true; }}, mode);
+      forms::CSeleccionDeclaracionImprimirDlg dlg(forms::CSeleccionDeclaracionImprimirDlg::Declaration{block, {1, 1, 1, 0, 0}, 2, chosen, [](int) { return true; }}, mode);
       dlg.EnsureCreated();
       ASSERT_TRUE(qxtest::ShowActive(&dlg));
-      EXPECT_TRUE(dlg.Item<QAbstractButton>(chosen == 1 ? D::kJoint : D::kSpouse)->isChecked());
-      for (int id : {D::kJoint, D::kIndividual, D::kDeclarant, D::kSpouse, D::kChild1, D::kChild2})
+      EXPECT_TRUE(dlg.Item<QAbstractButton>(chosen == 1 ? forms::CSeleccionDeclaracionImprimirDlg::kJoint : forms::CSeleccionDeclaracionImprimirDlg::kSpouse)->isChecked());
+      for (int id : {forms::CSeleccionDeclaracionImprimirDlg::kJoint, forms::CSeleccionDeclaracionImprimirDlg::kIndividual, forms::CSeleccionDeclaracionImprimirDlg::kDeclarant, forms::CSeleccionDeclaracionImprimirDlg::kSpouse, forms::CSeleccionDeclaracionImprimirDlg::kChild1, forms::CSeleccionDeclaracionImprimirDlg::kChild2})
         EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
-      EXPECT_EQ(dlg.GetDlgItem(D::kExtraCopy)->isHidden(), mode == 3);
+      EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionDeclaracionImprimirDlg::kExtraCopy)->isHidden(), mode == 3);
       EXPECT_TRUE(dlg.GetDlgItem(ui::IDOK)->isEnabled()) << "no validation: errors were seen already";
       dlg.Item<QAbstractButton>(ui::IDOK)->click();
       EXPECT_EQ(dlg.member, chosen);

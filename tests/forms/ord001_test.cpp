@@ -352,7 +352,8 @@ TEST_F(Ord001, TheTablesOpenTheFamilyDataAndUnbuiltDialogsSaySo) {
   }
   EXPECT_EQ(host->familyWizardPages, (std::vector<int>{kWizardDescendants, kWizardAscendants}));
   EXPECT_TRUE(messages.shown.empty());
-  // The address of the member and the complementary declaration: dialogs still to come.
+  // The address of the member and the complementary declaration open annex dialogs that this
+  // fixture does not register: each box says so once (the program's own are driven in tests/app).
   CEditEx* street = EditorOn(5);
   ASSERT_NE(dynamic_cast<CSelStrEdit*>(street), nullptr);
   QTest::keyClick(street, Qt::Key_F7);

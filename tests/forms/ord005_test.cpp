@@ -162,7 +162,7 @@ TEST_F(Ord005, TheActivityKeyOpensItsProductGroupsAndDeductions) {
   EXPECT_TRUE(Editable(1, ORD005::kKeyBox));
 }
 
-struct WarnCase {
+struct Ord005Warning {
   int box;
   double reducedNet, reduction;
   bool warns;
@@ -170,11 +170,11 @@ struct WarnCase {
 
 TEST_F(Ord005, ASecondReductionAboveFortyPercentOfTheReducedNetIsQuestioned) {
   forms::CFormView& page = Page();
-  const WarnCase cases[] = {{ORD005::kSecondReductionBox, 1000.0, 400.5, false},
+  const Ord005Warning cases[] = {{ORD005::kSecondReductionBox, 1000.0, 400.5, false},
                             {ORD005::kSecondReductionBox, 1000.0, 400.51, true},
                             {ORD005::kReducedNetBox, 0.0, 10.0, false},
                             {ORD005::kSecondReductionBox, 0.0, 10.0, true}};
-  for (const WarnCase& c : cases) {
+  for (const Ord005Warning& c : cases) {
     Activity(0, 2, '1');
     Refresh();
     host->coded.codes.clear();

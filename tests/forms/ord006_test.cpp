@@ -31,7 +31,7 @@ class Ord006 : public RowPageTest {
   const std::vector<std::string>& Codes() { return host->coded.codes; }
 };
 
-struct Field {
+struct Ord006Field {
   int position;
   std::size_t offset;
 };
@@ -40,9 +40,9 @@ TEST_F(Ord006, BindsEveryBoxToItsFieldOrRowCell) {
   forms::CFormView& page = Show();
   EXPECT_EQ(page.GetPageClassName(), "ORD006");
   ASSERT_EQ(page.GetBoxCount(), 137);
-  for (const Field& f : {Field{55, kF1 + 1104}, Field{61, kF1 + 1344}, Field{62, kS + 8872}, Field{105, kF2 + 1296},
-                         Field{106, kS + 8912}, Field{107, kS + 8952}, Field{120, f100::SectionF3.offset + 192},
-                         Field{134, f100::SectionF5.offset + 192}, Field{136, f100::Family.offset + 105}})
+  for (const Ord006Field& f : {Ord006Field{55, kF1 + 1104}, Ord006Field{61, kF1 + 1344}, Ord006Field{62, kS + 8872}, Ord006Field{105, kF2 + 1296},
+                         Ord006Field{106, kS + 8912}, Ord006Field{107, kS + 8952}, Ord006Field{120, f100::SectionF3.offset + 192},
+                         Ord006Field{134, f100::SectionF5.offset + 192}, Ord006Field{136, f100::Family.offset + 105}})
     EXPECT_EQ(Data(f.position), At(f.offset)) << f.position;
   struct RowCell {
     int position, table, row, cell;

@@ -23,7 +23,7 @@ class Ord007 : public RowPageTest {
   const std::vector<std::string>& Codes() { return host->coded.codes; }
 };
 
-struct Field {
+struct Ord007Field {
   int position;
   std::size_t offset;
 };
@@ -35,12 +35,12 @@ TEST_F(Ord007, BindsEveryBoxToItsFieldOrRowCell) {
   forms::CFormView& page = Show();
   EXPECT_EQ(page.GetPageClassName(), "ORD007");
   ASSERT_EQ(page.GetBoxCount(), 120);
-  for (const Field& f : {Field{26, kG1 + 1352}, Field{29, kG1 + 1472}, Field{30, kG1 + 1512}, Field{31, kG1 + 1648},
-                         Field{32, kG1 + 1816}, Field{33, kG1 + 1856}, Field{34, kG1 + 1896}, Field{68, kG2 + 5640},
-                         Field{71, kG2 + 5760}, Field{114, kG3 + 3000}, Field{116, kG3 + 3080},
-                         Field{120, f100::Family.offset + 105}})
+  for (const Ord007Field& f : {Ord007Field{26, kG1 + 1352}, Ord007Field{29, kG1 + 1472}, Ord007Field{30, kG1 + 1512}, Ord007Field{31, kG1 + 1648},
+                         Ord007Field{32, kG1 + 1816}, Ord007Field{33, kG1 + 1856}, Ord007Field{34, kG1 + 1896}, Ord007Field{68, kG2 + 5640},
+                         Ord007Field{71, kG2 + 5760}, Ord007Field{114, kG3 + 3000}, Ord007Field{116, kG3 + 3080},
+                         Ord007Field{120, f100::Family.offset + 105}})
     EXPECT_EQ(Data(f.position), At(f.offset)) << f.position;
-  for (const Field& f : {Field{30, kG1 + 1552}, Field{31, kG1 + 1688}, Field{32, kG1 + 1688}, Field{33, kG1 + 1688}})
+  for (const Ord007Field& f : {Ord007Field{30, kG1 + 1552}, Ord007Field{31, kG1 + 1688}, Ord007Field{32, kG1 + 1688}, Ord007Field{33, kG1 + 1688}})
     EXPECT_EQ(Option(f.position), At(f.offset)) << f.position;
   for (int p : {7, 117, 118, 119}) EXPECT_EQ(Data(p), nullptr) << p;
   // The page header: the NIF and the name of the member shown, kept by the document.

@@ -43,7 +43,7 @@ class Ord008 : public RowPageTest {
   const std::vector<std::string>& Codes() { return host->coded.codes; }
 };
 
-struct Field {
+struct Ord008Field {
   int position;
   std::size_t offset;
 };
@@ -52,9 +52,9 @@ TEST_F(Ord008, BindsEveryBoxToItsFieldOrRowCell) {
   forms::CFormView& page = Show();
   EXPECT_EQ(page.GetPageClassName(), "ORD008");
   ASSERT_EQ(page.GetBoxCount(), 121);
-  for (const Field& f : {Field{13, kG4 + 360}, Field{23, kG4 + 760}, Field{36, kG4 + 1280}, Field{91, kG4 + 12720},
-                         Field{93, kG4 + 12800}, Field{103, kG4 + 13200}, Field{113, kG4 + 13600}, Field{114, kG5 + 48},
-                         Field{118, kG5 + 208}, Field{120, f100::Family.offset + 105}})
+  for (const Ord008Field& f : {Ord008Field{13, kG4 + 360}, Ord008Field{23, kG4 + 760}, Ord008Field{36, kG4 + 1280}, Ord008Field{91, kG4 + 12720},
+                         Ord008Field{93, kG4 + 12800}, Ord008Field{103, kG4 + 13200}, Ord008Field{113, kG4 + 13600}, Ord008Field{114, kG5 + 48},
+                         Ord008Field{118, kG5 + 208}, Ord008Field{120, f100::Family.offset + 105}})
     EXPECT_EQ(Data(f.position), At(f.offset)) << f.position;
   for (int p = 114; p <= 118; ++p) EXPECT_EQ(Option(p), At(kG5)) << p;
   struct RowCell {

@@ -23,7 +23,7 @@ class Ord010 : public RowPageTest {
   std::uint8_t& DisabledHolder(int row) { return *At(kJ + j::disabledRow(row)); }
 };
 
-struct Field {
+struct Ord010Field {
   int position;
   std::size_t offset;
 };
@@ -33,12 +33,12 @@ TEST_F(Ord010, BindsEveryTotalAndBaseToItsFieldAndTheRowsToTheirTables) {
   forms::CFormView& page = Show();
   EXPECT_EQ(page.GetPageClassName(), "ORD010");
   ASSERT_EQ(page.GetBoxCount(), 67);
-  for (const Field& f : {Field{18, kJ + 616}, Field{19, kJ + 656}, Field{28, kJ + 1040}, Field{38, kJ + 1152},
-                         Field{39, kJ + 1192}, Field{40, kK}, Field{47, kK + 280}, Field{48, kK + 320},
-                         Field{49, kK + 392}, Field{50, kK + 464}, Field{57, kK + 744},
-                         Field{66, f100::Family.offset + 105}})
+  for (const Ord010Field& f : {Ord010Field{18, kJ + 616}, Ord010Field{19, kJ + 656}, Ord010Field{28, kJ + 1040}, Ord010Field{38, kJ + 1152},
+                         Ord010Field{39, kJ + 1192}, Ord010Field{40, kK}, Ord010Field{47, kK + 280}, Ord010Field{48, kK + 320},
+                         Ord010Field{49, kK + 392}, Ord010Field{50, kK + 464}, Ord010Field{57, kK + 744},
+                         Ord010Field{66, f100::Family.offset + 105}})
     EXPECT_EQ(Data(f.position), At(f.offset)) << f.position;
-  for (const Field& f : {Field{19, kJ + 696}, Field{39, kJ + 1232}, Field{48, kK + 360}, Field{49, kK + 432}})
+  for (const Ord010Field& f : {Ord010Field{19, kJ + 696}, Ord010Field{39, kJ + 1232}, Ord010Field{48, kK + 360}, Ord010Field{49, kK + 432}})
     EXPECT_EQ(Option(f.position), At(f.offset)) << f.position;
   for (int p : {3, 64, 65, 67}) EXPECT_EQ(Data(p), nullptr) << p;
   // The page header: the NIF and the name of the member shown, kept by the document.

@@ -19,7 +19,7 @@
 namespace formstest {
 namespace {
 
-constexpr std::size_t kP = f100::SectionP.offset, kQ = f100::SectionQ.offset;
+constexpr std::size_t kOrd015016P = f100::SectionP.offset, kQ = f100::SectionQ.offset;
 
 class Ord015 : public PageTest {
  protected:
@@ -61,9 +61,9 @@ TEST_F(Ord015, BindsTheRegionalDeductionsAndTheirInputs) {
     int position;
     std::size_t offset, annex;
   };
-  for (const Bound& b : {Bound{3, kP, kP + 40}, Bound{4, kP + 88, kP + 128}, Bound{10, kP + 584, 0},
-                         Bound{53, kP + 4096, kP + 4136}, Bound{84, kP + 6608, 0}, Bound{94, kP + 7520, 0},
-                         Bound{95, kP + 7560, 0}, Bound{96, kP + 7605, 0},
+  for (const Bound& b : {Bound{3, kOrd015016P, kOrd015016P + 40}, Bound{4, kOrd015016P + 88, kOrd015016P + 128}, Bound{10, kOrd015016P + 584, 0},
+                         Bound{53, kOrd015016P + 4096, kOrd015016P + 4136}, Bound{84, kOrd015016P + 6608, 0}, Bound{94, kOrd015016P + 7520, 0},
+                         Bound{95, kOrd015016P + 7560, 0}, Bound{96, kOrd015016P + 7605, 0},
                          Bound{99, f100::Family.offset + 105, 0}}) {
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
     if (b.annex) {

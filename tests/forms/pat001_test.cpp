@@ -19,7 +19,7 @@
 namespace formstest {
 namespace {
 
-constexpr std::size_t kP = f714::Personal.offset;
+constexpr std::size_t kPat001P = f714::Personal.offset;
 
 class Pat001 : public PageTest {
  protected:
@@ -33,7 +33,7 @@ class Pat001 : public PageTest {
                           "PAT010", "PAT011", "PAT012"})
       forms::UnregisterPageClass(n);
   }
-  std::uint8_t* P() { return Block() + kP; }
+  std::uint8_t* P() { return Block() + kPat001P; }
   bool ReadOnly(int position) { return view->GetBox(position - 1)->SoloLectur != 0; }
   std::string Text(std::size_t offset, std::size_t width) { return std::string(reinterpret_cast<char*>(P() + offset), width); }
   QString Shown(int position) {
@@ -167,10 +167,10 @@ TEST_F(Pat001, WhatAMarkDerivesIsToldToTheModelsListeners) {
     doc::ByteRange derived;
     const char* bytes;  // what the derived range holds after
   };
-  const Case cases[] = {{3, false, 82, {kP + 431, 2}, "20"},
-                        {3, true, 0, {kP + 431, 2}, "\0\0"},
-                        {1, false, 81, {kP + 431, 4}, "\0\0\0\0"},
-                        {35, false, 429, {kP + 428, 1}, "\0"}};
+  const Case cases[] = {{3, false, 82, {kPat001P + 431, 2}, "20"},
+                        {3, true, 0, {kPat001P + 431, 2}, "\0\0"},
+                        {1, false, 81, {kPat001P + 431, 4}, "\0\0\0\0"},
+                        {35, false, 429, {kPat001P + 428, 1}, "\0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position << (c.cleared ? " cleared" : " changed"));
     std::memset(P() + 81, 0, 2);
@@ -182,7 +182,7 @@ TEST_F(Pat001, WhatAMarkDerivesIsToldToTheModelsListeners) {
     document->Model().Subscribe(&heard);
     EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
     document->Model().Unsubscribe(&heard);
-    EXPECT_EQ(Text(c.derived.offset - kP, c.derived.length), std::string(c.bytes, c.derived.length));
+    EXPECT_EQ(Text(c.derived.offset - kPat001P, c.derived.length), std::string(c.bytes, c.derived.length));
     EXPECT_EQ(heard.ranges.size(), 1u) << "the mark's run of the rules is one change";
     EXPECT_TRUE(heard.Covers(c.derived));
     EXPECT_TRUE(document->Model().IsModified());

@@ -20,7 +20,7 @@
 namespace formstest {
 namespace {
 
-constexpr std::size_t kR = f714::Result.offset, kS = f714::Summary.offset;
+constexpr std::size_t kResultRecord = f714::Result.offset, kSummaryRecord = f714::Summary.offset;
 
 class Pat011 : public PageTest {
  protected:
@@ -34,44 +34,44 @@ class Pat011 : public PageTest {
     for (const char* n : {"PAT002", "PAT003", "PAT004", "PAT005", "PAT006", "PAT007", "PAT008"}) forms::UnregisterPageClass(n);
   }
   bool ReadOnly(forms::CFormView& page, int position) { return page.GetBox(position - 1)->SoloLectur != 0; }
-  std::string Account() { return std::string(reinterpret_cast<const char*>(Block() + kR + 26), 20); }
+  std::string Account() { return std::string(reinterpret_cast<const char*>(Block() + kResultRecord + 26), 20); }
 };
 
 TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   // Prepare a declaration with an amount to pay before the page binds.
   forms::CFormView& page = Open(3, 311);
-  blocks::F64{kR + 48}.set(Block(), 300.0);
+  blocks::F64{kResultRecord + 48}.set(Block(), 300.0);
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(page.GetPageClassName(), "PAT011");
-  EXPECT_EQ(Block()[kR + 24], 1) << "cash chosen: there is no account to debit";
-  EXPECT_EQ(Block()[kR + 25], 0) << "no debit without an account";
-  EXPECT_EQ(Block()[kS + 552], 0);
+  EXPECT_EQ(Block()[kResultRecord + 24], 1) << "cash chosen: there is no account to debit";
+  EXPECT_EQ(Block()[kResultRecord + 25], 0) << "no debit without an account";
+  EXPECT_EQ(Block()[kSummaryRecord + 552], 0);
   for (int p : {24, 25, 26, 27}) EXPECT_TRUE(ReadOnly(page, p)) << p;
   // The debit chosen: the account opens.
-  Block()[kR + 25] = 1;
+  Block()[kResultRecord + 25] = 1;
   EXPECT_EQ(page.OnBoxValueChanged(23), 1);
-  EXPECT_EQ(Block()[kR + 24], 0);
+  EXPECT_EQ(Block()[kResultRecord + 24], 0);
   for (int p : {24, 25, 26, 27}) EXPECT_FALSE(ReadOnly(page, p)) << p;
   // Cash: the account is blanked and locked, the debit cleared.
-  std::memcpy(Block() + kR + 26, "21000418450200051332", 20);
-  Block()[kR + 24] = 1;
+  std::memcpy(Block() + kResultRecord + 26, "21000418450200051332", 20);
+  Block()[kResultRecord + 24] = 1;
   EXPECT_EQ(page.OnBoxValueChanged(22), 1);
-  EXPECT_EQ(Block()[kR + 25], 0);
+  EXPECT_EQ(Block()[kResultRecord + 25], 0);
   EXPECT_EQ(Account(), std::string(20, ' '));
   for (int p : {24, 25, 26, 27}) EXPECT_TRUE(ReadOnly(page, p)) << p;
   // Nothing to pay: the ways of payment and the account are zero and locked.
-  blocks::F64{kR + 48}.set(Block(), 0.0);
+  blocks::F64{kResultRecord + 48}.set(Block(), 0.0);
   page.RepaintBoxes();
-  EXPECT_EQ(Block()[kS + 552], 1);
-  EXPECT_EQ(Block()[kR + 24] + Block()[kR + 25], 0);
+  EXPECT_EQ(Block()[kSummaryRecord + 552], 1);
+  EXPECT_EQ(Block()[kResultRecord + 24] + Block()[kResultRecord + 25], 0);
   EXPECT_TRUE(ReadOnly(page, 22));
   EXPECT_TRUE(ReadOnly(page, 23));
   // An amount to pay again, neither way chosen and an account there whole: the debit is taken.
-  std::memcpy(Block() + kR + 26, "21000418450200051332", 20);
-  blocks::F64{kR + 48}.set(Block(), 300.0);
+  std::memcpy(Block() + kResultRecord + 26, "21000418450200051332", 20);
+  blocks::F64{kResultRecord + 48}.set(Block(), 300.0);
   page.BoxList()->BindPageData(1);
-  EXPECT_EQ(Block()[kR + 24], 0);
-  EXPECT_EQ(Block()[kR + 25], 1) << "debit chosen: an account to debit";
+  EXPECT_EQ(Block()[kResultRecord + 24], 0);
+  EXPECT_EQ(Block()[kResultRecord + 25], 1) << "debit chosen: an account to debit";
   for (int p : {24, 25, 26, 27}) EXPECT_FALSE(ReadOnly(page, p)) << p;
 }
 
@@ -79,7 +79,7 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
 // the debit and is blanked with cash. Other boxes are not theirs.
 TEST_F(Pat011, CashAndDebitExcludeEachOtherAndTheAccountGoesWithTheDebit) {
   forms::CFormView& page = Open(3, 311);
-  blocks::F64{kR + 48}.set(Block(), 300.0);
+  blocks::F64{kResultRecord + 48}.set(Block(), 300.0);
   page.BoxList()->BindPageData(1);
   struct Case {
     bool cleared;
@@ -96,13 +96,13 @@ TEST_F(Pat011, CashAndDebitExcludeEachOtherAndTheAccountGoesWithTheDebit) {
                         Case{false, 24, 0, 1, 0, 0, 1, true}, Case{true, 24, 0, 1, 0, 0, 1, true}}) {
     SCOPED_TRACE(testing::Message() << (c.cleared ? "cleared " : "changed ") << c.position << " from " << int(c.cash)
                                     << int(c.debit));
-    Block()[kR + 24] = c.cash;
-    Block()[kR + 25] = c.debit;
-    std::memcpy(Block() + kR + 26, typed.data(), 20);
+    Block()[kResultRecord + 24] = c.cash;
+    Block()[kResultRecord + 25] = c.debit;
+    std::memcpy(Block() + kResultRecord + 26, typed.data(), 20);
     for (int p : {24, 25, 26, 27}) page.GetBox(p - 1)->SoloLectur = c.accountOpen ? 0 : 1;
     EXPECT_EQ(c.cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), c.result);
-    EXPECT_EQ(Block()[kR + 24], c.cashAfter);
-    EXPECT_EQ(Block()[kR + 25], c.debitAfter);
+    EXPECT_EQ(Block()[kResultRecord + 24], c.cashAfter);
+    EXPECT_EQ(Block()[kResultRecord + 25], c.debitAfter);
     EXPECT_EQ(Account(), c.accountOpen ? typed : std::string(20, ' '));
     for (int p : {24, 25, 26, 27}) EXPECT_EQ(ReadOnly(page, p), !c.accountOpen) << p;
   }
@@ -111,15 +111,15 @@ TEST_F(Pat011, CashAndDebitExcludeEachOtherAndTheAccountGoesWithTheDebit) {
 TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   forms::CFormView& page = Open(3, 311);
   Block()[f714::Personal.offset + 453] = 1;
-  blocks::F64{kS + 536}.set(Block(), 500.0);
-  blocks::F64{kR + 48}.set(Block(), 500.0);
+  blocks::F64{kSummaryRecord + 536}.set(Block(), 500.0);
+  blocks::F64{kResultRecord + 48}.set(Block(), 500.0);
   page.BoxList()->BindPageData(1);
   EXPECT_FALSE(ReadOnly(page, 18)) << "the partial payment may be typed";
-  EXPECT_EQ(blocks::F64{kR + 0}.get(Block()), 500.0);
-  blocks::F64{kR + 8}.set(Block(), 600.0);
+  EXPECT_EQ(blocks::F64{kResultRecord + 0}.get(Block()), 500.0);
+  blocks::F64{kResultRecord + 8}.set(Block(), 600.0);
   page.OnBoxEdited(18);
-  EXPECT_EQ(Block()[kR + 24] + Block()[kR + 25], 0);
-  EXPECT_EQ(blocks::F64{kR + 16}.get(Block()), 0.0) << "never negative";
+  EXPECT_EQ(Block()[kResultRecord + 24] + Block()[kResultRecord + 25], 0);
+  EXPECT_EQ(blocks::F64{kResultRecord + 16}.get(Block()), 0.0) << "never negative";
 }
 
 // The debit a page takes while no way of payment is chosen, once an edit's recalculation leaves an
@@ -129,7 +129,7 @@ TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsToldToTheModelsListeners) {
   forms::CFormView& page = Open(3, 311);
   document->Model().MarkSaved();
   page.BoxList()->BindPageData(1);
-  EXPECT_EQ(Block()[kS + 552], 1) << "nothing to pay";
+  EXPECT_EQ(Block()[kSummaryRecord + 552], 1) << "nothing to pay";
   EXPECT_FALSE(document->Model().IsModified()) << "binding modifies nothing";
   // Wealth enough to leave an amount to pay once the edit recalculates the declaration.
   f714::sections::sec_a::Rows.amount(0).set(Block() + f714::SectionA.offset, 5000000.0);
@@ -137,11 +137,11 @@ TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsToldToTheModelsListeners) {
   document->Model().Subscribe(&heard);
   page.OnBoxEdited(28);
   document->Model().Unsubscribe(&heard);
-  EXPECT_GT(blocks::F64{kR + 48}.get(Block()), 0.0);
-  EXPECT_EQ(Block()[kS + 552], 0);
-  EXPECT_EQ(Block()[kR + 24], 1) << "cash taken: there is no account to debit";
-  EXPECT_EQ(Block()[kR + 25], 0);
-  const doc::ByteRange cash{kR + 24, 1};
+  EXPECT_GT(blocks::F64{kResultRecord + 48}.get(Block()), 0.0);
+  EXPECT_EQ(Block()[kSummaryRecord + 552], 0);
+  EXPECT_EQ(Block()[kResultRecord + 24], 1) << "cash taken: there is no account to debit";
+  EXPECT_EQ(Block()[kResultRecord + 25], 0);
+  const doc::ByteRange cash{kResultRecord + 24, 1};
   EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), cash), heard.ranges.end());
   EXPECT_TRUE(document->Model().IsModified());
 }
@@ -153,7 +153,7 @@ TEST_F(Pat011, ARefusedAccountHasTheEditedPartZeroed) {
   // Wealth enough to leave an amount to pay once the declaration is recalculated.
   f714::sections::sec_a::Rows.amount(0).set(Block() + f714::SectionA.offset, 5000000.0);
   document->Calculate(1);
-  ASSERT_GT(blocks::F64{kR + 48}.get(Block()), 0.0);
+  ASSERT_GT(blocks::F64{kResultRecord + 48}.get(Block()), 0.0);
   page.BoxList()->BindPageData(1);
   std::string checked;
   host->onCheck = [&](int, void* value) { checked = static_cast<const char*>(value); };
@@ -166,7 +166,7 @@ TEST_F(Pat011, ARefusedAccountHasTheEditedPartZeroed) {
                         Case{26, 0, typed.substr(0, 8) + std::string(2, '\0') + typed.substr(10)},
                         Case{27, 0, typed.substr(0, 10) + std::string(10, '\0')}, Case{25, 1, typed}}) {
     SCOPED_TRACE(c.position);
-    std::memcpy(Block() + kR + 26, typed.data(), 20);
+    std::memcpy(Block() + kResultRecord + 26, typed.data(), 20);
     host->fieldChecks.clear();
     host->checkResult = c.accepted;
     EXPECT_EQ(page.OnBoxEdited(c.position), 1);
@@ -185,15 +185,15 @@ TEST_F(Pat011, ARefusedAccountHasTheEditedPartZeroed) {
 
 TEST_F(Pat011, TheDeclarationDateIsTodaysOnlyTheFirstTime) {
   forms::CFormView& page = Open(3, 311);
-  const std::string first(reinterpret_cast<const char*>(Block() + kS + 553), 8);
+  const std::string first(reinterpret_cast<const char*>(Block() + kSummaryRecord + 553), 8);
   EXPECT_NE(first[0], '\0');
-  std::memcpy(Block() + kS + 553, "01062004", 8);
+  std::memcpy(Block() + kSummaryRecord + 553, "01062004", 8);
   page.BoxList()->BindPageData(1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Block() + kS + 553), 8), "01062004");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Block() + kSummaryRecord + 553), 8), "01062004");
 }
 
 
-constexpr std::size_t kP = f714::Personal.offset;
+constexpr std::size_t kPat011P = f714::Personal.offset;
 
 // The month of the date is picked from the months' list, which writes the box's own field.
 TEST_F(Pat011, TheMonthNameIsAListBoxOverTheMonths) {
@@ -201,7 +201,7 @@ TEST_F(Pat011, TheMonthNameIsAListBoxOverTheMonths) {
   const CBoxField* month = page.GetBox(29);
   EXPECT_EQ(month->TypeLetter(), 'L');
   EXPECT_EQ(month->FicheroTab, "MESES__E.TAB");
-  EXPECT_EQ(month->Bound(), Block() + kP + 476);
+  EXPECT_EQ(month->Bound(), Block() + kPat011P + 476);
   EXPECT_EQ(month->width, 10);
   EXPECT_EQ(month->option, nullptr) << "the list reads no record of its own";
 }
@@ -250,11 +250,11 @@ TEST_F(Pat011, TheSecondPaymentSheetBindsPageElevensFieldsReadOnly) {
     int position;
     std::size_t offset;
   };
-  for (const Bound& b : {Bound{1, kP + 86}, Bound{4, kP + 126}, Bound{14, kP + 250}, Bound{15, kP + 81},
-                         Bound{16, kS + 536}, Bound{17, kR + 16}, Bound{18, kS + 552}, Bound{19, kR + 24},
-                         Bound{20, kR + 25}, Bound{21, kR + 48}, Bound{22, kR + 26}, Bound{25, kR + 36},
-                         Bound{26, kP + 454}, Bound{29, kP + 486}, Bound{31, kP + 1}, Bound{32, kP + 21},
-                         Bound{34, kP + 86}})
+  for (const Bound& b : {Bound{1, kPat011P + 86}, Bound{4, kPat011P + 126}, Bound{14, kPat011P + 250}, Bound{15, kPat011P + 81},
+                         Bound{16, kSummaryRecord + 536}, Bound{17, kResultRecord + 16}, Bound{18, kSummaryRecord + 552}, Bound{19, kResultRecord + 24},
+                         Bound{20, kResultRecord + 25}, Bound{21, kResultRecord + 48}, Bound{22, kResultRecord + 26}, Bound{25, kResultRecord + 36},
+                         Bound{26, kPat011P + 454}, Bound{29, kPat011P + 486}, Bound{31, kPat011P + 1}, Bound{32, kPat011P + 21},
+                         Bound{34, kPat011P + 86}})
     EXPECT_EQ(page.GetBox(b.position - 1)->Bound(), Block() + b.offset) << b.position;
   auto& d714 = dynamic_cast<doc::C714Doc&>(*document);
   EXPECT_EQ(page.GetBox(35)->Bound(), static_cast<const void*>(d714.BarcodeArea().data())) << "the payment barcode text";
@@ -269,10 +269,10 @@ TEST_F(Pat011, TheSecondPaymentSheetMarksADeclarationWithoutPaymentAtEveryBind) 
     std::uint8_t mark;
   };
   for (const Case& c : {Case{0.0, 1}, Case{0.01, 0}, Case{-5.0, 1}, Case{1234.5, 0}}) {
-    blocks::F64{kS + 536}.set(Block(), c.result);
-    Block()[kS + 552] = static_cast<std::uint8_t>(1 - c.mark);
+    blocks::F64{kSummaryRecord + 536}.set(Block(), c.result);
+    Block()[kSummaryRecord + 552] = static_cast<std::uint8_t>(1 - c.mark);
     page.BoxList()->BindPageData(1);
-    EXPECT_EQ(Block()[kS + 552], c.mark) << c.result;
+    EXPECT_EQ(Block()[kSummaryRecord + 552], c.mark) << c.result;
   }
 }
 

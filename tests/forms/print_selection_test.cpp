@@ -20,7 +20,6 @@
 
 namespace {
 
-using D = forms::CSeleccionImpresionDlg;
 
 struct Notices : IMessageService {
   int ShowMessage(std::string_view, MessageIcon, std::string_view) override { return 1; }
@@ -28,13 +27,13 @@ struct Notices : IMessageService {
   std::vector<std::string> texts;
 };
 
-QAbstractButton* Button(D& dlg, int id) { return dlg.Item<QAbstractButton>(id); }
+QAbstractButton* Button(forms::CSeleccionImpresionDlg& dlg, int id) { return dlg.Item<QAbstractButton>(id); }
 
 TEST(PrintSelection, PagesInUseAreOfferedAndThePaymentDocumentPrintsWhole) {
-  D::Declaration d;
+  forms::CSeleccionImpresionDlg::Declaration d;
   d.inUse = [](int index) { return index == 2 || index == 7; };
   d.partialAllowed = true;
-  D dlg(d);
+  forms::CSeleccionImpresionDlg dlg(d);
   dlg.EnsureCreated();
   ASSERT_TRUE(qxtest::ShowActive(&dlg));
   for (int i = 0; i <= 17; ++i) {
@@ -43,13 +42,13 @@ TEST(PrintSelection, PagesInUseAreOfferedAndThePaymentDocumentPrintsWhole) {
     EXPECT_EQ(dlg.GetDlgItem(dlg.PageBox(i))->isEnabled(), on) << i;
     EXPECT_EQ(Button(dlg, dlg.PageBox(i))->isChecked(), on) << i;
   }
-  EXPECT_TRUE(Button(dlg, D::kMarkAll)->isChecked());
-  EXPECT_FALSE(dlg.GetDlgItem(D::kPrinterButton)->isEnabled()) << "no print set-up to offer";
+  EXPECT_TRUE(Button(dlg, forms::CSeleccionImpresionDlg::kMarkAll)->isChecked());
+  EXPECT_FALSE(dlg.GetDlgItem(forms::CSeleccionImpresionDlg::kPrinterButton)->isEnabled()) << "no print set-up to offer";
   Button(dlg, dlg.PageBox(7))->click();
-  EXPECT_FALSE(Button(dlg, D::kMarkAll)->isChecked());
-  EXPECT_FALSE(Button(dlg, D::kUnmarkAll)->isChecked());
+  EXPECT_FALSE(Button(dlg, forms::CSeleccionImpresionDlg::kMarkAll)->isChecked());
+  EXPECT_FALSE(Button(dlg, forms::CSeleccionImpresionDlg::kUnmarkAll)->isChecked());
   Button(dlg, dlg.PageBox(17))->click();
-  Button(dlg, D::kExtraCopy)->click();
+  Button(dlg, forms::CSeleccionImpresionDlg::kExtraCopy)->click();
   Button(dlg, ui::IDOK)->click();
   EXPECT_EQ(dlg.result(), ui::IDOK);
   EXPECT_EQ(dlg.flags[2], 1);
@@ -75,21 +74,21 @@ TEST(PrintSelection, APartialPrintIsRefusedOrEndsAsCancelWhenNothingIsLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Notices notices;
-    D::Declaration d;
+    forms::CSeleccionImpresionDlg::Declaration d;
     d.inUse = [](int) { return true; };
     d.partialAllowed = c.partialAllowed;
     d.messages = &notices;
-    std::unique_ptr<D> dlg = c.form == 714 ? std::make_unique<forms::CSeleccionImpresion714Dlg>(d) : std::make_unique<D>(d);
+    std::unique_ptr<forms::CSeleccionImpresionDlg> dlg = c.form == 714 ? std::make_unique<forms::CSeleccionImpresion714Dlg>(d) : std::make_unique<forms::CSeleccionImpresionDlg>(d);
     dlg->EnsureCreated();
     ASSERT_TRUE(qxtest::ShowActive(dlg.get()));
     EXPECT_EQ(dlg->GetDlgItem(dlg->PageBox(dlg->FirstIndex()))->isEnabled(), true);
-    EXPECT_EQ(dlg->GetDlgItem(D::kFirstPage + 12), c.form == 714 ? nullptr : dlg->GetDlgItem(dlg->PageBox(12)));
-    Button(*dlg, D::kUnmarkAll)->click();
+    EXPECT_EQ(dlg->GetDlgItem(forms::CSeleccionImpresionDlg::kFirstPage + 12), c.form == 714 ? nullptr : dlg->GetDlgItem(dlg->PageBox(12)));
+    Button(*dlg, forms::CSeleccionImpresionDlg::kUnmarkAll)->click();
     if (!c.partialAllowed) {
       ASSERT_EQ(notices.texts.size(), 1u);
       EXPECT_EQ(notices.texts[0], platform::LoadString(99385).toStdString());
       EXPECT_TRUE(Button(*dlg, dlg->PageBox(dlg->LastIndex()))->isChecked()) << "every page chosen again";
-      EXPECT_TRUE(Button(*dlg, D::kMarkAll)->isChecked());
+      EXPECT_TRUE(Button(*dlg, forms::CSeleccionImpresionDlg::kMarkAll)->isChecked());
     }
     Button(*dlg, ui::IDOK)->click();
     EXPECT_EQ(dlg->result(), c.result);
@@ -103,18 +102,18 @@ TEST(PrintSelection, APartialPrintIsRefusedOrEndsAsCancelWhenNothingIsLeft) {
 
 TEST(PrintSelection, ThePrinterButtonTakesTheSetUpsPrinterExceptInRemoteMode) {
   for (bool remote : {false, true}) {
-    D::Declaration d;
+    forms::CSeleccionImpresionDlg::Declaration d;
     d.printerName = QStringLiteral("OFICINA");
     d.remote = remote;
     d.choosePrinter = [] { return QStringLiteral("SALA"); };
     forms::CSeleccionImpresion714Dlg dlg(d);
     dlg.EnsureCreated();
     ASSERT_TRUE(qxtest::ShowActive(&dlg));
-    EXPECT_EQ(dlg.Item<QLabel>(D::kPrinterName)->text(), QStringLiteral("OFICINA"));
-    EXPECT_EQ(dlg.GetDlgItem(D::kPrinterButton)->isEnabled(), !remote);
+    EXPECT_EQ(dlg.Item<QLabel>(forms::CSeleccionImpresionDlg::kPrinterName)->text(), QStringLiteral("OFICINA"));
+    EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionImpresionDlg::kPrinterButton)->isEnabled(), !remote);
     if (!remote) {
-      Button(dlg, D::kPrinterButton)->click();
-      EXPECT_EQ(dlg.Item<QLabel>(D::kPrinterName)->text(), QStringLiteral("SALA"));
+      Button(dlg, forms::CSeleccionImpresionDlg::kPrinterButton)->click();
+      EXPECT_EQ(dlg.Item<QLabel>(forms::CSeleccionImpresionDlg::kPrinterName)->text(), QStringLiteral("SALA"));
       EXPECT_EQ(dlg.printerName, QStringLiteral("SALA"));
     }
     Button(dlg, ui::IDCANCEL)->click();
@@ -126,10 +125,10 @@ TEST(PrintSelection, ThePrinterButtonTakesTheSetUpsPrinterExceptInRemoteMode) {
 TEST(PrintSelection, HelpOpensThePrintingTopic) {
   std::vector<int> shown;
   platform::SetHelpHook([&](int topic) { shown.push_back(topic); });
-  D::Declaration d;
-  D dlg100(d);
+  forms::CSeleccionImpresionDlg::Declaration d;
+  forms::CSeleccionImpresionDlg dlg100(d);
   forms::CSeleccionImpresion714Dlg dlg714(d);
-  for (D* dlg : {&dlg100, static_cast<D*>(&dlg714)}) {
+  for (forms::CSeleccionImpresionDlg* dlg : {&dlg100, static_cast<forms::CSeleccionImpresionDlg*>(&dlg714)}) {
     dlg->EnsureCreated();
     ASSERT_TRUE(qxtest::ShowActive(dlg));
     Button(*dlg, ui::kHelpButtonId)->click();

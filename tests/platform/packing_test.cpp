@@ -7,13 +7,13 @@
 
 namespace {
 
-std::span<const unsigned char> Bytes(const std::string& s) {
+std::span<const unsigned char> PackedBytes(const std::string& s) {
   return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
 }
 
 std::string Packed(const std::string& text) {
   std::vector<unsigned char> out(text.size() + 64, ' ');
-  const int n = platform::Pack(Bytes(text), out);
+  const int n = platform::Pack(PackedBytes(text), out);
   EXPECT_GT(n, 0);
   EXPECT_LE(static_cast<std::size_t>(n), out.size());
   return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(std::max(n, 0)));
@@ -25,7 +25,7 @@ TEST(Packing, RoundTripOfTextAndBinary) {
   std::vector<std::string> texts{binary, "A"};
   texts.push_back(std::string("<T10001>").append(4000, '0'));
   for (const std::string& text : texts) {
-    const auto back = platform::Unpack(Bytes(Packed(text)), 4096);
+    const auto back = platform::Unpack(PackedBytes(Packed(text)), 4096);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, text);
   }
@@ -35,11 +35,11 @@ TEST(Packing, SmallBufferAsksForTheSizeNeededAndLeavesTheBufferAlone) {
   std::string text;
   for (int i = 0; i < 500; ++i) text += static_cast<char>((i * 7919) & 0xFF);  // packs poorly
   std::vector<unsigned char> small(16, ' ');
-  const int n = platform::Pack(Bytes(text), small);
+  const int n = platform::Pack(PackedBytes(text), small);
   EXPECT_GT(n, 16);
   EXPECT_EQ(small, std::vector<unsigned char>(16, ' '));
   std::vector<unsigned char> enough(static_cast<std::size_t>(n), ' ');
-  EXPECT_EQ(platform::Pack(Bytes(text), enough), n);
+  EXPECT_EQ(platform::Pack(PackedBytes(text), enough), n);
 }
 
 TEST(Packing, DamagedStreamsAreRefused) {
@@ -52,9 +52,9 @@ TEST(Packing, DamagedStreamsAreRefused) {
   damaged.push_back(good.substr(0, good.size() - 1));
   damaged.push_back(good.substr(0, 3));
   for (const std::string& bad : damaged)
-    EXPECT_FALSE(platform::Unpack(Bytes(bad), 4096).has_value()) << bad.size();
+    EXPECT_FALSE(platform::Unpack(PackedBytes(bad), 4096).has_value()) << bad.size();
   // A stream that unpacks beyond the limit is refused as well.
-  EXPECT_FALSE(platform::Unpack(Bytes(good), 100).has_value());
+  EXPECT_FALSE(platform::Unpack(PackedBytes(good), 100).has_value());
 }
 
 }  // namespace

@@ -19,6 +19,11 @@
 
 namespace qxtest {
 
+// The members a view is given (declarant, spouse and children present or not), for the
+// households the tests use most.
+inline constexpr std::array<int, 5> kSingle{1, 1, 0, 0, 0}, kAlone = kSingle, kCouple{1, 1, 1, 0, 0},
+                                    kFamily{1, 1, 1, 1, 1};
+
 // The bytes of a published declaration's block, compared and copied as the tests' byte vectors.
 // Not copied: `auto before = decl.bytes` must not compile into a second view of the same bytes.
 struct BlockBytes : std::span<std::uint8_t> {

@@ -21,6 +21,7 @@
 #include "ui/messages.h"
 #include "ui/message_source.h"
 #include "ui/session.h"
+#include "support/wait.h"
 
 namespace qxtest {
 
@@ -135,7 +136,7 @@ inline void ChooseFileWhenAsked(const QString& file) {
 // have come in, and has run (and closed) when this returns.
 inline void KeyOpens(QWidget* box, Qt::Key key) {
   QTest::keyClick(box, key);
-  for (int i = 0; i < 2000 && ui::OpeningPending(box); ++i) QTest::qWait(1);
+  WaitUntil([&] { return !ui::OpeningPending(box); });
 }
 
 // Types a sequence into the focused widget.

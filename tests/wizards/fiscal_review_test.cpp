@@ -19,7 +19,6 @@
 
 namespace {
 
-using Dlg = CDatosFiscalesIncorporadosDlg;
 
 // Two groups as the transfer pages write them: the second without totals, one value of 20 characters.
 const std::string kIncorporated =
@@ -74,7 +73,7 @@ class FiscalReview : public dbtest::DeclarationsTest {
   // The row as the import stores it: lengths as decimal text, listings as cp1252 bytes.
   void Store(int member, const std::string& yes, const std::string& no) {
     db::CAdoRecordset rs;
-    rs.Open(Dlg::kTable, &conn, db::Filter::Eq("CLAVE", Padded(kKey)));
+    rs.Open(CDatosFiscalesIncorporadosDlg::kTable, &conn, db::Filter::Eq("CLAVE", Padded(kKey)));
     rs.SetDefaultBlockSize(0);
     const std::string y = platform::Utf8ToCp1252(yes), n = platform::Utf8ToCp1252(no);
     ASSERT_TRUE(rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", Padded(kKey)) &&
@@ -85,8 +84,8 @@ class FiscalReview : public dbtest::DeclarationsTest {
                 rs.AddPendingBlob("FICHERONO", std::vector<std::uint8_t>(n.begin(), n.end())) &&
                 rs.AppendPendingRow());
   }
-  std::unique_ptr<Dlg> Make(int member) {
-    auto d = std::make_unique<Dlg>(nullptr, &conn, kKey);
+  std::unique_ptr<CDatosFiscalesIncorporadosDlg> Make(int member) {
+    auto d = std::make_unique<CDatosFiscalesIncorporadosDlg>(nullptr, &conn, kKey);
     d->member = member;
     d->nif = QStringLiteral("12345678Z");
     return d;
@@ -125,11 +124,11 @@ TEST_F(FiscalReview, ListsWhatTheStoredRowHoldsAndSwitchesListings) {
   }
 
   for (int round = 0; round < 2; ++round) {
-    static_cast<QAbstractButton*>(d->GetDlgItem(Dlg::kIdNotIncorporated))->click();
+    static_cast<QAbstractButton*>(d->GetDlgItem(CDatosFiscalesIncorporadosDlg::kIdNotIncorporated))->click();
     EXPECT_EQ(d->windowTitle(), "DATOS FISCALES NO INCORPORADOS");
     EXPECT_EQ(Headers(list), (QStringList{"CONCEPTO", "Dato 1 "}));
     EXPECT_EQ(list->item(1, 1)->text(), "Q2866001G");
-    static_cast<QAbstractButton*>(d->GetDlgItem(Dlg::kIdIncorporated))->click();
+    static_cast<QAbstractButton*>(d->GetDlgItem(CDatosFiscalesIncorporadosDlg::kIdIncorporated))->click();
     EXPECT_EQ(d->windowTitle(), "DATOS FISCALES INCORPORADOS");
     EXPECT_EQ(list->rowCount(), 9);
   }

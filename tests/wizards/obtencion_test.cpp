@@ -31,7 +31,6 @@
 #include "netfetch/netfetch.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 
-using Dlg = CObtencionDatosFiscalesDlg;
 
 namespace {
 
@@ -73,7 +72,7 @@ QByteArray Sample(const char* name) {
 }
 
 // The dialog with its file dialog answered by the test.
-class TestDlg : public Dlg {
+class ObtencionDlg : public CObtencionDatosFiscalesDlg {
  public:
   QString answer;
 
@@ -103,13 +102,13 @@ class DownloadDialog : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   void TypeSurname(const QString& text) {
-    dlg.Edit(Dlg::kIdSurnameEdit)->setFocus();
-    QTest::keyClicks(dlg.Edit(Dlg::kIdSurnameEdit), text);
+    dlg.Edit(CObtencionDatosFiscalesDlg::kIdSurnameEdit)->setFocus();
+    QTest::keyClicks(dlg.Edit(CObtencionDatosFiscalesDlg::kIdSurnameEdit), text);
   }
   bool WaitForDownload() {
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&dlg, &Dlg::downloadFinished, &loop, [&](bool result) {
+    QObject::connect(&dlg, &CObtencionDatosFiscalesDlg::downloadFinished, &loop, [&](bool result) {
       ok = result;
       loop.quit();
     });
@@ -119,7 +118,7 @@ class DownloadDialog : public ::testing::Test {
     loop.exec();
     return ok;
   }
-  QString ContinueText() { return dlg.GetDlgItem(Dlg::kIdContinue)->property("text").toString(); }
+  QString ContinueText() { return dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue)->property("text").toString(); }
 
   LocalServer server_;
   QTemporaryDir dir_;
@@ -127,32 +126,32 @@ class DownloadDialog : public ::testing::Test {
   ui::controls::ProfileStore* before_ = nullptr;
   std::vector<int> stringMessages;
   qxtest::ScriptedMessages plainBoxes;
-  TestDlg dlg;
+  ObtencionDlg dlg;
 };
 
 }  // namespace
 
 TEST_F(DownloadDialog, OptionsAppearWithASurname) {
-  EXPECT_EQ(dlg.GetDlgItem(Dlg::kIdNif)->property("text").toString(), QStringLiteral("12345678Z"));
-  EXPECT_EQ(dlg.GetDlgItem(Dlg::kIdMemberLabel)->property("text").toString(), QStringLiteral("DECLARANTE"));
-  EXPECT_FALSE(dlg.GetDlgItem(Dlg::kIdContinue)->isEnabled());
-  EXPECT_FALSE(dlg.GetDlgItem(Dlg::kIdCertificate)->isVisible());
-  EXPECT_TRUE(dlg.GetDlgItem(Dlg::kIdFile)->isVisible());
+  EXPECT_EQ(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdNif)->property("text").toString(), QStringLiteral("12345678Z"));
+  EXPECT_EQ(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdMemberLabel)->property("text").toString(), QStringLiteral("DECLARANTE"));
+  EXPECT_FALSE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue)->isEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdCertificate)->isVisible());
+  EXPECT_TRUE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdFile)->isVisible());
   TypeSurname(QStringLiteral("   "));
-  EXPECT_FALSE(dlg.GetDlgItem(Dlg::kIdCertificate)->isVisible());  // blanks only
+  EXPECT_FALSE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdCertificate)->isVisible());  // blanks only
   TypeSurname(QStringLiteral("martinez"));
-  EXPECT_TRUE(dlg.GetDlgItem(Dlg::kIdCertificate)->isVisible());
-  EXPECT_TRUE(dlg.GetDlgItem(Dlg::kIdReference)->isVisible());
-  EXPECT_FALSE(dlg.GetDlgItem(Dlg::kIdReferenceEdit)->isVisible());
+  EXPECT_TRUE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdCertificate)->isVisible());
+  EXPECT_TRUE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdReference)->isVisible());
+  EXPECT_FALSE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdReferenceEdit)->isVisible());
 }
 
 TEST_F(DownloadDialog, CertificateDownloadReachesTheServerAndKeepsTheFile) {
   server_.body = Sample("trabajador.df");
   TypeSurname(QStringLiteral("martinez"));
-  Click(Dlg::kIdCertificate);
-  EXPECT_TRUE(dlg.GetDlgItem(Dlg::kIdContinue)->isEnabled());
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  EXPECT_TRUE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue)->isEnabled());
   EXPECT_EQ(ContinueText(), platform::LoadString(71));
-  Click(Dlg::kIdContinue);
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
   ASSERT_TRUE(WaitForDownload());
   ASSERT_EQ(server_.targets.size(), 1u);
   EXPECT_EQ(QUrl::fromPercentEncoding(server_.targets[0].toLatin1()),
@@ -168,31 +167,31 @@ TEST_F(DownloadDialog, CertificateDownloadReachesTheServerAndKeepsTheFile) {
 TEST_F(DownloadDialog, ReferenceDownloadNeedsAReferenceAndCertificateClearsIt) {
   server_.body = Sample("trabajador.df");
   TypeSurname(QStringLiteral("martinez"));
-  Click(Dlg::kIdReference);
-  EXPECT_TRUE(dlg.GetDlgItem(Dlg::kIdReferenceEdit)->isVisible());
-  Click(Dlg::kIdContinue);  // no reference: nothing happens
+  Click(CObtencionDatosFiscalesDlg::kIdReference);
+  EXPECT_TRUE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdReferenceEdit)->isVisible());
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);  // no reference: nothing happens
   QCoreApplication::processEvents();
   EXPECT_TRUE(server_.targets.empty());
-  dlg.Edit(Dlg::kIdReferenceEdit)->setFocus();
-  QTest::keyClicks(dlg.Edit(Dlg::kIdReferenceEdit), QStringLiteral("a1b2c3"));
-  Click(Dlg::kIdContinue);
+  dlg.Edit(CObtencionDatosFiscalesDlg::kIdReferenceEdit)->setFocus();
+  QTest::keyClicks(dlg.Edit(CObtencionDatosFiscalesDlg::kIdReferenceEdit), QStringLiteral("a1b2c3"));
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
   ASSERT_TRUE(WaitForDownload());
   ASSERT_EQ(server_.targets.size(), 1u);
   EXPECT_TRUE(QUrl::fromPercentEncoding(server_.targets[0].toLatin1())
                   .endsWith(QStringLiteral("URL=DFR&EXT=?nif=12345678Z&ape=MARTINEZ       &ref=A1B2C3") +
                             QString(13, QLatin1Char(' '))))  // both fields as the edits store them
       << server_.targets[0].toStdString();
-  Click(Dlg::kIdCertificate);
-  EXPECT_TRUE(dlg.Edit(Dlg::kIdReferenceEdit)->text().trimmed().isEmpty());
-  EXPECT_FALSE(dlg.GetDlgItem(Dlg::kIdReferenceEdit)->isVisible());
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  EXPECT_TRUE(dlg.Edit(CObtencionDatosFiscalesDlg::kIdReferenceEdit)->text().trimmed().isEmpty());
+  EXPECT_FALSE(dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdReferenceEdit)->isVisible());
 }
 
 TEST_F(DownloadDialog, AFailedDownloadSaysSoAndKeepsNothing) {
   server_.status = "404 Not Found";
   server_.body = "no";
   TypeSurname(QStringLiteral("martinez"));
-  Click(Dlg::kIdCertificate);
-  Click(Dlg::kIdContinue);
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
   EXPECT_FALSE(WaitForDownload());
   EXPECT_EQ(stringMessages, std::vector<int>{98043});
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("12345678Z.df"))));
@@ -214,8 +213,8 @@ TEST_F(DownloadDialog, AJunkFetchingLibraryFailsTheDownloadAndNoOtherIsLoaded) {
   if (qEnvironmentVariableIsSet("QX_TEST_JUNK_LIBRARY")) {
     ASSERT_TRUE(QFile::exists(netfetch::LibraryPath())) << netfetch::LibraryPath().toStdString();
     TypeSurname(QStringLiteral("martinez"));
-    Click(Dlg::kIdCertificate);
-    Click(Dlg::kIdContinue);
+    Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+    Click(CObtencionDatosFiscalesDlg::kIdContinue);
     QCoreApplication::processEvents();
     EXPECT_EQ(stringMessages, std::vector<int>{98043});
     EXPECT_TRUE(server_.targets.empty());
@@ -262,7 +261,7 @@ TEST_F(DownloadDialog, StepTwoAcceptsOnlyAFileOfTheMembersNif) {
     one.write("0DDFF2003\r\n");
   }
   qxtest::ScriptedMessages messages;
-  Click(Dlg::kIdFile);
+  Click(CObtencionDatosFiscalesDlg::kIdFile);
   EXPECT_EQ(ContinueText(), platform::LoadString(144));
   struct Case {
     QString file;
@@ -275,27 +274,27 @@ TEST_F(DownloadDialog, StepTwoAcceptsOnlyAFileOfTheMembersNif) {
   for (const Case& c : cases) {
     dlg.answer = c.file;
     stringMessages.clear();
-    Click(Dlg::kIdContinue);
+    Click(CObtencionDatosFiscalesDlg::kIdContinue);
     EXPECT_EQ(stringMessages, std::vector<int>{c.stringMessage});
     EXPECT_TRUE(dlg.isVisible());
   }
   EXPECT_TRUE(messages.shown.empty());
   dlg.answer = dir_.filePath(QStringLiteral("MIO.DF"));  // the extension in capitals
-  Click(Dlg::kIdContinue);
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(dlg.result(), Dlg::kFileChosen);
+  EXPECT_EQ(dlg.result(), CObtencionDatosFiscalesDlg::kFileChosen);
   EXPECT_EQ(dlg.GetFilePath(), dlg.answer);
 
   for (const char* other : {"matrimonio_hijos.df", "corto.df"}) {
-    TestDlg again;
+    ObtencionDlg again;
     again.nif = QStringLiteral("12345678Z");
     again.show();
     again.answer = QString::fromLatin1(other) == QLatin1String("corto.df")
                        ? dir_.filePath(QStringLiteral("corto.df"))
                        : QStringLiteral(QX_SOURCE_DIR "/resources/examples/") + QLatin1String(other);
-    QTest::mouseClick(again.GetDlgItem(Dlg::kIdFile), Qt::LeftButton);
-    QTest::mouseClick(again.GetDlgItem(Dlg::kIdContinue), Qt::LeftButton);
-    EXPECT_EQ(again.result(), Dlg::kOtherNif) << other;
+    QTest::mouseClick(again.GetDlgItem(CObtencionDatosFiscalesDlg::kIdFile), Qt::LeftButton);
+    QTest::mouseClick(again.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue), Qt::LeftButton);
+    EXPECT_EQ(again.result(), CObtencionDatosFiscalesDlg::kOtherNif) << other;
   }
   EXPECT_EQ(messages.Codes(), (std::vector<QString>{QStringLiteral("WIN048"), QStringLiteral("WIN048")}));
 }

@@ -33,7 +33,7 @@ enum ListTextId : int {
   kStrExportPrompt = 94027,
   kStrImportCaption = 94028,
   kStrImportPrompt = 94029,
-  kStrDeclarations = 94030,
+  kStrTransferDeclarations = 94030,
   kStrLastYearCaption = 94032,
   kStrLastYearPrompt = 94033,
   kStrLastYearHeading = 94034,
@@ -91,7 +91,7 @@ std::vector<int> CDeclarationListDlg::SelectedRows() const {
 }
 
 CExportacionDlg::CExportacionDlg(::store::DeclarationStore& store, QWidget* parent)
-    : CDeclarationListDlg(kStrExportCaption, kStrExportPrompt, kStrDeclarations, parent) {
+    : CDeclarationListDlg(kStrExportCaption, kStrExportPrompt, kStrTransferDeclarations, parent) {
   // The transfer dialogs end with the plain cross.
   SetButtonIcon(ui::IDCANCEL, platform::kIconCancel);
   for (const auto& r : store.List()) keys_.push_back(r.key);
@@ -106,7 +106,7 @@ void CExportacionDlg::OnOK() {
 }
 
 CImportacionDlg::CImportacionDlg(::store::DeclarationStore& store, std::vector<std::string> fileKeys, QWidget* parent)
-    : CDeclarationListDlg(kStrImportCaption, kStrImportPrompt, kStrDeclarations, parent),
+    : CDeclarationListDlg(kStrImportCaption, kStrImportPrompt, kStrTransferDeclarations, parent),
       store_(store),
       keys_(std::move(fileKeys)) {
   SetButtonIcon(ui::IDCANCEL, platform::kIconCancel);
