@@ -8,7 +8,7 @@ namespace fiscal {
 
 namespace {
 
-std::string Lower(std::string_view s) {
+std::string TsvLower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -41,7 +41,7 @@ void ForEachRow(std::string_view text, F&& f) {
     if (line.empty()) continue;
     std::vector<std::string> cells = Cells(line);
     if (names.empty()) {
-      for (const std::string& n : cells) names.push_back(Lower(n));
+      for (const std::string& n : cells) names.push_back(TsvLower(n));
       continue;
     }
     auto get = [&](std::string_view column) -> std::string {
@@ -64,7 +64,7 @@ int Int(const std::string& s) {
 Layout LayoutFromTsv(std::string_view lists, std::string_view fields) {
   Layout layout;
   ForEachRow(lists, [&](auto get) {
-    layout.AddList({get("clavedf"), Int(get("orden")), get("titulo"), Lower(get("ventana")), Int(get("trasladable")) != 0});
+    layout.AddList({get("clavedf"), Int(get("orden")), get("titulo"), TsvLower(get("ventana")), Int(get("trasladable")) != 0});
   });
   ForEachRow(fields, [&](auto get) {
     FieldLayout f;

@@ -240,6 +240,9 @@ TEST_F(DownloadDialog, AJunkFetchingLibraryFailsTheDownloadAndNoOtherIsLoaded) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QX_TEST_JUNK_LIBRARY"), QStringLiteral("1"));
+  // The child runs this one test whole, not the share of the tests that this process runs.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QString::fromStdString(installed.string()),
