@@ -149,6 +149,10 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
       options_.instanceName + QLatin1Char('-') +
       QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).left(8).toHex());
   instance_ = std::make_unique<SingleInstance>(name, lockPath, options_.handOverMs);
+  if (beside) {
+    const QString file = QString::fromStdString(store + db::kDeclarationsFile);
+    instance_->SetGuarded(QFileInfo::exists(file) ? file : QString::fromStdString(store));
+  }
   // Said in the user's language, read from the profile without writing it.
   auto useProfileLanguage = [this] {
     const std::string& letter = profile_->values.idiomaV;
