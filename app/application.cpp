@@ -117,8 +117,13 @@ CRentaApp::CRentaApp(AppOptions options) : options_(std::move(options)), reporte
   for (char letter : {'e', 'c', 'g', 'v'}) installed += platform::LanguageInstalled(letter) ? '1' : '0';
   profile_->SetInstalledLanguages(installed);
   profile_->SetProblemHandler([this](settings::ProfileProblem problem) {
-    const int id = problem == settings::ProfileProblem::Unreadable ? kStrProfileUnreadable : kStrProfileUnwritable;
-    ShowMessage(frame_.get(), {QString(), Text(id), kIconWarning});
+    QString text = problem == settings::ProfileProblem::Unreadable ? Text(kStrProfileUnreadable)
+                   : problem == settings::ProfileProblem::TooLarge
+                       ? Text(kStrProfileTooLarge)
+                             .arg(QString::fromStdString(profile_->Path()))
+                             .arg(static_cast<qulonglong>(settings::IniFile::kMaxBytes >> 10))
+                       : Text(kStrProfileUnwritable);
+    ShowMessage(frame_.get(), {QString(), text, kIconWarning});
   });
   databases_.SetReporter(reporter_.get());
   helpViewer_ = [](const QString&, int topic) { platform::ShowHelp(topic); };
