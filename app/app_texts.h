@@ -68,6 +68,7 @@ enum TextId : int {
   kStrProfileUnwritable = 90062,  // QUILDXAN.INI cannot be written
   kStrNoHandOver = 90063,         // a running copy holds the store but does not answer
   kStrNoLock = 90064,             // the store's lock file cannot be taken (its path)
+  kStrProfileTooLarge = 90065,    // QUILDXAN.INI is too large to be a profile (its path, the bound in KB)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

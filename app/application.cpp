@@ -117,8 +117,13 @@ CRentaApp::CRentaApp(AppOptions options) : options_(std::move(options)), reporte
   for (char letter : {'e', 'c', 'g', 'v'}) installed += platform::LanguageInstalled(letter) ? '1' : '0';
   profile_->SetInstalledLanguages(installed);
   profile_->SetProblemHandler([this](settings::ProfileProblem problem) {
-    const int id = problem == settings::ProfileProblem::Unreadable ? kStrProfileUnreadable : kStrProfileUnwritable;
-    ShowMessage(frame_.get(), {QString(), Text(id), kIconWarning});
+    QString text = problem == settings::ProfileProblem::Unreadable ? Text(kStrProfileUnreadable)
+                   : problem == settings::ProfileProblem::TooLarge
+                       ? Text(kStrProfileTooLarge)
+                             .arg(QString::fromStdString(profile_->Path()))
+                             .arg(static_cast<qulonglong>(settings::IniFile::kMaxBytes >> 10))
+                       : Text(kStrProfileUnwritable);
+    ShowMessage(frame_.get(), {QString(), text, kIconWarning});
   });
   databases_.SetReporter(reporter_.get());
   helpViewer_ = [](const QString&, int topic) { platform::ShowHelp(topic); };
@@ -149,6 +154,10 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
       options_.instanceName + QLatin1Char('-') +
       QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).left(8).toHex());
   instance_ = std::make_unique<SingleInstance>(name, lockPath, options_.handOverMs);
+  if (beside) {
+    const QString file = QString::fromStdString(store + db::kDeclarationsFile);
+    instance_->SetGuarded(QFileInfo::exists(file) ? file : QString::fromStdString(store));
+  }
   // Said in the user's language, read from the profile without writing it.
   auto useProfileLanguage = [this] {
     const std::string& letter = profile_->values.idiomaV;

@@ -59,17 +59,23 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   // Written beside the chosen name and renamed into place once whole: a failed or interrupted
   // write leaves no file that looks like a filing file.
   const std::string finalPath = path.toStdString();
-  std::string partial = platform::PartialPathFor(finalPath);
+  platform::PartialFile partial(finalPath);
+  if (!partial.IsOpen()) {
+    // As the writer says it when it cannot open its file: in the interface language, naming the folder.
+    std::string folder = std::filesystem::path(finalPath).parent_path().string();
+    if (folder.empty()) folder.assign(1, '.');
+    services_.messages.Notice(platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString());
+    return false;
+  }
+  // The writer opens by name what was made here, and only that.
+  std::string target = partial.OpenName();
   bool refused = false;
   bool written =
-      filing_.Generate(member, CFilingContextFactory::Purpose::File, partial, forms::kFilingCreate, &refused);
-  if (written) written = platform::MoveIntoPlace(partial, finalPath);
-  if (!written) {
-    std::error_code ec;
-    std::filesystem::remove(partial, ec);
-    // A file that could not be opened was told already, with its folder: one message.
-    if (!refused) services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);
-  }
+      filing_.Generate(member, CFilingContextFactory::Purpose::File, target, forms::kFilingCreate, &refused);
+  if (written) written = partial.MoveTo(finalPath);
+  // A file that could not be opened was told already, with its folder: one message.
+  if (!written && !refused)
+    services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);
   return written;
 }
 

@@ -270,6 +270,8 @@ QString SingleInstance::SocketPath(const QString& name) {
 SingleInstance::SingleInstance(QString name, QString lockPath, int answerMs, QObject* parent)
     : QObject(parent), name_(std::move(name)), lockPath_(std::move(lockPath)), answerMs_(answerMs) {}
 
+void SingleInstance::SetGuarded(QString path) { guarded_ = std::move(path); }
+
 SingleInstance::~SingleInstance() { Release(); }
 
 quint64 SingleInstance::AnswerRounds() const { return answerer_ ? answerer_->Rounds() : 0; }
@@ -299,6 +301,22 @@ SingleInstance::Lock SingleInstance::TakeLock() {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return Lock::Unavailable;
+  }
+  // Everyone who may write the store must be able to take the lock (reading it is enough for
+  // that), or another user's copy would run unguarded beside this one. Only the lock's owner can
+  // widen it: one made by an earlier run for its user alone is widened at the owner's next start.
+  struct stat guarded {};
+  const QByteArray guardedPath = QFile::encodeName(guarded_);
+  if (!guarded_.isEmpty() && ::stat(guardedPath.constData(), &guarded) == 0 && st.st_uid == ::geteuid()) {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (guarded.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
+    if (guarded.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+    if ((mode & S_IRWXG) && st.st_gid != guarded.st_gid && ::fchown(fd, static_cast<uid_t>(-1), guarded.st_gid) != 0) {
+      // Not one of the store's group: its members who are also in the user's group still can.
+    }
+    if ((st.st_mode & mode) != mode && ::fchmod(fd, (st.st_mode & 07777) | mode) != 0) {
+      // Left as it was: another user's copy may then start unguarded, and says so.
+    }
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     lockFd_ = fd;

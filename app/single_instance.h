@@ -42,6 +42,9 @@ class SingleInstance : public QObject {
     HandedOver,  // the running copy answered and comes to the front
     Refused,     // a copy holds the lock but did not answer
   };
+  // The store the lock guards (a file, or the folder it is to be made in): whoever may write it
+  // may also take the lock, which is made or widened to allow it.
+  void SetGuarded(QString path);
   Claim TryClaim();
   void Release();
   bool Listening() const { return listening_; }
@@ -71,6 +74,7 @@ class SingleInstance : public QObject {
 
   QString name_;
   QString lockPath_;
+  QString guarded_;
   int answerMs_;
   int lockFd_ = -1;
   bool listening_ = false;

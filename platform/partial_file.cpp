@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -33,6 +33,36 @@ long Number(std::string_view digits) {
   return ec == std::errc() && end == digits.data() + digits.size() ? value : 0;
 }
 
+// The part after the process: hex digits, not all zeros (earlier versions wrote a count).
+bool Drawn(std::string_view digits) {
+  if (digits.empty() || digits.size() > 16) return false;
+  bool nonzero = false;
+  for (char c : digits) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    nonzero = nonzero || c != '0';
+  }
+  return nonzero;
+}
+
+// 48 bits from the system's random source, as hex; empty when it has none to give.
+std::string RandomPart() {
+  unsigned char bytes[6];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {};
+    got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
+}
+
 bool Alive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 bool Flush(const std::string& path, int flags) {
@@ -55,7 +85,7 @@ long LeftoverProcess(std::string_view name) {
   std::string_view middle = name.substr(0, name.size() - kSuffix.size());
   middle.remove_prefix(name.starts_with(kOldFilingPrefix) ? kOldFilingPrefix.size() : kPrefix.size());
   const std::size_t dash = middle.find('-');
-  if (dash == std::string_view::npos || Number(middle.substr(dash + 1)) == 0) return 0;
+  if (dash == std::string_view::npos || !Drawn(middle.substr(dash + 1))) return 0;
   return Number(middle.substr(0, dash));
 }
 
@@ -79,16 +109,87 @@ int RemoveLeftovers(const std::string& folder) {
 }
 
 std::string PartialPathFor(const std::string& finalPath) {
-  static std::atomic<unsigned> serial{0};
   const std::string folder = FolderOf(finalPath);
   RemoveLeftovers(folder);
-  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial) + std::string(kSuffix);
+  std::string random = RandomPart();
+  if (!Drawn(random)) return {};
+  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + random + std::string(kSuffix);
   return (fs::path(folder) / name).string();
+}
+
+PartialFile::PartialFile(const std::string& finalPath, unsigned mode) {
+  // A name taken (by chance or by someone who put a link there) is never opened: another is drawn.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string path = PartialPathFor(finalPath);
+    if (path.empty()) {
+      error_ = EIO;
+      return;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd_ >= 0) {
+      path_ = std::move(path);
+      error_ = 0;
+      return;
+    }
+    error_ = errno;
+    if (error_ != EEXIST) return;
+  }
+}
+
+PartialFile::~PartialFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(path_.c_str());
+}
+
+std::string PartialFile::OpenName() const {
+  if (fd_ < 0) return path_;
+  const std::string own = "/proc/self/fd/" + std::to_string(fd_);
+  struct stat mine {}, named {};
+  if (::fstat(fd_, &mine) == 0 && ::stat(own.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+      mine.st_ino == named.st_ino)
+    return own;
+  return path_;
+}
+
+bool PartialFile::MoveTo(const std::string& finalPath, int* error) {
+  if (fd_ < 0) {
+    if (error) *error = error_ ? error_ : EBADF;
+    return false;
+  }
+  int e = 0;
+  if (::fsync(fd_) != 0) e = errno;
+  // What is renamed is the file at the name: it must still be the one made here.
+  struct stat mine {}, named {};
+  if (!e && (::fstat(fd_, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+             mine.st_dev != named.st_dev || mine.st_ino != named.st_ino))
+    e = EEXIST;
+  if (::close(fd_) != 0 && !e) e = errno;
+  fd_ = -1;
+  if (e) {
+    if (error) *error = e;
+    ::unlink(path_.c_str());
+    return false;
+  }
+  return MoveIntoPlace(path_, finalPath, error);
+}
+
+std::string ReplacedPath(const std::string& chosen) {
+  fs::path p(chosen);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return p.string();
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return {};
 }
 
 bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error) {
   int e = 0;
-  if (!Flush(partial, O_RDONLY)) e = errno ? errno : EIO;
+  if (!Flush(partial, O_RDONLY | O_NOFOLLOW)) e = errno ? errno : EIO;
   if (!e && std::rename(partial.c_str(), finalPath.c_str()) != 0) e = errno;
   if (e) {
     std::remove(partial.c_str());

@@ -1,8 +1,12 @@
 // Files written beside their final name and moved into place only when whole (a filing file, an
 // exported declaration, a printed PDF): an interrupted or failed write leaves the file that was
 // there. The file being written has a short hidden name of the program's own in the same folder
-// (".qx-<process>-<n>.tmp"), so that a chosen name of any legal length still has room beside it;
-// what a killed run left is removed the next time the program writes in that folder.
+// (".qx-<process>-<random>.tmp"), so that a chosen name of any legal length still has room beside
+// it; what a killed run left is removed the next time the program writes in that folder.
+//
+// The folder may be one others can write to: the partial file is made new by the program itself
+// (never an existing file, never through a link) under a name no one can guess, written through
+// what made it, and renamed over the final name (a link put there is replaced, not followed).
 #pragma once
 
 #include <string>
@@ -10,8 +14,39 @@
 
 namespace platform {
 
-// The name to write in place of `finalPath`, in its folder; the folder's leftovers go first.
+// A name to write in place of `finalPath`, in its folder, that no one can guess; the folder's
+// leftovers go first. Nothing is made: PartialFile makes it.
 std::string PartialPathFor(const std::string& finalPath);
+
+// A partial file for `finalPath`, made new and exclusively (another name is drawn when one is
+// taken). Removed again when destroyed unless moved into place.
+class PartialFile {
+ public:
+  // `mode` as for open(2): the user's file-creation mask still applies.
+  explicit PartialFile(const std::string& finalPath, unsigned mode = 0666);
+  ~PartialFile();
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Error() const { return error_; }  // errno's code when it could not be made
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+  // A name that opens this very file, whatever is put at Path() meanwhile: for writers that
+  // open the file by name themselves. Path() where the system offers no such name.
+  std::string OpenName() const;
+  // As MoveIntoPlace, and only while Path() is still this file; closed either way.
+  bool MoveTo(const std::string& finalPath, int* error = nullptr);
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+};
+
+// The file a write to `chosen` replaces: through links of the user's own to what they lead to
+// (the link stays); a link someone else made is itself replaced. Empty when the links go round.
+std::string ReplacedPath(const std::string& chosen);
 
 // Makes the whole file `partial` the one at `finalPath`: flushed to the disk, renamed over it,
 // the rename flushed. FALSE (with errno's code in `*error`) when any step fails; `partial` is

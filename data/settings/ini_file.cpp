@@ -28,10 +28,14 @@ IniFile::ReadResult IniFile::ReadFromDisk(const std::string& path, std::string& 
   if (status.type() != fs::file_type::regular) return ReadResult::Failed;
   std::ifstream in(path, std::ios::binary);
   if (!in) return ReadResult::Failed;
-  std::ostringstream all;
-  all << in.rdbuf();
+  // Read up to one byte past the bound, so that a file that grew after its size was asked is
+  // caught as well.
+  std::string all(static_cast<std::size_t>(kMaxBytes) + 1, '\0');
+  in.read(all.data(), static_cast<std::streamsize>(all.size()));
   if (in.bad()) return ReadResult::Failed;
-  text = std::move(all).str();
+  all.resize(static_cast<std::size_t>(in.gcount()));
+  if (all.size() > kMaxBytes) return ReadResult::TooLarge;
+  text = std::move(all);
   return ReadResult::Read;
 }
 
@@ -41,7 +45,8 @@ bool IniFile::Load() {
   readText_.clear();
   std::string& text = readText_;
   const ReadResult read = reader_(path_, text);
-  readFailed_ = read == ReadResult::Failed;
+  tooLarge_ = read == ReadResult::TooLarge;
+  readFailed_ = read == ReadResult::Failed || tooLarge_;
   read_ = read == ReadResult::Read;
   if (!read_) {
     text.clear();

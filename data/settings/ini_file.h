@@ -2,6 +2,7 @@
 // to case; the order of sections, keys and comment lines is kept when the file is written back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ int LeadingInt(std::string_view text);
 
 class IniFile {
  public:
-  enum class ReadResult { Read, Missing, Failed };
+  enum class ReadResult { Read, Missing, Failed, TooLarge };
+  // A profile holds a few lines; a file far larger is something else, and is not read at all.
+  static constexpr std::uintmax_t kMaxBytes = 1u << 20;
   // Reads the whole file into `text`. The program reads the disk; tests put failures in its place.
   using Reader = std::function<ReadResult(const std::string& path, std::string& text)>;
   static ReadResult ReadFromDisk(const std::string& path, std::string& text);
@@ -28,6 +31,8 @@ class IniFile {
   // profile is then empty, and Save refuses to put it in the file's place.
   bool Load();
   bool ReadFailed() const { return readFailed_; }
+  // The file was left unread for its size (it also counts as failed: it is never written).
+  bool TooLarge() const { return tooLarge_; }
   // Written through a temporary file renamed over the profile. A profile that is a symbolic
   // link stays one: its target is written. The file's line ends (CRLF or LF) and its permissions
   // are kept, and so is every line the program did not change. A file that would be written as
@@ -53,6 +58,7 @@ class IniFile {
   Reader reader_;
   std::vector<Line> lines_;
   bool readFailed_ = false;
+  bool tooLarge_ = false;
   bool crlf_ = false;
   bool read_ = false;  // the file was there and read
   std::string readText_;

@@ -62,7 +62,7 @@ void SettingsProfile::Tell(ProfileProblem problem) {
 }
 
 void SettingsProfile::Load() {
-  if (!ini_.Load()) Tell(ProfileProblem::Unreadable);
+  if (!ini_.Load()) Tell(ini_.TooLarge() ? ProfileProblem::TooLarge : ProfileProblem::Unreadable);
 }
 
 bool SettingsProfile::Save() {

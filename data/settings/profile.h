@@ -74,6 +74,7 @@ struct ProfileValues {
 enum class ProfileProblem {
   Unreadable,  // the file is there but cannot be read: it is then never written
   Unwritable,  // the file or its folder cannot be written
+  TooLarge,    // the file is far larger than any profile: it is neither read nor written
 };
 
 class SettingsProfile {
@@ -126,7 +127,7 @@ class SettingsProfile {
   FolderDefaults folders_;
   std::string installedLanguages_ = "1000";
   std::function<void(ProfileProblem)> onProblem_;
-  bool told_[2] = {false, false};
+  bool told_[3] = {false, false, false};
 };
 
 }  // namespace settings

@@ -253,48 +253,28 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
   return bytes;
 }
 
-namespace {
-
-// The file a path leads to through its symbolic links; nullopt when they run in a circle.
-std::optional<std::string> FollowLinks(const std::string& path) {
-  namespace fs = std::filesystem;
-  fs::path p(path);
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
-    fs::path target = fs::read_symlink(p, ec);
-    if (ec) return std::nullopt;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, int* error) {
   auto failed = [error](int e) {
     if (error) *error = e;
     return false;
   };
-  // Renaming onto a link would replace the link: the partial file goes next to its target.
-  const auto target = FollowLinks(path);
-  if (!target) return failed(ELOOP);
-  const std::string tmp = platform::PartialPathFor(*target);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return failed(errno);
+  // Renaming onto a link of the user's would replace the link: the partial file goes next to
+  // its target.
+  const std::string target = platform::ReplacedPath(path);
+  if (target.empty()) return failed(ELOOP);
+  platform::PartialFile partial(target, 0644);
+  if (!partial.IsOpen()) return failed(partial.Error());
   int e = 0;
   std::size_t done = 0;
   while (!e && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::write(partial.Descriptor(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) e = errno;
     else if (n == 0) e = EIO;
     else done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0 && !e) e = errno;
-  if (!e) return platform::MoveIntoPlace(tmp, *target, error);
-  std::remove(tmp.c_str());
-  return failed(e);
+  if (e) return failed(e);
+  return partial.MoveTo(target, error);
 }
 
 }  // namespace store

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -223,9 +225,8 @@ PrintSession::PrintSession(QPagedPaintDevice& device) : device_(device), painter
 
 PrintSession::~PrintSession() {
   if (painter_->isActive()) painter_->end();
-  if (!pdfPartial_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(pdfPartial_, ec);
+  if (!pdfChosen_.empty()) {
+    pdfPartial_.reset();
     if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->setOutputFileName(QString::fromStdString(pdfChosen_));
   }
 }
@@ -238,20 +239,21 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
     started_ = true;
     auto* printer = dynamic_cast<QPrinter*>(&device_);
     if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-      pdfChosen_ = printer->outputFileName().toStdString();
-      std::error_code ec;
-      // Through a link the file it leads to is replaced, and the link stays; a device or a pipe
-      // is written as it is.
-      std::string target = pdfChosen_;
-      if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
-        const auto followed = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) target = followed.string();
-      }
-      const auto status = std::filesystem::status(target, ec);
-      if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+      // Through a link of the user's the file it leads to is replaced, and the link stays; a
+      // device or a pipe is written as it is.
+      const std::string chosen = printer->outputFileName().toStdString();
+      const std::string target = platform::ReplacedPath(chosen);
+      if (target.empty()) return ok_ = false;
+      struct stat st {};
+      const bool replaced = ::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+      if (replaced) {
+        pdfChosen_ = chosen;
         pdfName_ = target;
-        pdfPartial_ = platform::PartialPathFor(target);
-        printer->setOutputFileName(QString::fromStdString(pdfPartial_));
+        pdfPartial_ = std::make_unique<platform::PartialFile>(target);
+        if (!pdfPartial_->IsOpen()) return ok_ = false;
+        // The printer opens its file by name: it is given the one made here, which nothing put
+        // in the folder meanwhile can stand in for.
+        printer->setOutputFileName(QString::fromStdString(pdfPartial_->OpenName()));
       }
     }
     if (!painter_->begin(&device_)) return ok_ = false;
@@ -381,21 +383,21 @@ bool PrintSession::End() {
   std::string file = printer && printer->outputFormat() == QPrinter::PdfFormat
                          ? printer->outputFileName().toStdString()
                          : std::string();
-  if (!pdfPartial_.empty()) {
-    file = pdfPartial_;
+  if (!pdfChosen_.empty()) {
+    file = pdfPartial_ && pdfPartial_->IsOpen() ? pdfPartial_->OpenName() : std::string();
     printer->setOutputFileName(QString::fromStdString(pdfChosen_));
   }
   if (ok_ && started_ && !file.empty() && !OutputFileWhole(file)) ok_ = false;
-  if (ok_ && started_ && !pdfPartial_.empty() && !platform::MoveIntoPlace(pdfPartial_, pdfName_)) ok_ = false;
+  if (ok_ && started_ && pdfPartial_ && !pdfPartial_->MoveTo(pdfName_)) ok_ = false;
   // A print that failed leaves no file that looks like a printed declaration; the one at the
   // chosen name before the print stays.
-  if (!ok_ && started_ && !file.empty()) {
+  if (!ok_ && started_ && !file.empty() && !pdfPartial_) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
   }
   pdfChosen_.clear();
   pdfName_.clear();
-  pdfPartial_.clear();
+  pdfPartial_.reset();
   return ok_ && started_;
 }
 

@@ -15,6 +15,9 @@
 #include <QRect>
 
 class QPagedPaintDevice;
+namespace platform {
+class PartialFile;
+}
 class QPainter;
 class IMessageService;
 
@@ -87,8 +90,9 @@ class PrintSession {
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true, dotCodeIncomplete_ = false;
   // A PDF file is written beside its name and moved into place when whole: the name chosen, the
-  // file it names (through a link) and the file being written.
-  std::string pdfChosen_, pdfName_, pdfPartial_;
+  // file it names (through a link of the user's) and the file being written.
+  std::string pdfChosen_, pdfName_;
+  std::unique_ptr<platform::PartialFile> pdfPartial_;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the

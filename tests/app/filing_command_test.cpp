@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "app/filing_context.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_result.h"
@@ -177,6 +179,34 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
     ASSERT_GT(unpacked->text.size(), z71);
     EXPECT_EQ(unpacked->text.substr(z61, 2), c.marks);
   }
+}
+
+// In a folder others can write to, links put at the names the filing could give its partial file
+// lead nowhere: the file they point at keeps its bytes, and the chosen name ends as the filing
+// file itself.
+TEST_F(WiringTest, AFilingNeverWritesThroughALinkPutBesideItsName) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  const std::filesystem::path shared = data.Path() / "compartida";
+  std::filesystem::create_directories(shared);
+  const std::filesystem::path victim = data.Path() / "notas.txt";
+  std::ofstream(victim) << "the user's own file";
+  // Every name the earlier scheme (process and count) could give, counting this run's writes.
+  for (int n = 1; n <= 256; ++n)
+    std::filesystem::create_symlink(victim, shared / (".qx-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+  const std::string path = (shared / "12345678.100").string();
+  script.push_back([&](QDialog& d) {
+    auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
+    select.Item<QAbstractButton>(ui::IDOK)->click();
+    select.hide();
+    return select.result();
+  });
+  script.push_back(FilingNamed(path, false, true));
+  Trigger(ID_FILE_SEND);
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own file");
+  ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 5), "<T100");
 }
 
 // Filing into a folder that is not there: one message, in the interface language, and the dialog

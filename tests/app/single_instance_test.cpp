@@ -108,6 +108,110 @@ TEST(SingleInstance, TheLockDecidesWhateverHoldsTheSocketsName) {
   }
 }
 
+// Whoever may write the store may take its lock, whatever the user's file-creation mask: a
+// lock made beside the store gets the store's group and write permissions (read is enough to
+// take it), and a lock an earlier run made for its user alone is widened by its owner.
+TEST(SingleInstance, TheLockOpensToEveryoneWhoMayWriteTheStore) {
+  struct Case {
+    const char* what;
+    mode_t store;     // the store file's permissions; 0: no store file yet, the folder's decide
+    mode_t folder;
+    mode_t earlier;   // a lock left by an earlier run; 0: none
+    mode_t lock;
+  } const cases[] = {
+      {"a store of the user's alone", 0600, 0700, 0, 0600},
+      {"a store the group may only read", 0640, 0750, 0, 0600},
+      {"a store the group may write", 0660, 0770, 0, 0660},
+      {"a store everyone may write", 0666, 0777, 0, 0666},
+      {"no store yet, in a folder the group may write", 0, 0770, 0, 0660},
+      {"an earlier run's lock of the user's alone", 0660, 0770, 0600, 0660},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string folder = dir.Str() + "store";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    const std::string store = folder + "/DatRed.db";
+    if (c.store) {
+      std::ofstream(store) << "";
+      ASSERT_EQ(::chmod(store.c_str(), c.store), 0);
+    }
+    const std::string lock = folder + "/" + SingleInstance::kLockFileName;
+    if (c.earlier) {
+      std::ofstream(lock) << "";
+      ASSERT_EQ(::chmod(lock.c_str(), c.earlier), 0);
+    }
+    const mode_t mask = ::umask(077);
+    SingleInstance copy(QString::fromStdString(dir.Str() + "sock"), QString::fromStdString(lock), kShortAnswerMs);
+    copy.SetGuarded(QString::fromStdString(c.store ? store : folder));
+    const Claim claim = copy.TryClaim();
+    ::umask(mask);
+    EXPECT_EQ(claim, Claim::Running);
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.lock);
+  }
+}
+
+// Two users of one shared store: while the first user's copy runs, a copy of another user
+// (nobody, with no rights beyond the file permissions) finds the lock taken rather than being
+// kept from it and running unguarded. Only root can be someone else.
+TEST(SingleInstance, AnotherUserOfASharedStoreFindsTheLockTaken) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can try the lock as another user";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.Str().c_str(), 0755), 0);
+  const std::string folder = dir.Str() + "store";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string store = folder + "/DatRed.db";
+  std::ofstream(store) << "";
+  ASSERT_EQ(::chmod(store.c_str(), 0666), 0);
+  const std::string lock = folder + "/" + SingleInstance::kLockFileName;
+  SingleInstance first(QString::fromStdString(dir.Str() + "sock"), QString::fromStdString(lock), kShortAnswerMs);
+  first.SetGuarded(QString::fromStdString(store));
+  ASSERT_EQ(first.TryClaim(), Claim::Running);
+
+  // The other user's copy does what a start does with the lock, and says how it went: 'b' the
+  // lock is taken, 'o' it could not be opened, 'f' it was free, 'u' no one else could be become.
+  int report[2];
+  ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {  // system calls only
+    ::close(report[0]);
+    char said = 'u';
+    constexpr uid_t kOther = 65534;  // nobody
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kOther) == 0 && ::setuid(kOther) == 0) {
+      const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      said = fd < 0 ? 'o' : ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'f' : errno == EWOULDBLOCK ? 'b' : 'o';
+    }
+    ::_exit(::write(report[1], &said, 1) == 1 ? 0 : 1);
+  }
+  ::close(report[1]);
+  char said = 0;
+  EXPECT_EQ(::read(report[0], &said, 1), 1);
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (said == 'u') GTEST_SKIP() << "no process here may become another user";
+  EXPECT_EQ(said, 'b');
+}
+
+// Through the program: the lock beside a remote store shared by a group is the group's to take.
+TEST_F(AppTest, TheLockBesideASharedRemoteStoreIsTheGroupsToTake) {
+  TempDir shared;
+  ASSERT_EQ(::chmod(shared.Str().c_str(), 02770), 0);
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  const mode_t mask = ::umask(077);
+  app::CRentaApp& a = MakeApp(Options());
+  const auto start = a.InitInstance();
+  ::umask(mask);
+  ASSERT_EQ(start, app::CRentaApp::Start::Running);
+  struct stat st {};
+  ASSERT_EQ(::stat((shared.Str() + SingleInstance::kLockFileName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
 // Through the program: beside a running copy that cannot be reached, a second start says so,
 // does not open the store, and ends as a failed start (not as a quiet hand-over).
 TEST_F(AppTest, ASecondStartThatCannotHandOverSaysSoAndLeavesTheStoreAlone) {

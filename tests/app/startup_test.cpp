@@ -464,6 +464,30 @@ TEST_F(AppTest, AReadOnlyStoreIsReportedOnceAtStartUp) {
   EXPECT_EQ(index.runs, 1);
 }
 
+// A profile far larger than any profile is not read at start-up: the user is told so, with its
+// name, the program runs on the defaults, and the file is still as it was when the program ends.
+TEST_F(AppTest, AnOversizedProfileIsToldAndLeftAsItWas) {
+  const std::string head = "[Aspecto]\nZoom=2.0\n";
+  const std::string profile = config.Str() + "QUILDXAN.INI";
+  WriteProfile(head + std::string(settings::IniFile::kMaxBytes * 4, ';') + "\n");
+  const auto size = std::filesystem::file_size(profile);
+  messages.clear();
+  app::CRentaApp& a = Start();
+  a.ExitInstance(0);
+  apps.clear();
+  int said = 0;
+  for (const app::ShellMessage& m : messages)
+    said += m.text == app::Text(app::kStrProfileTooLarge, 'e')
+                          .arg(QString::fromStdString(profile))
+                          .arg(static_cast<qulonglong>(settings::IniFile::kMaxBytes >> 10));
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(std::filesystem::file_size(profile), size);
+  std::ifstream in(profile, std::ios::binary);
+  std::string start(head.size(), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, head);
+}
+
 // A config folder the program cannot write is said once in a run, not at every save.
 TEST_F(AppTest, AnUnwritableConfigFolderIsSaidOnce) {
   std::ofstream(config.Path() / "notafolder") << "x";

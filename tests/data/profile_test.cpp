@@ -197,6 +197,39 @@ TEST_F(ProfileTest, AnUnreadableProfileIsNeverWrittenAndToldOnce) {
   }
 }
 
+// A profile file far larger than any profile (filled by something gone wrong) is not read: the
+// defaults stand in, the user is told once, and the file is left as it is, to be looked at.
+// A profile just within the bound is read as usual.
+TEST_F(ProfileTest, AnOversizedProfileIsNotReadNorWrittenAndToldOnce) {
+  namespace fs = std::filesystem;
+  const std::string head = "[Aspecto]\nZoom=2.0\n";
+  struct Case {
+    std::uintmax_t size;
+    bool read;
+  } const cases[] = {{IniFile::kMaxBytes, true}, {IniFile::kMaxBytes + 1, false}, {IniFile::kMaxBytes * 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    {
+      std::ofstream out(Ini(), std::ios::binary | std::ios::trunc);
+      out << head << std::string(c.size - head.size() - 1, ';') << '\n';
+    }
+    std::vector<ProfileProblem> told;
+    SettingsProfile p(Ini(), Folders());
+    p.SetProblemHandler([&](ProfileProblem problem) { told.push_back(problem); });
+    p.ReadStartup();
+    EXPECT_EQ(p.values.zoom, c.read ? "2.0" : "1.0");
+    p.values.zoom = "3.0";
+    EXPECT_EQ(p.SaveFrameSettings(), c.read);
+    if (c.read) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    EXPECT_EQ(told, std::vector<ProfileProblem>{ProfileProblem::TooLarge});
+    EXPECT_EQ(fs::file_size(Ini()), c.size);
+    EXPECT_TRUE(ReadAll(Ini()).starts_with(head)) << "left as it was";
+  }
+}
+
 // A config folder that cannot be written is told once, however often the profile is saved.
 TEST_F(ProfileTest, AnUnwritableFolderIsToldOnce) {
   std::ofstream(dir.Str() + "notafolder") << "x";

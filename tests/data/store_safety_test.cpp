@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -177,6 +178,40 @@ TEST_F(StoreSafetyTest, ExportTellsAMissingFolderAndWritesThroughALink) {
     fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(store.Export(dir.Str() + "ro/x.ren", keys));
     EXPECT_EQ(LastCode(), msg::kCannotWrite);
+  }
+}
+
+// In a folder others can write to, links put at the names the export could give its partial
+// file lead nowhere: the file they point at keeps its bytes, and the chosen name ends as the
+// export's own file. A link someone else made at the chosen name is replaced, not followed.
+TEST_F(StoreSafetyTest, AnExportNeverWritesThroughALinkPutBesideItsName) {
+  ASSERT_TRUE(store.Create("ANA", kKindForm714));
+  std::vector<std::string> keys{"ANA"};
+  fs::create_directories(dir.Path() / "shared");
+  fs::create_directories(dir.Path() / "own");
+  const fs::path victim = dir.Path() / "own" / "notas.txt";
+  std::ofstream(victim) << "the user's own file";
+  // Every name the earlier scheme (process and count) could give, counting this run's writes.
+  for (int n = 1; n <= 256; ++n)
+    fs::create_symlink(victim, dir.Path() / "shared" / (".qx-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+  const fs::path chosen = dir.Path() / "shared" / "x.ren";
+  struct Case {
+    const char* what;
+    bool foreignLink;  // someone else's link at the chosen name
+  } const cases[] = {{"a new name", false}, {"another user's link at the name", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(chosen);
+    if (c.foreignLink) {
+      if (::geteuid() != 0) continue;  // only root can make a link of someone else's
+      fs::create_symlink(victim, chosen);
+      ASSERT_EQ(::lchown(chosen.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(store.Export(chosen.string(), keys, false));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
+    EXPECT_EQ(fs::file_size(chosen), 16u + 72 + kForm714Bytes);
   }
 }
 

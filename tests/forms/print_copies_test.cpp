@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QPdfWriter>
 
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,40 @@ TEST_F(PrintCopies, APrintOverAnEarlierFileLeavesItWholeUntilThePrintEnds) {
   EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(read().starts_with("%PDF") && read() != earlier);
+  view.reset();
+}
+
+// In a folder others can write to, links put at the names the print could give its partial file
+// lead nowhere: the files they point at keep their bytes, and the chosen name ends as a PDF file
+// of the program's own.
+TEST_F(PrintCopies, APrintNeverWritesThroughALinkPutBesideItsName) {
+  namespace fs = std::filesystem;
+  QTemporaryDir shared, own;
+  const std::string victim = own.filePath(QStringLiteral("notas.txt")).toStdString();
+  const std::string kept = "the user's own file\n";
+  std::ofstream(victim, std::ios::binary) << kept;
+  // Every name the earlier scheme (process and count) could give, counting this run's prints.
+  for (int n = 1; n <= 256; ++n)
+    fs::create_symlink(victim, fs::path(shared.path().toStdString()) / (".qx-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+  const std::string file = shared.filePath(QStringLiteral("declaracion.pdf")).toStdString();
+  Open(3, 301);
+  forms::PrintJob job;
+  job.kind = 3;
+  job.pages = {301};
+  job.trial = true;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file));
+  EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
+  std::ifstream in(victim, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  std::ifstream pdf(file, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(pdf), {}).starts_with("%PDF"));
+  int others = 0;
+  for (const auto& entry : fs::directory_iterator(shared.path().toStdString()))
+    others += entry.path() != file && !fs::is_symlink(entry.symlink_status());
+  EXPECT_EQ(others, 0) << "nothing left beside it";
   view.reset();
 }
 

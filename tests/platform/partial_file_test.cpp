@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,9 @@ TEST_F(PartialFiles, NamesOfTheProgramsOwnPartialFiles) {
   for (const Case& c : {Case{".qx-4242-1.tmp", 4242}, Case{".qx-filing-4242-17.tmp", 4242}, Case{".qx-4242-0.tmp", 0},
                         Case{".qx-04242-1.tmp", 0}, Case{".qx-4242.tmp", 0}, Case{".qx--1.tmp", 0}, Case{".qx-4242-1.tmp.bak", 0},
                         Case{"qx-4242-1.tmp", 0}, Case{".qx-4242-1-x.tmp", 0}, Case{".qx-filing-x-1.tmp", 0},
-                        Case{".qx-notes.tmp", 0}, Case{"copia.ren.tmp12345678904242", 0}, Case{".qx-+42-1.tmp", 0}}) {
+                        Case{".qx-notes.tmp", 0}, Case{"copia.ren.tmp12345678904242", 0}, Case{".qx-+42-1.tmp", 0},
+                        Case{".qx-4242-9f0c2ab4e1d3.tmp", 4242}, Case{".qx-4242-000000.tmp", 0}, Case{".qx-4242-9F0C.tmp", 0},
+                        Case{".qx-4242-9f0g.tmp", 0}}) {
     EXPECT_EQ(platform::LeftoverProcess(c.name), c.pid) << c.name;
   }
 }
@@ -105,6 +108,72 @@ TEST_F(PartialFiles, AWholeFileTakesItsNameAndAFailureLeavesTheOldOne) {
   EXPECT_FALSE(platform::MoveIntoPlace((dir / ".qx-1-1.tmp").string(), name, &error)) << "nothing written";
   EXPECT_NE(error, 0);
   EXPECT_EQ(Names(), std::vector<std::string>{std::string(250, 'n')});
+}
+
+// A folder others can write to: whatever they put at names the program might pick is never
+// opened, and what they put at the chosen name is replaced unless it is the user's own link.
+TEST_F(PartialFiles, APartialFileIsMadeNewAndNeverThroughALink) {
+  const fs::path own = dir / "own";
+  const fs::path shared = dir / "shared";
+  fs::create_directories(own);
+  fs::create_directories(shared);
+  const fs::path victim = own / "notas.txt";
+  std::ofstream(victim) << "kept";
+  // Every name the earlier scheme (process and count) could give.
+  for (int n = 1; n <= 256; ++n)
+    fs::create_symlink(victim, shared / (".qx-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+  const std::string chosen = (shared / "x.ren").string();
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    platform::PartialFile partial(chosen);
+    ASSERT_TRUE(partial.IsOpen()) << partial.Error();
+    names.push_back(partial.Path());
+    EXPECT_EQ(fs::path(partial.Path()).parent_path(), shared);
+    EXPECT_EQ(platform::LeftoverProcess(fs::path(partial.Path()).filename().string()), ::getpid());
+    // Written through the name a writer that opens files itself is given.
+    std::ofstream(partial.OpenName(), std::ios::trunc) << "new";
+    ASSERT_TRUE(partial.MoveTo(chosen));
+  }
+  EXPECT_NE(names[0], names[1]) << "drawn afresh";
+  std::ifstream in(victim);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
+  std::ifstream written(chosen);
+  written >> text;
+  EXPECT_EQ(text, "new");
+
+  // A partial file that is not moved into place goes.
+  std::string dropped;
+  {
+    platform::PartialFile partial(chosen);
+    dropped = partial.Path();
+    EXPECT_TRUE(fs::exists(dropped));
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dropped)));
+
+  // The file a write replaces: the target of the user's own link, the name itself otherwise.
+  fs::create_symlink(victim, shared / "mine.ren");
+  EXPECT_EQ(platform::ReplacedPath((shared / "mine.ren").string()), victim.string());
+  EXPECT_EQ(platform::ReplacedPath(chosen), chosen);
+  fs::create_symlink("round.ren", shared / "round.ren");
+  EXPECT_EQ(platform::ReplacedPath((shared / "round.ren").string()), "");
+  if (::geteuid() == 0) {  // only root can make a link of someone else's
+    fs::create_symlink(victim, shared / "theirs.ren");
+    ASSERT_EQ(::lchown((shared / "theirs.ren").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(platform::ReplacedPath((shared / "theirs.ren").string()), (shared / "theirs.ren").string());
+  }
+}
+
+// A folder the user cannot write to: nothing is made, and why is told.
+TEST_F(PartialFiles, APartialFileThatCannotBeMadeSaysWhy) {
+  platform::PartialFile partial((dir / "missing" / "x.ren").string());
+  EXPECT_FALSE(partial.IsOpen());
+  EXPECT_EQ(partial.Error(), ENOENT);
+  int error = 0;
+  EXPECT_FALSE(partial.MoveTo((dir / "missing" / "x.ren").string(), &error));
+  EXPECT_NE(error, 0);
 }
 
 }  // namespace
