@@ -374,7 +374,7 @@ bool CDeclarationDocument::ShowPage(int index, int box) {
     page->EditHotBox();
   }
   area->setActiveSubWindow(frame_);
-  services_.shell.PageShown(index + 1);
+  services_.shell.PageShown(index + 1, box);
   // Whatever brought the page (a box to go to, the sections bar, a check's finding), the page
   // commands follow it at once.
   services_.shell.UpdateCommandStates();
