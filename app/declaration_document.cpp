@@ -22,6 +22,7 @@
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
 #include "data/settings/profile.h"
+#include "forms/page_positions.h"
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "ui/avisos_errores_dlg.h"
@@ -106,7 +107,8 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
     case CAsignacionTributariaDlg::kMarkNow: {
       // Posted: the question's caller finishes before the assignment boxes open.
       IDeclarationShell* shell = &services_.shell;
-      QTimer::singleShot(0, qApp, [shell] { shell->GoToBox(1, 139); });
+      // The first of the marks asked about, the church's, on the first page.
+      QTimer::singleShot(0, qApp, [shell] { shell->GoToBox(1, forms::boxes::ORD001::IGLESIA - 1); });
       return 0;
     }
     case CAsignacionTributariaDlg::kMarkNone: keep(1); return 1;
@@ -374,7 +376,7 @@ bool CDeclarationDocument::ShowPage(int index, int box) {
     page->EditHotBox();
   }
   area->setActiveSubWindow(frame_);
-  services_.shell.PageShown(index + 1);
+  services_.shell.PageShown(index + 1, box);
   // Whatever brought the page (a box to go to, the sections bar, a check's finding), the page
   // commands follow it at once.
   services_.shell.UpdateCommandStates();

@@ -24,6 +24,7 @@
 #include "checks/validators.h"
 #include "forms/print/trial_preview.h"
 #include "forms/view/form_views.h"
+#include "forms/view/printer_setup.h"
 
 class QDialog;
 class QIcon;
@@ -87,8 +88,16 @@ class IDeclarationShell {
   virtual void RunCalculator() {}
   // The mark that fiscal data were incorporated into a declaration ("S").
   virtual void SetFiscalDataMark(const QString& /*mark*/) {}
-  // The page shown now (1-based), for the sections bar to follow.
-  virtual void PageShown(int /*page*/) {}
+  // The page shown now (1-based) and the box gone to on it (1-based, 0: none), for the sections
+  // bar to follow.
+  virtual void PageShown(int /*page*/, int /*box*/) {}
+
+  // The printer set-up the session's last print left (its printer or file, copies, sides, paper):
+  // the next print starts from it, whichever declaration it prints.
+  std::optional<forms::PrinterSetup>& LastPrinterSetup() { return lastPrinterSetup_; }
+
+ private:
+  std::optional<forms::PrinterSetup> lastPrinterSetup_;
 };
 
 // What every open declaration shares with the rest of the program.

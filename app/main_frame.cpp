@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -532,7 +533,25 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Written now: the process may yet be ended from outside before it gets to its own exit.
+  SaveSettings();
+  CloseOwnWindows();
   QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::CloseOwnWindows() {
+  // A window of the program left open (the help, a list of findings) would keep the process
+  // running with its frame gone. Another frame's windows are not this one's to close.
+  auto otherFrames = [this](QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (auto* f = qobject_cast<CMainFrame*>(p)) return f != this;
+    return false;
+  };
+  QList<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !otherFrames(w)) open.append(w);
+  for (const QPointer<QWidget>& w : open)
+    if (w) w->close();
 }
 
 }  // namespace app

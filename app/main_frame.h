@@ -103,6 +103,8 @@ class CMainFrame : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Every other window the program shows, closed as it ends.
+  void CloseOwnWindows();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();

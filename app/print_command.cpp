@@ -181,6 +181,8 @@ bool CPrintCommand::Run() {
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
   PrepareJob(run);
+  // Form 714 is checked before its printer is chosen, as form 100 is before its member's print.
+  if (!run.form100 && !Validate714(run)) return false;
   if (run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) {
     run.RestoreMember();
     return false;
@@ -193,7 +195,8 @@ bool CPrintCommand::Run() {
     run.RestoreMember();
     return false;
   }
-  if (!run.form100 && !Validate714(run)) return false;
+  // A wealth-tax declaration printed before chooses its pages once its printer is chosen.
+  if (!run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) return false;
   run.job.extraCopy = run.copiesMode == 2 && !run.internet;
   const bool printed = PrintCopies(run);
   if (printed) {
@@ -271,7 +274,7 @@ void CPrintCommand::PrepareJob(PrintRun& run) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
-  if (setup_) forms::ApplyPrinterSetup(printer, *setup_);
+  if (const auto& kept = run.services.shell.LastPrinterSetup()) forms::ApplyPrinterSetup(printer, *kept);
 
   run.job.kind = run.kind;
   run.job.pages = forms::PagesInUse(document_, run.kind);
@@ -334,18 +337,14 @@ bool CPrintCommand::ChoosePrinter(PrintRun& run) {
 bool CPrintCommand::AcceptPrinterSetup(PrintRun& run) {
   const forms::PrinterSetup chosen = forms::SetupOfPrinter(*run.printer);
   if (!forms::print::CheckPrinterSetup(chosen, run.printer->resolution(), &run.services.messages)) return false;
-  setup_ = chosen;
+  run.services.shell.LastPrinterSetup() = chosen;
   return true;
 }
 
-// Form 714 validates once its printer is chosen (the findings window's print button goes on),
-// then a declaration printed before chooses its pages.
+// Form 714's validation: its findings stop the print unless the findings window's print button
+// goes on.
 bool CPrintCommand::Validate714(PrintRun& run) {
-  if (run.doc.ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
-  if (run.printedBefore && !run.internet) {
-    if (!ChoosePages(run)) return false;
-  }
-  return true;
+  return run.doc.ValidateDeclaration(0) != 0 || document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
 }
 
 // The copies of every member printed: for both spouses the declarant's, then the spouse's, each

@@ -60,9 +60,6 @@ class CPrintCommand {
   bool internetCopy_ = false;
   // Set for the print that the findings window's print button asks for: member chosen, validated.
   bool correctionsPrint_ = false;
-  // The printer set-up of the last print (its printer or file, copies, sides, paper, ...): the
-  // next print starts from it.
-  std::optional<forms::PrinterSetup> setup_;
 };
 
 }  // namespace app

@@ -153,9 +153,9 @@ void CApplicationShell::RunCalculator() { app_.OnCalculator(); }
 
 void CApplicationShell::SetFiscalDataMark(const QString& mark) { app_.FiscalDataMark() = mark; }
 
-void CApplicationShell::PageShown(int page) {
+void CApplicationShell::PageShown(int page, int box) {
   if (CMainFrame* f = app_.MainFrame())
-    if (CBarraApartados* bar = f->SectionsBar()) bar->FollowPage(page);
+    if (CBarraApartados* bar = f->SectionsBar()) bar->FollowPage(page, box);
 }
 
 // ---------------------------------------------------------------- assembly

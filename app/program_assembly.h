@@ -71,7 +71,7 @@ class CApplicationShell : public IDeclarationShell {
   bool CommandEnabled(int id) override;
   void RunCalculator() override;
   void SetFiscalDataMark(const QString& mark) override;
-  void PageShown(int page) override;
+  void PageShown(int page, int box) override;
 
  private:
   CRentaApp& app_;

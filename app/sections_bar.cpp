@@ -341,11 +341,14 @@ void CBarraApartados::ChooseItem(QTreeWidgetItem* item) {
   tree_->raise();
 }
 
-void CBarraApartados::FollowPage(int page) {
+void CBarraApartados::FollowPage(int page, int box) {
   if (form_ == 0 || page < 1 || !EnsureConnection()) return;
+  const auto pageOf = [](const QTreeWidgetItem* item) { return static_cast<int>(item->data(0, kItemDataRole).toUInt() / 65536u); };
+  const auto boxOf = [](const QTreeWidgetItem* item) { return static_cast<int>(item->data(0, kItemDataRole).toUInt() % 65536u); };
+  // The entry chosen already stands for the page, or for the box gone to.
   if (QTreeWidgetItem* current = tree_->currentItem();
-      current && static_cast<int>(current->data(0, kItemDataRole).toUInt() / 65536u) == page)
-    return;  // the entry chosen already stands for the page
+      current && pageOf(current) == page && (box <= 0 || boxOf(current) == box - 1))
+    return;
   for (int tab = 0; tab < tabs_->count(); ++tab) {
     bool found = false;
     for (const IndexRow& row : ReadIndexRows(*connection_, form_, letter_, tab))
@@ -355,13 +358,20 @@ void CBarraApartados::FollowPage(int page) {
       }
     if (!found) continue;
     if (tabs_->currentIndex() != tab) tabs_->setCurrentIndex(tab);
+    // A page may hold several sections: the one whose first box is the last at or before the box
+    // gone to holds it (of entries that share a box, the innermost).
+    QTreeWidgetItem* chosen = nullptr;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-      if (static_cast<int>((*it)->data(0, kItemDataRole).toUInt() / 65536u) != page) continue;
-      for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) up->setExpanded(true);
-      tree_->setCurrentItem(*it);
-      tree_->scrollToItem(*it);
-      return;
+      if (pageOf(*it) != page) continue;
+      if (!chosen) chosen = *it;
+      if (box <= 0) break;
+      // An entry names its first box by its index on the page.
+      if (boxOf(*it) <= box - 1 && boxOf(*it) >= boxOf(chosen)) chosen = *it;
     }
+    if (!chosen) return;
+    for (QTreeWidgetItem* up = chosen->parent(); up; up = up->parent()) up->setExpanded(true);
+    tree_->setCurrentItem(chosen);
+    tree_->scrollToItem(chosen);
     return;
   }
 }

@@ -69,9 +69,10 @@ class CBarraApartados : public QDockWidget {
 
   // Chooses an entry as a click, a double click or the space key does.
   void ChooseItem(QTreeWidgetItem* item);
-  // The page shown (1-based): the bar shows the tab of its first entry and selects that entry,
-  // going nowhere. A page without an entry leaves the bar as it is.
-  void FollowPage(int page);
+  // The page shown (1-based): the bar shows the tab of its entries and selects, going nowhere, the
+  // entry of the section that holds box `box` (1-based: the last entry of the page at or before
+  // it), else the page's first entry. A page without an entry leaves the bar as it is.
+  void FollowPage(int page, int box = 0);
 
  signals:
   // The chosen entry's page (1-based, 100 the personal data wizard) and box.

@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "platform/help_texts.h"
 #include "platform/strings.h"
@@ -124,9 +127,22 @@ int ResolveHelpContext(int context) {
 
 HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
   setWindowTitle(LoadString(kHelpCaption));
-  auto* lay = new QHBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  auto* lay = new QHBoxLayout;
+  outer->addLayout(lay, 1);
   index_ = new QListWidget(this);
   text_ = new QTextBrowser(this);
+  // A close button of its own: a window manager may give this window none in its title bar.
+  close_ = new QPushButton(LoadString(kHelpClose), this);
+  close_->setAutoDefault(false);
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(close_);
+  outer->addLayout(buttons);
+  // Escape closes the window whichever of its parts has the keys.
+  text_->installEventFilter(this);
+  index_->installEventFilter(this);
   // Titles wrap within the index rather than end cut off at its edge.
   index_->setWordWrap(true);
   index_->setTextElideMode(Qt::ElideNone);
@@ -159,6 +175,11 @@ void HelpViewer::FitTitles() {
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == index_->viewport() && event->type() == QEvent::Resize) FitTitles();
+  if ((watched == text_ || watched == index_) && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    close();
+    return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 
@@ -167,6 +188,7 @@ void HelpViewer::ShowTopic(int id) {
   current_ = id;
   // The window outlives a change of the interface language: caption and index follow it.
   setWindowTitle(LoadString(kHelpCaption));
+  close_->setText(LoadString(kHelpClose));
   text_->setHtml(HelpHtml(id));
   for (int r = 0; r < index_->count(); ++r) {
     QListWidgetItem* item = index_->item(r);
@@ -195,6 +217,8 @@ int ShowHelp(int context) {
   v->ShowTopic(topic);
   v->show();
   v->raise();
+  // The keys go to the help as it opens: Escape closes it.
+  v->activateWindow();
   return topic;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QListWidget;
+class QPushButton;
 class QTextBrowser;
 
 namespace platform {
@@ -42,6 +43,7 @@ class HelpViewer : public QDialog {
   explicit HelpViewer(QWidget* parent = nullptr);
   void ShowTopic(int id);
   int CurrentTopic() const { return current_; }
+  QPushButton* CloseButton() const { return close_; }
   static HelpViewer* Instance();  // the one window, created on first use
 
  protected:
@@ -51,6 +53,7 @@ class HelpViewer : public QDialog {
   void FitTitles();
   QListWidget* index_;
   QTextBrowser* text_;
+  QPushButton* close_;
   int current_ = 0;
 };
 

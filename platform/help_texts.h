@@ -9,6 +9,8 @@ namespace platform {
 
 // The help window's caption.
 inline constexpr int kHelpCaption = 99750;
+// Its close button.
+inline constexpr int kHelpClose = 99310;
 
 // In the interface language, or in `letter` when given; empty for an unknown topic.
 QString HelpTitle(int id, char letter = 0);

@@ -4,6 +4,7 @@
 // messages and settings the shell reads.
 #include "wiring_fixture.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QMdiArea>
 
@@ -20,6 +21,7 @@
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/message_source.h"
+#include "ui/store/transfer_dialogs.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 #include "support/model_access.h"
 #include "support/wait.h"
@@ -128,6 +130,119 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
   EXPECT_EQ(Current()->Key(), kRenamed);
   EXPECT_EQ(f100::sec_a::NetWorkIncome.get(f100::record(Block(), f100::SectionA), 1),
             22380.0);
+}
+
+// What the screen shows of `w`: its window's pixels as last painted, against `w` painted afresh.
+bool ShowsWhatItHolds(QWidget* w) {
+  QWidget* top = w->window();
+  const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+  const QImage shown = screen.copy(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).convertToFormat(QImage::Format_RGB32);
+  return shown == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The index lists the store's declarations, in the grid's cells, in its total and on screen.
+void ExpectListsTheStore(IndexDlg& dlg, store::DeclarationStore& s) {
+  const std::vector<store::IndexRow> rows = s.List({true, true});
+  for (int r = 1; r <= store::kIndexRows; ++r) {
+    const std::string stored = r <= static_cast<int>(rows.size()) ? store::TrimKey(rows[size_t(r - 1)].key) : std::string();
+    EXPECT_EQ(store::TrimKey(dlg.Cell(r, 1)), stored) << "row " << r;
+  }
+  EXPECT_EQ(dlg.Text(sid::kTotal), std::to_string(rows.size()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShowsWhatItHolds(dlg.Grid()->viewport()); }))
+      << "the grid on screen is not the list it holds";
+}
+
+// A click on the row of `key`, and on the button `id`.
+void ClickRow(IndexDlg& dlg, const std::string& key) {
+  int row = 1;
+  while (row <= store::kIndexRows && store::TrimKey(dlg.Cell(row, 1)) != key) ++row;
+  ASSERT_LE(row, store::kIndexRows) << key << " is not listed";
+  QRect cell;
+  ASSERT_TRUE(dlg.Grid()->GetCellRect(row, 1, cell));
+  QTest::mouseClick(dlg.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_EQ(store::TrimKey(dlg.Text(sid::kKeyField)), key);
+}
+void ClickButton(IndexDlg& dlg, int id) {
+  auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
+  ASSERT_TRUE(b && b->isEnabled()) << "button " << id;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Every command of the index leaves it listing the store's declarations as they now are, the
+// rows on screen with the total, while it stays open and when it opens again.
+TEST_F(WiringTest, TheIndexListsTheStoreAfterEveryCommand) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_FILE_SAVE);
+  Trigger(ID_FILE_CLOSE);
+  store::DeclarationStore& s = assembly->Store();
+  const std::string file = data.Str() + "alta.ren";
+  ASSERT_TRUE(s.Export(file, std::vector<std::string>{kWealthStored}, false));
+
+  struct Command {
+    const char* what;
+    std::function<void(IndexDlg&)> run;
+  };
+  const std::string copy = "COPIA DE " + kWealthStored;
+  const std::string renamed = "RENOMBRADA";
+  const std::string renamedCopy = "COPIA DE " + renamed;
+  const Command commands[] = {
+      {"Alta", [](IndexDlg&) {}},
+      {"Duplicar", [&](IndexDlg& dlg) {
+         ClickRow(dlg, kWealthStored);
+         ClickButton(dlg, sid::kDuplicar);
+       }},
+      {"Renombrar", [&](IndexDlg& dlg) {
+         ClickRow(dlg, copy);
+         auto* key = static_cast<QLineEdit*>(dlg.Control(sid::kKeyField));
+         key->selectAll();
+         QTest::keyClicks(key, QString::fromStdString(renamed));
+         ClickButton(dlg, sid::kRenombrar);
+       }},
+      {"Duplicar the renamed", [&](IndexDlg& dlg) {
+         ClickRow(dlg, renamed);
+         ClickButton(dlg, sid::kDuplicar);
+       }},
+      {"Baja of one of three", [&](IndexDlg& dlg) {
+         ClickRow(dlg, kWealthStored);
+         ClickButton(dlg, sid::kBaja);
+       }},
+  };
+  script.push_back(Index([&](IndexDlg& dlg) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (const Command& c : commands) {
+      SCOPED_TRACE(c.what);
+      c.run(dlg);
+      ExpectListsTheStore(dlg, s);
+    }
+    ClickButton(dlg, sid::kCancelar);
+  }));
+  Trigger(ID_FILE_OPEN);
+  auto sortedKeys = [this] {
+    std::vector<std::string> keys = StoredKeys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
+  EXPECT_EQ(sortedKeys(), (std::vector<std::string>{renamedCopy, renamed}));
+
+  // Importar, then the index again.
+  script.push_back(FileChosen(file));
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CImportacionDlg&>(d);
+    list.SelectAll(true);
+    list.accept();
+    return list.result();
+  });
+  Trigger(ID_IMPORT);
+  EXPECT_EQ(sortedKeys(), (std::vector<std::string>{renamedCopy, kWealthStored, renamed}));
+  script.push_back(Index([&](IndexDlg& dlg) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    SCOPED_TRACE("Importar");
+    ExpectListsTheStore(dlg, s);
+    ClickButton(dlg, sid::kCancelar);
+  }));
+  Trigger(ID_FILE_OPEN);
 }
 
 // A save that cannot write (another copy holds the store's write lock, or the database refuses

@@ -3,6 +3,7 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -217,6 +218,35 @@ TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
   EXPECT_EQ(kept.duplex, 1);
 }
 
+// The file a print went to is where the print dialog starts for the rest of the session, whichever
+// declaration of either form is printed next: its file field shows it.
+TEST_F(WiringTest, ThePrintDialogStartsAtTheFileOfTheSessionsLastPrint) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
+  const std::string first = (data.Path() / "patrimonio.pdf").string();
+  ASSERT_GT(PrintToPdf(first), 0u);
+  Trigger(ID_FILE_SAVE);
+  CreateIncome(kIncome);
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_EQ(Current()->Key(), kIncome);
+
+  QString shown;
+  script.push_back(MemberProposed());
+  EXPECT_GT(PrintToPdf((data.Path() / "renta.pdf").string(),
+                       [&](QPrintDialog& d) {
+                         d.show();
+                         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+                         auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+                         ASSERT_NE(file, nullptr);
+                         EXPECT_TRUE(file->isVisible());
+                         shown = file->text();
+                         d.hide();
+                       }),
+            0u);
+  EXPECT_EQ(shown.toStdString(), first);
+}
+
 // The printed forms in the printing language: every copy's label (the administration's, the
 // taxpayer's, the collaborating entity's) on the sheets in Catalan while the screen stays in
 // Castellano. A declaration printed before offers its pages again: page 17 left out drops the
@@ -278,6 +308,29 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
   EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
   EXPECT_EQ(f714::personal::Printed.get(f714::record(StoredBlock(kWealthStored).data(), f714::Personal)), 1)
       << "marked printed and saved so";
+}
+
+// A wealth-tax declaration is checked before its print dialog, as an income-tax one is: its
+// findings window comes first, and the print dialog only once the findings' print button goes on.
+TEST_F(WiringTest, AWealthTaxPrintShowsItsFindingsBeforeThePrintDialog) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::vector<std::string> order;
+  std::function<int(QDialog&)> record = [&](QDialog& d) -> int {
+    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      order.push_back("findings");
+      script.push_front(record);
+      return checks::kAvisosPrinting;
+    }
+    if (dynamic_cast<forms::CPrint714Dlg*>(&d)) {
+      order.push_back("print dialog");
+      return static_cast<int>(QDialog::Rejected);
+    }
+    ADD_FAILURE() << "an unexpected dialog: " << d.metaObject()->className();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  script.push_back(record);
+  Trigger(ID_FILE_PRINT);
+  EXPECT_EQ(order, (std::vector<std::string>{"findings", "print dialog"}));
 }
 
 // The wealth-tax print dialog's extra copy for the taxpayer prints one more copy of the

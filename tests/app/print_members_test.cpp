@@ -17,6 +17,7 @@
 #include "checks/avisos_model.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
+#include "forms/page_positions.h"
 #include "forms/pages/ord017.h"
 #include "forms/print/declaration_print.h"
 #include "forms/print/member_selection_dlg.h"
@@ -359,6 +360,71 @@ TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
   EXPECT_EQ(printers, 1) << "the paper copy printed";
   EXPECT_GT(apptest::PdfSheets(pdf), 0u);
   EXPECT_EQ(asked, 1) << "the question asked once for the filing and its paper copy";
+}
+
+}  // namespace
+}  // namespace apptest::wiring
+
+namespace apptest::wiring {
+namespace {
+
+// "Deseo marcarla(s) ahora" ends the print with no print dialog and goes to the first of the
+// marks asked about, the church's on page 1: its editor open, the box in sight.
+TEST_F(WiringTest, MarkingTheTaxAssignmentNowGoesToTheChurchBoxInSight) {
+  namespace fam = f100::family;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(2, 202)}));
+  std::uint8_t* family = f100::record(Block(), f100::Family);
+  fam::ChurchTaxBox(doc::kDeclarant).set(family, 0);
+  fam::SocialPurposeBox(doc::kDeclarant).set(family, 0);
+  fam::NoAssignment(doc::kDeclarant).set(family, 0);
+  fam::HolderNif(doc::kDeclarant - 1).set(family, "12345678Z");
+  fam::HolderSurname1(doc::kDeclarant - 1).set(family, "GARCIA");
+  fam::HolderGivenName(doc::kDeclarant - 1).set(family, "ANA");
+  // The declarant's street and number, whose absence are findings that stop a print.
+  testfix::RawBlock(Current()->Document())[1058 + 20 * doc::kDeclarant] = 'C';
+  testfix::RawBlock(Current()->Document())[1060 + 3 * doc::kDeclarant] = '1';
+  int asked = 0;
+  std::function<int(QDialog&)> answer = [&](QDialog& d) -> int {
+    if (auto* assignment = dynamic_cast<CAsignacionTributariaDlg*>(&d)) {
+      ++asked;
+      EXPECT_TRUE(qxtest::ShowActive(assignment));
+      QWidget* now = assignment->GetDlgItem(CAsignacionTributariaDlg::kMarkNowId);
+      now->setFocus();
+      QTest::keyClick(now, Qt::Key_X);
+      auto* ok = assignment->Item<QAbstractButton>(ui::IDOK);
+      EXPECT_TRUE(ok->isEnabled());
+      QTest::mouseClick(ok, Qt::LeftButton);
+      assignment->hide();
+      return assignment->result();
+    }
+    if (auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+      // Warnings only: the window's own button prints, asking the question on the way.
+      script.push_front(answer);
+      findings->show();
+      auto* print = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
+      EXPECT_TRUE(print && print->isEnabled());
+      if (print) QTest::mouseClick(print, Qt::LeftButton);
+      findings->hide();
+      return findings->result();
+    }
+    int answered = 0;
+    if (apptest::AnswerBeforePrintDialog(d, answered)) {
+      script.push_front(answer);
+      return answered;
+    }
+    ADD_FAILURE() << "an unexpected dialog: " << d.metaObject()->className();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  script.push_back(answer);
+  Trigger(ID_FILE_PRINT);
+  EXPECT_EQ(asked, 1);
+  script.clear();
+  const int church = forms::boxes::ORD001::IGLESIA - 1;
+  ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 201 && Page()->EditedBox() == church; }))
+      << "page " << (Page() ? Page()->GetPageCode() : 0) << ", box " << (Page() ? Page()->EditedBox() + 1 : 0);
+  forms::CFormView* page = Page();
+  const QRect area = page->GetBox(church)->Area().translated(-page->ScrollPosition());
+  EXPECT_TRUE(page->viewport()->rect().contains(area)) << "the church box is off the page window";
 }
 
 }  // namespace

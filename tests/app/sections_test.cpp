@@ -374,6 +374,33 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
   }
 }
 
+// A jump to a box (a finding's "Revisar" jumps so) leaves the list on the section that holds the
+// box, on a page of several sections too.
+TEST_F(SectionsJourney, TheSectionsListFollowsAJumpToABox) {
+  OpenSaved();
+  const struct {
+    int page, box;  // the box's number on the page
+    int tab;
+    const char* entry;
+  } jumps[] = {
+      {2, 40, 1, "C. Régimen de imputación de rentas inmobiliarias"},
+      {2, 16, 1, "B. Rendimientos del capital mobiliario"},
+      {2, 70, 1, "D. Rendimientos del capital inmobiliario"},
+      {2, 5, 1, "A. Rendimientos del trabajo"},
+      {14, 45, 3, "Obras de adecuación de la vivienda de minusválidos"},
+      {14, 10, 3, "Donativos"},
+      {14, 1, 3, "O. Deducciones de la cuota"},
+  };
+  for (const auto& j : jumps) {
+    SCOPED_TRACE(j.entry);
+    program->MainFrame()->GoToBox(j.page, j.box - 1);
+    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + j.page; }));
+    EXPECT_EQ(bar->Tabs()->currentIndex(), j.tab);
+    ASSERT_NE(bar->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(bar->Tree()->currentItem()->text(0), QString::fromUtf8(j.entry));
+  }
+}
+
 // Paged with the previous and next buttons, the list shows the tab and the entry of the page.
 TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
   OpenSaved();

@@ -1,7 +1,10 @@
 // Start-up and shutdown: one running copy, the introduction, the databases and the index.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include "app_fixture.h"
 #include "data/db/ado.h"
 #include "data/settings/ini_file.h"
+#include "platform/help.h"
 
 using namespace apptest;
 
@@ -273,6 +277,46 @@ TEST_F(AppTest, ShutdownSavesTheFrameSettingsExceptInRemoteMode) {
   settings::IniFile ini(config.Str() + "QUILDXAN.INI");
   ini.Load();
   EXPECT_EQ(ini.GetInt("Aspecto", "BarTool", -1), -1);
+}
+
+// The help window closes with its own button and with Escape wherever its keys are; Archivo >
+// Salir closes it with every other window of the program, so that the process can end, and the
+// profile is written by then.
+TEST_F(AppTest, LeavingTheProgramClosesItsWindowsAndWritesTheProfile) {
+  app::CRentaApp& a = Start();
+  auto openHelp = [&] {
+    EXPECT_TRUE(TriggerCommand(*a.MainFrame(), app::ID_HELP_FINDER));
+    QPointer<platform::HelpViewer> help = platform::HelpViewer::Instance();
+    EXPECT_TRUE(help->isVisible());
+    // The window on screen becomes the active one, as the window manager makes it.
+    QApplication::setActiveWindow(help);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+    return help;
+  };
+  QPointer<platform::HelpViewer> help = openHelp();
+  ASSERT_TRUE(help);
+  ASSERT_NE(help->CloseButton(), nullptr);
+  EXPECT_EQ(help->CloseButton()->text().remove(QLatin1Char('&')), QStringLiteral("Cerrar"));
+  QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !help; })) << "closed, the window goes";
+
+  help = openHelp();
+  ASSERT_TRUE(help && QApplication::focusWidget());
+  EXPECT_EQ(QApplication::focusWidget()->window(), help.data());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !help; })) << "Escape closes the window";
+
+  help = openHelp();
+  ASSERT_TRUE(help);
+  a.MainFrame()->ToolBar()->hide();
+  ASSERT_TRUE(TriggerCommand(*a.MainFrame(), app::ID_APP_EXIT));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !help || !help->isVisible(); })) << "the help stays open";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
+  settings::IniFile ini(config.Str() + "QUILDXAN.INI");
+  ini.Load();
+  EXPECT_EQ(ini.GetInt("Aspecto", "BarTool", -1), 0) << "the profile is written as the program ends";
+  EXPECT_EQ(ini.GetString("Idioma", "IdiomaV", ""), "e");
 }
 
 TEST(CommandLine, OptionsSwitchesAndIgnoredArguments) {

@@ -348,7 +348,12 @@ void CIndiceDeclaracionesDlg::showEvent(QShowEvent* e) {
 }
 
 void CIndiceDeclaracionesDlg::SetCell(int row, int col, const std::string& text) {
-  Grid()->SetItemText(row, col, Q(text));
+  const QString shown = Q(text);
+  if (Grid()->GetItemText(row, col) == shown) return;
+  // The grid keeps the text only: the cell on screen is repainted here, else a list refilled
+  // while the dialog is open keeps showing the rows it had.
+  Grid()->SetItemText(row, col, shown);
+  Grid()->InvalidateCell(row, col);
 }
 
 std::string CIndiceDeclaracionesDlg::Cell(int row, int col) const { return S(Grid()->GetItemText(row, col)); }
