@@ -181,8 +181,6 @@ bool CPrintCommand::Run() {
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
   PrepareJob(run);
-  // Form 714 is checked before its printer is chosen, as form 100 is before its member's print.
-  if (!run.form100 && !Validate714(run)) return false;
   if (run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) {
     run.RestoreMember();
     return false;
@@ -195,8 +193,7 @@ bool CPrintCommand::Run() {
     run.RestoreMember();
     return false;
   }
-  // A wealth-tax declaration printed before chooses its pages once its printer is chosen.
-  if (!run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) return false;
+  if (!run.form100 && !Validate714(run)) return false;
   run.job.extraCopy = run.copiesMode == 2 && !run.internet;
   const bool printed = PrintCopies(run);
   if (printed) {
@@ -341,10 +338,14 @@ bool CPrintCommand::AcceptPrinterSetup(PrintRun& run) {
   return true;
 }
 
-// Form 714's validation: its findings stop the print unless the findings window's print button
-// goes on.
+// Form 714 validates once its printer is chosen (the findings window's print button goes on),
+// then a declaration printed before chooses its pages.
 bool CPrintCommand::Validate714(PrintRun& run) {
-  return run.doc.ValidateDeclaration(0) != 0 || document_.RunAvisosErrores(false) == checks::kAvisosPrinting;
+  if (run.doc.ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
+  if (run.printedBefore && !run.internet) {
+    if (!ChoosePages(run)) return false;
+  }
+  return true;
 }
 
 // The copies of every member printed: for both spouses the declarant's, then the spouse's, each

@@ -310,29 +310,6 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
       << "marked printed and saved so";
 }
 
-// A wealth-tax declaration is checked before its print dialog, as an income-tax one is: its
-// findings window comes first, and the print dialog only once the findings' print button goes on.
-TEST_F(WiringTest, AWealthTaxPrintShowsItsFindingsBeforeThePrintDialog) {
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  std::vector<std::string> order;
-  std::function<int(QDialog&)> record = [&](QDialog& d) -> int {
-    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
-      order.push_back("findings");
-      script.push_front(record);
-      return checks::kAvisosPrinting;
-    }
-    if (dynamic_cast<forms::CPrint714Dlg*>(&d)) {
-      order.push_back("print dialog");
-      return static_cast<int>(QDialog::Rejected);
-    }
-    ADD_FAILURE() << "an unexpected dialog: " << d.metaObject()->className();
-    return static_cast<int>(QDialog::Rejected);
-  };
-  script.push_back(record);
-  Trigger(ID_FILE_PRINT);
-  EXPECT_EQ(order, (std::vector<std::string>{"findings", "print dialog"}));
-}
-
 // The wealth-tax print dialog's extra copy for the taxpayer prints one more copy of the
 // taxpayer's.
 TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgain) {

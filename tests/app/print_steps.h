@@ -77,7 +77,8 @@ inline Step AfterPrintQuestions(std::deque<Step>& script, Step step) {
   };
 }
 
-// The reminder after a print; findings that come after the print dialog answered before it.
+// The reminder after a print; the findings of form 714, which validates after its print dialog,
+// answered before it.
 inline Step Reminder(std::deque<Step>& script) {
   return [&script](QDialog& d) -> int {
     if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
