@@ -148,7 +148,7 @@ bool PreviousYearImport::ReadKeys(int& refusal) {
   std::size_t seen = 0;
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-    if (++seen > kMaxLastYearRows) {
+    if (++seen > maxRows_) {
       refusal = kTooLarge;
       return false;
     }
@@ -157,7 +157,7 @@ bool PreviousYearImport::ReadKeys(int& refusal) {
     const int type = sqlite3_column_type(st.s, 2);
     if (type != SQLITE_NULL && type != SQLITE_BLOB) {
       const int bytes = sqlite3_column_bytes(st.s, 2);
-      if (static_cast<std::size_t>(bytes) > kMaxLastYearKeyBytes) {
+      if (static_cast<std::size_t>(bytes) > maxKeyBytes_) {
         refusal = kTooLarge;
         return false;
       }

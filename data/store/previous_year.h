@@ -101,6 +101,12 @@ class PreviousYearImport {
   // shows kCannotOpen, one that is no regular file kNotAFile, one too large kTooLarge, and one
   // that opens but is refused kRefused.
   bool Open(const std::string& path);
+  // The bounds on the rows of last year's DATOSDEC and on the bytes of a key (smaller ones let
+  // the fuzzer reach them with small stores).
+  void SetSizeBounds(std::size_t rows, std::size_t keyBytes) {
+    maxRows_ = rows;
+    maxKeyBytes_ = keyBytes;
+  }
   // Steps of the engine spent on last year's file since it was opened.
   std::uint64_t WorkSpent() const { return last_.WorkSpent(); }
   // Last year's form-714 keys without trailing blanks, sorted ascending (read by Open).
@@ -134,6 +140,8 @@ class PreviousYearImport {
   DeclarationStore& current_;
   std::uint64_t workLimit_;
   std::uint64_t workBudget_;
+  std::size_t maxRows_ = kMaxLastYearRows;
+  std::size_t maxKeyBytes_ = kMaxLastYearKeyBytes;
   Errors errors_;
   db::CAdoConnection last_{"DatRed 2002"};
   std::vector<std::string> names_;

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "data/store/previous_year.h"
@@ -204,10 +203,9 @@ TEST_F(PreviousYearTest, ReadingLastYearsStoreIsBoundedInSteps) {
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    std::ifstream f(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << f.rdbuf();
-    files[e.path().filename().string()] = std::move(bytes).str();
+    std::string& bytes = files[e.path().filename().string()];
+    bytes.resize(std::filesystem::file_size(e.path()));
+    std::ifstream(e.path(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   return files;
 }
