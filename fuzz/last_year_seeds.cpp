@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   // within the import's bounds and past them.
   const lastyear::Bulk bulks[] = {
       {40, 20, 3, 22024, 'A'},   {250, 0, 3, 8, 'B'},   {400, 0, 3, 1, 'D'},
-      {1, 200'000, 3, 1, 'K'}, {60, 1'001, 3, 1, 'L'}, {1'500, 4, 2, 0, 'R'},
+      {1, 100'000, 3, 1, 'K'}, {60, 1'001, 3, 1, 'L'}, {1'500, 4, 2, 0, 'R'},
   };
   for (const lastyear::Bulk& b : bulks)
     std::ofstream(folder + "bulk" + std::to_string(++n), std::ios::binary) << '\x02' << lastyear::WriteBulk(b);

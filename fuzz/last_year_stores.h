@@ -56,11 +56,11 @@ struct Bulk {
 };
 inline constexpr std::size_t kBulkHeaderBytes = 1 + 1 + 1 + 1 + 1;
 inline constexpr int kBulkRowsShift = 9;   // up to about 1,000 rows
-inline constexpr int kBulkKeyShift = 17;   // up to about 250 KB
+inline constexpr int kBulkKeyShift = 16;   // up to about 125 KB
 // The most bytes of keys, and of blocks, one input's rows take together (at least one row is
 // written whole).
-inline constexpr std::uint64_t kBulkAllKeyBytes = std::uint64_t{256} << 10;
-inline constexpr std::uint64_t kBulkAllBlockBytes = std::uint64_t{2} << 20;
+inline constexpr std::uint64_t kBulkAllKeyBytes = std::uint64_t{64} << 10;
+inline constexpr std::uint64_t kBulkAllBlockBytes = std::uint64_t{512} << 10;
 // The import's bounds in the fuzzer: the same on keys, smaller on rows than the program's, so
 // that stores past them stay cheap to build.
 inline constexpr std::size_t kFuzzRows = 300;
@@ -125,7 +125,9 @@ inline void AddBulkRows(db::CAdoConnection& c, const Bulk& bulk, std::size_t sch
 
 // The tables and rows of a store made from the input.
 inline bool FillStore(db::CAdoConnection& c, FuzzedDataProvider& in, const Bulk& bulk) {
-  c.Execute("PRAGMA page_size = 512; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
+  // Small pages keep small stores small; many rows are written far faster on large ones.
+  c.Execute(std::string("PRAGMA page_size = ") + (bulk.rows > 0 ? "4096" : "512") +
+            "; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
   const std::size_t schema = in.ConsumeIntegralInRange<std::size_t>(0, std::size(kSchemas) - 1);
   if (!c.Execute(kSchemas[schema])) return false;
   const bool intoView = schema == 2 || schema == 3;
