@@ -1,5 +1,6 @@
 // Writes the seeds of the last-year import fuzzer into a folder: for each schema of the table of
-// cases, a small store of two rows, as the fuzzer takes a file's bytes (a first byte that is odd).
+// cases, a small store of two rows, as the fuzzer takes a file's bytes (a first byte that is odd),
+// and headers of stores of many rows or long keys.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,5 +35,13 @@ int main(int argc, char** argv) {
     std::ofstream(folder + "store" + std::to_string(++n), std::ios::binary) << '\x01' << bytes;
   }
   std::filesystem::remove(path);
+  // Stores of many rows or long keys, as their headers describe them (last year's own schema):
+  // within the import's bounds and past them.
+  const lastyear::Bulk bulks[] = {
+      {40, 20, 3, 22024, 'A'},   {250, 0, 3, 8, 'B'},   {400, 0, 3, 1, 'D'},
+      {1, 100'000, 3, 1, 'K'}, {60, 1'001, 3, 1, 'L'}, {1'500, 4, 2, 0, 'R'},
+  };
+  for (const lastyear::Bulk& b : bulks)
+    std::ofstream(folder + "bulk" + std::to_string(++n), std::ios::binary) << '\x02' << lastyear::WriteBulk(b);
   return 0;
 }

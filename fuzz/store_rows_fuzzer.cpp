@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,45 +39,54 @@ db::CAdoConnection& Store(const char* name) {
   return *c;
 }
 
+// The harness's own statements come from the connection's cache: parsing them anew for every
+// input and row cost as much as the store's work.
+void Run(db::CAdoConnection& c, const char* sql, const std::function<void(sqlite3_stmt*)>& bind = {}) {
+  sqlite3_stmt* st = nullptr;
+  if (c.AcquireStatement(sql, &st) != SQLITE_OK) std::abort();
+  if (bind) bind(st);
+  sqlite3_step(st);
+  c.ReleaseStatement(st);
+}
+
 void Empty(db::CAdoConnection& c) {
-  if (!c.Execute("DELETE FROM DATOSDEC; DELETE FROM DATOSFISC; DELETE FROM CORREGIX; DELETE FROM CONTADORES"))
-    std::abort();
+  for (const char* table : {"DELETE FROM DATOSDEC", "DELETE FROM DATOSFISC", "DELETE FROM CORREGIX", "DELETE FROM CONTADORES"})
+    Run(c, table);
+  c.NoteWrite();
 }
 
 // A row written straight into the table, past every rule of the store.
 void AddRaw(db::CAdoConnection& c, const std::string& key, std::int64_t kind, const std::string& modality,
             const std::vector<std::uint8_t>& block) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(c.Handle(), "INSERT INTO DATOSDEC (CLAVE, TIPODEC, MODALIDAD, DATOS) VALUES (?, ?, ?, ?)", -1,
-                         &st, nullptr) != SQLITE_OK)
-    std::abort();
-  sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);  // text of any bytes
-  sqlite3_bind_int64(st, 2, kind);
-  sqlite3_bind_text(st, 3, modality.data(), static_cast<int>(modality.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(st, 4, block.data(), static_cast<int>(block.size()), SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
+  Run(c, "INSERT INTO DATOSDEC (CLAVE, TIPODEC, MODALIDAD, DATOS) VALUES (?, ?, ?, ?)", [&](sqlite3_stmt* st) {
+    sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);  // text of any bytes
+    sqlite3_bind_int64(st, 2, kind);
+    sqlite3_bind_text(st, 3, modality.data(), static_cast<int>(modality.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 4, block.data(), static_cast<int>(block.size()), SQLITE_STATIC);
+  });
 }
 
 void AddFiscalRaw(db::CAdoConnection& c, const std::string& key, std::int64_t member, std::int64_t sizeYes,
                   std::int64_t sizeNo, const std::vector<std::uint8_t>& yes, const std::vector<std::uint8_t>& no) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(c.Handle(),
-                         "INSERT INTO DATOSFISC (CLAVE, SUJETODECLA, TAMANOFICHEROSI, TAMANOFICHERONO, FICHEROSI, "
-                         "FICHERONO) VALUES (?, ?, ?, ?, ?, ?)",
-                         -1, &st, nullptr) != SQLITE_OK)
-    std::abort();
-  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(st, 2, member);
-  sqlite3_bind_int64(st, 3, sizeYes);
-  sqlite3_bind_int64(st, 4, sizeNo);
-  sqlite3_bind_blob(st, 5, yes.data(), static_cast<int>(yes.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(st, 6, no.data(), static_cast<int>(no.size()), SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
+  Run(c,
+      "INSERT INTO DATOSFISC (CLAVE, SUJETODECLA, TAMANOFICHEROSI, TAMANOFICHERONO, FICHEROSI, FICHERONO) "
+      "VALUES (?, ?, ?, ?, ?, ?)",
+      [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, member);
+        sqlite3_bind_int64(st, 3, sizeYes);
+        sqlite3_bind_int64(st, 4, sizeNo);
+        sqlite3_bind_blob(st, 5, yes.data(), static_cast<int>(yes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 6, no.data(), static_cast<int>(no.size()), SQLITE_TRANSIENT);
+      });
 }
 
 }  // namespace
+
+// Every input frees blocks of up to 95 kB: with the default quarantine (256 MB) each new block
+// lands on fresh pages and most of the run went to the kernel's page faults. A smaller one still
+// keeps hundreds of freed blocks poisoned.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The transfer file and the local copies are written for every input: in memory when the

@@ -61,8 +61,8 @@ fuzz_store() {
   "$build/store_rows_fuzzer" -max_total_time="$seconds" -max_len=4096 -len_control=0 -rss_limit_mb=2048 "$corpus"
 }
 
-# Last year's import over stores of each kind it meets (seeds written by the seed program) and
-# over files of any bytes.
+# Last year's import over stores of each kind it meets (seeds written by the seed program), over
+# stores of many rows or long keys that a few bytes of header describe, and over files of any bytes.
 fuzz_last_year() {
   local corpus="$build/corpus/last_year"
   rm -rf "$corpus" && mkdir -p "$corpus"

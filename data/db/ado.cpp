@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 #include <type_traits>
@@ -79,11 +80,64 @@ std::string Fold(const unsigned char* s, int n, bool accents = true) {
   return out;
 }
 
-int FoldCollation(void*, int n1, const void* a, int n2, const void* b) {
-  std::string fa = Fold(static_cast<const unsigned char*>(a), n1);
-  std::string fb = Fold(static_cast<const unsigned char*>(b), n2);
-  int r = fa.compare(fb);
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+// The bytes Fold writes, one at a time and without building the folded text: comparing keys of
+// any length allocates nothing, and stops at their first difference.
+class FoldedBytes {
+ public:
+  FoldedBytes(const unsigned char* s, int n) : s_(s), n_(n) {}
+  // The next byte, or -1 at the end.
+  int Next() {
+    if (at_ < len_) return out_[at_++];
+    if (i_ >= n_) return -1;
+    at_ = 0;
+    len_ = 1;
+    const unsigned char c = s_[i_];
+    if (c < 0x80) {
+      out_[0] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      ++i_;
+    } else if ((c & 0xE0) == 0xC0 && i_ + 1 < n_ && (s_[i_ + 1] & 0xC0) == 0x80) {
+      std::uint32_t cp = ((c & 0x1Fu) << 6) | (s_[i_ + 1] & 0x3Fu);
+      if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 0x20;
+      if (cp < 0x80) {
+        out_[0] = static_cast<unsigned char>(cp);
+      } else {
+        out_[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+        out_[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        len_ = 2;
+      }
+      i_ += 2;
+    } else {
+      out_[0] = c;
+      ++i_;
+    }
+    return out_[at_++];
+  }
+  // Bytes of the text read so far.
+  int Read() const { return i_; }
+
+ private:
+  const unsigned char* s_;
+  int n_;
+  int i_ = 0;
+  unsigned char out_[2] = {0, 0};
+  int len_ = 0, at_ = 0;
+};
+
+// Orders as the folded texts compare byte by byte; `read` receives the bytes of both texts
+// looked at.
+int CompareFolded(const void* a, int n1, const void* b, int n2, std::uint64_t* read = nullptr) {
+  FoldedBytes fa(static_cast<const unsigned char*>(a), n1), fb(static_cast<const unsigned char*>(b), n2);
+  int r = 0;
+  for (;;) {
+    const int x = fa.Next(), y = fb.Next();
+    if (x != y) {
+      r = x < y ? -1 : 1;
+      break;
+    }
+    if (x < 0) break;
+  }
+  if (read) *read = static_cast<std::uint64_t>(fa.Read()) + static_cast<std::uint64_t>(fb.Read());
+  return r;
 }
 
 void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -99,15 +153,17 @@ void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
-bool SameText(std::string_view a, std::string_view b) {
+int CompareText(std::string_view a, std::string_view b) {
   auto trim = [](std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
   };
   a = trim(a);
   b = trim(b);
-  return FoldCollation(nullptr, static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data()) == 0;
+  return CompareFolded(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
 }
+
+bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
 
 namespace {
 
@@ -221,6 +277,57 @@ void Harden(sqlite3* db, bool foreign) {
   for (auto [limit, value] : kLimits) sqlite3_limit(db, limit, value);
 }
 
+enum class CopyResult { Copied, Missing, NotAFile, TooLarge, Failed };
+
+// Copies the regular file `from` to the new file `to`, at most `room` bytes (less what it took).
+// The file is opened without waiting for a writer, so that a pipe or a device is refused before
+// anything reads from it.
+CopyResult CopyRegularFile(const std::string& from, const std::string& to, std::uint64_t& room) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT ? CopyResult::Missing : CopyResult::Failed;
+  CopyResult result = CopyResult::Failed;
+  struct stat info {};
+  int out = -1;
+  if (::fstat(in, &info) != 0) {
+    result = CopyResult::Failed;
+  } else if (!S_ISREG(info.st_mode)) {
+    result = CopyResult::NotAFile;
+  } else if (static_cast<std::uint64_t>(info.st_size) > room) {
+    result = CopyResult::TooLarge;
+  } else if ((out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) >= 0) {
+    std::vector<char> buffer(1 << 16);
+    result = CopyResult::Copied;
+    for (;;) {
+      const ssize_t n = ::read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) result = CopyResult::Failed;
+        break;
+      }
+      // The file may grow while it is read: the bound holds for what is read.
+      if (static_cast<std::uint64_t>(n) > room) {
+        result = CopyResult::TooLarge;
+        break;
+      }
+      room -= static_cast<std::uint64_t>(n);
+      for (ssize_t done = 0; done < n;) {
+        const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          result = CopyResult::Failed;
+          break;
+        }
+        done += w;
+      }
+      if (result != CopyResult::Copied) break;
+    }
+    ::close(out);
+    if (result != CopyResult::Copied) ::unlink(to.c_str());
+  }
+  ::close(in);
+  return result;
+}
+
 class StderrReporterImpl final : public ErrorReporter {
  public:
   void Report(const DbError& error) override { std::fprintf(stderr, "%s\n", error.Text().c_str()); }
@@ -290,6 +397,7 @@ CAdoConnection::~CAdoConnection() { Close(); }
 
 bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
+  failure_ = ForeignRefusal::None;
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly:
@@ -299,58 +407,143 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   }
   path_ = path;
   mode_ = mode;
+  const std::string source = name_.empty() ? path : name_;
+  std::string file = path;
+  if (mode == OpenMode::Foreign && !CopyForeign(path, file)) {
+    Reporter().Report({source, failure_ == ForeignRefusal::NotAFile ? 12L : failure_ == ForeignRefusal::TooLarge ? 13L : 14L,
+                       path + (failure_ == ForeignRefusal::NotAFile   ? ": no es un fichero"
+                               : failure_ == ForeignRefusal::TooLarge ? ": el fichero es demasiado grande"
+                                                                   : ": no se puede leer")});
+    RemoveCopy();
+    return false;
+  }
+  work_ = Work{};
+  if (mode == OpenMode::Foreign) work_.budget = kForeignWorkBudget;
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 2000);
     Harden(handle, mode == OpenMode::Foreign);
-    // The bound counts from the first statement.
+    // The bounds count from the first statement.
     InstallWorkLimit(handle, mode == OpenMode::Foreign ? kForeignWorkLimit : 0);
     // Reading the header proves that the file is a database.
     rc = sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    Reporter().Report({name_.empty() ? path : name_, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
+    failure_ = ForeignRefusal::Unreadable;
+    Reporter().Report({source, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
                        path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))});
     sqlite3_close(handle);
+    RemoveCopy();
     return false;
   }
-  sqlite3_create_collation(handle, "QXNOCASE", SQLITE_UTF8, nullptr, FoldCollation);
+  sqlite3_create_collation(handle, "QXNOCASE", SQLITE_UTF8, &work_, &CAdoConnection::CountedCollation);
   sqlite3_create_function(handle, "qx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction,
                           nullptr, nullptr);
   db_ = handle;
   return true;
 }
 
+bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "qx-ajeno-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) {
+    failure_ = ForeignRefusal::Unreadable;
+    return false;
+  }
+  copyFolder_ = pattern;
+  copy = copyFolder_ + "/copia.db";
+  std::uint64_t room = kForeignFileBytes;
+  CopyResult r = CopyRegularFile(path, copy, room);
+  // Transactions committed to the write-ahead log belong to the store; a rollback journal left
+  // beside it holds what an unfinished transaction overwrote, and is not the store's.
+  if (r == CopyResult::Copied && CopyRegularFile(path + "-wal", copy + "-wal", room) == CopyResult::TooLarge)
+    r = CopyResult::TooLarge;
+  failure_ = r == CopyResult::Copied     ? ForeignRefusal::None
+             : r == CopyResult::NotAFile ? ForeignRefusal::NotAFile
+             : r == CopyResult::TooLarge ? ForeignRefusal::TooLarge
+                                         : ForeignRefusal::Unreadable;
+  return r == CopyResult::Copied;
+}
+
+void CAdoConnection::RemoveCopy() {
+  if (copyFolder_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(copyFolder_, ec);
+  copyFolder_.clear();
+}
+
 void CAdoConnection::SetWorkLimit(std::uint64_t steps) {
   if (db_) InstallWorkLimit(db_, steps);
 }
 
+void CAdoConnection::SetWorkBudget(std::uint64_t steps) {
+  work_.budget = steps;
+  work_.spent = 0;
+  work_.stopped = false;
+  if (db_) InstallWatch(db_);
+}
+
 void CAdoConnection::InstallWorkLimit(sqlite3* handle, std::uint64_t steps) {
-  work_ = Work{};
-  if (steps == 0) {
+  work_.limitTicks = steps == 0 ? 0 : std::max<std::uint64_t>(1, steps / kStepsPerTick);
+  work_.ticks = 0;
+  work_.stopped = false;
+  InstallWatch(handle);
+}
+
+void CAdoConnection::InstallWatch(sqlite3* handle) {
+  work_.handle = handle;
+  if (work_.limitTicks == 0 && work_.budget == 0) {
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     return;
   }
-  work_.limitTicks = std::max<std::uint64_t>(1, steps / kStepsPerTick);
   sqlite3_progress_handler(handle, kStepsPerTick, &CAdoConnection::OnProgress, &work_);
   sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &CAdoConnection::OnStatementStart, &work_);
 }
 
+bool CAdoConnection::Work::Charge(std::uint64_t steps) {
+  spent += steps;
+  const bool within = budget == 0 || spent <= budget;
+  if (!within) stopped = true;
+  return within;
+}
+
 int CAdoConnection::OnProgress(void* context) {
   Work& work = *static_cast<Work*>(context);
-  if (++work.ticks <= work.limitTicks) return 0;
+  const bool within = work.Charge(kStepsPerTick);
+  ++work.ticks;
+  if (within && (work.limitTicks == 0 || work.ticks <= work.limitTicks)) return 0;
   work.stopped = true;
   return 1;
 }
 
 int CAdoConnection::OnStatementStart(unsigned, void* context, void*, void* sql) {
-  // A trigger's program ("-- TRIGGER ...") runs inside its statement and shares its bound.
+  Work& work = *static_cast<Work*>(context);
+  // A trigger's program ("-- TRIGGER ...") runs inside its statement and shares its bounds.
   const char* text = static_cast<const char*>(sql);
-  if (!(text && text[0] == '-' && text[1] == '-')) static_cast<Work*>(context)->ticks = 0;
+  if (text && text[0] == '-' && text[1] == '-') return 0;
+  work.ticks = 0;
+  // A statement that has nothing left to spend stops at its first check.
+  if (!work.Charge(kStepsPerStatement)) sqlite3_interrupt(work.handle);
   return 0;
+}
+
+int CAdoConnection::CountedCollation(void* context, int n1, const void* a, int n2, const void* b) {
+  Work& work = *static_cast<Work*>(context);
+  std::uint64_t read = 0;
+  const int r = CompareFolded(a, n1, b, n2, &read);
+  // Long texts cost what they take to compare; a comparison cannot fail, so the statement is
+  // stopped at its next check.
+  work.ticks += read / kStepsPerTick;
+  const bool within = work.Charge(read);
+  if (!within || (work.limitTicks != 0 && work.ticks > work.limitTicks)) {
+    work.stopped = true;
+    sqlite3_interrupt(work.handle);
+  }
+  return r;
 }
 
 bool CAdoConnection::ReadOnly() const {
@@ -372,6 +565,7 @@ void CAdoConnection::Close() {
     sqlite3_close_v2(db_);
   }
   db_ = nullptr;
+  RemoveCopy();
 }
 
 int CAdoConnection::AcquireStatement(const std::string& sql, sqlite3_stmt** statement) {

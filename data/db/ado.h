@@ -63,14 +63,30 @@ class ErrorReporter {
 ErrorReporter& StderrReporter();
 
 // Foreign: a database file the user picked that this program may not have written (last year's
-// store): opened read-only, its views and triggers never run, the engine's limits tightened and
-// each statement's work bounded (kForeignWorkLimit), so that a hostile file can neither hang the
-// program nor fill the disk.
+// store): only a regular file of at most kForeignFileBytes, read from a private copy (nothing is
+// written beside the user's file, and a journal left there is neither read nor played back into
+// it), its views and triggers never run, the engine's limits tightened, each statement's work
+// bounded (kForeignWorkLimit) and the work of all statements together too (kForeignWorkBudget),
+// so that a hostile file can neither hang the program nor fill the disk.
 enum class OpenMode { ReadWrite, ReadOnly, Create, Foreign };
 
 // Steps of the engine's virtual machine that one statement on a foreign file may run: thousands
 // of times what reading a store of declarations takes.
 inline constexpr std::uint64_t kForeignWorkLimit = 20'000'000;
+// Steps that all statements on a foreign file may run together, from its opening; every
+// statement counts at least kStepsPerStatement, and comparing texts one step per byte looked at.
+inline constexpr std::uint64_t kForeignWorkBudget = 10 * kForeignWorkLimit;
+inline constexpr std::uint64_t kStepsPerStatement = 1000;
+// Bytes of a foreign file (and of its write-ahead log) that are read at all.
+inline constexpr std::uint64_t kForeignFileBytes = std::uint64_t{256} << 20;
+
+// Why the last Open of a foreign file refused it (Unreadable: the engine could not read it).
+enum class ForeignRefusal {
+  None,
+  NotAFile,  // a folder, a pipe, a device: nothing was read from it
+  TooLarge,  // a foreign file over kForeignFileBytes
+  Unreadable,
+};
 
 class CAdoConnection {
  public:
@@ -93,8 +109,14 @@ class CAdoConnection {
   // of the engine's virtual machine is stopped and fails (SQLITE_INTERRUPT). Counted in steps,
   // not time, so that the bound holds alike on a fast and a busy machine. 0: no bound.
   void SetWorkLimit(std::uint64_t steps);
-  // Whether the last statement stopped was stopped by that bound.
+  // Bounds the work of all statements from now on together; once spent, every statement stops
+  // (SQLITE_INTERRUPT). 0: no bound.
+  void SetWorkBudget(std::uint64_t steps);
+  // Steps counted against the budget so far.
+  std::uint64_t WorkSpent() const { return work_.spent; }
+  // Whether a statement was stopped by either bound, or the budget is spent.
   bool WorkLimitReached() const { return work_.stopped; }
+  ForeignRefusal LastOpenRefusal() const { return failure_; }
 
   void SetReporter(ErrorReporter* reporter) { reporter_ = reporter; }
   ErrorReporter& Reporter() const { return reporter_ ? *reporter_ : StderrReporter(); }
@@ -154,13 +176,23 @@ class CAdoConnection {
   } derivedStamp_;
   std::uint64_t writes_ = 0;
   struct Work {
+    sqlite3* handle = nullptr;
     std::uint64_t limitTicks = 0;  // progress-handler calls allowed per statement; 0: none
     std::uint64_t ticks = 0;
+    std::uint64_t budget = 0;  // steps of all statements together; 0: none
+    std::uint64_t spent = 0;
     bool stopped = false;
+    bool Charge(std::uint64_t steps);
   } work_;
+  ForeignRefusal failure_ = ForeignRefusal::None;
+  std::string copyFolder_;  // a foreign file's private copy, removed on Close
+  bool CopyForeign(const std::string& path, std::string& copy);
+  void RemoveCopy();
   void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);
+  void InstallWatch(sqlite3* handle);
   static int OnProgress(void* work);
   static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
+  static int CountedCollation(void* work, int n1, const void* a, int n2, const void* b);
 };
 
 // All or nothing over one connection: rolled back unless committed. Nests (savepoints).
@@ -186,6 +218,8 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 // Whether two texts are equal as a text condition of Filter::Eq compares them: without their
 // trailing blanks and without regard to case.
 bool SameText(std::string_view a, std::string_view b);
+// The order of texts under that comparison: -1, 0 or 1.
+int CompareText(std::string_view a, std::string_view b);
 
 // A row condition. Text comparisons ignore case (including accented Latin letters) and
 // trailing blanks, as keys padded to their column width compare equal to the typed name.

@@ -49,15 +49,16 @@ void ConvertPreviousBlock(std::span<const std::uint8_t> last, std::span<std::uin
   for (const CarriedRange& r : kCarried) Copy(last, r.lastOffset, now, r.thisOffset, r.Bytes());
 }
 
-PreviousYearImport::PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit)
-    : current_(current), workLimit_(workLimit) {
+PreviousYearImport::PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit, std::uint64_t workBudget)
+    : current_(current), workLimit_(workLimit), workBudget_(workBudget) {
   last_.SetReporter(&errors_);
 }
 
-void PreviousYearImport::Refuse() {
+void PreviousYearImport::Refuse(int message) {
   last_.Close();
   names_.clear();
-  current_.Messages().Plain(kRefused, MessageIcon::Stop);
+  rows_.clear();
+  current_.Messages().Plain(message, MessageIcon::Stop);
 }
 
 bool PreviousYearImport::CheckShape() {
@@ -109,32 +110,89 @@ bool PreviousYearImport::CheckShape() {
   return std::all_of(std::begin(wanted), std::end(wanted), [](const Wanted& w) { return w.seen; });
 }
 
+namespace {
+
+// Statements on last year's file, finalized on every path.
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Statement() { Finish(); }
+  void Finish() {
+    sqlite3_finalize(s);
+    s = nullptr;
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+struct ByKey {
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return db::CompareText(Key(a), Key(b)) < 0;
+  }
+  static std::string_view Key(std::string_view k) { return k; }
+  template <typename R>
+  static std::string_view Key(const R& row) {
+    return row.key;
+  }
+};
+
+}  // namespace
+
+bool PreviousYearImport::ReadKeys(int& refusal) {
+  // One pass over every row, in the file's order: each counts against the bound on rows, and
+  // only the keys of form-714 rows are read at all.
+  Statement st(last_.Handle(),
+               "SELECT rowid, TIPODEC = ?1, CASE WHEN TIPODEC = ?1 THEN CLAVE END FROM DATOSDEC ORDER BY rowid");
+  if (!st.s || sqlite3_bind_int64(st.s, 1, kKindForm714) != SQLITE_OK) return false;
+  std::size_t seen = 0;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    if (++seen > maxRows_) {
+      refusal = kTooLarge;
+      return false;
+    }
+    if (sqlite3_column_int(st.s, 1) != 1) continue;
+    std::string key;
+    const int type = sqlite3_column_type(st.s, 2);
+    if (type != SQLITE_NULL && type != SQLITE_BLOB) {
+      const int bytes = sqlite3_column_bytes(st.s, 2);
+      if (static_cast<std::size_t>(bytes) > maxKeyBytes_) {
+        refusal = kTooLarge;
+        return false;
+      }
+      key.assign(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2)), static_cast<std::size_t>(bytes));
+    }
+    rows_.push_back({TrimKey(key), sqlite3_column_int64(st.s, 0)});
+  }
+  return rc == SQLITE_DONE && !last_.WorkLimitReached();
+}
+
 bool PreviousYearImport::Open(const std::string& path) {
   names_.clear();
+  rows_.clear();
   errors_.count = 0;
   // Last year's store is another edition's file, and any file the user picks: read it only,
   // as a foreign file.
   if (!last_.Open(path, db::OpenMode::Foreign)) {
-    current_.Messages().Plain(kCannotOpen, MessageIcon::Stop);
+    const db::ForeignRefusal why = last_.LastOpenRefusal();
+    current_.Messages().Plain(why == db::ForeignRefusal::NotAFile   ? kNotAFile
+                              : why == db::ForeignRefusal::TooLarge ? kTooLarge
+                                                                    : kCannotOpen,
+                              MessageIcon::Stop);
     return false;
   }
   last_.SetWorkLimit(workLimit_);
-  if (!CheckShape()) {
-    Refuse();
+  last_.SetWorkBudget(workBudget_);
+  int refusal = kRefused;
+  if (!CheckShape() || !ReadKeys(refusal)) {
+    Refuse(refusal);
     return false;
   }
-  db::CAdoRecordset rs;
-  if (rs.Open("DATOSDEC", &last_, db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}), {}, "CLAVE"))
-    for (rs.MoveFirst(); rs.IsNotAtEnd() && errors_.count == 0; rs.MoveNext()) {
-      std::string k;
-      rs.GetText("CLAVE", k);
-      names_.push_back(TrimKey(k));
-    }
-  if (!rs.IsOpen() || errors_.count != 0) {
-    Refuse();
-    return false;
-  }
+  names_.reserve(rows_.size());
+  for (const Row& r : rows_) names_.push_back(r.key);
   std::sort(names_.begin(), names_.end());
+  std::stable_sort(rows_.begin(), rows_.end(), ByKey{});
   return true;
 }
 
@@ -151,6 +209,7 @@ int PreviousYearImport::ImportSelected(std::span<const std::string> names, const
   db::Transaction t(current_.Connection());
   int result = 0;
   std::vector<std::uint8_t> lastBlock(kForm714Bytes), now(kForm714Bytes);
+  Statement read(last_.Handle(), "SELECT DATOS FROM DATOSDEC WHERE rowid = ?1");
   for (const std::string& name : names) {
     // Last year's names follow this year's rule as typed names do.
     CheckedName ruled = CheckName(name);
@@ -166,24 +225,25 @@ int PreviousYearImport::ImportSelected(std::span<const std::string> names, const
       if (!ruled.ok() || current_.Exists(ruled.key)) continue;
       newName = ruled.key;
     }
-    db::CAdoRecordset rs;
-    const bool found = rs.Open("DATOSDEC", &last_,
-                               db::Filter::Eq("TIPODEC", std::int64_t{kKindForm714}) &&
-                                   db::Filter::Eq("CLAVE", PadKey(name)));
-    if (errors_.count != 0) {
-      Refuse();
-      return 0;  // rolled back: nothing of a refused file is kept
-    }
-    if (!found) continue;
-    for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
-      std::vector<std::uint8_t> stored;
+    // Every row of that key (as the store compares keys), each read by its row id.
+    const auto [first, last] = std::equal_range(rows_.begin(), rows_.end(), std::string_view(name), ByKey{});
+    for (auto row = first; row != last; ++row) {
       std::fill(lastBlock.begin(), lastBlock.end(), 0);
-      const bool read = rs.GetBlob("DATOS", stored);
-      if (errors_.count != 0) {
+      int rc = read.s ? sqlite3_reset(read.s) : SQLITE_ERROR;
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int64(read.s, 1, row->id);
+      if (rc == SQLITE_OK) rc = sqlite3_step(read.s);
+      if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || last_.WorkLimitReached()) {
+        read.Finish();
         Refuse();
-        return 0;
+        return 0;  // rolled back: nothing of a refused file is kept
       }
-      if (read) std::copy_n(stored.begin(), std::min(stored.size(), lastBlock.size()), lastBlock.begin());
+      if (rc == SQLITE_DONE) continue;
+      const int type = sqlite3_column_type(read.s, 0);
+      if (type == SQLITE_BLOB || type == SQLITE_TEXT) {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(read.s, 0));
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(read.s, 0));
+        if (bytes) std::copy_n(bytes, std::min(n, lastBlock.size()), lastBlock.begin());
+      }
       ClearPreviousAmounts(lastBlock);
       ConvertPreviousBlock(lastBlock, now);
       // A second row of the same name in last year's store would collide here: the first wins.

@@ -80,17 +80,35 @@ inline constexpr int kCannotOpen = 82;  // string "Imposible inicializar la Base
 // DATOSDEC is a view or has other columns, or reading it takes more work than any store
 // needs): nothing is imported from it.
 inline constexpr int kRefused = 94048;
+// A folder, a pipe or a device picked as the file: nothing is read from it.
+inline constexpr int kNotAFile = 94041;
+// A store larger than any store of declarations: more rows than kMaxLastYearRows, a key longer
+// than kMaxLastYearKeyBytes, or a file over db::kForeignFileBytes.
+inline constexpr int kTooLarge = 94049;
+inline constexpr std::size_t kMaxLastYearRows = 100'000;
+inline constexpr std::size_t kMaxLastYearKeyBytes = 1'000;
 
 class PreviousYearImport {
  public:
-  // `workLimit`: the most steps of the engine one statement on last year's file may run.
-  explicit PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit = db::kForeignWorkLimit);
+  // `workLimit`: the most steps of the engine one statement on last year's file may run;
+  // `workBudget`: the most all of them may run together, from the opening to the import.
+  explicit PreviousYearImport(DeclarationStore& current, std::uint64_t workLimit = db::kForeignWorkLimit,
+                              std::uint64_t workBudget = db::kForeignWorkBudget);
 
-  // Opens last year's store as a foreign file (read-only, views and triggers off, each
-  // statement's work bounded), checks that its DATOSDEC is a plain table with the columns read
-  // and lists its form-714 declarations. A file that does not open shows kCannotOpen; one that
-  // opens but is refused shows kRefused.
+  // Opens last year's store as a foreign file (a private copy, read-only, views and triggers
+  // off, the work bounded), checks that its DATOSDEC is a plain table with the columns read
+  // and lists its form-714 declarations in one pass over the table. A file that does not open
+  // shows kCannotOpen, one that is no regular file kNotAFile, one too large kTooLarge, and one
+  // that opens but is refused kRefused.
   bool Open(const std::string& path);
+  // The bounds on the rows of last year's DATOSDEC and on the bytes of a key (smaller ones let
+  // the fuzzer reach them with small stores).
+  void SetSizeBounds(std::size_t rows, std::size_t keyBytes) {
+    maxRows_ = rows;
+    maxKeyBytes_ = keyBytes;
+  }
+  // Steps of the engine spent on last year's file since it was opened.
+  std::uint64_t WorkSpent() const { return last_.WorkSpent(); }
   // Last year's form-714 keys without trailing blanks, sorted ascending (read by Open).
   const std::vector<std::string>& Declarations() const { return names_; }
   // FALSE (with the store-full text) when `selected` more would exceed `limit`.
@@ -111,13 +129,23 @@ class PreviousYearImport {
     void Report(const db::DbError&) override { ++count; }
   };
   bool CheckShape();
-  void Refuse();
+  bool ReadKeys(int& refusal);
+  void Refuse(int message = kRefused);
 
+  // A form-714 row of last year's DATOSDEC: its key without trailing blanks and its row id.
+  struct Row {
+    std::string key;
+    std::int64_t id;
+  };
   DeclarationStore& current_;
   std::uint64_t workLimit_;
+  std::uint64_t workBudget_;
+  std::size_t maxRows_ = kMaxLastYearRows;
+  std::size_t maxKeyBytes_ = kMaxLastYearKeyBytes;
   Errors errors_;
   db::CAdoConnection last_{"DatRed 2002"};
   std::vector<std::string> names_;
+  std::vector<Row> rows_;  // ordered by key as the store compares keys, then as in the file
 };
 
 }  // namespace store::previous

@@ -2,7 +2,15 @@
 // behind, the limit and taken names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
 
 #include "data/store/previous_year.h"
 #include "db_fixture.h"
@@ -189,6 +197,156 @@ TEST_F(PreviousYearTest, ReadingLastYearsStoreIsBoundedInSteps) {
   EXPECT_EQ(plain.back().rfind("El fichero elegido no es una base de datos de declaraciones", 0), 0u);
   EXPECT_TRUE(bounded.Declarations().empty());
   EXPECT_EQ(store.Count(), 0);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string& bytes = files[e.path().filename().string()];
+    bytes.resize(std::filesystem::file_size(e.path()));
+    std::ifstream(e.path(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  return files;
+}
+
+// A store too large for any edition's declarations is refused after reading at most the bound
+// on its rows or the first key over the bound on keys, within the work bound and without a
+// byte written beside it.
+TEST_F(PreviousYearTest, StoresBeyondAnyStoreOfDeclarationsAreRefusedWithinTheWorkBound) {
+  const std::string tooLarge = "El fichero elegido es demasiado grande";
+  struct Case {
+    const char* what;
+    std::string rows;
+  } cases[] = {
+      {"a million and a half rows",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500000) "
+       "INSERT INTO DATOSDEC SELECT 'D' || i, 3, '0', x'00' FROM n"},
+      {"keys of megabytes",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+       "INSERT INTO DATOSDEC SELECT 'K' || i || hex(zeroblob(1950000)), 3, '0', x'00' FROM n"},
+  };
+  const std::filesystem::path folder = dir.Path() / "grande";
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (folder / "DatRed2002.db").string();
+    ASSERT_TRUE(storetest::WriteLastYearStore(
+        path, std::string("CREATE TABLE DATOSDEC ").append(storetest::kLastYearColumns).append("; ").append(c.rows)));
+    const auto before = FolderContents(folder);
+    plain.clear();
+    PreviousYearImport imp(store);
+    EXPECT_FALSE(imp.Open(path));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.front().rfind(tooLarge, 0), 0u) << plain.front();
+    EXPECT_TRUE(imp.Declarations().empty());
+    EXPECT_LE(imp.WorkSpent(), db::kForeignWorkBudget);
+    EXPECT_EQ(FolderContents(folder), before);
+  }
+  EXPECT_EQ(store.Count(), 0);
+}
+
+// The bound holds for all the work on the file together, not statement by statement: an import
+// of many small reads stops where the budget ends, and imports nothing.
+TEST_F(PreviousYearTest, TheWorkBoundSpansEveryStatementOfTheImport) {
+  {
+    db::CAdoConnection last;
+    ASSERT_TRUE(last.Open(lastPath));
+    ASSERT_TRUE(last.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                             "INSERT INTO DATOSDEC (CLAVE, TIPODEC, DATOS) SELECT 'D' || i, 3, x'00' FROM n"));
+  }
+  PreviousYearImport measure(store);
+  ASSERT_TRUE(measure.Open(lastPath));
+  const std::uint64_t listing = measure.WorkSpent();
+  const std::vector<std::string> names = measure.Declarations();
+  ASSERT_EQ(names.size(), 42u);
+
+  // Room for the listing and ten reads: each read is small, far below the bound of a statement.
+  const std::uint64_t budget = listing + 10 * db::kStepsPerStatement;
+  PreviousYearImport bounded(store, db::kForeignWorkLimit, budget);
+  ASSERT_TRUE(bounded.Open(lastPath));
+  plain.clear();
+  EXPECT_EQ(bounded.ImportSelected(names, {}, 100), 0);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain.front().rfind("El fichero elegido no es una base de datos de declaraciones", 0), 0u);
+  EXPECT_LE(bounded.WorkSpent(), budget + db::kStepsPerStatement);
+  EXPECT_EQ(store.Count(), 0);
+}
+
+// A pipe or a folder picked as last year's store is refused without reading from it: the
+// import neither waits for a writer nor opens the engine on it.
+TEST_F(PreviousYearTest, APipeOrAFolderPickedAsTheStoreIsRefusedUnread) {
+  const std::filesystem::path folder = dir.Path() / "otros";
+  std::filesystem::create_directories(folder / "carpeta.db");
+  const std::string pipe = (folder / "tuberia.db").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A writer that waits for a reader, so that a reader that blocks on the pipe is let through.
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  });
+  const auto before = FolderContents(folder / "carpeta.db");
+  for (const std::string& path : {pipe, (folder / "carpeta.db").string()}) {
+    SCOPED_TRACE(path);
+    plain.clear();
+    PreviousYearImport imp(store);
+    EXPECT_FALSE(imp.Open(path));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.front().rfind("El fichero elegido no es un fichero normal", 0), 0u) << plain.front();
+  }
+  // Lets the writer go when nothing read the pipe.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (reader >= 0) ::close(reader);
+  EXPECT_EQ(FolderContents(folder / "carpeta.db"), before);
+  EXPECT_EQ(store.Count(), 0);
+}
+
+// Last year's store is read where the user keeps it without a byte written beside it: a store in
+// write-ahead mode (its log holding committed rows), and one left with the journal of an
+// unfinished transaction, which is neither needed to read it nor played back into it.
+TEST_F(PreviousYearTest, NothingIsWrittenBesideLastYearsStore) {
+  namespace fs = std::filesystem;
+  const std::string table = std::string("CREATE TABLE DATOSDEC ").append(storetest::kLastYearColumns);
+  struct Case {
+    const char* what;
+    const char* mode;
+    const char* open;  // run, and left open, while the files are copied
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"write-ahead log", "PRAGMA journal_mode=WAL", "INSERT INTO DATOSDEC VALUES ('BETA', 3, '0', x'01')",
+       {"ALFA", "BETA"}},
+      {"hot journal", "PRAGMA journal_mode=DELETE",
+       "BEGIN; UPDATE DATOSDEC SET CLAVE = 'GAMMA'; INSERT INTO DATOSDEC VALUES ('BETA', 3, '0', zeroblob(300000))",
+       {"ALFA"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path made = dir.Path() / (std::string("hecho ") + c.what);
+    const fs::path folder = dir.Path() / c.what;
+    fs::create_directories(made);
+    fs::create_directories(folder);
+    const std::string path = (made / "DatRed2002.db").string();
+    db::CAdoConnection writer;
+    ASSERT_TRUE(writer.Open(path, db::OpenMode::Create));
+    ASSERT_TRUE(writer.Execute(std::string(c.mode) + "; " + table + "; INSERT INTO DATOSDEC VALUES " +
+                               storetest::kLastYearRow));
+    ASSERT_TRUE(writer.Execute(c.open));
+    // The files as a crash would leave them.
+    for (const auto& e : fs::directory_iterator(made))
+      if (e.path().filename().string().find("-shm") == std::string::npos)
+        fs::copy_file(e.path(), folder / e.path().filename());
+    writer.Close();
+    ASSERT_GT(FolderContents(folder).size(), 1u);
+
+    const auto before = FolderContents(folder);
+    plain.clear();
+    PreviousYearImport imp(store);
+    ASSERT_TRUE(imp.Open((folder / "DatRed2002.db").string())) << (plain.empty() ? "" : plain.back());
+    EXPECT_EQ(imp.Declarations(), c.listed);
+    EXPECT_EQ(imp.ImportSelected(c.listed, [](std::string_view n) { return std::string(n) + " 2002"; }), 1);
+    EXPECT_EQ(FolderContents(folder), before);
+  }
 }
 
 }  // namespace
