@@ -22,7 +22,8 @@ if(NOT fetch)
 endif()
 # No installed binary names the build folder: not as a place to load a library from, nor in its
 # search path (RPATH / RUNPATH). The debug information names where it was compiled and is left
-# out of the look (a packaged copy strips it).
+# out of the look (a packaged copy strips it), and so are the names of compiled units that the
+# sanitizers keep beside their globals: the batches of a unity build lie in the build folder.
 find_program(OBJCOPY NAMES objcopy)
 if(NOT OBJCOPY)
   message(FATAL_ERROR "objcopy is needed to look into the installed binaries")
@@ -36,6 +37,7 @@ foreach(binary IN LISTS binaries)
     message(FATAL_ERROR "cannot read ${binary}: ${err}")
   endif()
   file(STRINGS ${bare} hits REGEX "${build_pattern}")
+  list(FILTER hits EXCLUDE REGEX "\\.(cpp|cxx|c|h)$")
   if(hits)
     message(FATAL_ERROR "${binary} names the build folder ${BUILD}: ${hits}")
   endif()

@@ -23,6 +23,7 @@
 #include "data/db/ado.h"
 #include "data/settings/ini_file.h"
 #include "platform/help.h"
+#include "support/wait.h"
 
 using namespace apptest;
 
@@ -78,9 +79,7 @@ TEST_F(AppTest, ASecondStartHandsOverToTheFirstAndEnds) {
   app::CRentaApp& second = MakeApp(o);
   EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
   EXPECT_EQ(second.MainFrame(), nullptr);
-  QElapsedTimer t;
-  t.start();
-  while (activations == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return activations != 0; }));
   EXPECT_EQ(activations, 1);
   EXPECT_FALSE(first.MainFrame()->isMinimized());
   EXPECT_EQ(index.runs, 1);  // only the first copy showed the index
