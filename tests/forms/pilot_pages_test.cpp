@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "data/db/ado.h"
 #include "data/doc/document.h"
@@ -84,6 +86,26 @@ TEST_F(PilotPages, PageTableNamesEveryPilotWithItsBoxesInFourLanguages) {
   doc::PageDefinition none;
   EXPECT_FALSE(doc::ReadPageDefinition(Tables('e'), 299, none));
   EXPECT_FALSE(doc::ReadPageDefinition({nullptr, 'e', kResources}, 201, none));
+}
+
+// Page 8's reinvestment boxes show, in order, the five amounts of the exemption's record (obtained,
+// gain, reinvested, committed, exempt gain): each caption names the amount its box holds.
+TEST_F(PilotPages, ThePage8ReinvestmentBoxesAreCaptionedByTheAmountEachHolds) {
+  const std::map<char, std::vector<std::string>> expected{
+      {'e', {"Importe obtenido", "Ganancia patrimonial obtenida", "Importe reinvertido", "Importe comprometido", "Ganancia patrimonial exenta"}},
+      {'c', {"Import obtingut", "Guany patrimonial obtingut", "Import reinvertit", "Import compromès", "Guany patrimonial exempt"}},
+      {'v', {"Import obtingut", "Guany patrimonial obtingut", "Import reinvertit", "Import compromès", "Guany patrimonial exempt"}},
+      {'g', {"Importe obtido", "Ganancia patrimonial obtida", "Importe reinvestido", "Importe comprometido", "Ganancia patrimonial exenta"}}};
+  for (const auto& [language, captions] : expected) {
+    db::CAdoRecordset texts;
+    ASSERT_TRUE(texts.Open(db::LanguageTableName("ControlX", 7, language), &local,
+                           db::Filter::Eq("IndiceFich", std::string(" 208"))));
+    std::map<int, std::string> titles;
+    for (; texts.IsNotAtEnd(); texts.MoveNext())
+      titles[std::atoi(texts.GetFieldText("IndNumero").c_str())] = texts.GetFieldText("TituloVent");
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(titles[114 + i].rfind(captions[i], 0), 0u) << language << " box " << 114 + i << ": " << titles[114 + i];
+  }
 }
 
 TEST_F(PilotPages, FixedPositionsHoldTheirFields) {
