@@ -480,6 +480,9 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   ApplyColours(true);
   Notify(ui::kEnSetFocus);
   LoadFromData(0);
+  // Reached from the field before or after, the value is selected so that typing replaces it (the
+  // reload above drops the selection the line edit made).
+  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) selectAll();
   repaint();
 }
 

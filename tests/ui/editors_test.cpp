@@ -387,6 +387,34 @@ TEST_F(Editors, ShiftTabAndEnterMoveBetweenFields) {
   EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(1002));
 }
 
+// A field reached with Tab or Shift+Tab has its value selected: what is typed replaces it. Each key
+// goes to the widget that has the focus when it comes, as the window system delivers it.
+TEST_F(Editors, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
+  const auto press = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    QApplication::processEvents();
+  };
+  const auto type = [&](const char* digits) {
+    for (const char* c = digits; *c; ++c) press(static_cast<Qt::Key>(Qt::Key_0 + (*c - '0')));
+  };
+  auto* amount = dlg.Item<CMoneda>(1002);
+  SetNum(100);
+  amount->Bind(At(kNum, 8));
+  amount->LoadFromData(0);
+  Focus<CEditEx>(1001);
+  press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), amount);
+  type("50");
+  press(Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(Num(), 50);
+  ASSERT_NE(QApplication::focusWidget(), amount);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), amount);
+  type("75");
+  press(Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(Num(), 75);
+}
+
 TEST_F(Editors, F1OpensTheFieldsHelpTopic) {
   int topic = 0;
   platform::SetHelpHook([&](int t) { topic = t; });
