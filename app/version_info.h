@@ -20,5 +20,8 @@ struct VersionBlock {
 VersionBlock VersionFor(char letter);
 // "ProductVersion" of the program file.
 QString GetProductVersion();
+// The compiler's date ("Mar  5 2004") as "05/03/2004": numbers only, so that no language shows
+// another's month name. A text of another form is returned as it is.
+QString BuildDateText(const char* compilerDate);
 
 }  // namespace app

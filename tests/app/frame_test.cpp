@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QRegularExpression>
 
 #include "app/about_dialog.h"
 #include "app/app_texts.h"
@@ -226,6 +227,16 @@ TEST(Dialogs, IntroductionFileAndAboutBoxFollowTheLanguage) {
   EXPECT_EQ(about.windowTitle(), QStringLiteral("Quant a QUILDEXAN"));
   EXPECT_EQ(about.PaintedName(), QStringLiteral("QUILDEXAN "));  // the first 10 characters
   EXPECT_TRUE(about.GetDlgItem(app::CAboutDlg::kWebLink)->isEnabled());
+}
+
+// The About box's build date is the same numbers in every language: no month name of the compiler's.
+TEST(Dialogs, TheBuildDateIsWrittenInNumbers) {
+  EXPECT_EQ(app::BuildDateText("Mar  5 2004"), QStringLiteral("05/03/2004"));
+  EXPECT_EQ(app::BuildDateText("Dec 31 2003"), QStringLiteral("31/12/2003"));
+  EXPECT_EQ(app::BuildDateText("??? ?? ????"), QStringLiteral("??? ?? ????"));
+  for (char letter : {'e', 'c', 'g', 'v'})
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(app::VersionFor(letter).privateBuild).hasMatch())
+        << letter << ": " << app::VersionFor(letter).privateBuild.toStdString();
 }
 
 TEST_F(AppTest, ClosingTheMainWindowOverThePreviewOnlyClosesThePreview) {
