@@ -301,21 +301,26 @@ TEST_F(WiringTest, ThePaperCopyOfAFiledDeclarationPrintsOneCopyOfTheFiledMember)
     }
 }
 
-// A filing with its paper copy asks the tax-assignment question once: the print that follows
-// the file does not ask it again, whether or not the validation had findings.
-TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
+// The declarant's return with no tax-assignment answer, and the identity and address whose
+// absence are findings that stop a print or a filing.
+void LeaveTheTaxAssignmentUnanswered(std::span<std::uint8_t> block) {
   namespace fam = f100::family;
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  std::uint8_t* family = f100::record(Block(), f100::Family);
+  std::uint8_t* family = f100::record(block.data(), f100::Family);
   fam::ChurchTaxBox(doc::kDeclarant).set(family, 0);
   fam::SocialPurposeBox(doc::kDeclarant).set(family, 0);
   fam::NoAssignment(doc::kDeclarant).set(family, 0);
   fam::HolderNif(doc::kDeclarant - 1).set(family, "12345678Z");
   fam::HolderSurname1(doc::kDeclarant - 1).set(family, "GARCIA");
   fam::HolderGivenName(doc::kDeclarant - 1).set(family, "ANA");
-  // The declarant's street and number, whose absence are findings that stop the filing.
-  testfix::RawBlock(Current()->Document())[1058 + 20 * doc::kDeclarant] = 'C';
-  testfix::RawBlock(Current()->Document())[1060 + 3 * doc::kDeclarant] = '1';
+  block[1058 + 20 * doc::kDeclarant] = 'C';
+  block[1060 + 3 * doc::kDeclarant] = '1';
+}
+
+// A filing with its paper copy asks the tax-assignment question once: the print that follows
+// the file does not ask it again, whether or not the validation had findings.
+TEST_F(WiringTest, AFilingWithItsPaperCopyAsksTheTaxAssignmentOnce) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  LeaveTheTaxAssignmentUnanswered(testfix::RawBlock(Current()->Document()));
   const std::string file = (data.Path() / "12345678.100").string();
   const std::string pdf = (data.Path() / "copia.pdf").string();
   int asked = 0, printers = 0;
@@ -371,18 +376,8 @@ namespace {
 // "Deseo marcarla(s) ahora" ends the print with no print dialog and goes to the first of the
 // marks asked about, the church's on page 1: its editor open, the box in sight.
 TEST_F(WiringTest, MarkingTheTaxAssignmentNowGoesToTheChurchBoxInSight) {
-  namespace fam = f100::family;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(2, 202)}));
-  std::uint8_t* family = f100::record(Block(), f100::Family);
-  fam::ChurchTaxBox(doc::kDeclarant).set(family, 0);
-  fam::SocialPurposeBox(doc::kDeclarant).set(family, 0);
-  fam::NoAssignment(doc::kDeclarant).set(family, 0);
-  fam::HolderNif(doc::kDeclarant - 1).set(family, "12345678Z");
-  fam::HolderSurname1(doc::kDeclarant - 1).set(family, "GARCIA");
-  fam::HolderGivenName(doc::kDeclarant - 1).set(family, "ANA");
-  // The declarant's street and number, whose absence are findings that stop a print.
-  testfix::RawBlock(Current()->Document())[1058 + 20 * doc::kDeclarant] = 'C';
-  testfix::RawBlock(Current()->Document())[1060 + 3 * doc::kDeclarant] = '1';
+  LeaveTheTaxAssignmentUnanswered(testfix::RawBlock(Current()->Document()));
   int asked = 0;
   std::function<int(QDialog&)> answer = [&](QDialog& d) -> int {
     if (auto* assignment = dynamic_cast<CAsignacionTributariaDlg*>(&d)) {

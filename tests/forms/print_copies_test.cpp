@@ -44,6 +44,18 @@ class PrintCopies : public PageTest {
     for (const char* name : {"ORD018", "ORD020", "PAGPDF", "PAT010", "PAT011", "PAT012"}) forms::UnregisterPageClass(name);
     for (int code = 302; code <= 308; ++code) forms::RegisterPageBindings(code, {});
   }
+  // A trial copy of form 714's first page printed into the PDF file `path`.
+  bool PrintTrialPageTo(const std::string& path) {
+    Open(3, 301);
+    forms::PrintJob job;
+    job.kind = 3;
+    job.pages = {301};
+    job.trial = true;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    return forms::PrintDeclaration(*host, job, printer, nullptr);
+  }
 };
 
 QString CopyLabelShown(forms::CFormView& view) {
@@ -207,15 +219,7 @@ TEST_F(PrintCopies, APrintOverAnEarlierFileLeavesItWholeUntilThePrintEnds) {
   const std::string link = dir.filePath(QStringLiteral("enlace.pdf")).toStdString();
   fs::create_symlink(file, link);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
-  Open(3, 301);
-  forms::PrintJob job;
-  job.kind = 3;
-  job.pages = {301};
-  job.trial = true;
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(link));
-  EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
+  EXPECT_TRUE(PrintTrialPageTo(link));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(read().starts_with("%PDF") && read() != earlier);
   view.reset();
@@ -234,15 +238,7 @@ TEST_F(PrintCopies, APrintNeverWritesThroughALinkPutBesideItsName) {
   for (int n = 1; n <= 256; ++n)
     fs::create_symlink(victim, fs::path(shared.path().toStdString()) / (".qx-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
   const std::string file = shared.filePath(QStringLiteral("declaracion.pdf")).toStdString();
-  Open(3, 301);
-  forms::PrintJob job;
-  job.kind = 3;
-  job.pages = {301};
-  job.trial = true;
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(file));
-  EXPECT_TRUE(forms::PrintDeclaration(*host, job, printer, nullptr));
+  EXPECT_TRUE(PrintTrialPageTo(file));
   std::ifstream in(victim, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
