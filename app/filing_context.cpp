@@ -1,7 +1,11 @@
 #include "app/filing_context.h"
 
+#include <memory>
+
 #include "app/declaration_document.h"
 #include "app/program_messages.h"
+#include "data/doc/declaration_model.h"
+#include "data/doc/declaration_ref.h"
 #include "data/doc/renta_doc.h"
 #include "data/doc/reference.h"
 #include "forms/filing/filing_pages.h"
@@ -18,23 +22,34 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.local = d.LocalDatabase();
   c.declarations = &d.services_.store.Connection();
   c.messages = &d.services_.messages;
-  c.block = session.Document().Block();
+  // The writers read a private copy of the declaration: building the pages changes nothing in the
+  // open one, whichever pages were shown.
+  const doc::DeclarationModel& open = session.Document().Model();
+  auto copy = std::make_shared<doc::DeclarationModel>(open.Block().size());
+  copy->SetHousehold(open.Household(), open.FamilyUnitCopy());
+  copy->SetModality(open.Modality());
+  copy->SetShownMember(open.ShownMember(), open.MemberView());
+  copy->Load(open.Block());
+  const doc::DeclarationRef declaration(copy.get(), session.Renta() != nullptr);
+  c.block = copy->Block();
   c.key = session.Document().Key();
   c.member = member;
   c.filingFlag = &filingFlag;
   // Both records follow the member they are built for while their pages are scanned, whichever
   // member the window shows: a row counts, and a page goes on over further sheets, by its holder.
-  if (doc::CRentaDoc* renta = session.Renta())
-    c.showMember = [renta](int m) {
-      const int before = renta->ShownMember();
-      renta->ShowMember(m);
+  if (session.Renta())
+    c.showMember = [copy](int m) {
+      const int before = copy->ShownMember();
+      copy->SetShownMember(m, m == doc::kFamilyUnit ? 1 : 0);
       return before;
     };
   c.language = d.Language();
   c.versionLetter = doc::GetWindowsVersionCode();
-  forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, d.doc_->Declaration()};
+  forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, declaration};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = forms::BindingTableFilingPages(tables, session.Document().Block(), session.Document().Declaration());
+  c.pages = [copy, pages = forms::BindingTableFilingPages(tables, copy->Block(), declaration)](int code, int m) {
+    return pages(code, m);
+  };
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
   return c;
 }

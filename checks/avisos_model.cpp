@@ -119,8 +119,9 @@ int AvisosErroresModel::PrintOrWrite(IAvisosHost& host) {
   }
   if (host.ValidatedMember() == 6) {
     if (!filingMode_ && !host.Save()) return 0;
+    // A spouse with a box ticked is not asked, as a single member is not: the host drops an
+    // answer given before the box was ticked, so that a stale "no assignment" never outlives it.
     for (int member : {2, 3}) {
-      if (host.HasAssignmentMarks(member)) continue;
       const std::string title = avisos_text::Get(member == 2 ? avisos_text::kDeclarantTitle : avisos_text::kSpouseTitle);
       if (host.AskTaxAssignmentChoice(member, filingMode_, title) == 0) return kAvisosClosed;
     }

@@ -30,7 +30,8 @@ class IAvisosHost {
   virtual void PrintDeclaration() = 0;                  // the print command 57607
   virtual void SetPrintOrFile(bool filing) = 0;         // form 714
   virtual bool HasAssignmentMarks(int member) const = 0;  // church or social-purposes box marked
-  // 0 when the user chose to mark the assignment boxes now (the host then jumps there).
+  // 0 when the user chose to mark the assignment boxes now (the host then jumps there). A member
+  // with a box marked is not asked: the host drops the answer stored before the box was marked.
   virtual int AskTaxAssignmentChoice(int member, bool filing, const std::string& title) = 0;
   virtual bool Save() = 0;
   virtual void NoteBothSpousesPrinted() = 0;

@@ -1,6 +1,7 @@
 #include "data/calc/form100_calculation.h"
 
 #include "blocks/form100.h"
+#include "data/calc/form100_payment.h"
 #include "data/message_service.h"
 #include "tallyvex.h"
 
@@ -79,9 +80,15 @@ int CalculateForm100(void* block, const Form100CalcContext& ctx) {
 
   // Section N may withdraw the spouses' request of suspension and waiver; the user is told once,
   // on the calculation that withdrew it.
+  const std::span<std::uint8_t> whole(static_cast<std::uint8_t*>(block), kBlockSize);
   const unsigned char requestBefore = summary::SuspensionRequest.get(sum);
   Calculos100N(n, sum, fam, per);
   if (requestBefore == 1 && summary::SuspensionRequest.get(sum) != 1 && ctx.messages)
     ctx.messages->ShowMessage("100R067", MessageIcon::Information);
+  // A request without a spouse in the household goes too, and section N is computed without it.
+  if (calc100::DropCompensationWithoutSpouse(whole, ctx.modality == 1)) Calculos100N(n, sum, fam, per);
+  calc100::DropFamilyUnitCompensation(whole);
+  // The payment or refund document follows the results just computed.
+  calc100::SettlePayments(whole);
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -40,6 +41,7 @@ int Run(void* block, int mode, const Form714CalcContext& ctx, bool isRecalculati
   unsigned char before[kSummaryCopy];
   std::memcpy(before, sum, kSummaryCopy);
 
+  SettleRegionalMark714(block);
   if (mode != 0) {
     Calculos714DP(per);
     for (const SectionCall& s : kSections) {
@@ -51,6 +53,7 @@ int Run(void* block, int mode, const Form714CalcContext& ctx, bool isRecalculati
   Calculos714LI(sum, per, 0);
   Calculos714DI(f714::record(block, f714::Result), sum);
   FinishResult714(block);
+  SettlePayment714(block);
   if (ctx.updateViews) ctx.updateViews(ctx.viewsOwner);
 
   // The liquidation clears inputs that exceed the net wealth; the user is told which.
@@ -96,6 +99,30 @@ void FinishResult714(void* block) {
     f714::result::AmountToPay.set(res, 0.0);
     f714::result::Difference.set(res, 0.0);
   }
+}
+
+void SettlePayment714(void* block) {
+  namespace res = f714::result;
+  unsigned char* sum = f714::record(block, f714::Summary);
+  unsigned char* r = f714::record(block, f714::Result);
+  const bool toPay = res::BarcodeAmount.get(r) > 0.0;
+  f714::summary::NothingToPay.set(sum, toPay ? 0 : 1);
+  if (!toPay) {
+    res::Option24.set(r, 0);
+    res::Option25.set(r, 0);
+    res::Account.clear(r, '\0');
+  } else if (res::Option24.get(r) == 0 && res::Option25.get(r) == 0) {
+    // By debit when there is an account to debit, else in cash: the program never ticks a debit
+    // without an account.
+    bool debit = true;
+    for (char c : res::Account.raw(r)) debit = debit && c >= '0' && c <= '9';
+    (debit ? res::Option25 : res::Option24).set(r, 1);
+  }
+}
+
+void SettleRegionalMark714(void* block) {
+  unsigned char* per = f714::record(block, f714::Personal);
+  if (f714::personal::Region.raw(per) != std::string_view("09", 2)) f714::personal::RegionalMark.set(per, 0);
 }
 
 int CalculateForm714(void* block, int mode, const Form714CalcContext& ctx) { return Run(block, mode, ctx, false); }

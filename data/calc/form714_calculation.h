@@ -16,3 +16,10 @@ int CalculateForm714(void* block, int mode, const Form714CalcContext& context);
 
 // The driver's final step: the nothing-to-pay mark, the payment option bytes, the amounts to pay.
 void FinishResult714(void* block);
+
+// The way of payment as the declaration files it, whether or not its page was shown: nothing to
+// pay clears both ways and the account; an amount to pay without a way chosen is paid by debit
+// when there is an account to debit, else in cash.
+void SettlePayment714(void* block);
+// The regional mark holds only with the regional code "09".
+void SettleRegionalMark714(void* block);

@@ -44,6 +44,17 @@ void C714Doc::Calculate(int mode) {
   r.mode = mode;
   model_.Calculate([&](std::span<std::uint8_t> block) {
     if (calculator_) calculator_(block, r);
+    // A declaration without a date is dated the day it is first calculated: the date printed and
+    // filed does not wait for its page to be shown.
+    if (block.size() >= f714::kBlockSize) {
+      std::uint8_t* sum = f714::record(block.data(), f714::Summary);
+      if (sum[f714::summary::DeclarationDate.off] == 0) {
+        const LocalTime now = referenceSettings_.clock();
+        char date[9];
+        std::snprintf(date, sizeof date, "%02d%02d%04d", now.day, now.month, now.year);
+        f714::summary::DeclarationDate.set(sum, std::string_view(date, 8));
+      }
+    }
     // Armed before the views hear of the calculation: their repaint lays every value out again.
     overflow_warning::Arm();
   });

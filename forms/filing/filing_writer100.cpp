@@ -214,9 +214,10 @@ void CFilingFileWriter100::GetSpecialFieldValue(int p, int pageCode, int rowOffs
     if (Local()) code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(p))));
     set(code.size() == 2 ? code : "00");
   } else if (pageCode == kFirstPage && (Contains(name, "Z61") || Contains(name, "Z71"))) {
-    if (f100::family::NoAssignment(m).get(fam) == 1) {
-      const bool marked = f100::family::ChurchTaxBox(m).get(fam) != 0 || f100::family::SocialPurposeBox(m).get(fam) != 0;
-      set(marked ? " " : "R");
+    // A box ticked after "no assignment" was answered wins over the stale answer.
+    const bool marked = f100::family::ChurchTaxBox(m).get(fam) != 0 || f100::family::SocialPurposeBox(m).get(fam) != 0;
+    if (f100::family::NoAssignment(m).get(fam) == 1 && !marked) {
+      set("R");
     } else {
       const CBoxField* box = CurrentBox(p);
       const unsigned char b = box && box->Bound() ? *box->Bound() : 0;

@@ -9,10 +9,10 @@
 #include "blocks/form100_payment.h"
 #include "blocks/form100_result.h"
 #include "checks/validation_helper.h"
+#include "data/calc/form100_payment.h"
 #include "data/message_service.h"
 #include "data/doc/renta_doc.h"
 #include "forms/page_positions.h"
-#include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
 
 namespace forms {
@@ -53,10 +53,6 @@ BankAccount Account(int account, int h);
 namespace {
 using ord017::Account;
 
-
-void ClearAccount(const DerivedWrites& w, int account, int h) {
-  for (const blocks::Text& t : Account(account, h).parts) w.Fill(kQ, t, 0);
-}
 
 bool AccountEmpty(std::span<const std::uint8_t> block, int account, int h) {
   for (const blocks::Text& t : Account(account, h).parts)
@@ -108,12 +104,7 @@ double SecondInstalment(std::span<const std::uint8_t> block, int h) {
 double RefundAmount(std::span<const std::uint8_t> block, int h) { return Get(block, kQ, pay::RefundAmount(MemberOf(h))); }
 
 double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord) {
-  const int m = MemberOf(h);
-  const bool fromResult = Get(block, f100::Family, fam::ResultSelection1(m)) != 0 ||
-                          Get(block, f100::Family, fam::ResultSelection2(m)) != 0;
-  if (fromResultRecord) *fromResultRecord = fromResult;
-  return fromResult ? f100::result::MemberResult.get(RecordIn(block, f100::Result), h)
-                    : f100::section_n::ResultCopy.get(RecordIn(block, f100::SectionN), h);
+  return calc100::MemberResult(block, h, fromResultRecord);
 }
 
 namespace {
@@ -145,49 +136,18 @@ void ORD017::Bound(int /*rebind*/) {
     const int m = ListMember(Boxes());
     mark->textFieldFlag = m == doc::kDeclarant || m == doc::kSpouse ? 1 : 0;
   }
-  Derive(DerivedWrites::kWhileShowing);
+  ApplyLocks();
 }
 
-void ORD017::HolderModeApplied() {
-  const std::span<const std::uint8_t> b = Block();
-  CBoxField* mark = Position(kCompensation);
-  if (b.size() < kBlockEnd || !mark) return;
-  const int m = ListMember(Boxes());
-  if (m != doc::kDeclarant && m != doc::kSpouse) {
-    mark->SoloLectur = 1;
-    return;
-  }
-  const blocks::Vec5 results = f100::summary::DeclarationResult;
-  const double declarant = results.get(RecordIn(b, f100::Summary), doc::kDeclarant - 1),
-               spouse = results.get(RecordIn(b, f100::Summary), doc::kSpouse - 1);
-  const bool opposite = (declarant > 0 && spouse < 0) || (declarant < 0 && spouse > 0);
-  const auto communityOf = [&](int member) {
-    return f100::personal::communityCode(member).raw(RecordIn(b, f100::Personal)).front();
-  };
-  bool open = Get(b, f100::Family, fam::ResultSelection1(doc::kDeclarant)) == 0 &&
-              Get(b, f100::Family, fam::ResultSelection1(doc::kSpouse)) == 0 && opposite &&
-              communityOf(doc::kDeclarant) != '9' && communityOf(doc::kSpouse) != '9';
-  if (m == doc::kDeclarant)
-    open = open && Declaration().HouseholdHas(doc::kSpouse) && Get(b, f100::Family, fam::SpouseExcluded) == 0;
-  mark->SoloLectur = open ? 0 : 1;
-  if (!open) {
-    // Showing the page takes the marks the spouses can no longer have.
-    const DerivedWrites w = Derived(DerivedWrites::kWhileShowing);
-    w.Set(f100::Summary, CompensationMark(1), 0);
-    w.Set(f100::Summary, CompensationMark(2), 0);
-  }
-}
+void ORD017::HolderModeApplied() { ApplyLocks(); }
 
-void ORD017::Derive(DerivedWrites::Mode mode) {
-  const DerivedWrites w = Derived(mode);
+// What can be typed follows the choices as the calculation settled them; the page writes nothing.
+void ORD017::ApplyLocks() {
   const std::span<const std::uint8_t> b = Block();
   if (b.size() < kBlockEnd) return;
   const int h = ShownSlot();
-  const int m = MemberOf(h);
-  bool fromResult = false;
-  const double r = MemberResult(b, h, &fromResult);
-  auto mark = [&](int position) { return Mark(b, position, h); };
-  auto setMark = [&](int position, std::uint8_t value) { w.Set(kQ, *MarkField(position, h), value); };
+  const double r = MemberResult(b, h);
+  auto mark = [&](int position) { return Mark(b, position, h) != 0; };
   auto readOnly = [&](std::initializer_list<int> positions, bool on) {
     for (int p : positions) LockBox(p, on);
   };
@@ -195,88 +155,30 @@ void ORD017::Derive(DerivedWrites::Mode mode) {
     const int first = kAccountFirst[account - 1];
     readOnly({first, first + 1, first + 2, first + 3}, on);
   };
-
-  // Refund.
-  bool account3 = false;
-  if (r >= 0) {
-    setMark(kRefundNoAccount, 0);
-    setMark(kRefundToAccount, 0);
-    w.Set(kQ, pay::RefundAmount(m), 0.0);
-    readOnly({kRefundNoAccount, kRefundToAccount}, true);
-  } else {
-    readOnly({kRefundNoAccount, kRefundToAccount}, false);
-    // Into the account unless the refund is taken without one.
-    if (mark(kRefundNoAccount)) {
-      setMark(kRefundToAccount, 0);
-    } else {
-      setMark(kRefundToAccount, 1);
-      account3 = true;
-    }
-    w.Set(kQ, pay::RefundAmount(m), -r);
-  }
-  accountReadOnly(3, !account3);
-  const bool spouses = m == doc::kDeclarant || m == doc::kSpouse;
-  const bool compensated = Get(b, f100::Summary, CompensationMark(h)) != 0;
-  if (!account3 && (fromResult || !spouses || !compensated)) ClearAccount(w, 3, h);
-
-  // Payment.
-  bool account1 = false, account2 = false;
-  if (r > 0) {
-    if (!mark(kAtOnce) && !mark(kTwoInstalments)) {
-      setMark(kAtOnce, 1);
-      // By debit when there is an account to debit; else the payment document is paid at the
-      // bank: the program never ticks a debit without an account.
-      setMark(AccountComplete(b, Account(1, h)) ? kFirstDebit : kFirstNoDebit, 1);
-    }
-    if (mark(kAtOnce)) {
-      w.Set(kQ, pay::FirstPayment(m), r);
-      for (int p : {kTwoInstalments, kSecondNoDebit, kSecondDebit}) setMark(p, 0);
-      w.Set(kQ, pay::SecondInstalment(m), 0.0);
-      readOnly({kSecondNoDebit, kSecondDebit}, true);
-    } else {
-      if (!mark(kSecondNoDebit) && !mark(kSecondDebit)) setMark(kSecondNoDebit, 1);
-      const double first = r * 0.6;
-      w.Set(kQ, pay::FirstPayment(m), first);
-      w.Set(kQ, pay::SecondInstalment(m), mark(kSecondNoDebit) ? 0.0 : r - first);
-      setMark(kAtOnce, 0);
-      readOnly({kSecondNoDebit, kSecondDebit}, false);
-      account2 = !mark(kSecondNoDebit);
-    }
-    // By debit unless paid without one.
-    if (mark(kFirstNoDebit))
-      setMark(kFirstDebit, 0);
-    else
-      account1 = true;
-  } else {
-    for (int p : {kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit, kSecondNoDebit, kSecondDebit}) setMark(p, 0);
-    w.Set(kQ, pay::FirstPayment(m), 0.0);
-    w.Set(kQ, pay::SecondInstalment(m), 0.0);
-    readOnly({kSecondNoDebit, kSecondDebit}, true);
-  }
+  // The refund choice and its account.
+  readOnly({kRefundNoAccount, kRefundToAccount}, r >= 0);
+  accountReadOnly(3, !(r < 0 && !mark(kRefundNoAccount)));
+  // The payment choices and their accounts.
   readOnly({kAtOnce, kTwoInstalments, kFirstNoDebit, kFirstDebit}, !(r > 0));
-  accountReadOnly(1, !account1);
-  if (!account1) ClearAccount(w, 1, h);
-  accountReadOnly(2, !account2);
-  if (!account2) ClearAccount(w, 2, h);
+  const bool twoInstalments = r > 0 && !mark(kAtOnce);
+  readOnly({kSecondNoDebit, kSecondDebit}, !twoInstalments);
+  accountReadOnly(1, !(r > 0 && !mark(kFirstNoDebit)));
+  accountReadOnly(2, !(twoInstalments && !mark(kSecondNoDebit)));
 
-  // The spouses' compensation: the refund account follows the mark.
-  if (fromResult || !spouses) return;
-  // The member's refund in section N before the compensation.
-  const double p = f100::sec_n::OtherPayment.get(RecordIn(b, f100::SectionN), h);
-  if (Get(b, f100::Summary, CompensationMark(h)) == 0) return;
-  const double refund = RefundAmount(b, h);
-  if (p != 0 && refund != 0) {
-    readOnly({kRefundNoAccount, kRefundToAccount}, false);
-    if (mark(kRefundNoAccount)) {
-      ClearAccount(w, 3, h);
-      accountReadOnly(3, true);
-    } else {
-      setMark(kRefundToAccount, 1);
-      accountReadOnly(3, false);
-    }
-    return;
+  // The compensation mark: open in the spouses' views while their results may compensate.
+  if (CBoxField* compensation = Position(kCompensation)) {
+    const int m = ListMember(Boxes());
+    bool open = (m == doc::kDeclarant || m == doc::kSpouse) && calc100::SpousesMayCompensate(b, Declaration().Form100Joint());
+    compensation->SoloLectur = open ? 0 : 1;
   }
-  if ((p != 0 && refund == 0) || (p == 0 && (mark(kRefundNoAccount) || r >= 0))) ClearAccount(w, 3, h);
+}
+
+// The choices settled after the user changed one, in the run of the rules that changed it.
+void ORD017::Settle() {
+  doc::DeclarationModel* d = Model();
+  if (!d || Block().size() < kBlockEnd) return;
+  const int h = ShownSlot();
+  d->Edit([h](std::span<std::uint8_t> block) { calc100::SettlePayment(block, h); });
 }
 
 void ORD017::ShownBy(IPageHost& host) {
@@ -290,6 +192,7 @@ void ORD017::ShownBy(IPageHost& host) {
 }
 
 void ORD017::AfterChange() {
+  Settle();
   RefreshBoxStates(0);
   Page().RepaintBoxes();
 }
@@ -391,6 +294,7 @@ std::optional<int> ORD017::OnBoxValueCleared(int position) {
     case kCompensation: {
       const int shown = Declaration().ShownMember();
       if (shown == doc::kDeclarant || shown == doc::kSpouse) {
+        d->Store(f100::Summary, CompensationMark(0), std::uint8_t{0});
         d->Store(f100::Summary, CompensationMark(1), std::uint8_t{0});
         d->Store(f100::Summary, CompensationMark(2), std::uint8_t{0});
         Page().Calculate(1);

@@ -1,7 +1,6 @@
 // Form 100, page 17 (217): the payment or refund document of the member shown. Every choice lives
-// in section Q of the block; the list re-derives marks, amounts and open accounts from the
-// member's result after every bind and every change, so a recalculation or another member shown
-// brings the choices into line.
+// in section Q of the block; the calculation settles marks, amounts and unused accounts from each
+// member's result (a page never shown files the same), and the list opens the boxes that apply.
 #pragma once
 
 #include <optional>
@@ -21,8 +20,8 @@ class ORD017 : public CPageRules {
   ORD017() : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .tooltips = true}) {}
   void Bound(int rebind) override;
   void HolderModeApplied() override;
-  // After an edit: the choices re-derived and stored.
-  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
+  // What can be typed, from the choices stored; nothing is written.
+  void RefreshBoxStates(int) override { ApplyLocks(); }
   void ShownBy(IPageHost& host) override;
   std::optional<int> OnBoxSubDialogValue(int) override { return 0; }
   std::optional<int> OnBoxValueCleared(int position) override;
@@ -31,7 +30,9 @@ class ORD017 : public CPageRules {
   std::optional<int> OnBoxEdited(int position) override;
 
  private:
-  void Derive(DerivedWrites::Mode mode);
+  void ApplyLocks();
+  // After a change of the user's: the member's choices settled and stored, the locks applied.
+  void Settle();
   void AfterChange();
   // The choice of two instalments for member slot h: refused ("100R135") when the member's result
   // comes from the result record; otherwise paying at once follows the opposite of the choice.

@@ -50,13 +50,15 @@ void PAGPDF::Bound(int rebind) {
   BindTable(kPagpdfFields, 0);
   doc::CRentaDoc::PrintSheet& sheet = Sheet();
 
-  // The assignment marks (the boxes pick the member's) and the option text print on the taxpayer's
-  // first copy only.
-  if (sheet.copyKind == 1) {
+  // The assignment marks (the boxes pick the member's) and the option text print on every copy of
+  // the sheet alike; nothing is bound while no sheet is being printed.
+  if (sheet.copyKind != 0) {
     namespace family = f100::family;
     BindBlock(kChurch, F(family::ChurchTaxBox(doc::kFamilyUnit).off), 1);
     BindBlock(kSocial, F(family::SocialPurposeBox(doc::kFamilyUnit).off), 1);
-    if (Get(block, f100::Family, family::NoAssignment(m)) != 0) {
+    // A box ticked after "no assignment" was answered wins over the stale answer.
+    const bool marked = Get(block, f100::Family, family::ChurchTaxBox(m)) != 0 || Get(block, f100::Family, family::SocialPurposeBox(m)) != 0;
+    if (Get(block, f100::Family, family::NoAssignment(m)) != 0 && !marked) {
       const std::string text =
           platform::Text(sheet.language == 'g' ? kNoAssignmentStringGalician : kNoAssignmentString);
       std::memcpy(option_.data(), text.data(), std::min(text.size(), option_.size() - 1));

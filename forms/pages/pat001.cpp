@@ -73,12 +73,8 @@ void PAT001::Bound(int /*rebind*/) {
   if (internetCopy_ && *internetCopy_)
     if (CBoxField* b = Position(pat001_box::JUSTIFICAN)) b->Unbind();
   Editable(Boxes(), pat001_box::CCAA, !(Get(block, per::PersonalObligation) == 1 || Get(block, per::RealObligation) == 1));
-  if (RegionIs(block, kRegionalRegion)) {
-    Editable(Boxes(), pat001_box::MINUSV65, true);
-  } else {
-    Derived(DerivedWrites::kWhileShowing).Set(kPat001P, per::RegionalMark, 0);
-    Editable(Boxes(), pat001_box::MINUSV65, false);
-  }
+  // The regional mark holds only with the regional code; the calculation clears it otherwise.
+  Editable(Boxes(), pat001_box::MINUSV65, RegionIs(block, kRegionalRegion));
   ApplyResidenceRule();
 }
 

@@ -1,6 +1,5 @@
 #include "forms/pages/pat011.h"
 
-#include <QDate>
 #include <QScopedValueRollback>
 
 
@@ -18,9 +17,8 @@ namespace {
 
 namespace pat011_box = boxes::PAT011;
 namespace res = f714::result;
-namespace sum = f714::summary;
 
-constexpr blocks::RecordDef kResult = f714::Result, kSummary = f714::Summary;
+constexpr blocks::RecordDef kResult = f714::Result;
 // The partial payment may be typed while the declaration copies the result.
 constexpr blocks::U8 PartialAllowed = f714::personal::CopyResult;
 constexpr int kPartial = pat011_box::INGRESADO, kCash = pat011_box::EFECTIVO, kDebit = pat011_box::ADEUDO, kFirstAccount = pat011_box::CTA1,
@@ -40,38 +38,14 @@ void BlankAccount(doc::DeclarationModel& d) {
   for (const blocks::Text& part : kAccount.parts) StoreFill(d, kResult, part, ' ');
 }
 
-// The amount due and the difference (never negative), from the result and the partial payment
-// when it may be typed; then the way of payment from the amount still to pay: without one it is
-// cleared with the account and nothing of it can be typed; with one the debit is taken while
-// neither way is chosen.
-void DerivePayment(CBindingTableList& list, std::span<const std::uint8_t> b, const DerivedWrites& w) {
-  const bool partial = Get(b, f714::Personal, PartialAllowed) != 0;
-  Editable(list, {kPartial}, partial);
-  if (partial) {
-    const double result = Get(b, kSummary, sum::Result);
-    w.Set(kResult, res::AmountToPay, result);
-    const double difference = result - Get(b, kResult, res::AlreadyPaid);
-    w.Set(kResult, res::Difference, difference < 0 ? 0.0 : difference);
-  } else {
-    w.Set(kResult, res::AmountToPay, 0.0);
-    w.Set(kResult, res::Difference, 0.0);
-  }
+// What can be typed of the payment: the partial payment while the declaration copies the result;
+// the two ways while there is an amount to pay; the account with the debit. The calculation
+// settles the amounts and the way of payment; the page writes nothing.
+void ApplyPaymentLocks(CBindingTableList& list, std::span<const std::uint8_t> b) {
+  Editable(list, {kPartial}, Get(b, f714::Personal, PartialAllowed) != 0);
   const bool toPay = Get(b, kResult, res::BarcodeAmount) > 0;
-  w.Set(kSummary, sum::NothingToPay, toPay ? 0 : 1);
   Editable(list, {kCash, kDebit}, toPay);
-  if (!toPay) {
-    // The two marks and the account after them.
-    w.Set(kResult, res::Option24, 0);
-    w.Set(kResult, res::Option25, 0);
-    w.Fill(kResult, res::Account, 0);
-    Editable(list, kAccountBoxes, false);
-  } else if (!Get(b, kResult, res::Option24) && !Get(b, kResult, res::Option25)) {
-    // By debit when there is an account to debit, else in cash: the program never ticks a debit
-    // without an account.
-    const bool debit = AccountComplete(b, kAccount);
-    w.Set(kResult, debit ? res::Option25 : res::Option24, 1);
-    Editable(list, kAccountBoxes, debit);
-  }
+  if (!toPay) Editable(list, kAccountBoxes, false);
 }
 
 }  // namespace
@@ -86,20 +60,17 @@ void PAT011::ApplyAccountRule() {
 void PAT011::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < f714::kBlockSize) return;
-  Derive(DerivedWrites::kWhileShowing);
-  if (block[kSummary.offset + sum::DeclarationDate.off] == 0) {
-    const std::string date = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
-    Derived(DerivedWrites::kWhileShowing).Set(kSummary, sum::DeclarationDate, date);
-  }
+  ApplyLocks();
   // The month is picked from the months' list, which reads and writes the box's own field.
   if (internetCopy_ && *internetCopy_)
     if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
-  ApplyAccountRule();
 }
 
-void PAT011::Derive(DerivedWrites::Mode mode) {
+void PAT011::ApplyLocks() {
   const std::span<const std::uint8_t> block = Block();
-  if (block.size() >= f714::kBlockSize) DerivePayment(Boxes(), block, Derived(mode));
+  if (block.size() < f714::kBlockSize) return;
+  ApplyAccountRule();
+  ApplyPaymentLocks(Boxes(), block);
 }
 
 void PAT011::ShownBy(IPageHost& host) {
@@ -107,7 +78,7 @@ void PAT011::ShownBy(IPageHost& host) {
 }
 
 void PAT011::BeforeRepaint() {
-  if (!plainRepaint_) Derive(inEdit_ ? DerivedWrites::kAfterEdit : DerivedWrites::kWhileShowing);
+  if (!plainRepaint_) ApplyLocks();
 }
 
 void PAT011::Repainted() {
@@ -119,7 +90,6 @@ void PAT011::Repainted() {
 std::optional<int> PAT011::OnBoxEdited(int position) {
   doc::DeclarationModel* d = Model();
   if (!d || Block().size() < f714::kBlockSize) return 1;
-  const QScopedValueRollback inEdit(inEdit_, true);
   const RuleRun run(d);
   const std::span<const std::uint8_t> b = Block();
   if (position == kPartial) {
@@ -148,7 +118,6 @@ std::optional<int> PAT011::OnBoxEdited(int position) {
 std::optional<int> PAT011::OnBoxValueChanged(int position) {
   doc::DeclarationModel* d = Model();
   if (!d || Block().size() < f714::kBlockSize || (position != kCash && position != kDebit)) return 0;
-  const QScopedValueRollback inEdit(inEdit_, true);
   const RuleRun run(d);
   const std::span<const std::uint8_t> b = Block();
   // Cash and debit exclude each other: the other mark is the opposite of the one changed. The

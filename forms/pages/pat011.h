@@ -1,7 +1,7 @@
 // Form 714, page 11 (311): the payment. The amount to pay follows the result and the partial
 // payment already made (when that may be typed); a payment is made in cash or by debit to an
-// account, one of the two, and the account opens only for the debit; the date of the declaration
-// is today's the first time the page is shown.
+// account, one of the two, and the account opens only for the debit. The calculation settles the
+// amounts, the way of payment a user did not choose and the date; the page opens what applies.
 #pragma once
 
 #include "forms/pages/page_rules.h"
@@ -15,10 +15,10 @@ class PAT011 : public CPageRules {
   static constexpr int kDefaultHelp = 667;
   PAT011() : CPageRules(kCode, {.helpWithoutBox = kDefaultHelp}) {}
   void Bound(int rebind) override;
-  void RefreshBoxStates(int) override { Derive(DerivedWrites::kAfterEdit); }
+  void RefreshBoxStates(int) override { ApplyLocks(); }
   void ShownBy(IPageHost& host) override;
-  // The payment re-derived before the boxes are repainted; an editor left on a box that can no
-  // longer be typed moves on after.
+  // The locks applied before the boxes are repainted; an editor left on a box that can no longer
+  // be typed moves on after.
   void BeforeRepaint() override;
   void Repainted() override;
   std::optional<int> OnBoxEdited(int position) override;
@@ -26,17 +26,13 @@ class PAT011 : public CPageRules {
   std::optional<int> OnBoxValueCleared(int position) override;
 
  private:
-  // The partial payment, the amount still to pay and the way of payment re-derived: in place as
-  // the page binds or repaints, stored after an edit.
-  void Derive(DerivedWrites::Mode mode);
+  // What can be typed, from the payment as the calculation settled it.
+  void ApplyLocks();
   // The account can be typed exactly when the debit is chosen.
   void ApplyAccountRule();
   // Set while the taxpayer's paper copy of an internet filing prints: the printed reference code
   // is left unbound.
   const bool* internetCopy_ = nullptr;
-  // Set while an edit's handler runs: a repaint then (the model's listeners repaint as the handler
-  // stores) derives through the model, as the edit stored, instead of in place.
-  bool inEdit_ = false;
   // Set while a handler repaints the boxes as they stand: nothing derived, no editor moved.
   bool plainRepaint_ = false;
 };

@@ -8,11 +8,8 @@
 namespace forms {
 
 void PAT012::Bound(int /*rebind*/) {
+  // Printed only: the nothing-to-pay mark it shows is the calculation's, as filed.
   for (int i = 0; i < Boxes().GetSize(); ++i) Boxes().GetAt(i)->SoloLectur = 1;
-  const std::span<const std::uint8_t> block = Block();
-  if (block.size() < f714::kBlockSize) return;
-  const double result = f714::summary::Result.get(f714::record(block.data(), f714::Summary));
-  Derived(DerivedWrites::kWhileShowing).Set(f714::Summary, f714::summary::NothingToPay, result > 0 ? 0 : 1);
 }
 
 }  // namespace forms

@@ -1,6 +1,6 @@
 // Form 714, page 12 (312): the second payment sheet, printed only. It shows the amount, the way of
-// payment and the account as page 11 left them; nothing on it is typed, derived or checked, except
-// the mark of a declaration without payment, which follows the result at every bind.
+// payment and the account as the calculation settled them (the same as filed); nothing on it is
+// typed, derived or checked.
 #pragma once
 
 #include "forms/pages/page_rules.h"

@@ -45,14 +45,32 @@ inline Step MemberProposed() {
   };
 }
 
-// Answers a dialog that a print may show before its print dialog so that the print goes on:
-// findings by the window's print button, the member dialog of that print with OK, the
-// tax-assignment question left unanswered. FALSE for any other dialog.
+// The codes the findings window lists, for a failure's message.
+inline std::string FindingsListed(checks::CAvisosErroresDlg& findings) {
+  std::string listed;
+  for (const checks::AvisosListRow& row : findings.Model().Rows()) listed += row.code + " ";
+  return listed;
+}
+
+// The findings window answered as a user does: its own button pressed (print, or write the file
+// while filing), which asks the tax-assignment question on the way; the script in front answers
+// what the button opens. A finding that disables the button stops the test as it stops a user.
+inline int PressFindingsButton(QDialog& d) {
+  auto& findings = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+  findings.show();
+  auto* button = qobject_cast<QAbstractButton*>(findings.Control(checks::CAvisosErroresDlg::kIdPrint));
+  const bool open = button && button->isVisible() && button->isEnabled();
+  EXPECT_TRUE(open) << "the findings stop the user: " << FindingsListed(findings);
+  if (open) QTest::mouseClick(button, Qt::LeftButton);
+  else findings.done(checks::kAvisosClosed);
+  findings.hide();
+  return findings.result();
+}
+
+// Answers a dialog that a print may show before its print dialog so that the print goes on: the
+// member dialog of that print with OK, the tax-assignment question left unanswered. FALSE for any
+// other dialog; the findings window is answered by its own button (PressFindingsButton).
 inline bool AnswerBeforePrintDialog(QDialog& d, int& result) {
-  if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
-    result = checks::kAvisosPrinting;
-    return true;
-  }
   if (auto* select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(&d)) {
     select->show();
     select->Item<QAbstractButton>(ui::IDOK)->click();
@@ -67,23 +85,36 @@ inline bool AnswerBeforePrintDialog(QDialog& d, int& result) {
   return false;
 }
 
-// `step` on the first dialog of a print that AnswerBeforePrintDialog does not answer.
+// Before a print dialog: the findings window by its button, `self` (the step that goes on after
+// it) answering the questions the button opens; the other dialogs by AnswerBeforePrintDialog.
+// FALSE for any other dialog.
+inline bool AnswerOnTheWayToPrint(std::deque<Step>& script, QDialog& d, const Step& self, int& result) {
+  if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+    script.push_front(self);
+    result = PressFindingsButton(d);
+    return true;
+  }
+  if (!AnswerBeforePrintDialog(d, result)) return false;
+  script.push_front(self);
+  return true;
+}
+
+// `step` on the first dialog of a print that AnswerOnTheWayToPrint does not answer.
 inline Step AfterPrintQuestions(std::deque<Step>& script, Step step) {
   return [&script, step](QDialog& d) -> int {
     int answered = 0;
-    if (!AnswerBeforePrintDialog(d, answered)) return step(d);
-    script.push_front(AfterPrintQuestions(script, step));
+    if (!AnswerOnTheWayToPrint(script, d, AfterPrintQuestions(script, step), answered)) return step(d);
     return answered;
   };
 }
 
 // The reminder after a print; the findings of form 714, which validates after its print dialog,
-// answered before it.
+// answered by the window's button before it.
 inline Step Reminder(std::deque<Step>& script) {
   return [&script](QDialog& d) -> int {
     if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
       script.push_front(Reminder(script));
-      return checks::kAvisosPrinting;
+      return PressFindingsButton(d);
     }
     EXPECT_TRUE(dynamic_cast<forms::CAtencion100Dlg*>(&d) || dynamic_cast<forms::CAtencion714Dlg*>(&d))
         << "the reminder after the print";
@@ -97,10 +128,7 @@ inline Step PrintFlow(std::deque<Step>& script, const std::string& path,
                       std::function<void(QPrintDialog&)> choose = {}) {
   return [&script, path, choose](QDialog& d) -> int {
     int answered = 0;
-    if (AnswerBeforePrintDialog(d, answered)) {
-      script.push_front(PrintFlow(script, path, choose));
-      return answered;
-    }
+    if (AnswerOnTheWayToPrint(script, d, PrintFlow(script, path, choose), answered)) return answered;
     auto& dialog = dynamic_cast<QPrintDialog&>(d);
     if (choose) choose(dialog);
     dialog.printer()->setOutputFormat(QPrinter::PdfFormat);

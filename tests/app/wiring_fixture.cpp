@@ -53,13 +53,10 @@ void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& 
 }
 
 WiringTest::Step WiringTest::FilingNamed(const std::string& path, bool paperCopy, bool accept) {
-  const auto name = [path, paperCopy, accept](QDialog& d) -> int {
+  return [this, path, paperCopy, accept](QDialog& d) -> int {
+    int answered = 0;
+    if (apptest::AnswerOnTheWayToPrint(script, d, FilingNamed(path, paperCopy, accept), answered)) return answered;
     return apptest::FillFilingDialog(d, path, paperCopy, accept);
-  };
-  return [this, name](QDialog& d) -> int {
-    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);
-    script.push_front(name);
-    return checks::kAvisosWriteFile;
   };
 }
 

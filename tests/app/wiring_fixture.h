@@ -58,8 +58,9 @@ class WiringTest : public apptest::ScriptedProgramTest {
   void ReopenAsCouple(const std::function<void(std::uint8_t* block)>& more = {},
                       const std::function<void()>& whileClosed = {});
 
-  // The filing dialog of the filing command: findings, if any, written anyway; the file named
-  // `path`, a paper copy asked for or not; OK, or Cancel when `accept` is false.
+  // The filing dialog of the filing command: findings, if any, answered by the findings window's
+  // own button (the questions it asks on the way left unanswered); the file named `path`, a paper
+  // copy asked for or not; OK, or Cancel when `accept` is false.
   Step FilingNamed(const std::string& path, bool paperCopy = false, bool accept = true);
 
   // The filing file of the open declaration as the filing writers make it for `member` (form

@@ -284,7 +284,7 @@ TEST_F(PrintPages, PagPdfBindsTheSummaryAndItsTexts) {
                                          std::pair{25, f100::Summary.offset + 9880}, std::pair{29, F(5316)},
                                          std::pair{32, F(105)}, std::pair{21, N(624)}})
     EXPECT_EQ(Data(position), Block() + offset) << position;
-  // Not the taxpayer's first copy: no assignment marks and no option text.
+  // No sheet being printed: no assignment marks and no option text.
   EXPECT_EQ(Data(5), nullptr);
   EXPECT_EQ(Data(7), nullptr);
   // No reference yet: the reference prints blank.

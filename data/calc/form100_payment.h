@@ -1,0 +1,32 @@
+// The payment or refund document of form 100 as the calculation settles it: for each member the
+// way of payment or refund follows the member's result, whether or not its page was ever shown.
+// A choice the user made stays while it fits the result; one that no longer fits goes, and a
+// result to pay without a choice is paid at once (by debit when there is an account to debit).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace calc100 {
+
+// The member's result (slot h: 0 family unit .. 4 child 2): the result record's when either
+// result flag of the member is set, section N's otherwise.
+double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
+
+// Whether the spouses may compensate their results: both spouses in the household, neither
+// result taken from the result record, results of opposite signs, neither community outside the
+// common regime. `joint`: the declaration is filed jointly.
+bool SpousesMayCompensate(std::span<const std::uint8_t> block, bool joint);
+
+// The compensation marks a household without a spouse cannot hold: the family unit's and the
+// spouses' cleared. True when a mark was set.
+bool DropCompensationWithoutSpouse(std::span<std::uint8_t> block, bool joint);
+// The family unit never compensates: its slot follows the spouses' marks once they were cleared.
+void DropFamilyUnitCompensation(std::span<std::uint8_t> block);
+
+// The payment and refund marks, amounts and unused accounts of member slot h settled.
+void SettlePayment(std::span<std::uint8_t> block, int h);
+// Every member's.
+void SettlePayments(std::span<std::uint8_t> block);
+
+}  // namespace calc100
