@@ -52,8 +52,8 @@ double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResult
                     : f100::section_n::ResultCopy.get(f100::record(block.data(), f100::SectionN), h);
 }
 
-bool SpousesMayCompensate(std::span<const std::uint8_t> block, bool joint) {
-  if (block.size() < kPaymentBlockEnd || !SpouseInHousehold(block, joint)) return false;
+bool ResultsMayCompensate(std::span<const std::uint8_t> block) {
+  if (block.size() < kPaymentBlockEnd) return false;
   const unsigned char* family = f100::record(block.data(), f100::Family);
   const unsigned char* summary = f100::record(block.data(), f100::Summary);
   const unsigned char* personal = f100::record(block.data(), f100::Personal);

@@ -13,10 +13,9 @@ namespace calc100 {
 // result flag of the member is set, section N's otherwise.
 double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
 
-// Whether the spouses may compensate their results: both spouses in the household, neither
-// result taken from the result record, results of opposite signs, neither community outside the
-// common regime. `joint`: the declaration is filed jointly.
-bool SpousesMayCompensate(std::span<const std::uint8_t> block, bool joint);
+// Whether the spouses' results may compensate: neither taken from the result record, of opposite
+// signs, neither community outside the common regime (the household is the caller's to ask).
+bool ResultsMayCompensate(std::span<const std::uint8_t> block);
 
 // The compensation marks a household without a spouse cannot hold: the family unit's and the
 // spouses' cleared. True when a mark was set.

@@ -168,7 +168,8 @@ void ORD017::ApplyLocks() {
   // The compensation mark: open in the spouses' views while their results may compensate.
   if (CBoxField* compensation = Position(kCompensation)) {
     const int m = ListMember(Boxes());
-    bool open = (m == doc::kDeclarant || m == doc::kSpouse) && calc100::SpousesMayCompensate(b, Declaration().Form100Joint());
+    const bool open = (m == doc::kDeclarant || m == doc::kSpouse) && Declaration().HouseholdHas(doc::kSpouse) &&
+                      Get(b, f100::Family, fam::SpouseExcluded) == 0 && calc100::ResultsMayCompensate(b);
     compensation->SoloLectur = open ? 0 : 1;
   }
 }

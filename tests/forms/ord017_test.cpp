@@ -1,5 +1,6 @@
-// Page 17 of form 100: the payment or refund document. The marks of each choice stay consistent
-// with the member's result, the payment is split, unused accounts are cleared and locked.
+// Page 17 of form 100: the payment or refund document. The calculation keeps the marks of each
+// choice consistent with the member's result, splits the payment and clears unused accounts; the
+// page locks what does not apply and stores what a choice of the user's settles.
 #include <QImage>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
+#include "data/calc/form100_payment.h"
 #include "forms/pages/ord017.h"
 #include "forms/pages/page100.h"
 #include "page_fixture.h"
@@ -32,14 +34,19 @@ class Ord017 : public PageTest {
     forms::UnregisterPageClass("ORD017");
   }
   // Page 17 open with the declarant, the spouse and child 1 in the household, `member` shown
-  // with `result` as its result.
+  // with `result` as its result, as the calculation left it.
   forms::CFormView& Show(int member, double result) {
     forms::CFormView& page = view ? *view : Open(2, 217);
     qxtest::Publish(document->Model(), household, shown);
     shown = member;
     f100::section_n::ResultCopy.set(Block() + f100::SectionN.offset, member - 1, result);
+    Calculated();
     page.BoxList()->ApplyHolderMode();
     return page;
+  }
+  // The calculation's last step over the block: every member's payment settled.
+  void Calculated() {
+    document->Model().Calculate([](std::span<std::uint8_t> block) { calc100::SettlePayments(block); });
   }
   std::uint8_t Mark(int position) { return forms::ord017::Mark(document->Block(), position, shown - 1); }
   void SetMark(int position, std::uint8_t v) {
@@ -119,6 +126,7 @@ TEST_F(Ord017, APositiveResultIsPaidAtOnceUntilTwoInstalmentsAreChosen) {
   EXPECT_EQ(Choose(kFirstDebit), 0);
   EXPECT_EQ(Mark(kFirstNoDebit), 0);
   SetAccount(2, "21000418450200051332");
+  Calculated();
   view->BoxList()->RefreshBoxStates(0);
   EXPECT_EQ(Mark(kAtOnce), 1);
   EXPECT_EQ(Mark(kFirstDebit), 1);
@@ -262,6 +270,7 @@ TEST_F(Ord017, TwoInstalmentsAreRefusedForAResultFromTheResultRecord) {
   Show(2, 0.0);
   f100::family::ResultSelection1(2).set(Block() + f100::Family.offset, 1);
   f100::result::MemberResult.set(Block() + f100::Result.offset, 1, 800.0);
+  Calculated();
   view->BoxList()->RefreshBoxStates(0);
   EXPECT_EQ(FirstPayment(document->Block(), 1), 800.0);
   EXPECT_EQ(Choose(kTwoInstalments), 0);
@@ -288,9 +297,8 @@ TEST_F(Ord017, TheCompensationMarkOpensOnlyForSpousesWithOppositeResults) {
     summary[9881] = summary[9882] = 1;
     page.BoxList()->ApplyHolderMode();
     EXPECT_EQ(page.GetBox(19)->SoloLectur == 0, c.open) << c.member << " " << c.declarant << " " << c.spouse;
-    if (!c.open && (c.member == 2 || c.member == 3)) {
-      EXPECT_EQ(summary[9881] + summary[9882], 0) << "both marks cleared";
-    }
+    // Showing the page writes nothing: the calculation withdraws marks that no longer hold.
+    EXPECT_EQ(summary[9881] + summary[9882], 2);
   }
 }
 

@@ -1,7 +1,8 @@
 // Form 714's payment page: the way of payment follows the amount to pay, one of cash or debit, the
 // account opening only for the debit; a partial payment larger than the amount due clears both;
-// the declaration's date is today's the first time. The second payment sheet (page 12), printed
-// only, shows the same fields as they stand and marks a declaration without payment.
+// the declaration's date is today's the first time. The calculation settles what the user did not
+// choose; the page locks what does not apply and writes nothing as it binds. The second payment
+// sheet (page 12), printed only, shows the same fields as they stand.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "blocks/form714_sections.h"
+#include "data/calc/form714_calculation.h"
 #include "forms/pages/page714.h"
 #include "forms/pages/pat011.h"
 #include "forms/pages/pat012.h"
@@ -35,12 +37,21 @@ class Pat011 : public PageTest {
   }
   bool ReadOnly(forms::CFormView& page, int position) { return page.GetBox(position - 1)->SoloLectur != 0; }
   std::string Account() { return std::string(reinterpret_cast<const char*>(Block() + kResultRecord + 26), 20); }
+  // The calculation's last steps over the result as the test set it: the amounts and the way of
+  // payment settled.
+  void Calculated() {
+    document->Model().Calculate([](std::span<std::uint8_t> block) {
+      FinishResult714(block.data());
+      SettlePayment714(block.data());
+    });
+  }
 };
 
 TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   // Prepare a declaration with an amount to pay before the page binds.
   forms::CFormView& page = Open(3, 311);
   blocks::F64{kResultRecord + 48}.set(Block(), 300.0);
+  Calculated();
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(page.GetPageClassName(), "PAT011");
   EXPECT_EQ(Block()[kResultRecord + 24], 1) << "cash chosen: there is no account to debit";
@@ -61,6 +72,7 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   for (int p : {24, 25, 26, 27}) EXPECT_TRUE(ReadOnly(page, p)) << p;
   // Nothing to pay: the ways of payment and the account are zero and locked.
   blocks::F64{kResultRecord + 48}.set(Block(), 0.0);
+  Calculated();
   page.RepaintBoxes();
   EXPECT_EQ(Block()[kSummaryRecord + 552], 1);
   EXPECT_EQ(Block()[kResultRecord + 24] + Block()[kResultRecord + 25], 0);
@@ -69,6 +81,7 @@ TEST_F(Pat011, TheWayOfPaymentFollowsTheAmountToPay) {
   // An amount to pay again, neither way chosen and an account there whole: the debit is taken.
   std::memcpy(Block() + kResultRecord + 26, "21000418450200051332", 20);
   blocks::F64{kResultRecord + 48}.set(Block(), 300.0);
+  Calculated();
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(Block()[kResultRecord + 24], 0);
   EXPECT_EQ(Block()[kResultRecord + 25], 1) << "debit chosen: an account to debit";
@@ -113,6 +126,7 @@ TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   Block()[f714::Personal.offset + 453] = 1;
   blocks::F64{kSummaryRecord + 536}.set(Block(), 500.0);
   blocks::F64{kResultRecord + 48}.set(Block(), 500.0);
+  Calculated();
   page.BoxList()->BindPageData(1);
   EXPECT_FALSE(ReadOnly(page, 18)) << "the partial payment may be typed";
   EXPECT_EQ(blocks::F64{kResultRecord + 0}.get(Block()), 500.0);
@@ -122,15 +136,17 @@ TEST_F(Pat011, APartialPaymentLargerThanTheAmountDueClearsTheWayOfPayment) {
   EXPECT_EQ(blocks::F64{kResultRecord + 16}.get(Block()), 0.0) << "never negative";
 }
 
-// The debit a page takes while no way of payment is chosen, once an edit's recalculation leaves an
-// amount to pay, is stored through the declaration's model, as the edit was: the listeners hear of
-// it. Binding the page derives in place.
-TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsToldToTheModelsListeners) {
+// The way of payment an edit's recalculation leaves to take is the calculation's, whether or not
+// the page is shown: heard as a recalculation, not as a change of the user's; binding the page
+// writes nothing.
+TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsTheCalculations) {
   forms::CFormView& page = Open(3, 311);
+  document->Calculate(1);
   document->Model().MarkSaved();
+  const std::vector<std::uint8_t> before(document->Block().begin(), document->Block().end());
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(Block()[kSummaryRecord + 552], 1) << "nothing to pay";
-  EXPECT_FALSE(document->Model().IsModified()) << "binding modifies nothing";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), document->Block().begin())) << "binding writes nothing";
   // Wealth enough to leave an amount to pay once the edit recalculates the declaration.
   f714::sections::sec_a::Rows.amount(0).set(Block() + f714::SectionA.offset, 5000000.0);
   HeardRanges heard;
@@ -141,9 +157,10 @@ TEST_F(Pat011, TheWayOfPaymentAnEditLeavesToTakeIsToldToTheModelsListeners) {
   EXPECT_EQ(Block()[kSummaryRecord + 552], 0);
   EXPECT_EQ(Block()[kResultRecord + 24], 1) << "cash taken: there is no account to debit";
   EXPECT_EQ(Block()[kResultRecord + 25], 0);
-  const doc::ByteRange cash{kResultRecord + 24, 1};
-  EXPECT_NE(std::find(heard.ranges.begin(), heard.ranges.end(), cash), heard.ranges.end());
-  EXPECT_TRUE(document->Model().IsModified());
+  EXPECT_TRUE(heard.ranges.empty()) << "nothing the user changed";
+  EXPECT_FALSE(document->Model().IsModified());
+  EXPECT_FALSE(ReadOnly(page, 22));
+  EXPECT_FALSE(ReadOnly(page, 23));
 }
 
 // The account is checked whole as a part is left: a refused part is zeroed and the next box
@@ -183,11 +200,17 @@ TEST_F(Pat011, ARefusedAccountHasTheEditedPartZeroed) {
   EXPECT_TRUE(host->fieldChecks.empty()) << "no check outside the account";
 }
 
+// The date of the declaration is the calculation's: today's (the document's clock) when there is
+// none, whether or not page 11 was ever shown; a date stored stays, and showing the page writes none.
 TEST_F(Pat011, TheDeclarationDateIsTodaysOnlyTheFirstTime) {
   forms::CFormView& page = Open(3, 311);
-  const std::string first(reinterpret_cast<const char*>(Block() + kSummaryRecord + 553), 8);
-  EXPECT_NE(first[0], '\0');
+  document->SetReferenceSettings({false, [] { return doc::LocalTime{2004, 6, 3, 10, 0, 0}; }});
+  page.BoxList()->BindPageData(1);
+  EXPECT_EQ(Block()[kSummaryRecord + 553], 0) << "showing the page dates nothing";
+  document->Calculate(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Block() + kSummaryRecord + 553), 8), "03062004");
   std::memcpy(Block() + kSummaryRecord + 553, "01062004", 8);
+  document->Calculate(1);
   page.BoxList()->BindPageData(1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Block() + kSummaryRecord + 553), 8), "01062004");
 }
@@ -262,17 +285,16 @@ TEST_F(Pat011, TheSecondPaymentSheetBindsPageElevensFieldsReadOnly) {
   EXPECT_EQ(page.OnBoxEdited(16), 1);
 }
 
-TEST_F(Pat011, TheSecondPaymentSheetMarksADeclarationWithoutPaymentAtEveryBind) {
+// Printed only, the second payment sheet shows the nothing-to-pay mark as the calculation left it,
+// the one filed: binding it writes nothing.
+TEST_F(Pat011, TheSecondPaymentSheetWritesNothingAsItBinds) {
   forms::CFormView& page = Open(3, 312);
-  struct Case {
-    double result;
-    std::uint8_t mark;
-  };
-  for (const Case& c : {Case{0.0, 1}, Case{0.01, 0}, Case{-5.0, 1}, Case{1234.5, 0}}) {
-    blocks::F64{kSummaryRecord + 536}.set(Block(), c.result);
-    Block()[kSummaryRecord + 552] = static_cast<std::uint8_t>(1 - c.mark);
+  for (double result : {0.0, 1234.5}) {
+    blocks::F64{kSummaryRecord + 536}.set(Block(), result);
+    Block()[kSummaryRecord + 552] = 7;
+    const std::vector<std::uint8_t> before(document->Block().begin(), document->Block().end());
     page.BoxList()->BindPageData(1);
-    EXPECT_EQ(Block()[kSummaryRecord + 552], c.mark) << c.result;
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), document->Block().begin())) << result;
   }
 }
 
