@@ -41,9 +41,9 @@ class OutputFromDeclaration : public WiringTest, public ::testing::WithParamInte
   // Opens the return of the case on its first page and nowhere else.
   void OpenReturn() {
     if (GetParam().form100) {
-      ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+      ASSERT_TRUE(Run({NewIncomeTax(kIncome), DeclarantIdentified(), Salary(18000.0)}));
     } else {
-      ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+      ASSERT_TRUE(Run({NewWealthTax(kWealth), WealthTaxpayerIdentified()}));
       std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
     }
     ASSERT_NE(Page(), nullptr);
@@ -69,7 +69,8 @@ TEST_P(OutputFromDeclaration, AReturnNeverShownPastPageOnePrintsAndFilesAsOneSho
   // Printed and filed through the findings window's own buttons, no page but the first shown.
   if (GetParam().form100) script.push_back(MemberProposed());
   const std::string pdf = (data.Path() / "never_shown.pdf").string();
-  EXPECT_EQ(PrintToPdf(pdf), PlannedSheetCount());
+  const std::size_t printed = PrintToPdf(pdf);
+  EXPECT_EQ(printed, PlannedSheetCount());
   script.clear();
   const std::string first = (data.Path() / "never_shown.out").string();
   File(first);
