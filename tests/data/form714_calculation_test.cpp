@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "blocks/form714_liquidation.h"
@@ -205,6 +207,52 @@ TEST(FinishResult714, NothingToPayOptionsAndCopiedAmounts) {
     EXPECT_EQ(f714::result::Option25.get(Res(block)), c.out25);
     EXPECT_EQ(f714::result::AmountToPay.get(Res(block)), c.toPay);
     EXPECT_EQ(f714::result::Difference.get(Res(block)), c.difference);
+  }
+}
+
+// The way of payment as the declaration files it, page 11 shown or not: nothing to pay clears both
+// ways and the account; an amount to pay without a way chosen is paid by debit only with an account
+// to debit; a way chosen stays.
+TEST(SettlePayment714, TheWayOfPaymentFollowsTheAmountToPay) {
+  namespace res = f714::result;
+  struct Case {
+    double toPay;
+    const char* account;
+    unsigned char cash, debit;
+    unsigned char nothing, outCash, outDebit;
+    const char* outAccount;
+  };
+  const std::string digits = "21000418450200051332", none(20, '\0');
+  const Case cases[] = {
+      {0.0, digits.c_str(), 0, 1, 1, 0, 0, none.c_str()},
+      {300.0, "", 0, 0, 0, 1, 0, none.c_str()},
+      {300.0, digits.c_str(), 0, 0, 0, 0, 1, digits.c_str()},
+      {300.0, digits.c_str(), 1, 0, 0, 1, 0, digits.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toPay);
+    Block block = Fresh();
+    res::BarcodeAmount.set(Res(block), c.toPay);
+    std::memcpy(Res(block) + res::Account.off, c.account, std::strlen(c.account));
+    res::Option24.set(Res(block), c.cash);
+    res::Option25.set(Res(block), c.debit);
+    SettlePayment714(block.data());
+    EXPECT_EQ(f714::summary::NothingToPay.get(Sum(block)), c.nothing);
+    EXPECT_EQ(res::Option24.get(Res(block)), c.outCash);
+    EXPECT_EQ(res::Option25.get(Res(block)), c.outDebit);
+    EXPECT_EQ(std::string(res::Account.raw(Res(block))), std::string(c.outAccount, 20));
+  }
+}
+
+// The regional mark holds only with the regional code "09": the calculation clears it otherwise,
+// whether or not page 1 was shown.
+TEST(SettlePayment714, TheRegionalMarkHoldsOnlyWithTheRegionalCode) {
+  for (const char* region : {"09", "01"}) {
+    Block block = Fresh();
+    f714::personal::Region.set(Per(block), region);
+    f714::personal::RegionalMark.set(Per(block), 1);
+    SettleRegionalMark714(block.data());
+    EXPECT_EQ(f714::personal::RegionalMark.get(Per(block)), std::string(region) == "09" ? 1 : 0) << region;
   }
 }
 
