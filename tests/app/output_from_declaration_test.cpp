@@ -41,9 +41,9 @@ class OutputFromDeclaration : public WiringTest, public ::testing::WithParamInte
   // Opens the return of the case on its first page and nowhere else.
   void OpenReturn() {
     if (GetParam().form100) {
-      ASSERT_TRUE(Run({NewIncomeTax(kIncome), DeclarantIdentified(), Salary(18000.0)}));
+      ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
     } else {
-      ASSERT_TRUE(Run({NewWealthTax(kWealth), WealthTaxpayerIdentified()}));
+      ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
       std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
     }
     ASSERT_NE(Page(), nullptr);

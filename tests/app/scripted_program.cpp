@@ -1,6 +1,9 @@
 // The steps and acts of the scripted program, compiled once for every test that starts it.
 #include "scripted_program.h"
 #include <QListWidget>
+
+#include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "support/model_access.h"
 #include "support/wait.h"
 
@@ -211,10 +214,29 @@ bool ScriptedProgramTest::Run(std::initializer_list<Act> acts) {
   return true;
 }
 
+void ScriptedProgramTest::IdentifyDeclarant(std::uint8_t* block) {
+  std::uint8_t* family = f100::record(block, f100::Family);
+  f100::family::HolderSurname1(doc::kDeclarant - 1).set(family, "LOPEZ");
+  f100::family::HolderGivenName(doc::kDeclarant - 1).set(family, "JOSE");
+  // The street of the declarant's address and its number (page 1's box 5).
+  blocks::Text{790, 20}(doc::kDeclarant - 1).set(family, "MAYOR");
+  blocks::Text{775, 3}(doc::kDeclarant - 1).set(family, "12");
+}
+
+void ScriptedProgramTest::IdentifyWealthTaxpayer(std::uint8_t* block) {
+  std::uint8_t* personal = f714::record(block, f714::Personal);
+  f714::personal::Surname1.set(personal, "ALVAREZ");
+  f714::personal::GivenName.set(personal, "ANA");
+  f714::personal::StreetKind.set(personal, "CL");
+  blocks::Text{144, 20}.set(personal, "MAYOR");
+  f714::personal::Region.set(personal, "01");
+}
+
 ScriptedProgramTest::Act ScriptedProgramTest::NewIncomeTax(const std::string& key) {
   return {"a new income-tax declaration", [key](ScriptedProgramTest& t) {
             t.StartIncomeTax(key);
             ASSERT_NE(t.Page(), nullptr) << "it opens on its first page";
+            IdentifyDeclarant(t.Block());
           }};
 }
 
@@ -223,6 +245,7 @@ ScriptedProgramTest::Act ScriptedProgramTest::NewWealthTax(const std::string& ke
             t.script.push_back(Create(key, true));
             t.Launch();
             ASSERT_NE(t.Page(), nullptr) << "it opens on its first page";
+            IdentifyWealthTaxpayer(t.Block());
           }};
 }
 

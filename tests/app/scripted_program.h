@@ -100,10 +100,14 @@ class ScriptedProgramTest : public AppTest {
   // False once an act fails, its failure reported under its name.
   bool Run(std::initializer_list<Act> acts);
   // The program started on a new income-tax declaration of a single declarant (StartIncomeTax).
+  // A new declaration, its holder identified as a user does on page 1 (surname, name, street):
+  // what the findings window wants before it lets a return be printed or filed.
   static Act NewIncomeTax(const std::string& key);
   // The program started on a new wealth-tax declaration made through the index.
   static Act NewWealthTax(const std::string& key);
   // Bytes written into the open declaration's block, as the test sets up what the user finds.
+  static void IdentifyDeclarant(std::uint8_t* block);
+  static void IdentifyWealthTaxpayer(std::uint8_t* block);
   static Act Writes(const std::string& what, std::function<void(std::uint8_t* block)> write);
   // Page `number` shown through "Ir a la página"; `code` the page's code, when given.
   static Act ShowPage(int number, int code = 0);

@@ -114,28 +114,6 @@ WiringTest::Act WiringTest::Salary(double pay) {
   });
 }
 
-WiringTest::Act WiringTest::DeclarantIdentified() {
-  return Writes("the declarant's name and street", [](std::uint8_t* block) {
-    std::uint8_t* family = f100::record(block, f100::Family);
-    f100::family::HolderSurname1(doc::kDeclarant - 1).set(family, "LOPEZ");
-    f100::family::HolderGivenName(doc::kDeclarant - 1).set(family, "JOSE");
-    // The street of the declarant's address and its number (page 1's box 5).
-    blocks::Text{790, 20}(doc::kDeclarant - 1).set(family, "MAYOR");
-    blocks::Text{775, 3}(doc::kDeclarant - 1).set(family, "12");
-  });
-}
-
-WiringTest::Act WiringTest::WealthTaxpayerIdentified() {
-  return Writes("the taxpayer's name, street and community", [](std::uint8_t* block) {
-    std::uint8_t* personal = f714::record(block, f714::Personal);
-    f714::personal::Surname1.set(personal, "ALVAREZ");
-    f714::personal::GivenName.set(personal, "ANA");
-    f714::personal::StreetKind.set(personal, "CL");
-    blocks::Text{144, 20}.set(personal, "MAYOR");
-    f714::personal::Region.set(personal, "01");
-  });
-}
-
 bool WiringTest::Enabled(int id) {
   program->MainFrame()->UpdateCommandStates();
   return program->MainFrame()->Action(id)->isEnabled();

@@ -79,11 +79,6 @@ class WiringTest : public apptest::ScriptedProgramTest {
 
   // A salary of `pay` for the declarant, written into section A.
   static Act Salary(double pay);
-  // The declarant's surname, name and street (form 100), as a user types them on page 1: what the
-  // findings window wants before it lets a return be printed or filed.
-  static Act DeclarantIdentified();
-  // The same of a wealth-tax declaration, with its community of residence.
-  static Act WealthTaxpayerIdentified();
   // Whether command `id` is offered, as the frame shows it.
   bool Enabled(int id);
 
