@@ -77,6 +77,7 @@ TEST_F(WiringTest, APrintToAFailingDeviceIsReportedAsFailedAndChangesNothing) {
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   ASSERT_NE(Current(), nullptr);
+  IdentifyDeclarant(Block());
   TickingReferenceClock();
   Trigger(ID_FILE_SAVE);
   const std::vector<std::uint8_t> before = StoredBlock(kIncome);
@@ -230,6 +231,7 @@ TEST_F(WiringTest, ThePrintDialogStartsAtTheFileOfTheSessionsLastPrint) {
   Trigger(ID_FILE_NEW);
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->Key(), kIncome);
+  IdentifyDeclarant(Block());
 
   QString shown;
   script.push_back(MemberProposed());
@@ -256,6 +258,7 @@ TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoo
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   ASSERT_NE(Current(), nullptr);
+  IdentifyDeclarant(Block());
   ASSERT_EQ(a.PrintingLanguage(), 'c');
   const std::string path = (data.Path() / "renta-c.pdf").string();
   script.push_back(MemberProposed());

@@ -30,6 +30,18 @@
 namespace apptest::wiring {
 namespace {
 
+// The refunded spouse who gives up the refund for the other's payment names the account page 13
+// asks for (the findings window wants it before the print).
+void SpouseWaivesIntoAnAccount(std::uint8_t* block) {
+  namespace sn = f100::sec_n;
+  std::uint8_t* n = f100::record(block, f100::SectionN);
+  const int k = doc::kSpouse - 1;
+  sn::BankEntity(k).set(n, "2100");
+  sn::BankOffice(k).set(n, "0418");
+  sn::BankControl(k).set(n, "45");
+  sn::BankAccount(k).set(n, "0200051332");
+}
+
 // Findings stop a print: the window opens in the print's place. Its print button goes on with the
 // print of the member chosen (no second member dialog, no second validation); closing it prints
 // nothing.
@@ -161,6 +173,7 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
     sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
     f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
     f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
+    SpouseWaivesIntoAnAccount(block);
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
@@ -218,6 +231,7 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     sec_a::Holder.set(secA + sec_a::kRowSize, 3);
     sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
     sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
+    SpouseWaivesIntoAnAccount(block);
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());

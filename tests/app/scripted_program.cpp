@@ -214,17 +214,21 @@ bool ScriptedProgramTest::Run(std::initializer_list<Act> acts) {
   return true;
 }
 
-void ScriptedProgramTest::IdentifyDeclarant(std::uint8_t* block) {
+void ScriptedProgramTest::IdentifyMember(std::uint8_t* block, int member) {
   std::uint8_t* family = f100::record(block, f100::Family);
-  f100::family::HolderSurname1(doc::kDeclarant - 1).set(family, "LOPEZ");
-  f100::family::HolderGivenName(doc::kDeclarant - 1).set(family, "JOSE");
-  // The street of the declarant's address and its number (page 1's box 5).
-  blocks::Text{790, 20}(doc::kDeclarant - 1).set(family, "MAYOR");
-  blocks::Text{775, 3}(doc::kDeclarant - 1).set(family, "12");
+  const int h = member - 1;
+  f100::family::HolderSurname1(h).set(family, "LOPEZ");
+  f100::family::HolderGivenName(h).set(family, "JOSE");
+  // The street of the member's address and its number (page 1's box 5).
+  blocks::Text{790, 20}(h).set(family, "MAYOR");
+  blocks::Text{1070, 14}(h).set(family, "12");
 }
+
+void ScriptedProgramTest::IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }
 
 void ScriptedProgramTest::IdentifyWealthTaxpayer(std::uint8_t* block) {
   std::uint8_t* personal = f714::record(block, f714::Personal);
+  f714::personal::Nif.set(personal, "87654321X");
   f714::personal::Surname1.set(personal, "ALVAREZ");
   f714::personal::GivenName.set(personal, "ANA");
   f714::personal::StreetKind.set(personal, "CL");

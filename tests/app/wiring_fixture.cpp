@@ -43,6 +43,16 @@ void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& 
   std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
   f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
   f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
+  // Each spouse identified, with the other spouse's names and address as page 1 asks for them.
+  std::uint8_t* family = f100::record(block, f100::Family);
+  for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
+    IdentifyMember(block, member);
+    const int h = member - 1;
+    f100::family::SpouseSurname1(h).set(family, "MARTIN");
+    f100::family::SpouseGivenName(h).set(family, "EVA");
+    blocks::Text{1585, 20}(h).set(family, "MAYOR");
+    blocks::Text{1865, 14}(h).set(family, "12");
+  }
   if (more) more(block);
   testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
