@@ -67,7 +67,10 @@ const std::string kName = "RUIZ GIL ANA";
 class DotCodeRowsTest : public apptest::ScriptedProgramTest {
  protected:
   // Starts the program on a new income-tax declaration of a single declarant.
-  void StartOnNewDeclaration() { StartIncomeTax(kName); }
+  void StartOnNewDeclaration() {
+    StartIncomeTax(kName);
+    if (Current()) IdentifyDeclarant(Block());
+  }
 
   // The open declaration made a joint one of a married couple, saved, closed and opened again
   // from the index; `more` writes the rest of its data first.
@@ -129,7 +132,10 @@ class DotCodeRowsTest : public apptest::ScriptedProgramTest {
     std::uint8_t* gains = f100::record(b, f100::SectionG4);
     for (int i = 0; i < g4::AmountList::kRows; ++i) {
       g4::ListA.holder(i).set(gains, holder);
-      g4::ListA.amount(i).set(gains, amount());
+      // The amount counted is given with the gain, as the page asks for both.
+      const double gain = amount();
+      g4::ListA.amount(i).set(gains, gain);
+      g4::ListA.counted(i).set(gains, gain);
     }
   }
 

@@ -404,10 +404,13 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   EXPECT_EQ(Page()->GetBox(2)->displayText.trimmed(), QStringLiteral("LOPEZ"));
   EXPECT_EQ(Page()->GetBox(3)->displayText.trimmed(), QStringLiteral("MARIA"));
   Shot(*program->MainFrame(), "corregido");
-  listed = Findings("WIN030");
+  listed = Findings();
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "WIN015"), listed.end()) << "gone once corrected";
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "WIN030"), listed.end())
+      << "page 17 never shown: the way of payment is the calculation's, not missing";
   // Tax to pay, at once: without a debit while there is no account; the user chooses the direct
   // debit on page 17 and types the account.
+  GoToPage(17);
   ASSERT_EQ(Page()->GetPageCode(), 217);
   EXPECT_EQ(Page()->GetBox(21)->displayText, QStringLiteral("X")) << "paid at once";
   EXPECT_EQ(Page()->GetBox(24)->displayText, QStringLiteral("X")) << "no debit without an account";

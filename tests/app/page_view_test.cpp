@@ -263,9 +263,9 @@ TEST_F(WiringTest, AClickQueuedOnAPageWhoseDeclarationClosedIsDropped) {
   EXPECT_TRUE(old.isNull());
 }
 
-// "Revisar" on a missing bank account goes to the payment page's box that wants it: the mark of
-// the direct debit while the debit is not chosen; once the user ticks it there, the first box of
-// its account. Not to whatever box the page's own refresh would have moved to.
+// "Revisar" on a missing bank account goes to the payment page's box that wants it: once the user
+// ticked the direct debit there, the first box of its account. Not to whatever box the page's own
+// refresh would have moved to.
 TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(60000.0)}));
   testfix::AnnounceAll(Current()->Document().Model());
@@ -295,18 +295,22 @@ TEST_F(WiringTest, ReviewingAMissingBankAccountGoesToTheAccountsBoxes) {
     int position;
     const char* identifier;
   };
-  for (const Case& c : {Case{"nothing chosen", 26, "P1DOMIC"}, Case{"the debit chosen", 27, "CTA11"}}) {
+  // A result to pay without a way chosen is paid at the bank; the user ticks the direct debit on
+  // page 17, which wants an account.
+  Trigger(ID_LAST_PAGE);
+  ASSERT_NE(Current()->View(), nullptr);
+  ASSERT_EQ(Current()->View()->GetPageCode(), 217);
+  ASSERT_TRUE(Run({EditBox(26 - 1)}));
+  QTest::keyClicks(Current()->View()->Editor(), QStringLiteral("X"));
+  QTest::keyClick(Current()->View()->Editor(), Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  for (const Case& c : {Case{"the debit chosen", 27, "CTA11"}}) {
     review();
     forms::CFormView* page = Current()->View();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetPageCode(), 217) << c.when;
     EXPECT_EQ(page->EditedBox(), c.position - 1) << c.when;
     EXPECT_EQ(page->GetBox(c.position - 1)->Identifica, c.identifier) << c.when;
-    if (c.position == 26) {  // the user ticks the debit in the box "Revisar" opened
-      QTest::keyClicks(page->Editor(), QStringLiteral("X"));
-      QTest::keyClick(page->Editor(), Qt::Key_Tab);
-      QCoreApplication::processEvents();
-    }
   }
 }
 

@@ -193,7 +193,14 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
     return select.result();
   });
   const std::string path = (data.Path() / "ambos.pdf").string();
-  EXPECT_EQ(PrintToPdf(path), 2 * PlannedSheetCount()) << "two declarations, each with its copies";
+  const std::size_t sheets = PrintToPdf(path);
+  EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
+  // Two declarations, each with its copies: the spouse's carries page 13, the waiver's account.
+  const std::size_t declarant = PlannedSheetCount();
+  Trigger(ID_MEMBER_SPOUSE);
+  const std::size_t spouse = PlannedSheetCount();
+  Trigger(ID_MEMBER_DECLARANT);
+  EXPECT_EQ(sheets, declarant + spouse) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
@@ -231,7 +238,6 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     sec_a::Holder.set(secA + sec_a::kRowSize, 3);
     sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
     sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
-    SpouseWaivesIntoAnAccount(block);
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
@@ -247,6 +253,8 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R025")) << "the spouses' views take the mark";
   ASSERT_EQ(f100::summary::SuspensionRequest.get(f100::record(renta.Block().data(), f100::Summary)), 1);
+  // The spouse who now gives up the refund names the account it asks for.
+  SpouseWaivesIntoAnAccount(Block());
 
   messages.clear();
   script.push_back([](QDialog& d) {
@@ -262,7 +270,11 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     return select.result();
   });
   const std::size_t sheets = PrintToPdf((data.Path() / "compensados.pdf").string());
-  EXPECT_EQ(sheets, 2 * PlannedSheetCount()) << "two declarations, each with its copies";
+  const std::size_t declarant = PlannedSheetCount();
+  Trigger(ID_MEMBER_SPOUSE);
+  const std::size_t spouse = PlannedSheetCount();
+  Trigger(ID_MEMBER_DECLARANT);
+  EXPECT_EQ(sheets, declarant + spouse) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R067")) << "nothing withdrawn";

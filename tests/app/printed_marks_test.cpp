@@ -495,6 +495,10 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   namespace sec = f714::sections;
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   std::uint8_t* block = Block();
+  // The identification is typed below, into a first page that holds none yet.
+  for (const blocks::Text& typed : {f714::personal::Nif, f714::personal::Surname1, f714::personal::Surname2,
+                                    f714::personal::GivenName})
+    typed.clear(f714::record(block, f714::Personal), '\0');
   std::vector<std::uint8_t> expected(block, block + f714::kBlockSize);
   forms::CFormView* page = Current()->View();
   ASSERT_EQ(page->GetPageCode(), 301);
@@ -518,6 +522,11 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   const std::uint8_t* personal = f714::record(block, f714::Personal);
   EXPECT_EQ(personal[81], 1);
   EXPECT_EQ(page->GetBox(36)->SoloLectur, 1) << "no region code under the real obligation";
+  // The country of residence the real obligation asks for.
+  click(2);
+  QTest::keyClicks(Current()->View()->Editor(), QStringLiteral("250"));
+  QTest::keyClick(Current()->View()->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
 
   ASSERT_TRUE(Run({ShowPage(2, 302)}));
   page = Page();
