@@ -67,10 +67,7 @@ const std::string kName = "RUIZ GIL ANA";
 class DotCodeRowsTest : public apptest::ScriptedProgramTest {
  protected:
   // Starts the program on a new income-tax declaration of a single declarant.
-  void StartOnNewDeclaration() {
-    StartIncomeTax(kName);
-    if (Current()) IdentifyDeclarant(Block());
-  }
+  void StartOnNewDeclaration() { StartIncomeTax(kName); }
 
   // The open declaration made a joint one of a married couple, saved, closed and opened again
   // from the index; `more` writes the rest of its data first.

@@ -130,20 +130,24 @@ class FilingRecordTest : public apptest::ScriptedProgramTest {
       Click(dlg, sid::kAlta);
     }));
     Launch();
+    if (Current()) IdentifyWealthTaxpayer(Block());
   }
 
   // The open declaration written as its filing file at `path` through the filing dialog; what
   // the file holds.
   std::string FileTo(const std::string& path) {
     if (Current()->KindByte() == 2) script.push_back(apptest::MemberProposed());
-    script.push_back([this, path](QDialog& d) -> int {
-      const auto name = [path](QDialog& files) { return apptest::FillFilingDialog(files, path, false); };
-      if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);
-      script.push_front(name);
-      return checks::kAvisosWriteFile;
-    });
+    script.push_back(Filing(path));
     Trigger(ID_FILE_SEND);
     return ReadAll(path);
+  }
+  // The findings window by its own button, then the filing dialog naming `path`.
+  Step Filing(const std::string& path) {
+    return [this, path](QDialog& d) -> int {
+      int answered = 0;
+      if (apptest::AnswerOnTheWayToPrint(script, d, Filing(path), answered)) return answered;
+      return apptest::FillFilingDialog(d, path, false);
+    };
   }
 
   void ExpectSheetsAreTheSheetList(int form);

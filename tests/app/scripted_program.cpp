@@ -240,7 +240,6 @@ ScriptedProgramTest::Act ScriptedProgramTest::NewIncomeTax(const std::string& ke
   return {"a new income-tax declaration", [key](ScriptedProgramTest& t) {
             t.StartIncomeTax(key);
             ASSERT_NE(t.Page(), nullptr) << "it opens on its first page";
-            IdentifyDeclarant(t.Block());
           }};
 }
 
@@ -285,6 +284,7 @@ ScriptedProgramTest::Act ScriptedProgramTest::EditBox(int index) {
 void ScriptedProgramTest::StartIncomeTax(const std::string& key) {
   CreateIncome(key);
   Launch();
+  if (Current()) IdentifyDeclarant(Block());
 }
 
 void ScriptedProgramTest::Trigger(int id) {

@@ -141,6 +141,7 @@ class ScriptedProgramTest : public AppTest {
   // A new income-tax declaration of `key`, made through the index, the capture question and the
   // family wizard: the declarant's NIF, birth date, sex and region typed as a user does, Finish,
   // its summary accepted and "fill in directly" on the entry dialog after it.
+  // The declarant identified as NewIncomeTax says.
   void StartIncomeTax(const std::string& key);
 
   void Trigger(int id);
