@@ -130,7 +130,7 @@ class FilingRecordTest : public apptest::ScriptedProgramTest {
       Click(dlg, sid::kAlta);
     }));
     Launch();
-    if (Current()) IdentifyWealthTaxpayer(Block());
+    if (Current()) apptest::IdentifyWealthTaxpayer(Block());
   }
 
   // The open declaration written as its filing file at `path` through the filing dialog; what

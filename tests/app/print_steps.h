@@ -22,6 +22,8 @@
 
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/declaration_document.h"
+#include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "checks/avisos_model.h"
 #include "forms/filing/filing_dialogs.h"
 #include "forms/print/declaration_print.h"
@@ -31,6 +33,31 @@
 #include "ui/avisos_errores_dlg.h"
 
 namespace apptest {
+
+// A holder identified as a user does on page 1 (surname, name, street and number): what the
+// findings window wants before it lets a return be printed or filed. Form 100, member `member`.
+inline void IdentifyMember(std::uint8_t* block, int member) {
+  std::uint8_t* family = f100::record(block, f100::Family);
+  const int h = member - 1;
+  f100::family::HolderSurname1(h).set(family, "LOPEZ");
+  f100::family::HolderGivenName(h).set(family, "JOSE");
+  // The street of the member's address and its number (page 1's box 5).
+  blocks::Text{790, 20}(h).set(family, "MAYOR");
+  blocks::Text{1070, 14}(h).set(family, "12");
+}
+
+inline void IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }
+
+// Form 714: the NIF too, the street kind and the community of residence.
+inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
+  std::uint8_t* personal = f714::record(block, f714::Personal);
+  f714::personal::Nif.set(personal, "87654321X");
+  f714::personal::Surname1.set(personal, "ALVAREZ");
+  f714::personal::GivenName.set(personal, "ANA");
+  f714::personal::StreetKind.set(personal, "CL");
+  blocks::Text{144, 20}.set(personal, "MAYOR");
+  f714::personal::Region.set(personal, "01");
+}
 
 using Step = std::function<int(QDialog&)>;
 

@@ -2,8 +2,6 @@
 #include "scripted_program.h"
 #include <QListWidget>
 
-#include "blocks/form100.h"
-#include "blocks/form714.h"
 #include "support/model_access.h"
 #include "support/wait.h"
 
@@ -212,28 +210,6 @@ bool ScriptedProgramTest::Run(std::initializer_list<Act> acts) {
     if (HasFatalFailure()) return false;
   }
   return true;
-}
-
-void ScriptedProgramTest::IdentifyMember(std::uint8_t* block, int member) {
-  std::uint8_t* family = f100::record(block, f100::Family);
-  const int h = member - 1;
-  f100::family::HolderSurname1(h).set(family, "LOPEZ");
-  f100::family::HolderGivenName(h).set(family, "JOSE");
-  // The street of the member's address and its number (page 1's box 5).
-  blocks::Text{790, 20}(h).set(family, "MAYOR");
-  blocks::Text{1070, 14}(h).set(family, "12");
-}
-
-void ScriptedProgramTest::IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }
-
-void ScriptedProgramTest::IdentifyWealthTaxpayer(std::uint8_t* block) {
-  std::uint8_t* personal = f714::record(block, f714::Personal);
-  f714::personal::Nif.set(personal, "87654321X");
-  f714::personal::Surname1.set(personal, "ALVAREZ");
-  f714::personal::GivenName.set(personal, "ANA");
-  f714::personal::StreetKind.set(personal, "CL");
-  blocks::Text{144, 20}.set(personal, "MAYOR");
-  f714::personal::Region.set(personal, "01");
 }
 
 ScriptedProgramTest::Act ScriptedProgramTest::NewIncomeTax(const std::string& key) {

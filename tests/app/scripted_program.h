@@ -106,9 +106,6 @@ class ScriptedProgramTest : public AppTest {
   // The program started on a new wealth-tax declaration made through the index.
   static Act NewWealthTax(const std::string& key);
   // Bytes written into the open declaration's block, as the test sets up what the user finds.
-  static void IdentifyMember(std::uint8_t* block, int member);
-  static void IdentifyDeclarant(std::uint8_t* block);
-  static void IdentifyWealthTaxpayer(std::uint8_t* block);
   static Act Writes(const std::string& what, std::function<void(std::uint8_t* block)> write);
   // Page `number` shown through "Ir a la página"; `code` the page's code, when given.
   static Act ShowPage(int number, int code = 0);

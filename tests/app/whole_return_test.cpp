@@ -31,6 +31,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
+#include "blocks/form100_payment.h"
 #include "blocks/form714.h"
 #include "blocks/form714_sections.h"
 #include "checks/avisos_model.h"
@@ -250,17 +251,18 @@ class WholeReturn : public apptest::AppTest {
   }
   // The filing command: findings written anyway, the file named in the filing dialog; its text.
   std::string File(const std::string& path) {
-    const auto name = [path](QDialog& d) -> int { return apptest::FillFilingDialog(d, path, false); };
-    script.push_back([this, name](QDialog& d) -> int {
-      if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
-        script.push_front(name);
-        return checks::kAvisosWriteFile;
-      }
-      return name(d);
-    });
+    script.push_back(Filing(path));
     Trigger(ID_FILE_SEND);
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The findings window by its own button, then the filing dialog naming `path`.
+  Step Filing(const std::string& path) {
+    return [this, path](QDialog& d) -> int {
+      int answered = 0;
+      if (apptest::AnswerOnTheWayToPrint(script, d, Filing(path), answered)) return answered;
+      return apptest::FillFilingDialog(d, path, false);
+    };
   }
   // Export of every declaration to `file`, all deleted, import back: the blocks come back whole.
   void ExportAndImport(const std::string& key) {
@@ -334,6 +336,12 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->KindByte(), 2);
+  // The declarant's address as page 1 holds it (the name is typed below, at its finding).
+  {
+    std::uint8_t* family = f100::record(Block(), f100::Family);
+    blocks::Text{790, 20}(doc::kDeclarant - 1).set(family, "MAYOR");
+    blocks::Text{1070, 14}(doc::kDeclarant - 1).set(family, "12");
+  }
 
   // Page 2: the salary in the work-income dialog of its box, the bank account's interest in the
   // dialog of the interest box.
@@ -417,6 +425,16 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   EXPECT_EQ(std::find(found.begin(), found.end(), "WIN015"), found.end()) << ::testing::PrintToString(found);
   EXPECT_FALSE(Current()->IsModified()) << "the validation saved the correction";
 
+  // The account the refund goes into, as page 17 asks for it.
+  {
+    const f100::payment::Account refund = f100::payment::Account3(doc::kDeclarant);
+    std::uint8_t* q = f100::record(Block(), f100::SectionQ);
+    refund.entity.set(q, "2100");
+    refund.branch.set(q, "0418");
+    refund.control.set(q, "45");
+    refund.number.set(q, "0200051332");
+  }
+
   // Printed for the declarant, filed, exported and imported back.
   script.push_back([](QDialog& d) {
     auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
@@ -451,6 +469,16 @@ TEST_F(WholeReturn, AWealthTaxReturn) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->KindByte(), 3);
+  // The taxpayer's name, address and community as page 1 holds them (the NIF is typed below, at
+  // its finding).
+  {
+    std::uint8_t* personal = f714::record(Block(), f714::Personal);
+    f714::personal::Surname1.set(personal, "ORTEGA");
+    f714::personal::GivenName.set(personal, "LUIS");
+    f714::personal::StreetKind.set(personal, "CL");
+    blocks::Text{144, 20}.set(personal, "MAYOR");
+    f714::personal::Region.set(personal, "01");
+  }
 
   // Rows typed on three section pages: a click on the description, the text, Tab, the amount, Tab.
   const auto typeRow = [&](int position, const char* description, const char* amount) {
