@@ -197,12 +197,8 @@ TEST_F(DotCodeRowsTest, ADeclarationOfManyRowsFilesEverySheetInTheDotCode) {
   // The filing file written through the filing dialog holds the same pages.
   const std::string filedPath = (data.Path() / "filas.100").string();
   script.push_back(apptest::MemberProposed());
-  script.push_back([this, filedPath](QDialog& d) -> int {
-    const auto name = [filedPath](QDialog& files) { return apptest::FillFilingDialog(files, filedPath, false); };
-    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return name(d);
-    script.push_front(name);
-    return checks::kAvisosWriteFile;
-  });
+  script.push_back(apptest::AfterPrintQuestions(
+      script, [filedPath](QDialog& files) { return apptest::FillFilingDialog(files, filedPath, false); }));
   Trigger(ID_FILE_SEND);
   std::ifstream in(filedPath, std::ios::binary);
   const std::string filed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

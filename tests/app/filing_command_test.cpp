@@ -86,11 +86,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
     files.hide();
     return files.result();
   };
-  script.push_back([this, refused](QDialog& d) -> int {
-    if (!dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return refused(d);
-    script.push_front(refused);
-    return checks::kAvisosWriteFile;
-  });
+  script.push_back(AfterPrintQuestions(script, refused));
   messages.clear();
   Trigger(ID_FILE_SEND);
   EXPECT_EQ(messages.size(), 1u) << "the folder refused";
@@ -231,10 +227,8 @@ TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
   messages.clear();
   std::size_t toldBefore = 0;
   Step files = [&](QDialog& d) -> int {
-    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
-      script.push_front(files);
-      return checks::kAvisosWriteFile;
-    }
+    int answered = 0;
+    if (AnswerOnTheWayToPrint(script, d, files, answered)) return answered;
     auto& dlg = dynamic_cast<forms::CDlgInternet&>(d);
     dlg.show();
     EXPECT_EQ(QDir(text(d, forms::kFolderEdit)->text()), QDir::home()) << "the user's folder";
@@ -262,17 +256,10 @@ TEST_F(WiringTest, AFilingRefusesAFolderThatIsNotThereAndSaysWhereItsFileWent) {
   // The next filing starts where this one went.
   QString proposed;
   script.push_back(MemberProposed());
-  script.push_back([&](QDialog& d) -> int {
-    if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
-      script.push_front([&](QDialog& next) {
-        proposed = text(next, forms::kFolderEdit)->text();
-        return apptest::FillFilingDialog(next, (folder / "otra.100").string(), false);
-      });
-      return checks::kAvisosWriteFile;
-    }
+  script.push_back(AfterPrintQuestions(script, [&](QDialog& d) -> int {
     proposed = text(d, forms::kFolderEdit)->text();
     return apptest::FillFilingDialog(d, (folder / "otra.100").string(), false);
-  });
+  }));
   Trigger(ID_FILE_SEND);
   EXPECT_EQ(QDir(proposed), QDir(QString::fromStdString(folder.string())));
 }

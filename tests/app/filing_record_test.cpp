@@ -557,12 +557,12 @@ std::vector<std::string> LinearCodes(const std::string& pdf, const std::string& 
 }
 #endif
 
-// A return whose taxpayer has a NIF but no name, with an amount to pay and no way of payment or
-// account chosen, printed: its identification barcodes carry "00000" and the NIF and no code of
-// blanks; its payment barcodes are digits where the Parts put numbers (the account 20 zeros), its
-// reference barcodes digits; and
+// A return with an amount to pay and no way of payment or account chosen, printed through the
+// findings window's own button (a return without a name is not: the window stops it): its
+// identification barcodes carry "00000", the NIF and no code of blanks; its payment barcodes are
+// digits where the Parts put numbers (the account 20 zeros), its reference barcodes digits; and
 // the payment document ticks no direct debit without an account.
-TEST_F(FilingRecordTest, AReturnWithoutNameOrAccountPrintsDigitsWhereNumbersGo) {
+TEST_F(FilingRecordTest, AReturnWithoutAnAccountPrintsDigitsWhereNumbersGo) {
   struct Case {
     int form;
     const char* key;
@@ -572,11 +572,6 @@ TEST_F(FilingRecordTest, AReturnWithoutNameOrAccountPrintsDigitsWhereNumbersGo) 
     if (c.form == 100) {
       StartIncomeTax(c.key);
       ASSERT_NE(Current(), nullptr);
-      std::uint8_t* family = f100::record(Block(), f100::Family);
-      for (const blocks::Text& t : {f100::family::HolderSurname1(doc::kDeclarant - 1),
-                                    f100::family::HolderSurname2(doc::kDeclarant - 1),
-                                    f100::family::HolderGivenName(doc::kDeclarant - 1)})
-        std::memset(family + t.off, ' ', t.width);
       std::uint8_t* secA = f100::record(Block(), f100::SectionA);
       f100::sec_a::Holder.set(secA, doc::kDeclarant);
       f100::sec_a::MoneyPay.set(secA, 60000.0);
@@ -584,9 +579,6 @@ TEST_F(FilingRecordTest, AReturnWithoutNameOrAccountPrintsDigitsWhereNumbersGo) 
       StartWealthTax(c.key);
       ASSERT_NE(Current(), nullptr);
       FillRichWealthTax(Block());
-      std::uint8_t* personal = f714::record(Block(), f714::Personal);
-      for (const blocks::Text& t : {f714::personal::Surname1, f714::personal::Surname2, f714::personal::GivenName})
-        std::memset(personal + t.off, ' ', t.width);
     }
     Reopen(c.key);
     Current()->Document().Calculate(1);
@@ -617,7 +609,8 @@ TEST_F(FilingRecordTest, AReturnWithoutNameOrAccountPrintsDigitsWhereNumbersGo) 
     for (const std::string& t : codes) {
       if (t.rfind("90010", 0) == 0) {
         ++identification;
-        EXPECT_EQ(t, "9001000000" "12345678Z") << "no code of a name that is not there";
+        EXPECT_EQ(t.substr(0, 19), "9001000000" "12345678Z") << t;
+        EXPECT_EQ(t.find(' '), std::string::npos) << "no code of blanks: " << t;
       } else if (t.rfind("90558", 0) == 0) {
         ++payment;
         ASSERT_EQ(t.size(), 5u + 49u) << t;

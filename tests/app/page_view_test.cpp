@@ -526,6 +526,8 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
 
 TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  // The NIF is still to be typed.
+  f714::personal::Nif.clear(f714::record(Block(), f714::Personal), '\0');
   forms::CFormView* page = Current()->View();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(Run({EditBox(3)}));

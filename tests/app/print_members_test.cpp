@@ -54,27 +54,34 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
   f100::family::HolderNif(1).set(family, std::string(9, ' '));
   const std::string path = (data.Path() / "renta.pdf").string();
   int windows = 0;
-  const auto findings = [&](int ending) {
-    return [&, ending](QDialog& d) {
+  // The window answered by its own buttons: "Cancelar", or the print button.
+  const auto findings = [&](bool print) {
+    return [&, print](QDialog& d) {
       auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
       ++windows;
       EXPECT_FALSE(dlg.Model().Rows().empty());
       EXPECT_EQ(dlg.Control(checks::CAvisosErroresDlg::kIdPrint)->isEnabled(), Current()->LastValidation() == 0)
           << "printing is offered past warnings only";
-      return ending;
+      if (print) return apptest::PressFindingsButton(d);
+      dlg.show();
+      QTest::mouseClick(static_cast<QAbstractButton*>(dlg.Control(checks::CAvisosErroresDlg::kIdCancel)), Qt::LeftButton);
+      dlg.hide();
+      return dlg.result();
     };
   };
   script.push_back(MemberProposed());
-  script.push_back(findings(checks::kAvisosClosed));
+  script.push_back(findings(false));
   Trigger(ID_FILE_PRINT);
   EXPECT_TRUE(script.empty());
   EXPECT_EQ(windows, 1);
   EXPECT_FALSE(std::filesystem::exists(path)) << "nothing printed";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 0);
 
-  // The window's print button goes on with the print: the member is not asked for again.
+  // The NIF typed back, warnings remain: the window's print button goes on with the print; the
+  // member is not asked for again.
+  f100::family::HolderNif(1).set(family, "12345678Z");
   script.push_back(MemberProposed());
-  script.push_back(findings(checks::kAvisosPrinting));
+  script.push_back(findings(true));
   EXPECT_EQ(PrintToPdf(path), PlannedSheetCount());
   EXPECT_EQ(windows, 2) << "validated once";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
