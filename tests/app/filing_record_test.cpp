@@ -135,11 +135,21 @@ class FilingRecordTest : public apptest::ScriptedProgramTest {
 
   // The open declaration written as its filing file at `path` through the filing dialog; what
   // the file holds.
-  std::string FileTo(const std::string& path) {
+  enum class FindingsOfRowsForTheLayout { Pressed, Kept };
+  std::string FileTo(const std::string& path, FindingsOfRowsForTheLayout findings = FindingsOfRowsForTheLayout::Pressed) {
     if (Current()->KindByte() == 2) script.push_back(apptest::MemberProposed());
+    if (findings == FindingsOfRowsForTheLayout::Kept) script.push_back(PastFindingsOfRowsForTheLayout(checks::kAvisosWriteFile));
     script.push_back(Filing(path));
     Trigger(ID_FILE_SEND);
     return ReadAll(path);
+  }
+  // The findings window of a declaration whose rows are made for the filing layout and carry
+  // findings a user would have to correct first: answered as it ends when it lets the output go.
+  static Step PastFindingsOfRowsForTheLayout(int ending) {
+    return [ending](QDialog& d) -> int {
+      EXPECT_NE(dynamic_cast<checks::CAvisosErroresDlg*>(&d), nullptr) << "the findings of the rows";
+      return ending;
+    };
   }
   // The findings window by its own button, then the filing dialog naming `path`.
   Step Filing(const std::string& path) {
@@ -362,7 +372,9 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   const std::vector<qxtest::LayoutStep> layout = qxtest::ReadLayoutSteps(Local(), "internet");
   ASSERT_FALSE(layout.empty());
 
-  const std::string filed = FileTo((data.Path() / "pareja.100").string());
+  // Its rows are made for the layout, not for the checks: the findings window is answered as it
+  // ends when written anyway (the rows' findings are left in place on purpose).
+  const std::string filed = FileTo((data.Path() / "pareja.100").string(), FindingsOfRowsForTheLayout::Kept);
   ASSERT_FALSE(filed.empty()) << "no filing file written";
   const qxtest::LayoutWalk file = qxtest::WalkLayout(filed, layout);
   EXPECT_TRUE(file.faults.empty()) << "the filing file:" << Faults(file);
@@ -384,7 +396,11 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   // The print: every copy prints the pages of the sheet list, each page on as many sheets as the
   // list names it (continuation sheets included).
   const std::string pdf = (data.Path() / "pareja.pdf").string();
-  const std::size_t printed = PrintToPdf(pdf);
+  script.push_back(apptest::MemberProposed());
+  script.push_back(PastFindingsOfRowsForTheLayout(checks::kAvisosPrinting));
+  script.push_back(apptest::PrintFlow(script, pdf));
+  Trigger(ID_FILE_PRINT);
+  const std::size_t printed = apptest::PdfSheets(pdf);
   ASSERT_GT(printed, 0u);
   const std::size_t place = qxtest::PlaceOf(layout, "HOJAS");
   ASSERT_NE(place, std::string::npos);
