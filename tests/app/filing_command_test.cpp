@@ -175,6 +175,16 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
     ASSERT_GT(unpacked->text.size(), z71);
     EXPECT_EQ(unpacked->text.substr(z61, 2), c.marks);
   }
+
+  // "No assignment" answered before a box was ticked (both spouses filed together ask no spouse
+  // whose box is ticked): the box ticked wins over the stale answer; without a box the answer is
+  // filed.
+  f100::family::SocialPurposeBox(doc::kDeclarant).set(family, 0);
+  f100::family::NoAssignment(doc::kDeclarant).set(family, 1);
+  for (const Case& c : {Case{1, 0, "X "}, Case{0, 0, "RR"}}) {
+    f100::family::ChurchTaxBox(doc::kDeclarant).set(family, c.church);
+    EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(z61, 2), c.marks);
+  }
 }
 
 // In a folder others can write to, links put at the names the filing could give its partial file

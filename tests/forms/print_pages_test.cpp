@@ -307,6 +307,17 @@ TEST_F(PrintPages, PagPdfBindsTheSummaryAndItsTexts) {
   Block()[F(4734 + 1)] = 0;
   page.BoxList()->ApplyHolderMode();
   EXPECT_EQ(Shown(7), QString());
+  // Every copy of the sheet carries the marks alike; a box ticked after "no assignment" was
+  // answered wins over the stale answer.
+  sheet.copyKind = 2;
+  Block()[F(4734 + 1)] = 1;
+  Block()[F(4724 + 1)] = 1;
+  page.BoxList()->ApplyHolderMode();
+  EXPECT_EQ(Data(5), Block() + F(4724)) << "the taxpayer's copy";
+  EXPECT_EQ(Shown(7), QString()) << "no \"no assignment\" text under a ticked box";
+  Block()[F(4734 + 1)] = 0;
+  Block()[F(4724 + 1)] = 0;
+  sheet.copyKind = 1;
   sheet.internetCopy = true;
   page.BoxList()->ApplyHolderMode();
   EXPECT_EQ(Data(20), nullptr);

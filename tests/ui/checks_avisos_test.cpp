@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include <QLabel>
 #include <QPushButton>
 #include "ui/grid/rejilla_ctrl.h"
@@ -33,8 +36,13 @@ struct Host : IAvisosHost {
   void GoToPage(int p, int b) override { page = p, box = b; }
   void PrintDeclaration() override { ++prints; }
   void SetPrintOrFile(bool) override {}
-  bool HasAssignmentMarks(int) const override { return false; }
-  int AskTaxAssignmentChoice(int, bool, const std::string&) override { return answer; }
+  bool HasAssignmentMarks(int m) const override { return marked.count(m) != 0; }
+  int AskTaxAssignmentChoice(int m, bool, const std::string&) override {
+    asked.push_back(m);
+    return answer;
+  }
+  std::set<int> marked;
+  std::vector<int> asked;
   bool Save() override { return true; }
   void NoteBothSpousesPrinted() override {}
 };
@@ -146,6 +154,18 @@ TEST_F(AvisosTest, LongDescriptionsAndChainedTexts) {
   EXPECT_EQ(row.addedLines, 2) << row.description;
   EXPECT_NE(row.description.find("Y MAS"), std::string::npos);
   EXPECT_EQ(row.Height(24), 24 + 32);
+}
+
+// Both spouses printed together: each spouse goes to the host's question, also one whose box is
+// ticked, so that the host drops an answer "no assignment" given before the box was ticked.
+TEST_F(AvisosTest, PrintingBothSpousesHandsEachSpouseToTheQuestion) {
+  add("100I020", 0, 2);
+  host.member = 6;
+  host.marked = {3};
+  auto dlg = open(0, false);
+  ASSERT_TRUE(dlg->Initialize());
+  EXPECT_EQ(dlg->Model().PrintOrWrite(host), kAvisosPrinting);
+  EXPECT_EQ(host.asked, (std::vector<int>{2, 3}));
 }
 
 TEST_F(AvisosTest, PrintingOneMember) {
