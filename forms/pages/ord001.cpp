@@ -312,9 +312,12 @@ void ORD001::RefreshHeader() {
 
 void ORD001::Refreshing() {
   Boxes().BindPageData(1);
-  doc::CProg32Doc* d = Document();
-  ApplyMemberRules(d && d->Modality() == 1);
   RefreshHeader();
+}
+
+void ORD001::ApplyLocks() {
+  const doc::DeclarationModel* model = Model();
+  ApplyMemberRules(model && model->Modality() == 1);
 }
 
 void ORD001::CopyChildName(doc::DeclarationModel& model, int member) {
@@ -455,8 +458,7 @@ std::optional<int> ORD001::OnBoxSubDialogValue(int position) {
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
-      if (!b.empty())
-        if (CBoxField* x = Position(kSpouseStreetKind)) x->SoloLectur = id::CommonAddress.get(f100::record(b.data(), f100::Family)) != 0 ? 1 : 0;
+      // The spouse's street follows the common address through the member's locks.
       result = 1;
       break;
     case kAddressMark: case kFirstDeclaration: case kSpouseAddressMark: case kSpouseFirstDeclaration:

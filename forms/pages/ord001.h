@@ -29,8 +29,10 @@ class ORD001 : public CPageRules {
   void HolderModeApplied() override { SetDeclarationMarks(); }
   // The common-address mark is for the screen only.
   void SheetSelected(int sheet, int printing) override;
-  // Before the view's refresh: bound again, the member's rules applied, the header filled.
+  // Before the view's refresh: bound again (the member's locks with it), the header filled.
   void Refreshing() override;
+  // Which boxes the member shown can type, by the household and the kind of declaration.
+  void ApplyLocks() override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxSubDialogValue(int position) override;
   std::optional<int> OnBoxValueCleared(int) override { return 1; }
@@ -38,8 +40,6 @@ class ORD001 : public CPageRules {
 
   // The member the boxes show (1 family unit .. 5 child 2).
   int Shown() const;
-  // Read-only flags of the member shown, the household and the declaration kind.
-  void ApplyMemberRules(bool jointDeclaration);
 
   family_tables::Descendants descendants{};
   family_tables::Ascendants ascendants{};
@@ -51,6 +51,8 @@ class ORD001 : public CPageRules {
   // The individual and joint declaration marks of the member shown.
   void SetDeclarationMarks();
   void RefreshHeader();
+  // Read-only flags of the member shown, the household and the declaration kind.
+  void ApplyMemberRules(bool jointDeclaration);
   // The child shown (4 or 5): its names into its record of the descendants table.
   void CopyChildName(doc::DeclarationModel& model, int member);
   // The view's document; null without a view.
