@@ -120,13 +120,20 @@ void CPageRulesList::RefreshBoxStates(int position) {
 }
 
 void CPageRulesList::ApplyLocks() {
-  const LockFacts facts{Block(), ShownMemberOf(*this), Declaration()};
-  for (const BoxLock& lock : rules_->Traits().locks) {
-    const bool open = lock.open && lock.open(facts, lock.arg);
+  const std::span<const BoxLock> locks = rules_->Traits().locks;
+  const auto each = [this](const BoxLock& lock, auto&& set) {
     for (int p : lock.positions) {
       if (p == 0) break;
-      if (CBoxField* box = Position(p)) box->SoloLectur = open && box->IsBound() ? 0 : 1;
+      if (CBoxField* box = Position(p)) set(*box);
     }
+  };
+  for (const BoxLock& lock : locks)
+    each(lock, [](CBoxField& box) { box.SoloLectur = box.loadedReadOnly || !box.IsBound() ? 1 : 0; });
+  const LockFacts facts{Block(), ShownMemberOf(*this), Declaration()};
+  for (const BoxLock& lock : locks) {
+    if (lock.when && !lock.when(facts, lock.arg)) continue;
+    const bool open = lock.open && lock.open(facts, lock.arg);
+    each(lock, [open](CBoxField& box) { box.SoloLectur = open && box.IsBound() ? 0 : 1; });
   }
   rules_->ApplyLocks();
 }
@@ -269,6 +276,9 @@ class CRulesPage final : public Base {
                                                                           : nullptr;
   }
   void RepaintBoxes() override {
+    // A change of the declaration from anywhere (another page, a dialog, a wizard) may open or
+    // close boxes: the locks follow every repaint.
+    list_->ApplyLocks();
     Rules().BeforeRepaint();
     Base::RepaintBoxes();
     Rules().Repainted();

@@ -80,12 +80,16 @@ struct LockFacts {
   doc::DeclarationRef declaration;
 };
 // Boxes of a page that take input only while `open` holds for the declaration as bound (`arg`
-// handed to it: a community's code ...). A box with nothing bound stays read-only.
+// handed to it: a community's code ...). With `when`, the lock applies only while `when` holds,
+// and the boxes are otherwise as their definition has them. A box with nothing bound stays
+// read-only.
 struct BoxLock {
+  using Rule = bool (*)(const LockFacts& facts, std::string_view arg);
   static constexpr std::size_t kMost = 16;
   std::array<int, kMost> positions{};  // up to the first 0
-  bool (*open)(const LockFacts& facts, std::string_view arg) = nullptr;
+  Rule open = nullptr;
   std::string_view arg{};
+  Rule when = nullptr;
 };
 
 // A button with program icon `icon` and tooltip `tip` at the top right corner of the box at
@@ -127,7 +131,9 @@ struct PageTraits {
   // Its icon buttons; a press goes to the rules' IconPressed.
   std::span<const PageIconButton> iconButtons = {};
 
-  // Its locks, applied in order whenever the page is bound, its member applied, or a box changed.
+  // Its locks, applied in order whenever the page is bound, its member applied, or a box changed;
+  // a box they name starts each time from its definition, so that its state never depends on the
+  // member or page shown before.
   std::span<const BoxLock> locks = {};
 };
 
