@@ -165,12 +165,13 @@ constexpr BoxLock kOrd001Locks[] = {
      Ord001DeclarantsView},
     {{ord001_box::CALLED}, Ord001OwnStreet},
     // Civil status and birth date come from the family data (a child's birth date as defined).
-    {{ord001_box::SOLTERO, ord001_box::SOLTERO + 1, ord001_box::CASADO, ord001_box::DIVORCIADO}, Ord001Never, {}, Ord001Known},
+    {{ord001_box::SOLTERO, ord001_box::VIUDO, ord001_box::CASADO, ord001_box::DIVORCIADO}, Ord001Never, {}, Ord001Known},
     {{ord001_box::FECHANAC}, Ord001Never, {}, Ord001Adult},
     {{ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, Ord001SpouseNames, {}, Ord001Known},
     {{ord001_box::CALLEC}, Ord001SpouseStreet, {}, Ord001Known},
-    {{ord001_box::CALLEC + 1, ord001_box::CALLEC + 2, ord001_box::CALLEC + 3, ord001_box::CALLEC + 4, ord001_box::CALLEC + 5,
-      ord001_box::CALLEC + 6, ord001_box::CALLEC + 7, ord001_box::CALLEC + 8},
+    // The other spouse's address as a child or a household without a spouse has it: none.
+    {{ord001_box::VIACONY, ord001_box::NUMCONY, ord001_box::ESCCONY, ord001_box::PISOCONY, ord001_box::PUERCONY, ord001_box::MUNCONY,
+      ord001_box::PROVCONY, ord001_box::CPCONY},
      Ord001Never, {}, Ord001NoSpouseArea},
     {{ord001_box::CAMBDOMC, ord001_box::PRIMDECLC}, Ord001SpouseMarks, {}, Ord001Known},
 };
