@@ -19,6 +19,10 @@
 #include "data/doc/renta_doc.h"
 #include "forms/page_positions.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "ui/launcher_edit.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
 
 namespace apptest::wiring {
 namespace {
@@ -94,11 +98,48 @@ class PageLocksTest : public WiringTest {
     EXPECT_EQ(arrived, refreshed) << where << ":" << Differing(arrived, refreshed);
   }
 
+  // In a member's own view of a household of several, a box not marked for that view takes no
+  // typing: each such box that a typed key does not open a dialog from is gone to, a key typed
+  // to the focused widget and Tab, and the declaration is as it was.
+  void ExpectMemberViewRefusesTyping() {
+    if (Seen().ShownMember() == doc::kFamilyUnit || !Seen().HouseholdHasSeveralHolders()) return;
+    forms::CFormView* page = Page();
+    const doc::DeclarationModel& model = Current()->Document().Model();
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if (box->SoloLectur || box->textFieldFlag || box->PintarEn == 2 || !box->IsBound()) continue;
+      page->GoToBox(i);
+      if (!Settle([&] { return !page->JumpPending(); }) || page->EditedBox() != i || !page->Editor()) continue;
+      CEditEx* editor = page->Editor();
+      if (dynamic_cast<CDialogLauncherEdit*>(editor) || dynamic_cast<CSelStrEdit*>(editor) ||
+          dynamic_cast<CSubDialogEdit*>(editor) || dynamic_cast<CListaEdit*>(editor))
+        continue;
+      ++typedIntoRefusingBoxes;
+      const std::uint64_t revision = model.Revision();
+      const std::vector<std::uint8_t> before(model.Block().begin(), model.Block().end());
+      const char key = box->TypeLetter() == 'B' ? 'X' : '1';
+      // The keys go where the keyboard is: the focused widget, the editor while no window has it.
+      const auto focused = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : page->Editor() ? static_cast<QWidget*>(page->Editor()) : page->viewport();
+      };
+      QTest::keyClick(focused(), key);
+      QCoreApplication::processEvents();
+      QTest::keyClick(focused(), Qt::Key_Tab);
+      SettlePage();
+      EXPECT_EQ(model.Revision(), revision) << "page " << page->GetPageCode() << ", member " << Seen().ShownMember()
+                                            << ": box " << i + 1 << " took a typed key";
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), model.Block().begin()))
+          << "page " << page->GetPageCode() << ": box " << i + 1;
+    }
+  }
+
   // Every page of the declaration open through the go-to-page dialog.
   void ByGoToPage(int pages) {
     for (int n = 1; n <= pages; ++n) {
       ASSERT_TRUE(Run({ShowPage(n)}));
       ExpectArrival("go to page", true);
+      ExpectMemberViewRefusesTyping();
     }
   }
 
@@ -210,6 +251,7 @@ class PageLocksTest : public WiringTest {
   }
 
   int arrivals = 0;
+  int typedIntoRefusingBoxes = 0;
 };
 
 // ---------------------------------------------------------------- every page, every road
@@ -232,6 +274,7 @@ TEST_F(PageLocksTest, EveryPageOfAJointIncomeTaxReturnHoldsItsLocksInEveryMember
   Current()->Document().Calculate(1);
   EveryRoad(17, {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE},
             {ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE, ID_MEMBER_FAMILY});
+  EXPECT_GT(typedIntoRefusingBoxes, 0) << "no box of a member's view was typed into";
 }
 
 TEST_F(PageLocksTest, EveryPageOfAWealthTaxReturnHoldsItsLocksOnArrival) {
