@@ -96,6 +96,9 @@ class PageLocksTest : public WiringTest {
     ASSERT_EQ(Page(), page) << where;
     const std::vector<int> refreshed = LocksOf(*page);
     EXPECT_EQ(arrived, refreshed) << where << ":" << Differing(arrived, refreshed);
+    if (const int edited = page->EditedBox(); edited >= 0 && page->Editor()) {
+      EXPECT_EQ(page->GetBox(edited)->SoloLectur, 0) << where << ": refreshed, the editor is on locked box " << edited + 1;
+    }
   }
 
   // In a member's own view of a household of several, a box not marked for that view takes no
@@ -344,6 +347,14 @@ TEST_F(PageLocksTest, Page15OpensOnlyTheBoxesOfTheMembersCommunity) {
   QCoreApplication::processEvents();
   EXPECT_EQ(page->EditedBox(), ord015::MAD1 - 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The household moves to a community without deductions here: no box takes input, and the
+  // editor does not stay on the box its lock closed.
+  LiveIn(Block(), "18");
+  testfix::AnnounceAll(Current()->Document().Model());
+  page->RecalculateAndRefresh();
+  SettlePage();
+  EXPECT_EQ(page->FindFirstEditableBox(), -1);
+  EXPECT_EQ(page->Editor(), nullptr);
 }
 
 // Page 1 of a single declarant: the civil-status marks and the birth date (boxes 18 to 22) come
