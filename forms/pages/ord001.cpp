@@ -157,8 +157,18 @@ bool Ord001NoSpouseArea(const LockFacts& f, std::string_view) {
   return x.known && (x.member >= doc::kChild1 || (x.member == doc::kFamilyUnit && !x.spouse));
 }
 
+// A child has no descendants or ascendants of its own.
+bool Ord001OwnTables(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.known && x.member < doc::kChild1;
+}
+
 // Which boxes the member shown can type, by the household and the kind of declaration.
 constexpr BoxLock kOrd001Locks[] = {
+    // The member's own address apart from the spouse's, the place and the date: every member's.
+    {{ord001_box::DOMDISTIN, ord001_box::LUGARDECLP, ord001_box::DDDECLARP, ord001_box::MMDECLARP, ord001_box::AADECLARP}, Ord001Known},
+    // The first box of each family table opens the family data; the tables' rows only show it.
+    {{ord001_box::DES1NIF, ord001_box::ASC1NIF}, Ord001OwnTables},
     {{ord001_box::APELLIDO1, ord001_box::APELLIDO2, ord001_box::NOMBRE, ord001_box::CAMBDOM, ord001_box::PRIMDECL}, Ord001Known},
     {{ord001_box::DISCONF, ord001_box::IGLESIA, ord001_box::FINESOC, ord001_box::CERTIFIC, ord001_box::BORRADOR, ord001_box::COMPLEM1,
       ord001_box::COMPLEM2},
@@ -233,15 +243,12 @@ void ORD001::Bound(int /*rebind*/) {
   }
   const auto k = static_cast<std::size_t>(list.Occurrence());
   doc::DeclarationModel* model = Model();
-  auto bindOpen = [&](int position, std::size_t offset, std::size_t width) {
-    if (CBoxField* x = Position(position)) {
-      BindToBlock(x, model, offset, width);
-      x->SoloLectur = 0;
-    }
+  auto bindField = [&](int position, std::size_t offset, std::size_t width) {
+    BindToBlock(Position(position), model, offset, width);
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(ord001_box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
-  for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
+  bindField(ord001_box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
+  for (const auto& [position, field] : kUnstrided) bindField(position, f100::Family.offset + field.off, field.width);
   if (CBoxField* x = Position(ord001_box::IMPCERO)) {
     if (list.filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
     else x->Unbind();
@@ -294,7 +301,6 @@ void ORD001::BindTableRows() {
     if (CBoxField* head = Position(first)) {
       head->HandOver(ui::DeclarationStart{Declaration()});
       head->decimals = -1;
-      head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }
   };
   bind(family_tables::kDescendants, kDescendantFirst, descendants);
