@@ -71,11 +71,8 @@ constexpr int kAddressMark = ord001_box::CAMBDOM, kFirstDeclaration = ord001_box
 constexpr int kSingle = ord001_box::SOLTERO, kMarried = ord001_box::CASADO;
 constexpr int kStreetKind = ord001_box::CALLED, kSpouseStreetKind = ord001_box::CALLEC;
 // The marks of the church, the social ends, the certificate and the draft, which open their own
-// field; with the disagreement and the complementary declarations, the declarant's and the family
-// unit's only.
+// field.
 constexpr int kAssignmentMarks[] = {ord001_box::IGLESIA, ord001_box::FINESOC, ord001_box::CERTIFIC, ord001_box::BORRADOR};
-constexpr int kDeclarantOnly[] = {ord001_box::DISCONF,  ord001_box::IGLESIA,  ord001_box::FINESOC, ord001_box::CERTIFIC,
-                                  ord001_box::BORRADOR, ord001_box::COMPLEM1, ord001_box::COMPLEM2};
 namespace id = f100::identification;
 // Where a field of the family record lies in the block.
 constexpr std::size_t FamilyAt(std::size_t offset) { return f100::Family.offset + offset; }
@@ -90,10 +87,104 @@ std::span<const std::uint8_t> FamilyBlock(const doc::DeclarationModel* model) {
   return block.size() >= f100::Family.offset + f100::Family.size ? block : std::span<const std::uint8_t>();
 }
 
-void Editable(CPageBoxList& list, std::span<const int> positions, bool editable) {
-  for (int p : positions)
-    if (CBoxField* x = list.Position(p)) x->SoloLectur = editable ? 0 : 1;
+// What page 1's locks are decided on: the member shown, the household and the declaration's kind.
+struct Ord001Facts {
+  bool known = false;  // the block holds the family record
+  int member = doc::kFamilyUnit;
+  bool spouse = false, apart = false;
+  std::uint8_t common = 0;  // the common-address mark
+  // A married couple filing apart: the declarant types the spouse's names too.
+  bool declarantTypesSpouse = false;
+};
+Ord001Facts Ord001FactsOf(const LockFacts& f) {
+  Ord001Facts facts;
+  const std::uint8_t* b = FamilyBlock(f.block);
+  if (!b) return facts;
+  const std::uint8_t* family = f100::record(b, f100::Family);
+  const doc::DeclarationModel* model = f.declaration.Model();
+  const bool joint = model && model->Modality() == 1;
+  facts.known = true;
+  facts.member = f.member >= 1 ? f.member : doc::kFamilyUnit;
+  facts.spouse = f.declaration.HouseholdHas(doc::kSpouse);
+  facts.apart = id::SpouseApart(1).get(family) != 0;
+  facts.common = id::CommonAddress.get(family);
+  facts.declarantTypesSpouse = facts.member == doc::kDeclarant && !joint &&
+                               f100::personal::UnitKind.get(f100::record(b, f100::Personal)) == 1;
+  return facts;
 }
+bool Ord001Known(const LockFacts& f, std::string_view) { return Ord001FactsOf(f).known; }
+bool Ord001Never(const LockFacts&, std::string_view) { return false; }
+// The family unit's and the declarant's views (one person) take the declarant's own data.
+bool Ord001DeclarantsView(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.member == doc::kFamilyUnit || x.member == doc::kDeclarant;
+}
+bool Ord001Adult(const LockFacts& f, std::string_view) { return Ord001FactsOf(f).member <= doc::kSpouse; }
+// The member's own street, where no common address stands for it.
+bool Ord001OwnStreet(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  switch (x.member) {
+    case doc::kFamilyUnit: case doc::kDeclarant: return true;
+    case doc::kSpouse: return !x.apart && x.common == 0;
+    case doc::kChild1: return x.common == 0;
+    default: return x.common != 1;
+  }
+}
+// The other spouse's names and telephone.
+bool Ord001SpouseNames(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.member == doc::kSpouse || (x.member <= doc::kDeclarant && x.spouse) || x.declarantTypesSpouse;
+}
+// The other spouse's street.
+bool Ord001SpouseStreet(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  if (x.declarantTypesSpouse) return x.common != 1;
+  switch (x.member) {
+    case doc::kFamilyUnit: return x.spouse && !x.apart && x.common != 1;
+    case doc::kDeclarant: return x.spouse && !x.apart && x.common == 0;
+    case doc::kSpouse: return x.common == 0;
+    default: return false;
+  }
+}
+// The other spouse's address and first-declaration marks.
+bool Ord001SpouseMarks(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.member == doc::kSpouse || (x.member <= doc::kDeclarant && x.spouse && !x.apart);
+}
+// No other spouse's area: a child's view, or the family unit's of a household without a spouse.
+bool Ord001NoSpouseArea(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.known && (x.member >= doc::kChild1 || (x.member == doc::kFamilyUnit && !x.spouse));
+}
+
+// A child has no descendants or ascendants of its own.
+bool Ord001OwnTables(const LockFacts& f, std::string_view) {
+  const Ord001Facts x = Ord001FactsOf(f);
+  return x.known && x.member < doc::kChild1;
+}
+
+// Which boxes the member shown can type, by the household and the kind of declaration.
+constexpr BoxLock kOrd001Locks[] = {
+    // The member's own address apart from the spouse's, the place and the date: every member's.
+    {{ord001_box::DOMDISTIN, ord001_box::LUGARDECLP, ord001_box::DDDECLARP, ord001_box::MMDECLARP, ord001_box::AADECLARP}, Ord001Known},
+    // The first box of each family table opens the family data; the tables' rows only show it.
+    {{ord001_box::DES1NIF, ord001_box::ASC1NIF}, Ord001OwnTables},
+    {{ord001_box::APELLIDO1, ord001_box::APELLIDO2, ord001_box::NOMBRE, ord001_box::CAMBDOM, ord001_box::PRIMDECL}, Ord001Known},
+    {{ord001_box::DISCONF, ord001_box::IGLESIA, ord001_box::FINESOC, ord001_box::CERTIFIC, ord001_box::BORRADOR, ord001_box::COMPLEM1,
+      ord001_box::COMPLEM2},
+     Ord001DeclarantsView},
+    {{ord001_box::CALLED}, Ord001OwnStreet},
+    // Civil status and birth date come from the family data (a child's birth date as defined).
+    {{ord001_box::SOLTERO, ord001_box::VIUDO, ord001_box::CASADO, ord001_box::DIVORCIADO}, Ord001Never, {}, Ord001Known},
+    {{ord001_box::FECHANAC}, Ord001Never, {}, Ord001Adult},
+    {{ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, Ord001SpouseNames, {}, Ord001Known},
+    {{ord001_box::CALLEC}, Ord001SpouseStreet, {}, Ord001Known},
+    // The other spouse's address as a child or a household without a spouse has it: none.
+    {{ord001_box::VIACONY, ord001_box::NUMCONY, ord001_box::ESCCONY, ord001_box::PISOCONY, ord001_box::PUERCONY, ord001_box::MUNCONY,
+      ord001_box::PROVCONY, ord001_box::CPCONY},
+     Ord001Never, {}, Ord001NoSpouseArea},
+    {{ord001_box::CAMBDOMC, ord001_box::PRIMDECLC}, Ord001SpouseMarks, {}, Ord001Known},
+};
 
 std::string Trimmed(const std::uint8_t* field, std::size_t width) {
   std::string s(reinterpret_cast<const char*>(field), width);
@@ -126,6 +217,9 @@ void StoreFill(doc::DeclarationModel& model, std::size_t offset, std::uint8_t va
 
 // ---------------------------------------------------------------- the boxes
 
+ORD001::ORD001()
+    : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .firstSheetOnly = true, .locks = kOrd001Locks}) {}
+
 int ORD001::Shown() const {
   const int m = ShownMember();
   return m >= 1 ? m : 1;
@@ -149,15 +243,12 @@ void ORD001::Bound(int /*rebind*/) {
   }
   const auto k = static_cast<std::size_t>(list.Occurrence());
   doc::DeclarationModel* model = Model();
-  auto bindOpen = [&](int position, std::size_t offset, std::size_t width) {
-    if (CBoxField* x = Position(position)) {
-      BindToBlock(x, model, offset, width);
-      x->SoloLectur = 0;
-    }
+  auto bindField = [&](int position, std::size_t offset, std::size_t width) {
+    BindToBlock(Position(position), model, offset, width);
   };
   // One byte per member, found by the member itself; the place and date are the same for all.
-  bindOpen(ord001_box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
-  for (const auto& [position, field] : kUnstrided) bindOpen(position, f100::Family.offset + field.off, field.width);
+  bindField(ord001_box::DOMDISTIN, FamilyAt(id::SpouseApart(static_cast<std::size_t>(m)).off), 1);
+  for (const auto& [position, field] : kUnstrided) bindField(position, f100::Family.offset + field.off, field.width);
   if (CBoxField* x = Position(ord001_box::IMPCERO)) {
     if (list.filing) x->Bind(doc::BindBytes(zero_, 0, zero_.Bytes().size()));
     else x->Unbind();
@@ -210,7 +301,6 @@ void ORD001::BindTableRows() {
     if (CBoxField* head = Position(first)) {
       head->HandOver(ui::DeclarationStart{Declaration()});
       head->decimals = -1;
-      head->SoloLectur = m >= doc::kChild1 ? 1 : 0;
     }
   };
   bind(family_tables::kDescendants, kDescendantFirst, descendants);
@@ -242,65 +332,18 @@ void ORD001::SheetSelected(int /*sheet*/, int printing) {
     if (CBoxField* x = Position(ord001_box::DOMCOMUN)) x->Unbind();
 }
 
-void ORD001::ApplyMemberRules(bool jointDeclaration) {
+void ORD001::ApplyLocks() {
   const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
+  // Civil status comes from the family data: typed in no member's view.
+  for (int p : {kSingle, kMarried})
+    if (CBoxField* x = Position(p)) x->textFieldFlag = 0;
   const int m = Shown();
-  const bool spouse = Declaration().HouseholdHas(doc::kSpouse);
-  const std::uint8_t* family = f100::record(b, f100::Family);
-  const bool apart = id::SpouseApart(1).get(family) != 0;
-  const std::uint8_t common = id::CommonAddress.get(family);
-  auto set = [this](std::initializer_list<int> positions, bool editable) { Editable(Boxes(), positions, editable); };
-  auto range = [&](int first, int last, bool editable) {
-    for (int p = first; p <= last; ++p) set({p}, editable);
-  };
-  auto ownMarksLocked = [&](int last) {
-    range(kSingle, last, false);
-    for (int p : {kSingle, kMarried})
-      if (CBoxField* x = Position(p)) x->textFieldFlag = 0;
-  };
-  set({ord001_box::APELLIDO1, ord001_box::APELLIDO2, ord001_box::NOMBRE, kAddressMark}, true);
-  switch (m) {
-    case doc::kFamilyUnit:
-    case doc::kDeclarant:
-      set({kStreetKind, kAddressMark, kFirstDeclaration}, true);
-      Editable(Boxes(), kDeclarantOnly, true);
-      ownMarksLocked(ord001_box::FECHANAC);
-      if (spouse) {
-        set({ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, true);
-        set({kSpouseAddressMark, kSpouseFirstDeclaration}, !apart);
-        set({kSpouseStreetKind}, !apart && (m == doc::kFamilyUnit ? common != 1 : common == 0));
-      } else {
-        range(ord001_box::APE1CONY, m == doc::kFamilyUnit ? kSpouseFirstDeclaration : kSpouseStreetKind, false);
-        set({kSpouseAddressMark, kSpouseFirstDeclaration, ord001_box::TELCONY}, false);
-      }
-      // A married couple filing apart: the declarant types the spouse's names too.
-      if (m == doc::kDeclarant && !jointDeclaration && f100::personal::UnitKind.get(f100::record(b, f100::Personal)) == 1) {
-        set({ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, true);
-        set({kSpouseStreetKind}, common != 1);
-      }
-      break;
-    case doc::kSpouse:
-      set({kAddressMark, kFirstDeclaration, ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, kSpouseAddressMark,
-           kSpouseFirstDeclaration, ord001_box::TELCONY},
-          true);
-      set({kStreetKind}, !apart && common == 0);
-      set({kSpouseStreetKind}, common == 0);
-      ownMarksLocked(ord001_box::FECHANAC);
-      Editable(Boxes(), kDeclarantOnly, false);
-      break;
-    default: {  // a child
-      const auto slot = static_cast<std::size_t>(m - 1);
-      constexpr std::uint8_t kSingleChild = 1;
-      if (doc::DeclarationModel* model = Model()) model->Derive(FamilyAt(id::SingleMark(slot).off), {&kSingleChild, 1});
-      set({kAddressMark, kFirstDeclaration}, true);
-      set({kStreetKind}, m == doc::kChild1 ? common == 0 : common != 1);
-      ownMarksLocked(ord001_box::DIVORCIADO);
-      range(ord001_box::APE1CONY, kSpouseFirstDeclaration, false);
-      set({ord001_box::TELCONY}, false);
-      Editable(Boxes(), kDeclarantOnly, false);
-      break;
-    }
+  if (m >= doc::kChild1) {
+    // A child is single: showing the child says so.
+    const auto slot = static_cast<std::size_t>(m - 1);
+    constexpr std::uint8_t kSingleChild = 1;
+    if (doc::DeclarationModel* model = Model()) model->Derive(FamilyAt(id::SingleMark(slot).off), {&kSingleChild, 1});
   }
 }
 
@@ -312,10 +355,10 @@ void ORD001::RefreshHeader() {
 
 void ORD001::Refreshing() {
   Boxes().BindPageData(1);
-  doc::CProg32Doc* d = Document();
-  ApplyMemberRules(d && d->Modality() == 1);
   RefreshHeader();
 }
+
+
 
 void ORD001::CopyChildName(doc::DeclarationModel& model, int member) {
   const std::span<const std::uint8_t> b = FamilyBlock(&model);
@@ -455,8 +498,7 @@ std::optional<int> ORD001::OnBoxSubDialogValue(int position) {
   int result = 0;
   switch (position) {
     case kStreetKind: case kSpouseStreetKind:
-      if (!b.empty())
-        if (CBoxField* x = Position(kSpouseStreetKind)) x->SoloLectur = id::CommonAddress.get(f100::record(b.data(), f100::Family)) != 0 ? 1 : 0;
+      // The spouse's street follows the common address through the member's locks.
       result = 1;
       break;
     case kAddressMark: case kFirstDeclaration: case kSpouseAddressMark: case kSpouseFirstDeclaration:

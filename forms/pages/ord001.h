@@ -23,14 +23,18 @@ inline constexpr int kWizardDescendants = 1, kWizardAscendants = 2;
 class ORD001 : public CPageRules {
  public:
   static constexpr int kCode = 201;
-  // A change of member binds the page again; only its first sheet is printed and filed.
-  ORD001() : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .firstSheetOnly = true}) {}
+  // A change of member binds the page again; only its first sheet is printed and filed. Its locks
+  // (which boxes the member shown can type, by the household and the kind of declaration) are a
+  // table beside its boxes.
+  ORD001();
   void Bound(int rebind) override;
   void HolderModeApplied() override { SetDeclarationMarks(); }
   // The common-address mark is for the screen only.
   void SheetSelected(int sheet, int printing) override;
-  // Before the view's refresh: bound again, the member's rules applied, the header filled.
+  // Before the view's refresh: bound again (the member's locks with it), the header filled.
   void Refreshing() override;
+  // Beside the locks of its table: the civil status typed in no member's view, a child shown single.
+  void ApplyLocks() override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxSubDialogValue(int position) override;
   std::optional<int> OnBoxValueCleared(int) override { return 1; }
@@ -38,8 +42,6 @@ class ORD001 : public CPageRules {
 
   // The member the boxes show (1 family unit .. 5 child 2).
   int Shown() const;
-  // Read-only flags of the member shown, the household and the declaration kind.
-  void ApplyMemberRules(bool jointDeclaration);
 
   family_tables::Descendants descendants{};
   family_tables::Ascendants ascendants{};

@@ -33,22 +33,25 @@ std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_
 // The disabled persons' rows scroll on their buttons.
 constexpr CRowTableButtons::Pair kOrd010Buttons[] = {BandButtons(kOrd010Rows[1], 324)};
 
+// The spouse's schemes apply only to the two individual declarations of a marriage.
+bool Ord010SpousesFileApart(const LockFacts& facts, std::string_view) {
+  const std::uint8_t kind = facts.block.size() > f100::Personal.offset ? facts.block[f100::Personal.offset] : 0;
+  return kind == 1 || kind == 2;
+}
+constexpr BoxLock kOrd010Locks[] = {{{ord010_box::JCONYUGE}, Ord010SpousesFileApart}};
+
 }  // namespace
 
 ORD010::ORD010()
-    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd010Rows>(), .sheets = &kOrd010Sheets, .rowButtons = kOrd010Buttons}) {}
+    : CLinkedRowsRules(kCode, {.rowAreas = RowAreasOf<kOrd010Rows>(), .sheets = &kOrd010Sheets, .rowButtons = kOrd010Buttons,
+                               .locks = kOrd010Locks}) {}
 
 void ORD010::Bound(int rebind) {
   CLinkedRowsRules::Bound(rebind);
-  // The spouse's schemes apply only to the two individual declarations of a marriage.
-  const std::span<const std::uint8_t> block = Block();
-  const std::uint8_t kind = block.empty() ? 0 : block[f100::Personal.offset];
-  if (CBoxField* box = Position(ord010_box::JCONYUGE); box && kind != 1 && kind != 2) {
+  // Without the spouse's schemes the box shows nothing and opens nothing (its lock: the table's).
+  if (CBoxField* box = Position(ord010_box::JCONYUGE); box && !Ord010SpousesFileApart({.block = Block(), .member = 0, .declaration = {}}, {})) {
     box->Unbind();
     box->option = nullptr;
-    box->SoloLectur = 1;
-  } else if (box) {
-    box->SoloLectur = 0;
   }
 }
 

@@ -33,13 +33,21 @@ BankAccount AccountOf(int slot) {
   return {f100::SectionN, {n::BankEntity(slot), n::BankOffice(slot), n::BankControl(slot), n::BankAccount(slot)}};
 }
 
+// The account is a spouse's whose refund is waived in whole while the waiver is declared.
+bool Ord013AccountOpen(std::span<const std::uint8_t> block, int member) {
+  if (block.size() < kSectionNEnd || (member != doc::kDeclarant && member != doc::kSpouse)) return false;
+  const bool declared = n::WholeRefundWaived.get(f100::record(block.data(), f100::SectionN)) != 0;
+  return declared && Element(block, n::WaivedWhole, member) != 0;
+}
+bool Ord013AccountOpenRule(const LockFacts& facts, std::string_view) { return Ord013AccountOpen(facts.block, facts.member); }
+constexpr BoxLock kOrd013Locks[] = {
+    {{kFirstAccountPosition, kFirstAccountPosition + 1, kFirstAccountPosition + 2, kFirstAccountPosition + 3}, Ord013AccountOpenRule}};
+
 }  // namespace
 
-void ORD013::Bound(int /*rebind*/) {
-  for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
-    if (CBoxField* box = Position(p)) box->SoloLectur = 1;
-  RefreshBoxStates(0);
-}
+ORD013::ORD013() : CPageRules(kCode, {.locks = kOrd013Locks}) {}
+
+void ORD013::Bound(int /*rebind*/) { RefreshBoxStates(0); }
 
 void ORD013::HolderModeApplied() {
   if (Block().size() < kSectionNEnd) return;
@@ -54,12 +62,10 @@ void ORD013::RefreshBoxStates(int /*position*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd || block.size() < f100::Family.offset + f100::Family.size) return;
   const int m = Declaration().ShownMember();
+  // The account is typed in the spouse's own view when its lock opens it.
   auto setAccount = [&](bool open) {
     for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)
-      if (CBoxField* box = Position(p)) {
-        box->SoloLectur = open ? 0 : 1;
-        box->textFieldFlag = open ? 1 : 0;
-      }
+      if (CBoxField* box = Position(p)) box->textFieldFlag = open ? 1 : 0;
   };
   if (m != doc::kDeclarant && m != doc::kSpouse) {
     for (int p : {ord013_box::INGREST, ord013_box::INGSINS, ord013_box::DEVSINR, ord013_box::DEVREST})
@@ -69,8 +75,7 @@ void ORD013::RefreshBoxStates(int /*position*/) {
   }
   if (CBoxField* b = Position(ord013_box::INGSINS)) b->Pintacero = Element(block, n::SuspendedWhole, m) != 0 ? 1 : 0;
   if (CBoxField* b = Position(ord013_box::DEVSINR)) b->Pintacero = Element(block, n::WaivedWhole, m) != 0 ? 1 : 0;
-  const bool declared = n::WholeRefundWaived.get(f100::record(block.data(), f100::SectionN)) != 0;
-  setAccount(declared && Element(block, n::WaivedWhole, m) != 0);
+  setAccount(Ord013AccountOpen(block, m));
   auto anyOf = [&](std::span<const blocks::Vec5> vectors) {
     for (const blocks::Vec5& v : vectors)
       if (Element(block, v, m) != 0) return true;

@@ -11,7 +11,8 @@ namespace forms {
 class ORD013 : public CPageRules {
  public:
   static constexpr int kCode = 213;
-  ORD013() : CPageRules(kCode) {}
+  // Its locks: the account, by the waiver.
+  ORD013();
   void Bound(int rebind) override;
   void HolderModeApplied() override;
   void RefreshBoxStates(int position) override;

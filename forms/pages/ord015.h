@@ -10,8 +10,8 @@ namespace forms {
 class ORD015 : public CPageRules {
  public:
   static constexpr int kCode = 215;
-  ORD015() : CPageRules(kCode) {}
-  void HolderModeApplied() override;
+  // Its locks: each community's boxes, by the member's community.
+  ORD015();
   // After the refresh the editor goes to the first box that can be typed, or closes when none can.
   void Refreshed() override;
   std::optional<int> OnBoxSubDialogValue(int position) override;

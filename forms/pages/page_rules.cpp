@@ -94,18 +94,48 @@ void CPageRulesList::SetContext(IPageContext* context) {
   rules_->page_ = context ? context : noView_.get();
 }
 
+// The page is never seen, printed or filed as bound but not yet ruled: the member shown and the
+// locks follow every bind at once, not the next refresh.
 void CPageRulesList::BindPageData(int rebind) {
   if (!rules_->Traits().bindsBoxes) CBindingTableList::BindPageData(rebind);
   rules_->Bound(rebind);
+  FollowMember();
 }
 
 void CPageRulesList::ApplyHolderMode() {
-  switch (rules_->Traits().holderMode) {
-    case PageTraits::kFollowRows: CBindingTableList::ApplyHolderMode(); break;
-    case PageTraits::kRebind: BindPageData(1); break;
-    case PageTraits::kNothing: return;
+  if (rules_->Traits().holderMode == PageTraits::kRebind) BindPageData(1);
+  else FollowMember();
+}
+
+void CPageRulesList::FollowMember() {
+  const PageTraits::HolderMode mode = rules_->Traits().holderMode;
+  if (mode == PageTraits::kFollowRows) CBindingTableList::ApplyHolderMode();
+  if (mode != PageTraits::kNothing) rules_->HolderModeApplied();
+  ApplyLocks();
+}
+
+void CPageRulesList::RefreshBoxStates(int position) {
+  rules_->RefreshBoxStates(position);
+  ApplyLocks();
+}
+
+void CPageRulesList::ApplyLocks() {
+  const std::span<const BoxLock> locks = rules_->Traits().locks;
+  const auto each = [this](const BoxLock& lock, auto&& set) {
+    for (int p : lock.positions) {
+      if (p == 0) break;
+      if (CBoxField* box = Position(p)) set(*box);
+    }
+  };
+  for (const BoxLock& lock : locks)
+    each(lock, [](CBoxField& box) { box.SoloLectur = box.loadedReadOnly || !box.IsBound() ? 1 : 0; });
+  const LockFacts facts{Block(), ShownMemberOf(*this), Declaration()};
+  for (const BoxLock& lock : locks) {
+    if (lock.when && !lock.when(facts, lock.arg)) continue;
+    const bool open = lock.open && lock.open(facts, lock.arg);
+    each(lock, [open](CBoxField& box) { box.SoloLectur = open && box.IsBound() ? 0 : 1; });
   }
-  rules_->HolderModeApplied();
+  rules_->ApplyLocks();
 }
 
 bool CPageRulesList::SelectSheet(int sheet, int printing) {
@@ -124,7 +154,10 @@ void CPageRulesList::ReleasePageData() {
 
 int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
   const std::optional<int> answer = rules_->OnRowTableEvent(table, row, event, extra);
-  return answer ? *answer : TableRowEvent(table, row, event, extra);
+  const int result = answer ? *answer : TableRowEvent(table, row, event, extra);
+  // Rows scrolled or changed bind other cells: the locks follow them.
+  if (event != -2) ApplyLocks();
+  return result;
 }
 
 void CPageRulesList::TurnRows(int sheets) {
@@ -243,6 +276,9 @@ class CRulesPage final : public Base {
                                                                           : nullptr;
   }
   void RepaintBoxes() override {
+    // A change of the declaration from anywhere (another page, a dialog, a wizard) may open or
+    // close boxes: the locks follow every repaint.
+    list_->ApplyLocks();
     Rules().BeforeRepaint();
     Base::RepaintBoxes();
     Rules().Repainted();

@@ -6,6 +6,7 @@
 // same rules as the screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -71,6 +72,26 @@ class IPageContext {
   virtual bool CommitEdit() = 0;
 };
 
+// What a page's locks are decided on: the block as the boxes show it, the member they show (1
+// family unit .. 5 child 2) and the declaration (its household, its filing modality).
+struct LockFacts {
+  std::span<const std::uint8_t> block;
+  int member = 0;
+  doc::DeclarationRef declaration;
+};
+// Boxes of a page that take input only while `open` holds for the declaration as bound (`arg`
+// handed to it: a community's code ...). With `when`, the lock applies only while `when` holds,
+// and the boxes are otherwise as their definition has them. A box with nothing bound stays
+// read-only.
+struct BoxLock {
+  using Rule = bool (*)(const LockFacts& facts, std::string_view arg);
+  static constexpr std::size_t kMost = 16;
+  std::array<int, kMost> positions{};  // up to the first 0
+  Rule open = nullptr;
+  std::string_view arg{};
+  Rule when = nullptr;
+};
+
 // A button with program icon `icon` and tooltip `tip` at the top right corner of the box at
 // `anchor` (1-based), as high as the box, kept there while the page scrolls.
 struct PageIconButton {
@@ -109,6 +130,11 @@ struct PageTraits {
   std::span<const CRowTableButtons::Pair> rowButtons = {};
   // Its icon buttons; a press goes to the rules' IconPressed.
   std::span<const PageIconButton> iconButtons = {};
+
+  // Its locks, applied in order whenever the page is bound, its member applied, or a box changed;
+  // a box they name starts each time from its definition, so that its state never depends on the
+  // member or page shown before.
+  std::span<const BoxLock> locks = {};
 };
 
 // The base of a page's rules class, named after its page ("ORD013"; `kCode` its page code).
@@ -127,6 +153,10 @@ class CPageRules {
   virtual void Bound(int /*rebind*/) {}
   virtual void HolderModeApplied() {}
   virtual void RefreshBoxStates(int /*position*/) {}
+  // The page's locks that its traits' table cannot say, after the table's: run whenever the page
+  // is bound, its member applied or a box changed, with or without a view. Only locks and what
+  // showing derives belong here: nothing stored.
+  virtual void ApplyLocks() {}
   // Before the boxes are released (at a rebind, a change of sheet).
   virtual void Releasing() {}
   // After sheet `sheet` was selected (printing: for a printed sheet).
@@ -206,7 +236,9 @@ class CPageRulesList : public CBindingTableList {
   ~CPageRulesList() override;
   void BindPageData(int rebind) override;
   void ApplyHolderMode() override;
-  void RefreshBoxStates(int position) override { rules_->RefreshBoxStates(position); }
+  void RefreshBoxStates(int position) override;
+  // The page's locks applied to its boxes as they are bound now: its table, then its rules' own.
+  void ApplyLocks();
   bool SelectSheet(int sheet, int printing) override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;
   void ReleasePageData() override;
@@ -232,6 +264,8 @@ class CPageRulesList : public CBindingTableList {
   int CountContinuationSheets() const override;
 
  private:
+  // What a change of the member shown does (the row tables' filter, the rules' own), then the locks.
+  void FollowMember();
   class NoView;
   std::unique_ptr<NoView> noView_;
   std::unique_ptr<CPageRules> rules_;

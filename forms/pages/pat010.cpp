@@ -22,7 +22,14 @@ constexpr int kCeutaMelillaText = 184;
 constexpr std::size_t kPaidPairsBytes = f714::liq::kPairStride * f714::liq::kPairs;
 static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
               f714::liq::PaidTax.off + kPaidPairsBytes == f714::liq::BroughtValues.off);
+// The two amounts take input only with an exempt minimum.
+bool Pat010HasExemptMinimum(const LockFacts& facts, std::string_view) {
+  return facts.block.size() >= f714::kBlockSize && NoExemptMinimum.get(f714::record(facts.block.data(), kP)) == 0;
+}
+constexpr BoxLock kPat010Locks[] = {{{PAT010::kQuotaLimit, PAT010::kTaxPaidAbroad}, Pat010HasExemptMinimum}};
 }  // namespace
+
+PAT010::PAT010() : CPageRules(kCode, {.locks = kPat010Locks}) {}
 
 void PAT010::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
@@ -38,7 +45,6 @@ void PAT010::Bound(int /*rebind*/) {
   }
   Boxes().LinkBox(kTaxPaidAbroad, &taxPaid_);
   Boxes().LinkBox(kQuotaLimit, &quotaLimit_);
-  for (int p : kLockedWithoutMinimum) LockBox(p, NoExemptMinimum.get(f714::record(block.data(), kP)) != 0);
 }
 
 void PAT010::Releasing() {
@@ -49,14 +55,10 @@ void PAT010::Releasing() {
 }
 
 void PAT010::BeforeRepaint() {
-  const std::span<const std::uint8_t> block = Block();
-  if (block.size() < f714::kBlockSize) return;
-  const bool locked = NoExemptMinimum.get(f714::record(block.data(), kP)) != 0;
-  CBoxField* first = Position(kLockedWithoutMinimum[0]);
-  const bool wasEditable = first && first->SoloLectur == 0;
-  for (int p : kLockedWithoutMinimum)
-    if (CBoxField* b = Position(p)) b->SoloLectur = locked ? 1 : 0;
-  if (locked && wasEditable && Page().Editing() && Page().EditedBox() == kLockedWithoutMinimum[0] - 1)
+  // The obligation may change on another page or in a dialog: the editor leaves the box its
+  // lock closed.
+  const CBoxField* first = Position(kLockedWithoutMinimum[0]);
+  if (first && first->SoloLectur && Page().Editing() && Page().EditedBox() == kLockedWithoutMinimum[0] - 1)
     Page().MoveToAdjacentBox(1);
 }
 

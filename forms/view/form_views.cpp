@@ -440,8 +440,16 @@ void CRentaVista::RecalculateAndRefresh() {
   if (id > 0) {
     const int found = FindEditableFrom(id - 1, 0);
     if (CEditEx* e = Editor()) e->LoadFromData(1);
-    // A box gone to and not yet opened takes the editor off the locked box itself.
-    if (found != id - 1 && !JumpPending()) GoToBox(found);
+    // A box gone to and not yet opened takes the editor off the locked box itself; with no box
+    // left to type, the editor closes rather than stay on a locked one.
+    if (found != id - 1 && !JumpPending()) {
+      if (found >= 0) {
+        GoToBox(found);
+      } else if (Editor()) {
+        SetHotBox(id - 1);
+        EditHotBox();
+      }
+    }
   }
   RepaintBoxes();
 }

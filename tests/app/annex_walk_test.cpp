@@ -295,15 +295,31 @@ class AnnexWalkTest : public FamilyWiringTest {
       std::set<int> left;
       for (int i = 0; i < page->GetBoxCount(); ++i)
         if (!page->GetBox(i)->NombreVent.empty() && page->GetBox(i)->PintarEn != 2) left.insert(i);
-      for (bool progress = true; progress && !left.empty();) {
-        progress = false;
-        annexwalk::FillRows(page);
-        for (int i : std::set<int>(left)) {
-          if (page->GetBox(i)->SoloLectur || !annexwalk::OpenOn(page, i)) continue;
-          left.erase(i);
-          progress = true;
-          SCOPED_TRACE(testing::Message() << "page " << code << " box " << i + 1 << " " << page->GetBox(i)->NombreVent);
-          OpenEachWay(page, i, openedNames);
+      // The regional deductions open only for a household living in their community: the page
+      // is walked once for each community.
+      std::vector<const char*> communities = {nullptr};
+      if (code == 215)
+        communities = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "16", "17"};
+      for (const char* community : communities) {
+        if (community) {
+          std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
+          for (int m = 1; m <= 5; ++m) {
+            f100::personal::communityCode(m).set(f100::record(block, f100::Personal), community);
+            f100::family::CommunityCodeCopy(static_cast<std::size_t>(m - 1)).set(f100::record(block, f100::Family), community);
+          }
+          testfix::AnnounceAll(Current()->Document().Model());
+          QCoreApplication::processEvents();
+        }
+        for (bool progress = true; progress && !left.empty();) {
+          progress = false;
+          annexwalk::FillRows(page);
+          for (int i : std::set<int>(left)) {
+            if (page->GetBox(i)->SoloLectur || !annexwalk::OpenOn(page, i)) continue;
+            left.erase(i);
+            progress = true;
+            SCOPED_TRACE(testing::Message() << "page " << code << " box " << i + 1 << " " << page->GetBox(i)->NombreVent);
+            OpenEachWay(page, i, openedNames);
+          }
         }
       }
       for (int i : left)

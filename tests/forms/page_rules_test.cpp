@@ -13,6 +13,7 @@
 #include "blocks/form100_e4.h"
 #include "blocks/form100_e5.h"
 #include "blocks/form714.h"
+#include "forms/pages/ord001.h"
 #include "forms/pages/ord002.h"
 #include "forms/pages/ord003.h"
 #include "forms/pages/ord004.h"
@@ -98,6 +99,52 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
     ExpectSameBoxes(*list);
     EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived)
         << "the list derives what the view derived";
+  }
+}
+
+// Bound without a view, as the filing and the printing bind it, a page holds its locks at once:
+// no member applied and no refresh after the bind, the boxes are as open as on the refreshed page.
+TEST_F(PageRules, APageBoundWithoutAViewHoldsItsLocksAtOnce) {
+  struct Case {
+    int kind, code, member;
+    std::unique_ptr<forms::CPageRulesList> (*make)(std::span<const std::uint8_t>, int);
+    void (*write)(std::uint8_t*);
+  };
+  const auto madrid = [](std::uint8_t* b) {
+    for (int m = 1; m <= 5; ++m) {
+      f100::personal::communityCode(m).set(b + f100::Personal.offset, "12");
+      f100::family::CommunityCodeCopy(static_cast<std::size_t>(m - 1)).set(b + f100::Family.offset, "12");
+    }
+  };
+  const auto nothing = [](std::uint8_t*) {};
+  const Case cases[] = {
+      {2, 201, 1, forms::RulesList<forms::ORD001>, nothing},
+      {2, 201, 3, forms::RulesList<forms::ORD001>, nothing},
+      {2, 201, 4, forms::RulesList<forms::ORD001>, nothing},
+      {2, 210, 2, forms::RulesList<forms::ORD010>, nothing},
+      {2, 213, 2, forms::RulesList<forms::ORD013>, nothing},
+      {2, 215, 1, forms::RulesList<forms::ORD015>, madrid},
+      {2, 215, 3, forms::RulesList<forms::ORD015>, madrid},
+      {2, 217, 1, forms::RulesList<forms::ORD017>, nothing},
+      {3, 310, 1, forms::RulesList<forms::PAT010>, [](std::uint8_t* b) { f714::personal::RealObligation.set(b + f714::Personal.offset, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.code << ", member " << c.member);
+    view.reset();
+    forms::CFormView& page = Open(c.kind, c.code);
+    qxtest::Publish(document->Model(), household, shown);
+    shown = c.member;
+    c.write(Block());
+    page.RecalculateAndRefresh();
+    page.BoxList()->ApplyHolderMode();
+
+    std::unique_ptr<forms::CPageRulesList> list = c.make(document->Block(), -1);
+    forms::BoxTables tables;
+    tables.local = &local;
+    list->SetTables(tables);
+    list->SetDeclaration(document->Declaration());
+    ASSERT_TRUE(list->LoadFromControlX(c.code, 1.0));
+    ExpectSameBoxes(*list);
   }
 }
 
