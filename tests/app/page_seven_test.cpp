@@ -22,7 +22,7 @@ namespace {
 namespace ord007_at = forms::boxes::ORD007;
 
 // Three fund rows, of the declarant, in common and of the spouse.
-void ThreeFunds(std::uint8_t* block) {
+void PageSevenThreeFunds(std::uint8_t* block) {
   namespace g1 = f100::sec_g1;
   std::uint8_t* rec = f100::record(block, f100::SectionG1);
   const std::uint8_t holders[] = {2, 1, 3};
@@ -31,7 +31,7 @@ void ThreeFunds(std::uint8_t* block) {
 
 // The ink of `box` as the page draws it, on white with room all round: the part of it that lies
 // outside the box's own area.
-int InkOutside(const CBoxField& box, const QFont& font, QImage* drawn) {
+int PageSevenInkOutside(const CBoxField& box, const QFont& font, QImage* drawn) {
   const QRect area = box.Area();
   const int margin = 120;
   QImage image(area.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
@@ -53,7 +53,7 @@ int InkOutside(const CBoxField& box, const QFont& font, QImage* drawn) {
 // The holder's word in the fund rows' narrow holder column is drawn whole within its box, in each
 // language: nothing of it runs under the next box, where the next box's face would cover it.
 TEST_F(WiringTest, Page7ShowsEachHoldersWordWholeInItsColumn) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("three funds", ThreeFunds), ShowPage(7, 207)}));
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("three funds", PageSevenThreeFunds), ShowPage(7, 207)}));
   const QString dir = qEnvironmentVariable("QX_RENDER_DIR");
   for (const auto& [command, letter] : {std::pair{ID_LANG_E, 'e'}, std::pair{ID_LANG_C, 'c'},
                                         std::pair{ID_LANG_G, 'g'}, std::pair{ID_LANG_V, 'v'}}) {
@@ -66,7 +66,7 @@ TEST_F(WiringTest, Page7ShowsEachHoldersWordWholeInItsColumn) {
       ASSERT_NE(holder, nullptr);
       ASSERT_FALSE(holder->displayText.trimmed().isEmpty()) << "box " << first << " shows no holder";
       QImage drawn;
-      EXPECT_EQ(InkOutside(*holder, page->font(), &drawn), 0)
+      EXPECT_EQ(PageSevenInkOutside(*holder, page->font(), &drawn), 0)
           << "\"" << holder->displayText.toStdString() << "\" runs out of box " << first;
       if (!dir.isEmpty()) drawn.save(QStringLiteral("%1/page7_holder%2_%3.png").arg(dir).arg(first).arg(letter));
     }
@@ -103,7 +103,7 @@ TEST_F(WiringTest, Page7OpensTheFundDialogOnTheAmountOfItsBox) {
       {ord007_at::FAGC1, CFondosDlg::kShortGains},
       {ord007_at::FAPL1, CFondosDlg::kLongLosses},
   };
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("three funds", ThreeFunds), ShowPage(7, 207)}));
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("three funds", PageSevenThreeFunds), ShowPage(7, 207)}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     int focused = 0;
