@@ -336,11 +336,14 @@ void CBoxField::Draw(QPainter& painter, int x, int y, int mode, bool accessible)
   painter.save();
   painter.setPen(Qt::black);
   // A word wider than its box (a holder's in a narrow column) is drawn smaller, whole: past the
-  // box's edge the next box's face would cover its end. A single mark keeps its size.
+  // box's edge the next box's face would cover its end. A single mark keeps its size, a text that
+  // wraps its lines its own.
+  const int flags = TextFlags(TypeLetter(), decimals);
   QString shown = displayText;
   while (shown.endsWith(u' ')) shown.chop(1);
   const auto width = [&](const QFont& f) { return QFontMetrics(f, painter.device()).horizontalAdvance(shown); };
-  if (shown.trimmed().size() > 1 && width(painter.font()) > textRect.width()) {
+  const bool oneLine = !(flags & Qt::TextWrapAnywhere) && !shown.contains(u'\n');
+  if (oneLine && shown.trimmed().size() > 1 && width(painter.font()) > textRect.width()) {
     textRect.adjust(-2, 0, 2, 0);
     QFont font = painter.font();
     for (int step = 0; step < 16 && width(font) > textRect.width(); ++step) {
@@ -350,7 +353,7 @@ void CBoxField::Draw(QPainter& painter, int x, int y, int mode, bool accessible)
     }
     painter.setFont(font);
   }
-  painter.drawText(textRect, TextFlags(TypeLetter(), decimals) | Qt::TextDontClip, displayText);
+  painter.drawText(textRect, flags | Qt::TextDontClip, displayText);
   painter.restore();
 }
 
