@@ -104,8 +104,17 @@ TEST_F(AppTest, TheIntroductionSaysWhereToChooseTheLanguage) {
     WriteProfile("[Idioma]\nIdioDisp=1111\nIdiomaV=" + std::string(1, letter) + "\nIdiomaI=" + std::string(1, letter) + "\n");
     QString text;
     app::AppOptions o = Options();
-    o.runIntroduction = [&text](app::CIntroDlg& d) {
-      if (auto* view = d.findChild<QTextEdit*>()) text = view->toPlainText();
+    o.runIntroduction = [&text, letter](app::CIntroDlg& d) {
+      if (auto* view = d.findChild<QTextEdit*>()) {
+        text = view->toPlainText();
+        // With QX_RENDER_DIR set, the window is saved there with the languages' paragraph in view.
+        if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+          d.show();
+          view->find(QStringLiteral("Idiom"));
+          d.grab().save(QStringLiteral("%1/introduction_languages_%2.png").arg(dir).arg(QLatin1Char(letter)));
+          d.hide();
+        }
+      }
       return true;
     };
     app::CRentaApp& a = MakeApp(std::move(o));
