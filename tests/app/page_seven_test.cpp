@@ -29,9 +29,9 @@ void PageSevenThreeFunds(std::uint8_t* block) {
   for (std::size_t r = 0; r < 3; ++r) g1::Holder.set(rec + r * g1::kRowSize, holders[r]);
 }
 
-// The ink of `box` as the page draws it, on white with room all round: the part of it that lies
-// outside the box's own area.
-int PageSevenInkOutside(const CBoxField& box, const QFont& font, QImage* drawn) {
+// The ink of `box` as the page draws it (`mode` 0 on screen, 1 printed), on white with room all
+// round: the part of it that lies outside the box's own area.
+int PageSevenInkOutside(const CBoxField& box, const QFont& font, int mode, QImage* drawn) {
   const QRect area = box.Area();
   const int margin = 120;
   QImage image(area.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
@@ -39,7 +39,7 @@ int PageSevenInkOutside(const CBoxField& box, const QFont& font, QImage* drawn) 
   {
     QPainter p(&image);
     p.setFont(font);
-    box.Draw(p, area.left() - margin, area.top() - margin, 0);
+    box.Draw(p, area.left() - margin, area.top() - margin, mode);
   }
   const QRect inside = area.translated(-area.topLeft() + QPoint(margin, margin));
   int outside = 0;
@@ -65,10 +65,13 @@ TEST_F(WiringTest, Page7ShowsEachHoldersWordWholeInItsColumn) {
       const CBoxField* holder = page->GetBox(first - 1);
       ASSERT_NE(holder, nullptr);
       ASSERT_FALSE(holder->displayText.trimmed().isEmpty()) << "box " << first << " shows no holder";
-      QImage drawn;
-      EXPECT_EQ(PageSevenInkOutside(*holder, page->font(), &drawn), 0)
-          << "\"" << holder->displayText.toStdString() << "\" runs out of box " << first;
-      if (!dir.isEmpty()) drawn.save(QStringLiteral("%1/page7_holder%2_%3.png").arg(dir).arg(first).arg(letter));
+      for (int mode : {0, 1}) {
+        QImage drawn;
+        EXPECT_EQ(PageSevenInkOutside(*holder, page->font(), mode, &drawn), 0)
+            << "\"" << holder->displayText.toStdString() << "\" runs out of box " << first << (mode ? " printed" : "");
+        if (!dir.isEmpty())
+          drawn.save(QStringLiteral("%1/page7_holder%2_%3_%4.png").arg(dir).arg(first).arg(letter).arg(mode));
+      }
     }
     if (!dir.isEmpty()) {
       QDir().mkpath(dir);
