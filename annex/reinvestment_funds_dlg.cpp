@@ -1,5 +1,7 @@
 #include "annex/reinvestment_funds_dlg.h"
 
+#include <iterator>
+
 #include <cstring>
 
 #include "platform/icons.h"
@@ -78,6 +80,12 @@ int CExencionDlg::OnEditValueChanged(int id) {
 // ============================================================================= investment funds
 
 CFondosDlg::CFondosDlg(const ui::AnnexArgs& args) : CAnnexDlg(kFundsTemplate, fo::kBlockSize, args) {}
+
+void CFondosDlg::OnInitAnnex() {
+  static constexpr int kByColumn[] = {kShortGains, kShortLosses, kLongGains, kLongLosses};
+  if (index < 1 || index > static_cast<int>(std::size(kByColumn))) return;
+  if (QWidget* amount = GetDlgItem(kByColumn[index - 1])) amount->setFocus();
+}
 
 bool CFondosDlg::ValidateOK() {
   const std::uint8_t* d = Data();

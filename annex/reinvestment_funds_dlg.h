@@ -58,6 +58,9 @@ class CFondosDlg : public ui::CAnnexDlg {
   explicit CFondosDlg(const ui::AnnexArgs& args);
 
  protected:
+  // Opened from one of a fund's four amounts (the launcher's index, 1 to 4 in the order of the
+  // page's columns), the dialog starts on that amount.
+  void OnInitAnnex() override;
   // Withholdings above their share of the gains ask "100P045"; Corregir keeps the dialog open.
   bool ValidateOK() override;
 };

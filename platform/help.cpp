@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -151,15 +152,32 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
   index_->viewport()->installEventFilter(this);
   lay->addWidget(index_, 2);
   lay->addWidget(text_, 5);
-  for (const HelpTopic& t : HelpIndex::Get().Topics()) {
-    auto* item = new QListWidgetItem(HelpTitle(t.id), index_);
-    item->setData(Qt::UserRole, t.id);
-  }
+  FillIndex();
   connect(index_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* it) { ShowTopic(it->data(Qt::UserRole).toInt()); });
   connect(index_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* it) { ShowTopic(it->data(Qt::UserRole).toInt()); });
   resize(900, 560);
+}
+
+void HelpViewer::FillIndex() {
+  indexLanguage_ = Language();
+  index_->clear();
+  // Dialogs that share a help text share its entry; the text is compared without its layout.
+  static const QRegularExpression betweenTags(QStringLiteral(">\\s+<"));
+  std::map<std::pair<QString, QString>, QListWidgetItem*> entries;
+  for (const HelpTopic& t : HelpIndex::Get().Topics()) {
+    const QString title = HelpTitle(t.id);
+    const std::pair<QString, QString> key{title, HelpHtml(t.id).simplified().replace(betweenTags, QStringLiteral("><"))};
+    QListWidgetItem*& item = entries[key];
+    if (!item) {
+      item = new QListWidgetItem(title, index_);
+      item->setData(Qt::UserRole, t.id);
+    }
+    QVariantList ids = item->data(Qt::UserRole + 1).toList();
+    ids.push_back(t.id);
+    item->setData(Qt::UserRole + 1, ids);
+  }
 }
 
 // Each title's row is as high as its lines at the index's width.
@@ -190,11 +208,9 @@ void HelpViewer::ShowTopic(int id) {
   setWindowTitle(LoadString(kHelpCaption));
   close_->setText(LoadString(kHelpClose));
   text_->setHtml(HelpHtml(id));
-  for (int r = 0; r < index_->count(); ++r) {
-    QListWidgetItem* item = index_->item(r);
-    item->setText(HelpTitle(item->data(Qt::UserRole).toInt()));
-    if (item->data(Qt::UserRole).toInt() == id) index_->setCurrentRow(r);
-  }
+  if (indexLanguage_ != Language()) FillIndex();
+  for (int r = 0; r < index_->count(); ++r)
+    if (index_->item(r)->data(Qt::UserRole + 1).toList().contains(id)) index_->setCurrentRow(r);
   FitTitles();
 }
 

@@ -36,7 +36,8 @@ class HelpIndex {
 // a number without a topic also opens the contents.
 int ResolveHelpContext(int context);
 
-// Non-modal help window: the index on the left, the topic on the right.
+// Non-modal help window: the index on the left, the topic on the right. Topics that read the same
+// (title and text) are one entry of the index, whichever of their numbers is shown.
 class HelpViewer : public QDialog {
   Q_OBJECT
  public:
@@ -51,10 +52,13 @@ class HelpViewer : public QDialog {
 
  private:
   void FitTitles();
+  // The index in the interface language: one entry per distinct topic, holding its numbers.
+  void FillIndex();
   QListWidget* index_;
   QTextBrowser* text_;
   QPushButton* close_;
   int current_ = 0;
+  char indexLanguage_ = 0;
 };
 
 // Opens the help at a context number (the F1 path of every field); answers the topic shown.

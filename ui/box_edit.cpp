@@ -1,5 +1,7 @@
 #include "ui/box_edit.h"
 
+#include <QPainter>
+
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -50,6 +52,20 @@ CBoxEdit::CBoxEdit(CBoxField* box, QWidget* parent) : CEditEx(box, parent) {
     box->width = 1;
   }
   setAlignment(Qt::AlignCenter);
+}
+
+void CBoxEdit::paintEvent(QPaintEvent* e) {
+  const QString mark = text();
+  // Two pixels each side are the line edit's own, one more the text margin.
+  if (mark.trimmed().isEmpty() || fontMetrics().horizontalAdvance(mark) + 6 <= contentsRect().width()) {
+    CEditEx::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  const bool selected = hasSelectedText();
+  p.fillRect(rect(), palette().color(selected ? QPalette::Highlight : QPalette::Base));
+  p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, mark);
 }
 
 bool CBoxEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {

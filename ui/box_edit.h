@@ -38,6 +38,9 @@ class CBoxEdit : public CEditEx {
   // A click toggles the mark, as a typed space does (or sets it, see SetClickMarks); refused in a member view where the box is
   // not editable.
   void mousePressEvent(QMouseEvent* e) override;
+  // A mark in a page's box: the edit is about as narrow as the mark, narrower than what a line
+  // edit keeps beside its text, which would cut the mark; it is drawn whole, as the box draws it.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   int checkKey_ = 0;

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "blocks/numtext.h"
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "data/doc/overflow_warning.h"
@@ -331,10 +332,28 @@ void CBoxField::Draw(QPainter& painter, int x, int y, int mode, bool accessible)
     if (PintarEn == 1) return;
     if (TypeLetter() == 'D' && displayText == QStringLiteral("  /  /    ")) return;
   }
-  const QRect textRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
+  QRect textRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
   painter.save();
   painter.setPen(Qt::black);
-  painter.drawText(textRect, TextFlags(TypeLetter(), decimals) | Qt::TextDontClip, displayText);
+  // A word wider than its box (a holder's in a narrow column) is drawn smaller, whole: past the
+  // box's edge the next box's face would cover its end. A single mark keeps its size, a text that
+  // wraps its lines its own.
+  const int flags = TextFlags(TypeLetter(), decimals);
+  QString shown = displayText;
+  while (shown.endsWith(u' ')) shown.chop(1);
+  const auto width = [&](const QFont& f) { return QFontMetrics(f, painter.device()).horizontalAdvance(shown); };
+  const bool oneLine = !(flags & Qt::TextWrapAnywhere) && !shown.contains(u'\n');
+  if (oneLine && shown.trimmed().size() > 1 && width(painter.font()) > textRect.width()) {
+    textRect.adjust(-2, 0, 2, 0);
+    QFont font = painter.font();
+    for (int step = 0; step < 16 && width(font) > textRect.width(); ++step) {
+      if (font.pixelSize() > 6) font.setPixelSize(font.pixelSize() - 1);
+      else if (font.pixelSize() < 0 && font.pointSizeF() > 4.0) font.setPointSizeF(font.pointSizeF() * 0.94);
+      else break;
+    }
+    painter.setFont(font);
+  }
+  painter.drawText(textRect, flags | Qt::TextDontClip, displayText);
   painter.restore();
 }
 

@@ -259,6 +259,8 @@ bool CEditEx::CreateInView(QWidget* view, int originX, int originY, const QFont&
   if (!box_ || !view) return false;
   setParent(view);
   QRect r = box_->rect.translated(-originX, -originY).adjusted(2 + 2, 2, -2, -2);
+  // A mark's box is hardly wider than the mark: its edit takes all of it within the edited frame.
+  if (box_->TypeLetter() == 'B') r = box_->rect.translated(-originX, -originY).adjusted(2, 2, -2, -2);
   setGeometry(r);
   SetDlgCtrlID(box_->IndNumero);
   setFont(font);

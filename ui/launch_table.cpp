@@ -27,7 +27,7 @@ constexpr LaunchEntry kTable[] = {
     {"IDD_VALTRANSENA", 303, "CValtransenaDlg", LaunchArgs::ParentM0, false, 200, LaunchList::ItemIndex, LaunchKind::Standard},
     {"IDD_VALADQUIA", 1773, "CValadquiaDlg", LaunchArgs::ParentM0, false, 200, LaunchList::ItemIndex, LaunchKind::Standard},
     {"IDD_VALADQUINA", 304, "CValadquinaDlg", LaunchArgs::ParentM0, false, 200, LaunchList::ItemIndex, LaunchKind::Standard},
-    {"IDD_FONDOS", 75, "CFondosDlg", LaunchArgs::Parent, false, 40, LaunchList::None, LaunchKind::Standard},
+    {"IDD_FONDOS", 75, "CFondosDlg", LaunchArgs::Parent, true, 40, LaunchList::None, LaunchKind::Standard},
     {"IDD_ALTERPATRI", 78, "CAlterpatriDlg", LaunchArgs::Parent, false, 280, LaunchList::None, LaunchKind::Standard},
     {"IDD_VALTRANSEA2", 254, "CValtransea2Dlg", LaunchArgs::ParentM0, false, 760, LaunchList::ItemIndex, LaunchKind::Standard},
     {"IDD_VALTRANSENA2", 305, "CValtransena2Dlg", LaunchArgs::ParentM0, false, 760, LaunchList::ItemIndex, LaunchKind::Standard},

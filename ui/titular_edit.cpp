@@ -1,6 +1,10 @@
 #include "ui/titular_edit.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMargins>
+#include <QStyle>
 
 #include "platform/strings.h"
 #include "ui/session.h"
@@ -53,6 +57,8 @@ CTitularEdit::CTitularEdit(CBoxField* box, QWidget* parent) : CListaEdit(box, nu
   if (box_) mode_ = box_->occurrences;
   editWidth_ = 0;
   setMaxLength(32767);
+  ownFont_ = font();
+  connect(this, &QLineEdit::textChanged, this, &CTitularEdit::FitWord);
 }
 
 CTitularEdit::CTitularEdit(int holderMode, QWidget* parent) : CListaEdit(1, nullptr, parent), mode_(holderMode) {
@@ -60,6 +66,40 @@ CTitularEdit::CTitularEdit(int holderMode, QWidget* parent) : CListaEdit(1, null
   box_->width = 1;
   editWidth_ = 0;
   setMaxLength(32767);
+  ownFont_ = font();
+  connect(this, &QLineEdit::textChanged, this, &CTitularEdit::FitWord);
+}
+
+void CTitularEdit::resizeEvent(QResizeEvent* event) {
+  CListaEdit::resizeEvent(event);
+  FitWord();
+}
+
+void CTitularEdit::changeEvent(QEvent* event) {
+  // A font given from outside (the page's, a dialog's) is the edit's own from then on.
+  if (event->type() == QEvent::FontChange && !fitting_) ownFont_ = font();
+  CListaEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange && !fitting_) FitWord();
+}
+
+void CTitularEdit::FitWord() {
+  if (fitting_) return;
+  fitting_ = true;
+  QString word = text();
+  while (word.endsWith(u' ')) word.chop(1);
+  const QMargins margins = textMargins();
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  // The line edit keeps two pixels of its own on each side, and room for the cursor.
+  const int room = contentsRect().width() - margins.left() - margins.right() - 2 * frame - 5;
+  QFont f = ownFont_;
+  const auto wide = [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(word) > room; };
+  for (int step = 0; step < 16 && room > 0 && wide(f); ++step) {
+    if (f.pixelSize() > 6) f.setPixelSize(f.pixelSize() - 1);
+    else if (f.pixelSize() < 0 && f.pointSizeF() > 4.0) f.setPointSizeF(f.pointSizeF() * 0.94);
+    else break;
+  }
+  if (f != font()) setFont(f);
+  fitting_ = false;
 }
 
 int CTitularEdit::Bind(const doc::FieldRef& f) {

@@ -4,6 +4,8 @@
 // the household are offered. In a member view only "D" is taken and means the member shown.
 #pragma once
 
+#include <QFont>
+
 #include "data/doc/declaration_ref.h"
 #include "ui/lista_edit.h"
 
@@ -44,7 +46,16 @@ class CTitularEdit : public CListaEdit {
   int ApplySelection() override;
   int LoadTable() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The word shown whole: where the edit is narrower than the word (a page's holder column), the
+  // word takes a smaller font than the edit's own.
+  void FitWord();
+  QFont ownFont_;
+  bool fitting_ = false;
   unsigned char Code() const;
   void SetCode(unsigned char code);
   // The parent's answer to 0x401 (nonzero allows the clearing).

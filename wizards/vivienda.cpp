@@ -584,9 +584,13 @@ int CCompAdq::CheckPage() {
   if (firstRow > 0 && inv::InfoHolder(0).get(iv) == 0 &&
       ui::ShowMessage(this, QStringLiteral("100R063"), platform::kIconAsterisk) == kCorregir)
     return 0;
+  // A home paid without outside financing has no mortgage loan to identify: only its date is asked for.
+  bool financed = false;
+  for (int r = 0; r < inv::kRows; ++r)
+    financed = financed || (inv::Holder(r).get(iv) != 0 && (inv::FinancedWithin(r).get(iv) != 0.0 || inv::FinancedAfter(r).get(iv) != 0.0));
   for (int k = 0; k < 2; ++k) {
     if (inv::InfoHolder(k).get(iv) == 0) continue;
-    if (Blank(inv::InfoDate(k).raw(iv)) || Blank(inv::InfoLoan(k).raw(iv))) {
+    if (Blank(inv::InfoDate(k).raw(iv)) || (financed && Blank(inv::InfoLoan(k).raw(iv)))) {
       if (ui::ShowMessage(this, QStringLiteral("100P082"), platform::kIconAsterisk) == kCorregir) return 0;
       break;
     }

@@ -1,7 +1,12 @@
 // The main frame's commands, their enabling rules, the language switch and the dialogs.
+#include <map>
+
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QTabBar>
 #include <QRegularExpression>
 
@@ -11,6 +16,8 @@
 #include "app/version_info.h"
 #include "data/settings/ini_file.h"
 #include "app_fixture.h"
+#include "platform/help.h"
+#include "platform/help_texts.h"
 #include "ui/controls/link_label.h"
 
 using namespace apptest;
@@ -87,6 +94,80 @@ TEST_F(AppTest, LanguagesOfferedAndCheckedFollowTheProfile) {
   EXPECT_TRUE(a.MainFrame()->Action(app::ID_LANG_G)->isChecked());
   EXPECT_FALSE(a.MainFrame()->Action(app::ID_LANG_E)->isChecked());
   EXPECT_EQ(a.MainFrame()->MenuBarPopup(0)->title(), QStringLiteral("&Arquivo"));
+}
+
+// The introduction says that the program runs in four languages and where to choose one: it
+// names the menus a user opens and the four languages as that menu lists them, in each language.
+TEST_F(AppTest, TheIntroductionSaysWhereToChooseTheLanguage) {
+  for (char letter : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(std::string(1, letter));
+    WriteProfile("[Idioma]\nIdioDisp=1111\nIdiomaV=" + std::string(1, letter) + "\nIdiomaI=" + std::string(1, letter) + "\n");
+    QString text;
+    app::AppOptions o = Options();
+    o.runIntroduction = [&text, letter](app::CIntroDlg& d) {
+      if (auto* view = d.findChild<QTextEdit*>()) {
+        text = view->toPlainText();
+        // With QX_RENDER_DIR set, the window is saved there with the languages' paragraph in view.
+        if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+          d.show();
+          view->find(QStringLiteral("Idiom"));
+          d.grab().save(QStringLiteral("%1/introduction_languages_%2.png").arg(dir).arg(QLatin1Char(letter)));
+          d.hide();
+        }
+      }
+      return true;
+    };
+    app::CRentaApp& a = MakeApp(std::move(o));
+    ASSERT_EQ(a.InitInstance(), app::CRentaApp::Start::Running);
+    ASSERT_FALSE(text.isEmpty()) << "no introduction shown";
+    const auto plain = [](QString t) { return t.remove(u'&'); };
+    app::CMainFrame* f = a.MainFrame();
+    QMenu* languages = nullptr;
+    QMenu* holder = nullptr;
+    for (int i = 0; QMenu* popup = f->MenuBarPopup(i); ++i)
+      for (QAction* item : popup->actions())
+        if (item->menu() && item->menu()->actions().contains(f->Action(app::ID_LANG_E))) {
+          languages = item->menu();
+          holder = popup;
+        }
+    ASSERT_NE(languages, nullptr);
+    for (const QString& name : {plain(holder->title()), plain(languages->title())})
+      EXPECT_TRUE(text.contains(name)) << "the introduction does not name the menu " << name.toStdString();
+    for (int id : {app::ID_LANG_E, app::ID_LANG_C, app::ID_LANG_G, app::ID_LANG_V}) {
+      const QString name = plain(f->Action(id)->text());
+      EXPECT_TRUE(text.contains(name, Qt::CaseInsensitive)) << "the introduction does not name " << name.toStdString();
+    }
+    a.ExitInstance(0);
+    apps.pop_back();
+  }
+}
+
+// "Temas de Ayuda" lists each topic once, in every language: no two entries read alike, and help
+// asked for by any number (the F1 of every dialog) selects the entry of its text. The holders'
+// detail that thirty regional deductions share is one entry.
+TEST_F(AppTest, TheHelpIndexListsEachTopicOnce) {
+  for (char letter : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(std::string(1, letter));
+    WriteProfile("[Idioma]\nIdioDisp=1111\nIdiomaV=" + std::string(1, letter) + "\nIdiomaI=" + std::string(1, letter) +
+                 "\n[Inicio]\nIntroduccion=FALSE\n");
+    app::CRentaApp& a = Start();
+    ASSERT_TRUE(TriggerCommand(*a.MainFrame(), app::ID_HELP_FINDER));
+    QPointer<platform::HelpViewer> help = platform::HelpViewer::Instance();
+    ASSERT_TRUE(help && help->isVisible());
+    auto* index = help->findChild<QListWidget*>();
+    ASSERT_NE(index, nullptr);
+    std::map<QString, int> listed;
+    for (int r = 0; r < index->count(); ++r) ++listed[index->item(r)->text()];
+    for (const auto& [title, times] : listed) EXPECT_EQ(times, 1) << title.toStdString();
+    for (const platform::HelpTopic& t : platform::HelpIndex::Get().Topics()) {
+      platform::ShowHelp(t.id);
+      ASSERT_NE(index->currentItem(), nullptr) << t.id;
+      EXPECT_EQ(index->currentItem()->text(), platform::HelpTitle(t.id)) << t.id;
+    }
+    help->close();
+    a.ExitInstance(0);
+    apps.pop_back();
+  }
 }
 
 // The four languages ship with the program: a new profile offers them all, and keeps offering

@@ -3,16 +3,21 @@
 // family data shown, and the tax-assignment question.
 #include "wiring_fixture.h"
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/certificado_dlg.h"
 #include "annex/deccomp_dlg.h"
+#include "annex/iglesias_dlg.h"
 #include "annex/maternidad_dlg.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
@@ -353,6 +358,56 @@ TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
   fam::NoAssignment(3).set(family, 1);
   EXPECT_EQ(Current()->AskTaxAssignment(3, false, QString()), 1);
   EXPECT_EQ(fam::NoAssignment(3).get(family), 0);
+}
+
+// The columns of `image` that hold ink of `color`.
+int PageOneInkColumns(const QImage& image, QColor color) {
+  int columns = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 120) {
+        ++columns;
+        break;
+      }
+    }
+  return columns;
+}
+
+// Back from the church dialog with the joint return's church ticked, box 163's edit shows its
+// "X" whole, as wide as the box draws it once left (pictures when QX_RENDER_DIR is set).
+TEST_F(WiringTest, Page1ChurchBoxShowsItsMarkWholeAfterItsDialog) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple();
+  ASSERT_NE(Current(), nullptr);
+  forms::CFormView* page = Current()->View();
+  ASSERT_EQ(page->GetPageCode(), 201);
+  const int church = forms::boxes::ORD001::IGLESIA - 1;
+  ASSERT_TRUE(Run({EditBox(church), Opens<CIglesiasDlg>(Qt::Key_F7, [](CIglesiasDlg& d) {
+                     QWidget* joint = d.GetDlgItem(CIglesiasDlg::kMarks[0]);
+                     joint->setFocus();
+                     QTest::keyClick(joint, Qt::Key_X);
+                     d.Item<QAbstractButton>(ui::IDOK)->click();
+                   })}));
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == church && page->Editor(); }));
+  CEditEx* edit = page->Editor();
+  ASSERT_EQ(edit->text(), QStringLiteral("X"));
+  // The mark as the edit shows it, selected or not, and as drawn whole on its own.
+  const QImage shown = edit->grab().toImage();
+  const QColor ink = edit->palette().color(edit->hasSelectedText() ? QPalette::HighlightedText : QPalette::Text);
+  QImage whole(QSize(60, 40), QImage::Format_RGB32);
+  whole.fill(Qt::white);
+  {
+    QPainter p(&whole);
+    p.setFont(edit->font());
+    p.setPen(Qt::black);
+    p.drawText(whole.rect(), Qt::AlignCenter, QStringLiteral("X"));
+  }
+  EXPECT_GE(PageOneInkColumns(shown, ink), PageOneInkColumns(whole, Qt::black) - 1) << "the edit cuts its mark";
+  if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+    const QRect around = page->GetBox(church)->Area().translated(-page->ScrollPosition()).adjusted(-40, -12, 120, 12);
+    page->viewport()->grab(around).scaled(around.size() * 5).save(dir + "/page1_church_edited.png");
+  }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "ui/hover_icon_button.h"
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -17,6 +20,8 @@
 #include "app/sections_bar.h"
 #include "app/sections_index.h"
 #include "app_fixture.h"
+#include "blocks/form100.h"
+#include "blocks/form100_c.h"
 #include "data/db/ado.h"
 #include "data/db/databases.h"
 #include "data/doc/document.h"
@@ -26,6 +31,7 @@
 #include "journey_fixture.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
+#include "ui/avisos_errores_dlg.h"
 #include "ui/box_field.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/store_dialogs.h"
@@ -246,7 +252,8 @@ namespace {
 // list docked below the page.
 class SectionsJourney : public apptest::JourneyTest {
  protected:
-  void OpenSaved() {
+  // `fill` writes what the saved declaration holds.
+  void OpenSaved(const std::function<void(std::vector<std::uint8_t>&)>& fill = {}) {
     WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Aspecto]\nBarApartados=1\n");
     {
       db::CAdoConnection c("DatRed");
@@ -254,6 +261,12 @@ class SectionsJourney : public apptest::JourneyTest {
       ASSERT_TRUE(db::CreateDeclarationsSchema(c));
       store::DeclarationStore st(c);
       ASSERT_TRUE(st.Create("PEDRO", store::kKindForm100));
+      if (fill) {
+        std::optional<store::StoredDeclaration> saved = st.Load("PEDRO");
+        ASSERT_TRUE(saved.has_value());
+        fill(saved->block);
+        ASSERT_TRUE(st.WriteRow("PEDRO", store::kKindForm100, 'I', saved->block));
+      }
     }
     qxtest::ModalDriver drive;
     drive.Expect<ui::store_dlg::CIndiceDeclaracionesDlg>("index", [](ui::store_dlg::CIndiceDeclaracionesDlg& d) {
@@ -399,6 +412,41 @@ TEST_F(SectionsJourney, TheSectionsListFollowsAJumpToABox) {
     ASSERT_NE(bar->Tree()->currentItem(), nullptr);
     EXPECT_EQ(bar->Tree()->currentItem()->text(0), QString::fromUtf8(j.entry));
   }
+}
+
+// "Revisar" of the findings window, pressed as the user does, leaves the list on the section of
+// the box it goes to: real estate declared without its owners (100I020) is reviewed in section C,
+// away from the first section of the page.
+TEST_F(SectionsJourney, TheSectionsListFollowsAFindingReviewed) {
+  OpenSaved([](std::vector<std::uint8_t>& block) {
+    f100::sec_c::Holder.set(f100::record(block.data(), f100::SectionC), 2);  // the declarant's
+  });
+  app::CMainFrame* f = program->MainFrame();
+  qxtest::ModalDriver drive;
+  drive.Expect<checks::CAvisosErroresDlg>("findings", [](checks::CAvisosErroresDlg& d) {
+    int row = 0;
+    for (std::size_t i = 0; i < d.Model().Rows().size(); ++i)
+      if (d.Model().Rows()[i].code == "100I020") row = static_cast<int>(i) + 1;
+    ASSERT_GT(row, 0) << "the owners of the real estate are not asked for";
+    auto* grid = d.findChild<CRejillaCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(row, 1, cell));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    qxtest::Click(d, QStringLiteral("Revisar"));
+  });
+  f->UpdateCommandStates();
+  ASSERT_TRUE(f->Action(app::ID_ERRORS)->isEnabled());
+  f->Action(app::ID_ERRORS)->trigger();
+  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 202; })) << Page()->GetPageCode();
+  const auto inSectionC = [&] { return Page()->EditedBox() + 1 >= 32 && Page()->EditedBox() + 1 < 66; };
+  EXPECT_TRUE(Settle(inSectionC)) << "the editor is on box " << Page()->EditedBox() + 1 << ", not in section C";
+  EXPECT_TRUE(Settle([&] {
+    return bar->Tree()->currentItem() &&
+           bar->Tree()->currentItem()->text(0) == QStringLiteral("C. Régimen de imputación de rentas inmobiliarias");
+  })) << (bar->Tree()->currentItem() ? bar->Tree()->currentItem()->text(0).toStdString() : std::string("no entry"));
+  EXPECT_EQ(bar->Tabs()->currentIndex(), 1);
 }
 
 // Paged with the previous and next buttons, the list shows the tab and the entry of the page.

@@ -293,6 +293,47 @@ TEST_F(HousingSheet, DaysAboveTheYearAreCorrectedAndAmountsAboveTheInvestmentRef
   EXPECT_EQ(messages.shown[1].code, "100R056");
 }
 
+// A home paid without outside financing has no mortgage loan: its date typed in the additional
+// information is all OK wants, with the focus still in the date and with it left; a financed home
+// still wants its loan's number, and a home without a date its date.
+TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
+  const struct {
+    const char* name;
+    bool financed;
+    const char* date;
+    bool leaveTheDate;
+    std::vector<QString> asked;
+  } cases[] = {
+      {"unfinanced, OK from the date", false, "15062003", false, {}},
+      {"unfinanced, the date left", false, "15062003", true, {}},
+      {"unfinanced without a date", false, "", true, {QStringLiteral("100P082")}},
+      {"financed without a loan number", true, "15062003", true, {QStringLiteral("100P082")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qxtest::ScriptedMessages asked({kCorregir});
+    std::memset(block.data() + kInvestmentAt, 0, inv::kSize);
+    bool stillOpen = false;
+    const int result = Open([&](CVivienda& s) {
+      IV& p = s.InvestmentPage();
+      TypeInto(p, IV::kHolders[0], "D");
+      TypeInto(p, c.financed ? IV::kWithin[0] : IV::kUnfinanced[0], "90000");
+      TypeInto(p, IV::kInfoHolders[0], "D");
+      if (*c.date) TypeInto(p, IV::kInfoDates[0], c.date);
+      if (c.leaveTheDate) Focus(p, IV::kHolders[0]);
+      Click(s, CVivienda::kIdOk);
+      stillOpen = s.isVisible();
+      if (stillOpen) Click(s, CVivienda::kIdCancel);
+    });
+    EXPECT_EQ(asked.Codes(), c.asked);
+    EXPECT_EQ(stillOpen, !c.asked.empty()) << "Corregir keeps the sheet open";
+    if (c.asked.empty()) {
+      ASSERT_EQ(result, ui::IDOK);
+      EXPECT_EQ(inv::InfoDate(0).raw(block.data() + kInvestmentAt), c.date);
+    }
+  }
+}
+
 TEST_F(HousingSheet, ExclusiveFinancingAndTheSecondEntryMovingUp) {
   Open([&](CVivienda& s) {
     IV& p = s.InvestmentPage();
