@@ -16,6 +16,7 @@
 
 #include "app/sections_bar.h"
 #include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "data/doc/renta_doc.h"
 #include "forms/page_positions.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -281,7 +282,10 @@ TEST_F(PageLocksTest, EveryPageOfAJointIncomeTaxReturnHoldsItsLocksInEveryMember
 }
 
 TEST_F(PageLocksTest, EveryPageOfAWealthTaxReturnHoldsItsLocksOnArrival) {
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  // Without a given name the checks have a finding to review.
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), Writes("no given name", [](std::uint8_t* b) {
+                     f714::personal::GivenName.set(f714::record(b, f714::Personal), "");
+                   })}));
   EveryRoad(11, {}, {});
 }
 
