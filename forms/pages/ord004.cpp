@@ -62,10 +62,8 @@ constexpr blocks::F64 kOrd004Totals[] = {e4::PreviousNet,     e4::StaffReduction
                                    e4::NetAfterIndices, e4::Subtracted1,        e4::Subtracted2,
                                    e4::Added,           e4::NetBeforeLastReduction, e4::LastReduction,
                                    e4::ActivityNet};
-constexpr std::size_t kPreviousUnitsAt = 144;
 constexpr blocks::F64 kAmount{0};
 constexpr std::size_t kRecords = e4::kRows;
-constexpr std::size_t kChangedByte = 1368;
 constexpr int kOrd004AnswerOk = 1, kOrd004AnswerContinue = 3, kOrd004AnswerCorrect = 8;
 
 template <typename Byte>
@@ -149,12 +147,12 @@ void CRowTableORD004::AfterFilter() {
 void CRowTableORD004::ClearStoredTotals(std::uint8_t* rec) {
   ClearModuleValues(rec);
   for (int k = 0; k < e4::kModuleCount; ++k)
-    blocks::F64{kPreviousUnitsAt}.set(Module(rec, k), blocks::F64{kInfoOffset}.get(rec));
+    mod::PreviousUnits.set(Module(rec, k), e4::SeasonalDays.get(rec));
 }
 
 void CRowTableORD004::ClearActivity(std::uint8_t* rec) {
   ClearModuleValues(rec);
-  rec[kChangedByte] = 0;
+  e4::Changed.set(rec, 0);
   std::memset(rec + kInfoOffset, 0, kInfoSize);
   rec[e4::HeavyVehicle.off] = 0xFF;
 }
