@@ -34,7 +34,7 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.versionLetter = doc::GetWindowsVersionCode();
   forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, d.doc_->Declaration()};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = forms::BindingTableFilingPages(tables, session.Document().Block(), session.Document().Declaration());
+  c.pages = forms::BindingTableFilingPages(tables, {}, session.Document().Declaration());
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
   return c;
 }

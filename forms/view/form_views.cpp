@@ -127,9 +127,7 @@ std::span<const std::uint8_t> CBindingTableList::Bytes() const {
 }
 
 doc::ByteTarget* CBindingTableList::BindingTarget() const {
-  doc::DeclarationModel* model = Declaration().Model();
-  if (model && block_.empty()) return model;
-  if (doc::DeclarationModel* holding = ModelHolding(Declaration(), block_)) return holding;
+  if (ShowsDeclaration()) return Declaration().Model();
   return block_.empty() ? nullptr : &handed_;
 }
 
@@ -206,7 +204,7 @@ void CBindingTableList::BindRows() {
 void CBindingTableList::ApplyHolderMode() {
   const int holder = Declaration().ShownMember();
   for (auto& t : tables_) {
-    t->SetDeclaration(Declaration());
+    t->SetDeclaration(Declaration(), ShowsDeclaration());
     t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   }
   BindRows();
@@ -317,7 +315,7 @@ void CBindingTableList::BindPageData(int rebind) {
   for (const RowArea& area : rowAreas_)
     if (area.model) {
       tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, bytes));
-      tables_.back()->SetDeclaration(Declaration());
+      tables_.back()->SetDeclaration(Declaration(), ShowsDeclaration());
     }
   spent_.assign(tables_.size(), false);
   BindRows();

@@ -74,7 +74,7 @@ enum class CommonRows { None, Everyone, Spouses };
 class CBindingTableList : public CHolderPageBoxList {
  public:
   // Without `block` the list binds its boxes to its declaration's model (a page of either form);
-  // a page not yet moved hands the declaration's block, which binds to the model all the same.
+  // with one, to those bytes, which it reads and never writes.
   CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1,
                     std::span<const RowArea> rowAreas = {});
   explicit CBindingTableList(int pageCode) : CBindingTableList(pageCode, {}) {}
@@ -88,6 +88,8 @@ class CBindingTableList : public CHolderPageBoxList {
   // was shown before.
   bool SelectSheet(int sheet, int printing) override;
   bool Bound() const { return !bindings_.empty() || !rowAreas_.empty(); }
+  // The boxes show the declaration's block, and write through its model (no bytes were handed).
+  bool ShowsDeclaration() const { return block_.empty() && Declaration().Model() != nullptr; }
   // The row table with `id`; the only one when the page has one table.
   CScrollRowTable* Table(int id) const;
   // A box bound, read-only, to a value the document keeps outside the block (the copy label of
