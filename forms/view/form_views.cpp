@@ -308,7 +308,7 @@ void CBindingTableList::BindPageData(int rebind) {
     // address dialog works on the declaration itself (none when the page shows bytes of its own).
     if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size() && target) {
       const doc::DeclarationRef declaration = Declaration();
-      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}})
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{ShowsDeclaration() ? declaration : doc::DeclarationRef{}})
                                    : ui::RecordBytes{doc::BindBytes(*target, it->annex, bytes.size() - it->annex)});
     }
   }
