@@ -35,8 +35,10 @@
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
 #include "data/db/ado.h"
 #include "forms/filing/filing_pages.h"
+#include "forms/pages/page714.h"
 
 namespace {
 
@@ -135,6 +137,12 @@ const CaptionCase kCaptionCases[] = {
     {301, 7, CaptionFieldAt(f714::Personal, f714::personal::GivenName), {"Nombre", "Nom", "Nome", "Nom"}},
     {301, 18, CaptionFieldAt(f714::Personal, f714::personal::CallMorning), {"Mañana", "Matí", "Mañá", "Matí"}},
     {301, 37, CaptionFieldAt(f714::Personal, f714::personal::Region), {"Comunidad Autónoma de residencia (código)", "Comunitat Autònoma de residència (codi)", "Comunidade Autónoma de residencia (código)", "Comunitat Autònoma de residència (codi)"}},
+    {302, 12, CaptionFieldAt(f714::SectionA, f714::sections::sec_a::ItemValue), {"Valor total", "Valor total", "Valor total", "Valor total"}},
+    {302, 13, CaptionFieldAt(f714::SectionA, f714::sections::sec_a::ItemExempt), {"Parte exenta", "Part exempta", "Parte exenta", "Part exempta"}},
+    {302, 14, CaptionFieldAt(f714::SectionA, f714::sections::sec_a::ItemTaxable), {"Parte sujeta", "Part subjecta", "Parte suxeita", "Part subjecta"}},
+    {302, 19, CaptionFieldAt(f714::SectionA, f714::sections::sec_a::Rows.amount(0)), {"Valor", "Valor", "Valor", "Valor"}},
+    {302, 116, CaptionFieldAt(f714::SectionA, f714::sections::sec_a::Total), {"Total de la sección", "Total de la secció", "Total da sección", "Total de la secció"}},
+    {303, 118, CaptionFieldAt(f714::SectionC, f714::sections::sec_c::Total), {"Total de la sección", "Total de la secció", "Total da sección", "Total de la secció"}},
     {309, 22, CaptionFieldAt(f714::Summary, f714::summary::TotalAssets), {"Total bienes y derechos", "Total béns i drets", "Total bens e dereitos", "Total béns i drets"}},
     {309, 23, CaptionFieldAt(f714::Summary, f714::summary::Debts), {"Deudas", "Deutes", "Débedas", "Deutes"}},
     {309, 24, CaptionFieldAt(f714::Summary, f714::summary::NetWealth), {"Base imponible", "Base imposable", "Base impoñible", "Base imposable"}},
@@ -154,7 +162,11 @@ const CaptionCase kCaptionCases[] = {
 
 class PageCaptions : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(local.Open(QX_BINARY_DIR "/resources/DatLocal.db", db::OpenMode::ReadOnly)); }
+  void SetUp() override {
+    // The section pages of form 714 bind their boxes from the tables the program registers.
+    forms::RegisterForm714Pages();
+    ASSERT_TRUE(local.Open(QX_BINARY_DIR "/resources/DatLocal.db", db::OpenMode::ReadOnly));
+  }
 
   // The boxes' captions of a page in a language, by position.
   std::map<int, std::string> Captions(int page, char language) {
