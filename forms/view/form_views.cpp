@@ -100,11 +100,10 @@ void CBindingTableList::BindShown(CBoxField* box, std::span<const std::uint8_t> 
     box->Unbind();
     return;
   }
-  auto it = std::find_if(shown_.begin(), shown_.end(), [&](const std::unique_ptr<HandedBytes>& t) {
-    return t->Bytes().data() == bytes.data() && t->Bytes().size() == bytes.size();
-  });
-  if (it == shown_.end()) it = shown_.insert(shown_.end(), std::make_unique<HandedBytes>(bytes));
-  box->Bind(doc::BindBytes(**it, at, bytes.size() - at));
+  std::unique_ptr<HandedBytes>& target = shown_[box];
+  if (target) target->Show(bytes);
+  else target = std::make_unique<HandedBytes>(bytes);
+  box->Bind(doc::BindBytes(*target, at, bytes.size() - at));
 }
 
 void CBindingTableList::ReleasePageData() {

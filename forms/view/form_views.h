@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -154,6 +155,7 @@ class CBindingTableList : public CHolderPageBoxList {
   class HandedBytes final : public doc::ByteTarget {
    public:
     explicit HandedBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    void Show(std::span<const std::uint8_t> bytes) { bytes_ = bytes; }
     std::span<const std::uint8_t> Bytes() const override { return bytes_; }
     bool Store(std::size_t, std::span<const std::uint8_t>) override { return false; }
     bool Derive(std::size_t, std::span<const std::uint8_t>) override { return false; }
@@ -171,7 +173,9 @@ class CBindingTableList : public CHolderPageBoxList {
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
   std::vector<std::pair<int, std::span<const char>>> outside_;
-  std::vector<std::unique_ptr<HandedBytes>> shown_;  // what BindShown bound to
+  // What BindShown bound each box to: one target a box, kept for the list's life (a box's value
+  // may still be read through it) and pointed at the bytes of the box's latest binding.
+  std::map<const CBoxField*, std::unique_ptr<HandedBytes>> shown_;
   doc::WorkingCopy sheetTitle_{"continuation sheet title", 0};  // cp1252, the boxes' encoding
 };
 
