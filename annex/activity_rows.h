@@ -14,14 +14,17 @@ namespace annex::activity_rows {
 inline constexpr int kRows = 6;
 
 struct Section {
-  std::size_t first;     // the first row's offset in the block
+  blocks::RecordDef record;  // the rows lie from its start
+  std::size_t first;         // the first row's offset in the block
   std::size_t rowSize;
-  std::size_t payments;  // the holder's fractional payments in a row
+  std::size_t payments;      // the holder's fractional payments in a row
 };
-inline constexpr Section kDirect{f100::SectionE1.offset, 288, 64};
-inline constexpr Section kObjective{f100::SectionE4.offset, 1416, 88};
-inline constexpr Section kAgrarian{f100::SectionE5.offset, 2056, 48};
-inline constexpr Section kAttributed{f100::SectionF1.offset, 184, 120};
+inline constexpr Section kDirect{f100::SectionE1, f100::SectionE1.offset, 288, 64};
+inline constexpr Section kObjective{f100::SectionE4, f100::SectionE4.offset, 1416, 88};
+inline constexpr Section kAgrarian{f100::SectionE5, f100::SectionE5.offset, 2056, 48};
+inline constexpr Section kAttributed{f100::SectionF1, f100::SectionF1.offset, 184, 120};
+static_assert(kDirect.first == kDirect.record.offset && kObjective.first == kObjective.record.offset &&
+              kAgrarian.first == kAgrarian.record.offset && kAttributed.first == kAttributed.record.offset);
 static_assert(kDirect.rowSize * kRows <= f100::SectionE1.size && kObjective.rowSize * kRows <= f100::SectionE4.size &&
               kAgrarian.rowSize * kRows <= f100::SectionE5.size && kAttributed.rowSize * kRows <= f100::SectionF1.size);
 
@@ -52,6 +55,19 @@ inline double HolderPayments(const std::uint8_t* block, const Section& section, 
 inline void SetHolderPayments(std::uint8_t* block, const Section& section, std::uint8_t holder, double value) {
   for (int r = 0; r < kRows; ++r)
     if (Holder(block, section, r) == holder) Payments(section).set(Row(block, section, r), value);
+}
+
+// Row `row`'s fractional payments as a field of the section's record.
+constexpr blocks::F64 RowPayments(const Section& section, int row) {
+  return {section.rowSize * static_cast<std::size_t>(row) + section.payments};
+}
+
+// Sets `value` as the fractional payments of every row of `holder` among a dialog's changes of the
+// declaration (`block`: the declaration as those changes leave it).
+template <class Changes>
+void SetHolderPayments(Changes& changes, const std::uint8_t* block, const Section& section, std::uint8_t holder, double value) {
+  for (int r = 0; r < kRows; ++r)
+    if (Holder(block, section, r) == holder) changes.Set(section.record, RowPayments(section, r), value);
 }
 
 }  // namespace annex::activity_rows

@@ -112,19 +112,19 @@ void CDeccompDlg::UpdateColumns() {
 }
 
 void CDeccompDlg::ResetPaymentOptions(int k) {
-  std::uint8_t* block = EditDeclaration();
-  std::uint8_t* q = block ? block + f100::SectionQ.offset : nullptr;
-  if (!q) return;
+  const std::uint8_t* block = DeclarationBlock();
+  if (!block) return;
   namespace p = f100::payment;
+  const blocks::RecordDef& q = f100::SectionQ;
+  ui::DeclarationEdits& changes = DeclarationChanges();
   const int m = k + 1;
-  if (p::FirstPayment(m).get(q) != 0.0) p::PayAtOnce(m).set(q, 1);
-  p::PayInTwo(m).set(q, 0);
-  p::SecondWithoutDebit(m).set(q, 0);
-  p::SecondByDebit(m).set(q, 0);
-  p::SecondInstalment(m).set(q, 0.0);
+  if (p::FirstPayment(m).get(block + q.offset) != 0.0) changes.Set(q, p::PayAtOnce(m), std::uint8_t{1});
+  changes.Set(q, p::PayInTwo(m), std::uint8_t{0});
+  changes.Set(q, p::SecondWithoutDebit(m), std::uint8_t{0});
+  changes.Set(q, p::SecondByDebit(m), std::uint8_t{0});
+  changes.Set(q, p::SecondInstalment(m), 0.0);
   const p::Account account = p::Account2(m);
-  for (const blocks::Text& t : {account.entity, account.branch, account.control, account.number})
-    std::memset(q + t.off, 0, t.width);
+  for (const blocks::Text& t : {account.entity, account.branch, account.control, account.number}) changes.Clear(q, t);
 }
 
 int CDeccompDlg::OnEditValueChanged(int id) {
@@ -182,9 +182,10 @@ bool CDeccompDlg::ValidateOK() {
     }
   }
   // Handed to the declaration with the marks on OK.
-  if (std::uint8_t* block = EditDeclaration()) {
-    std::memcpy(block + deccomp::kToPay, rec + deccomp::ToPay(0).off, 40);
-    std::memcpy(block + deccomp::kRefunded, rec + deccomp::Refunded(0).off, 40);
+  if (DeclarationBlock()) {
+    ui::DeclarationEdits& changes = DeclarationChanges();
+    changes.Set(f100::Result, f100::result::PaidBefore, blocks::Vec5{deccomp::ToPay(0).off}.load(rec));
+    changes.Set(f100::Result, f100::result::RefundedBefore, blocks::Vec5{deccomp::Refunded(0).off}.load(rec));
     // The payment choices change only with the return that makes them so.
     for (int k = 0; k < deccomp::kColumns; ++k)
       if (resetPending_[static_cast<std::size_t>(k)] && deccomp::EarlierReturn(k).get(rec)) ResetPaymentOptions(k);

@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "blocks/form100.h"
+#include "blocks/form100_identification.h"
+#include "blocks/form100_result.h"
 #include "ui/annex_dlg.h"
 
 namespace annex::deccomp {
@@ -16,10 +19,10 @@ constexpr blocks::F64 ToPay(int k) { return {10 + 8 * static_cast<std::size_t>(k
 constexpr blocks::F64 Refunded(int k) { return {50 + 8 * static_cast<std::size_t>(k)}; }
 inline constexpr std::size_t kBlockBytes = 90;
 static_assert(Refunded(kColumns - 1).off + 8 == kBlockBytes);
-// Where the declaration keeps them.
-inline constexpr std::size_t kMarks = 288 + 5274;  // Form100Family +5274: a) then b)
-inline constexpr std::size_t kToPay = 75624;       // Form100Result +0
-inline constexpr std::size_t kRefunded = 75624 + 40;
+// Where the declaration keeps them: the marks a) then b), and the earlier returns' results.
+inline constexpr std::size_t kMarks = f100::Family.offset + f100::identification::Complementary.off;
+inline constexpr std::size_t kToPay = f100::Result.offset + f100::result::PaidBefore.off;
+inline constexpr std::size_t kRefunded = f100::Result.offset + f100::result::RefundedBefore.off;
 }  // namespace annex::deccomp
 
 class CDeccompDlg : public ui::CAnnexDlg {

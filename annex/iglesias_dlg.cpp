@@ -1,6 +1,5 @@
 #include "annex/iglesias_dlg.h"
 
-#include <cstring>
 
 #include "blocks/form100.h"
 #include "ui/edit_ex.h"
@@ -10,7 +9,6 @@ using ui::Ctl;
 using N = CIglesiasnoDlg;
 
 constexpr std::size_t kBlockSize = 8;  // the five marks, then three bytes carried
-constexpr std::size_t kChurchMarks = 4724, kSocialMarks = 4729, kNoAssignment = 4734;
 
 #define QX_MARKS(ids)                                                                                          \
   {.kind = Ctl::Static, .textId = 97921, .row = 0, .col = 0},                                                  \
@@ -32,10 +30,8 @@ constexpr ui::ControlDef kSocial[] = {QX_MARKS(N::kMarks)};
 constexpr ui::DialogTemplate kChurchTemplate{.id = CIglesiasDlg::kId, .captionId = 97927, .controls = kChurch};
 constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .controls = kSocial};
 
-const CIglesiasDlg::Kind kChurchKind{kChurchTemplate, kChurchMarks, CIglesiasDlg::kMarks};
-const CIglesiasDlg::Kind kSocialKind{kSocialTemplate, kSocialMarks, N::kMarks};
-
-std::size_t FamilyAt() { return f100::Family.offset; }
+const CIglesiasDlg::Kind kChurchKind{kChurchTemplate, f100::family::ChurchTaxBox, CIglesiasDlg::kMarks};
+const CIglesiasDlg::Kind kSocialKind{kSocialTemplate, f100::family::SocialPurposeBox, N::kMarks};
 }  // namespace
 
 CIglesiasDlg::CIglesiasDlg(const ui::AnnexArgs& args) : CIglesiasDlg(kChurchKind, args) {}
@@ -60,7 +56,9 @@ void CIglesiasDlg::UpdateMemberFields() {
 }
 
 void CIglesiasDlg::OnInitAnnex() {
-  if (const std::uint8_t* block = DeclarationBlock()) std::memcpy(Data(), block + FamilyAt() + kind_.marks, 5);
+  if (const std::uint8_t* block = DeclarationBlock())
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m)
+      blocks::U8{static_cast<std::size_t>(m - 1)}.set(Data(), kind_.mark(m).get(block + f100::Family.offset));
   UpdateMemberFields();
 }
 
@@ -71,9 +69,12 @@ int CIglesiasDlg::OnEditValueChanged(int id) {
 
 void CIglesiasDlg::OnOK() {
   UpdateAll(true);
-  if (std::uint8_t* block = EditDeclaration()) {
-    std::memcpy(block + FamilyAt() + kind_.marks, Data(), 5);
-    std::memset(block + FamilyAt() + kNoAssignment, 0, 5);
+  if (DeclarationBlock()) {
+    ui::DeclarationEdits& changes = DeclarationChanges();
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) {
+      changes.Set(f100::Family, kind_.mark(m), blocks::U8{static_cast<std::size_t>(m - 1)}.get(Data()));
+      changes.Set(f100::Family, f100::family::NoAssignment(m), std::uint8_t{0});
+    }
   }
   CTemplateDlg::OnOK();
 }

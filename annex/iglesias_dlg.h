@@ -3,6 +3,7 @@
 // marks of its kind in the open declaration.
 #pragma once
 
+#include "blocks/field.h"
 #include "ui/annex_dlg.h"
 
 class CIglesiasDlg : public ui::CAnnexDlg {
@@ -13,7 +14,7 @@ class CIglesiasDlg : public ui::CAnnexDlg {
   explicit CIglesiasDlg(const ui::AnnexArgs& args);
   struct Kind {
     const ui::DialogTemplate& tmpl;
-    std::size_t marks;  // the first of the five marks in Form100Family
+    blocks::U8 (*mark)(int member);  // member m's mark in Form100Family (m = 1..5)
     const int (&ids)[5];
   };
 

@@ -81,7 +81,7 @@ void CInformacionRelativaActividadDlg235::SyncHolderPayments() {
   if (payments == current) return;
   informacion_actividad::FractionalPayments.set(Data(), payments);
   if (row_ >= 0 && row_ < rows::kRows)
-    rows::Payments(rows::kAgrarian).set(rows::Row(EditDeclaration(), rows::kAgrarian, row_), payments);
+    DeclarationChanges().Set(rows::kAgrarian.record, rows::RowPayments(rows::kAgrarian, row_), payments);
 }
 
 void CInformacionRelativaActividadDlg235::OnInitAnnex() {

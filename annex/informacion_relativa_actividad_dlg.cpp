@@ -208,7 +208,7 @@ void CInformacionRelativaActividadDlg::ShareHolderInstalments() {
   if (!adopted) return;
   ai::Instalments.set(Data(), value);
   if (row_ >= 0 && row_ < rows::kRows)
-    rows::Payments(rows::kObjective).set(rows::Row(EditDeclaration(), rows::kObjective, row_), value);
+    DeclarationChanges().Set(rows::kObjective.record, rows::RowPayments(rows::kObjective, row_), value);
 }
 
 // The days of a seasonal activity: at most 180, and for the declarant's activity no more than the

@@ -75,7 +75,8 @@ bool CTipoactividadDlg::ValidateOK() {
 void CTipoactividadDlg::OnOK() {
   UpdateAll(true);
   if (!ValidateOK()) return;
-  if (std::uint8_t* declaration = holder_ != 0 && !ReadOnlyView() ? EditDeclaration() : nullptr)
-    rows::SetHolderPayments(declaration, rows::kAttributed, holder_, tipoactividad::FractionalPayments.get(Data()));
+  if (const std::uint8_t* declaration = holder_ != 0 && !ReadOnlyView() ? DeclarationBlock() : nullptr)
+    rows::SetHolderPayments(DeclarationChanges(), declaration, rows::kAttributed, holder_,
+                            tipoactividad::FractionalPayments.get(Data()));
   CTemplateDlg::OnOK();
 }

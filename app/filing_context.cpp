@@ -47,7 +47,7 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.versionLetter = doc::GetWindowsVersionCode();
   forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, declaration};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = [copy, pages = forms::BindingTableFilingPages(tables, copy->Block(), declaration)](int code, int m) {
+  c.pages = [copy, pages = forms::BindingTableFilingPages(tables, {}, declaration)](int code, int m) {
     return pages(code, m);
   };
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };

@@ -35,6 +35,7 @@ inline constexpr blocks::F64 NewActivityIndex{1336};
 inline constexpr blocks::F64 ExcessThreshold{1344};
 inline constexpr blocks::F64 NetAfterIndices{1352};
 inline constexpr blocks::F64 Subtracted1{1360};
+inline constexpr blocks::U8 Changed{1368};  // cleared with the activity
 inline constexpr blocks::F64 Subtracted2{1376};
 inline constexpr blocks::F64 Added{1384};
 inline constexpr blocks::F64 NetBeforeLastReduction{1392};
@@ -57,6 +58,7 @@ inline constexpr blocks::F64 Hours3{64};          // salaried: agreement hours (
 inline constexpr blocks::F64 PreviousHours1{72};  // the three salaried figures of the previous year
 inline constexpr blocks::F64 PreviousHours2{80};
 inline constexpr blocks::F64 PreviousHours3{88};
+inline constexpr blocks::F64 PreviousUnits{144};  // set from the row's days when the stored totals are cleared
 inline constexpr blocks::F64 AmountPerUnit{152};
 inline constexpr blocks::F64 Yield{160};
 static_assert(Yield.off + 8 == kModuleSize);

@@ -54,4 +54,11 @@ inline constexpr blocks::Text HousingFirstDate{1016, 8};
 inline constexpr blocks::Text HousingDeclarantDate{1024, 8};
 inline constexpr blocks::Text HousingSpouseDate{1032, 8};
 static_assert(HousingFirstDate.off == PageData1016.off);
+// What the housing wizard keeps of the financed home per member slot (0 family unit, 1 declarant,
+// 2 spouse): its acquisition date (the dates above), its value and its mortgage number.
+constexpr blocks::Text HousingSlotDate(int slot) { return {HousingFirstDate.off + 8u * static_cast<std::size_t>(slot), 8}; }
+inline constexpr blocks::Vec5 HousingSlotValue{1056};
+constexpr blocks::Text HousingSlotLoan(int slot) { return {1096 + 20u * static_cast<std::size_t>(slot), 20}; }
+static_assert(HousingSlotDate(2).off == HousingSpouseDate.off && HousingSlotValue.off + 40 == HousingSlotLoan(0).off &&
+              HousingSlotLoan(5).off <= PageData1016.off + PageData1016.size);
 }  // namespace f100::sec_o

@@ -60,31 +60,29 @@ const std::uint8_t* DeclarationEdits::Form100Block() const {
   return copy_ ? copy_->Bytes().data() : declaration_.Form100Block();
 }
 
-std::uint8_t* DeclarationEdits::EditForm100Block() {
+std::vector<std::uint8_t> DeclarationEdits::Current(const blocks::RecordDef& record, std::size_t at, std::size_t width) const {
+  const std::uint8_t* block = Form100Block();
   const doc::DeclarationModel* model = declaration_.Form100();
-  if (!model) return nullptr;
-  if (!copy_) {
-    opened_.assign(model->Block().begin(), model->Block().end());
-    copy_.emplace("the declaration as the dialog changes it", model->Block());
-  }
-  return copy_->Edit().data();
+  if (!block || width == 0 || at > record.size || width > record.size - at || record.offset + record.size > model->Block().size())
+    return {};
+  const std::uint8_t* field = block + record.offset + at;
+  return {field, field + width};
+}
+
+bool DeclarationEdits::Write(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  const doc::DeclarationModel* model = declaration_.Form100();
+  if (!model) return false;
+  if (!copy_) copy_.emplace("the declaration as the dialog changes it", model->Block());
+  if (!copy_->Store(offset, bytes)) return false;
+  changes_.push_back({offset, {bytes.begin(), bytes.end()}});
+  return true;
 }
 
 void DeclarationEdits::HandTo(doc::DeclarationModel& model) const {
-  if (!copy_ || declaration_.Model() != &model) return;
-  // Only what the dialog changed: bytes the declaration took meanwhile from elsewhere stay.
-  const std::span<const std::uint8_t> now = copy_->Bytes();
-  const std::size_t n = std::min(now.size(), opened_.size());
-  for (std::size_t at = 0; at < n;) {
-    if (now[at] == opened_[at]) {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < n && now[end] != opened_[end]) ++end;
-    model.Store(at, now.subspan(at, end - at));
-    at = end;
-  }
+  if (declaration_.Model() != &model) return;
+  // The fields the dialog set, and nothing else: bytes the declaration took meanwhile from
+  // elsewhere stay.
+  for (const Change& c : changes_) model.Store(c.offset, c.bytes);
 }
 
 void CommitAnnex(IAnnexDialog& dialog, const doc::DeclarationRef& declaration, const std::function<void()>& copyBack) {

@@ -6,6 +6,7 @@
 // OK. Annex classes are made by name through the registry, which the program fills at start-up.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,24 +50,58 @@ struct AnnexArgs {
 
 // The declaration a dialog was opened over, and what the dialog changes in it beyond the block its
 // opener copies in and back (a holder's payments on the holder's other rows, the results of the
-// earlier returns): the changes are made on the dialog's own copy, handed to the model on OK and
-// dropped on Cancel.
+// earlier returns): each change is a field of a named record, held by the dialog until OK hands
+// them all to the model in the opener's transaction; Cancel drops them.
 class DeclarationEdits {
  public:
   explicit DeclarationEdits(doc::DeclarationRef declaration) : declaration_(std::move(declaration)) {}
   const doc::DeclarationRef& Declaration() const { return declaration_; }
   // The form-100 block as the dialog's changes leave it; null without a form-100 declaration.
   const std::uint8_t* Form100Block() const;
-  // The form-100 block to change, copied from the declaration at the first change; null without
-  // a form-100 declaration.
-  std::uint8_t* EditForm100Block();
-  // Stores in `model` the bytes the dialog changed (in the transaction the caller holds open).
+  // `field` of the form-100 record `record` (a row's field: its place in the record) set to
+  // `value`. False, and nothing held, without a form-100 declaration or for a field that does not
+  // lie inside the record.
+  template <typename Field, typename Value>
+  bool Set(const blocks::RecordDef& record, const Field& field, const Value& value) {
+    std::vector<std::uint8_t> bytes = Current(record, field.off, FieldBytes(field));
+    if (bytes.empty()) return false;
+    Field local = field;
+    local.off = 0;
+    if constexpr (requires { local.set(bytes.data(), value); }) local.set(bytes.data(), value);
+    else local.store(bytes.data(), value);
+    return Write(record.offset + field.off, bytes);
+  }
+  // `field` of `record` set to zero bytes.
+  template <typename Field>
+  bool Clear(const blocks::RecordDef& record, const Field& field) {
+    std::vector<std::uint8_t> bytes = Current(record, field.off, FieldBytes(field));
+    if (bytes.empty()) return false;
+    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+    return Write(record.offset + field.off, bytes);
+  }
+  // Stores in `model` each change the dialog made, in the order made (in the transaction the
+  // caller holds open).
   void HandTo(doc::DeclarationModel& model) const;
 
  private:
+  template <typename Field>
+  static std::size_t FieldBytes(const Field& field) {
+    if constexpr (requires { field.width + 0; }) return field.width;
+    else return field.size;
+  }
+  // The `width` bytes `at` bytes into `record` as the dialog's changes leave them; empty without a
+  // form-100 declaration or when they do not lie inside the record.
+  std::vector<std::uint8_t> Current(const blocks::RecordDef& record, std::size_t at, std::size_t width) const;
+  bool Write(std::size_t offset, std::span<const std::uint8_t> bytes);
+
+  struct Change {
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+  };
   doc::DeclarationRef declaration_;
-  std::vector<std::uint8_t> opened_;
+  // The block with the changes so far, for the dialog to read them back.
   std::optional<doc::WorkingCopy> copy_;
+  std::vector<Change> changes_;
 };
 
 class IAnnexDialog {
@@ -166,10 +201,10 @@ class CAnnexDlg : public CTemplateDlg, public IAnnexDialog {
   virtual void OnInitAnnex() {}
   // The checks of OK, after the edits were stored; false keeps the dialog open.
   virtual bool ValidateOK() { return true; }
-  // The form-100 block with the dialog's changes so far (null without one), and the dialog's copy
-  // of it to change; the changes reach the declaration with the dialog's OK.
+  // The form-100 block with the dialog's changes so far (null without one), and the changes the
+  // dialog makes in it; they reach the declaration with the dialog's OK.
   const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
-  std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
+  DeclarationEdits& DeclarationChanges() { return edits_; }
 
   doc::WorkingCopy block_;
   AnnexBinder binder_;
@@ -219,7 +254,7 @@ class CAnnexRowsDlg : public CGestorDlg, public IAnnexDialog {
   virtual void OnInitAnnex() {}
   virtual bool ValidateOK() { return true; }
   const std::uint8_t* DeclarationBlock() const { return edits_.Form100Block(); }
-  std::uint8_t* EditDeclaration() { return edits_.EditForm100Block(); }
+  DeclarationEdits& DeclarationChanges() { return edits_; }
 
   doc::WorkingCopy block_;
   doc::WorkingCopy working_;

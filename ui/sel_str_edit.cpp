@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "blocks/form100_g4.h"
 #include "platform/icons.h"
 #include "ui/annex_dlg.h"
 #include "ui/launcher_edit.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int kNoDataString = 362;
 constexpr int kNoDialogString = 363;
 constexpr int kF7TipString = 359;  // "<F7> Abre la ventana de cumplimentación"
-constexpr std::size_t kElementKindOffset = 21;
 }  // namespace
 
 CSelStrEdit::CSelStrEdit(CBoxField* box, db::CAdoConnection* connection, QWidget* parent)
@@ -93,7 +93,7 @@ int CSelStrEdit::OpenSelection(int) {
       return 1;
     }
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0, Declaration()});
-    const ui::HandedRef kind = list->block.Part(kElementKindOffset, 1);
+    const ui::HandedRef kind = list->block.Part(f100::sec_g4::item::AssetType.off, f100::sec_g4::item::AssetType.width);
     if (!dlg || kind.Bytes().empty()) {
       ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
       return 1;

@@ -30,18 +30,18 @@ namespace housing {
 
 void CopyAcquisitionSlots(std::uint8_t* block, const std::uint8_t* investment) {
   auto put = [block, investment](int m, int entry) {
-    std::uint8_t* date = block + kSlotDateAt + 8u * static_cast<std::size_t>(m);
-    std::uint8_t* value = block + kSlotValueAt + 8u * static_cast<std::size_t>(m);
-    std::uint8_t* loan = block + kSlotLoanAt + 20u * static_cast<std::size_t>(m);
+    std::uint8_t* o = block + f100::SectionO.offset;
+    const blocks::Text date = f100::sec_o::HousingSlotDate(m), loan = f100::sec_o::HousingSlotLoan(m);
+    const blocks::F64 value = f100::sec_o::HousingSlotValue.column(m);
     if (entry < 0) {
-      std::memset(date, 0, 8);
-      std::memset(value, 0, 8);
-      std::memset(loan, 0, 20);
+      date.clear(o, '\0');
+      value.set(o, 0.0);
+      loan.clear(o, '\0');
       return;
     }
-    std::memcpy(date, investment + inv::InfoDate(entry).off, 8);
-    std::memcpy(value, investment + inv::InfoValue(entry).off, 8);
-    std::memcpy(loan, investment + inv::InfoLoan(entry).off, 20);
+    std::memcpy(o + date.off, investment + inv::InfoDate(entry).off, date.width);
+    std::memcpy(o + value.off, investment + inv::InfoValue(entry).off, blocks::F64::width);
+    std::memcpy(o + loan.off, investment + inv::InfoLoan(entry).off, loan.width);
   };
   const int first = inv::InfoHolder(0).get(investment);
   const int second = inv::InfoHolder(1).get(investment);
@@ -343,7 +343,7 @@ int CInverVivi::CheckPage() {
   const std::uint8_t* block = sheet_.Block();
   if (!block) return 1;
   const std::uint8_t* w = working_.Bytes().data();
-  auto holderOf = [block](int e) { return static_cast<int>(block[kRegionalListAt + 16u * static_cast<std::size_t>(e)]); };
+  auto holderOf = [block](int e) { return static_cast<int>(kRegionalList.code(e).get(block + f100::SectionP.offset)); };
   const bool declarant = inv::MurciaDeclarant.get(w) != 0, spouse = inv::MurciaSpouse.get(w) != 0;
   auto concerns = [&](int e) {
     const int h = holderOf(e);
@@ -723,9 +723,9 @@ int OpenHousingSheet(bool fromCompensation, int holderMode, const ui::HandedRef&
     const std::array<bool, 2>& clear = sheet.InvestmentPage().PendingRegionalClear();
     for (std::size_t e = 0; e < 2; ++e)
       if (clear[e]) {
-        std::uint8_t* entry = b.data() + kRegionalListAt + 16 * e;
-        entry[0] = 0;
-        blocks::F64{8}.set(entry, 0.0);
+        std::uint8_t* p = b.data() + f100::SectionP.offset;
+        kRegionalList.code(static_cast<int>(e)).set(p, 0);
+        kRegionalList.f64(static_cast<int>(e), kRegionalAmount).set(p, 0.0);
       }
   });
   auto put = [&](bool annexHolds, std::size_t at, std::span<const std::uint8_t> record, std::size_t bytes) {

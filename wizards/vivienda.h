@@ -10,6 +10,10 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
+#include "blocks/form100_import.h"
+#include "blocks/form100_liquidation.h"
+#include "blocks/form100_o.h"
+#include "blocks/form100_p.h"
 #include "ui/annex_dlg.h"
 #include "ui/gestor.h"
 #include "ui/titular_edit.h"
@@ -67,12 +71,16 @@ using InvestmentRecord = std::array<std::uint8_t, inv::kSize>;
 using CompensationRecord = std::array<std::uint8_t, comp::kSize>;
 
 // Places in Form100Data.
-inline constexpr std::size_t kInvestmentAt = f100::SectionO.offset + 528;
-inline constexpr std::size_t kCompensationAt = f100::Summary.offset + 8400;
+inline constexpr std::size_t kInvestmentAt = f100::SectionO.offset + f100::sec_o::HousingBlock.off;
+inline constexpr std::size_t kCompensationAt = f100::Summary.offset + f100::sec_li::entries::CompensationPageBlock.off;
 // The regional deduction list that the Murcia marks exclude: 16-byte entries, holder +0, amount +8.
-inline constexpr std::size_t kRegionalListAt = 84888;
+inline constexpr f100::sec_p::Rows kRegionalList = f100::sec_p::c13::YoungHousingRows;
+inline constexpr std::size_t kRegionalAmount = 8;
+inline constexpr std::size_t kRegionalListAt = f100::SectionP.offset + kRegionalList.off;
 // The per-member acquisition fields: m = 0 family unit, 1 declarant, 2 spouse.
-inline constexpr std::size_t kSlotDateAt = 77432, kSlotValueAt = 77472, kSlotLoanAt = 77512;
+inline constexpr std::size_t kSlotDateAt = f100::SectionO.offset + f100::sec_o::HousingSlotDate(0).off;
+inline constexpr std::size_t kSlotValueAt = f100::SectionO.offset + f100::sec_o::HousingSlotValue.off;
+inline constexpr std::size_t kSlotLoanAt = f100::SectionO.offset + f100::sec_o::HousingSlotLoan(0).off;
 
 // After OK: the acquisition entries of the investment record into the per-member fields.
 void CopyAcquisitionSlots(std::uint8_t* block, const std::uint8_t* investment);

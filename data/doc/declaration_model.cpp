@@ -94,7 +94,6 @@ bool DeclarationModel::Derive(std::size_t offset, std::span<const std::uint8_t> 
   return true;
 }
 
-void DeclarationModel::DeriveEdit(const std::function<void(std::span<std::uint8_t>)>& edit) { edit(block_); }
 
 void DeclarationModel::Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate) {
   if (calculate) calculate(block_);

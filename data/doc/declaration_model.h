@@ -104,7 +104,6 @@ class DeclarationModel final : public ByteTarget {
   // Writes a value that only showing a page derives from the stored ones: the bytes change, the
   // revision does not move and nobody is told (the page that derives it is repainting already).
   bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override;
-  void DeriveEdit(const std::function<void(std::span<std::uint8_t>)>& edit);
   // The calculation runs over the block: what it writes is derived from what the user gave, so the
   // revision stays; the listeners hear Recalculated.
   void Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate);

@@ -82,7 +82,7 @@ void CActivityRowsRules::RowsTurned(int sheets) {
 void CActivityRowsRules::Bound(int /*rebind*/) {
   table_ = MakeTable();
   if (table_) {
-    table_->SetDeclaration(Declaration());
+    table_->SetDeclaration(Declaration(), Boxes().ShowsDeclaration());
     table_->question = [this](std::string_view code) { return Page().Ask(code, MessageIcon::Information); };
   }
   Rebind();

@@ -62,10 +62,8 @@ constexpr blocks::F64 kOrd004Totals[] = {e4::PreviousNet,     e4::StaffReduction
                                    e4::NetAfterIndices, e4::Subtracted1,        e4::Subtracted2,
                                    e4::Added,           e4::NetBeforeLastReduction, e4::LastReduction,
                                    e4::ActivityNet};
-constexpr std::size_t kPreviousUnitsAt = 144;
 constexpr blocks::F64 kAmount{0};
 constexpr std::size_t kRecords = e4::kRows;
-constexpr std::size_t kChangedByte = 1368;
 constexpr int kOrd004AnswerOk = 1, kOrd004AnswerContinue = 3, kOrd004AnswerCorrect = 8;
 
 template <typename Byte>
@@ -74,7 +72,10 @@ Byte* Module(Byte* rec, int k) {
 }
 
 // A module of the staff (its units are people): its hours count as the activity's staff.
-bool StaffModule(const std::uint8_t* module) { return module[0] == 1 || module[0] == 15 || module[0] == 16; }
+bool StaffModule(const std::uint8_t* module) {
+  const std::uint8_t kind = mod::Kind.get(module);
+  return kind == 1 || kind == 15 || kind == 16;
+}
 
 // The module's units, figures and yield.
 void ClearModule(std::uint8_t* module) {
@@ -143,27 +144,27 @@ bool CRowTableORD004::RowCountsAsFilled(int working) const {
 
 void CRowTableORD004::AfterFilter() {
   for (int i = 0; i < Capacity(); ++i)
-    if (Working(i)[0] != 0 && e4::Activity.get(Working(i)) > 0) Working(i)[0] = 2;
+    if (e4::Holder.get(Working(i)) != 0 && e4::Activity.get(Working(i)) > 0) e4::Holder.set(Working(i), 2);
 }
 
 void CRowTableORD004::ClearStoredTotals(std::uint8_t* rec) {
   ClearModuleValues(rec);
   for (int k = 0; k < e4::kModuleCount; ++k)
-    blocks::F64{kPreviousUnitsAt}.set(Module(rec, k), blocks::F64{kInfoOffset}.get(rec));
+    mod::PreviousUnits.set(Module(rec, k), e4::SeasonalDays.get(rec));
 }
 
 void CRowTableORD004::ClearActivity(std::uint8_t* rec) {
   ClearModuleValues(rec);
-  rec[kChangedByte] = 0;
+  e4::Changed.set(rec, 0);
   std::memset(rec + kInfoOffset, 0, kInfoSize);
-  rec[e4::HeavyVehicle.off] = 0xFF;
+  e4::HeavyVehicle.set(rec, 0xFF);
 }
 
 void CRowTableORD004::Commit(int i) {
   const std::int32_t stored = e4::Activity.get(Stored(i));
   if (stored != 0 && e4::Activity.get(Working(i)) != stored) {
     ResetActivityData(i, true);
-    Working(i)[0] = 0;
+    e4::Holder.set(Working(i), 0);
   }
   CommitRow(i);
 }
@@ -246,7 +247,7 @@ bool ORD004::CheckDuplicate(int row) {
   // The row's holder and activity take part in the test as typed.
   const auto key = [&](std::size_t r) {
     const std::uint8_t* rec = r == i ? working : blocks::at(RecordIn(block, f100::SectionE4), e4::kRowSize * r);
-    return std::pair{rec[0], e4::Activity.get(rec)};
+    return std::pair{e4::Holder.get(rec), e4::Activity.get(rec)};
   };
   bool duplicate = false;
   for (std::size_t a = 0; a < kRecords; ++a)
@@ -324,7 +325,7 @@ int ORD004::OpenInformation(int row) {
     ui::AttachDeclaration(dlg->Dialog(), declaration.Model(), declaration.IsForm100());
     std::uint8_t* copy = dlg->AnnexBlock().data();
     std::memcpy(copy, rec + kInfoOffset, kInfoSize);
-    const std::vector<std::size_t> shared = HolderInstalments(block, rec[0]);
+    const std::vector<std::size_t> shared = HolderInstalments(block, e4::Holder.get(rec));
     blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : blocks::F64{shared[0]}.get(block.data()));
     const int result = dlg->Dialog().DoModal();
     if (result != kOrd004AnswerOk) return result;
@@ -342,7 +343,7 @@ int ORD004::OpenInformation(int row) {
     std::uint8_t amount[blocks::F64::width];
     kAmount.set(amount, instalments);
     if (doc::DeclarationModel* model = declaration.Model())
-      for (std::size_t at : HolderInstalments(block, rec[0])) model->Store(at, amount);
+      for (std::size_t at : HolderInstalments(block, e4::Holder.get(rec))) model->Store(at, amount);
     Rows()->OnCellChange(row, CRowTableORD004::kReload, 0);
     CalculateSection();
     return kOrd004AnswerOk;

@@ -22,13 +22,12 @@ namespace e5 = f100::sec_e5;
 constexpr int IndexTextAt(int g) { return static_cast<int>(e5::groupIndexText(0, g).off); }
 
 constexpr int kOrd005RecordCell = 76;  // the whole record
-constexpr std::size_t kDescriptionAt = 8;  // the activity's description text
 
 constexpr auto kOrd005Cells = [] {
   std::array<RowCellRange, 11 + e5::kGroups> c{};
   std::size_t n = 0;
   // The row's own cells: key, activity, holder, description, the yes/no answers, the first group.
-  constexpr std::size_t kRowFields[] = {e5::Type.off, e5::Activity.off, e5::Holder.off, kDescriptionAt,
+  constexpr std::size_t kRowFields[] = {e5::Type.off, e5::Activity.off, e5::Holder.off, e5::Description.off,
                                         e5::OthersMeans.off};
   for (std::size_t cell = 0; cell < std::size(kRowFields); ++cell)
     c[n++] = {static_cast<int>(cell), 1, static_cast<int>(kRowFields[cell])};
@@ -61,7 +60,7 @@ constexpr int kOrd005AnswerOk = 1, kOrd005AnswerCorrect = 8;
 void ClearTotals(std::uint8_t* rec) {
   for (const blocks::F64 total : kOrd005Totals) total.set(rec, 0.0);
   std::memset(rec + e5::FeedIndexText.off, 0, e5::FeedIndexText.width);
-  rec[kDescriptionAt] = 0;
+  blocks::U8{e5::Description.off}.set(rec, 0);  // the text reads as empty
 }
 
 // Every product group's figures (all but its income total, index text and net total) and the
@@ -85,7 +84,7 @@ CRowTableORD005::CRowTableORD005(std::span<const std::uint8_t> block) : CActivit
 
 bool CRowTableORD005::RowCountsAsFilled(int working) const {
   if (working + 1 >= Capacity()) return false;
-  const std::uint8_t c = Working(working + 1)[1];
+  const std::uint8_t c = e5::Type.get(Working(working + 1));
   return c >= 1 && c <= 127;
 }
 
@@ -101,11 +100,11 @@ void CRowTableORD005::ClearActivity(std::uint8_t* rec) {
 }
 
 void CRowTableORD005::Delete(int i) {
-  const std::uint8_t c = Working(i)[1];
+  const std::uint8_t c = e5::Type.get(Working(i));
   if (c != 0 && c != ' ') return;
   DeleteRecord(i);
   for (int k = i; k < Capacity(); ++k)
-    if (Working(k)[0] == 0) {
+    if (e5::Holder.get(Working(k)) == 0) {
       MarkUnanswered(Working(k));
       CommitRow(k);
     }

@@ -358,7 +358,7 @@ class CRulesPage final : public Base {
 
 CFormView* NewRulesPage(IPageHost& host, std::unique_ptr<CPageRules> rules, QWidget* parent) {
   const int code = rules->PageCode();
-  auto list = std::make_unique<CPageRulesList>(std::move(rules), DocumentBlock(host));
+  auto list = std::make_unique<CPageRulesList>(std::move(rules), std::span<const std::uint8_t>{});
   if (code > 300 && code < 400) return new CRulesPage<CPage714>(host, code, std::move(list), parent);
   return new CRulesPage<CPage100>(host, code, std::move(list), parent);
 }

@@ -100,11 +100,10 @@ void CBindingTableList::BindShown(CBoxField* box, std::span<const std::uint8_t> 
     box->Unbind();
     return;
   }
-  auto it = std::find_if(shown_.begin(), shown_.end(), [&](const std::unique_ptr<HandedBytes>& t) {
-    return t->Bytes().data() == bytes.data() && t->Bytes().size() == bytes.size();
-  });
-  if (it == shown_.end()) it = shown_.insert(shown_.end(), std::make_unique<HandedBytes>(bytes));
-  box->Bind(doc::BindBytes(**it, at, bytes.size() - at));
+  std::unique_ptr<HandedBytes>& target = shown_[box];
+  if (target) target->Show(bytes);
+  else target = std::make_unique<HandedBytes>(bytes);
+  box->Bind(doc::BindBytes(*target, at, bytes.size() - at));
 }
 
 void CBindingTableList::ReleasePageData() {
@@ -127,9 +126,7 @@ std::span<const std::uint8_t> CBindingTableList::Bytes() const {
 }
 
 doc::ByteTarget* CBindingTableList::BindingTarget() const {
-  doc::DeclarationModel* model = Declaration().Model();
-  if (model && block_.empty()) return model;
-  if (doc::DeclarationModel* holding = ModelHolding(Declaration(), block_)) return holding;
+  if (ShowsDeclaration()) return Declaration().Model();
   return block_.empty() ? nullptr : &handed_;
 }
 
@@ -206,7 +203,7 @@ void CBindingTableList::BindRows() {
 void CBindingTableList::ApplyHolderMode() {
   const int holder = Declaration().ShownMember();
   for (auto& t : tables_) {
-    t->SetDeclaration(Declaration());
+    t->SetDeclaration(Declaration(), ShowsDeclaration());
     t->SetOwnerFilterAndRefresh(static_cast<std::uint8_t>(holder >= 1 ? holder : 1));
   }
   BindRows();
@@ -310,14 +307,14 @@ void CBindingTableList::BindPageData(int rebind) {
     // address dialog works on the declaration itself (none when the page shows bytes of its own).
     if (it != bindings_.end() && it->annex != BoxBinding::kNoAnnex && it->annex < bytes.size() && target) {
       const doc::DeclarationRef declaration = Declaration();
-      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{target == declaration.Model() ? declaration : doc::DeclarationRef{}})
+      box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{ShowsDeclaration() ? declaration : doc::DeclarationRef{}})
                                    : ui::RecordBytes{doc::BindBytes(*target, it->annex, bytes.size() - it->annex)});
     }
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {
       tables_.push_back(std::make_unique<CScrollRowTable>(*area.model, bytes));
-      tables_.back()->SetDeclaration(Declaration());
+      tables_.back()->SetDeclaration(Declaration(), ShowsDeclaration());
     }
   spent_.assign(tables_.size(), false);
   BindRows();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -74,7 +75,7 @@ enum class CommonRows { None, Everyone, Spouses };
 class CBindingTableList : public CHolderPageBoxList {
  public:
   // Without `block` the list binds its boxes to its declaration's model (a page of either form);
-  // a page not yet moved hands the declaration's block, which binds to the model all the same.
+  // with one, to those bytes, which it reads and never writes.
   CBindingTableList(int pageCode, std::span<const std::uint8_t> block, int memberIndex = -1,
                     std::span<const RowArea> rowAreas = {});
   explicit CBindingTableList(int pageCode) : CBindingTableList(pageCode, {}) {}
@@ -88,6 +89,8 @@ class CBindingTableList : public CHolderPageBoxList {
   // was shown before.
   bool SelectSheet(int sheet, int printing) override;
   bool Bound() const { return !bindings_.empty() || !rowAreas_.empty(); }
+  // The boxes show the declaration's block, and write through its model (no bytes were handed).
+  bool ShowsDeclaration() const { return block_.empty() && Declaration().Model() != nullptr; }
   // The row table with `id`; the only one when the page has one table.
   CScrollRowTable* Table(int id) const;
   // A box bound, read-only, to a value the document keeps outside the block (the copy label of
@@ -152,6 +155,7 @@ class CBindingTableList : public CHolderPageBoxList {
   class HandedBytes final : public doc::ByteTarget {
    public:
     explicit HandedBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    void Show(std::span<const std::uint8_t> bytes) { bytes_ = bytes; }
     std::span<const std::uint8_t> Bytes() const override { return bytes_; }
     bool Store(std::size_t, std::span<const std::uint8_t>) override { return false; }
     bool Derive(std::size_t, std::span<const std::uint8_t>) override { return false; }
@@ -169,7 +173,9 @@ class CBindingTableList : public CHolderPageBoxList {
   std::vector<std::unique_ptr<CScrollRowTable>> tables_;
   std::vector<bool> spent_;  // per table: no rows left for the sheet shown
   std::vector<std::pair<int, std::span<const char>>> outside_;
-  std::vector<std::unique_ptr<HandedBytes>> shown_;  // what BindShown bound to
+  // What BindShown bound each box to: one target a box, kept for the list's life (a box's value
+  // may still be read through it) and pointed at the bytes of the box's latest binding.
+  std::map<const CBoxField*, std::unique_ptr<HandedBytes>> shown_;
   doc::WorkingCopy sheetTitle_{"continuation sheet title", 0};  // cp1252, the boxes' encoding
 };
 

@@ -88,7 +88,7 @@ void CScrollRowTable::CommitRow(int working) {
     std::memset(text + n - lead, 0, lead);
   }
   const std::size_t at = model_.area + static_cast<std::size_t>(working) * Size();
-  if (doc::DeclarationModel* model = ModelHolding(declaration_, block_)) model->Store(at, {rec, Size()});
+  if (doc::DeclarationModel* model = WritesTo()) model->Store(at, {rec, Size()});
 }
 
 void CScrollRowTable::ClearVisibleRows() {
@@ -180,7 +180,7 @@ bool CScrollRowTable::Holds(RowCondition when, int working) const {
 void CScrollRowTable::DeleteRecord(int working) {
   // The records moved up are one change of the declaration.
   std::optional<doc::DeclarationModel::Transaction> tx;
-  if (doc::DeclarationModel* model = ModelHolding(declaration_, block_)) tx.emplace(*model);
+  if (doc::DeclarationModel* model = WritesTo()) tx.emplace(*model);
   const int last = Capacity() - 1;
   std::memset(Working(working), 0, Size());
   CommitRow(working);

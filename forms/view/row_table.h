@@ -76,14 +76,6 @@ struct RowTableModel {
   std::span<const RowEventDef> events;
 };
 
-// The declaration's model when `block` is its block: a list or a table handed the declaration's
-// block (by a page not yet moved to its model) writes through the model; one over bytes of its own
-// (a test's) writes those.
-inline doc::DeclarationModel* ModelHolding(const doc::DeclarationRef& declaration, std::span<const std::uint8_t> block) {
-  doc::DeclarationModel* model = declaration.Model();
-  return model && !block.empty() && model->Block().data() == block.data() ? model : nullptr;
-}
-
 class CScrollRowTable {
  public:
   // `area`: the block the table works on (from offset 0); the model's area lies inside it.
@@ -117,8 +109,13 @@ class CScrollRowTable {
   void ClearVisibleRows();
 
   void Reload();
-  // The declaration whose household the filter and the scrolling ask about (none: no other member).
-  void SetDeclaration(const doc::DeclarationRef& declaration) { declaration_ = declaration; }
+  // The declaration whose household the filter and the scrolling ask about (none: no other member),
+  // and whether the table's block is that declaration's, its rows stored through its model (else
+  // the table only reads the bytes it was given).
+  void SetDeclaration(const doc::DeclarationRef& declaration, bool itsBlock) {
+    declaration_ = declaration;
+    itsBlock_ = itsBlock;
+  }
   // Shows the member's records (1: all of them); 1.
   int SetOwnerFilter(std::uint8_t holder);
   int SetOwnerFilterAndRefresh(std::uint8_t holder) { return SetOwnerFilter(holder); }
@@ -157,6 +154,11 @@ class CScrollRowTable {
   int first_ = 0;
   std::uint8_t filter_ = 1;
   doc::DeclarationRef declaration_;
+  bool itsBlock_ = false;
+
+ private:
+  // The model the rows are stored through; null when the block is no declaration's.
+  doc::DeclarationModel* WritesTo() const { return itsBlock_ && !block_.empty() ? declaration_.Model() : nullptr; }
 };
 
 // The models of the form-100 pages; null for an unknown name.

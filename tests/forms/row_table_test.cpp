@@ -91,7 +91,7 @@ TEST_F(RowTables, FreshTableShowsTheFirstRowsOfTheWholeArray) {
   Fill(0, 2, 10, 1);
   Fill(4, 2, 40, 4);
   CScrollRowTable t(model, block);
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), false);
   EXPECT_EQ(t.Count(), 15);
   EXPECT_EQ(t.FirstVisible(), 0);
   EXPECT_EQ(Amount(t.GetCell(0, 1)), 10);
@@ -103,7 +103,7 @@ TEST_F(RowTables, ScrollMovesOnlyOverFilledRowsAndStopsAtTheEnds) {
   Household h({1, 1, 0, 0, 0}, 1);
   for (int i = 0; i < 4; ++i) Fill(i, 2, i + 1, 0);
   CScrollRowTable t(model, block);
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), false);
   EXPECT_FALSE(t.CanScroll(1));
   t.Scroll(1);
   EXPECT_EQ(t.FirstVisible(), 0);
@@ -118,7 +118,7 @@ TEST_F(RowTables, ScrollMovesOnlyOverFilledRowsAndStopsAtTheEnds) {
   // A full array stops with the window on its last record.
   for (int i = 0; i < 15; ++i) Fill(i, 2, i + 1, 0);
   CScrollRowTable full(model, block);
-  full.SetDeclaration(h.Declaration());
+  full.SetDeclaration(h.Declaration(), false);
   for (int k = 0; k < 20; ++k) full.Scroll(0);
   EXPECT_EQ(full.FirstVisible(), 12);
   EXPECT_FALSE(full.CanScroll(0));
@@ -131,7 +131,7 @@ TEST_F(RowTables, SpouseSeesOwnAndHalvedCommonRecordsPackedAndMarkedAsDeclarant)
   Fill(2, 3, 50, 6);    // spouse
   Fill(3, 4, 70, 8);    // child 1
   CScrollRowTable t(model, block);
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), false);
   t.SetOwnerFilterAndRefresh(3);
   EXPECT_EQ(t.Count(), 2);
   EXPECT_EQ(t.GetCell(0, 0)[0], 2);
@@ -150,7 +150,7 @@ TEST_F(RowTables, DeclarantAloneSeesEverythingUnchanged) {
   Household h({1, 1, 0, 0, 0}, 2);
   Fill(0, 1, 100, 10);
   CScrollRowTable t(model, block);
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), false);
   t.SetOwnerFilterAndRefresh(2);
   EXPECT_EQ(t.Count(), 15);
   EXPECT_EQ(t.GetCell(0, 0)[0], 1);
@@ -162,7 +162,7 @@ TEST_F(RowTables, DeleteOfAnEmptiedRowPacksTheArrayAndWritesEveryRecord) {
   for (int i = 0; i < 15; ++i) Fill(i, 2, i + 1, 0);
   doc::DeclarationModel& d = Publish(h);
   CScrollRowTable t(model, d.Block());
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), true);
   const std::uint64_t revision = d.Revision();
   t.GetCell(0, 0)[0] = 0;  // the user emptied the holder of row 0
   t.OnCellChange(0, 4, 0);
@@ -180,7 +180,7 @@ TEST_F(RowTables, CommitWritesAndReloadUndoesARow) {
   Fill(0, 2, 1, 0);
   doc::DeclarationModel& d = Publish(h);
   CScrollRowTable t(model, d.Block());
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), true);
   SetAmount(t.GetCell(0, 1), 9);
   t.OnCellChange(0, 6, 0);  // reload
   EXPECT_EQ(Amount(t.GetCell(0, 1)), 1);
@@ -198,7 +198,7 @@ TEST(RowTableEvents, ClearKeepsTheHolderAndTrimmedTextsLoseTheirLeadingBlanks) {
   const std::span<const std::uint8_t> block = d.Block();
   const RowTableModel& m3 = *FindRowTableModel("ORD003");
   CScrollRowTable t3(m3, block);
-  t3.SetDeclaration(h.Declaration());
+  t3.SetDeclaration(h.Declaration(), true);
   t3.GetCell(1, 0)[0] = 3;
   SetAmount(t3.GetCell(1, 6), 12);
   t3.OnCellChange(1, 500, 1);  // holder present: cleared, not written
@@ -208,7 +208,7 @@ TEST(RowTableEvents, ClearKeepsTheHolderAndTrimmedTextsLoseTheirLeadingBlanks) {
 
   const RowTableModel& m6c = *FindRowTableModel("ORD006C");
   CScrollRowTable t6(m6c, block);
-  t6.SetDeclaration(h.Declaration());
+  t6.SetDeclaration(h.Declaration(), true);
   std::memcpy(t6.GetCell(0, 21), "   ABC", 6);
   t6.OnCellChange(0, 24, 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + m6c.area + 1), 4), std::string("ABC\0", 4));
@@ -221,7 +221,7 @@ TEST(RowTableEvents, HalvedAmountsRoundWhereTheModelSays) {
   block[m.area] = 1;
   SetAmount(block.data() + m.area + 24, 0.05);
   CScrollRowTable t(m, block);
-  t.SetDeclaration(h.Declaration());
+  t.SetDeclaration(h.Declaration(), false);
   t.SetOwnerFilterAndRefresh(3);
   EXPECT_DOUBLE_EQ(Amount(t.GetCell(0, 2)), 0.03);
 }
