@@ -64,7 +64,8 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
     // As the writer says it when it cannot open its file: in the interface language, naming the folder.
     std::string folder = std::filesystem::path(finalPath).parent_path().string();
     if (folder.empty()) folder.assign(1, '.');
-    services_.messages.Notice(platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString());
+    services_.messages.Plain(
+        platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString(), kIconWarning);
     return false;
   }
   // The writer opens by name what was made here, and only that.
@@ -118,6 +119,11 @@ struct CFilingCommand::FilingRun {
 bool CFilingCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
   FilingRun run(document_, filing_);
+  // However the filing ends, the next print's dot code is a print's, not a filing's.
+  const struct FilingFlagClear {
+    int& flag;
+    ~FilingFlagClear() { flag = 0; }
+  } clearFlag{run.filingFlag};
   if (run.form100) {
     if (!ChooseMember(run)) return false;
   } else {
@@ -189,8 +195,6 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  // Saved, and still to be saved when closed: the filing goes on over the declaration.
-  run.doc.Model().MarkUnsaved();
   return true;
 }
 
@@ -241,7 +245,9 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
 // Where the file (and the spouse's) went; the next filing starts in that folder.
 void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   DocumentServices& services = run.services;
+  // The declaration filed is kept, as its row holds it: closing it asks nothing more.
   run.doc.ClearNewNotSaved();
+  run.doc.SaveToDatabase();
   services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());
   QString where = QDir::toNativeSeparators(run.path);
   if (!run.spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(run.spousePath);
