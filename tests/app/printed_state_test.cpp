@@ -1,0 +1,159 @@
+// What counts as a change of a printed or filed declaration, as a user meets it: only a value
+// committed into the declaration renews its printed references; a value put back, a dialog
+// cancelled or a filing that saved leaves nothing to save; a filing that stops leaves the next
+// print's dot code a print's.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "annex/maternidad_dlg.h"
+#include "blocks/form100.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "data/doc/renta_doc.h"
+#include "forms/pages/pat010.h"
+#include "forms/print/print_selection_dlg.h"
+#include "ui/double_edit.h"
+#include "support/model_access.h"
+
+namespace apptest::wiring {
+namespace {
+
+namespace printed_fam = f100::family;
+
+// The declarant's reference number and text as the declaration holds them.
+std::string DeclarantReference(const std::uint8_t* block) {
+  const std::uint8_t* family = f100::record(block, f100::Family);
+  return std::string(printed_fam::ReferenceNumber(doc::kDeclarant - 1).raw(family)) + "|" +
+         std::string(printed_fam::ReferenceText(doc::kDeclarant - 1).raw(family));
+}
+
+std::size_t CodedCount(const std::vector<app::ShellMessage>& shown, const char* code) {
+  return static_cast<std::size_t>(
+      std::count_if(shown.begin(), shown.end(), [code](const app::ShellMessage& m) { return m.code == QLatin1String(code); }));
+}
+
+// A printed return, an annex dialog typed into and cancelled, and a second print: the printed
+// references stand and nothing asks to replace the sheets printed.
+TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
+  constexpr int kMaternityBox = 31;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(20000.0)}));
+  script.push_back(MemberProposed());
+  ASSERT_GT(PrintToPdf((data.Path() / "primera.pdf").string()), 0u);
+  auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
+  ASSERT_NE(renta, nullptr);
+  ASSERT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
+  const std::string reference = DeclarantReference(Block());
+
+  int typedInto = 0;
+  ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kMaternityBox), Opens<CMaternidadDlg>(Qt::Key_1, [&](CMaternidadDlg& dlg) {
+                     dlg.show();
+                     for (CDoubleEdit* amount : dlg.findChildren<CDoubleEdit*>()) {
+                       if (!amount->isVisible() || !amount->isEnabled() || amount->isReadOnly()) continue;
+                       amount->setFocus();
+                       QTest::keyClicks(amount, QStringLiteral("250"));
+                       QTest::keyClick(amount, Qt::Key_Tab);
+                       ++typedInto;
+                       break;
+                     }
+                     auto* cancel = dlg.Item<QAbstractButton>(ui::IDCANCEL);
+                     ASSERT_NE(cancel, nullptr);
+                     cancel->click();
+                   })}));
+  EXPECT_EQ(typedInto, 1) << "an amount typed into the dialog";
+  EXPECT_EQ(DeclarantReference(Block()), reference);
+
+  messages.clear();
+  script.push_back(MemberProposed());
+  script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
+    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&pages)) << "printed before: its pages are offered";
+    pages.Item<QAbstractButton>(ui::IDOK)->click();
+    pages.hide();
+    return pages.result();
+  }));
+  ASSERT_GT(PrintToPdf((data.Path() / "segunda.pdf").string()), 0u);
+  EXPECT_EQ(CodedCount(messages, "WIN026"), 0u) << "no sheet to replace";
+  EXPECT_EQ(DeclarantReference(Block()), reference) << "the same reference";
+  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
+}
+
+// Form 714's Ceuta and Melilla amount above the taxable base is refused and put back: the
+// declaration is as it was, and closing it asks nothing.
+TEST_F(WiringTest, AValueRefusedAndPutBackLeavesNothingToSave) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  Trigger(ID_FILE_SAVE);
+  ASSERT_TRUE(Run({ShowPage(10, 310), EditBox(forms::PAT010::kCeutaMelilla - 1)}));
+  ASSERT_FALSE(Current()->IsModified());
+  messages.clear();
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("500"));
+  QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+  EXPECT_EQ(CodedCount(messages, "100P058"), 1u) << "the amount refused";
+  EXPECT_EQ(f714::liq::CeutaMelillaValue.get(f714::record(Block(), f714::Summary)), 0.0);
+  EXPECT_FALSE(Current()->IsModified());
+  EXPECT_FALSE(Current()->Document().Model().EditedSincePrinted());
+  saveQuestions = 0;
+  Trigger(ID_FILE_CLOSE);
+  EXPECT_EQ(Current(), nullptr) << "closed";
+  EXPECT_EQ(saveQuestions, 0);
+}
+
+// A filing saves the declaration it files: closing right after asks nothing, on both forms, and
+// the declaration stays in the store.
+class ClosingAfterFiling : public WiringTest {
+ protected:
+  void FileThenClose(bool wealth) {
+    if (wealth) {
+      ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+      f714::personal::Nif.set(f714::record(Block(), f714::Personal), "87654321X");
+    } else {
+      ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+      script.push_back(MemberProposed());
+    }
+    const std::string path = (data.Path() / (wealth ? "patrimonio.714" : "renta.100")).string();
+    script.push_back(FilingNamed(path));
+    Trigger(ID_FILE_SEND);
+    EXPECT_TRUE(script.empty());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(Current()->IsModified());
+    saveQuestions = 0;
+    Trigger(ID_FILE_CLOSE);
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(saveQuestions, 0) << "nothing left to save";
+    EXPECT_EQ(StoredKeys().size(), 1u) << "the row is kept";
+  }
+};
+
+TEST_F(ClosingAfterFiling, AnIncomeTaxReturn) { FileThenClose(false); }
+TEST_F(ClosingAfterFiling, AWealthTaxReturn) { FileThenClose(true); }
+
+// A filing whose save fails stops; the print that follows carries its own receipt number in the
+// dot code, not the zeros of a filing under way.
+TEST_F(WiringTest, AFilingThatCannotSaveLeavesTheNextPrintsDotCodeAPrints) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  Trigger(ID_FILE_SAVE);
+  const std::vector<std::uint8_t> saved = StoredBlock(kIncome);
+  ASSERT_FALSE(saved.empty());
+  // Another copy of the program changed the row meanwhile: the filing cannot save over it.
+  std::vector<std::uint8_t> elsewhere = saved;
+  elsewhere[f100::Family.offset + 600] ^= 1;
+  ASSERT_TRUE(assembly->Store().WriteRow(kIncome, store::kKindForm100, 'I', elsewhere));
+  const std::string path = (data.Path() / "renta.100").string();
+  script.push_back(MemberProposed());
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the filing stopped";
+
+  ASSERT_TRUE(assembly->Store().WriteRow(kIncome, store::kKindForm100, 'I', saved));
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  const std::string number(printed_fam::ReferenceNumber(doc::kDeclarant - 1).raw(family));
+  ASSERT_GE(number.size(), 14u);
+  ASSERT_NE(number[0], '\0') << "the declaration has its reference";
+  const std::string receipt = number.substr(0, 12) + number[13];
+  const std::string dot = Current()->DotCodeText(doc::kDeclarant);
+  EXPECT_NE(dot.find(receipt), std::string::npos) << "the print's receipt number";
+}
+
+}  // namespace
+}  // namespace apptest::wiring
