@@ -155,5 +155,17 @@ TEST_F(WiringTest, AFilingThatCannotSaveLeavesTheNextPrintsDotCodeAPrints) {
   EXPECT_NE(dot.find(receipt), std::string::npos) << "the print's receipt number";
 }
 
+// In remote mode the references printed on the declarations say so by their prefix.
+TEST_F(WiringTest, ReferencesMadeInRemoteModeBeginWithItsPrefix) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  testfix::AnnounceAll(Current()->Document().Model());
+  Trigger(ID_FILE_SAVE);
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  EXPECT_EQ(std::string(printed_fam::ReferenceText(doc::kDeclarant - 1).raw(family)).substr(0, 11), "Ref.: 9997.");
+}
+
 }  // namespace
 }  // namespace apptest::wiring
