@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/filing_command.h"
 
@@ -51,6 +52,9 @@ std::string DefaultFileName(std::string_view nif) {
   if (name.empty()) name = "0000000";
   return name.substr(0, 8);
 }
+
+// How a declaration was filed, kept with it for the index: a filing file written, filed at once.
+constexpr std::uint8_t kFiledFile = 1, kFiledAtOnce = 2;
 
 }  // namespace
 
@@ -242,9 +246,24 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
   return true;
 }
 
+// The declaration of `member` (form 100; form 714 its own) marked as filed `how`: a record of
+// the program's doing, no edit of what was printed.
+void CFilingCommand::MarkFiled(FilingRun& run, int member, std::uint8_t how) {
+  doc::DeclarationModel& model = run.doc.Model();
+  const doc::DeclarationModel::Bookkeeping filed(model);
+  if (!run.form100) model.Store(f714::Head, f714::FilingMark, how);
+  else if (member >= 1 && member <= 5) model.Store(f100::Family, f100::family::FilingMark(member - 1), how);
+}
+
 // Where the file (and the spouse's) went; the next filing starts in that folder.
 void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   DocumentServices& services = run.services;
+  {
+    doc::DeclarationModel::Transaction filed(run.doc.Model());
+    MarkFiled(run, run.target, kFiledFile);
+    if (!run.spousePath.isEmpty()) MarkFiled(run, doc::kSpouse, kFiledFile);
+    filed.Commit();
+  }
   // The declaration filed is kept, as its row holds it: closing it asks nothing more.
   run.doc.ClearNewNotSaved();
   run.doc.SaveToDatabase();
@@ -268,14 +287,19 @@ void CFilingCommand::PrintPaperCopy(FilingRun& run) {
 // The immediate filing of each file written.
 void CFilingCommand::FileImmediately(FilingRun& run) {
   DocumentServices& services = run.services;
-  for (const QString& file : {run.path, run.spousePath}) {
-    if (file.isEmpty()) continue;
+  bool filedAtOnce = false;
+  const std::pair<const QString*, int> files[] = {{&run.path, run.target}, {&run.spousePath, doc::kSpouse}};
+  for (const auto& [file, member] : files) {
+    if (file->isEmpty()) continue;
     forms::CPresentacionTelematicaDeclaracionDlg present(run.form100 ? 2 : 3, GetProductVersion(), CProgramMessages::Parent());
-    present.fileName = file;
+    present.fileName = *file;
     present.EnsureCreated();
-    if (services.runModal(present) == ui::IDOK)
-      CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
+    if (services.runModal(present) != ui::IDOK) continue;
+    CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
+    MarkFiled(run, member, kFiledAtOnce);
+    filedAtOnce = true;
   }
+  if (filedAtOnce) run.doc.SaveToDatabase();
 }
 
 }  // namespace app

@@ -331,10 +331,14 @@ void CBoxField::Draw(QPainter& painter, int x, int y, int mode, bool accessible)
     if (PintarEn == 1) return;
     if (TypeLetter() == 'D' && displayText == QStringLiteral("  /  /    ")) return;
   }
-  const QRect textRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
+  // A mark stands in the middle of its box: a box barely wider than the mark leaves no room for
+  // the inset of the texts, which would push it onto the box's right line.
+  const bool mark = TypeLetter() == 'B';
+  const QRect textRect = mark ? r.adjusted(1, 1, -1, -1) : QRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
   painter.save();
   painter.setPen(Qt::black);
-  painter.drawText(textRect, TextFlags(TypeLetter(), decimals) | Qt::TextDontClip, displayText);
+  painter.drawText(textRect, (mark ? int(Qt::AlignCenter) : TextFlags(TypeLetter(), decimals)) | Qt::TextDontClip,
+                   displayText);
   painter.restore();
 }
 

@@ -122,6 +122,16 @@ class ClosingAfterFiling : public WiringTest {
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(saveQuestions, 0) << "nothing left to save";
     EXPECT_EQ(StoredKeys().size(), 1u) << "the row is kept";
+    // The index tells it was filed, by the legend's (F).
+    std::string marks;
+    script.push_back(Index([&](IndexDlg& dlg) {
+      const int row = RowOf(dlg, wealth ? kWealthStored : kIncome);
+      EXPECT_GT(row, 0);
+      if (row > 0) marks = dlg.Cell(row, 0).substr(5);
+      Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    EXPECT_NE(marks.find('F'), std::string::npos) << marks;
   }
 };
 
