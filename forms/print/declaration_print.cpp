@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -224,12 +225,14 @@ void DrawPageOnSheet(QPainter& painter, CProg32View& view, const QRect& sheet) {
 
 QRect PrintableSheetArea(const QPagedPaintDevice& device) {
   const QRect paper(0, 0, device.width(), device.height());
-  const QPageLayout layout = device.pageLayout();
-  // The printer's minimum margins, in device pixels (the paper's origin is the device's: the
-  // print draws on the full page).
-  QPageLayout unprintable(layout.pageSize(), layout.orientation(), layout.minimumMargins(), layout.units());
-  unprintable.setMode(QPageLayout::FullPageMode);
-  const QMargins m = unprintable.marginsPixels(device.logicalDpiX());
+  QPageLayout layout = device.pageLayout();
+  // The printer's minimum margins, in device pixels rounded inward (the paper's origin is the
+  // device's: the print draws on the full page).
+  layout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF mm = layout.minimumMargins();
+  const auto pixels = [](double millimetres, int dpi) { return static_cast<int>(std::ceil(millimetres * dpi / 25.4)); };
+  const QMargins m(pixels(mm.left(), device.logicalDpiX()), pixels(mm.top(), device.logicalDpiY()),
+                   pixels(mm.right(), device.logicalDpiX()), pixels(mm.bottom(), device.logicalDpiY()));
   const QRect printable = paper.adjusted(std::max(0, m.left()), std::max(0, m.top()), -std::max(0, m.right()),
                                          -std::max(0, m.bottom()));
   if (printable == paper || printable.width() <= 0 || printable.height() <= 0 || paper.isEmpty()) return paper;

@@ -49,6 +49,13 @@ TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
   int typedInto = 0;
   ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kMaternityBox), Opens<CMaternidadDlg>(Qt::Key_1, [&](CMaternidadDlg& dlg) {
                      dlg.show();
+                     // The holder, then an amount, as a user types them.
+                     if (auto* holder = dlg.Item<QWidget>(CMaternidadDlg::kHolder); holder && holder->isEnabled()) {
+                       holder->setFocus();
+                       QTest::keyClicks(holder, QStringLiteral("D"));
+                       QTest::keyClick(holder, Qt::Key_Tab);
+                       ++typedInto;
+                     }
                      for (CDoubleEdit* amount : dlg.findChildren<CDoubleEdit*>()) {
                        if (!amount->isVisible() || !amount->isEnabled() || amount->isReadOnly()) continue;
                        amount->setFocus();
@@ -61,7 +68,7 @@ TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
                      ASSERT_NE(cancel, nullptr);
                      cancel->click();
                    })}));
-  EXPECT_EQ(typedInto, 1) << "an amount typed into the dialog";
+  EXPECT_EQ(typedInto, 2) << "the holder and an amount typed into the dialog";
   EXPECT_EQ(DeclarantReference(Block()), reference);
 
   messages.clear();
