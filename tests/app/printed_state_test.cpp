@@ -7,14 +7,17 @@
 #include <QAbstractButton>
 #include <QTest>
 
-#include "annex/maternidad_dlg.h"
+#include <utility>
+
 #include "blocks/form100.h"
+#include "checks/avisos_model.h"
+#include "ui/avisos_errores_dlg.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "data/doc/renta_doc.h"
 #include "forms/pages/pat010.h"
 #include "forms/print/print_selection_dlg.h"
-#include "ui/double_edit.h"
+#include "ui/template_dlg.h"
 #include "support/model_access.h"
 
 namespace apptest::wiring {
@@ -37,7 +40,6 @@ std::size_t CodedCount(const std::vector<app::ShellMessage>& shown, const char* 
 // A printed return, an annex dialog typed into and cancelled, and a second print: the printed
 // references stand and nothing asks to replace the sheets printed.
 TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
-  constexpr int kMaternityBox = 31;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(20000.0)}));
   script.push_back(MemberProposed());
   ASSERT_GT(PrintToPdf((data.Path() / "primera.pdf").string()), 0u);
@@ -46,23 +48,18 @@ TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
   ASSERT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
   const std::string reference = DeclarantReference(Block());
 
+  // Page 12's other payments on account: a holder and an amount typed into its dialog, then Cancel.
+  constexpr int kPaymentsBox = 28, kHolderCell = 1394, kAmountCell = 1318;
   int typedInto = 0;
-  ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kMaternityBox), Opens<CMaternidadDlg>(Qt::Key_1, [&](CMaternidadDlg& dlg) {
-                     dlg.show();
-                     // The holder, then an amount, as a user types them.
-                     if (auto* holder = dlg.Item<QWidget>(CMaternidadDlg::kHolder); holder && holder->isEnabled()) {
-                       holder->setFocus();
-                       QTest::keyClicks(holder, QStringLiteral("D"));
-                       QTest::keyClick(holder, Qt::Key_Tab);
+  ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kPaymentsBox - 1), Opens<CTemplateDlg>(Qt::Key_F7, [&](CTemplateDlg& dlg) {
+                     for (const auto& [id, keys] : {std::pair{kHolderCell, QStringLiteral("D")},
+                                                    std::pair{kAmountCell, QStringLiteral("250")}}) {
+                       QWidget* cell = dlg.GetDlgItem(id);
+                       ASSERT_NE(cell, nullptr) << id;
+                       cell->setFocus();
+                       QTest::keyClicks(cell, keys);
+                       QTest::keyClick(cell, Qt::Key_Tab);
                        ++typedInto;
-                     }
-                     for (CDoubleEdit* amount : dlg.findChildren<CDoubleEdit*>()) {
-                       if (!amount->isVisible() || !amount->isEnabled() || amount->isReadOnly()) continue;
-                       amount->setFocus();
-                       QTest::keyClicks(amount, QStringLiteral("250"));
-                       QTest::keyClick(amount, Qt::Key_Tab);
-                       ++typedInto;
-                       break;
                      }
                      auto* cancel = dlg.Item<QAbstractButton>(ui::IDCANCEL);
                      ASSERT_NE(cancel, nullptr);
@@ -182,6 +179,38 @@ TEST_F(WiringTest, ReferencesMadeInRemoteModeBeginWithItsPrefix) {
   Trigger(ID_FILE_SAVE);
   const std::uint8_t* family = f100::record(Block(), f100::Family);
   EXPECT_EQ(std::string(printed_fam::ReferenceText(doc::kDeclarant - 1).raw(family)).substr(0, 11), "Ref.: 9997.");
+}
+
+// The owners of the real estate, both rows complete (holder, share, amount), clear the warning
+// in "Avisos y errores"; an owner's row without its amount keeps it.
+TEST_F(WiringTest, CompleteOwnersOfTheRealEstateClearTheirWarning) {
+  constexpr std::size_t kOwners = 10536, kOwnerRow = 40, kShare = 8, kAmount = 16;
+  constexpr std::size_t kProperty = 8976 + 40;  // a property of the declarant's in section C
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("two owners of the declarant's property", [](std::uint8_t* block) {
+                     block[kProperty] = doc::kDeclarant;
+                     for (std::size_t r = 0; r < 2; ++r) {
+                       block[kOwners + r * kOwnerRow] = static_cast<std::uint8_t>(r == 0 ? 2 : 1);
+                       blocks::F64{kOwners + r * kOwnerRow + kShare}.set(block, 50.0);
+                       blocks::F64{kOwners + r * kOwnerRow + kAmount}.set(block, 50000.0);
+                     }
+                   })}));
+  const auto listed = [this] {
+    std::vector<std::string> codes;
+    script.push_back([&codes](QDialog& d) {
+      auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+      for (const checks::AvisosListRow& row : dlg.Model().Rows()) codes.push_back(row.code);
+      return static_cast<int>(checks::kAvisosClosed);
+    });
+    Trigger(ID_ERRORS);
+    return codes;
+  };
+  std::vector<std::string> codes = listed();
+  EXPECT_EQ(std::find(codes.begin(), codes.end(), "100I020"), codes.end()) << ::testing::PrintToString(codes);
+  ASSERT_TRUE(Run({Writes("the second owner's amount left out", [](std::uint8_t* block) {
+    blocks::F64{kOwners + kOwnerRow + kAmount}.set(block, 0.0);
+  })}));
+  codes = listed();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "100I020"), codes.end()) << ::testing::PrintToString(codes);
 }
 
 }  // namespace
