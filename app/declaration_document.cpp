@@ -89,8 +89,12 @@ bool CDeclarationDocument::HasAssignmentMarks(int member) const {
 int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, const QString& caption) {
   if (!renta_ || member < 1 || member > 5) return 1;
   const blocks::U8 noAssignment = fam::NoAssignment(member);
-  // The answer is part of the declaration: written through its model, it is saved with it.
-  const auto keep = [&](std::uint8_t flag) { doc_->Model().Store(f100::Family, noAssignment, flag); };
+  // The answer is part of the declaration: written through its model, it is saved with it. It is
+  // asked on the way to a print or a filing, whose output carries it: no edit of what was printed.
+  const auto keep = [&](std::uint8_t flag) {
+    const doc::DeclarationModel::Bookkeeping answer(doc_->Model());
+    doc_->Model().Store(f100::Family, noAssignment, flag);
+  };
   if (HasAssignmentMarks(member)) {
     keep(0);
     return 1;
@@ -144,6 +148,10 @@ CDeclarationDocument::CDeclarationDocument(DocumentServices& services, int kindB
   doc_->SetZoom(z >= 1.0 && z <= 2.0 ? z : 1.0);
   // The pages' definitions and pictures: the local database and the program's base folder.
   doc_->SetPageTables({services_.shell.LocalDatabase(), services_.shell.InterfaceLanguage(), services_.shell.BaseFolder()});
+  // References printed in remote mode tell so by their prefix.
+  doc::ReferenceSettings references = doc_->References();
+  references.remote = services_.shell.RemoteMode();
+  doc_->SetReferenceSettings(std::move(references));
   filingContexts_ = std::make_unique<CFilingContextFactory>(*this);
   print_ = std::make_unique<CPrintCommand>(*this, *filingContexts_);
   filing_ = std::make_unique<CFilingCommand>(*this, *filingContexts_, *print_);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/filing_command.h"
 
@@ -52,6 +53,9 @@ std::string DefaultFileName(std::string_view nif) {
   return name.substr(0, 8);
 }
 
+// How a declaration was filed, kept with it for the index: a filing file written, filed at once.
+constexpr std::uint8_t kFiledFile = 1, kFiledAtOnce = 2;
+
 }  // namespace
 
 bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
@@ -64,7 +68,8 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
     // As the writer says it when it cannot open its file: in the interface language, naming the folder.
     std::string folder = std::filesystem::path(finalPath).parent_path().string();
     if (folder.empty()) folder.assign(1, '.');
-    services_.messages.Notice(platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString());
+    services_.messages.Plain(
+        platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString(), kIconWarning);
     return false;
   }
   // The writer opens by name what was made here, and only that.
@@ -118,6 +123,11 @@ struct CFilingCommand::FilingRun {
 bool CFilingCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
   FilingRun run(document_, filing_);
+  // However the filing ends, the next print's dot code is a print's, not a filing's.
+  const struct FilingFlagClear {
+    int& flag;
+    ~FilingFlagClear() { flag = 0; }
+  } clearFlag{run.filingFlag};
   if (run.form100) {
     if (!ChooseMember(run)) return false;
   } else {
@@ -189,8 +199,6 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  // Saved, and still to be saved when closed: the filing goes on over the declaration.
-  run.doc.Model().MarkUnsaved();
   return true;
 }
 
@@ -238,10 +246,27 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
   return true;
 }
 
+// The declaration of `member` (form 100; form 714 its own) marked as filed `how`: a record of
+// the program's doing, no edit of what was printed.
+void CFilingCommand::MarkFiled(FilingRun& run, int member, std::uint8_t how) {
+  doc::DeclarationModel& model = run.doc.Model();
+  const doc::DeclarationModel::Bookkeeping filed(model);
+  if (!run.form100) model.Store(f714::Head, f714::FilingMark, how);
+  else if (member >= 1 && member <= 5) model.Store(f100::Family, f100::family::FilingMark(member - 1), how);
+}
+
 // Where the file (and the spouse's) went; the next filing starts in that folder.
 void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   DocumentServices& services = run.services;
+  {
+    doc::DeclarationModel::Transaction filed(run.doc.Model());
+    MarkFiled(run, run.target, kFiledFile);
+    if (!run.spousePath.isEmpty()) MarkFiled(run, doc::kSpouse, kFiledFile);
+    filed.Commit();
+  }
+  // The declaration filed is kept, as its row holds it: closing it asks nothing more.
   run.doc.ClearNewNotSaved();
+  run.doc.SaveToDatabase();
   services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());
   QString where = QDir::toNativeSeparators(run.path);
   if (!run.spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(run.spousePath);
@@ -262,14 +287,19 @@ void CFilingCommand::PrintPaperCopy(FilingRun& run) {
 // The immediate filing of each file written.
 void CFilingCommand::FileImmediately(FilingRun& run) {
   DocumentServices& services = run.services;
-  for (const QString& file : {run.path, run.spousePath}) {
-    if (file.isEmpty()) continue;
+  bool filedAtOnce = false;
+  const std::pair<const QString*, int> files[] = {{&run.path, run.target}, {&run.spousePath, doc::kSpouse}};
+  for (const auto& [file, member] : files) {
+    if (file->isEmpty()) continue;
     forms::CPresentacionTelematicaDeclaracionDlg present(run.form100 ? 2 : 3, GetProductVersion(), CProgramMessages::Parent());
-    present.fileName = file;
+    present.fileName = *file;
     present.EnsureCreated();
-    if (services.runModal(present) == ui::IDOK)
-      CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
+    if (services.runModal(present) != ui::IDOK) continue;
+    CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
+    MarkFiled(run, member, kFiledAtOnce);
+    filedAtOnce = true;
   }
+  if (filedAtOnce) run.doc.SaveToDatabase();
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace app {
 
 class CDeclarationDocument;
@@ -28,6 +30,7 @@ class CFilingCommand {
   bool ChooseFile(FilingRun& run);
   bool WriteFiles(FilingRun& run);
   void ReportWhereFilesWent(FilingRun& run);
+  static void MarkFiled(FilingRun& run, int member, std::uint8_t how);
   void PrintPaperCopy(FilingRun& run);
   void FileImmediately(FilingRun& run);
 

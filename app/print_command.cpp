@@ -379,6 +379,8 @@ bool CPrintCommand::PrintCopies(PrintRun& run) {
 
 // The printed status and the usage counters, kept with the declaration.
 void CPrintCommand::RecordPrinted(PrintRun& run) {
+  // Every member printed is one change of the declaration.
+  doc::DeclarationModel::Transaction printed(run.doc.Model());
   if (run.form100) {
     // Both spouses are marked printed even on the paper copy of a filing.
     for (int m : run.members) {
@@ -394,6 +396,7 @@ void CPrintCommand::RecordPrinted(PrintRun& run) {
     if (!run.internet) run.doc.SetPrinted(true);
     CUtilities::IncrementUsageCounters(run.services.store.Connection(), 714, true, false, false);
   }
+  printed.Commit();
   run.doc.SaveToDatabase();
 }
 

@@ -24,6 +24,12 @@ int CProgramMessages::ShowMessage(std::string_view code, ::MessageIcon icon, std
 
 void CProgramMessages::Notice(std::string_view text) { Plain(text, kIconInfo); }
 
+int CProgramMessages::ShowPlain(const PlainMessage& message) {
+  if (message.buttons != PlainButtons::Ok) return ::IMessageService::ShowPlain(message);
+  Plain(message.text, message.icon != 0 ? message.icon : kIconInfo);
+  return kPlainOk;
+}
+
 void CProgramMessages::Plain(std::string_view text, int icon) { app::ShowMessage(Parent(), {QString(), Q(text), icon}); }
 
 bool CProgramMessages::Lookup(const std::string& code, std::string& title, std::string& text) {

@@ -21,6 +21,8 @@ class CProgramMessages : public ::IMessageService, public checks::IMessageTexts 
   // IMessageService
   int ShowMessage(std::string_view code, ::MessageIcon icon, std::string_view extra) override;
   void Notice(std::string_view text) override;
+  // A box with only OK shows its own icon.
+  int ShowPlain(const PlainMessage& message) override;
   // checks::IMessageTexts: title and text of a code in the interface language's table.
   bool Lookup(const std::string& code, std::string& title, std::string& text) override;
 

@@ -76,6 +76,9 @@ namespace family {
 inline constexpr blocks::U8 MemberStatus{0};          // (m-1): 0 renew, 1 printed, 2 printed and changed
 inline constexpr blocks::Text ReferenceNumber{5, 20};  // (m-1): 14 characters, zero bytes after
 inline constexpr blocks::Text ReferenceText{105, 60};
+// (m-1): how the member's declaration was filed: 0 not, 1 a filing file written, 2 filed at once.
+// Bytes after the reference texts that no field of the record uses.
+inline constexpr blocks::U8 FilingMark{405};
 inline constexpr blocks::Text HolderNif{485, 9};
 inline constexpr blocks::Text HolderGivenName{530, 15};
 inline constexpr blocks::Text HolderSurname1{605, 15};

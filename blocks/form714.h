@@ -7,7 +7,7 @@ namespace f714 {
 
 inline constexpr std::size_t kBlockSize = 22024;
 
-inline constexpr blocks::RecordDef Head{"Form714Head", 0, 8};  // first 8 bytes, unused
+inline constexpr blocks::RecordDef Head{"Form714Head", 0, 8};  // first 8 bytes: the filing mark
 inline constexpr blocks::RecordDef SectionA{"Form714SectionA", 8, 1680};
 inline constexpr blocks::RecordDef SectionB{"Form714SectionB", 1688, 1528};
 inline constexpr blocks::RecordDef SectionC{"Form714SectionC", 3216, 1968};
@@ -40,6 +40,9 @@ inline constexpr std::array<blocks::RecordDef, 27> kRecords{
     SectionF2, SectionG1, SectionG2, SectionG3, SectionG4, SectionH1, SectionH2, SectionI, SectionJ,
     SectionK,  SectionL,  SectionM,  SectionN,  SectionO,  SectionP, SectionQ, Debts,    Summary};
 static_assert(blocks::recordsTile(kRecords, kBlockSize), "Form714Data records must tile 22,024 bytes");
+
+// How the declaration was filed (in Head): 0 not, 1 a filing file written, 2 filed at once.
+inline constexpr blocks::U8 FilingMark{0};
 
 // Fields of Form714Personal that the application core uses.
 namespace personal {

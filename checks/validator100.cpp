@@ -474,7 +474,9 @@ void CValidator100::Section2(int m) {
     size_t r = kFamilyRows.row(k);
     if (B.b(r) == 0) continue;
     anyCode = true;
-    if (B.c(r + 16) == ' ' || B.c(r + 16) == 0 || B.d(r + 8) == 0) incomplete = true;
+    // An owner's row holds the share at +8 and the amount at +16, both doubles: the amount's first
+    // byte is no text (it is 0 for many whole amounts), so the row is complete with both figures.
+    if (B.d(r + 8) == 0 || B.d(r + 16) == 0) incomplete = true;
   }
   // The owners are asked for only when real estate of the section was declared (a row with its
   // holder): a return without any has no owners to give.

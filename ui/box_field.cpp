@@ -332,18 +332,21 @@ void CBoxField::Draw(QPainter& painter, int x, int y, int mode, bool accessible)
     if (PintarEn == 1) return;
     if (TypeLetter() == 'D' && displayText == QStringLiteral("  /  /    ")) return;
   }
-  QRect textRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
+  // A mark stands in the middle of its box: a box barely wider than the mark leaves no room for
+  // the inset of the texts, which would push it onto the box's right line.
+  const bool mark = TypeLetter() == 'B';
+  QRect textRect = mark ? r.adjusted(1, 1, -1, -1) : QRect(r.left() + 4, r.top() + 2, r.width() - 8, r.height() - 4);
   painter.save();
   painter.setPen(Qt::black);
   // A word wider than its box (a holder's in a narrow column) is drawn smaller, whole: past the
   // box's edge the next box's face would cover its end. A single mark keeps its size, a text that
   // wraps its lines its own.
-  const int flags = TextFlags(TypeLetter(), decimals);
+  const int flags = mark ? int(Qt::AlignCenter) : TextFlags(TypeLetter(), decimals);
   QString shown = displayText;
   while (shown.endsWith(u' ')) shown.chop(1);
   const auto width = [&](const QFont& f) { return QFontMetrics(f, painter.device()).horizontalAdvance(shown); };
   const bool oneLine = !(flags & Qt::TextWrapAnywhere) && !shown.contains(u'\n');
-  if (oneLine && shown.trimmed().size() > 1 && width(painter.font()) > textRect.width()) {
+  if (!mark && oneLine && shown.trimmed().size() > 1 && width(painter.font()) > textRect.width()) {
     textRect.adjust(-2, 0, 2, 0);
     QFont font = painter.font();
     for (int step = 0; step < 16 && width(font) > textRect.width(); ++step) {

@@ -84,7 +84,6 @@ int CCodigoDescripcion::StoreToData() {
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(box_->width, 0)));
   WriteField(0, n, [&](std::uint8_t* p) { std::memcpy(p, bytes.data(), n); });
   box_->UpdateText();
-  if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;
 }
 

@@ -161,7 +161,6 @@ int CDoubleEdit::StoreToData() {
   if (idx < 0) return 0;
   WriteField(static_cast<std::size_t>(idx) * 8, 8, [v](std::uint8_t* p) { blocks::F64{0}.set(p, v); });
   box_->UpdateText();
-  if (modified_) Declaration().MarkEditedSincePrinted();
   return 1;
 }
 

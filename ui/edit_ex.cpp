@@ -304,7 +304,6 @@ void CEditEx::DataExchange(bool save) {
   if (save) {
     StoreToData();
     if (box_) box_->UpdateText();
-    Declaration().MarkEditedSincePrinted();
   } else {
     LoadFromData(1);
   }

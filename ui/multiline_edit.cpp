@@ -36,7 +36,6 @@ void CMultiLineEdit::StoreToData() {
   std::vector<std::uint8_t> bytes(f.width);
   f.set(bytes.data(), platform::Utf8ToCp1252(t.toStdString()));
   field_.Store(bytes);
-  ui::DeclarationOf(this).MarkEditedSincePrinted();
 }
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent* e) {

@@ -161,7 +161,6 @@ int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
   ShowWord(stored);
   MarkModified();
   Notify(ui::kNotifyValueStored);
-  Declaration().MarkEditedSincePrinted();
   if (Code() != stored) {
     ShowWord(Code());
     modified_ = false;
@@ -177,7 +176,6 @@ int CTitularEdit::SearchWithFilter(char32_t ch) {
   LoadFromData(1);
   MarkModified();
   const int answer = AskClear();
-  Declaration().MarkEditedSincePrinted();
   if (answer == 0) return 1;
   SetCode(0);
   Notify(ui::kNotifyValueStored);
@@ -239,6 +237,5 @@ int CTitularEdit::ApplySelection() {
   SetCode(static_cast<unsigned char>(InMemberView() ? Declaration().ShownMember() : code));
   ShowWord(Code());
   MarkModified();
-  Declaration().MarkEditedSincePrinted();
   return 1;
 }

@@ -25,7 +25,8 @@ DeclarationModel::Transaction::Transaction(DeclarationModel& model) : model_(&mo
 DeclarationModel::Transaction::~Transaction() {
   if (done_) return;
   model_->RollBackTo(undoMark_);
-  --model_->openTransactions_;
+  // Rolled back whole: a calculation inside it was undone with it, and nobody heard of it.
+  if (--model_->openTransactions_ == 0) model_->recalculatedPending_ = false;
 }
 
 void DeclarationModel::Transaction::Commit() {
@@ -42,21 +43,52 @@ void DeclarationModel::RollBackTo(std::size_t undoMark) {
 }
 
 void DeclarationModel::CommitChanges() {
-  if (undo_.empty()) return;
+  const bool recalculated = std::exchange(recalculatedPending_, false);
+  const std::vector<Undo> undo = std::exchange(undo_, {});
+  // The bytes the transaction's own writes touched (the calculation's follow from them).
   std::size_t first = block_.size(), end = 0;
-  for (const Undo& u : undo_) {
+  for (const Undo& u : undo) {
+    if (u.kind == WriteKind::Calculated) continue;
     first = std::min(first, u.offset);
     end = std::max(end, u.offset + u.before.size());
   }
-  undo_.clear();
-  Written({first, end - first});
+  bool changed = false, edited = false;
+  if (first < end) {
+    // What those bytes held before the transaction: the first write's copy of a byte is its
+    // value from before, so the copies are laid from the last write to the first.
+    std::vector<std::uint8_t> before(block_.begin() + static_cast<std::ptrdiff_t>(first),
+                                     block_.begin() + static_cast<std::ptrdiff_t>(end));
+    for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
+      const std::size_t from = std::max(u->offset, first), to = std::min(u->offset + u->before.size(), end);
+      for (std::size_t i = from; i < to; ++i) before[i - first] = u->before[i - u->offset];
+    }
+    for (const Undo& u : undo) {
+      if (u.kind == WriteKind::Calculated) continue;
+      for (std::size_t i = u.offset; i < u.offset + u.before.size(); ++i) {
+        if (block_[i] == before[i - first]) continue;
+        changed = true;
+        edited = edited || u.kind == WriteKind::Edit;
+        break;
+      }
+    }
+  }
+  if (changed) {
+    if (edited) editedSincePrinted_ = true;
+    Written({first, end - first});
+  }
+  if (recalculated) Recalculated();
+}
+
+void DeclarationModel::Record(std::size_t offset, std::span<const std::uint8_t> before, WriteKind kind) {
+  undo_.push_back({offset, std::vector<std::uint8_t>(before.begin(), before.end()), kind});
 }
 
 void DeclarationModel::StoreChanged(std::size_t offset, std::span<const std::uint8_t> bytes) {
   const auto at = block_.begin() + static_cast<std::ptrdiff_t>(offset);
   if (std::equal(bytes.begin(), bytes.end(), at)) return;
   // The whole field written is kept for the rollback and announced, not only its bytes that differ.
-  undo_.push_back({offset, std::vector<std::uint8_t>(at, at + static_cast<std::ptrdiff_t>(bytes.size()))});
+  Record(offset, std::span<const std::uint8_t>(block_).subspan(offset, bytes.size()),
+         bookkeeping_ > 0 ? WriteKind::Bookkeeping : WriteKind::Edit);
   std::copy(bytes.begin(), bytes.end(), at);
 }
 
@@ -96,8 +128,26 @@ bool DeclarationModel::Derive(std::size_t offset, std::span<const std::uint8_t> 
 
 
 void DeclarationModel::Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate) {
+  if (openTransactions_ == 0) {
+    if (calculate) calculate(block_);
+    Recalculated();
+    return;
+  }
+  // Inside a transaction the figures derived from its writes go with them on a rollback.
+  const std::vector<std::uint8_t> before = block_;
   if (calculate) calculate(block_);
-  Recalculated();
+  for (std::size_t i = 0; i < block_.size();) {
+    if (block_[i] == before[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    for (std::size_t j = i + 1; j < block_.size() && j - last <= 16; ++j)
+      if (block_[j] != before[j]) last = j;
+    Record(i, std::span<const std::uint8_t>(before).subspan(i, last + 1 - i), WriteKind::Calculated);
+    i = last + 1;
+  }
+  recalculatedPending_ = true;
 }
 
 void DeclarationModel::Load(std::span<const std::uint8_t> bytes) {

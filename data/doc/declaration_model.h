@@ -83,6 +83,19 @@ class DeclarationModel final : public ByteTarget {
     std::size_t undoMark_;
     bool done_ = false;
   };
+  // While one lives, what is written records what the program did with the declaration (the
+  // printed status, the references renewed, a question answered): a change to save, yet no edit
+  // of what was printed.
+  class Bookkeeping {
+   public:
+    explicit Bookkeeping(DeclarationModel& model) : model_(&model) { ++model.bookkeeping_; }
+    ~Bookkeeping() { --model_->bookkeeping_; }
+    Bookkeeping(const Bookkeeping&) = delete;
+    Bookkeeping& operator=(const Bookkeeping&) = delete;
+
+   private:
+    DeclarationModel* model_;
+  };
 
   // Writes `bytes` at `offset`, in the open transaction or in one of its own; a store that changes
   // nothing moves nothing. False (nothing written) when the bytes do not lie inside the block.
@@ -105,7 +118,8 @@ class DeclarationModel final : public ByteTarget {
   // revision does not move and nobody is told (the page that derives it is repainting already).
   bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override;
   // The calculation runs over the block: what it writes is derived from what the user gave, so the
-  // revision stays; the listeners hear Recalculated.
+  // revision stays; the listeners hear Recalculated. Inside a transaction it is part of it: rolled
+  // back with it, and heard when it commits.
   void Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate);
   // The block as read from the store (or cleared for a new declaration): the block as it is now is
   // the stored one; the listeners hear of the whole block.
@@ -114,6 +128,8 @@ class DeclarationModel final : public ByteTarget {
   void Replace(std::span<const std::uint8_t> bytes) { Store(0, bytes.first(std::min(bytes.size(), block_.size()))); }
 
   // --- revision ---
+  // A transaction whose writes leave every byte as it was (a value stored, then put back) moves
+  // nothing and nobody hears of it.
   std::uint64_t Revision() const { return revision_; }
   bool IsModified() const { return revision_ != savedRevision_; }
   // The block as it is now is the stored one.
@@ -121,7 +137,9 @@ class DeclarationModel final : public ByteTarget {
   // The stored row is not known to hold the block (a failed write): modified whatever the revision.
   void MarkUnsaved();
   // Edited since the declaration was last printed or saved: the printed references are renewed.
-  // Not every change counts (a page decides which of its boxes do), so it is set by hand.
+  // Set when a transaction commits a change of the block outside bookkeeping; what is typed and
+  // never committed (a dialog cancelled, a value put back) does not count. The documents clear it
+  // when they have renewed the references or recorded a print.
   bool EditedSincePrinted() const { return editedSincePrinted_; }
   void SetEditedSincePrinted(bool edited) { editedSincePrinted_ = edited; }
 
@@ -185,12 +203,18 @@ class DeclarationModel final : public ByteTarget {
   void StoreChanged(std::size_t offset, std::span<const std::uint8_t> bytes);
 
   // What a write in a transaction replaced, to be put back by a rollback.
+  enum class WriteKind : std::uint8_t { Edit, Bookkeeping, Calculated };
   struct Undo {
     std::size_t offset;
     std::vector<std::uint8_t> before;
+    WriteKind kind = WriteKind::Edit;
   };
+  void Record(std::size_t offset, std::span<const std::uint8_t> before, WriteKind kind);
   std::vector<Undo> undo_;
   int openTransactions_ = 0;
+  int bookkeeping_ = 0;
+  // A calculation ran inside the open transaction: heard when it commits.
+  bool recalculatedPending_ = false;
 
   std::vector<std::uint8_t> block_;
   std::uint64_t revision_ = 0;

@@ -70,6 +70,7 @@ bool C714Doc::SaveToDatabase() {
   if (model_.EditedSincePrinted()) {
     const bool wasPrinted = per::Printed.get(p) == 1;
     // The references renewed and the printed mark cleared: one change.
+    const DeclarationModel::Bookkeeping renewal(model_);
     model_.Edit([&](std::span<std::uint8_t> block) {
       std::uint8_t* q = f714::record(block.data(), f714::Personal);
       const std::string nif(per::Nif.str(q));
@@ -101,7 +102,10 @@ int C714Doc::ValidateDeclaration(int type) {
   return validator_(type, 2, -1) < 0 ? 1 : 0;
 }
 
-void C714Doc::SetPrinted(bool) { model_.Store(f714::Personal, per::Printed, std::uint8_t{1}); }
+void C714Doc::SetPrinted(bool) {
+  const DeclarationModel::Bookkeeping printed(model_);
+  model_.Store(f714::Personal, per::Printed, std::uint8_t{1});
+}
 
 std::string C714Doc::ComposeDeclarantName() {
   const std::uint8_t* p = Personal();

@@ -218,6 +218,7 @@ bool CRentaDoc::SaveToDatabase() {
   if (renew) {
     bool warn = false;
     // Every member's references renewed and the changed members' status cleared: one change.
+    const DeclarationModel::Bookkeeping renewal(model_);
     model_.Edit([&](std::span<std::uint8_t> block) {
       std::uint8_t* g = f100::record(block.data(), f100::Family);
       for (int i = 0; i < f100::kMembers; ++i) {
@@ -286,6 +287,7 @@ bool CRentaDoc::UpdateMemberStatusAfterEdit() {
   const int shown = model_.ShownMember();
   if (model_.EditedSincePrinted()) {
     // A printed member edited since becomes changed: part of the edit's change when one is open.
+    const DeclarationModel::Bookkeeping changed(model_);
     model_.Edit([&](std::span<std::uint8_t> block) {
       std::uint8_t* f = f100::record(block.data(), f100::Family);
       auto promote = [&](int member) {
@@ -310,6 +312,7 @@ bool CRentaDoc::UpdateMemberStatusAfterEdit() {
 }
 
 void CRentaDoc::SetMemberStatus(int status) {
+  const DeclarationModel::Bookkeeping printed(model_);
   if (targetMember_ >= 1 && targetMember_ <= 5)
     model_.Store(f100::Family, fam::MemberStatus(targetMember_ - 1), static_cast<std::uint8_t>(status));
 }
@@ -353,6 +356,9 @@ bool CRentaDoc::CanShowMember(int member) const {
 }
 
 void CRentaDoc::ShowMember(int member) {
+  // What the editor holds is the member shown now's: committed, with its rules and its status,
+  // before another member is shown.
+  CommitPendingBoxEdit();
   model_.ShowMember(member, member == 1 ? 1 : 0, [this] {
     FillHeaderIdentification();
     UpdateMemberStatusBar(false);
@@ -379,13 +385,18 @@ void CRentaDoc::ApplyFamilyData(int remembered, const BlockEdit& copyBack) {
   namespace FW = f100::family_wizard;
   const bool wasExcluded = FW::NonResidentSpouse.get(Family()) != 0;
   bool changed = false;
-  model_.Edit([&](std::span<std::uint8_t> block) {
-    if (copyBack) {
-      copyBack(block);
-      changed = !std::ranges::equal(block, Block());
-    }
-    CompleteFamilyData(block);
-  });
+  {
+    // Printed references are renewed by what the user changed in the wizard, not by what the
+    // program completes from it.
+    const DeclarationModel::Bookkeeping completed(model_);
+    model_.Edit([&](std::span<std::uint8_t> block) {
+      if (copyBack) {
+        copyBack(block);
+        changed = !std::ranges::equal(block, Block());
+      }
+      CompleteFamilyData(block);
+    });
+  }
   // Printed references are renewed when the family data changed; the declaration counts as
   // modified whenever the user accepts the family data, changed or not.
   if (changed) model_.SetEditedSincePrinted(true);

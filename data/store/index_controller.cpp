@@ -57,8 +57,12 @@ int IndexController::FillGrid() {
     if (++r > kIndexRows) break;
     char number[16];
     std::snprintf(number, sizeof number, "%5d", r);
-    // The legend's (I): a declaration printed and not changed since.
-    view_.SetCell(r, 0, row.printed ? std::string(number) + " I" : std::string(number));
+    // The legend's (I): printed and not changed since; (F): a filing file written; (P): filed at once.
+    std::string marks;
+    if (row.printed) marks += 'I';
+    if (row.filed == 1) marks += 'F';
+    if (row.filed == 2) marks += 'P';
+    view_.SetCell(r, 0, marks.empty() ? std::string(number) : std::string(number) + ' ' + marks);
     view_.SetCell(r, 1, row.key);
     view_.SetCell(r, 2, KindText(row.kind));
     std::string m = TrimKey(row.modality);

@@ -102,11 +102,14 @@ CheckedName CheckName(std::string_view name) {
 }
 
 void ClearReferenceData(int kind, std::span<std::uint8_t> block) {
-  // Form 100: the five member status bytes, reference numbers and reference texts at the start
-  // of Form100Family (288 .. 692). Form 714: printed flag, reference number and text at the
-  // start of Form714Personal (6200 .. 6280).
-  if (CarriesForm100(kind) && block.size() == kForm100Bytes) std::fill(block.begin() + 288, block.begin() + 693, 0);
-  if (CarriesForm714(kind) && block.size() == kForm714Bytes) std::fill(block.begin() + 6200, block.begin() + 6281, 0);
+  // Form 100: the five member status bytes, reference numbers, reference texts and filing marks at
+  // the start of Form100Family (288 .. 697). Form 714: printed flag, reference number and text at
+  // the start of Form714Personal (6200 .. 6280), and the filing mark (0).
+  if (CarriesForm100(kind) && block.size() == kForm100Bytes) std::fill(block.begin() + 288, block.begin() + 698, 0);
+  if (CarriesForm714(kind) && block.size() == kForm714Bytes) {
+    std::fill(block.begin() + 6200, block.begin() + 6281, 0);
+    block[0] = 0;
+  }
 }
 
 DeclarationStore::DeclarationStore(db::CAdoConnection& connection, StoreMessages messages)
@@ -139,7 +142,10 @@ std::vector<IndexRow> DeclarationStore::List(const ListFilter& filter) {
     rs.GetInt("TIPODEC", r.kind);
     rs.GetText("MODALIDAD", r.modality);
     block.clear();
-    if (rs.GetBlob("DATOS", block)) r.printed = BlockPrinted(r.kind, block);
+    if (rs.GetBlob("DATOS", block)) {
+      r.printed = BlockPrinted(r.kind, block);
+      r.filed = BlockFiled(r.kind, block);
+    }
     rows.push_back(std::move(r));
   }
   return rows;
@@ -152,6 +158,18 @@ bool BlockPrinted(int kind, std::span<const std::uint8_t> block) {
   // Form714Personal's printed flag.
   if (CarriesForm714(kind) && block.size() == kForm714Bytes) return block[6200] != 0;
   return false;
+}
+
+int BlockFiled(int kind, std::span<const std::uint8_t> block) {
+  // The filing marks after the reference texts of Form100Family, one per member.
+  if (CarriesForm100(kind) && block.size() == kForm100Bytes) {
+    const auto marks = block.subspan(288 + 405, 5);
+    const std::uint8_t most = *std::max_element(marks.begin(), marks.end());
+    return most <= 2 ? most : 0;
+  }
+  // The first byte of the block.
+  if (CarriesForm714(kind) && block.size() == kForm714Bytes) return block[0] <= 2 ? block[0] : 0;
+  return 0;
 }
 
 std::vector<FiscalSlot> DeclarationStore::LoadFiscal(std::string_view key, bool* ok) {

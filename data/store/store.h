@@ -118,10 +118,13 @@ struct IndexRow {
   std::int32_t kind = 0;
   std::string modality;
   bool printed = false;  // printed and not changed since (form 100: any member; form 714: the declaration)
+  int filed = 0;         // filed: 1 a filing file written, 2 filed at once (form 100: the most of any member)
 };
 
 // Whether a stored block of `kind` holds a print not changed since.
 bool BlockPrinted(int kind, std::span<const std::uint8_t> block);
+// How a stored block of `kind` was filed: 0 not, 1 a filing file written, 2 filed at once.
+int BlockFiled(int kind, std::span<const std::uint8_t> block);
 
 // Which forms the index lists.
 struct ListFilter {

@@ -332,7 +332,12 @@ bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
       if (folder.empty()) folder.assign(1, '.');
       if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, folder);
       if (text.size() > 1024) text.resize(1024);
-      if (messages_) messages_->Notice(text);
+      if (messages_) {
+        PlainMessage refused;
+        refused.text = text;
+        refused.icon = static_cast<int>(MessageIcon::Warning);
+        messages_->ShowPlain(refused);
+      }
       return false;
     }
   }

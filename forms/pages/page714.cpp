@@ -5,6 +5,7 @@
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "forms/pages/page100.h"
+#include "forms/pages/page_declaration.h"
 #include "forms/pages/page714_layout.inc"
 #include "forms/pages/pat001.h"
 #include "forms/pages/pat009.h"
@@ -77,7 +78,9 @@ std::optional<int> CSectionRules714::OnBoxEdited(int position) {
   for (const pat::SectionCalc& c : calcs_) {
     if (c.position != position) continue;
     if (model->Block().size() < f714::kBlockSize) return 1;
-    // The section's totals and what it publishes in the summary are the calculation's.
+    // The section's totals and what it publishes in the summary are the calculation's, part of
+    // the rule's run.
+    const RuleRun run(model);
     model->Calculate([&c](std::span<std::uint8_t> block) {
       std::uint8_t* summary = f714::record(block.data(), f714::Summary);
       c.calc(blocks::at(block.data(), c.record), -1, summary);

@@ -97,6 +97,8 @@ std::optional<int> PAT010::OnBoxEdited(int position) {
 }
 
 std::optional<int> PAT010::OnBoxSubDialogValue(int position) {
+  // The liquidation over what the dialog stored is one change with it.
+  const RuleRun run(Model());
   if (position == kIncomeTaxQuota) Liquidate(1);
   else if (position == kTaxPaidAbroad) Liquidate(2);
   else if (position == kQuotaLimit) Liquidate(-1);

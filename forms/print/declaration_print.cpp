@@ -1,5 +1,6 @@
 #include "forms/print/declaration_print.h"
 
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +223,46 @@ void DrawPageOnSheet(QPainter& painter, CProg32View& view, const QRect& sheet) {
   painter.restore();
 }
 
+QRect PrintableSheetArea(const QPagedPaintDevice& device) {
+  const QRect paper(0, 0, device.width(), device.height());
+  QPageLayout layout = device.pageLayout();
+  // The printer's minimum margins, in device pixels rounded inward (the paper's origin is the
+  // device's: the print draws on the full page).
+  layout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF mm = layout.minimumMargins();
+  const auto pixels = [](double millimetres, int dpi) { return static_cast<int>(std::ceil(millimetres * dpi / 25.4)); };
+  const QMargins m(pixels(mm.left(), device.logicalDpiX()), pixels(mm.top(), device.logicalDpiY()),
+                   pixels(mm.right(), device.logicalDpiX()), pixels(mm.bottom(), device.logicalDpiY()));
+  const QRect printable = paper.adjusted(std::max(0, m.left()), std::max(0, m.top()), -std::max(0, m.right()),
+                                         -std::max(0, m.bottom()));
+  if (printable == paper || printable.width() <= 0 || printable.height() <= 0 || paper.isEmpty()) return paper;
+  const double s = std::min(static_cast<double>(printable.width()) / paper.width(),
+                            static_cast<double>(printable.height()) / paper.height());
+  const QSize fitted(static_cast<int>(paper.width() * s), static_cast<int>(paper.height() * s));
+  return QRect(printable.left() + (printable.width() - fitted.width()) / 2,
+               printable.top() + (printable.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+}
+
+namespace {
+// A sheet's drawing, its page and its marks alike, laid into the printable area of the paper:
+// most printers cannot print the paper's edges, where the page's frame would fall.
+class PrintableAreaScope {
+ public:
+  PrintableAreaScope(QPainter& painter, const QRect& paper, const QRect& area) : painter_(painter) {
+    painter_.save();
+    if (area == paper || paper.isEmpty()) return;
+    painter_.translate(area.topLeft());
+    painter_.scale(static_cast<double>(area.width()) / paper.width(), static_cast<double>(area.height()) / paper.height());
+  }
+  ~PrintableAreaScope() { painter_.restore(); }
+  PrintableAreaScope(const PrintableAreaScope&) = delete;
+  PrintableAreaScope& operator=(const PrintableAreaScope&) = delete;
+
+ private:
+  QPainter& painter_;
+};
+}  // namespace
+
 PrintSession::PrintSession(QPagedPaintDevice& device) : device_(device), painter_(std::make_unique<QPainter>()) {}
 
 PrintSession::~PrintSession() {
@@ -309,6 +351,7 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
         ok_ = false;
         break;
       }
+      const PrintableAreaScope printable(painter, sheet, PrintableSheetArea(device_));
       DrawPageOnSheet(painter, *view, sheet);
       if (job.trial) {
         DrawTrialWatermark(painter, sheet);

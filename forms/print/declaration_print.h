@@ -103,6 +103,11 @@ bool PrintDeclaration(IPageHost& host, const PrintJob& job, QPagedPaintDevice& d
 // The page of `view` as printed (its picture and boxes), fitted to `sheet` (device pixels).
 void DrawPageOnSheet(QPainter& painter, CProg32View& view, const QRect& sheet);
 
+// Where a sheet is drawn on the paper of `device`, in device pixels: inside the printer's
+// unprintable margins, keeping the sheet's proportions, centred; the whole paper when the device
+// prints to its edges (a PDF file).
+QRect PrintableSheetArea(const QPagedPaintDevice& device);
+
 // What the printed pages of form 100 read from the document for the sheets of a print: the
 // taxpayer's copy, its label in the printing language `language`, and the identification codes of
 // `member` (1 family unit .. 5 child 2) and of the other spouse (without "-"). The print clears

@@ -73,10 +73,11 @@ CProg32View::~CProg32View() {
 
 void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
   switch (event.kind) {
-    // What the editor holds goes into the member it was typed for, under that member's figures.
+    // What the editor holds went into the member it was typed for before the member changes:
+    // nothing is calculated for a member about to go.
     case doc::DeclarationChange::MemberChanging: {
       const RepaintHold hold(*this);
-      RecalculateAndRefresh();
+      CommitPendingEdit();
       break;
     }
     case doc::DeclarationChange::MemberChanged: {

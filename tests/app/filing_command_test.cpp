@@ -288,6 +288,7 @@ TEST_F(WiringTest, AFilingFileThatCannotBeCreatedIsToldOnceInTheInterfaceLanguag
   EXPECT_TRUE(refused);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder.string())));
+  EXPECT_EQ(messages.back().icon, app::kIconWarning) << "a failure, not an information";
 }
 
 }  // namespace

@@ -503,15 +503,9 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     EXPECT_NE(text.find("GARCIA"), std::string::npos);
   }
 
-  // Closed, the changes saved.
-  drive.Expect<QMessageBox>("save question", [](QMessageBox& m) {
-    Shot(m, "guardar");
-    EXPECT_TRUE(m.text().contains(QStringLiteral("GARCÍA LÓPEZ, MARÍA"))) << m.text().toStdString();
-    Press(m, QStringLiteral("Sí"));
-  });
+  // Closed: the filing saved the declaration, so nothing is asked.
   Command(ID_FILE_CLOSE);
-  ASSERT_TRUE(drive.RunUntilDone(5000));
-  ASSERT_TRUE(Settle([&] { return Current() == nullptr; })) << "the declaration closed";
+  ASSERT_TRUE(Settle([&] { return Current() == nullptr; })) << "the declaration closed without a question";
 
   // Exported: every declaration chosen, the file named in the file dialog.
   drive.Expect<ui::store_dlg::CExportacionDlg>("export list", [](ui::store_dlg::CExportacionDlg& d) {

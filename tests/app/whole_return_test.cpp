@@ -457,7 +457,7 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   const std::size_t p202 = filed.find("\r\n<P202");
   ASSERT_NE(p202, std::string::npos);
   EXPECT_EQ(filed.substr(p202 + 2, 5 + 1 + 15), "<P202 000000002800000") << "the salary, first field of page 2";
-  Trigger(ID_FILE_SAVE);
+  EXPECT_FALSE(Current()->IsModified()) << "the filing saved the declaration";
   ExportAndImport(key);
 }
 

@@ -3,6 +3,8 @@
 // they hear, and the registration of the declaration worked on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -241,6 +243,99 @@ TEST(DeclarationModel, EditsDerivationsTheCalculationAndALoadEachMoveTheRevision
   EXPECT_FALSE(m.IsModified()) << "the block as loaded is the stored one";
   EXPECT_EQ(m.Block()[2], 4);
   EXPECT_EQ(m.Block()[3], 0) << "what the stored bytes do not cover is cleared";
+}
+
+// What a transaction leaves behind decides, not what it wrote on the way: writes that cancel out
+// (a value stored, then put back by a rule) leave the declaration unmodified, unheard and not
+// edited since printed; what the program records of its own doing (bookkeeping) modifies the
+// declaration without counting as an edit of what was printed.
+TEST(DeclarationModel, WhatATransactionLeavesDecidesModifiedAndEditedSincePrinted) {
+  const std::vector<std::uint8_t> seven{7}, zero{0};
+  struct Case {
+    const char* what;
+    std::function<void(DeclarationModel&)> writes;
+    bool modified, edited, heard;
+  };
+  const Case cases[] = {
+      {"7 stored, then 0 put back",
+       [&](DeclarationModel& m) {
+         m.Store(5, seven);
+         m.Store(5, zero);
+       },
+       false, false, false},
+      {"a field and its neighbour stored and put back",
+       [&](DeclarationModel& m) {
+         m.Store(kRecord, blocks::F64{0}, 12.0);
+         m.Store(kRecord, blocks::U8{8}, std::uint8_t{3});
+         m.Store(kRecord, blocks::F64{0}, 0.0);
+         m.Store(kRecord, blocks::U8{8}, std::uint8_t{0});
+       },
+       false, false, false},
+      {"7 stored", [&](DeclarationModel& m) { m.Store(5, seven); }, true, true, true},
+      {"7 stored, 0 put back, 7 again",
+       [&](DeclarationModel& m) {
+         m.Store(5, seven);
+         m.Store(5, zero);
+         m.Store(5, seven);
+       },
+       true, true, true},
+      {"the printed status recorded",
+       [&](DeclarationModel& m) {
+         const DeclarationModel::Bookkeeping printed(m);
+         m.Store(5, seven);
+       },
+       true, false, true},
+      {"only a calculation", [&](DeclarationModel& m) { m.Calculate([](std::span<std::uint8_t> b) { b[40] = 9; }); },
+       false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder r;
+    DeclarationModel m(64);
+    m.Subscribe(&r);
+    {
+      DeclarationModel::Transaction tx(m);
+      c.writes(m);
+      tx.Commit();
+    }
+    EXPECT_EQ(m.IsModified(), c.modified);
+    EXPECT_EQ(m.Revision(), c.modified ? 1u : 0u);
+    EXPECT_EQ(m.EditedSincePrinted(), c.edited);
+    const auto kinds = r.Kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), DeclarationChange::ValuesChanged), c.heard ? 1 : 0);
+    m.Unsubscribe(&r);
+  }
+}
+
+// A calculation inside a transaction is part of it: heard once when it commits, after the values,
+// and rolled back with it, so no figure outlives the values it was derived from.
+TEST(DeclarationModel, ACalculationInsideATransactionGoesWithIt) {
+  Recorder r;
+  DeclarationModel m(64);
+  m.Subscribe(&r);
+  const std::vector<std::uint8_t> seven{7};
+  const auto doubled = [](std::span<std::uint8_t> b) { b[30] = static_cast<std::uint8_t>(2 * b[5]); };
+  {
+    DeclarationModel::Transaction tx(m);
+    m.Store(5, seven);
+    m.Calculate(doubled);
+    EXPECT_TRUE(r.events.empty()) << "nothing is heard before the commit";
+  }
+  EXPECT_EQ(m.Block()[5], 0);
+  EXPECT_EQ(m.Block()[30], 0) << "the figure went with its value";
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_FALSE(m.IsModified());
+  {
+    DeclarationModel::Transaction tx(m);
+    m.Store(5, seven);
+    m.Calculate(doubled);
+    m.Calculate(doubled);
+    tx.Commit();
+  }
+  EXPECT_EQ(m.Block()[30], 14);
+  ASSERT_EQ(r.Kinds(), (std::vector{DeclarationChange::ValuesChanged, DeclarationChange::ModifiedChanged,
+                                    DeclarationChange::Recalculated}));
+  EXPECT_EQ(r.events[0].range, (ByteRange{5, 1})) << "the values written, not the figures";
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(StoreTest, DuplicateMakesCopiaDeWithoutReferencesAndWithFiscalRows) {
   EXPECT_EQ(dup->modality, "C");
   EXPECT_EQ(dup->fiscal, src->fiscal);
   for (std::size_t i = 0; i < kForm100Bytes; ++i) {
-    bool reference = i >= 288 && i <= 692;
+    bool reference = i >= 288 && i <= 697;  // the members' status, references and filing marks
     ASSERT_EQ(dup->block[i], reference ? 0 : src->block[i]) << i;
   }
   EXPECT_FALSE(store.Duplicate("PEREZ"));

@@ -47,7 +47,7 @@ struct ValidatorFixture : ::testing::Test {
     text(block, 4634, "20");
     block[10536] = 2;
     blocks::F64{10544}.set(block.data(), 100);
-    text(block, 10552, "X");
+    blocks::F64{10552}.set(block.data(), 1000);
   }
   // A form-714 declarant with a NIF, a name, an office and an address; the validator is pointed at it.
   static constexpr std::size_t P = 6200, R = 6696, S = 21440;
@@ -159,6 +159,18 @@ TEST_F(ValidatorFixture, TheOwnersOfTheRealEstateAreAskedForOnlyWithRealEstate) 
       {"a property with its owner", [](auto& b) { b[8976 + 40] = 2; }, false},
       {"only a rented property, no owner", [](auto& b) { b[10536] = 0; b[10656 + 40] = 2; }, false},
       {"no real estate, an owner row without its percentage", [](auto& b) { blocks::F64{10544}.set(b.data(), 0); }, true},
+      {"an owner row without its amount", [](auto& b) { blocks::F64{10552}.set(b.data(), 0); }, true},
+      // Whole amounts whose first byte is zero, as most are.
+      {"both owners complete",
+       [](auto& b) {
+         b[8976 + 40] = 2;
+         blocks::F64{10544}.set(b.data(), 50);
+         blocks::F64{10552}.set(b.data(), 50000);
+         b[10576] = 3;
+         blocks::F64{10584}.set(b.data(), 50);
+         blocks::F64{10592}.set(b.data(), 50000);
+       },
+       false},
   };
   for (const auto& c : cases) {
     block.assign(block.size(), 0);
