@@ -47,6 +47,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "print_steps.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
@@ -234,8 +235,7 @@ class JourneyForm100 : public JourneyBase {
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
     ClickBox(position);
-    qxtest::Type(Page()->Editor(), keys);
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
     QCoreApplication::processEvents();
   }
   // A click on box `position` (1-based) of the page shown.
@@ -397,8 +397,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   Front(*Page());
   for (const char* part : {"García", "López", "María"}) {
     Page()->Editor()->setFocus();
-    qxtest::Type(Page()->Editor(), QString::fromUtf8(part));
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(QString::fromUtf8(part) + QStringLiteral("\t"));
   }
   EXPECT_EQ(Page()->GetBox(1)->displayText.trimmed(), QStringLiteral("GARCIA")) << "the accent folded, nothing dropped";
   EXPECT_EQ(Page()->GetBox(2)->displayText.trimmed(), QStringLiteral("LOPEZ"));

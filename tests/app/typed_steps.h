@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -108,13 +110,24 @@ class TypedReturnTest : public JourneyTest {
     QList<QPointer<QWidget>> answered;
     QTimer poll;
     poll.setInterval(0);
+    // A window the answers leave open (a refused page) would hold `start` for ever: one still open
+    // past the bound of a wait after the last answer is closed, and the test fails.
+    QElapsedTimer open;
+    open.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible()) return;
+      if (open.elapsed() > 60000) {
+        ADD_FAILURE() << "a window stayed open: " << m->metaObject()->className();
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        else m->close();
+        return;
+      }
       for (const QPointer<QWidget>& a : answered)
         if (a == m) return;
       if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;
       answered.append(m);
+      open.restart();
       // From a fresh single shot: the poll stays free for the windows the answer opens.
       QPointer<QWidget> target(m);
       QTimer::singleShot(0, m, [target, answer] {

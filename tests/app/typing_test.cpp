@@ -13,12 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/doc/field_ref.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/deccomp_dlg.h"
+#include "annex/impurentas_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
@@ -31,11 +35,13 @@
 #include "journey_fixture.h"
 #include "typed_steps.h"
 #include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/box_edit.h"
 #include "ui/date_edit.h"
 #include "ui/dialog_template.h"
+#include "ui/edit_host.h"
 #include "ui/grid/grid_cell_editor.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lista_edit.h"
@@ -140,8 +146,10 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
   EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 2], 1);
 }
 
-// Digits typed into the work-income box open its dialog and land in its first amount, which takes
-// them once the entry's holder is typed.
+// Digits typed into the work-income box open its dialog and land in its first amount, each key
+// where the keyboard focus is when it comes: the dialog starts on that amount with the figure
+// typed so far, whether the keys came before the dialog was on screen or after, and keeps it
+// when the entry's holder is chosen afterwards.
 TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
   OpenNew(false, [](Wizard& w) {
     ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
@@ -150,31 +158,126 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
     QCoreApplication::processEvents();
     ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
   });
-  GoToPage(2);
-  ClickBox(3);
-  QString typedAhead;
+  struct Case {
+    const char* pace;
+    const char* beforeDialog;  // typed into the box
+    const char* inDialog;      // typed once the dialog is on screen
+  } const cases[] = {{"all keys at once", "30000", ""}, {"one key, then the dialog", "3", "0000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pace);
+    GoToPage(2);
+    ClickBox(3);
+    QString typed, afterHolder;
+    bool startsOnAmount = false;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.inDialog)));
+      Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+      typed = amount->text();
+      startsOnAmount = QApplication::focusWidget() == amount;
+      // The entry's holder, chosen afterwards.
+      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+      Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+      afterHolder = amount->text();
+      Press(d, OkCaption());
+    });
+    qxtest::FocusTypist keys(QString::fromLatin1(c.beforeDialog));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(keys.Done());
+    EXPECT_EQ(typed.remove(u'.').trimmed(), QStringLiteral("30000"));
+    EXPECT_TRUE(startsOnAmount) << "the dialog starts on the amount that took the first key";
+    EXPECT_EQ(afterHolder.remove(u'.').trimmed().left(5), QStringLiteral("30000")) << "kept when the holder came";
+    CBoxField* box = Page()->GetBox(2);
+    box->UpdateText();
+    EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+  }
+}
+
+// A key typed into page 1's complementary-return box opens its dialog on the first check mark, which
+// takes the key; the keys typed on go there too.
+TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  ClickBox(174);
+  int first = -1, focused = 0;
+  QString mark;
   qxtest::ModalDriver drive;
-  drive.Expect<CRdtoTrabajoDlg>("work income", [&typedAhead](CRdtoTrabajoDlg& d) {
-    // The entry's holder first: its amounts wait for it; the pay, clicked next, has the figure
-    // typed into the box.
-    QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
-    QTest::mouseClick(holder, Qt::LeftButton);
-    QTest::keyClicks(holder, QStringLiteral("D"));
-    QTest::keyClick(holder, Qt::Key_Tab);
-    auto* amount = qobject_cast<QLineEdit*>(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
-    ASSERT_NE(amount, nullptr);
-    QTest::mouseClick(amount, Qt::LeftButton);
-    Settle([amount] { return !amount->text().trimmed().isEmpty(); });
-    typedAhead = amount->text();
-    QTest::keyClick(amount, Qt::Key_Tab);
+  drive.Expect<CDeccompDlg>("complementary return", [&](CDeccompDlg& d) {
+    for (std::size_t k = 0; k < CDeccompDlg::kEarlier.size() && first < 0; ++k)
+      if (d.GetDlgItem(CDeccompDlg::kEarlier[k])->isEnabled()) first = CDeccompDlg::kEarlier[k];
+    ASSERT_GE(first, 0);
+    auto* e = qobject_cast<QLineEdit*>(d.GetDlgItem(first));
+    Settle([e] { return !e->text().trimmed().isEmpty(); });
+    mark = e->text();
+    focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
+    // The earlier return's result, which a marked column needs.
+    const auto column = std::find(CDeccompDlg::kEarlier.begin(), CDeccompDlg::kEarlier.end(), first) -
+                        CDeccompDlg::kEarlier.begin();
+    QTest::mouseClick(Control(d, CDeccompDlg::kToPay[static_cast<std::size_t>(column)]), Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("100\t")));
     Press(d, OkCaption());
   });
-  QTest::keyClicks(Page()->Editor(), QStringLiteral("30000"));
-  ASSERT_TRUE(drive.RunUntilDone(5000));
-  EXPECT_EQ(typedAhead.remove(u'.').trimmed().left(5), QStringLiteral("30000"));
-  CBoxField* box = Page()->GetBox(2);
-  box->UpdateText();
-  EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+  qxtest::FocusTypist keys(QStringLiteral("xx"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(focused, first) << "the dialog starts on its first mark";
+  EXPECT_EQ(mark.trimmed(), QStringLiteral("X"));
+  const auto k = static_cast<std::size_t>(
+      std::find(CDeccompDlg::kEarlier.begin(), CDeccompDlg::kEarlier.end(), first) - CDeccompDlg::kEarlier.begin());
+  EXPECT_EQ(Current()->Document().Block()[annex::deccomp::kMarks + k], 1) << "the mark typed is stored";
+}
+
+// A field reached with Tab or Shift+Tab has its value selected, so that the figures typed replace
+// it: the share of ownership, set to 100 when the owner is chosen, becomes what is typed.
+TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  GoToPage(2);
+  ClickBox(56);
+  using T = qxtest::FocusTypist;
+  struct Step {
+    const char* what;
+    std::vector<T::Key> keys;
+    double share;  // the share shown once the keys are in
+  };
+  std::vector<T::Key> back{T::Backtab()};
+  for (const T::Key& k : T::KeysOf(QStringLiteral("75\t"))) back.push_back(k);
+  const std::vector<Step> steps = {
+      {"owner chosen", T::KeysOf(QStringLiteral("D\t")), 100.0},
+      {"Tab in, then 50", T::KeysOf(QStringLiteral("50\t")), 50.0},
+      {"Shift+Tab back, then 75", back, 75.0},
+  };
+  std::vector<double> shown;
+  qxtest::ModalDriver drive;
+  drive.Expect<CImpurentasDlg>("imputed income", [&](CImpurentasDlg& d) {
+    auto* share = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
+    ASSERT_NE(share, nullptr);
+    QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
+    for (const Step& s : steps) {
+      EXPECT_TRUE(T(s.keys).Finish()) << s.what;
+      QCoreApplication::processEvents();
+      shown.push_back(QString(share->text()).remove(u'.').replace(u',', u'.').toDouble());
+    }
+    // The property's other data are not given: the dialog is left without keeping anything.
+    Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+  });
+  QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_EQ(shown.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(shown[i], steps[i].share) << steps[i].what;
 }
 
 // Form 714's first page opens with its focused box on screen, also when the window is then given
