@@ -248,8 +248,10 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   if (!found) return 1;
   const std::string ident = catalogue_.cut || keepsCode ? ret : descr;
   const std::string before = BoundText();
-  // The same first letter again opens the list; a letter that goes on from a prefix does not.
-  const bool openToo = !continued && !ident.empty() && !before.empty() && ident[0] == before[0];
+  // The same first letter again opens the list; a letter that goes on from a prefix does not. An
+  // edit that keeps the code opens it when the letter finds the line it holds already.
+  const bool openToo = !continued && !ident.empty() && !before.empty() &&
+                       (keepsCode ? ident == ui::TrimRight(before) : ident[0] == before[0]);
   setText(Q(descr).left(std::max(editWidth_, box_->width)));
   if (link && link->target) {
     WriteTarget(ret, false);

@@ -10,8 +10,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +32,9 @@
 #include "app/intro_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
+#include "app/sections_bar.h"
 #include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "journey_fixture.h"
@@ -278,6 +283,109 @@ TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
   ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_EQ(shown.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(shown[i], steps[i].share) << steps[i].what;
+}
+
+// Form 714's region box takes the community as the user gives it: the beginning of its name or its
+// code typed into the box reached with Tab, or into the list that a click on the box opens. The box
+// keeps the code, as a line clicked in the list leaves it.
+TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  constexpr int kRegionBox = 37;
+  const auto region = [this] {
+    const std::uint8_t* p = testfix::RawBlock(Current()->Document()).data() + f714::Personal.offset;
+    return f714::personal::Region.raw(p);
+  };
+  enum class Road { Tab, Click };
+  struct Case {
+    Road road;
+    const char* typed;
+    const char* code;
+  } const cases[] = {
+      {Road::Tab, "MAD", "12"},  {Road::Tab, "12", "12"},   {Road::Tab, "GAL", "11"},    {Road::Tab, "17", "17"},
+      {Road::Click, "MAD", "12"}, {Road::Click, "09", "09"}, {Road::Click, "CANT", "06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.road == Road::Tab ? "Tab, then " : "a click, then ") << c.typed);
+    if (c.road == Road::Tab) {
+      ClickBox(kRegionBox - 1);
+      ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      ASSERT_EQ(Page()->EditedBox(), kRegionBox - 1);
+    } else {
+      ClickBox(kRegionBox);
+    }
+    auto* box = dynamic_cast<CListaEdit*>(Page()->Editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ListOpen(), c.road == Road::Click) << "a click opens the list, Tab does not";
+    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.typed) + QStringLiteral("\t")));
+    EXPECT_EQ(std::string(region()), c.code);
+    CBoxField* shown = Page()->GetBox(kRegionBox - 1);
+    shown->UpdateText();
+    EXPECT_EQ(shown->displayText.trimmed().toStdString(), c.code) << "the box shows the code";
+  }
+}
+
+// Page 1 of form 714 shows its heading and the taxpayer's NIF and names above the box it opens on,
+// whichever road brings it, in a window too low for the whole head of the page: the return opened,
+// "Ir a la página", the previous page, the sections list from another page and from the page
+// itself scrolled to its foot.
+TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoad) {
+  OpenNew(true);
+  CMainFrame* frame = program->MainFrame();
+  frame->showNormal();
+  frame->resize(frame->width(), 560);
+  QCoreApplication::processEvents();
+  const auto expectHead = [this](const char* road) {
+    SCOPED_TRACE(road);
+    ASSERT_TRUE(Settle([this] { return Page() && Page()->GetPageCode() == 301 && Page()->Editor(); }));
+    forms::CFormView* v = Page();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QRect view(QPoint(0, 0), v->viewport()->size());
+    const QRect nif = v->GetBox(3)->Area().translated(-v->ScrollPosition());
+    // The heading "SUJETO PASIVO" is the band 32 page units above the NIF.
+    EXPECT_GE(nif.top() - qRound(32 * v->BoxScale()), 0) << "the heading is above the window";
+    for (int position : {4, 5, 6, 7})
+      EXPECT_TRUE(view.contains(v->GetBox(position - 1)->Area().translated(-v->ScrollPosition()))) << "box " << position;
+    EXPECT_TRUE(view.contains(v->Editor()->geometry())) << "the box typed into, " << v->EditedBox() + 1;
+  };
+  {
+    forms::CFormView* v = Page();
+    ASSERT_NE(v, nullptr);
+    ASSERT_GT(v->GetBox(0)->Area().bottom(), v->viewport()->height()) << "the window holds the whole head";
+  }
+  expectHead("the return opened");
+  GoToPage(2);
+  GoToPage(1);
+  expectHead("Ir a la página");
+  GoToPage(2);
+  ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_PREV_PAGE));
+  expectHead("the previous page");
+  app::CBarraApartados* bar = frame->SectionsBar();
+  ASSERT_NE(bar, nullptr);
+  if (!bar->isVisible()) {
+    ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
+  }
+  ASSERT_TRUE(bar->isVisible());
+  const auto fromTheList = [bar] {
+    // The entry is on the list's first tab.
+    QTabBar* tabs = bar->Tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    const auto found = bar->Tree()->findItems(QStringLiteral("Identificación del sujeto pasivo"),
+                                              Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
+    bar->Tree()->scrollToItem(found[0]);
+    const QPoint at = bar->Tree()->visualItemRect(found[0]).center();
+    QTest::mouseClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+  };
+  GoToPage(2);
+  fromTheList();
+  expectHead("the sections list, from page 2");
+  Page()->ScrollTo(QPoint(0, Page()->verticalScrollBar()->maximum()));
+  fromTheList();
+  expectHead("the sections list, from the page's foot");
 }
 
 // Form 714's first page opens with its focused box on screen, also when the window is then given
