@@ -95,8 +95,7 @@ void Fill(QWidget& w, int id, const QString& keys) {
   EXPECT_TRUE(e->isEnabled()) << "field " << id;
   QTest::mouseClick(e, Qt::LeftButton);
   if (auto* l = qobject_cast<QLineEdit*>(e)) l->selectAll();
-  QTest::keyClicks(e, keys);
-  QTest::keyClick(e, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "field " << id;
 }
 // The user opens the list of field `id` (Alt+Down) and picks the line that begins with `line`.
 void Pick(QWidget& w, int id, const QString& line) {
@@ -168,8 +167,8 @@ class Journey714 : public apptest::JourneyTest {
     drive.Expect<forms::CIrPaginaDlg>("go to page", [page](forms::CIrPaginaDlg& d) {
       QWidget* number = Visible(d, forms::CIrPaginaDlg::kIdNumber);
       if (!number) return static_cast<QDialog&>(d).reject();
-      QTest::keyClicks(number, QString::number(page));
-      QTest::keyClick(number, Qt::Key_Return);
+      QTest::mouseClick(number, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(page) + QStringLiteral("\r")));
     });
     Command(ID_GO_TO_PAGE);
     ASSERT_NE(Page(), nullptr);
@@ -238,7 +237,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     QWidget* name = Visible(d, sid::kKeyField);
     if (!name) return static_cast<QDialog&>(d).reject();
     QTest::mouseClick(name, Qt::LeftButton);
-    QTest::keyClicks(name, key);
+    EXPECT_TRUE(qxtest::TypeAtFocus(key));
     Press(d, sid::kFormPatrimonio, platform::LoadString(94013));
     Press(d, sid::kAlta, platform::LoadString(94002));
   });

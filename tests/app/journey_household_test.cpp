@@ -73,8 +73,7 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   if (!c) return;
   Front(w);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-  qxtest::Type(c, keys);
-  QTest::keyClick(c, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
 

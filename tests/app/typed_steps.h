@@ -26,6 +26,7 @@
 #include "app/program_assembly.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
+#include "support/focus_typist.h"
 #include "journey_fixture.h"
 #include "platform/strings.h"
 #include "support/modal_driver.h"
@@ -161,7 +162,7 @@ class TypedReturnTest : public JourneyTest {
       QWidget* key = Control(*index, sid::kKeyField);
       if (!key) return static_cast<QDialog*>(index)->reject();
       QTest::mouseClick(key, Qt::LeftButton);
-      QTest::keyClicks(key, name);
+      EXPECT_TRUE(qxtest::TypeAtFocus(name));
       if (wealth) {
         QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
       } else {
@@ -194,9 +195,8 @@ class TypedReturnTest : public JourneyTest {
   void GoToPage(int number) {
     qxtest::ModalDriver drive;
     drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
-      QTest::keyClicks(n, QString::number(number));
-      QTest::keyClick(n, Qt::Key_Return);
+      QTest::mouseClick(Control(d, forms::CIrPaginaDlg::kIdNumber), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
     ASSERT_TRUE(drive.RunUntilDone(5000));

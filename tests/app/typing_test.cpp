@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -73,9 +74,9 @@ using Index = ui::store_dlg::CIndiceDeclaracionesDlg;
 void ClickAndType(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
+  qxtest::ClickGivesKeyboard(c);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-  QTest::keyClicks(c, keys);
-  QTest::keyClick(c, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
 
@@ -332,8 +333,9 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
 TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoad) {
   OpenNew(true);
   CMainFrame* frame = program->MainFrame();
+  // As wide as the screen (the page is laid out for its width), lower than the page's head.
   frame->showNormal();
-  frame->resize(frame->width(), 560);
+  frame->resize(frame->screen()->availableGeometry().width(), 560);
   QCoreApplication::processEvents();
   const auto expectHead = [this](const char* road) {
     SCOPED_TRACE(road);
