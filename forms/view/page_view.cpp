@@ -572,6 +572,9 @@ bool CProg32View::EditHotBox() {
   edited_ = found;
   CreateBoxEditor(found);
   editor_->LoadFromData(1);
+  // Reached with Tab, Enter or the arrows, the box has its value selected, so that typing replaces
+  // it; a date is typed from its day, where its caret goes.
+  if (arrivingFromAdjacent_ && !dynamic_cast<CDateEdit*>(editor_.data())) editor_->selectAll();
   DrawBoxState(kFrameHighlighted, found);
   CBoxField* box = GetBox(found);
   if (box->StrValidac.rfind("Z5", 0) == 0 && editor_->text().size() == 2) editor_->setCursorPosition(2);
@@ -664,7 +667,9 @@ void CProg32View::MoveToAdjacentBox(int forward) {
     if (Editable(GetBox(d))) {
       const int previous = hot_;
       hot_ = d;
+      arrivingFromAdjacent_ = true;
       EditHotBox();
+      arrivingFromAdjacent_ = false;
       hot_ = previous;
       return;
     }

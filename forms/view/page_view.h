@@ -249,6 +249,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   QSize viewportSize_;
   int edited_ = -1;
   int hot_ = -1;
+  // The editor opens on the box before or after the one left: its value is selected.
+  bool arrivingFromAdjacent_ = false;
   int pendingJumps_ = 0;
   QString frameTitle_;
   bool tooltipActive_ = true;

@@ -390,6 +390,31 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
   expectHead("the sections list, from the page's foot");
 }
 
+// A page's box reached with Tab or Shift+Tab has its value selected, so that the figures typed
+// replace it: an asset's value of 100 becomes 50.
+TEST_F(Typing, APageBoxReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
+  OpenNew(true);
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 302);
+  constexpr int kDescription = 119, kValue = 120;
+  ClickBox(kDescription);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA\t100\t")));
+  const auto value = [this] {
+    CBoxField* box = Page()->GetBox(kValue - 1);
+    box->UpdateText();
+    return box->displayText.trimmed();
+  };
+  ASSERT_EQ(value(), QStringLiteral("100"));
+  using T = qxtest::FocusTypist;
+  ClickBox(kDescription);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t50\t")));
+  EXPECT_EQ(value(), QStringLiteral("50")) << "Tab in, then 50";
+  std::vector<T::Key> back{T::Backtab()};
+  for (const T::Key& k : T::KeysOf(QStringLiteral("75\t"))) back.push_back(k);
+  ASSERT_TRUE(qxtest::TypeAtFocus(back));
+  EXPECT_EQ(value(), QStringLiteral("75")) << "Shift+Tab back, then 75";
+}
+
 // Form 714's first page opens with its focused box on screen, also when the window is then given
 // a smaller size (a screen of 800 pixels, less the window manager's bars, leaves the page view
 // less height than the header of the page takes).
