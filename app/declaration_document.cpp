@@ -238,6 +238,11 @@ void CDeclarationDocument::GoToBox(int page, int box) {
     const int room = 4 * area.height();  // a heading band and a caption above the box, at any zoom
     const QPoint at = view_->ScrollPosition();
     if (box > 0 && area.top() - at.y() < room) view_->ScrollTo(QPoint(at.x(), std::max(0, area.top() - room)));
+    // The page's first box is shown with as much of the page's head above it as the window holds.
+    if (box == 0) {
+      const int fromHead = area.bottom() + area.height() - view_->viewport()->height();
+      view_->ScrollTo(QPoint(at.x(), std::max(0, std::min(area.top(), fromHead))));
+    }
     // The typing goes to the first box from there that takes it, when that box is in sight with
     // the section's beginning; else the keys would still go to a box of the page left behind.
     const int editable = view_->FindEditableFrom(box, 1);

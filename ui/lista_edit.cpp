@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -210,12 +211,15 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   // its order) that begins with it is taken, or, when the box shows the code, the first whose code
   // does.
   ui::LookupLink* link = Link();
+  // Without a field of its own for the code, the edit keeps the code, as a line chosen from the
+  // list leaves it: a two-letter region box holds "12", never the first letters of "MADRID".
+  const bool keepsCode = !(link && link->target) && db::IsIdentifier(catalogue_.ret);
   std::string sort;
   if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
   std::string descr, ret;
   auto find = [&](const std::string& prefix) {
     std::vector<std::string> columns{catalogue_.descr};
-    if (catalogue_.cut && db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr)
+    if ((catalogue_.cut || keepsCode) && db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr)
       columns.push_back(catalogue_.ret);
     for (const std::string& column : columns) {
       db::Filter filter = db::Filter::StartsWith(column, prefix);
@@ -242,14 +246,16 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
     found = find(typed_.Add(this, letter).toStdString());
   }
   if (!found) return 1;
-  const std::string ident = catalogue_.cut ? ret : descr;
+  const std::string ident = catalogue_.cut || keepsCode ? ret : descr;
   const std::string before = BoundText();
-  // The same first letter again opens the list; a letter that goes on from a prefix does not.
-  const bool openToo = !continued && !ident.empty() && !before.empty() && ident[0] == before[0];
+  // The same first letter again opens the list; a letter that goes on from a prefix does not. An
+  // edit that keeps the code opens it when the letter finds the line it holds already.
+  const bool openToo = !continued && !ident.empty() && !before.empty() &&
+                       (keepsCode ? ident == ui::TrimRight(before) : ident[0] == before[0]);
   setText(Q(descr).left(std::max(editWidth_, box_->width)));
   if (link && link->target) {
     WriteTarget(ret, false);
-  } else if (catalogue_.cut) {
+  } else if (catalogue_.cut || keepsCode) {
     setText(Q(ret));
   }
   StoreToData();
@@ -361,6 +367,11 @@ void CListaEdit::ToggleList() {
   FitListToContents();
   popup_->show();
   list_->setFocus();
+}
+
+void CListaEdit::mousePressEvent(QMouseEvent* e) {
+  CEditEx::mousePressEvent(e);
+  if (clickOpensList_ && e->button() == Qt::LeftButton && button_ && button_->isVisible() && !ListOpen()) ToggleList();
 }
 
 void CListaEdit::EnterChosen() {

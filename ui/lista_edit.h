@@ -66,9 +66,13 @@ class CListaEdit : public CEditEx {
   db::CAdoConnection* Connection() const { return connection_; }
   // The item text (the key) of a list line.
   QString ItemText(int line) const;
+  // A click into the edit opens its list (a page's lookup box, whose list is all it offers).
+  void SetClickOpensList(bool on) { clickOpensList_ = on; }
+  bool ClickOpensList() const { return clickOpensList_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   // The table of the interface language.
   std::string TableName() const;
   // The filter of LoadTable; nothing and a message when the list is refused.
@@ -100,6 +104,7 @@ class CListaEdit : public CEditEx {
   // Set once the user moves in the open list: the row the list makes current when it takes the
   // focus is not a choice.
   bool browsing_ = false;
+  bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
 };
 

@@ -20,6 +20,7 @@ namespace {
 struct Pending {
   QPointer<QWidget> opener;
   QString typed;
+  bool intoMark = false;
 };
 std::map<const QWidget*, Pending>& Openings() {
   static std::map<const QWidget*, Pending> p;
@@ -44,54 +45,45 @@ void TypeReplacing(QWidget* field, const QString& text) {
   TypeInto(field, text);
 }
 
-// Types into its field once the field's window is active (the window then gives the focus to
-// a field of its own choice, and a field reloads its value as it takes the focus), then goes.
-class TypeOnActivation : public QObject {
+// A figure typed into a field whose row has no holder yet. Leaving the field for the holder, the
+// row's rules empty it and disable it; once the holder is chosen and the field enabled again, the
+// figure comes back into it, stored as if it had been typed then.
+class HeldForHolder : public QObject {
  public:
-  TypeOnActivation(QWidget* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
-    field->window()->installEventFilter(this);
-  }
+  explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == field_->window() && event->type() == QEvent::WindowActivate) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, field_, [field = field_, text = text_] {
-        field->setFocus(Qt::OtherFocusReason);
-        TypeReplacing(field, text);
-      });
-      deleteLater();
+    if (watched != field_) return false;
+    if (event->type() == QEvent::FocusOut) {
+      if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
+    } else if (event->type() == QEvent::EnabledChange && field_->isEnabled() && !held_.trimmed().isEmpty()) {
+      // Once the rules that enabled it have reloaded the row.
+      QTimer::singleShot(0, this, [this] { Restore(); });
     }
     return false;
   }
 
  private:
-  QWidget* field_;
-  QString text_;
-};
-
-// Types into its field the first time the field takes the focus (a field of figures that waits
-// for its row's holder), then goes.
-class TypeOnFocus : public QObject {
- public:
-  TypeOnFocus(QWidget* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
-    field->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == field_ && event->type() == QEvent::FocusIn) {
-      field_->removeEventFilter(this);
-      QTimer::singleShot(0, field_, [field = field_, text = text_] { TypeReplacing(field, text); });
-      deleteLater();
+  void Restore() {
+    auto* line = qobject_cast<QLineEdit*>(field_);
+    if (!line || !field_->isEnabled()) return;
+    if (line->text().trimmed().isEmpty()) {
+      TypeReplacing(field_, held_);
+      if (auto* e = qobject_cast<CEditEx*>(field_)) e->DataExchange(true);
     }
-    return false;
+    deleteLater();
   }
 
- private:
   QWidget* field_;
-  QString text_;
+  QString held_;
 };
+
+// A check mark that takes a typed key.
+bool TakesMark(QWidget* w) {
+  auto* e = qobject_cast<CBoxEdit*>(w);
+  return e && !e->ControlReadOnly() && !e->OpensDialogOnTyping();
+}
 
 // Whether `w` takes typed text, and whether figures.
 bool TakesText(QWidget* w, bool* figures) {
@@ -134,18 +126,19 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     it->second.typed += ch;
     return;
   }
-  Openings()[opener] = {opener, ch};
+  Openings()[opener] = {opener, ch, qobject_cast<CBoxEdit*>(opener) != nullptr};
   QTimer::singleShot(0, opener, [opener, open = std::move(open)] {
     auto at = Openings().find(opener);
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
+    const bool intoMark = at->second.intoMark;
     Openings().erase(at);
-    const TypedIntoNextDialog into(text);
+    const TypedIntoNextDialog into(text, intoMark);
     open();
   });
 }
 
-TypedIntoNextDialog::TypedIntoNextDialog(QString text) : text_(std::move(text)) {
+TypedIntoNextDialog::TypedIntoNextDialog(QString text, bool intoMark) : text_(std::move(text)), intoMark_(intoMark) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -160,8 +153,13 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
       dialog_ = w;
       // Placed once the dialog has taken its first focus.
-      QTimer::singleShot(0, w, [this] { Place(); });
+      QTimer::singleShot(0, this, [this] { Place(); });
     }
+    return false;
+  }
+  // A dialog shown before it is active: the text is placed once the window manager activates it.
+  if (event->type() == QEvent::WindowActivate && w == dialog_) {
+    QTimer::singleShot(0, this, [this] { Place(); });
     return false;
   }
   // Typed on before the text was placed: it follows the text.
@@ -181,38 +179,39 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
-  QWidget* field = FirstTypingField(dialog_, text_);
+  QWidget* field = FirstTypingField(dialog_, text_, intoMark_);
   if (!field) {
     // A message before the dialog: the text waits for the next window.
     dialog_ = nullptr;
     return;
   }
+  // The keys typed on go to the window's focus, which must be this field's: until the window is
+  // active the text stays here, and so do the keys typed meanwhile.
+  if (!dialog_->isActiveWindow()) return;
   placed_ = true;
-  // A figure whose field waits for the row's holder goes there once the user reaches it; the
-  // focus stays on the first field, which the user fills first.
-  QWidget* waiting = IsFigure(text_) ? WaitingFigureField(dialog_) : nullptr;
+  // A figure whose field waits for the row's holder is typed there all the same and held until
+  // the holder is chosen.
+  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_) : nullptr;
   if (waiting) {
-    new TypeOnFocus(waiting, text_);
-    return;
+    waiting->setEnabled(true);
+    field = waiting;
   }
-  if (field->window()->isActiveWindow()) {
-    field->setFocus(Qt::OtherFocusReason);
-    TypeReplacing(field, text_);
-    return;
-  }
-  new TypeOnActivation(field, text_);
+  field->setFocus(Qt::OtherFocusReason);
+  TypeReplacing(field, text_);
+  if (waiting) new HeldForHolder(waiting);
 }
 
-QWidget* FirstTypingField(QWidget* dialog, const QString& text) {
+QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
   if (!dialog) return nullptr;
   const bool figure = IsFigure(text);
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    if (intoMark && TakesMark(w)) return w;
     bool figures = false;
     if (!TakesText(w, &figures)) continue;
     if (!first) first = w;
-    if (!figure || figures) return w;
+    if (!intoMark && (!figure || figures)) return w;
   }
   return first;
 }

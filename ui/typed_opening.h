@@ -21,12 +21,14 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
 // True while an opening asked for by a typed character is waiting to run on `opener`.
 bool OpeningPending(const QWidget* opener);
 
-// While it lives, the first dialog that shows gets `text` in its first field that takes text,
-// together with the characters typed into the dialog before that. A figure goes to the first field
-// of figures; one that waits for its row's holder gets it when the user reaches it.
+// While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
+// holding it and the characters typed into the dialog before that, so that the keys typed on land
+// there too. A figure goes to the first field of figures, a key typed into a check mark to the
+// first mark. A figure whose field waits for its row's holder is typed there all the same; the
+// row's holder, chosen afterwards, gets it back into the field.
 class TypedIntoNextDialog : public QObject {
  public:
-  explicit TypedIntoNextDialog(QString text);
+  explicit TypedIntoNextDialog(QString text, bool intoMark = false);
   ~TypedIntoNextDialog() override;
   TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
@@ -37,6 +39,7 @@ class TypedIntoNextDialog : public QObject {
  private:
   void Place();
   QString text_;
+  bool intoMark_;
   QPointer<QWidget> dialog_;
   bool placed_ = false;
 };
@@ -44,8 +47,9 @@ class TypedIntoNextDialog : public QObject {
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that
 // is not read-only and does not open a dialog itself, a combo box, a spin box. A figure typed
 // (`text` beginning with a digit) goes to the first field of figures when there is one (a row's
-// amount, not its holder code). Null when none.
-QWidget* FirstTypingField(QWidget* dialog, const QString& text = {});
+// amount, not its holder code); with `intoMark`, the text goes to the first check mark when there
+// is one. Null when none.
+QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false);
 
 // Types `text` into `field` key by key, through its own key handling.
 void TypeInto(QWidget* field, const QString& text);

@@ -219,10 +219,20 @@ void CProg32View::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBars();
   viewportSize_ = viewport()->size();
-  if (editorWasInView) EnsureEditorVisible();
+  if (!editorWasInView) return;
+  // Where the view itself scrolled to show the box, it shows it again as from the page's head in
+  // the size it has now: a view that grows after it placed the box shows more of the page above.
+  if (scrolledForEditor_) {
+    const ScrollingForEditor placing(*this);
+    ScrollTo(QPoint(ScrollPosition().x(), 0));
+  }
+  EnsureEditorVisible();
 }
 
-void CProg32View::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void CProg32View::scrollContentsBy(int dx, int dy) {
+  if (!placingEditor_) scrolledForEditor_ = false;
+  viewport()->scroll(dx, dy);
+}
 
 // ---------------------------------------------------------------- painting
 
@@ -488,7 +498,10 @@ void CProg32View::CreateBoxEditor(int index) {
     selection->CreateDropButton();
   // A list box shows its drop button and reads its table's catalogue row.
   if (box->TypeLetter() == 'L')
-    if (auto* list = dynamic_cast<CListaEdit*>(e)) list->SetupControl();
+    if (auto* list = dynamic_cast<CListaEdit*>(e)) {
+      list->SetupControl();
+      list->SetClickOpensList(true);
+    }
   e->setFocus(Qt::OtherFocusReason);
 }
 
@@ -560,6 +573,9 @@ bool CProg32View::EditHotBox() {
   edited_ = found;
   CreateBoxEditor(found);
   editor_->LoadFromData(1);
+  // Reached with Tab, Enter or the arrows, the box has its value selected, so that typing replaces
+  // it; a date is typed from its day, where its caret goes.
+  if (arrivingFromAdjacent_ && !dynamic_cast<CDateEdit*>(editor_.data())) editor_->selectAll();
   DrawBoxState(kFrameHighlighted, found);
   CBoxField* box = GetBox(found);
   if (box->StrValidac.rfind("Z5", 0) == 0 && editor_->text().size() == 2) editor_->setCursorPosition(2);
@@ -577,7 +593,12 @@ void CProg32View::EnsureEditorVisible() {
   const QSize vp = viewport()->size();
   int x = o.x(), y = o.y();
   if (r.right() > o.x() + vp.width() || r.left() < o.x()) x = r.left();
-  if (r.bottom() > o.y() + vp.height() || r.top() < o.y()) y = r.top();
+  // A box below the visible part comes up just far enough to show it, a margin under it, so that
+  // what lies above it (the heading of its section, the boxes before it) stays in view.
+  if (r.bottom() > o.y() + vp.height()) y = std::max(0, std::min(r.top(), r.bottom() + r.height() - vp.height()));
+  else if (r.top() < o.y()) y = r.top();
+  const ScrollingForEditor placing(*this);
+  scrolledForEditor_ = true;
   if (x == o.x() && y == o.y()) return;
   ScrollTo(QPoint(x, y));
   viewport()->update();
@@ -647,7 +668,9 @@ void CProg32View::MoveToAdjacentBox(int forward) {
     if (Editable(GetBox(d))) {
       const int previous = hot_;
       hot_ = d;
+      arrivingFromAdjacent_ = true;
       EditHotBox();
+      arrivingFromAdjacent_ = false;
       hot_ = previous;
       return;
     }
@@ -745,7 +768,12 @@ void CProg32View::mouseMoveEvent(QMouseEvent* e) {
 void CProg32View::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || declarationClosed_) return;
   hot_ = HitTestBox(e->position().toPoint());
-  if (Clickable(GetBox(hot_))) EditHotBox();
+  if (!Clickable(GetBox(hot_))) return;
+  const int clicked = hot_;
+  EditHotBox();
+  // The click that opens a lookup box opens its list, as a click into the open box does.
+  if (auto* list = dynamic_cast<CListaEdit*>(editor_.data()); list && edited_ == clicked && list->ClickOpensList())
+    if (list->Button() && list->Button()->isVisible() && !list->ListOpen()) list->ToggleList();
 }
 
 bool CProg32View::CanDestroy() {

@@ -235,9 +235,22 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   QPointer<CEditEx> editor_;
   // Set once the editor was brought into view of a shown viewport.
   bool editorPlacedInView_ = false;
+  // The scroll position is the one the view chose to show the editor (no scroll since, by the user
+  // or by a jump); `placingEditor_` while the view scrolls for it.
+  bool scrolledForEditor_ = false;
+  bool placingEditor_ = false;
+  struct ScrollingForEditor {
+    explicit ScrollingForEditor(CProg32View& v) : view(v) { view.placingEditor_ = true; }
+    ~ScrollingForEditor() { view.placingEditor_ = false; }
+    ScrollingForEditor(const ScrollingForEditor&) = delete;
+    ScrollingForEditor& operator=(const ScrollingForEditor&) = delete;
+    CProg32View& view;
+  };
   QSize viewportSize_;
   int edited_ = -1;
   int hot_ = -1;
+  // The editor opens on the box before or after the one left: its value is selected.
+  bool arrivingFromAdjacent_ = false;
   int pendingJumps_ = 0;
   QString frameTitle_;
   bool tooltipActive_ = true;

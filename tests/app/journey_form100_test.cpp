@@ -47,6 +47,7 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "print_steps.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
@@ -111,10 +112,10 @@ QWidget* Control(QWidget& w, int id) {
 void TypeIn(QWidget& w, int id, const QString& keys, bool tab = true) {
   QWidget* c = Control(w, id);
   if (!c) return;
+  qxtest::ClickGivesKeyboard(c);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
   c->setFocus();
-  qxtest::Type(c, keys);
-  if (tab) QTest::keyClick(c, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(tab ? keys + QStringLiteral("\t") : keys)) << "control " << id;
   QCoreApplication::processEvents();
 }
 // Opens the list of the lookup box `id` and picks the line that reads `item`.
@@ -224,8 +225,7 @@ class JourneyForm100 : public JourneyBase {
   void GoToPage(int number) {
     qxtest::ModalDriver& drive = *road;
     drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      TypeIn(d, forms::CIrPaginaDlg::kIdNumber, QString::number(number), false);
-      QTest::keyClick(ui::FindControl(&d, forms::CIrPaginaDlg::kIdNumber), Qt::Key_Return);
+      TypeIn(d, forms::CIrPaginaDlg::kIdNumber, QString::number(number) + QStringLiteral("\r"), false);
     });
     Command(ID_GO_TO_PAGE);
     ASSERT_TRUE(drive.RunUntilDone(5000));
@@ -234,8 +234,7 @@ class JourneyForm100 : public JourneyBase {
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
     ClickBox(position);
-    qxtest::Type(Page()->Editor(), keys);
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
     QCoreApplication::processEvents();
   }
   // A click on box `position` (1-based) of the page shown.
@@ -264,9 +263,8 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   drive.Expect<ui::store_dlg::CIndiceDeclaracionesDlg>("index", [](ui::store_dlg::CIndiceDeclaracionesDlg& w) {
     Front(w);
     EXPECT_FALSE(qxtest::ButtonNamed(w, QStringLiteral("Alta"))->isEnabled()) << "no name yet";
-    QWidget* name = QApplication::focusWidget();
-    ASSERT_NE(name, nullptr);
-    QTest::keyClicks(name, QStringLiteral("GARCÍA LÓPEZ, MARÍA"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the name field has the keys";
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("GARCÍA LÓPEZ, MARÍA")));
     QRadioButton* income = nullptr;
     for (QRadioButton* r : w.findChildren<QRadioButton*>())
       if (r->isVisible() && QString(r->text()).remove(QLatin1Char('&')) == QStringLiteral("Renta")) income = r;
@@ -397,8 +395,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   Front(*Page());
   for (const char* part : {"García", "López", "María"}) {
     Page()->Editor()->setFocus();
-    qxtest::Type(Page()->Editor(), QString::fromUtf8(part));
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(QString::fromUtf8(part) + QStringLiteral("\t"));
   }
   EXPECT_EQ(Page()->GetBox(1)->displayText.trimmed(), QStringLiteral("GARCIA")) << "the accent folded, nothing dropped";
   EXPECT_EQ(Page()->GetBox(2)->displayText.trimmed(), QStringLiteral("LOPEZ"));

@@ -44,7 +44,9 @@
 #include "forms/view/goto_page_dlg.h"
 #include "platform/strings.h"
 #include "print_steps.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
 #include "ui/lista_edit.h"
 #include "ui/controls/file_dialog_ex.h"
@@ -93,8 +95,7 @@ void Fill(QWidget& w, int id, const QString& keys) {
   EXPECT_TRUE(e->isEnabled()) << "field " << id;
   QTest::mouseClick(e, Qt::LeftButton);
   if (auto* l = qobject_cast<QLineEdit*>(e)) l->selectAll();
-  QTest::keyClicks(e, keys);
-  QTest::keyClick(e, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "field " << id;
 }
 // The user opens the list of field `id` (Alt+Down) and picks the line that begins with `line`.
 void Pick(QWidget& w, int id, const QString& line) {
@@ -166,8 +167,8 @@ class Journey714 : public apptest::JourneyTest {
     drive.Expect<forms::CIrPaginaDlg>("go to page", [page](forms::CIrPaginaDlg& d) {
       QWidget* number = Visible(d, forms::CIrPaginaDlg::kIdNumber);
       if (!number) return static_cast<QDialog&>(d).reject();
-      QTest::keyClicks(number, QString::number(page));
-      QTest::keyClick(number, Qt::Key_Return);
+      QTest::mouseClick(number, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(page) + QStringLiteral("\r")));
     });
     Command(ID_GO_TO_PAGE);
     ASSERT_NE(Page(), nullptr);
@@ -182,14 +183,14 @@ class Journey714 : public apptest::JourneyTest {
     QApplication::processEvents();
     // Near the box's left edge: a box that opens a dialog has its button on the right.
     const QPoint at(area.left() + std::min(8, area.width() / 4), area.center().y());
+    qxtest::ClickGivesKeyboard(page->viewport());
     QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at - page->ScrollPosition());
     ASSERT_EQ(page->EditedBox(), position - 1) << "the click opens box " << position;
   }
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
     ClickBox(position);
-    QTest::keyClicks(Page()->Editor(), keys);
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
     QApplication::processEvents();
   }
   // The figure box `position` of the page shows, read back as a number.
@@ -236,7 +237,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     QWidget* name = Visible(d, sid::kKeyField);
     if (!name) return static_cast<QDialog&>(d).reject();
     QTest::mouseClick(name, Qt::LeftButton);
-    QTest::keyClicks(name, key);
+    EXPECT_TRUE(qxtest::TypeAtFocus(key));
     Press(d, sid::kFormPatrimonio, platform::LoadString(94013));
     Press(d, sid::kAlta, platform::LoadString(94002));
   });
@@ -250,8 +251,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   // which lands in the dialog's first field, the rest of the address typed in the dialog's fields.
   ClickBox(5);
   for (const char* part : {"ORTEGA", "VIDAL", "LUIS"}) {
-    QTest::keyClicks(Page()->Editor(), QString::fromLatin1(part));
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(QString::fromLatin1(part) + QStringLiteral("\t"));
   }
   ASSERT_EQ(Page()->EditedBox(), 7) << "Tab goes on to the address box";
   drive.Expect<CCambiodomicilioDlg>("address", [](CCambiodomicilioDlg& d) {
@@ -286,12 +286,11 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   EXPECT_EQ(ShownText(9), QStringLiteral("MAYOR"));
   EXPECT_EQ(ShownText(17), QStringLiteral("28013"));
   EXPECT_EQ(ShownText(5), QStringLiteral("ORTEGA"));
-  // The region of residence, picked from the list its drop button opens.
+  // The region of residence, picked from the list the click into its box opens.
   ClickBox(37);
   auto* region = dynamic_cast<CListaEdit*>(Page()->Editor());
   ASSERT_TRUE(region && region->Button() && region->Button()->isVisible()) << "the region box's drop button";
-  QTest::mouseClick(region->Button(), Qt::LeftButton);
-  ASSERT_NE(region->List(), nullptr);
+  ASSERT_NE(region->List(), nullptr) << "the click opens the list";
   {
     QListWidget* list = region->List();
     int row = -1;
@@ -308,11 +307,9 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   // Assets on the section pages: a click on a row's description, the text, Tab, the amount, Tab.
   const auto typeRow = [&](int position, const char* description, const char* amount) {
     ClickBox(position);
-    QTest::keyClicks(Page()->Editor(), QString::fromUtf8(description));
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(QString::fromUtf8(description) + QStringLiteral("\t"));
     ASSERT_EQ(Page()->EditedBox(), position) << "Tab goes on to the amount";
-    QTest::keyClicks(Page()->Editor(), QString::fromUtf8(amount));
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(QString::fromUtf8(amount) + QStringLiteral("\t"));
     QApplication::processEvents();
   };
   GoTo(2, 302);
@@ -391,8 +388,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   Command(ID_ERRORS);
   ASSERT_EQ(Page()->GetPageCode(), 301) << "the finding's page";
   EXPECT_EQ(Page()->EditedBox(), 3) << "the finding's box, the NIF, is open";
-  QTest::keyClicks(Page()->Editor(), QStringLiteral("12345678z"));
-  QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+  qxtest::TypeAtFocus(QStringLiteral("12345678z\t"));
   EXPECT_EQ(ShownText(4), QStringLiteral("12345678Z"));
   listed.clear();
   drive.Expect<checks::CAvisosErroresDlg>("findings after the correction", [&](checks::CAvisosErroresDlg& d) {

@@ -48,6 +48,7 @@
 #include "typed_steps.h"
 #include "platform/strings.h"
 #include "support/filing_layout_walk.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/dialog_template.h"
@@ -72,8 +73,7 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   if (!c) return;
   Front(w);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-  qxtest::Type(c, keys);
-  QTest::keyClick(c, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
 
@@ -155,8 +155,7 @@ class JourneyHousehold : public TypedReturnTest {
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
     ClickBox(position);
-    qxtest::Type(Page()->Editor(), keys);
-    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
     QCoreApplication::processEvents();
   }
   // The address of box `position`, typed in the dialog F7 opens on it.
@@ -178,7 +177,7 @@ class JourneyHousehold : public TypedReturnTest {
     });
     drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone(5000)) << "address of box " << position << ": " << drive.Next();
+    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
   }
   // The amount box `position` of page `page` shows, as a number.
   double Figure(int page, int position) {
@@ -234,20 +233,23 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
     QString typedAhead;
     qxtest::ModalDriver drive;
     drive.Expect<CRdtoTrabajoDlg>("work income", [&typedAhead](CRdtoTrabajoDlg& d) {
+      // The dialog starts on the pay, which takes the keys as they come; the holder comes next.
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
       QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
       QTest::mouseClick(holder, Qt::LeftButton);
-      QTest::keyClicks(holder, QStringLiteral("D"));
-      QTest::keyClick(holder, Qt::Key_Tab);
-      auto* amount = qobject_cast<QLineEdit*>(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
-      ASSERT_NE(amount, nullptr);
-      QTest::mouseClick(amount, Qt::LeftButton);
+      qxtest::TypeAtFocus(QStringLiteral("D\t"));
+      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(1, 0)), Qt::LeftButton);
       Settle([amount] { return !amount->text().trimmed().isEmpty(); });
       typedAhead = amount->text();
-      QTest::keyClick(amount, Qt::Key_Tab);
+      qxtest::TypeAtFocus(QStringLiteral("\t"));
       Press(d, OkCaption());
     });
-    QTest::keyClicks(Page()->Editor(), QStringLiteral("30000"));
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    // Each key to the window that has the keyboard when it comes, as the X server hands them.
+    qxtest::FocusTypist keys(QStringLiteral("30000"));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(keys.Done());
     EXPECT_EQ(typedAhead.remove(u'.').trimmed().left(5), QStringLiteral("30000"));
   }
   EXPECT_EQ(Shown(3), QStringLiteral("30.000"));
@@ -268,7 +270,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
       Press(d, OkCaption());
     });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_TRUE(drive.RunUntilDone());
   }
   EXPECT_EQ(Shown(30), QStringLiteral("6.000"));
   EXPECT_EQ(Figure(10, 40), base + 6000.0) << "the prize in the general base";
@@ -286,7 +288,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
       Press(d, OkCaption());
     });
     QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_TRUE(drive.RunUntilDone());
   }
   {
     // In the exemption's record the calculation reads: the declarant's, with every amount typed.
@@ -313,7 +315,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
       Press(d, OkCaption());
     });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_TRUE(drive.RunUntilDone());
   }
   EXPECT_EQ(Shown(39), QStringLiteral("2.500"));
   EXPECT_EQ(Figure(10, 46), 2500.0) << "the sportsmen's contributions among the reductions";

@@ -30,6 +30,7 @@
 #include "forms/print/trial_preview.h"
 #include "forms/view/form_views.h"
 #include "platform/strings.h"
+#include "support/wait.h"
 #include "ui/companion_button.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/sel_str_edit.h"
@@ -274,15 +275,17 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   std::uint8_t* block = Block();
   struct Case {
     int box;
-    int mark;        // the dialog's mark typed
-    std::size_t at;  // where it lies in the block
-  } const cases[] = {{174, D::kEarlier[1], f::kMarks + 1}, {175, D::kSpecial[1], f::kMarks + 5 + 1}};
+    int mark;            // the dialog's mark typed
+    std::size_t at;      // where it lies in the block
+    const char* opened;  // the mark as the dialog opens: the key that opened it lands in the first mark
+  } const cases[] = {{174, D::kEarlier[1], f::kMarks + 1, "X"}, {175, D::kSpecial[1], f::kMarks + 5 + 1, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box);
     const std::vector<std::uint8_t> before(block, block + f100::SectionE1.offset);
     // The box opens the complementary-return dialog.
     ASSERT_TRUE(Run({EditBox(c.box - 1), Opens<D>(Qt::Key_X, [&c](D& d) {
-                       EXPECT_EQ(d.Edit(c.mark)->text().trimmed(), QString()) << "the mark is not set yet";
+                       EXPECT_TRUE(qxtest::WaitUntil([&] { return d.Edit(c.mark)->text().trimmed() == QLatin1String(c.opened); }))
+                           << "the mark as the dialog opens: " << d.Edit(c.mark)->text().toStdString();
                        // Each field clicked first, as the user moves from one to the next.
                        for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
                          QWidget* e = d.GetDlgItem(id);

@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,7 @@
 #include "app/program_assembly.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
+#include "support/focus_typist.h"
 #include "journey_fixture.h"
 #include "platform/strings.h"
 #include "support/modal_driver.h"
@@ -108,13 +111,24 @@ class TypedReturnTest : public JourneyTest {
     QList<QPointer<QWidget>> answered;
     QTimer poll;
     poll.setInterval(0);
+    // A window the answers leave open (a refused page) would hold `start` for ever: one still open
+    // past the bound of a wait after the last answer is closed, and the test fails.
+    QElapsedTimer open;
+    open.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible()) return;
+      if (open.elapsed() > 60000) {
+        ADD_FAILURE() << "a window stayed open: " << m->metaObject()->className();
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        else m->close();
+        return;
+      }
       for (const QPointer<QWidget>& a : answered)
         if (a == m) return;
       if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;
       answered.append(m);
+      open.restart();
       // From a fresh single shot: the poll stays free for the windows the answer opens.
       QPointer<QWidget> target(m);
       QTimer::singleShot(0, m, [target, answer] {
@@ -148,7 +162,7 @@ class TypedReturnTest : public JourneyTest {
       QWidget* key = Control(*index, sid::kKeyField);
       if (!key) return static_cast<QDialog*>(index)->reject();
       QTest::mouseClick(key, Qt::LeftButton);
-      QTest::keyClicks(key, name);
+      EXPECT_TRUE(qxtest::TypeAtFocus(name));
       if (wealth) {
         QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
       } else {
@@ -181,9 +195,8 @@ class TypedReturnTest : public JourneyTest {
   void GoToPage(int number) {
     qxtest::ModalDriver drive;
     drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      QWidget* n = Control(d, forms::CIrPaginaDlg::kIdNumber);
-      QTest::keyClicks(n, QString::number(number));
-      QTest::keyClick(n, Qt::Key_Return);
+      QTest::mouseClick(Control(d, forms::CIrPaginaDlg::kIdNumber), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
     ASSERT_TRUE(drive.RunUntilDone(5000));

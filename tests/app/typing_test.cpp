@@ -10,32 +10,44 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/doc/field_ref.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/deccomp_dlg.h"
+#include "annex/impurentas_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
 #include "app/intro_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
+#include "app/sections_bar.h"
 #include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "journey_fixture.h"
 #include "typed_steps.h"
 #include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/box_edit.h"
 #include "ui/date_edit.h"
 #include "ui/dialog_template.h"
+#include "ui/edit_host.h"
 #include "ui/grid/grid_cell_editor.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lista_edit.h"
@@ -62,9 +74,9 @@ using Index = ui::store_dlg::CIndiceDeclaracionesDlg;
 void ClickAndType(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
+  qxtest::ClickGivesKeyboard(c);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-  QTest::keyClicks(c, keys);
-  QTest::keyClick(c, Qt::Key_Tab);
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
 
@@ -140,8 +152,10 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
   EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 2], 1);
 }
 
-// Digits typed into the work-income box open its dialog and land in its first amount, which takes
-// them once the entry's holder is typed.
+// Digits typed into the work-income box open its dialog and land in its first amount, each key
+// where the keyboard focus is when it comes: the dialog starts on that amount with the figure
+// typed so far, whether the keys came before the dialog was on screen or after, and keeps it
+// when the entry's holder is chosen afterwards.
 TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
   OpenNew(false, [](Wizard& w) {
     ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
@@ -150,31 +164,255 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
     QCoreApplication::processEvents();
     ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
   });
-  GoToPage(2);
-  ClickBox(3);
-  QString typedAhead;
+  struct Case {
+    const char* pace;
+    const char* beforeDialog;  // typed into the box
+    const char* inDialog;      // typed once the dialog is on screen
+  } const cases[] = {{"all keys at once", "30000", ""}, {"one key, then the dialog", "3", "0000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pace);
+    GoToPage(2);
+    ClickBox(3);
+    QString typed, afterHolder;
+    bool startsOnAmount = false;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.inDialog)));
+      Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+      typed = amount->text();
+      startsOnAmount = QApplication::focusWidget() == amount;
+      // The entry's holder, chosen afterwards.
+      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+      Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+      afterHolder = amount->text();
+      Press(d, OkCaption());
+    });
+    qxtest::FocusTypist keys(QString::fromLatin1(c.beforeDialog));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(keys.Done());
+    EXPECT_EQ(typed.remove(u'.').trimmed(), QStringLiteral("30000"));
+    EXPECT_TRUE(startsOnAmount) << "the dialog starts on the amount that took the first key";
+    EXPECT_EQ(afterHolder.remove(u'.').trimmed().left(5), QStringLiteral("30000")) << "kept when the holder came";
+    CBoxField* box = Page()->GetBox(2);
+    box->UpdateText();
+    EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+  }
+}
+
+// A key typed into page 1's complementary-return box opens its dialog on the first check mark, which
+// takes the key; the keys typed on go there too.
+TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  ClickBox(174);
+  int first = -1, focused = 0;
+  QString mark;
   qxtest::ModalDriver drive;
-  drive.Expect<CRdtoTrabajoDlg>("work income", [&typedAhead](CRdtoTrabajoDlg& d) {
-    // The entry's holder first: its amounts wait for it; the pay, clicked next, has the figure
-    // typed into the box.
-    QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
-    QTest::mouseClick(holder, Qt::LeftButton);
-    QTest::keyClicks(holder, QStringLiteral("D"));
-    QTest::keyClick(holder, Qt::Key_Tab);
-    auto* amount = qobject_cast<QLineEdit*>(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
-    ASSERT_NE(amount, nullptr);
-    QTest::mouseClick(amount, Qt::LeftButton);
-    Settle([amount] { return !amount->text().trimmed().isEmpty(); });
-    typedAhead = amount->text();
-    QTest::keyClick(amount, Qt::Key_Tab);
+  drive.Expect<CDeccompDlg>("complementary return", [&](CDeccompDlg& d) {
+    for (std::size_t k = 0; k < CDeccompDlg::kEarlier.size() && first < 0; ++k)
+      if (d.GetDlgItem(CDeccompDlg::kEarlier[k])->isEnabled()) first = CDeccompDlg::kEarlier[k];
+    ASSERT_GE(first, 0);
+    auto* e = qobject_cast<QLineEdit*>(d.GetDlgItem(first));
+    Settle([e] { return !e->text().trimmed().isEmpty(); });
+    mark = e->text();
+    focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
+    // The earlier return's result, which a marked column needs.
+    const auto column = std::find(CDeccompDlg::kEarlier.begin(), CDeccompDlg::kEarlier.end(), first) -
+                        CDeccompDlg::kEarlier.begin();
+    QTest::mouseClick(Control(d, CDeccompDlg::kToPay[static_cast<std::size_t>(column)]), Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("100\t")));
     Press(d, OkCaption());
   });
-  QTest::keyClicks(Page()->Editor(), QStringLiteral("30000"));
-  ASSERT_TRUE(drive.RunUntilDone(5000));
-  EXPECT_EQ(typedAhead.remove(u'.').trimmed().left(5), QStringLiteral("30000"));
-  CBoxField* box = Page()->GetBox(2);
-  box->UpdateText();
-  EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+  qxtest::FocusTypist keys(QStringLiteral("xx"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(focused, first) << "the dialog starts on its first mark";
+  EXPECT_EQ(mark.trimmed(), QStringLiteral("X"));
+  const auto k = static_cast<std::size_t>(
+      std::find(CDeccompDlg::kEarlier.begin(), CDeccompDlg::kEarlier.end(), first) - CDeccompDlg::kEarlier.begin());
+  EXPECT_EQ(Current()->Document().Block()[annex::deccomp::kMarks + k], 1) << "the mark typed is stored";
+}
+
+// A field reached with Tab or Shift+Tab has its value selected, so that the figures typed replace
+// it: the share of ownership, set to 100 when the owner is chosen, becomes what is typed.
+TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  GoToPage(2);
+  ClickBox(56);
+  using T = qxtest::FocusTypist;
+  struct Step {
+    const char* what;
+    std::vector<T::Key> keys;
+    double share;  // the share shown once the keys are in
+  };
+  std::vector<T::Key> back{T::Backtab()};
+  for (const T::Key& k : T::KeysOf(QStringLiteral("75\t"))) back.push_back(k);
+  const std::vector<Step> steps = {
+      {"owner chosen", T::KeysOf(QStringLiteral("D\t")), 100.0},
+      {"Tab in, then 50", T::KeysOf(QStringLiteral("50\t")), 50.0},
+      {"Shift+Tab back, then 75", back, 75.0},
+  };
+  std::vector<double> shown;
+  qxtest::ModalDriver drive;
+  drive.Expect<CImpurentasDlg>("imputed income", [&](CImpurentasDlg& d) {
+    auto* share = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
+    ASSERT_NE(share, nullptr);
+    QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
+    for (const Step& s : steps) {
+      EXPECT_TRUE(T(s.keys).Finish()) << s.what;
+      QCoreApplication::processEvents();
+      shown.push_back(QString(share->text()).remove(u'.').replace(u',', u'.').toDouble());
+    }
+    // The property's other data are not given: the dialog is left without keeping anything.
+    Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+  });
+  QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_EQ(shown.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(shown[i], steps[i].share) << steps[i].what;
+}
+
+// Form 714's region box takes the community as the user gives it: the beginning of its name or its
+// code typed into the box reached with Tab, or into the list that a click on the box opens. The box
+// keeps the code, as a line clicked in the list leaves it.
+TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  constexpr int kRegionBox = 37;
+  const auto region = [this] {
+    const std::uint8_t* p = testfix::RawBlock(Current()->Document()).data() + f714::Personal.offset;
+    return f714::personal::Region.raw(p);
+  };
+  enum class Road { Tab, Click };
+  struct Case {
+    Road road;
+    const char* typed;
+    const char* code;
+  } const cases[] = {
+      {Road::Tab, "MAD", "12"},  {Road::Tab, "12", "12"},   {Road::Tab, "GAL", "11"},    {Road::Tab, "17", "17"},
+      {Road::Click, "MAD", "12"}, {Road::Click, "09", "09"}, {Road::Click, "CANT", "06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.road == Road::Tab ? "Tab, then " : "a click, then ") << c.typed);
+    if (c.road == Road::Tab) {
+      ClickBox(kRegionBox - 1);
+      ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      ASSERT_EQ(Page()->EditedBox(), kRegionBox - 1);
+    } else {
+      ClickBox(kRegionBox);
+    }
+    auto* box = dynamic_cast<CListaEdit*>(Page()->Editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ListOpen(), c.road == Road::Click) << "a click opens the list, Tab does not";
+    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.typed) + QStringLiteral("\t")));
+    EXPECT_EQ(std::string(region()), c.code);
+    CBoxField* shown = Page()->GetBox(kRegionBox - 1);
+    shown->UpdateText();
+    EXPECT_EQ(shown->displayText.trimmed().toStdString(), c.code) << "the box shows the code";
+  }
+}
+
+// Page 1 of form 714 shows its heading and the taxpayer's NIF and names above the box it opens on,
+// whichever road brings it, in a window too low for the whole head of the page: the return opened,
+// "Ir a la página", the previous page, the sections list from another page and from the page
+// itself scrolled to its foot.
+TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoad) {
+  OpenNew(true);
+  CMainFrame* frame = program->MainFrame();
+  // As wide as the screen (the page is laid out for its width), lower than the page's head.
+  frame->showNormal();
+  frame->resize(frame->screen()->availableGeometry().width(), 560);
+  QCoreApplication::processEvents();
+  const auto expectHead = [this](const char* road) {
+    SCOPED_TRACE(road);
+    ASSERT_TRUE(Settle([this] { return Page() && Page()->GetPageCode() == 301 && Page()->Editor(); }));
+    forms::CFormView* v = Page();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QRect view(QPoint(0, 0), v->viewport()->size());
+    const QRect nif = v->GetBox(3)->Area().translated(-v->ScrollPosition());
+    // The heading "SUJETO PASIVO" is the band 32 page units above the NIF.
+    EXPECT_GE(nif.top() - qRound(32 * v->BoxScale()), 0) << "the heading is above the window";
+    for (int position : {4, 5, 6, 7})
+      EXPECT_TRUE(view.contains(v->GetBox(position - 1)->Area().translated(-v->ScrollPosition()))) << "box " << position;
+    EXPECT_TRUE(view.contains(v->Editor()->geometry())) << "the box typed into, " << v->EditedBox() + 1;
+  };
+  {
+    forms::CFormView* v = Page();
+    ASSERT_NE(v, nullptr);
+    ASSERT_GT(v->GetBox(0)->Area().bottom(), v->viewport()->height()) << "the window holds the whole head";
+  }
+  expectHead("the return opened");
+  GoToPage(2);
+  GoToPage(1);
+  expectHead("Ir a la página");
+  GoToPage(2);
+  ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_PREV_PAGE));
+  expectHead("the previous page");
+  app::CBarraApartados* bar = frame->SectionsBar();
+  ASSERT_NE(bar, nullptr);
+  if (!bar->isVisible()) {
+    ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
+  }
+  ASSERT_TRUE(bar->isVisible());
+  const auto fromTheList = [bar] {
+    // The entry is on the list's first tab.
+    QTabBar* tabs = bar->Tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    const auto found = bar->Tree()->findItems(QStringLiteral("Identificación del sujeto pasivo"),
+                                              Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
+    bar->Tree()->scrollToItem(found[0]);
+    const QPoint at = bar->Tree()->visualItemRect(found[0]).center();
+    QTest::mouseClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+  };
+  GoToPage(2);
+  fromTheList();
+  expectHead("the sections list, from page 2");
+  Page()->ScrollTo(QPoint(0, Page()->verticalScrollBar()->maximum()));
+  fromTheList();
+  expectHead("the sections list, from the page's foot");
+}
+
+// A page's box reached with Tab or Shift+Tab has its value selected, so that the figures typed
+// replace it: an asset's value of 100 becomes 50.
+TEST_F(Typing, APageBoxReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
+  OpenNew(true);
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 302);
+  constexpr int kDescription = 119, kValue = 120;
+  ClickBox(kDescription);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA\t100\t")));
+  const auto value = [this] {
+    CBoxField* box = Page()->GetBox(kValue - 1);
+    box->UpdateText();
+    return box->displayText.trimmed();
+  };
+  ASSERT_EQ(value(), QStringLiteral("100"));
+  using T = qxtest::FocusTypist;
+  ClickBox(kDescription);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t50\t")));
+  EXPECT_EQ(value(), QStringLiteral("50")) << "Tab in, then 50";
+  std::vector<T::Key> back{T::Backtab()};
+  for (const T::Key& k : T::KeysOf(QStringLiteral("75\t"))) back.push_back(k);
+  ASSERT_TRUE(qxtest::TypeAtFocus(back));
+  EXPECT_EQ(value(), QStringLiteral("75")) << "Shift+Tab back, then 75";
 }
 
 // Form 714's first page opens with its focused box on screen, also when the window is then given

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,8 +80,12 @@ class ModalDriver {
     if (steps_.empty() || !steps_.front().match(*modal)) {
       // A window the script did not foresee: record it and close it, so the test fails instead
       // of hanging inside its event loop.
+      QStringList says;
+      for (QLabel* l : modal->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().trimmed().isEmpty()) says << l->text().trimmed();
       unexpected_.push_back(modal->metaObject()->className() + std::string(" \"") +
-                            modal->windowTitle().toStdString() + "\" while waiting for " + Next());
+                            modal->windowTitle().toStdString() + "\" (" + says.join(u'|').left(200).toStdString() +
+                            ") while waiting for " + Next());
       ADD_FAILURE() << "unexpected modal window: " << unexpected_.back();
       if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
       else modal->close();

@@ -1,0 +1,117 @@
+// Keys as a window system delivers them to a user's program: each key goes to the widget that has
+// the keyboard focus when the key comes, and the event loop runs between two keys. The keys come
+// from a timer, so they go on inside the event loop of a dialog that one of them opens, into
+// whatever field has the focus there; a test that hands every key to one widget instead would let
+// keys reach a field the user's keys never reach.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "support/wait.h"
+
+namespace qxtest {
+
+class FocusTypist {
+ public:
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+  };
+  // The keys of `typed`: its characters, "\t" Tab and "\r" Enter.
+  static std::vector<Key> KeysOf(const QString& typed) {
+    std::vector<Key> keys;
+    for (QChar c : typed) {
+      if (c == u'\t') keys.push_back({Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")});
+      else if (c == u'\r') keys.push_back({Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")});
+      else keys.push_back({Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c)});
+    }
+    return keys;
+  }
+  static Key Backtab() { return {Qt::Key_Backtab, Qt::ShiftModifier, {}}; }
+  static Key Plain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
+
+  // Starts typing `keys` once the event loop runs.
+  explicit FocusTypist(const QString& typed) : FocusTypist(KeysOf(typed)) {}
+  explicit FocusTypist(const std::vector<Key>& keys) : keys_(keys.begin(), keys.end()) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
+    timer_.start();
+  }
+  FocusTypist(const FocusTypist&) = delete;
+  FocusTypist& operator=(const FocusTypist&) = delete;
+
+  bool Done() const { return keys_.empty(); }
+  // Runs the event loop until every key is in; false when one found no window to go to.
+  bool Finish() { return WaitUntil([this] { return Done(); }); }
+
+  // The window manager's part: when the window that had the keyboard has gone (a dialog closed),
+  // the window left on top takes it, the modal one when there is one, else the main window.
+  static void KeyboardToWindowLeft() {
+    if (QApplication::activeWindow() || QApplication::activePopupWidget()) return;
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next || !next->isVisible()) {
+      next = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (!next || w->inherits("QMainWindow")) next = w;
+      }
+    }
+    if (!next) return;
+    next->activateWindow();
+    if (!QTest::qWaitForWindowActive(next)) return;
+  }
+  // The widget a key typed now goes to: the open popup's focus, else the focus widget, else the
+  // active window. None while a modal window is on screen but does not have the keyboard yet
+  // (the keys of a window it blocks are dropped, and a user waits for the window to be there).
+  static QWidget* KeyboardFocus() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && QApplication::activeWindow() != modal) return nullptr;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+  }
+
+ private:
+  void Next() {
+    if (keys_.empty()) {
+      timer_.stop();
+      return;
+    }
+    KeyboardToWindowLeft();
+    QWidget* to = KeyboardFocus();
+    if (!to) return;
+    const Key k = keys_.front();
+    keys_.pop_front();
+    // The press may close the window or move the focus: the release goes where the press went.
+    const QPointer<QWidget> alive(to);
+    QTest::sendKeyEvent(QTest::Press, to, k.key, k.text, k.modifiers);
+    if (alive) QTest::sendKeyEvent(QTest::Release, to, k.key, k.text, k.modifiers);
+  }
+
+  std::deque<Key> keys_;
+  QTimer timer_;
+};
+
+// Before a click on `w`: its window takes the keyboard, as the window manager gives it to the
+// window clicked (a test's click alone does not activate a window).
+inline bool ClickGivesKeyboard(QWidget* w) {
+  QWidget* window = w ? w->window() : nullptr;
+  if (!window || window->isActiveWindow()) return window != nullptr;
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+// `typed` keyed in at the keyboard focus, one key at a time, until the last key is in.
+inline bool TypeAtFocus(const QString& typed) { return FocusTypist(typed).Finish(); }
+inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys) { return FocusTypist(keys).Finish(); }
+
+}  // namespace qxtest
