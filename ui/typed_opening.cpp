@@ -45,9 +45,9 @@ void TypeReplacing(QWidget* field, const QString& text) {
   TypeInto(field, text);
 }
 
-// A figure typed into a field whose row has no holder yet. Leaving the field for the holder, the
-// row's rules empty it and disable it; once the holder is chosen and the field enabled again, the
-// figure comes back into it, stored as if it had been typed then.
+// A figure typed into a field whose row has no holder yet. Should the row's rules empty the field
+// while the holder is chosen, the figure comes back into it once the field is enabled again,
+// stored as if it had been typed then.
 class HeldForHolder : public QObject {
  public:
   explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }

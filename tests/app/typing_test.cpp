@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -572,3 +573,41 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
 }
 
 }  // namespace
+// A figure typed into the work-income box and OK pressed before the entry's holder is given: the
+// dialog asks for the holder and keeps the figure; once the holder is chosen, OK stores it.
+TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
+  OpenNew(false, [](Wizard& w) {
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  GoToPage(2);
+  ClickBox(3);
+  QString asked;
+  qxtest::ModalDriver drive;
+  drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+    auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+    ASSERT_NE(amount, nullptr);
+    Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+    Press(d, OkCaption());
+    EXPECT_TRUE(d.isVisible()) << "OK without the holder leaves the dialog open";
+    EXPECT_EQ(d.focusWidget(), Control(d, CRdtoTrabajoDlg::CellId(0, 0))) << "on the holder";
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+    Press(d, OkCaption());
+  });
+  drive.Expect<CMessageDlg>("the holder asked for", [&asked](CMessageDlg& m) {
+    for (QLabel* l : m.findChildren<QLabel*>())
+      if (l->isVisible()) asked += l->text();
+    for (QAbstractButton* b : m.findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+  });
+  qxtest::FocusTypist keys(QStringLiteral("30000"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_TRUE(asked.contains(QStringLiteral("titular"))) << asked.toStdString();
+  CBoxField* box = Page()->GetBox(2);
+  box->UpdateText();
+  EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+}
