@@ -9,6 +9,25 @@ namespace doc {
 namespace {
 // A saved revision no block ever has: the stored row is unknown.
 constexpr std::uint64_t kUnknownRow = std::numeric_limits<std::uint64_t>::max();
+
+// Calls `run(offset, size)` for each run of bytes where `now` differs from `was`. Runs closer than
+// 16 bytes go as one: a rule that touches two records far apart does not keep the whole block
+// between them, nor a field's every byte apart.
+template <class Run>
+void ForEachChangedRun(std::span<const std::uint8_t> now, std::span<const std::uint8_t> was, Run run) {
+  for (std::size_t i = 0; i < now.size();) {
+    if (now[i] == was[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    for (std::size_t j = i + 1; j < now.size() && j - last <= 16; ++j)
+      if (now[j] != was[j]) last = j;
+    run(i, last + 1 - i);
+    i = last + 1;
+  }
+}
+
 }  // namespace
 
 DeclarationModel::DeclarationModel(std::size_t blockSize) : block_(blockSize, 0) {}
@@ -104,19 +123,10 @@ void DeclarationModel::Edit(const std::function<void(std::span<std::uint8_t>)>& 
   std::vector<std::uint8_t> copy = block_;
   edit(copy);
   Transaction tx(*this);
-  // Each run of changed bytes on its own: a rule that touches two records far apart does not
-  // keep the whole block between them for its rollback.
-  for (std::size_t i = 0; i < copy.size();) {
-    if (copy[i] == block_[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t last = i;
-    for (std::size_t j = i + 1; j < copy.size() && j - last <= 16; ++j)
-      if (copy[j] != block_[j]) last = j;
-    StoreChanged(i, std::span<const std::uint8_t>(copy).subspan(i, last + 1 - i));
-    i = last + 1;
-  }
+  // Each run of changed bytes on its own, for a rollback that keeps only what changed.
+  ForEachChangedRun(copy, block_, [&](std::size_t at, std::size_t size) {
+    StoreChanged(at, std::span<const std::uint8_t>(copy).subspan(at, size));
+  });
   tx.Commit();
 }
 
@@ -136,17 +146,9 @@ void DeclarationModel::Calculate(const std::function<void(std::span<std::uint8_t
   // Inside a transaction the figures derived from its writes go with them on a rollback.
   const std::vector<std::uint8_t> before = block_;
   if (calculate) calculate(block_);
-  for (std::size_t i = 0; i < block_.size();) {
-    if (block_[i] == before[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t last = i;
-    for (std::size_t j = i + 1; j < block_.size() && j - last <= 16; ++j)
-      if (block_[j] != before[j]) last = j;
-    Record(i, std::span<const std::uint8_t>(before).subspan(i, last + 1 - i), WriteKind::Calculated);
-    i = last + 1;
-  }
+  ForEachChangedRun(block_, before, [&](std::size_t at, std::size_t size) {
+    Record(at, std::span<const std::uint8_t>(before).subspan(at, size), WriteKind::Calculated);
+  });
   recalculatedPending_ = true;
 }
 

@@ -86,6 +86,16 @@ class Typing : public TypedReturnTest {
   void OpenNew(bool wealth, const Fill& fill = {}) {
     TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), wealth, fill);
   }
+  // A new income-tax return of a single man, his NIF and date of birth typed, his sex clicked.
+  void OpenNewSingleMan() {
+    OpenNew(false, [](Wizard& w) {
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+      w.SetActivePage(Wizard::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+    });
+  }
 };
 
 // The sexes of a married couple filing jointly, clicked: the spouse is offered the other sex
@@ -158,13 +168,7 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
 // typed so far, whether the keys came before the dialog was on screen or after, and keeps it
 // when the entry's holder is chosen afterwards.
 TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
-  OpenNew(false, [](Wizard& w) {
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-    w.SetActivePage(Wizard::kAdditionalPage);
-    QCoreApplication::processEvents();
-    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-  });
+  OpenNewSingleMan();
   struct Case {
     const char* pace;
     const char* beforeDialog;  // typed into the box
@@ -206,13 +210,7 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
 // A key typed into page 1's complementary-return box opens its dialog on the first check mark, which
 // takes the key; the keys typed on go there too.
 TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
-  OpenNew(false, [](Wizard& w) {
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-    w.SetActivePage(Wizard::kAdditionalPage);
-    QCoreApplication::processEvents();
-    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-  });
+  OpenNewSingleMan();
   ASSERT_EQ(Page()->GetPageCode(), 201);
   ClickBox(174);
   int first = -1, focused = 0;
@@ -245,13 +243,7 @@ TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
 // A field reached with Tab or Shift+Tab has its value selected, so that the figures typed replace
 // it: the share of ownership, set to 100 when the owner is chosen, becomes what is typed.
 TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
-  OpenNew(false, [](Wizard& w) {
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-    w.SetActivePage(Wizard::kAdditionalPage);
-    QCoreApplication::processEvents();
-    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-  });
+  OpenNewSingleMan();
   GoToPage(2);
   ClickBox(56);
   using T = qxtest::FocusTypist;
@@ -576,13 +568,7 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
 // A figure typed into the work-income box and OK pressed before the entry's holder is given: the
 // dialog asks for the holder and keeps the figure; once the holder is chosen, OK stores it.
 TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
-  OpenNew(false, [](Wizard& w) {
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-    w.SetActivePage(Wizard::kAdditionalPage);
-    QCoreApplication::processEvents();
-    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-  });
+  OpenNewSingleMan();
   GoToPage(2);
   ClickBox(3);
   QString asked;
