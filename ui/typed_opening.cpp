@@ -204,6 +204,12 @@ void TypedIntoNextDialog::Place() {
 QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
   if (!dialog) return nullptr;
   const bool figure = IsFigure(text);
+  // A dialog that starts on the amount of the box it was opened from takes the figure there.
+  if (QWidget* start = dialog->focusWidget(); figure && !intoMark && start && start->window() == dialog &&
+                                              start->isVisible() && start->isEnabled()) {
+    bool figures = false;
+    if (TakesText(start, &figures) && figures) return start;
+  }
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;

@@ -119,6 +119,17 @@ TEST_F(WiringTest, Page7OpensTheFundDialogOnTheAmountOfItsBox) {
                        static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDCANCEL))->click();
                      })}));
     EXPECT_EQ(focused, c.field);
+    // A figure typed into the box lands in the same amount.
+    QString typed;
+    ASSERT_TRUE(Run({EditBox(c.box - 1), Opens<CFondosDlg>(Qt::Key_7, [&typed, &c](CFondosDlg& d) {
+                       QApplication::setActiveWindow(&d);
+                       auto* amount = qobject_cast<QLineEdit*>(d.GetDlgItem(c.field));
+                       ASSERT_NE(amount, nullptr);
+                       Settle([&] { return !amount->text().isEmpty(); });
+                       typed = amount->text();
+                       static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDCANCEL))->click();
+                     })}));
+    EXPECT_TRUE(typed.startsWith(u'7')) << typed.toStdString();
   }
 }
 
