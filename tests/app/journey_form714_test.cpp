@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -128,6 +129,10 @@ class Journey714 : public apptest::JourneyTest {
     program = std::make_unique<CRentaApp>(std::move(o));
     assembly = std::make_unique<CProgramAssembly>(*program);
     ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
+    // A maximized frame fills the screen, as the window manager makes it (a virtual X server has
+    // none): at its bare size the tool bar's last buttons would be out of sight.
+    if (QWidget* frame = program->MainFrame(); frame && frame->isMaximized() && frame->screen())
+      frame->setGeometry(frame->screen()->availableGeometry());
     Settle();
   }
   // Runs the steps the last action left waiting; a step that never came fails.
