@@ -266,7 +266,7 @@ void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   }
   // The declaration filed is kept, as its row holds it: closing it asks nothing more.
   run.doc.ClearNewNotSaved();
-  run.doc.SaveToDatabase();
+  run.doc.SaveKeepingReferences();
   services.shell.SetFilingFolder(QFileInfo(run.path).absolutePath().toStdString());
   QString where = QDir::toNativeSeparators(run.path);
   if (!run.spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(run.spousePath);
@@ -299,7 +299,7 @@ void CFilingCommand::FileImmediately(FilingRun& run) {
     MarkFiled(run, member, kFiledAtOnce);
     filedAtOnce = true;
   }
-  if (filedAtOnce) run.doc.SaveToDatabase();
+  if (filedAtOnce) run.doc.SaveKeepingReferences();
 }
 
 }  // namespace app

@@ -67,7 +67,7 @@ bool C714Doc::SaveToDatabase() {
   const char text0 = static_cast<char>(per::ReferenceText.raw(p)[0]);
   const char number0 = static_cast<char>(per::ReferenceNumber.raw(p)[0]);
   if (text0 == 0 || text0 == ' ' || number0 == 0 || number0 == ' ') model_.SetEditedSincePrinted(true);
-  if (model_.EditedSincePrinted()) {
+  if (model_.EditedSincePrinted() && !keepReferences_) {
     const bool wasPrinted = per::Printed.get(p) == 1;
     // The references renewed and the printed mark cleared: one change.
     const DeclarationModel::Bookkeeping renewal(model_);

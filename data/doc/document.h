@@ -152,6 +152,13 @@ class CProg32Doc {
   virtual void BuildReferenceCode(std::string_view id, int member);
   virtual bool LoadFromDatabase();
   virtual bool SaveToDatabase();
+  // Saved with the references it holds: what was just filed or printed carries them already.
+  bool SaveKeepingReferences() {
+    keepReferences_ = true;
+    const bool saved = SaveToDatabase();
+    keepReferences_ = false;
+    return saved;
+  }
   virtual void Calculate(int /*mode*/) {}
   virtual bool IsPrinted() const { return false; }
   virtual void SetPrinted(bool) {}
@@ -182,6 +189,8 @@ class CProg32Doc {
   }
 
  protected:
+  // A save by SaveKeepingReferences: no reference is renewed.
+  bool keepReferences_ = false;
   void SetKey(std::string_view key);
   // The end of every save: writes the block's row. Written, the document is unmodified, but a
   // new declaration the user has not saved yet keeps `wasModified`. Not written, the store keeps

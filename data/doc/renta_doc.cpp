@@ -213,7 +213,7 @@ bool CRentaDoc::SaveToDatabase() {
     renew = true;
   } else {
     model_.SetEditedSincePrinted(false);
-    renew = need && !secondPaperCopy_;
+    renew = need && !secondPaperCopy_ && !keepReferences_;
   }
   if (renew) {
     bool warn = false;

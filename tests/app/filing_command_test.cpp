@@ -117,6 +117,9 @@ TEST_F(WiringTest, AWealthTaxDeclarationIsFiledWithoutChoosingAMember) {
 // fields, Aceptar; the file written there is the record the program builds for the declaration.
 TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  // A clock that moves at every reading: the references the file carries are the ones the
+  // declaration keeps after the filing, however long it took.
+  TickingReferenceClock();
   std::filesystem::create_directories(data.Path() / "envios");
   const std::string income = (data.Path() / "envios" / "renta2003").string();
   script.push_back(MemberProposed());
@@ -131,6 +134,7 @@ TEST_F(WiringTest, TheFilingDialogWritesTheFileNamedInItsFields) {
 
 TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  TickingReferenceClock();
   std::filesystem::create_directories(data.Path() / "envios");
   std::memcpy(f714::record(Block(), f714::Personal) + f714::personal::Nif.off, "87654321X", 9);
   const std::string wealth = (data.Path() / "envios" / "87654321.714").string();
