@@ -39,7 +39,9 @@
 #include "blocks/form100_g2.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_j.h"
+#include "blocks/form100_k.h"
 #include "blocks/form100_payment.h"
 #include "blocks/form714.h"
 #include "blocks/form714_k_n.h"
@@ -135,21 +137,11 @@ class FilingRecordTest : public apptest::ScriptedProgramTest {
 
   // The open declaration written as its filing file at `path` through the filing dialog; what
   // the file holds.
-  enum class FindingsOfRowsForTheLayout { Pressed, Kept };
-  std::string FileTo(const std::string& path, FindingsOfRowsForTheLayout findings = FindingsOfRowsForTheLayout::Pressed) {
+  std::string FileTo(const std::string& path) {
     if (Current()->KindByte() == 2) script.push_back(apptest::MemberProposed());
-    if (findings == FindingsOfRowsForTheLayout::Kept) script.push_back(PastFindingsOfRowsForTheLayout(checks::kAvisosWriteFile));
     script.push_back(Filing(path));
     Trigger(ID_FILE_SEND);
     return ReadAll(path);
-  }
-  // The findings window of a declaration whose rows are made for the filing layout and carry
-  // findings a user would have to correct first: answered as it ends when it lets the output go.
-  static Step PastFindingsOfRowsForTheLayout(int ending) {
-    return [ending](QDialog& d) -> int {
-      EXPECT_NE(dynamic_cast<checks::CAvisosErroresDlg*>(&d), nullptr) << "the findings of the rows";
-      return ending;
-    };
   }
   // The findings window by its own button, then the filing dialog naming `path`.
   Step Filing(const std::string& path) {
@@ -172,6 +164,19 @@ std::vector<std::vector<int>> Copies(const std::vector<forms::print::PlannedShee
 std::vector<std::string> CopyAsSheetList(const std::vector<int>& pages, int form);
 std::vector<std::string> WithoutPaymentAndEnd(std::vector<std::string> list, int form);
 
+// Row fields of page 6 that no section header names: an entity's NIF and the holder's share of
+// it (attributed income), a company's NIF and the year imputed (imputed bases), a non-resident
+// entity and its key (special imputations).
+constexpr blocks::Text kFilingRecordF1EntityNif{1, 9};
+constexpr blocks::F64 kFilingRecordF1Share{16};
+constexpr blocks::Text kFilingRecordF2CompanyNif{1, 9};
+constexpr blocks::I32 kFilingRecordF2Year{12};
+constexpr blocks::Text kFilingRecordF3Entity{1, 20};
+constexpr blocks::U8 kFilingRecordF3Key{21};
+// The number of a member's home on page 1 (its box 5), and of the home of the member's spouse.
+constexpr blocks::Text kFilingRecordHomeNumber{1070, 14};
+constexpr blocks::Text kFilingRecordSpouseHomeNumber{1865, 14};
+
 // A joint declaration of a married couple with rows on every page that has rows, held by the
 // declarant, the spouse and both in common, and texts with letters of the code page beyond ASCII.
 void FillRichIncomeTax(std::uint8_t* b) {
@@ -182,18 +187,37 @@ void FillRichIncomeTax(std::uint8_t* b) {
   };
   const std::uint8_t holders[] = {doc::kDeclarant, doc::kSpouse, 1};
   const auto holder = [&](int i) { return holders[i % 3]; };
-  f100::personal::DeclarationMode.set(f100::record(b, f100::Personal), 1);
+  std::uint8_t* personal = f100::record(b, f100::Personal);
+  f100::personal::DeclarationMode.set(personal, 1);
   std::uint8_t* family = f100::record(b, f100::Family);
-  f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(family, "01");
+  // The couple lives where the declarant does: the family unit and the spouse in its community.
+  const std::string community(f100::personal::communityCode(doc::kDeclarant).raw(personal));
+  for (int member : {doc::kFamilyUnit, doc::kSpouse}) f100::personal::communityCode(member).set(personal, community);
+  f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(family, community);
   // The spouse's identity, as the declarant's household and as a member of its own.
-  f100::family::SpouseNif(doc::kDeclarant - 1).set(family, "00000023T");
+  f100::family::SpouseNif(doc::kDeclarant - 1).set(family, "87654321X");
   f100::family::SpouseSurname1(doc::kDeclarant - 1).set(family, Cp("PEÑA"));
   f100::family::SpouseSurname2(doc::kDeclarant - 1).set(family, Cp("MUÑOZ"));
   f100::family::SpouseGivenName(doc::kDeclarant - 1).set(family, Cp("ÁNGELA"));
-  f100::family::HolderNif(doc::kSpouse - 1).set(family, "00000023T");
+  f100::family::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
   f100::family::HolderSurname1(doc::kSpouse - 1).set(family, Cp("PEÑA"));
   f100::family::HolderSurname2(doc::kSpouse - 1).set(family, Cp("MUÑOZ"));
   f100::family::HolderGivenName(doc::kSpouse - 1).set(family, Cp("ÁNGELA"));
+  // Page 1 as a user fills it for a couple: the family unit held by the declarant and naming the
+  // spouse, the spouse naming the declarant, and each side's home with its street and number.
+  apptest::IdentifyMember(b, doc::kFamilyUnit);
+  f100::family::SpouseNif(doc::kFamilyUnit - 1).set(family, "87654321X");
+  f100::family::SpouseSurname1(doc::kFamilyUnit - 1).set(family, Cp("PEÑA"));
+  f100::family::SpouseSurname2(doc::kFamilyUnit - 1).set(family, Cp("MUÑOZ"));
+  f100::family::SpouseGivenName(doc::kFamilyUnit - 1).set(family, Cp("ÁNGELA"));
+  f100::family::SpouseSurname1(doc::kSpouse - 1).set(family, "LOPEZ");
+  f100::family::SpouseGivenName(doc::kSpouse - 1).set(family, "JOSE");
+  for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
+    f100::family::FirstIdentity.street(member - 1).set(family, "MAYOR");
+    kFilingRecordHomeNumber(member - 1).set(family, "12");
+    f100::family::SecondIdentity.street(member - 1).set(family, "MAYOR");
+    kFilingRecordSpouseHomeNumber(member - 1).set(family, "12");
+  }
 
   // Page 2: work, movable capital, imputed and rented real estate.
   namespace sec_a = f100::sec_a;
@@ -258,6 +282,8 @@ void FillRichIncomeTax(std::uint8_t* b) {
   for (int i = 0; i < f1::kRows; ++i) {
     const auto r = static_cast<std::size_t>(i);
     f1::Holder(r, f1::kRowSize).set(secF1, holder(i));
+    kFilingRecordF1EntityNif(r, f1::kRowSize).set(secF1, "A58818501");
+    kFilingRecordF1Share(r, f1::kRowSize).set(secF1, 50.0);
     f1::Income1PartA(r, f1::kRowSize).set(secF1, amount());
     f1::Income2(r, f1::kRowSize).set(secF1, amount());
   }
@@ -267,6 +293,8 @@ void FillRichIncomeTax(std::uint8_t* b) {
     const auto r = static_cast<std::size_t>(i);
     f2::Holder(r, f100::sec_f2::kRowSize).set(secF2, holder(i));
     f2::Kind(r, f100::sec_f2::kRowSize).set(secF2, '1');
+    kFilingRecordF2CompanyNif(r, f100::sec_f2::kRowSize).set(secF2, "A58818501");
+    kFilingRecordF2Year(r, f100::sec_f2::kRowSize).set(secF2, 2003);
     f2::FirstAmount(r, f100::sec_f2::kRowSize).set(secF2, amount());
   }
   namespace f3 = f100::sec_f3;
@@ -274,6 +302,8 @@ void FillRichIncomeTax(std::uint8_t* b) {
   for (int i = 0; i < f3::kRows; ++i) {
     const auto r = static_cast<std::size_t>(i);
     f3::Holder(r, f3::kRowSize).set(secF3, holder(i));
+    kFilingRecordF3Entity(r, f3::kRowSize).set(secF3, "SOCIEDAD EXTRANJERA");
+    kFilingRecordF3Key(r, f3::kRowSize).set(secF3, '1');
     f3::Amount(r, f3::kRowSize).set(secF3, amount());
   }
   // Pages 7 and 8: capital gains and losses.
@@ -311,8 +341,10 @@ void FillRichIncomeTax(std::uint8_t* b) {
   for (int i = 0; i < g4::AmountList::kRows; ++i) {
     g4::ListA.holder(i).set(secG4, holder(i));
     g4::ListA.amount(i).set(secG4, amount());
+    g4::ListA.counted(i).set(secG4, g4::ListA.amount(i).get(secG4));
     g4::ListE.holder(i).set(secG4, holder(i));
     g4::ListE.amount(i).set(secG4, amount());
+    g4::ListE.counted(i).set(secG4, g4::ListE.amount(i).get(secG4));
   }
   // Page 10: reductions of the base by pension plans.
   namespace j = f100::sec_j;
@@ -372,9 +404,8 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   const std::vector<qxtest::LayoutStep> layout = qxtest::ReadLayoutSteps(Local(), "internet");
   ASSERT_FALSE(layout.empty());
 
-  // Its rows are made for the layout, not for the checks: the findings window is answered as it
-  // ends when written anyway (the rows' findings are left in place on purpose).
-  const std::string filed = FileTo((data.Path() / "pareja.100").string(), FindingsOfRowsForTheLayout::Kept);
+  // Its data are what a user could file: the findings window lets it go by its own button.
+  const std::string filed = FileTo((data.Path() / "pareja.100").string());
   ASSERT_FALSE(filed.empty()) << "no filing file written";
   const qxtest::LayoutWalk file = qxtest::WalkLayout(filed, layout);
   EXPECT_TRUE(file.faults.empty()) << "the filing file:" << Faults(file);
@@ -397,7 +428,6 @@ TEST_F(FilingRecordTest, ARichJointIncomeTaxReturnReadsFieldByField) {
   // list names it (continuation sheets included).
   const std::string pdf = (data.Path() / "pareja.pdf").string();
   script.push_back(apptest::MemberProposed());
-  script.push_back(PastFindingsOfRowsForTheLayout(checks::kAvisosPrinting));
   script.push_back(apptest::PrintFlow(script, pdf));
   Trigger(ID_FILE_PRINT);
   const std::size_t printed = apptest::PdfSheets(pdf);
