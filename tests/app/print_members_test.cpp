@@ -42,6 +42,17 @@ void SpouseWaivesIntoAnAccount(std::uint8_t* block) {
   sn::BankAccount(k).set(n, "0200051332");
 }
 
+// The declarant's salary leaves a payment, the spouse's withholdings a refund.
+void DeclarantPaysSpouseIsRefunded(std::uint8_t* block) {
+  std::uint8_t* secA = f100::record(block, f100::SectionA);
+  namespace sec_a = f100::sec_a;
+  sec_a::Holder.set(secA, 2);
+  sec_a::MoneyPay.set(secA, 60000.0);
+  sec_a::Holder.set(secA + sec_a::kRowSize, 3);
+  sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
+  sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
+}
+
 // Findings stop a print: the window opens in the print's place. Its print button goes on with the
 // print of the member chosen (no second member dialog, no second validation); closing it prints
 // nothing.
@@ -171,13 +182,7 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
   ReopenAsCouple([](std::uint8_t* block) {
     fam::HolderNif(doc::kSpouse - 1).set(f100::record(block, f100::Family), "87654321X");
     // The declarant pays, the spouse is refunded: they may ask for suspension and waiver.
-    std::uint8_t* secA = f100::record(block, f100::SectionA);
-    namespace sec_a = f100::sec_a;
-    sec_a::Holder.set(secA, 2);
-    sec_a::MoneyPay.set(secA, 60000.0);
-    sec_a::Holder.set(secA + sec_a::kRowSize, 3);
-    sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
-    sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
+    DeclarantPaysSpouseIsRefunded(block);
     f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
     f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
     SpouseWaivesIntoAnAccount(block);
@@ -238,13 +243,7 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     // The declarant pays, the spouse is refunded; both answered the tax-assignment question.
     fam::NoAssignment(doc::kDeclarant).set(family, 1);
     fam::NoAssignment(doc::kSpouse).set(family, 1);
-    std::uint8_t* secA = f100::record(block, f100::SectionA);
-    namespace sec_a = f100::sec_a;
-    sec_a::Holder.set(secA, 2);
-    sec_a::MoneyPay.set(secA, 60000.0);
-    sec_a::Holder.set(secA + sec_a::kRowSize, 3);
-    sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
-    sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
+    DeclarantPaysSpouseIsRefunded(block);
   });
   ASSERT_NE(Current(), nullptr);
   auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
