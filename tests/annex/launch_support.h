@@ -2,6 +2,8 @@
 // fixture declaration whose bytes outside the annex block must never change.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QTest>
 

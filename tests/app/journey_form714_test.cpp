@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>

@@ -44,6 +44,7 @@
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "ui/box_edit.h"
 #include "ui/date_edit.h"

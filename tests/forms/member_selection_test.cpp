@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include <array>
+#include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "blocks/form100.h"
 #include "forms/print/member_selection_dlg.h"

@@ -1,6 +1,7 @@
 // Focus cell, selection, keyboard, mouse and scrolling.
 #include "grid_fixture.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
