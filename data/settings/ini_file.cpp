@@ -31,7 +31,7 @@ IniFile::ReadResult IniFile::ReadFromDisk(const std::string& path, std::string& 
   const std::string target = platform::ReplacedPath(path);
   if (target.empty()) return ReadResult::Failed;
   const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ELOOP ? ReadResult::Missing : ReadResult::Failed;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? ReadResult::Missing : ReadResult::Failed;
   struct stat st {};
   ReadResult result = ReadResult::Failed;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

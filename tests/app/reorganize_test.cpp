@@ -103,7 +103,9 @@ TEST_F(WiringTest, ReorganizingASharedStoreFollowsNoLinkAndKeepsItForItsGroup) {
     EXPECT_TRUE(S_ISREG(after.st_mode));
     EXPECT_EQ(std::tie(after.st_ino, after.st_mode, after.st_uid, after.st_gid),
               std::tie(before.st_ino, before.st_mode, before.st_uid, before.st_gid));
-    if (std::string_view(r.said) == "WIN033") EXPECT_LT(after.st_size, before.st_size);
+    if (std::string_view(r.said) == "WIN033") {
+      EXPECT_LT(after.st_size, before.st_size);
+    }
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{kIncome});
   }
 

@@ -281,7 +281,9 @@ TEST_F(WiringTest, TheCopyAKilledImportLeftIsGoneAfterTheNextStart) {
   EXPECT_TRUE(std::filesystem::exists(temp.Path() / *inUse.begin() / "copia.db"));
   EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() / "qx-ajeno-enlace"));
   EXPECT_TRUE(std::filesystem::exists(outside.Path() / "nota.txt"));
-  if (asRoot) EXPECT_TRUE(std::filesystem::exists(temp.Path() / "qx-ajeno-otro" / "copia.db"));
+  if (asRoot) {
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "qx-ajeno-otro" / "copia.db"));
+  }
   ::kill(running, SIGKILL);
   ::waitpid(running, nullptr, 0);
 }

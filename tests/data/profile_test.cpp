@@ -295,7 +295,9 @@ TEST_F(ProfileTest, TheSaveWritesThroughNoLinkOfAnotherUser) {
     if (c.anothers && ::geteuid() != 0) continue;  // only root can make a link someone else's
     fs::remove(Ini());
     fs::create_symlink(c.to, c.link);
-    if (c.anothers) ASSERT_EQ(::lchown(c.link.c_str(), 62001, 62001), 0);
+    if (c.anothers) {
+      ASSERT_EQ(::lchown(c.link.c_str(), 62001, 62001), 0);
+    }
     SettingsProfile p(Ini(), Folders());
     ASSERT_TRUE(p.LoadFrameSettings());
     EXPECT_EQ(p.values.zoom, "1.0");
@@ -305,7 +307,9 @@ TEST_F(ProfileTest, TheSaveWritesThroughNoLinkOfAnotherUser) {
     EXPECT_NE(ReadAll(Ini()).find("Zoom=3.0"), std::string::npos);
     EXPECT_EQ(ReadAll(victim.string()), "[Aspecto]\nZoom=9.0\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "fuera" / "nuevo"));
-    if (c.link == tmp) EXPECT_TRUE(fs::is_symlink(tmp));
+    if (c.link == tmp) {
+      EXPECT_TRUE(fs::is_symlink(tmp));
+    }
     fs::remove(c.link);
   }
 
