@@ -3,11 +3,7 @@
 // its owner's and its group's, and a store another program is reading is left alone.
 #include "wiring_fixture.h"
 
-#include <grp.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/app_texts.h"
 
@@ -31,15 +27,11 @@ std::map<std::string, std::string> Entries(const fs::path& folder) {
   return entries;
 }
 
-// Runs `work` in a process of user `uid` whose only group is `gid`; whether it succeeded.
-bool AsUser(uid_t uid, gid_t gid, const std::function<bool()>& work) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && work();
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// A store holding a declaration and the free pages of a deleted one.
+void StoreWithFreePages(store::DeclarationStore& s) {
+  ASSERT_TRUE(s.Create(kIncome, store::kKindForm100));
+  ASSERT_TRUE(s.Create(kRenamed, store::kKindForm100));
+  ASSERT_TRUE(s.Delete(kRenamed, false));
 }
 
 // The store of a shared folder, another user's, of the group, holding the free pages of a
@@ -54,10 +46,7 @@ TEST_F(WiringTest, ReorganizingASharedStoreFollowsNoLinkAndKeepsItForItsGroup) {
   constexpr gid_t kGroup = 62000;
   script.push_back(Cancel());
   Start();
-  store::DeclarationStore& s = assembly->Store();
-  ASSERT_TRUE(s.Create(kIncome, store::kKindForm100));
-  ASSERT_TRUE(s.Create(kRenamed, store::kKindForm100));
-  ASSERT_TRUE(s.Delete(kRenamed, false));
+  StoreWithFreePages(assembly->Store());
   const fs::path folder = data.Path();
   const std::string path = (folder / "DatRed.db").string();
   ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
@@ -110,7 +99,7 @@ TEST_F(WiringTest, ReorganizingASharedStoreFollowsNoLinkAndKeepsItForItsGroup) {
   }
 
   const std::vector<std::uint8_t> saved(db::kForm100BlockBytes, 0x5A);
-  EXPECT_TRUE(AsUser(kOther, kGroup, [&] {
+  EXPECT_TRUE(dbtest::AsUser(kOther, kGroup, [&] {
     db::CAdoConnection c;
     db::CAdoRecordset rs;
     return c.Open(path) && rs.Open("DATOSDEC", &c, db::Filter::Eq("CLAVE", kIncome)) && rs.SetBlob("DATOS", saved);
@@ -123,34 +112,14 @@ TEST_F(WiringTest, ReorganizingASharedStoreFollowsNoLinkAndKeepsItForItsGroup) {
 TEST_F(WiringTest, ReorganizingAStoreAnotherProgramIsReadingLeavesItAsItWas) {
   script.push_back(Cancel());
   Start();
-  store::DeclarationStore& s = assembly->Store();
-  ASSERT_TRUE(s.Create(kIncome, store::kKindForm100));
-  ASSERT_TRUE(s.Create(kRenamed, store::kKindForm100));
-  ASSERT_TRUE(s.Delete(kRenamed, false));
+  StoreWithFreePages(assembly->Store());
   const std::string path = data.Str() + "DatRed.db";
-  int go[2], done[2];
-  ASSERT_EQ(::pipe(go), 0);
-  ASSERT_EQ(::pipe(done), 0);
-  const pid_t reader = ::fork();
-  if (reader == 0) {
-    sqlite3* db = nullptr;
-    char byte = 0;
-    const bool reading = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                         sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM DATOSDEC", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (::write(go[1], reading ? "r" : "x", 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(2);
-    ::_exit(0);
-  }
-  ASSERT_GT(reader, 0);
-  char state = 0;
-  ASSERT_EQ(::read(go[0], &state, 1), 1);
-  ASSERT_EQ(state, 'r');
+  dbtest::ReaderElsewhere reader(path);
+  ASSERT_TRUE(reader.Reading());
   const auto before = Entries(data.Path());
   messages.clear();
   Trigger(ID_REORGANIZE);
-  ASSERT_EQ(::write(done[1], "d", 1), 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
-  for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+  reader.Finish();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, app::Text(app::kStrStoreInUse));
   EXPECT_EQ(Entries(data.Path()), before);

@@ -1,7 +1,5 @@
-#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -349,35 +347,18 @@ TEST_F(CompactTest, AFailedCompactionLeavesTheStoreAsItWas) {
 // Another process reading the store at that moment makes the compaction wait a moment and give
 // up without a change or an error; once it has read, the store compacts.
 TEST_F(CompactTest, AStoreAnotherProcessIsReadingIsNotCompacted) {
-  int go[2], done[2];
-  ASSERT_EQ(::pipe(go), 0);
-  ASSERT_EQ(::pipe(done), 0);
   // No connection is carried into the other process.
   const std::string path = conn.Path();
   conn.Close();
-  const pid_t reader = ::fork();
-  if (reader == 0) {
-    sqlite3* db = nullptr;
-    char byte = 0;
-    const bool reading = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                         sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM DATOSDEC", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (::write(go[1], reading ? "r" : "x", 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(2);
-    ::_exit(0);
-  }
-  ASSERT_GT(reader, 0);
-  char state = 0;
-  ASSERT_EQ(::read(go[0], &state, 1), 1);
-  ASSERT_EQ(state, 'r');
+  dbtest::ReaderElsewhere reader(path);
+  ASSERT_TRUE(reader.Reading());
   ASSERT_TRUE(conn.Open(path));
   const std::string bytes = Bytes(path);
   EXPECT_EQ(conn.Compact(), Result::InUse);
   EXPECT_TRUE(reporter.errors.empty());
-  EXPECT_EQ(Bytes(conn.Path()), bytes);
+  EXPECT_EQ(Bytes(path), bytes);
   ExpectIntact();
-  ASSERT_EQ(::write(done[1], "d", 1), 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
-  for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+  reader.Finish();
   EXPECT_EQ(conn.Compact(), Result::Compacted);
 }
 
@@ -395,17 +376,7 @@ TEST_F(CompactTest, AnotherUserOfTheGroupCompactsAndEveryUserStillWrites) {
   ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
   struct stat before {}, after {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  // `work` in a process of user `uid` of the group alone; whether it succeeded.
-  auto asUser = [](uid_t uid, const std::function<bool()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kGroup) == 0 && ::setuid(uid) == 0 && work();
-      ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
-  EXPECT_TRUE(asUser(kCompactor, [&] {
+  EXPECT_TRUE(dbtest::AsUser(kCompactor, kGroup, [&] {
     db::CAdoConnection c;
     return c.Open(path) && c.Compact() == Result::Compacted;
   }));
@@ -413,7 +384,7 @@ TEST_F(CompactTest, AnotherUserOfTheGroupCompactsAndEveryUserStillWrites) {
   EXPECT_LT(after.st_size, before.st_size);
   EXPECT_EQ(std::tie(after.st_ino, after.st_mode, after.st_uid, after.st_gid),
             std::tie(before.st_ino, before.st_mode, before.st_uid, before.st_gid));
-  EXPECT_TRUE(asUser(kWriter, [&] {
+  EXPECT_TRUE(dbtest::AsUser(kWriter, kGroup, [&] {
     db::CAdoConnection c;
     CAdoRecordset rs;
     return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) &&
