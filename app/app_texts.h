@@ -69,6 +69,7 @@ enum TextId : int {
   kStrNoHandOver = 90063,         // a running copy holds the store but does not answer
   kStrNoLock = 90064,             // the store's lock file cannot be taken (its path)
   kStrProfileTooLarge = 90065,    // QUILDXAN.INI is too large to be a profile (its path, the bound in KB)
+  kStrStoreInUse = 90066,         // the declarations database is being read or written by another program
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -182,6 +182,8 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
 CRentaApp::Start CRentaApp::InitInstance() {
   // 1. One running copy.
   if (const Start claim = CheckSingleInstance(); claim != Start::Running) return claim;
+  // What a killed run left of last year's stores it was reading.
+  db::RemoveStaleForeignCopies();
   // 2. The start directory.
   startDir_ = QDir::currentPath() + QLatin1Char('/');
   // 5. Settings read before anything is shown: the single-copy check has just read them.
@@ -457,9 +459,18 @@ void CRentaApp::OnReorganizeData() {
     ShowMessage(frame_.get(), {QStringLiteral("WIN024"), QString(), kIconWarning});
     return;
   }
-  // The compaction rewrites the file and reopens it; a failure leaves the original open.
-  if (c.Compact()) ShowMessage(frame_.get(), {QStringLiteral("WIN033"), QString(), kIconWarning});
-  else ShowMessage(frame_.get(), {QStringLiteral("WIN024"), QString(), kIconWarning});
+  // The file is rewritten in place and stays open, whatever the outcome.
+  switch (c.Compact()) {
+    case db::CAdoConnection::CompactResult::Compacted:
+      ShowMessage(frame_.get(), {QStringLiteral("WIN033"), QString(), kIconWarning});
+      break;
+    case db::CAdoConnection::CompactResult::InUse:
+      ShowMessage(frame_.get(), {QString(), Text(kStrStoreInUse), kIconWarning});
+      break;
+    case db::CAdoConnection::CompactResult::Failed:
+      ShowMessage(frame_.get(), {QStringLiteral("WIN024"), QString(), kIconWarning});
+      break;
+  }
 }
 
 void CRentaApp::SetZoomText(const QString& text) {

@@ -293,12 +293,13 @@ SingleInstance::Lock SingleInstance::TakeLock() {
   QDir().mkpath(QFileInfo(lockPath_).absolutePath());
   const QByteArray path = QFile::encodeName(lockPath_);
   // The lock is a plain file at its name: not a link (which would make or lock a file elsewhere),
-  // not a folder or a device.
+  // not a folder or a device, and no second name of another file (a hard link someone made to a
+  // file of the user's, whose permissions the widening below would open).
   int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0 && errno != ELOOP) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return Lock::Unavailable;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
     ::close(fd);
     return Lock::Unavailable;
   }

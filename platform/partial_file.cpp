@@ -152,13 +152,13 @@ std::string PartialFile::OpenName() const {
   return path_;
 }
 
-bool PartialFile::MoveTo(const std::string& finalPath, int* error) {
+bool PartialFile::MoveTo(const std::string& finalPath, int* error, Flush flush) {
   if (fd_ < 0) {
     if (error) *error = error_ ? error_ : EBADF;
     return false;
   }
   int e = 0;
-  if (::fsync(fd_) != 0) e = errno;
+  if (flush == Flush::Yes && ::fsync(fd_) != 0) e = errno;
   // What is renamed is the file at the name: it must still be the one made here.
   struct stat mine {}, named {};
   if (!e && (::fstat(fd_, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
@@ -171,7 +171,7 @@ bool PartialFile::MoveTo(const std::string& finalPath, int* error) {
     ::unlink(path_.c_str());
     return false;
   }
-  return MoveIntoPlace(path_, finalPath, error);
+  return MoveIntoPlace(path_, finalPath, error, flush);
 }
 
 std::string ReplacedPath(const std::string& chosen) {
@@ -187,16 +187,17 @@ std::string ReplacedPath(const std::string& chosen) {
   return {};
 }
 
-bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error) {
+bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error, PartialFile::Flush flush) {
+  const bool durable = flush == PartialFile::Flush::Yes;
   int e = 0;
-  if (!Flush(partial, O_RDONLY | O_NOFOLLOW)) e = errno ? errno : EIO;
+  if (durable && !Flush(partial, O_RDONLY | O_NOFOLLOW)) e = errno ? errno : EIO;
   if (!e && std::rename(partial.c_str(), finalPath.c_str()) != 0) e = errno;
   if (e) {
     std::remove(partial.c_str());
     if (error) *error = e;
     return false;
   }
-  Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);  // the rename itself
+  if (durable) Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);  // the rename itself
   return true;
 }
 

@@ -36,7 +36,10 @@ class PartialFile {
   // open the file by name themselves. Path() where the system offers no such name.
   std::string OpenName() const;
   // As MoveIntoPlace, and only while Path() is still this file; closed either way.
-  bool MoveTo(const std::string& finalPath, int* error = nullptr);
+  // `Flush::No`: renamed without waiting for the disk (a file rewritten often and cheaply
+  // recovered, the settings profile).
+  enum class Flush { Yes, No };
+  bool MoveTo(const std::string& finalPath, int* error = nullptr, Flush flush = Flush::Yes);
 
  private:
   int fd_ = -1;
@@ -51,7 +54,8 @@ std::string ReplacedPath(const std::string& chosen);
 // Makes the whole file `partial` the one at `finalPath`: flushed to the disk, renamed over it,
 // the rename flushed. FALSE (with errno's code in `*error`) when any step fails; `partial` is
 // then removed and `finalPath` left as it was.
-bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error = nullptr);
+bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error = nullptr,
+                   PartialFile::Flush flush = PartialFile::Flush::Yes);
 
 // Removes from `folder` what runs that were killed left: regular files of the user named as the
 // program names its partial files (".qx-filing-<process>-<n>.tmp" of earlier versions too), whose

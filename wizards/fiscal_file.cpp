@@ -229,6 +229,7 @@ int MessageId(ReadStatus status) {
     case ReadStatus::kForeign: return kMsgForeign;
     case ReadStatus::kOtherYear: return kMsgOtherYear;
     case ReadStatus::kUnreadable: return kMsgUnreadable;
+    case ReadStatus::kNotAFile: return kMsgNotAFile;
   }
   return kMsgDamaged;
 }

@@ -71,6 +71,7 @@ enum class ReadStatus {
   kForeign,       // not a text file of this kind (binary bytes, no line of the file's types)
   kOtherYear,     // the header names another tax year
   kUnreadable,    // the file could not be read from disk
+  kNotAFile,      // a folder, a pipe or a device: nothing was read from it
 };
 
 // One kept record line, cut into its fields.
@@ -126,6 +127,7 @@ inline constexpr int kMsgUnreadable = 91;
 inline constexpr int kMsgTooLarge = 98020;
 inline constexpr int kMsgForeign = 98021;
 inline constexpr int kMsgOtherYear = 98022;
+inline constexpr int kMsgNotAFile = 98023;
 inline constexpr int kStrFaultLine = 96600;  // names the line a damaged file failed at
 
 }  // namespace fiscal

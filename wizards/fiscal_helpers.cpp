@@ -1,12 +1,18 @@
 #include "wizards/fiscal_helpers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/cp1252.h"
 #include "platform/strings.h"
@@ -55,16 +61,33 @@ std::optional<FiscalFile> OpenFiscalFile(const QString& path, const Layout& layo
   ReadOptions options;
   options.progress = progress;
   FiscalFile file;
-  QFile f(path);
-  if (QFileInfo(path).size() > static_cast<qint64>(options.maxBytes)) {
-    file.status = ReadStatus::kTooLarge;
-  } else if (!f.open(QIODevice::ReadOnly)) {
+  // Opened without waiting for a writer, then asked what it is: a pipe or a device is refused
+  // before anything reads from it, and what is read is the file that was asked about.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
     file.status = ReadStatus::kUnreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    file.status = ReadStatus::kNotAFile;
+  } else if (static_cast<std::uint64_t>(st.st_size) > options.maxBytes) {
+    file.status = ReadStatus::kTooLarge;
   } else {
-    const QByteArray bytes = f.read(static_cast<qint64>(options.maxBytes) + 1);
-    if (f.error() != QFileDevice::NoError) file.status = ReadStatus::kUnreadable;
-    else file = ReadFiscalFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), layout, options);
+    // Its size and one byte more: a file that grew meanwhile reads as too large.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      failed = n < 0;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    if (failed) file.status = ReadStatus::kUnreadable;
+    else file = ReadFiscalFile(bytes, layout, options);
   }
+  if (fd >= 0) ::close(fd);
   if (file.ok()) return file;
   // The damaged line is named so that a user can tell a cut download from a changed line.
   const QString where = file.faultLine > 0 && file.status == ReadStatus::kDamaged

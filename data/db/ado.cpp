@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
@@ -237,13 +239,10 @@ bool IsNumericType(FieldType t) {
   return t == FieldType::Integer || t == FieldType::Boolean || t == FieldType::BigInt || t == FieldType::Double;
 }
 
-bool FsyncPath(const std::string& path, bool directory) {
-  int fd = ::open(path.c_str(), directory ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
+// How long a statement waits for another connection's lock, and a compaction for the readers
+// and writers of the file to finish.
+constexpr int kBusyWaitMs = 2000;
+constexpr int kCompactWaitMs = 1000;
 
 // Steps of the virtual machine between two calls of the work bound's counter.
 constexpr int kStepsPerTick = 1000;
@@ -276,6 +275,39 @@ void Harden(sqlite3* db, bool foreign) {
   };
   for (auto [limit, value] : kLimits) sqlite3_limit(db, limit, value);
 }
+
+// The engine's files through a layer over the system's own that never opens a journal of
+// several databases (a "super-journal"). The program never writes one; a rollback journal that
+// names one (left beside a store in a shared folder, or in a file the user picked) would make
+// the engine read whatever file that name leads to, and then remove it.
+sqlite3_vfs* systemVfs = nullptr;
+
+int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  if (flags & SQLITE_OPEN_SUPER_JOURNAL) return SQLITE_CANTOPEN;
+  return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+}
+
+}  // namespace
+
+const char* GuardedVfs() {
+  static const char* const name = [] {
+    static sqlite3_vfs guarded;
+    sqlite3_initialize();
+    systemVfs = sqlite3_vfs_find(nullptr);
+    if (!systemVfs) return static_cast<const char*>(nullptr);
+    // Everything else as the system's own: its methods read nothing of the layer but the data
+    // and sizes copied with them.
+    guarded = *systemVfs;
+    guarded.zName = "qx-guarded";
+    guarded.pNext = nullptr;
+    guarded.xOpen = GuardedOpen;
+    sqlite3_vfs_register(&guarded, 0);
+    return guarded.zName;
+  }();
+  return name;
+}
+
+namespace {
 
 enum class CopyResult { Copied, Missing, NotAFile, TooLarge, Failed };
 
@@ -410,20 +442,25 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   const std::string source = name_.empty() ? path : name_;
   std::string file = path;
   if (mode == OpenMode::Foreign && !CopyForeign(path, file)) {
-    Reporter().Report({source, failure_ == ForeignRefusal::NotAFile ? 12L : failure_ == ForeignRefusal::TooLarge ? 13L : 14L,
+    Reporter().Report({source,
+                       failure_ == ForeignRefusal::NotAFile   ? 12L
+                       : failure_ == ForeignRefusal::TooLarge ? 13L
+                       : failure_ == ForeignRefusal::Unsafe   ? 15L
+                                                              : 14L,
                        path + (failure_ == ForeignRefusal::NotAFile   ? ": no es un fichero"
                                : failure_ == ForeignRefusal::TooLarge ? ": el fichero es demasiado grande"
-                                                                   : ": no se puede leer")});
+                               : failure_ == ForeignRefusal::Unsafe   ? ": su diario no se puede leer con seguridad"
+                                                                      : ": no se puede leer")});
     RemoveCopy();
     return false;
   }
   work_ = Work{};
   if (mode == OpenMode::Foreign) work_.budget = kForeignWorkBudget;
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &handle, flags, GuardedVfs());
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 2000);
+    sqlite3_busy_timeout(handle, kBusyWaitMs);
     Harden(handle, mode == OpenMode::Foreign);
     // The bounds count from the first statement.
     InstallWorkLimit(handle, mode == OpenMode::Foreign ? kForeignWorkLimit : 0);
@@ -445,27 +482,151 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   return true;
 }
 
-bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
+namespace {
+
+constexpr std::string_view kCopyFolderPrefix = "qx-ajeno-";
+
+// Whether the rollback journal `journal` ends with the name of a journal of several files (a
+// "super-journal"): playing it back would make the engine read, and then remove, whatever file
+// that name leads to. No store of declarations is written in such a transaction.
+bool NamesSuperJournal(const std::string& journal) {
+  static constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat st {};
+  unsigned char tail[8] = {};
+  const bool named = ::fstat(fd, &st) != 0 ||
+                     (st.st_size >= 16 && (::pread(fd, tail, sizeof tail, st.st_size - 8) != 8 ||
+                                           std::memcmp(tail, kJournalMagic, sizeof tail) == 0));
+  ::close(fd);
+  return named;
+}
+
+// Plays the journal beside the private copy `copy` back into it: the copy then holds what was
+// last committed. The journal is gone afterwards, played or not.
+bool PlayBackJournal(const std::string& copy) {
+  sqlite3* h = nullptr;
+  int rc = sqlite3_open_v2(copy.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, GuardedVfs());
+  if (rc == SQLITE_OK) {
+    Harden(h, true);
+    // Reading the header first plays back a journal left hot.
+    rc = sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(h);
+  const std::string journal = copy + "-journal";
+  ::unlink(journal.c_str());
+  return rc == SQLITE_OK;
+}
+
+// The private folder of one foreign file's copy, held locked for as long as the copy is in use:
+// another run's start removes such folders of this user that nobody holds (left by a run that
+// was killed), and never one in use.
+int LockedCopyFolder(std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "qx-ajeno-XXXXXX").string();
-  if (ec || !::mkdtemp(pattern.data())) {
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return -1;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string pattern = (temp / (std::string(kCopyFolderPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return -1;
+    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Locked, and still the folder at that name: another start may have taken it for a
+    // leftover between its making and its locking.
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(pattern.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      folder = std::move(pattern);
+      return fd;
+    }
+    ::close(fd);
+  }
+  return -1;
+}
+
+// Removes the files of the folder open as `fd` (a copy folder holds files only), then the
+// folder `name` of `parent`.
+void RemoveCopyFolder(int parent, const char* name, int fd) {
+  const int listed = ::dup(fd);
+  if (DIR* d = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+    while (const dirent* e = ::readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ::unlinkat(fd, e->d_name, 0);
+    ::closedir(d);
+  } else if (listed >= 0) {
+    ::close(listed);
+  }
+  ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+}  // namespace
+
+int RemoveStaleForeignCopies() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return 0;
+  const int parent = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return 0;
+  int removed = 0;
+  for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kCopyFolderPrefix)) continue;
+    // Only a folder of this user's, never through a link, and only while nobody holds it.
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveCopyFolder(parent, name.c_str(), fd);
+      ++removed;
+    }
+    ::close(fd);
+  }
+  ::close(parent);
+  return removed;
+}
+
+bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
+  copyLock_ = LockedCopyFolder(copyFolder_);
+  if (copyLock_ < 0) {
     failure_ = ForeignRefusal::Unreadable;
     return false;
   }
-  copyFolder_ = pattern;
   copy = copyFolder_ + "/copia.db";
   std::uint64_t room = kForeignFileBytes;
   CopyResult r = CopyRegularFile(path, copy, room);
-  // Transactions committed to the write-ahead log belong to the store; a rollback journal left
-  // beside it holds what an unfinished transaction overwrote, and is not the store's.
+  // Transactions committed to the write-ahead log belong to the store.
   if (r == CopyResult::Copied && CopyRegularFile(path + "-wal", copy + "-wal", room) == CopyResult::TooLarge)
     r = CopyResult::TooLarge;
-  failure_ = r == CopyResult::Copied     ? ForeignRefusal::None
-             : r == CopyResult::NotAFile ? ForeignRefusal::NotAFile
-             : r == CopyResult::TooLarge ? ForeignRefusal::TooLarge
-                                         : ForeignRefusal::Unreadable;
-  return r == CopyResult::Copied;
+  // A rollback journal left beside it holds what an unfinished transaction overwrote: played back
+  // into the copy, never into the user's file, it leaves the copy as last committed.
+  bool unsafe = false;
+  if (r == CopyResult::Copied) {
+    const std::string journal = copy + "-journal";
+    switch (CopyRegularFile(path + "-journal", journal, room)) {
+      case CopyResult::Copied:
+        if (NamesSuperJournal(journal)) {
+          unsafe = true;
+        } else if (!PlayBackJournal(copy)) {
+          r = CopyResult::Failed;
+        } else {
+          // What the journal put back must still be within the bound on what is read.
+          struct stat st {};
+          if (::stat(copy.c_str(), &st) != 0) r = CopyResult::Failed;
+          else if (static_cast<std::uint64_t>(st.st_size) > kForeignFileBytes) r = CopyResult::TooLarge;
+        }
+        break;
+      case CopyResult::Missing:
+      case CopyResult::NotAFile: break;
+      case CopyResult::TooLarge: r = CopyResult::TooLarge; break;
+      case CopyResult::Failed: r = CopyResult::Failed; break;
+    }
+  }
+  failure_ = unsafe                        ? ForeignRefusal::Unsafe
+             : r == CopyResult::Copied     ? ForeignRefusal::None
+             : r == CopyResult::NotAFile   ? ForeignRefusal::NotAFile
+             : r == CopyResult::TooLarge   ? ForeignRefusal::TooLarge
+                                           : ForeignRefusal::Unreadable;
+  return failure_ == ForeignRefusal::None;
 }
 
 void CAdoConnection::RemoveCopy() {
@@ -473,6 +634,9 @@ void CAdoConnection::RemoveCopy() {
   std::error_code ec;
   std::filesystem::remove_all(copyFolder_, ec);
   copyFolder_.clear();
+  // Let go only once it is gone.
+  if (copyLock_ >= 0) ::close(copyLock_);
+  copyLock_ = -1;
 }
 
 void CAdoConnection::SetWorkLimit(std::uint64_t steps) {
@@ -649,69 +813,24 @@ bool CAdoConnection::Execute(const std::string& sql) {
   return true;
 }
 
-std::string CAdoConnection::CompactCopyPath(const std::string& databasePath) {
-  return (std::filesystem::path(databasePath).parent_path() / "cmpctd.db").string();
-}
-
-bool CAdoConnection::Compact() {
-  namespace fs = std::filesystem;
+CAdoConnection::CompactResult CAdoConnection::Compact() {
   if (!db_) {
     ReportOwnError(1, "Base de datos cerrada");
-    return false;
+    return CompactResult::Failed;
   }
-  const std::string copy = CompactCopyPath(path_);
-  std::error_code ec;
-  // A copy left by an earlier attempt is not ours to remove: the compaction does not start.
-  if (fs::exists(copy, ec)) {
-    ReportOwnError(2, "Ya existe " + copy);
-    return false;
-  }
-  {
-    Stmt st;
-    int rc = Prepare(db_, "VACUUM INTO ?", st);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.s, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
-    if (rc != SQLITE_DONE) {
-      ReportEngineError(rc, "Compactar");
-      fs::remove(copy, ec);
-      return false;
-    }
-  }
-  if (compactHook_) compactHook_(copy);
-
-  // The copy replaces the original only when it reads back whole and reaches the disk.
-  bool good = false;
-  {
-    sqlite3* check = nullptr;
-    if (sqlite3_open_v2(copy.c_str(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      Stmt st;
-      if (Prepare(check, "PRAGMA integrity_check", st) == SQLITE_OK && sqlite3_step(st.s) == SQLITE_ROW) {
-        const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        good = r && std::strcmp(r, "ok") == 0;
-      }
-    }
-    sqlite3_close_v2(check);
-  }
-  if (good) good = FsyncPath(copy, false);
-  if (!good) {
-    fs::remove(copy, ec);
-    ReportOwnError(3, "La copia compactada no es válida; la base de datos no se ha modificado");
-    return false;
-  }
-
-  const std::string path = path_;
-  const OpenMode mode = mode_;
-  Close();
-  if (std::rename(copy.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    fs::remove(copy, ec);
-    bool reopened = Open(path, mode);
-    ReportOwnError(4, "No se puede reemplazar " + path + ": " + std::strerror(err));
-    (void)reopened;
-    return false;
-  }
-  FsyncPath(fs::path(path).parent_path().string(), true);
-  return Open(path, mode);
+  // The engine's own rewrite: the file is rewritten where it is, under its journal, so nothing
+  // else takes its name (a copy renamed over it would be its maker's, would lose the store's
+  // group for the others, and would leave a process that has the file open writing into one
+  // that is no longer there). A reader or writer of another connection makes it wait a moment,
+  // then give up with nothing changed.
+  sqlite3_busy_timeout(db_, kCompactWaitMs);
+  const int rc = sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
+  ++writes_;
+  if (rc == SQLITE_OK) return CompactResult::Compacted;
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return CompactResult::InUse;
+  ReportEngineError(rc, "Compactar");
+  return CompactResult::Failed;
 }
 
 bool CAdoConnection::FileMatchesPageCount() {

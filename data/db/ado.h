@@ -64,8 +64,9 @@ ErrorReporter& StderrReporter();
 
 // Foreign: a database file the user picked that this program may not have written (last year's
 // store): only a regular file of at most kForeignFileBytes, read from a private copy (nothing is
-// written beside the user's file, and a journal left there is neither read nor played back into
-// it), its views and triggers never run, the engine's limits tightened, each statement's work
+// written beside the user's file; a journal of an unfinished transaction left there is played
+// back into the copy, never into the file, so that what was last committed is read), its views
+// and triggers never run, the engine's limits tightened, each statement's work
 // bounded (kForeignWorkLimit) and the work of all statements together too (kForeignWorkBudget),
 // so that a hostile file can neither hang the program nor fill the disk.
 enum class OpenMode { ReadWrite, ReadOnly, Create, Foreign };
@@ -86,7 +87,19 @@ enum class ForeignRefusal {
   NotAFile,  // a folder, a pipe, a device: nothing was read from it
   TooLarge,  // a foreign file over kForeignFileBytes
   Unreadable,
+  Unsafe,  // left with a journal that names other files: refused unread
 };
+
+// The name of the engine's file layer every connection of the program opens through: the
+// system's own, but that it never opens a journal of several databases ("super-journal"), which
+// the program never writes and which a rollback journal left beside a file could name to make the
+// engine read and remove any file. Null when the engine has no file layer.
+const char* GuardedVfs();
+
+// Removes the private copies of foreign files (in the temporary folder) that runs of this user
+// left when they were killed; a copy another running copy of the program is reading stays.
+// Returns how many went.
+int RemoveStaleForeignCopies();
 
 class CAdoConnection {
  public:
@@ -124,13 +137,14 @@ class CAdoConnection {
   // Statements written by the program itself (schemas, pragmas); never user text.
   bool Execute(const std::string& sql);
 
-  // Rewrites the open database into "cmpctd.db" in its folder, checks the copy and puts it in
-  // place of the original with one atomic rename, then reopens it. On any failure the
-  // original stays in place and open, and the copy is removed.
-  bool Compact();
-  static std::string CompactCopyPath(const std::string& databasePath);
-  // Test seam: runs after the copy is written and before it is checked and renamed.
-  void SetCompactHook(void (*hook)(const std::string& copyPath)) { compactHook_ = hook; }
+  // Rewrites the open database without its free space, in place: the file keeps its owner, group,
+  // mode and links, and the engine's journal makes the rewrite all or nothing. No other file is
+  // made beside it but that journal (never through a link), so a folder shared with others is
+  // safe; a process that keeps the file open meanwhile reads the rewritten file. One that is
+  // reading or writing it at that moment makes it InUse: nothing is changed. The database stays
+  // open whatever the outcome.
+  enum class CompactResult { Compacted, InUse, Failed };
+  CompactResult Compact();
 
   // Whether the file holds every page its header counts (page_size * page_count bytes): a
   // file cut short reads zeros in place of what it lost. True when the size cannot be known.
@@ -163,7 +177,6 @@ class CAdoConnection {
   OpenMode mode_ = OpenMode::ReadWrite;
   sqlite3* db_ = nullptr;
   ErrorReporter* reporter_ = nullptr;
-  void (*compactHook_)(const std::string&) = nullptr;
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idleStatements_;
   std::size_t idleCount_ = 0;
   std::unordered_map<std::string, std::shared_ptr<void>> derived_;
@@ -186,6 +199,7 @@ class CAdoConnection {
   } work_;
   ForeignRefusal failure_ = ForeignRefusal::None;
   std::string copyFolder_;  // a foreign file's private copy, removed on Close
+  int copyLock_ = -1;       // the copy's folder, held locked while the copy is in use
   bool CopyForeign(const std::string& path, std::string& copy);
   void RemoveCopy();
   void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);

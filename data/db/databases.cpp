@@ -99,7 +99,7 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   // own messages.
   sqlite3* db = nullptr;
   bool ours = true;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, GuardedVfs()) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     // The program makes plain tables only: a view (which may run a query without end in place of
     // a table), a trigger, a virtual table or one without row ids is no store of ours.

@@ -1,14 +1,18 @@
 #include "data/settings/ini_file.h"
 
 #include "data/util/text.h"
+#include "platform/partial_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace settings {
 
@@ -21,22 +25,40 @@ int LeadingInt(std::string_view text) {
 }
 
 IniFile::ReadResult IniFile::ReadFromDisk(const std::string& path, std::string& text) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
-  if (status.type() != fs::file_type::regular) return ReadResult::Failed;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::Failed;
-  // Read up to one byte past the bound, so that a file that grew after its size was asked is
-  // caught as well.
-  std::string all(static_cast<std::size_t>(kMaxBytes) + 1, '\0');
-  in.read(all.data(), static_cast<std::streamsize>(all.size()));
-  if (in.bad()) return ReadResult::Failed;
-  all.resize(static_cast<std::size_t>(in.gcount()));
-  if (all.size() > kMaxBytes) return ReadResult::TooLarge;
-  text = std::move(all);
-  return ReadResult::Read;
+  // Through links of the user's own, as the save writes; a link someone else put at the name is
+  // no profile of the user's (the save replaces it). Opened without waiting for a writer: a pipe
+  // is refused before anything reads from it.
+  const std::string target = platform::ReplacedPath(path);
+  if (target.empty()) return ReadResult::Failed;
+  const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? ReadResult::Missing : ReadResult::Failed;
+  struct stat st {};
+  ReadResult result = ReadResult::Failed;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    result = ReadResult::Read;
+    // As many bytes as the file holds and one more, so that a file that grew after its size was
+    // asked is caught as well; more room only while it keeps growing, up to one byte past the
+    // bound.
+    const std::size_t bound = static_cast<std::size_t>(kMaxBytes) + 1;
+    std::string all(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), bound - 1) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+      if (got == all.size()) {
+        if (all.size() >= bound) break;
+        all.resize(std::min(bound, all.size() * 2));
+      }
+      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result = ReadResult::Failed;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    all.resize(got);
+    if (result == ReadResult::Read && got > kMaxBytes) result = ReadResult::TooLarge;
+    if (result == ReadResult::Read) text = std::move(all);
+  }
+  ::close(fd);
+  return result;
 }
 
 bool IniFile::Load() {
@@ -83,37 +105,31 @@ bool IniFile::Save() const {
   namespace fs = std::filesystem;
   // What could not be read must not be replaced by what little was.
   if (readFailed_) return false;
+  // A link of the user's own stays one and its target is written; a link someone else put there
+  // is replaced, never written through.
+  const std::string target = platform::ReplacedPath(path_);
+  if (target.empty()) return false;
   std::error_code ec;
-  fs::path target(path_);
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
-    const fs::path link = fs::read_symlink(target, ec);
-    if (ec) return false;
-    target = link.is_absolute() ? link : target.parent_path() / link;
-  }
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const fs::path temp = target.string() + ".tmp";
+  if (fs::path(target).has_parent_path()) fs::create_directories(fs::path(target).parent_path(), ec);
   const char* eol = crlf_ ? "\r\n" : "\n";
   std::string text;
   for (const Line& l : lines_) text += (!l.raw.empty() ? l.raw : l.key.empty() ? l.text : l.key + "=" + l.text) + eol;
+  struct stat before {};
+  const bool existed = ::lstat(target.c_str(), &before) == 0 && S_ISREG(before.st_mode);
   // Every start and end saves the profile; nothing changed is nothing to write.
-  if (read_ && text == readText_ && fs::is_regular_file(target, ec)) return true;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) {
-      fs::remove(temp, ec);
-      return false;
-    }
+  if (read_ && text == readText_ && existed) return true;
+  // Written beside it under a name of its own, made new (never through a link), and renamed over
+  // it with the profile's permissions.
+  platform::PartialFile out(target, existed ? (before.st_mode & 07777) : 0666);
+  if (!out.IsOpen()) return false;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(out.Descriptor(), text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
   }
-  const fs::file_status before = fs::status(target, ec);
-  if (fs::exists(before)) fs::permissions(temp, before.permissions(), ec);
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  if (existed && ::fchmod(out.Descriptor(), before.st_mode & 07777) != 0) return false;
+  return out.MoveTo(target, nullptr, platform::PartialFile::Flush::No);
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {

@@ -33,10 +33,11 @@ class IniFile {
   bool ReadFailed() const { return readFailed_; }
   // The file was left unread for its size (it also counts as failed: it is never written).
   bool TooLarge() const { return tooLarge_; }
-  // Written through a temporary file renamed over the profile. A profile that is a symbolic
-  // link stays one: its target is written. The file's line ends (CRLF or LF) and its permissions
-  // are kept, and so is every line the program did not change. A file that would be written as
-  // it was read is left untouched.
+  // Written through a partial file renamed over the profile (platform/partial_file.h). A profile
+  // that is a symbolic link of the user's own stays one: its target is written; a link someone
+  // else made is replaced, never written through. The file's line ends (CRLF or LF) and its
+  // permissions are kept, and so is every line the program did not change. A file that would be
+  // written as it was read is left untouched.
   bool Save() const;
 
   bool Has(std::string_view section, std::string_view key) const;

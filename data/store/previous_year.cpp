@@ -178,6 +178,7 @@ bool PreviousYearImport::Open(const std::string& path) {
     const db::ForeignRefusal why = last_.LastOpenRefusal();
     current_.Messages().Plain(why == db::ForeignRefusal::NotAFile   ? kNotAFile
                               : why == db::ForeignRefusal::TooLarge ? kTooLarge
+                              : why == db::ForeignRefusal::Unsafe   ? kRefused
                                                                     : kCannotOpen,
                               MessageIcon::Stop);
     return false;

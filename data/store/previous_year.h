@@ -85,8 +85,12 @@ inline constexpr int kNotAFile = 94041;
 // A store larger than any store of declarations: more rows than kMaxLastYearRows, a key longer
 // than kMaxLastYearKeyBytes, or a file over db::kForeignFileBytes.
 inline constexpr int kTooLarge = 94049;
-inline constexpr std::size_t kMaxLastYearRows = 100'000;
-inline constexpr std::size_t kMaxLastYearKeyBytes = 1'000;
+// A store holds at most fifty declarations (kMaxDeclarations): twenty times that leaves room for
+// an edition whose profile let it hold more, and lists at once.
+inline constexpr std::size_t kMaxLastYearRows = 1'000;
+// A key is a name of fifty characters padded with blanks: at most 200 bytes of UTF-8 even if
+// every character took four.
+inline constexpr std::size_t kMaxLastYearKeyBytes = 255;
 
 class PreviousYearImport {
  public:
@@ -99,7 +103,8 @@ class PreviousYearImport {
   // off, the work bounded), checks that its DATOSDEC is a plain table with the columns read
   // and lists its form-714 declarations in one pass over the table. A file that does not open
   // shows kCannotOpen, one that is no regular file kNotAFile, one too large kTooLarge, and one
-  // that opens but is refused kRefused.
+  // that opens but is refused kRefused (so is one left mid-transaction with a journal of
+  // several files).
   bool Open(const std::string& path);
   // The bounds on the rows of last year's DATOSDEC and on the bytes of a key (smaller ones let
   // the fuzzer reach them with small stores).

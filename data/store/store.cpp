@@ -452,8 +452,6 @@ bool DeclarationStore::DeleteCorrections(std::string_view key) {
   return !failed && t.Commit();
 }
 
-bool DeclarationStore::Compact() { return conn_.Compact(); }
-
 // --- transfer files ---
 
 std::optional<TransferDeclaration> DeclarationStore::AsTransfer(std::string_view key) {

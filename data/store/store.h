@@ -189,8 +189,6 @@ class DeclarationStore {
   bool DeleteUnsaved(std::string_view key);
   // Removes the corrections rows (CORREGIX) of a declaration.
   bool DeleteCorrections(std::string_view key);
-  // Rewrites the database file without its free space.
-  bool Compact();
 
   // --- transfer files ---
   // Writes the declarations of `keys` (list order) into a transfer file. Nothing is written

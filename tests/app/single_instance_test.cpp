@@ -768,8 +768,8 @@ TEST(SingleInstance, SilentPeersAreDroppedAndNeitherStopTheHandOverNorKeepTheThr
 
 namespace {
 
-// A lock that cannot be taken (a folder or a link where the lock file goes) does not keep the
-// program from starting: it says so, in the user's language, and opens the store; a later start
+// A lock that cannot be taken (a folder, a link or a second name of another file where the lock
+// file goes) does not keep the program from starting: it says so, in the user's language, and opens the store; a later start
 // still reaches it.
 TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
   struct Case {
@@ -782,6 +782,15 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
        [this](const std::filesystem::path& lock) {
          std::ofstream(config.Path() / "elsewhere") << "";
          std::filesystem::create_symlink(config.Path() / "elsewhere", lock);
+       }},
+      // Someone's second name for a file of the user's, in a folder the group may write: the lock
+      // would open that file to the group.
+      {"a second name of another file", 'g',
+       [this](const std::filesystem::path& lock) {
+         std::ofstream(config.Path() / "mio") << "";
+         ASSERT_EQ(::chmod((config.Path() / "mio").c_str(), 0600), 0);
+         ASSERT_EQ(::chmod(data.Path().c_str(), 0775), 0);
+         std::filesystem::create_hard_link(config.Path() / "mio", lock);
        }},
   };
   for (const Case& c : cases) {
@@ -812,6 +821,9 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
   }
+  struct stat mine {};
+  ASSERT_EQ(::stat((config.Path() / "mio").c_str(), &mine), 0);
+  EXPECT_EQ(mine.st_mode & 07777, 0600u);
 }
 
 }  // namespace

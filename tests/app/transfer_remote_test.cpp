@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QListWidget>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +112,180 @@ TEST_F(WiringTest, LastYearsImportRefusesStoresItCannotReadSafely) {
     EXPECT_EQ(messages[0].text.toStdString(), refused);
     EXPECT_TRUE(StoredKeys().empty());
   }
+}
+
+// Each entry of a folder by its name: its kind, size, time of its last change and its file number,
+// so that a file written, replaced or added shows (without reading stores of a hundred megabytes).
+std::map<std::string, std::string> Listing(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    struct stat st {};
+    ::lstat(e.path().c_str(), &st);
+    entries[e.path().filename().string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                                             std::to_string(st.st_mtim.tv_sec) + "." +
+                                             std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
+  }
+  return entries;
+}
+
+// Last year's stores larger than any store of declarations are refused with their message, their
+// list never shown, nothing imported and nothing written beside them: 99,999 rows of names of 999
+// bytes sharing their first 990, and one row more than the bound on rows. A store of as many rows
+// as the bound allows is listed whole.
+TEST_F(WiringTest, LastYearsStoresBeyondAnyStoreAreRefusedAndOneWithinIsListedWhole) {
+  script.push_back(Cancel());
+  Start();
+  const std::filesystem::path folder = data.Path() / "anterior";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "DatRed2002.db").string();
+  const std::size_t bound = store::previous::kMaxLastYearRows;
+  auto rows = [](std::size_t n, const std::string& key) {
+    return std::string("CREATE TABLE DATOSDEC ") + storetest::kLastYearColumns +
+           "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
+           ") INSERT INTO DATOSDEC SELECT " + key + ", 3, '0', x'00' FROM n";
+  };
+  const struct {
+    const char* what;
+    std::string sql;
+  } refused[] = {
+      {"99,999 names of 999 bytes", rows(99'999, "printf('%.990c%09d', 'N', i)")},
+      {"a row more than the bound", rows(bound + 1, "'D' || i")},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(storetest::WriteLastYearStore(path, c.sql));
+    const auto before = Listing(folder);
+    messages.clear();
+    script.push_back(FileChosen(path));
+    Trigger(ID_IMPORT_LAST_YEAR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), platform::Text(store::previous::kTooLarge));
+    EXPECT_TRUE(StoredKeys().empty());
+    EXPECT_EQ(Listing(folder), before);
+  }
+
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, rows(bound, "printf('D%04d', i)")));
+  script.push_back(FileChosen(path));
+  int listed = 0;
+  QString first, last;
+  script.push_back([&](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    listed = dlg.List()->count();
+    first = dlg.List()->item(0)->text();
+    last = dlg.List()->item(listed - 1)->text();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  messages.clear();
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_EQ(listed, static_cast<int>(bound));
+  EXPECT_EQ(first, QStringLiteral("D0001"));
+  EXPECT_EQ(last, QStringLiteral("D1000"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(StoredKeys().empty());
+}
+
+// Last year's store as a crash left it, with the journal of a transaction never committed whose
+// changes had already reached the file: the list holds exactly the declarations it committed, one
+// of them imports, and nothing is written beside the store.
+TEST_F(WiringTest, AnInterruptedLastYearsStoreListsWhatItCommitted) {
+  script.push_back(Cancel());
+  Start();
+  const std::filesystem::path folder = data.Path() / "anterior";
+  ASSERT_TRUE(storetest::WriteInterruptedLastYearStore(folder, data.Path() / "hecho"));
+  const auto before = Listing(folder);
+  script.push_back(FileChosen((folder / "DatRed2002.db").string()));
+  std::vector<std::string> listed;
+  script.push_back([&listed](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    for (int i = 0; i < dlg.List()->count(); ++i) listed.push_back(dlg.List()->item(i)->text().toStdString());
+    dlg.List()->item(2)->setSelected(true);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    return dlg.result();
+  });
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_EQ(listed, storetest::kCommittedLastYear);
+  EXPECT_EQ(StoredKeys(), std::vector<std::string>{"COMMITTED 3"});
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+  EXPECT_EQ(Listing(folder), before);
+}
+
+// The private copy an import makes of last year's store, left in the temporary folder by a run
+// killed while its list was open, is gone after the next start. The copy of an import still
+// running stays, and so do another user's folder of that name and a link of that name (with
+// what it leads to).
+TEST_F(WiringTest, TheCopyAKilledImportLeftIsGoneAfterTheNextStart) {
+  TempDir temp, outside;
+  struct Scoped {
+    QByteArray before = qgetenv("TMPDIR");
+    bool had = qEnvironmentVariableIsSet("TMPDIR");
+    ~Scoped() {
+      if (had) qputenv("TMPDIR", before);
+      else qunsetenv("TMPDIR");
+    }
+  } restore;
+  qputenv("TMPDIR", QByteArray::fromStdString(temp.Path().string()));
+  const std::string path = data.Str() + "DatRed2002.db";
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, storetest::GoodLastYearStore().sql));
+  auto copies = [&] {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(temp.Path()))
+      if (e.path().filename().string().starts_with("qx-ajeno-")) names.insert(e.path().filename().string());
+    return names;
+  };
+  // Last year's store opened as the import opens it, in a process of its own that holds its
+  // copy until it is killed; its pid.
+  auto importing = [&]() -> pid_t {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      db::CAdoConnection last;
+      const char opened = last.Open(path, db::OpenMode::Foreign) ? 'o' : 'x';
+      if (::write(ready[1], &opened, 1) == 1)
+        for (;;) ::pause();
+      ::_exit(2);
+    }
+    char opened = 0;
+    const bool ok = child > 0 && ::read(ready[0], &opened, 1) == 1 && opened == 'o';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return ok ? child : -1;
+  };
+  const pid_t killed = importing();
+  ASSERT_GT(killed, 0);
+  const std::set<std::string> left = copies();
+  const pid_t running = importing();
+  ASSERT_GT(running, 0);
+  std::set<std::string> inUse = copies();
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(inUse.size(), 2u);
+  inUse.erase(*left.begin());
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists(temp.Path() / *left.begin() / "copia.db"));
+
+  std::ofstream(outside.Path() / "nota.txt") << "de otro";
+  std::filesystem::create_symlink(outside.Path(), temp.Path() / "qx-ajeno-enlace");
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    std::filesystem::create_directories(temp.Path() / "qx-ajeno-otro");
+    std::ofstream(temp.Path() / "qx-ajeno-otro" / "copia.db") << "de otro";
+    ASSERT_EQ(::chown((temp.Path() / "qx-ajeno-otro").c_str(), 62001, 62001), 0);
+  }
+
+  script.push_back(Cancel());
+  Start();
+  std::set<std::string> stay = {*inUse.begin(), "qx-ajeno-enlace"};
+  if (asRoot) stay.insert("qx-ajeno-otro");
+  EXPECT_EQ(copies(), stay);
+  EXPECT_TRUE(std::filesystem::exists(temp.Path() / *inUse.begin() / "copia.db"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() / "qx-ajeno-enlace"));
+  EXPECT_TRUE(std::filesystem::exists(outside.Path() / "nota.txt"));
+  if (asRoot) {
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "qx-ajeno-otro" / "copia.db"));
+  }
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
 }
 
 // An export to a name as long as a folder's entry may nearly be (250 bytes) is written: the file

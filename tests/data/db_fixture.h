@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +45,58 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Another process in the middle of reading the database file `path` (a read transaction left
+// open), until Finish or the end of this object.
+class ReaderElsewhere {
+ public:
+  explicit ReaderElsewhere(const std::string& path) {
+    int go[2];
+    if (::pipe(go) != 0 || ::pipe(done_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      char byte = 0;
+      const bool reading = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                           sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (::write(go[1], reading ? "r" : "x", 1) != 1 || ::read(done_[0], &byte, 1) < 0) ::_exit(2);
+      ::_exit(0);
+    }
+    char state = 0;
+    reading_ = pid_ > 0 && ::read(go[0], &state, 1) == 1 && state == 'r';
+    ::close(go[0]);
+    ::close(go[1]);
+  }
+  ~ReaderElsewhere() { Finish(); }
+  ReaderElsewhere(const ReaderElsewhere&) = delete;
+  ReaderElsewhere& operator=(const ReaderElsewhere&) = delete;
+  bool Reading() const { return reading_; }
+  void Finish() {
+    if (pid_ <= 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(done_[1], "d", 1);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(done_[0]);
+    ::close(done_[1]);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int done_[2] = {-1, -1};
+  bool reading_ = false;
+};
+
+// Runs `work` in a process of user `uid` whose only group is `gid` (root only); whether it
+// succeeded.
+inline bool AsUser(uid_t uid, gid_t gid, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && work();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class DeclarationsTest : public ::testing::Test {
  protected:

@@ -271,6 +271,59 @@ TEST_F(ProfileTest, LinksLineEndsAndPermissionsAreKept) {
   EXPECT_EQ(SettingsProfile(Ini(), Folders()).CalculatorMemory(), "0.0");
 }
 
+// The save writes through no link someone else put where it writes: links at the name it once
+// wrote beside the profile (".tmp"), leading nowhere or to a file, are neither followed nor
+// touched, and another user's link at the profile's own name is read as no profile and replaced
+// by the profile. A pipe at the profile's name is neither waited for nor written.
+TEST_F(ProfileTest, TheSaveWritesThroughNoLinkOfAnotherUser) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.Path() / "fuera");
+  const fs::path victim = dir.Path() / "fuera" / "victima";
+  std::ofstream(victim) << "[Aspecto]\nZoom=9.0\n";
+  const fs::path tmp = Ini() + ".tmp";
+  struct Case {
+    const char* what;
+    fs::path link, to;
+    bool anothers;
+  } cases[] = {
+      {"a link that leads nowhere at the old partial name", tmp, dir.Path() / "fuera" / "nuevo", false},
+      {"a link to a file at the old partial name", tmp, victim, false},
+      {"another user's link at the profile's name", Ini(), victim, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.anothers && ::geteuid() != 0) continue;  // only root can make a link someone else's
+    fs::remove(Ini());
+    fs::create_symlink(c.to, c.link);
+    if (c.anothers) {
+      ASSERT_EQ(::lchown(c.link.c_str(), 62001, 62001), 0);
+    }
+    SettingsProfile p(Ini(), Folders());
+    ASSERT_TRUE(p.LoadFrameSettings());
+    EXPECT_EQ(p.values.zoom, "1.0");
+    p.values.zoom = "3.0";
+    ASSERT_TRUE(p.SaveFrameSettings());
+    EXPECT_FALSE(fs::is_symlink(Ini()));
+    EXPECT_NE(ReadAll(Ini()).find("Zoom=3.0"), std::string::npos);
+    EXPECT_EQ(ReadAll(victim.string()), "[Aspecto]\nZoom=9.0\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "fuera" / "nuevo"));
+    if (c.link == tmp) {
+      EXPECT_TRUE(fs::is_symlink(tmp));
+    }
+    fs::remove(c.link);
+  }
+
+  fs::remove(Ini());
+  ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0);
+  std::vector<ProfileProblem> told;
+  SettingsProfile p(Ini(), Folders());
+  p.SetProblemHandler([&](ProfileProblem problem) { told.push_back(problem); });
+  p.ReadStartup();
+  EXPECT_FALSE(p.SaveFrameSettings());
+  EXPECT_EQ(told, std::vector<ProfileProblem>{ProfileProblem::Unreadable});
+  EXPECT_EQ(fs::status(Ini()).type(), fs::file_type::fifo);
+}
+
 // Start and end save the profile every run: one whose text would not change is left as it is
 // (the same file, not a copy renamed over it); a change, or a file gone meanwhile, is written.
 TEST_F(ProfileTest, AnUnchangedProfileIsNotRewritten) {

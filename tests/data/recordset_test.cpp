@@ -1,6 +1,12 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <tuple>
 
 #include "db_fixture.h"
 
@@ -257,10 +263,10 @@ TEST_F(DeclarationsTest, ReadOnlyStoreRefusesWrites) {
 
 class CompactTest : public DeclarationsTest {
  protected:
+  using Result = db::CAdoConnection::CompactResult;
   void ExpectIntact() {
     ASSERT_TRUE(conn.IsOpen());
     EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x6B));
-    EXPECT_FALSE(std::filesystem::exists(db::CAdoConnection::CompactCopyPath(conn.Path())) && !leftover_);
   }
   void SetUp() override {
     DeclarationsTest::SetUp();
@@ -270,39 +276,122 @@ class CompactTest : public DeclarationsTest {
     ASSERT_TRUE(rs.Open("DATOSDEC", &conn, Filter::Eq("CLAVE", "BORRAR")));
     ASSERT_TRUE(rs.DeleteCurrent());
   }
-  bool leftover_ = false;
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
-TEST_F(CompactTest, CompactsInPlaceAndReopens) {
-  const auto before = std::filesystem::file_size(conn.Path());
-  ASSERT_TRUE(conn.Compact());
-  EXPECT_LT(std::filesystem::file_size(conn.Path()), before);
+// The file is rewritten where it is: smaller, and the same file with its owner, group, mode and
+// links, still open; nothing is left beside it, and a file at the name a copy once took is
+// neither used nor touched.
+TEST_F(CompactTest, CompactsInPlaceAndStaysOpen) {
+  const std::string old = (dir.Path() / "cmpctd.db").string();
+  std::ofstream(old) << "old";
+  ASSERT_EQ(::chmod(conn.Path().c_str(), 0640), 0);
+  ASSERT_EQ(::link(conn.Path().c_str(), (dir.Path() / "enlace.db").c_str()), 0);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(conn.Path().c_str(), &before), 0);
+  ASSERT_EQ(conn.Compact(), Result::Compacted);
+  ASSERT_EQ(::stat(conn.Path().c_str(), &after), 0);
+  EXPECT_LT(after.st_size, before.st_size);
+  EXPECT_EQ(std::tie(after.st_dev, after.st_ino, after.st_mode, after.st_uid, after.st_gid, after.st_nlink),
+            std::tie(before.st_dev, before.st_ino, before.st_mode, before.st_uid, before.st_gid, before.st_nlink));
   ExpectIntact();
   EXPECT_TRUE(reporter.errors.empty());
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"DatRed.db", "cmpctd.db", "enlace.db"}));
+  EXPECT_EQ(Bytes(old), "old");
 }
 
-TEST_F(CompactTest, LeftoverCopyStopsCompaction) {
-  std::ofstream(db::CAdoConnection::CompactCopyPath(conn.Path())) << "old";
-  leftover_ = true;
-  EXPECT_FALSE(conn.Compact());
-  EXPECT_EQ(reporter.errors.size(), 1u);
-  ExpectIntact();
+// A compaction stopped half-way, and one whose journal cannot be made beside the store (a link
+// at its name, which is not followed), leave the store as it was, open, and say why.
+TEST_F(CompactTest, AFailedCompactionLeavesTheStoreAsItWas) {
+  std::filesystem::create_directories(dir.Path() / "fuera");
+  const std::filesystem::path through = dir.Path() / "fuera" / "x.db";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange, undo;
+  } cases[] = {
+      {"stopped half-way",
+       [&] {
+         static int calls;
+         calls = 0;
+         sqlite3_progress_handler(conn.Handle(), 10, [](void*) { return ++calls > 5 ? 1 : 0; }, nullptr);
+       },
+       [&] { sqlite3_progress_handler(conn.Handle(), 0, nullptr, nullptr); }},
+      {"a link at the journal's name",
+       [&] { std::filesystem::create_symlink(through, conn.Path() + "-journal"); },
+       [&] { std::filesystem::remove(conn.Path() + "-journal"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = Bytes(conn.Path());
+    reporter.errors.clear();
+    c.arrange();
+    EXPECT_EQ(conn.Compact(), Result::Failed);
+    c.undo();
+    EXPECT_FALSE(reporter.errors.empty());
+    EXPECT_EQ(Bytes(conn.Path()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(through));
+    ExpectIntact();
+  }
+  EXPECT_EQ(conn.Compact(), Result::Compacted);
 }
 
-TEST_F(CompactTest, DamagedCopyNeverReplacesTheStore) {
-  conn.SetCompactHook([](const std::string& copy) { std::filesystem::resize_file(copy, 4096); });
-  EXPECT_FALSE(conn.Compact());
-  EXPECT_FALSE(reporter.errors.empty());
+// Another process reading the store at that moment makes the compaction wait a moment and give
+// up without a change or an error; once it has read, the store compacts.
+TEST_F(CompactTest, AStoreAnotherProcessIsReadingIsNotCompacted) {
+  // No connection is carried into the other process.
+  const std::string path = conn.Path();
+  conn.Close();
+  dbtest::ReaderElsewhere reader(path);
+  ASSERT_TRUE(reader.Reading());
+  ASSERT_TRUE(conn.Open(path));
+  const std::string bytes = Bytes(path);
+  EXPECT_EQ(conn.Compact(), Result::InUse);
+  EXPECT_TRUE(reporter.errors.empty());
+  EXPECT_EQ(Bytes(path), bytes);
   ExpectIntact();
+  reader.Finish();
+  EXPECT_EQ(conn.Compact(), Result::Compacted);
 }
 
-// The copy cannot be written (its place leads nowhere, as a full or read-only target would):
-// the store stays in place and open.
-TEST_F(CompactTest, UnwritableCopyLeavesTheStoreOpen) {
-  std::filesystem::create_symlink(dir.Path() / "missing" / "x.db", db::CAdoConnection::CompactCopyPath(conn.Path()));
-  EXPECT_FALSE(conn.Compact());
-  EXPECT_FALSE(reporter.errors.empty());
-  ExpectIntact();
+// A user of the store's group compacts a store another user owns, in their shared folder: the
+// store stays its owner's, of its group and mode, and a third user of the group writes it.
+TEST_F(CompactTest, AnotherUserOfTheGroupCompactsAndEveryUserStillWrites) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up three users of one group needs root";
+  constexpr uid_t kOwner = 61001, kCompactor = 61002, kWriter = 61003;
+  constexpr gid_t kGroup = 61000;
+  const std::string path = conn.Path();
+  conn.Close();
+  ASSERT_EQ(::chown(dir.Path().c_str(), 0, kGroup), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 02770), 0);
+  ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_TRUE(dbtest::AsUser(kCompactor, kGroup, [&] {
+    db::CAdoConnection c;
+    return c.Open(path) && c.Compact() == Result::Compacted;
+  }));
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_LT(after.st_size, before.st_size);
+  EXPECT_EQ(std::tie(after.st_ino, after.st_mode, after.st_uid, after.st_gid),
+            std::tie(before.st_ino, before.st_mode, before.st_uid, before.st_gid));
+  EXPECT_TRUE(dbtest::AsUser(kWriter, kGroup, [&] {
+    db::CAdoConnection c;
+    CAdoRecordset rs;
+    return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) &&
+           rs.SetBlob("DATOS", std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x5A));
+  }));
+  ASSERT_TRUE(conn.Open(path));
+  EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x5A));
 }
 
 // A foreign file (one the user picked) is read only and its views never run; a

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,37 @@ inline bool WriteLastYearStore(const std::string& path, const std::string& sql) 
   std::remove(path.c_str());
   db::CAdoConnection c;
   return c.Open(path, db::OpenMode::Create) && c.Execute(sql);
+}
+
+// The wealth-tax declarations an interrupted store of last year committed.
+inline const std::vector<std::string> kCommittedLastYear = {"COMMITTED 1", "COMMITTED 2", "COMMITTED 3", "COMMITTED 4",
+                                                            "COMMITTED 5"};
+// Last year's store as a crash left it, "DatRed2002.db" in `folder` with its journal: five
+// declarations committed (kCommittedLastYear), then a transaction that renamed them and added
+// five more, whose changes had already reached the file when it ended (the engine's cache
+// overflowed), the journal beside it holding what they overwrote. Read without its journal it
+// shows what was never committed. Made in `scratch`.
+inline bool WriteInterruptedLastYearStore(const std::filesystem::path& folder, const std::filesystem::path& scratch) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(scratch, ec);
+  fs::create_directories(folder, ec);
+  const std::string made = (scratch / "DatRed2002.db").string();
+  db::CAdoConnection writer;
+  std::string sql = std::string("CREATE TABLE DATOSDEC ") + kLastYearColumns + ";";
+  for (const std::string& key : kCommittedLastYear)
+    sql += " INSERT INTO DATOSDEC VALUES ('" + key + "', 3, '0', zeroblob(22024));";
+  if (!writer.Open(made, db::OpenMode::Create) || !writer.Execute(sql) ||
+      !writer.Execute("PRAGMA cache_size = 1; BEGIN; UPDATE DATOSDEC SET CLAVE = 'CAMBIADO ' || rowid; "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                      "INSERT INTO DATOSDEC SELECT 'UNCOMMITTED ' || i, 3, '0', zeroblob(22024) FROM n"))
+    return false;
+  for (const char* suffix : {"", "-journal"}) {
+    fs::copy_file(made + suffix, folder / (std::string("DatRed2002.db") + suffix), fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) return false;
+  }
+  return true;
 }
 
 }  // namespace storetest

@@ -178,18 +178,18 @@ TEST_F(PreviousYearTest, AStoreThatIsNoPlainTableIsRefusedAndNothingImported) {
 }
 
 // The work of each statement on the file is bounded in steps of the engine, whatever the time it
-// takes: a store of ten thousand rows is read whole within the program's bound, and refused,
-// with nothing imported, under a bound below what reading it takes.
+// takes: a store of as many rows as any store may hold is read whole within the program's bound,
+// and refused, with nothing imported, under a bound below what reading it takes.
 TEST_F(PreviousYearTest, ReadingLastYearsStoreIsBoundedInSteps) {
   {
     db::CAdoConnection last;
     ASSERT_TRUE(last.Open(lastPath));
-    ASSERT_TRUE(last.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+    ASSERT_TRUE(last.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 997) "
                              "INSERT INTO DATOSDEC (CLAVE, TIPODEC, DATOS) SELECT 'D' || i, 3, x'00' FROM n"));
   }
   PreviousYearImport whole(store);
   ASSERT_TRUE(whole.Open(lastPath));
-  EXPECT_EQ(whole.Declarations().size(), 10002u);
+  EXPECT_EQ(whole.Declarations().size(), store::previous::kMaxLastYearRows - 1);
 
   PreviousYearImport bounded(store, 5'000);
   EXPECT_FALSE(bounded.Open(lastPath));
@@ -244,6 +244,72 @@ TEST_F(PreviousYearTest, StoresBeyondAnyStoreOfDeclarationsAreRefusedWithinTheWo
     EXPECT_EQ(FolderContents(folder), before);
   }
   EXPECT_EQ(store.Count(), 0);
+}
+
+// Ends the journal `journal` as the engine ends the journal of one of several databases written
+// together: the name of their common journal, its length, its checksum and the journal's magic.
+void AppendSuperJournalName(const std::filesystem::path& journal, const std::string& name) {
+  std::string record;
+  auto be32 = [&record](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) record += static_cast<char>((v >> shift) & 0xFF);
+  };
+  be32((1u << 30) / 4096 + 1);  // the page the engine keeps free, written before the name
+  record += name;
+  be32(static_cast<std::uint32_t>(name.size()));
+  std::uint32_t sum = 0;
+  for (unsigned char c : name) sum += c;
+  be32(sum);
+  static constexpr unsigned char kMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  record.append(reinterpret_cast<const char*>(kMagic), sizeof kMagic);
+  std::ofstream(journal, std::ios::binary | std::ios::app) << record;
+}
+
+// Last year's store left in the middle of a transaction whose changes had already reached the
+// file reads as last committed: its journal is played back into the private copy, never into the
+// user's file. A journal that names other files (as the journal of several databases written
+// together does) refuses the file, and the file it names is neither read nor removed, nor by any
+// store the program opens with such a journal beside it.
+TEST_F(PreviousYearTest, AStoreLeftMidTransactionReadsAsLastCommitted) {
+  namespace fs = std::filesystem;
+  const fs::path folder = dir.Path() / "interrumpido";
+  const std::string path = (folder / "DatRed2002.db").string();
+  ASSERT_TRUE(storetest::WriteInterruptedLastYearStore(folder, dir.Path() / "hecho"));
+  {
+    // The file alone shows what was never committed.
+    fs::create_directories(dir.Path() / "solo");
+    fs::copy_file(path, dir.Path() / "solo" / "DatRed2002.db");
+    PreviousYearImport alone(store);
+    ASSERT_TRUE(alone.Open((dir.Path() / "solo" / "DatRed2002.db").string()));
+    EXPECT_NE(alone.Declarations(), storetest::kCommittedLastYear);
+  }
+  const auto before = FolderContents(folder);
+  PreviousYearImport imp(store);
+  ASSERT_TRUE(imp.Open(path)) << (plain.empty() ? "" : plain.back());
+  EXPECT_EQ(imp.Declarations(), storetest::kCommittedLastYear);
+  EXPECT_EQ(imp.ImportSelected(storetest::kCommittedLastYear, {}), 1);
+  EXPECT_EQ(store.Count(), 5);
+  EXPECT_EQ(FolderContents(folder), before);
+
+  const fs::path named = dir.Path() / "importante.txt";
+  std::ofstream(named) << "importante";
+  AppendSuperJournalName(folder / "DatRed2002.db-journal", named.string());
+  const auto crafted = FolderContents(folder);
+  plain.clear();
+  PreviousYearImport refused(store);
+  EXPECT_FALSE(refused.Open(path));
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain.front().rfind("El fichero elegido no es una base de datos de declaraciones", 0), 0u) << plain.front();
+  EXPECT_EQ(FolderContents(folder), crafted);
+  EXPECT_TRUE(fs::exists(named));
+
+  // The same files as a store the program writes (a shared folder's, where another user left them).
+  db::CAdoConnection shared("DatRed");
+  shared.SetReporter(&reporter);
+  if (shared.Open(path)) {
+    db::CAdoRecordset rs;
+    rs.Open("DATOSDEC", &shared);
+  }
+  EXPECT_TRUE(fs::exists(named));
 }
 
 // The bound holds for all the work on the file together, not statement by statement: an import

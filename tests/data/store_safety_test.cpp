@@ -262,7 +262,8 @@ TEST_F(StoreSafetyTest, LastYearsNamesFollowTheRule) {
     db::CAdoConnection last;
     ASSERT_TRUE(last.Open(lastPath, db::OpenMode::Create));
     ASSERT_TRUE(db::CreateDeclarationsSchema(last));
-    for (const std::string& key : {std::string(300, 'l'), std::string("ИВАН")}) {
+    // A key as long as last year's store may hold, cut to the rule's fifty characters.
+    for (const std::string& key : {std::string(previous::kMaxLastYearKeyBytes, 'l'), std::string("ИВАН")}) {
       db::CAdoRecordset rs;
       rs.Open("DATOSDEC", &last, db::Filter::Eq("TIPODEC", std::int64_t{-1}));
       ASSERT_TRUE(rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", key) && rs.AddPendingInt("TIPODEC", 3) &&

@@ -6,8 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <set>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -422,4 +427,32 @@ TEST(FiscalFile, OpeningARefusedFileShowsItsMessageInTheInterfaceLanguage) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), bytes);
+}
+
+// A pipe or a folder given as the fiscal-data file is refused at once with its message: the reader
+// neither waits for a writer nor reads from it.
+TEST(FiscalFile, APipeOrAFolderIsRefusedUnread) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath(QStringLiteral("tuberia.df"));
+  const QString folder = dir.filePath(QStringLiteral("carpeta.df"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+  // A writer that waits for a reader, so that a reader that blocks on the pipe is let through.
+  std::thread writer([&] {
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  });
+  std::vector<int> shown;
+  qxtest::ScriptedMessages plainBoxes;
+  plainBoxes.observePlain = [&](const PlainMessage& m) { shown.push_back(m.stringId); };
+  for (const QString& path : {pipe, folder}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_FALSE(OpenFiscalFile(path, ShippedLayout()).has_value());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), kMsgNotAFile);
+  }
+  // Lets the writer go when nothing read the pipe.
+  const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (reader >= 0) ::close(reader);
 }
