@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
+#include <functional>
 
 #include "blocks/field.h"
 #include "data/doc/field_ref.h"
@@ -42,8 +44,11 @@ class RecordingDlg : public CTemplateDlg {
   RecordingDlg() : CTemplateDlg(kEditorsDlg) {}
   int OnCommand(int id, int code) override {
     notes.push_back({id, code});
+    if (react) react(id, code);
     return CTemplateDlg::OnCommand(id, code);
   }
+  // The dialog's own rule on a notification, when a test gives one.
+  std::function<void(int id, int code)> react;
   bool Got(int id, int code) const {
     for (auto [i, c] : notes)
       if (i == id && c == code) return true;
@@ -413,6 +418,59 @@ TEST_F(Editors, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
   type("75");
   press(Qt::Key_Tab);
   EXPECT_DOUBLE_EQ(Num(), 75);
+}
+
+// What typing replaces in a field reached with Tab or Enter is its whole value, also when the
+// dialog changes that value as the field before is left or once the focus has come (a share set to
+// 100 when its row's holder is left), or puts the caret at its end.
+TEST_F(Editors, AValueTheDialogSetsAsTheFocusArrivesIsWhatTypingReplaces) {
+  auto* amount = dlg.Item<CMoneda>(1002);
+  amount->Bind(At(kNum, 8));
+  const auto set100 = [this, amount] {
+    SetNum(100);
+    amount->LoadFromData(1);
+  };
+  struct Case {
+    const char* what;
+    double before;  // the amount's value as the field before is focused
+    int on;         // the notification the dialog acts on: from the field before or the amount
+    int code;
+    bool posted;    // the dialog acts once the events waiting are handled
+    bool caretToEnd;
+  } const cases[] = {
+      {"set as the field before is left", 0, 1001, ui::kEnKillFocus, false, false},
+      {"set once the focus has come", 0, 1002, ui::kEnSetFocus, true, false},
+      {"the caret put at its end", 100, 1002, ui::kEnSetFocus, true, true},
+  };
+  for (const Case& c : cases) {
+    for (Qt::Key road : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(testing::Message() << c.what << (road == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      dlg.react = nullptr;
+      SetNum(c.before);
+      amount->LoadFromData(1);
+      Focus<CEditEx>(1001);
+      const auto act = [&, c] {
+        if (c.caretToEnd) amount->setCursorPosition(static_cast<int>(amount->text().size()));
+        else set100();
+      };
+      dlg.react = [&, c, act](int id, int code) {
+        if (id != c.on || code != c.code) return;
+        dlg.react = nullptr;
+        if (c.posted) QTimer::singleShot(0, &dlg, act);
+        else act();
+      };
+      QTest::keyClick(QApplication::focusWidget(), road);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), amount);
+      EXPECT_TRUE(dlg.react == nullptr) << "the dialog acted";
+      for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_Tab}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+      }
+      EXPECT_DOUBLE_EQ(Num(), 50);
+    }
+  }
+  dlg.react = nullptr;
 }
 
 TEST_F(Editors, F1OpensTheFieldsHelpTopic) {
