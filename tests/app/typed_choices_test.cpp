@@ -9,9 +9,10 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
-#include <ostream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,8 +80,41 @@ CListaEdit* OpenListByMouse(QWidget& w, int id) {
   return box;
 }
 
+// `act` on the next window of type `W` once it is the active modal window (the windows under it
+// stay modal meanwhile); true when it came and `act` returned, within a bound.
+template <class W>
+bool WhenModalOf(const std::function<void(W&)>& act) {
+  bool done = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible() || QApplication::activeWindow() != w) return;
+    poll.stop();
+    act(*w);
+    done = true;
+  });
+  poll.start();
+  return Settle([&] { return done; });
+}
+
 class TypedChoices : public TypedReturnTest {
  protected:
+  // A new return of a single man: his NIF and date of birth typed, his sex clicked.
+  void OpenSingleMan() {
+    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& w) {
+      using P1 = famwiz::CDatosFam1;
+      for (auto [id, keys] : {std::pair{P1::kDeclNif, "12345678Z"}, std::pair{P1::kDeclBirth, "15061970"}}) {
+        QWidget* c = Control(w.PersonalPage(), id);
+        qxtest::ClickGivesKeyboard(c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys) + QStringLiteral("\t")));
+      }
+      w.SetActivePage(Wizard::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+    });
+  }
   // A new return of a married couple filing jointly: the NIFs and dates of birth typed, the
   // declarant's sex clicked; `then` goes on in the wizard.
   void OpenCouple(const Fill& then) {
@@ -107,7 +141,7 @@ class TypedChoices : public TypedReturnTest {
 // the figures typed after the holder is left, whether the holder was typed into the dialog or into
 // the page's box (the dialog then opens on it), and whether it is left with Tab or Enter.
 TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
-  TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false);
+  OpenSingleMan();
   struct Case {
     const char* road;
     bool intoPageBox;  // the holder typed into box 56 of the page, which opens the dialog
@@ -163,8 +197,9 @@ TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
     auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
     ASSERT_TRUE(name && name->isEnabled());
     QPointer<QWidget> child;
-    qxtest::ModalDriver drive;
-    drive.Expect<famwiz::CDatoshijoDlg>("the child", [&](famwiz::CDatoshijoDlg& d) {
+    ClickOnScreen(name);
+    qxtest::FocusTypist keys(QStringLiteral("A"));
+    ASSERT_TRUE(WhenModalOf<famwiz::CDatoshijoDlg>([&](famwiz::CDatoshijoDlg& d) {
       child = &d;
       using CH = famwiz::CDatoshijoDlg;
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("NA\tRUIZ\t")));
@@ -176,10 +211,7 @@ TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
       ClickLine(*link, QStringLiteral("DESCENDIENTE DEL DECLARANTE"), /*twice=*/true);
       listClosedInDialog = !link->ListOpen();
       ClickOnScreen(qxtest::ButtonNamed(d, OkCaption()));
-    });
-    ClickOnScreen(name);
-    qxtest::FocusTypist keys(QStringLiteral("A"));
-    ASSERT_TRUE(drive.RunUntilDone());
+    })) << "the child's dialog opens on the letter typed";
     childDialogGone = Settle([&] { return !child || !child->isVisible(); });
     childLink = std::string(1, static_cast<char>(f100::descendant_entry::Link.get(famwiz::DescendantAt(w.Work(), 0))));
 
@@ -217,7 +249,6 @@ struct Shown {
   std::string name, code;
   bool operator==(const Shown&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Shown& s) { return o << s.name << " " << s.code; }
 Shown ShownRegion(famwiz::CComauto& page, int k) {
   auto text = [&page](int id) {
     auto* e = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
