@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <vector>
 
@@ -476,8 +477,15 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     if (r == kTextLeave) return;
     ui::IEditHost* h = ui::FindEditHost(this);
     if (h && h->IsDialogHost()) {
+      const QPointer<QWidget> window(this->window());
+      const CEditEx* self = this;
       if (ch == kChTab) h->OnHostKeyDown(shift ? Qt::Key_Up : Qt::Key_Down, mods);
       else if (!shift) h->OnHostChar(kChEnter, mods);
+      // Reached by this road, the next field's value is what typing replaces, also while its
+      // window waits for the keyboard and no focus event has told the field how it came.
+      if (window)
+        if (auto* next = qobject_cast<CEditEx*>(window->focusWidget()); next && next != self && next->TypingReplacesValue())
+          next->SelectForReplacing();
     } else if (h) {
       h->OnHostChar(static_cast<int>(ch), mods);
     } else {

@@ -49,9 +49,8 @@ void ClickOnScreen(QWidget* w, QPoint at = {}) {
   QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(at)));
   QCoreApplication::processEvents();
 }
-// The line of the open list of `box` that begins with `text`, clicked on screen (`twice`: a double
-// click).
-void ClickLine(CListaEdit& box, const QString& text, bool twice = false) {
+// The line of the open list of `box` that begins with `text`, clicked on screen.
+void ClickLine(CListaEdit& box, const QString& text) {
   QListWidget* list = box.List();
   ASSERT_TRUE(list && list->isVisible()) << "the list is open";
   QListWidgetItem* line = nullptr;
@@ -64,8 +63,7 @@ void ClickLine(CListaEdit& box, const QString& text, bool twice = false) {
   QWindow* window = viewport->window()->windowHandle();
   ASSERT_NE(window, nullptr);
   const QPoint inWindow = window->mapFromGlobal(viewport->mapToGlobal(at));
-  if (twice) QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
-  else QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+  QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
   QCoreApplication::processEvents();
 }
 // The drop button of the lookup box `id`, clicked on screen: its list opens.
@@ -100,30 +98,20 @@ bool WhenModalOf(const std::function<void(W&)>& act) {
 
 class TypedChoices : public TypedReturnTest {
  protected:
-  // A new return of a single man: his NIF and date of birth typed, his sex clicked.
-  void OpenSingleMan() {
-    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& w) {
-      using P1 = famwiz::CDatosFam1;
-      for (auto [id, keys] : {std::pair{P1::kDeclNif, "12345678Z"}, std::pair{P1::kDeclBirth, "15061970"}}) {
-        QWidget* c = Control(w.PersonalPage(), id);
-        qxtest::ClickGivesKeyboard(c);
-        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys) + QStringLiteral("\t")));
-      }
-      w.SetActivePage(Wizard::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-    });
-  }
-  // A new return of a married couple filing jointly: the NIFs and dates of birth typed, the
-  // declarant's sex clicked; `then` goes on in the wizard.
-  void OpenCouple(const Fill& then) {
-    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [then](Wizard& w) {
+  // A new return of a single man, or of a married couple filing jointly: the NIFs and dates of
+  // birth typed, the declarant's sex clicked; `then` goes on in the wizard.
+  void OpenSingleMan() { OpenFamily(false, [](Wizard&) {}); }
+  void OpenCouple(const Fill& then) { OpenFamily(true, then); }
+
+ private:
+  void OpenFamily(bool married, const Fill& then) {
+    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [married, then](Wizard& w) {
       using P1 = famwiz::CDatosFam1;
       CTemplatePropPg& p = w.PersonalPage();
-      ClickMark(p, P1::kMarried);
-      for (auto [id, keys] : {std::pair{P1::kDeclNif, "12345678Z"}, std::pair{P1::kSpouseNif, "87654321X"},
-                              std::pair{P1::kDeclBirth, "15061970"}, std::pair{P1::kSpouseBirth, "02021972"}}) {
+      if (married) ClickMark(p, P1::kMarried);
+      std::vector<std::pair<int, const char*>> typed{{P1::kDeclNif, "12345678Z"}, {P1::kDeclBirth, "15061970"}};
+      if (married) typed.insert(typed.end(), {{P1::kSpouseNif, "87654321X"}, {P1::kSpouseBirth, "02021972"}});
+      for (auto [id, keys] : typed) {
         QWidget* c = Control(p, id);
         qxtest::ClickGivesKeyboard(c);
         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
@@ -184,8 +172,7 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
 
 // A line clicked in a drop-down list is taken: the list closes and the field is told, so the next
 // click reaches the button it aims at. The descendant's "Vinculación" and then Aceptar keep the
-// child; an ascendant's "Vinculación" and then Siguiente move the wizard on. A double click on a
-// line takes it too, and its second click does not press what lay under the list.
+// child; an ascendant's "Vinculación" and then Siguiente move the wizard on.
 TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
   std::string childLink, ascendantLink;
   int pageAfterNext = -1;
@@ -208,7 +195,7 @@ TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01012000\t")));
       CListaEdit* link = OpenListByMouse(d, CH::kLink);
       ASSERT_NE(link, nullptr);
-      ClickLine(*link, QStringLiteral("DESCENDIENTE DEL DECLARANTE"), /*twice=*/true);
+      ClickLine(*link, QStringLiteral("DESCENDIENTE DEL DECLARANTE"));
       listClosedInDialog = !link->ListOpen();
       ClickOnScreen(qxtest::ButtonNamed(d, OkCaption()));
     })) << "the child's dialog opens on the letter typed";
@@ -231,8 +218,7 @@ TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
     QCoreApplication::processEvents();
     auto* again = dynamic_cast<CListaEdit*>(Control(w.AscendantsPage(), kFirstAscendantsLink));
     ASSERT_NE(again, nullptr);
-    qxtest::ClickGivesKeyboard(again);
-    again->setFocus();
+    ClickOnScreen(again);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(" \t")));
   });
   EXPECT_TRUE(listClosedInDialog) << "the clicked line closes the child's list";
@@ -342,7 +328,9 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
         }
       }
       // The list a letter opened closes with Tab and keeps its line; the box is left with Tab.
-      if (QApplication::focusWidget() == box) ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      if (QApplication::focusWidget() == box) {
+        ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      }
       expect(c.step, c.after);
     }
 

@@ -3,9 +3,13 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -14,9 +18,11 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "support/local_db.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
 #include "ui/date_edit.h"
+#include "ui/lista_edit.h"
 #include "ui/double_edit.h"
 #include "ui/template_dlg.h"
 #include "ui/text_edits.h"
@@ -484,6 +490,62 @@ TEST_F(Editors, F1OpensTheFieldsHelpTopic) {
   Key(e, Qt::Key_F1);
   EXPECT_EQ(topic, 1);
   platform::SetHelpHook({});
+}
+
+// A click on a line of a lookup list takes the line: the list closes, the field shows it and its
+// code is written, and the next click reaches the button it aims at. A double click on a line takes it too: its
+// second click, which comes into the window the closed list lay over, does not press the button
+// that lies under the line.
+TEST(LookupList, AClickedLineIsTakenAndADoubleClicksSecondClickPressesNothingBeneath) {
+  ui::SetMessageSource(qxtest::AuthoredMessages());
+  QDialog host;
+  host.resize(400, 400);
+  doc::WorkingCopy region("region", 32);
+  auto* box = new CListaEdit(30, &qxtest::LocalDatabase::Get(), &host);
+  box->SetLookupTable("COMAUTOE.TAB");
+  ui::LookupLink link{.target = doc::BindBytes(region, 0, 2)};
+  box->Bind(doc::BindBytes(region, 2, 30));
+  box->HandOver(&link);
+  box->SetupControl();
+  box->setGeometry(10, 10, 240, 22);
+  auto* beneath = new QPushButton(QStringLiteral("Beneath"), &host);
+  int pressed = 0;
+  QObject::connect(beneath, &QPushButton::clicked, [&pressed] { ++pressed; });
+  ASSERT_TRUE(qxtest::ShowActive(&host));
+  QWindow* hostWindow = host.windowHandle();
+  // Into `window` at the global point `at`, at the time `ms`, as the window system sends it.
+  const auto click = [](QWindow* window, QPoint at, int ms) {
+    const QPointF local = window->mapFromGlobal(at);
+    qt_handleMouseEvent(window, local, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, ms);
+    qt_handleMouseEvent(window, local, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, ms + 40);
+    QApplication::processEvents();
+  };
+  for (bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "a double click" : "a click");
+    std::fill(region.Edit().begin(), region.Edit().end(), std::uint8_t{' '});
+    box->LoadFromData(1);
+    int t = QTest::lastMouseTimestamp + 10000;
+    click(hostWindow, box->Button()->mapToGlobal(box->Button()->rect().center()), t);
+    ASSERT_TRUE(box->ListOpen());
+    QListWidget* list = box->List();
+    const QList<QListWidgetItem*> lines = list->findItems(QStringLiteral("CATALUÑA"), Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    list->scrollToItem(lines[0]);
+    const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(lines[0]).center());
+    beneath->move(host.mapFromGlobal(at) - beneath->rect().center());
+    t += 2000;
+    click(list->window()->windowHandle(), at, t);
+    EXPECT_FALSE(box->ListOpen());
+    if (twice) click(hostWindow, at, t + 150);
+    EXPECT_EQ(pressed, 0) << "the button under the line";
+    EXPECT_EQ(box->text().trimmed(), QStringLiteral("CATALUÑA"));
+    EXPECT_EQ(std::string(region.Bytes().begin(), region.Bytes().begin() + 2), "09");
+    // The next click, well after, reaches the button.
+    click(hostWindow, at, t + 3000);
+    EXPECT_EQ(pressed, 1) << "the next click";
+    pressed = 0;
+  }
+  QTest::lastMouseTimestamp += 20000;
 }
 
 TEST_F(Editors, EscapeInAFieldCancelsTheDialog) {
