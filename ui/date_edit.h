@@ -19,6 +19,8 @@ class CDateEdit : public CEditEx {
   void LoadFromData(int mode) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
   void Paste() override {}
+  // Typed from its day, where its caret goes.
+  bool TypingReplacesValue() const override { return false; }
 
   // Completes one section of the shown text ("5 " -> "05"; a two-digit year -> 19yy/200y) and
   // writes the date to the field.

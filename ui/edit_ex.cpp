@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include <vector>
 
@@ -58,7 +60,11 @@ void CEditEx::Init() {
   if (editWidth_ > 0) setMaxLength(editWidth_);
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QLineEdit::textChanged, this, [this] { Notify(ui::kEnChange); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    // Changed by the window, not typed: the new value is what the user's typing replaces.
+    if (replacing_ && hasFocus()) selectAll();
+    Notify(ui::kEnChange);
+  });
   ApplyColours(false);
 }
 
@@ -350,9 +356,35 @@ char32_t CharOf(const QKeyEvent* e) {
 }
 }  // namespace
 
+void CEditEx::SelectForReplacing() {
+  selectAll();
+  replacing_ = TypingReplacesValue();
+}
+
+void CEditEx::UserActs(bool edits) {
+  if (!replacing_) return;
+  replacing_ = false;
+  // Whatever moved the caret since the value was selected, the first thing typed replaces it.
+  if (edits) selectAll();
+}
+
 void CEditEx::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
+  switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock:
+      break;
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
+      replacing_ = false;
+      break;
+    default: {
+      const bool typed = key == Qt::Key_Delete || key == Qt::Key_Backspace ||
+                         (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !e->text().isEmpty() &&
+                          e->text().at(0).unicode() >= 0x20);
+      UserActs(typed);
+    }
+  }
   // Before translation: help, then the clipboard keys.
   if (key == Qt::Key_F1) {
     platform::ShowHelp(box_ ? box_->NumeroDeCo : 1);
@@ -389,6 +421,7 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
 // Text composed through an input method (dead keys) goes through the same filter as typed keys;
 // the composition itself is not shown.
 void CEditEx::inputMethodEvent(QInputMethodEvent* e) {
+  if (!e->commitString().isEmpty()) UserActs(true);
   for (char32_t c : e->commitString().toUcs4())
     if (c >= 0x20 && c != 0x7F) OnChar(c, Qt::NoModifier);
   e->accept();
@@ -444,8 +477,15 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     if (r == kTextLeave) return;
     ui::IEditHost* h = ui::FindEditHost(this);
     if (h && h->IsDialogHost()) {
+      const QPointer<QWidget> window(this->window());
+      const CEditEx* self = this;
       if (ch == kChTab) h->OnHostKeyDown(shift ? Qt::Key_Up : Qt::Key_Down, mods);
       else if (!shift) h->OnHostChar(kChEnter, mods);
+      // Reached by this road, the next field's value is what typing replaces, also while its
+      // window waits for the keyboard and no focus event has told the field how it came.
+      if (window)
+        if (auto* next = qobject_cast<CEditEx*>(window->focusWidget()); next && next != self && next->TypingReplacesValue())
+          next->SelectForReplacing();
     } else if (h) {
       h->OnHostChar(static_cast<int>(ch), mods);
     } else {
@@ -483,11 +523,13 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   LoadFromData(0);
   // Reached from the field before or after, the value is selected so that typing replaces it (the
   // reload above drops the selection the line edit made).
-  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) selectAll();
+  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) SelectForReplacing();
   repaint();
 }
 
 void CEditEx::focusOutEvent(QFocusEvent* e) {
+  // Its own list or menu open over it, the field is still the one typed into.
+  if (e->reason() != Qt::PopupFocusReason) replacing_ = false;
   QString t = text();
   if (t.contains(u'\r') || t.contains(u'\n')) {
     t.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -511,6 +553,11 @@ void CEditEx::focusOutEvent(QFocusEvent* e) {
   ApplyColours(false);
   Notify(ui::kEnKillFocus);
   repaint();
+}
+
+void CEditEx::mousePressEvent(QMouseEvent* e) {
+  UserActs(false);
+  QLineEdit::mousePressEvent(e);
 }
 
 void CEditEx::contextMenuEvent(QContextMenuEvent* e) {

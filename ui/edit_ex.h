@@ -77,6 +77,14 @@ class CEditEx : public QLineEdit {
   virtual int IsInputAllowed() const;
   // An edit that opens a dialog on a typed character rather than taking it as text.
   virtual bool OpensDialogOnTyping() const { return false; }
+  // Reached from the field before or after, what is typed replaces the value (a date is typed from
+  // its day instead).
+  virtual bool TypingReplacesValue() const { return true; }
+
+  // Reached from the field before or after (Tab, Enter, the arrows): the value is selected, and
+  // stays the value that typing replaces until the user does something in the field, also when
+  // the window changes it meanwhile (a share that becomes 100 as its row's holder is left).
+  void SelectForReplacing();
 
   // Creates the edit over its box in the page view, the scroll origin subtracted.
   bool CreateInView(QWidget* view, int originX, int originY, const QFont& font);
@@ -131,6 +139,7 @@ class CEditEx : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
@@ -164,7 +173,10 @@ class CEditEx : public QLineEdit {
  private:
   void Init();
   void OnKeyDown(QKeyEvent* e);
+  // The first key or click of the user in the field, while the value is still to be replaced.
+  void UserActs(bool edits);
   bool styled_ = false;
+  bool replacing_ = false;
 };
 
 // Key codes of the navigation keys, as FilterKeyDown receives them (Qt key codes).

@@ -23,6 +23,11 @@ class TypedPrefix {
   // The prefix with `typed` added; `continued` tells whether it went on from the one before.
   QString Add(const QObject* list, const QString& typed, bool* continued = nullptr);
   void Reset() { list_ = nullptr; }
+  // The prefix typed so far, when it is still being typed, goes on in `list` (a list opened by
+  // the characters typed into its field).
+  void MoveTo(const QObject* list) {
+    if (Continues(list_)) list_ = list;
+  }
   // Whether a character typed into `list` now would go on from the prefix.
   bool Continues(const QObject* list) const;
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QStyleHints>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -25,6 +27,50 @@ constexpr int kClearLineString = 200;  // "<BORRAR>"
 constexpr int kDropTipString = 361;    // "Lista desplegable"
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The second click of a double click on a line of a list that the first click closed: it would land
+// on the control that lay under the list. It is dropped, press and release; any other press ends
+// the watch.
+class SecondClickOfDoubleClick : public QObject {
+ public:
+  SecondClickOfDoubleClick(const QPoint& at, quint64 firstPress) : at_(at), firstPress_(firstPress) {
+    qApp->installEventFilter(this);
+    // The events' own times decide; this only ends a watch that nothing ended.
+    QTimer::singleShot(4 * QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::MouseButtonRelease)
+      return false;
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (t == QEvent::MouseButtonRelease) {
+      if (!eating_) return false;
+      Done();
+      return true;
+    }
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool second = m->button() == Qt::LeftButton && m->timestamp() >= firstPress_ &&
+                        m->timestamp() - firstPress_ <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                        (m->globalPosition().toPoint() - at_).manhattanLength() <= hints->mouseDoubleClickDistance();
+    if (!second) {
+      Done();
+      return false;
+    }
+    eating_ = true;
+    return true;
+  }
+
+ private:
+  void Done() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+  QPoint at_;
+  quint64 firstPress_;
+  bool eating_ = false;
+};
 
 std::string ReadColumn(db::CAdoRecordset& rs, const std::string& column) {
   std::string v;
@@ -179,17 +225,18 @@ int CListaEdit::ApplySelection() {
   const QString item = ItemText(row);
   QString t = lineText.left(std::max(editWidth_, box_->width));
   if (lineText.contains(platform::LoadString(kClearLineString))) t.clear();
-  setText(t);
-  if (ui::LookupLink* link = Link(); link && link->target) {
+  // The code first: whoever hears of the new text finds its code beside it.
+  ui::LookupLink* link = Link();
+  if (link && link->target) {
     if (t.isEmpty()) {
       WriteTarget(std::string(static_cast<std::size_t>(item.toStdString().size()), ' '), false);
     } else {
       if (link->filterSource) WriteTarget(std::string(), true);  // blanks over the whole target first
       WriteTarget(item.toStdString(), false);
     }
-  } else if (!t.isEmpty()) {
-    setText(item);
   }
+  setText(t);
+  if (!(link && link->target) && !t.isEmpty()) setText(item);
   StoreToData();
   MarkModified();
   return 1;
@@ -208,8 +255,8 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return 1;
   if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return 1;
   // The letters typed within the keyboard interval make one prefix; the first line of the list (in
-  // its order) that begins with it is taken, or, when the box shows the code, the first whose code
-  // does.
+  // its order) that begins with it is taken, or else the first whose code does ("09" as well as
+  // "CAT" for a community).
   ui::LookupLink* link = Link();
   // Without a field of its own for the code, the edit keeps the code, as a line chosen from the
   // list leaves it: a two-letter region box holds "12", never the first letters of "MADRID".
@@ -219,8 +266,7 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   std::string descr, ret;
   auto find = [&](const std::string& prefix) {
     std::vector<std::string> columns{catalogue_.descr};
-    if ((catalogue_.cut || keepsCode) && db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr)
-      columns.push_back(catalogue_.ret);
+    if (db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr) columns.push_back(catalogue_.ret);
     for (const std::string& column : columns) {
       db::Filter filter = db::Filter::StartsWith(column, prefix);
       if (link && link->filterSource && db::IsIdentifier(catalogue_.filter))
@@ -252,24 +298,22 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   // edit that keeps the code opens it when the letter finds the line it holds already.
   const bool openToo = !continued && !ident.empty() && !before.empty() &&
                        (keepsCode ? ident == ui::TrimRight(before) : ident[0] == before[0]);
+  // The code first: whoever hears of the new text finds its code beside it.
+  if (link && link->target) WriteTarget(ret, false);
   setText(Q(descr).left(std::max(editWidth_, box_->width)));
-  if (link && link->target) {
-    WriteTarget(ret, false);
-  } else if (catalogue_.cut || keepsCode) {
-    setText(Q(ret));
-  }
+  if (!(link && link->target) && (catalogue_.cut || keepsCode)) setText(Q(ret));
   StoreToData();
   MarkModified();
   LoadFromData(1);
   Notify(ui::kNotifyValueStored);
-  if (openToo) ToggleList();
+  if (openToo) OpenListTyped();
   return 0;
 }
 
 int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChTab || ch == kChEnter) {
     if (ListOpen()) {
-      CloseList();
+      CloseKeepingChoice();
       return kHandled;
     }
     return kAccept;
@@ -291,7 +335,7 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
   }
   char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   if (c == U'*') c = U'\'';
-  if (SearchWithFilter(c) == 1) ToggleList();
+  if (SearchWithFilter(c) == 1) OpenListTyped();
   return kHandled;
 }
 
@@ -332,7 +376,7 @@ void CListaEdit::ToggleList() {
     return;
   }
   if (ListOpen()) {
-    CloseList();
+    CloseKeepingChoice();
     return;
   }
   ReadCatalogue();
@@ -357,8 +401,10 @@ void CListaEdit::ToggleList() {
     return;
   }
   browsing_ = false;
+  taken_ = false;
+  pressedRow_ = -1;
   connect(list_, &QListWidget::currentRowChanged, this, [this] {
-    if (!filling_ && browsing_) ApplySelection();
+    if (!filling_ && browsing_ && ApplySelection() == 1) taken_ = true;
   });
   connect(list_, &QListWidget::itemActivated, this, [this] { EnterChosen(); });
   list_->installEventFilter(this);
@@ -374,17 +420,58 @@ void CListaEdit::mousePressEvent(QMouseEvent* e) {
   if (clickOpensList_ && e->button() == Qt::LeftButton && button_ && button_->isVisible() && !ListOpen()) ToggleList();
 }
 
+void CListaEdit::OpenListTyped() {
+  if (!ListOpen()) ToggleList();
+  if (!ListOpen()) return;
+  // "CAT" typed into a box holding CANARIAS: the "C" opens the list, "AT" goes on from it there.
+  listTyped_ = typed_;
+  listTyped_.MoveTo(list_);
+}
+
 void CListaEdit::EnterChosen() {
+  if (!ListOpen()) return;
   const int r = ApplySelection();
+  const bool taken = r == 1 || taken_;
   CloseList();
-  if (r == 1) {
+  if (taken) {
     MarkModified();
     Notify(ui::kNotifyValueStored);
   }
 }
 
+void CListaEdit::CloseKeepingChoice() {
+  if (!ListOpen()) return;
+  const bool taken = taken_;
+  CloseList();
+  if (taken) {
+    MarkModified();
+    Notify(ui::kNotifyValueStored);
+  }
+}
+
+void CListaEdit::TakeClickedLine(const QPoint& globalAt, quint64 pressedAt) {
+  EnterChosen();
+  new SecondClickOfDoubleClick(globalAt, pressedAt);
+}
+
 bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
-  if (list_ && watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) browsing_ = true;
+  if (list_ && watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
+    browsing_ = true;
+    const auto* m = static_cast<QMouseEvent*>(e);
+    const QModelIndex at = list_->indexAt(m->position().toPoint());
+    pressedRow_ = m->button() == Qt::LeftButton && at.isValid() ? at.row() : -1;
+    pressedAt_ = m->timestamp();
+  }
+  if (list_ && watched == list_->viewport() && e->type() == QEvent::MouseButtonRelease) {
+    const auto* m = static_cast<QMouseEvent*>(e);
+    const QModelIndex at = list_->indexAt(m->position().toPoint());
+    if (m->button() == Qt::LeftButton && pressedRow_ >= 0 && at.isValid() && at.row() == pressedRow_ &&
+        list_->currentRow() == pressedRow_) {
+      TakeClickedLine(m->globalPosition().toPoint(), pressedAt_);
+      return true;
+    }
+    pressedRow_ = -1;
+  }
   if (list_ && watched == list_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     browsing_ = true;
@@ -397,13 +484,13 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Enter: EnterChosen(); return true;
       case Qt::Key_Escape: RestoreBeforeList(); CloseList(); return true;
       case Qt::Key_Tab:
-      case Qt::Key_Backtab: CloseList(); return true;
+      case Qt::Key_Backtab: CloseKeepingChoice(); return true;
       default: break;
     }
   }
   if (popup_ && watched == popup_ && e->type() == QEvent::Hide) {
     QMetaObject::invokeMethod(this, [this] {
-      if (popup_ && !popup_->isVisible()) CloseList();
+      if (popup_ && !popup_->isVisible()) CloseKeepingChoice();
     }, Qt::QueuedConnection);
   }
   return CEditEx::eventFilter(watched, e);

@@ -80,6 +80,15 @@ class CListaEdit : public CEditEx {
   void AddLine(const QString& text, const QString& item);
   void FitListToContents();
   void EnterChosen();
+  // The list opened by what was typed into the field: the characters typed on go on from the
+  // prefix typed there.
+  void OpenListTyped();
+  // The list closes keeping the line it made the value (Tab, a click outside it, the button): the
+  // field is told of that value as when it is taken with Enter.
+  void CloseKeepingChoice();
+  // A click on a line: the line is taken and the list closes; the second click of a double click
+  // on it, which would land on whatever lay under the list, is dropped.
+  void TakeClickedLine(const QPoint& globalAt, quint64 pressedAt);
   // Browsing the open list writes each line it passes over: Escape puts back what the field,
   // the link's target and the edit held when the list opened.
   void KeepBeforeList();
@@ -104,6 +113,11 @@ class CListaEdit : public CEditEx {
   // Set once the user moves in the open list: the row the list makes current when it takes the
   // focus is not a choice.
   bool browsing_ = false;
+  // A line passed over while browsing became the value since the list opened.
+  bool taken_ = false;
+  // The line under the left button's press in the open list, and when it was pressed.
+  int pressedRow_ = -1;
+  quint64 pressedAt_ = 0;
   bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
 };

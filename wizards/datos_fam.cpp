@@ -1072,6 +1072,26 @@ void CComauto::CopyJointRegionToMembers() {
   }
 }
 
+void CComauto::SettleJointRegion() {
+  if (!jointChanged_) return;
+  jointChanged_ = false;
+  CopyJointRegionToMembers();
+  binding_.Load();
+}
+
+bool CComauto::OnKillActive() {
+  SettleJointRegion();
+  return CTemplatePropPg::OnKillActive();
+}
+
+int CComauto::OnEditChange(int id) {
+  // The code shown follows the name shown, also while a list is browsed.
+  const int* at = std::find(std::begin(kNameIds), std::end(kNameIds), id);
+  if (at != std::end(kNameIds))
+    if (auto* code = Item<CEditEx>(kCodeIds[at - kNameIds])) code->LoadFromData(1);
+  return 1;
+}
+
 int CComauto::OnEditValueChanged(int id) {
   std::uint8_t* p = Personal(wizard_.Work());
   const int* at = std::find(std::begin(kNameIds), std::end(kNameIds), id);
@@ -1079,7 +1099,7 @@ int CComauto::OnEditValueChanged(int id) {
     const int k = static_cast<int>(at - kNameIds);
     const bool code99 = P::RegionCode(k).raw(p) == "99";
     if (k == 0) {
-      CopyJointRegionToMembers();
+      jointChanged_ = true;
       if (code99) wizard_.Show("100I022", platform::kIconAsterisk);
     } else if (code99) {
       wizard_.Show("100I004", platform::kIconAsterisk);
@@ -1094,9 +1114,12 @@ int CComauto::OnEditValueChanged(int id) {
 int CComauto::OnEditKillFocus(int id) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus || id == 2 || ui::ControlId(focus) == 2) return 1;
+  // Its own list took the focus: the box is still being filled.
+  if (auto* box = Item<CListaEdit>(id); box && box->ListOpen()) return 1;
   std::uint8_t* p = Personal(wizard_.Work());
   for (int k = 0; k < 5; ++k)
     if (id == kNameIds[k] && P::RegionName(k).raw(p)[0] == ' ') p[P::RegionCode(k).off] = 0;
+  if (id == kNameIds[0]) SettleJointRegion();
   binding_.Load();
   return 1;
 }
@@ -1137,6 +1160,7 @@ int CDatosFam::OnGoToPage(int page) {
 }
 
 bool CDatosFam::Accept(int id) {
+  if (region_) region_->SettleJointRegion();
   // The family unit's mark byte takes the declarant's; the marks reach the declaration with the
   // rest of the copy-back, never before the wizard is accepted.
   for (std::size_t v : {FW::kMale, FW::kFemale, FW::kProlonged, FW::kMobility})

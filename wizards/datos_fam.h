@@ -196,9 +196,15 @@ class CComauto : public CTemplatePropPg {
   static constexpr int kCodeIds[5] = {1529, 1283, 1346, 1429, 1484};
   explicit CComauto(CDatosFam& wizard);
   bool OnSetActive() override;
+  bool OnKillActive() override;
   int OnEditValueChanged(int id) override;
+  int OnEditChange(int id) override;
   int OnEditKillFocus(int id) override;
   void CopyJointRegionToMembers();
+  // The joint region the user settled on reaches the members' empty regions: it is copied when the
+  // joint box is left (or the page, or the wizard is accepted), never while it is being typed, when
+  // each letter finds another community.
+  void SettleJointRegion();
 
  protected:
   void OnInitDialog() override;
@@ -208,6 +214,7 @@ class CComauto : public CTemplatePropPg {
   CDatosFam& wizard_;
   PageBinding binding_;
   ui::LookupLink links_[5];
+  bool jointChanged_ = false;
 };
 
 class CDatosFam : public CAsistente {

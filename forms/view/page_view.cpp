@@ -575,7 +575,7 @@ bool CProg32View::EditHotBox() {
   editor_->LoadFromData(1);
   // Reached with Tab, Enter or the arrows, the box has its value selected, so that typing replaces
   // it; a date is typed from its day, where its caret goes.
-  if (arrivingFromAdjacent_ && !dynamic_cast<CDateEdit*>(editor_.data())) editor_->selectAll();
+  if (arrivingFromAdjacent_ && editor_->TypingReplacesValue()) editor_->SelectForReplacing();
   DrawBoxState(kFrameHighlighted, found);
   CBoxField* box = GetBox(found);
   if (box->StrValidac.rfind("Z5", 0) == 0 && editor_->text().size() == 2) editor_->setCursorPosition(2);

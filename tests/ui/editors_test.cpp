@@ -3,18 +3,26 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "blocks/field.h"
 #include "data/doc/field_ref.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "support/local_db.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
 #include "ui/date_edit.h"
+#include "ui/lista_edit.h"
 #include "ui/double_edit.h"
 #include "ui/template_dlg.h"
 #include "ui/text_edits.h"
@@ -42,8 +50,11 @@ class RecordingDlg : public CTemplateDlg {
   RecordingDlg() : CTemplateDlg(kEditorsDlg) {}
   int OnCommand(int id, int code) override {
     notes.push_back({id, code});
+    if (react) react(id, code);
     return CTemplateDlg::OnCommand(id, code);
   }
+  // The dialog's own rule on a notification, when a test gives one.
+  std::function<void(int id, int code)> react;
   bool Got(int id, int code) const {
     for (auto [i, c] : notes)
       if (i == id && c == code) return true;
@@ -415,6 +426,59 @@ TEST_F(Editors, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
   EXPECT_DOUBLE_EQ(Num(), 75);
 }
 
+// What typing replaces in a field reached with Tab or Enter is its whole value, also when the
+// dialog changes that value as the field before is left or once the focus has come (a share set to
+// 100 when its row's holder is left), or puts the caret at its end.
+TEST_F(Editors, AValueTheDialogSetsAsTheFocusArrivesIsWhatTypingReplaces) {
+  auto* amount = dlg.Item<CMoneda>(1002);
+  amount->Bind(At(kNum, 8));
+  const auto set100 = [this, amount] {
+    SetNum(100);
+    amount->LoadFromData(1);
+  };
+  struct Case {
+    const char* what;
+    double before;  // the amount's value as the field before is focused
+    int on;         // the notification the dialog acts on: from the field before or the amount
+    int code;
+    bool posted;    // the dialog acts once the events waiting are handled
+    bool caretToEnd;
+  } const cases[] = {
+      {"set as the field before is left", 0, 1001, ui::kEnKillFocus, false, false},
+      {"set once the focus has come", 0, 1002, ui::kEnSetFocus, true, false},
+      {"the caret put at its end", 100, 1002, ui::kEnSetFocus, true, true},
+  };
+  for (const Case& c : cases) {
+    for (Qt::Key road : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(testing::Message() << c.what << (road == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      dlg.react = nullptr;
+      SetNum(c.before);
+      amount->LoadFromData(1);
+      Focus<CEditEx>(1001);
+      const auto act = [&, c] {
+        if (c.caretToEnd) amount->setCursorPosition(static_cast<int>(amount->text().size()));
+        else set100();
+      };
+      dlg.react = [&, c, act](int id, int code) {
+        if (id != c.on || code != c.code) return;
+        dlg.react = nullptr;
+        if (c.posted) QTimer::singleShot(0, &dlg, act);
+        else act();
+      };
+      QTest::keyClick(QApplication::focusWidget(), road);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), amount);
+      EXPECT_TRUE(dlg.react == nullptr) << "the dialog acted";
+      for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_Tab}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+      }
+      EXPECT_DOUBLE_EQ(Num(), 50);
+    }
+  }
+  dlg.react = nullptr;
+}
+
 TEST_F(Editors, F1OpensTheFieldsHelpTopic) {
   int topic = 0;
   platform::SetHelpHook([&](int t) { topic = t; });
@@ -426,6 +490,62 @@ TEST_F(Editors, F1OpensTheFieldsHelpTopic) {
   Key(e, Qt::Key_F1);
   EXPECT_EQ(topic, 1);
   platform::SetHelpHook({});
+}
+
+// A click on a line of a lookup list takes the line: the list closes, the field shows it and its
+// code is written, and the next click reaches the button it aims at. A double click on a line takes it too: its
+// second click, which comes into the window the closed list lay over, does not press the button
+// that lies under the line.
+TEST(LookupList, AClickedLineIsTakenAndADoubleClicksSecondClickPressesNothingBeneath) {
+  ui::SetMessageSource(qxtest::AuthoredMessages());
+  QDialog host;
+  host.resize(400, 400);
+  doc::WorkingCopy region("region", 32);
+  auto* box = new CListaEdit(30, &qxtest::LocalDatabase::Get(), &host);
+  box->SetLookupTable("COMAUTOE.TAB");
+  ui::LookupLink link{.target = doc::BindBytes(region, 0, 2)};
+  box->Bind(doc::BindBytes(region, 2, 30));
+  box->HandOver(&link);
+  box->SetupControl();
+  box->setGeometry(10, 10, 240, 22);
+  auto* beneath = new QPushButton(QStringLiteral("Beneath"), &host);
+  int pressed = 0;
+  QObject::connect(beneath, &QPushButton::clicked, [&pressed] { ++pressed; });
+  ASSERT_TRUE(qxtest::ShowActive(&host));
+  QWindow* hostWindow = host.windowHandle();
+  // Into `window` at the global point `at`, at the time `ms`, as the window system sends it.
+  const auto click = [](QWindow* window, QPoint at, int ms) {
+    const QPointF local = window->mapFromGlobal(at);
+    qt_handleMouseEvent(window, local, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, ms);
+    qt_handleMouseEvent(window, local, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, ms + 40);
+    QApplication::processEvents();
+  };
+  for (bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "a double click" : "a click");
+    std::fill(region.Edit().begin(), region.Edit().end(), std::uint8_t{' '});
+    box->LoadFromData(1);
+    int t = QTest::lastMouseTimestamp + 10000;
+    click(hostWindow, box->Button()->mapToGlobal(box->Button()->rect().center()), t);
+    ASSERT_TRUE(box->ListOpen());
+    QListWidget* list = box->List();
+    const QList<QListWidgetItem*> lines = list->findItems(QStringLiteral("CATALUÑA"), Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    list->scrollToItem(lines[0]);
+    const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(lines[0]).center());
+    beneath->move(host.mapFromGlobal(at) - beneath->rect().center());
+    t += 2000;
+    click(list->window()->windowHandle(), at, t);
+    EXPECT_FALSE(box->ListOpen());
+    if (twice) click(hostWindow, at, t + 150);
+    EXPECT_EQ(pressed, 0) << "the button under the line";
+    EXPECT_EQ(box->text().trimmed(), QStringLiteral("CATALUÑA"));
+    EXPECT_EQ(std::string(region.Bytes().begin(), region.Bytes().begin() + 2), "09");
+    // The next click, well after, reaches the button.
+    click(hostWindow, at, t + 3000);
+    EXPECT_EQ(pressed, 1) << "the next click";
+    pressed = 0;
+  }
+  QTest::lastMouseTimestamp += 20000;
 }
 
 TEST_F(Editors, EscapeInAFieldCancelsTheDialog) {

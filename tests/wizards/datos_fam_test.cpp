@@ -220,6 +220,9 @@ TEST_F(FamilyWizard, TheJointRegionFillsTheEmptyRegionsOfTheMembers) {
   P::RegionCode(0).set(p, "12");
   P::RegionName(0).set(p, "MADRID");
   w->RegionPage().OnEditValueChanged(CComauto::kNameIds[0]);
+  // Not while the joint box is being filled: once it is settled on.
+  EXPECT_TRUE(P::RegionCode(1).isAbsent(p));
+  w->RegionPage().SettleJointRegion();
   EXPECT_EQ(P::RegionCode(1).raw(p), "12");
   EXPECT_EQ(P::RegionCode(2).raw(p), "12");
   EXPECT_TRUE(P::RegionCode(3).isAbsent(p));

@@ -1,0 +1,362 @@
+// Choices a user makes with the keys and the mouse in the windows of the assembled program: a value
+// that a dialog fills in as the focus arrives is replaced by what is typed; a line clicked in a
+// drop-down list is taken and closes the list, so that the next click reaches what it aims at; a
+// community typed into the family wizard by its code or its name reaches the members once settled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "annex/impurentas_dlg.h"
+#include "blocks/form100.h"
+#include "platform/strings.h"
+#include "support/focus_typist.h"
+#include "support/modal_driver.h"
+#include "support/ui_helpers.h"
+#include "typed_steps.h"
+#include "ui/companion_button.h"
+#include "ui/lista_edit.h"
+#include "ui/sel_str_edit.h"
+#include "wizards/datos_fam.h"
+#include "wizards/family_data.h"
+
+namespace {
+
+using namespace apptest::typed;
+using Wizard = famwiz::CDatosFam;
+using T = qxtest::FocusTypist;
+namespace FW = f100::family_wizard;
+namespace P = f100::wizard_personal;
+
+// A left click as the window system delivers it: into the window under the pointer, or, while a
+// list is open over the windows, into the list, which holds the pointer.
+void ClickOnScreen(QWidget* w, QPoint at = {}) {
+  ASSERT_NE(w, nullptr);
+  if (at.isNull()) at = w->rect().center();
+  if (!QApplication::activePopupWidget()) qxtest::ClickGivesKeyboard(w);
+  QWindow* window = w->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(at)));
+  QCoreApplication::processEvents();
+}
+// The line of the open list of `box` that begins with `text`, clicked on screen.
+void ClickLine(CListaEdit& box, const QString& text) {
+  QListWidget* list = box.List();
+  ASSERT_TRUE(list && list->isVisible()) << "the list is open";
+  QListWidgetItem* line = nullptr;
+  for (int r = 0; r < list->count() && !line; ++r)
+    if (list->item(r)->text().startsWith(text)) line = list->item(r);
+  ASSERT_NE(line, nullptr) << text.toStdString();
+  list->scrollToItem(line);
+  const QPoint at = list->visualItemRect(line).center();
+  QWidget* viewport = list->viewport();
+  QWindow* window = viewport->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint inWindow = window->mapFromGlobal(viewport->mapToGlobal(at));
+  QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+  QCoreApplication::processEvents();
+}
+// The drop button of the lookup box `id`, clicked on screen: its list opens.
+CListaEdit* OpenListByMouse(QWidget& w, int id) {
+  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
+  EXPECT_NE(box, nullptr) << id;
+  if (!box) return nullptr;
+  EXPECT_TRUE(box->Button() && box->Button()->isVisible()) << id;
+  if (!box->Button()) return nullptr;
+  ClickOnScreen(box->Button());
+  EXPECT_TRUE(Settle([box] { return box->ListOpen() && box->List()->isVisible(); })) << "list of " << id;
+  return box;
+}
+
+// `act` on the next window of type `W` once it is the active modal window (the windows under it
+// stay modal meanwhile); true when it came and `act` returned, within a bound.
+template <class W>
+bool WhenModalOf(const std::function<void(W&)>& act) {
+  bool done = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible() || QApplication::activeWindow() != w) return;
+    poll.stop();
+    act(*w);
+    done = true;
+  });
+  poll.start();
+  return Settle([&] { return done; });
+}
+
+class TypedChoices : public TypedReturnTest {
+ protected:
+  // A new return of a single man, or of a married couple filing jointly: the NIFs and dates of
+  // birth typed, the declarant's sex clicked; `then` goes on in the wizard.
+  void OpenSingleMan() { OpenFamily(false, [](Wizard&) {}); }
+  void OpenCouple(const Fill& then) { OpenFamily(true, then); }
+
+ private:
+  void OpenFamily(bool married, const Fill& then) {
+    TypedReturnTest::OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [married, then](Wizard& w) {
+      using P1 = famwiz::CDatosFam1;
+      CTemplatePropPg& p = w.PersonalPage();
+      if (married) ClickMark(p, P1::kMarried);
+      std::vector<std::pair<int, const char*>> typed{{P1::kDeclNif, "12345678Z"}, {P1::kDeclBirth, "15061970"}};
+      if (married) typed.insert(typed.end(), {{P1::kSpouseNif, "87654321X"}, {P1::kSpouseBirth, "02021972"}});
+      for (auto [id, keys] : typed) {
+        QWidget* c = Control(p, id);
+        qxtest::ClickGivesKeyboard(c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys) + QStringLiteral("\t")));
+      }
+      w.SetActivePage(Wizard::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+      then(w);
+    });
+  }
+};
+
+// The share of ownership, set to 100 by the dialog when the row's holder is given, is replaced by
+// the figures typed after the holder is left, whether the holder was typed into the dialog or into
+// the page's box (the dialog then opens on it), and whether it is left with Tab or Enter.
+TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
+  OpenSingleMan();
+  struct Case {
+    const char* road;
+    bool intoPageBox;  // the holder typed into box 56 of the page, which opens the dialog
+    const char* keys;
+  } const cases[] = {
+      {"the holder typed in the dialog, Tab", false, "D\t50\t"},
+      {"the holder typed in the dialog, Enter", false, "D\r50\t"},
+      {"the holder typed into the page's box, Tab", true, "D\t50\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    GoToPage(2);
+    ClickBox(56);
+    QString share;
+    qxtest::ModalDriver drive;
+    drive.Expect<CImpurentasDlg>("imputed income", [&](CImpurentasDlg& d) {
+      auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
+      ASSERT_NE(field, nullptr);
+      if (!c.intoPageBox) {
+        QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
+      } else {
+        EXPECT_TRUE(Settle([&] { return QString(field->text()).remove(u'.').replace(u',', u'.').toDouble() == 50.0; }));
+      }
+      QCoreApplication::processEvents();
+      share = field->text();
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    if (c.intoPageBox) {
+      qxtest::FocusTypist keys(QString::fromLatin1(c.keys));
+      ASSERT_TRUE(drive.RunUntilDone());
+      EXPECT_TRUE(keys.Done());
+    } else {
+      QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+      ASSERT_TRUE(drive.RunUntilDone());
+    }
+    EXPECT_DOUBLE_EQ(share.remove(u'.').replace(u',', u'.').toDouble(), 50.0) << share.toStdString();
+  }
+}
+
+// A line clicked in a drop-down list is taken: the list closes and the field is told, so the next
+// click reaches the button it aims at. The descendant's "Vinculación" and then Aceptar keep the
+// child; an ascendant's "Vinculación" and then Siguiente move the wizard on.
+TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
+  std::string childLink, ascendantLink;
+  int pageAfterNext = -1;
+  bool childDialogGone = false, listClosedInDialog = false, listClosedOnPage = false;
+  OpenCouple([&](Wizard& w) {
+    // The child's dialog, opened by a letter typed into the first row's name.
+    w.SetActivePage(Wizard::kDescendantsPage);
+    QCoreApplication::processEvents();
+    auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
+    ASSERT_TRUE(name && name->isEnabled());
+    QPointer<QWidget> child;
+    ClickOnScreen(name);
+    qxtest::FocusTypist keys(QStringLiteral("A"));
+    ASSERT_TRUE(WhenModalOf<famwiz::CDatoshijoDlg>([&](famwiz::CDatoshijoDlg& d) {
+      child = &d;
+      using CH = famwiz::CDatoshijoDlg;
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("NA\tRUIZ\t")));
+      QWidget* birth = Control(d, CH::kBirth);
+      QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 4, birth->height() / 2));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01012000\t")));
+      CListaEdit* link = OpenListByMouse(d, CH::kLink);
+      ASSERT_NE(link, nullptr);
+      ClickLine(*link, QStringLiteral("DESCENDIENTE DEL DECLARANTE"));
+      listClosedInDialog = !link->ListOpen();
+      ClickOnScreen(qxtest::ButtonNamed(d, OkCaption()));
+    })) << "the child's dialog opens on the letter typed";
+    childDialogGone = Settle([&] { return !child || !child->isVisible(); });
+    childLink = std::string(1, static_cast<char>(f100::descendant_entry::Link.get(famwiz::DescendantAt(w.Work(), 0))));
+
+    // The first ascendant's link, then Siguiente.
+    w.SetActivePage(Wizard::kAscendantsPage);
+    QCoreApplication::processEvents();
+    constexpr int kFirstAscendantsLink = 1467;
+    CListaEdit* link = OpenListByMouse(w.AscendantsPage(), kFirstAscendantsLink);
+    ASSERT_NE(link, nullptr);
+    ClickLine(*link, QStringLiteral("ASCENDIENTE DEL DECLARANTE"));
+    listClosedOnPage = !link->ListOpen();
+    ascendantLink = std::string(1, static_cast<char>(f100::ascendant_entry::Link.get(famwiz::AscendantAt(w.Work(), 0))));
+    ClickOnScreen(qxtest::ButtonNamed(w, QStringLiteral("Siguiente")));
+    pageAfterNext = w.GetActiveIndex();
+    // The first ascendant given only by the link: the row is let go before the wizard ends.
+    w.SetActivePage(Wizard::kAscendantsPage);
+    QCoreApplication::processEvents();
+    auto* again = dynamic_cast<CListaEdit*>(Control(w.AscendantsPage(), kFirstAscendantsLink));
+    ASSERT_NE(again, nullptr);
+    ClickOnScreen(again);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(" \t")));
+  });
+  EXPECT_TRUE(listClosedInDialog) << "the clicked line closes the child's list";
+  EXPECT_TRUE(childDialogGone) << "Aceptar, clicked after the line, closes the child's dialog";
+  EXPECT_EQ(childLink, "D");
+  EXPECT_TRUE(listClosedOnPage) << "the clicked line closes the ascendant's list";
+  EXPECT_EQ(ascendantLink, "D");
+  EXPECT_EQ(pageAfterNext, Wizard::kAdditionalPage) << "Siguiente, clicked after the line, moves the wizard on";
+}
+
+// The region page's boxes: the community's name and its code as shown, per box (0 the joint
+// declaration, 1 the declarant, 2 the spouse).
+struct Shown {
+  std::string name, code;
+  bool operator==(const Shown&) const = default;
+};
+Shown ShownRegion(famwiz::CComauto& page, int k) {
+  auto text = [&page](int id) {
+    auto* e = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    return e ? e->text().trimmed().toStdString() : std::string("?");
+  };
+  return {text(famwiz::CComauto::kNameIds[k]), text(famwiz::CComauto::kCodeIds[k])};
+}
+const Shown kNone{"", ""};
+const Shown kCatalonia{"CATALUÑA", "09"};
+const Shown kCanaries{"CANARIAS", "05"};
+const Shown kMadrid{"MADRID", "12"};
+// The name shown beside the code it goes with: the communities the steps pass over.
+bool Agree(const Shown& s) {
+  for (const Shown& c : {kNone, kCatalonia, kCanaries, kMadrid, Shown{"ANDALUCÍA", "01"}})
+    if (s == c) return true;
+  return false;
+}
+
+// The community of residence typed into the family wizard's boxes, by its code or by its name,
+// each key at the keyboard's focus: the joint declaration's community reaches the members' empty
+// boxes once the user leaves its box, and only what was settled on (no community found by the
+// first letters on the way); typed into a member's box it sets that box only; chosen with the
+// mouse the same. Name and code shown agree at every step, and each member's code reaches the
+// declaration, where that member's regional rates follow it.
+TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
+  using R = famwiz::CComauto;
+  std::vector<std::string> faults;
+  OpenCouple([&](Wizard& w) {
+    w.SetActivePage(Wizard::kRegionPage);
+    QCoreApplication::processEvents();
+    R& page = w.RegionPage();
+    for (int k : {0, 1, 2}) ASSERT_TRUE(Control(page, R::kNameIds[k])) << "box " << k;
+    auto boxes = [&page] { return std::vector<Shown>{ShownRegion(page, 0), ShownRegion(page, 1), ShownRegion(page, 2)}; };
+    // The box `k` clicked and `keys` typed at the focus.
+    auto typeInto = [&page](int k, const QString& keys) {
+      QWidget* box = Control(page, R::kNameIds[k]);
+      ClickOnScreen(box);
+      EXPECT_TRUE(qxtest::TypeAtFocus(keys));
+      QCoreApplication::processEvents();
+    };
+    auto clearAll = [&] {
+      for (int k : {0, 1, 2}) typeInto(k, QStringLiteral(" 	"));
+    };
+    auto expect = [&](const std::string& step, const std::vector<Shown>& want) {
+      const std::vector<Shown> got = boxes();
+      for (std::size_t k = 0; k < want.size(); ++k)
+        if (!(got[k] == want[k]))
+          faults.push_back(step + ": box " + std::to_string(k) + " shows " + got[k].name + " " + got[k].code +
+                           ", not " + want[k].name + " " + want[k].code);
+    };
+
+    struct Case {
+      const char* step;
+      std::vector<Shown> before;  // the members' boxes, typed first (joint left empty)
+      int box;                    // typed into
+      const char* keys;
+      std::vector<Shown> after;
+    };
+    const std::vector<Case> cases = {
+        {"\"09\" into the joint box", {kNone, kNone}, 0, "09\t", {kCatalonia, kCatalonia, kCatalonia}},
+        {"\"CAT\" into the joint box", {kNone, kNone}, 0, "CAT\t", {kCatalonia, kCatalonia, kCatalonia}},
+        {"\"CATALUÑA\" into the joint box", {kNone, kNone}, 0, "CATALUÑA\t", {kCatalonia, kCatalonia, kCatalonia}},
+        {"\"CAT\" into the joint box, the members filled", {kMadrid, kNone}, 0, "CAT\t", {kCatalonia, kMadrid, kCatalonia}},
+        {"\"CAT\" into the spouse's box holding CANARIAS", {kMadrid, kCanaries}, 2, "CAT\t", {kNone, kMadrid, kCatalonia}},
+        {"\"09\" into the declarant's box", {kNone, kNone}, 1, "09\t", {kNone, kCatalonia, kNone}},
+    };
+    for (const Case& c : cases) {
+      clearAll();
+      expect(std::string(c.step) + ", cleared", {kNone, kNone, kNone});
+      for (int k : {1, 2})
+        if (!(c.before[static_cast<std::size_t>(k - 1)] == kNone))
+          typeInto(k, QString::fromStdString(c.before[static_cast<std::size_t>(k - 1)].code) + QStringLiteral("\t"));
+      // Each key at the focus, the boxes looked at after each: name and code agree all along, and
+      // the other boxes keep what they held until the typed box is left.
+      QWidget* box = Control(page, R::kNameIds[c.box]);
+      ClickOnScreen(box);
+      const std::vector<Shown> held = boxes();
+      const QString keys = QString::fromUtf8(c.keys);
+      for (int i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(qxtest::TypeAtFocus(QString(keys[i])));
+        QCoreApplication::processEvents();
+        const std::vector<Shown> now = boxes();
+        if (keys[i] == u'\t') continue;
+        const std::string at = std::string(c.step) + " after \"" + keys.left(i + 1).toStdString() + "\"";
+        if (!Agree(now[static_cast<std::size_t>(c.box)]))
+          faults.push_back(at + ": the box shows " + now[static_cast<std::size_t>(c.box)].name + " " +
+                           now[static_cast<std::size_t>(c.box)].code);
+        for (int k : {0, 1, 2}) {
+          if (k != c.box && !(now[static_cast<std::size_t>(k)] == held[static_cast<std::size_t>(k)]))
+            faults.push_back(at + ": box " + std::to_string(k) + " changed to " + now[static_cast<std::size_t>(k)].name);
+        }
+      }
+      // The list a letter opened closes with Tab and keeps its line; the box is left with Tab.
+      if (QApplication::focusWidget() == box) {
+        ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      }
+      expect(c.step, c.after);
+    }
+
+    // With the mouse: the spouse's community from its list, then the joint one, left by a click
+    // into the declarant's box.
+    clearAll();
+    CListaEdit* spouse = OpenListByMouse(page, R::kNameIds[2]);
+    ASSERT_NE(spouse, nullptr);
+    ClickLine(*spouse, QStringLiteral("CANARIAS"));
+    EXPECT_FALSE(spouse->ListOpen());
+    expect("CANARIAS clicked in the spouse's list", {kNone, kNone, kCanaries});
+    CListaEdit* joint = OpenListByMouse(page, R::kNameIds[0]);
+    ASSERT_NE(joint, nullptr);
+    ClickLine(*joint, QStringLiteral("MADRID"));
+    expect("MADRID clicked in the joint list", {kMadrid, kNone, kCanaries});
+    ClickOnScreen(Control(page, R::kNameIds[1]));
+    expect("the joint box left", {kMadrid, kMadrid, kCanaries});
+  });
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The wizard ends with the joint box on MADRID (chosen by the fixture) and each member's code
+  // reaches the declaration.
+  ASSERT_NE(Current(), nullptr);
+  const std::uint8_t* personal = f100::record(Current()->Document().Block().data(), f100::Personal);
+  EXPECT_EQ(std::string(P::RegionCode(0).raw(personal)), "12");
+  EXPECT_EQ(std::string(P::RegionCode(1).raw(personal)), "12");
+  EXPECT_EQ(std::string(P::RegionCode(2).raw(personal)), "05");
+}
+
+}  // namespace
