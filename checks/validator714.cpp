@@ -86,7 +86,8 @@ int CValidator714::Validate(int purpose, int member, int section) {
   const unsigned char* S = doc.block + f714::Summary.offset;
   using namespace v714;
 
-  if (!doc::overflow_warning::Armed()) Report("WIN022", 9, 0, 1, member, Counted::No);
+  // Counted, unlike form 100's: a value clipped to its box stops the filing as any error does.
+  if (!doc::overflow_warning::Armed()) Report("WIN022", 9, 0, 1, member);
   if (!emptyChar(personal::CopyResult.get(P)) && result::Quota.get(R) - result::Deducted.get(R) <= 0)
     Report("100R079", 1, 36, 1, 2);
 

@@ -23,7 +23,10 @@ int CActivityRowTable::OnCellChange(int row, int event, int flag) {
 
 void CActivityRowTable::Store(int index, std::span<const std::uint8_t> record) {
   const std::size_t at = model_.area + static_cast<std::size_t>(index) * Size();
-  if (doc::DeclarationModel* model = declaration_.Model()) model->Store(at, record);
+  if (doc::DeclarationModel* model = declaration_.Model()) {
+    NoteStored(index, record);
+    model->Store(at, record);
+  }
 }
 
 void CActivityRowTable::ResetActivityData(int working, bool ask) {
@@ -106,6 +109,13 @@ void CActivityRowsRules::BindRow(int row) {
 void CActivityRowsRules::Releasing() {
   table_.reset();
   BindRows();  // without the table the row boxes point at nothing
+}
+
+void CActivityRowsRules::DeclarationFollowed(bool /*rowsMoved*/) {
+  // The page's own table: the list has none of its own.
+  if (!table_ || !Boxes().ShowsDeclaration() || !table_->FollowStored()) return;
+  Rebind();
+  CountSheets();
 }
 
 void CActivityRowsRules::HolderModeApplied() {

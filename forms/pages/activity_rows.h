@@ -99,6 +99,7 @@ class CActivityRowsRules : public CPageRules {
   void HolderModeApplied() override;
   void Releasing() override;
   void RowsTurned(int sheets) override;
+  void DeclarationFollowed(bool rowsMoved) override;
   std::optional<int> ContinuationSheets() const override;
   // The scroll events (-1, -2), the table's row events, the information dialog and a changed
   // holder of visible row `row`; the sheets recounted. A member's filtered rows are for display:

@@ -101,6 +101,9 @@ class CLinkedRowsRules : public CPageRules {
   void Bound(int /*rebind*/) override { LinkRows(); }
   void HolderModeApplied() override { LinkRows(); }
   void RowsTurned(int /*sheets*/) override { LinkRows(); }
+  void DeclarationFollowed(bool rowsMoved) override {
+    if (rowsMoved) LinkRows();
+  }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   // A row event by its kind: the code the table's model gives it (none: nothing).
   int Send(int table, int row, RowEventKind kind);

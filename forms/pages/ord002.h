@@ -21,6 +21,8 @@ class ORD002 : public CPageRules {
   void Bound(int rebind) override;
   // The calculation lays the slots out again for the member shown before the page is shown anew.
   void HolderModeApplied() override;
+  // The slot keys shown are the section's, whoever changed them.
+  void DeclarationFollowed(bool /*rowsMoved*/) override { HolderModeApplied(); }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   std::optional<int> OnBoxSubDialogValue(int position) override;
   std::optional<int> OnBoxValueCleared(int position) override;

@@ -44,6 +44,9 @@ class ORD003 : public CPageRules {
   void Bound(int rebind) override;
   void HolderModeApplied() override;
   void RowsTurned(int /*sheets*/) override { BindRowLinks(); }
+  void DeclarationFollowed(bool rowsMoved) override {
+    if (rowsMoved) HolderModeApplied();
+  }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxValueChanged(int position) override;

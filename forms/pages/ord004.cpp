@@ -53,7 +53,7 @@ constexpr auto kOrd004Cells = [] {
 
 // Activities have their own records: a spouse's view shows no common record.
 const RowTableModel kOrd004Model{"ORD004", ORD004::kTableId, f100::SectionE4.offset, static_cast<int>(e4::kRowSize),
-                           e4::kRows, ORD004::kVisibleRows, kOrd004Cells, {}, false, false, 0, 1, {}};
+                           e4::kRows, ORD004::kVisibleRows, kOrd004Cells, {}, false, false, 1, {}};
 
 // What a change of activity clears in a record: the module values, then the totals.
 constexpr blocks::F64 kOrd004Totals[] = {e4::PreviousNet,     e4::StaffReduction,     e4::FurtherReduction,

@@ -44,7 +44,7 @@ constexpr auto kOrd005Cells = [] {
 
 // Activities have their own records: a spouse's view shows no common record.
 const RowTableModel kOrd005Model{"ORD005", ORD005::kTableId, f100::SectionE5.offset, static_cast<int>(e5::kRowSize),
-                           e5::kRows, ORD005::kVisibleRows, kOrd005Cells, {}, false, false, 0, 1, {}};
+                           e5::kRows, ORD005::kVisibleRows, kOrd005Cells, {}, false, false, 1, {}};
 
 // The yes/no answers of an empty record are unanswered.
 constexpr blocks::U8 kAnswers[] = {e5::OthersMeans, e5::BoughtFeed, e5::Organic, e5::FirstInstallation,

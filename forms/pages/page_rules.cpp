@@ -152,6 +152,12 @@ void CPageRulesList::ReleasePageData() {
   CBindingTableList::ReleasePageData();
 }
 
+void CPageRulesList::FollowDeclaration() {
+  const bool moved = FollowRows();
+  rules_->DeclarationFollowed(moved);
+  if (moved) ApplyLocks();
+}
+
 int CPageRulesList::OnRowTableEvent(int table, int row, int event, int extra) {
   const std::optional<int> answer = rules_->OnRowTableEvent(table, row, event, extra);
   const int result = answer ? *answer : TableRowEvent(table, row, event, extra);

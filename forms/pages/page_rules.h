@@ -159,6 +159,9 @@ class CPageRules {
   virtual void ApplyLocks() {}
   // Before the boxes are released (at a rebind, a change of sheet).
   virtual void Releasing() {}
+  // After the declaration's values changed under the page, the list's tables followed
+  // (`rowsMoved`: some took in new rows): what the rules keep of the rows follows.
+  virtual void DeclarationFollowed(bool /*rowsMoved*/) {}
   // After sheet `sheet` was selected (printing: for a printed sheet).
   virtual void SheetSelected(int /*sheet*/, int /*printing*/) {}
   // An event of row `row` of row table `table`; an empty answer leaves the tables' own handling.
@@ -242,6 +245,7 @@ class CPageRulesList : public CBindingTableList {
   bool SelectSheet(int sheet, int printing) override;
   int OnRowTableEvent(int table, int row, int event, int extra) override;
   void ReleasePageData() override;
+  void FollowDeclaration() override;
   // The row tables' own handling of a row event (store, delete ...), the rules passed by.
   int TableRowEvent(int table, int row, int event, int extra) {
     return CBindingTableList::OnRowTableEvent(table, row, event, extra);

@@ -80,6 +80,8 @@ class CPageBoxList {
     return true;
   }
   virtual void RefreshSheet(int /*reload*/) {}
+  // The declaration's values changed under the page: what the list keeps of them follows.
+  virtual void FollowDeclaration() {}
 
   int continuationSheets = 0;
   int working1 = 0;

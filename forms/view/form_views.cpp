@@ -200,6 +200,16 @@ void CBindingTableList::BindRows() {
     }
 }
 
+bool CBindingTableList::FollowRows() {
+  if (!ShowsDeclaration()) return false;
+  bool moved = false;
+  for (auto& t : tables_) moved = t->FollowStored() || moved;
+  if (!moved) return false;
+  BindRows();
+  if (layout_) continuationSheets = CountContinuationSheets();
+  return true;
+}
+
 void CBindingTableList::ApplyHolderMode() {
   const int holder = Declaration().ShownMember();
   for (auto& t : tables_) {

@@ -84,6 +84,7 @@ class CBindingTableList : public CHolderPageBoxList {
   void ApplyHolderMode() override;
   // Events -1 (scroll; row 0 next, 1 previous) and -2 (whether it can) and the tables' row events.
   int OnRowTableEvent(int table, int row, int event, int extra) override;
+  void FollowDeclaration() override { FollowRows(); }
   // Sheet n > 1 shows the (n - 1)-th sheet of rows after the first; FALSE when no row is left.
   // With a declared layout, the sheet that many sheets of rows on from the first, whatever sheet
   // was shown before.
@@ -100,6 +101,9 @@ class CBindingTableList : public CHolderPageBoxList {
  protected:
   // Points the row boxes at the cells of the tables' windows.
   void BindRows();
+  // The tables' working records take in what others stored over their records (a list over the
+  // declaration's block only); whether any did.
+  bool FollowRows();
   bool IsRowBox(int position) const;
   // Binds `box` to what lies from `at` to the end of `bytes`, bytes outside the declaration's block
   // that the document or the list keeps for showing and printing: the box reads them, writes none.
@@ -201,6 +205,9 @@ class CFormView : public CProg32View {
   // Loads the list at the view's box scale and registers the check-mark boxes.
   bool LoadBoxList();
   void UnregisterCheckMarks();
+  void DeclarationValuesChanged() override {
+    if (list_) list_->FollowDeclaration();
+  }
 
   int pageCode_;
   bool printing_ = false;

@@ -86,7 +86,10 @@ void CProg32View::OnDeclarationEvent(const doc::DeclarationEvent& event) {
       RepaintBoxes();
       break;
     }
-    case doc::DeclarationChange::ValuesChanged: RepaintForModel(false); break;
+    case doc::DeclarationChange::ValuesChanged:
+      DeclarationValuesChanged();
+      RepaintForModel(false);
+      break;
     case doc::DeclarationChange::Recalculated: RepaintForModel(true); break;
     // A repaint or a click still queued would reach a document that is gone (a view left for
     // deletion): the view takes nothing more.

@@ -188,6 +188,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
     QPointer<CProg32View> view_;
   };
 
+  // The declaration's values changed: what the page keeps of them follows, before the repaint.
+  virtual void DeclarationValuesChanged() {}
   // The editor a box's type letter calls for.
   virtual CEditEx* NewBoxEditor(CBoxField& box);
   void CreateBoxEditor(int index);

@@ -79,16 +79,66 @@ void CScrollRowTable::ShowCommonRecord(int working, int record) {
 void CScrollRowTable::CommitRow(int working) {
   if (working < 0 || working >= Capacity() || block_.empty()) return;
   std::uint8_t* rec = Working(working);
-  if (model_.trimText > 0) {
-    const auto n = static_cast<std::size_t>(model_.trimText);
-    std::uint8_t* text = rec + 1;
-    std::size_t lead = 0;
-    while (lead < n && text[lead] == ' ') ++lead;
-    std::memmove(text, text + lead, n - lead);
-    std::memset(text + n - lead, 0, lead);
-  }
+  // Within the cell's own width: the bytes after it are the next cell's.
+  for (const RowCellRange& c : model_.cells)
+    for (int k = 0; c.trimmed && k < c.count; ++k) {
+      const auto n = static_cast<std::size_t>(c.width);
+      std::uint8_t* text = rec + c.offset + c.step * k;
+      std::size_t lead = 0;
+      while (lead < n && text[lead] == ' ') ++lead;
+      std::memmove(text, text + lead, n - lead);
+      std::memset(text + n - lead, 0, lead);
+    }
   const std::size_t at = model_.area + static_cast<std::size_t>(working) * Size();
-  if (doc::DeclarationModel* model = WritesTo()) model->Store(at, {rec, Size()});
+  if (doc::DeclarationModel* model = WritesTo()) {
+    // Noted first: the model tells its listeners, this table's page among them, as it stores.
+    NoteStored(working, {rec, Size()});
+    model->Store(at, {rec, Size()});
+  }
+}
+
+void CScrollRowTable::NoteStored(int index, std::span<const std::uint8_t> record) {
+  if (index < 0 || index >= Capacity() || record.size() != Size() || seen_.empty()) return;
+  std::copy(record.begin(), record.end(), seen_.begin() + static_cast<std::ptrdiff_t>(index * Size()));
+}
+
+void CScrollRowTable::RememberStored() {
+  if (block_.empty()) return;
+  const auto area = block_.subspan(model_.area, working_.Bytes().size());
+  seen_.assign(area.begin(), area.end());
+}
+
+bool CScrollRowTable::FollowStored() {
+  if (block_.empty() || seen_.empty()) return false;
+  std::vector<bool> changed(static_cast<std::size_t>(Capacity()), false);
+  bool any = false;
+  for (int j = 0; j < Capacity(); ++j) {
+    const std::size_t at = static_cast<std::size_t>(j) * Size();
+    changed[static_cast<std::size_t>(j)] = std::memcmp(Stored(j), seen_.data() + at, Size()) != 0;
+    any = any || changed[static_cast<std::size_t>(j)];
+  }
+  if (!any) return false;
+  RememberStored();
+  if (shown_.empty() && ShowsAll(filter_)) {
+    for (int j = 0; j < Capacity(); ++j)
+      if (changed[static_cast<std::size_t>(j)]) ShowRecord(j, j);
+    return true;
+  }
+  if (RowsOf(filter_) != shown_) {
+    // Records came into or left the member's rows: the filter again, the window where it was.
+    const int first = first_;
+    SetOwnerFilter(filter_);
+    first_ = std::clamp(first, 0, std::max(Capacity() - VisibleRows(), 0));
+    return true;
+  }
+  for (std::size_t w = 0; w < shown_.size(); ++w) {
+    const ShownRow& r = shown_[w];
+    if (!changed[static_cast<std::size_t>(r.record)]) continue;
+    if (r.common) ShowCommonRecord(static_cast<int>(w), r.record);
+    else ShowRecord(static_cast<int>(w), r.record);
+  }
+  AfterFilter();
+  return true;
 }
 
 void CScrollRowTable::ClearVisibleRows() {
@@ -99,30 +149,40 @@ void CScrollRowTable::ClearVisibleRows() {
 void CScrollRowTable::Reload() {
   count_ = 0;
   ClearVisibleRows();
+  shown_.clear();
+  RememberStored();
   for (int i = 0; i < Capacity() && ShowRecord(i, i); ++i) ++count_;
+}
+
+bool CScrollRowTable::ShowsAll(std::uint8_t holder) const {
+  const bool alone = !declaration_.HouseholdHas(doc::kSpouse) && !declaration_.HouseholdHas(doc::kChild1) &&
+                     !declaration_.HouseholdHas(doc::kChild2);
+  return holder == 1 || (holder == 2 && alone);
+}
+
+std::vector<CScrollRowTable::ShownRow> CScrollRowTable::RowsOf(std::uint8_t holder) const {
+  std::vector<ShownRow> rows;
+  for (int j = 0; j < Capacity(); ++j) {
+    const std::uint8_t owner = GetRecordOwner(j);
+    if (owner == holder) rows.push_back({j, false});
+    else if (owner == 1 && holder != 4 && holder != 5) rows.push_back({j, true});
+  }
+  return rows;
 }
 
 int CScrollRowTable::SetOwnerFilter(std::uint8_t holder) {
   filter_ = holder;
-  const bool alone = !declaration_.HouseholdHas(doc::kSpouse) && !declaration_.HouseholdHas(doc::kChild1) &&
-                     !declaration_.HouseholdHas(doc::kChild2);
-  if (holder == 1 || (holder == 2 && alone)) {
+  if (ShowsAll(holder)) {
     Reload();
     return 1;
   }
   count_ = 0;
   ClearVisibleRows();
-  int w = 0;
-  for (int j = 0; j < Capacity(); ++j) {
-    const std::uint8_t owner = GetRecordOwner(j);
-    if (owner == holder) {
-      ShowRecord(w, j);
-    } else if (owner == 1 && holder != 4 && holder != 5) {
-      ShowCommonRecord(w, j);
-    } else {
-      continue;
-    }
-    ++w;
+  RememberStored();
+  shown_ = RowsOf(holder);
+  for (std::size_t w = 0; w < shown_.size(); ++w) {
+    if (shown_[w].common) ShowCommonRecord(static_cast<int>(w), shown_[w].record);
+    else ShowRecord(static_cast<int>(w), shown_[w].record);
     ++count_;
   }
   AfterFilter();

@@ -27,7 +27,15 @@ struct RowCellRange {
   int count;
   int offset;
   int step = 8;
+  // A text cell: the characters it holds, as many as the box that shows it takes (0: no text).
+  int width = 0;
+  // The commit strips the text's leading blanks, within its width.
+  bool trimmed = false;
 };
+// The text cell `id` at `offset`, of `width` characters.
+constexpr RowCellRange TextCell(int id, int offset, int width) { return {id, 1, offset, 1, width}; }
+// ... whose leading blanks the commit strips.
+constexpr RowCellRange TrimmedTextCell(int id, int offset, int width) { return {id, 1, offset, 1, width, true}; }
 
 // `count` amounts (doubles) 8 bytes apart from `offset`.
 struct RowAmountRange {
@@ -71,7 +79,6 @@ struct RowTableModel {
   std::span<const RowAmountRange> halved;  // amounts halved in a spouse's view of a common record
   bool roundHalved = false;                // ... then rounded to 2 decimals
   bool commonRows = true;                  // false: a common record leaves an empty working row
-  int trimText = 0;                        // > 0: the commit strips the leading blanks of the text at +1
   int textOffset = 0;                      // the key text of the delete/clear conditions
   std::span<const RowEventDef> events;
 };
@@ -106,6 +113,11 @@ class CScrollRowTable {
   // Stores working record `working` over its stored record, through the declaration's model (a
   // table over bytes no declaration holds only reads them).
   void CommitRow(int working);
+  // The stored records changed by someone else than the table since it last read or wrote them
+  // (a whole block replaced, a dialog's or a rule's write) shown anew where the window shows
+  // them, the member's filter applied again when they change what it shows; the records nobody
+  // else changed keep their working edits. Whether anything was shown anew.
+  bool FollowStored();
   void ClearVisibleRows();
 
   void Reload();
@@ -143,6 +155,8 @@ class CScrollRowTable {
   bool Holds(RowCondition when, int working) const;
   // Drops working record `working`, packing the array and writing every moved record (one change).
   void DeleteRecord(int working);
+  // Stored record `index` is about to hold `record` by the table's own doing, not someone else's.
+  void NoteStored(int index, std::span<const std::uint8_t> record);
   // Where the cell `id` lies in its record; -1 for an unknown id.
   int CellOffset(int id) const;
 
@@ -157,6 +171,21 @@ class CScrollRowTable {
   bool itsBlock_ = false;
 
  private:
+  // What a member's filter shows in working row w: stored record `record`, halved as a common one.
+  struct ShownRow {
+    int record;
+    bool common;
+    bool operator==(const ShownRow&) const = default;
+  };
+  // Every record in the working copy at its own index (no member's filter applies).
+  bool ShowsAll(std::uint8_t holder) const;
+  std::vector<ShownRow> RowsOf(std::uint8_t holder) const;
+  // The stored records as the table last read or wrote them.
+  void RememberStored();
+  std::vector<std::uint8_t> seen_;
+  // The rows the member's filter shows, in order; empty while every record shows at its index.
+  std::vector<ShownRow> shown_;
+
   // The model the rows are stored through; null when the block is no declaration's.
   doc::DeclarationModel* WritesTo() const { return itsBlock_ && !block_.empty() ? declaration_.Model() : nullptr; }
 };

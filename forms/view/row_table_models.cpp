@@ -16,29 +16,32 @@ constexpr std::size_t At(const blocks::RecordDef& section, std::size_t offset) {
 
 // Cells.
 constexpr RowCellRange kCellsOrd002[] = {{0, 1, 0}, {1, 1, 8}, {2, 1, 16}};
-constexpr RowCellRange kCellsOrd003[] = {{0, 1, 0}, {1, 4, 1, 1}, {5, 1, 9}, {6, 1, 16}, {7, 27, 72}, {34, 1, 24}};
-constexpr RowCellRange kCellsOrd006A[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 16}, {3, 1, 24}, {4, 1, 32},
+constexpr RowCellRange kCellsOrd003[] = {{0, 1, 0},  {1, 3, 1, 1}, TextCell(4, 4, 5), TextCell(5, 9, 1),
+                                         {6, 1, 16}, {7, 27, 72},  {34, 1, 24}};
+constexpr RowCellRange kCellsOrd006A[] = {{0, 1, 0}, TextCell(1, 1, 9), {2, 1, 16}, {3, 1, 24}, {4, 1, 32},
                                           {5, 7, 56}, {12, 7, 128}, {505, 1, 0}};
 // Cells 24 and 25 of ORD006B depend on the shown member: its page binds them.
-constexpr RowCellRange kCellsOrd006B[] = {{10, 1, 0}, {11, 1, 1}, {12, 1, 10}, {13, 1, 12}, {14, 1, 16},
+constexpr RowCellRange kCellsOrd006B[] = {{10, 1, 0}, TextCell(11, 1, 9), TextCell(12, 10, 1), {13, 1, 12}, {14, 1, 16},
                                           {15, 1, 24}, {16, 1, 32}, {17, 1, 40}, {18, 1, 48}, {19, 1, 56},
                                           {20, 1, 72}, {21, 1, 80}, {22, 1, 88}, {23, 1, 176}, {505, 1, 0}};
-constexpr RowCellRange kCellsOrd006C[] = {{20, 1, 0}, {21, 1, 1}, {22, 1, 21}, {23, 1, 24}};
-constexpr RowCellRange kCellsOrd006D[] = {{10, 1, 0}, {11, 1, 1}, {12, 1, 26}, {13, 1, 56}, {502, 1, 96}};
-constexpr RowCellRange kCellsOrd006E[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 24}};
+constexpr RowCellRange kCellsOrd006C[] = {{20, 1, 0}, TrimmedTextCell(21, 1, 20), TextCell(22, 21, 1), {23, 1, 24}};
+constexpr RowCellRange kCellsOrd006D[] = {{10, 1, 0}, TextCell(11, 1, 25), TextCell(12, 26, 30), {13, 1, 56},
+                                          {502, 1, 96}};
+constexpr RowCellRange kCellsOrd006E[] = {{0, 1, 0}, TrimmedTextCell(1, 1, 23), {2, 1, 24}};
 constexpr RowCellRange kCellsOrd007A[] = {{0, 1, 0}, {1, 1, 8}};
-constexpr RowCellRange kCellsOrd007B[] = {{0, 1, 0}, {1, 1, 1}, {2, 4, 16}, {9, 1, 48}};
-constexpr RowCellRange kCellsOrd007C[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 24}, {3, 1, 40}, {4, 1, 32}, {5, 7, 320}};
-constexpr RowCellRange kCellsOrd007D[] = {{0, 1, 0},  {1, 1, 1},  {2, 1, 21}, {3, 1, 24},
+constexpr RowCellRange kCellsOrd007B[] = {{0, 1, 0}, TextCell(1, 1, 9), {2, 4, 16}, {9, 1, 48}};
+constexpr RowCellRange kCellsOrd007C[] = {{0, 1, 0},  TrimmedTextCell(1, 1, 20), {2, 1, 24}, {3, 1, 40},
+                                          {4, 1, 32}, {5, 7, 320}};
+constexpr RowCellRange kCellsOrd007D[] = {{0, 1, 0},  TrimmedTextCell(1, 1, 20), TextCell(2, 21, 1), {3, 1, 24},
                                           {4, 1, 32}, {5, 1, 96}, {6, 1, 104}, {7, 9, 128}, {20, 1, 0}};
 constexpr RowCellRange kCellsThree[] = {{0, 1, 0}, {1, 1, 8}, {2, 1, 16}};
 constexpr RowCellRange kCellsOrd008C[] = {{0, 1, 0}, {1, 3, 8}};
-constexpr RowCellRange kCellsOrd008D[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 21}, {3, 1, 22}, {4, 1, 30},
-                                          {5, 1, 40}, {6, 1, 112}, {7, 11, 672}, {22, 1, 0}};
+constexpr RowCellRange kCellsOrd008D[] = {{0, 1, 0},  TrimmedTextCell(1, 1, 20), TextCell(2, 21, 1), TextCell(3, 22, 8),
+                                          TextCell(4, 30, 8), {5, 1, 40}, {6, 1, 112}, {7, 11, 672}, {22, 1, 0}};
 constexpr RowCellRange kCellsOrd010A[] = {{0, 1, 0}, {1, 1, 8},  {2, 1, 48},  {3, 1, 16}, {4, 1, 56},
                                           {5, 1, 40}, {6, 1, 80}, {10, 1, 24}, {11, 1, 64}};
-constexpr RowCellRange kCellsOrd010B[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 64}, {3, 1, 72}, {7, 1, 16}};
-constexpr RowCellRange kCellsOrd010C[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 16}};
+constexpr RowCellRange kCellsOrd010B[] = {{0, 1, 0}, TextCell(1, 1, 9), {2, 1, 64}, {3, 1, 72}, {7, 1, 16}};
+constexpr RowCellRange kCellsOrd010C[] = {{0, 1, 0}, TextCell(1, 1, 9), {2, 1, 16}};
 
 // Halved amounts.
 constexpr RowAmountRange kHalfOrd002[] = {{8}};
@@ -82,29 +85,29 @@ constexpr RowEventDef kEvOrd010B[] = {{4, Ev::kCommit}, {8, Ev::kReload}, {5, Ev
 using namespace f100;
 
 // name, table id, area, record bytes, capacity, visible rows, cells, halved, round, common rows,
-// trimmed text, key text, events.
+// key text, events.
 constexpr RowTableModel kModels[] = {
-    {"ORD002", 999, At(SectionC, 1560), 40, 3, 3, kCellsOrd002, kHalfOrd002, false, true, 0, 0, kEvOrd002},
-    {"ORD003", 995, At(SectionE1, 0), 288, 6, 3, kCellsOrd003, kHalfOrd003, false, true, 0, 0, kEvOrd003},
-    {"ORD006A", 167, At(SectionF1, 0), 184, 6, 3, kCellsOrd006A, kHalfOrd006A, false, true, 0, 0, kEvOrd006A},
-    {"ORD006B", 168, At(SectionF2, 0), 216, 6, 3, kCellsOrd006B, kHalfOrd006B, false, true, 0, 10, kEvOrd006B},
-    {"ORD006C", 169, At(SectionF3, 0), 32, 6, 3, kCellsOrd006C, kHalfAt24, false, true, 20, 0, kEvOrd006C},
-    {"ORD006D", 170, At(SectionF4, 0), 120, 1, 1, kCellsOrd006D, {}, false, true, 0, 0, kEvOrd006D},
-    {"ORD006E", 171, At(SectionF5, 0), 32, 6, 3, kCellsOrd006E, kHalfAt24, true, true, 24, 0, kEvOrd006E},
-    {"ORD007A", 996, At(SectionG1, 0), 16, 2, 2, kCellsOrd007A, {}, false, true, 0, 0, kEvOrd007A},
-    {"ORD007B", 997, At(SectionG1, 32), 88, 15, 3, kCellsOrd007B, kHalfOrd007B, false, true, 0, 0, kEvOrd007B},
-    {"ORD007C", 998, At(SectionG2, 0), 376, 15, 3, kCellsOrd007C, kHalfOrd007C, false, true, 20, 0, kEvOrd007C},
-    {"ORD007D", 999, At(SectionG3, 0), 200, 15, 3, kCellsOrd007D, kHalfOrd007D, false, true, 20, 0, kEvOrd007D},
-    {"ORD008A", 984, At(SectionG4, 0), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, 0, kEv3_6_4},
-    {"ORD008B", 985, At(SectionG4, 400), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, 0, kEv3_6_4},
-    {"ORD008C", 986, At(SectionG4, 800), 32, 15, 3, kCellsOrd008C, kHalf8And16, false, true, 0, 0, kEvOrd008C},
-    {"ORD008D", 987, At(SectionG4, 1320), 760, 15, 3, kCellsOrd008D, kHalfOrd008D, false, true, 20, 0, kEvOrd008D},
-    {"ORD008E", 988, At(SectionG4, 12840), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, 0, kEv3_6_4},
-    {"ORD008F", 989, At(SectionG4, 13240), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, 0, kEv3_6_4},
-    {"ORD010A", 996, At(SectionJ, 440), 88, 2, 2, kCellsOrd010A, kHalfOrd010A, false, true, 0, 0, kEvOrd010A},
-    {"ORD010B", 997, At(SectionJ, 720), 80, 4, 2, kCellsOrd010B, kHalfOrd010B, false, true, 0, 0, kEvOrd010B},
-    {"ORD010C", 998, At(SectionJ, 1080), 24, 3, 3, kCellsOrd010C, kHalfAt16, false, true, 0, 0, kEv3_6_4},
-    {"ORD010D", 999, At(SectionK, 784), 24, 2, 2, kCellsThree, kHalf8And16, false, true, 0, 0, kEv3_6_4},
+    {"ORD002", 999, At(SectionC, 1560), 40, 3, 3, kCellsOrd002, kHalfOrd002, false, true, 0, kEvOrd002},
+    {"ORD003", 995, At(SectionE1, 0), 288, 6, 3, kCellsOrd003, kHalfOrd003, false, true, 0, kEvOrd003},
+    {"ORD006A", 167, At(SectionF1, 0), 184, 6, 3, kCellsOrd006A, kHalfOrd006A, false, true, 0, kEvOrd006A},
+    {"ORD006B", 168, At(SectionF2, 0), 216, 6, 3, kCellsOrd006B, kHalfOrd006B, false, true, 10, kEvOrd006B},
+    {"ORD006C", 169, At(SectionF3, 0), 32, 6, 3, kCellsOrd006C, kHalfAt24, false, true, 0, kEvOrd006C},
+    {"ORD006D", 170, At(SectionF4, 0), 120, 1, 1, kCellsOrd006D, {}, false, true, 0, kEvOrd006D},
+    {"ORD006E", 171, At(SectionF5, 0), 32, 6, 3, kCellsOrd006E, kHalfAt24, true, true, 0, kEvOrd006E},
+    {"ORD007A", 996, At(SectionG1, 0), 16, 2, 2, kCellsOrd007A, {}, false, true, 0, kEvOrd007A},
+    {"ORD007B", 997, At(SectionG1, 32), 88, 15, 3, kCellsOrd007B, kHalfOrd007B, false, true, 0, kEvOrd007B},
+    {"ORD007C", 998, At(SectionG2, 0), 376, 15, 3, kCellsOrd007C, kHalfOrd007C, false, true, 0, kEvOrd007C},
+    {"ORD007D", 999, At(SectionG3, 0), 200, 15, 3, kCellsOrd007D, kHalfOrd007D, false, true, 0, kEvOrd007D},
+    {"ORD008A", 984, At(SectionG4, 0), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, kEv3_6_4},
+    {"ORD008B", 985, At(SectionG4, 400), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, kEv3_6_4},
+    {"ORD008C", 986, At(SectionG4, 800), 32, 15, 3, kCellsOrd008C, kHalf8And16, false, true, 0, kEvOrd008C},
+    {"ORD008D", 987, At(SectionG4, 1320), 760, 15, 3, kCellsOrd008D, kHalfOrd008D, false, true, 0, kEvOrd008D},
+    {"ORD008E", 988, At(SectionG4, 12840), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, kEv3_6_4},
+    {"ORD008F", 989, At(SectionG4, 13240), 24, 15, 3, kCellsThree, kHalf8And16, false, true, 0, kEv3_6_4},
+    {"ORD010A", 996, At(SectionJ, 440), 88, 2, 2, kCellsOrd010A, kHalfOrd010A, false, true, 0, kEvOrd010A},
+    {"ORD010B", 997, At(SectionJ, 720), 80, 4, 2, kCellsOrd010B, kHalfOrd010B, false, true, 0, kEvOrd010B},
+    {"ORD010C", 998, At(SectionJ, 1080), 24, 3, 3, kCellsOrd010C, kHalfAt16, false, true, 0, kEv3_6_4},
+    {"ORD010D", 999, At(SectionK, 784), 24, 2, 2, kCellsThree, kHalf8And16, false, true, 0, kEv3_6_4},
 };
 
 }  // namespace

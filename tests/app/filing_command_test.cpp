@@ -21,6 +21,7 @@
 #include "forms/print/packed_record.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "support/focus_typist.h"
 #include "support/model_access.h"
 
 namespace apptest::wiring {
@@ -145,6 +146,40 @@ TEST_F(WiringTest, TheFilingDialogWritesTheWealthTaxFileNamedInItsFields) {
   const std::string filed714 = ReadText(wealth);
   EXPECT_EQ(filed714.substr(0, 5), "<T714");
   EXPECT_EQ(filed714, FilingFileBuilt(0));
+}
+
+// A wealth-tax return whose only finding is a value too large for its box is not filed with the
+// value clipped: two accounts of the largest amount their boxes take, typed on page 2, make a
+// total its box cannot show; the filing stops at the findings window, which lists the overflow
+// as an error and offers no writing of the file.
+TEST_F(WiringTest, AWealthTaxReturnWithATotalTooLargeForItsBoxIsNotFiledSilently) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(2, 302)}));
+  for (const int description : {119, 123}) {
+    ASSERT_TRUE(ClickBox(description)) << description;
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA\t999999999999\t")));
+  }
+  const std::vector<QString> told = coded.Codes();
+  EXPECT_NE(std::find(told.begin(), told.end(), QStringLiteral("WIN022")), told.end())
+      << "the page tells of the total that does not fit";
+  const std::string path = (data.Path() / "87654321.714").string();
+  std::string listed;
+  bool writable = true;
+  script.push_back([&](QDialog& d) -> int {
+    auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+    EXPECT_NE(findings, nullptr) << "the findings window, not " << d.metaObject()->className();
+    if (!findings) return QDialog::Rejected;
+    findings->show();
+    listed = apptest::FindingsListed(*findings);
+    auto* write = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
+    writable = write && write->isVisible() && write->isEnabled();
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdCancel)), Qt::LeftButton);
+    findings->hide();
+    return findings->result();
+  });
+  Trigger(ID_FILE_SEND);
+  EXPECT_EQ(listed, "WIN022 ");
+  EXPECT_FALSE(writable) << "an error: the file cannot be written from the findings window";
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // The church and social-purposes choice of the member filed is carried in the filing file at

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/filing_context.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
@@ -16,6 +18,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/sel_str_edit.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
+#include "support/focus_typist.h"
 #include "support/model_access.h"
 
 namespace apptest::wiring {
@@ -122,6 +125,17 @@ WiringTest::Act WiringTest::Salary(double pay) {
     f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
     f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), pay);
   });
+}
+
+bool WiringTest::ClickBox(int position) {
+  forms::CFormView* page = Page();
+  if (!page || !page->GetBox(position - 1)) return false;
+  const QRect area = page->GetBox(position - 1)->Area();
+  page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
+  QCoreApplication::processEvents();
+  if (!qxtest::ClickGivesKeyboard(page->viewport())) return false;
+  QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+  return Settle([&] { return page->EditedBox() == position - 1; });
 }
 
 bool WiringTest::Enabled(int id) {

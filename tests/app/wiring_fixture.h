@@ -79,6 +79,9 @@ class WiringTest : public apptest::ScriptedProgramTest {
 
   // A salary of `pay` for the declarant, written into section A.
   static Act Salary(double pay);
+  // Box `position` of the page shown scrolled into view and clicked, its window given the
+  // keyboard as the window manager gives it to the window clicked; whether its editor opened.
+  bool ClickBox(int position);
   // Whether command `id` is offered, as the frame shows it.
   bool Enabled(int id);
 

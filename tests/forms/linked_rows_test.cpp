@@ -6,6 +6,7 @@
 #include "blocks/form100_j.h"
 #include "forms/page_positions.h"
 #include "forms/pages/ord010.h"
+#include "forms/pages/page_rules.h"
 #include "forms/view/row_table.h"
 #include "page_rows_fixture.h"
 
@@ -82,6 +83,91 @@ TEST_F(LinkedRows, AValueAFieldCheckBlanksInPlaceIsAnnounced) {
   ASSERT_FALSE(heard.ranges.empty());
   EXPECT_EQ(heard.ranges.back(), (doc::ByteRange{nif, 9}));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(At(nif)), 9), std::string(9, ' '));
+}
+
+// A whole block replaced while a row page is shown (an import, a wizard's copy-back): the row's
+// box shows the new record, and the row committed with nothing typed keeps it.
+TEST_F(LinkedRows, ARowPageFollowsABlockReplacedUnderIt) {
+  struct Case {
+    int page;
+    const char* table;
+    int box;          // a row's amount on the first row
+    std::size_t at;   // that amount in the record
+  } cases[] = {
+      {203, "ORD003", boxes::ORD003::E1C06R1, 16}, {206, "ORD006E", boxes::ORD006::IIIMP1, 24},
+      {207, "ORD007B", boxes::ORD007::FAGC1, 16},  {208, "ORD008A", boxes::ORD008::GAI1, 8},
+      {210, "ORD010C", boxes::ORD010::PCIMP1, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const forms::RowTableModel& model = *forms::FindRowTableModel(c.table);
+    Open(2, c.page);
+    *At(model.area) = 2;
+    SetAmount(model.area + c.at, 100);
+    Show();
+    ASSERT_EQ(blocks::F64{0}.get(Box(c.box).Bound()), 100);
+    std::vector<std::uint8_t> replaced(document->Model().Block().begin(), document->Model().Block().end());
+    blocks::F64{model.area + c.at}.set(replaced.data(), 250);
+    document->Model().Replace(replaced);
+    EXPECT_EQ(blocks::F64{0}.get(Box(c.box).Bound()), 250) << "the box shows the new row";
+    const auto commit = std::find_if(model.events.begin(), model.events.end(),
+                                     [](const forms::RowEventDef& e) { return e.kind == forms::RowEventKind::kCommit; });
+    ASSERT_NE(commit, model.events.end());
+    Event(model.tableId, 0, commit->code);
+    EXPECT_EQ(Amount(model.area + c.at), 250) << "committed unchanged, the row keeps the new values";
+  }
+}
+
+// In a member's view the rows are that member's and the halves of the common ones: a replaced
+// block shows them anew, and a record that changes hands comes into the member's rows.
+TEST_F(LinkedRows, AMembersRowsFollowABlockReplacedUnderThem) {
+  Open(2, 207);
+  const forms::RowTableModel& model = *forms::FindRowTableModel("ORD007B");
+  const auto record = [&](int i) { return model.area + static_cast<std::size_t>(i * model.recordSize); };
+  const std::uint8_t holders[] = {2, 1, 3};
+  for (int i = 0; i < 3; ++i) {
+    *At(record(i)) = holders[i];
+    SetAmount(record(i) + 16, 100.0 * (i + 1));
+  }
+  Show(3);
+  const auto shown = [&](int row) { return blocks::F64{0}.get(Box(boxes::ORD007::FAGC1 + row * (boxes::ORD007::FAGC2 - boxes::ORD007::FAGC1)).Bound()); };
+  ASSERT_EQ(shown(0), 100.0) << "half of the common record";
+  ASSERT_EQ(shown(1), 300.0) << "the spouse's own";
+  std::vector<std::uint8_t> replaced(document->Model().Block().begin(), document->Model().Block().end());
+  blocks::F64{record(1) + 16}.set(replaced.data(), 500);
+  blocks::F64{record(2) + 16}.set(replaced.data(), 700);
+  document->Model().Replace(replaced);
+  EXPECT_EQ(shown(0), 250.0);
+  EXPECT_EQ(shown(1), 700.0);
+  replaced[record(0)] = 3;
+  document->Model().Replace(replaced);
+  EXPECT_EQ(shown(0), 100.0) << "the declarant's record, the spouse's now";
+  EXPECT_EQ(shown(1), 250.0);
+  EXPECT_EQ(shown(2), 700.0);
+}
+
+// A text a row table processes itself (the leading blanks a commit strips) is the width of the
+// box that shows it, never more: the bytes after it are the next cell's.
+TEST_F(LinkedRows, EveryTextCellOfARowIsAsWideAsTheBoxThatShowsIt) {
+  for (const int page : {202, 203, 206, 207, 208, 210}) {
+    SCOPED_TRACE(page);
+    Open(2, page);
+    Show();
+    const auto& rules = static_cast<forms::CPageRulesList*>(view->BoxList())->Rules();
+    ASSERT_FALSE(rules.Traits().rowAreas.empty());
+    for (const forms::RowArea& area : rules.Traits().rowAreas) {
+      SCOPED_TRACE(std::string(area.model->name));
+      for (const forms::RowBoxBinding& b : area.boxes) {
+        const CBoxField& box = Box(b.position);
+        const auto range = std::find_if(area.model->cells.begin(), area.model->cells.end(), [&](const forms::RowCellRange& c) {
+          return b.cell >= c.first && b.cell < c.first + c.count;
+        });
+        ASSERT_NE(range, area.model->cells.end()) << "box " << b.position;
+        const bool text = box.TypeLetter() == 'S' || box.TypeLetter() == 'D';
+        EXPECT_EQ(range->width, text ? box.width : 0) << "box " << b.position << " " << box.StrValidac;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -77,7 +77,17 @@ TEST(RowTableModels, EveryAreaLiesInsideItsBlockAndCellsInsideTheRecord) {
     SCOPED_TRACE(std::string(m.name));
     EXPECT_LE(m.area + static_cast<std::size_t>(m.capacity * m.recordSize), f100::kBlockSize);
     EXPECT_LE(m.visibleRows, m.capacity);
-    for (const forms::RowCellRange& c : m.cells) EXPECT_LE(c.offset + c.step * (c.count - 1), m.recordSize - 1);
+    for (const forms::RowCellRange& c : m.cells) {
+      EXPECT_LE(c.offset + c.step * (c.count - 1), m.recordSize - 1);
+      // A text ends where the next cell begins, at the latest.
+      EXPECT_LE(c.offset + c.width, m.recordSize) << c.first;
+      for (const forms::RowCellRange& other : m.cells)
+        for (int k = 0; c.width > 0 && k < other.count; ++k) {
+          const int at = other.offset + other.step * k;
+          EXPECT_FALSE(at > c.offset && at < c.offset + c.width) << "cell " << other.first + k << " inside text " << c.first;
+        }
+      EXPECT_TRUE(!c.trimmed || c.width > 0) << c.first;
+    }
     for (const forms::RowAmountRange& h : m.halved) EXPECT_LE(h.offset + 8 * h.count, m.recordSize);
   }
   EXPECT_EQ(FindRowTableModel("ORD002")->area, 10536u);

@@ -238,8 +238,8 @@ TEST_F(ValidatorFixture, RunRules) {
   EXPECT_EQ(v100.Validate(0, 2, 9), -1);
 }
 
-// "WIN022" (a box value did not fit since the flag was last armed) and "UFCYGNR" (the family unit
-// of a declaration whose spouse is excluded) are listed without counting; with both spouses they
+// Form 100 lists "WIN022" (a box value did not fit since the flag was last armed) and "UFCYGNR" (the
+// family unit of a declaration whose spouse is excluded) without counting them; with both spouses they
 // are written once, before the members' sections.
 TEST_F(ValidatorFixture, OverflowAndExcludedSpouseAreListedNotCounted) {
   struct Case {
@@ -262,15 +262,23 @@ TEST_F(ValidatorFixture, OverflowAndExcludedSpouseAreListedNotCounted) {
     EXPECT_EQ(codes(), c.codes) << c.member;
     for (const auto& r : store.rows) EXPECT_EQ(r.severidad, 1);
   }
-  // Form 714 lists the overflow the same way, on page 9.
+}
+
+// Form 714 counts the overflow as the error it lists, on page 9: a return whose only finding is a
+// value clipped to its box is not filed at once.
+TEST_F(ValidatorFixture, Form714CountsTheOverflow) {
   std::vector<unsigned char> b714 = form714();
   use(b714);
   CValidator714 v714{check};
   b714[R + 24] = 1;
-  doc::overflow_warning::Disarm();
-  EXPECT_EQ(v714.Validate(0, 2, -1), -1);
-  ASSERT_EQ(codes(), std::vector<std::string>{"WIN022"});
+  for (const bool armed : {true, false}) {
+    if (armed) doc::overflow_warning::Arm(); else doc::overflow_warning::Disarm();
+    EXPECT_EQ(v714.Validate(0, 2, -1), armed ? -1 : 1) << armed;
+    EXPECT_EQ(codes(), armed ? std::vector<std::string>{} : std::vector<std::string>{"WIN022"}) << armed;
+  }
+  ASSERT_FALSE(store.rows.empty());
   EXPECT_EQ(store.rows[0].vista, 9);
+  EXPECT_EQ(store.rows[0].severidad, 1);
 }
 
 TEST_F(ValidatorFixture, LostRowCountsAsError) {
