@@ -33,7 +33,7 @@ class IPageContext {
   // The host of the page's view; null without a view.
   virtual IPageHost* Host() = 0;
   // A coded question: the answer, 1 (accepted) when nobody is there to ask.
-  virtual int Ask(std::string_view code, MessageIcon icon) = 0;
+  virtual int Ask(std::string_view code, ::MessageIcon icon) = 0;
   // The declaration recalculated (mode 1: in full).
   virtual void Calculate(int mode) = 0;
   // The numbered field check of the document on `value`: 1 accepted (always without a view).
@@ -49,7 +49,7 @@ class IPageContext {
   // The boxes show the block again.
   virtual void RepaintBoxes() = 0;
   // A coded question naming `extra`: the answer, 1 (accepted) when nobody is there to ask.
-  virtual int AskAbout(std::string_view code, MessageIcon icon, std::string_view extra) = 0;
+  virtual int AskAbout(std::string_view code, ::MessageIcon icon, std::string_view extra) = 0;
   // The editor moved on to the next box (0: the previous); the open editor shows its box's value
   // again.
   virtual void MoveToAdjacentBox(int forward) = 0;
