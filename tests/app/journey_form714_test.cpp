@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -484,7 +485,11 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     ASSERT_TRUE(name && name->isVisible());
     name->clear();
     QTest::keyClicks(name, QString::fromStdString(copy));
-    QTest::keyClick(name, Qt::Key_Return);
+    // The name's completion list may open over the field as the folder is read (later on a slow
+    // machine) and would take a Return for itself: the user clicks the dialog's own button.
+    auto* box = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(box && box->button(QDialogButtonBox::Save));
+    QTest::mouseClick(box->button(QDialogButtonBox::Save), Qt::LeftButton);
   });
   drive.Expect<QMessageBox>("export done", [](QMessageBox& m) {
     EXPECT_FALSE(m.text().isEmpty());
