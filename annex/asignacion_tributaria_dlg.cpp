@@ -36,7 +36,6 @@ CAsignacionTributariaDlg::CAsignacionTributariaDlg(QWidget* parent, doc::Declara
 
 void CAsignacionTributariaDlg::OnInitDialog() {
   CTemplateDlg::OnInitDialog();
-  if (const doc::DeclarationModel* m = declaration_.Model()) savedEdited_ = m->EditedSincePrinted();
   binder_.Bind(marks_);
   if (QWidget* byHand = GetDlgItem(kByHandId)) byHand->setEnabled(!byHandDisabled_);
   binder_.Exchange(false);
@@ -71,7 +70,5 @@ void CAsignacionTributariaDlg::OnOK() {
     ui::ShowPlainMessage(this, kChooseOneString);
     return;
   }
-  // Choosing an option is no change of the declaration.
-  if (doc::DeclarationModel* m = declaration_.Model()) m->SetEditedSincePrinted(savedEdited_);
   CTemplateDlg::OnOK();
 }

@@ -37,6 +37,5 @@ class CAsignacionTributariaDlg : public CTemplateDlg {
   ui::AnnexBinder binder_;
   doc::DeclarationRef declaration_;
   bool byHandDisabled_ = false;
-  bool savedEdited_ = false;
   int answer_ = kNone;
 };

@@ -143,7 +143,6 @@ int CDeccompDlg::OnEditValueChanged(int id) {
   } else {
     return 1;
   }
-  Declaration().MarkEditedSincePrinted();
   UpdateColumns();
   return 1;
 }

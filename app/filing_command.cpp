@@ -95,11 +95,21 @@ struct CFilingCommand::FilingRun {
         remembered(form100 ? renta->ShownMember() : 0),
         rememberedView(form100 ? renta->MemberView() : 0) {}
 
-  // Form 100 shows again the member and view shown before the filing.
+  // Form 100 shows again the member and view shown before the filing. The calculation lays out
+  // the member-view figures of the member shown: a row the filing saved while it showed another
+  // member is saved again as the declaration is shown, with the references it carries.
   void Restore() const {
     if (!form100) return;
     renta->SetTargetMember(renta->TargetMember(), rememberedView);
     if (renta->CanShowMember(remembered)) renta->ShowMember(remembered);
+    if (!saved || doc.IsModified()) return;
+    doc.Calculate(1);
+    const std::optional<store::StoredDeclaration> row = services.store.Load(doc.Key());
+    if (row && !std::ranges::equal(row->block, doc.Block())) doc.SaveKeepingReferences();
+  }
+  bool Save() {
+    saved = true;
+    return doc.SaveToDatabase();
   }
 
   doc::CProg32Doc& doc;
@@ -111,6 +121,8 @@ struct CFilingCommand::FilingRun {
   const std::uint8_t rememberedView;
   int target = 0;
   bool bothSpouses = false;
+  // The row was written on the way.
+  bool saved = false;
   // The file name the filing dialog offers.
   std::string name;
   std::optional<forms::CDlgInternet> files;
@@ -176,7 +188,7 @@ bool CFilingCommand::ChooseMember(FilingRun& run) {
 bool CFilingCommand::SaveAndValidate(FilingRun& run) {
   run.doc.CommitPendingBoxEdit();
   run.filingFlag = 1;
-  if (run.form100 && !run.doc.SaveToDatabase()) {
+  if (run.form100 && !run.Save()) {
     run.Restore();
     return false;
   }
@@ -194,7 +206,7 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  if (!run.doc.SaveToDatabase()) {
+  if (!run.Save()) {
     run.filingFlag = 0;
     run.Restore();
     return false;

@@ -55,17 +55,15 @@ std::string Trimmed(std::string_view text) {
 // print saves the declaration, renewing the references of the members not printed yet (stamped
 // with the time): a print that fails puts both back, and changes nothing.
 struct Unprinted {
-  std::vector<std::uint8_t> block;
+  doc::DeclarationModel::Snapshot declaration;
   bool modified = false;
-  bool editedSincePrinted = false;
   std::optional<store::StoredDeclaration> row;
 };
 
 Unprinted Remember(doc::CProg32Doc& doc, store::DeclarationStore& store) {
   Unprinted u;
-  u.block.assign(doc.Block().begin(), doc.Block().end());
+  u.declaration = doc.Model().Remember();
   u.modified = doc.IsModified();
-  u.editedSincePrinted = doc.Model().EditedSincePrinted();
   u.row = store.Load(doc.Key());
   return u;
 }
@@ -82,8 +80,7 @@ void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const Unprint
                              store::DeclarationStore::BlockStamp(now->block));
     if (rowBack) doc.LoadFromDatabase();
   }
-  doc.Model().Load(u.block);
-  doc.Model().SetEditedSincePrinted(u.editedSincePrinted);
+  doc.Model().PutBack(u.declaration);
   if (u.modified || !rowBack) doc.Model().MarkUnsaved();
 }
 
@@ -392,11 +389,17 @@ void CPrintCommand::RecordPrinted(PrintRun& run) {
     }
   } else {
     // The reference printed stays the declaration's.
-    run.doc.Model().SetEditedSincePrinted(false);
+    run.doc.ReferencesPrinted();
     if (!run.internet) run.doc.SetPrinted(true);
     CUtilities::IncrementUsageCounters(run.services.store.Connection(), 714, true, false, false);
   }
   printed.Commit();
+  // Saved as the declaration is shown again: the calculation lays out the member-view figures of
+  // the member shown, not of the member printed last.
+  if (run.form100) {
+    if (run.bothSpouses) run.renta->SetTargetMember(6, 0);
+    run.RestoreMember();
+  }
   run.doc.SaveToDatabase();
 }
 

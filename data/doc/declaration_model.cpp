@@ -57,6 +57,7 @@ void DeclarationModel::RollBackTo(std::size_t undoMark) {
   while (undo_.size() > undoMark) {
     const Undo& u = undo_.back();
     std::copy(u.before.begin(), u.before.end(), block_.begin() + static_cast<std::ptrdiff_t>(u.offset));
+    Reveal(u.offset, u.before.size());
     undo_.pop_back();
   }
 }
@@ -109,6 +110,7 @@ void DeclarationModel::StoreChanged(std::size_t offset, std::span<const std::uin
   Record(offset, std::span<const std::uint8_t>(block_).subspan(offset, bytes.size()),
          bookkeeping_ > 0 ? WriteKind::Bookkeeping : WriteKind::Edit);
   std::copy(bytes.begin(), bytes.end(), at);
+  Reveal(offset, bytes.size());
 }
 
 bool DeclarationModel::Store(std::size_t offset, std::span<const std::uint8_t> bytes) {
@@ -132,28 +134,37 @@ void DeclarationModel::Edit(const std::function<void(std::span<std::uint8_t>)>& 
 
 bool DeclarationModel::Derive(std::size_t offset, std::span<const std::uint8_t> bytes) {
   if (!Fits(block_.size(), offset, bytes.size())) return false;
-  std::copy(bytes.begin(), bytes.end(), block_.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (!derived_) {
+    if (std::equal(bytes.begin(), bytes.end(), block_.begin() + static_cast<std::ptrdiff_t>(offset))) return true;
+    shown_ = block_;
+    derived_ = true;
+  }
+  std::copy(bytes.begin(), bytes.end(), shown_.begin() + static_cast<std::ptrdiff_t>(offset));
   return true;
 }
 
 
 void DeclarationModel::Calculate(const std::function<void(std::span<std::uint8_t>)>& calculate) {
+  const std::vector<std::uint8_t> before = block_;
+  if (calculate) calculate(block_);
+  // What the calculation changed is shown as it left it; inside a transaction it goes with the
+  // transaction's writes on a rollback.
+  ForEachChangedRun(block_, before, [&](std::size_t at, std::size_t size) {
+    Reveal(at, size);
+    if (openTransactions_ > 0)
+      Record(at, std::span<const std::uint8_t>(before).subspan(at, size), WriteKind::Calculated);
+  });
   if (openTransactions_ == 0) {
-    if (calculate) calculate(block_);
     Recalculated();
     return;
   }
-  // Inside a transaction the figures derived from its writes go with them on a rollback.
-  const std::vector<std::uint8_t> before = block_;
-  if (calculate) calculate(block_);
-  ForEachChangedRun(block_, before, [&](std::size_t at, std::size_t size) {
-    Record(at, std::span<const std::uint8_t>(before).subspan(at, size), WriteKind::Calculated);
-  });
   recalculatedPending_ = true;
 }
 
 void DeclarationModel::Load(std::span<const std::uint8_t> bytes) {
   undo_.clear();
+  derived_ = false;
+  shown_.clear();
   std::fill(block_.begin(), block_.end(), 0);
   std::copy_n(bytes.begin(), std::min(bytes.size(), block_.size()), block_.begin());
   const bool was = IsModified();
@@ -168,6 +179,18 @@ void DeclarationModel::Written(ByteRange range) {
   if (++revision_ == kUnknownRow) revision_ = 0;
   Announce({DeclarationChange::ValuesChanged, range});
   Moved(was);
+}
+
+DeclarationModel::Snapshot DeclarationModel::Remember() const {
+  Snapshot s;
+  s.block_ = block_;
+  s.editedSincePrinted_ = editedSincePrinted_;
+  return s;
+}
+
+void DeclarationModel::PutBack(const Snapshot& snapshot) {
+  Load(snapshot.block_);
+  editedSincePrinted_ = snapshot.editedSincePrinted_;
 }
 
 void DeclarationModel::MarkSaved() {

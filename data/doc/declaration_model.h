@@ -63,7 +63,10 @@ class DeclarationModel final : public ByteTarget {
   // Shared by every reference to the model: it names the model while it lives and null once it
   // is destroyed, so a reference kept past the closing answers as no declaration.
   std::shared_ptr<DeclarationModel* const> Liveness() { return liveness_; }
-  std::span<const std::uint8_t> Bytes() const override { return block_; }
+  // The block as the views show it: the block with what showing derives laid over it (a value
+  // rounded to its box's decimals, a member's marks in its own view, blanks for an absent date).
+  // The boxes read it; saving, printing, filing and the calculation read Block().
+  std::span<const std::uint8_t> Bytes() const override { return derived_ ? std::span<const std::uint8_t>(shown_) : std::span<const std::uint8_t>(block_); }
 
   // --- the one write path ---
   // Everything written while a transaction is open belongs to it: committed, the revision moves
@@ -114,8 +117,9 @@ class DeclarationModel final : public ByteTarget {
   // A rule that writes several fields of the block as one change: `edit` works on a copy, and what
   // differs from the block afterwards is stored, in the open transaction or in one of its own.
   void Edit(const std::function<void(std::span<std::uint8_t>)>& edit);
-  // Writes a value that only showing a page derives from the stored ones: the bytes change, the
-  // revision does not move and nobody is told (the page that derives it is repainting already).
+  // A value that only showing a page derives from the stored ones: it goes into what the views
+  // show, never into the block; the revision does not move and nobody is told (the page that
+  // derives it is repainting already). A value stored or calculated there later replaces it.
   bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) override;
   // The calculation runs over the block: what it writes is derived from what the user gave, so the
   // revision stays; the listeners hear Recalculated. Inside a transaction it is part of it: rolled
@@ -137,11 +141,27 @@ class DeclarationModel final : public ByteTarget {
   // The stored row is not known to hold the block (a failed write): modified whatever the revision.
   void MarkUnsaved();
   // Edited since the declaration was last printed or saved: the printed references are renewed.
-  // Set when a transaction commits a change of the block outside bookkeeping; what is typed and
-  // never committed (a dialog cancelled, a value put back) does not count. The documents clear it
-  // when they have renewed the references or recorded a print.
+  // Set only here, when a transaction commits a change of the block outside bookkeeping; what is
+  // typed and never committed (a dialog cancelled, a value put back) does not count. The
+  // documents clear it when they have renewed the references or recorded a print, and set it
+  // where their own rules count a change the block does not show.
   bool EditedSincePrinted() const { return editedSincePrinted_; }
-  void SetEditedSincePrinted(bool edited) { editedSincePrinted_ = edited; }
+
+  // The block and its edited mark as they stand, to be put back by a road that must leave the
+  // declaration as it found it (a print that failed).
+  class Snapshot {
+   public:
+    std::span<const std::uint8_t> Block() const { return block_; }
+
+   private:
+    friend class DeclarationModel;
+    std::vector<std::uint8_t> block_;
+    bool editedSincePrinted_ = false;
+  };
+  Snapshot Remember() const;
+  // The block as `snapshot` holds it, read as from the store (the listeners hear of the whole
+  // block), with its edited mark.
+  void PutBack(const Snapshot& snapshot);
 
   // --- household and member ---
   // Non-zero for the members that exist: family unit, declarant, spouse, child 1, child 2.
@@ -186,7 +206,21 @@ class DeclarationModel final : public ByteTarget {
  private:
   // Tests set their fixtures' bytes directly (tests/support/model_access.h); the program never does.
   friend struct ModelTestAccess;
-  std::span<std::uint8_t> MutableBlock() { return block_; }
+  // The documents keep the mark by their rules of references and prints.
+  friend class CProg32Doc;
+  friend class CRentaDoc;
+  friend class C714Doc;
+  void SetEditedSincePrinted(bool edited) { editedSincePrinted_ = edited; }
+  std::span<std::uint8_t> MutableBlock() {
+    derived_ = false;
+    return block_;
+  }
+  // What the views show follows the block over bytes the block changed.
+  void Reveal(std::size_t offset, std::size_t length) {
+    if (derived_)
+      std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(offset), length,
+                  shown_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
   // Bytes written directly, announced: the commit of a transaction, and the tests' fixtures.
   void Written(ByteRange range);
   void WrittenAll() { Written({0, block_.size()}); }
@@ -217,6 +251,9 @@ class DeclarationModel final : public ByteTarget {
   bool recalculatedPending_ = false;
 
   std::vector<std::uint8_t> block_;
+  // The block as shown, while anything derived lies over it.
+  std::vector<std::uint8_t> shown_;
+  bool derived_ = false;
   std::uint64_t revision_ = 0;
   std::uint64_t savedRevision_ = 0;
   bool editedSincePrinted_ = false;

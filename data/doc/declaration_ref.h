@@ -35,10 +35,6 @@ class DeclarationRef {
   bool HouseholdHas(int member) const { return Form100() && Form100()->HasMember(member); }
   bool HouseholdHasSeveralHolders() const { return Form100() && Form100()->HasSeveralHolders(); }
   bool FamilyUnitCopy() const { return Form100() && Form100()->FamilyUnitCopy(); }
-  // A value was stored: the printed references are renewed.
-  void MarkEditedSincePrinted() const {
-    if (DeclarationModel* m = Model()) m->SetEditedSincePrinted(true);
-  }
 
  private:
   std::shared_ptr<DeclarationModel* const> model_;

@@ -162,6 +162,8 @@ class CProg32Doc {
   virtual void Calculate(int /*mode*/) {}
   virtual bool IsPrinted() const { return false; }
   virtual void SetPrinted(bool) {}
+  // The references just printed stay the declaration's: the next save keeps them.
+  void ReferencesPrinted() { model_.SetEditedSincePrinted(false); }
   virtual bool OpenDeclaration(std::string_view key, bool isNew);
   virtual void ClearDeclarationData();
   virtual int ValidateDeclaration(int /*mode*/) { return 1; }

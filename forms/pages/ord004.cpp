@@ -329,12 +329,6 @@ int ORD004::OpenInformation(int row) {
     blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.set(copy, shared.empty() ? 0.0 : blocks::F64{shared[0]}.get(block.data()));
     const int result = dlg->Dialog().DoModal();
     if (result != kOrd004AnswerOk) return result;
-    // Any change but the withholdings and instalments makes the printed references new.
-    for (std::size_t o = 0; o < kInfoSize; ++o) {
-      const std::size_t at = kInfoOffset + o;
-      if (at >= e4::Withholdings.off && at < e4::InstalmentPayments.off + 8) continue;
-      if (copy[o] != rec[at]) declaration.MarkEditedSincePrinted();
-    }
     const double instalments = blocks::F64{e4::InstalmentPayments.off - kInfoOffset}.get(copy);
     const int applied = ApplyActivityInformation(row, copy);
     if (applied == 2) continue;  // the start changed on a valued activity: the dialog again
@@ -417,7 +411,6 @@ std::optional<int> ORD004::OnBoxValueChanged(int position) {
     Calculate();
     Event(row, CRowTableORD004::kReload);
     Page().UpdateRowButtons();
-    Declaration().MarkEditedSincePrinted();
   } else if (box == kHolderBox) {
     Event(row, kHolderChanged);
     if (CheckDuplicate(row)) {

@@ -203,7 +203,6 @@ namespace {
 bool Printed(std::span<const std::uint8_t> block, int h) {
   return Get(block, f100::Family, fam::MemberStatus(static_cast<std::size_t>(h))) == 1;
 }
-void RenewReferences(doc::DeclarationModel& d) { d.SetEditedSincePrinted(true); }
 // The declarant's and the spouse's status: printed and changed.
 void MarkSpousesChanged(doc::DeclarationModel& d) {
   for (int h : {doc::kDeclarant - 1, doc::kSpouse - 1})
@@ -235,10 +234,7 @@ std::optional<int> ORD017::OnBoxValueChanged(int position) {
         d->Store(f100::Summary, CompensationMark(shown == doc::kDeclarant ? 2 : 1), Get(b, f100::Summary, from));
       }
       Page().Calculate(1);
-      if (printed) {
-        RenewReferences(*d);
-        MarkSpousesChanged(*d);
-      }
+      if (printed) MarkSpousesChanged(*d);
       break;
     }
     case kFirstNoDebit: other(kFirstDebit, kFirstNoDebit); break;
@@ -265,7 +261,6 @@ std::optional<int> ORD017::OnBoxValueChanged(int position) {
       break;
     default: break;
   }
-  if (position >= kAtOnce && position <= kRefundToAccount && printed) RenewReferences(*d);
   AfterChange();
   return result;
 }
@@ -299,20 +294,15 @@ std::optional<int> ORD017::OnBoxValueCleared(int position) {
         d->Store(f100::Summary, CompensationMark(1), std::uint8_t{0});
         d->Store(f100::Summary, CompensationMark(2), std::uint8_t{0});
         Page().Calculate(1);
-        if (printed) RenewReferences(*d);
       }
       break;
     }
     case kRefundNoAccount:
       SetMark(*d, kRefundToAccount, h, 1);
-      if (printed) RenewReferences(*d);
       break;
     case kRefundToAccount:
       SetMark(*d, kRefundNoAccount, h, 1);
-      if (printed) {
-        RenewReferences(*d);
-        MarkSpousesChanged(*d);
-      }
+      if (printed) MarkSpousesChanged(*d);
       break;
     default: break;
   }
@@ -332,7 +322,6 @@ std::optional<int> ORD017::OnBoxEdited(int position) {
       const BankAccount parts = Account(account, h);
       result = CheckAccount(parts);
       if (!result) StoreFill(*d, kQ, parts.parts[static_cast<std::size_t>(part)], ' ');
-      if (Printed(Block(), h)) RenewReferences(*d);
     }
   }
   AfterChange();

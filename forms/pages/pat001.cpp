@@ -186,7 +186,6 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
       Boxes().RefreshBoxStates(position);
       [[fallthrough]];
     case pat001_box::GANANCIAL: case pat001_box::SEPARACION: case pat001_box::OTROREG: case pat001_box::COMPLEMEN:
-      Declaration().MarkEditedSincePrinted();
       return Recalculate(true);
     case pat001_box::NIF:
       if (!check(kNifCheck, per::Nif)) return refused();
@@ -194,7 +193,6 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
         const std::string_view nif = blocks::Text{per::Nif.off, 10}.raw(RecordIn(model->Block(), kPat001P));
         std::copy(nif.begin(), nif.end(), d714->HeaderNif().begin());
       }
-      Declaration().MarkEditedSincePrinted();
       return 1;
     case pat001_box::APELLIDO1: case pat001_box::APELLIDO2: case pat001_box::NOMBRE:
       ComposeName(model->Block());
@@ -253,7 +251,6 @@ std::optional<int> PAT001::OnBoxValueChanged(int position) {
     case pat001_box::COMPLEMEN: break;
     default: return Recalculate(true);
   }
-  Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 
@@ -271,7 +268,6 @@ std::optional<int> PAT001::OnBoxValueCleared(int position) {
     case pat001_box::CCAA: RegionLeft(*model); break;
     default: return Recalculate(true);
   }
-  Declaration().MarkEditedSincePrinted();
   return Recalculate(true);
 }
 

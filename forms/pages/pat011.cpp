@@ -93,7 +93,6 @@ std::optional<int> PAT011::OnBoxEdited(int position) {
   const RuleRun run(d);
   const std::span<const std::uint8_t> b = Block();
   if (position == kPartial) {
-    Declaration().MarkEditedSincePrinted();
     if (Get(b, kResult, res::AmountToPay) - Get(b, kResult, res::AlreadyPaid) >= 0) {
       Editable(Boxes(), {kCash, kDebit}, true);
     } else {

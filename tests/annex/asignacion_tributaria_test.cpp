@@ -2,8 +2,11 @@
 // withheld, OK needs an option and reports it, and answering leaves the data-edited flag as it was.
 #include <QAbstractButton>
 
+#include <string_view>
+
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex_fixture.h"
+#include "blocks/form100.h"
 #include "ui/box_edit.h"
 #include "ui/sub_dialog_edit.h"
 
@@ -81,7 +84,9 @@ TEST_F(AsignacionTributaria, TheByHandOptionCanBeWithheld) {
 TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswersNothing) {
   qxtest::MemberView view(2, {1, 1, 1, 0, 0});  // opens editable in any member view
   for (bool edited : {false, true}) {
-    view.Model().SetEditedSincePrinted(edited);
+    // A value typed into the declaration before the question.
+    if (edited) view.Model().Store(f100::Family, f100::family::SigningPlace, std::string_view("MADRID"));
+    ASSERT_EQ(view.Model().EditedSincePrinted(), edited);
     auto d = Shown(false, view.Host(), view.Declaration());
     Key(*d, CAsignacionTributariaDlg::kMarkNowId, Qt::Key_X);
     ClickOk(*d);
@@ -93,7 +98,6 @@ TEST_F(AsignacionTributaria, AnsweringIsNoChangeOfTheDeclarationAndCancelAnswers
   QTest::keyClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId), Qt::Key_Escape);
   EXPECT_EQ(d->result(), ui::IDCANCEL);
   EXPECT_EQ(d->GetAnswer(), CAsignacionTributariaDlg::kNone);
-  view.Model().SetEditedSincePrinted(false);
 }
 
 }  // namespace

@@ -381,6 +381,7 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
   renta.ShowMember(doc::kFamilyUnit);
   EXPECT_EQ(Seen().ShownMember(), doc::kFamilyUnit);
   // The member change recalculated the declaration, which derives these amounts from their rows.
+  secA = f100::record(testfix::RawBlock(renta).data(), f100::SectionA);
   for (int m = 0; m < 5; ++m) f100::sec_a::NetWorkIncome.set(secA, m, 1000.0 * (m + 1));
   edit.LoadFromData(0);
   EXPECT_DOUBLE_EQ(CDoubleEdit::ParseAmountText(edit.text()), 1000.0) << "the family unit's slot";
@@ -404,11 +405,10 @@ TEST_F(WiringTest, AJointDeclarationsMemberViewsFollowTheShownMember) {
 
 // A value too wide for its box warns once per calculation: further overflowing boxes show "ERROR"
 // without a message until the calculation arms the warning again; closing the declaration arms it
-// too.
+// too. Showing the value keeps it as the declaration holds it.
 TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ASSERT_EQ(Seen().ShownMember(), doc::kDeclarant);
-  std::uint8_t* secA = f100::record(Block(), f100::SectionA);
   CBoxField first, second;
   for (CBoxField* b : {&first, &second}) {
     b->StrValidac = "R8*5.2";
@@ -419,13 +419,16 @@ TEST_F(WiringTest, TheOverflowWarningIsShownOncePerCalculation) {
   first.Bind(doc::Bind(model, f100::SectionA, f100::sec_a::NetWorkIncome));
   second.Bind(doc::Bind(model, f100::SectionA, f100::sec_a::MoneyPayTotal));
   const auto overflow = [&] {
+    std::uint8_t* secA = f100::record(Block(), f100::SectionA);
     f100::sec_a::NetWorkIncome.set(secA, 1, 100000000.0);
     f100::sec_a::MoneyPayTotal.set(secA, 1, 123456789.0);
     first.UpdateText();
     second.UpdateText();
     EXPECT_EQ(first.displayText, QStringLiteral("ERROR"));
     EXPECT_EQ(second.displayText, QStringLiteral("ERROR"));
-    EXPECT_EQ(f100::sec_a::MoneyPayTotal.get(secA, 1), 100000000.0) << "the box's limit is stored";
+    EXPECT_EQ(f100::sec_a::MoneyPayTotal.get(f100::record(Current()->Document().Block().data(), f100::SectionA), 1),
+              123456789.0)
+        << "the declaration's value kept";
   };
   overflow();
   EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN022")});

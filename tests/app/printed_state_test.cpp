@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "blocks/form100.h"
 #include "checks/avisos_model.h"
@@ -17,6 +19,7 @@
 #include "data/doc/renta_doc.h"
 #include "forms/pages/pat010.h"
 #include "forms/print/print_selection_dlg.h"
+#include "annex/deccomp_dlg.h"
 #include "ui/template_dlg.h"
 #include "support/model_access.h"
 
@@ -37,8 +40,9 @@ std::size_t CodedCount(const std::vector<app::ShellMessage>& shown, const char* 
       std::count_if(shown.begin(), shown.end(), [code](const app::ShellMessage& m) { return m.code == QLatin1String(code); }));
 }
 
-// A printed return, an annex dialog typed into and cancelled, and a second print: the printed
-// references stand and nothing asks to replace the sheets printed.
+// A printed return, then each annex dialog typed into and cancelled, each followed by a print: the
+// printed references stand, the pages of a printed return are offered and nothing asks to replace
+// the sheets printed.
 TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(20000.0)}));
   script.push_back(MemberProposed());
@@ -48,39 +52,57 @@ TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
   ASSERT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
   const std::string reference = DeclarantReference(Block());
 
-  // Page 12's other payments on account: a holder and an amount typed into its dialog, then Cancel.
-  constexpr int kPaymentsBox = 28, kHolderCell = 1394, kAmountCell = 1318;
-  int typedInto = 0;
-  ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kPaymentsBox - 1), Opens<CTemplateDlg>(Qt::Key_F7, [&](CTemplateDlg& dlg) {
-                     for (const auto& [id, keys] : {std::pair{kHolderCell, QStringLiteral("D")},
-                                                    std::pair{kAmountCell, QStringLiteral("250")}}) {
-                       QWidget* cell = dlg.GetDlgItem(id);
-                       ASSERT_NE(cell, nullptr) << id;
-                       cell->setFocus();
-                       QTest::keyClicks(cell, keys);
-                       QTest::keyClick(cell, Qt::Key_Tab);
-                       ++typedInto;
-                     }
-                     auto* cancel = dlg.Item<QAbstractButton>(ui::IDCANCEL);
-                     ASSERT_NE(cancel, nullptr);
-                     cancel->click();
-                   })}));
-  EXPECT_EQ(typedInto, 2) << "the holder and an amount typed into the dialog";
-  EXPECT_EQ(DeclarantReference(Block()), reference);
+  struct Typed {
+    int id;
+    QString keys;
+  };
+  struct Case {
+    const char* name;
+    int page, code, box;
+    std::vector<Typed> typed;
+  };
+  // Page 12's other payments on account (a holder and an amount); page 1's complementary return
+  // (box 174), the declarant's mark.
+  const Case cases[] = {
+      {"payments on account", 12, 212, 28, {{1394, QStringLiteral("D")}, {1318, QStringLiteral("250")}}},
+      {"complementary return", 1, 201, 174, {{CDeccompDlg::kEarlier[1], QStringLiteral("x")}}},
+  };
+  int print = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t typedInto = 0;
+    ASSERT_TRUE(Run({ShowPage(c.page, c.code), EditBox(c.box - 1), Opens<CTemplateDlg>(Qt::Key_F7, [&](CTemplateDlg& dlg) {
+                       for (const Typed& t : c.typed) {
+                         QWidget* cell = dlg.GetDlgItem(t.id);
+                         ASSERT_NE(cell, nullptr) << t.id;
+                         cell->setFocus();
+                         QTest::keyClicks(cell, t.keys);
+                         QTest::keyClick(cell, Qt::Key_Tab);
+                         ++typedInto;
+                       }
+                       auto* cancel = dlg.Item<QAbstractButton>(ui::IDCANCEL);
+                       ASSERT_NE(cancel, nullptr);
+                       cancel->click();
+                     })}));
+    EXPECT_EQ(typedInto, c.typed.size()) << "typed into the dialog";
+    EXPECT_EQ(DeclarantReference(Block()), reference);
 
-  messages.clear();
-  script.push_back(MemberProposed());
-  script.push_back(apptest::AfterPrintQuestions(script, [](QDialog& d) {
-    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
-    EXPECT_TRUE(qxtest::ShowActive(&pages)) << "printed before: its pages are offered";
-    pages.Item<QAbstractButton>(ui::IDOK)->click();
-    pages.hide();
-    return pages.result();
-  }));
-  ASSERT_GT(PrintToPdf((data.Path() / "segunda.pdf").string()), 0u);
-  EXPECT_EQ(CodedCount(messages, "WIN026"), 0u) << "no sheet to replace";
-  EXPECT_EQ(DeclarantReference(Block()), reference) << "the same reference";
-  EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
+    messages.clear();
+    bool pagesOffered = false;
+    script.push_back(MemberProposed());
+    script.push_back(apptest::AfterPrintQuestions(script, [&pagesOffered](QDialog& d) {
+      auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
+      pagesOffered = qxtest::ShowActive(&pages);
+      pages.Item<QAbstractButton>(ui::IDOK)->click();
+      pages.hide();
+      return pages.result();
+    }));
+    ASSERT_GT(PrintToPdf((data.Path() / ("otra" + std::to_string(++print) + ".pdf")).string()), 0u);
+    EXPECT_TRUE(pagesOffered) << "printed before: its pages are offered";
+    EXPECT_EQ(CodedCount(messages, "WIN026"), 0u) << "no sheet to replace";
+    EXPECT_EQ(DeclarantReference(Block()), reference) << "the same reference";
+    EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
+  }
 }
 
 // Form 714's Ceuta and Melilla amount above the taxable base is refused and put back: the

@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/handed.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
+#include "data/doc/declaration_model.h"
 #include "app/program_assembly.h"
 #include "app_fixture.h"
 #include "scripted_program.h"
@@ -232,11 +234,18 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
     SCOPED_TRACE(c.page);
     GoToPage(c.page);
     forms::CFormView* page = Page();
-    std::vector<const std::uint8_t*> starts;  // where each box's data and record begin
+    // Where in the block a box's bytes lie: a box reads them as the views show the declaration.
+    const doc::DeclarationModel& model = Current()->Document().Model();
+    const auto offsetOf = [&model](const std::uint8_t* p) -> long {
+      for (const std::span<const std::uint8_t> bytes : {model.Block(), model.Bytes()})
+        if (p && p >= bytes.data() && p < bytes.data() + bytes.size()) return static_cast<long>(p - bytes.data());
+      return -1;
+    };
+    std::vector<long> starts;  // where each box's data and record begin
     for (int i = 0; i < page->GetBoxCount(); ++i) {
       const CBoxField* box = page->GetBox(i);
-      if (box->Bound()) starts.push_back(box->Bound());
-      if (const std::uint8_t* handed = qxtest::HandedAt(*box)) starts.push_back(handed);
+      if (offsetOf(box->Bound()) >= 0) starts.push_back(offsetOf(box->Bound()));
+      if (const long handed = offsetOf(qxtest::HandedAt(*box)); handed >= 0) starts.push_back(handed);
     }
     int annexBoxes = 0, launchers = 0;
     for (int i = 0; i < page->GetBoxCount(); ++i) {
@@ -252,10 +261,10 @@ TEST_F(RegionalAnnexTest, EveryAnnexBoxOfPages15And16NamesARegisteredDialogThatF
       ASSERT_NE(entry->className, nullptr) << name;
       EXPECT_TRUE(ui::IsAnnexClassRegistered(entry->className)) << name;
       EXPECT_EQ(entry->list, ui::LaunchList::None) << name;
-      const std::uint8_t* record = qxtest::HandedAt(*box);
-      ASSERT_NE(record, nullptr) << "box " << position << ": " << name;
-      const std::uint8_t* next = Block() + testfix::RawBlock(Current()->Document()).size();
-      for (const std::uint8_t* s : starts)
+      const long record = offsetOf(qxtest::HandedAt(*box));
+      ASSERT_GE(record, 0) << "box " << position << ": " << name;
+      long next = static_cast<long>(model.Block().size());
+      for (const long s : starts)
         if (s > record && s < next) next = s;
       const auto room = static_cast<int>(next - record);
       EXPECT_LE(entry->bytes, room) << "box " << position << ": " << name << " would write past its record";

@@ -230,12 +230,24 @@ TEST(DeclarationModel, EditsDerivationsTheCalculationAndALoadEachMoveTheRevision
   r.events.clear();
   const std::vector<std::uint8_t> shown{7};
   EXPECT_TRUE(m.Derive(10, shown));
-  EXPECT_EQ(m.Block()[10], 7);
-  EXPECT_FALSE(m.IsModified()) << "what showing derives does not modify the declaration";
-  m.Calculate([](std::span<std::uint8_t> block) { block[11] = 5; });
+  EXPECT_FALSE(m.Derive(64, shown)) << "outside the block";
+  EXPECT_EQ(m.Bytes()[10], 7) << "shown";
+  EXPECT_EQ(m.Block()[10], 0) << "what showing derives stays out of the declaration";
+  EXPECT_FALSE(m.IsModified());
+  EXPECT_TRUE(r.events.empty());
+  m.Calculate([](std::span<std::uint8_t> block) { block[11] = 5, block[10] = 3; });
   EXPECT_FALSE(m.IsModified());
   EXPECT_EQ(m.Block()[11], 5);
+  EXPECT_EQ(m.Bytes()[11], 5);
+  EXPECT_EQ(m.Bytes()[10], 3) << "a value calculated replaces what showing derived";
   ASSERT_EQ(r.Kinds(), (std::vector{DeclarationChange::Recalculated}));
+  EXPECT_TRUE(m.Derive(12, shown));
+  {
+    DeclarationModel::Transaction tx(m);
+    m.Store(12, std::vector<std::uint8_t>{9});
+    EXPECT_EQ(m.Bytes()[12], 9) << "a value stored replaces what showing derived";
+  }
+  EXPECT_EQ(m.Bytes()[12], 0) << "rolled back: as stored";
 
   m.Store(0, shown);
   EXPECT_TRUE(m.IsModified());

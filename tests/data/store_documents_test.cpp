@@ -31,13 +31,18 @@ struct ScriptedHost : DocumentHost {
   std::optional<std::string> saveAsName;
   std::vector<std::string> opened;
   int commit = 0;
+  // What the open box's editor holds, stored when the document commits it.
+  std::function<void()> pendingEdit;
   Answer AskSaveChanges(std::string_view) override {
     ++prompts;
     return answer;
   }
   std::optional<std::string> AskSaveAsName(std::string_view) override { return saveAsName; }
   void OpenDeclaration(std::string_view key) override { opened.emplace_back(key); }
-  int CommitPendingBoxEdit() override { return std::exchange(commit, 0); }
+  int CommitPendingBoxEdit() override {
+    if (const std::function<void()> edit = std::exchange(pendingEdit, {})) edit();
+    return std::exchange(commit, 0);
+  }
 };
 
 class DocumentTest : public dbtest::DeclarationsTest {
@@ -304,7 +309,7 @@ TEST_F(DocumentTest, PrintStatusKeepsReferencesAndEditsRenewThemWithOneWarning) 
   EXPECT_EQ(std::string(fam::ReferenceNumber(1).raw(f100::record(stored.data(), f100::Family))),
             std::string(fam::ReferenceNumber(1).raw(f100::record(d.Block().data(), f100::Family))));
 
-  d.Model().SetEditedSincePrinted(true);  // a box edit
+  host.pendingEdit = [&d] { d.Model().Store(f100::Family, fam::SigningPlace, std::string_view("MADRID")); };
   d.CommitPendingBoxEdit();
   EXPECT_EQ(d.MemberStatus(2), 2);
   EXPECT_EQ(d.MemberStatus(3), 2);
@@ -421,7 +426,7 @@ TEST_F(DocumentTest, WealthTaxPrintedFlagRenewsOnceAndBarcode) {
   EXPECT_TRUE(p.IsPrinted());
   ASSERT_TRUE(p.Save());
   EXPECT_EQ(rec.Count("WIN026"), 0);
-  p.Model().SetEditedSincePrinted(true);
+  p.Model().Store(f714::Personal, f714::personal::Surname1, std::string_view("GOMEZ"));  // a box edit
   ASSERT_TRUE(p.Save());
   EXPECT_EQ(rec.Count("WIN026"), 1);
   EXPECT_FALSE(p.IsPrinted());
@@ -711,17 +716,19 @@ TEST_F(DocumentTest, WhatTheDocumentWritesIsOneChangeThatClosingOffersToSave) {
     const char* name;
     std::function<void(CRentaDoc&)> write;
     std::function<void(const std::uint8_t* family)> check;
+    int changes = 1;
   };
   const Case cases[] = {
-      {"a box of a printed member stored again: the member becomes changed",
-       [](CRentaDoc& d) {
-         d.Model().SetEditedSincePrinted(true);  // the box's editor stored the value that was there
+      {"a box of a printed member edited: the member becomes changed",
+       [this](CRentaDoc& d) {
+         host.pendingEdit = [&d] { d.Model().Store(f100::Family, fam::SigningPlace, std::string_view("MADRID")); };
          d.CommitPendingBoxEdit();
        },
        [](const std::uint8_t* f) {
          EXPECT_EQ(fam::MemberStatus(1).get(f), 2) << "the declarant, shown";
          EXPECT_EQ(fam::MemberStatus(2).get(f), 0) << "the spouse, neither shown nor printed";
-       }},
+       },
+       2},  // the edit, then the member's status
       {"the printed mark",
        [](CRentaDoc& d) {
          d.SetTargetMember(3, 0);
@@ -752,7 +759,7 @@ TEST_F(DocumentTest, WhatTheDocumentWritesIsOneChangeThatClosingOffersToSave) {
     c.write(d);
     d.Model().Unsubscribe(&heard);
     c.check(f100::record(d.Block().data(), f100::Family));
-    EXPECT_EQ(heard.values, 1);
+    EXPECT_EQ(heard.values, c.changes);
     EXPECT_TRUE(d.IsModified());
     host.answer = Answer::No;
     const int prompts = host.prompts;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "support/handed.h"
@@ -150,12 +151,15 @@ TEST_F(Ord001, WhichBoxesCanBeTypedFollowsTheMemberTheHouseholdAndTheAddressMark
     view->RecalculateAndRefresh();
     for (int p : c.editable) EXPECT_FALSE(ReadOnly(p)) << "member " << c.member << " box " << p;
     for (int p : c.readOnly) EXPECT_TRUE(ReadOnly(p)) << "member " << c.member << " box " << p;
-    // The declaration marks of the member shown: joint for the family unit, individual otherwise.
+    // The declaration marks of the member shown, as the view shows them: joint for the family
+    // unit, individual otherwise. Showing derives them; the declaration keeps its own.
     const auto slot = static_cast<std::size_t>(c.member - 1);
-    EXPECT_EQ(Block()[2363 + slot], c.member == 1 ? 0 : 'X') << c.member;
-    EXPECT_EQ(Block()[2368 + slot], c.member == 1 ? 'X' : 0) << c.member;
+    const std::span<const std::uint8_t> seen = document->Model().Bytes();
+    EXPECT_EQ(seen[2363 + slot], c.member == 1 ? 0 : 'X') << c.member;
+    EXPECT_EQ(seen[2368 + slot], c.member == 1 ? 'X' : 0) << c.member;
+    EXPECT_EQ(document->Block()[2363 + slot], 0) << c.member;
     if (c.member >= 4) {
-      EXPECT_EQ(Block()[753 + slot], 1) << "a child is single";
+      EXPECT_EQ(seen[753 + slot], 1) << "a child is single";
     }
   }
 }

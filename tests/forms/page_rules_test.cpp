@@ -3,6 +3,7 @@
 // answer is "accepted".
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -56,14 +57,20 @@ class PageRules : public PageTest {
   // alike (what the view shows besides, the header and the copy label, is the view's own).
   void ExpectSameBoxes(const forms::CPageRulesList& list) {
     ASSERT_EQ(list.GetSize(), view->GetBoxCount());
-    const std::span<const std::uint8_t> block = document->Block();
+    // Where a box's bytes lie in the declaration: as stored, or as the views show it.
+    const auto offsetOf = [this](const std::uint8_t* p) -> std::optional<std::size_t> {
+      const std::less<const std::uint8_t*> before;
+      for (const std::span<const std::uint8_t> bytes : {document->Block(), document->Model().Bytes()})
+        if (p && !before(p, bytes.data()) && before(p, bytes.data() + bytes.size()))
+          return static_cast<std::size_t>(p - bytes.data());
+      return std::nullopt;
+    };
     int compared = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
-      const std::uint8_t* data = view->GetBox(i)->Bound();
-      const std::less<const std::uint8_t*> before;
-      if (!data || before(data, block.data()) || !before(data, block.data() + block.size())) continue;
+      const std::optional<std::size_t> data = offsetOf(view->GetBox(i)->Bound());
+      if (!data) continue;
       ++compared;
-      EXPECT_EQ(list.GetAt(i)->Bound(), data) << i + 1;
+      EXPECT_EQ(offsetOf(list.GetAt(i)->Bound()), data) << i + 1;
       EXPECT_EQ(list.GetAt(i)->SoloLectur, view->GetBox(i)->SoloLectur) << i + 1;
     }
     EXPECT_GT(compared, 0);
@@ -88,7 +95,7 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
     shown = c.member;
     f100::section_n::ResultCopy.set(Block() + f100::SectionN.offset, c.member - 1, c.result);
     page.BoxList()->ApplyHolderMode();
-    const std::string derived(document->Block().begin(), document->Block().end());
+    const std::string derived(document->Model().Bytes().begin(), document->Model().Bytes().end());
 
     std::unique_ptr<forms::CPageRulesList> list =
         c.code == 202   ? forms::RulesList<forms::ORD002>(document->Block())
@@ -97,7 +104,7 @@ TEST_F(PageRules, Form100PagesBindLockAndDeriveAsTheirViews) {
                         : forms::RulesList<forms::ORD017>(document->Block());
     LoadWithoutView(*list, c.code);
     ExpectSameBoxes(*list);
-    EXPECT_EQ(std::string(document->Block().begin(), document->Block().end()), derived)
+    EXPECT_EQ(std::string(document->Model().Bytes().begin(), document->Model().Bytes().end()), derived)
         << "the list derives what the view derived";
   }
 }
@@ -242,7 +249,7 @@ TEST_F(PageRules, Form714PagesBindLockAndDeriveAsTheirViews) {
     f714::personal::RealObligation.set(personal, c.realObligation);
     f714::personal::RegionalMark.set(personal, 1);
     page.BoxList()->BindPageData(1);
-    const std::string derived(document->Block().begin(), document->Block().end());
+    const std::string derived(document->Model().Bytes().begin(), document->Model().Bytes().end());
     f714::personal::RegionalMark.set(personal, 1);
     auto list = c.code == 301 ? forms::RulesList<forms::PAT001>(document->Block())
                               : forms::RulesList<forms::PAT010>(document->Block());

@@ -129,8 +129,8 @@ TEST_F(PageTest, AValueRetypedAsItStandsLeavesTheDeclarationAsSaved) {
   document->Model().Unsubscribe(&heard);
 }
 
-// Showing a page keeps an amount as its box shows it (rounded to the box's decimals), and that
-// does not make the declaration modified: nothing is announced, the revision stays.
+// Showing a page shows an amount rounded to its box's decimals and keeps the declaration's own
+// value: nothing is announced, the revision stays.
 TEST_F(PageTest, ShowingAnAmountThatNeedsRoundingLeavesTheDeclarationAsStored) {
   forms::CFormView& v = Open(3, kAmountPage);
   std::vector<std::uint8_t> stored(document->Block().begin(), document->Block().end());
@@ -143,7 +143,7 @@ TEST_F(PageTest, ShowingAnAmountThatNeedsRoundingLeavesTheDeclarationAsStored) {
   v.RepaintBoxes();
   QApplication::processEvents();
   EXPECT_EQ(v.GetBox(2)->displayText, QStringLiteral("1.234,57"));
-  EXPECT_DOUBLE_EQ(Amount(kRow1), 1234.57);
+  EXPECT_EQ(Amount(kRow1), 1234.567);
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(document->Model().Revision(), revision);
   EXPECT_TRUE(heard.ranges.empty());

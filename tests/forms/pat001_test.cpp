@@ -189,23 +189,27 @@ TEST_F(Pat001, WhatAMarkDerivesIsToldToTheModelsListeners) {
   }
 }
 
-// The marks, the regimes, the region and the complementary mark renew the printed reference as
-// they change or are cleared; the telephone times and the other boxes do not.
-TEST_F(Pat001, OnlyTheMarksRegimesAndRegionRenewTheReference) {
+// A box's rules renew the printed reference by what they change in the declaration, and only then:
+// a rule run that leaves every byte as it was renews nothing.
+TEST_F(Pat001, ARulesRunRenewsTheReferenceOnlyByWhatItChanges) {
   forms::CFormView& page = Open(3, 301);
-  struct Case {
-    int position;
-    bool renews;
-  };
-  for (const Case& c : {Case{1, true}, Case{3, true}, Case{34, true}, Case{36, true}, Case{37, true},
-                        Case{39, true}, Case{18, false}, Case{19, false}, Case{7, false}, Case{14, false}}) {
-    SCOPED_TRACE(c.position);
+  bool someRenewed = false, someKept = false;
+  for (int position : {1, 3, 34, 36, 37, 39, 18, 19, 7, 14}) {
+    SCOPED_TRACE(position);
     for (bool cleared : {false, true}) {
-      document->Model().SetEditedSincePrinted(false);
-      EXPECT_EQ(cleared ? page.OnBoxValueCleared(c.position) : page.OnBoxValueChanged(c.position), 1);
-      EXPECT_EQ(document->Model().EditedSincePrinted(), c.renews) << (cleared ? "cleared" : "changed");
+      // Both obligations marked: a mark's rule drops the other one.
+      P()[81] = P()[82] = 1;
+      Doc().ReferencesPrinted();
+      // What the rules store moves the revision; what the calculation derives from it does not.
+      const std::uint64_t before = document->Model().Revision();
+      EXPECT_EQ(cleared ? page.OnBoxValueCleared(position) : page.OnBoxValueChanged(position), 1);
+      const bool changed = document->Model().Revision() != before;
+      EXPECT_EQ(document->Model().EditedSincePrinted(), changed) << (cleared ? "cleared" : "changed");
+      (changed ? someRenewed : someKept) = true;
     }
   }
+  EXPECT_TRUE(someRenewed);
+  EXPECT_TRUE(someKept);
 }
 
 TEST_F(Pat001, TheNifIsCheckedAndGoesToTheHeader) {
@@ -218,10 +222,8 @@ TEST_F(Pat001, TheNifIsCheckedAndGoesToTheHeader) {
   EXPECT_EQ(host->checkedValues.back(), "12345678Z");
   EXPECT_STREQ(Doc().HeaderNif().data(), "") << "a refused NIF is not taken";
   host->checkResult = 1;
-  document->Model().SetEditedSincePrinted(false);
   EXPECT_EQ(page.OnBoxEdited(4), 1);
   EXPECT_STREQ(Doc().HeaderNif().data(), "12345678Z");
-  EXPECT_TRUE(document->Model().EditedSincePrinted());
 }
 
 TEST_F(Pat001, ARefusedCheckClearsItsPart) {
@@ -287,9 +289,7 @@ TEST_F(Pat001, TheMarksThatEnterTheLiquidationRecalculateIt) {
   forms::CFormView& page = Open(3, 301);
   blocks::F64{f714::Summary.offset + 152}.set(Block(), 1000000.0);
   P()[81] = 1;
-  document->Model().SetEditedSincePrinted(false);
   EXPECT_EQ(page.OnBoxEdited(1), 1);
-  EXPECT_TRUE(document->Model().EditedSincePrinted());
   EXPECT_EQ(blocks::F64{f714::Summary.offset + 176}.get(Block()), 0.0) << "no exempt minimum";
   EXPECT_TRUE(ReadOnly(37));
 }

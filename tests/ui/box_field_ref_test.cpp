@@ -91,8 +91,9 @@ TEST_F(BoxFieldRef, ABoxBoundToAWorkingCopyLeavesTheModelAlone) {
   EXPECT_FALSE(model.IsModified());
 }
 
-// Showing a box keeps the value as shown (an amount rounded to its decimals, an absent date as
-// blanks), and the declaration as stored stays unmodified: nothing is announced.
+// Showing a box derives the value as shown (an amount rounded to its decimals, an absent date as
+// blanks) for the views only: the declaration keeps its bytes and stays unmodified, and nothing
+// is announced.
 TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
   std::vector<std::uint8_t> stored(f100::kBlockSize, 0);
   blocks::F64{kAt}.set(stored.data(), 1234.567);
@@ -105,7 +106,8 @@ TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
   amount.Bind(doc::BindBytes(model, kAt, 8));
   amount.UpdateText();
   EXPECT_EQ(amount.displayText, QStringLiteral("1.234,57"));
-  EXPECT_DOUBLE_EQ(AmountAt(kAt), 1234.57);
+  EXPECT_EQ(AmountAt(kAt), 1234.567) << "the declaration's own value";
+  EXPECT_DOUBLE_EQ(blocks::F64{0}.get(amount.Bound()), 1234.57) << "the value shown";
 
   CBoxField date;
   date.StrValidac = "D8";
@@ -113,7 +115,7 @@ TEST_F(BoxFieldRef, ShowingABoxDerivesWithoutModifyingTheDeclaration) {
   date.Bind(doc::BindBytes(model, kAt + 8, 8));
   date.UpdateText();
   EXPECT_EQ(date.displayText, QStringLiteral("  /  /    "));
-  EXPECT_EQ(std::string(blocks::Text{kAt + 8, 8}.raw(model.Block().data())), std::string(8, ' '));
+  EXPECT_EQ(std::string(blocks::Text{kAt + 8, 8}.raw(model.Block().data())), std::string(8, '\0'));
 
   EXPECT_FALSE(model.IsModified());
   EXPECT_EQ(model.Revision(), revision);

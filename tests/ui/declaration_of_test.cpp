@@ -29,8 +29,6 @@ TEST(DeclarationOf, WindowsFindTheDeclarationTheyWereOpenedOver) {
   EXPECT_EQ(d.ShownMember(), doc::kSpouse);
   EXPECT_TRUE(d.HouseholdHas(doc::kSpouse));
   EXPECT_TRUE(d.HouseholdHasSeveralHolders());
-  d.MarkEditedSincePrinted();
-  EXPECT_TRUE(first.EditedSincePrinted());
 
   // A form-714 declaration answers the form-100 questions as none.
   const doc::DeclarationRef p = ui::DeclarationOf(&other);
@@ -76,7 +74,6 @@ TEST(DeclarationOf, EveryCopyOfAReferenceSeesTheDeclarationClose) {
     EXPECT_FALSE(r.IsForm100());
     EXPECT_FALSE(r.HouseholdHas(doc::kSpouse));
     EXPECT_EQ(r.ShownMember(), doc::kNoDeclaration);
-    r.MarkEditedSincePrinted();
   }
 }
 
