@@ -5,8 +5,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "blocks/numtext.h"
@@ -16,9 +19,12 @@ int CDoubleEdit::AmountEditWidth(int integerDigits, int decimals) {
   return decimals > 0 ? integerDigits + decimals + 2 : integerDigits + 1;
 }
 
-CDoubleEdit::CDoubleEdit(CBoxField* box, QWidget* parent) : CEditEx(box, parent) { ComputeEditWidth(); }
+CDoubleEdit::CDoubleEdit(CBoxField* box, QWidget* parent) : CEditEx(box, parent) {
+  ComputeEditWidth();
+  FollowText();
+}
 
-CDoubleEdit::CDoubleEdit(QWidget* parent) : CEditEx(parent) {}
+CDoubleEdit::CDoubleEdit(QWidget* parent) : CEditEx(parent) { FollowText(); }
 
 CDoubleEdit::CDoubleEdit(int integerDigits, int decimals, QWidget* parent)
     : CDoubleEdit(integerDigits, decimals, decimals, parent) {}
@@ -32,6 +38,47 @@ CDoubleEdit::CDoubleEdit(int integerDigits, int decimals, int shownDecimals, QWi
   box_->StrValidac = buf;
   box_->NumeroDeCo = 1;
   ComputeEditWidth();
+  FollowText();
+}
+
+void CDoubleEdit::FollowText() {
+  ownFont_ = font();
+  connect(this, &QLineEdit::textChanged, this, &CDoubleEdit::FitText);
+}
+
+int CDoubleEdit::TextRoom() const {
+  const QMargins margins = textMargins();
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  // The line edit keeps two pixels of its own on each side, and room for the cursor.
+  return contentsRect().width() - margins.left() - margins.right() - 2 * frame - 5;
+}
+
+void CDoubleEdit::FitText() {
+  if (fitting_) return;
+  fitting_ = true;
+  const QString shown = text().trimmed();
+  const int room = TextRoom();
+  // The whole value in view: a field narrower than its text shows it in a smaller face.
+  QFont f = ownFont_;
+  const auto wide = [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(shown) > room; };
+  for (int step = 0; step < 24 && room > 0 && wide(f); ++step) {
+    if (f.pixelSize() > 5) f.setPixelSize(f.pixelSize() - 1);
+    else if (f.pixelSize() < 0 && f.pointSizeF() > 3.5) f.setPointSizeF(f.pointSizeF() * 0.94);
+    else break;
+  }
+  if (f != font()) setFont(f);
+  fitting_ = false;
+}
+
+void CDoubleEdit::resizeEvent(QResizeEvent* event) {
+  CEditEx::resizeEvent(event);
+  FitText();
+}
+
+void CDoubleEdit::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && !fitting_) ownFont_ = font();
+  CEditEx::changeEvent(event);
+  if (event->type() == QEvent::FontChange && !fitting_) FitText();
 }
 
 void CDoubleEdit::ComputeEditWidth() {
@@ -168,6 +215,8 @@ void CDoubleEdit::LoadFromData(int mode) {
   if (!box_ || !box_->IsBound()) return;
   if (ControlReadOnly() || (ownsBox_ && mode == 1)) {
     box_->FormatNumber();
+    // The value as shown, with its thousands points and decimals, is longer than what is typed.
+    setMaxLength(std::max(editWidth_, static_cast<int>(box_->displayText.size())));
     SetTextKeep(box_->displayText);
     return;
   }

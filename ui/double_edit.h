@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QString>
 
 #include "ui/edit_ex.h"
 
@@ -42,6 +44,16 @@ class CDoubleEdit : public CEditEx {
   // The double of the shown member: its index, or -1 when the member lies beyond the occurrences.
   int MemberIndex() const;
   void UndoInvalidText();
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FollowText();
+  // The text shown whole in the field's width, in a smaller face than the field's own when needed.
+  void FitText();
+  int TextRoom() const;
+  QFont ownFont_;
+  bool fitting_ = false;
 };
 
 // The editor of currency fields: an amount editor built from an "R" format.

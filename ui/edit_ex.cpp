@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 
@@ -548,7 +549,9 @@ void CEditEx::focusOutEvent(QFocusEvent* e) {
   }
   if (modified_) StoreToData();
   LoadFromData(1);
-  if (editWidth_ > 0) setMaxLength(editWidth_);
+  // The value as shown (an amount with its thousands points and decimals) may be longer than what
+  // is typed: the limit must not cut it.
+  if (editWidth_ > 0) setMaxLength(std::max(editWidth_, static_cast<int>(text().size())));
   QLineEdit::focusOutEvent(e);
   ApplyColours(false);
   Notify(ui::kEnKillFocus);

@@ -582,16 +582,22 @@ int CCompAdq::CheckPage() {
   }
   const double firstRow = inv::FinancedWithin(0).get(iv) + inv::FinancedAfter(0).get(iv) + inv::Unfinanced(0).get(iv);
   if (firstRow > 0 && inv::InfoHolder(0).get(iv) == 0 &&
-      ui::ShowMessage(this, QStringLiteral("100R063"), platform::kIconAsterisk) == kCorregir)
+      ui::ShowMessage(this, QStringLiteral("100R063"), platform::kIconAsterisk) == kCorregir) {
+    CorrectOnInvestmentPage(IV::kInfoHolders[0]);
     return 0;
+  }
   // A home paid without outside financing has no mortgage loan to identify: only its date is asked for.
   bool financed = false;
   for (int r = 0; r < inv::kRows; ++r)
     financed = financed || (inv::Holder(r).get(iv) != 0 && (inv::FinancedWithin(r).get(iv) != 0.0 || inv::FinancedAfter(r).get(iv) != 0.0));
   for (int k = 0; k < 2; ++k) {
     if (inv::InfoHolder(k).get(iv) == 0) continue;
-    if (Blank(inv::InfoDate(k).raw(iv)) || (financed && Blank(inv::InfoLoan(k).raw(iv)))) {
-      if (ui::ShowMessage(this, QStringLiteral("100P082"), platform::kIconAsterisk) == kCorregir) return 0;
+    const bool noDate = Blank(inv::InfoDate(k).raw(iv));
+    if (noDate || (financed && Blank(inv::InfoLoan(k).raw(iv)))) {
+      if (ui::ShowMessage(this, QStringLiteral("100P082"), platform::kIconAsterisk) == kCorregir) {
+        CorrectOnInvestmentPage(noDate ? IV::kInfoDates[k] : IV::kInfoLoans[k]);
+        return 0;
+      }
       break;
     }
   }
@@ -604,6 +610,15 @@ int CCompAdq::CheckPage() {
     }
   }
   return 1;
+}
+
+void CCompAdq::CorrectOnInvestmentPage(int id) {
+  sheet_.SetActivePage(0);
+  QWidget* box = ui::FindControl(&sheet_.InvestmentPage(), id);
+  if (!box) return;
+  // A box the page's rules have locked cannot take the correction: they are run again first.
+  if (!box->isEnabled()) sheet_.InvestmentPage().UpdateDependentControls();
+  if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
 
 int CCompAdq::ApplyChanges() {

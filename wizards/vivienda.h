@@ -207,6 +207,8 @@ class CCompAdq : public CGestorPg {
   void OnInitDialog() override;
 
  private:
+  // After "Corregir": the first page shown, the focus in the box `id` that is missing.
+  void CorrectOnInvestmentPage(int id);
   // Days owned in 2003 up to the end of the year, or the declarant's death for a declarant row.
   double DaysOwned(int row) const;
   void Reload() { binder_.Exchange(false); }

@@ -25,6 +25,7 @@
 #include "blocks/form100_h.h"
 #include "blocks/form100_i.h"
 #include "blocks/form100_identification.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_j.h"
 #include "blocks/form100_k.h"
 #include "blocks/form100_l.h"
@@ -123,6 +124,8 @@ const CaptionCase kCaptionCases[] = {
     {213, 13, CaptionFieldAt(f100::SectionN, f100::sec_n::Refund), {"Importe de la devolución", "Import de la devolució", "Importe da devolución", "Import de la devolució"}},
     {214, 3, CaptionFieldAt(f100::SectionO, f100::sec_o::Item15Total), {"Donativos al 15 %: importe", "Donatius al 15 %: import", "Donativos ao 15 %: importe", "Donatius al 15 %: import"}},
     {214, 9, CaptionFieldAt(f100::SectionO, f100::sec_o::BothItemsTotal), {"Total de donativos", "Total de donatius", "Total de donativos", "Total de donatius"}},
+    {214, 23, CaptionFieldAt(f100::SectionO, f100::sec_o::HousingFirstDate), {"Fecha de adquisición de la vivienda", "Data d'adquisició de l'habitatge", "Data de adquisición da vivenda", "Data d'adquisició de la vivenda"}},
+    {214, 24, CaptionFieldAt(f100::SectionO, f100::sec_o::HousingSlotLoan(0)), {"Número identificación del préstamo hipotecario", "Número d'identificació del préstec hipotecari", "Número de identificación do préstamo hipotecario", "Número d'identificació del préstec hipotecari"}},
     {214, 49, CaptionFieldAt(f100::SectionO, f100::sec_o::CeutaDeduction), {"Rentas en Ceuta y Melilla", "Rendes a Ceuta i Melilla", "Rendas en Ceuta e Melilla", "Rendes a Ceuta i Melilla"}},
     {214, 52, CaptionFieldAt(f100::SectionO, f100::sec_o::DepositDeduction), {"Cuenta ahorro-empresa", "Compte estalvi-empresa", "Conta aforro-empresa", "Compte estalvi-empresa"}},
     {215, 71, CaptionFieldAt(f100::SectionP, f100::sec_p::c13::YoungHousing), {"Por adquisición de vivienda por jóvenes", "Per adquisició d'habitatge per joves", "Por adquisición de vivenda por mozos", "Per adquisició d'habitatge per joves"}},

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -238,6 +239,27 @@ TEST_F(Editors, AmountTypedWithCommaUnderTheSpanishLocale) {
     EXPECT_EQ(e->text(), QString::fromLatin1(c.typed).replace(u'.', u',')) << c.typed;
   }
   QLocale::setDefault(savedDefault);
+}
+
+// An amount left shows its whole value, every digit with its thousands points and both decimals,
+// however long it is and however narrow the field is made.
+TEST_F(Editors, AnAmountLeftShowsItsWholeValueAtAnyWidth) {
+  auto* e = Focus<CMoneda>(1002);
+  SetNum(0);
+  e->Bind(At(kNum, 8));
+  qxtest::Type(e, "123456789012,34");
+  Key(e, Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(Num(), 123456789012.34);
+  ASSERT_EQ(e->text(), "123.456.789.012,34");
+  const int laidOut = e->width();
+  for (const int width : {laidOut, laidOut * 2, laidOut / 2, 60}) {
+    SCOPED_TRACE(width);
+    e->setFixedWidth(width);
+    QApplication::processEvents();
+    EXPECT_EQ(e->text(), "123.456.789.012,34");
+    const int room = e->contentsRect().width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << "the text is wider than the field";
+  }
 }
 
 TEST_F(Editors, AmountRefusesDigitsBeyondTheFieldAndASecondComma) {

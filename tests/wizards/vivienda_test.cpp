@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,7 +20,12 @@
 #include "data/calc/form100_calculation.h"
 #include "platform/strings.h"
 #include "support/local_db.h"
+#include "support/focus_typist.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
+#include "ui/companion_button.h"
+#include "ui/edit_host.h"
+#include "ui/lista_edit.h"
 #include "ui/owner_draw_button.h"
 #include "wizards/vivienda.h"
 
@@ -331,6 +337,103 @@ TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
       ASSERT_EQ(result, ui::IDOK);
       EXPECT_EQ(inv::InfoDate(0).raw(block.data() + kInvestmentAt), c.date);
     }
+  }
+}
+
+// The additional information of a financed home held in common, by the declarant or by the
+// spouse: its holder typed or chosen from its list after a click, then Tab to the date and to the
+// loan number, each key sent where the focus is. OK stores both without asking for them.
+TEST_F(HousingSheet, TheAdditionalInformationTakesEveryHolderByClickTabAndKeys) {
+  view.SetExists(ui::kSpouse, true);
+  const struct {
+    const char* name;
+    int holder;
+    const char* letter;  // typed; none: chosen from the list
+  } cases[] = {{"common, from the list", ui::kHolderCommon, nullptr},
+               {"declarant, typed", ui::kHolderDeclarant, "D"},
+               {"spouse, typed", ui::kHolderSpouse, "C"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(block.data() + kInvestmentAt, 0, inv::kSize);
+    std::memset(block.data() + kSlotDateAt, 0, 40);
+    std::memset(block.data() + kSlotLoanAt, 0, 100);
+    qxtest::ScriptedMessages asked({kCorregir});
+    const int result = Open([&](CVivienda& s) {
+      IV& p = s.InvestmentPage();
+      const QString letter(QChar::fromLatin1(ui::HolderLetter(c.holder)));
+      auto click = [&p](int id) {
+        QWidget* w = p.GetDlgItem(id);
+        ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << "control " << id;
+        qxtest::ClickGivesKeyboard(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+        QCoreApplication::processEvents();
+      };
+      click(IV::kHolders[0]);
+      EXPECT_TRUE(qxtest::TypeAtFocus(letter + QStringLiteral("\t6000\t")));
+      click(IV::kInfoHolders[0]);
+      if (c.letter) {
+        EXPECT_TRUE(qxtest::TypeAtFocus(letter));
+      } else {
+        // Its list button, then the line clicked.
+        auto* holder = dynamic_cast<CListaEdit*>(p.GetDlgItem(IV::kInfoHolders[0]));
+        ASSERT_TRUE(holder && holder->Button());
+        QTest::mouseClick(holder->Button(), Qt::LeftButton);
+        ASSERT_TRUE(qxtest::WaitUntil([holder] { return holder->List() && holder->List()->isVisible(); }));
+        const auto found = holder->List()->findItems(ui::HolderWord(c.holder), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QListWidget* list = holder->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+        ASSERT_TRUE(qxtest::WaitUntil([holder] { return !holder->ListOpen(); }));
+      }
+      EXPECT_EQ(inv::InfoHolder(0).get(p.Working()), c.holder);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t15032001\tHIP-2001-0042\t")));
+      EXPECT_EQ(inv::InfoDate(0).raw(p.Working()), "15032001") << "the date took the keys";
+      EXPECT_EQ(inv::InfoLoan(0).trimmed(p.Working()), "HIP-2001-0042") << "the loan number took the keys";
+      Click(s, CVivienda::kIdOk);
+      if (s.isVisible()) Click(s, CVivienda::kIdCancel);
+    });
+    EXPECT_EQ(result, ui::IDOK);
+    EXPECT_EQ(asked.Codes(), std::vector<QString>{}) << "nothing missing";
+    const std::uint8_t* got = block.data() + kInvestmentAt;
+    EXPECT_EQ(inv::InfoHolder(0).get(got), c.holder);
+    EXPECT_EQ(inv::InfoDate(0).raw(got), "15032001");
+    EXPECT_EQ(inv::InfoLoan(0).trimmed(got), "HIP-2001-0042");
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(block.data() + kSlotDateAt), 8), "15032001")
+        << "the family unit's acquisition date";
+  }
+}
+
+// "Corregir" on the warning that the date or the loan number is missing lands in the box missing.
+TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
+  const struct {
+    const char* name;
+    const char* date;
+    const char* loan;
+    int missing;
+  } cases[] = {{"no date", "", "HIP-1", IV::kInfoDates[0]}, {"no loan number", "15032001", "", IV::kInfoLoans[0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(block.data() + kInvestmentAt, 0, inv::kSize);
+    qxtest::ScriptedMessages asked({kCorregir});
+    int focused = 0;
+    Open([&](CVivienda& s) {
+      IV& p = s.InvestmentPage();
+      TypeInto(p, IV::kHolders[0], "D");
+      TypeInto(p, IV::kWithin[0], "6000");
+      TypeInto(p, IV::kInfoHolders[0], "D");
+      if (*c.date) TypeInto(p, IV::kInfoDates[0], c.date);
+      if (*c.loan) TypeInto(p, IV::kInfoLoans[0], c.loan);
+      Focus(p, IV::kHolders[0]);
+      s.SetActivePage(1);
+      Settle();
+      Click(s, CVivienda::kIdOk);
+      ASSERT_TRUE(s.isVisible());
+      qxtest::WaitUntil([&] { return QApplication::focusWidget() == p.GetDlgItem(c.missing); });
+      focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
+      Click(s, CVivienda::kIdCancel);
+    });
+    EXPECT_EQ(asked.Codes(), std::vector<QString>{QStringLiteral("100P082")});
+    EXPECT_EQ(focused, c.missing);
   }
 }
 

@@ -1,0 +1,111 @@
+// The financed main home's acquisition date and mortgage loan number, per member in section O:
+// page 14 shows them in every member's view, prints and files them as the date and the number
+// they are, and none of these roads writes into their slots.
+#include "wiring_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "blocks/form100.h"
+#include "blocks/form100_import.h"
+#include "forms/page_positions.h"
+#include "forms/print/declaration_print.h"
+#include "forms/view/form_views.h"
+
+namespace apptest::wiring {
+namespace {
+
+constexpr char kFinancedHomeDate[] = "15032001";
+constexpr char kFinancedHomeLoan[] = "0049A-7781-2003-0042";  // the whole 20 characters
+// The slots of the date and of the loan number: five members each, from the date's to the end of
+// the numbers.
+constexpr std::size_t kFinancedHomeSlotsAt = f100::SectionO.offset + f100::sec_o::HousingSlotDate(0).off;
+constexpr std::size_t kFinancedHomeSlotsEnd = f100::SectionO.offset + f100::sec_o::HousingSlotLoan(5).off;
+
+std::vector<std::uint8_t> FinancedHomeSlots(const std::uint8_t* block) {
+  return {block + kFinancedHomeSlotsAt, block + kFinancedHomeSlotsEnd};
+}
+
+// What the housing dialog stores for a home held in common, and the fiscal-data import for the
+// declarant: the date in the family unit's, the declarant's and the spouse's slots, the loan number
+// beside each.
+void WriteFinancedHome(std::uint8_t* block) {
+  std::uint8_t* o = f100::record(block, f100::SectionO);
+  for (int m : {0, 1, 2}) {
+    f100::sec_o::HousingSlotDate(m).set(o, kFinancedHomeDate);
+    f100::sec_o::HousingSlotLoan(m).set(o, kFinancedHomeLoan);
+  }
+}
+
+TEST_F(WiringTest, TheFinancedHomesDateAndLoanNumberAreShownPrintedAndFiledAndNeverWritten) {
+  namespace ord014 = forms::boxes::ORD014;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple(WriteFinancedHome);
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_TRUE(Seen().HouseholdHasSeveralHolders());
+  Current()->Document().Calculate(1);
+  const std::vector<std::uint8_t> written = FinancedHomeSlots(Current()->Document().Block().data());
+
+  // Page 14 in each member's view: the date with its slashes, the number whole.
+  for (const int command : {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE}) {
+    SCOPED_TRACE(testing::Message() << "view " << command);
+    Trigger(command);
+    ASSERT_TRUE(Run({ShowPage(14, 214)}));
+    const std::pair<int, QString> expected[] = {{ord014::VFADQ, QStringLiteral("15/03/2001")},
+                                                {ord014::VPRESTAMO, QString::fromLatin1(kFinancedHomeLoan)}};
+    for (const auto& [position, shown] : expected) {
+      CBoxField* box = Page()->GetBox(position - 1);
+      ASSERT_NE(box, nullptr);
+      box->UpdateText();
+      EXPECT_EQ(box->displayText.trimmed(), shown) << "box " << position;
+    }
+    Page()->viewport()->repaint();
+    EXPECT_EQ(FinancedHomeSlots(Current()->Document().Block().data()), written) << "showing the page wrote into them";
+  }
+  Trigger(ID_MEMBER_DECLARANT);
+
+  // Printed through the findings window's own buttons: page 14's sheet carries both.
+  script.push_back(MemberProposed());
+  const std::string pdf = (data.Path() / "vivienda.pdf").string();
+  ASSERT_GT(PrintToPdf(pdf), 0u);
+  EXPECT_EQ(FinancedHomeSlots(Current()->Document().Block().data()), written) << "printing wrote into them";
+  forms::PrintJob job;
+  job.kind = Current()->KindByte();
+  job.pages = forms::PagesInUse(*Current(), job.kind);
+  const auto planned = forms::PlannedSheets(job);
+  const auto sheet = std::find_if(planned.begin(), planned.end(), [](const auto& p) { return p.page == 214; });
+  ASSERT_NE(sheet, planned.end()) << "page 14 is printed";
+  const QString text = PdfSheetText(pdf, static_cast<int>(sheet - planned.begin()) + 1);
+  if (!text.isEmpty()) {
+    EXPECT_TRUE(text.contains(QStringLiteral("15/03/2001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(kFinancedHomeLoan))) << text.toStdString();
+  }
+
+  // Filed through the findings window's own buttons: 214/23 the date, 214/24 the number.
+  script.push_back(MemberProposed());
+  const std::string filed = (data.Path() / "vivienda.100").string();
+  script.push_back(FilingNamed(filed));
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  script.clear();
+  const std::string file = ReadText(filed);
+  const std::size_t page14 = file.find("<P214");
+  ASSERT_NE(page14, std::string::npos) << file;
+  EXPECT_NE(file.find(std::string(kFinancedHomeDate) + kFinancedHomeLoan, page14), std::string::npos)
+      << file.substr(page14, 400);
+  EXPECT_EQ(FinancedHomeSlots(Current()->Document().Block().data()), written) << "filing wrote into them";
+
+  // Nor is anything of theirs stored (printing and filing save the return) other than what was
+  // written.
+  const std::vector<std::uint8_t> stored = StoredBlock(kIncome);
+  ASSERT_GE(stored.size(), kFinancedHomeSlotsEnd);
+  EXPECT_EQ(FinancedHomeSlots(stored.data()), written) << "the store holds other bytes";
+}
+
+}  // namespace
+}  // namespace apptest::wiring
