@@ -412,7 +412,9 @@ void WriteMortgage(const FiscalTransfer& t, Byte h, Byte* o) {
     const std::string date = LastMortgageDate(t.mortgageDates);
     if (!date.empty()) {
       so::HousingDate(n).set(o, date);
-      if (so::HousingFirstDate.raw(o)[0] == 0) so::HousingFirstDate.set(o, date);
+      // A first date that page 14 has shown as blanks is no date either.
+      const char first = so::HousingFirstDate.raw(o)[0];
+      if (first == 0 || first == ' ') so::HousingFirstDate.set(o, date);
       (h == f100::kDeclarant ? so::HousingDeclarantDate : so::HousingSpouseDate).set(o, date);
     }
     break;

@@ -1,5 +1,6 @@
 #include "wizards/vivienda.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,7 +287,10 @@ void CInverVivi::UpdateDependentControls() {
   std::uint8_t* w = working_.Edit().data();
   for (int r = 0; r < inv::kRows; ++r) {
     if (inv::Holder(r).get(w) == 0) {
-      for (int id : {kWithin[r], kAfter[r], kUnfinanced[r]}) Enable(this, id, false);
+      // A figure being typed before its row's holder (typed into the box that opened the sheet)
+      // keeps its field until the holder is chosen.
+      for (int id : {kWithin[r], kAfter[r], kUnfinanced[r]})
+        if (Control(this, id) != QApplication::focusWidget()) Enable(this, id, false);
       continue;
     }
     const bool financed = HasAmount(this, kWithin[r]) || HasAmount(this, kAfter[r]);

@@ -240,6 +240,14 @@ std::vector<Case> Cases() {
                },
                {B(O, 576, 3), D(O, 584, 1000), D(O, 592, 200), D(O, 608, 50), B(O, 848, 3), T(O, 849, "15062002"),
                 T(O, 1032, "15062002")}});
+  // The family unit's date shown blank on page 14 holds no date yet: the first date given fills it.
+  c.push_back({"MortgageFillsAFirstDateShownBlank", 1,
+               [mortgage](FiscalTransfer& t, ImportSession&, Block& b) {
+                 mortgage(t);
+                 blocks::Text{O.offset + 1016, 8}.set(b.data(), "        ");
+               },
+               {B(O, 536, 2), D(O, 544, 1000), D(O, 552, 200), D(O, 560, 0), D(O, 568, 50), B(O, 800, 2),
+                T(O, 801, "31122001"), T(O, 1016, "31122001"), T(O, 1024, "31122001")}});
   c.push_back({"MortgageOnlyForConstructionGetsNoDateRow", 1,
                [mortgage](FiscalTransfer& t, ImportSession&, Block&) {
                  mortgage(t);

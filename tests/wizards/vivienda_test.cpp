@@ -27,6 +27,7 @@
 #include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/owner_draw_button.h"
+#include "ui/typed_opening.h"
 #include "wizards/vivienda.h"
 
 namespace {
@@ -435,6 +436,38 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
     EXPECT_EQ(asked.Codes(), std::vector<QString>{QStringLiteral("100P082")});
     EXPECT_EQ(focused, c.missing);
   }
+}
+
+// A figure typed into the launching box lands in the first amount while its row has no holder
+// yet, and stays there when the holder is chosen: OK stores it.
+TEST_F(HousingSheet, AFigureTypedIntoTheLaunchingBoxWaitsInTheFirstAmountForItsHolder) {
+  view.SetExists(ui::kSpouse, true);
+  QString before, after;
+  const int result = [&] {
+    const ui::TypedIntoNextDialog typed(QStringLiteral("6000"));
+    return Open([&](CVivienda& s) {
+      IV& p = s.InvestmentPage();
+      auto* amount = qobject_cast<QLineEdit*>(p.GetDlgItem(IV::kWithin[0]));
+      ASSERT_NE(amount, nullptr);
+      qxtest::WaitUntil([amount] { return !amount->text().trimmed().isEmpty(); });
+      before = amount->text();
+      QWidget* holder = p.GetDlgItem(IV::kHolders[0]);
+      qxtest::ClickGivesKeyboard(holder);
+      QTest::mouseClick(holder, Qt::LeftButton, {}, QPoint(4, holder->height() / 2));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("O\t")));
+      qxtest::WaitUntil([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+      after = amount->text();
+      TypeInto(p, IV::kInfoHolders[0], "O");
+      TypeInto(p, IV::kInfoDates[0], "15032001");
+      TypeInto(p, IV::kInfoLoans[0], "HIP-1");
+      Focus(p, IV::kHolders[0]);
+      Click(s, CVivienda::kIdOk);
+    });
+  }();
+  EXPECT_EQ(before.trimmed(), QStringLiteral("6000"));
+  EXPECT_EQ(QString(after).remove(u'.').trimmed().left(4), QStringLiteral("6000")) << after.toStdString();
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(inv::FinancedWithin(0).get(block.data() + kInvestmentAt), 6000.0);
 }
 
 TEST_F(HousingSheet, ExclusiveFinancingAndTheSecondEntryMovingUp) {
