@@ -297,7 +297,7 @@ TEST_F(ReadOnlyRoads, AJointIncomeTaxReturnIsOnlyReadByShowingPrintingAndFiling)
 // A complementary return whose findings stop its filing: the findings window cancelled leaves the
 // declaration and its row as they were but for the references the validation's save renews.
 TEST_F(ReadOnlyRoads, AComplementaryReturnsFilingStoppedAtTheFindingsLeavesItAsItWas) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0), Writes("a complementary return", [](std::uint8_t* block) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(21347.333), Writes("a complementary return", [](std::uint8_t* block) {
                      // The declarant's return complements an earlier one that paid 250.
                      block[annex::deccomp::kMarks + 1] = 1;
                      blocks::F64{annex::deccomp::kToPay + 8}.set(block, 250.0);
@@ -306,6 +306,9 @@ TEST_F(ReadOnlyRoads, AComplementaryReturnsFilingStoppedAtTheFindingsLeavesItAsI
   testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
   Remember();
+  // The salary's page shows the amount rounded to its box.
+  ASSERT_TRUE(Run({ShowPage(2, 202)}));
+  ExpectAsRemembered("the salary's page shown", false);
   int windows = 0;
   script.push_back(ReadOnlyRoadsMember(doc::kDeclarant));
   script.push_back([&windows](QDialog& d) {
