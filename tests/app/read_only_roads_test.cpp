@@ -22,6 +22,9 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form714.h"
+#include "annex/deccomp_dlg.h"
+#include "checks/avisos_model.h"
+#include "ui/avisos_errores_dlg.h"
 #include "data/doc/declaration_model.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/member_selection_dlg.h"
@@ -289,6 +292,40 @@ TEST_F(ReadOnlyRoads, AJointIncomeTaxReturnIsOnlyReadByShowingPrintingAndFiling)
   EXPECT_EQ(std::string(f100::family::ReferenceNumber(doc::kDeclarant - 1).raw(f100::record(Now().data(), f100::Family))),
             reference);
   ExpectAsRemembered("printed again", true);
+}
+
+// A complementary return whose findings stop its filing: the findings window cancelled leaves the
+// declaration and its row as they were but for the references the validation's save renews.
+TEST_F(ReadOnlyRoads, AComplementaryReturnsFilingStoppedAtTheFindingsLeavesItAsItWas) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(21347.333), Writes("a complementary return", [](std::uint8_t* block) {
+                     // The declarant's return complements an earlier one that paid 250.
+                     block[annex::deccomp::kMarks + 1] = 1;
+                     blocks::F64{annex::deccomp::kToPay + 8}.set(block, 250.0);
+                   })}));
+  Current()->Document().Calculate(1);
+  testfix::AnnounceAll(Current()->Document().Model());
+  Trigger(ID_FILE_SAVE);
+  Remember();
+  // The salary's page shows the amount rounded to its box.
+  ASSERT_TRUE(Run({ShowPage(2, 202)}));
+  ExpectAsRemembered("the salary's page shown", false);
+  int windows = 0;
+  script.push_back(ReadOnlyRoadsMember(doc::kDeclarant));
+  script.push_back([&windows](QDialog& d) {
+    auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+    if (!findings) return static_cast<int>(QDialog::Rejected);  // no findings: the filing dialog, cancelled
+    ++windows;
+    findings->show();
+    QTest::mouseClick(static_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdCancel)),
+                      Qt::LeftButton);
+    findings->hide();
+    return findings->result();
+  });
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  script.clear();
+  EXPECT_EQ(windows, 1) << "the findings stop the filing";
+  ExpectAsRemembered("the filing stopped at the findings window", true);
 }
 
 TEST_F(ReadOnlyRoads, AWealthTaxReturnIsOnlyReadByShowingPrintingAndFiling) {
