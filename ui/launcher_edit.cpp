@@ -175,7 +175,8 @@ int CDialogLauncherEdit::Launch() {
     MarkModified();
     Notify(ui::kNotifySubDialogValue);
   }
-  setFocus();
+  // The page may have moved on to another box meanwhile: the keys stay with that box's editor.
+  if (self && isVisible()) setFocus();
   return 2;
 }
 

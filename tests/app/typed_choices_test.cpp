@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -17,14 +18,20 @@
 #include <utility>
 #include <vector>
 
+#include "annex/iglesias_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "app/main_frame.h"
 #include "blocks/form100.h"
+#include "data/doc/declaration_ref.h"
+#include "forms/page_positions.h"
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "typed_steps.h"
 #include "ui/companion_button.h"
+#include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "wizards/datos_fam.h"
@@ -357,6 +364,78 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
   EXPECT_EQ(std::string(P::RegionCode(0).raw(personal)), "12");
   EXPECT_EQ(std::string(P::RegionCode(1).raw(personal)), "12");
   EXPECT_EQ(std::string(P::RegionCode(2).raw(personal)), "05");
+}
+
+// Keys that come in one pass, as from a fast typist, an input method or a harness: each key is
+// queued for the widget that has the focus before any of them is handled.
+void KeysInOnePass(const QString& typed) {
+  QWidget* to = T::KeyboardFocus();
+  ASSERT_NE(to, nullptr);
+  for (const T::Key& k : T::KeysOf(typed)) {
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
+  }
+}
+
+// "X" and Tab handled in one pass on page 1's church box: the key opens the church dialog, whose
+// first mark takes the "X", while the Tab has already moved the page on to the next box. OK keeps
+// the mark and the page goes on working on the box the Tab reached.
+TEST_F(TypedChoices, AKeyAndTabInOnePassOnTheChurchBoxKeepTheMarkAndThePage) {
+  OpenSingleMan();
+  const int church = forms::boxes::ORD001::IGLESIA;
+  ClickBox(church);
+  QString mark;
+  qxtest::ModalDriver drive;
+  drive.Expect<CIglesiasDlg>("church", [&](CIglesiasDlg& d) {
+    auto* declarant = qobject_cast<QLineEdit*>(d.GetDlgItem(CIglesiasDlg::kMarks[1]));
+    ASSERT_NE(declarant, nullptr);
+    Settle([declarant] { return !declarant->text().trimmed().isEmpty(); });
+    mark = declarant->text();
+    EXPECT_NE(Page()->EditedBox(), church - 1) << "the Tab was handled before the dialog opened";
+    Press(d, OkCaption());
+  });
+  KeysInOnePass(QStringLiteral("X\t"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(mark.trimmed(), QStringLiteral("X"));
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+  const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  EXPECT_EQ(f100::family::ChurchTaxBox(doc::kDeclarant).get(family), 1);
+  // The page still takes keys: Shift+Tab goes back to the church box.
+  const int after = Page()->EditedBox();
+  EXPECT_NE(after, church - 1) << "the Tab moved on";
+  EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
+  EXPECT_TRUE(Settle([&] { return Page()->EditedBox() != after; }));
+}
+
+// A key typed into the church box of the declarant's page of a couple marks the declarant, not the
+// family unit; the spouse, who had answered that no assignment is wanted, keeps that answer.
+TEST_F(TypedChoices, AKeyInTheChurchBoxOfTheDeclarantsPageMarksTheDeclarant) {
+  namespace fam = f100::family;
+  OpenCouple([](Wizard&) {});
+  ASSERT_NE(Current(), nullptr);
+  // Both spouses answered "no assignment" when a print asked them.
+  std::uint8_t* family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
+  for (int m : {doc::kDeclarant, doc::kSpouse}) fam::NoAssignment(m).set(family, 1);
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_MEMBER_DECLARANT));
+  ASSERT_EQ(Current()->Document().Declaration().ShownMember(), doc::kDeclarant);
+  ClickBox(forms::boxes::ORD001::IGLESIA);
+  int focused = 0;
+  qxtest::ModalDriver drive;
+  drive.Expect<CIglesiasDlg>("church", [&](CIglesiasDlg& d) {
+    auto* declarant = qobject_cast<QLineEdit*>(d.GetDlgItem(CIglesiasDlg::kMarks[1]));
+    ASSERT_NE(declarant, nullptr);
+    Settle([declarant] { return !declarant->text().trimmed().isEmpty(); });
+    focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
+    Press(d, OkCaption());
+  });
+  qxtest::FocusTypist keys(QStringLiteral("x"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(focused, CIglesiasDlg::kMarks[1]) << "the dialog starts on the declarant's mark";
+  family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
+  EXPECT_EQ(fam::ChurchTaxBox(doc::kDeclarant).get(family), 1);
+  EXPECT_EQ(fam::ChurchTaxBox(doc::kFamilyUnit).get(family), 0);
+  EXPECT_EQ(fam::NoAssignment(doc::kDeclarant).get(family), 0) << "the declarant is asked again";
+  EXPECT_EQ(fam::NoAssignment(doc::kSpouse).get(family), 1) << "the spouse keeps the answer";
 }
 
 }  // namespace
