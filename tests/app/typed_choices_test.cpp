@@ -377,34 +377,53 @@ void KeysInOnePass(const QString& typed) {
   }
 }
 
-// "X" and Tab handled in one pass on page 1's church box: the key opens the church dialog, whose
-// first mark takes the "X", while the Tab has already moved the page on to the next box. OK keeps
-// the mark and the page goes on working on the box the Tab reached.
-TEST_F(TypedChoices, AKeyAndTabInOnePassOnTheChurchBoxKeepTheMarkAndThePage) {
+// "X" and Tab handled in one pass on a box that opens a dialog by a key: the key opens the dialog
+// while the Tab has already moved the page on to the next box. OK in the dialog keeps what it holds
+// and the page goes on working on the box the Tab reached: page 1's church box (the "X" lands in
+// the declarant's mark) and page 6's attributed activity income of a row with its holder.
+TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndThePage) {
   OpenSingleMan();
-  const int church = forms::boxes::ORD001::IGLESIA;
-  ClickBox(church);
-  QString mark;
-  qxtest::ModalDriver drive;
-  drive.Expect<CIglesiasDlg>("church", [&](CIglesiasDlg& d) {
-    auto* declarant = qobject_cast<QLineEdit*>(d.GetDlgItem(CIglesiasDlg::kMarks[1]));
-    ASSERT_NE(declarant, nullptr);
-    Settle([declarant] { return !declarant->text().trimmed().isEmpty(); });
-    mark = declarant->text();
-    EXPECT_NE(Page()->EditedBox(), church - 1) << "the Tab was handled before the dialog opened";
-    Press(d, OkCaption());
-  });
-  KeysInOnePass(QStringLiteral("X\t"));
-  ASSERT_TRUE(drive.RunUntilDone());
-  EXPECT_EQ(mark.trimmed(), QStringLiteral("X"));
-  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+  struct Case {
+    const char* what;
+    int page, box;
+    const char* dialog;
+  } const cases[] = {
+      {"the church box", 1, forms::boxes::ORD001::IGLESIA, "CIglesiasDlg"},
+      {"an attributed activity's income", 6, forms::boxes::ORD006::F1IAE1, "CTipoactividadDlg"},
+  };
+  // The first attributed-income row has its holder.
+  f100::record(testfix::RawBlock(Current()->Document()).data(), f100::SectionF1)[0] = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoToPage(c.page);
+    ClickBox(c.box);
+    bool opened = false;
+    int editedMeanwhile = -1;
+    qxtest::ModalDriver drive;
+    drive.Expect(
+        c.dialog, [&c](QWidget& w) { return std::string(w.metaObject()->className()) == c.dialog; },
+        [&](QWidget& w) {
+          opened = true;
+          editedMeanwhile = Page()->EditedBox();
+          // The "X" in the church dialog's first mark, the declarant's.
+          if (auto* d = dynamic_cast<CIglesiasDlg*>(&w)) {
+            auto* declarant = qobject_cast<QLineEdit*>(d->GetDlgItem(CIglesiasDlg::kMarks[1]));
+            EXPECT_TRUE(Settle([declarant] { return declarant && declarant->text().trimmed() == QStringLiteral("X"); }));
+          }
+          Press(w, OkCaption());
+        });
+    KeysInOnePass(QStringLiteral("X\t"));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(opened);
+    EXPECT_NE(editedMeanwhile, c.box - 1) << "the Tab was handled before the dialog opened";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+    // The page still takes keys: Shift+Tab goes back.
+    const int after = Page()->EditedBox();
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
+    EXPECT_TRUE(Settle([&] { return Page()->EditedBox() != after; }));
+  }
   const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
   EXPECT_EQ(f100::family::ChurchTaxBox(doc::kDeclarant).get(family), 1);
-  // The page still takes keys: Shift+Tab goes back to the church box.
-  const int after = Page()->EditedBox();
-  EXPECT_NE(after, church - 1) << "the Tab moved on";
-  EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
-  EXPECT_TRUE(Settle([&] { return Page()->EditedBox() != after; }));
 }
 
 // A key typed into the church box of the declarant's page of a couple marks the declarant, not the
