@@ -20,6 +20,7 @@
 
 #include "annex/iglesias_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "data/doc/declaration_ref.h"
@@ -455,6 +456,39 @@ TEST_F(TypedChoices, AKeyInTheChurchBoxOfTheDeclarantsPageMarksTheDeclarant) {
   EXPECT_EQ(fam::ChurchTaxBox(doc::kFamilyUnit).get(family), 0);
   EXPECT_EQ(fam::NoAssignment(doc::kDeclarant).get(family), 0) << "the declarant is asked again";
   EXPECT_EQ(fam::NoAssignment(doc::kSpouse).get(family), 1) << "the spouse keeps the answer";
+}
+
+// Page 2's work income, given in its dialog, shows with its thousands point in the box being
+// edited, as the box shows it once left; closing the declaration takes the box's hint off the
+// status bar.
+TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithTheDeclaration) {
+  OpenSingleMan();
+  GoToPage(2);
+  ClickBox(3);
+  const QString hint = QString::fromStdString(Page()->GetBox(2)->prompt);
+  ASSERT_FALSE(hint.isEmpty());
+  EXPECT_EQ(program->MainFrame()->PromptShown(), hint);
+  qxtest::ModalDriver drive;
+  drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+    auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+    ASSERT_NE(amount, nullptr);
+    Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+    QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+    Press(d, OkCaption());
+  });
+  qxtest::FocusTypist keys(QStringLiteral("30000"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+  ASSERT_EQ(Page()->EditedBox(), 2);
+  EXPECT_EQ(Page()->Editor()->text().trimmed(), QStringLiteral("30.000"));
+
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_CLOSE));
+  ASSERT_TRUE(Settle([this] { return Current() == nullptr; }));
+  EXPECT_NE(program->MainFrame()->PromptShown(), hint) << "the box's hint outlived its declaration";
+  EXPECT_FALSE(program->MainFrame()->PromptShown().isEmpty()) << "the idle prompt";
 }
 
 }  // namespace
