@@ -1,5 +1,9 @@
 #include "annex/iglesias_dlg.h"
 
+#include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 #include "blocks/form100.h"
 #include "ui/edit_ex.h"
@@ -59,7 +63,13 @@ void CIglesiasDlg::OnInitAnnex() {
   if (const std::uint8_t* block = DeclarationBlock())
     for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m)
       blocks::U8{static_cast<std::size_t>(m - 1)}.set(Data(), kind_.mark(m).get(block + f100::Family.offset));
+  std::copy_n(Data(), std::size(found_), found_);
   UpdateMemberFields();
+  // Opened over a member's page, the dialog starts on that member's mark, which a key typed into
+  // the page's box marks.
+  const int shown = Declaration().ShownMember();
+  if (shown >= doc::kFamilyUnit && shown <= doc::kChild2)
+    if (QWidget* w = GetDlgItem(kind_.ids[shown - 1]); w && w->isEnabled()) w->setFocus();
 }
 
 int CIglesiasDlg::OnEditValueChanged(int id) {
@@ -72,8 +82,16 @@ void CIglesiasDlg::OnOK() {
   if (DeclarationBlock()) {
     ui::DeclarationEdits& changes = DeclarationChanges();
     for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) {
-      changes.Set(f100::Family, kind_.mark(m), blocks::U8{static_cast<std::size_t>(m - 1)}.get(Data()));
-      changes.Set(f100::Family, f100::family::NoAssignment(m), std::uint8_t{0});
+      const std::uint8_t mark = blocks::U8{static_cast<std::size_t>(m - 1)}.get(Data());
+      changes.Set(f100::Family, kind_.mark(m), mark);
+      if (mark == found_[m - 1]) continue;
+      // A member who changed the mark has an assignment to be asked about again; the others keep
+      // their answer.
+      const blocks::U8 answer = f100::family::NoAssignment(m);
+      changes.Set(f100::Family, answer, std::uint8_t{0});
+      // The bytes carried after the marks go back with them: one that is this answer goes back reset.
+      for (std::size_t i = std::size(found_); i < kBlockSize; ++i)
+        if (kind_.mark(doc::kFamilyUnit).off + i == answer.off) Data()[i] = 0;
     }
   }
   CTemplateDlg::OnOK();

@@ -3,6 +3,8 @@
 // marks of its kind in the open declaration.
 #pragma once
 
+#include <cstdint>
+
 #include "blocks/field.h"
 #include "ui/annex_dlg.h"
 
@@ -29,6 +31,9 @@ class CIglesiasDlg : public ui::CAnnexDlg {
 
  private:
   const Kind& kind_;
+  // The five marks as the dialog found them: only a member whose mark the user changed is asked
+  // about the assignment again.
+  std::uint8_t found_[5] = {};
 };
 
 class CIglesiasnoDlg : public CIglesiasDlg {

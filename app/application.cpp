@@ -347,7 +347,11 @@ IDeclarationDocument* CRentaApp::GetCurrentDocument() const {
 bool CRentaApp::CloseAllDeclarations() {
   for (auto& t : templates_)
     if (t && !t->CloseAllDocuments()) return false;
-  if (frame_) frame_->UpdateCommandStates();
+  if (frame_) {
+    frame_->UpdateCommandStates();
+    // The hint of the last box edited goes with its declaration.
+    frame_->ShowPrompt(QString());
+  }
   return true;
 }
 

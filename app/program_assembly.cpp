@@ -7,7 +7,11 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "annex/informacion_actividad_dlg.h"
+#include "data/doc/declaration_model.h"
+#include "data/doc/declaration_ref.h"
 #include "forms/pages/activity_openers.h"
 #include "modules/activity_selection.h"
 #include "modules/module_value_edit.h"
@@ -175,8 +179,14 @@ CProgramAssembly::CProgramAssembly(CRentaApp& app, std::function<int(QDialog&)> 
   forms::RegisterForm100Pages();
   forms::RegisterForm714Pages();
   // The page opens it over its own window, which carries the page's declaration.
-  forms::SetAgrarianInformationOpener([](QWidget* over, std::uint8_t*, int record) {
-    return CInformacionRelativaActividadDlg235::OpenForRow(over, ui::DeclarationOf(over), record, nullptr);
+  forms::SetAgrarianInformationOpener([](QWidget* over, std::uint8_t* block, int record) {
+    const doc::DeclarationRef declaration = ui::DeclarationOf(over);
+    const int result = CInformacionRelativaActividadDlg235::OpenForRow(over, declaration, record, nullptr);
+    // The dialog stores through the declaration, and the page then stores the copy it handed:
+    // the copy takes what the dialog stored, so that the page does not put the old row back.
+    if (const doc::DeclarationModel* model = declaration.Form100(); result == ui::IDOK && block && model)
+      std::copy(model->Block().begin(), model->Block().end(), block);
+    return result;
   });
   modules::RegisterActivitySelection();
   modules::RegisterModuleEditors();

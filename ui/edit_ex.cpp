@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -327,7 +330,21 @@ void CEditEx::TypeChar(char32_t ch) {
   insert(s);
 }
 
+CEditEx::DialogRunning::DialogRunning(CEditEx& edit) : edit_(&edit) { ++edit.dialogsRunning_; }
+
+CEditEx::DialogRunning::~DialogRunning() {
+  if (!edit_ || --edit_->dialogsRunning_ > 0 || !std::exchange(edit_->deleteWhenDone_, false)) return;
+  // Its own deletion was taken, which deleteLater does not repeat: the application deletes it
+  // once the queue is read.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [edit = edit_] { delete edit.data(); }, Qt::QueuedConnection);
+}
+
 bool CEditEx::event(QEvent* e) {
+  if (e->type() == QEvent::DeferredDelete && dialogsRunning_ > 0) {
+    deleteWhenDone_ = true;
+    return true;
+  }
   // Tab and Shift+Tab belong to the edit (the platform's "want all keys"), not to focus chaining.
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);

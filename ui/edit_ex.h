@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -129,6 +130,19 @@ class CEditEx : public QLineEdit {
   static bool OverwriteMode();
   static void SetOverwriteMode(bool on);
 
+  // While a dialog the edit opened runs, the page may replace the edit (a key handled with the one
+  // that opened it moved on): the edit, which the dialog stands on, goes once the dialog is done.
+  class DialogRunning {
+   public:
+    explicit DialogRunning(CEditEx& edit);
+    ~DialogRunning();
+    DialogRunning(const DialogRunning&) = delete;
+    DialogRunning& operator=(const DialogRunning&) = delete;
+
+   private:
+    QPointer<CEditEx> edit_;
+  };
+
   // Focus background colours.
   static QColor FocusColour() { return QColor(173, 211, 208); }
   static QColor NormalColour() { return QColor(255, 255, 255); }
@@ -177,6 +191,8 @@ class CEditEx : public QLineEdit {
   void UserActs(bool edits);
   bool styled_ = false;
   bool replacing_ = false;
+  int dialogsRunning_ = 0;
+  bool deleteWhenDone_ = false;
 };
 
 // Key codes of the navigation keys, as FilterKeyDown receives them (Qt key codes).

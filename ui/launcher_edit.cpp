@@ -175,7 +175,8 @@ int CDialogLauncherEdit::Launch() {
     MarkModified();
     Notify(ui::kNotifySubDialogValue);
   }
-  setFocus();
+  // The page may have moved on to another box meanwhile: the keys stay with that box's editor.
+  if (self && isVisible()) setFocus();
   return 2;
 }
 
@@ -201,6 +202,11 @@ bool CDialogLauncherEdit::HandleKey(int key, Qt::KeyboardModifiers mods) { retur
 void CDialogLauncherEdit::LoadFromData(int mode) {
   const bool m = modified_;
   CDoubleEdit::LoadFromData(mode);
+  // No figure is typed here: the amount is shown as the page draws it, thousands point included.
+  if (box_ && box_->IsBound()) {
+    box_->FormatNumber();
+    SetTextKeep(box_->displayText);
+  }
   modified_ = m;
 }
 

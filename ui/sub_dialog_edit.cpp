@@ -108,12 +108,14 @@ int CSubDialogEdit::OpenSubDialog() {
   };
   exchange(true);
   if (std::strcmp(e->name, "IDD_BORRADOR") == 0) dlg->Dialog().caption = QString::fromStdString(title_);
-  if (dlg->Dialog().DoModal() == ui::IDOK) {
+  const QPointer<CSubDialogEdit> self(this);
+  if (dlg->Dialog().DoModal() == ui::IDOK && self) {
     ui::CommitAnnex(*dlg, Declaration(), [&] { exchange(false); });
     MarkModified();
     Notify(ui::kNotifySubDialogValue);
   }
-  setFocus();
+  // The page may have moved on to another box meanwhile: the keys stay with that box's editor.
+  if (self && isVisible()) setFocus();
   return 2;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <map>
+#include <optional>
 
 #include "ui/box_edit.h"
 #include "ui/edit_ex.h"
@@ -133,6 +134,10 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     const QString text = at->second.typed;
     const bool intoMark = at->second.intoMark;
     Openings().erase(at);
+    // A key handled with this one may have moved the page on, which replaces the opener while
+    // the dialog it opens stands on it.
+    std::optional<CEditEx::DialogRunning> running;
+    if (auto* edit = qobject_cast<CEditEx*>(opener)) running.emplace(*edit);
     const TypedIntoNextDialog into(text, intoMark);
     open();
   });
@@ -210,6 +215,10 @@ QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
     bool figures = false;
     if (TakesText(start, &figures) && figures) return start;
   }
+  // So does one that starts on a mark of its own choosing (the member whose page is shown).
+  if (QWidget* start = dialog->focusWidget(); intoMark && start && start->window() == dialog && start->isVisible() &&
+                                              start->isEnabled() && TakesMark(start))
+    return start;
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;

@@ -54,7 +54,9 @@ class Iglesias : public AnnexTest {
   EditHost host;
 };
 
-TEST_F(Iglesias, MarksFollowTheHouseholdAndOkClearsTheNoAssignmentFlags) {
+// OK asks again about the assignment only the members whose marks changed: the others keep their
+// "no assignment" answer.
+TEST_F(Iglesias, MarksFollowTheHouseholdAndOkClearsTheChangedMembersNoAssignmentFlag) {
   struct Case {
     const char* what;
     std::array<int, 5> household;
@@ -82,9 +84,24 @@ TEST_F(Iglesias, MarksFollowTheHouseholdAndOkClearsTheNoAssignmentFlags) {
       d.Item<QAbstractButton>(ui::IDOK)->click();
     });
     EXPECT_NE(Family()[4725], 0) << "the declarant's church mark";
-    for (int m = 0; m < 5; ++m) EXPECT_EQ(Family()[4734 + m], 0) << m;
+    for (int m = 0; m < 5; ++m) EXPECT_EQ(Family()[4734 + m], m == 1 ? 0 : 1) << m;
     std::memset(Family() + 4724, 0, 5);
   }
+}
+
+// The social-purpose marks' block carries the first answers after the marks: the answer of the
+// member who changed the mark goes back reset, the others as they were.
+TEST_F(Iglesias, SocialPurposeOkResetsOnlyTheChangedMembersAnswer) {
+  qxtest::MemberView view(1, {1, 1, 1, 0, 0});
+  std::memset(Family() + 4734, 1, 5);
+  Open("IDD_IGLESIASNO", 4729, [&](CIglesiasDlg& d) {
+    QWidget* spouse = d.GetDlgItem(CIglesiasnoDlg::kMarks[2]);
+    spouse->setFocus();
+    QTest::keyClick(spouse, Qt::Key_X);
+    d.Item<QAbstractButton>(ui::IDOK)->click();
+  });
+  EXPECT_NE(Family()[4731], 0) << "the spouse's mark";
+  for (int m = 0; m < 5; ++m) EXPECT_EQ(Family()[4734 + m], m == 2 ? 0 : 1) << m;
 }
 
 TEST_F(Iglesias, CancelWritesNothing) {

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "annex/epigrafe_dlg.h"
+#include "annex/informacion_actividad_dlg.h"
 #include "annex/informacion_relativa_actividad_dlg.h"
 #include "blocks/form100_e1.h"
 #include "blocks/form100_e4.h"
@@ -306,4 +308,34 @@ TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
 }
 
 }  // namespace
+// Page 5: the information button beside a row's holder opens that activity's information,
+// clicked as the user clicks it; OK brings the staff cost typed there into the row, where the
+// page's own copy of the declaration, taken before the dialog, does not undo it.
+TEST_F(WiringTest, Page5RowsInformationButtonOpensTheActivitysInformation) {
+  namespace e5 = f100::sec_e5;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("an agricultural activity", [](std::uint8_t* block) {
+                     std::uint8_t* rec = f100::record(block, f100::SectionE5);
+                     rec[0] = 2;
+                     e5::Type.set(rec, '1');
+                     e5::Activity.set(rec, 200);
+                   }),
+                   ShowPage(5, 205), EditBox(forms::ORD005::PositionOf(0, forms::ORD005::kHolderBox) - 1)}));
+  QToolButton* information = forms::IconButtonOf(*Page(), 0);
+  ASSERT_TRUE(information && information->isVisible());
+  bool opened = false;
+  qxtest::WhenModal([&](QWidget* w) {
+    auto* d = dynamic_cast<CInformacionRelativaActividadDlg235*>(w);
+    opened = d != nullptr;
+    ASSERT_NE(d, nullptr);
+    QWidget* staff = d->GetDlgItem(1064);
+    staff->setFocus();
+    QTest::keyClicks(staff, QStringLiteral("1200"));
+    QTest::keyClick(staff, Qt::Key_Tab);
+    d->Item<QAbstractButton>(ui::IDOK)->click();
+  });
+  QTest::mouseClick(information, Qt::LeftButton);
+  EXPECT_TRUE(opened);
+  EXPECT_DOUBLE_EQ(e5::StaffCost.get(f100::record(Block(), f100::SectionE5)), 1200.0);
+}
+
 }  // namespace apptest::wiring

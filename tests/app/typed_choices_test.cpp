@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -17,14 +18,21 @@
 #include <utility>
 #include <vector>
 
+#include "annex/iglesias_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
+#include "app/main_frame.h"
 #include "blocks/form100.h"
+#include "data/doc/declaration_ref.h"
+#include "forms/page_positions.h"
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "typed_steps.h"
 #include "ui/companion_button.h"
+#include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "wizards/datos_fam.h"
@@ -357,6 +365,130 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
   EXPECT_EQ(std::string(P::RegionCode(0).raw(personal)), "12");
   EXPECT_EQ(std::string(P::RegionCode(1).raw(personal)), "12");
   EXPECT_EQ(std::string(P::RegionCode(2).raw(personal)), "05");
+}
+
+// Keys that come in one pass, as from a fast typist, an input method or a harness: each key is
+// queued for the widget that has the focus before any of them is handled.
+void KeysInOnePass(const QString& typed) {
+  QWidget* to = T::KeyboardFocus();
+  ASSERT_NE(to, nullptr);
+  for (const T::Key& k : T::KeysOf(typed)) {
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
+  }
+}
+
+// "X" and Tab handled in one pass on a box that opens a dialog by a key: the key opens the dialog
+// while the Tab has already moved the page on to the next box. OK in the dialog keeps what it holds
+// and the page goes on working on the box the Tab reached: page 1's church box (the "X" lands in
+// the declarant's mark) and page 6's attributed activity income of a row with its holder.
+TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndThePage) {
+  OpenSingleMan();
+  struct Case {
+    const char* what;
+    int page, box;
+    const char* dialog;
+  } const cases[] = {
+      {"the church box", 1, forms::boxes::ORD001::IGLESIA, "CIglesiasDlg"},
+      {"an attributed activity's income", 6, forms::boxes::ORD006::F1IAE1, "CTipoactividadDlg"},
+  };
+  // The first attributed-income row has its holder.
+  f100::record(testfix::RawBlock(Current()->Document()).data(), f100::SectionF1)[0] = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoToPage(c.page);
+    ClickBox(c.box);
+    bool opened = false;
+    int editedMeanwhile = -1;
+    qxtest::ModalDriver drive;
+    drive.Expect(
+        c.dialog, [&c](QWidget& w) { return std::string(w.metaObject()->className()) == c.dialog; },
+        [&](QWidget& w) {
+          opened = true;
+          editedMeanwhile = Page()->EditedBox();
+          // The "X" in the church dialog's first mark, the declarant's.
+          if (auto* d = dynamic_cast<CIglesiasDlg*>(&w)) {
+            auto* declarant = qobject_cast<QLineEdit*>(d->GetDlgItem(CIglesiasDlg::kMarks[1]));
+            EXPECT_TRUE(Settle([declarant] { return declarant && declarant->text().trimmed() == QStringLiteral("X"); }));
+          }
+          Press(w, OkCaption());
+        });
+    KeysInOnePass(QStringLiteral("X\t"));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(opened);
+    EXPECT_NE(editedMeanwhile, c.box - 1) << "the Tab was handled before the dialog opened";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+    // The page still takes keys: Shift+Tab goes back.
+    const int after = Page()->EditedBox();
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
+    EXPECT_TRUE(Settle([&] { return Page()->EditedBox() != after; }));
+  }
+  const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+  EXPECT_EQ(f100::family::ChurchTaxBox(doc::kDeclarant).get(family), 1);
+}
+
+// A key typed into the church box of the declarant's page of a couple marks the declarant, not the
+// family unit; the spouse, who had answered that no assignment is wanted, keeps that answer.
+TEST_F(TypedChoices, AKeyInTheChurchBoxOfTheDeclarantsPageMarksTheDeclarant) {
+  namespace fam = f100::family;
+  OpenCouple([](Wizard&) {});
+  ASSERT_NE(Current(), nullptr);
+  // Both spouses answered "no assignment" when a print asked them.
+  std::uint8_t* family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
+  for (int m : {doc::kDeclarant, doc::kSpouse}) fam::NoAssignment(m).set(family, 1);
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_MEMBER_DECLARANT));
+  ASSERT_EQ(Current()->Document().Declaration().ShownMember(), doc::kDeclarant);
+  ClickBox(forms::boxes::ORD001::IGLESIA);
+  int focused = 0;
+  qxtest::ModalDriver drive;
+  drive.Expect<CIglesiasDlg>("church", [&](CIglesiasDlg& d) {
+    auto* declarant = qobject_cast<QLineEdit*>(d.GetDlgItem(CIglesiasDlg::kMarks[1]));
+    ASSERT_NE(declarant, nullptr);
+    Settle([declarant] { return !declarant->text().trimmed().isEmpty(); });
+    focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
+    Press(d, OkCaption());
+  });
+  qxtest::FocusTypist keys(QStringLiteral("x"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(focused, CIglesiasDlg::kMarks[1]) << "the dialog starts on the declarant's mark";
+  family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
+  EXPECT_EQ(fam::ChurchTaxBox(doc::kDeclarant).get(family), 1);
+  EXPECT_EQ(fam::ChurchTaxBox(doc::kFamilyUnit).get(family), 0);
+  EXPECT_EQ(fam::NoAssignment(doc::kDeclarant).get(family), 0) << "the declarant is asked again";
+  EXPECT_EQ(fam::NoAssignment(doc::kSpouse).get(family), 1) << "the spouse keeps the answer";
+}
+
+// Page 2's work income, given in its dialog, shows with its thousands point in the box being
+// edited, as the box shows it once left; closing the declaration takes the box's hint off the
+// status bar.
+TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithTheDeclaration) {
+  OpenSingleMan();
+  GoToPage(2);
+  ClickBox(3);
+  const QString hint = QString::fromStdString(Page()->GetBox(2)->prompt);
+  ASSERT_FALSE(hint.isEmpty());
+  EXPECT_EQ(program->MainFrame()->PromptShown(), hint);
+  qxtest::ModalDriver drive;
+  drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+    auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+    ASSERT_NE(amount, nullptr);
+    Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+    QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+    Press(d, OkCaption());
+  });
+  qxtest::FocusTypist keys(QStringLiteral("30000"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+  ASSERT_EQ(Page()->EditedBox(), 2);
+  EXPECT_EQ(Page()->Editor()->text().trimmed(), QStringLiteral("30.000"));
+
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_CLOSE));
+  ASSERT_TRUE(Settle([this] { return Current() == nullptr; }));
+  EXPECT_NE(program->MainFrame()->PromptShown(), hint) << "the box's hint outlived its declaration";
+  EXPECT_FALSE(program->MainFrame()->PromptShown().isEmpty()) << "the idle prompt";
 }
 
 }  // namespace

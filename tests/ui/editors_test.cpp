@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/double_edit.h"
+#include "ui/edit_ex.h"
 #include "ui/template_dlg.h"
 #include "ui/text_edits.h"
 
@@ -575,6 +577,24 @@ TEST_F(Editors, EscapeInAFieldCancelsTheDialog) {
   Key(e, Qt::Key_Escape);
   EXPECT_EQ(dlg.result(), ui::IDCANCEL);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// An edit whose dialog is running is not deleted under it when the page replaces the edit
+// meanwhile: it goes once the dialog is done.
+TEST(EditorLifetime, AnEditReplacedWhileItsDialogRunsGoesOnceTheDialogIsDone) {
+  QPointer<CEditEx> edit = new CEditEx(5);
+  {
+    const CEditEx::DialogRunning running(*edit);
+    edit->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(edit.isNull()) << "deleted while its dialog runs";
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(edit.isNull()) << "kept after its dialog was done";
+  // Not replaced: the edit stays.
+  CEditEx kept(5);
+  { const CEditEx::DialogRunning running(kept); }
+  QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
