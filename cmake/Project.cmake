@@ -85,16 +85,21 @@ endfunction()
 # (GoogleTest's sharding), rather than one process per test: a widget test program's start (the
 # loader, Qt, the fonts) costs more than most of its tests, and several times more under the
 # sanitizers. One share for every few test files keeps the cores busy and a failing share short
-# to read; a share's output lists the tests that failed.
+# to read; a share's output lists the tests that failed. A share runs through tests/run_shard.cmake:
+# one that crashes or hangs names the test it was in and runs the rest of its tests.
 function(qx_add_test_shards exe units)
   math(EXPR shards "(${units} + ${QX_TEST_FILES_PER_SHARD} - 1) / ${QX_TEST_FILES_PER_SHARD}")
   if(shards LESS 1)
     set(shards 1)
   endif()
+  # ctest's own bound only catches the runner itself hanging.
+  math(EXPR ctest_timeout "${QX_TEST_TIMEOUT} * 3")
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
-    add_test(NAME ${exe}/${i} COMMAND ${exe})
-    set_tests_properties(${exe}/${i} PROPERTIES ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    add_test(NAME ${exe}/${i}
+             COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${exe}> -DTIMEOUT=${QX_TEST_TIMEOUT}
+                     -P ${PROJECT_SOURCE_DIR}/tests/run_shard.cmake)
+    set_tests_properties(${exe}/${i} PROPERTIES TIMEOUT ${ctest_timeout} ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endfunction()

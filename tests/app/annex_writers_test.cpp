@@ -58,7 +58,7 @@ class AnnexWriters : public TypedReturnTest {
     drive.Expect<Dialog>("the box's dialog", act);
     if (notice) drive.Expect<CMessageDlg>("notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone(5000));
+    EXPECT_TRUE(drive.RunUntilDone());
   }
   // Closing the declaration asks whether to save it; the answer is no.
   void CloseDecliningTheSave() {
@@ -69,7 +69,7 @@ class AnnexWriters : public TypedReturnTest {
       QTest::mouseClick(no, Qt::LeftButton);
     });
     Command(app::ID_FILE_CLOSE);
-    EXPECT_TRUE(drive.RunUntilDone(5000));
+    EXPECT_TRUE(drive.RunUntilDone());
     EXPECT_EQ(Current(), nullptr);
   }
   // A click toward the field's right end (past an empty date's mask), then the keys.

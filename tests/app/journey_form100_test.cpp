@@ -99,7 +99,7 @@ void Front(QWidget& w) {
   if (QApplication::activeWindow() == w.window()) return;
   QApplication::setActiveWindow(w.window());
   // Offscreen, a main window left without a child may not report the activation: go on anyway.
-  (void)QTest::qWaitForWindowActive(w.window(), 200);
+  (void)qxtest::WaitActive(&w);
 }
 // The control `id` of window `w`, visible and enabled as the user finds it.
 QWidget* Control(QWidget& w, int id) {
@@ -218,7 +218,7 @@ class JourneyForm100 : public JourneyBase {
       Press(d, QStringLiteral("Revisar"));
     });
     Command(ID_ERRORS);
-    EXPECT_TRUE(road->RunUntilDone(5000));
+    EXPECT_TRUE(road->RunUntilDone());
     return listed;
   }
   // "Ir a página": the number typed, Enter.
@@ -228,7 +228,7 @@ class JourneyForm100 : public JourneyBase {
       TypeIn(d, forms::CIrPaginaDlg::kIdNumber, QString::number(number) + QStringLiteral("\r"), false);
     });
     Command(ID_GO_TO_PAGE);
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_TRUE(drive.RunUntilDone());
     ASSERT_EQ(Page()->GetPageCode(), 200 + number);
   }
   // Box `position` clicked, `keys` typed, Tab.
@@ -327,7 +327,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   program = std::make_unique<CRentaApp>(std::move(o));
   assembly = std::make_unique<CProgramAssembly>(*program);
   program->InitInstance();
-  EXPECT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_TRUE(drive.RunUntilDone());
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Page()->GetPageCode(), 201);
   EXPECT_EQ(Page()->GetBox(0)->displayText.trimmed(), QStringLiteral("12345678Z")) << "the wizard's NIF on page 1";
@@ -352,7 +352,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   });
   drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
   QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-  EXPECT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_TRUE(drive.RunUntilDone());
   EXPECT_EQ(Page()->GetBox(4)->displayText.trimmed(), QStringLiteral("CL"));
   GoToPage(2);
   ClickBox(3);
@@ -365,7 +365,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(d, OkCaption());
   });
   QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
-  EXPECT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_TRUE(drive.RunUntilDone());
   EXPECT_EQ(Page()->GetBox(2)->displayText.trimmed(), QStringLiteral("28.000"));
   EXPECT_EQ(Page()->GetBox(14)->displayText.trimmed(), QStringLiteral("26.219,6")) << "net work income";
   Shot(*program->MainFrame(), "pagina2");
@@ -378,7 +378,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(d, OkCaption());
   });
   QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-  EXPECT_TRUE(drive.RunUntilDone(5000));
+  EXPECT_TRUE(drive.RunUntilDone());
   EXPECT_EQ(Page()->GetBox(68)->displayText.trimmed(), QStringLiteral("150")) << "15 % of the donation";
   Shot(*program->MainFrame(), "pagina15");
   drive.Expect<CResumenDeclaracionesDlg>("results summary", [](CResumenDeclaracionesDlg& d) {
@@ -386,7 +386,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(d, OkCaption());
   });
   Command(ID_RESULTS_SUMMARY);
-  ASSERT_TRUE(drive.RunUntilDone(5000));
+  ASSERT_TRUE(drive.RunUntilDone());
 
   // The findings: the declarant's missing name, reviewed; its box is open on page 1.
   std::vector<std::string> listed = Findings("WIN015");
@@ -451,7 +451,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   });
   const std::size_t planned = apptest::PlannedSheetCount(*Current());
   Command(ID_FILE_PRINT);
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(apptest::PdfSheets(pdf), planned);
   EXPECT_NE(PdfText(pdf).find("GARCIA LOPEZ"), std::string::npos) << "the name on the printed sheets";
@@ -490,7 +490,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(m, OkCaption());
   });
   Command(ID_FILE_SEND);
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_TRUE(std::filesystem::exists(filed)) << filed;
   {
     std::ifstream in(filed, std::ios::binary);
@@ -527,7 +527,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(m, OkCaption());
   });
   Command(ID_EXPORT);
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   EXPECT_TRUE(std::filesystem::exists(exported));
 
   // Reopened from the index: its row chosen, "Seleccionar"; the values are there.
@@ -541,7 +541,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Press(d, QStringLiteral("Seleccionar"));
   });
   Command(ID_FILE_OPEN);
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_TRUE(Settle([&] { return Current() != nullptr; })) << "the declaration opened";
   EXPECT_EQ(Current()->Key(), "GARCÍA LÓPEZ, MARÍA");
   ASSERT_NE(Page(), nullptr);
@@ -577,7 +577,7 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   });
   drive.Expect<forms::CAtencion100Dlg>("reminder again", [](forms::CAtencion100Dlg& d) { Press(d, OkCaption()); });
   Command(ID_FILE_PRINT);
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   EXPECT_TRUE(std::filesystem::exists(again));
 }
 

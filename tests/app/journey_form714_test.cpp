@@ -139,7 +139,7 @@ class Journey714 : public apptest::JourneyTest {
   }
   // Runs the steps the last action left waiting; a step that never came fails.
   void Settle() {
-    EXPECT_TRUE(drive.RunUntilDone(20000)) << "the window never came: " << drive.Next();
+    EXPECT_TRUE(drive.RunUntilDone()) << "the window never came: " << drive.Next();
     QCoreApplication::processEvents();
   }
   // A command from the main frame's menus, as the user picks it.

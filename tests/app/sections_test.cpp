@@ -280,7 +280,7 @@ class SectionsJourney : public apptest::JourneyTest {
     program = std::make_unique<app::CRentaApp>(Options());
     assembly = std::make_unique<app::CProgramAssembly>(*program);
     program->InitInstance();
-    ASSERT_TRUE(drive.RunUntilDone(10000));
+    ASSERT_TRUE(drive.RunUntilDone());
     ASSERT_TRUE(Settle([&] { return Page() != nullptr; }));
     bar = program->MainFrame()->SectionsBar();
     ASSERT_TRUE(bar->isVisible());
@@ -438,7 +438,7 @@ TEST_F(SectionsJourney, TheSectionsListFollowsAFindingReviewed) {
   f->UpdateCommandStates();
   ASSERT_TRUE(f->Action(app::ID_ERRORS)->isEnabled());
   f->Action(app::ID_ERRORS)->trigger();
-  ASSERT_TRUE(drive.RunUntilDone(10000));
+  ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 202; })) << Page()->GetPageCode();
   const auto inSectionC = [&] { return Page()->EditedBox() + 1 >= 32 && Page()->EditedBox() + 1 < 66; };
   EXPECT_TRUE(Settle(inSectionC)) << "the editor is on box " << Page()->EditedBox() + 1 << ", not in section C";
@@ -494,7 +494,7 @@ TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
     static_cast<QDialog&>(d).reject();
   });
   f->Action(app::ID_GO_TO_PAGE)->trigger();
-  ASSERT_TRUE(drive.RunUntilDone(5000));
+  ASSERT_TRUE(drive.RunUntilDone());
   EXPECT_EQ(followed, (std::vector<QString>{QStringLiteral("202 A. Rendimientos del trabajo"),
                                             QStringLiteral("203 E. Rendimientos de actividades económicas"),
                                             QStringLiteral("202 A. Rendimientos del trabajo")}));

@@ -46,7 +46,7 @@ namespace apptest::typed {
 inline void Front(QWidget& w) {
   if (QApplication::activeWindow() == w.window()) return;
   QApplication::setActiveWindow(w.window());
-  (void)QTest::qWaitForWindowActive(w.window(), 200);
+  (void)qxtest::WaitActive(&w);
 }
 // The control `id` of window `w`, visible and enabled as the user finds it.
 inline QWidget* Control(QWidget& w, int id) {
@@ -199,7 +199,7 @@ class TypedReturnTest : public JourneyTest {
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
-    ASSERT_TRUE(drive.RunUntilDone(5000));
+    ASSERT_TRUE(drive.RunUntilDone());
   }
   // Box `position` of the page shown, scrolled into view and clicked.
   void ClickBox(int position) {

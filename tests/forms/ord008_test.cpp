@@ -1,8 +1,14 @@
 // Page 8 of form 100: capital gains and losses of transfers. The position -> field table, the
 // asset items' links and boxes, the rules of their two dates and the lists' computable amounts.
+#include <QPainter>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 
 #include "support/handed.h"
+#include "support/text_recorder.h"
 #include "forms/pages/ord008.h"
 #include "page_rows_fixture.h"
 
@@ -270,6 +276,18 @@ TEST_F(Ord008, RendersWithItsRows) {
   SetText(Item(0) + 1, "PISO CALLE MAYOR");
   At(kG4)[0] = 2;
   Show();
+  qxtest::TextRecorder drawn;
+  QPainter painter(&drawn);
+  view->RenderPage(painter, QPoint(0, 0));
+  painter.end();
+  // The item's row shows its description, kind, both dates and value side by side.
+  const QStringList& texts = drawn.Texts();
+  const qsizetype row = texts.indexOf(QStringLiteral("PISO CALLE MAYOR"));
+  ASSERT_GE(row, 0) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.mid(row, 5), (QStringList{QStringLiteral("PISO CALLE MAYOR"), QStringLiteral("2"), QStringLiteral("15/06/2003"),
+                                            QStringLiteral("01/01/1990"), QStringLiteral("1.234,5")}));
+  EXPECT_TRUE(drawn.Has(QStringLiteral("DECLARANTE"))) << "the holder of the first list's row";
+  EXPECT_TRUE(drawn.Has(QStringLiteral("Ganancia computable"))) << "the page's own captions";
   SaveImage("ORD008");
 }
 

@@ -67,7 +67,7 @@ class FocusTypist {
     }
     if (!next) return;
     next->activateWindow();
-    if (!QTest::qWaitForWindowActive(next)) return;
+    if (!WaitActive(next)) return;
   }
   // The widget a key typed now goes to: the open popup's focus, else the focus widget, else the
   // active window. None while a modal window is on screen but does not have the keyboard yet
@@ -107,7 +107,7 @@ inline bool ClickGivesKeyboard(QWidget* w) {
   QWidget* window = w ? w->window() : nullptr;
   if (!window || window->isActiveWindow()) return window != nullptr;
   window->activateWindow();
-  return QTest::qWaitForWindowActive(window);
+  return WaitActive(window);
 }
 
 // `typed` keyed in at the keyboard focus, one key at a time, until the last key is in.

@@ -20,6 +20,9 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "support/wait.h"
 
 namespace qxtest {
 
@@ -54,12 +57,12 @@ class ModalDriver {
         [act](QWidget& w) { act(dynamic_cast<T&>(w)); });
   }
 
-  // Processes events until every step has run or `limitMs` passed (a guard against a hang, not a
-  // measure: a step that never comes fails the test instead of blocking it).
-  bool RunUntilDone(int limitMs = 60000) {
+  // Processes events until every step has run or the tests' wait bound passed (a guard against a
+  // hang, not a measure: a step that never comes fails the test instead of blocking it).
+  bool RunUntilDone() {
     QElapsedTimer t;
     t.start();
-    while (!steps_.empty() && t.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!steps_.empty() && t.elapsed() < kWaitBoundMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return steps_.empty();
   }
   bool Done() const { return steps_.empty(); }

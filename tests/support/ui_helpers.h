@@ -99,7 +99,7 @@ inline std::shared_ptr<ui::MemoryMessageSource> AuthoredMessages() {
 inline bool ShowActive(QWidget* w) {
   w->show();
   QApplication::setActiveWindow(w);
-  return QTest::qWaitForWindowActive(w);
+  return WaitActive(w);
 }
 
 // Runs `action` on the modal dialog once it is on screen (the action may press keys on it).
