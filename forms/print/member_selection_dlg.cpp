@@ -1,6 +1,7 @@
 #include "forms/print/member_selection_dlg.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 
 #include "blocks/form100.h"
 #include "platform/strings.h"
@@ -40,9 +41,14 @@ bool CSeleccionDeclaracionImprimirDlg::Checked(int id) const {
 
 void CSeleccionDeclaracionImprimirDlg::Check(int id, bool on) {
   if (auto* b = Item<QAbstractButton>(id)) {
+    // An exclusive group keeps its one checked button: a member's radio is cleared (the joint
+    // declaration chosen) only with the group's exclusivity lifted meanwhile.
+    QButtonGroup* group = b->group();
+    if (group) group->setExclusive(false);
     b->setAutoExclusive(false);
     b->setChecked(on);
     b->setAutoExclusive(true);
+    if (group) group->setExclusive(true);
   }
 }
 

@@ -2,6 +2,7 @@
 // what Cancel leaves.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,30 @@ TEST(MemberSelection, APrintWithItsMemberChosenShowsItFixed) {
       EXPECT_EQ(dlg.member, chosen);
       EXPECT_EQ(dlg.jointSelection, chosen == 1 ? 1 : 0);
     }
+  }
+}
+
+// The joint declaration ticked over the declarant's proposed one, and back: what the dialog
+// answers is what is ticked, by the mouse as a user ticks it.
+TEST(MemberSelection, TheJointDeclarationTickedOverAMemberIsTheOneChosen) {
+  using D = forms::CSeleccionDeclaracionImprimirDlg;
+  std::vector<std::uint8_t> block(f100::kBlockSize, 0);
+  block[f100::Personal.offset] = 1;
+  struct Case {
+    std::vector<int> ticked;
+    int member, joint;
+  };
+  for (const Case& c : {Case{{D::kJoint}, 1, 1}, Case{{D::kJoint, D::kIndividual, D::kDeclarant}, 2, 0}}) {
+    SCOPED_TRACE(c.ticked.size());
+    D dlg(D::Declaration{block, {1, 1, 1, 0, 0}, 2, 2, {}}, 0);
+    dlg.EnsureCreated();
+    ASSERT_TRUE(qxtest::ShowActive(&dlg));
+    ASSERT_TRUE(dlg.Item<QAbstractButton>(D::kDeclarant)->isChecked()) << "the member shown proposed";
+    for (int id : c.ticked) QTest::mouseClick(dlg.Item<QAbstractButton>(id), Qt::LeftButton);
+    EXPECT_EQ(dlg.Item<QAbstractButton>(D::kDeclarant)->isChecked(), c.member == 2);
+    dlg.Item<QAbstractButton>(ui::IDOK)->click();
+    EXPECT_EQ(dlg.member, c.member);
+    EXPECT_EQ(dlg.jointSelection, c.joint);
   }
 }
 
