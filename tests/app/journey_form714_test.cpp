@@ -486,10 +486,15 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     name->clear();
     QTest::keyClicks(name, QString::fromStdString(copy));
     // The name's completion list may open over the field as the folder is read (later on a slow
-    // machine) and would take a Return for itself: the user clicks the dialog's own button.
+    // machine) and takes a Return for itself, and under a window system the click that lands
+    // while it is open only closes it: the user clicks the dialog's own button until it goes.
     auto* box = d.findChild<QDialogButtonBox*>();
     ASSERT_TRUE(box && box->button(QDialogButtonBox::Save));
-    QTest::mouseClick(box->button(QDialogButtonBox::Save), Qt::LeftButton);
+    QAbstractButton* save = box->button(QDialogButtonBox::Save);
+    EXPECT_TRUE(qxtest::WaitUntil([&d, save] {
+      if (d.isVisible()) QTest::mouseClick(save, Qt::LeftButton);
+      return !d.isVisible();
+    }));
   });
   drive.Expect<QMessageBox>("export done", [](QMessageBox& m) {
     EXPECT_FALSE(m.text().isEmpty());
