@@ -4,8 +4,12 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <set>
+#include <string>
 
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
@@ -14,6 +18,8 @@
 #include "data/doc/renta_doc.h"
 #include "forms/pages/ord003.h"
 #include "forms/view/form_views.h"
+#include "support/focus_typist.h"
+#include "support/wait.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
@@ -318,7 +324,8 @@ class AnnexWalkTest : public FamilyWiringTest {
             left.erase(i);
             progress = true;
             SCOPED_TRACE(testing::Message() << "page " << code << " box " << i + 1 << " " << page->GetBox(i)->NombreVent);
-            OpenEachWay(page, i, openedNames);
+            if (visit) visit(page, i);
+            else OpenEachWay(page, i, openedNames);
           }
         }
       }
@@ -328,6 +335,8 @@ class AnnexWalkTest : public FamilyWiringTest {
     }
   }
 
+  // In place of opening each box every way, when set.
+  std::function<void(forms::CFormView*, int)> visit;
   apptest::TempDir folder_, sources_;
 };
 
@@ -344,6 +353,138 @@ TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
   Walk(17, 201, opened);
   for (const char* name : {"IDD_PREMMET", "IDD_PREMESP", "IDD_EXENCION", "IDD_DEPORTISTAS", "IDD_TIT2DAT1"})
     EXPECT_TRUE(opened.count(name)) << name;
+}
+
+
+// ---------------------------------------------------------------- a figure typed into every launcher box
+
+namespace typedwalk {
+
+constexpr char kTypedFigure[] = "7351";
+
+// Launcher boxes whose dialog still loses the figure typed into the box, by dialog: faults not yet
+// mended, each kept here only while it still loses it.
+struct FigureStillLost {
+  const char* dialog;
+  const char* seen;
+};
+const FigureStillLost kFigureStillLost[] = {
+    {"IDD_OBRAMINU", "the focus ends on the second row's holder, the first amount empty"},
+    {"IDD_MATERNIDAD", "no field holds it"},
+    {"IDD_IMPURENTAS", "no field holds it"},
+    {"IDD_ARAGON1", "no field holds it"},
+    {"IDD_DEC2CRUZ2", "no field holds it"},
+    {"IDD_DEC3CRUZ3", "no field holds it"},
+    {"IDD_DEC3CRUZ6IMP4", "no field holds it"},
+    {"IDD_DEC3IMP5", "no field holds it"},
+    {"IDD_DEC4CRUZ4", "no field holds it"},
+    {"IDD_AUTONOM2_IC", "no field holds it"},
+    {"IDD_AUTONOM5_G", "no field holds it"},
+    {"IDD_AUTONOM6_M", "no field holds it"},
+    {"IDD_AUTONOM7_V2", "no field holds it"},
+    {"IDD_DEC3CRUZ6IMP2", "no field holds it"},
+    {"IDD_DEC3IMP3", "no field holds it"},
+    {"IDD_DEC3IMP9", "no field holds it"},
+    {"IDD_DEC3NUM2", "no field holds it"},
+    {"IDD_DEC3SINO1", "no field holds it"},
+    {"IDD_FAMNUME", "no field holds it"},
+    {"IDD_FAMNUMEGALICIA", "no field holds it"},
+    {"IDD_IMASD", "no field holds it"},
+    {"IDD_NACHIJOSRIOJA", "no field holds it"},
+};
+
+const char* StillLost(const std::string& dialog) {
+  for (const FigureStillLost& n : kFigureStillLost)
+    if (dialog == n.dialog) return n.seen;
+  return nullptr;
+}
+
+// Whether a field of `dialog` (its pages included) holds the figure.
+bool HoldsFigure(QWidget* dialog) {
+  for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
+    if (!e->isVisible()) continue;
+    QString t = e->text();
+    t.remove(u'.').remove(u' ');
+    if (t == QLatin1String(kTypedFigure) || t.startsWith(QLatin1String(kTypedFigure) + u',')) return true;
+  }
+  return false;
+}
+
+}  // namespace typedwalk
+
+// The same household: a figure typed at a person's pace into every launcher box of the pages (the
+// first key opens its dialog, the others come while it opens) is found in a field of the dialog,
+// the amount the box names or the first the dialog starts on; Cancel ends it. The dialogs that
+// still lose it are named above.
+TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
+  int typedInto = 0;
+  std::set<std::string> missing, named;
+  visit = [&](forms::CFormView* page, int i) {
+    CEditEx* editor = page->Editor();
+    if (!editor) return;
+    // A box that takes no figure opens its dialog with F7 and is accepted: what it chooses (an
+    // activity, a key) may open the row's launcher boxes.
+    if (!editor->OpensDialogOnTyping() || !editor->IsNumeric()) {
+      OpenAndEnd(page, annexwalk::Way::F7, true);
+      return;
+    }
+    const std::string dialog = page->GetBox(i)->NombreVent.substr(0, page->GetBox(i)->NombreVent.find('*'));
+    bool opened = false, held = false;
+    std::string className;
+    qxtest::FocusTypist keys{QString::fromLatin1(typedwalk::kTypedFigure)};
+    const auto look = [&](QWidget* modal) {
+      opened = true;
+      className = modal->metaObject()->className();
+      qxtest::WaitUntil([&] { return keys.Done(); });
+      // The figure is in once the keys are and the dialog has taken them in.
+      qxtest::DeliverQueued();
+      held = QTest::qWaitFor([&] { return typedwalk::HoldsFigure(modal); }, 3000);
+      annexwalk::EndDialog(modal, false);
+    };
+    const std::size_t queued = script.size();
+    script.push_back([look](QDialog& d) {
+      d.show();
+      look(&d);
+      d.hide();
+      return d.result();
+    });
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      timer.stop();
+      look(m);
+    });
+    timer.start();
+    qxtest::WaitUntil([&] { return opened && !QApplication::activeModalWidget(); });
+    timer.stop();
+    if (script.size() > queued) script.pop_back();
+    QCoreApplication::processEvents();
+    ++typedInto;
+    if (!opened) {
+      ADD_FAILURE() << "the figure opened nothing";
+      return;
+    }
+    if (const char* seen = typedwalk::StillLost(dialog)) {
+      named.insert(dialog);
+      EXPECT_FALSE(held) << dialog << " keeps the figure now: it no longer belongs in the table (" << seen << ")";
+      return;
+    }
+    if (!held) missing.insert(dialog + " (" + className + ")");
+    EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
+  };
+  CreateIncome(kIncome, Capture::Joint, Couple);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  std::set<std::string> opened;
+  Walk(17, 201, opened);
+  EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
+  for (const typedwalk::FigureStillLost& n : typedwalk::kFigureStillLost)
+    EXPECT_TRUE(named.count(n.dialog)) << n.dialog << " is named but no box opens it";
+  std::string list;
+  for (const std::string& m : missing) list += m + "\n";
+  EXPECT_TRUE(missing.empty()) << list;
 }
 
 }  // namespace

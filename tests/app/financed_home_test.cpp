@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <QListWidget>
+#include <QTest>
 #include <utility>
 #include <string>
 #include <vector>
@@ -14,6 +17,11 @@
 #include "forms/page_positions.h"
 #include "forms/print/declaration_print.h"
 #include "forms/view/form_views.h"
+#include "support/focus_typist.h"
+#include "support/wait.h"
+#include "ui/companion_button.h"
+#include "ui/lista_edit.h"
+#include "wizards/vivienda.h"
 
 namespace apptest::wiring {
 namespace {
@@ -105,6 +113,66 @@ TEST_F(WiringTest, TheFinancedHomesDateAndLoanNumberAreShownPrintedAndFiledAndNe
   const std::vector<std::uint8_t> stored = StoredBlock(kIncome);
   ASSERT_GE(stored.size(), kFinancedHomeSlotsEnd);
   EXPECT_EQ(FinancedHomeSlots(stored.data()), written) << "the store holds other bytes";
+}
+
+// The road through the housing sheet as a user takes it: "6000" typed into page 14's box 15 opens
+// the sheet with the figure in its first amount; the row's holder COMÚN typed, the additional
+// information's holder COMÚN chosen from its list, Tab to the date and the loan number typed, OK.
+// The figure, the date and the number are stored, with no warning that either is missing.
+TEST_F(WiringTest, AFigureTypedIntoBox15OpensTheHousingSheetWhoseCommonHomeIsStoredWhole) {
+  namespace ord014 = forms::boxes::ORD014;
+  using IV = CInverVivi;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple();
+  ASSERT_NE(Current(), nullptr);
+  Current()->Document().Calculate(1);
+  Trigger(ID_MEMBER_FAMILY);
+  ASSERT_TRUE(Run({ShowPage(14, 214)}));
+  ASSERT_TRUE(ClickBox(ord014::VFPE));
+  bool seen = false;
+  QString typed;
+  qxtest::WhenModal([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<CVivienda*>(modal);
+    ASSERT_NE(sheet, nullptr) << modal->metaObject()->className();
+    seen = true;
+    IV& p = sheet->InvestmentPage();
+    auto* amount = qobject_cast<QLineEdit*>(p.GetDlgItem(IV::kWithin[0]));
+    ASSERT_NE(amount, nullptr);
+    qxtest::WaitUntil([amount] { return amount->text().trimmed() == QStringLiteral("6000"); });
+    typed = amount->text();
+    auto click = [&p](int id) {
+      QWidget* w = p.GetDlgItem(id);
+      ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << "control " << id;
+      qxtest::ClickGivesKeyboard(w);
+      QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+      QCoreApplication::processEvents();
+    };
+    click(IV::kHolders[0]);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("O\t")));
+    auto* holder = dynamic_cast<CListaEdit*>(p.GetDlgItem(IV::kInfoHolders[0]));
+    ASSERT_TRUE(holder && holder->Button());
+    click(IV::kInfoHolders[0]);
+    QTest::mouseClick(holder->Button(), Qt::LeftButton);
+    ASSERT_TRUE(qxtest::WaitUntil([holder] { return holder->List() && holder->List()->isVisible(); }));
+    QListWidget* list = holder->List();
+    const auto common = list->findItems(ui::HolderWord(ui::kHolderCommon), Qt::MatchExactly);
+    ASSERT_EQ(common.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(common[0]).center());
+    ASSERT_TRUE(qxtest::WaitUntil([holder] { return !holder->ListOpen(); }));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t15032001\tHIP-2001-0042\t")));
+    QTest::mouseClick(sheet->FrameButton(CVivienda::kIdOk), Qt::LeftButton);
+  });
+  qxtest::FocusTypist keys(QStringLiteral("6000"));
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return seen && keys.Done() && !QApplication::activeModalWidget(); }));
+  EXPECT_EQ(typed.trimmed(), QStringLiteral("6000"));
+  const std::uint8_t* block = Current()->Document().Block().data();
+  EXPECT_DOUBLE_EQ(housing::inv::FinancedWithin(0).get(block + housing::kInvestmentAt), 6000.0);
+  const std::uint8_t* o = f100::record(block, f100::SectionO);
+  EXPECT_EQ(f100::sec_o::HousingSlotDate(0).raw(o), "15032001");
+  EXPECT_EQ(f100::sec_o::HousingSlotLoan(0).trimmed(o), "HIP-2001-0042");
+  for (const QString& code : coded.Codes()) EXPECT_NE(code, QStringLiteral("100P082"));
 }
 
 }  // namespace
