@@ -114,7 +114,8 @@ int CSelStrEdit::OpenSelection(int) {
     if (name_ != "IDD_DATOSHIJO" && name_ != "IDD_TIPOELEMPATRIM") Notify(ui::kNotifyValueCleared);
     Notify(ui::kNotifySubDialogValue);
   }
-  setFocus();
+  // The page may have moved on to another box meanwhile: the keys stay with that box's editor.
+  if (isVisible()) setFocus();
   return result;
 }
 

@@ -418,6 +418,11 @@ TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndTh
     EXPECT_TRUE(opened);
     EXPECT_NE(editedMeanwhile, c.box - 1) << "the Tab was handled before the dialog opened";
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+    // The window manager gives the keyboard back to the main window.
+    EXPECT_TRUE(Settle([this] {
+      T::KeyboardToWindowLeft();
+      return QApplication::focusWidget() == Page()->Editor();
+    })) << "the keys go to the box the Tab reached";
     // The page still takes keys: Shift+Tab goes back.
     const int after = Page()->EditedBox();
     EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
