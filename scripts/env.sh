@@ -30,3 +30,10 @@ configure_and_build() {
   cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
   cmake --build "$root/$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
+
+# check_self_contained DIR: every source and header compiles on its own with the flags of the
+# build folder DIR, built before (cmake/SelfContained.cmake).
+check_self_contained() {
+  cmake -DBUILD="$root/$1" -P "$root/cmake/SelfContained.cmake"
+  ninja -C "$root/$1/self_contained" --quiet -j "$jobs"
+}

@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test, then runs them again under the Spanish
 # locale. Under CI (CI=true) or with QX_SANITIZE=1 the tests also run in an AddressSanitizer +
 # UndefinedBehaviorSanitizer build. Under CI a compiler warning fails the build, and the main build
-# is compiled with the Release flags.
+# is compiled with the Release flags. Every source and header is also compiled on its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 "$root/scripts/install-deps.sh"
@@ -23,6 +23,9 @@ if [[ "${CI:-}" == "true" ]]; then
 fi
 
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" "${werror[@]}"
+# Every file compiles on its own, as the batches of the build do not show (a syntax pass with this
+# build's flags).
+check_self_contained build
 # A test that fails fails the run: no retry hides a flaky one.
 ctest_args=(--output-on-failure -j "$jobs")
 (cd "$root/build" && ctest "${ctest_args[@]}")

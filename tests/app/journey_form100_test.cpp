@@ -94,12 +94,14 @@ void Shot(QWidget& w, const char* step) {
   const QString name = QStringLiteral("%1/form100-%2-%3.png").arg(folder).arg(++number, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(step));
   EXPECT_TRUE(w.window()->grab().save(name)) << name.toStdString();
 }
-// The window on screen becomes the active one, as the window manager makes it.
+// The window on screen becomes the active one, as the window manager makes it. The keys follow the
+// application's active window, set here at once; the window system's own activation is not waited
+// for, since a main window left without a child may never report it (offscreen, or on the virtual
+// X server).
 void Front(QWidget& w) {
   if (QApplication::activeWindow() == w.window()) return;
   QApplication::setActiveWindow(w.window());
-  // Offscreen, a main window left without a child may not report the activation: go on anyway.
-  (void)qxtest::WaitActive(&w);
+  qxtest::DeliverQueued();
 }
 // The control `id` of window `w`, visible and enabled as the user finds it.
 QWidget* Control(QWidget& w, int id) {

@@ -42,11 +42,14 @@
 
 namespace apptest::typed {
 
-// The window on screen becomes the active one, as the window manager makes it.
+// The window on screen becomes the active one, as the window manager makes it. The keys follow the
+// application's active window, set here at once; the window system's own activation is not waited
+// for, since a main window left without a child may never report it (offscreen, or on the virtual
+// X server).
 inline void Front(QWidget& w) {
   if (QApplication::activeWindow() == w.window()) return;
   QApplication::setActiveWindow(w.window());
-  (void)qxtest::WaitActive(&w);
+  qxtest::DeliverQueued();
 }
 // The control `id` of window `w`, visible and enabled as the user finds it.
 inline QWidget* Control(QWidget& w, int id) {
