@@ -148,7 +148,7 @@ void ExpectListsTheStore(IndexDlg& dlg, store::DeclarationStore& s) {
     EXPECT_EQ(store::TrimKey(dlg.Cell(r, 1)), stored) << "row " << r;
   }
   EXPECT_EQ(dlg.Text(sid::kTotal), std::to_string(rows.size()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShowsWhatItHolds(dlg.Grid()->viewport()); }))
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return ShowsWhatItHolds(dlg.Grid()->viewport()); }))
       << "the grid on screen is not the list it holds";
 }
 
@@ -210,7 +210,7 @@ TEST_F(WiringTest, TheIndexListsTheStoreAfterEveryCommand) {
        }},
   };
   script.push_back(Index([&](IndexDlg& dlg) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, qxtest::kWaitBoundMs));
     for (const Command& c : commands) {
       SCOPED_TRACE(c.what);
       c.run(dlg);
@@ -237,7 +237,7 @@ TEST_F(WiringTest, TheIndexListsTheStoreAfterEveryCommand) {
   Trigger(ID_IMPORT);
   EXPECT_EQ(sortedKeys(), (std::vector<std::string>{renamedCopy, kWealthStored, renamed}));
   script.push_back(Index([&](IndexDlg& dlg) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, qxtest::kWaitBoundMs));
     SCOPED_TRACE("Importar");
     ExpectListsTheStore(dlg, s);
     ClickButton(dlg, sid::kCancelar);

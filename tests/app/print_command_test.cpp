@@ -31,6 +31,7 @@
 #include "ui/mapped_bitmap_button.h"
 #include "ui/message_source.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace apptest::wiring {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(WiringTest, ThePrintDialogStartsAtTheFileOfTheSessionsLastPrint) {
   EXPECT_GT(PrintToPdf((data.Path() / "renta.pdf").string(),
                        [&](QPrintDialog& d) {
                          d.show();
-                         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+                         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, qxtest::kWaitBoundMs));
                          auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
                          ASSERT_NE(file, nullptr);
                          EXPECT_TRUE(file->isVisible());

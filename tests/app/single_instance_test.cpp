@@ -26,6 +26,7 @@
 #include "app/app_texts.h"
 #include "app/single_instance.h"
 #include "app_fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST(SingleInstance, APeerThatNeverEndsItsRequestIsDropped) {
   ASSERT_TRUE(flood.waitForConnected(1000));
   flood.write(QByteArray(4096, 'x'));
   flood.flush();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }, 5000))
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; }))
       << "still connected";
   EXPECT_EQ(activations, 0);
 
@@ -272,7 +273,7 @@ TEST(SingleInstance, APeerThatNeverEndsItsRequestIsDropped) {
   ASSERT_TRUE(request.waitForConnected(1000));
   request.write("activate\n");
   request.flush();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000)) << "the request after it is answered";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; })) << "the request after it is answered";
 }
 
 }  // namespace
@@ -550,7 +551,7 @@ TEST(SingleInstance, TheSocketLiesInAFolderOfTheUsersAlone) {
     QObject::connect(&copy, &SingleInstance::activationRequested, [&] { ++activations; });
     SingleInstance later(name, QString::fromStdString(lock), SingleInstance::kDefaultAnswerMs);
     EXPECT_EQ(later.TryClaim(), Claim::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; }));
   }
 }
 
@@ -574,7 +575,7 @@ TEST(SingleInstance, AnotherUsersRequestIsNotHeard) {
   SingleInstance later(socket, QString::fromStdString(dir.Str() + SingleInstance::kLockFileName),
                        SingleInstance::kDefaultAnswerMs);
   EXPECT_EQ(later.TryClaim(), Claim::HandedOver);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return activations >= 1; }, 5000));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return activations >= 1; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(activations, 1) << "the other user's request was heard too";
 }
@@ -757,7 +758,7 @@ TEST(SingleInstance, SilentPeersAreDroppedAndNeitherStopTheHandOverNorKeepTheThr
     if (!descriptorsLeft) {
       EXPECT_STREQ(result.answer, "ok\n");
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; }));
     // A few wakes for each peer at most: a thread that turned without waiting would count
     // millions while the last peers' time ran out.
     EXPECT_LE(copy.AnswerRounds() - roundsBefore, 3u * IdlePeers::kMax + 100);
@@ -817,7 +818,7 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
     QObject::connect(first.Instance(), &SingleInstance::activationRequested, [&] { ++activations; });
     app::CRentaApp& second = MakeApp(o);
     EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; }));
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
   }

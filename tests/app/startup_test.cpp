@@ -133,7 +133,7 @@ TEST_F(AppTest, ASecondCopyOnTheSameStoreFromAnotherProfileHandsOverToTheFirst) 
     EXPECT_FALSE(second.Databases().Declarations().IsOpen());
     EXPECT_EQ(second.MainFrame(), nullptr);
     EXPECT_EQ(index.runs, runs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000)) << "the first copy was not brought to the front";
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; })) << "the first copy was not brought to the front";
 
     first.ExitInstance(0);
     app::CRentaApp& later = MakeApp(c.otherFirst ? own : other);
@@ -290,7 +290,7 @@ TEST_F(AppTest, LeavingTheProgramClosesItsWindowsAndWritesTheProfile) {
     EXPECT_TRUE(help->isVisible());
     // The window on screen becomes the active one, as the window manager makes it.
     QApplication::setActiveWindow(help);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+    EXPECT_TRUE(qxtest::WaitActive(help));
     return help;
   };
   QPointer<platform::HelpViewer> help = openHelp();
@@ -298,19 +298,19 @@ TEST_F(AppTest, LeavingTheProgramClosesItsWindowsAndWritesTheProfile) {
   ASSERT_NE(help->CloseButton(), nullptr);
   EXPECT_EQ(help->CloseButton()->text().remove(QLatin1Char('&')), QStringLiteral("Cerrar"));
   QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !help; })) << "closed, the window goes";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "closed, the window goes";
 
   help = openHelp();
   ASSERT_TRUE(help && QApplication::focusWidget());
   EXPECT_EQ(QApplication::focusWidget()->window(), help.data());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !help; })) << "Escape closes the window";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "Escape closes the window";
 
   help = openHelp();
   ASSERT_TRUE(help);
   a.MainFrame()->ToolBar()->hide();
   ASSERT_TRUE(TriggerCommand(*a.MainFrame(), app::ID_APP_EXIT));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !help || !help->isVisible(); })) << "the help stays open";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help || !help->isVisible(); })) << "the help stays open";
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
   settings::IniFile ini(config.Str() + "QUILDXAN.INI");
@@ -402,7 +402,7 @@ TEST_F(AppTest, AnEmbeddedStartWithNoClientEndsAfterItsWait) {
   o.quit = [&](int code) { quits.push_back(code); };
   app::CRentaApp& a = MakeApp(o);
   ASSERT_EQ(a.InitInstance(), app::CRentaApp::Start::Embedded);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !quits.empty(); }, 5000));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !quits.empty(); }));
   EXPECT_EQ(quits, std::vector<int>{0});
   EXPECT_FALSE(a.MainFrame()->isVisible());
 }

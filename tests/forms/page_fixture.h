@@ -31,6 +31,7 @@
 #include "forms/view/form_views.h"
 #include "support/page_image.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace formstest {
 
@@ -170,7 +171,7 @@ class PageTest : public ::testing::Test {
     view->resize(900, 700);
     view->show();
     QApplication::setActiveWindow(view.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_TRUE(qxtest::WaitActive(view.get()));
     view->EditHotBox();
     QApplication::processEvents();
     return *view;
