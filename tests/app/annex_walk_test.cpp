@@ -370,42 +370,48 @@ struct FigureStillLost {
 };
 const FigureStillLost kFigureStillLost[] = {
     {"IDD_OBRAMINU", "the focus ends on the second row's holder, the first amount empty"},
-    {"IDD_MATERNIDAD", "no field holds it"},
-    {"IDD_IMPURENTAS", "no field holds it"},
-    {"IDD_ARAGON1", "no field holds it"},
-    {"IDD_DEC2CRUZ2", "no field holds it"},
-    {"IDD_DEC3CRUZ3", "no field holds it"},
-    {"IDD_DEC3CRUZ6IMP4", "no field holds it"},
-    {"IDD_DEC3IMP5", "no field holds it"},
-    {"IDD_DEC4CRUZ4", "no field holds it"},
-    {"IDD_AUTONOM2_IC", "no field holds it"},
-    {"IDD_AUTONOM5_G", "no field holds it"},
-    {"IDD_AUTONOM6_M", "no field holds it"},
-    {"IDD_AUTONOM7_V2", "no field holds it"},
-    {"IDD_DEC3CRUZ6IMP2", "no field holds it"},
-    {"IDD_DEC3IMP3", "no field holds it"},
-    {"IDD_DEC3IMP9", "no field holds it"},
-    {"IDD_DEC3NUM2", "no field holds it"},
-    {"IDD_DEC3SINO1", "no field holds it"},
-    {"IDD_FAMNUME", "no field holds it"},
-    {"IDD_FAMNUMEGALICIA", "no field holds it"},
-    {"IDD_IMASD", "no field holds it"},
-    {"IDD_NACHIJOSRIOJA", "no field holds it"},
+    {"IDD_MATERNIDAD", "typed into the holder, which takes no figure; the amounts wait for it"},
+    {"IDD_IMPURENTAS", "typed into the holder, which takes no figure; the amounts wait for it"},
+    {"IDD_IMASD", "typed into the holder, which takes no figure; the amounts wait for it"},
+};
+
+// Launcher boxes whose dialog has no field for a figure to land in until a mark is set: it starts
+// on check marks (per holder), and its counts, if any, open only for a marked holder.
+const FigureStillLost kTakesNoFigure[] = {
+    {"IDD_DEC2CRUZ2", "check marks only"},
+    {"IDD_DEC3CRUZ3", "check marks only"},
+    {"IDD_DEC4CRUZ4", "check marks only"},
+    {"IDD_AUTONOM7_V2", "check marks and a yes/no mark"},
+    {"IDD_DEC3NUM2", "check marks first; the counts of persons open for a marked holder"},
 };
 
 const char* StillLost(const std::string& dialog) {
   for (const FigureStillLost& n : kFigureStillLost)
     if (dialog == n.dialog) return n.seen;
+  for (const FigureStillLost& n : kTakesNoFigure)
+    if (dialog == n.dialog) return n.seen;
   return nullptr;
 }
 
-// Whether a field of `dialog` (its pages included) holds the figure.
-bool HoldsFigure(QWidget* dialog) {
+// The figure as a person types it into a box of `integerDigits` digits: no more digits than the
+// box takes (a count of persons takes one).
+QString FigureFor(int integerDigits) {
+  const QString figure = QString::fromLatin1(kTypedFigure);
+  return integerDigits > 0 ? figure.left(integerDigits) : figure;
+}
+
+// Whether a field of `dialog` (its pages included) holds `figure`.
+bool HoldsFigure(QWidget* dialog, const QString& figure) {
   for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
     if (!e->isVisible()) continue;
     QString t = e->text();
     t.remove(u'.').remove(u' ');
-    if (t == QLatin1String(kTypedFigure) || t.startsWith(QLatin1String(kTypedFigure) + u',')) return true;
+    if (t == figure || t.startsWith(figure + u',')) return true;
+    // A field of fewer digits (a count of persons) takes the figure's first digits, as typed there.
+    auto* count = qobject_cast<CMoneda*>(e);
+    const int digits = count && count->Box() ? count->Box()->width : 0;
+    if (digits > 0 && digits < figure.size() && (t == figure.left(digits) || t.startsWith(figure.left(digits) + u',')))
+      return true;
   }
   return false;
 }
@@ -414,8 +420,8 @@ bool HoldsFigure(QWidget* dialog) {
 
 // The same household: a figure typed at a person's pace into every launcher box of the pages (the
 // first key opens its dialog, the others come while it opens) is found in a field of the dialog,
-// the amount the box names or the first the dialog starts on; Cancel ends it. The dialogs that
-// still lose it are named above.
+// the amount the box names or the first the dialog starts on (a count of persons takes its first
+// digit); Cancel ends it. The dialogs that lose it, or start on marks, are named above.
 TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
   int typedInto = 0;
   std::set<std::string> missing, named;
@@ -431,14 +437,15 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
     const std::string dialog = page->GetBox(i)->NombreVent.substr(0, page->GetBox(i)->NombreVent.find('*'));
     bool opened = false, held = false;
     std::string className;
-    qxtest::FocusTypist keys{QString::fromLatin1(typedwalk::kTypedFigure)};
+    const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
+    qxtest::FocusTypist keys{figure};
     const auto look = [&](QWidget* modal) {
       opened = true;
       className = modal->metaObject()->className();
       qxtest::WaitUntil([&] { return keys.Done(); });
       // The figure is in once the keys are and the dialog has taken them in.
       qxtest::DeliverQueued();
-      held = QTest::qWaitFor([&] { return typedwalk::HoldsFigure(modal); }, 3000);
+      held = QTest::qWaitFor([&] { return typedwalk::HoldsFigure(modal, figure); }, 3000);
       annexwalk::EndDialog(modal, false);
     };
     const std::size_t queued = script.size();
@@ -471,7 +478,7 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
       EXPECT_FALSE(held) << dialog << " keeps the figure now: it no longer belongs in the table (" << seen << ")";
       return;
     }
-    if (!held) missing.insert(dialog + " (" + className + ")");
+    if (!held) missing.insert(dialog + " (" + className + ", box of " + std::to_string(page->GetBox(i)->width) + " digits)");
     EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
   };
   CreateIncome(kIncome, Capture::Joint, Couple);
@@ -481,6 +488,8 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
   Walk(17, 201, opened);
   EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
   for (const typedwalk::FigureStillLost& n : typedwalk::kFigureStillLost)
+    EXPECT_TRUE(named.count(n.dialog)) << n.dialog << " is named but no box opens it";
+  for (const typedwalk::FigureStillLost& n : typedwalk::kTakesNoFigure)
     EXPECT_TRUE(named.count(n.dialog)) << n.dialog << " is named but no box opens it";
   std::string list;
   for (const std::string& m : missing) list += m + "\n";
