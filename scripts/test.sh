@@ -24,13 +24,28 @@ fi
 
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" "${werror[@]}"
 # Every file compiles on its own, as the batches of the build do not show (a syntax pass with this
-# build's flags).
-check_self_contained build
-# A test that fails fails the run: no retry hides a flaky one.
-ctest_args=(--output-on-failure -j "$jobs")
+# build's flags). It runs at the lowest priority beside the two test runs below: the widget tests
+# spend much of their time waiting for their event loops, and the pass takes the cores they leave.
+self_contained_log=$(mktemp)
+(nice -n 19 bash -c 'source "$1/scripts/env.sh" && check_self_contained build' _ "$root" \
+   >"$self_contained_log" 2>&1) &
+self_contained_pid=$!
+trap 'kill "$self_contained_pid" 2>/dev/null || true' EXIT
+# A test that fails fails the run: no retry hides a flaky one. Twice as many test programs as
+# cores: most of a widget test's time is spent waiting, not computing.
+ctest_args=(--output-on-failure -j "$((2 * jobs))")
 (cd "$root/build" && ctest "${ctest_args[@]}")
 # Users run es_ES.UTF-8, where printf and strtod take a comma for the decimal point.
 (cd "$root/build" && LC_ALL=es_ES.UTF-8 ctest "${ctest_args[@]}")
+if ! wait "$self_contained_pid"; then
+  trap - EXIT
+  cat "$self_contained_log"
+  echo "A file does not compile on its own (above)." >&2
+  exit 1
+fi
+trap - EXIT
+cat "$self_contained_log"
+rm -f "$self_contained_log"
 # The sanitizer build's first run starts the longest tests first, as this build's runs timed them
 # (unordered, the slowest tests come last and run on alone while the other cores idle).
 costs=Testing/Temporary/CTestCostData.txt
@@ -43,8 +58,9 @@ if [[ "${CI:-}" == "true" ]]; then rm -rf "$root/build"; fi
 if [[ "${CI:-}" == "true" || "${QX_SANITIZE:-0}" == "1" ]]; then
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug "${asan_debug[@]}" -DQX_SANITIZE=ON \
     -DQX_BUILD_BENCH=OFF "${werror[@]}"
+  # One test program a core here: the sanitizers make the tests compute more than they wait.
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest "${ctest_args[@]}")
+     ctest --output-on-failure -j "$jobs")
   if [[ "${CI:-}" == "true" ]]; then rm -rf "$root/build-asan"; fi
 fi
 
