@@ -5,6 +5,7 @@
 
 #include "blocks/rounding.h"
 #include "platform/strings.h"
+#include "ui/typed_opening.h"
 
 namespace {
 using ui::Ctl;
@@ -84,7 +85,7 @@ void CImasdDlg::CalculateDeductions() {
 
 void CImasdDlg::EnableResearchRow(int row, bool enable) {
   for (const int* column : {kTotals, kAverages, kAdditional})
-    if (QWidget* w = GetDlgItem(column[row])) w->setEnabled(enable && IsEditable());
+    if (QWidget* w = GetDlgItem(column[row]); w && !ui::HoldsTypedFigure(w)) w->setEnabled(enable && IsEditable());
 }
 
 void CImasdDlg::ClearResearchRow(int row) {

@@ -12,6 +12,7 @@
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
 #include "blocks/numtext.h"
 #include "ui/box_field.h"
 #include "ui/owner_draw_button.h"
@@ -170,7 +171,7 @@ void CMaternidadDlg::Reload() {
 void CMaternidadDlg::EnableEntry(bool enable) {
   const bool on = enable && !ReadOnlyView();
   auto set = [&](int id) {
-    if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
+    if (QWidget* w = GetDlgItem(id); w && !ui::HoldsTypedFigure(w)) w->setEnabled(on);
   };
   set(kPersons);
   set(kAdvance);

@@ -16,6 +16,7 @@
 #include "ui/lista_edit.h"
 #include "ui/multiline_edit.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
 
 namespace ui {
 
@@ -252,7 +253,7 @@ void CAnnexRowsDlg::ClearRowControls(int row) {
     std::memset(Shown() + f.off + shift, f.kind == FieldRef::Text ? ' ' : 0, f.width);
   }
   for (int c = 1; c < layout_.columns; ++c)
-    if (auto* e = dynamic_cast<QLineEdit*>(GetDlgItem(GetControlId(c, row)))) e->setText(QString());
+    if (auto* e = dynamic_cast<QLineEdit*>(GetDlgItem(GetControlId(c, row))); e && !HoldsTypedFigure(e)) e->setText(QString());
 }
 
 void CAnnexRowsDlg::MoveRow(int destination, int source) {

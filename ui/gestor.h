@@ -11,6 +11,7 @@
 #include "ui/edit_ex.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
+#include "ui/typed_opening.h"
 
 // TRUE when one of the characters at position-1 down to 1 is a letter or a digit.
 bool HasAlnumBefore(const char* text, int position);
@@ -82,7 +83,7 @@ class RowMatrixBase : public Base {
       const bool used = GetRowOwner(r) != 0;
       if (!used) ClearRowControls(r);
       for (int c = GetFirstDataColumn(); c < columns_; ++c)
-        if (QWidget* w = this->GetDlgItem(GetControlId(c, r))) w->setEnabled(used && editable_);
+        if (QWidget* w = this->GetDlgItem(GetControlId(c, r)); w && !ui::HoldsTypedFigure(w)) w->setEnabled(used && editable_);
     }
   }
   virtual void MoveRow(int destination, int source) {}

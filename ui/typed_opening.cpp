@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QVariant>
 
 #include <map>
 #include <optional>
 
 #include "ui/box_edit.h"
+#include "ui/box_field.h"
 #include "ui/edit_ex.h"
 
 namespace ui {
@@ -46,6 +48,8 @@ void TypeReplacing(QWidget* field, const QString& text) {
   TypeInto(field, text);
 }
 
+constexpr char kHeldFigure[] = "qxHeldTypedFigure";
+
 // A figure typed into a field whose row has no holder yet. Should the row's rules empty the field
 // while the holder is chosen, the figure comes back into it once the field is enabled again,
 // stored as if it had been typed then.
@@ -57,6 +61,8 @@ class HeldForHolder : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != field_) return false;
     if (event->type() == QEvent::FocusOut) {
+      // The user leaves it: from now on the row's rules lock and empty it as they would.
+      field_->setProperty(kHeldFigure, QVariant());
       if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
     } else if (event->type() == QEvent::EnabledChange && field_->isEnabled() && !held_.trimmed().isEmpty()) {
       // Once the rules that enabled it have reloaded the row.
@@ -102,17 +108,42 @@ bool TakesText(QWidget* w, bool* figures) {
 
 bool IsFigure(const QString& text) { return !text.isEmpty() && text.at(0).isDigit(); }
 
-// The first field of figures of `dialog` that is not enabled yet, when no enabled one comes first.
-QWidget* WaitingFigureField(QWidget* dialog) {
+// Whether a field of figures takes every integer digit of `text`: a figure typed into a box of
+// amounts belongs in an amount, not in a percentage or a count that would keep its first digits.
+bool TakesWholeFigure(QWidget* w, const QString& text) {
+  auto* e = qobject_cast<CEditEx*>(w);
+  if (!e || !e->Box() || e->Box()->width <= 0) return true;
+  int digits = 0;
+  while (digits < text.size() && text.at(digits).isDigit()) ++digits;
+  return digits <= e->Box()->width;
+}
+
+// The first field of figures of `dialog`, enabled or not, that takes the whole figure `text`; the
+// first field of figures when none does.
+QWidget* FigureField(QWidget* dialog, const QString& text, bool enabledOnly) {
+  QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    if (!w->isVisible() || (enabledOnly && !w->isEnabled()) || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog)
+      continue;
     bool figures = false;
-    if (TakesText(w, &figures) && figures) return w->isEnabled() ? nullptr : w;
+    if (!TakesText(w, &figures) || !figures) continue;
+    if (TakesWholeFigure(w, text)) return w;
+    if (!first) first = w;
   }
-  return nullptr;
+  return first;
+}
+
+// The field of figures of `dialog` that `text` belongs in when it is not enabled yet.
+QWidget* WaitingFigureField(QWidget* dialog, const QString& text) {
+  QWidget* w = FigureField(dialog, text, false);
+  return w && !w->isEnabled() ? w : nullptr;
 }
 
 }  // namespace
+
+bool HoldsTypedFigure(const QWidget* field) {
+  return field && field == QApplication::focusWidget() && field->property(kHeldFigure).toBool();
+}
 
 bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
 
@@ -196,8 +227,10 @@ void TypedIntoNextDialog::Place() {
   placed_ = true;
   // A figure whose field waits for the row's holder is typed there all the same and held until
   // the holder is chosen.
-  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_) : nullptr;
+  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_, text_) : nullptr;
   if (waiting) {
+    // Marked before the focus moves: the rules the focus leaving the holder runs spare it.
+    waiting->setProperty(kHeldFigure, true);
     waiting->setEnabled(true);
     field = waiting;
   }
@@ -219,6 +252,8 @@ QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
   if (QWidget* start = dialog->focusWidget(); intoMark && start && start->window() == dialog && start->isVisible() &&
                                               start->isEnabled() && TakesMark(start))
     return start;
+  if (figure && !intoMark)
+    if (QWidget* w = FigureField(dialog, text, true)) return w;
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
@@ -226,7 +261,7 @@ QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
     bool figures = false;
     if (!TakesText(w, &figures)) continue;
     if (!first) first = w;
-    if (!intoMark && (!figure || figures)) return w;
+    if (!intoMark && !figure) return w;
   }
   return first;
 }

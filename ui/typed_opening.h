@@ -51,6 +51,10 @@ class TypedIntoNextDialog : public QObject {
 // is one. Null when none.
 QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false);
 
+// True while `field` has the focus with a figure typed into the dialog's opener before its row had
+// a holder: the row's rules leave it open and its text in place until the user leaves it.
+bool HoldsTypedFigure(const QWidget* field);
+
 // Types `text` into `field` key by key, through its own key handling.
 void TypeInto(QWidget* field, const QString& text);
 

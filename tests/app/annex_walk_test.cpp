@@ -369,10 +369,7 @@ struct FigureStillLost {
   const char* seen;
 };
 const FigureStillLost kFigureStillLost[] = {
-    {"IDD_OBRAMINU", "the focus ends on the second row's holder, the first amount empty"},
-    {"IDD_MATERNIDAD", "typed into the holder, which takes no figure; the amounts wait for it"},
     {"IDD_IMPURENTAS", "typed into the holder, which takes no figure; the amounts wait for it"},
-    {"IDD_IMASD", "typed into the holder, which takes no figure; the amounts wait for it"},
 };
 
 // Launcher boxes whose dialog has no field for a figure to land in until a mark is set: it starts
