@@ -369,7 +369,6 @@ struct FigureStillLost {
   const char* seen;
 };
 const FigureStillLost kFigureStillLost[] = {
-    {"IDD_IMPURENTAS", "typed into the holder, which takes no figure; the amounts wait for it"},
 };
 
 // Launcher boxes whose dialog has no field for a figure to land in until a mark is set: it starts
