@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
@@ -24,6 +26,7 @@ struct Pending {
   QPointer<QWidget> opener;
   QString typed;
   bool intoMark = false;
+  int digits = 0;  // the integer digits of the opener, when it is a box of figures
 };
 std::map<const QWidget*, Pending>& Openings() {
   static std::map<const QWidget*, Pending> p;
@@ -110,32 +113,46 @@ bool IsFigure(const QString& text) { return !text.isEmpty() && text.at(0).isDigi
 
 // Whether a field of figures takes every integer digit of `text`: a figure typed into a box of
 // amounts belongs in an amount, not in a percentage or a count that would keep its first digits.
-bool TakesWholeFigure(QWidget* w, const QString& text) {
+// The integer digits a field of figures takes; 0 when it does not say.
+int FigureDigits(QWidget* w) {
   auto* e = qobject_cast<CEditEx*>(w);
-  if (!e || !e->Box() || e->Box()->width <= 0) return true;
-  int digits = 0;
-  while (digits < text.size() && text.at(digits).isDigit()) ++digits;
-  return digits <= e->Box()->width;
+  return e && e->Box() ? std::max(e->Box()->width, 0) : 0;
 }
 
-// The first field of figures of `dialog`, enabled or not, that takes the whole figure `text`; the
-// first field of figures when none does.
-QWidget* FigureField(QWidget* dialog, const QString& text, bool enabledOnly) {
-  QWidget* first = nullptr;
+// The fields of figures of `dialog` that a figure may be typed into, enabled or not.
+std::vector<QWidget*> FigureFields(QWidget* dialog) {
+  std::vector<QWidget*> fields;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!w->isVisible() || (enabledOnly && !w->isEnabled()) || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog)
-      continue;
+    if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
     bool figures = false;
-    if (!TakesText(w, &figures) || !figures) continue;
-    if (TakesWholeFigure(w, text)) return w;
+    if (TakesText(w, &figures) && figures) fields.push_back(w);
+  }
+  return fields;
+}
+
+// The first field of figures of `dialog` that takes the whole figure: the digits of `text`, and as
+// many as the opener takes (`openerDigits`) when the dialog has a field that wide, else its widest;
+// the first field of figures when none does. The keys typed after the opening follow the first, so
+// the opener's width tells the figure's kind: an amount, not a percentage or a count.
+QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, bool enabledOnly) {
+  const std::vector<QWidget*> fields = FigureFields(dialog);
+  int typed = 0;
+  while (typed < text.size() && text.at(typed).isDigit()) ++typed;
+  int widest = 0;
+  for (QWidget* w : fields) widest = std::max(widest, FigureDigits(w));
+  const int wanted = std::max(typed, std::min(openerDigits, widest));
+  QWidget* first = nullptr;
+  for (QWidget* w : fields) {
+    if (enabledOnly && !w->isEnabled()) continue;
+    if (FigureDigits(w) == 0 || FigureDigits(w) >= wanted) return w;
     if (!first) first = w;
   }
   return first;
 }
 
 // The field of figures of `dialog` that `text` belongs in when it is not enabled yet.
-QWidget* WaitingFigureField(QWidget* dialog, const QString& text) {
-  QWidget* w = FigureField(dialog, text, false);
+QWidget* WaitingFigureField(QWidget* dialog, const QString& text, int openerDigits) {
+  QWidget* w = FigureField(dialog, text, openerDigits, false);
   return w && !w->isEnabled() ? w : nullptr;
 }
 
@@ -158,18 +175,22 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     it->second.typed += ch;
     return;
   }
-  Openings()[opener] = {opener, ch, qobject_cast<CBoxEdit*>(opener) != nullptr};
+  auto* box = qobject_cast<CEditEx*>(opener);
+  Openings()[opener] = {opener, ch, qobject_cast<CBoxEdit*>(opener) != nullptr,
+                        box && box->IsNumeric() && box->Box() ? box->Box()->width : 0};
   QTimer::singleShot(0, opener, [opener, open = std::move(open)] {
     auto at = Openings().find(opener);
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
     const bool intoMark = at->second.intoMark;
+    const int digits = at->second.digits;
     Openings().erase(at);
     // A key handled with this one may have moved the page on, which replaces the opener while
     // the dialog it opens stands on it.
     std::optional<CEditEx::DialogRunning> running;
     if (auto* edit = qobject_cast<CEditEx*>(opener)) running.emplace(*edit);
-    const TypedIntoNextDialog into(text, intoMark);
+    TypedIntoNextDialog into(text, intoMark);
+    into.SetOpenerDigits(digits);
     open();
   });
 }
@@ -215,7 +236,7 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
-  QWidget* field = FirstTypingField(dialog_, text_, intoMark_);
+  QWidget* field = FirstTypingField(dialog_, text_, intoMark_, openerDigits_);
   if (!field) {
     // A message before the dialog: the text waits for the next window.
     dialog_ = nullptr;
@@ -227,7 +248,7 @@ void TypedIntoNextDialog::Place() {
   placed_ = true;
   // A figure whose field waits for the row's holder is typed there all the same and held until
   // the holder is chosen.
-  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_, text_) : nullptr;
+  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_, text_, openerDigits_) : nullptr;
   if (waiting) {
     // Marked before the focus moves: the rules the focus leaving the holder runs spare it.
     waiting->setProperty(kHeldFigure, true);
@@ -239,7 +260,7 @@ void TypedIntoNextDialog::Place() {
   if (waiting) new HeldForHolder(waiting);
 }
 
-QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
+QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark, int openerDigits) {
   if (!dialog) return nullptr;
   const bool figure = IsFigure(text);
   // A dialog that starts on the amount of the box it was opened from takes the figure there.
@@ -253,7 +274,7 @@ QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark) {
                                               start->isEnabled() && TakesMark(start))
     return start;
   if (figure && !intoMark)
-    if (QWidget* w = FigureField(dialog, text, true)) return w;
+    if (QWidget* w = FigureField(dialog, text, openerDigits, true)) return w;
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;

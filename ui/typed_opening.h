@@ -30,6 +30,8 @@ class TypedIntoNextDialog : public QObject {
  public:
   explicit TypedIntoNextDialog(QString text, bool intoMark = false);
   ~TypedIntoNextDialog() override;
+  // The integer digits of the box the text was typed into: a figure goes to a field as wide.
+  void SetOpenerDigits(int digits) { openerDigits_ = digits; }
   TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
 
@@ -42,14 +44,16 @@ class TypedIntoNextDialog : public QObject {
   bool intoMark_;
   QPointer<QWidget> dialog_;
   bool placed_ = false;
+  int openerDigits_ = 0;
 };
 
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that
 // is not read-only and does not open a dialog itself, a combo box, a spin box. A figure typed
 // (`text` beginning with a digit) goes to the first field of figures when there is one (a row's
-// amount, not its holder code); with `intoMark`, the text goes to the first check mark when there
+// amount, not its holder code) that takes as many digits as the opener (`openerDigits`) or, when
+// none is that wide, as the dialog's widest: an amount before a count or a percentage; with `intoMark`, the text goes to the first check mark when there
 // is one. Null when none.
-QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false);
+QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false, int openerDigits = 0);
 
 // True while `field` has the focus with a figure typed into the dialog's opener before its row had
 // a holder: the row's rules leave it open and its text in place until the user leaves it.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "blocks/form100_result.h"
@@ -368,9 +369,8 @@ struct FigureStillLost {
   const char* dialog;
   const char* seen;
 };
-const FigureStillLost kFigureStillLost[] = {
-    {"IDD_IMPURENTAS", "typed into the holder, which takes no figure; the amounts wait for it"},
-};
+// Empty while every launcher box keeps its figure (a vector: an array may not be empty).
+const std::vector<FigureStillLost> kFigureStillLost{};
 
 // Launcher boxes whose dialog has no field for a figure to land in until a mark is set: it starts
 // on check marks (per holder), and its counts, if any, open only for a marked holder.
