@@ -53,7 +53,11 @@ class RecordingDlg : public CTemplateDlg {
   RecordingDlg() : CTemplateDlg(kEditorsDlg) {}
   int OnCommand(int id, int code) override {
     notes.push_back({id, code});
-    if (react) react(id, code);
+    // A copy runs: a handler may clear or replace itself while it runs.
+    if (react) {
+      const auto run = react;
+      run(id, code);
+    }
     return CTemplateDlg::OnCommand(id, code);
   }
   // The dialog's own rule on a notification, when a test gives one.
