@@ -314,7 +314,8 @@ void CProgramAssembly::ConnectPageCommands(CMainFrame& frame) {
     });
   }
   const std::pair<int, int> moves[] = {{ID_FIRST_PAGE, 1}, {ID_LAST_PAGE, 99}, {ID_NEXT_PAGE, 80}, {ID_PREV_PAGE, 90}};
-  for (auto [id, where] : moves) {
+  for (const auto& move : moves) {
+    const int id = move.first, where = move.second;
     frame.SetCommandHandler(id, [this, where] {
       if (CDeclarationDocument* d = CurrentDeclaration()) d->NavigatePage(where);
     });

@@ -32,8 +32,8 @@ configure_and_build() {
 }
 
 # check_self_contained DIR: every source and header compiles on its own with the flags of the
-# build folder DIR, built before (cmake/SelfContained.cmake).
+# build folder DIR, built before (scripts/self_contained_ninja.py says how).
 check_self_contained() {
-  cmake -DBUILD="$root/$1" -P "$root/cmake/SelfContained.cmake"
+  python3 "$root/scripts/self_contained_ninja.py" "$root/$1"
   ninja -C "$root/$1/self_contained" --quiet -j "$jobs"
 }

@@ -71,7 +71,7 @@ class CAsistenteDatosFiscales : public CAsistente, public fiscal::TransferPageHo
   fiscal::Layout layout_;
   fiscal::FiscalFile file_;
   fiscal::FiscalTransfer transfer_;
-  std::array<std::unique_ptr<CDFTrabajo>, fiscal::kPageSlots> slots_{};
+  std::array<std::unique_ptr<CDFTrabajo>, fiscal::kPageSlots> slots_;  // empty at first
   int slotCount_ = 1;
   std::vector<int> progressShown_;
 };

@@ -421,7 +421,8 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
                                       own ? mirror->otherField : mirror->ownField, mirror->width},
                                      {own ? mirror->ownYear : mirror->otherYear,
                                       own ? mirror->otherYear : mirror->ownYear, mirror->ownYear ? kYearWidth : 0}};
-    for (const auto& [edited, other, width] : fields) {
+    for (const auto& field : fields) {
+      const std::size_t edited = field[0], other = field[1], width = field[2];
       auto copy = [&](std::size_t to, std::size_t toSlot) {
         if (width) CopyWithin(d, edited + width * slot, to + width * toSlot, width);
       };

@@ -49,8 +49,10 @@ TEST_F(FamilyCounts, DisabledChildrenNeedTheirPersonsAndOneFirstChild) {
 
 TEST_F(FamilyCounts, FosterCareAsksTheAnswerByVariant) {
   namespace f = annex::dec3imp9;
-  for (const auto& [descriptor, code] : {std::pair{"IDD_DEC3IMP9*2", "100R105"}, std::pair{"IDD_DEC3IMP9*1", "100R085"},
-                                         std::pair{"IDD_DEC3IMP9*3", "100R085"}}) {
+  for (const auto& variant : {std::pair{"IDD_DEC3IMP9*2", "100R105"}, std::pair{"IDD_DEC3IMP9*1", "100R085"},
+                               std::pair{"IDD_DEC3IMP9*3", "100R085"}}) {
+    const char* descriptor = variant.first;
+    const char* code = variant.second;
     SCOPED_TRACE(descriptor);
     messages.shown.clear();
     std::vector<std::uint8_t> block(f::kBlockSize);

@@ -94,7 +94,7 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   ASSERT_EQ(month->List()->count(), 12);
   EXPECT_EQ(month->List()->item(0)->text(), QStringLiteral("ENERO")) << "in the months' order";
   pick(month, QStringLiteral("MAYO"));
-  EXPECT_EQ(blocks::Text(476, 10).trimmed(personal), "MAYO");
+  EXPECT_EQ((blocks::Text{476, 10}).trimmed(personal), "MAYO");
   EXPECT_EQ(page->GetBox(41)->displayText, QStringLiteral("MAYO"));
 
   ASSERT_TRUE(Run({ShowPage(11, 311)}));
@@ -104,7 +104,7 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   month = openList(page, 30);
   ASSERT_NE(month, nullptr);
   pick(month, QStringLiteral("DICIEMBRE"));
-  EXPECT_EQ(blocks::Text(476, 10).trimmed(personal), "DICIEMBRE");
+  EXPECT_EQ((blocks::Text{476, 10}).trimmed(personal), "DICIEMBRE");
   EXPECT_EQ(page->GetBox(29)->displayText, QStringLiteral("DICIEMBRE"));
 }
 

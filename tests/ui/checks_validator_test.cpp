@@ -333,8 +333,8 @@ TEST_F(ValidatorFixture, Form714WritesAsOneChangeThroughItsOwner) {
   CValidator714 v714{check};
   EXPECT_EQ(v714.Validate(0, 2, -1), -1) << ::testing::PrintToString(codes());
   EXPECT_EQ(edits, 1);
-  EXPECT_EQ(blocks::Text(P + 86, 9).raw(b714.data()), "12345678Z");
-  EXPECT_EQ(blocks::Text(P + 258, 9).raw(b714.data()), "87654321X");
+  EXPECT_EQ((blocks::Text{P + 86, 9}).raw(b714.data()), "12345678Z");
+  EXPECT_EQ((blocks::Text{P + 258, 9}).raw(b714.data()), "87654321X");
   EXPECT_EQ(b714[R + 24], 1);
   // Nothing left to put right: no change at all.
   EXPECT_EQ(v714.Validate(0, 2, -1), -1);

@@ -46,7 +46,7 @@ class CGridCellEditor : public QLineEdit {
   // Ends the edit and reports it (once); the editor then deletes itself.
   void EndEdit(int lastKey);
   // The grid is going away: no report.
-  void Detach() { s_.grid = nullptr; s_.ended = true; }
+  void Detach() { s_.grid.clear(); s_.ended = true; }
 
  protected:
   bool event(QEvent* e) override;
