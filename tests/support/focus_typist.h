@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/wait.h"
+#include "support/window_manager.h"
 
 namespace qxtest {
 
@@ -66,7 +67,7 @@ class FocusTypist {
       }
     }
     if (!next) return;
-    next->activateWindow();
+    GiveKeyboard(next);
     if (!WaitActive(next)) return;
   }
   // The widget a key typed now goes to: the open popup's focus, else the focus widget, else the
@@ -106,7 +107,7 @@ class FocusTypist {
 inline bool ClickGivesKeyboard(QWidget* w) {
   QWidget* window = w ? w->window() : nullptr;
   if (!window || window->isActiveWindow()) return window != nullptr;
-  window->activateWindow();
+  GiveKeyboard(window);
   return WaitActive(window);
 }
 
