@@ -70,6 +70,7 @@ enum TextId : int {
   kStrNoLock = 90064,             // the store's lock file cannot be taken (its path)
   kStrProfileTooLarge = 90065,    // QUILDXAN.INI is too large to be a profile (its path, the bound in KB)
   kStrStoreInUse = 90066,         // the declarations database is being read or written by another program
+  kStrLockLinked = 90068,         // the lock file has a second name and cannot be replaced (its path)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -167,7 +167,8 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
     case SingleInstance::Claim::Running: break;
     case SingleInstance::Claim::Unguarded:
       useProfileLanguage();
-      ShowMessage(nullptr, {QString(), Text(kStrNoLock).arg(lockPath), kIconWarning});
+      ShowMessage(nullptr, {QString(), Text(instance_->LockLinked() ? kStrLockLinked : kStrNoLock).arg(lockPath),
+                            kIconWarning});
       break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
     case SingleInstance::Claim::Refused:

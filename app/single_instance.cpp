@@ -289,43 +289,113 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   return Claim::Unguarded;
 }
 
-SingleInstance::Lock SingleInstance::TakeLock() {
-  QDir().mkpath(QFileInfo(lockPath_).absolutePath());
-  const QByteArray path = QFile::encodeName(lockPath_);
-  // The lock is a plain file at its name: not a link (which would make or lock a file elsewhere),
-  // not a folder or a device, and no second name of another file (a hard link someone made to a
-  // file of the user's, whose permissions the widening below would open).
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0 && errno != ELOOP) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return Lock::Unavailable;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-    ::close(fd);
-    return Lock::Unavailable;
-  }
+namespace {
+// Whether the file open as `fd` is still the one at `path`: a lock taken on a file since replaced
+// at its name guards nothing.
+bool StillAt(int fd, const QByteArray& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+}  // namespace
+
+void SingleInstance::Widen(int fd, const struct stat& st) const {
   // Everyone who may write the store must be able to take the lock (reading it is enough for
   // that), or another user's copy would run unguarded beside this one. Only the lock's owner can
   // widen it: one made by an earlier run for its user alone is widened at the owner's next start.
   struct stat guarded {};
   const QByteArray guardedPath = QFile::encodeName(guarded_);
-  if (!guarded_.isEmpty() && ::stat(guardedPath.constData(), &guarded) == 0 && st.st_uid == ::geteuid()) {
-    mode_t mode = S_IRUSR | S_IWUSR;
-    if (guarded.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
-    if (guarded.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
-    if ((mode & S_IRWXG) && st.st_gid != guarded.st_gid && ::fchown(fd, static_cast<uid_t>(-1), guarded.st_gid) != 0) {
-      // Not one of the store's group: its members who are also in the user's group still can.
-    }
-    if ((st.st_mode & mode) != mode && ::fchmod(fd, (st.st_mode & 07777) | mode) != 0) {
-      // Left as it was: another user's copy may then start unguarded, and says so.
-    }
+  if (guarded_.isEmpty() || ::stat(guardedPath.constData(), &guarded) != 0 || st.st_uid != ::geteuid()) return;
+  mode_t mode = S_IRUSR | S_IWUSR;
+  if (guarded.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
+  if (guarded.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+  if ((mode & S_IRWXG) && st.st_gid != guarded.st_gid && ::fchown(fd, static_cast<uid_t>(-1), guarded.st_gid) != 0) {
+    // Not one of the store's group: its members who are also in the user's group still can.
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFd_ = fd;
-    return Lock::Taken;
+  if ((st.st_mode & mode) != mode && ::fchmod(fd, (st.st_mode & 07777) | mode) != 0) {
+    // Left as it was: another user's copy may then start unguarded, and says so.
   }
-  const bool busy = errno == EWOULDBLOCK;
+}
+
+SingleInstance::Lock SingleInstance::TakeLock() {
+  QDir().mkpath(QFileInfo(lockPath_).absolutePath());
+  const QByteArray path = QFile::encodeName(lockPath_);
+  linked_ = false;
+  // Another start may replace the file between its opening and its locking: the lock is then
+  // taken again, on the file the name leads to.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // The lock is a plain file at its name: not a link (which would make or lock a file
+    // elsewhere), not a folder or a device.
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0 && errno != ELOOP) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return Lock::Unavailable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return Lock::Unavailable;
+    }
+    // A file with a second name (a copy of the folder made with links, or a link someone made to
+    // a file of the user's) is never widened, and never locked where it is: the user's own is
+    // replaced by a new file.
+    if (st.st_nlink != 1) {
+      const Lock replaced = Replace(fd, st, path);
+      if (replaced == Lock::Taken && StillAt(lockFd_, path)) return Lock::Taken;
+      if (replaced == Lock::Taken) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        continue;
+      }
+      return replaced;
+    }
+    Widen(fd, st);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (StillAt(fd, path)) {
+        lockFd_ = fd;
+        return Lock::Taken;
+      }
+      ::close(fd);
+      continue;
+    }
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? Lock::Busy : Lock::Unavailable;
+  }
+  return Lock::Unavailable;
+}
+
+SingleInstance::Lock SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& path) {
+  linked_ = true;
+  if (st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return Lock::Unavailable;
+  }
+  // Held while it is replaced, so that no running copy holds it: a copy started from the same
+  // name meanwhile finds, once it has it, that the name leads elsewhere, and takes that.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (busy) linked_ = false;
+    return busy ? Lock::Busy : Lock::Unavailable;
+  }
+  // Made new under a name of its own (never an existing file, never through a link), locked and
+  // widened before it takes the lock's name.
+  QByteArray made = path + ".XXXXXX";
+  const int fresh = ::mkostemp(made.data(), O_CLOEXEC);
+  struct stat madeSt {};
+  bool ok = fresh >= 0 && ::fstat(fresh, &madeSt) == 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0;
+  if (ok) Widen(fresh, madeSt);
+  ok = ok && ::rename(made.constData(), path.constData()) == 0;
   ::close(fd);
-  return busy ? Lock::Busy : Lock::Unavailable;
+  if (!ok) {
+    if (fresh >= 0) {
+      ::unlink(made.constData());
+      ::close(fresh);
+    }
+    return Lock::Unavailable;
+  }
+  linked_ = false;
+  lockFd_ = fresh;
+  return Lock::Taken;
 }
 
 // Asks the running copy to come to the front; true once it has answered.

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace app {
 
 // "quildexan-<user>", or $QX_INSTANCE_NAME when set (tests run copies side by side).
@@ -50,6 +52,9 @@ class SingleInstance : public QObject {
   bool Listening() const { return listening_; }
   const QString& Name() const { return name_; }
   const QString& LockPath() const { return lockPath_; }
+  // After an Unguarded claim: the lock file has a second name (a copy of the folder made with
+  // links) and could not be replaced, as it is another user's or the folder does not allow it.
+  bool LockLinked() const { return linked_; }
 
   // The socket's file for `name`. A name that is a path is taken as it is (a copy set up so
   // chose its place). A plain name lies in the user's runtime folder ($XDG_RUNTIME_DIR) when
@@ -69,6 +74,9 @@ class SingleInstance : public QObject {
  private:
   enum class Lock { Taken, Busy, Unavailable };
   Lock TakeLock();
+  // Replaces the lock file open as `fd` (described by `st`), which has more names than its own.
+  Lock Replace(int fd, const struct stat& st, const QByteArray& path);
+  void Widen(int fd, const struct stat& st) const;
   bool HandOver();
   void StartAnswering();
 
@@ -77,6 +85,7 @@ class SingleInstance : public QObject {
   QString guarded_;
   int answerMs_;
   int lockFd_ = -1;
+  bool linked_ = false;
   bool listening_ = false;
   std::unique_ptr<SocketAnswerer> answerer_;
 };

@@ -93,7 +93,12 @@ enum class ForeignRefusal {
 // The name of the engine's file layer every connection of the program opens through: the
 // system's own, but that it never opens a journal of several databases ("super-journal"), which
 // the program never writes and which a rollback journal left beside a file could name to make the
-// engine read and remove any file. Null when the engine has no file layer.
+// engine read and remove any file. The files the engine makes beside a store (its journal, its
+// write-ahead log and that log's index) are made of the store's group and mode, whatever the
+// folder and the user's file-creation mask, so that every member of the group can play back what
+// a killed writer left; a journal it is done with that another member owns in a folder that keeps
+// entries for their owners is emptied where it cannot be removed. Null when the engine has no
+// file layer.
 const char* GuardedVfs();
 
 // Removes the private copies of foreign files (in the temporary folder) that runs of this user

@@ -148,7 +148,7 @@ bool PreviousYearImport::ReadKeys(int& refusal) {
   std::size_t seen = 0;
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-    if (++seen > maxRows_) {
+    if (++seen > rowBound_) {
       refusal = kTooLarge;
       return false;
     }
@@ -168,7 +168,9 @@ bool PreviousYearImport::ReadKeys(int& refusal) {
   return rc == SQLITE_DONE && !last_.WorkLimitReached();
 }
 
-bool PreviousYearImport::Open(const std::string& path) {
+bool PreviousYearImport::Open(const std::string& path, int limit) {
+  // LastYearRowBound(limit) unless the fuzzer lowered the floor.
+  rowBound_ = std::max(maxRows_, static_cast<std::size_t>(std::max(limit, 0)));
   names_.clear();
   rows_.clear();
   errors_.count = 0;

@@ -82,12 +82,21 @@ inline constexpr int kCannotOpen = 82;  // string "Imposible inicializar la Base
 inline constexpr int kRefused = 94048;
 // A folder, a pipe or a device picked as the file: nothing is read from it.
 inline constexpr int kNotAFile = 94041;
-// A store larger than any store of declarations: more rows than kMaxLastYearRows, a key longer
+// A store larger than any store of declarations: more rows than LastYearRowBound, a key longer
 // than kMaxLastYearKeyBytes, or a file over db::kForeignFileBytes.
 inline constexpr int kTooLarge = 94049;
-// A store holds at most fifty declarations (kMaxDeclarations): twenty times that leaves room for
-// an edition whose profile let it hold more, and lists at once.
+// A store holds fifty declarations (kMaxDeclarations) unless the profile's MaxDeclar allows more:
+// twenty times fifty leaves room for an edition whose profile let it hold more, and lists at once.
 inline constexpr std::size_t kMaxLastYearRows = 1'000;
+// The rows last year's store may have where this year's may hold `maxDeclarations`: as many as
+// that (the office kept as many last year), and never fewer than kMaxLastYearRows.
+constexpr std::size_t LastYearRowBound(int maxDeclarations) {
+  return maxDeclarations > 0 && static_cast<std::size_t>(maxDeclarations) > kMaxLastYearRows
+             ? static_cast<std::size_t>(maxDeclarations)
+             : kMaxLastYearRows;
+}
+static_assert(LastYearRowBound(kMaxDeclarations) == kMaxLastYearRows && LastYearRowBound(-1) == kMaxLastYearRows &&
+              LastYearRowBound(5'000) == 5'000);
 // A key is a name of fifty characters padded with blanks: at most 200 bytes of UTF-8 even if
 // every character took four.
 inline constexpr std::size_t kMaxLastYearKeyBytes = 255;
@@ -104,10 +113,11 @@ class PreviousYearImport {
   // and lists its form-714 declarations in one pass over the table. A file that does not open
   // shows kCannotOpen, one that is no regular file kNotAFile, one too large kTooLarge, and one
   // that opens but is refused kRefused (so is one left mid-transaction with a journal of
-  // several files).
-  bool Open(const std::string& path);
-  // The bounds on the rows of last year's DATOSDEC and on the bytes of a key (smaller ones let
-  // the fuzzer reach them with small stores).
+  // several files). `limit`: the most declarations this year's store may hold (the profile's
+  // MaxDeclar), which bounds last year's rows (LastYearRowBound).
+  bool Open(const std::string& path, int limit = kMaxDeclarations);
+  // The bounds on the rows of last year's DATOSDEC (at least, as LastYearRowBound's floor) and
+  // on the bytes of a key (smaller ones let the fuzzer reach them with small stores).
   void SetSizeBounds(std::size_t rows, std::size_t keyBytes) {
     maxRows_ = rows;
     maxKeyBytes_ = keyBytes;
@@ -145,7 +155,8 @@ class PreviousYearImport {
   DeclarationStore& current_;
   std::uint64_t workLimit_;
   std::uint64_t workBudget_;
-  std::size_t maxRows_ = kMaxLastYearRows;
+  std::size_t maxRows_ = kMaxLastYearRows;  // the floor of the bound on rows
+  std::size_t rowBound_ = kMaxLastYearRows;  // the bound on rows of the file being read
   std::size_t maxKeyBytes_ = kMaxLastYearKeyBytes;
   Errors errors_;
   db::CAdoConnection last_{"DatRed 2002"};

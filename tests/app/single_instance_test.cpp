@@ -769,8 +769,8 @@ TEST(SingleInstance, SilentPeersAreDroppedAndNeitherStopTheHandOverNorKeepTheThr
 
 namespace {
 
-// A lock that cannot be taken (a folder, a link or a second name of another file where the lock
-// file goes) does not keep the program from starting: it says so, in the user's language, and opens the store; a later start
+// A lock that cannot be taken (a folder or a link where the lock file goes) does not keep the
+// program from starting: it says so, in the user's language, and opens the store; a later start
 // still reaches it.
 TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
   struct Case {
@@ -783,15 +783,6 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
        [this](const std::filesystem::path& lock) {
          std::ofstream(config.Path() / "elsewhere") << "";
          std::filesystem::create_symlink(config.Path() / "elsewhere", lock);
-       }},
-      // Someone's second name for a file of the user's, in a folder the group may write: the lock
-      // would open that file to the group.
-      {"a second name of another file", 'g',
-       [this](const std::filesystem::path& lock) {
-         std::ofstream(config.Path() / "mio") << "";
-         ASSERT_EQ(::chmod((config.Path() / "mio").c_str(), 0600), 0);
-         ASSERT_EQ(::chmod(data.Path().c_str(), 0775), 0);
-         std::filesystem::create_hard_link(config.Path() / "mio", lock);
        }},
   };
   for (const Case& c : cases) {
@@ -822,9 +813,108 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
   }
-  struct stat mine {};
-  ASSERT_EQ(::stat((config.Path() / "mio").c_str(), &mine), 0);
-  EXPECT_EQ(mine.st_mode & 07777, 0600u);
+}
+
+// Whether a copy holds the lock file at `lock`.
+bool Held(const std::filesystem::path& lock) {
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) ::close(fd);
+  return held;
+}
+
+// A lock file of the user's with a second name (a copy of the declarations folder made with
+// links, or someone's link to a file of the user's) is replaced by a new one: the start runs
+// guarded and says nothing, and the other name keeps its file as it was. A lock a running copy
+// holds is never replaced: the later start hands over to it. One of another user's that cannot
+// be replaced says why, and what to do.
+TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  const std::filesystem::path lock = data.Path() / SingleInstance::kLockFileName;
+  const std::filesystem::path copy = config.Path() / "copia";
+  const std::filesystem::path mine = config.Path() / "mio";
+  std::filesystem::create_directories(copy);
+  struct Case {
+    const char* what;
+    std::function<void()> link;  // with the lock left by an earlier run
+    std::filesystem::path other;  // the other name, kept as it was
+    bool root = false;            // another user's lock: only root can set it up
+  } const cases[] = {
+      {"a copy of the folder made with links",
+       [&] { std::filesystem::create_hard_link(lock, copy / SingleInstance::kLockFileName); },
+       copy / SingleInstance::kLockFileName},
+      {"someone's second name for a file of the user's, in a folder the group may write",
+       [&] {
+         std::filesystem::remove(lock);
+         std::ofstream(mine) << "privado";
+         ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
+         ASSERT_EQ(::chmod(data.Path().c_str(), 0775), 0);
+         std::filesystem::create_hard_link(mine, lock);
+       },
+       mine},
+      {"another user's lock copied with links",
+       [&] {
+         ASSERT_EQ(::chown(lock.c_str(), 62011, 62011), 0);
+         std::filesystem::create_hard_link(lock, copy / SingleInstance::kLockFileName);
+       },
+       copy / SingleInstance::kLockFileName, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.root && ::geteuid() != 0) continue;  // another user's file needs root to be set up
+    std::filesystem::remove(c.other);
+    std::filesystem::remove(lock);
+    {
+      app::CRentaApp& earlier = MakeApp(Options());
+      ASSERT_EQ(earlier.InitInstance(), app::CRentaApp::Start::Running);
+      for (auto& a : apps) a->ExitInstance(0);
+      apps.clear();
+    }
+    c.link();
+    struct stat before {};
+    ASSERT_EQ(::stat(c.other.c_str(), &before), 0);
+    ASSERT_EQ(before.st_nlink, 2u);
+    messages.clear();
+    const app::AppOptions o = Options();
+    app::CRentaApp& first = MakeApp(o);
+    ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
+    EXPECT_TRUE(first.Databases().Declarations().IsOpen());
+    struct stat after {};
+    ASSERT_EQ(::stat(c.other.c_str(), &after), 0);
+    EXPECT_EQ(std::tie(after.st_ino, after.st_mode, after.st_uid, after.st_size),
+              std::tie(before.st_ino, before.st_mode, before.st_uid, before.st_size));
+    if (c.root) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages.front().text, app::Text(app::kStrLockLinked, 'e').arg(QString::fromStdString(lock.string())));
+      EXPECT_FALSE(Held(lock));
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+      EXPECT_TRUE(Held(lock));
+      struct stat now {};
+      ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+      EXPECT_TRUE(S_ISREG(now.st_mode));
+      EXPECT_EQ(now.st_nlink, 1u);
+      EXPECT_EQ(after.st_nlink, 1u);
+      // A copy of the folder made while this copy runs: the lock it holds stays, and a later
+      // start hands over to it.
+      std::filesystem::create_hard_link(lock, copy / "en-marcha.lock");
+      app::CRentaApp& second = MakeApp(o);
+      EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
+      struct stat still {};
+      ASSERT_EQ(::lstat(lock.c_str(), &still), 0);
+      EXPECT_EQ(still.st_ino, now.st_ino);
+      EXPECT_TRUE(Held(lock));
+      std::filesystem::remove(copy / "en-marcha.lock");
+    }
+    for (auto& a : apps) a->ExitInstance(0);
+    apps.clear();
+  }
+  ASSERT_TRUE(std::filesystem::exists(mine));
+  struct stat own {};
+  ASSERT_EQ(::stat(mine.c_str(), &own), 0);
+  EXPECT_EQ(own.st_mode & 07777, 0600u);
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "privado");
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ std::map<std::string, std::string> Listing(const std::filesystem::path& folder) 
   return entries;
 }
 
+// Last year's store of `n` wealth-tax rows keyed by the SQL expression `key` of their number i.
+std::string LastYearRows(std::size_t n, const std::string& key) {
+  return std::string("CREATE TABLE DATOSDEC ") + storetest::kLastYearColumns +
+         "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
+         ") INSERT INTO DATOSDEC SELECT " + key + ", 3, '0', x'00' FROM n";
+}
+
 // Last year's stores larger than any store of declarations are refused with their message, their
 // list never shown, nothing imported and nothing written beside them: 99,999 rows of names of 999
 // bytes sharing their first 990, and one row more than the bound on rows. A store of as many rows
@@ -139,11 +146,7 @@ TEST_F(WiringTest, LastYearsStoresBeyondAnyStoreAreRefusedAndOneWithinIsListedWh
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "DatRed2002.db").string();
   const std::size_t bound = store::previous::kMaxLastYearRows;
-  auto rows = [](std::size_t n, const std::string& key) {
-    return std::string("CREATE TABLE DATOSDEC ") + storetest::kLastYearColumns +
-           "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
-           ") INSERT INTO DATOSDEC SELECT " + key + ", 3, '0', x'00' FROM n";
-  };
+  const auto rows = LastYearRows;
   const struct {
     const char* what;
     std::string sql;
@@ -182,6 +185,48 @@ TEST_F(WiringTest, LastYearsStoresBeyondAnyStoreAreRefusedAndOneWithinIsListedWh
   EXPECT_EQ(last, QStringLiteral("D1000"));
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(StoredKeys().empty());
+}
+
+// An office whose profile lets its store hold more declarations than that bound kept as many last
+// year: last year's store of as many rows as the profile allows is listed whole, and its
+// declarations import; one of a row more is refused.
+TEST_F(WiringTest, LastYearsStoreIsBoundedByWhatTheProfileAllows) {
+  constexpr std::size_t kAllowed = 1'500;
+  static_assert(kAllowed > store::previous::kMaxLastYearRows);
+  WriteProfile("[Parametros]\nMaxDeclar=" + std::to_string(kAllowed) + "\n");
+  script.push_back(Cancel());
+  Start();
+  const std::filesystem::path folder = data.Path() / "anterior";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "DatRed2002.db").string();
+
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(kAllowed + 1, "printf('D%04d', i)")));
+  messages.clear();
+  script.push_back(FileChosen(path));
+  Trigger(ID_IMPORT_LAST_YEAR);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.toStdString(), platform::Text(store::previous::kTooLarge));
+  EXPECT_TRUE(StoredKeys().empty());
+
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(kAllowed, "printf('D%04d', i)")));
+  script.push_back(FileChosen(path));
+  int listed = 0;
+  QString last;
+  script.push_back([&](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    listed = dlg.List()->count();
+    last = dlg.List()->item(listed - 1)->text();
+    dlg.List()->item(listed - 1)->setSelected(true);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    return dlg.result();
+  });
+  messages.clear();
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_EQ(listed, static_cast<int>(kAllowed));
+  EXPECT_EQ(last, QStringLiteral("D1500"));
+  EXPECT_EQ(StoredKeys(), std::vector<std::string>{"D1500"});
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
 }
 
 // Last year's store as a crash left it, with the journal of a transaction never committed whose

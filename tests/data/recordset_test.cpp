@@ -1,11 +1,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 
 #include "db_fixture.h"
@@ -392,6 +396,185 @@ TEST_F(CompactTest, AnotherUserOfTheGroupCompactsAndEveryUserStillWrites) {
   }));
   ASSERT_TRUE(conn.Open(path));
   EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x5A));
+}
+
+namespace {
+
+// The program's file layer as a process that is to be killed sees it: the process kills itself
+// just before its `killAt`-th write to the store or its journal (never when 0), and counts them.
+// Installed only in that process.
+namespace killed {
+sqlite3_vfs* inner = nullptr;
+sqlite3_vfs layer;
+sqlite3_io_methods methods;
+int writes = 0;
+int killAt = 0;
+
+struct File {
+  sqlite3_file base;
+  bool counted;
+  sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real(); }
+
+int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), b, n, at); }
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+  if (reinterpret_cast<File*>(f)->counted && ++writes == killAt) ::raise(SIGKILL);
+  return Real(f)->pMethods->xWrite(Real(f), b, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
+int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int FileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
+int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+int CheckReserved(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
+int Control(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
+int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int Characteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p) {
+  return Real(f)->pMethods->xShmMap(Real(f), i, n, w, p);
+}
+int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
+void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); }
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+  auto* file = reinterpret_cast<File*>(f);
+  const int rc = inner->xOpen(inner, name, file->Real(), flags, out);
+  file->base.pMethods = rc == SQLITE_OK && file->Real()->pMethods ? &methods : nullptr;
+  file->counted = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+  return rc;
+}
+
+// Puts the layer in the place of the program's, under its name.
+void Install(int at) {
+  killAt = at;
+  inner = sqlite3_vfs_find(db::GuardedVfs());
+  static sqlite3_vfs original;
+  original = *inner;
+  inner = &original;
+  methods = {3,    Close,   Read,     Write,    Truncate, Sync,     FileSize, Lock,  Unlock,
+             CheckReserved, Control, SectorSize, Characteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+             Fetch, Unfetch};
+  layer = original;
+  layer.szOsFile = static_cast<int>(sizeof(File)) + original.szOsFile;
+  layer.xOpen = Open;
+  sqlite3_vfs_unregister(sqlite3_vfs_find(db::GuardedVfs()));
+  sqlite3_vfs_register(&layer, 0);
+}
+}  // namespace killed
+
+struct Outcome {
+  bool killed = false;
+  int writes = -1;  // writes counted, when it was not killed
+};
+
+// Runs `work` as user `uid` of group `own`, also a member of `shared`, killed just before its
+// `killAt`-th write to the store or its journal (never when 0).
+Outcome KilledAt(int killAt, uid_t uid, gid_t own, gid_t shared, const std::function<bool()>& work) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    if (::setgroups(1, &shared) != 0 || ::setgid(own) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    killed::Install(killAt);
+    const bool ok = work();
+    const int n = killed::writes;
+    ::_exit(ok && ::write(pipe[1], &n, sizeof n) == sizeof n ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  Outcome o;
+  int n = -1, status = 0;
+  if (child > 0 && ::read(pipe[0], &n, sizeof n) == sizeof n) o.writes = n;
+  ::close(pipe[0]);
+  if (child > 0 && ::waitpid(child, &status, 0) == child)
+    o.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return o;
+}
+
+}  // namespace
+
+// A user of the store's group compacts (or saves) another user's store in their shared folder,
+// which has no set-group bit, and is killed at moments from the journal's first write to the
+// store's last: each time the store's owner opens the store afterwards (playing back what the
+// killed user left), reads it whole, and saves into it. So it is with a folder whose sticky bit
+// keeps the killed user's journal from being removed by the others.
+TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up two users of one group needs root";
+  constexpr uid_t kKilled = 61101, kOwner = 61102;
+  constexpr gid_t kShared = 61100, kKilledsOwn = 61101;
+  const std::string path = conn.Path();
+  conn.Close();
+  const std::string original = CompactTest::Bytes(path);
+  const std::vector<std::uint8_t> kept(db::kForm100BlockBytes, 0x6B), saved(db::kForm100BlockBytes, 0x33);
+  const struct {
+    const char* what;
+    std::function<bool()> work;
+  } operations[] = {
+      {"compaction",
+       [&] {
+         db::CAdoConnection c;
+         return c.Open(path) && c.Compact() == Result::Compacted;
+       }},
+      {"save",
+       [&] {
+         db::CAdoConnection c;
+         CAdoRecordset rs;
+         return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
+       }},
+  };
+  auto restore = [&] {
+    std::filesystem::remove(path + "-journal");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kShared), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  };
+  for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}}) {
+    ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+    for (const auto& op : operations) {
+      restore();
+      const Outcome whole = KilledAt(0, kKilled, kKilledsOwn, kShared, op.work);
+      ASSERT_GT(whole.writes, 2) << op.what;
+      for (const int at : {1, 2, whole.writes / 4, whole.writes / 2, whole.writes * 3 / 4, whole.writes - 1, whole.writes}) {
+        SCOPED_TRACE(std::string(op.what) + ", folder " + std::to_string(folderMode) + ", killed before write " +
+                     std::to_string(at) + " of " + std::to_string(whole.writes));
+        restore();
+        ASSERT_TRUE(KilledAt(at, kKilled, kKilledsOwn, kShared, op.work).killed);
+        struct stat left {};
+        if (::stat((path + "-journal").c_str(), &left) == 0) {
+          EXPECT_EQ(left.st_gid, kShared);
+          EXPECT_EQ(left.st_mode & 0777, 0660u);
+        }
+        EXPECT_TRUE(dbtest::AsUser(kOwner, kShared, [&] {
+          db::CAdoConnection c;
+          CAdoRecordset rs;
+          char* ok = nullptr;
+          const bool intact = c.Open(path) &&
+                             sqlite3_exec(
+                                 c.Handle(), "PRAGMA integrity_check",
+                                 [](void* out, int, char** values, char**) {
+                                   *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
+                                   return 0;
+                                 },
+                                 &ok, nullptr) == SQLITE_OK &&
+                             ok && std::string_view(ok) == "ok";
+          sqlite3_free(ok);
+          return intact && ReadBlock(c, "CONSERVAR") == kept &&
+                 rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
+        }));
+        ASSERT_TRUE(conn.Open(path));
+        EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), saved);
+        conn.Close();
+      }
+    }
+  }
+  restore();
+  ASSERT_TRUE(conn.Open(path));
 }
 
 // A foreign file (one the user picked) is read only and its views never run; a

@@ -139,7 +139,7 @@ CImportacionPatrimonioDlg::CImportacionPatrimonioDlg(::store::DeclarationStore& 
       import_(store),
       limit_(limit) {
   all_->hide();
-  opened_ = import_.Open(lastYearPath);
+  opened_ = import_.Open(lastYearPath, limit);
   if (opened_) {
     names_ = import_.Declarations();
     SetItems(names_);
