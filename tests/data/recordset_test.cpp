@@ -541,7 +541,7 @@ TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByTh
       const Outcome whole = KilledAt(0, kKilled, kKilledsOwn, kShared, op.work);
       ASSERT_GT(whole.writes, 2) << op.what;
       for (const int at : {1, 2, whole.writes / 4, whole.writes / 2, whole.writes * 3 / 4, whole.writes - 1, whole.writes}) {
-        SCOPED_TRACE(std::string(op.what) + ", folder " + std::to_string(folderMode) + ", killed before write " +
+        SCOPED_TRACE(std::string(op.what) + (folderMode & S_ISVTX ? ", sticky folder" : ", folder") + ", killed before write " +
                      std::to_string(at) + " of " + std::to_string(whole.writes));
         restore();
         ASSERT_TRUE(KilledAt(at, kKilled, kKilledsOwn, kShared, op.work).killed);
