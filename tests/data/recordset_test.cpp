@@ -472,8 +472,9 @@ struct Outcome {
   int writes = -1;  // writes counted, when it was not killed
 };
 
-// Runs `work` as user `uid` of group `own`, also a member of `shared`, killed just before its
-// `killAt`-th write to the store or its journal (never when 0).
+// Runs `work` as user `uid` of group `own`, also a member of `shared`, with a file-creation mask
+// that keeps new files to their maker, killed just before its `killAt`-th write to the store or
+// its journal (never when 0).
 Outcome KilledAt(int killAt, uid_t uid, gid_t own, gid_t shared, const std::function<bool()>& work) {
   int pipe[2];
   if (::pipe(pipe) != 0) return {};
@@ -481,6 +482,7 @@ Outcome KilledAt(int killAt, uid_t uid, gid_t own, gid_t shared, const std::func
   if (child == 0) {
     ::close(pipe[0]);
     if (::setgroups(1, &shared) != 0 || ::setgid(own) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::umask(077);
     killed::Install(killAt);
     const bool ok = work();
     const int n = killed::writes;
