@@ -401,7 +401,8 @@ TEST_F(CompactTest, AnotherUserOfTheGroupCompactsAndEveryUserStillWrites) {
 namespace {
 
 // The program's file layer as a process that is to be killed sees it: the process kills itself
-// just before its `killAt`-th write to the store or its journal (never when 0), and counts them.
+// just before its `killAt`-th write to the store, its journal or its log (never when 0), and
+// counts them.
 // Installed only in that process.
 namespace killed {
 sqlite3_vfs* inner = nullptr;
@@ -445,7 +446,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
   auto* file = reinterpret_cast<File*>(f);
   const int rc = inner->xOpen(inner, name, file->Real(), flags, out);
   file->base.pMethods = rc == SQLITE_OK && file->Real()->pMethods ? &methods : nullptr;
-  file->counted = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+  file->counted = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0;
   return rc;
 }
 
@@ -504,7 +505,8 @@ Outcome KilledAt(int killAt, uid_t uid, gid_t own, gid_t shared, const std::func
 // which has no set-group bit, and is killed at moments from the journal's first write to the
 // store's last: each time the store's owner opens the store afterwards (playing back what the
 // killed user left), reads it whole, and saves into it. So it is with a folder whose sticky bit
-// keeps the killed user's journal from being removed by the others.
+// keeps the killed user's journal from being removed by the others, and with a store kept with a
+// write-ahead log (which another program may have set).
 TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "setting up two users of one group needs root";
   constexpr uid_t kKilled = 61101, kOwner = 61102;
@@ -529,53 +531,67 @@ TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByTh
          return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
        }},
   };
-  auto restore = [&] {
-    std::filesystem::remove(path + "-journal");
+  const std::vector<std::string> beside = {path + "-journal", path + "-wal", path + "-shm"};
+  auto restore = [&](bool wal) {
+    for (const std::string& file : beside) std::filesystem::remove(file);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    if (wal) {
+      sqlite3* h = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(h);
+      for (const std::string& file : beside) std::filesystem::remove(file);
+    }
     ASSERT_EQ(::chown(path.c_str(), kOwner, kShared), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
   };
-  for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}}) {
-    ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
-    ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
-    for (const auto& op : operations) {
-      restore();
-      const Outcome whole = KilledAt(0, kKilled, kKilledsOwn, kShared, op.work);
-      ASSERT_GT(whole.writes, 2) << op.what;
-      for (const int at : {1, 2, whole.writes / 4, whole.writes / 2, whole.writes * 3 / 4, whole.writes - 1, whole.writes}) {
-        SCOPED_TRACE(std::string(op.what) + (folderMode & S_ISVTX ? ", sticky folder" : ", folder") + ", killed before write " +
-                     std::to_string(at) + " of " + std::to_string(whole.writes));
-        restore();
-        ASSERT_TRUE(KilledAt(at, kKilled, kKilledsOwn, kShared, op.work).killed);
-        struct stat left {};
-        if (::stat((path + "-journal").c_str(), &left) == 0) {
-          EXPECT_EQ(left.st_gid, kShared);
-          EXPECT_EQ(left.st_mode & 0777, 0660u);
+  for (const bool wal : {false, true})
+    for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}}) {
+      ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+      ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+      for (const auto& op : operations) {
+        restore(wal);
+        const Outcome whole = KilledAt(0, kKilled, kKilledsOwn, kShared, op.work);
+        ASSERT_GT(whole.writes, 2) << op.what;
+        for (const int at :
+             {1, 2, whole.writes / 4, whole.writes / 2, whole.writes * 3 / 4, whole.writes - 1, whole.writes}) {
+          SCOPED_TRACE(std::string(op.what) + (wal ? " with a write-ahead log" : "") +
+                       (folderMode & S_ISVTX ? ", sticky folder" : ", folder") + ", killed before write " +
+                       std::to_string(at) + " of " + std::to_string(whole.writes));
+          restore(wal);
+          ASSERT_TRUE(KilledAt(at, kKilled, kKilledsOwn, kShared, op.work).killed);
+          for (const std::string& file : beside) {
+            struct stat left {};
+            if (::stat(file.c_str(), &left) != 0) continue;
+            EXPECT_EQ(left.st_gid, kShared) << file;
+            EXPECT_EQ(left.st_mode & 0777, 0660u) << file;
+          }
+          EXPECT_TRUE(dbtest::AsUser(kOwner, kShared, [&] {
+            db::CAdoConnection c;
+            CAdoRecordset rs;
+            char* ok = nullptr;
+            const bool intact = c.Open(path) &&
+                                sqlite3_exec(
+                                    c.Handle(), "PRAGMA integrity_check",
+                                    [](void* out, int, char** values, char**) {
+                                      *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
+                                      return 0;
+                                    },
+                                    &ok, nullptr) == SQLITE_OK &&
+                                ok && std::string_view(ok) == "ok";
+            sqlite3_free(ok);
+            // A save killed once its log held the commit is committed; nothing else is.
+            const std::vector<std::uint8_t> block = intact ? ReadBlock(c, "CONSERVAR") : std::vector<std::uint8_t>{};
+            return (block == kept || (wal && block == saved)) &&
+                   rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
+          }));
+          ASSERT_TRUE(conn.Open(path));
+          EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), saved);
+          conn.Close();
         }
-        EXPECT_TRUE(dbtest::AsUser(kOwner, kShared, [&] {
-          db::CAdoConnection c;
-          CAdoRecordset rs;
-          char* ok = nullptr;
-          const bool intact = c.Open(path) &&
-                             sqlite3_exec(
-                                 c.Handle(), "PRAGMA integrity_check",
-                                 [](void* out, int, char** values, char**) {
-                                   *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
-                                   return 0;
-                                 },
-                                 &ok, nullptr) == SQLITE_OK &&
-                             ok && std::string_view(ok) == "ok";
-          sqlite3_free(ok);
-          return intact && ReadBlock(c, "CONSERVAR") == kept &&
-                 rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
-        }));
-        ASSERT_TRUE(conn.Open(path));
-        EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), saved);
-        conn.Close();
       }
     }
-  }
-  restore();
+  restore(false);
   ASSERT_TRUE(conn.Open(path));
 }
 
