@@ -317,9 +317,9 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
   return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
 }
 
-// A journal the engine is done with that cannot be removed (another member's, in a folder whose
-// sticky bit keeps its entry for its owner) is emptied instead: an empty journal is never played
-// back, so the transaction it guarded is as committed, or as rolled back, as a removed one.
+// A journal (or log) the engine is done with that cannot be removed (another member's, in a
+// folder whose sticky bit keeps its entry for its owner) is emptied instead: an empty one is never
+// played back, so the transaction it guarded is as committed, or as rolled back, as if removed.
 int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   const int rc = systemVfs->xDelete(systemVfs, name, syncFolder);
   if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || !name) return rc;
