@@ -642,7 +642,7 @@ bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
     return false;
   }
   copy = copyFolder_ + "/copia.db";
-  std::uint64_t room = kForeignFileBytes;
+  std::uint64_t room = foreignBytes_;
   CopyResult r = CopyRegularFile(path, copy, room);
   // Transactions committed to the write-ahead log belong to the store.
   if (r == CopyResult::Copied && CopyRegularFile(path + "-wal", copy + "-wal", room) == CopyResult::TooLarge)
@@ -662,7 +662,7 @@ bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
           // What the journal put back must still be within the bound on what is read.
           struct stat st {};
           if (::stat(copy.c_str(), &st) != 0) r = CopyResult::Failed;
-          else if (static_cast<std::uint64_t>(st.st_size) > kForeignFileBytes) r = CopyResult::TooLarge;
+          else if (static_cast<std::uint64_t>(st.st_size) > foreignBytes_) r = CopyResult::TooLarge;
         }
         break;
       case CopyResult::Missing:

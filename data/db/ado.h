@@ -85,7 +85,7 @@ inline constexpr std::uint64_t kForeignFileBytes = std::uint64_t{256} << 20;
 enum class ForeignRefusal {
   None,
   NotAFile,  // a folder, a pipe, a device: nothing was read from it
-  TooLarge,  // a foreign file over kForeignFileBytes
+  TooLarge,  // a foreign file over kForeignFileBytes (or the bound set for it)
   Unreadable,
   Unsafe,  // left with a journal that names other files: refused unread
 };
@@ -135,6 +135,9 @@ class CAdoConnection {
   // Whether a statement was stopped by either bound, or the budget is spent.
   bool WorkLimitReached() const { return work_.stopped; }
   ForeignRefusal LastOpenRefusal() const { return failure_; }
+  // The most bytes of a foreign file (with its log and journal) that the next Open reads:
+  // kForeignFileBytes unless a caller that expects larger files sets more.
+  void SetForeignFileBytes(std::uint64_t bytes) { foreignBytes_ = bytes; }
 
   void SetReporter(ErrorReporter* reporter) { reporter_ = reporter; }
   ErrorReporter& Reporter() const { return reporter_ ? *reporter_ : StderrReporter(); }
@@ -205,6 +208,7 @@ class CAdoConnection {
   ForeignRefusal failure_ = ForeignRefusal::None;
   std::string copyFolder_;  // a foreign file's private copy, removed on Close
   int copyLock_ = -1;       // the copy's folder, held locked while the copy is in use
+  std::uint64_t foreignBytes_ = kForeignFileBytes;
   bool CopyForeign(const std::string& path, std::string& copy);
   void RemoveCopy();
   void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);

@@ -176,6 +176,7 @@ bool PreviousYearImport::Open(const std::string& path, int limit) {
   errors_.count = 0;
   // Last year's store is another edition's file, and any file the user picks: read it only,
   // as a foreign file.
+  last_.SetForeignFileBytes(LastYearFileBytes(rowBound_));
   if (!last_.Open(path, db::OpenMode::Foreign)) {
     const db::ForeignRefusal why = last_.LastOpenRefusal();
     current_.Messages().Plain(why == db::ForeignRefusal::NotAFile   ? kNotAFile

@@ -83,7 +83,7 @@ inline constexpr int kRefused = 94048;
 // A folder, a pipe or a device picked as the file: nothing is read from it.
 inline constexpr int kNotAFile = 94041;
 // A store larger than any store of declarations: more rows than LastYearRowBound, a key longer
-// than kMaxLastYearKeyBytes, or a file over db::kForeignFileBytes.
+// than kMaxLastYearKeyBytes, or a file over LastYearFileBytes.
 inline constexpr int kTooLarge = 94049;
 // A store holds fifty declarations (kMaxDeclarations) unless the profile's MaxDeclar allows more:
 // twenty times fifty leaves room for an edition whose profile let it hold more, and lists at once.
@@ -97,6 +97,13 @@ constexpr std::size_t LastYearRowBound(int maxDeclarations) {
 }
 static_assert(LastYearRowBound(kMaxDeclarations) == kMaxLastYearRows && LastYearRowBound(-1) == kMaxLastYearRows &&
               LastYearRowBound(5'000) == 5'000);
+// The bytes of last year's file read where it may have `rows` rows: db::kForeignFileBytes for
+// kMaxLastYearRows, and as much more as the rows are more.
+constexpr std::uint64_t LastYearFileBytes(std::size_t rows) {
+  return rows <= kMaxLastYearRows ? db::kForeignFileBytes
+                                  : (db::kForeignFileBytes * rows + kMaxLastYearRows - 1) / kMaxLastYearRows;
+}
+static_assert(LastYearFileBytes(300) == db::kForeignFileBytes && LastYearFileBytes(2'000) == 2 * db::kForeignFileBytes);
 // A key is a name of fifty characters padded with blanks: at most 200 bytes of UTF-8 even if
 // every character took four.
 inline constexpr std::size_t kMaxLastYearKeyBytes = 255;

@@ -595,6 +595,23 @@ TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByTh
   ASSERT_TRUE(conn.Open(path));
 }
 
+// The bytes of a foreign file read are bounded as its reader sets them: a file one byte over
+// the bound is refused as too large, unread; one within it opens.
+TEST_F(DeclarationsTest, AForeignFileIsReadWithinTheBoundItsReaderSets) {
+  ASSERT_TRUE(AddDeclaration("ANA", 3, 0x11));
+  conn.Close();
+  const std::string path = dir.Str() + db::kDeclarationsFile;
+  const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path));
+  for (const std::uint64_t bound : {size - 1, size}) {
+    SCOPED_TRACE(bound);
+    db::CAdoConnection foreign("DatRed 2002");
+    foreign.SetReporter(&reporter);
+    foreign.SetForeignFileBytes(bound);
+    EXPECT_EQ(foreign.Open(path, db::OpenMode::Foreign), bound == size);
+    EXPECT_EQ(foreign.LastOpenRefusal(), bound == size ? db::ForeignRefusal::None : db::ForeignRefusal::TooLarge);
+  }
+}
+
 // A foreign file (one the user picked) is read only and its views never run; a
 // statement that runs past the work bound stops with an error, counted in the engine's steps,
 // and the next statement gets a whole bound of its own.
