@@ -21,6 +21,7 @@
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
+#include "data/doc/save_failures.h"
 #include "data/settings/profile.h"
 #include "forms/page_positions.h"
 #include "forms/view/goto_page_dlg.h"
@@ -174,7 +175,25 @@ bool CDeclarationDocument::PrintMemberHasErrors(int member) {
   return doc_->ValidateDeclaration(3) == 0 && lastSeverity_ >= 1;
 }
 
-bool CDeclarationDocument::FileDeclaration() { return filing_->Run(); }
+bool CDeclarationDocument::FileDeclaration() {
+  // A save on the way that cannot write (a full disk) ends the filing: the user hears once that
+  // no file was made, and why, rather than the engine's report and the save's message for each
+  // save that tried.
+  doc::SaveFailuresHeld saves(*doc_, services_.store);
+  doc_->CommitPendingBoxEdit();
+  const AsItWas before = Remember(*doc_, services_.store);
+  const bool filed = filing_->Run();
+  // No file: what the filing's saves changed (renewed references) goes too, whether they could
+  // not write or the file could not be.
+  if (!filed && (saves.Fault() != doc::SaveFault::None || filing_->OutputFailed()))
+    PutBack(*doc_, services_.store, before);
+  if (!filed && saves.Fault() != doc::SaveFault::None) {
+    // A file the disk had no room for was told already, with the same cause.
+    if (!filing_->OutputFailed()) services_.messages.Plain(NothingDone(kStrNotFiled, saves.Fault()), kIconWarning);
+    saves.Drop();
+  }
+  return filed;
+}
 
 std::string CDeclarationDocument::DotCodeText(int member) { return print_->DotCodeText(member); }
 

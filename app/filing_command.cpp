@@ -25,6 +25,7 @@
 #include "blocks/form100.h"
 #include "blocks/form714.h"
 #include "data/doc/renta_doc.h"
+#include "data/doc/save_failures.h"
 #include "data/util/utilities.h"
 #include "forms/filing/filing_dialogs.h"
 #include "forms/filing/filing_pages.h"
@@ -65,6 +66,7 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   const std::string finalPath = path.toStdString();
   platform::PartialFile partial(finalPath);
   if (!partial.IsOpen()) {
+    outputFailed_ = true;
     // As the writer says it when it cannot open its file: in the interface language, naming the folder.
     std::string folder = std::filesystem::path(finalPath).parent_path().string();
     if (folder.empty()) folder.assign(1, '.');
@@ -77,10 +79,17 @@ bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
   bool refused = false;
   bool written =
       filing_.Generate(member, CFilingContextFactory::Purpose::File, target, forms::kFilingCreate, &refused);
-  if (written) written = partial.MoveTo(finalPath);
-  // A file that could not be opened was told already, with its folder: one message.
-  if (!written && !refused)
-    services_.messages.Plain(platform::LoadString(forms::kStrFilingFailed).toStdString(), kIconWarning);
+  int writeError = filing_.WriteError();
+  if (written) written = partial.MoveTo(finalPath, &writeError);
+  outputFailed_ = outputFailed_ || !written;
+  // A file that could not be opened was told already, with its folder: one message. An amount
+  // too large for its box is named; a full disk is said.
+  if (!written && !refused) {
+    std::string told = filing_.AmountRefused() ? NothingDone(kStrNotFiled, *filing_.AmountRefused())
+                                               : NothingWrittenWhole(kStrNotFiled, writeError);
+    if (told.empty()) told = platform::LoadString(forms::kStrFilingFailed).toStdString();
+    services_.messages.Plain(told, kIconWarning);
+  }
   return written;
 }
 
@@ -135,6 +144,7 @@ struct CFilingCommand::FilingRun {
 bool CFilingCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
   FilingRun run(document_, filing_);
+  outputFailed_ = false;
   // However the filing ends, the next print's dot code is a print's, not a filing's.
   const struct FilingFlagClear {
     int& flag;
@@ -194,6 +204,14 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
   }
   if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, run.rememberedView);
   const int v = run.doc.ValidateDeclaration(run.form100 ? 1 : 0);
+  // A save, or findings, the validation could not write (a full disk): nothing is filed; the
+  // document tells why.
+  if (const doc::SaveFailuresHeld* held = doc::SaveFailuresHeld::For(&run.doc);
+      held && held->Fault() != doc::SaveFault::None) {
+    run.filingFlag = 0;
+    run.Restore();
+    return false;
+  }
   if (v == 0) {
     const int ending = document_.RunAvisosErrores(true);
     if (ending != checks::kAvisosWriteFile) {

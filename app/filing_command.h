@@ -18,6 +18,8 @@ class CFilingCommand {
 
   // Whether the filing file was written.
   bool Run();
+  // The last run's filing file could not be written (the user was told why).
+  bool OutputFailed() const { return outputFailed_; }
 
  private:
   // What one filing carries from step to step.
@@ -40,6 +42,7 @@ class CFilingCommand {
   CDeclarationDocument& document_;
   CFilingContextFactory& filing_;
   CPrintCommand& print_;
+  bool outputFailed_ = false;
 };
 
 }  // namespace app

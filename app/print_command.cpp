@@ -23,6 +23,7 @@
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
 #include "data/doc/overflow_warning.h"
+#include "data/doc/save_failures.h"
 #include "data/util/utilities.h"
 #include "forms/filing/filing_pages.h"
 #include "forms/filing/filing_writer100.h"
@@ -49,39 +50,6 @@ std::string Trimmed(std::string_view text) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   return s;
-}
-
-// The open declaration as it stands and as its row stores it. The validation on the way to a
-// print saves the declaration, renewing the references of the members not printed yet (stamped
-// with the time): a print that fails puts both back, and changes nothing.
-struct Unprinted {
-  doc::DeclarationModel::Snapshot declaration;
-  bool modified = false;
-  std::optional<store::StoredDeclaration> row;
-};
-
-Unprinted Remember(doc::CProg32Doc& doc, store::DeclarationStore& store) {
-  Unprinted u;
-  u.declaration = doc.Model().Remember();
-  u.modified = doc.IsModified();
-  u.row = store.Load(doc.Key());
-  return u;
-}
-
-// The row written back when the print's saves changed it, the document reading it as its own
-// again, then the block as it stood, modified as it was. A row that cannot be written back stays
-// the validation's: the block is then marked modified, to be saved over it.
-void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const Unprinted& u) {
-  const std::optional<store::StoredDeclaration> now = store.Load(doc.Key());
-  bool rowBack = true;
-  if (u.row && now && (now->block != u.row->block || now->kind != u.row->kind || now->modality != u.row->modality)) {
-    const char modality = u.row->modality.empty() ? '\0' : u.row->modality.front();
-    rowBack = store.WriteRow(doc.Key(), u.row->kind, modality, u.row->block,
-                             store::DeclarationStore::BlockStamp(now->block));
-    if (rowBack) doc.LoadFromDatabase();
-  }
-  doc.Model().PutBack(u.declaration);
-  if (u.modified || !rowBack) doc.Model().MarkUnsaved();
 }
 
 }  // namespace
@@ -168,13 +136,36 @@ struct CPrintCommand::PrintRun {
   forms::PrintJob job;
   std::vector<int> members;
   bool dotCodeIncomplete = false;
+  doc::SaveFailuresHeld* saves = nullptr;
+  // The declaration as the print found it.
+  std::optional<AsItWas> before;
+  bool putBack = false;
+  // The amount that kept the record of the dot code from being built.
+  std::optional<forms::RefusedAmount> amountRefused;
 };
 
 bool CPrintCommand::Run() {
   CDeclarationDocument::BusyScope busy(document_);
   PrintRun run(document_);
+  // A save on the way that cannot write (a full disk) ends the print: the user hears once that
+  // nothing was printed, and why, rather than the engine's report and the save's message for
+  // each save that tried.
+  doc::SaveFailuresHeld saves(run.doc, run.services.store);
+  run.saves = &saves;
+  const bool printed = Print(run);
+  if (!printed && saves.Fault() != doc::SaveFault::None) {
+    // What the saves that could not write changed of the open declaration (renewed references)
+    // goes too: it stays as the print found it.
+    if (run.before && !run.putBack) PutBack(run.doc, run.services.store, *run.before);
+    run.services.messages.Plain(NothingDone(kStrNotPrinted, saves.Fault()), kIconWarning);
+    saves.Drop();
+  }
+  return printed;
+}
+
+bool CPrintCommand::Print(PrintRun& run) {
   if (!StartPrint(run)) return false;
-  const Unprinted before = Remember(run.doc, run.services.store);
+  run.before = Remember(run.doc, run.services.store);
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
   PrepareJob(run);
@@ -196,8 +187,13 @@ bool CPrintCommand::Run() {
   if (printed) {
     RecordPrinted(run);
   } else {
-    PutBack(run.doc, run.services.store, before);
-    run.services.messages.Plain(platform::LoadString(kPrintFailedString).toStdString(), kIconWarning);
+    PutBack(run.doc, run.services.store, *run.before);
+    run.putBack = true;
+    // A save that failed on the way is told by Run; an amount the record cannot carry names its box.
+    if (run.saves->Fault() == doc::SaveFault::None)
+      run.services.messages.Plain(run.amountRefused ? NothingDone(kStrNotPrinted, *run.amountRefused)
+                                                    : platform::LoadString(kPrintFailedString).toStdString(),
+                                  kIconWarning);
   }
   EndPrint(run, printed);
   return printed;
@@ -249,12 +245,13 @@ bool CPrintCommand::ChooseMember(PrintRun& run) {
   run.copiesMode = select.copiesMode;
   renta.SetTargetMember(select.member, select.member == 1 ? 1 : 0);
   if (run.memberMode == 0) {
-    switch (run.doc.ValidateDeclaration(0)) {
-      case 0:
-        if (!FindingsGoOn(run)) return false;
-        break;
-      case 2: run.RestoreMember(); return false;
+    const int validated = run.doc.ValidateDeclaration(0);
+    // A save, or findings, the validation could not write: nothing is printed (Run tells why).
+    if (validated == 2 || run.saves->Fault() != doc::SaveFault::None) {
+      run.RestoreMember();
+      return false;
     }
+    if (validated == 0 && !FindingsGoOn(run)) return false;
   }
   renta.SetTargetMember(run.member, run.member == 1 ? 1 : 0);
   renta.ShowMember(run.member);
@@ -336,9 +333,12 @@ bool CPrintCommand::AcceptPrinterSetup(PrintRun& run) {
 }
 
 // Form 714 validates once its printer is chosen (the findings window's print button goes on),
-// then a declaration printed before chooses its pages.
+// then a declaration printed before chooses its pages. A validation whose save could not write
+// prints nothing: the printed mark and the references could not be kept either.
 bool CPrintCommand::Validate714(PrintRun& run) {
-  if (run.doc.ValidateDeclaration(0) == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
+  const int validated = run.doc.ValidateDeclaration(0);
+  if (validated == 2 || run.saves->Fault() != doc::SaveFault::None) return false;
+  if (validated == 0 && document_.RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
   if (run.printedBefore && !run.internet) {
     if (!ChoosePages(run)) return false;
   }
@@ -361,6 +361,7 @@ bool CPrintCommand::PrintCopies(PrintRun& run) {
     FillPrintIdentity(run.job, m);
     // A paper return without the record of its dot code would not be read: the print stops.
     if (!run.internet && run.job.filingText.empty()) {
+      run.amountRefused = filing_.AmountRefused();
       session.Abort();
       break;
     }

@@ -38,7 +38,9 @@ class CPrintCommand {
   // What one print carries from step to step.
   struct PrintRun;
 
-  // The steps of Run, in the order a print goes; a step answering false ends the print.
+  // The print's steps (Run tells a save that failed on the way), in the order a print goes; a
+  // step answering false ends the print.
+  bool Print(PrintRun& run);
   bool StartPrint(PrintRun& run);
   bool ChooseMember(PrintRun& run);
   void PrepareJob(PrintRun& run);

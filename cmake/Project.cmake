@@ -81,25 +81,36 @@ function(qx_add_test_folder folder)
   qx_add_test_shards(${exe} ${units})
 endfunction()
 
-# qx_add_test_shards(EXE UNITS): a test program runs as a few processes, each a share of its tests
-# (GoogleTest's sharding), rather than one process per test: a widget test program's start (the
-# loader, Qt, the fonts) costs more than most of its tests, and several times more under the
-# sanitizers. One share for every few test files keeps the cores busy and a failing share short
-# to read; a share's output lists the tests that failed. A share runs through tests/run_shard.cmake:
-# one that crashes or hangs names the test it was in and runs the rest of its tests.
+# qx_add_test_shards(EXE UNITS [NAME name] [FILTER tests] [UNDER script]): a test program runs as a
+# few processes, each a share of its tests (GoogleTest's sharding), rather than one process per
+# test: a widget test program's start (the loader, Qt, the fonts) costs more than most of its
+# tests, and several times more under the sanitizers. One share for every few test files keeps the
+# cores busy and a failing share short to read; a share's output lists the tests that failed. A
+# share runs through tests/run_shard.cmake: one that crashes or hangs names the test it was in and
+# runs the rest of its tests. NAME names the shares (the program's name by default), FILTER keeps
+# only the tests it matches (a GoogleTest filter), and each process of a share runs through the
+# shell script UNDER (the program and its arguments after it) when one is given.
 function(qx_add_test_shards exe units)
+  cmake_parse_arguments(A "" "NAME;FILTER;UNDER" "" ${ARGN})
+  if(NOT A_NAME)
+    set(A_NAME ${exe})
+  endif()
   math(EXPR shards "(${units} + ${QX_TEST_FILES_PER_SHARD} - 1) / ${QX_TEST_FILES_PER_SHARD}")
   if(shards LESS 1)
     set(shards 1)
+  endif()
+  set(env "GTEST_TOTAL_SHARDS=${shards}" "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0")
+  if(A_FILTER)
+    list(APPEND env "GTEST_FILTER=${A_FILTER}")
   endif()
   # ctest's own bound only catches the runner itself hanging.
   math(EXPR ctest_timeout "${QX_TEST_TIMEOUT} * 3")
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
-    add_test(NAME ${exe}/${i}
-             COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${exe}> -DTIMEOUT=${QX_TEST_TIMEOUT}
+    add_test(NAME ${A_NAME}/${i}
+             COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${exe}> -DTIMEOUT=${QX_TEST_TIMEOUT} -DUNDER=${A_UNDER}
                      -P ${PROJECT_SOURCE_DIR}/tests/run_shard.cmake)
-    set_tests_properties(${exe}/${i} PROPERTIES TIMEOUT ${ctest_timeout} ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    set_tests_properties(${A_NAME}/${i} PROPERTIES TIMEOUT ${ctest_timeout}
+                         ENVIRONMENT "${env};GTEST_SHARD_INDEX=${i}" SKIP_REGULAR_EXPRESSION "\\*\\*\\* The share was skipped")
   endforeach()
 endfunction()

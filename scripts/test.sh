@@ -26,11 +26,15 @@ configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}
 # Every file compiles on its own, as the batches of the build do not show (a syntax pass with this
 # build's flags). It runs at the lowest priority beside the two test runs below: the widget tests
 # spend much of their time waiting for their event loops, and the pass takes the cores they leave.
+# The pass is a process group of its own (setsid: the shell, ninja and the compilers it starts), so
+# that a run that fails or is interrupted ends all of it, not only its shell.
 self_contained_log=$(mktemp)
-(nice -n 19 bash -c 'source "$1/scripts/env.sh" && check_self_contained build' _ "$root" \
-   >"$self_contained_log" 2>&1) &
+setsid nice -n 19 bash -c 'source "$1/scripts/env.sh" && check_self_contained build' _ "$root" \
+  >"$self_contained_log" 2>&1 &
 self_contained_pid=$!
-trap 'kill "$self_contained_pid" 2>/dev/null || true' EXIT
+trap 'kill -- "-$self_contained_pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # A test that fails fails the run: no retry hides a flaky one. Twice as many test programs as
 # cores: most of a widget test's time is spent waiting, not computing.
 ctest_args=(--output-on-failure -j "$((2 * jobs))")

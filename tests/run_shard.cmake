@@ -1,21 +1,27 @@
-# cmake -DEXE=<test program> -DTIMEOUT=<seconds> -P run_shard.cmake, under GoogleTest's shard
-# variables (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX): runs one share of a test program's tests.
+# cmake -DEXE=<test program> -DTIMEOUT=<seconds> [-DUNDER=<script>] -P run_shard.cmake, under
+# GoogleTest's shard variables (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX; GTEST_FILTER keeps a part of
+# the program's tests): runs one share of a test program's tests, each process through the shell
+# script UNDER when one is given (tests/run_under_xvfb.sh: a virtual X server of its own).
 #
 # A share that crashes or hangs (killed after TIMEOUT seconds) names the test it was in, then
 # its tests that had not run yet run in a process of their own, and so on to the end; the share
 # fails. The output keeps what a brief run shows (failures and the summary), without the lines
-# of each test's start and success.
+# of each test's start and success. A script that cannot run the share here (exit 77 before any
+# test started) skips it: "*** The share was skipped" (ctest's SKIP_REGULAR_EXPRESSION).
 cmake_minimum_required(VERSION 3.25)
 
 set(failed FALSE)
 set(filter "")      # empty: the share as GoogleTest deals it
-set(attempt 0)
+set(under "")
+if(UNDER)
+  set(under sh "${UNDER}")
+endif()
 while(TRUE)
-  set(cmd "${EXE}")
+  set(cmd ${under} "${EXE}")
   if(filter)
     # The rest of the share by name: another share count would deal other tests.
     set(cmd ${CMAKE_COMMAND} -E env --unset=GTEST_TOTAL_SHARDS --unset=GTEST_SHARD_INDEX
-             "${EXE}" "--gtest_filter=${filter}")
+             ${under} "${EXE}" "--gtest_filter=${filter}")
   endif()
   execute_process(COMMAND ${cmd} TIMEOUT ${TIMEOUT} RESULT_VARIABLE rc
                   OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -35,6 +41,10 @@ while(TRUE)
   # Ended before GoogleTest's summary: a crash, an abort, a sanitizer's report or the timeout.
   set(failed TRUE)
   list(LENGTH started n)
+  if(n EQUAL 0 AND rc STREQUAL "77" AND NOT filter)
+    message("*** The share was skipped")
+    return()
+  endif()
   if(n EQUAL 0)
     message("*** The test program ended before any test started (${rc})")
     break()

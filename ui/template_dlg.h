@@ -71,7 +71,7 @@ class CTemplateHost : public ui::IEditHost, public OpeningState {
   CTemplateHost(QWidget* window, const ui::DialogTemplate& tmpl);
   // Builds the table the first time; false when it was built before.
   bool BuildOnce();
-  // Makes the Custom rows of the template (lookup, holder and selection editors of other Parts).
+  // Makes the Custom rows of the template (the lookup, holder and selection editors the dialogs bring).
   virtual QWidget* CreateCustomControl(const ui::ControlDef& def, QWidget* parent) { return nullptr; }
   // Runs the handler of an edit notification; false for any other code.
   bool DispatchEditNotification(int id, int code, int& answer);

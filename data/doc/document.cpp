@@ -4,6 +4,7 @@
 
 #include "blocks/numtext.h"
 #include "data/doc/overflow_warning.h"
+#include "data/doc/save_failures.h"
 
 #include "platform/texts.h"
 
@@ -122,7 +123,8 @@ bool CProg32Doc::WriteBlock(int kind, std::optional<char> modality, bool wasModi
   bool changedElsewhere = false;
   if (!store_.WriteRow(key_, kind, modality, Block(), rowStamp_, &changedElsewhere)) {
     model_.MarkUnsaved();
-    store_.Messages().Coded(changedElsewhere ? kSaveConflictCode : kSaveFailedCode, MessageIcon::Stop);
+    if (SaveFailuresHeld* held = SaveFailuresHeld::For(this)) held->SaveFailed(changedElsewhere);
+    else store_.Messages().Coded(changedElsewhere ? kSaveConflictCode : kSaveFailedCode, MessageIcon::Stop);
     return false;
   }
   rowWritten_ = true;

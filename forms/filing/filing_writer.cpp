@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -167,7 +168,8 @@ bool CFilingFileWriter::CheckAmountLimit(CBoxField* box) {
   const double v = blocks::F64{0}.get(box->Bound());
   if ((std::fabs(v) + 0.01) / std::pow(10.0, box->width) > 1.00) {
     box->errorFlag = 1;
-    if (messages_) messages_->ShowMessage(kMaxPermitted, MessageIcon::Information);
+    amountRefused_ = RefusedAmount{box->pageCode, box->IndNumero, box->TituloVent.empty() ? box->prompt : box->TituloVent};
+    if (messages_ && !callerTellsAmountRefused_) messages_->ShowMessage(kMaxPermitted, MessageIcon::Information);
     return false;
   }
   return true;
@@ -274,7 +276,10 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
   FieldText f;
   switch (row.kind) {
     case 'D': {
-      if (!CheckAmountLimit(box)) return {{}, 0, false};
+      if (!CheckAmountLimit(box)) {
+        if (amountRefused_) amountRefused_->pageCode = pageCode, amountRefused_->position = position;
+        return {{}, 0, false};
+      }
       const double v = box && box->Bound() ? blocks::F64{0}.get(box->Bound()) : 0.0;
       f.value = FormatLayoutAmount(v, row.length, row.decimals, row.text == "0");
       f.length = row.length + row.decimals;
@@ -313,6 +318,8 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
 bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
   markGroup_ = false;
   outputRefused_ = false;
+  amountRefused_.reset();
+  writeError_ = 0;
   passStart_ = 0;
   std::FILE* out = nullptr;
   if (mode != kFilingTextOnly) {
@@ -406,8 +413,11 @@ bool CFilingFileWriter::RunLayout(std::string& path, int mode) {
     path = std::move(text);
     return true;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+  if (!written) writeError_ = errno;
   const bool closed = std::fclose(out) == 0;
+  if (!closed && !writeError_) writeError_ = errno;
   return written && closed;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,14 @@ std::string FormatLayoutDigits(std::string_view text, int length, int alignment,
 // What a pass says when its output file cannot be opened: the file's folder in place of "%1".
 inline constexpr int kStrOutputRefused = 94315;
 
+// An amount too large for its box, as a pass met it: the box's page, its position there and its
+// caption as the page shows it.
+struct RefusedAmount {
+  int pageCode = 0;
+  int position = 0;
+  std::string caption;
+};
+
 class CFilingFileWriter {
  public:
   CFilingFileWriter(std::string table, std::string pageFilter, db::CAdoConnection* local, IMessageService* messages);
@@ -80,6 +89,12 @@ class CFilingFileWriter {
   virtual bool Generate(std::string& path, int mode) = 0;
   // The last pass could not open its output file; the user was told so.
   bool OutputRefused() const { return outputRefused_; }
+  // The box whose amount ended the last pass, if one did.
+  const std::optional<RefusedAmount>& AmountRefused() const { return amountRefused_; }
+  // The caller tells an amount refused as its own failure, in one message: no "MAXPERM".
+  void CallerTellsAmountRefused() { callerTellsAmountRefused_ = true; }
+  // errno's code of the last pass's failed write of its output file; 0 when none failed.
+  int WriteError() const { return writeError_; }
 
  protected:
   // The subclass may replace the formatted value of a field row and its length.
@@ -115,6 +130,9 @@ class CFilingFileWriter {
   IMessageService* messages_;
   bool markGroup_ = false;
   bool outputRefused_ = false;
+  bool callerTellsAmountRefused_ = false;
+  std::optional<RefusedAmount> amountRefused_;
+  int writeError_ = 0;
 };
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <cstring>
+#include <ostream>
 
 #include "annex/canary_income_dlg.h"
 #include "annex/resinvcan_dlg.h"
@@ -71,6 +72,8 @@ struct Reserve {
   std::vector<Cell> amounts;
   std::size_t keyAt;
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const Reserve& r, std::ostream* os) { *os << r.name; }
 using R3 = CResinvcan3Dlg;
 using R5 = CResinvcan5Dlg;
 #define QX_CELL(ids, f) Cell{{(ids)[0], (ids)[1]}, (f)}

@@ -2,6 +2,8 @@
 // into with real keys: rows, the field below them, the member views and the taxpayers check.
 #include <QLabel>
 
+#include <ostream>
+
 #include "annex/holder_amount_dlg.h"
 #include "blocks/form100.h"
 #include "wizards/vivienda.h"
@@ -27,6 +29,8 @@ struct HolderAmountDialog {
   int holder1, amount1;  // the second row's cells
   int below;             // the control of the field below the rows (0: none)
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const HolderAmountDialog& d, std::ostream* os) { *os << d.name; }
 constexpr HolderAmountDialog kDialogs[] = {
     {"IDD_TIT3DAT1*3", 48, 1328, 1336, 0},
     {"IDD_TIT4DAT1", 64, 1328, 1336, 0},

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include <cstring>
+#include <ostream>
 
 #include "support/test_bytes.h"
 #include "annex/rtonetatrentas_dlg.h"
@@ -205,6 +206,10 @@ struct HolderCase {
   int stored;       // the byte afterwards (0 unchanged from 0)
   const char* shownText;
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const HolderCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << ", member " << c.shown << ", key " << static_cast<int>(c.key);
+}
 
 class HolderModes : public Kernel, public ::testing::WithParamInterface<HolderCase> {};
 

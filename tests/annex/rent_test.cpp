@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <ostream>
+
 #include "annex/rent_dlg.h"
 #include "annex_fixture.h"
 #include "launched.h"
@@ -59,6 +61,8 @@ struct Entry {
   std::vector<std::pair<int, const char*>> typed;  // second row: cell and keys, after its holder
   std::vector<std::pair<unsigned, double>> amounts;  // what OK leaves in the second row
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.descriptor; }
 
 class RentDialogs : public AnnexTest, public ::testing::WithParamInterface<Entry> {};
 

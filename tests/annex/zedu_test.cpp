@@ -2,6 +2,8 @@
 // the launch table on fixture blocks and typed into with real keys.
 #include <QLabel>
 
+#include <ostream>
+
 #include "annex/zedu_dlg.h"
 #include "annex_fixture.h"
 #include "launched.h"
@@ -32,6 +34,8 @@ struct ZeduDialog {
   int holder1, amount1, nif1;  // cells of the second row (nif 0: none)
   unsigned amountOff, nifOff;
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const ZeduDialog& d, std::ostream* os) { *os << d.name; }
 constexpr ZeduDialog kZeduDialogs[] = {
     {"IDD_TIT2DAT4*1", z::kYoungBlock, z::kYoungRow, 1322, 1888, 1625, 16, 24},
     {"IDD_TIT3DATNIF*1", z::kLessorBlock, z::kLessorRow, 1322, 1568, 1310, 8, 16},

@@ -606,7 +606,7 @@ std::vector<std::string> LinearCodes(const std::string& pdf, const std::string& 
 // A return with an amount to pay and no way of payment or account chosen, printed through the
 // findings window's own button (a return without a name is not: the window stops it): its
 // identification barcodes carry "00000", the NIF and no code of blanks; its payment barcodes are
-// digits where the Parts put numbers (the account 20 zeros), its reference barcodes digits; and
+// digits wherever a number goes (the account 20 zeros), its reference barcodes digits; and
 // the payment document ticks no direct debit without an account.
 TEST_F(FilingRecordTest, AReturnWithoutAnAccountPrintsDigitsWhereNumbersGo) {
   struct Case {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 #include "blocks/form714.h"
@@ -35,6 +36,8 @@ struct OutputFromDeclarationCase {
   const char* name;
   bool form100;
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const OutputFromDeclarationCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputFromDeclaration : public WiringTest, public ::testing::WithParamInterface<OutputFromDeclarationCase> {
  protected:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "blocks/family_entries.h"
@@ -136,6 +137,7 @@ struct HomeCase {
   bool withinTwoYears;
   bool compensation;
 };
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
 
 class HomesBoughtWithALoan : public HousingSheet, public ::testing::WithParamInterface<HomeCase> {};
 
@@ -253,6 +255,8 @@ struct DateCase {
   const char* date;
   bool accepted;
 };
+// GoogleTest prints a parameter it has no printer for byte by byte, padding included.
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.date << (c.accepted ? " accepted" : " refused"); }
 class CompensationDates : public HousingSheet, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(CompensationDates, OnlyHomesBoughtBefore4May1998) {
