@@ -22,6 +22,7 @@
 #include "annex/deccomp_dlg.h"
 #include "ui/template_dlg.h"
 #include "forms/page_positions.h"
+#include "forms/pages/ord020.h"
 #include "forms/print/declaration_print.h"
 #include "support/bound_box.h"
 #include "support/model_access.h"
@@ -304,11 +305,14 @@ TEST_F(FilingMarks, AFilingIsMarkedInTheIndexAndInNoBox) {
   Trigger(ID_MEMBER_FAMILY);
   job.pages = forms::PagesInUse(*Current(), 2);
   const auto planned = forms::PlannedSheets(job);
+  int pageOne = 0;
   for (std::size_t i = 0; i < planned.size(); ++i)
-    if (planned[i].page == 201) {
+    if (planned[i].page == forms::ORD020::kCode) {
+      ++pageOne;
       const QString text = PdfSheetText(pdf, static_cast<int>(i) + 1).simplified();
       EXPECT_FALSE(text.contains(QStringLiteral("/ /"))) << "sheet " << i + 1 << ": a date printed";
     }
+  EXPECT_GT(pageOne, 0) << "page 1 printed";
 
   Trigger(ID_FILE_CLOSE);
   ASSERT_EQ(Current(), nullptr);
