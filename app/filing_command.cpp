@@ -57,6 +57,11 @@ std::string DefaultFileName(std::string_view nif) {
 // How a declaration was filed, kept with it for the index: a filing file written, filed at once.
 constexpr std::uint8_t kFiledFile = 1, kFiledAtOnce = 2;
 
+// The view a target member is validated in, as the print takes it: the joint return for the
+// family unit, the member's own return otherwise (both spouses: each their own). Never the view
+// shown, which belongs to another member as often as not.
+std::uint8_t ViewOf(int member) { return member == doc::kFamilyUnit ? 1 : 0; }
+
 }  // namespace
 
 bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
@@ -101,15 +106,14 @@ struct CFilingCommand::FilingRun {
         services(document.services_),
         filingFlag(filing.filingFlag),
         form100(renta != nullptr),
-        remembered(form100 ? renta->ShownMember() : 0),
-        rememberedView(form100 ? renta->MemberView() : 0) {}
+        remembered(form100 ? renta->ShownMember() : 0) {}
 
-  // Form 100 shows again the member and view shown before the filing. The calculation lays out
-  // the member-view figures of the member shown: a row the filing saved while it showed another
-  // member is saved again as the declaration is shown, with the references it carries.
+  // Form 100 shows again the member and view shown before the filing; the target stays the
+  // member chosen, in that member's view. The calculation lays out the member-view figures of the
+  // member shown: a row the filing saved while it showed another member is saved again as the
+  // declaration is shown, with the references it carries.
   void Restore() const {
     if (!form100) return;
-    renta->SetTargetMember(renta->TargetMember(), rememberedView);
     if (renta->CanShowMember(remembered)) renta->ShowMember(remembered);
     if (!saved || doc.IsModified()) return;
     doc.Calculate(1);
@@ -127,7 +131,6 @@ struct CFilingCommand::FilingRun {
   int& filingFlag;
   const bool form100;
   const int remembered;
-  const std::uint8_t rememberedView;
   int target = 0;
   bool bothSpouses = false;
   // The row was written on the way.
@@ -186,7 +189,7 @@ bool CFilingCommand::ChooseMember(FilingRun& run) {
   run.target = select.member;
   run.bothSpouses = run.target == 6;
   if (run.bothSpouses) run.target = 2;
-  renta.SetTargetMember(run.target, run.rememberedView);
+  renta.SetTargetMember(run.target, ViewOf(run.target));
   run.doc.Calculate(1);
   renta.ShowMember(run.target);
   run.name = DefaultFileName(f100::family::HolderNif(run.target - 1).raw(run.doc.Block().data() + f100::Family.offset));
@@ -202,7 +205,7 @@ bool CFilingCommand::SaveAndValidate(FilingRun& run) {
     run.Restore();
     return false;
   }
-  if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, run.rememberedView);
+  if (run.form100 && run.bothSpouses) run.renta->SetTargetMember(6, ViewOf(6));
   const int v = run.doc.ValidateDeclaration(run.form100 ? 1 : 0);
   // A save, or findings, the validation could not write (a full disk): nothing is filed; the
   // document tells why.
@@ -261,7 +264,7 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
     return false;
   }
   if (run.form100 && run.bothSpouses && run.files->TakeSpouseFile()) {
-    run.renta->SetTargetMember(3, run.rememberedView);
+    run.renta->SetTargetMember(doc::kSpouse, ViewOf(doc::kSpouse));
     run.doc.Calculate(1);
     run.renta->ShowMember(3);
     run.spousePath = run.files->GetPathName();
@@ -270,7 +273,7 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
       run.Restore();
       return false;
     }
-    run.renta->SetTargetMember(6, run.rememberedView);
+    run.renta->SetTargetMember(6, ViewOf(6));
   }
   run.filingFlag = 0;
   return true;
@@ -281,8 +284,13 @@ bool CFilingCommand::WriteFiles(FilingRun& run) {
 void CFilingCommand::MarkFiled(FilingRun& run, int member, std::uint8_t how) {
   doc::DeclarationModel& model = run.doc.Model();
   const doc::DeclarationModel::Bookkeeping filed(model);
-  if (!run.form100) model.Store(f714::Head, f714::FilingMark, how);
-  else if (member >= 1 && member <= 5) model.Store(f100::Family, f100::family::FilingMark(member - 1), how);
+  if (!run.form100) {
+    model.Store(f714::Head, f714::FilingMark, how);
+  } else if (member >= 1 && member <= 5) {
+    // One mark for the declaration: the most any filing of its members did.
+    const std::uint8_t was = f100::personal::FilingMark.get(f100::record(model.Block().data(), f100::Personal));
+    model.Store(f100::Personal, f100::personal::FilingMark, std::max(was, how));
+  }
 }
 
 // Where the file (and the spouse's) went; the next filing starts in that folder.

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "blocks/field.h"
+#include "blocks/form100.h"
 
 namespace f100 {
 
@@ -35,6 +36,8 @@ constexpr blocks::Area Region(int k) { return {124u + kRegionSize * static_cast<
 static_assert(Age(5).off + 4 == Child1Birth.off);
 static_assert(Nif(3).off + 9 == Disability(0).off);
 static_assert(RegionName(4).off + 30 == kSize);
+// The wizard neither reads nor writes back the filing mark.
+static_assert(f100::personal::FilingMark.off >= kSize);
 }  // namespace wizard_personal
 
 // One descendant (12 of them at Form100Family +2088).

@@ -69,6 +69,11 @@ inline constexpr blocks::Text PeriodEndDate{11, 8};
 constexpr blocks::I32 Age(int person) { return {44u + 4u * static_cast<std::size_t>(person)}; }
 constexpr blocks::U8 DisabilityCode(int person) { return {115u + static_cast<std::size_t>(person)}; }  // '1'..'3'
 static_assert(DisabilityCode(4).off < communityCode(kFamilyUnit).off);
+// How the declaration was filed, the most any filing of its members did: 0 not, 1 a filing file
+// written, 2 filed at once. A record of the program's own doing, after the 284 bytes the family
+// data wizard edits: no page binds a box there and the calculation reads nothing there.
+inline constexpr blocks::U8 FilingMark{284};
+static_assert(FilingMark.off < Personal.size);
 }  // namespace personal
 
 // Fields of Form100Family that the application core uses (offsets within the record).
@@ -76,9 +81,11 @@ namespace family {
 inline constexpr blocks::U8 MemberStatus{0};          // (m-1): 0 renew, 1 printed, 2 printed and changed
 inline constexpr blocks::Text ReferenceNumber{5, 20};  // (m-1): 14 characters, zero bytes after
 inline constexpr blocks::Text ReferenceText{105, 60};
-// (m-1): how the member's declaration was filed: 0 not, 1 a filing file written, 2 filed at once.
-// Bytes after the reference texts that no field of the record uses.
-inline constexpr blocks::U8 FilingMark{405};
+// (m-1): the date of the change of civil status, 8 characters, page 1's box FECHACAMB. Earlier
+// versions kept the members' filing marks in the family unit's date (+405 .. +409): read only to
+// carry such marks over to personal::FilingMark.
+inline constexpr blocks::Text ChangeDate{405, 8};
+inline constexpr blocks::U8 FormerFilingMark{405};
 inline constexpr blocks::Text HolderNif{485, 9};
 inline constexpr blocks::Text HolderGivenName{530, 15};
 inline constexpr blocks::Text HolderSurname1{605, 15};

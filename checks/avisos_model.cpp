@@ -90,18 +90,17 @@ std::string AvisosErroresModel::SecondVerdict() const {
   return writeEnabled_ && !rows_.empty() ? avisos_text::Get(avisos_text::kReviewWarnings) : "";
 }
 
-std::optional<AvisosErroresModel::Jump> AvisosErroresModel::JumpFor(int row) {
-  if (row < 1 || row > static_cast<int>(rows_.size())) return std::nullopt;
-  const AvisosListRow& r = rows_[static_cast<std::size_t>(row - 1)];
+std::optional<AvisosErroresModel::Jump> AvisosErroresModel::JumpFor(const std::string& code, int member) {
+  if (code.empty()) return std::nullopt;
   for (const auto& any : rows_)
     if (any.code == "100R071") return Jump{100, -1, 1};
   std::optional<CorrectionRow> found;
-  if (!store_.Find(key_, r.code, MemberFromWord(r.memberWord), found) || !found) return std::nullopt;
+  if (!store_.Find(key_, code, member, found) || !found) return std::nullopt;
   return Jump{found->vista, found->numcontr, found->sujetodecl};
 }
 
-int AvisosErroresModel::GoTo(int row, IAvisosHost& host) {
-  auto jump = JumpFor(row);
+int AvisosErroresModel::GoTo(const std::string& code, int member, IAvisosHost& host) {
+  auto jump = JumpFor(code, member);
   if (!jump) return 0;
   host.SetShownMember(jump->member);
   host.GoToPage(jump->page, jump->box);

@@ -112,10 +112,11 @@ class AvisosErroresModel {
   struct Jump {
     int page, box, member;
   };
-  // The box of list row `row` (1-based; 0 is the heading); nothing for rows outside the list.
-  std::optional<Jump> JumpFor(int row);
-  // Jumps to the box of the row: end code 5, or 0 when there is nothing to do.
-  int GoTo(int row, IAvisosHost& host);
+  // The box of the finding `code` of `member` (1..5), as a row of the list names it: the list
+  // may show its rows in any order, so a row is known by what it shows, never by its place.
+  std::optional<Jump> JumpFor(const std::string& code, int member);
+  // Jumps to the box of that finding: end code 5, or 0 when there is nothing to do.
+  int GoTo(const std::string& code, int member, IAvisosHost& host);
   // "&Imprimir" / "Escribir": the end code, or 0 when the window stays open.
   int PrintOrWrite(IAvisosHost& host);
 

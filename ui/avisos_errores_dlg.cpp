@@ -33,8 +33,11 @@ QString T(int id) { return q(avisos_text::Get(id)); }
 GridAvisosView::GridAvisosView(QWidget* parent)
     : grid_(new CRejillaCtrl(parent, 1, 3, 1, 0)), icons_(std::make_unique<GridImageList>()) {
   grid_->setObjectName(QString::number(CAvisosErroresDlg::kIdGrid));
+  // As the list's settings want it: no editing, no row mode (a heading click sorts nothing), no
+  // selection; a click gives a row the focus, which "Revisar" reviews.
   grid_->SetEditable(false);
-  grid_->SetRowMode(true);
+  grid_->SetRowMode(false);
+  grid_->SetSelectable(false);
   const int side = 16;
   for (const QIcon& image : platform::ProgramImages(platform::kBitmapFindings))
     icons_->images.push_back(image.pixmap(side, side));
@@ -106,6 +109,11 @@ void GridAvisosView::SetRows(const std::vector<AvisosListRow>& rows) {
 int GridAvisosView::FocusRow() const {
   const int r = grid_->GetFocusCell().row;
   return r >= 1 ? r : -1;
+}
+
+std::optional<IAvisosListView::ShownFinding> GridAvisosView::FindingAt(int row) const {
+  if (row < 1 || row >= grid_->GetRowCount()) return std::nullopt;
+  return ShownFinding{grid_->GetItemText(row, 0).toStdString(), grid_->GetItemText(row, 2).toStdString()};
 }
 
 void GridAvisosView::Print() { grid_->Print(); }
@@ -207,7 +215,10 @@ void CAvisosErroresDlg::OnReview() {
 }
 
 void CAvisosErroresDlg::OnActivate(int row, int) {
-  int code = model_.GoTo(row, host_);
+  // The finding the row shows, whatever order the list's rows stand in.
+  const std::optional<IAvisosListView::ShownFinding> shown = view_->FindingAt(row);
+  if (!shown) return;
+  int code = model_.GoTo(shown->code, MemberFromWord(shown->memberWord), host_);
   if (code) done(code);
 }
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "checks/avisos_model.h"
@@ -27,6 +29,12 @@ class IAvisosListView {
   // Row 0 of the view is the heading; list rows follow from 1.
   virtual void SetRows(const std::vector<AvisosListRow>& rows) = 0;
   virtual int FocusRow() const = 0;  // -1 when no row has the focus
+  // What list row `row` shows as it stands now: the finding's code and its member's word. Nothing
+  // for the heading or a row outside the list.
+  struct ShownFinding {
+    std::string code, memberWord;
+  };
+  virtual std::optional<ShownFinding> FindingAt(int row) const = 0;
   virtual void Print() = 0;
   // Called on a double-click with (row, column), as the grid's WM_USER + 12.
   std::function<void(int, int)> onActivate;
@@ -42,6 +50,7 @@ class GridAvisosView : public QObject, public IAvisosListView {
   QWidget* Widget() override;
   void SetRows(const std::vector<AvisosListRow>& rows) override;
   int FocusRow() const override;
+  std::optional<ShownFinding> FindingAt(int row) const override;
   void Print() override;
   CRejillaCtrl* Grid() const { return grid_; }
 

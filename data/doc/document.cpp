@@ -107,6 +107,9 @@ bool CProg32Doc::LoadFromDatabase() {
     kind_ = d->kind;
     key_ = store::PadKey(d->key);
     model_.SetModality(d->modality.rfind("C", 0) == 0 ? 1 : 0);
+    // A row an earlier version filed shows its date boxes blank; the row has the marks moved at
+    // its next save, its stamp still the row's.
+    store::CarryOverFilingMarks(kind_, d->block);
     model_.Load(d->block);
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "blocks/form100.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
 
@@ -101,15 +102,43 @@ CheckedName CheckName(std::string_view name) {
   return r;
 }
 
+namespace {
+// The family unit's slot of page 1's change-of-civil-status date, where earlier versions kept one
+// filing mark per member. Bytes 1 and 2 are no characters of a date: five bytes of 0, 1 and 2,
+// not all 0, are such marks.
+constexpr std::size_t kFormerMarks = f100::Family.offset + f100::family::FormerFilingMark.off;
+constexpr std::size_t kFilingMark = f100::Personal.offset + f100::personal::FilingMark.off;
+constexpr std::size_t kMembers = f100::kMembers;
+
+std::uint8_t FormerFilingMarks(std::span<const std::uint8_t> block) {
+  const auto marks = block.subspan(kFormerMarks, kMembers);
+  const std::uint8_t most = *std::max_element(marks.begin(), marks.end());
+  return most <= 2 ? most : 0;
+}
+}  // namespace
+
 void ClearReferenceData(int kind, std::span<std::uint8_t> block) {
-  // Form 100: the five member status bytes, reference numbers, reference texts and filing marks at
-  // the start of Form100Family (288 .. 697). Form 714: printed flag, reference number and text at
-  // the start of Form714Personal (6200 .. 6280), and the filing mark (0).
-  if (CarriesForm100(kind) && block.size() == kForm100Bytes) std::fill(block.begin() + 288, block.begin() + 698, 0);
+  // Form 100: the five member status bytes, reference numbers and reference texts at the start of
+  // Form100Family (288 .. 692), and the filing mark, with the marks an earlier version kept.
+  // Form 714: printed flag, reference number and text at the start of Form714Personal
+  // (6200 .. 6280), and the filing mark (0).
+  if (CarriesForm100(kind) && block.size() == kForm100Bytes) {
+    std::fill(block.begin() + 288, block.begin() + kFormerMarks, 0);
+    CarryOverFilingMarks(kind, block);
+    block[kFilingMark] = 0;
+  }
   if (CarriesForm714(kind) && block.size() == kForm714Bytes) {
     std::fill(block.begin() + 6200, block.begin() + 6281, 0);
     block[0] = 0;
   }
+}
+
+void CarryOverFilingMarks(int kind, std::span<std::uint8_t> block) {
+  if (!CarriesForm100(kind) || block.size() != kForm100Bytes) return;
+  const std::uint8_t former = FormerFilingMarks(block);
+  if (former == 0) return;
+  block[kFilingMark] = std::max(block[kFilingMark], former);
+  std::fill_n(block.begin() + kFormerMarks, kMembers, 0);
 }
 
 DeclarationStore::DeclarationStore(db::CAdoConnection& connection, StoreMessages messages)
@@ -161,11 +190,10 @@ bool BlockPrinted(int kind, std::span<const std::uint8_t> block) {
 }
 
 int BlockFiled(int kind, std::span<const std::uint8_t> block) {
-  // The filing marks after the reference texts of Form100Family, one per member.
+  // Form 100: the declaration's filing mark, or the members' marks an earlier version kept.
   if (CarriesForm100(kind) && block.size() == kForm100Bytes) {
-    const auto marks = block.subspan(288 + 405, 5);
-    const std::uint8_t most = *std::max_element(marks.begin(), marks.end());
-    return most <= 2 ? most : 0;
+    const std::uint8_t mark = block[kFilingMark] <= 2 ? block[kFilingMark] : 0;
+    return std::max(mark, FormerFilingMarks(block));
   }
   // The first byte of the block.
   if (CarriesForm714(kind) && block.size() == kForm714Bytes) return block[0] <= 2 ? block[0] : 0;

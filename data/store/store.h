@@ -142,8 +142,11 @@ struct StoredDeclaration {
 };
 
 // Reference data that neither a copy nor a new name may carry over: the print status and
-// printed references of the members (form 100) or of the declaration (form 714).
+// printed references and the filing mark of the members (form 100) or of the declaration (form 714).
 void ClearReferenceData(int kind, std::span<std::uint8_t> block);
+// A form-100 block whose filing marks an earlier version kept in page 1's change-of-civil-status
+// date: the mark moved to its own place and the date left blank, as it was before the filing.
+void CarryOverFilingMarks(int kind, std::span<std::uint8_t> block);
 
 class DeclarationStore {
  public:

@@ -9,8 +9,10 @@
 
 #include <unistd.h>
 
+#include "annex/asignacion_tributaria_dlg.h"
 #include "app/filing_context.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_n.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -328,6 +330,192 @@ TEST_F(WiringTest, AFilingFileThatCannotBeCreatedIsToldOnceInTheInterfaceLanguag
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.back().text, platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder.string())));
   EXPECT_EQ(messages.back().icon, app::kIconWarning) << "a failure, not an information";
+}
+
+
+// What a filing or a print of one choice met: the findings listed (code and member), whether they
+// stopped it, whether it reached its last window (the filing dialog, the printer dialog).
+struct ChoiceRun {
+  std::vector<std::pair<std::string, int>> findings;
+  bool stopped = false;
+  bool reachedEnd = false;
+  bool Lists(const std::string& code, int member) const {
+    return std::find(findings.begin(), findings.end(), std::make_pair(code, member)) != findings.end();
+  }
+  bool Lists(const std::string& code) const {
+    return std::any_of(findings.begin(), findings.end(), [&](const auto& f) { return f.first == code; });
+  }
+  std::string Told() const {
+    std::string told;
+    for (const auto& [code, member] : findings) told += code + "/" + std::to_string(member) + " ";
+    return told;
+  }
+};
+
+class FilingChoices : public WiringTest {
+ protected:
+  // After the member dialog: the findings window answered by its own button when it lets the
+  // command go on, else reviewed ("Revisar" on the row of `review`, when given) or cancelled; then
+  // `last` on the filing dialog or the printer dialog.
+  Step ToTheEnd(ChoiceRun& run, const std::string& review, Step last) {
+    return [this, &run, review, last](QDialog& d) -> int {
+      if (auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+        findings->show();
+        for (const checks::AvisosListRow& row : findings->Model().Rows()) run.findings.emplace_back(row.code, row.member);
+        auto* button = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
+        if (button && button->isEnabled()) {
+          script.push_front(ToTheEnd(run, review, last));
+          QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+          run.stopped = true;
+          auto* grid = dynamic_cast<CRejillaCtrl*>(findings->Control(checks::CAvisosErroresDlg::kIdGrid));
+          int row = -1;
+          for (int r = 1; grid && !review.empty() && r < grid->GetRowCount(); ++r)
+            if (grid->GetItemText(r, 0).toStdString() == review) row = r;
+          if (row > 0) {
+            grid->EnsureVisible(row, 1);
+            QRect cell;
+            grid->GetCellRect(row, 1, cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdReview)),
+                              Qt::LeftButton);
+          } else {
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdCancel)),
+                              Qt::LeftButton);
+          }
+        }
+        findings->hide();
+        return findings->result();
+      }
+      if (dynamic_cast<CAsignacionTributariaDlg*>(&d)) {
+        ADD_FAILURE() << "every member answered the tax-assignment question before";
+        return static_cast<int>(QDialog::Rejected);
+      }
+      run.reachedEnd = true;
+      return last(d);
+    };
+  }
+};
+
+// The filing checks the member chosen in the member dialog, whatever view is shown, as the print
+// does: from each view, each choice of a return whose chosen member has an error of its own is
+// stopped with that finding ("Revisar" goes to it, in the member's view), and one whose only error
+// is another member's is filed; the print of the same choice agrees.
+TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
+  namespace fam = f100::family;
+  // An error of one member's return: 100R079, the return marked complementary while it pays;
+  // 100R115, the refunded spouse who gives up the refund names no account.
+  struct Fault {
+    int member;
+    const char* code;
+  };
+  const auto makeOnly = [](std::uint8_t* block, const Fault& f) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m)
+      fam::ResultSelection1(m).set(family, f.code == std::string("100R079") && m == f.member ? 1 : 0);
+    if (f100::summary::WaiverRequest.get(f100::record(block, f100::Summary)) == 1) {
+      SpouseWaivesIntoAnAccount(block);
+      if (f.code == std::string("100R115"))
+        f100::sec_n::BankAccount(f.member - 1).set(f100::record(block, f100::SectionN), std::string(10, ' '));
+    }
+  };
+  struct Choice {
+    int member;  // as the member dialog returns it
+    Fault own;   // an error of the return chosen
+    Fault other;  // an error of another member's return only
+  };
+  struct Household {
+    const char* name;
+    std::function<void(std::uint8_t*)> data;
+    std::vector<Choice> choices;
+  };
+  const Household households[] = {
+      {"both spouses pay",
+       [](std::uint8_t* block) {
+         std::uint8_t* a = f100::record(block, f100::SectionA);
+         f100::sec_a::Holder.set(a, doc::kDeclarant);
+         f100::sec_a::MoneyPay.set(a, 30000.0);
+         f100::sec_a::Holder.set(a + f100::sec_a::kRowSize, doc::kSpouse);
+         f100::sec_a::MoneyPay.set(a + f100::sec_a::kRowSize, 24000.0);
+       },
+       {{doc::kDeclarant, {doc::kDeclarant, "100R079"}, {doc::kFamilyUnit, "100R079"}},
+        {doc::kSpouse, {doc::kSpouse, "100R079"}, {doc::kDeclarant, "100R079"}},
+        {doc::kFamilyUnit, {doc::kFamilyUnit, "100R079"}, {doc::kSpouse, "100R079"}}}},
+      {"the spouses compensate their results",
+       [](std::uint8_t* block) {
+         DeclarantPaysSpouseIsRefunded(block);
+         f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
+         f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
+       },
+       {{6, {doc::kSpouse, "100R115"}, {doc::kFamilyUnit, "100R079"}},
+        {doc::kFamilyUnit, {doc::kFamilyUnit, "100R079"}, {doc::kSpouse, "100R115"}}}},
+  };
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  int n = 0;
+  for (const Household& h : households) {
+    SCOPED_TRACE(h.name);
+    ReopenAsCouple([&](std::uint8_t* block) {
+      std::uint8_t* family = f100::record(block, f100::Family);
+      fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+      for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) fam::NoAssignment(m).set(family, 1);
+      // One community for the household: the joint return's is its members'.
+      std::uint8_t* personal = f100::record(block, f100::Personal);
+      for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) f100::personal::communityCode(m).set(personal, "01");
+      h.data(block);
+      makeOnly(block, Fault{0, ""});
+    });
+    ASSERT_NE(Current(), nullptr);
+    auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+    for (const Choice& c : h.choices)
+      for (const bool own : {true, false})
+        for (const int view : {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE}) {
+          const Fault& fault = own ? c.own : c.other;
+          SCOPED_TRACE(testing::Message() << "choice " << c.member << ", " << fault.code << " of member " << fault.member
+                                          << ", view "
+                                          << (view == ID_MEMBER_FAMILY ? "family unit" : view == ID_MEMBER_DECLARANT ? "declarant" : "spouse"));
+          makeOnly(testfix::RawBlock(renta).data(), fault);
+          testfix::AnnounceAll(renta.Model());
+          Trigger(view);
+          const int shown = renta.ShownMember();
+
+          // A folder of its own: both spouses' filing proposes the spouse's file beside it.
+          const std::filesystem::path folder = data.Path() / ("eleccion" + std::to_string(++n));
+          std::filesystem::create_directories(folder);
+          const std::string path = (folder / "renta.100").string();
+          ChoiceRun filed;
+          script.push_back(MemberTicked(c.member));
+          script.push_back(ToTheEnd(filed, fault.code, [&](QDialog& d) { return apptest::FillFilingDialog(d, path, false); }));
+          Trigger(ID_FILE_SEND);
+          EXPECT_TRUE(script.empty());
+          script.clear();
+          if (own) {
+            EXPECT_TRUE(filed.stopped && filed.Lists(fault.code, fault.member)) << filed.Told();
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(renta.ShownMember(), fault.member) << "\"Revisar\" shows the finding's member";
+            ASSERT_NE(Page(), nullptr);
+            EXPECT_EQ(Page()->GetPageCode(), fault.code == std::string("100R079") ? 201 : 213) << "the finding's page";
+            Trigger(view);
+          } else {
+            EXPECT_FALSE(filed.stopped) << filed.Told();
+            EXPECT_FALSE(filed.Lists(fault.code)) << filed.Told();
+            EXPECT_TRUE(filed.reachedEnd && std::filesystem::exists(path));
+            EXPECT_EQ(renta.ShownMember(), shown) << "the member shown before";
+          }
+
+          ChoiceRun printed;
+          script.push_back(MemberTicked(c.member));
+          script.push_back(ToTheEnd(printed, "", [](QDialog& d) {
+            EXPECT_NE(dynamic_cast<QPrintDialog*>(&d), nullptr) << d.metaObject()->className();
+            return static_cast<int>(QDialog::Rejected);
+          }));
+          Trigger(ID_FILE_PRINT);
+          EXPECT_TRUE(script.empty());
+          script.clear();
+          EXPECT_EQ(printed.stopped, filed.stopped) << "the print agrees: " << printed.Told();
+          EXPECT_EQ(printed.Lists(fault.code, fault.member), own) << printed.Told();
+          EXPECT_EQ(renta.ShownMember(), shown);
+        }
+  }
 }
 
 }  // namespace

@@ -30,29 +30,6 @@
 namespace apptest::wiring {
 namespace {
 
-// The refunded spouse who gives up the refund for the other's payment names the account page 13
-// asks for (the findings window wants it before the print).
-void SpouseWaivesIntoAnAccount(std::uint8_t* block) {
-  namespace sn = f100::sec_n;
-  std::uint8_t* n = f100::record(block, f100::SectionN);
-  const int k = doc::kSpouse - 1;
-  sn::BankEntity(k).set(n, "2100");
-  sn::BankOffice(k).set(n, "0418");
-  sn::BankControl(k).set(n, "45");
-  sn::BankAccount(k).set(n, "0200051332");
-}
-
-// The declarant's salary leaves a payment, the spouse's withholdings a refund.
-void DeclarantPaysSpouseIsRefunded(std::uint8_t* block) {
-  std::uint8_t* secA = f100::record(block, f100::SectionA);
-  namespace sec_a = f100::sec_a;
-  sec_a::Holder.set(secA, 2);
-  sec_a::MoneyPay.set(secA, 60000.0);
-  sec_a::Holder.set(secA + sec_a::kRowSize, 3);
-  sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
-  sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
-}
-
 // Findings stop a print: the window opens in the print's place. Its print button goes on with the
 // print of the member chosen (no second member dialog, no second validation); closing it prints
 // nothing.

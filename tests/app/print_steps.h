@@ -23,6 +23,8 @@
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/declaration_document.h"
 #include "blocks/form100.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_n.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
 #include "forms/filing/filing_dialogs.h"
@@ -59,6 +61,29 @@ inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   f714::personal::Region.set(personal, "01");
 }
 
+// The refunded spouse who gives up the refund for the other's payment names the account page 13
+// asks for (the findings window wants it before the print).
+inline void SpouseWaivesIntoAnAccount(std::uint8_t* block) {
+  namespace sn = f100::sec_n;
+  std::uint8_t* n = f100::record(block, f100::SectionN);
+  const int k = doc::kSpouse - 1;
+  sn::BankEntity(k).set(n, "2100");
+  sn::BankOffice(k).set(n, "0418");
+  sn::BankControl(k).set(n, "45");
+  sn::BankAccount(k).set(n, "0200051332");
+}
+
+// The declarant's salary leaves a payment, the spouse's withholdings a refund.
+inline void DeclarantPaysSpouseIsRefunded(std::uint8_t* block) {
+  std::uint8_t* secA = f100::record(block, f100::SectionA);
+  namespace sec_a = f100::sec_a;
+  sec_a::Holder.set(secA, 2);
+  sec_a::MoneyPay.set(secA, 60000.0);
+  sec_a::Holder.set(secA + sec_a::kRowSize, 3);
+  sec_a::MoneyPay.set(secA + sec_a::kRowSize, 10000.0);
+  sec_a::MoneyPayWithholding.set(secA + sec_a::kRowSize, 4000.0);
+}
+
 using Step = std::function<int(QDialog&)>;
 
 // A step on the member dialog of a form-100 print or filing: OK on what it proposes.
@@ -69,6 +94,60 @@ inline Step MemberProposed() {
     select.Item<QAbstractButton>(ui::IDOK)->click();
     select.hide();
     return select.result();
+  };
+}
+
+// A step on the member dialog of a form-100 print or filing: the member ticked as a user ticks it
+// (the joint declaration for the family unit; 6, both spouses, is the declarant's choice while the
+// spouses' results are compensated), then OK; Cancel when `cancel`.
+inline Step MemberTicked(int member, bool cancel = false) {
+  using D = forms::CSeleccionDeclaracionImprimirDlg;
+  return [member, cancel](QDialog& d) {
+    auto* asked = dynamic_cast<D*>(&d);
+    if (!asked) {
+      ADD_FAILURE() << "the member dialog was awaited: " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    D& select = *asked;
+    EXPECT_TRUE(qxtest::ShowActive(&select));
+    const auto tick = [&select](int id) {
+      auto* b = select.Item<QAbstractButton>(id);
+      if (!b || !b->isEnabled() || !b->isVisible()) {
+        ADD_FAILURE() << "the member dialog does not offer " << id;
+        return;
+      }
+      // On its round mark: a radio button takes a click on its mark or its text only.
+      if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    };
+    if (member == doc::kFamilyUnit) {
+      tick(D::kJoint);
+    } else {
+      tick(D::kIndividual);
+      tick(member == 6 ? D::kDeclarant : D::kDeclarant + member - doc::kDeclarant);
+    }
+    select.Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK)->click();
+    select.hide();
+    if (!cancel) {
+      EXPECT_EQ(select.member, member) << "the member ticked";
+    }
+    return select.result();
+  };
+}
+
+// A step on the page choice of a print of a declaration printed before: OK, or Cancel when
+// `cancel`; `offered` tells that it came, shown. Another dialog in its place fails the test, named,
+// and ends the print.
+inline Step PageChoice(bool& offered, bool cancel = false) {
+  return [&offered, cancel](QDialog& d) {
+    auto* pages = dynamic_cast<forms::CSeleccionImpresionDlg*>(&d);
+    if (!pages) {
+      ADD_FAILURE() << "the page choice was awaited, not " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    offered = qxtest::ShowActive(pages);
+    pages->Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK)->click();
+    pages->hide();
+    return pages->result();
   };
 }
 

@@ -21,6 +21,10 @@
 #include "forms/print/print_selection_dlg.h"
 #include "annex/deccomp_dlg.h"
 #include "ui/template_dlg.h"
+#include "forms/page_positions.h"
+#include "forms/pages/ord020.h"
+#include "forms/print/declaration_print.h"
+#include "support/bound_box.h"
 #include "support/model_access.h"
 
 namespace apptest::wiring {
@@ -90,13 +94,7 @@ TEST_F(WiringTest, AnAnnexDialogTypedIntoAndCancelledRenewsNoPrintedReference) {
     messages.clear();
     bool pagesOffered = false;
     script.push_back(MemberProposed());
-    script.push_back(apptest::AfterPrintQuestions(script, [&pagesOffered](QDialog& d) {
-      auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
-      pagesOffered = qxtest::ShowActive(&pages);
-      pages.Item<QAbstractButton>(ui::IDOK)->click();
-      pages.hide();
-      return pages.result();
-    }));
+    script.push_back(apptest::AfterPrintQuestions(script, apptest::PageChoice(pagesOffered)));
     ASSERT_GT(PrintToPdf((data.Path() / ("otra" + std::to_string(++print) + ".pdf")).string()), 0u);
     EXPECT_TRUE(pagesOffered) << "printed before: its pages are offered";
     EXPECT_EQ(CodedCount(messages, "WIN026"), 0u) << "no sheet to replace";
@@ -219,8 +217,12 @@ TEST_F(WiringTest, CompleteOwnersOfTheRealEstateClearTheirWarning) {
   const auto listed = [this] {
     std::vector<std::string> codes;
     script.push_back([&codes](QDialog& d) {
-      auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
-      for (const checks::AvisosListRow& row : dlg.Model().Rows()) codes.push_back(row.code);
+      auto* dlg = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+      if (!dlg) {
+        ADD_FAILURE() << "the findings window was awaited, not " << d.metaObject()->className();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      for (const checks::AvisosListRow& row : dlg->Model().Rows()) codes.push_back(row.code);
       return static_cast<int>(checks::kAvisosClosed);
     });
     Trigger(ID_ERRORS);
@@ -233,6 +235,109 @@ TEST_F(WiringTest, CompleteOwnersOfTheRealEstateClearTheirWarning) {
   })}));
   codes = listed();
   EXPECT_NE(std::find(codes.begin(), codes.end(), "100I020"), codes.end()) << ::testing::PrintToString(codes);
+}
+
+
+class FilingMarks : public WiringTest {
+ protected:
+  // Page 1's change-of-civil-status date (box FECHACAMB) as each view shows it, with the bytes it
+  // is bound to: blank in all.
+  void ExpectNoDateShown(const char* when) {
+    SCOPED_TRACE(when);
+    for (int view : {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE}) {
+      SCOPED_TRACE(testing::Message() << "view " << view);
+      Trigger(view);
+      ASSERT_TRUE(Run({ShowPage(1, 201)}));
+      const CBoxField* date = Page()->GetBox(forms::boxes::ORD001::FECHACAMB - 1);
+      ASSERT_NE(date, nullptr);
+      // A date never given: its mask alone, over blanks.
+      QString shown = date->displayText;
+      EXPECT_TRUE(shown.remove(u' ').remove(u'/').isEmpty()) << date->displayText.toStdString();
+      const std::string bound = qxtest::BoundText(*date, 8);
+      EXPECT_EQ(bound.find_first_not_of(' '), std::string::npos) << bound;
+    }
+  }
+  // The index's marks of the declaration, after its number; the index cancelled.
+  std::string Marks() {
+    std::string marks;
+    script.push_back(Index([&marks](IndexDlg& dlg) {
+      const int row = RowOf(dlg, kIncome);
+      EXPECT_GT(row, 0);
+      if (row > 0) marks = dlg.Cell(row, 0).substr(5);
+      Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    return marks;
+  }
+};
+
+// A filing is marked where no box of any page shows it: after the joint return is filed and
+// printed, page 1's change-of-civil-status date is blank on screen in every view and on the
+// printed page 1, and the index shows the declaration filed. A row whose marks an earlier version
+// kept in that date still shows them in the index; opened, its date is blank, and its next save
+// keeps the mark in its own place.
+TEST_F(FilingMarks, AFilingIsMarkedInTheIndexAndInNoBox) {
+  namespace fam = f100::family;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) fam::NoAssignment(m).set(family, 1);
+  });
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_MEMBER_FAMILY);
+  const std::string file = (data.Path() / "conjunta.100").string();
+  script.push_back(MemberTicked(doc::kFamilyUnit));
+  script.push_back(FilingNamed(file));
+  Trigger(ID_FILE_SEND);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ExpectNoDateShown("filed");
+
+  Trigger(ID_MEMBER_FAMILY);
+  const std::string pdf = (data.Path() / "conjunta.pdf").string();
+  script.push_back(MemberTicked(doc::kFamilyUnit));
+  ASSERT_GT(PrintToPdf(pdf), 0u);
+  ExpectNoDateShown("filed and printed");
+  forms::PrintJob job;
+  job.kind = 2;
+  Trigger(ID_MEMBER_FAMILY);
+  job.pages = forms::PagesInUse(*Current(), 2);
+  const auto planned = forms::PlannedSheets(job);
+  int pageOne = 0;
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    if (planned[i].page == forms::ORD020::kCode) {
+      ++pageOne;
+      const QString text = PdfSheetText(pdf, static_cast<int>(i) + 1).simplified();
+      EXPECT_FALSE(text.contains(QStringLiteral("/ /"))) << "sheet " << i + 1 << ": a date printed";
+    }
+  EXPECT_GT(pageOne, 0) << "page 1 printed";
+
+  Trigger(ID_FILE_CLOSE);
+  ASSERT_EQ(Current(), nullptr);
+  EXPECT_NE(Marks().find('F'), std::string::npos) << "filed";
+
+  // The row as an earlier version wrote it: the joint return's mark in the family unit's date.
+  std::vector<std::uint8_t> earlier = StoredBlock(kIncome);
+  ASSERT_EQ(earlier.size(), f100::kBlockSize);
+  ASSERT_EQ(f100::personal::FilingMark.get(f100::record(earlier.data(), f100::Personal)), 1);
+  f100::personal::FilingMark.set(f100::record(earlier.data(), f100::Personal), 0);
+  fam::FormerFilingMark(doc::kFamilyUnit - 1).set(f100::record(earlier.data(), f100::Family), 1);
+  ASSERT_TRUE(assembly->Store().WriteRow(kIncome, store::kKindForm100, 'C', earlier));
+  EXPECT_NE(Marks().find('F'), std::string::npos) << "filed by an earlier version";
+  script.push_back(Choose(kIncome));
+  Trigger(ID_FILE_OPEN);
+  ASSERT_NE(Current(), nullptr) << "opened";
+  ExpectNoDateShown("filed by an earlier version");
+  EXPECT_FALSE(Current()->IsModified()) << "showing it changes nothing the user did";
+  testfix::AnnounceAll(Current()->Document().Model());
+  Trigger(ID_FILE_SAVE);
+  const std::vector<std::uint8_t> saved = StoredBlock(kIncome);
+  EXPECT_EQ(f100::personal::FilingMark.get(f100::record(saved.data(), f100::Personal)), 1);
+  EXPECT_EQ(fam::FormerFilingMark(doc::kFamilyUnit - 1).get(f100::record(saved.data(), f100::Family)), 0);
+  Trigger(ID_FILE_CLOSE);
+  EXPECT_NE(Marks().find('F'), std::string::npos) << "saved again";
 }
 
 }  // namespace

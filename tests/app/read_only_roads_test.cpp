@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <span>
@@ -22,6 +23,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form714.h"
+#include "blocks/form714_sections.h"
 #include "annex/deccomp_dlg.h"
 #include "checks/avisos_model.h"
 #include "ui/avisos_errores_dlg.h"
@@ -53,8 +55,8 @@ std::vector<std::uint8_t> ReadOnlyRoadsUnkept(std::span<const std::uint8_t> bloc
       clear(f100::Family.offset, fam::MemberStatus(i).off, 1);
       clear(f100::Family.offset, fam::ReferenceNumber(i).off, fam::ReferenceNumber(i).width);
       clear(f100::Family.offset, fam::ReferenceText(i).off, fam::ReferenceText(i).width);
-      clear(f100::Family.offset, fam::FilingMark(i).off, 1);
     }
+    clear(f100::Personal.offset, f100::personal::FilingMark.off, 1);
   } else {
     namespace per = f714::personal;
     clear(f714::Personal.offset, per::ReferenceNumber.off, per::ReferenceNumber.width);
@@ -70,34 +72,6 @@ long ReadOnlyRoadsFirstDifference(const std::vector<std::uint8_t>& a, const std:
   for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
     if (a[k] != b[k]) return static_cast<long>(k);
   return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
-}
-
-// The member dialog of a form-100 print or filing: the member ticked as a user ticks it (the joint
-// declaration for the family unit), then OK; Cancel when `cancel`.
-Step ReadOnlyRoadsMember(int member, bool cancel = false) {
-  using D = forms::CSeleccionDeclaracionImprimirDlg;
-  return [member, cancel](QDialog& d) {
-    auto* asked = dynamic_cast<D*>(&d);
-    if (!asked) {
-      ADD_FAILURE() << "the member dialog was awaited: " << d.metaObject()->className();
-      return static_cast<int>(QDialog::Rejected);
-    }
-    D& select = *asked;
-    EXPECT_TRUE(qxtest::ShowActive(&select));
-    const auto tick = [&select](int id) {
-      auto* b = select.Item<QAbstractButton>(id);
-      if (b && b->isEnabled() && !b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
-    };
-    if (member == doc::kFamilyUnit) {
-      tick(D::kJoint);
-    } else {
-      tick(D::kIndividual);
-      tick(D::kDeclarant + member - doc::kDeclarant);
-    }
-    select.Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK)->click();
-    select.hide();
-    return select.result();
-  };
 }
 
 class ReadOnlyRoads : public WiringTest {
@@ -159,6 +133,22 @@ class ReadOnlyRoads : public WiringTest {
     return opened;
   }
 
+  // No box of the page shown is bound over the filing mark, in any member's slot: what the program
+  // keeps of its own doing is never shown nor printed as a value.
+  void ExpectNoBoxOverTheFilingMark() {
+    forms::CFormView* page = Current()->View();
+    const std::size_t mark = Form100() ? f100::Personal.offset + f100::personal::FilingMark.off
+                                       : f714::Head.offset + f714::FilingMark.off;
+    const doc::ByteTarget* declaration = &Current()->Document().Model();
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const doc::FieldRef& f = page->GetBox(i)->field;
+      if (f.target != declaration) continue;
+      const std::size_t end = f.offset + std::max<std::size_t>(f.width, 1) + f.stride * (f100::kMembers - 1);
+      EXPECT_FALSE(f.offset <= mark && mark < end)
+          << "page " << page->GetPageCode() << ", box " << i + 1 << ": bytes " << f.offset << " to " << end;
+    }
+  }
+
   // Every page of the form shown in the view of each of `views` (none: the view open), each
   // annex dialog opened and cancelled.
   void WalkEveryPage(int pages, std::initializer_list<int> views) {
@@ -167,6 +157,7 @@ class ReadOnlyRoads : public WiringTest {
       for (int n = 1; n <= pages; ++n) {
         SCOPED_TRACE(testing::Message() << "page " << n);
         ASSERT_TRUE(Run({ShowPage(n)}));
+        ExpectNoBoxOverTheFilingMark();
         opened += CancelEveryAnnex();
       }
     };
@@ -183,7 +174,7 @@ class ReadOnlyRoads : public WiringTest {
   // The pages of a member printed before (both spouses print together when their results are
   // compensated) are all printed again.
   std::size_t PrintMember(int member, const std::string& name) {
-    if (member) script.push_back(ReadOnlyRoadsMember(member));
+    if (member) script.push_back(MemberTicked(member));
     const std::string path = (data.Path() / name).string();
     script.push_back(PagesThenPrint(path));
     Trigger(ID_FILE_PRINT);
@@ -207,10 +198,20 @@ class ReadOnlyRoads : public WiringTest {
   }
   // A print ended at its member dialog (form 100) or its printer dialog.
   void PrintCancelled(int member, bool atMember) {
-    if (member) script.push_back(ReadOnlyRoadsMember(member, atMember));
+    if (member) script.push_back(MemberTicked(member, atMember));
     if (!atMember || !member)
       script.push_back(apptest::AfterPrintQuestions(script, [](QDialog&) { return static_cast<int>(QDialog::Rejected); }));
     Trigger(ID_FILE_PRINT);
+    EXPECT_TRUE(script.empty());
+    script.clear();
+  }
+  // A print of a member printed before ended at its page choice.
+  void PrintCancelledAtPages(int member) {
+    bool offered = false;
+    script.push_back(MemberTicked(member));
+    script.push_back(apptest::AfterPrintQuestions(script, apptest::PageChoice(offered, true)));
+    Trigger(ID_FILE_PRINT);
+    EXPECT_TRUE(offered) << "printed before: its pages are offered";
     EXPECT_TRUE(script.empty());
     script.clear();
   }
@@ -218,7 +219,7 @@ class ReadOnlyRoads : public WiringTest {
   // or its filing dialog.
   enum class Filing { Finished, AtMember, AtFile };
   void FileMember(int member, Filing how, const std::string& name) {
-    if (member) script.push_back(ReadOnlyRoadsMember(member, how == Filing::AtMember));
+    if (member) script.push_back(MemberTicked(member, how == Filing::AtMember));
     if (how != Filing::AtMember || !member)
       script.push_back(FilingNamed((data.Path() / name).string(), false, how == Filing::Finished));
     Trigger(ID_FILE_SEND);
@@ -240,6 +241,8 @@ TEST_F(ReadOnlyRoads, AJointIncomeTaxReturnIsOnlyReadByShowingPrintingAndFiling)
   Start();
   ASSERT_NE(Current(), nullptr);
   ReopenAsCouple([](std::uint8_t* block) {
+    // The spouse identified too: each spouse's own return is printed and filed.
+    f100::family::HolderNif(doc::kSpouse - 1).set(f100::record(block, f100::Family), "87654321X");
     f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
     f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 21347.33);
   });
@@ -273,19 +276,28 @@ TEST_F(ReadOnlyRoads, AJointIncomeTaxReturnIsOnlyReadByShowingPrintingAndFiling)
 
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
 
+  // Each member printed before, its print ended at the page choice from each view: the member
+  // shown is shown again, with the declaration as it was.
+  for (int view : {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE})
+    for (int member : {doc::kDeclarant, doc::kSpouse}) {
+      SCOPED_TRACE(testing::Message() << "view " << view << ", member " << member);
+      Trigger(view);
+      const int shown = renta->ShownMember();
+      Remember();
+      PrintCancelledAtPages(member);
+      EXPECT_EQ(renta->ShownMember(), shown);
+      ExpectAsRemembered("a print cancelled at the page choice", true);
+    }
+  Trigger(ID_MEMBER_DECLARANT);
+  Remember();
+
   // A second print of a member printed before: its pages offered, the same reference, no sheet to
   // replace.
   const std::string reference(f100::family::ReferenceNumber(doc::kDeclarant - 1).raw(f100::record(Now().data(), f100::Family)));
   messages.clear();
   bool offered = false;
-  script.push_back(ReadOnlyRoadsMember(doc::kDeclarant));
-  script.push_back(apptest::AfterPrintQuestions(script, [&offered](QDialog& d) {
-    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
-    offered = qxtest::ShowActive(&pages);
-    pages.Item<QAbstractButton>(ui::IDOK)->click();
-    pages.hide();
-    return pages.result();
-  }));
+  script.push_back(MemberTicked(doc::kDeclarant));
+  script.push_back(apptest::AfterPrintQuestions(script, apptest::PageChoice(offered)));
   EXPECT_GT(PrintToPdf((data.Path() / "again.pdf").string()), 0u);
   EXPECT_TRUE(offered) << "printed before: its pages are offered";
   EXPECT_EQ(Coded("WIN026"), 0u);
@@ -310,7 +322,7 @@ TEST_F(ReadOnlyRoads, AComplementaryReturnsFilingStoppedAtTheFindingsLeavesItAsI
   ASSERT_TRUE(Run({ShowPage(2, 202)}));
   ExpectAsRemembered("the salary's page shown", false);
   int windows = 0;
-  script.push_back(ReadOnlyRoadsMember(doc::kDeclarant));
+  script.push_back(MemberTicked(doc::kDeclarant));
   script.push_back([&windows](QDialog& d) {
     auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
     if (!findings) return static_cast<int>(QDialog::Rejected);  // no findings: the filing dialog, cancelled
@@ -329,11 +341,23 @@ TEST_F(ReadOnlyRoads, AComplementaryReturnsFilingStoppedAtTheFindingsLeavesItAsI
 }
 
 TEST_F(ReadOnlyRoads, AWealthTaxReturnIsOnlyReadByShowingPrintingAndFiling) {
-  ASSERT_TRUE(Run({NewWealthTax(kWealth), Writes("identified", IdentifyWealthTaxpayer)}));
+  namespace sec = f714::sections;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), Writes("identified", IdentifyWealthTaxpayer),
+                   Writes("amounts a box shows rounded", [](std::uint8_t* block) {
+                     sec::E.table.amount(0).set(f714::record(block, f714::SectionE), 1234.567);
+                     sec::I.table.amount(0).set(f714::record(block, f714::SectionI), 98.7654);
+                   })}));
   // Saved as calculated: a new declaration's first save stores it as typed.
   Current()->Document().Calculate(1);
   testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
+  // The totals and the summary carry the amounts unrounded: a road that kept what a box shows
+  // would change them.
+  const std::uint8_t* block = Current()->Document().Block().data();
+  const auto rounds = [](double v) { return std::round(v * 100.0) / 100.0 != v; };
+  ASSERT_TRUE(rounds(sec::E.table.total.get(f714::record(block, f714::SectionE))));
+  ASSERT_TRUE(rounds(sec::I.table.total.get(f714::record(block, f714::SectionI))));
+  ASSERT_TRUE(rounds(sec::E.slot.get(f714::record(block, f714::Summary))));
   Remember();
 
   WalkEveryPage(11, {});
@@ -354,18 +378,16 @@ TEST_F(ReadOnlyRoads, AWealthTaxReturnIsOnlyReadByShowingPrintingAndFiling) {
   // Form 714 chooses its printer first, then validates, then offers the pages printed before.
   const std::string again = (data.Path() / "again.pdf").string();
   script.push_back([again](QDialog& d) {
-    auto& dialog = dynamic_cast<QPrintDialog&>(d);
-    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-    dialog.printer()->setOutputFileName(QString::fromStdString(again));
+    auto* dialog = dynamic_cast<QPrintDialog*>(&d);
+    if (!dialog) {
+      ADD_FAILURE() << "the printer dialog was awaited, not " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(again));
     return static_cast<int>(QDialog::Accepted);
   });
-  script.push_back(apptest::AfterPrintQuestions(script, [&offered](QDialog& d) {
-    auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(d);
-    offered = qxtest::ShowActive(&pages);
-    pages.Item<QAbstractButton>(ui::IDOK)->click();
-    pages.hide();
-    return pages.result();
-  }));
+  script.push_back(apptest::AfterPrintQuestions(script, apptest::PageChoice(offered)));
   script.push_back(apptest::Reminder(script));
   Trigger(ID_FILE_PRINT);
   EXPECT_TRUE(script.empty());

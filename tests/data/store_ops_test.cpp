@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "blocks/form100.h"
 #include "data/store/store.h"
 #include "db_fixture.h"
 #include "store_fixture.h"
@@ -88,12 +89,31 @@ TEST_F(StoreTest, DuplicateMakesCopiaDeWithoutReferencesAndWithFiscalRows) {
   ASSERT_TRUE(src && dup);
   EXPECT_EQ(dup->modality, "C");
   EXPECT_EQ(dup->fiscal, src->fiscal);
+  // The members' status and references, and the filing mark; page 1's change-of-civil-status
+  // dates after the references are the declaration's.
+  const std::size_t mark = f100::Personal.offset + f100::personal::FilingMark.off;
   for (std::size_t i = 0; i < kForm100Bytes; ++i) {
-    bool reference = i >= 288 && i <= 697;  // the members' status, references and filing marks
+    bool reference = (i >= 288 && i <= 692) || i == mark;
     ASSERT_EQ(dup->block[i], reference ? 0 : src->block[i]) << i;
   }
   EXPECT_FALSE(store.Duplicate("PEREZ"));
   EXPECT_EQ(LastCode(), "WIN040");
+
+  // A row an earlier version filed, its members' marks in the family unit's date: the copy is not
+  // filed, its date blank.
+  std::vector<std::uint8_t> filed = src->block;
+  const std::size_t former = f100::Family.offset + f100::family::FormerFilingMark.off;
+  std::fill_n(filed.begin() + static_cast<std::ptrdiff_t>(former), 5, 0);
+  filed[former + 1] = 2;
+  filed[mark] = 0;
+  ASSERT_TRUE(store.WriteRow("PEREZ", kKindForm100, 'C', filed));
+  EXPECT_EQ(BlockFiled(kKindForm100, filed), 2) << "the index reads the earlier marks";
+  ASSERT_TRUE(store.Delete("COPIA DE PEREZ", false));
+  ASSERT_TRUE(store.Duplicate("PEREZ"));
+  auto unfiled = store.Load("COPIA DE PEREZ");
+  ASSERT_TRUE(unfiled);
+  EXPECT_EQ(BlockFiled(kKindForm100, unfiled->block), 0);
+  for (std::size_t i = former; i < former + 5; ++i) EXPECT_EQ(unfiled->block[i], 0) << i;
 
   // A key of 45 characters loses its end in the copy's name.
   std::string longKey(45, 'L');

@@ -5,8 +5,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include "ui/grid/rejilla_ctrl.h"
+#include <functional>
 #include <map>
+#include <string>
 
 #include "checks_fakes.h"
 #include "ui/avisos_errores_dlg.h"
@@ -180,4 +183,82 @@ TEST_F(AvisosTest, PrintingOneMember) {
   host.form714 = true;
   dlg->SetFilingMode(true);
   EXPECT_EQ(dlg->Model().PrintOrWrite(host), kAvisosWriteFile);
+}
+
+// Each row of the list reviews its own finding, in any order the rows stand: a click on a column
+// heading sorts nothing (the list runs outside row mode), and rows put in order by any column,
+// either way, still go to their own page, box and member, by a double click and by "Revisar".
+TEST_F(AvisosTest, EachRowReviewsItsOwnFindingInAnyOrder) {
+  struct Place {
+    int page, box, member;
+  };
+  const std::map<std::string, Place> places = {
+      {"100A001", {3, 7, 2}}, {"100B002", {5, 9, 3}}, {"100C003", {7, 11, 1}}};
+  add("100A001", 1, 2, 3, 7);
+  add("100B002", 1, 3, 5, 9);
+  add("100C003", 0, 1, 7, 11);
+  const std::vector<std::string> listed = {"100A001", "100B002", "100C003"};
+  const auto codesShown = [](CRejillaCtrl& grid) {
+    std::vector<std::string> codes;
+    for (int r = 1; r < grid.GetRowCount(); ++r) codes.push_back(grid.GetItemText(r, 0).toStdString());
+    return codes;
+  };
+  const auto cellCentre = [](CRejillaCtrl& grid, int row, int column) {
+    grid.EnsureVisible(row, column);
+    QRect cell;
+    EXPECT_TRUE(grid.GetCellRect(row, column, cell)) << row << "," << column;
+    return cell.center();
+  };
+  struct Order {
+    std::string name;
+    std::function<void(CRejillaCtrl&)> arrange;
+    bool sorted;  // the rows may stand in another order than the list's
+  };
+  std::vector<Order> orders;
+  for (int column = 0; column < 3; ++column) {
+    for (int clicks : {1, 2})
+      orders.push_back({"heading " + std::to_string(column) + " clicked " + std::to_string(clicks) + " times",
+                        [&, column, clicks](CRejillaCtrl& grid) {
+                          for (int i = 0; i < clicks; ++i)
+                            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, column));
+                        },
+                        false});
+    for (bool ascending : {true, false})
+      orders.push_back({"sorted by column " + std::to_string(column) + (ascending ? " up" : " down"),
+                        [column, ascending](CRejillaCtrl& grid) { grid.SortRowsByText(column, ascending); }, true});
+  }
+  bool reordered = false;
+  for (const Order& order : orders)
+    for (int row = 1; row <= 3; ++row)
+      for (bool byButton : {false, true}) {
+        SCOPED_TRACE(testing::Message() << order.name << ", row " << row << (byButton ? ", Revisar" : ", double click"));
+        host.page = host.box = -99;
+        host.shown = 0;
+        auto dlg = open(1, false);
+        ASSERT_TRUE(dlg->Initialize());
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        auto& grid = *static_cast<CRejillaCtrl*>(dlg->Control(CAvisosErroresDlg::kIdGrid));
+        EXPECT_FALSE(grid.GetRowMode());
+        EXPECT_FALSE(grid.IsSelectable());
+        order.arrange(grid);
+        const std::vector<std::string> shown = codesShown(grid);
+        if (!order.sorted) {
+          EXPECT_EQ(shown, listed) << "a heading click sorts nothing";
+        }
+        reordered = reordered || shown != listed;
+        const std::string code = shown[static_cast<std::size_t>(row - 1)];
+        if (byButton) {
+          QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, 1));
+          QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(CAvisosErroresDlg::kIdReview)), Qt::LeftButton);
+        } else {
+          QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, 1));
+        }
+        EXPECT_EQ(dlg->result(), kAvisosJumped);
+        const Place& place = places.at(code);
+        EXPECT_EQ(host.page, place.page) << code;
+        EXPECT_EQ(host.box, place.box) << code;
+        EXPECT_EQ(host.shown, place.member) << code;
+      }
+  EXPECT_TRUE(reordered) << "some order put the rows otherwise than the list";
 }
