@@ -197,4 +197,64 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
   }
 }
 
+// "DOMICILIO ACTUAL" accepted with Alt+A from each of its fields: the dialog ends with OK, the
+// notice after it with Return, and the address stays stored.
+TEST_F(DialogKeys, AltAAcceptsTheAddressFromEveryField) {
+  using D = CCambiodomicilioDlg;
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, SingleMan);
+  ASSERT_NE(Current(), nullptr);
+  ClickBox(5);
+  // A complete address first, accepted with the mouse.
+  std::vector<int> fields;
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<D>("address", [&fields](D& d) {
+      ChooseFromList(d, D::kStreetType, QStringLiteral("CALLE"));
+      TypeIn(d, D::kStreet, QStringLiteral("MAYOR"));
+      TypeIn(d, D::kNumber, QStringLiteral("12"));
+      TypeIn(d, D::kPostalCode, QStringLiteral("28013"));
+      QTest::keyClicks(d.MunicipalityBox()->lineEdit(), QStringLiteral("MADRID"));
+      TypeIn(d, D::kTelephone, QStringLiteral("915550000"));
+      ChooseFromList(d, D::kProvince, QStringLiteral("Madrid"));
+      // Every field the user can reach with Tab.
+      for (QWidget* w = d.nextInFocusChain(); w && w != &d; w = w->nextInFocusChain()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w)) continue;
+        int id = 0;
+        for (QWidget* c = w; c && c != &d && !id; c = c->parentWidget()) id = ui::ControlId(c);
+        if (id && std::find(fields.begin(), fields.end(), id) == fields.end()) fields.push_back(id);
+      }
+      Press(d, OkCaption());
+    });
+    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+    ASSERT_TRUE(drive.RunUntilDone());
+  }
+  ASSERT_GE(fields.size(), 8u) << "the fields of the address";
+  EXPECT_NE(std::find(fields.begin(), fields.end(), D::kMunicipality), fields.end());
+  for (const int id : fields) {
+    SCOPED_TRACE(testing::Message() << "from control " << id);
+    int result = -1;
+    qxtest::ModalDriver drive;
+    drive.Expect<D>("address", [&](D& d) {
+      QWidget* field = Control(d, id);
+      ASSERT_NE(field, nullptr);
+      qxtest::ClickGivesKeyboard(field);
+      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 3, field->height() / 2));
+      if (field->focusProxy()) field = field->focusProxy();
+      ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()); }));
+      const QPointer<D> alive(&d);
+      EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::AltModifier)}));
+      Settle([&] { return !alive || !alive->isVisible(); });
+      if (alive) result = alive->result();
+      if (alive && alive->isVisible()) static_cast<QDialog*>(alive.data())->reject();
+    });
+    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { EXPECT_TRUE(ReturnCloses(m, Keyboard::WindowManager)); });
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+    ASSERT_TRUE(drive.RunUntilDone());
+    EXPECT_EQ(result, ui::IDOK) << "Alt+A pressed Aceptar";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
+  }
+  EXPECT_EQ(Page()->GetBox(4)->displayText.trimmed(), QStringLiteral("CL"));
+}
+
 }  // namespace
