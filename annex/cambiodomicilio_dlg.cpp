@@ -1,7 +1,6 @@
 #include "annex/cambiodomicilio_dlg.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -117,17 +116,6 @@ bool CCambiodomicilioDlg::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return CAnnexDlg::eventFilter(watched, event);
-}
-
-int CCambiodomicilioDlg::OnCommand(int id, int code) {
-  // A button's command while the municipality is being typed: the focus moves on, nothing closes.
-  QComboBox* box = MunicipalityBox();
-  QWidget* focus = QApplication::focusWidget();
-  if (code == ui::kBnClicked && id == ui::IDOK && box && focus && (focus == box || box->isAncestorOf(focus))) {
-    if (QWidget* phone = GetDlgItem(kTelephone)) phone->setFocus();
-    return 1;
-  }
-  return CAnnexDlg::OnCommand(id, code);
 }
 
 void CCambiodomicilioDlg::QueryMunicipalities(QComboBox* box) {

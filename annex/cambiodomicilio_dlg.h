@@ -88,7 +88,6 @@ class CCambiodomicilioDlg : public ui::CAnnexDlg {
   void OnOK() override;
   int OnEditValueChanged(int id) override;
   int OnEditValueCleared(int id) override;
-  int OnCommand(int id, int code) override;
   QWidget* CreateCustomControl(const ui::ControlDef& def, QWidget* parent) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -280,9 +281,36 @@ void CTemplateDlg::OnHostChar(int ch, Qt::KeyboardModifiers) {
   else if (ch == 0x1B) OnCancel();
 }
 
+namespace {
+
+// Return that reached a data-entry dialog, no control having taken it for itself (a bound edit
+// moves on with it): a button the dialog made its default takes it as QDialog gives it (false
+// here); else the push button with the focus, as Space presses it, or from any other control OK.
+// False when none takes it.
+bool PressForReturn(QDialog& dialog, QWidget* ok) {
+  const auto usable = [&dialog](QPushButton* b) {
+    return b && b->window() == &dialog && b->isVisible() && b->isEnabled();
+  };
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->isDefault() && b->window() == &dialog && b->isVisible()) return false;
+  auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  if (!usable(b)) b = qobject_cast<QPushButton*>(ok);
+  if (!usable(b)) return false;
+  b->click();
+  return true;
+}
+
+}  // namespace
+
 void CTemplateDlg::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Escape: OnCancel(); return;
+    // Return that no control took for itself (a bound edit moves on with it).
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && PressForReturn(*this, GetDlgItem(ui::IDOK))) return;
+      QDialog::keyPressEvent(e);
+      return;
     case Qt::Key_Up: focusNextPrevChild(false); return;
     case Qt::Key_Down: focusNextPrevChild(true); return;
     default: QDialog::keyPressEvent(e);

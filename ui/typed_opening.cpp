@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -35,15 +37,66 @@ std::map<const QWidget*, Pending>& Openings() {
 
 bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
 
+// The launch each waiting opening runs, by opener.
+std::map<const QWidget*, std::function<void()>>& Launches() {
+  static std::map<const QWidget*, std::function<void()>> l;
+  return l;
+}
+
 // The opening waiting on `opener`, or end(); one left by an opener that went is dropped.
 std::map<const QWidget*, Pending>::iterator Find(const QWidget* opener) {
   auto it = Openings().find(opener);
   if (it != Openings().end() && !it->second.opener) {
     Openings().erase(it);
+    Launches().erase(opener);
     return Openings().end();
   }
   return it;
 }
+
+// Runs the opening waiting on `opener`, if one is; once only, whichever asks first.
+bool RunWaitingOpening(const QWidget* opener) {
+  auto launch = Launches().extract(opener);
+  if (launch.empty()) return false;
+  if (Find(opener) == Openings().end()) return false;
+  launch.mapped()();
+  return true;
+}
+
+// An opening waits for the keys already typed, and so may a deletion the page asked for meanwhile
+// (a Tab moved on and let the box's editor go): which of the two the event loop runs first is its
+// own affair. A deletion that would take an opener waiting to open, or a window it lies in, runs
+// the opening first, on the opener still whole; the editor then goes once its dialog is done.
+class OpenBeforeDeletion : public QObject {
+ public:
+  using QObject::QObject;
+  static void Watch() {
+    static QPointer<OpenBeforeDeletion> watcher;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watcher) return;
+    watcher = new OpenBeforeDeletion(app);
+    app->installEventFilter(watcher);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::DeferredDelete || Openings().empty()) return false;
+    std::vector<const QWidget*> under;
+    for (const auto& [opener, pending] : Openings()) {
+      if (!pending.opener) continue;
+      for (const QObject* o = pending.opener.data(); o; o = o->parent())
+        if (o == watched) {
+          under.push_back(opener);
+          break;
+        }
+    }
+    if (under.empty()) return false;
+    const QPointer<QObject> alive(watched);
+    for (const QWidget* opener : under) RunWaitingOpening(opener);
+    // Gone meanwhile by another road: nothing is left to delete.
+    return !alive;
+  }
+};
 
 // What a field is given to type replaces what it held, as in a field entered with Tab.
 void TypeReplacing(QWidget* field, const QString& text) {
@@ -166,7 +219,8 @@ bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().e
 
 void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open) {
   if (!IsText(typed)) {
-    open();
+    // The keys typed before it already open the dialog: it opens once, with them.
+    if (!RunWaitingOpening(opener)) open();
     return;
   }
   const QString ch = QString::fromUcs4(&typed, 1);
@@ -178,7 +232,9 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   auto* box = qobject_cast<CEditEx*>(opener);
   Openings()[opener] = {opener, ch, qobject_cast<CBoxEdit*>(opener) != nullptr,
                         box && box->IsNumeric() && box->Box() ? box->Box()->width : 0};
-  QTimer::singleShot(0, opener, [opener, open = std::move(open)] {
+  OpenBeforeDeletion::Watch();
+  QTimer::singleShot(0, opener, [opener] { RunWaitingOpening(opener); });
+  Launches()[opener] = [opener, open = std::move(open)] {
     auto at = Openings().find(opener);
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
@@ -192,7 +248,7 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     TypedIntoNextDialog into(text, intoMark);
     into.SetOpenerDigits(digits);
     open();
-  });
+  };
 }
 
 TypedIntoNextDialog::TypedIntoNextDialog(QString text, bool intoMark) : text_(std::move(text)), intoMark_(intoMark) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,7 +33,10 @@
 #include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "typed_steps.h"
+#include "ui/box_field.h"
 #include "ui/companion_button.h"
+#include "ui/dialog_template.h"
+#include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
@@ -430,6 +435,97 @@ TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndTh
   }
   const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
   EXPECT_EQ(f100::family::ChurchTaxBox(doc::kDeclarant).get(family), 1);
+}
+
+// Whether a field of `dialog` holds `figure` (a field of fewer digits, a count: as many of its first).
+bool HoldsFigure(QWidget& dialog, const QString& figure) {
+  for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) {
+    if (!e->isVisible()) continue;
+    const QString t = QString(e->text()).remove(u'.').remove(u' ');
+    auto* field = qobject_cast<CEditEx*>(e);
+    const int digits =
+        field && field->IsNumeric() && field->Box() && field->Box()->width > 0 ? field->Box()->width : static_cast<int>(figure.size());
+    const QString typed = figure.left(digits);
+    if (t == typed || t.startsWith(typed + u',')) return true;
+  }
+  return false;
+}
+
+// A figure and a Tab, or a Return, reaching a launcher box in one pass of the event loop open the
+// box's dialog with the figure in it, whether the loop runs the deletion of the box's editor (the
+// Tab or the Return moved the page on) before the opening or after it. Cancel leaves the return as
+// it was and the page goes on from the box the key reached. The first launcher box of pages 1 to
+// 16 that a single man's return lets the user enter, and the last.
+TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogInEitherOrder) {
+  using qxtest::Deletions;
+  OpenSingleMan();
+  int pages = 0, boxes = 0;
+  for (int number = 1; number <= 16; ++number) {
+    GoToPage(number);
+    forms::CFormView* page = Page();
+    ASSERT_NE(page, nullptr);
+    // The first and the last launcher box of the page that the user can enter.
+    const auto enterable = [&](int i) {
+      const CBoxField* box = page->GetBox(i);
+      const char kind = box->TypeLetter();
+      if (box->NombreVent.empty() || !box->option || box->SoloLectur || box->PintarEn == 2 || (kind != 'F' && kind != 'R'))
+        return false;
+      ClickBox(i + 1);
+      CEditEx* editor = page->Editor();
+      return page->EditedBox() == i && editor && editor->OpensDialogOnTyping() && editor->IsNumeric();
+    };
+    std::vector<int> positions;
+    for (int i = 0; i < page->GetBoxCount() && positions.empty(); ++i)
+      if (enterable(i)) positions.push_back(i + 1);
+    for (int i = page->GetBoxCount() - 1; i >= 0 && !positions.empty() && i + 1 > positions.front(); --i)
+      if (enterable(i)) {
+        positions.push_back(i + 1);
+        break;
+      }
+    if (!positions.empty()) ++pages;
+    for (const int position : positions) {
+      ++boxes;
+      const int width = page->GetBox(position - 1)->width;
+      const QString figure = QStringLiteral("7351").left(width > 0 ? width : 4);
+      for (const Deletions order : {Deletions::First, Deletions::Last})
+        for (const char* then : {"\t", "\r"}) {
+          SCOPED_TRACE(testing::Message() << "page " << number << " box " << position << " "
+                                          << page->GetBox(position - 1)->NombreVent << (*then == '\t' ? ", Tab" : ", Return")
+                                          << (order == Deletions::First ? ", deletions first" : ", deletions last"));
+          ClickBox(position);
+          const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+          bool held = false;
+          qxtest::ModalDriver drive;
+          drive.Expect(
+              "the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; },
+              [&](QWidget& w) {
+                held = Settle([&] { return HoldsFigure(w, figure); });
+                Press(w, Plain(platform::LoadString(ui::kStrCancelButton)));
+              });
+          {
+            qxtest::OnePassKeys keys(figure + QString::fromLatin1(then), order);
+            ASSERT_TRUE(keys.Delivered());
+            EXPECT_TRUE(drive.RunUntilDone()) << "the figure opened nothing";
+          }
+          EXPECT_TRUE(held) << "no field of the dialog holds the figure";
+          ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
+          EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin(),
+                                 Current()->Document().Block().end()))
+              << "Cancel left the return as it was";
+          // The page goes on: the keys reach its editor, and Shift+Tab moves back.
+          EXPECT_TRUE(Settle([this] {
+            T::KeyboardToWindowLeft();
+            return QApplication::focusWidget() == Page()->Editor();
+          }));
+          const int after = Page()->EditedBox();
+          EXPECT_NE(after, position - 1) << "the key that came with the figure moved the page on";
+          EXPECT_TRUE(qxtest::TypeAtFocus({T::Backtab()}));
+          EXPECT_TRUE(Settle([&] { return Page()->EditedBox() != after; }));
+        }
+    }
+  }
+  EXPECT_GE(pages, 8) << "pages with a launcher box entered";
+  EXPECT_GE(boxes, 12) << "launcher boxes typed into";
 }
 
 // A key typed into the church box of the declarant's page of a couple marks the declarant, not the

@@ -102,6 +102,59 @@ class FocusTypist {
   QTimer timer_;
 };
 
+// In which order the event loop runs what the keys of one pass left behind: the deletions they
+// asked for (deleteLater) before the zero timers and queued calls they started, or after them.
+// Platforms' event loops differ; a test chooses one.
+enum class Deletions { First, Last };
+
+// The keys of `typed` (as FocusTypist::KeysOf) handled in one pass of the event loop, as when the
+// window system hands over several keys at once: each goes to the keyboard focus as it comes, and
+// no other event is handled between two keys. With Deletions::First the deferred deletions then
+// run at once; with Deletions::Last they wait until Release (or the end of this object), after
+// whatever the event loop runs meanwhile.
+class OnePassKeys : public QObject {
+ public:
+  OnePassKeys(const QString& typed, Deletions order) {
+    for (const FocusTypist::Key& k : FocusTypist::KeysOf(typed)) {
+      QWidget* to = FocusTypist::KeyboardFocus();
+      if (!to) {
+        delivered_ = false;
+        break;
+      }
+      const QPointer<QWidget> alive(to);
+      QTest::sendKeyEvent(QTest::Press, to, k.key, k.text, k.modifiers);
+      if (alive) QTest::sendKeyEvent(QTest::Release, to, k.key, k.text, k.modifiers);
+    }
+    // Held from here: a filter installed after the program's own sees the deletions first.
+    if (order == Deletions::Last) QCoreApplication::instance()->installEventFilter(this);
+    else QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ~OnePassKeys() override { Release(); }
+  OnePassKeys(const OnePassKeys&) = delete;
+  OnePassKeys& operator=(const OnePassKeys&) = delete;
+
+  // Whether every key found a widget to go to.
+  bool Delivered() const { return delivered_; }
+  // The deletions held back run now.
+  void Release() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    std::vector<QPointer<QObject>> held;
+    held.swap(held_);
+    for (const QPointer<QObject>& o : held) delete o.data();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::DeferredDelete) return false;
+    held_.emplace_back(watched);
+    return true;
+  }
+
+ private:
+  std::vector<QPointer<QObject>> held_;
+  bool delivered_ = true;
+};
+
 // Before a click on `w`: its window takes the keyboard, as the window manager gives it to the
 // window clicked (a test's click alone does not activate a window).
 inline bool ClickGivesKeyboard(QWidget* w) {
