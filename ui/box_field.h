@@ -48,6 +48,14 @@ struct ModuleBinding {
   std::int32_t product = 0;
 };
 
+// The field of the record a box hands its dialog whose value the box shows, where the box itself
+// shows a total the calculation makes of it: its offset in the record (in the first row, for a
+// record of rows). A box that shows what is computed from several fields names none.
+struct AnnexField {
+  enum class Kind : std::uint8_t { Unsaid, At, Computed } kind = Kind::Unsaid;
+  std::size_t offset = 0;
+};
+
 using Handing = std::variant<std::monostate,
                              RecordBytes,                 // a record or field
                              DeclarationStart,            // the declaration's block
@@ -81,6 +89,7 @@ class CBoxField {
   QString secondText;          // holder boxes: the code in decimal
   int Pintacero = 0;           // show zero
   doc::FieldRef field;         // bound field (see Bind)
+  ui::AnnexField shows;        // what the box shows of the record it hands, when not lying in it
   void* option = nullptr;      // option word: sub-dialog or selection data
   int width = 0;               // characters of a text; integer digits of a number
   int occurrences = 0;         // values per member (2 or more: one per member)

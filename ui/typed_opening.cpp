@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/doc/declaration_model.h"
+#include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
@@ -107,8 +109,8 @@ void TypeReplacing(QWidget* field, const QString& text) {
 constexpr char kHeldFigure[] = "qxHeldTypedFigure";
 
 // A figure typed into a field whose row has no holder yet. Should the row's rules empty the field
-// while the holder is chosen, the figure comes back into it once the field is enabled again,
-// stored as if it had been typed then.
+// while the row's holder and then its type are chosen, the figure comes back into it each time the
+// field is enabled again, stored as if it had been typed then, until the user enters the field.
 class HeldForHolder : public QObject {
  public:
   explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }
@@ -120,6 +122,10 @@ class HeldForHolder : public QObject {
       // The user leaves it: from now on the row's rules lock and empty it as they would.
       field_->setProperty(kHeldFigure, QVariant());
       if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
+      left_ = true;
+    } else if (event->type() == QEvent::FocusIn && left_) {
+      // The user is back in it: what it holds is the user's from now on.
+      deleteLater();
     } else if (event->type() == QEvent::EnabledChange && field_->isEnabled() && !held_.trimmed().isEmpty()) {
       // Once the rules that enabled it have reloaded the row.
       QTimer::singleShot(0, this, [this] { Restore(); });
@@ -135,11 +141,11 @@ class HeldForHolder : public QObject {
       TypeReplacing(field_, held_);
       if (auto* e = qobject_cast<CEditEx*>(field_)) e->DataExchange(true);
     }
-    deleteLater();
   }
 
   QWidget* field_;
   QString held_;
+  bool left_ = false;
 };
 
 // A check mark that takes a typed key.
@@ -209,7 +215,50 @@ QWidget* WaitingFigureField(QWidget* dialog, const QString& text, int openerDigi
   return w && !w->isEnabled() ? w : nullptr;
 }
 
+const TypedFigureTargetScope*& InnermostTarget() {
+  static const TypedFigureTargetScope* scope = nullptr;
+  return scope;
+}
+
 }  // namespace
+
+TypedFigureTargetScope::TypedFigureTargetScope(const TypedFigureTarget& target)
+    : target_(target), outer_(InnermostTarget()) {
+  InnermostTarget() = this;
+}
+
+TypedFigureTargetScope::~TypedFigureTargetScope() { InnermostTarget() = outer_; }
+
+TypedFigureTarget TypedFigureTargetScope::Current() {
+  const TypedFigureTargetScope* scope = InnermostTarget();
+  return scope ? scope->target_ : TypedFigureTarget{};
+}
+
+QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target) {
+  if (!dialog || target.kind != TypedFigureTarget::Kind::Field) return nullptr;
+  // In a dialog of rows the field of the first row names its column: the figure goes to the row
+  // the user is filling, as a figure typed into the dialog would.
+  std::size_t first = 0, stride = 0;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
+    first = rows->Layout().first;
+    stride = rows->Layout().stride;
+  }
+  const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
+  QWidget* waiting = nullptr;
+  for (QWidget* w : FigureFields(dialog)) {
+    auto* edit = qobject_cast<CEditEx*>(w);
+    const CBoxField* box = edit ? edit->Box() : nullptr;
+    // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
+    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
+    if (target.copyBytes != 0 && box->field.target->Bytes().size() != target.copyBytes) continue;
+    const std::size_t at = box->field.offset;
+    const bool same = at == target.offset || (inFirstRow && at > target.offset && (at - target.offset) % stride == 0);
+    if (!same) continue;
+    if (w->isEnabled()) return w;
+    if (!waiting) waiting = w;
+  }
+  return waiting;
+}
 
 bool HoldsTypedFigure(const QWidget* field) {
   return field && field == QApplication::focusWidget() && field->property(kHeldFigure).toBool();
@@ -260,11 +309,28 @@ TypedIntoNextDialog::~TypedIntoNextDialog() {
 }
 
 bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (placed_ || !watched->isWidgetType()) return false;
+  if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
+  if (placed_) {
+    // A figure that belongs in no field of the dialog: the rest of it, typed on, goes nowhere
+    // either, until the user does something else.
+    if (!swallowFigure_ || !dialog_ || w->window() != dialog_) return false;
+    if (event->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      const QString t = k->text();
+      if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && t.size() == 1 &&
+          (t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.'))
+        return true;
+      swallowFigure_ = false;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+      swallowFigure_ = false;
+    }
+    return false;
+  }
   if (!dialog_) {
     if (event->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
       dialog_ = w;
+      target_ = TypedFigureTargetScope::Current();
       // Placed once the dialog has taken its first focus.
       QTimer::singleShot(0, this, [this] { Place(); });
     }
@@ -302,9 +368,22 @@ void TypedIntoNextDialog::Place() {
   // active the text stays here, and so do the keys typed meanwhile.
   if (!dialog_->isActiveWindow()) return;
   placed_ = true;
+  const bool figure = !intoMark_ && IsFigure(text_);
   // A figure whose field waits for the row's holder is typed there all the same and held until
   // the holder is chosen.
-  QWidget* waiting = !intoMark_ && IsFigure(text_) ? WaitingFigureField(dialog_, text_, openerDigits_) : nullptr;
+  QWidget* waiting = nullptr;
+  if (figure && target_.kind != TypedFigureTarget::Kind::FirstAmount) {
+    // The box names its own field, or shows what the dialog computes: then the figure goes to no
+    // field, never to another box's, and the dialog stays on the field it starts on.
+    field = TargetFigureField(dialog_, target_);
+    if (!field) {
+      swallowFigure_ = true;
+      return;
+    }
+    if (!field->isEnabled()) waiting = field;
+  } else if (figure) {
+    waiting = WaitingFigureField(dialog_, text_, openerDigits_);
+  }
   if (waiting) {
     // Marked before the focus moves: the rules the focus leaving the holder runs spare it.
     waiting->setProperty(kHeldFigure, true);

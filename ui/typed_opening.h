@@ -7,11 +7,44 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
 
 namespace ui {
+
+// Where a figure typed into the box that opens a dialog belongs in that dialog: the field whose
+// value the box shows, found by where it lies in the dialog's copy of the record the box hands;
+// nowhere when the dialog computes what the box shows; or, when the box says nothing, the
+// dialog's first amount.
+struct TypedFigureTarget {
+  enum class Kind : std::uint8_t { FirstAmount, Field, Nowhere } kind = Kind::FirstAmount;
+  std::size_t offset = 0;     // in the copy; in a dialog of rows, in its first row
+  std::size_t copyBytes = 0;  // the size of that copy; 0 when only the field's place tells
+};
+
+// While one lives (a launch), the dialog it opens takes a figure typed into its opener as
+// `target` says. The innermost one holds.
+class TypedFigureTargetScope {
+ public:
+  explicit TypedFigureTargetScope(const TypedFigureTarget& target);
+  ~TypedFigureTargetScope();
+  TypedFigureTargetScope(const TypedFigureTargetScope&) = delete;
+  TypedFigureTargetScope& operator=(const TypedFigureTargetScope&) = delete;
+  // The target of the innermost scope; FirstAmount outside every scope.
+  static TypedFigureTarget Current();
+
+ private:
+  TypedFigureTarget target_;
+  const TypedFigureTargetScope* outer_;
+};
+
+// The field of `dialog` that `target` names (Kind::Field): a field of figures bound at the
+// target's place in a copy of the target's size, in a dialog of rows the first of that column
+// that is enabled, else the first. Null when the dialog shows no such field.
+QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target);
 
 // From the opener's character handler: `typed` is kept and `open` runs once the event queue has
 // been read (the keys typed meanwhile into the opener are kept with it, and open nothing more).
@@ -45,6 +78,10 @@ class TypedIntoNextDialog : public QObject {
   QPointer<QWidget> dialog_;
   bool placed_ = false;
   int openerDigits_ = 0;
+  // The launch's target, taken when its dialog shows.
+  TypedFigureTarget target_;
+  // The figure goes to no field: the rest of it, typed on, is swallowed.
+  bool swallowFigure_ = false;
 };
 
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that

@@ -18,6 +18,7 @@
 #include "forms/view/box_list.h"
 #include "forms/view/page_view.h"
 #include "forms/view/row_table.h"
+#include "ui/box_field.h"
 
 namespace forms {
 
@@ -29,6 +30,10 @@ struct BoxBinding {
   std::size_t offset;
   // The annex block that the box's dialog edits, where the box opens one.
   std::size_t annex = kNoAnnex;
+  // Which field of that block the box shows a total of (its offset in the block; for a block of
+  // rows, in the first row), or none where the box shows what is computed from several: a figure
+  // typed into the box goes there.
+  ui::AnnexField shows{};
 };
 // The binding table of a page code; empty when the page has none.
 std::span<const BoxBinding> PageBindings(int pageCode);

@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "blocks/form100.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_b.h"
+#include "blocks/form100_d.h"
+#include "blocks/form100_g1.h"
+#include "blocks/form100_g5.h"
+#include "blocks/form100_o.h"
 #include "blocks/form714.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
@@ -27,6 +33,12 @@ constexpr BoxBinding kOrd001[] = {
     {172, 5467}, {173, 5537}, {174, 5562, 5562}, {175, 5567, 5562}, {196, 393},  {197, 1843},
 };
 
+// What a box that opens a dialog shows of the block the dialog edits, where the box does not lie
+// in that block: a total of one of its fields (the field's offset from the block's start; in a
+// block of rows, in the first row), or what is computed from several of its fields.
+constexpr ui::AnnexField Shows(std::size_t offsetInBlock) { return {ui::AnnexField::Kind::At, offsetInBlock}; }
+constexpr ui::AnnexField kComputed{ui::AnnexField::Kind::Computed};
+
 constexpr std::size_t A(std::size_t o) { return f100::SectionA.offset + o; }
 constexpr std::size_t B(std::size_t o) { return f100::SectionB.offset + o; }
 constexpr std::size_t C(std::size_t o) { return f100::SectionC.offset + o; }
@@ -35,18 +47,37 @@ constexpr std::size_t D(std::size_t o) { return f100::SectionD.offset + o; }
 // ORD002 (202): work income (its annex is the whole of section A), movable capital (each group's
 // income vector before its rows), the imputed income shown by member and real estate income. The
 // three rows of holders belong to the page's row table.
+namespace sec_a = f100::sec_a;
+namespace sec_d = f100::sec_d;
+// Section D's rows are the real-estate dialog's block.
+constexpr std::size_t InRealEstateRows(const blocks::F64& field) { return field.off - sec_d::Holder.off; }
 constexpr BoxBinding kOrd002[] = {
-    {3, A(720), A(0)},    {4, A(760), A(0)},    {5, A(800), A(0)},    {6, A(840), A(0)},    {7, A(880), A(0)},
-    {8, A(920), A(0)},    {9, A(960), A(0)},    {10, A(1000), A(0)},  {11, A(1040), A(0)},  {12, A(1080), A(0)},
-    {13, A(1120), A(0)},  {14, A(1160)},        {15, A(1200)},        {16, B(0), B(40)},    {17, B(280), B(320)},
+    {3, A(720), A(0), Shows(sec_a::MoneyPay.off)},
+    {4, A(760), A(0), Shows(sec_a::KindValuation.off)},
+    {5, A(800), A(0), Shows(sec_a::KindPaymentOnAccount.off)},
+    {6, A(840), A(0), Shows(sec_a::KindPaymentCharged.off)},
+    {7, A(880), A(0), kComputed},
+    {8, A(920), A(0), Shows(sec_a::PromoterContributions.off)},
+    {9, A(960), A(0), Shows(sec_a::IrregularReduction.off)},
+    {10, A(1000), A(0), Shows(sec_a::SocialSecurity.off)},
+    {11, A(1040), A(0), Shows(sec_a::UnionDues.off)},
+    {12, A(1080), A(0), Shows(sec_a::ProfessionalDues.off)},
+    {13, A(1120), A(0), Shows(sec_a::LegalDefence.off)},
+    {14, A(1160)},        {15, A(1200)},        {16, B(0), B(40)},    {17, B(280), B(320)},
     {18, B(656), B(696)}, {19, B(792), B(832)}, {20, B(1072), B(1112)}, {21, B(1352), B(1392)}, {22, B(1632)},
     {23, B(1672)},        {24, B(1712)},        {25, B(1752)},        {26, B(1792)},        {27, B(1832)},
-    {28, B(1872)},        {29, B(1912)},        {30, B(1952), B(2032)}, {31, B(1992), B(2032)},
+    {28, B(1872)},        {29, B(1912)},        {30, B(1952), B(2032), Shows(f100::sec_b::balance::Amount.off - f100::sec_b::balance::Holder.off)}, {31, B(1992), B(2032), kComputed},
     {32, C(472)}, {33, C(480)}, {34, C(720)}, {35, C(1320)}, {36, C(473)}, {37, C(520)}, {38, C(820)}, {39, C(1360)},
     {40, C(474)}, {41, C(560)}, {42, C(920)}, {43, C(1400)}, {44, C(475)}, {45, C(600)}, {46, C(1020)}, {47, C(1440)},
     {48, C(476)}, {49, C(640)}, {50, C(1120)}, {51, C(1480)}, {52, C(477)}, {53, C(680)}, {54, C(1220)}, {55, C(1520)},
-    {56, C(0), C(40)},    {66, D(0), D(40)},    {67, D(472), D(40)},  {68, D(512)},         {69, D(552), D(40)},
-    {70, D(592), D(40)},  {71, D(632), D(40)},  {72, D(672), D(40)},  {73, D(712)},         {74, D(752)},
+    {56, C(0), C(40)},
+    {66, D(0), D(40), Shows(InRealEstateRows(sec_d::RentalIncome))},
+    {67, D(472), D(40), Shows(InRealEstateRows(sec_d::SubleaseShare))},
+    {68, D(512)},
+    {69, D(552), D(40), Shows(InRealEstateRows(sec_d::Interest))},
+    {70, D(592), D(40), Shows(InRealEstateRows(sec_d::Amortisation))},
+    {71, D(632), D(40), Shows(InRealEstateRows(sec_d::FiscalCompensation))},
+    {72, D(672), D(40), Shows(InRealEstateRows(sec_d::OtherExpenses))},  {73, D(712)},         {74, D(752)},
     {75, D(792)},         {76, D(832)},         {77, D(872)},         {80, f100::Family.offset + 105},
 };
 
@@ -123,11 +154,16 @@ constexpr std::size_t G1(std::size_t o) { return f100::SectionG1.offset + o; }
 constexpr std::size_t G2(std::size_t o) { return f100::SectionG2.offset + o; }
 constexpr std::size_t G3(std::size_t o) { return f100::SectionG3.offset + o; }
 
+// The prizes in kind are their dialog's rows.
+constexpr std::size_t InPrizesInKind(const blocks::F64& field) { return field.off - f100::sec_g1::kind::Holder.off; }
+
 // ORD007 (207): the totals of the gains and losses and the prizes with their annexes; the row
 // areas are the page's.
 constexpr BoxBinding kOrd007[] = {
     {26, G1(1352)}, {27, G1(1392)}, {28, G1(1432)}, {29, G1(1472)}, {30, G1(1512), G1(1552)},
-    {31, G1(1648), G1(1688)}, {32, G1(1816), G1(1688)}, {33, G1(1856), G1(1688)}, {34, G1(1896)},
+    {31, G1(1648), G1(1688), Shows(InPrizesInKind(f100::sec_g1::kind::Valuation))},
+    {32, G1(1816), G1(1688), Shows(InPrizesInKind(f100::sec_g1::kind::PaymentOnAccount))},
+    {33, G1(1856), G1(1688), Shows(InPrizesInKind(f100::sec_g1::kind::PaymentCharged))}, {34, G1(1896)},
     {68, G2(5640)}, {69, G2(5680)}, {70, G2(5720)}, {71, G2(5760)},
     {114, G3(3000)}, {115, G3(3040)}, {116, G3(3080)}, {120, f100::Family.offset + 105},
 };
@@ -140,8 +176,9 @@ constexpr std::size_t G5(std::size_t o) { return f100::SectionG5.offset + o; }
 constexpr BoxBinding kOrd008[] = {
     {13, G4(360)},          {23, G4(760)},          {36, G4(1280)},         {91, G4(12720)},
     {92, G4(12760)},        {93, G4(12800)},        {103, G4(13200)},       {113, G4(13600)},
-    {114, G5(48), G5(0)},   {115, G5(88), G5(0)},   {116, G5(128), G5(0)},  {117, G5(168), G5(0)},
-    {118, G5(208), G5(0)},  {120, f100::Family.offset + 105},
+    {114, G5(48), G5(0), Shows(f100::sec_g5::Amount(0).off)},  {115, G5(88), G5(0), Shows(f100::sec_g5::Amount(1).off)},
+    {116, G5(128), G5(0), Shows(f100::sec_g5::Amount(2).off)}, {117, G5(168), G5(0), Shows(f100::sec_g5::Amount(3).off)},
+    {118, G5(208), G5(0), Shows(f100::sec_g5::Amount(4).off)},  {120, f100::Family.offset + 105},
 };
 
 constexpr std::size_t G6(std::size_t o) { return f100::SectionG6.offset + o; }
@@ -153,7 +190,7 @@ constexpr std::size_t J(std::size_t o) { return f100::SectionJ.offset + o; }
 // minimum and the reductions, and the member's reference text.
 constexpr BoxBinding kOrd009[] = {
     {3, G6(0)},    {4, G6(40)},   {5, G6(80)},   {6, G6(120)},  {7, G6(160)},  {8, G6(200)},  {9, G6(240)},
-    {10, G6(280)}, {11, H(0)},    {12, H(40), H(80)},   {13, H(112)},  {14, H(152), H(192)},  {15, H(224), H(80)},  {16, H(264)},
+    {10, G6(280)}, {11, H(0)},    {12, H(40), H(80)},   {13, H(112)},  {14, H(152), H(192)},  {15, H(224), H(80), kComputed},  {16, H(264)},
     {17, H(304)},  {18, H(344)},  {19, H(384)},  {20, H(424), H(464)},  {21, H(496), H(536)},  {22, H(568)},  {23, I(0)},
     {24, I(40)},   {25, I(80)},   {26, I(120)},  {27, I(160)},  {28, I(200)},  {29, I(240)},  {30, I(280)},
     {31, I(320)},  {32, J(0)},    {33, J(40)},   {34, J(80)},   {35, J(120)},  {36, J(160)},  {37, J(200)},
@@ -191,11 +228,17 @@ constexpr BoxBinding kOrd012[] = {
     {10, S(7688)}, {11, S(7728), S(7768)}, {12, S(8056), S(8096)}, {13, S(8136)}, {14, S(8176), S(8216)}, {15, S(8312)}, {16, S(8360), S(8400)},
     {17, S(8632)}, {18, S(8672)}, {19, S(8712)}, {20, S(8752)}, {21, S(8792)}, {22, S(8832)}, {23, S(8872)},
     {24, S(8912)}, {25, S(8952)}, {26, S(8992)}, {27, S(9032)}, {28, S(9072), S(9112)}, {29, S(9144), S(9184)}, {30, S(9232)},
-    {31, S(9272)}, {32, S(9312), S(9352)}, {33, S(9728)}, {34, S(9768), S(9808)}, {35, S(9840)}, {36, f100::Result.offset},
+    {31, S(9272)}, {32, S(9312), S(9352), kComputed}, {33, S(9728)}, {34, S(9768), S(9808)}, {35, S(9840)}, {36, f100::Result.offset},
     {37, f100::Result.offset + 40}, {38, f100::Result.offset + 80}, {41, f100::Family.offset + 105},
 };
 
 constexpr std::size_t O(std::size_t o) { return f100::SectionO.offset + o; }
+
+namespace sec_o = f100::sec_o;
+// The housing sheet and the adaptation works edit these blocks of section O: a box of the page
+// shows what the calculation makes of one of their amounts (the deduction of the state's part).
+constexpr std::size_t InHousing(const blocks::F64& field) { return field.off - sec_o::HousingBlock.off; }
+constexpr std::size_t InWorks(const blocks::F64& field) { return field.off - sec_o::kWorksRows; }
 
 // ORD014 (214): section O's deductions, their state and regional parts, and the four accounts
 // (key, date, entity, branch, check digits, number). +1880 is the Ceuta and Melilla block alone:
@@ -203,13 +246,17 @@ constexpr std::size_t O(std::size_t o) { return f100::SectionO.offset + o; }
 // annex/pgacuinm_dlg.h).
 constexpr BoxBinding kOrd014[] = {
     {3, O(0), O(40)},     {4, O(88)},    {5, O(128)},   {6, O(168), O(208)},   {7, O(328)},   {8, O(368)},   {9, O(408)},
-    {10, O(448)},  {11, S(480)},  {12, S(520)},  {13, S(560)},  {14, S(600)},  {15, O(488), O(528)},
-    {16, O(896)},  {17, O(936), O(528)},  {18, O(976)},  {19, S(640)},  {20, S(680)},  {21, S(720), O(528)},
-    {22, S(760)},  {23, O(1016)}, {24, O(1096)}, {25, S(800), O(528)},  {26, S(840)},  {27, S(880), O(528)},
+    {10, O(448)},  {11, S(480)},  {12, S(520)},  {13, S(560)},  {14, S(600)},
+    {15, O(488), O(528), Shows(InHousing(sec_o::HousingFinancedFirst(0)))},
+    {16, O(896)},  {17, O(936), O(528), Shows(InHousing(sec_o::HousingFinancedLater(0)))},  {18, O(976)},  {19, S(640)},
+    {20, S(680)},  {21, S(720), O(528), Shows(InHousing(sec_o::HousingUnfinanced(0)))},
+    {22, S(760)},  {23, O(1016)}, {24, O(1096)}, {25, S(800), O(528), Shows(InHousing(sec_o::HousingConstruction(0)))},
+    {26, S(840)},  {27, S(880), O(528), Shows(InHousing(sec_o::HousingAccountAmount(0)))},
     {28, S(920)},  {29, O(1196)}, {30, O(1201)},
     {31, O(1241)}, {32, O(1261)}, {33, O(1281)}, {34, O(1291)}, {35, O(1341)}, {36, O(1346)}, {37, O(1386)},
-    {38, O(1406)}, {39, O(1426)}, {40, O(1436)}, {41, O(1488), O(1528)}, {42, O(1720)}, {43, O(1760), O(1528)}, {44, O(1800)},
-    {45, S(960)},  {46, S(1000)}, {47, S(1040), O(1528)}, {48, S(1080)}, {49, O(1840), O(1880)}, {50, S(1416)},
+    {38, O(1406)}, {39, O(1426)}, {40, O(1436)}, {41, O(1488), O(1528), Shows(InWorks(sec_o::WorksFinancedFirst(0)))}, {42, O(1720)},
+    {43, O(1760), O(1528), Shows(InWorks(sec_o::WorksFinancedLater(0)))}, {44, O(1800)},
+    {45, S(960)},  {46, S(1000)}, {47, S(1040), O(1528), Shows(InWorks(sec_o::WorksUnfinanced(0)))}, {48, S(1080)}, {49, O(1840), O(1880)}, {50, S(1416)},
     {51, S(1456)},
     {52, O(2120), O(2160)}, {53, S(1496)}, {54, S(1536)}, {55, O(2304)}, {56, O(2309)}, {57, O(2349)}, {58, O(2369)},
     {59, O(2389)}, {60, O(2399)}, {61, O(2449)}, {62, O(2454)}, {63, O(2494)}, {64, O(2514)}, {65, O(2534)},

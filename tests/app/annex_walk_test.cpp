@@ -8,10 +8,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iostream>
+#include <map>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "blocks/form100_a.h"
+#include "blocks/form100_d.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
@@ -30,6 +34,7 @@
 #include "ui/launcher_edit.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
+#include "ui/titular_edit.h"
 
 namespace apptest::wiring {
 namespace {
@@ -152,9 +157,11 @@ std::vector<std::size_t> Differences(std::span<const std::uint8_t> a, std::span<
   return out;
 }
 
-// Where in the declaration's block the record lies that the box hands its dialog, when it lies
-// there (not in a page's working copy of a row): offset and length.
-std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField& box, std::span<const std::uint8_t> block) {
+// Where in the declaration the record lies that the box hands its dialog, when it lies there (not
+// in a page's working copy of a row): offset and length. The boxes read the model's bytes as shown,
+// and hand their records there.
+std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField& box, const doc::DeclarationModel& model) {
+  const std::span<const std::uint8_t> block = model.Bytes();
   const std::string name = box.NombreVent.substr(0, box.NombreVent.find('*'));
   const std::uint8_t* p = nullptr;
   std::size_t bytes = 0;
@@ -177,6 +184,27 @@ std::optional<std::pair<std::size_t, std::size_t>> RecordInBlock(const CBoxField
   }
   if (!p || p < block.data() || p >= block.data() + block.size()) return std::nullopt;
   return std::pair{static_cast<std::size_t>(p - block.data()), bytes};
+}
+
+// The offsets OK changed beyond the record the box hands (from a page's working copy of a row: the
+// row's record of the block, the first changed byte's) and what the calculation derives from it:
+// that record written over the block as it was gives, calculated, the block as OK left it. The
+// declaration is left as OK left it.
+std::vector<std::size_t> BeyondRecord(doc::CProg32Doc& document, const CBoxField& box, bool form714,
+                                      const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                                      std::size_t* recordAt = nullptr) {
+  const std::vector<std::size_t> changed = Differences(before, after);
+  if (changed.empty()) return {};
+  const auto record = RecordInBlock(box, document.Model()).value_or(RecordHolding(changed.front(), form714));
+  if (recordAt) *recordAt = record.first;
+  std::vector<std::uint8_t> replay = before;
+  std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(record.first), record.second,
+              replay.begin() + static_cast<std::ptrdiff_t>(record.first));
+  document.Model().Replace(replay);
+  document.Calculate(1);
+  const std::vector<std::size_t> beyond = Differences(after, document.Block());
+  document.Model().Replace(after);
+  return beyond;
 }
 
 }  // namespace annexwalk
@@ -262,6 +290,14 @@ class AnnexWalkTest : public FamilyWiringTest {
         continue;
       }
       openedNames.insert(box->NombreVent.substr(0, box->NombreVent.find('*')));
+      // A record the box hands in the declaration is found there, and OK is held to it.
+      const ui::AnnexPointerList* list = box->Handed<ui::AnnexPointerList>();
+      const ui::HandedRef handed = list ? list->block : box->HandedRecord();
+      const int entryId = ui::FindDialogId(box->NombreVent.substr(0, box->NombreVent.find('*')));
+      const ui::LaunchEntry* entry = entryId < 0 ? nullptr : ui::FindLaunchEntry(entryId);
+      if (handed && handed.Target() == &document.Model() && !(entry && entry->kind == ui::LaunchKind::Wizard)) {
+        EXPECT_TRUE(annexwalk::RecordInBlock(*box, document.Model())) << opened << ": the record the box hands is not found";
+      }
       const std::vector<std::uint8_t> after(document.Block().begin(), document.Block().end());
       const std::vector<std::size_t> changed = annexwalk::Differences(before, after);
       if (!ok) {
@@ -270,21 +306,12 @@ class AnnexWalkTest : public FamilyWiringTest {
         continue;
       }
       if (changed.empty()) continue;
-      // OK writes the dialog's record (from a page's working copy of a row: the row's record of
-      // the block), and the calculation derives the rest from it: that record written over the
-      // block as it was gives, calculated, the block as OK left it.
-      const auto record = annexwalk::RecordInBlock(*box, document.Block())
-                              .value_or(annexwalk::RecordHolding(changed.front(), page->GetPageCode() > 300));
-      std::vector<std::uint8_t> replay = before;
-      std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(record.first), record.second,
-                  replay.begin() + static_cast<std::ptrdiff_t>(record.first));
-      document.Model().Replace(replay);
-      document.Calculate(1);
-      const std::vector<std::size_t> beyond = annexwalk::Differences(after, document.Block());
+      std::size_t recordAt = 0;
+      const std::vector<std::size_t> beyond =
+          annexwalk::BeyondRecord(document, *box, page->GetPageCode() > 300, before, after, &recordAt);
       EXPECT_TRUE(beyond.empty()) << opened << ": OK wrote " << beyond.size() << " bytes from "
-                                  << (beyond.empty() ? 0 : beyond.front()) << " beyond its record at " << record.first
+                                  << (beyond.empty() ? 0 : beyond.front()) << " beyond its record at " << recordAt
                                   << " and what the calculation derives";
-      document.Model().Replace(after);
     }
   }
 
@@ -330,14 +357,17 @@ class AnnexWalkTest : public FamilyWiringTest {
           }
         }
       }
-      for (int i : left)
-        ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
+      if (everyBoxEntered)
+        for (int i : left)
+          ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
                       << " but cannot be entered, whatever its rows hold";
     }
   }
 
   // In place of opening each box every way, when set.
   std::function<void(forms::CFormView*, int)> visit;
+  // A household without a spouse or children leaves their boxes locked.
+  bool everyBoxEntered = true;
   apptest::TempDir folder_, sources_;
 };
 
@@ -357,37 +387,130 @@ TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
 }
 
 
+// The walk's record check on page 2's contributions box: it finds the work-income record the box
+// hands, passes what OK writes there, and fails a write into another record.
+TEST_F(AnnexWalkTest, TheRecordCheckFindsTheDialogsOwnRecordAndFailsAWriteElsewhere) {
+  CreateIncome(kIncome, Capture::Joint, Couple);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  script.push_back(GoToPage(QStringLiteral("2")));
+  Trigger(ID_GO_TO_PAGE);
+  forms::CFormView* page = Current()->View();
+  ASSERT_TRUE(page && page->GetPageCode() == 202);
+  const CBoxField& contributions = *page->GetBox(9);
+  ASSERT_EQ(contributions.Identifica, "TSEGSOC");
+  doc::CProg32Doc& document = Current()->Document();
+  const auto record = annexwalk::RecordInBlock(contributions, document.Model());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->first, f100::SectionA.offset);
+  EXPECT_EQ(record->second, 720u);
+  document.Calculate(1);
+  const std::vector<std::uint8_t> before(document.Block().begin(), document.Block().end());
+  // The block as OK and the calculation leave it after `edit`.
+  const auto calculated = [&](const std::function<void(std::uint8_t*)>& edit) {
+    std::vector<std::uint8_t> b = before;
+    edit(b.data());
+    document.Model().Replace(b);
+    document.Calculate(1);
+    std::vector<std::uint8_t> out(document.Block().begin(), document.Block().end());
+    document.Model().Replace(before);
+    return out;
+  };
+  const auto ownRow = [](std::uint8_t* b) {
+    f100::sec_a::Holder.set(f100::record(b, f100::SectionA), 2);
+    f100::sec_a::SocialSecurity.set(f100::record(b, f100::SectionA), 7351.0);
+  };
+  EXPECT_TRUE(annexwalk::BeyondRecord(document, contributions, false, before, calculated(ownRow)).empty());
+  const std::vector<std::uint8_t> elsewhere = calculated([&](std::uint8_t* b) {
+    ownRow(b);
+    f100::sec_d::Holder.set(f100::record(b, f100::SectionD), 2);
+    f100::sec_d::RentalIncome.set(f100::record(b, f100::SectionD), 7351.0);
+  });
+  EXPECT_FALSE(annexwalk::BeyondRecord(document, contributions, false, before, elsewhere).empty());
+}
+
 // ---------------------------------------------------------------- a figure typed into every launcher box
 
 namespace typedwalk {
 
 constexpr char kTypedFigure[] = "7351";
 
-// Launcher boxes whose dialog still loses the figure typed into the box, by dialog: faults not yet
-// mended, each kept here only while it still loses it.
-struct FigureStillLost {
+// Launcher boxes whose dialog has no field that is theirs: the dialog computes what they show from
+// several of its fields, or takes no figure at all. A figure typed into them goes to no field (by
+// page and box identifier without its row digit, or by dialog for every box that opens it).
+struct Computed {
+  int page;
+  const char* box;
   const char* dialog;
+  const char* reason;
+};
+const Computed kComputed[] = {
+    {202, "TESPNETO", nullptr, "the valuation in kind with its payments on account, less those passed on"},
+    {202, "TPROMOT", nullptr, "the promoter's contributions are typed in their own dialog, opened from the entry's launcher"},
+    {202, "MPERLP", nullptr, "a loss is a balance below zero, which the balance's amount does not take; its sign decides box 30 or 31"},
+    {209, "HRESTOCP", nullptr, "what remains of the earlier losses of box 12 once compensated"},
+    {212, "DMATER", nullptr, "each child's deduction, from its months with right and their contributions"},
+    {0, nullptr, "IDD_AMORTIAG", "the depreciation the dialog works out from the asset's values and coefficients"},
+    {0, nullptr, "IDD_VALTRANSEA", "the transfer value the dialog works out from the securities' items"},
+    {0, nullptr, "IDD_VALTRANSENA", "the transfer value the dialog works out from the securities' items"},
+    {0, nullptr, "IDD_VALADQUIA", "the acquisition value the dialog works out from the securities' items"},
+    {0, nullptr, "IDD_VALADQUINA", "the acquisition value the dialog works out from the securities' items"},
+    {0, nullptr, "IDD_VALTRANSEA2", "the transfer value the dialog works out from the element's items"},
+    {0, nullptr, "IDD_VALTRANSENA2", "the transfer value the dialog works out from the element's items"},
+    {0, nullptr, "IDD_VALADQUIA2", "the acquisition value the dialog works out from the element's items"},
+    {0, nullptr, "IDD_VALADQUINA2", "the acquisition value the dialog works out from the element's items"},
+    {0, nullptr, "IDD_DEC2CRUZ2", "check marks only"},
+    {0, nullptr, "IDD_DEC3CRUZ3", "check marks only"},
+    {0, nullptr, "IDD_DEC4CRUZ4", "check marks only"},
+    {0, nullptr, "IDD_AUTONOM7_V2", "check marks and a yes/no mark"},
+    {0, nullptr, "IDD_DEC3NUM2", "check marks first; the counts of persons open for a marked holder"},
+};
+
+// Row boxes whose dialog still takes the figure into another box's field: not mended yet, each
+// kept here only while it still does.
+struct StillWrong {
+  int page;
+  const char* box;
   const char* seen;
 };
-// Empty while every launcher box keeps its figure (a vector: an array may not be empty).
-const std::vector<FigureStillLost> kFigureStillLost{};
-
-// Launcher boxes whose dialog has no field for a figure to land in until a mark is set: it starts
-// on check marks (per holder), and its counts, if any, open only for a marked holder.
-const FigureStillLost kTakesNoFigure[] = {
-    {"IDD_DEC2CRUZ2", "check marks only"},
-    {"IDD_DEC3CRUZ3", "check marks only"},
-    {"IDD_DEC4CRUZ4", "check marks only"},
-    {"IDD_AUTONOM7_V2", "check marks and a yes/no mark"},
-    {"IDD_DEC3NUM2", "check marks first; the counts of persons open for a marked holder"},
+const StillWrong kStillWrong[] = {
+    {203, "E1C07R", "lands in the field of E1C06, the row's first amount"},
+    {203, "E1C08R", "lands in the field of E1C06, the row's first amount"},
+    {210, "PPAPP", "the year's contributions land in the excesses' field"},
+    {210, "PPAPC", "the year's contributions land in the excesses' field"},
+    {210, "MIRER", "the relatives' reduction lands in the person's own"},
+    {214, "VCTAE", "the account's amount is on a page of the housing sheet not shown when it opens: no field takes it"},
 };
 
-const char* StillLost(const std::string& dialog) {
-  for (const FigureStillLost& n : kFigureStillLost)
-    if (dialog == n.dialog) return n.seen;
-  for (const FigureStillLost& n : kTakesNoFigure)
-    if (dialog == n.dialog) return n.seen;
+std::string DialogOf(const CBoxField& box) { return box.NombreVent.substr(0, box.NombreVent.find('*')); }
+
+const Computed* ComputedEntry(int page, const CBoxField& box) {
+  const std::string id = annexwalk::RowOf(box.Identifica).first;
+  for (const Computed& c : kComputed)
+    if ((c.box && c.page == page && id == c.box) || (c.dialog && DialogOf(box) == c.dialog)) return &c;
   return nullptr;
+}
+
+// The record a box hands its dialog: where it lies.
+std::pair<const doc::ByteTarget*, std::size_t> HandedPlace(const CBoxField& box) {
+  const ui::AnnexPointerList* list = box.Handed<ui::AnnexPointerList>();
+  const ui::HandedRef r = list ? list->block : box.HandedRecord();
+  return {r.Target(), r.Offset()};
+}
+
+// The texts of the launcher boxes of the page that open the dialog of box `i` on its record, the
+// boxes the dialog computes left out.
+std::map<int, QString> SiblingTexts(forms::CFormView* page, int i) {
+  std::map<int, QString> texts;
+  const CBoxField& box = *page->GetBox(i);
+  for (int j = 0; j < page->GetBoxCount(); ++j) {
+    const CBoxField& other = *page->GetBox(j);
+    if (j == i || other.NombreVent.empty() || DialogOf(other) != DialogOf(box) || HandedPlace(other) != HandedPlace(box) ||
+        ComputedEntry(page->GetPageCode(), other))
+      continue;
+    texts[j] = other.displayText;
+  }
+  return texts;
 }
 
 // The figure as a person types it into a box of `integerDigits` digits: no more digits than the
@@ -397,31 +520,84 @@ QString FigureFor(int integerDigits) {
   return integerDigits > 0 ? figure.left(integerDigits) : figure;
 }
 
-// Whether a field of `dialog` (its pages included) holds `figure`.
-bool HoldsFigure(QWidget* dialog, const QString& figure) {
+// The digits a text shows, without the thousands points and a zero decimal part.
+QString Digits(QString t) {
+  t.remove(u'.').remove(u' ');
+  if (t.endsWith(QStringLiteral(",00"))) t.chop(3);
+  return t;
+}
+
+// The field of `dialog` (its pages included) that holds `figure`, null when none does. A field of
+// fewer digits (a count of persons) takes the figure's first digits, as typed there.
+QLineEdit* HoldingField(QWidget* dialog, const QString& figure) {
   for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
     if (!e->isVisible()) continue;
-    QString t = e->text();
-    t.remove(u'.').remove(u' ');
-    if (t == figure || t.startsWith(figure + u',')) return true;
-    // A field of fewer digits (a count of persons) takes the figure's first digits, as typed there.
+    const QString t = Digits(e->text());
+    if (t == figure) return e;
     auto* count = qobject_cast<CMoneda*>(e);
     const int digits = count && count->Box() ? count->Box()->width : 0;
-    if (digits > 0 && digits < figure.size() && (t == figure.left(digits) || t.startsWith(figure.left(digits) + u',')))
-      return true;
+    if (digits > 0 && digits < figure.size() && t == figure.left(digits)) return e;
   }
-  return false;
+  return nullptr;
+}
+
+// Types `keys` at the focus, as a person does, and waits until they are in.
+void TypeAtFocus(const QString& keys) {
+  qxtest::FocusTypist typist{keys};
+  typist.Finish();
+  qxtest::DeliverQueued();
+}
+
+// Chooses what the row of `field` needs before its figure counts, as a person does: a holder (the
+// first the holder selector offers), then a type when the field still waits for one.
+void ChooseRow(QWidget* dialog, QWidget* field) {
+  auto* rows = dynamic_cast<CGestorDlg*>(dialog);
+  const int row = rows && field ? rows->GetRowOfControl(ui::ControlId(field)) : -1;
+  std::vector<QWidget*> chain;
+  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+    if (w->isVisible() && w->window() == dialog && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  const auto inRow = [&](QWidget* w) { return !rows || row < 0 || rows->GetRowOfControl(ui::ControlId(w)) == row; };
+  for (QWidget* w : chain) {
+    auto* holder = qobject_cast<CTitularEdit*>(w);
+    if (!holder || !holder->isEnabled() || !inRow(w) || !holder->text().trimmed().isEmpty()) continue;
+    for (const char* letter : {"D", "O", "C", "1"}) {
+      holder->setFocus(Qt::MouseFocusReason);
+      TypeAtFocus(QString::fromLatin1(letter));
+      if (!holder->text().trimmed().isEmpty()) break;
+    }
+    TypeAtFocus(QStringLiteral("\t"));
+    break;
+  }
+  if (!field || field->isEnabled()) return;
+  // A row whose amounts open with its type: the first code of the type's list.
+  for (QWidget* w : chain) {
+    auto* list = qobject_cast<CListaEdit*>(w);
+    if (!list || qobject_cast<CTitularEdit*>(w) || !list->isEnabled() || !inRow(w) || !list->text().trimmed().isEmpty())
+      continue;
+    list->setFocus(Qt::MouseFocusReason);
+    TypeAtFocus(QStringLiteral("1\t"));
+    break;
+  }
 }
 
 }  // namespace typedwalk
 
-// The same household: a figure typed at a person's pace into every launcher box of the pages (the
-// first key opens its dialog, the others come while it opens) is found in a field of the dialog,
-// the amount the box names or the first the dialog starts on (a count of persons takes its first
-// digit); Cancel ends it. The dialogs that lose it, or start on marks, are named above.
-TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
-  int typedInto = 0;
-  std::set<std::string> missing, named;
+// The households the walks use, each with the figure typed alone or followed by Tab.
+struct TypedWalkCase {
+  bool couple;
+  bool tab;
+};
+
+class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInterface<TypedWalkCase> {};
+
+// Every launcher box of the income-tax pages: a figure typed at a person's pace (the first key
+// opens the dialog, the others come while it opens), then what the dialog needs (the row's holder,
+// its type), then OK: the box typed into shows the figure. A box whose dialog computes what it
+// shows is named in the table above, and no field of its dialog takes the figure.
+TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
+  const TypedWalkCase c = GetParam();
+  int typedInto = 0, own = 0, part = 0, computed = 0;
+  std::set<std::string> named, stillWrong;
   visit = [&](forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
@@ -431,24 +607,48 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
       OpenAndEnd(page, annexwalk::Way::F7, true);
       return;
     }
-    const std::string dialog = page->GetBox(i)->NombreVent.substr(0, page->GetBox(i)->NombreVent.find('*'));
-    bool opened = false, held = false;
+    const CBoxField& box = *page->GetBox(i);
+    const typedwalk::Computed* noField = typedwalk::ComputedEntry(page->GetPageCode(), box);
+    const std::string boxId = annexwalk::RowOf(box.Identifica).first;
+    const QString figure = typedwalk::FigureFor(box.width);
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
+    const QString textBefore = box.displayText;
+    const std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
+    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false;
     std::string className;
-    const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
-    qxtest::FocusTypist keys{figure};
-    const auto look = [&](QWidget* modal) {
+    qxtest::FocusTypist keys{figure + (c.tab ? QStringLiteral("\t") : QString())};
+    const auto fill = [&](QWidget* modal) {
       opened = true;
       className = modal->metaObject()->className();
       qxtest::WaitUntil([&] { return keys.Done(); });
-      // The figure is in once the keys are and the dialog has taken them in.
       qxtest::DeliverQueued();
-      held = QTest::qWaitFor([&] { return typedwalk::HoldsFigure(modal, figure); }, 3000);
-      annexwalk::EndDialog(modal, false);
+      QPointer<QLineEdit> field = typedwalk::HoldingField(modal, figure);
+      held = field != nullptr;
+      // The housing sheet takes OK only with the dwelling's holder, date and loan as well (its own
+      // test types them): here the figure is held in it and the sheet cancelled.
+      sheetOnly = className == "CVivienda";
+      if (noField || sheetOnly) {
+        heldAfterChoice = held;
+        annexwalk::EndDialog(modal, false);
+        return;
+      }
+      // Held out of sight until its row has a holder: the row of the first row dialog's field
+      // waiting for one is chosen.
+      typedwalk::ChooseRow(modal, field);
+      field = typedwalk::HoldingField(modal, figure);
+      heldAfterChoice = field != nullptr;
+      // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are
+      // answered with their OK: the figure stands.
+      annexwalk::EndingDialogs([&] {
+        annexwalk::EndDialog(modal, true);
+        QCoreApplication::processEvents();
+      });
     };
     const std::size_t queued = script.size();
-    script.push_back([look](QDialog& d) {
+    script.push_back([fill](QDialog& d) {
       d.show();
-      look(&d);
+      fill(&d);
       d.hide();
       return d.result();
     });
@@ -458,7 +658,7 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible()) return;
       timer.stop();
-      look(m);
+      fill(m);
     });
     timer.start();
     qxtest::WaitUntil([&] { return opened && !QApplication::activeModalWidget(); });
@@ -470,28 +670,70 @@ TEST_F(AnnexWalkTest, AFigureTypedIntoEveryLauncherBoxLandsInItsDialog) {
       ADD_FAILURE() << "the figure opened nothing";
       return;
     }
-    if (const char* seen = typedwalk::StillLost(dialog)) {
-      named.insert(dialog);
-      EXPECT_FALSE(held) << dialog << " keeps the figure now: it no longer belongs in the table (" << seen << ")";
+    if (noField) {
+      ++computed;
+      named.insert(noField->box ? noField->box : noField->dialog);
+      EXPECT_FALSE(held) << className << " took the figure, though the box is named as one it computes (" << noField->reason << ")";
       return;
     }
-    if (!held) missing.insert(dialog + " (" + className + ", box of " + std::to_string(page->GetBox(i)->width) + " digits)");
-    EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
+    const auto wrong = std::find_if(std::begin(typedwalk::kStillWrong), std::end(typedwalk::kStillWrong), [&](const typedwalk::StillWrong& w) {
+      return w.page == page->GetPageCode() && boxId == w.box;
+    });
+    if (sheetOnly && wrong != std::end(typedwalk::kStillWrong)) {
+      stillWrong.insert(wrong->box);
+      EXPECT_FALSE(heldAfterChoice) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
+      return;
+    }
+    EXPECT_TRUE(held || c.tab) << className << ": no field holds the figure typed into the box";
+    EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
+    if (sheetOnly) return;
+    // What the calculation made of it is this box's amount (the figure itself, its part or its
+    // limit, where the box shows one) and no other box's of the same record.
+    forms::CFormView* shown = Current()->View();
+    ASSERT_TRUE(shown && shown->GetPageCode() == page->GetPageCode());
+    const QString after = shown->GetBox(i)->displayText;
+    if (typedwalk::Digits(after) == figure) ++own;
+    else if (after != textBefore) ++part;
+    bool othersKept = true;
+    for (const auto& [j, text] : siblings) {
+      if (shown->GetBox(j)->displayText == text) continue;
+      othersKept = false;
+      if (wrong == std::end(typedwalk::kStillWrong))
+        ADD_FAILURE() << className << ": box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
+    }
+    if (wrong != std::end(typedwalk::kStillWrong)) {
+      stillWrong.insert(wrong->box);
+      EXPECT_FALSE(othersKept && after != textBefore) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
+    }
+    // The next box is typed into over the declaration as it was.
+    document.Model().Replace(blockBefore);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
   };
-  CreateIncome(kIncome, Capture::Joint, Couple);
+  if (c.couple) CreateIncome(kIncome, Capture::Joint, Couple);
+  else CreateIncome(kIncome, Capture::Joint);
+  everyBoxEntered = c.couple;
   Start();
   ASSERT_NE(Current(), nullptr);
   std::set<std::string> opened;
   Walk(17, 201, opened);
+  std::cout << "[ typed walk ] " << typedInto << " launcher boxes typed into: " << own << " show the figure, " << part
+            << " show what the calculation makes of it, " << computed << " computed by their dialog\n";
   EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
-  for (const typedwalk::FigureStillLost& n : typedwalk::kFigureStillLost)
-    EXPECT_TRUE(named.count(n.dialog)) << n.dialog << " is named but no box opens it";
-  for (const typedwalk::FigureStillLost& n : typedwalk::kTakesNoFigure)
-    EXPECT_TRUE(named.count(n.dialog)) << n.dialog << " is named but no box opens it";
-  std::string list;
-  for (const std::string& m : missing) list += m + "\n";
-  EXPECT_TRUE(missing.empty()) << list;
+  if (c.couple) {
+    for (const typedwalk::StillWrong& w : typedwalk::kStillWrong)
+      EXPECT_TRUE(stillWrong.count(w.box)) << w.box << " is named but no box of it was typed into";
+    for (const typedwalk::Computed& n : typedwalk::kComputed)
+      EXPECT_TRUE(named.count(n.box ? n.box : n.dialog)) << (n.box ? n.box : n.dialog) << " is named but no box opens it";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
+                         testing::Values(TypedWalkCase{true, false}, TypedWalkCase{true, true}, TypedWalkCase{false, false},
+                                         TypedWalkCase{false, true}),
+                         [](const testing::TestParamInfo<TypedWalkCase>& info) {
+                           return std::string(info.param.couple ? "Couple" : "Single") + (info.param.tab ? "ThenTab" : "");
+                         });
 
 }  // namespace
 }  // namespace apptest::wiring
