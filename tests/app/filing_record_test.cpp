@@ -69,16 +69,12 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
+#include "support/file_text.h"
 
 namespace {
 
 using namespace app;
 namespace sid = store::index_id;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A text of the source as the declaration stores it.
 std::string Cp(const char* utf8) { return platform::Utf8ToCp1252(utf8); }
@@ -141,7 +137,7 @@ class FilingRecordTest : public apptest::ScriptedProgramTest {
     if (Current()->KindByte() == 2) script.push_back(apptest::MemberProposed());
     script.push_back(Filing(path));
     Trigger(ID_FILE_SEND);
-    return ReadAll(path);
+    return qxtest::FileText(path);
   }
   // The findings window by its own button, then the filing dialog naming `path`.
   Step Filing(const std::string& path) {

@@ -61,6 +61,7 @@
 #include "ui/store/transfer_dialogs.h"
 #include "support/model_access.h"
 #include "support/wait.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -117,10 +118,6 @@ void Pick(QWidget& w, int id, const QString& line) {
   ADD_FAILURE() << "no line " << line.toStdString() << " in the list of field " << id << ": "
                 << (list->count() ? list->item(0)->text().toStdString() : std::string()) << " | "
                 << (list->count() > 1 ? list->item(1)->text().toStdString() : std::string());
-}
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class Journey714 : public apptest::JourneyTest {
@@ -467,7 +464,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   });
   Command(ID_FILE_SEND);
   EXPECT_GT(apptest::PdfSheets(copyPdf), 0u);
-  const std::string file = ReadAll(filed);
+  const std::string file = qxtest::FileText(filed);
   EXPECT_NE(file.find("<P301"), std::string::npos);
   EXPECT_NE(file.find("12345678Z"), std::string::npos);
 
