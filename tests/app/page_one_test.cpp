@@ -208,8 +208,8 @@ TEST_F(WiringTest, Page1ShowsTheCivilStatusAndBirthDateOfTheFamilyData) {
   EXPECT_EQ(page->GetBox(kSingle - 1)->displayText, QStringLiteral("X")) << "single";
   EXPECT_TRUE(page->GetBox(kMarried - 1)->displayText.trimmed().isEmpty());
   const std::uint8_t* block = Block();
-  EXPECT_EQ(blocks::Text(1473 + 8, 8).str(block), "15061970") << "the declarant's slot, which a print reads";
-  EXPECT_EQ(blocks::Text(1453 + 4, 4).str(block), "1970");
+  EXPECT_EQ(blocks::Text({1473 + 8, 8}).str(block), "15061970") << "the declarant's slot, which a print reads";
+  EXPECT_EQ(blocks::Text({1453 + 4, 4}).str(block), "1970");
   EXPECT_EQ(block[753 + 1], 1);
   EXPECT_EQ(block[763 + 1], 0);
 }
