@@ -108,13 +108,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       else refused.insert(name + " \"" + title + "\"");
     };
     Answering(
-        [this] {
-          app::AppOptions o = Options();
-          o.runIntroduction = {};
-          program = std::make_unique<app::CRentaApp>(std::move(o));
-          assembly = std::make_unique<app::CProgramAssembly>(*program);
-          ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
-        },
+        [this] { StartProgram(); },
         [&](QWidget& m) {
           if (dynamic_cast<CMessageDlg*>(&m) || dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return byReturn(m);
           Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, SingleMan);

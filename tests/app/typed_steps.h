@@ -144,17 +144,19 @@ class TypedReturnTest : public JourneyTest {
     poll.stop();
     QCoreApplication::processEvents();
   }
+  // The program started as the user starts it.
+  void StartProgram() {
+    app::AppOptions o = Options();
+    o.runIntroduction = {};
+    program = std::make_unique<app::CRentaApp>(std::move(o));
+    assembly = std::make_unique<app::CProgramAssembly>(*program);
+    ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
+  }
   // A new declaration named `name` opened from the index; `fill` types the family data of a
   // form-100 one (on the wizard's first page; the wizard is finished from its last page).
   void OpenNew(const QString& name, bool wealth, const Fill& fill = {}) {
     Answering(
-        [this] {
-          app::AppOptions o = Options();
-          o.runIntroduction = {};
-          program = std::make_unique<app::CRentaApp>(std::move(o));
-          assembly = std::make_unique<app::CProgramAssembly>(*program);
-          ASSERT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
-        },
+        [this] { StartProgram(); },
         [this, name, wealth, fill](QWidget& m) { Answer(m, name, wealth, fill); },
         [this] { return Page() != nullptr; });
   }
