@@ -8,9 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,13 +81,13 @@ void EndDialog(QWidget* modal, bool ok) {
   }
 }
 
-// Runs `act` ending with OK every dialog that opens meanwhile.
-void EndingDialogs(const std::function<void()>& act) {
+// Runs `act` ending with OK every dialog that opens meanwhile, but for `spared`.
+void EndingDialogs(const std::function<void()>& act, const QWidget* spared = nullptr) {
   QTimer timer;
   timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [] {
+  QObject::connect(&timer, &QTimer::timeout, [spared] {
     QWidget* m = QApplication::activeModalWidget();
-    if (m && m->isVisible()) EndDialog(m, true);
+    if (m && m != spared && m->isVisible()) EndDialog(m, true);
   });
   timer.start();
   act();
@@ -474,15 +476,40 @@ struct StillWrong {
   const char* seen;
 };
 const StillWrong kStillWrong[] = {
-    {203, "E1C07R", "lands in the field of E1C06, the row's first amount"},
-    {203, "E1C08R", "lands in the field of E1C06, the row's first amount"},
-    {210, "PPAPP", "the year's contributions land in the excesses' field"},
-    {210, "PPAPC", "the year's contributions land in the excesses' field"},
-    {210, "MIRER", "the relatives' reduction lands in the person's own"},
     {214, "VCTAE", "the account's amount is on a page of the housing sheet not shown when it opens: no field takes it"},
 };
 
+// Boxes whose figure the dialog stores where the box reads it, but of which the calculation makes
+// nothing in the walk's households: by page and box identifier without its row digit (every box
+// of the page without one).
+struct NothingHere {
+  int page;
+  const char* box;
+  const char* reason;
+};
+const NothingHere kNothingHere[] = {
+    {0, nullptr, ""},
+};
+
 std::string DialogOf(const CBoxField& box) { return box.NombreVent.substr(0, box.NombreVent.find('*')); }
+
+const NothingHere* NothingHereEntry(int page, const CBoxField& box) {
+  const std::string id = annexwalk::RowOf(box.Identifica).first;
+  for (const NothingHere& n : kNothingHere)
+    if (n.page == page && (!n.box || id == n.box)) return &n;
+  return nullptr;
+}
+
+// Whether `after` holds `figure` as an amount where `before` did not.
+bool StoresFigure(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, const QString& figure) {
+  const double value = figure.toDouble();
+  std::uint8_t bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  for (std::size_t k = 0; k + sizeof value <= after.size(); ++k)
+    if (std::memcmp(after.data() + k, bytes, sizeof value) == 0 && std::memcmp(before.data() + k, bytes, sizeof value) != 0)
+      return true;
+  return false;
+}
 
 const Computed* ComputedEntry(int page, const CBoxField& box) {
   const std::string id = annexwalk::RowOf(box.Identifica).first;
@@ -596,8 +623,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
 // shows is named in the table above, and no field of its dialog takes the figure.
 TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
   const TypedWalkCase c = GetParam();
-  int typedInto = 0, own = 0, part = 0, computed = 0;
-  std::set<std::string> named, stillWrong;
+  int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0;
+  std::set<std::string> named, stillWrong, zeroNamed;
   visit = [&](forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
@@ -615,7 +642,7 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
     const QString textBefore = box.displayText;
     const std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
-    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false;
+    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false;
     std::string className;
     qxtest::FocusTypist keys{figure + (c.tab ? QStringLiteral("\t") : QString())};
     const auto fill = [&](QWidget* modal) {
@@ -640,10 +667,13 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       heldAfterChoice = field != nullptr;
       // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are
       // answered with their OK: the figure stands.
+      const QPointer<QWidget> alive(modal);
       annexwalk::EndingDialogs([&] {
-        annexwalk::EndDialog(modal, true);
+        if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
         QCoreApplication::processEvents();
-      });
+        okRefused = alive && alive->isVisible();
+        if (okRefused) annexwalk::EndDialog(alive, false);
+      }, modal);
     };
     const std::size_t queued = script.size();
     script.push_back([fill](QDialog& d) {
@@ -687,13 +717,21 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     EXPECT_TRUE(held || c.tab) << className << ": no field holds the figure typed into the box";
     EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
     if (sheetOnly) return;
+    EXPECT_FALSE(okRefused) << className << ": OK kept the dialog open with the figure typed into the box";
     // What the calculation made of it is this box's amount (the figure itself, its part or its
     // limit, where the box shows one) and no other box's of the same record.
     forms::CFormView* shown = Current()->View();
     ASSERT_TRUE(shown && shown->GetPageCode() == page->GetPageCode());
     const QString after = shown->GetBox(i)->displayText;
+    const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(page->GetPageCode(), box);
     if (typedwalk::Digits(after) == figure) ++own;
     else if (after != textBefore) ++part;
+    else if (wrong == std::end(typedwalk::kStillWrong)) {
+      ++zero;
+      EXPECT_TRUE(nothing) << className << ": the box shows nothing of the figure, and is named in no table";
+      EXPECT_TRUE(typedwalk::StoresFigure(blockBefore, document.Block(), figure)) << className << ": the figure was not stored";
+    }
+    if (nothing) zeroNamed.insert(std::to_string(nothing->page) + (nothing->box ? nothing->box : ""));
     bool othersKept = true;
     for (const auto& [j, text] : siblings) {
       if (shown->GetBox(j)->displayText == text) continue;
@@ -718,13 +756,17 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
   std::set<std::string> opened;
   Walk(17, 201, opened);
   std::cout << "[ typed walk ] " << typedInto << " launcher boxes typed into: " << own << " show the figure, " << part
-            << " show what the calculation makes of it, " << computed << " computed by their dialog\n";
+            << " show what the calculation makes of it, " << zero << " nothing in this household, " << computed
+            << " computed by their dialog\n";
   EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
   if (c.couple) {
     for (const typedwalk::StillWrong& w : typedwalk::kStillWrong)
       EXPECT_TRUE(stillWrong.count(w.box)) << w.box << " is named but no box of it was typed into";
     for (const typedwalk::Computed& n : typedwalk::kComputed)
       EXPECT_TRUE(named.count(n.box ? n.box : n.dialog)) << (n.box ? n.box : n.dialog) << " is named but no box opens it";
+    for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
+      EXPECT_TRUE(zeroNamed.count(std::to_string(n.page) + (n.box ? n.box : ""))) << n.page << " " << (n.box ? n.box : "")
+          << " is named as showing nothing, but no box of it was typed into";
   }
 }
 
