@@ -451,6 +451,7 @@ const Computed kComputed[] = {
     {202, "TPROMOT", nullptr, "the promoter's contributions are typed in their own dialog, opened from the entry's launcher"},
     {202, "MPERLP", nullptr, "a loss is a balance below zero, which the balance's amount does not take; its sign decides box 30 or 31"},
     {209, "HRESTOCP", nullptr, "what remains of the earlier losses of box 12 once compensated"},
+    {212, "COMPVIV", nullptr, "the compensation the housing sheet's second page works out from each holder's interest, investment and cadastral value"},
     {212, "DMATER", nullptr, "each child's deduction, from its months with right and their contributions"},
     {0, nullptr, "IDD_AMORTIAG", "the depreciation the dialog works out from the asset's values and coefficients"},
     {0, nullptr, "IDD_VALTRANSEA", "the transfer value the dialog works out from the securities' items"},
@@ -642,7 +643,7 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
     const QString textBefore = box.displayText;
     const std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
-    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false;
+    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false, heldAtShown = false;
     std::string className;
     qxtest::FocusTypist keys{figure + (c.tab ? QStringLiteral("\t") : QString())};
     const auto fill = [&](QWidget* modal) {
@@ -655,6 +656,9 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       // The housing sheet takes OK only with the dwelling's holder, date and loan as well (its own
       // test types them): here the figure is held in it and the sheet cancelled.
       sheetOnly = className == "CVivienda";
+      // In the sheet the field holding it is the one the box shows.
+      if (auto* e = qobject_cast<CEditEx*>(field.data()); sheetOnly && e && e->Box())
+        heldAtShown = box.shows.kind == ui::AnnexField::Kind::At && e->Box()->field.offset == box.shows.offset;
       if (noField || sheetOnly) {
         heldAfterChoice = held;
         annexwalk::EndDialog(modal, false);
@@ -716,7 +720,10 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     }
     EXPECT_TRUE(held || c.tab) << className << ": no field holds the figure typed into the box";
     EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
-    if (sheetOnly) return;
+    if (sheetOnly) {
+      EXPECT_TRUE(heldAtShown) << box.Identifica << ": the sheet holds the figure in another box's field";
+      return;
+    }
     EXPECT_FALSE(okRefused) << className << ": OK kept the dialog open with the figure typed into the box";
     // What the calculation made of it is this box's amount (the figure itself, its part or its
     // limit, where the box shows one) and no other box's of the same record.
