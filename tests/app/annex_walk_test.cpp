@@ -718,7 +718,7 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       EXPECT_FALSE(heldAfterChoice) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
       return;
     }
-    EXPECT_TRUE(held || c.tab) << className << ": no field holds the figure typed into the box";
+    EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
     EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
     if (sheetOnly) {
       EXPECT_TRUE(heldAtShown) << box.Identifica << ": the sheet holds the figure in another box's field";
