@@ -11,6 +11,8 @@
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g5.h"
 #include "blocks/form100_o.h"
+#include "blocks/form100_p.h"
+#include "blocks/form100_q.h"
 #include "blocks/form714.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
@@ -84,28 +86,29 @@ constexpr BoxBinding kOrd002[] = {
 constexpr std::size_t Pr(std::size_t o) { return f100::SectionP.offset + o; }
 
 // ORD015 (215): the regional deductions; a box whose deduction has inputs opens them, the record
-// 40 bytes after its vector.
+// 40 bytes after its vector. A deduction worked out from counts of persons or marks shows no field
+// of its dialog; a young person's rent deduction shows the rent of its contracts.
 constexpr BoxBinding kOrd015[] = {
-    {3, Pr(0), Pr(40)}, {4, Pr(88), Pr(128)}, {5, Pr(208), Pr(248)}, {6, Pr(256), Pr(296)},
-    {7, Pr(352), Pr(392)}, {8, Pr(488), Pr(528)}, {9, Pr(536), Pr(576)}, {10, Pr(584)}, {11, Pr(624), Pr(664)},
+    {3, Pr(0), Pr(40), kComputed}, {4, Pr(88), Pr(128), kComputed}, {5, Pr(208), Pr(248)}, {6, Pr(256), Pr(296)},
+    {7, Pr(352), Pr(392)}, {8, Pr(488), Pr(528)}, {9, Pr(536), Pr(576)}, {10, Pr(584)}, {11, Pr(624), Pr(664), kComputed},
     {12, Pr(704), Pr(744)}, {13, Pr(792), Pr(832)}, {14, Pr(888), Pr(928)}, {15, Pr(936), Pr(976)},
     {16, Pr(1072), Pr(1112)}, {17, Pr(1120), Pr(1160)}, {18, Pr(1168), Pr(1208)}, {19, Pr(1256)},
     {20, Pr(1296), Pr(1336)}, {21, Pr(1528)}, {22, Pr(1568), Pr(1608)}, {23, Pr(1656), Pr(1696)},
     {24, Pr(1792), Pr(1832)}, {25, Pr(1880)}, {26, Pr(1920), Pr(1960)}, {27, Pr(2040)},
-    {28, Pr(2080), Pr(2120)}, {29, Pr(2168), Pr(2208)}, {30, Pr(2256), Pr(2296)}, {31, Pr(2344), Pr(2384)},
-    {32, Pr(2464)}, {33, Pr(2504), Pr(2544)}, {34, Pr(2560), Pr(2600)}, {35, Pr(2640), Pr(2680)},
-    {36, Pr(2720), Pr(2760)}, {37, Pr(2800)}, {38, Pr(2840), Pr(2880)}, {39, Pr(2928), Pr(2968)},
-    {40, Pr(3016)}, {41, Pr(3056), Pr(3096)}, {42, Pr(3112), Pr(3152)}, {43, Pr(3232), Pr(3272)},
-    {44, Pr(3344), Pr(3384)}, {45, Pr(3432), Pr(3472)}, {46, Pr(3520)}, {47, Pr(3560), Pr(3600)},
+    {28, Pr(2080), Pr(2120)}, {29, Pr(2168), Pr(2208)}, {30, Pr(2256), Pr(2296)}, {31, Pr(2344), Pr(2384), kComputed},
+    {32, Pr(2464)}, {33, Pr(2504), Pr(2544)}, {34, Pr(2560), Pr(2600), kComputed}, {35, Pr(2640), Pr(2680), kComputed},
+    {36, Pr(2720), Pr(2760), kComputed}, {37, Pr(2800)}, {38, Pr(2840), Pr(2880)}, {39, Pr(2928), Pr(2968)},
+    {40, Pr(3016)}, {41, Pr(3056), Pr(3096), kComputed}, {42, Pr(3112), Pr(3152), kComputed}, {43, Pr(3232), Pr(3272)},
+    {44, Pr(3344), Pr(3384)}, {45, Pr(3432), Pr(3472)}, {46, Pr(3520)}, {47, Pr(3560), Pr(3600), kComputed},
     {48, Pr(3624), Pr(3664)}, {49, Pr(3712), Pr(3752)}, {50, Pr(3880), Pr(3920)}, {51, Pr(3968), Pr(4008)},
     {52, Pr(4056)}, {53, Pr(4096), Pr(4136)}, {54, Pr(4184)}, {55, Pr(4224), Pr(4264)},
-    {56, Pr(4312), Pr(4352)}, {57, Pr(4400)}, {58, Pr(4440), Pr(4480)}, {59, Pr(4560), Pr(4600)},
-    {60, Pr(4616), Pr(4656)}, {61, Pr(4680), Pr(4720)}, {62, Pr(4840)}, {63, Pr(4880), Pr(4920)},
-    {64, Pr(5024), Pr(5064)}, {65, Pr(5096), Pr(5136)}, {66, Pr(5216), Pr(5256)}, {67, Pr(5296), Pr(5336)},
+    {56, Pr(4312), Pr(4352)}, {57, Pr(4400)}, {58, Pr(4440), Pr(4480), kComputed}, {59, Pr(4560), Pr(4600), kComputed},
+    {60, Pr(4616), Pr(4656)}, {61, Pr(4680), Pr(4720), Shows(f100::sec_p::c11::kContractRent)}, {62, Pr(4840)}, {63, Pr(4880), Pr(4920), kComputed},
+    {64, Pr(5024), Pr(5064), kComputed}, {65, Pr(5096), Pr(5136), kComputed}, {66, Pr(5216), Pr(5256), kComputed}, {67, Pr(5296), Pr(5336)},
     {68, Pr(5432), Pr(5472)}, {69, Pr(5520), Pr(5560)}, {70, Pr(5592)}, {71, Pr(5632), Pr(5672)},
-    {72, Pr(5720), Pr(5760)}, {73, Pr(5808), Pr(5848)}, {74, Pr(5896)}, {75, Pr(5936), Pr(5976)},
-    {76, Pr(6056), Pr(6096)}, {77, Pr(6144), Pr(6184)}, {78, Pr(6232)}, {79, Pr(6272), Pr(6312)},
-    {80, Pr(6352), Pr(6392)}, {81, Pr(6400), Pr(6440)}, {82, Pr(6504), Pr(6544)}, {83, Pr(6560), Pr(6600)},
+    {72, Pr(5720), Pr(5760)}, {73, Pr(5808), Pr(5848)}, {74, Pr(5896)}, {75, Pr(5936), Pr(5976), kComputed},
+    {76, Pr(6056), Pr(6096)}, {77, Pr(6144), Pr(6184)}, {78, Pr(6232)}, {79, Pr(6272), Pr(6312), kComputed},
+    {80, Pr(6352), Pr(6392)}, {81, Pr(6400), Pr(6440), kComputed}, {82, Pr(6504), Pr(6544), kComputed}, {83, Pr(6560), Pr(6600)},
     {84, Pr(6608)}, {85, Pr(6648), Pr(6688)}, {86, Pr(6736), Pr(6776)}, {87, Pr(6824), Pr(6864)},
     {88, Pr(6872), Pr(6912)}, {89, Pr(7008), Pr(7048)}, {90, Pr(7168), Pr(7208)}, {91, Pr(7256), Pr(7296)},
     {92, Pr(7344), Pr(7384)}, {93, Pr(7432), Pr(7472)}, {94, Pr(7520)}, {95, Pr(7560)}, {96, Pr(7605)},
@@ -222,10 +225,12 @@ constexpr BoxBinding kOrd011[] = {
 };
 
 // ORD012 (212): the net quota's deductions, the payments on account and the result; the maternity
-// deduction opens its annex.
+// deduction opens its annex. The deduction for income taxed abroad is the lesser of the tax paid
+// and the tax at the holder's rates, and the housing compensation what the housing sheet works
+// out: no field of their dialogs.
 constexpr BoxBinding kOrd012[] = {
     {3, S(7312)},  {4, S(7352), S(7392)},  {5, S(7488)},  {6, S(7528)},  {7, S(7568)},  {8, S(7608)},  {9, S(7648)},
-    {10, S(7688)}, {11, S(7728), S(7768)}, {12, S(8056), S(8096)}, {13, S(8136)}, {14, S(8176), S(8216)}, {15, S(8312)}, {16, S(8360), S(8400), kComputed},
+    {10, S(7688)}, {11, S(7728), S(7768), kComputed}, {12, S(8056), S(8096)}, {13, S(8136)}, {14, S(8176), S(8216)}, {15, S(8312)}, {16, S(8360), S(8400), kComputed},
     {17, S(8632)}, {18, S(8672)}, {19, S(8712)}, {20, S(8752)}, {21, S(8792)}, {22, S(8832)}, {23, S(8872)},
     {24, S(8912)}, {25, S(8952)}, {26, S(8992)}, {27, S(9032)}, {28, S(9072), S(9112)}, {29, S(9144), S(9184)}, {30, S(9232)},
     {31, S(9272)}, {32, S(9312), S(9352), kComputed}, {33, S(9728)}, {34, S(9768), S(9808)}, {35, S(9840)}, {36, f100::Result.offset},
@@ -277,26 +282,31 @@ constexpr std::size_t F(std::size_t o) { return f100::Family.offset + o; }
 constexpr std::size_t Q(std::size_t o) { return f100::SectionQ.offset + o; }
 
 // ORD016 (216): annex C, the investment incentives: claimed (opening its inputs, 40 bytes after
-// the vector), applied and carried forward per line, and the Canary Islands reserve.
+// the vector), applied and carried forward per line, and the Canary Islands reserve. The lines
+// whose dialog has no rate for them (13 to 15 of the first list, 13 of the second) claim the
+// deduction their rows take as typed; line 2 of each list claims what its dialog works out.
+namespace sec_q = f100::sec_q;
+static_assert(sec_q::FirstList[12].rows[0] == 2144 && sec_q::FirstList[13].rows[0] == 2232 &&
+              sec_q::FirstList[14].rows[0] == 2320 && sec_q::SecondList[12].rows[0] == 5080);
 constexpr BoxBinding kOrd016[] = {
     {3, Q(0), Q(40)}, {4, Q(504)}, {5, Q(704)}, {6, Q(136), Q(176)}, {7, Q(544)}, {8, Q(744)},
     {9, Q(224), Q(264)}, {10, Q(584)}, {11, Q(784)}, {12, Q(328), Q(368)}, {13, Q(624)}, {14, Q(824)},
     {15, Q(432), Q(472)}, {16, Q(664)}, {17, Q(864)}, {18, Q(904), Q(944)}, {19, Q(2368)}, {20, Q(2968)},
-    {21, Q(1088), Q(1128)}, {22, Q(2408)}, {23, Q(3008)}, {24, Q(1192), Q(1232)}, {25, Q(2448)}, {26, Q(3048)},
+    {21, Q(1088), Q(1128), kComputed}, {22, Q(2408)}, {23, Q(3008)}, {24, Q(1192), Q(1232)}, {25, Q(2448)}, {26, Q(3048)},
     {27, Q(1280), Q(1320)}, {28, Q(2488)}, {29, Q(3088)}, {30, Q(1368), Q(1408)}, {31, Q(2528)}, {32, Q(3128)},
     {33, Q(1488), Q(1528)}, {34, Q(2568)}, {35, Q(3168)}, {36, Q(1576), Q(1616)}, {37, Q(2608)}, {38, Q(3208)},
     {39, Q(1664), Q(1704)}, {40, Q(2648)}, {41, Q(3248)}, {42, Q(1752), Q(1792)}, {43, Q(2688)}, {44, Q(3288)},
     {45, Q(1840), Q(1880)}, {46, Q(2728)}, {47, Q(3328)}, {48, Q(1944), Q(1984)}, {49, Q(2768)}, {50, Q(3368)},
-    {51, Q(2016), Q(2056)}, {52, Q(2808)}, {53, Q(3408)}, {54, Q(2104), Q(2144)}, {55, Q(2848)}, {56, Q(3448)},
-    {57, Q(2192), Q(2232)}, {58, Q(2888)}, {59, Q(3488)}, {60, Q(2280), Q(2320)}, {61, Q(2928)}, {62, Q(3528)},
+    {51, Q(2016), Q(2056)}, {52, Q(2808)}, {53, Q(3408)}, {54, Q(2104), Q(2144), Shows(sec_q::FirstList[12].deductionAt[0])}, {55, Q(2848)}, {56, Q(3448)},
+    {57, Q(2192), Q(2232), Shows(sec_q::FirstList[13].deductionAt[0])}, {58, Q(2888)}, {59, Q(3488)}, {60, Q(2280), Q(2320), Shows(sec_q::FirstList[14].deductionAt[0])}, {61, Q(2928)}, {62, Q(3528)},
     {63, Q(3568), Q(3608)}, {64, Q(5128)}, {65, Q(5728)}, {66, Q(3704), Q(3744)}, {67, Q(5168)}, {68, Q(5768)},
-    {69, Q(3840), Q(3880)}, {70, Q(5208)}, {71, Q(5808)}, {72, Q(4024), Q(4064)}, {73, Q(5248)}, {74, Q(5848)},
+    {69, Q(3840), Q(3880)}, {70, Q(5208)}, {71, Q(5808)}, {72, Q(4024), Q(4064), kComputed}, {73, Q(5248)}, {74, Q(5848)},
     {75, Q(4128), Q(4168)}, {76, Q(5288)}, {77, Q(5888)}, {78, Q(4216), Q(4256)}, {79, Q(5328)}, {80, Q(5928)},
     {81, Q(4304), Q(4344)}, {82, Q(5368)}, {83, Q(5968)}, {84, Q(4424), Q(4464)}, {85, Q(5408)}, {86, Q(6008)},
     {87, Q(4512), Q(4552)}, {88, Q(5448)}, {89, Q(6048)}, {90, Q(4600), Q(4640)}, {91, Q(5488)}, {92, Q(6088)},
     {93, Q(4688), Q(4728)}, {94, Q(5528)}, {95, Q(6128)}, {96, Q(4776), Q(4816)}, {97, Q(5568)}, {98, Q(6168)},
     {99, Q(4880), Q(4920)}, {100, Q(5608)}, {101, Q(6208)}, {102, Q(4952), Q(4992)}, {103, Q(5648)},
-    {104, Q(6248)}, {105, Q(5040), Q(5080)}, {106, Q(5688)}, {107, Q(6288)}, {108, Q(6328), Q(6368)},
+    {104, Q(6248)}, {105, Q(5040), Q(5080), Shows(sec_q::SecondList[12].deductionAt[0])}, {106, Q(5688)}, {107, Q(6288)}, {108, Q(6328), Q(6368)},
     {109, Q(6528)}, {110, Q(6568)}, {111, Q(6608)}, {112, S(1120)}, {113, S(1160)}, {114, Q(6648), Q(6688)},
     {115, Q(7336)}, {116, Q(7376)}, {117, Q(6752), Q(6792)}, {118, Q(7384)}, {119, Q(7424)}, {120, Q(7576)},
     {121, Q(6872), Q(6912)}, {122, Q(7432)}, {123, Q(7472)}, {124, Q(7616)}, {125, Q(6992), Q(7032)},

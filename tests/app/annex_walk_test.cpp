@@ -467,6 +467,21 @@ const Computed kComputed[] = {
     {0, nullptr, "IDD_DEC4CRUZ4", "check marks only"},
     {0, nullptr, "IDD_AUTONOM7_V2", "check marks and a yes/no mark"},
     {0, nullptr, "IDD_DEC3NUM2", "check marks first; the counts of persons open for a marked holder"},
+    {0, nullptr, "IDD_DEC3IMP5", "counts of persons only: the deduction is so much per person counted"},
+    {0, nullptr, "IDD_DEC3IMP9", "counts of minors in foster care only, with a yes/no answer"},
+    {0, nullptr, "IDD_DEC3IMP3", "counts of children born or adopted only"},
+    {0, nullptr, "IDD_DEC3CRUZ6IMP2", "counts of children with a disability only"},
+    {0, nullptr, "IDD_DEC3CRUZ6IMP4", "counts of children giving right to the family aid only"},
+    {0, nullptr, "IDD_DEC3SINO1", "counts of children adopted abroad only"},
+    {0, nullptr, "IDD_ARAGON1", "counts of third or later children only"},
+    {0, nullptr, "IDD_AUTONOM5_G", "counts of children born or adopted only"},
+    {0, nullptr, "IDD_AUTONOM6_M", "counts of children by order of birth only"},
+    {0, nullptr, "IDD_NACHIJOSRIOJA", "counts of children by order of birth only"},
+    {0, nullptr, "IDD_AUTONOM2_IC", "counts of descendants studying away; the exempt incomes only limit it"},
+    {0, nullptr, "IDD_FAMNUME", "a yes/no mark, its holder and the persons entitled: no amount"},
+    {0, nullptr, "IDD_FAMNUMEGALICIA", "the category marks, their holder and the persons entitled: no amount"},
+    {212, "DINTER", nullptr, "the lesser of the tax paid abroad and the Spanish tax on that income, worked out from its rates"},
+    {0, nullptr, "IDD_GTOTECINF", "the deduction the dialog works out from the bases and the holder's activity yields"},
 };
 
 // Row boxes whose dialog still takes the figure into another box's field: not mended yet, each
@@ -489,15 +504,59 @@ struct NothingHere {
   const char* reason;
 };
 const NothingHere kNothingHere[] = {
-    {0, nullptr, ""},
+    {211, "DICANE", "the part of the quota that falls on the Canary goods income: neither household owes a quota"},
+    {214, "CEMDED", "half the part of the quota that falls on the Ceuta and Melilla income: no quota owed"},
+    {215, "AST2", "3 percent for a declarant or spouse of disability code 3: neither has it"},
+    {215, "AST8", "20 percent within 95 percent of the regional quota, which is nil"},
+    {215, "CAN1", "10 percent, at most 10 percent of the regional quota, which is nil"},
+    {215, "CAN2", "20 percent, at most 10 percent of the regional quota, which is nil"},
+    {215, "CAN3", "10 percent, at most 10 percent of the regional quota, which is nil"},
+    {215, "CLM5", "10 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "CLM6", "15 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "CYL4", "15 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "CYL5", "15 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "CAT2", "15 percent, at most 10 percent of the regional quota, which is nil"},
+    {215, "MAD6", "10 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "MUR2", "30 percent within 10 percent of the taxable bases, which are nil"},
+    {215, "MUR3", "15 percent only for a household with work or activity income, which neither has"},
+    {215, "VAL8", "3 percent for a declarant or spouse of disability code 3: neither has it"},
+    {215, "VAL15", "5 percent of amounts within 20 percent of the taxable base, which is nil"},
+};
+
+// Other inputs a person gives the dialog beside the figure, where its OK or the deduction needs
+// them: the field at `offset` of the dialog's copy (in its first row, for rows) and the keys typed
+// there, by page and box identifier.
+struct AlsoTyped {
+  int page;
+  const char* box;
+  std::size_t offset;
+  const char* keys;
+  const char* reason;
+};
+const AlsoTyped kAlsoTyped[] = {
+    {214, "CAEDED", 16, "01052003", "an account with a deposit needs its opening date and its bank account"},
+    {214, "CAEDED", 24, "2100", "the account's entity"},
+    {214, "CAEDED", 28, "0418", "the account's office"},
+    {214, "CAEDED", 32, "45", "the account's check digits"},
+    {214, "CAEDED", 34, "0200051332", "the account's number"},
+    {215, "AST3", 48, "1", "an amount needs the number of taxpayers entitled"},
+    {215, "BAL7", 16, "10", "half the expense, limited by the hectares of protected land"},
+    {215, "CAT3", 32, "1", "a rent paid needs the number of persons with right to the deduction"},
+    {215, "GAL4", 8, "1", "a rent paid needs the number of holders of its contract"},
+    {215, "VAL11", 16, "12", "a rent paid needs the months of the contract in 2003"},
 };
 
 std::string DialogOf(const CBoxField& box) { return box.NombreVent.substr(0, box.NombreVent.find('*')); }
 
+// Whether a table's `name` names the box: its identifier, or the identifier without its row digit
+// (the regional boxes' names end in a digit that is no row).
+bool Names(const char* name, const CBoxField& box) {
+  return name && (box.Identifica == name || annexwalk::RowOf(box.Identifica).first == name);
+}
+
 const NothingHere* NothingHereEntry(int page, const CBoxField& box) {
-  const std::string id = annexwalk::RowOf(box.Identifica).first;
   for (const NothingHere& n : kNothingHere)
-    if (n.page == page && (!n.box || id == n.box)) return &n;
+    if (n.page == page && (!n.box || Names(n.box, box))) return &n;
   return nullptr;
 }
 
@@ -513,9 +572,8 @@ bool StoresFigure(std::span<const std::uint8_t> before, std::span<const std::uin
 }
 
 const Computed* ComputedEntry(int page, const CBoxField& box) {
-  const std::string id = annexwalk::RowOf(box.Identifica).first;
   for (const Computed& c : kComputed)
-    if ((c.box && c.page == page && id == c.box) || (c.dialog && DialogOf(box) == c.dialog)) return &c;
+    if ((c.box && c.page == page && Names(c.box, box)) || (c.dialog && DialogOf(box) == c.dialog)) return &c;
   return nullptr;
 }
 
@@ -574,6 +632,25 @@ void TypeAtFocus(const QString& keys) {
   qxtest::FocusTypist typist{keys};
   typist.Finish();
   qxtest::DeliverQueued();
+}
+
+// Types `keys` into the field of `dialog` bound at `offset` of its copy (the first such field that
+// is enabled), focused as a person does, with a click.
+void TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
+  CEditEx* target = nullptr;
+  for (CEditEx* e : dialog->findChildren<CEditEx*>()) {
+    const CBoxField* box = e->Box();
+    if (!e->isVisible() || !e->isEnabled() || !box || !box->field.target || box->field.offset != offset ||
+        dynamic_cast<const doc::DeclarationModel*>(box->field.target))
+      continue;
+    target = e;
+    break;
+  }
+  ASSERT_NE(target, nullptr) << "no field at " << offset;
+  QTest::mouseClick(target, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), target) << "the click left the focus elsewhere";
+  TypeAtFocus(keys);
 }
 
 // Chooses what the row of `field` needs before its figure counts, as a person does: a holder (the
@@ -667,6 +744,9 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       // Held out of sight until its row has a holder: the row of the first row dialog's field
       // waiting for one is chosen.
       typedwalk::ChooseRow(modal, field);
+      for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
+        if (a.page == page->GetPageCode() && typedwalk::Names(a.box, box))
+          typedwalk::TypeAlso(modal, a.offset, QString::fromLatin1(a.keys));
       field = typedwalk::HoldingField(modal, figure);
       heldAfterChoice = field != nullptr;
       // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are

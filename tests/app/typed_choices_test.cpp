@@ -455,7 +455,8 @@ bool HoldsFigure(QWidget& dialog, const QString& figure) {
 // box's dialog with the figure in it, whether the loop runs the deletion of the box's editor (the
 // Tab or the Return moved the page on) before the opening or after it. Cancel leaves the return as
 // it was and the page goes on from the box the key reached. The first launcher box of pages 1 to
-// 16 that a single man's return lets the user enter, and the last.
+// 16 that a single man's return lets the user enter and that takes a figure (a box its dialog
+// works out from counts takes it nowhere), and the last.
 TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogInEitherOrder) {
   using qxtest::Deletions;
   OpenSingleMan();
@@ -468,7 +469,8 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
     const auto enterable = [&](int i) {
       const CBoxField* box = page->GetBox(i);
       const char kind = box->TypeLetter();
-      if (box->NombreVent.empty() || !box->option || box->SoloLectur || box->PintarEn == 2 || (kind != 'F' && kind != 'R'))
+      if (box->NombreVent.empty() || !box->option || box->SoloLectur || box->PintarEn == 2 || (kind != 'F' && kind != 'R') ||
+          box->shows.kind == ui::AnnexField::Kind::Computed)
         return false;
       ClickBox(i + 1);
       CEditEx* editor = page->Editor();
