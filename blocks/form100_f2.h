@@ -15,6 +15,9 @@ inline constexpr blocks::F64 FirstAmountCopy{48};
 inline constexpr blocks::F64 FirstAmount{56};
 inline constexpr blocks::F64 DividendDeduction{64};  // read by the liquidation
 inline constexpr blocks::F64 SecondAmountCopy{80};
+// The other imputations' annex block (88 bytes) begins with its copy of the qualifier.
+inline constexpr blocks::U8 OtherImputations{88};
+inline constexpr std::size_t kOtherImputationsSize = 88;
 inline constexpr blocks::F64 SecondAmount{96};
 inline constexpr blocks::F64 ThirdAmount{104};
 inline constexpr blocks::F64 Threshold{112};
@@ -31,6 +34,7 @@ inline constexpr blocks::F64 HolderDeduction{192};
 inline constexpr blocks::F64 UnitCarried{200};
 inline constexpr blocks::F64 HolderCarried{208};
 static_assert(HolderCarried.off + 8 == kRowSize);
+static_assert(OtherImputations.off + kOtherImputationsSize == ThirdAmountCopy.off);
 }  // namespace row
 constexpr std::size_t rowOffset(int i) { return kRowSize * static_cast<std::size_t>(i); }
 inline constexpr blocks::Vec5 ImputedBases{1296};

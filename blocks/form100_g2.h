@@ -17,6 +17,7 @@ inline constexpr blocks::U8 LossExcluded{40};  // non-zero: the loss is not comp
 inline constexpr blocks::F64 FirstValue{48};
 inline constexpr blocks::F64 SecondValue{72};
 inline constexpr blocks::Text ClassCode{96, 3};
+inline constexpr blocks::Text ClassText{105, 70};  // the class's description, shown by the annex
 inline constexpr blocks::F64 GainsGP1{320};
 inline constexpr blocks::F64 LossesGP1{328};            // positive
 inline constexpr blocks::F64 ComputableLossesGP1{336};  // positive
@@ -25,6 +26,7 @@ inline constexpr blocks::F64 ReducedGainsG2x{352};      // after their coefficie
 inline constexpr blocks::F64 LossesP2{360};             // positive
 inline constexpr blocks::F64 ComputableLossesP2{368};   // positive
 static_assert(ComputableLossesP2.off + 8 == kRowSize);
+static_assert(ClassCode.off + kElements * 3 <= ClassText.off && ClassText.off + kElements * 70 <= GainsGP1.off);
 
 inline constexpr blocks::Vec5 ShortTermGains{5640};
 inline constexpr blocks::Vec5 ShortTermLosses{5680};

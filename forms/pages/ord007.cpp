@@ -2,6 +2,7 @@
 
 #include "blocks/field.h"
 #include "blocks/form100.h"
+#include "blocks/form100_g2.h"
 #include "blocks/form100_g3.h"
 #include "forms/page_positions.h"
 
@@ -10,6 +11,7 @@ namespace forms {
 namespace {
 
 namespace ord007_box = boxes::ORD007;
+namespace g2 = f100::sec_g2;
 // Per row: cells 0, 1, 2, 4, 5-11.
 constexpr int kOtherCells[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
 // Per row: cells 0, 1, 2, 3, 5, 7-15.
@@ -69,6 +71,9 @@ void ORD007::LinkRows() {
       ApplyLocks(kOtherLocks, {*t, r}, b);
       Boxes().LinkBox(b + 2, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
       Boxes().LinkBox(b + 3, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
+      // The sums of the transmission and of the acquisition amounts of the sale's elements.
+      ShowsHandedField(b + 2, g2::FirstValue.off - g2::LossExcluded.off);
+      ShowsHandedField(b + 3, g2::SecondValue.off - g2::LossExcluded.off);
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {

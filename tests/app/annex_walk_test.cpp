@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -17,7 +18,11 @@
 #include <vector>
 
 #include "blocks/form100_a.h"
+#include "blocks/form100_b.h"
 #include "blocks/form100_d.h"
+#include "blocks/form100_f2.h"
+#include "blocks/form100_g1.h"
+#include "blocks/form100_g2.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
@@ -450,6 +455,7 @@ const Computed kComputed[] = {
     {202, "TESPNETO", nullptr, "the valuation in kind with its payments on account, less those passed on"},
     {202, "TPROMOT", nullptr, "the promoter's contributions are typed in their own dialog, opened from the entry's launcher"},
     {202, "MPERLP", nullptr, "a loss is a balance below zero, which the balance's amount does not take; its sign decides box 30 or 31"},
+    {202, "IMPTOTAL", nullptr, "each property's imputed income, from its cadastral value, share, days held and revision"},
     {209, "HRESTOCP", nullptr, "what remains of the earlier losses of box 12 once compensated"},
     {212, "COMPVIV", nullptr, "the compensation the housing sheet's second page works out from each holder's interest, investment and cadastral value"},
     {212, "DMATER", nullptr, "each child's deduction, from its months with right and their contributions"},
@@ -504,6 +510,11 @@ struct NothingHere {
   const char* reason;
 };
 const NothingHere kNothingHere[] = {
+    {209, "HCOMP9902", "earlier short-term losses offset only up to this year's positive short-term balance, which is 0 here"},
+    {209, "HCOMPLP", "earlier long-term losses offset only up to this year's positive long-term balance, which is 0 here"},
+    {209, "HCOMPLP2", "offset only up to what is left of this year's positive long-term balance, which is 0 here"},
+    {210, "JDEPORT", "the sportspeople's reduction is capped by the holder's work and activity income, which is 0 here"},
+    {210, "KCOMP", "offset only up to the general base after the reductions, which the minimum leaves at 0 here"},
     {211, "DICANE", "the part of the quota that falls on the Canary goods income: neither household owes a quota"},
     {214, "CEMDED", "half the part of the quota that falls on the Ceuta and Melilla income: no quota owed"},
     {215, "AST2", "3 percent for a declarant or spouse of disability code 3: neither has it"},
@@ -523,9 +534,9 @@ const NothingHere kNothingHere[] = {
     {215, "VAL15", "5 percent of amounts within 20 percent of the taxable base, which is nil"},
 };
 
-// Other inputs a person gives the dialog beside the figure, where its OK or the deduction needs
-// them: the field at `offset` of the dialog's copy (in its first row, for rows) and the keys typed
-// there, by page and box identifier.
+// What a person types into a dialog besides the figure before its OK takes it, by page and box
+// identifier without its row digit: the field by its offset in the dialog's copy (in the first row
+// for a block of rows) and the keys.
 struct AlsoTyped {
   int page;
   const char* box;
@@ -534,6 +545,21 @@ struct AlsoTyped {
   const char* reason;
 };
 const AlsoTyped kAlsoTyped[] = {
+    {202, "TINGREP", f100::sec_a::KindPaymentOnAccount.off, "8000\t", "the part passed on never exceeds the payment on account"},
+    {202, "MDIVIDEN", f100::sec_b::g2::GrossReceived.off - f100::sec_b::g2::Holder.off, "7000\t",
+     "the amount to compute lies between the gross received and 140 % of it"},
+    // The block's first byte: the direct estimation mark.
+    {206, "F1IAE", 0, "X\t", "a net yield names the regime it was determined in"},
+    {206, "F2OIM", f100::sec_f2::row::Threshold.off - f100::sec_f2::row::OtherImputations.off, "1000\t",
+     "payments on account imputed for a first-kind base come with the effective corporate taxation"},
+    {206, "F2TOI", f100::sec_f2::row::Threshold.off - f100::sec_f2::row::OtherImputations.off, "1000\t",
+     "corporate-tax quotas imputed for a first-kind base come with the effective corporate taxation"},
+    {207, "PREREP", f100::sec_g1::kind::PaymentOnAccount.off - f100::sec_g1::kind::Holder.off, "8000\t",
+     "the part passed on never exceeds the payment on account"},
+    {207, "ATGAN", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "G\t",
+     "an element with amounts has a kind: a gain's for a transmission above the acquisition"},
+    {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P\t",
+     "an element with amounts has a kind: a loss's for an acquisition above the transmission"},
     {214, "CAEDED", 16, "01052003", "an account with a deposit needs its opening date and its bank account"},
     {214, "CAEDED", 24, "2100", "the account's entity"},
     {214, "CAEDED", 28, "0418", "the account's office"},
@@ -549,12 +575,22 @@ const AlsoTyped kAlsoTyped[] = {
 std::string DialogOf(const CBoxField& box) { return box.NombreVent.substr(0, box.NombreVent.find('*')); }
 
 // Whether a table's `name` names the box: its identifier, or the identifier without its row digit
-// (the regional boxes' names end in a digit that is no row).
+// (the regional boxes' names and HCOMP9902 end in a digit that is no row).
 bool Names(const char* name, const CBoxField& box) {
   return name && (box.Identifica == name || annexwalk::RowOf(box.Identifica).first == name);
 }
 
+std::vector<const AlsoTyped*> AlsoTypedFor(int page, const CBoxField& box) {
+  std::vector<const AlsoTyped*> out;
+  for (const AlsoTyped& a : kAlsoTyped)
+    if (a.page == page && Names(a.box, box)) out.push_back(&a);
+  return out;
+}
+
+// The whole identifier's entry first: HCOMPLP2 is not row 2 of HCOMPLP.
 const NothingHere* NothingHereEntry(int page, const CBoxField& box) {
+  for (const NothingHere& n : kNothingHere)
+    if (n.page == page && n.box && box.Identifica == n.box) return &n;
   for (const NothingHere& n : kNothingHere)
     if (n.page == page && (!n.box || Names(n.box, box))) return &n;
   return nullptr;
@@ -634,23 +670,22 @@ void TypeAtFocus(const QString& keys) {
   qxtest::DeliverQueued();
 }
 
-// Types `keys` into the field of `dialog` bound at `offset` of its copy (the first such field that
-// is enabled), focused as a person does, with a click.
-void TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
-  CEditEx* target = nullptr;
+// Types `keys` into the field of `dialog` that edits `offset` of its copy, focused by a click as a
+// person does; false when the dialog shows no such field.
+bool TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
   for (CEditEx* e : dialog->findChildren<CEditEx*>()) {
     const CBoxField* box = e->Box();
+    // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
     if (!e->isVisible() || !e->isEnabled() || !box || !box->field.target || box->field.offset != offset ||
         dynamic_cast<const doc::DeclarationModel*>(box->field.target))
       continue;
-    target = e;
-    break;
+    QTest::mouseClick(e, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (!e->hasFocus()) return false;
+    TypeAtFocus(keys);
+    return true;
   }
-  ASSERT_NE(target, nullptr) << "no field at " << offset;
-  QTest::mouseClick(target, Qt::LeftButton);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), target) << "the click left the focus elsewhere";
-  TypeAtFocus(keys);
+  return false;
 }
 
 // Chooses what the row of `field` needs before its figure counts, as a person does: a holder (the
@@ -702,7 +737,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
 TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
   const TypedWalkCase c = GetParam();
   int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0;
-  std::set<std::string> named, stillWrong, zeroNamed;
+  std::set<std::string> named, stillWrong, zeroNamed, alsoNamed;
   visit = [&](forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
@@ -719,7 +754,16 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     doc::CProg32Doc& document = Current()->Document();
     const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
     const QString textBefore = box.displayText;
-    const std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
+    const std::vector<const typedwalk::AlsoTyped*> alsoTyped = typedwalk::AlsoTypedFor(page->GetPageCode(), box);
+    for (const typedwalk::AlsoTyped* a : alsoTyped) alsoNamed.insert(std::to_string(a->page) + a->box);
+    std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
+    // A box that shows what was typed besides the figure changes with it.
+    std::erase_if(siblings, [&](const auto& sibling) {
+      const ui::AnnexField& shows = page->GetBox(sibling.first)->shows;
+      return std::any_of(alsoTyped.begin(), alsoTyped.end(), [&](const typedwalk::AlsoTyped* a) {
+        return shows.kind == ui::AnnexField::Kind::At && shows.offset == a->offset;
+      });
+    });
     bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false, heldAtShown = false;
     std::string className;
     qxtest::FocusTypist keys{figure + (c.tab ? QStringLiteral("\t") : QString())};
@@ -744,9 +788,9 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       // Held out of sight until its row has a holder: the row of the first row dialog's field
       // waiting for one is chosen.
       typedwalk::ChooseRow(modal, field);
-      for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
-        if (a.page == page->GetPageCode() && typedwalk::Names(a.box, box))
-          typedwalk::TypeAlso(modal, a.offset, QString::fromLatin1(a.keys));
+      for (const typedwalk::AlsoTyped* a : alsoTyped)
+        EXPECT_TRUE(typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys)))
+            << className << ": no field at " << a->offset << " takes what OK needs besides the figure (" << a->reason << ")";
       field = typedwalk::HoldingField(modal, figure);
       heldAfterChoice = field != nullptr;
       // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are
@@ -851,6 +895,9 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       EXPECT_TRUE(stillWrong.count(w.box)) << w.box << " is named but no box of it was typed into";
     for (const typedwalk::Computed& n : typedwalk::kComputed)
       EXPECT_TRUE(named.count(n.box ? n.box : n.dialog)) << (n.box ? n.box : n.dialog) << " is named but no box opens it";
+    for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
+      EXPECT_TRUE(alsoNamed.count(std::to_string(a.page) + a.box)) << a.page << " " << a.box
+          << " is named as wanting more than the figure, but no box of it was typed into";
     for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
       EXPECT_TRUE(zeroNamed.count(std::to_string(n.page) + (n.box ? n.box : ""))) << n.page << " " << (n.box ? n.box : "")
           << " is named as showing nothing, but no box of it was typed into";
