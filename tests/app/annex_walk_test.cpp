@@ -745,8 +745,12 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       EXPECT_FALSE(heldAfterChoice) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
       return;
     }
-    if (boxId == "VCTAE") EXPECT_EQ(nestedClass, "CCuenviviDlg") << "the account's own dialog did not open from the sheet";
-    if (!nestedClass.empty()) EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure";
+    if (boxId == "VCTAE") {
+      EXPECT_EQ(nestedClass, "CCuenviviDlg") << "the account's own dialog did not open from the sheet";
+    }
+    if (!nestedClass.empty()) {
+      EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure";
+    }
     EXPECT_TRUE(held || tab) << className << ": no field holds the figure typed into the box";
     EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
     if (sheetOnly) return;
