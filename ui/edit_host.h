@@ -37,6 +37,10 @@ class IEditHost {
   virtual void OnHostChar(int ch, Qt::KeyboardModifiers mods) = 0;
   // The floating menu of the page view (dialogs use the edit's own context menu).
   virtual void ShowFloatingMenu(const QPoint& globalPos) {}
+  // A window of pages (a sheet): the page that holds `w`, shown or not; null where there is none.
+  virtual QWidget* PageHolding(const QWidget* w) const { return nullptr; }
+  // Shows the page that holds `w`, as choosing its tab does; whether it is the page shown now.
+  virtual bool ShowPageHolding(const QWidget* w) { return false; }
 };
 
 // The nearest window above `w` that holds edits.

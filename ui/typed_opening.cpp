@@ -21,6 +21,7 @@
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
 
 namespace ui {
 
@@ -148,6 +149,44 @@ class HeldForHolder : public QObject {
   bool left_ = false;
 };
 
+// A figure for a field that opens a dialog of its own: typed there, which opens that dialog with it.
+void PassOn(QWidget* field, const QString& text) {
+  field->setFocus(Qt::OtherFocusReason);
+  TypeInto(field, text);
+}
+
+// A figure for such a field that waits for its row's holder: passed on once the holder enables the
+// field, unless the user has gone into it first.
+class PassedOnOnceEnabled : public QObject {
+ public:
+  PassedOnOnceEnabled(QWidget* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
+    field->installEventFilter(this);
+  }
+  // The rest of the figure, typed on meanwhile.
+  void Append(const QString& more) { text_ += more; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != field_) return false;
+    if (event->type() == QEvent::FocusIn) {
+      deleteLater();
+    } else if (event->type() == QEvent::EnabledChange && field_->isEnabled()) {
+      // Once the rules that enabled it are done with the row.
+      QTimer::singleShot(0, this, [this] {
+        if (!field_->isEnabled() || !field_->isVisible()) return;
+        field_->removeEventFilter(this);
+        deleteLater();
+        PassOn(field_, text_);
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* field_;
+  QString text_;
+};
+
 // A check mark that takes a typed key.
 bool TakesMark(QWidget* w) {
   auto* e = qobject_cast<CBoxEdit*>(w);
@@ -178,13 +217,31 @@ int FigureDigits(QWidget* w) {
   return e && e->Box() ? std::max(e->Box()->width, 0) : 0;
 }
 
-// The fields of figures of `dialog` that a figure may be typed into, enabled or not.
-std::vector<QWidget*> FigureFields(QWidget* dialog) {
+// A field of figures that opens a dialog of its own when a figure is typed into it.
+bool OpensOnFigure(QWidget* w) {
+  auto* e = qobject_cast<CEditEx*>(w);
+  return e && e->OpensDialogOnTyping() && e->IsNumeric() != 0 && !e->ControlReadOnly() && !qobject_cast<CBoxEdit*>(w);
+}
+
+// Whether `w` is on screen in `dialog` or would be with its page: a field on a page of a sheet
+// not shown.
+bool ShownOrOnPage(QWidget* dialog, QWidget* w) {
+  if (w->isVisible()) return true;
+  auto* host = dynamic_cast<IEditHost*>(dialog);
+  const QWidget* page = host ? host->PageHolding(w) : nullptr;
+  return page && w->isVisibleTo(page);
+}
+
+// The fields of figures of `dialog` that a figure may be typed into, enabled or not. With
+// `targets`, also those a figure is handed to by the box that shows them: the fields that open a
+// dialog of their own, and those on a page of the dialog not shown.
+std::vector<QWidget*> FigureFields(QWidget* dialog, bool targets = false) {
   std::vector<QWidget*> fields;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
+    if (!(targets ? ShownOrOnPage(dialog, w) : w->isVisible())) continue;
     bool figures = false;
-    if (TakesText(w, &figures) && figures) fields.push_back(w);
+    if ((TakesText(w, &figures) && figures) || (targets && OpensOnFigure(w))) fields.push_back(w);
   }
   return fields;
 }
@@ -245,7 +302,7 @@ QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target) {
   }
   const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
   QWidget* waiting = nullptr;
-  for (QWidget* w : FigureFields(dialog)) {
+  for (QWidget* w : FigureFields(dialog, true)) {
     auto* edit = qobject_cast<CEditEx*>(w);
     const CBoxField* box = edit ? edit->Box() : nullptr;
     // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
@@ -313,17 +370,22 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* w = static_cast<QWidget*>(watched);
   if (placed_) {
     // A figure that belongs in no field of the dialog: the rest of it, typed on, goes nowhere
-    // either, until the user does something else.
-    if (!swallowFigure_ || !dialog_ || w->window() != dialog_) return false;
+    // either, until the user does something else. One that waits to be passed on to a field
+    // takes the rest with it.
+    if (!(swallowFigure_ || passOn_) || !dialog_ || w->window() != dialog_) return false;
     if (event->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(event);
       const QString t = k->text();
       if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && t.size() == 1 &&
-          (t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.'))
+          (t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.')) {
+        if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
         return true;
+      }
       swallowFigure_ = false;
+      passOn_ = nullptr;
     } else if (event->type() == QEvent::MouseButtonPress) {
       swallowFigure_ = false;
+      passOn_ = nullptr;
     }
     return false;
   }
@@ -358,7 +420,11 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
+  const bool figure = !intoMark_ && IsFigure(text_);
   QWidget* field = FirstTypingField(dialog_, text_, intoMark_, openerDigits_);
+  // A dialog whose rows all wait for a holder its opener sets has no field to type in yet, but
+  // holds the field the box names all the same.
+  if (!field && figure && target_.kind == TypedFigureTarget::Kind::Field) field = TargetFigureField(dialog_, target_);
   if (!field) {
     // A message before the dialog: the text waits for the next window.
     dialog_ = nullptr;
@@ -368,7 +434,6 @@ void TypedIntoNextDialog::Place() {
   // active the text stays here, and so do the keys typed meanwhile.
   if (!dialog_->isActiveWindow()) return;
   placed_ = true;
-  const bool figure = !intoMark_ && IsFigure(text_);
   // A figure whose field waits for the row's holder is typed there all the same and held until
   // the holder is chosen.
   QWidget* waiting = nullptr;
@@ -378,6 +443,21 @@ void TypedIntoNextDialog::Place() {
     field = TargetFigureField(dialog_, target_);
     if (!field) {
       swallowFigure_ = true;
+      return;
+    }
+    // On a page of the dialog not shown: the page is shown, as the user would show it.
+    if (!field->isVisible())
+      if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
+        swallowFigure_ = true;
+        return;
+      }
+    if (OpensOnFigure(field)) {
+      // The field shows what a dialog of its own holds: the figure is typed there as into any
+      // box that opens one, and goes on to that dialog's field that the field shows. A field
+      // that waits for its row's holder takes it once the holder is chosen: that dialog's row
+      // takes its holder from this one.
+      if (field->isEnabled()) PassOn(field, text_);
+      else passOn_ = new PassedOnOnceEnabled(field, text_);
       return;
     }
     if (!field->isEnabled()) waiting = field;

@@ -82,6 +82,9 @@ class TypedIntoNextDialog : public QObject {
   TypedFigureTarget target_;
   // The figure goes to no field: the rest of it, typed on, is swallowed.
   bool swallowFigure_ = false;
+  // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
+  // typed on, goes with it.
+  QPointer<QObject> passOn_;
 };
 
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that

@@ -183,6 +183,17 @@ bool CAsistente::SetActivePage(int index) {
   return true;
 }
 
+QWidget* CAsistente::PageHolding(const QWidget* w) const {
+  for (CTemplatePropPg* page : pages_)
+    if (page && w && page->isAncestorOf(w)) return page;
+  return nullptr;
+}
+
+bool CAsistente::ShowPageHolding(const QWidget* w) {
+  const auto at = std::ranges::find(pages_, PageHolding(w));
+  return at != pages_.end() && SetActivePage(static_cast<int>(at - pages_.begin()));
+}
+
 void CAsistente::CreateButtons(const ButtonDef* defs, int count) {
   // The row lists the buttons by place; a button created later goes before those placed after it.
   std::map<int, int> placeOf;

@@ -60,6 +60,8 @@ class CAsistente : public QDialog, public ui::IEditHost {
   bool IsDialogHost() const override { return true; }
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
+  QWidget* PageHolding(const QWidget* w) const override;
+  bool ShowPageHolding(const QWidget* w) override;
 
   // A page became active (posted by the page): buttons and, in wizard mode, the step title.
   virtual int OnPageActivated(int wParam, int lParam);

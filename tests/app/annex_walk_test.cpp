@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -490,17 +491,6 @@ const Computed kComputed[] = {
     {0, nullptr, "IDD_GTOTECINF", "the deduction the dialog works out from the bases and the holder's activity yields"},
 };
 
-// Row boxes whose dialog still takes the figure into another box's field: not mended yet, each
-// kept here only while it still does.
-struct StillWrong {
-  int page;
-  const char* box;
-  const char* seen;
-};
-const StillWrong kStillWrong[] = {
-    {214, "VCTAE", "the account's amount is on a page of the housing sheet not shown when it opens: no field takes it"},
-};
-
 // Boxes whose figure the dialog stores where the box reads it, but of which the calculation makes
 // nothing in the walk's households: by page and box identifier without its row digit (every box
 // of the page without one).
@@ -722,22 +712,36 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
 
 }  // namespace typedwalk
 
-// The households the walks use, each with the figure typed alone or followed by Tab.
+// How the figure comes: key by key at a person's pace, alone or followed by Tab, or with a Tab in
+// one pass of the event loop, as when the window system hands over several keys at once.
+enum class TypedKeys { Paced, ThenTab, OnePass };
+
+// The households the walks use, each with the figure typed one of those ways.
 struct TypedWalkCase {
   bool couple;
-  bool tab;
+  TypedKeys keys;
 };
+
+std::string TypedWalkName(const TypedWalkCase& c) {
+  const char* keys = c.keys == TypedKeys::ThenTab ? "ThenTab" : c.keys == TypedKeys::OnePass ? "OnePass" : "";
+  return std::string(c.couple ? "Couple" : "Single") + keys;
+}
+
+void PrintTo(const TypedWalkCase& c, std::ostream* os) { *os << TypedWalkName(c); }
 
 class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInterface<TypedWalkCase> {};
 
 // Every launcher box of the income-tax pages: a figure typed at a person's pace (the first key
-// opens the dialog, the others come while it opens), then what the dialog needs (the row's holder,
-// its type), then OK: the box typed into shows the figure. A box whose dialog computes what it
-// shows is named in the table above, and no field of its dialog takes the figure.
+// opens the dialog, the others come while it opens) or with a Tab in one pass, then what the dialog
+// needs (the row's holder, its type), then OK: the box typed into shows the figure. A dialog whose
+// field for it opens a dialog of its own (the housing sheet's account) passes the figure on to that
+// one, which holds it. A box whose dialog computes what it shows is named in the table above, and
+// no field of its dialog takes the figure.
 TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
   const TypedWalkCase c = GetParam();
+  const bool tab = c.keys != TypedKeys::Paced;
   int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0;
-  std::set<std::string> named, stillWrong, zeroNamed, alsoNamed;
+  std::set<std::string> named, zeroNamed, alsoNamed;
   visit = [&](forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
@@ -766,14 +770,49 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     });
     bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false, heldAtShown = false;
     std::string className;
-    qxtest::FocusTypist keys{figure + (c.tab ? QStringLiteral("\t") : QString())};
+    // Paced keys start once the event loop runs; keys in one pass are handed over below.
+    std::optional<qxtest::FocusTypist> keys;
+    if (c.keys != TypedKeys::OnePass) keys.emplace(figure + (tab ? QStringLiteral("\t") : QString()));
+    const auto keysIn = [&] {
+      qxtest::WaitUntil([&] { return !keys || keys->Done(); });
+      qxtest::DeliverQueued();
+    };
+    // The dialog that a field of the box's dialog opens when the figure goes on to it (the housing
+    // sheet's account): what it holds. It takes OK only with the account's code and opening date
+    // as well (its own test types them): here it is cancelled, and so is the sheet.
+    std::string nestedClass;
+    bool nestedHeld = false;
+    const auto fillNested = [&](QWidget* modal) {
+      nestedClass = modal->metaObject()->className();
+      // The figure goes in once the window has the keyboard.
+      qxtest::WaitActive(modal);
+      keysIn();
+      nestedHeld = typedwalk::HoldingField(modal, figure) != nullptr;
+      annexwalk::EndDialog(modal, false);
+    };
     const auto fill = [&](QWidget* modal) {
       opened = true;
       className = modal->metaObject()->className();
-      qxtest::WaitUntil([&] { return keys.Done(); });
-      qxtest::DeliverQueued();
+      QTimer nested;
+      nested.setInterval(0);
+      QObject::connect(&nested, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == modal || !m->isVisible()) return;
+        nested.stop();
+        fillNested(m);
+      });
+      nested.start();
+      keysIn();
       QPointer<QLineEdit> field = typedwalk::HoldingField(modal, figure);
-      held = field != nullptr;
+      // The housing sheet passes a figure for its account on to the account's dialog once the
+      // account's row has its holder (a figure the sheet works out goes nowhere, nor on).
+      if (className == "CVivienda" && !field && nestedClass.empty() && !noField) {
+        typedwalk::ChooseRow(modal, nullptr);
+        qxtest::WaitUntil([&] { return !nestedClass.empty(); });
+      }
+      qxtest::WaitUntil([&] { return nestedClass.empty() || QApplication::activeModalWidget() == modal; });
+      nested.stop();
+      held = field != nullptr || nestedHeld;
       // The housing sheet takes OK only with the dwelling's holder, date and loan as well (its own
       // test types them): here the figure is held in it and the sheet cancelled.
       sheetOnly = className == "CVivienda";
@@ -819,6 +858,18 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       fill(m);
     });
     timer.start();
+    // Keys in one pass go where the keyboard is when they come: the page, its window given back
+    // the keyboard once the previous box's dialog is gone, with the box's editor focused.
+    std::optional<qxtest::OnePassKeys> onePass;
+    if (c.keys == TypedKeys::OnePass) {
+      EXPECT_TRUE(qxtest::WaitUntil([&] {
+        qxtest::FocusTypist::KeyboardToWindowLeft();
+        return !QApplication::activeModalWidget() && page->window()->isActiveWindow() && page->Editor() &&
+               QApplication::focusWidget() == page->Editor();
+      })) << "the box's editor never had the keyboard";
+      onePass.emplace(figure + QStringLiteral("\t"), qxtest::Deletions::First);
+      EXPECT_TRUE(onePass->Delivered()) << "a key found no widget to go to";
+    }
     qxtest::WaitUntil([&] { return opened && !QApplication::activeModalWidget(); });
     timer.stop();
     if (script.size() > queued) script.pop_back();
@@ -834,18 +885,19 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       EXPECT_FALSE(held) << className << " took the figure, though the box is named as one it computes (" << noField->reason << ")";
       return;
     }
-    const auto wrong = std::find_if(std::begin(typedwalk::kStillWrong), std::end(typedwalk::kStillWrong), [&](const typedwalk::StillWrong& w) {
-      return w.page == page->GetPageCode() && boxId == w.box;
-    });
-    if (sheetOnly && wrong != std::end(typedwalk::kStillWrong)) {
-      stillWrong.insert(wrong->box);
-      EXPECT_FALSE(heldAfterChoice) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
-      return;
+    if (boxId == "VCTAE") {
+      EXPECT_EQ(nestedClass, "CCuenviviDlg") << "the account's own dialog did not open from the sheet";
+    }
+    if (!nestedClass.empty()) {
+      EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure";
     }
     EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
     EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
     if (sheetOnly) {
-      EXPECT_TRUE(heldAtShown) << box.Identifica << ": the sheet holds the figure in another box's field";
+      // Passed on to the dialog of the sheet's field, that dialog holds it (checked above).
+      if (nestedClass.empty()) {
+        EXPECT_TRUE(heldAtShown) << box.Identifica << ": the sheet holds the figure in another box's field";
+      }
       return;
     }
     EXPECT_FALSE(okRefused) << className << ": OK kept the dialog open with the figure typed into the box";
@@ -857,23 +909,15 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
     const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(page->GetPageCode(), box);
     if (typedwalk::Digits(after) == figure) ++own;
     else if (after != textBefore) ++part;
-    else if (wrong == std::end(typedwalk::kStillWrong)) {
+    else {
       ++zero;
       EXPECT_TRUE(nothing) << className << ": the box shows nothing of the figure, and is named in no table";
       EXPECT_TRUE(typedwalk::StoresFigure(blockBefore, document.Block(), figure)) << className << ": the figure was not stored";
     }
     if (nothing) zeroNamed.insert(std::to_string(nothing->page) + (nothing->box ? nothing->box : ""));
-    bool othersKept = true;
-    for (const auto& [j, text] : siblings) {
-      if (shown->GetBox(j)->displayText == text) continue;
-      othersKept = false;
-      if (wrong == std::end(typedwalk::kStillWrong))
+    for (const auto& [j, text] : siblings)
+      if (shown->GetBox(j)->displayText != text)
         ADD_FAILURE() << className << ": box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
-    }
-    if (wrong != std::end(typedwalk::kStillWrong)) {
-      stillWrong.insert(wrong->box);
-      EXPECT_FALSE(othersKept && after != textBefore) << wrong->box << " is mended: it no longer belongs in the table (" << wrong->seen << ")";
-    }
     // The next box is typed into over the declaration as it was.
     document.Model().Replace(blockBefore);
     document.Calculate(1);
@@ -891,8 +935,6 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
             << " computed by their dialog\n";
   EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
   if (c.couple) {
-    for (const typedwalk::StillWrong& w : typedwalk::kStillWrong)
-      EXPECT_TRUE(stillWrong.count(w.box)) << w.box << " is named but no box of it was typed into";
     for (const typedwalk::Computed& n : typedwalk::kComputed)
       EXPECT_TRUE(named.count(n.box ? n.box : n.dialog)) << (n.box ? n.box : n.dialog) << " is named but no box opens it";
     for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
@@ -905,11 +947,10 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
-                         testing::Values(TypedWalkCase{true, false}, TypedWalkCase{true, true}, TypedWalkCase{false, false},
-                                         TypedWalkCase{false, true}),
-                         [](const testing::TestParamInfo<TypedWalkCase>& info) {
-                           return std::string(info.param.couple ? "Couple" : "Single") + (info.param.tab ? "ThenTab" : "");
-                         });
+                         testing::Values(TypedWalkCase{true, TypedKeys::Paced}, TypedWalkCase{true, TypedKeys::ThenTab},
+                                         TypedWalkCase{true, TypedKeys::OnePass}, TypedWalkCase{false, TypedKeys::Paced},
+                                         TypedWalkCase{false, TypedKeys::ThenTab}, TypedWalkCase{false, TypedKeys::OnePass}),
+                         [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
 
 }  // namespace
 }  // namespace apptest::wiring

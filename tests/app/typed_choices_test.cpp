@@ -20,11 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "annex/housing_accounts_dlg.h"
 #include "annex/iglesias_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
+#include "blocks/form100_o.h"
 #include "data/doc/declaration_ref.h"
 #include "forms/page_positions.h"
 #include "platform/strings.h"
@@ -42,6 +44,7 @@
 #include "ui/sel_str_edit.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
+#include "wizards/vivienda.h"
 
 namespace {
 
@@ -528,6 +531,62 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
   }
   EXPECT_GE(pages, 8) << "pages with a launcher box entered";
   EXPECT_GE(boxes, 12) << "launcher boxes typed into";
+}
+
+// A figure typed into the housing-account box of page 14 is the account's amount. The housing sheet
+// shows it in its account field, which opens a dialog of its own: the figure goes on to that field
+// once its row has a holder (chosen in the sheet, the accounts dialog takes it from there), as if
+// typed there, and the accounts dialog opens with it in the account's amount. With the account's
+// code and opening date typed, OK in both windows writes it into the declaration.
+TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
+  OpenSingleMan();
+  GoToPage(14);
+  ClickBox(forms::boxes::ORD014::VCTAE);
+  const std::string before = Page()->GetBox(forms::boxes::ORD014::VCTAE - 1)->displayText.toStdString();
+  QString inAccounts, inSheet;
+  const auto digits = [](const QLineEdit* e) { return e ? QString(e->text()).remove(u'.').remove(u' ') : QString(); };
+  qxtest::FocusTypist keys(QStringLiteral("7351"));
+  qxtest::ModalDriver drive;
+  drive.Expect<CVivienda>("the housing sheet", [&](CVivienda& sheet) {
+    // The figure is typed whole before the holder.
+    ASSERT_TRUE(Settle([&] { return keys.Done(); }));
+    CInverVivi& page = sheet.InvestmentPage();
+    ASSERT_TRUE(Settle([&] { return sheet.GetActivePage() == &page; }));
+    auto* account = qobject_cast<QLineEdit*>(page.GetDlgItem(CInverVivi::kAccounts[0]));
+    ASSERT_NE(account, nullptr);
+    // The row of the account has no holder yet: it is chosen, and the account's dialog opens.
+    QWidget* holder = Control(page, CInverVivi::kHolders[0]);
+    qxtest::ClickGivesKeyboard(holder);
+    QTest::mouseClick(holder, Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    EXPECT_TRUE(Settle([&] { return digits(account) == QStringLiteral("7351,00"); }));
+    inSheet = account->text();
+    QTest::mouseClick(sheet.FrameButton(CVivienda::kIdOk), Qt::LeftButton);
+  });
+  drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
+    auto* amount = qobject_cast<QLineEdit*>(d.GetDlgItem(CCuenviviDlg::kAmounts[0]));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(Settle([&] { return digits(amount).startsWith(QStringLiteral("7351")); }));
+    inAccounts = amount->text();
+    for (auto [id, keys] : std::vector<std::pair<int, const char*>>{{CCuenviviDlg::kDates[0], "01062003"},
+                                                                    {CCuenviviDlg::kEntities[0], "2100"},
+                                                                    {CCuenviviDlg::kOffices[0], "0418"},
+                                                                    {CCuenviviDlg::kControls[0], "45"},
+                                                                    {CCuenviviDlg::kNumbers[0], "0200051332"}}) {
+      QWidget* c = Control(d, id);
+      qxtest::ClickGivesKeyboard(c);
+      QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+    }
+    Press(d, OkCaption());
+  });
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_EQ(inAccounts.toStdString(), "7351") << "the accounts dialog's amount, as typed";
+  EXPECT_EQ(QString(inSheet).remove(u'.').toStdString(), "7351,00") << "the sheet's account";
+  const std::uint8_t* o = f100::record(Current()->Document().Block().data(), f100::SectionO);
+  EXPECT_DOUBLE_EQ(f100::sec_o::HousingAccountAmount(0).get(o), 7351.0);
+  // The box shows what the calculation makes of the account.
+  EXPECT_NE(Page()->GetBox(forms::boxes::ORD014::VCTAE - 1)->displayText.toStdString(), before) << "the box typed into";
 }
 
 // A key typed into the church box of the declarant's page of a couple marks the declarant, not the

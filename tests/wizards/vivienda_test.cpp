@@ -543,4 +543,25 @@ TEST_F(HousingSheet, AMemberViewOfAHouseholdIsReadOnlyAndShowsTheMembersShare) {
       << "a member view writes nothing back";
 }
 
+// A figure meant for a field of the first page, typed into a box that opens the sheet on its second
+// page: the sheet shows the first page, and the field holds the figure.
+TEST_F(HousingSheet, AFigureForAFieldOfThePageNotShownShowsThatPage) {
+  int shown = -1;
+  QString held;
+  const ui::TypedFigureTargetScope target({ui::TypedFigureTarget::Kind::Field, inv::Construction(0).off, 0});
+  ui::TypedIntoNextDialog into(QStringLiteral("7351"));
+  Open(
+      [&](CVivienda& s) {
+        auto* field = qobject_cast<QLineEdit*>(s.InvestmentPage().GetDlgItem(IV::kConstruction[0]));
+        ASSERT_NE(field, nullptr);
+        qxtest::WaitUntil([&] { return field->text().startsWith(QStringLiteral("7351")); });
+        shown = s.GetActiveIndex();
+        held = field->text();
+        Click(s, CVivienda::kIdCancel);
+      },
+      true);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(held.toStdString(), "7351");
+}
+
 }  // namespace
