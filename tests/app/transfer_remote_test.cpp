@@ -105,12 +105,7 @@ TEST_F(WiringTest, LastYearsImportRefusesStoresItCannotReadSafely) {
     SCOPED_TRACE(what);
     const std::string path = data.Str() + "hostil.db";
     ASSERT_TRUE(storetest::WriteLastYearStore(path, sql));
-    messages.clear();
-    script.push_back(FileChosen(path));
-    Trigger(ID_IMPORT_LAST_YEAR);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text.toStdString(), refused);
-    EXPECT_TRUE(StoredKeys().empty());
+    ExpectLastYearRefused(path, refused);
   }
 }
 
@@ -158,12 +153,7 @@ TEST_F(WiringTest, LastYearsStoresBeyondAnyStoreAreRefusedAndOneWithinIsListedWh
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(storetest::WriteLastYearStore(path, c.sql));
     const auto before = Listing(folder);
-    messages.clear();
-    script.push_back(FileChosen(path));
-    Trigger(ID_IMPORT_LAST_YEAR);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text.toStdString(), platform::Text(store::previous::kTooLarge));
-    EXPECT_TRUE(StoredKeys().empty());
+    ExpectLastYearRefused(path, platform::Text(store::previous::kTooLarge));
     EXPECT_EQ(Listing(folder), before);
   }
 
@@ -201,12 +191,7 @@ TEST_F(WiringTest, LastYearsStoreIsBoundedByWhatTheProfileAllows) {
   const std::string path = (folder / "DatRed2002.db").string();
 
   ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(kAllowed + 1, "printf('D%04d', i)")));
-  messages.clear();
-  script.push_back(FileChosen(path));
-  Trigger(ID_IMPORT_LAST_YEAR);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text.toStdString(), platform::Text(store::previous::kTooLarge));
-  EXPECT_TRUE(StoredKeys().empty());
+  ExpectLastYearRefused(path, platform::Text(store::previous::kTooLarge));
 
   ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(kAllowed, "printf('D%04d', i)")));
   script.push_back(FileChosen(path));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/filing_context.h"
+#include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
 #include "blocks/form714.h"
@@ -141,6 +142,15 @@ bool WiringTest::ClickBox(int position) {
 bool WiringTest::Enabled(int id) {
   program->MainFrame()->UpdateCommandStates();
   return program->MainFrame()->Action(id)->isEnabled();
+}
+
+void WiringTest::ExpectLastYearRefused(const std::string& path, const std::string& text) {
+  messages.clear();
+  script.push_back(FileChosen(path));
+  Trigger(app::ID_IMPORT_LAST_YEAR);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.toStdString(), text);
+  EXPECT_TRUE(StoredKeys().empty());
 }
 
 std::vector<std::string> WiringTest::StoredKeys() {

@@ -86,6 +86,9 @@ class WiringTest : public apptest::ScriptedProgramTest {
   bool Enabled(int id);
 
   std::vector<std::string> StoredKeys();
+  // Last year's store at `path` chosen for import and refused: one message, `text`, and nothing
+  // imported.
+  void ExpectLastYearRefused(const std::string& path, const std::string& text);
   std::vector<std::uint8_t> StoredBlock(const std::string& key);
 
   qxtest::ScriptedMessages coded;
