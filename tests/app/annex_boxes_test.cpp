@@ -258,18 +258,18 @@ TEST_F(WiringTest, InTheSpousesViewTheCeutaAndMelillaRowsShowTheSpousesRowFirst)
   ASSERT_TRUE(Run({ShowPage(14, 214)}));
   const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
   ASSERT_EQ(StoredBlock(kIncome), before);
-  std::vector<QString> holders, amounts;  // rows 0 and 1: the holder's letter, the general amount
-  constexpr int kCeutaBox = 48;           // the index of box 49, the deduction
+  std::vector<std::string> holders, amounts;  // rows 0 and 1: the holder's letter, the general amount
+  constexpr int kCeutaBox = 48;               // the index of box 49, the deduction
   ASSERT_TRUE(Run({EditBox(kCeutaBox), Opens<CCeutamelDlg>(Qt::Key_F7, [&](CCeutamelDlg& d) {
                      for (int r : {0, 1}) {
-                       holders.push_back(d.Edit(CCeutamelDlg::kHolders[r])->text().trimmed().left(1));
-                       amounts.push_back(d.Edit(CCeutamelDlg::kGeneral[r])->text());
+                       holders.push_back(d.Edit(CCeutamelDlg::kHolders[r])->text().trimmed().left(1).toStdString());
+                       amounts.push_back(d.Edit(CCeutamelDlg::kGeneral[r])->text().toStdString());
                      }
                      d.Item<QAbstractButton>(ui::IDOK)->click();
                    })}));
   EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R025")});
-  EXPECT_EQ(holders, (std::vector<QString>{QStringLiteral("D"), QString()}));
-  EXPECT_EQ(amounts, (std::vector<QString>{QStringLiteral("500,00"), QString()}));
+  EXPECT_EQ(holders, (std::vector<std::string>{"D", ""}));
+  EXPECT_EQ(amounts, (std::vector<std::string>{"500,00", ""}));
   EXPECT_EQ(std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()), before);
   EXPECT_EQ(StoredBlock(kIncome), before);
   EXPECT_FALSE(Current()->IsModified());
