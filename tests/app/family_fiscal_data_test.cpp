@@ -2,6 +2,7 @@
 // a cancelled wizard, and the fiscal-data files imported after the family data and reviewed.
 #include "wiring_fixture.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "blocks/form714.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/member_selection_dlg.h"
+#include "platform/strings.h"
 #include "ui/box_field.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -68,6 +70,23 @@ TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
   EXPECT_EQ(AE::Disability.get(father), '3');
   EXPECT_EQ(AE::Link.get(father), 'D');
   EXPECT_EQ(AE::Code(0).get(father), '1') << "an ascendant of the declarant counts for the declarant";
+}
+
+// The summary before Finish names child 1 and then child 2, each after an empty line, though the
+// descendants list has child 2 first.
+TEST_F(FamilyWiringTest, TheFamilySummaryNamesChildOneBeforeChildTwo) {
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  QString summary;
+  script.push_back(Family([](Wizard& w) { CoupleWithChildOneAt(w, 1); }, 0,
+                          [&summary](famwiz::CComprobacionDatosFamiliaresDlg& c) {
+                            auto* text = qobject_cast<QLabel*>(c.GetDlgItem(famwiz::CComprobacionDatosFamiliaresDlg::kText));
+                            if (text && text->isVisibleTo(&c)) summary = text->text();
+                          }));
+  Start();
+  ASSERT_NE(Current(), nullptr) << "Finish opens the declaration";
+  EXPECT_EQ(summary.toStdString(),
+            (platform::LoadString(349) + QStringLiteral("\n\nGARCIA LOPEZ, LUIS\n\nGARCIA LOPEZ, ANA")).toStdString());
 }
 
 TEST_F(FamilyWiringTest, CancelChangesNothing) {
