@@ -503,8 +503,8 @@ class NamedBoxProbe : public Writer {
   }
 
   static void Put(CBoxField* box, const void* bytes, std::size_t size) {
-    // The test's block and the lists' working copies: bytes this test owns.
-    std::memcpy(const_cast<std::uint8_t*>(box->Bound()), bytes, size);
+    // The test's block and the lists' working copies: bytes this test owns, as far as they go.
+    std::memcpy(const_cast<std::uint8_t*>(box->Bound()), bytes, std::min(size, box->field.Bytes().size()));
   }
   static void PutText(CBoxField* box, const std::string& text) {
     std::string bytes(static_cast<std::size_t>(box->width), '\0');
