@@ -11,7 +11,9 @@
 
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/filing_context.h"
+#include "app/program_assembly.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_n.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
@@ -25,6 +27,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "support/sheet_codes.h"
 
 namespace apptest::wiring {
 namespace {
@@ -225,6 +228,58 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
   for (const Case& c : {Case{1, 0, "X "}, Case{0, 0, "RR"}}) {
     f100::family::ChurchTaxBox(doc::kDeclarant).set(family, c.church);
     EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(z61, 2), c.marks);
+  }
+}
+
+// The province the tax office receives is page 1's province box, not the municipality's: typed
+// into both boxes as a user types them, the province's code is in the filing file and in the
+// record of the dot code printed on the first sheet (read back from the sheet), for towns that
+// are not named like their province and for one that is named like another.
+TEST_F(WiringTest, TheProvinceFiledAndPrintedIsPageOnesProvinceBox) {
+  struct Case {
+    const char* municipality;
+    const char* province;
+    const char* code;
+  } const cases[] = {{"GETAFE", "MADRID", "28"}, {"SABADELL", "BARCELONA", "08"}, {"BARCELONA", "MADRID", "28"}};
+  constexpr int kBeforeMunicipality = 10;  // the box whose Tab goes to the municipality (11), then the province (12)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.municipality);
+    ASSERT_TRUE(Run({NewIncomeTax(std::string("PROVINCIA ") + c.municipality)}));
+    ASSERT_EQ(Page()->GetPageCode(), 201);
+    ASSERT_TRUE(ClickBox(kBeforeMunicipality));
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t%1\t%2\t").arg(QLatin1String(c.municipality), QLatin1String(c.province))));
+    const std::uint8_t* family = f100::record(Block(), f100::Family);
+    ASSERT_EQ(f100::family::FirstIdentity.municipality(doc::kDeclarant - 1).trimmed(family), c.municipality);
+    ASSERT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), c.province);
+    const std::size_t place = LayoutPlace("ZPROV");
+
+    const std::string path = (data.Path() / (std::string(c.municipality) + ".100")).string();
+    script.push_back(MemberProposed());
+    script.push_back(FilingNamed(path));
+    Trigger(ID_FILE_SEND);
+    const std::string filed = ReadText(path);
+    ASSERT_GT(filed.size(), place + 2) << "no filing file written";
+    EXPECT_EQ(filed.substr(place, 2), c.code) << "the filing file";
+
+    const std::string pdf = (data.Path() / (std::string(c.municipality) + ".pdf")).string();
+    script.push_back(MemberProposed());
+    ASSERT_GT(PrintToPdf(pdf), 0u);
+    std::string printed = Current()->DotCodeText(doc::kDeclarant);
+#if defined(QX_HAVE_ZXING)
+    const QImage sheet = qxtest::SheetImage(pdf, (data.Path() / c.municipality).string());
+    if (!sheet.isNull()) {
+      const auto unpacked = forms::packed::UnpackBarcodeRecord(qxtest::ReadSheetCodes(sheet).dotCode);
+      ASSERT_TRUE(unpacked.has_value()) << "the dot code read back";
+      printed = unpacked->text;
+    }
+#endif
+    ASSERT_GT(printed.size(), place + 2);
+    EXPECT_EQ(printed.substr(place, 2), c.code) << "the printed record";
+
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
   }
 }
 
