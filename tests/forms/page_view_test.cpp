@@ -270,7 +270,9 @@ TEST_F(PageTest, TheMemberShownChangesWhichSlotEveryPerMemberBoxShows) {
     EXPECT_EQ(v.GetBox(0)->displayText, QString::fromLatin1(nifs[member - 1])) << member;
     EXPECT_EQ(v.GetBox(166)->displayText, member == 3 ? QStringLiteral("99999999R") : QString()) << member;
   }
-  EXPECT_EQ(v.GetBox(0)->textFieldFlag, 0) << "NIF is not a free-text name";
+  // The names' table (the page's rules may mark more boxes: page 1 marks the member's own NIF).
+  EXPECT_FALSE(v.IsTextField("NIF")) << "NIF is not a free-text name";
+  EXPECT_TRUE(v.IsTextField("CALLEC"));
   EXPECT_EQ(v.GetBox(29)->textFieldFlag, 1) << "CALLEC is";
 }
 
