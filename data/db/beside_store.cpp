@@ -29,8 +29,8 @@ thread_local std::string fileInTheWay;
 enum class Kind { Journal, Log, LogIndex };
 
 // How the engine begins a rollback journal and a write-ahead log.
-constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-constexpr unsigned char kLogMagic[2][4] = {{0x37, 0x7f, 0x06, 0x82}, {0x37, 0x7f, 0x06, 0x83}};
+constexpr unsigned char kJournalHead[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr unsigned char kLogHead[2][4] = {{0x37, 0x7f, 0x06, 0x82}, {0x37, 0x7f, 0x06, 0x83}};
 constexpr unsigned char kZeros[8] = {};
 
 // Whether `head`, the first `n` bytes of a file (all of them when fewer than 8), begin as a file of
@@ -42,8 +42,8 @@ bool BeginsAs(Kind kind, const unsigned char* head, std::size_t n) {
   auto prefix = [&](const unsigned char* magic, std::size_t size) {
     return std::memcmp(head, magic, std::min(n, size)) == 0;
   };
-  if (kind == Kind::Journal) return prefix(kJournalMagic, 8) || prefix(kZeros, 8);
-  return prefix(kLogMagic[0], 4) || prefix(kLogMagic[1], 4);
+  if (kind == Kind::Journal) return prefix(kJournalHead, 8) || prefix(kZeros, 8);
+  return prefix(kLogHead[0], 4) || prefix(kLogHead[1], 4);
 }
 
 enum class Found {

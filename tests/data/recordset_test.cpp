@@ -631,7 +631,7 @@ Death KilledShapingAFile(uid_t uid, gid_t own, gid_t shared, const std::function
   return WIFEXITED(status) && WEXITSTATUS(status) == 3 ? Death::NoFilter : Death::Lived;
 }
 
-// Whether the store at `path` passes the engine's check of its integrity.
+// Whether the store open on `c` passes the engine's check of its integrity.
 bool Intact(db::CAdoConnection& c) {
   char* ok = nullptr;
   const bool checked = sqlite3_exec(
@@ -751,12 +751,16 @@ TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMe
         return !save(&told) && told.inTheWay == std::vector<std::string>{planted};
       }));
       struct stat now {};
-      ASSERT_EQ(::lstat(planted.c_str(), &now), 0);
+      EXPECT_EQ(::lstat(planted.c_str(), &now), 0) << "the planted name is gone";
       EXPECT_EQ(now.st_nlink, 2u);
-      EXPECT_EQ(CompactTest::Bytes(target), before);
+      EXPECT_EQ(CompactTest::Bytes(target).size(), before.size());
+      EXPECT_TRUE(CompactTest::Bytes(target) == before) << "its bytes changed";
 
-      ASSERT_EQ(::unlink(planted.c_str()), 0);
-      ASSERT_TRUE(conn.Open(path));
+      std::filesystem::remove(planted);
+      if (!conn.Open(path)) {
+        ADD_FAILURE() << "the store no longer opens";
+        continue;
+      }
       EXPECT_TRUE(Intact(conn));
       EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x6B));
       EXPECT_EQ(ReadBlock(conn, "OTRA"), std::vector<std::uint8_t>(db::kForm714BlockBytes, 0x2C));
