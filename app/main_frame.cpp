@@ -165,8 +165,9 @@ void CMainFrame::LoadSettings() {
   auto within = [](long long v, long long low) {
     return static_cast<int>(std::clamp<long long>(v, low, QWIDGETSIZE_MAX));
   };
-  setGeometry(within(r.left, -QWIDGETSIZE_MAX), within(r.top, -QWIDGETSIZE_MAX),
-              within(static_cast<long long>(r.right) - r.left, 200), within(static_cast<long long>(r.bottom) - r.top, 150));
+  const long long width = static_cast<long long>(r.right) - r.left, height = static_cast<long long>(r.bottom) - r.top;
+  setGeometry(within(r.left, -QWIDGETSIZE_MAX), within(r.top, -QWIDGETSIZE_MAX), within(width, 200),
+              within(height, 150));
 }
 
 void CMainFrame::SaveSettings() {

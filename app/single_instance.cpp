@@ -403,8 +403,9 @@ void SingleInstance::RemoveLeftovers() const {
   struct stat held {};
   const bool holding = lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0;
   const QString prefix = lock.fileName() + QLatin1Char('.');
-  const QStringList names = QDir(lock.absolutePath()).entryList({prefix + QStringLiteral("??????")},
-                                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+  const QStringList names = QDir(lock.absolutePath())
+                                .entryList({prefix + QStringLiteral("??????")},
+                                           QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
   for (const QString& name : names) {
     const QStringView suffix = QStringView(name).mid(prefix.size());
     if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))

@@ -933,7 +933,8 @@ class ThreadUser {
  public:
   ThreadUser(uid_t uid, gid_t gid) {
     groups_.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-    groups_.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
+    const int listed = ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+    groups_.resize(static_cast<std::size_t>(std::max(listed, 0)));
     ok_ = ::getresuid(&uid_[0], &uid_[1], &uid_[2]) == 0 && ::getresgid(&gid_[0], &gid_[1], &gid_[2]) == 0 &&
           ::syscall(SYS_setgroups, 1, &gid) == 0 && ::syscall(SYS_setresgid, gid, gid, gid_[2]) == 0 &&
           ::syscall(SYS_setresuid, uid, uid, uid_[2]) == 0;
@@ -1104,7 +1105,8 @@ TEST(SingleInstance, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   std::ofstream(prefix + "abc") << "";
   std::ofstream(prefix + "abcdefg") << "";
   // Six letters, as the replacement names its files, but still someone's.
-  const std::vector<std::string> keptAlike = {prefix + "heldXX", prefix + "twoXXX", prefix + "linkXX", prefix + "dirXXX"};
+  const std::vector<std::string> keptAlike = {prefix + "heldXX", prefix + "twoXXX", prefix + "linkXX",
+                                              prefix + "dirXXX"};
   std::ofstream(keptAlike[0]) << "";
   HeldLock held(keptAlike[0]);
   std::ofstream(keptAlike[1]) << "";
