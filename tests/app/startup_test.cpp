@@ -264,6 +264,24 @@ TEST_F(AppTest, AStoresSecondNameAtItsJournalsOrLogsNameStopsTheStartAndIsNamed)
   EXPECT_TRUE(declarations.Exists("GUARDADA"));
 }
 
+// A window rectangle in the profile far past any screen, its numbers past what an int holds, opens
+// the main window within what a window can be: its width is never worked out past an int's range.
+TEST_F(AppTest, AWindowRectangleFarPastAnyScreenOpensAWindowOfASize) {
+  for (const char* typed : {"-99999999999", "99999999999"}) {
+    SCOPED_TRACE(typed);
+    WriteProfile(std::string("[Inicio]\nIntroduccion=FALSE\n[Aspecto]\nEstado=3\nPosicion=") + typed + "\n");
+    app::CRentaApp& a = Start();
+    ASSERT_NE(a.MainFrame(), nullptr);
+    const QRect shown = a.MainFrame()->normalGeometry().isValid() ? a.MainFrame()->normalGeometry()
+                                                                 : a.MainFrame()->geometry();
+    EXPECT_GE(shown.width(), 200);
+    EXPECT_LE(shown.width(), QWIDGETSIZE_MAX);
+    EXPECT_GE(shown.height(), 150);
+    for (auto& started : apps) started->ExitInstance(0);
+    apps.clear();
+  }
+}
+
 TEST_F(AppTest, AMissingLocalDatabaseStopsBeforeTheModulesDatabase) {
   TempDir emptyShipped;
   shipped = emptyShipped.Str();
