@@ -186,6 +186,30 @@ TEST_F(NothingWritten, AnOutputThatFillsTheDiskSaysOnceThatNothingWasWritten) {
   }
 }
 
+// The folder of the PDF file fills while the print writes it, the declarations on another disk
+// (the saves on the way have nothing new to write: the references are stamped at one time): the
+// print says once that nothing was printed because the disk is full, not "check the printer";
+// nothing is left in the folder, and the declaration and its row are as they were.
+TEST_F(NothingWritten, APrintWhoseOutputFolderIsFullSaysSo) {
+  ASSERT_TRUE(qxtest::FullDisk::Ready());
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  IdentifyDeclarant(Block());
+  doc::ReferenceSettings settings = Current()->Document().References();
+  settings.clock = [] { return doc::LocalTime{2004, 5, 3, 10, 0, 0}; };
+  Current()->Document().SetReferenceSettings(std::move(settings));
+  Trigger(ID_FILE_SAVE);
+  key = kIncome;
+  stored = StoredBlock(key);
+  ASSERT_EQ(Open(), stored);
+  std::optional<qxtest::FullDisk> full;
+  script.push_back(MemberProposed());
+  script.push_back(PrintDialog([&] { full.emplace(); }));
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  full.reset();
+  ExpectNothingWritten(app::NothingWrittenWhole(app::kStrNotPrinted, ENOSPC));
+}
+
 // A salary of 99.999.999.999.999 is more than its box takes: the print and the filing say that
 // nothing was printed or filed because of that amount, naming its box and page (not "check the
 // printer", not "the file could not be made"); no file is left and the row is as it was. The
