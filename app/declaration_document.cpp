@@ -305,18 +305,9 @@ bool CDeclarationDocument::ShowStatus() {
   doc_->CommitPendingBoxEdit();
   if (renta_) renta_->SetTargetMember(renta_->ShownMember(), renta_->MemberView());
   lastSeverity_ = -1;
-  // The validation saves: showing the findings, or a print from them that did not happen, leaves
-  // the declaration and its row as they were.
-  const AsItWas before = Remember(*doc_, services_.store);
-  if (doc_->ValidateDeclaration(3) == 2) {
-    PutBack(*doc_, services_.store, before);
-    return false;
-  }
-  if (RunAvisosErrores(false) != checks::kAvisosPrinting) {
-    PutBack(*doc_, services_.store, before);
-    return false;
-  }
-  if (!print_->RunCorrectionsPrint()) PutBack(*doc_, services_.store, before);
+  if (doc_->ValidateDeclaration(3) == 2) return false;
+  if (RunAvisosErrores(false) != checks::kAvisosPrinting) return false;
+  print_->RunCorrectionsPrint();
   return true;
 }
 

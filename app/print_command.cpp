@@ -171,6 +171,13 @@ bool CPrintCommand::Print(PrintRun& run) {
   run.before = Remember(run.doc, run.services.store);
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
+  if (!RecordsFit(run)) {
+    run.RestoreMember();
+    // A save that failed on the way is told by Run.
+    if (run.saves->Fault() == doc::SaveFault::None)
+      run.services.messages.Plain(NothingDone(kStrNotPrinted, *run.amountRefused), kIconWarning);
+    return false;
+  }
   PrepareJob(run);
   if (run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) {
     run.RestoreMember();
@@ -262,6 +269,32 @@ bool CPrintCommand::ChooseMember(PrintRun& run) {
   renta.SetTargetMember(run.member, run.member == 1 ? 1 : 0);
   renta.ShowMember(run.member);
   return true;
+}
+
+// A paper return carries its record in the dot code: an amount too large for the record stops
+// the print before a page is laid out (whose box would warn of the amount first) or a printer
+// chosen, naming the box. Each member printed is checked as it is printed, then the member to
+// print first is shown again.
+bool CPrintCommand::RecordsFit(PrintRun& run) {
+  if (run.internet) return true;
+  const std::vector<int> members = run.bothSpouses ? std::vector<int>{2, 3} : std::vector<int>{run.member};
+  for (int m : members) {
+    if (run.form100 && m != run.member) {
+      run.renta->SetTargetMember(m, 0);
+      run.renta->ShowMember(m);
+      run.doc.Calculate(1);
+    }
+    if (DotCodeText(m).empty() && filing_.AmountRefused()) {
+      run.amountRefused = filing_.AmountRefused();
+      break;
+    }
+  }
+  if (run.form100 && members.size() > 1) {
+    run.renta->SetTargetMember(run.member, 0);
+    run.renta->ShowMember(run.member);
+    run.doc.Calculate(1);
+  }
+  return !run.amountRefused;
 }
 
 // The printer as the marks need it (A4, portrait, whole page) or as the last print left it, and

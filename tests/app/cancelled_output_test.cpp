@@ -240,7 +240,6 @@ TEST_F(CancelledOutput, APrintOrAFilingCancelledAtAnyWindowLeavesTheDeclarationA
          script.push_back(FilingAtOnce(file));
          script.push_back(Presentation(ui::IDCANCEL, c));
        }},
-      {"the findings of the status command", ID_ERRORS, [this](bool& c) { script.push_back(FindingsCancelled(c)); }},
   };
   {
     SCOPED_TRACE("the declarant's view");

@@ -210,10 +210,10 @@ TEST_F(NothingWritten, APrintWhoseOutputFolderIsFullSaysSo) {
   ExpectNothingWritten(app::NothingWrittenWhole(app::kStrNotPrinted, ENOSPC));
 }
 
-// A salary of 99.999.999.999.999 is more than its box takes: the print and the filing say that
-// nothing was printed or filed because of that amount, naming its box and page (not "check the
-// printer", not "the file could not be made"); no file is left and the row is as it was. The
-// print's pages show the box's ERROR on the way (WIN022) before the print stops.
+// A salary of 99.999.999.999.999 is more than its box takes: the print and the filing say once
+// that nothing was printed or filed because of that amount, naming its box and page (not "check
+// the printer", not "the file could not be made", not first the box's own warning WIN022); the
+// print stops before its printer is chosen; no file is left and the row is as it was.
 TEST_F(NothingWritten, AnAmountTooLargeForItsBoxIsNamedAsTheCause) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(99'999'999'999'999.0)}));
   IdentifyDeclarant(Block());
@@ -223,13 +223,17 @@ TEST_F(NothingWritten, AnAmountTooLargeForItsBoxIsNamedAsTheCause) {
   salary.caption = "Retribuciones dinerarias";
   {
     SCOPED_TRACE("print");
+    // The findings on the way answered by the window's print button, and the question it asks;
+    // no printer is asked for.
     script.push_back(MemberProposed());
-    script.push_back(PrintDialog());
+    script.push_back([](QDialog& d) { return apptest::PressFindingsButton(d); });
+    script.push_back([](QDialog& d) {
+      int answered = 0;
+      EXPECT_TRUE(apptest::AnswerBeforePrintDialog(d, answered)) << d.metaObject()->className();
+      return answered;
+    });
     messages.clear();
     Trigger(ID_FILE_PRINT);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().code, QStringLiteral("WIN022"));
-    messages.erase(messages.begin());
     ExpectNothingWritten(app::NothingDone(app::kStrNotPrinted, salary));
   }
   {
