@@ -6,10 +6,10 @@
 // could not be opened is neither marked nor counted.
 #include "wiring_fixture.h"
 
+#include "print_steps.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -25,7 +25,9 @@
 #include "blocks/form100_c.h"
 #include "blocks/form714.h"
 #include "data/db/ado.h"
-#include "data/doc/renta_doc.h"
+#include "data/doc/document.h"
+#include "data/doc/reference.h"
+#include "data/message_service.h"
 #include "forms/filing/filing_dialogs.h"
 #include "forms/print/member_selection_dlg.h"
 #include "platform/strings.h"

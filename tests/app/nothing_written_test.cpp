@@ -15,6 +15,8 @@
 
 #include "app/filing_context.h"
 #include "blocks/form714.h"
+#include "data/doc/document.h"
+#include "data/doc/reference.h"
 #include "data/doc/save_failures.h"
 #include "platform/strings.h"
 #include "support/full_disk.h"
