@@ -260,6 +260,45 @@ TEST_F(CancelledOutput, APrintOrAFilingCancelledAtAnyWindowLeavesTheDeclarationA
   }
 }
 
+// A filing from the declarant's view stopped at the findings window by a jump to the spouse's
+// missing surname: the row is as it was, and the page shows the spouse with the spouse's own
+// figures, as showing the spouse from the menu lays them out.
+TEST_F(CancelledOutput, AFilingLeftForAFindingLeavesTheRowAsItWasAndShowsTheMemberFound) {
+  ASSERT_NO_FATAL_FAILURE(Couple());
+  Trigger(ID_MEMBER_DECLARANT);
+  Remember();
+  bool jumped = false;
+  script.push_back(MemberTicked(doc::kSpouse));
+  script.push_back([&jumped](QDialog& d) -> int {
+    auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+    if (!findings) {
+      ADD_FAILURE() << "the findings window was awaited, not " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    findings->show();
+    const auto& rows = findings->Model().Rows();
+    const auto surname = std::find_if(rows.begin(), rows.end(), [](const checks::AvisosListRow& r) { return r.code == "WIN015"; });
+    EXPECT_NE(surname, rows.end()) << apptest::FindingsListed(*findings);
+    if (surname != rows.end()) {
+      findings->OnActivate(static_cast<int>(surname - rows.begin()) + 1, 0);
+      jumped = true;
+    }
+    findings->hide();
+    return findings->result();
+  });
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  script.clear();
+  ASSERT_TRUE(jumped);
+  ASSERT_TRUE(Settle([&] { return Seen().ShownMember() == doc::kSpouse; }));
+  EXPECT_EQ(CancelledOutputFirstDifference(Row(), row_), -1) << "the stored row changed";
+  EXPECT_FALSE(Current()->IsModified());
+  const std::vector<std::uint8_t> found = Now();
+  Trigger(ID_MEMBER_DECLARANT);
+  Trigger(ID_MEMBER_SPOUSE);
+  EXPECT_EQ(CancelledOutputFirstDifference(found, Now()), -1) << "the spouse's figures as the menu shows them";
+}
+
 // A wealth-tax return printed before, with an edit not saved and a finding (its community of
 // residence missing): each print and filing ended at each of its windows.
 TEST_F(CancelledOutput, AWealthTaxPrintOrFilingCancelledAtAnyWindowLeavesTheDeclarationAndItsRowAsTheyWere) {
