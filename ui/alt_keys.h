@@ -4,7 +4,6 @@
 // keyboard back) would let its focus widget take the key as text and type the letter.
 #pragma once
 
-#include <QChar>
 #include <QObject>
 
 class QEvent;

@@ -40,7 +40,7 @@ void AltKeyTo(QWidget* w, Qt::Key key) {
   QApplication::sendEvent(w, &release);
 }
 
-QString Shown(const QWidget* w) {
+QString AltKeysShown(const QWidget* w) {
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
   if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
   return {};
@@ -76,18 +76,18 @@ TEST(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
     SCOPED_TRACE(c.editor);
     AltKeysWindow w(c.make);
     QSignalSpy pressed(w.save, &QAbstractButton::clicked);
-    const QString before = Shown(w.field);
+    const QString before = AltKeysShown(w.field);
     AltKeyTo(w.field, Qt::Key_G);
     // A letter typed in place of the press: no press comes, and the wait is not worth it.
-    if (Shown(w.field) != before) {
-      ADD_FAILURE() << "Alt+G typed: " << Shown(w.field).toStdString();
+    if (AltKeysShown(w.field) != before) {
+      ADD_FAILURE() << "Alt+G typed: " << AltKeysShown(w.field).toStdString();
       continue;
     }
     EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; })) << "Alt+G did not press Guardar";
     // No control answers Z.
     AltKeyTo(w.field, Qt::Key_Z);
     qxtest::DeliverQueued();
-    EXPECT_EQ(Shown(w.field).toStdString(), before.toStdString()) << "Alt+Z typed";
+    EXPECT_EQ(AltKeysShown(w.field).toStdString(), before.toStdString()) << "Alt+Z typed";
     EXPECT_EQ(pressed.count(), 1);
   }
 }
@@ -111,7 +111,7 @@ TEST(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
   QWidget* cell = grid->GetCellEditor();
   ASSERT_NE(cell, nullptr);
   AltKeyTo(cell, Qt::Key_G);
-  ASSERT_EQ(Shown(cell).toStdString(), "7");
+  ASSERT_EQ(AltKeysShown(cell).toStdString(), "7");
   EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 2; }));
 }
 
