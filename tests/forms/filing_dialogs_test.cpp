@@ -257,9 +257,13 @@ TEST_F(InternetDlg, SpouseFile) {
   edit->clear();
   EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100"));  // no spouse name: stays open, no message
   EXPECT_TRUE(messages.shown.empty());
-  edit->setText("12345678");
-  EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100"));  // the same name once ".100" is added
-  EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrSameFileNames)}));
+  // The declarant's file, named as typed, once ".100" is added, or by a way round through folders.
+  for (const char* same : {"12345678.100", "12345678", "./12345678.100", "sub/../12345678", ".//12345678.100"}) {
+    messages.shown.clear();
+    edit->setText(same);
+    EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100")) << same;
+    EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrSameFileNames)})) << same;
+  }
 
   std::ofstream(dir.Str() + "87654321.100") << "old";
   edit->setText("87654321");
