@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/filing_command.h"
 
@@ -64,38 +67,47 @@ std::uint8_t ViewOf(int member) { return member == doc::kFamilyUnit ? 1 : 0; }
 
 }  // namespace
 
-bool CFilingCommand::WriteFilingFile(int member, const QString& path) {
+std::unique_ptr<platform::PartialFile> CFilingCommand::WriteFilingFile(int member, const QString& path) {
   DocumentServices& services_ = document_.services_;
-  // Written beside the chosen name and renamed into place once whole: a failed or interrupted
+  // Written beside the chosen name, to be moved into place once whole: a failed or interrupted
   // write leaves no file that looks like a filing file.
   const std::string finalPath = path.toStdString();
-  platform::PartialFile partial(finalPath);
-  if (!partial.IsOpen()) {
+  auto partial = std::make_unique<platform::PartialFile>(finalPath);
+  if (!partial->IsOpen()) {
     outputFailed_ = true;
     // As the writer says it when it cannot open its file: in the interface language, naming the folder.
     std::string folder = std::filesystem::path(finalPath).parent_path().string();
     if (folder.empty()) folder.assign(1, '.');
     services_.messages.Plain(
         platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString(folder)).toStdString(), kIconWarning);
-    return false;
+    return nullptr;
   }
   // The writer opens by name what was made here, and only that.
-  std::string target = partial.OpenName();
+  std::string target = partial->OpenName();
   bool refused = false;
-  bool written =
-      filing_.Generate(member, CFilingContextFactory::Purpose::File, target, forms::kFilingCreate, &refused);
-  int writeError = filing_.WriteError();
-  if (written) written = partial.MoveTo(finalPath, &writeError);
-  outputFailed_ = outputFailed_ || !written;
+  if (filing_.Generate(member, CFilingContextFactory::Purpose::File, target, forms::kFilingCreate, &refused))
+    return partial;
+  outputFailed_ = true;
   // A file that could not be opened was told already, with its folder: one message. An amount
-  // too large for its box is named; a full disk is said.
-  if (!written && !refused) {
-    std::string told = filing_.AmountRefused() ? NothingDone(kStrNotFiled, *filing_.AmountRefused())
-                                               : NothingWrittenWhole(kStrNotFiled, writeError);
-    if (told.empty()) told = platform::LoadString(forms::kStrFilingFailed).toStdString();
-    services_.messages.Plain(told, kIconWarning);
-  }
-  return written;
+  // too large for its box is named.
+  if (!refused)
+    TellNotFiled(filing_.AmountRefused() ? NothingDone(kStrNotFiled, *filing_.AmountRefused())
+                                         : NothingWrittenWhole(kStrNotFiled, filing_.WriteError()));
+  return nullptr;
+}
+
+bool CFilingCommand::PlaceFilingFiles(std::span<const platform::Placement> files) {
+  int error = 0;
+  if (platform::MoveIntoPlaceTogether(files, &error)) return true;
+  outputFailed_ = true;
+  TellNotFiled(NothingWrittenWhole(kStrNotFiled, error));
+  return false;
+}
+
+// A full disk is said; string 73 for any other cause.
+void CFilingCommand::TellNotFiled(std::string told) {
+  if (told.empty()) told = platform::LoadString(forms::kStrFilingFailed).toStdString();
+  document_.services_.messages.Plain(told, kIconWarning);
 }
 
 // The filing's state, from the member chosen to the immediate filing.
@@ -260,28 +272,38 @@ bool CFilingCommand::ChooseFile(FilingRun& run) {
   return true;
 }
 
-// The member's file, then for both spouses the spouse's, each calculated and shown first.
+// The member's file, then for both spouses the spouse's, each calculated and shown first. Both
+// spouses' files are a pair, the declarant's relying on the spouse's: both are written whole
+// before either takes its name, and they take their names together or not at all.
 bool CFilingCommand::WriteFiles(FilingRun& run) {
   if (run.renta) run.renta->SetSecondPaperCopy(false);
-  run.path = run.files->GetPathName();
-  if (!WriteFilingFile(run.form100 ? run.target : 0, run.path)) {
-    run.filingFlag = 0;
-    run.Restore();
-    return false;
-  }
-  if (run.form100 && run.bothSpouses && run.files->TakeSpouseFile()) {
+  const QString path = run.files->GetPathName();
+  std::vector<std::unique_ptr<platform::PartialFile>> written;
+  std::vector<platform::Placement> placements;
+  const auto write = [&](int member, const QString& file) {
+    written.push_back(WriteFilingFile(member, file));
+    if (!written.back()) return false;
+    placements.push_back({written.back().get(), file.toStdString()});
+    return true;
+  };
+  bool whole = write(run.form100 ? run.target : 0, path);
+  QString spousePath;
+  if (whole && run.form100 && run.bothSpouses && run.files->TakeSpouseFile()) {
     run.renta->SetTargetMember(doc::kSpouse, ViewOf(doc::kSpouse));
     run.doc.Calculate(1);
     run.renta->ShowMember(3);
-    run.spousePath = run.files->GetPathName();
+    spousePath = run.files->GetPathName();
     run.filingFlag = 1;
-    if (!WriteFilingFile(3, run.spousePath)) {
-      run.Restore();
-      return false;
-    }
-    run.renta->SetTargetMember(6, ViewOf(6));
+    whole = write(doc::kSpouse, spousePath);
   }
   run.filingFlag = 0;
+  if (!whole || !PlaceFilingFiles(placements)) {
+    run.Restore();
+    return false;
+  }
+  if (!spousePath.isEmpty()) run.renta->SetTargetMember(6, ViewOf(6));
+  run.path = path;
+  run.spousePath = spousePath;
   return true;
 }
 

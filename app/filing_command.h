@@ -4,6 +4,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/partial_file.h"
 
 namespace app {
 
@@ -38,8 +43,12 @@ class CFilingCommand {
   // Whether a file written is still there: the immediate-filing dialog cancelled may delete it.
   bool FileImmediately(FilingRun& run);
 
-  // Writes the filing file of `member` (form 100) at `path`; reports a failure.
-  bool WriteFilingFile(int member, const QString& path);
+  // Writes the filing file of `member` (form 100) beside `path`, whole, to be moved there; null
+  // (the user told why) when it cannot be written.
+  std::unique_ptr<platform::PartialFile> WriteFilingFile(int member, const QString& path);
+  // Moves the files written into place, all of them or none; tells the user when none went.
+  bool PlaceFilingFiles(std::span<const platform::Placement> files);
+  void TellNotFiled(std::string told);
 
   CDeclarationDocument& document_;
   CFilingContextFactory& filing_;

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -77,6 +79,108 @@ std::string FolderOf(const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();
   return folder.empty() ? std::string(".") : folder.string();
 }
+
+// What stood at a name while a group of files replaces it, to be put back when the group cannot
+// be moved whole.
+class KeptAside {
+ public:
+  KeptAside() = default;
+  KeptAside(const KeptAside&) = delete;
+  KeptAside& operator=(const KeptAside&) = delete;
+  ~KeptAside() {
+    if (!link_.empty()) ::unlink(link_.c_str());
+  }
+
+  // FALSE (errno's code in `*error`) when what stands at `finalPath` cannot be kept.
+  bool Take(const std::string& finalPath, int* error) {
+    struct stat st {};
+    if (::lstat(finalPath.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      *error = errno;
+      return false;
+    }
+    if (S_ISDIR(st.st_mode)) return true;
+    // A file is copied rather than given a second name, which a folder on a removable disk does
+    // not take; one the user may not read still gets one.
+    if (S_ISREG(st.st_mode)) {
+      if (Copy(finalPath, error)) return true;
+      if (*error != EACCES) return false;
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const std::string name = PartialPathFor(finalPath);
+      if (name.empty()) break;
+      // A link stays a link: the second name is the link's own, not its target's.
+      if (::linkat(AT_FDCWD, finalPath.c_str(), AT_FDCWD, name.c_str(), 0) == 0) {
+        link_ = name;
+        return true;
+      }
+      if (errno != EEXIST) {
+        *error = errno;
+        return false;
+      }
+    }
+    *error = EIO;
+    return false;
+  }
+
+  // Puts what was kept back at `finalPath`, in place of the file `placed` moved there; that file
+  // just goes where nothing stood.
+  void PutBack(const std::string& finalPath, const struct stat& placed) {
+    if (copy_) {
+      copy_->MoveTo(finalPath);
+      copy_.reset();
+    } else if (!link_.empty()) {
+      if (std::rename(link_.c_str(), finalPath.c_str()) == 0) {
+        link_.clear();
+        Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);
+      }
+    } else {
+      struct stat now {};
+      if (::lstat(finalPath.c_str(), &now) == 0 && now.st_dev == placed.st_dev && now.st_ino == placed.st_ino)
+        ::unlink(finalPath.c_str());
+    }
+  }
+
+ private:
+  bool Copy(const std::string& finalPath, int* error) {
+    const int in = ::open(finalPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+      *error = errno;
+      if (in >= 0) ::close(in);
+      return false;
+    }
+    copy_ = std::make_unique<PartialFile>(finalPath, st.st_mode & 07777);
+    int e = copy_->IsOpen() ? 0 : copy_->Error();
+    const int out = copy_->Descriptor();
+    char buffer[1 << 16];
+    while (!e) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) e = errno;
+      if (n <= 0) break;
+      for (ssize_t done = 0; !e && done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) e = errno;
+        else done += w;
+      }
+    }
+    ::close(in);
+    // Put back as it was: its permissions (the creation mask had its say on the copy) and times.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!e && (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0)) e = errno;
+    if (e) {
+      copy_.reset();
+      *error = e;
+      return false;
+    }
+    return true;
+  }
+
+  std::unique_ptr<PartialFile> copy_;
+  std::string link_;
+};
 
 }  // namespace
 
@@ -198,6 +302,26 @@ bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int
     return false;
   }
   if (durable) Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);  // the rename itself
+  return true;
+}
+
+bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error) {
+  int e = 0;
+  std::vector<KeptAside> kept(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!kept[i].Take(files[i].finalPath, &e)) {
+      if (error) *error = e;
+      return false;
+    }
+  std::vector<struct stat> placed(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    PartialFile& partial = *files[i].partial;
+    if (partial.IsOpen()) ::fstat(partial.Descriptor(), &placed[i]);
+    if (partial.MoveTo(files[i].finalPath, &e)) continue;
+    for (std::size_t j = i; j-- > 0;) kept[j].PutBack(files[j].finalPath, placed[j]);
+    if (error) *error = e;
+    return false;
+  }
   return true;
 }
 

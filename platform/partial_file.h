@@ -9,6 +9,7 @@
 // what made it, and renamed over the final name (a link put there is replaced, not followed).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,19 @@ std::string ReplacedPath(const std::string& chosen);
 // then removed and `finalPath` left as it was.
 bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int* error = nullptr,
                    PartialFile::Flush flush = PartialFile::Flush::Yes);
+
+// A partial file, whole, and the name it is to take.
+struct Placement {
+  PartialFile* partial;
+  std::string finalPath;
+};
+
+// Moves every partial file of `files` into place, or none: files that belong together (a pair
+// where one relies on the other) are never left half replaced. What stood at each name is kept
+// aside first (a file copied, anything else given a second name; nothing for a folder, which no
+// file replaces), and put back when a later file cannot take its name. FALSE (errno's code in
+// `*error`) when not all of them could; the partial files not moved stay their owners' to remove.
+bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error = nullptr);
 
 // Removes from `folder` what runs that were killed left: regular files of the user named as the
 // program names its partial files (".qx-filing-<process>-<n>.tmp" of earlier versions too), whose

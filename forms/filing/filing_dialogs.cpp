@@ -235,12 +235,18 @@ bool CDlgInternet::OnFileNameOK(const QString& path) {
   if (s.isEmpty()) return true;
   if (s.size() > 3 && !s.endsWith(QStringLiteral(".100"))) s += QStringLiteral(".100");
   const QFileInfo chosen(path);
-  if (s == chosen.fileName()) {
+  const QString spouse = chosen.dir().filePath(s);
+  // The declarant's file under another spelling ("./", a folder there and back, a link to it) is
+  // the same file: the spouse's would take its place.
+  const QFileInfo declarantFile(WithExtension(path)), spouseFile(spouse);
+  if (QDir::cleanPath(spouse) == QDir::cleanPath(declarantFile.filePath()) ||
+      (declarantFile.exists() && spouseFile.exists() &&
+       declarantFile.canonicalFilePath() == spouseFile.canonicalFilePath())) {
     ShowFilingMessage(this, platform::LoadString(kStrSameFileNames), false);
     return true;
   }
   chosenPath_ = WithExtension(path);
-  spouseFileName_ = chosen.dir().filePath(s);
+  spouseFileName_ = spouse;
   if (QFileInfo::exists(spouseFileName_)) {
     QString text = platform::LoadString(kStrSpouseFileExists);
     text.replace(QStringLiteral("%%f%%"), spouseFileName_);

@@ -1,26 +1,36 @@
 // A print or a filing that cannot be done says once that nothing was printed or filed, and why,
 // and leaves the declaration and its row as they were: on a full disk (the saves on the way cannot
-// write, nor can the output) and with an amount too large for its box (the record of the return
-// cannot carry it).
+// write, nor can the output), with an amount too large for its box (the record of the return
+// cannot carry it), and when the second of both spouses' files cannot be written (neither is).
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/filing_context.h"
+#include "blocks/form100.h"
 #include "blocks/form714.h"
 #include "data/doc/document.h"
 #include "data/doc/reference.h"
 #include "data/doc/save_failures.h"
+#include "forms/filing/filing_dialogs.h"
+#include "forms/filing/filing_writer.h"
 #include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "support/full_disk.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 
 namespace apptest::wiring {
 namespace {
@@ -245,6 +255,109 @@ TEST_F(NothingWritten, AnAmountTooLargeForItsBoxIsNamedAsTheCause) {
     messages.clear();
     Trigger(ID_FILE_SEND);
     ExpectNothingWritten(app::NothingDone(app::kStrNotFiled, salary));
+  }
+}
+
+// Both spouses' files of a return whose results they compensate are a pair, the declarant's
+// relying on the spouse's. When the spouse's cannot be written (its folder is not there) or cannot
+// take its name (a folder stands there, which the user agreed to replace), the filing says once
+// that it was not made, and leaves neither file: the declarant's earlier file at that name is
+// there unchanged, nothing else is in the folder, and the declaration and its row are as they
+// were. With nothing in the way, both files are written.
+TEST_F(NothingWritten, BothSpousesFilesAreWrittenTogetherOrNotAtAll) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple([](std::uint8_t* block) {
+    namespace fam = f100::family;
+    std::uint8_t* family = f100::record(block, f100::Family);
+    fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) fam::NoAssignment(m).set(family, 1);
+    std::uint8_t* personal = f100::record(block, f100::Personal);
+    for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) f100::personal::communityCode(m).set(personal, "01");
+    DeclarantPaysSpouseIsRefunded(block);
+    f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
+    f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
+    SpouseWaivesIntoAnAccount(block);
+  });
+  ASSERT_NE(Current(), nullptr);
+  // Reopened as saved; the saves on the way write references stamped anew.
+  TickingReferenceClock();
+  key = kIncome;
+  stored = StoredBlock(key);
+  ASSERT_EQ(Open(), stored);
+  // Every file the dialog finds at a name is replaced.
+  answers.plainAnswer = [](const PlainMessage& m) { return m.buttons == PlainButtons::YesNo ? forms::kAnswerYes : kPlainOk; };
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto names = [this] {
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(output.Path())) all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const fs::path declarant = output.Path() / "12345678.100";
+  const std::string earlier = "an earlier filing of the declarant";
+  struct Case {
+    const char* name;
+    const char* spouse;  // as typed
+    bool folderThere;    // a folder at the spouse's name
+    QString told;        // empty: filed
+  };
+  const Case cases[] = {
+      {"the spouse's folder is not there", "falta/87654321.100", false,
+       platform::LoadString(forms::kStrOutputRefused).arg(QString::fromStdString((output.Path() / "falta").string()))},
+      {"a folder at the spouse's name", "87654321.100", true, platform::LoadString(forms::kStrFilingFailed)},
+      {"nothing in the way", "87654321.100", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output.Path());
+    fs::create_directories(output.Path());
+    std::ofstream(declarant, std::ios::binary) << earlier;
+    if (c.folderThere) fs::create_directory(output.Path() / c.spouse);
+    const std::vector<std::string> before = names();
+    std::size_t toldBefore = 0;
+    std::function<int(QDialog&)> files = [&](QDialog& d) -> int {
+      int answered = 0;
+      if (apptest::AnswerOnTheWayToPrint(script, d, files, answered)) return answered;
+      auto& dlg = dynamic_cast<forms::CDlgInternet&>(d);
+      EXPECT_TRUE(qxtest::ShowActive(&dlg));
+      auto* spouse = qobject_cast<QLineEdit*>(dlg.GetDlgItem(forms::kSpouseEdit));
+      EXPECT_TRUE(spouse && spouse->isVisible()) << "the spouse's file is asked for";
+      if (spouse) {
+        QTest::mouseClick(spouse, Qt::LeftButton);
+        EXPECT_TRUE(qxtest::WaitUntil([spouse] { return spouse->hasFocus(); }));
+        EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_A, Qt::ControlModifier)}));
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.spouse)));
+      }
+      const int ending = apptest::FillFilingDialog(d, declarant.string(), false);
+      toldBefore = messages.size();
+      return ending;
+    };
+    script.push_back(MemberTicked(6));
+    script.push_back(files);
+    messages.clear();
+    Trigger(ID_FILE_SEND);
+    EXPECT_TRUE(script.empty()) << "the dialogs on the way came";
+    script.clear();
+    if (c.told.isEmpty()) {
+      const fs::path spouse = output.Path() / c.spouse;
+      EXPECT_EQ(read(declarant).substr(0, 5), "<T100");
+      EXPECT_EQ(read(spouse).substr(0, 5), "<T100");
+      EXPECT_NE(read(declarant), read(spouse)) << "each spouse's own return";
+      EXPECT_EQ(names(), (std::vector<std::string>{"12345678.100", "87654321.100"})) << "nothing else";
+      continue;
+    }
+    ASSERT_EQ(messages.size(), toldBefore + 1) << Told();
+    EXPECT_EQ(messages.back().text, c.told);
+    EXPECT_EQ(messages.back().icon, app::kIconWarning);
+    EXPECT_EQ(read(declarant), earlier) << "the declarant's earlier file, unchanged";
+    EXPECT_EQ(names(), before) << "no file of this filing, whole or partial";
+    EXPECT_EQ(StoredBlock(key), stored) << "the row as it was";
+    EXPECT_EQ(Open(), stored) << "the open declaration as it was";
+    EXPECT_FALSE(Current()->Document().IsModified());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,9 +258,22 @@ TEST_F(InternetDlg, SpouseFile) {
   edit->clear();
   EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100"));  // no spouse name: stays open, no message
   EXPECT_TRUE(messages.shown.empty());
-  edit->setText("12345678");
-  EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100"));  // the same name once ".100" is added
+  // The declarant's file, named as typed, once ".100" is added, or by a way round through folders.
+  for (const char* same : {"12345678.100", "12345678", "./12345678.100", "sub/../12345678", ".//12345678.100"}) {
+    messages.shown.clear();
+    edit->setText(same);
+    EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100")) << same;
+    EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrSameFileNames)})) << same;
+  }
+  // A link to the declarant's file is that file too.
+  std::ofstream(dir.Str() + "12345678.100") << "declarant";
+  ASSERT_TRUE(QFile::link("12345678.100", Folder() + "enlace.100"));
+  messages.shown.clear();
+  edit->setText("enlace.100");
+  EXPECT_TRUE(dlg.OnFileNameOK(Folder() + "12345678.100"));
   EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrSameFileNames)}));
+  QFile::remove(Folder() + "enlace.100");
+  QFile::remove(Folder() + "12345678.100");
 
   std::ofstream(dir.Str() + "87654321.100") << "old";
   edit->setText("87654321");

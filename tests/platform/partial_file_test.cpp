@@ -2,6 +2,7 @@
 // the program's own partial files whose process has ended go, never a file of the user's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,72 @@ TEST_F(PartialFiles, APartialFileThatCannotBeMadeSaysWhy) {
   int error = 0;
   EXPECT_FALSE(partial.MoveTo((dir / "missing" / "x.ren").string(), &error));
   EXPECT_NE(error, 0);
+}
+
+// Two files that belong together take their names together or not at all: when the second cannot
+// (a folder stands at its name), the first name holds again what stood there (nothing, a file
+// with its permissions and times, a link), and nothing of the attempt is left in the folder.
+TEST_F(PartialFiles, FilesMovedTogetherTakeTheirNamesAllOrNone) {
+  enum class Before { Nothing, File, Link };
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Before before : {Before::Nothing, Before::File, Before::Link}) {
+    for (const bool secondFails : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "before " << static_cast<int>(before) << (secondFails ? ", second fails" : ""));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path first = dir / "declarante.100", second = dir / "conyuge.100", other = dir / "otro.txt";
+      std::ofstream(other) << "the link's";
+      struct stat earlier {};
+      if (before == Before::File) {
+        std::ofstream(first) << "earlier";
+        ::chmod(first.c_str(), 0640);
+        fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::hours(30));
+      }
+      if (before == Before::Link) fs::create_symlink("otro.txt", first);
+      ::lstat(first.c_str(), &earlier);
+      if (secondFails) fs::create_directory(second);
+      const std::vector<std::string> names = Names();
+      {
+        platform::PartialFile a(first.string()), b(second.string());
+        ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+        std::ofstream(a.OpenName()) << "new first";
+        std::ofstream(b.OpenName()) << "new second";
+        const platform::Placement files[] = {{&a, first.string()}, {&b, second.string()}};
+        int error = 0;
+        EXPECT_EQ(platform::MoveIntoPlaceTogether(files, &error), !secondFails);
+        if (secondFails) {
+          EXPECT_EQ(error, EISDIR);
+        }
+      }
+      if (!secondFails) {
+        EXPECT_EQ(read(first), "new first");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(first)));
+        EXPECT_EQ(read(second), "new second");
+        EXPECT_EQ(read(other), "the link's") << "a link replaced, not written through";
+        std::vector<std::string> placed = {"conyuge.100", "declarante.100", "otro.txt"};
+        EXPECT_EQ(Names(), placed) << "nothing kept aside is left";
+        continue;
+      }
+      EXPECT_EQ(Names(), names) << "nothing of the attempt left";
+      struct stat now {};
+      if (before == Before::Nothing) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(first)));
+        continue;
+      }
+      ASSERT_EQ(::lstat(first.c_str(), &now), 0);
+      EXPECT_EQ(now.st_mode, earlier.st_mode);
+      if (before == Before::File) {
+        EXPECT_EQ(read(first), "earlier");
+        EXPECT_EQ(now.st_mtim.tv_sec, earlier.st_mtim.tv_sec);
+        EXPECT_EQ(now.st_mtim.tv_nsec, earlier.st_mtim.tv_nsec);
+      } else {
+        EXPECT_EQ(fs::read_symlink(first), "otro.txt");
+      }
+    }
+  }
 }
 
 }  // namespace
