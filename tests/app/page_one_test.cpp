@@ -458,11 +458,7 @@ TEST_F(WiringTest, Page1TakesEachMembersOwnIdentificationInTheirOwnView) {
     ASSERT_EQ(Page()->GetPageCode(), 201);
     messages.clear();
     ASSERT_TRUE(ClickBox(c.box));
-    // Whatever the box held selected, then typed over and left with Tab.
-    using Typist = qxtest::FocusTypist;
-    std::vector<Typist::Key> keys = {Typist::Plain(Qt::Key_End), Typist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
-    for (const Typist::Key& k : Typist::KeysOf(QString::fromLatin1(c.text) + u'\t')) keys.push_back(k);
-    ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                             [](const app::ShellMessage& m) { return m.code == QStringLiteral("100R025"); }),
               0)
