@@ -195,13 +195,23 @@ void CActivityRowsRules::ShowInformation(int row) {
 }
 
 bool CActivityRowsRules::RowButtonsMade(CRowTableButtons* buttons) {
-  if (buttons && !platform::ProgramIcon(platform::kIconInformation).isNull()) return true;
+  if (buttons && !platform::ProgramIcon(platform::kIconInformation).isNull()) {
+    buttons->onScrolled = [this](int, int direction, int position) { RowsScrolledBy(direction, position); };
+    return true;
+  }
   Page().Ask("WIN025", MessageIcon::Warning);
   return false;
 }
 
-void CActivityRowsRules::RowsScrolled(int /*table*/, int /*position*/) {
-  Page().GoToBox(section_.PositionOf(1, section_.activityBox) - 1);
+void CActivityRowsRules::RowsScrolledBy(int direction, int position) {
+  const int activity = section_.PositionOf(direction == 0 ? 1 : 0, section_.activityBox);
+  if (const CBoxField* box = Position(activity); box && box->SoloLectur == 0) {
+    Page().GoToBox(activity - 1);
+    return;
+  }
+  // A locked activity leaves the editor where it is, unless the scroll locked that box too.
+  if (const CBoxField* own = Position(position); own && own->SoloLectur == 0) return;
+  Page().GoToBox(Page().FirstEditableBox());
 }
 
 std::optional<bool> CActivityRowsRules::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {

@@ -60,7 +60,7 @@ struct ActivitySection {
   // The cell of a row that is its whole working record.
   int recordCell;
   // Row box offsets: the holder (its F7 and information button) and the activity (where the
-  // editor goes after the information dialog or a scroll onto a read-only box).
+  // editor goes after the information dialog or a scroll).
   int holderBox, activityBox;
   // The table cell a row box shows (-1: none).
   int (*cellOf)(int box);
@@ -110,8 +110,10 @@ class CActivityRowsRules : public CPageRules {
   void IconPressed(int index) override { ShowInformation(index); }
   // Without the row buttons or the information icon the page is not shown (WIN025).
   bool RowButtonsMade(CRowTableButtons* buttons) override;
-  // The editor goes to the second row's activity.
-  void RowsScrolled(int table, int position) override;
+  // After every scroll of the rows (direction 0 on, 1 back) the editor, at `position`, goes to the
+  // activity of the row the scroll brought in: the second row's going on, the first row's going
+  // back.
+  void RowsScrolledBy(int direction, int position);
 
   // The information command of visible row `row` (its button, F7).
   void ShowInformation(int row);

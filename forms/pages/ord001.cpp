@@ -337,12 +337,16 @@ void ORD001::ApplyLocks() {
   if (!b) return;
   // A member's own identification, the other spouse's and the representative are that member's
   // own: the member's own view takes them where the locks open them, and the edits carry them to
-  // the other views. Civil status comes from the family data: typed in no member's view.
+  // the other views. Civil status and the descendants and ascendants come from the family data:
+  // typed in no member's view.
   for (const MirrorPair& pair : kMirrors)
     for (int p : {pair.own, pair.other})
       if (CBoxField* x = Position(p)) x->textFieldFlag = 1;
   for (const Representative& r : kRepresentative)
     if (CBoxField* x = Position(r.position)) x->textFieldFlag = 1;
+  // The place and date of signing are the declaration's, signed in whichever view finishes it.
+  for (const auto& [position, field] : kUnstrided)
+    if (CBoxField* x = Position(position)) x->textFieldFlag = 1;
   for (int p : {kSingle, kMarried})
     if (CBoxField* x = Position(p)) x->textFieldFlag = 0;
   const int m = Shown();

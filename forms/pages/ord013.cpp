@@ -1,5 +1,7 @@
 #include "forms/pages/ord013.h"
 
+#include <iterator>
+
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_n.h"
@@ -62,6 +64,11 @@ void ORD013::RefreshBoxStates(int /*position*/) {
   const std::span<const std::uint8_t> block = Block();
   if (block.size() < kSectionNEnd || block.size() < f100::Family.offset + f100::Family.size) return;
   const int m = Declaration().ShownMember();
+  // The place and date of signing are the declaration's, signed in whichever view finishes it,
+  // on the side that is open.
+  for (int first : {kPaymentPlace, kRefundPlace})
+    for (int p = first; p < first + static_cast<int>(std::size(kPlaceFields)); ++p)
+      if (CBoxField* box = Position(p)) box->textFieldFlag = 1;
   // The account is typed in the spouse's own view when its lock opens it.
   auto setAccount = [&](bool open) {
     for (int p = kFirstAccountPosition; p < kFirstAccountPosition + 4; ++p)

@@ -139,6 +139,9 @@ void ORD017::Bound(int /*rebind*/) {
       if (CBoxField* box = Position(p)) box->textFieldFlag = 1;
   for (const auto& mark : kMarks)
     if (CBoxField* box = Position(mark.first)) box->textFieldFlag = 1;
+  // The place and date of signing are the declaration's, signed in whichever view finishes it.
+  for (int p : {ord017_box::LUGAR, ord017_box::DIA, ord017_box::MES, ord017_box::ANIO})
+    if (CBoxField* box = Position(p)) box->textFieldFlag = 1;
   if (CBoxField* mark = Position(kCompensation)) {
     const int m = ListMember(Boxes());
     mark->textFieldFlag = m == doc::kDeclarant || m == doc::kSpouse ? 1 : 0;

@@ -111,6 +111,10 @@ void CRowTableButtons::Press(int table, int direction) {
   if (editor) {
     editor->setFocus();
     const int position = editor->GetDlgCtrlID();
+    if (onScrolled) {
+      onScrolled(table, direction, position);
+      return;
+    }
     const CBoxField* box = view_.GetBox(position - 1);
     if (box && box->SoloLectur && after_) after_(table, position);
   }

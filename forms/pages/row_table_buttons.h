@@ -2,8 +2,8 @@
 // bitmap buttons beside an anchor box of the table's last visible row (or at spots the page
 // gives), enabled while the table can scroll that way. A press (or F3 / F4 in the table's boxes)
 // scrolls the table: by default the open editor is committed, the table scrolled and repainted
-// and the page handed the editor's position to move it off a box that became read-only; a page
-// with a scroll of its own sets onPress.
+// and the page handed the editor's position to move it off a box that became read-only (or, with
+// onScrolled, to place it after every scroll); a page with a scroll of its own sets onPress.
 #pragma once
 
 #include <QPointer>
@@ -53,6 +53,9 @@ class CRowTableButtons {
   QToolButton* Previous() const { return made_.empty() ? nullptr : made_.front().previous.data(); }
   // A page's own scroll in place of the default one.
   std::function<void(int table, int direction)> onPress;
+  // A page that places the editor after every default scroll, whatever became of its box: the
+  // editor's position, in place of the move off a read-only box.
+  std::function<void(int table, int direction, int position)> onScrolled;
 
  private:
   struct Made {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <string>
+
 #include "annex/epigrafe_dlg.h"
 #include "annex/informacion_actividad_dlg.h"
 #include "annex/informacion_relativa_actividad_dlg.h"
@@ -19,6 +22,7 @@
 #include "forms/pages/ord004.h"
 #include "forms/pages/ord005.h"
 #include "forms/pages/page_rules.h"
+#include "forms/pages/row_table_buttons.h"
 #include "forms/view/form_views.h"
 #include "modules/activity_edits.h"
 #include "modules/activity_select_dlg.h"
@@ -30,6 +34,8 @@
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "support/bound_box.h"
+#include "support/focus_typist.h"
+#include "support/wait.h"
 
 namespace apptest::wiring {
 namespace {
@@ -308,6 +314,54 @@ TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
 }
 
 }  // namespace
+// Page 4: four activities, two rows shown. Every scroll, by F4 / F3 in the activity box or by the
+// row buttons, takes the editor to the activity of the row the scroll brought in: the second
+// row's going on, the first row's going back, also when the box it was on stays open.
+TEST_F(WiringTest, Page4ScrollsTheEditorOntoTheActivityTheRowsBringIn) {
+  namespace e4 = f100::sec_e4;
+  using forms::ORD004;
+  using Typist = qxtest::FocusTypist;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("four activities of the declarant", [](std::uint8_t* block) {
+                     for (int i = 0; i < 4; ++i) {
+                       std::uint8_t* rec = f100::record(block, f100::SectionE4) + static_cast<std::size_t>(i) * e4::kRowSize;
+                       rec[0] = doc::kDeclarant;
+                       e4::Epigraph.set(rec, "642." + std::to_string(i + 1));
+                       e4::Activity.set(rec, 40 + i);
+                     }
+                   }),
+                   ShowPage(4, 204)}));
+  forms::CFormView* page = Page();
+  const int first = ORD004::PositionOf(0, ORD004::kCodeBox), second = ORD004::PositionOf(1, ORD004::kCodeBox);
+  ASSERT_TRUE(ClickBox(first));
+  forms::CRowTableButtons* buttons = forms::RowButtonsOf(*page);
+  ASSERT_NE(buttons, nullptr);
+  const auto press = [buttons](int direction) {
+    return [buttons, direction] { QTest::mouseClick(buttons->Button(ORD004::kTableId, direction), Qt::LeftButton); };
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> scroll;
+    const char* firstShown;  // the activity the first row shows after it
+    int editor;
+  };
+  const Case cases[] = {
+      {"F4", [] { ASSERT_TRUE(qxtest::TypeAtFocus({Typist::Plain(Qt::Key_F4)})); }, "642.2", second},
+      {"the next button", press(0), "642.3", second},
+      {"F3", [] { ASSERT_TRUE(qxtest::TypeAtFocus({Typist::Plain(Qt::Key_F3)})); }, "642.2", first},
+      {"the previous button", press(1), "642.1", first},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.scroll();
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return !page->JumpPending(); }));
+    CBoxField* shown = page->GetBox(first - 1);
+    shown->UpdateText();
+    EXPECT_EQ(shown->displayText.trimmed().toStdString(), c.firstShown) << "the rows scrolled";
+    EXPECT_EQ(page->EditedBox() + 1, c.editor) << "the box the editor went to";
+    EXPECT_EQ(QApplication::focusWidget(), page->Editor()) << "the keys are on the editor";
+  }
+}
+
 // Page 5: the information button beside a row's holder opens that activity's information,
 // clicked as the user clicks it; OK brings the staff cost typed there into the row, where the
 // page's own copy of the declaration, taken before the dialog, does not undo it.

@@ -17,6 +17,7 @@
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/filing_context.h"
 #include "app/program_assembly.h"
+#include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_import.h"
 #include "blocks/form100_n.h"
@@ -723,8 +724,7 @@ TEST_F(FilingChoices, EachSpouseFinishesThePaymentDocumentOfTheirOwnReturnInThei
 
 // A child of a joint return with a return of its own finishes its payment document in its own
 // view: the refund's account clicked and typed on page 17, its individual return filed with that
-// account. The page's identification, place and date are still the family unit's to type: a key
-// there is refused in the child's view and changes nothing.
+// account. The place of signing is the declaration's, typed in the child's view too.
 TEST_F(FilingChoices, AChildWithAReturnOfItsOwnFinishesItsPaymentDocumentInItsOwnView) {
   namespace pay = f100::payment;
   namespace desc = f100::family::descendant;
@@ -759,12 +759,10 @@ TEST_F(FilingChoices, AChildWithAReturnOfItsOwnFinishesItsPaymentDocumentInItsOw
   const std::uint8_t* q = f100::record(renta.Block().data(), f100::SectionQ);
   EXPECT_EQ(pay::Account3(doc::kChild1).number.raw(q), "6000123456");
 
-  const std::vector<std::uint8_t> before(renta.Block().begin(), renta.Block().end());
   ASSERT_TRUE(ClickBox(forms::boxes::ORD017::LUGAR));
-  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("M")));
-  EXPECT_EQ(MemberViewRefusals(), 1) << "the place is typed in the family unit's view";
-  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
-  EXPECT_TRUE(std::ranges::equal(renta.Block(), before));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("MADRID\t")));
+  EXPECT_EQ(MemberViewRefusals(), 0) << "the place is refused in the child's view";
+  EXPECT_EQ(f100::family::SigningPlace.trimmed(f100::record(renta.Block().data(), f100::Family)), "MADRID");
 
   const std::string path = (data.Path() / "hijo.100").string();
   ChoiceRun run;

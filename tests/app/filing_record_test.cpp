@@ -169,9 +169,6 @@ constexpr blocks::Text kFilingRecordF2CompanyNif{1, 9};
 constexpr blocks::I32 kFilingRecordF2Year{12};
 constexpr blocks::Text kFilingRecordF3Entity{1, 20};
 constexpr blocks::U8 kFilingRecordF3Key{21};
-// The number of a member's home on page 1 (its box 5), and of the home of the member's spouse.
-constexpr blocks::Text kFilingRecordHomeNumber{1070, 14};
-constexpr blocks::Text kFilingRecordSpouseHomeNumber{1865, 14};
 
 // A joint declaration of a married couple with rows on every page that has rows, held by the
 // declarant, the spouse and both in common, and texts with letters of the code page beyond ASCII.
@@ -200,7 +197,7 @@ void FillRichIncomeTax(std::uint8_t* b) {
   f100::family::HolderSurname2(doc::kSpouse - 1).set(family, Cp("MUÑOZ"));
   f100::family::HolderGivenName(doc::kSpouse - 1).set(family, Cp("ÁNGELA"));
   // Page 1 as a user fills it for a couple: the family unit held by the declarant and naming the
-  // spouse, the spouse naming the declarant, and each side's home with its street and number.
+  // spouse, the spouse naming the declarant, and each side's home with its street and province.
   apptest::IdentifyMember(b, doc::kFamilyUnit);
   f100::family::SpouseNif(doc::kFamilyUnit - 1).set(family, "87654321X");
   f100::family::SpouseSurname1(doc::kFamilyUnit - 1).set(family, Cp("PEÑA"));
@@ -210,9 +207,9 @@ void FillRichIncomeTax(std::uint8_t* b) {
   f100::family::SpouseGivenName(doc::kSpouse - 1).set(family, "JOSE");
   for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
     f100::family::FirstIdentity.street(member - 1).set(family, "MAYOR");
-    kFilingRecordHomeNumber(member - 1).set(family, "12");
+    f100::family::FirstIdentity.province(member - 1).set(family, "12");
     f100::family::SecondIdentity.street(member - 1).set(family, "MAYOR");
-    kFilingRecordSpouseHomeNumber(member - 1).set(family, "12");
+    f100::family::SecondIdentity.province(member - 1).set(family, "12");
   }
 
   // Page 2: work, movable capital, imputed and rented real estate.

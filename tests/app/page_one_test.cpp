@@ -1,11 +1,13 @@
 // Page 1 of the income-tax declaration: the address and its municipalities, the family tables
 // and the family wizard they open, the disagreement, certificate and complementary boxes, the
-// family data shown, each member's identification typed in its own view, and the tax-assignment
-// question.
+// family data shown, each member's identification and the place and date of signing typed in its
+// own view, and the tax-assignment question.
 #include "wiring_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include "annex/deccomp_dlg.h"
 #include "annex/iglesias_dlg.h"
 #include "annex/maternidad_dlg.h"
+#include "blocks/form100.h"
+#include "blocks/form100_n.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -464,6 +468,62 @@ TEST_F(WiringTest, Page1TakesEachMembersOwnIdentificationInTheirOwnView) {
   }
   EXPECT_EQ(representative(doc::kDeclarant - 1).trimmed(f100::record(Block(), f100::Family)), "")
       << "the declarant's representative is not the spouse's";
+}
+
+// The place and date of signing are the declaration's: typed in a member's own view on page 1,
+// on page 13's open side and on page 17, they reach the declaration and no key is refused as in
+// a view for display only.
+TEST_F(WiringTest, ThePlaceAndDateOfSigningAreTypedInEachMembersOwnView) {
+  namespace fam = f100::family;
+  namespace ord001 = forms::boxes::ORD001;
+  namespace ord013 = forms::boxes::ORD013;
+  namespace ord017 = forms::boxes::ORD017;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  // The spouses ask to set the declarant's payment against the spouse's refund: page 13 shows
+  // both results with the place and date of signing.
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    fam::descendant::BirthDate(0).set(family, "01012000");
+    fam::descendant::Child1Mark(0).set(family, 1);
+    DeclarantPaysSpouseIsRefunded(block);
+    f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
+    f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
+  });
+  ASSERT_NE(Current(), nullptr);
+  Current()->Document().Calculate(1);
+  struct Case {
+    int view;
+    int page;
+    int box;
+    blocks::Text field;
+    const char* text;  // typed over what the box holds
+  };
+  const Case cases[] = {
+      {ID_MEMBER_DECLARANT, 1, ord001::LUGARDECLP, fam::SigningPlace, "SEVILLA"},
+      {ID_MEMBER_SPOUSE, 1, ord001::AADECLARP, fam::SigningYear, "2004"},
+      {ID_MEMBER_DECLARANT, 13, ord013::LUGI1, fam::SigningPlace, "CADIZ"},
+      {ID_MEMBER_SPOUSE, 13, ord013::LUGD3, fam::SigningMonth, "MAYO"},
+      {ID_MEMBER_SPOUSE, 17, ord017::DIA, fam::SigningDay, "20"},
+      {ID_MEMBER_CHILD1, 17, ord017::LUGAR, fam::SigningPlace, "HUELVA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Trigger(c.view);
+    ASSERT_TRUE(Run({ShowPage(c.page, 200 + c.page)}));
+    ASSERT_EQ(Page()->GetBox(c.box - 1)->SoloLectur, 0) << "open in this view";
+    messages.clear();
+    ASSERT_TRUE(ClickBox(c.box));
+    // Whatever the box held selected, then typed over and left with Tab.
+    using Typist = qxtest::FocusTypist;
+    std::vector<Typist::Key> keys = {Typist::Plain(Qt::Key_End), Typist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
+    for (const Typist::Key& k : Typist::KeysOf(QString::fromLatin1(c.text) + u'\t')) keys.push_back(k);
+    ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const app::ShellMessage& m) { return m.code == QStringLiteral("100R025"); }),
+              0)
+        << "keys refused";
+    EXPECT_EQ(c.field.trimmed(f100::record(Block(), f100::Family)), std::string(c.text));
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/declaration_document.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_n.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
@@ -36,16 +37,17 @@
 
 namespace apptest {
 
-// A holder identified as a user does on page 1 (surname, name, street and number): what the
+// A holder identified as a user does on page 1 (surname, name, street and province): what the
 // findings window wants before it lets a return be printed or filed. Form 100, member `member`.
 inline void IdentifyMember(std::uint8_t* block, int member) {
   std::uint8_t* family = f100::record(block, f100::Family);
   const int h = member - 1;
   f100::family::HolderSurname1(h).set(family, "LOPEZ");
   f100::family::HolderGivenName(h).set(family, "JOSE");
-  // The street of the member's address and its number (page 1's box 5).
-  blocks::Text{790, 20}(h).set(family, "MAYOR");
-  blocks::Text{1070, 14}(h).set(family, "12");
+  // The street of the member's address (page 1's box 6; without it WIN016) and its province (box
+  // 12; without it or a country, WIN019).
+  f100::family::FirstIdentity.street(h).set(family, "MAYOR");
+  f100::family::FirstIdentity.province(h).set(family, "12");
 }
 
 inline void IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }

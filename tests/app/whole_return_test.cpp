@@ -31,6 +31,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_payment.h"
 #include "blocks/form714.h"
 #include "blocks/form714_sections.h"
@@ -336,11 +337,12 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->KindByte(), 2);
-  // The declarant's address as page 1 holds it (the name is typed below, at its finding).
+  // The declarant's street and province as page 1 holds them (the name is typed below, at its
+  // finding).
   {
     std::uint8_t* family = f100::record(Block(), f100::Family);
-    blocks::Text{790, 20}(doc::kDeclarant - 1).set(family, "MAYOR");
-    blocks::Text{1070, 14}(doc::kDeclarant - 1).set(family, "12");
+    f100::family::FirstIdentity.street(doc::kDeclarant - 1).set(family, "MAYOR");
+    f100::family::FirstIdentity.province(doc::kDeclarant - 1).set(family, "12");
   }
 
   // Page 2: the salary in the work-income dialog of its box, the bank account's interest in the

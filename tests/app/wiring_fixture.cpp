@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_import.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
@@ -47,15 +48,16 @@ void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& 
   std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
   f100::personal::DeclarationMode.set(f100::record(block, f100::Personal), 1);
   f100::family::CommunityCodeCopy(doc::kSpouse - 1).set(f100::record(block, f100::Family), "01");
-  // Each spouse identified, with the other spouse's names and address as page 1 asks for them.
+  // Each spouse identified, with the other spouse's names, street and province as page 1 asks for
+  // them.
   std::uint8_t* family = f100::record(block, f100::Family);
   for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
     IdentifyMember(block, member);
     const int h = member - 1;
     f100::family::SpouseSurname1(h).set(family, "MARTIN");
     f100::family::SpouseGivenName(h).set(family, "EVA");
-    blocks::Text{1585, 20}(h).set(family, "MAYOR");
-    blocks::Text{1865, 14}(h).set(family, "12");
+    f100::family::SecondIdentity.street(h).set(family, "MAYOR");
+    f100::family::SecondIdentity.province(h).set(family, "12");
   }
   if (more) more(block);
   testfix::AnnounceAll(Current()->Document().Model());
