@@ -6,6 +6,9 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "annex/epigrafe_dlg.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_import.h"
@@ -31,6 +34,36 @@
 
 namespace apptest::wiring {
 namespace {
+
+// A new declaration's "&Incorporar Datos Fiscales" on the entry dialog, then `file` chosen in the
+// download dialog.
+void ChooseFiscalDataFile(std::vector<std::function<int(QDialog&)>>& steps, const QString& file) {
+  steps.push_back([](QDialog& d) {
+    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
+    entry.show();
+    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
+    entry.hide();
+    return entry.result();
+  });
+  steps.push_back([file](QDialog& d) {
+    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
+    download.show();
+    qxtest::ChooseFileWhenAsked(file);
+    download.OnFileChosen();
+    download.OnContinuar();
+    download.hide();
+    return download.result();
+  });
+}
+
+// The names the import asks for the spouse the sample file names.
+int NamesTheSpouse(QDialog& d) {
+  auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
+  names.firstSurname = QStringLiteral("MARTINEZ");
+  names.secondSurname = QStringLiteral("ROJO");
+  names.name = QStringLiteral("ANA");
+  return static_cast<int>(QDialog::Accepted);
+}
 
 TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
   script.push_back(Create(kIncome, false));
@@ -121,22 +154,7 @@ TEST_F(FamilyWiringTest, CancelChangesNothing) {
 // is in the declaration's boxes and its listings in DATOSFISC.
 TEST_F(WiringTest, ANewDeclarationImportsItsFiscalDataFileAfterTheFamilyData) {
   const QString file = QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df");
-  afterFamily.push_back([](QDialog& d) {
-    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
-    entry.show();
-    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
-    entry.hide();
-    return entry.result();
-  });
-  afterFamily.push_back([file](QDialog& d) {
-    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
-    download.show();
-    qxtest::ChooseFileWhenAsked(file);
-    download.OnFileChosen();
-    download.OnContinuar();
-    download.hide();
-    return download.result();
-  });
+  ChooseFiscalDataFile(afterFamily, file);
   int pages = 0;
   afterFamily.push_back([&pages](QDialog& d) {
     auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
@@ -157,13 +175,7 @@ TEST_F(WiringTest, ANewDeclarationImportsItsFiscalDataFileAfterTheFamilyData) {
     EXPECT_TRUE(notice.notice.endsWith(QStringLiteral("01/04/2004")));
     return static_cast<int>(QDialog::Accepted);
   });
-  afterFamily.push_back([](QDialog& d) {
-    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
-    names.firstSurname = QStringLiteral("MARTINEZ");
-    names.secondSurname = QStringLiteral("ROJO");
-    names.name = QStringLiteral("ANA");
-    return static_cast<int>(QDialog::Accepted);
-  });
+  afterFamily.push_back(NamesTheSpouse);
   int reviewed = 0;
   afterFamily.push_back([&reviewed](QDialog& d) {
     reviewed = dynamic_cast<CDatosFiscalesIncorporadosDlg&>(d).member;
@@ -202,22 +214,7 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
   const std::string path = dir.Str() + "dos_pagadores.df";
   std::ofstream(path, std::ios::binary) << text;
   const QString file = QString::fromStdString(path);
-  afterFamily.push_back([](QDialog& d) {
-    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
-    entry.show();
-    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
-    entry.hide();
-    return entry.result();
-  });
-  afterFamily.push_back([file](QDialog& d) {
-    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
-    download.show();
-    qxtest::ChooseFileWhenAsked(file);
-    download.OnFileChosen();
-    download.OnContinuar();
-    download.hide();
-    return download.result();
-  });
+  ChooseFiscalDataFile(afterFamily, file);
   int pages = 0, payers = 0;
   afterFamily.push_back([&](QDialog& d) {
     auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
@@ -237,13 +234,7 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
     return wizard.result();
   });
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
-  afterFamily.push_back([](QDialog& d) {
-    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
-    names.firstSurname = QStringLiteral("MARTINEZ");
-    names.secondSurname = QStringLiteral("ROJO");
-    names.name = QStringLiteral("ANA");
-    return static_cast<int>(QDialog::Accepted);
-  });
+  afterFamily.push_back(NamesTheSpouse);
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
   script.push_back(Cancel());
   Start();
@@ -275,22 +266,7 @@ TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
   const std::string path = dir.Str() + "gerona.df";
   std::ofstream(path, std::ios::binary) << text;
   const QString file = QString::fromStdString(path);
-  afterFamily.push_back([](QDialog& d) {
-    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
-    entry.show();
-    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
-    entry.hide();
-    return entry.result();
-  });
-  afterFamily.push_back([file](QDialog& d) {
-    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
-    download.show();
-    qxtest::ChooseFileWhenAsked(file);
-    download.OnFileChosen();
-    download.OnContinuar();
-    download.hide();
-    return download.result();
-  });
+  ChooseFiscalDataFile(afterFamily, file);
   afterFamily.push_back([](QDialog& d) {
     auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
     wizard.show();
@@ -305,13 +281,7 @@ TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
     return wizard.result();
   });
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the file's date
-  afterFamily.push_back([](QDialog& d) {
-    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
-    names.firstSurname = QStringLiteral("MARTINEZ");
-    names.secondSurname = QStringLiteral("ROJO");
-    names.name = QStringLiteral("ANA");
-    return static_cast<int>(QDialog::Accepted);
-  });
+  afterFamily.push_back(NamesTheSpouse);
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review
   script.push_back(Cancel());
   Start();
