@@ -83,6 +83,14 @@ void CImasdDlg::CalculateDeductions() {
   }
 }
 
+QWidget* CImasdDlg::HolderOpening(const QWidget* field) const {
+  const int id = ui::ControlId(field);
+  for (int r = 0; r < 2; ++r)
+    for (const int* column : {kTotals, kAverages, kAdditional})
+      if (column[r] == id) return GetDlgItem(kResearchHolders[r]);
+  return CAnnexRowsDlg::HolderOpening(field);
+}
+
 void CImasdDlg::EnableResearchRow(int row, bool enable) {
   for (const int* column : {kTotals, kAverages, kAdditional})
     if (QWidget* w = GetDlgItem(column[row]); w && !ui::HoldsTypedFigure(w)) w->setEnabled(enable && IsEditable());

@@ -41,6 +41,14 @@ CSalpencartujaDlg::CSalpencartujaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kSal
 int CSalpencartujaDlg::HolderCell(int record) { return kSalpencartujaHolders[record]; }
 int CSalpencartujaDlg::AmountCell(int record, int year) { return kSalpencartujaAmounts[record][year]; }
 
+QWidget* CSalpencartujaDlg::HolderOpening(const QWidget* field) const {
+  const int id = ui::ControlId(field);
+  for (int k = 0; k < salpencartuja::kRecords; ++k)
+    for (int amount : kSalpencartujaAmounts[k])
+      if (amount == id) return GetDlgItem(kSalpencartujaHolders[k]);
+  return CAnnexDlg::HolderOpening(field);
+}
+
 void CSalpencartujaDlg::EnableAmounts(int record, bool on) {
   for (int id : kSalpencartujaAmounts[record])
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);

@@ -41,6 +41,9 @@ class IEditHost {
   virtual QWidget* PageHolding(const QWidget* w) const { return nullptr; }
   // Shows the page that holds `w`, as choosing its tab does; whether it is the page shown now.
   virtual bool ShowPageHolding(const QWidget* w) { return false; }
+  // The holder selector whose choice opens `field` to input (its row's, in a window of rows);
+  // null where the window says none does.
+  virtual QWidget* HolderOpening(const QWidget* field) const { return nullptr; }
 };
 
 // The nearest window above `w` that holds edits.

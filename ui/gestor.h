@@ -110,6 +110,13 @@ class RowMatrixBase : public Base {
     return 0;
   }
   virtual int GetRowOwner(int row) const { return 0; }
+  // A data cell opens with its row's holder.
+  QWidget* HolderOpening(const QWidget* field) const override {
+    const int id = ui::ControlId(field);
+    const int row = GetRowOfControl(id);
+    if (row < 0 || GetColumnOfControl(id) < GetFirstDataColumn()) return Base::HolderOpening(field);
+    return this->GetDlgItem(GetControlId(0, row));
+  }
   virtual void HandleCommonRow(int row) {}
   virtual void HandleOwnRow(int row) {}
   virtual int GetFirstDataColumn() const { return 1; }

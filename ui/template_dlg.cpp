@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
 #include "ui/session.h"
+#include "ui/titular_edit.h"
 
 namespace ui {
 
@@ -254,6 +255,11 @@ void CTemplateDlg::OnOK() {
 }
 
 void CTemplateDlg::OnCancel() { done(ui::IDCANCEL); }
+
+QWidget* CTemplateDlg::HolderOpening(const QWidget* field) const {
+  const QList<CTitularEdit*> holders = findChildren<CTitularEdit*>();
+  return holders.size() == 1 && holders.front() != field ? holders.front() : nullptr;
+}
 
 int CTemplateDlg::OnCommand(int id, int code) {
   if (int answer = 0; DispatchEditNotification(id, code, answer)) return answer;
