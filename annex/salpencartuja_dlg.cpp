@@ -41,12 +41,15 @@ CSalpencartujaDlg::CSalpencartujaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kSal
 int CSalpencartujaDlg::HolderCell(int record) { return kSalpencartujaHolders[record]; }
 int CSalpencartujaDlg::AmountCell(int record, int year) { return kSalpencartujaAmounts[record][year]; }
 
-QWidget* CSalpencartujaDlg::HolderOpening(const QWidget* field) const {
+bool CSalpencartujaDlg::WaitsForHolder(const QWidget* field) const {
   const int id = ui::ControlId(field);
   for (int k = 0; k < salpencartuja::kRecords; ++k)
     for (int amount : kSalpencartujaAmounts[k])
-      if (amount == id) return GetDlgItem(kSalpencartujaHolders[k]);
-  return CAnnexDlg::HolderOpening(field);
+      if (amount == id) {
+        const QWidget* holder = GetDlgItem(kSalpencartujaHolders[k]);
+        return holder && holder->isEnabled() && salpencartuja::Holder.get(const_cast<CSalpencartujaDlg*>(this)->Record(k)) == 0;
+      }
+  return CAnnexDlg::WaitsForHolder(field);
 }
 
 void CSalpencartujaDlg::EnableAmounts(int record, bool on) {

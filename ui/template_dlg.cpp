@@ -256,9 +256,11 @@ void CTemplateDlg::OnOK() {
 
 void CTemplateDlg::OnCancel() { done(ui::IDCANCEL); }
 
-QWidget* CTemplateDlg::HolderOpening(const QWidget* field) const {
+bool CTemplateDlg::WaitsForHolder(const QWidget* field) const {
   const QList<CTitularEdit*> holders = findChildren<CTitularEdit*>();
-  return holders.size() == 1 && holders.front() != field ? holders.front() : nullptr;
+  if (holders.size() != 1 || holders.front() == field) return false;
+  const CTitularEdit* holder = holders.front();
+  return holder->isEnabled() && !holder->isReadOnly() && holder->text().trimmed().isEmpty();
 }
 
 int CTemplateDlg::OnCommand(int id, int code) {

@@ -113,7 +113,7 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
   // A dialog with a single holder selector opens its other fields with it.
-  QWidget* HolderOpening(const QWidget* field) const override;
+  bool WaitsForHolder(const QWidget* field) const override;
 
   static int LiveCount() { return liveCount_; }
   static bool SharedBrushExists() { return brushExists_; }

@@ -33,6 +33,7 @@ struct Pending {
   QString typed;
   bool intoMark = false;
   int digits = 0;  // the integer digits of the opener, when it is a box of figures
+  bool pageShown = false;        // the opener's page was shown when the key came
   std::function<void()> launch;  // null once it ran or is running
   QMetaObject::Connection gone;  // the opener's destruction forgets it
 };
@@ -86,19 +87,19 @@ std::map<const QWidget*, Pending>::iterator Find(const QWidget* opener) {
   return it;
 }
 
-// Whether the window `opener` lies in is still shown: a page left for another is hidden before it
-// goes, the box's own editor when the page moves on to another box.
+// Whether the window `opener` lies in is shown: a page left for another is hidden before it goes,
+// the box's own editor alone when the page moves on to another box.
 bool PageShown(const QWidget* opener) {
   const QWidget* page = opener->parentWidget();
   return page ? page->isVisible() : opener->isVisible();
 }
 
 // Runs the opening waiting on `opener`, if one is; once only, whichever asks first. One whose page
-// was left meanwhile is dropped.
+// was left meanwhile (shown when the key came, hidden now) is dropped.
 bool RunWaitingOpening(const QWidget* opener) {
   auto it = Find(opener);
   if (it == Openings().end() || !it->second.launch) return false;
-  if (!PageShown(opener)) {
+  if (it->second.pageShown && !PageShown(opener)) {
     Forget(it);
     return false;
   }
@@ -137,11 +138,10 @@ void TypeReplacing(QWidget* field, const QString& text) {
 
 constexpr char kHeldFigure[] = "qxHeldTypedFigure";
 
-// Whether the holder that opens `field` to input takes one and has none yet.
+// Whether `field` opens to input once a holder is chosen that its row lacks yet.
 bool HolderMissing(const QWidget* field) {
   const IEditHost* host = FindEditHost(field);
-  auto* holder = qobject_cast<QLineEdit*>(host ? host->HolderOpening(field) : nullptr);
-  return holder && holder->isEnabled() && !holder->isReadOnly() && holder->text().trimmed().isEmpty();
+  return host && host->WaitsForHolder(field);
 }
 
 // A figure typed into a field whose row has no holder yet. Each time the row's rules enable the
@@ -412,6 +412,7 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   pending.typed = ch;
   pending.intoMark = qobject_cast<CBoxEdit*>(opener) != nullptr;
   pending.digits = box && box->IsNumeric() && box->Box() ? box->Box()->width : 0;
+  pending.pageShown = PageShown(opener);
   // Whatever road the opener goes by (a deletion now, its page's), nothing of it stays behind.
   pending.gone = QObject::connect(opener, &QObject::destroyed, [opener] {
     if (auto at = Openings().find(opener); at != Openings().end()) Forget(at);

@@ -728,8 +728,7 @@ enum class Was : std::uint8_t { Open, AwaitingHolder, Locked };
 Was StateOf(QWidget* w) {
   if (w->isEnabled()) return Was::Open;
   const ui::IEditHost* host = ui::FindEditHost(w);
-  auto* holder = qobject_cast<QLineEdit*>(host ? host->HolderOpening(w) : nullptr);
-  return holder && holder->isEnabled() && holder->text().trimmed().isEmpty() ? Was::AwaitingHolder : Was::Locked;
+  return host && host->WaitsForHolder(w) ? Was::AwaitingHolder : Was::Locked;
 }
 
 // The state of every field of each dialog as it shows, before what was typed into its opener is

@@ -565,6 +565,51 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
   EXPECT_GE(boxes, 12) << "launcher boxes typed into";
 }
 
+// A figure's first key on a launcher box and a click on the next page's button handled in one pass
+// of the event loop: the page changes, and the box's dialog opens neither over the page left nor
+// over the next, whether the loop runs the page left's deletion before the waiting opening or
+// after it. The return is left as it was.
+TEST_F(TypedChoices, AKeyAndAPageChangeInOnePassOpenNoDialogOfThePageLeft) {
+  using qxtest::Deletions;
+  OpenSingleMan();
+  for (const Deletions order : {Deletions::First, Deletions::Last}) {
+    SCOPED_TRACE(order == Deletions::First ? "deletions first" : "deletions last");
+    GoToPage(2);
+    ClickBox(3);
+    const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    const QPointer<CEditEx> opener = Page()->Editor();
+    ASSERT_TRUE(opener && opener->OpensDialogOnTyping());
+    std::string opened;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!modal || !modal->isVisible()) return;
+      opened = modal->metaObject()->className();
+      modal->reject();
+    });
+    watch.start();
+    {
+      // Held from here, with Deletions::Last: the page left goes once the opening had its turn.
+      qxtest::OnePassKeys held(QString(), order);
+      QTest::sendKeyEvent(QTest::Press, opener, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, opener, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
+      ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_NEXT_PAGE));
+      if (order == Deletions::First) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return !opener || !ui::OpeningPending(opener); }));
+      qxtest::DeliverQueued();
+    }
+    qxtest::DeliverQueued();
+    watch.stop();
+    EXPECT_EQ(opened, "") << "a dialog opened after the page was left";
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->GetPageCode(), 203);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin(),
+                           Current()->Document().Block().end()))
+        << "the return changed";
+  }
+}
+
 // A figure typed into the housing-account box of page 14 is the account's amount. The housing sheet
 // shows it in its account field, which opens a dialog of its own: the figure goes on to that field
 // once its row has a holder (chosen in the sheet, the accounts dialog takes it from there), as if
@@ -576,6 +621,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
   ClickBox(forms::boxes::ORD014::VCTAE);
   const std::string before = Page()->GetBox(forms::boxes::ORD014::VCTAE - 1)->displayText.toStdString();
   QString inAccounts, inSheet;
+  bool sheetLeft = false;
   const auto digits = [](const QLineEdit* e) { return e ? QString(e->text()).remove(u'.').remove(u' ') : QString(); };
   qxtest::FocusTypist keys(QStringLiteral("7351"));
   qxtest::ModalDriver drive;
@@ -597,6 +643,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
                                   [&] { return QApplication::activeModalWidget() == &sheet; },
                                   [&] { return "the sheet's fields holding a part of it: " + FieldsTaking(sheet, QStringLiteral("7351")); }));
     inSheet = account->text();
+    sheetLeft = true;
     QTest::mouseClick(sheet.FrameButton(CVivienda::kIdOk), Qt::LeftButton);
   });
   drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
@@ -616,7 +663,8 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
     }
     Press(d, OkCaption());
   });
-  ASSERT_TRUE(drive.RunUntilDone());
+  // The accounts dialog opens from the sheet: with the sheet gone, it can no longer come.
+  ASSERT_TRUE(drive.RunUntilDone([&] { return sheetLeft; }, [] { return std::string("the sheet is gone"); }));
   EXPECT_EQ(inAccounts.toStdString(), "7351") << "the accounts dialog's amount, as typed";
   EXPECT_EQ(QString(inSheet).remove(u'.').toStdString(), "7351,00") << "the sheet's account";
   const std::uint8_t* o = f100::record(Current()->Document().Block().data(), f100::SectionO);
