@@ -48,11 +48,11 @@ std::vector<int> NotApplying(char code) {
   }
 }
 
-// The payments of the first objective-estimation activity of the holder (non-agrarian rows
-// first), or `fallback` when the holder has none.
+// The payments of the holder's first objective-estimation activity in record order (each
+// record's business activity before its agrarian one), or `fallback` when the holder has none.
 double FirstHolderPayments(const std::uint8_t* declaration, std::uint8_t holder, double fallback) {
-  for (const rows::Section* s : {&rows::kObjective, &rows::kAgrarian})
-    for (int r = 0; r < rows::kRows; ++r)
+  for (int r = 0; r < rows::kRows; ++r)
+    for (const rows::Section* s : {&rows::kObjective, &rows::kAgrarian})
       if (rows::Holder(declaration, *s, r) == holder) return rows::Payments(*s).get(rows::Row(declaration, *s, r));
   return fallback;
 }

@@ -71,6 +71,7 @@ enum TextId : int {
   kStrProfileTooLarge = 90065,    // QUILDXAN.INI is too large to be a profile (its path, the bound in KB)
   kStrStoreInUse = 90066,         // the declarations database is being read or written by another program
   kStrLockLinked = 90068,         // the lock file has a second name and cannot be replaced (its path)
+  kStrFileInTheWay = 90070,       // a file at the name of the store's journal or log is not its own (its path)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -92,6 +92,9 @@ class CRentaApp::Reporter : public db::ErrorReporter {
   void Report(const db::DbError& error) override {
     ShowMessage(app_.MainFrame(), {QString(), QString::fromStdString(error.Text()), kIconStop});
   }
+  void FileInTheWay(const std::string& path) override {
+    ShowMessage(app_.MainFrame(), {QString(), Text(kStrFileInTheWay).arg(QString::fromStdString(path)), kIconStop});
+  }
 
  private:
   CRentaApp& app_;

@@ -183,10 +183,10 @@ bool CDeclarationDocument::FileDeclaration() {
   doc_->CommitPendingBoxEdit();
   const AsItWas before = Remember(*doc_, services_.store);
   const bool filed = filing_->Run();
-  // No file: what the filing's saves changed (renewed references) goes too, whether they could
-  // not write or the file could not be.
-  if (!filed && (saves.Fault() != doc::SaveFault::None || filing_->OutputFailed()))
-    PutBack(*doc_, services_.store, before);
+  // No file, whether cancelled at any of the filing's windows or not written: what the filing's
+  // saves changed (renewed references, the figures of the member the dialog checked) goes too,
+  // whether they could write or not.
+  if (!filed) PutBack(*doc_, services_.store, before);
   if (!filed && saves.Fault() != doc::SaveFault::None) {
     // A file the disk had no room for was told already, with the same cause.
     if (!filing_->OutputFailed()) services_.messages.Plain(NothingDone(kStrNotFiled, saves.Fault()), kIconWarning);

@@ -163,7 +163,13 @@ bool CFilingCommand::Run() {
   if (!WriteFiles(run)) return false;
   ReportWhereFilesWent(run);
   if (run.paper) PrintPaperCopy(run);
-  if (run.immediate) FileImmediately(run);
+  // Every file written deleted at the immediate-filing dialog: nothing was filed, and nothing
+  // counts a file (the declaration is put back as the filing found it).
+  if (run.immediate && !FileImmediately(run)) {
+    run.Restore();
+    return false;
+  }
+  CUtilities::IncrementUsageCounters(run.services.store.Connection(), run.form100 ? 100 : 714, false, true, false);
   run.Restore();
   return true;
 }
@@ -309,7 +315,6 @@ void CFilingCommand::ReportWhereFilesWent(FilingRun& run) {
   QString where = QDir::toNativeSeparators(run.path);
   if (!run.spousePath.isEmpty()) where += QLatin1Char('\n') + QDir::toNativeSeparators(run.spousePath);
   services.messages.Plain(platform::LoadString(forms::kStrFilingWritten).arg(where).toStdString(), kIconInfo);
-  CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, true, false);
 }
 
 // The paper copy of the filed declaration, through the print command.
@@ -322,22 +327,26 @@ void CFilingCommand::PrintPaperCopy(FilingRun& run) {
   if (run.renta) run.renta->SetSecondPaperCopy(false);
 }
 
-// The immediate filing of each file written.
-void CFilingCommand::FileImmediately(FilingRun& run) {
+// The immediate filing of each file written: counted and marked only once its filing page was
+// opened (a page that could not be opened filed nothing).
+bool CFilingCommand::FileImmediately(FilingRun& run) {
   DocumentServices& services = run.services;
-  bool filedAtOnce = false;
+  bool filedAtOnce = false, kept = false;
   const std::pair<const QString*, int> files[] = {{&run.path, run.target}, {&run.spousePath, doc::kSpouse}};
   for (const auto& [file, member] : files) {
     if (file->isEmpty()) continue;
     forms::CPresentacionTelematicaDeclaracionDlg present(run.form100 ? 2 : 3, GetProductVersion(), CProgramMessages::Parent());
     present.fileName = *file;
     present.EnsureCreated();
-    if (services.runModal(present) != ui::IDOK) continue;
+    const bool opened = services.runModal(present) == ui::IDOK;
+    kept = kept || QFileInfo::exists(*file);
+    if (!opened) continue;
     CUtilities::IncrementUsageCounters(services.store.Connection(), run.form100 ? 100 : 714, false, false, true);
     MarkFiled(run, member, kFiledAtOnce);
     filedAtOnce = true;
   }
   if (filedAtOnce) run.doc.SaveKeepingReferences();
+  return kept;
 }
 
 }  // namespace app

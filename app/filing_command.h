@@ -16,7 +16,8 @@ class CFilingCommand {
   CFilingCommand(CDeclarationDocument& document, CFilingContextFactory& filing, CPrintCommand& print)
       : document_(document), filing_(filing), print_(print) {}
 
-  // Whether the filing file was written.
+  // Whether the filing file was written (and kept: a file deleted at the immediate-filing
+  // dialog was not filed).
   bool Run();
   // The last run's filing file could not be written (the user was told why).
   bool OutputFailed() const { return outputFailed_; }
@@ -34,7 +35,8 @@ class CFilingCommand {
   void ReportWhereFilesWent(FilingRun& run);
   static void MarkFiled(FilingRun& run, int member, std::uint8_t how);
   void PrintPaperCopy(FilingRun& run);
-  void FileImmediately(FilingRun& run);
+  // Whether a file written is still there: the immediate-filing dialog cancelled may delete it.
+  bool FileImmediately(FilingRun& run);
 
   // Writes the filing file of `member` (form 100) at `path`; reports a failure.
   bool WriteFilingFile(int member, const QString& path);

@@ -29,6 +29,8 @@ AsItWas Remember(doc::CProg32Doc& doc, store::DeclarationStore& store) {
   u.declaration = doc.Model().Remember();
   u.modified = doc.IsModified();
   u.row = store.Load(doc.Key());
+  u.shownMember = doc.Model().ShownMember();
+  u.memberView = doc.Model().MemberView();
   return u;
 }
 
@@ -45,6 +47,7 @@ void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const AsItWas
   }
   doc.Model().PutBack(u.declaration);
   if (u.modified || !rowBack) doc.Model().MarkUnsaved();
+  if (doc.Model().ShownMember() != u.shownMember || doc.Model().MemberView() != u.memberView) doc.Calculate(1);
 }
 
 

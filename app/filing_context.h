@@ -2,6 +2,7 @@
 // code and the filing file read the same block, key, member, language and page tables.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,18 +17,24 @@ namespace app {
 
 class CDeclarationDocument;
 
-// The open declaration as it stands and as its row stores it. The validation on the way to a
-// print or a filing saves the declaration, renewing the references of the members not printed
-// yet (stamped with the time): an output that fails puts both back, and changes nothing.
+// The open declaration as it stands and as its row stores it. The validations on the way to a
+// print or a filing (the member dialog's too) save the declaration, renewing the references of the
+// members not printed yet (stamped with the time) and laying out the figures of the member
+// validated: an output that fails or is cancelled at any of its windows puts both back, and
+// changes nothing.
 struct AsItWas {
   doc::DeclarationModel::Snapshot declaration;
   bool modified = false;
   std::optional<store::StoredDeclaration> row;
+  // The member whose figures the block lays out, and the view.
+  int shownMember = 0;
+  std::uint8_t memberView = 0;
 };
 AsItWas Remember(doc::CProg32Doc& doc, store::DeclarationStore& store);
 // The row written back when the output's saves changed it, the document reading it as its own
 // again, then the block as it stood, modified as it was. A row that cannot be written back stays
-// the validation's: the block is then marked modified, to be saved over it.
+// the validation's: the block is then marked modified, to be saved over it. A member shown since
+// (a finding jumped to) has its figures laid out again.
 void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const AsItWas& u);
 
 // What a print or a filing that did not happen tells, in one message: the head (string

@@ -13,6 +13,9 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWhatsThis>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "app/app_texts.h"
 #include "app/doc_template.h"
@@ -158,7 +161,13 @@ void CMainFrame::LoadSettings() {
   settings::SettingsProfile& p = app_.Profile();
   p.LoadFrameSettings();
   const settings::WindowRect& r = p.values.normalRect;
-  setGeometry(r.left, r.top, std::max(r.right - r.left, 200), std::max(r.bottom - r.top, 150));
+  // The profile's numbers may be any int: the rectangle is taken within what a window can be.
+  auto within = [](long long v, long long low) {
+    return static_cast<int>(std::clamp<long long>(v, low, QWIDGETSIZE_MAX));
+  };
+  const long long width = static_cast<long long>(r.right) - r.left, height = static_cast<long long>(r.bottom) - r.top;
+  setGeometry(within(r.left, -QWIDGETSIZE_MAX), within(r.top, -QWIDGETSIZE_MAX), within(width, 200),
+              within(height, 150));
 }
 
 void CMainFrame::SaveSettings() {
@@ -502,7 +511,9 @@ void CMainFrame::ShowSectionsForDeclaration(int formPageCode) {
   settings::ProfileValues& v = app_.Profile().values;
   if (v.barApartados == 2) {
     if (firstOpening_ && !bar_->isFloating()) bar_->setFloating(true);
-    if (bar_->isFloating()) bar_->move(v.barApartadosX, v.barApartadosY);
+    if (bar_->isFloating())
+      bar_->move(std::clamp(v.barApartadosX, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                 std::clamp(v.barApartadosY, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   }
   firstOpening_ = false;
   bar_->setVisible(v.barApartados == 1 || v.barApartados == 2);

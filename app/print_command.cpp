@@ -2,7 +2,7 @@
 // (form 100), the pages of a declaration printed before, the printer or PDF file, then the copies
 // of every page in use drawn with their copy labels and marks in the printing language; the
 // printed status, the usage counters and the reminder follow a print that ended; a print that
-// fails changes nothing of the declaration.
+// fails or is cancelled changes nothing of the declaration.
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -142,6 +142,8 @@ struct CPrintCommand::PrintRun {
   bool putBack = false;
   // The amount that kept the record of the dot code from being built.
   std::optional<forms::RefusedAmount> amountRefused;
+  // errno's code of a PDF file that could not be written whole.
+  int writeError = 0;
 };
 
 bool CPrintCommand::Run() {
@@ -153,10 +155,11 @@ bool CPrintCommand::Run() {
   doc::SaveFailuresHeld saves(run.doc, run.services.store);
   run.saves = &saves;
   const bool printed = Print(run);
+  // A print cancelled at any of its windows, or stopped on the way, leaves the declaration and
+  // its row as it found them: what the validations on the way saved (renewed references, the
+  // figures of the member the dialog checked, an answer given) goes, whether the saves wrote or not.
+  if (!printed && run.before && !run.putBack) PutBack(run.doc, run.services.store, *run.before);
   if (!printed && saves.Fault() != doc::SaveFault::None) {
-    // What the saves that could not write changed of the open declaration (renewed references)
-    // goes too: it stays as the print found it.
-    if (run.before && !run.putBack) PutBack(run.doc, run.services.store, *run.before);
     run.services.messages.Plain(NothingDone(kStrNotPrinted, saves.Fault()), kIconWarning);
     saves.Drop();
   }
@@ -168,6 +171,13 @@ bool CPrintCommand::Print(PrintRun& run) {
   run.before = Remember(run.doc, run.services.store);
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
+  if (!RecordsFit(run)) {
+    run.RestoreMember();
+    // A save that failed on the way is told by Run.
+    if (run.saves->Fault() == doc::SaveFault::None)
+      run.services.messages.Plain(NothingDone(kStrNotPrinted, *run.amountRefused), kIconWarning);
+    return false;
+  }
   PrepareJob(run);
   if (run.form100 && run.printedBefore && !run.internet && !ChoosePages(run)) {
     run.RestoreMember();
@@ -189,11 +199,14 @@ bool CPrintCommand::Print(PrintRun& run) {
   } else {
     PutBack(run.doc, run.services.store, *run.before);
     run.putBack = true;
-    // A save that failed on the way is told by Run; an amount the record cannot carry names its box.
-    if (run.saves->Fault() == doc::SaveFault::None)
-      run.services.messages.Plain(run.amountRefused ? NothingDone(kStrNotPrinted, *run.amountRefused)
-                                                    : platform::LoadString(kPrintFailedString).toStdString(),
-                                  kIconWarning);
+    // A save that failed on the way is told by Run; an amount the record cannot carry names its
+    // box; a PDF file the disk had no room for says so.
+    if (run.saves->Fault() == doc::SaveFault::None) {
+      std::string told = run.amountRefused ? NothingDone(kStrNotPrinted, *run.amountRefused)
+                                           : NothingWrittenWhole(kStrNotPrinted, run.writeError);
+      if (told.empty()) told = platform::LoadString(kPrintFailedString).toStdString();
+      run.services.messages.Plain(told, kIconWarning);
+    }
   }
   EndPrint(run, printed);
   return printed;
@@ -256,6 +269,32 @@ bool CPrintCommand::ChooseMember(PrintRun& run) {
   renta.SetTargetMember(run.member, run.member == 1 ? 1 : 0);
   renta.ShowMember(run.member);
   return true;
+}
+
+// A paper return carries its record in the dot code: an amount too large for the record stops
+// the print before a page is laid out (whose box would warn of the amount first) or a printer
+// chosen, naming the box. Each member printed is checked as it is printed, then the member to
+// print first is shown again.
+bool CPrintCommand::RecordsFit(PrintRun& run) {
+  if (run.internet) return true;
+  const std::vector<int> members = run.bothSpouses ? std::vector<int>{2, 3} : std::vector<int>{run.member};
+  for (int m : members) {
+    if (run.form100 && m != run.member) {
+      run.renta->SetTargetMember(m, 0);
+      run.renta->ShowMember(m);
+      run.doc.Calculate(1);
+    }
+    if (DotCodeText(m).empty() && filing_.AmountRefused()) {
+      run.amountRefused = filing_.AmountRefused();
+      break;
+    }
+  }
+  if (run.form100 && members.size() > 1) {
+    run.renta->SetTargetMember(run.member, 0);
+    run.renta->ShowMember(run.member);
+    run.doc.Calculate(1);
+  }
+  return !run.amountRefused;
 }
 
 // The printer as the marks need it (A4, portrait, whole page) or as the last print left it, and
@@ -371,6 +410,7 @@ bool CPrintCommand::PrintCopies(PrintRun& run) {
   }
   const bool printed = session.End();
   run.dotCodeIncomplete = session.DotCodeIncomplete();
+  run.writeError = session.WriteError();
   run.doc.SetPageTables({services.shell.LocalDatabase(), services.shell.InterfaceLanguage(), services.shell.BaseFolder()});
   return printed;
 }

@@ -43,6 +43,7 @@ class CPrintCommand {
   bool Print(PrintRun& run);
   bool StartPrint(PrintRun& run);
   bool ChooseMember(PrintRun& run);
+  bool RecordsFit(PrintRun& run);
   void PrepareJob(PrintRun& run);
   bool ChoosePages(PrintRun& run);
   bool ChoosePrinter(PrintRun& run);

@@ -15,6 +15,7 @@
 #include "app/store_commands.h"
 #include "data/store/store.h"
 #include "checks/corrections_store.h"
+#include "ui/alt_keys.h"
 #include "ui/controls/profile_store.h"
 #include "ui/list_type_ahead.h"
 
@@ -110,6 +111,8 @@ class CProgramAssembly : public QObject {
   SettingsProfileStore profile_;
   // Characters typed into a list box select its first line that begins with them.
   ui::ListTypeAhead listTypeAhead_;
+  // Alt with a character presses its window's control, or nothing; no field types it.
+  ui::AltCharacters altCharacters_;
 };
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QStringView>
 #include <QWidget>
 
 #include <algorithm>
@@ -279,6 +281,7 @@ quint64 SingleInstance::AnswerRounds() const { return answerer_ ? answerer_->Rou
 SingleInstance::Claim SingleInstance::TryClaim() {
   const Lock lock = TakeLock();
   if (lock == Lock::Taken) {
+    RemoveLeftovers();
     StartAnswering();
     return Claim::Running;
   }
@@ -334,68 +337,91 @@ SingleInstance::Lock SingleInstance::TakeLock() {
       ::close(fd);
       return Lock::Unavailable;
     }
-    // A file with a second name (a copy of the folder made with links, or a link someone made to
-    // a file of the user's) is never widened, and never locked where it is: the user's own is
-    // replaced by a new file.
-    if (st.st_nlink != 1) {
-      const Lock replaced = Replace(fd, st, path);
-      if (replaced == Lock::Taken && StillAt(lockFd_, path)) return Lock::Taken;
-      if (replaced == Lock::Taken) {
-        ::close(lockFd_);
-        lockFd_ = -1;
-        continue;
-      }
-      return replaced;
+    if (lockOpened_) lockOpened_();
+    // Whatever its names and owner, the file is locked first: a copy that holds it runs, and
+    // this one does not run beside it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      ::close(fd);
+      linked_ = !busy && st.st_nlink != 1;
+      return busy ? Lock::Busy : Lock::Unavailable;
     }
-    Widen(fd, st);
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (StillAt(fd, path)) {
-        lockFd_ = fd;
-        return Lock::Taken;
-      }
+    // A lock taken on a file since replaced at its name guards nothing.
+    if (!StillAt(fd, path)) {
       ::close(fd);
       continue;
     }
-    const bool busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    return busy ? Lock::Busy : Lock::Unavailable;
+    // A file with a second name (a copy of the folder made with links, or a link someone made to
+    // a file of the user's) is never widened: the user's own is replaced by a new file, locked
+    // before it takes the name; another user's stays, held where it is.
+    if (st.st_nlink != 1) {
+      lockFd_ = Replace(fd, st, path);
+    } else {
+      Widen(fd, st);
+      lockFd_ = fd;
+    }
+    if (StillAt(lockFd_, path)) return Lock::Taken;
+    ::close(lockFd_);
+    lockFd_ = -1;
   }
   return Lock::Unavailable;
 }
 
-SingleInstance::Lock SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& path) {
+int SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& path) {
   linked_ = true;
-  if (st.st_uid != ::geteuid()) {
-    ::close(fd);
-    return Lock::Unavailable;
-  }
-  // Held while it is replaced, so that no running copy holds it: a copy started from the same
-  // name meanwhile finds, once it has it, that the name leads elsewhere, and takes that.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    if (busy) linked_ = false;
-    return busy ? Lock::Busy : Lock::Unavailable;
-  }
+  if (st.st_uid != ::geteuid()) return fd;
   // Made new under a name of its own (never an existing file, never through a link), locked and
-  // widened before it takes the lock's name.
+  // widened before it takes the lock's name. A start that opened the old file meanwhile finds,
+  // once it has it, that the name leads elsewhere, and takes that.
   QByteArray made = path + ".XXXXXX";
   const int fresh = ::mkostemp(made.data(), O_CLOEXEC);
   struct stat madeSt {};
   bool ok = fresh >= 0 && ::fstat(fresh, &madeSt) == 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0;
   if (ok) Widen(fresh, madeSt);
   ok = ok && ::rename(made.constData(), path.constData()) == 0;
-  ::close(fd);
   if (!ok) {
+    // Held where it is, as another user's would be.
     if (fresh >= 0) {
       ::unlink(made.constData());
       ::close(fresh);
     }
-    return Lock::Unavailable;
+    return fd;
   }
+  ::close(fd);
   linked_ = false;
-  lockFd_ = fresh;
-  return Lock::Taken;
+  return fresh;
+}
+
+void SingleInstance::RemoveLeftovers() const {
+  // What starts killed while they replaced the lock left beside it: files of the replacement's
+  // naming, the user's or the store's group's, plain, of one name, and held by nobody. A
+  // replacement under way holds the lock at the name, which this copy holds now.
+  const QFileInfo lock(lockPath_);
+  const QByteArray folder = QFile::encodeName(lock.absolutePath());
+  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  struct stat held {};
+  const bool holding = lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0;
+  const QString prefix = lock.fileName() + QLatin1Char('.');
+  const QStringList names = QDir(lock.absolutePath())
+                                .entryList({prefix + QStringLiteral("??????")},
+                                           QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+  for (const QString& name : names) {
+    const QStringView suffix = QStringView(name).mid(prefix.size());
+    if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+      continue;
+    const QByteArray file = QFile::encodeName(name);
+    const int fd = ::openat(dir, file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {}, named {};
+    const bool ours = holding && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                      (st.st_uid == ::geteuid() || st.st_gid == held.st_gid) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      ::fstatat(dir, file.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+    if (ours) ::unlinkat(dir, file.constData(), 0);
+    ::close(fd);
+  }
+  ::close(dir);
 }
 
 // Asks the running copy to come to the front; true once it has answered.

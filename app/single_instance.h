@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -52,9 +53,13 @@ class SingleInstance : public QObject {
   bool Listening() const { return listening_; }
   const QString& Name() const { return name_; }
   const QString& LockPath() const { return lockPath_; }
-  // After an Unguarded claim: the lock file has a second name (a copy of the folder made with
-  // links) and could not be replaced, as it is another user's or the folder does not allow it.
+  // The lock file has a second name (a copy of the folder made with links) and could not be
+  // replaced, as it is another user's or the folder does not allow it; a Running claim holds it
+  // where it is.
   bool LockLinked() const { return linked_; }
+  // Runs `step` each time a claim has opened the lock file and is about to lock it: a test starts
+  // another copy at that moment.
+  void OnLockOpened(std::function<void()> step) { lockOpened_ = std::move(step); }
 
   // The socket's file for `name`. A name that is a path is taken as it is (a copy set up so
   // chose its place). A plain name lies in the user's runtime folder ($XDG_RUNTIME_DIR) when
@@ -74,8 +79,11 @@ class SingleInstance : public QObject {
  private:
   enum class Lock { Taken, Busy, Unavailable };
   Lock TakeLock();
-  // Replaces the lock file open as `fd` (described by `st`), which has more names than its own.
-  Lock Replace(int fd, const struct stat& st, const QByteArray& path);
+  // Replaces the lock file open and locked as `fd` (described by `st`), which has more names than
+  // its own, by a new one it locks; the descriptor of the lock held then (`fd` where it cannot be
+  // replaced).
+  int Replace(int fd, const struct stat& st, const QByteArray& path);
+  void RemoveLeftovers() const;
   void Widen(int fd, const struct stat& st) const;
   bool HandOver();
   void StartAnswering();
@@ -88,6 +96,7 @@ class SingleInstance : public QObject {
   bool linked_ = false;
   bool listening_ = false;
   std::unique_ptr<SocketAnswerer> answerer_;
+  std::function<void()> lockOpened_;
 };
 
 // Brings the running copy to the front: its modal dialog (such as the introduction) when one is

@@ -1,5 +1,8 @@
 #include "modules/activity_select_dlg.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -159,6 +162,13 @@ void CSeleccionarActividadDlg::EnsureCreated() {
   activities_->installEventFilter(this);
   for (QScrollBar* s : {leftScroll_, rightScroll_})
     connect(s, &QScrollBar::actionTriggered, this, [this, s](int action) { OnVScroll(action, s->sliderPosition()); });
+  // The scroll bars reach as far as the lists do once laid out; a list that scrolls itself (the
+  // wheel, a key moving its selection) takes the other list and the scroll bars with it.
+  connect(sectors_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { SetScrollRange(); });
+  for (QListWidget* l : {sectors_, activities_})
+    connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+      if (top != position_) SetScrollTop(top);
+    });
 
   OnInitDialog();
 }
@@ -190,16 +200,7 @@ void CSeleccionarActividadDlg::OnInitDialog() {
     FillEpigraphs(id);
   }
 
-  const int rowHeight = sectors_->count() ? sectors_->sizeHintForRow(0) : QFontMetrics(font()).height();
-  // The range ends short of the row count by the row height less six (as the lists always did);
-  // it never goes below 0.
-  maximum_ = std::max(0, sectors_->count() - rowHeight + 6);
-  for (QScrollBar* s : {leftScroll_, rightScroll_}) {
-    const QSignalBlocker block(s);
-    s->setRange(0, maximum_);
-    s->setSingleStep(1);
-    s->setPageStep(std::max(1, maximum_ / 5));
-  }
+  SetScrollRange();
   SetScrollTop(0);
   SetScrollTop(sectors_->verticalScrollBar()->value());
   PaintLabels();
@@ -378,6 +379,18 @@ void CSeleccionarActividadDlg::OnVScroll(int action, int dragged) {
     default: break;  // the thumb released: unchanged
   }
   SetScrollTop(pos);
+}
+
+// Up to the top row that shows the last activity at the foot of the lists.
+void CSeleccionarActividadDlg::SetScrollRange() {
+  maximum_ = std::max(0, sectors_->verticalScrollBar()->maximum());
+  for (QScrollBar* s : {leftScroll_, rightScroll_}) {
+    const QSignalBlocker block(s);
+    s->setRange(0, maximum_);
+    s->setSingleStep(1);
+    s->setPageStep(std::max(1, maximum_ / 5));
+  }
+  if (position_ > maximum_) SetScrollTop(maximum_);
 }
 
 void CSeleccionarActividadDlg::SetScrollTop(int position) {

@@ -100,6 +100,7 @@ class CSeleccionarActividadDlg : public QDialog {
   // Selects the activity `id` in the activity list by its name, and the same row in the sector list.
   void SelectActivity(int id);
   int SelectedId() const;
+  void SetScrollRange();
   void SetScrollTop(int position);
   void PaintLabels();
 

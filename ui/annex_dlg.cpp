@@ -284,7 +284,9 @@ void CAnnexRowsDlg::OnInitDialog() {
   binder_.SetUpEditors(holderMode);
   binder_.Bind(ShownCopy(), &layout_);
   OnInitAnnex();
-  if (IsEditable()) CompactRows();
+  // A member's view compacts the rows it kept in the copy it shows, which only OK brings back, and
+  // OK in that view ends as Cancel.
+  CompactRows();
   binder_.Exchange(false);
   RefreshEnabledRows();
 }

@@ -196,7 +196,8 @@ void COwnerDrawButton::mouseMoveEvent(QMouseEvent* e) {
   if (inside && !hovered_) {
     hovered_ = true;
     update();
-  } else if (!inside && hovered_ && !leftHeld) {
+  } else if (!inside && hovered_) {
+    // Dragged off with the button held, it goes dark too: back over it, it stays so until released.
     hovered_ = false;
     update();
   }

@@ -30,8 +30,6 @@ int RunSelectionOpener(std::string_view dialogName, CSelStrEdit& edit) {
 }  // namespace ui
 
 namespace {
-constexpr int kNoDataString = 362;
-constexpr int kNoDialogString = 363;
 constexpr int kF7TipString = 359;  // "<F7> Abre la ventana de cumplimentación"
 }  // namespace
 
@@ -78,18 +76,18 @@ int CSelStrEdit::OpenAndNotify() {
 
 int CSelStrEdit::OpenSelection(int) {
   if (!box_ || !box_->option) {
-    ui::ShowPlainMessage(this, kNoDataString);
+    ui::ShowPlainMessage(this, ui::kNoDataString);
     return 1;
   }
   if (name_.empty()) {
-    ui::ShowPlainMessage(this, kNoDialogString);
+    ui::ShowPlainMessage(this, ui::kNoDialogString);
     return 1;
   }
   int result = 2;
   if (name_ == "IDD_TIPOELEMPATRIM") {
     ui::AnnexPointerList* list = box_->Handed<ui::AnnexPointerList>();
     if (!list) {
-      ui::ShowPlainMessage(this, kNoDataString);
+      ui::ShowPlainMessage(this, ui::kNoDataString);
       return 1;
     }
     std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0, Declaration()});

@@ -42,8 +42,6 @@ void ShowPlainMessage(QWidget* parent, int stringId) {
 }  // namespace ui
 
 namespace {
-constexpr int kNoDataString = 362;       // "No existe dato a editar"
-constexpr int kNoDialogString = 363;     // "No existe esa caja de dialogo registrada"
 constexpr int kOpenTipString = 358;
 }  // namespace
 
@@ -74,11 +72,11 @@ int CSubDialogEdit::OpenSubDialog() {
   if (fields && !fields->first && !fields->second) fields = nullptr;
   const ui::HandedRef record = box_ && e && !pair ? box_->HandedRecord() : ui::HandedRef{};
   if (!box_ || (e ? !fields && !record : !box_->option)) {
-    ui::ShowPlainMessage(this, kNoDataString);
+    ui::ShowPlainMessage(this, ui::kNoDataString);
     return 1;
   }
   if (!e) {
-    ui::ShowPlainMessage(this, kNoDialogString);
+    ui::ShowPlainMessage(this, ui::kNoDialogString);
     return 1;
   }
   std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog(e->className, {this, 0, 0, Declaration()});

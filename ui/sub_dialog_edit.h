@@ -69,5 +69,8 @@ class CSubDialogEdit : public CBoxEdit {
 // Plain message boxes of the box editors ("No existe dato a editar" ...), by string id, through
 // the message service.
 namespace ui {
+// What a box that opens a dialog says when it has nothing to open.
+inline constexpr int kNoDataString = 362;    // "No existe dato a editar"
+inline constexpr int kNoDialogString = 363;  // "No existe esa caja de dialogo registrada"
 void ShowPlainMessage(QWidget* parent, int stringId);
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 #include "data/doc/document.h"
 #include "platform/strings.h"
 
@@ -43,14 +45,21 @@ QString CComprobacionDatosFamiliaresDlg::MembersText() const {
   const std::uint8_t* p = Personal(work_);
   if (P::CivilStatus.get(p) != 1 || !P::DeclarantDeath.isAbsent(p) || work::NonResident.get(work_.data()) != 0)
     return platform::LoadString(kIndividual);
-  QString names;
+  // Child 1 is named first, child 2 after it, wherever each stands among the descendants; an entry
+  // names one child at most.
+  std::optional<QString> first, second;
   for (int i = 0; i < D::kCount; ++i) {
     const std::uint8_t* e = DescendantAt(work_, i);
-    if (D::H1.get(e) == 0 && D::H2.get(e) == 0) continue;
-    auto text = [e](blocks::Text t) { return QString::fromStdString(doc::TrimBlanks(t.str(e))); };
-    names += u'\n' + text(D::Surname1) + u' ' + text(D::Surname2) + QStringLiteral(", ") + text(D::GivenName);
+    auto name = [e] {
+      auto text = [e](blocks::Text t) { return QString::fromStdString(doc::TrimBlanks(t.str(e))); };
+      return text(D::Surname1) + u' ' + text(D::Surname2) + QStringLiteral(", ") + text(D::GivenName);
+    };
+    if (D::H1.get(e) != 0 && !first) first = name();
+    else if (D::H2.get(e) != 0 && !second) second = name();
   }
-  return names.isEmpty() ? platform::LoadString(kNoChildMembers) : platform::LoadString(kChildMembers) + names;
+  if (!first && !second) return platform::LoadString(kNoChildMembers);
+  const QString gap = QStringLiteral("\n\n");
+  return platform::LoadString(kChildMembers) + gap + first.value_or(QString()) + gap + second.value_or(QString());
 }
 
 void CComprobacionDatosFamiliaresDlg::OnInitDialog() {

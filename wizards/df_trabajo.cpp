@@ -9,10 +9,12 @@
 
 #include "blocks/numtext.h"
 #include "blocks/rounding.h"
+#include "data/util/utilities.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/strings.h"
 #include "ui/edit_host.h"
+#include "ui/messages.h"
 #include "ui/session.h"
 #include "wizards/df_subdialogs.h"
 #include "wizards/fiscal_format.h"
@@ -31,6 +33,11 @@ constexpr int kStrAboveImputed = 98111;  // "El importe reflejado no puede exced
 constexpr int kStrFourNifs = 98112;      // "Maximo 4 NIF por Minusválido"
 constexpr int kStrRegimes[] = {98113, 98114, 98115, 98116, 98117};
 constexpr int kStrSurname1 = 98118, kStrSurname2 = 98119;
+// "La provincia «%1» del fichero de datos fiscales no figura en la tabla de provincias ..."
+constexpr int kStrUnknownProvince = 98120;
+constexpr int kStrMessageTitle = 2090;
+// The "DI" page's province once the two surname columns are in.
+constexpr int kDiProvinceColumn = 14;
 constexpr int kMaxFunds = 16;
 constexpr int kHelpTopic = 778;
 
@@ -314,8 +321,22 @@ bool CDFTrabajo::OnSetActive() {
     list_->SetText(0, 4, names.name);
     FitColumns();
   }
+  if (owner && key_ == QLatin1String("DI") && identificationDone_) CheckProvince();
   RedrawRows();
   return CTemplatePropPg::OnSetActive();
+}
+
+// A province the PROVINCE table does not know (an older spelling, another language's name) would
+// reach page 1 and be filed as province 00: the cell is emptied, so that the user chooses one in
+// the declaration, and told where.
+void CDFTrabajo::CheckProvince() {
+  if (list_->rowCount() == 0 || !owner->Environment().local) return;
+  const QString province = list_->Text(0, kDiProvinceColumn).trimmed();
+  if (province.isEmpty()) return;
+  if (!CUtilities::LookUpProvinceCode(*owner->Environment().local, province.toStdString()).empty()) return;
+  list_->SetText(0, kDiProvinceColumn, {});
+  ui::ShowPlain(this, platform::LoadString(kStrMessageTitle), platform::LoadString(kStrUnknownProvince).arg(province), 0,
+                PlainButtons::Ok, kStrUnknownProvince);
 }
 
 bool CDFTrabajo::DeclarationInMurcia() const {
@@ -680,8 +701,9 @@ void CDFTrabajo::CollectRow(int row, std::string& line) {
         }
       } else if (key_ == QLatin1String("DI")) {
         handled = true;
-        static constexpr std::pair<int, int> kIdentification[] = {{2, 2}, {3, 3},  {1, 4},   {4, 5},   {5, 6},   {6, 7},
-                                                                  {8, 9}, {9, 10}, {10, 11}, {11, 12}, {12, 13}, {13, 14}};
+        static constexpr std::pair<int, int> kIdentification[] = {{2, 2},   {3, 3},   {1, 4},   {4, 5},
+                                                                  {5, 6},   {6, 7},   {8, 9},   {9, 10},
+                                                                  {10, 11}, {11, 12}, {12, 13}, {13, kDiProvinceColumn}};
         for (const auto& [index, column] : kIdentification) t.identification[static_cast<std::size_t>(index)] = ToFile(cell(column));
       } else if (key_ == QLatin1String("DN")) {
         handled = true;

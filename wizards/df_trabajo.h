@@ -97,6 +97,7 @@ class CDFTrabajo : public CTemplatePropPg {
   bool Checked(int id) const;
   void SetChecked(int id, bool on);
   bool DeclarationInMurcia() const;
+  void CheckProvince();
   void Collect();
   void CollectRow(int row, std::string& line);
   std::string TitleLine() const;

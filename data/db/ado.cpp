@@ -276,89 +276,6 @@ void Harden(sqlite3* db, bool foreign) {
   for (auto [limit, value] : kLimits) sqlite3_limit(db, limit, value);
 }
 
-// The engine's files through a layer over the system's own that never opens a journal of
-// several databases (a "super-journal"). The program never writes one; a rollback journal that
-// names one (left beside a store in a shared folder, or in a file the user picked) would make
-// the engine read whatever file that name leads to, and then remove it.
-sqlite3_vfs* systemVfs = nullptr;
-
-// Makes the file `name` beside the store `store` for the engine, new, of the store's group and
-// mode: in a shared folder without the set-group bit a file the engine makes would be of its
-// maker's own group, and a journal a killed writer leaves there would lock out every other
-// member of the store's group (their open must play it back, so they must read and write it).
-// The mode is set whatever the user's file-creation mask. A file already there is left to the
-// engine, as is one that cannot be made.
-void MakeBesideStore(const std::string& name, const char* store) {
-  struct stat of {};
-  if (!store || ::stat(store, &of) != 0 || !S_ISREG(of.st_mode)) return;
-  const mode_t mode = of.st_mode & 0666;
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return;
-  struct stat made {};
-  if (::fstat(fd, &made) == 0 && made.st_gid != of.st_gid &&
-      ::fchown(fd, static_cast<uid_t>(-1), of.st_gid) != 0) {
-    // A user outside the store's group keeps the group the folder gives.
-  }
-  if (::fchmod(fd, mode) != 0) {
-    // Left with the mask's mode: the engine's own open widens an empty file to the store's.
-  }
-  ::close(fd);
-}
-
-int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-  if (flags & SQLITE_OPEN_SUPER_JOURNAL) return SQLITE_CANTOPEN;
-  // The files the engine makes beside a store: its rollback journal, its write-ahead log and
-  // that log's index (mapped later, not opened here, so made with the log).
-  if (name && (flags & SQLITE_OPEN_CREATE) && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL))) {
-    const char* store = sqlite3_filename_database(name);
-    MakeBesideStore(name, store);
-    if ((flags & SQLITE_OPEN_WAL) && store) MakeBesideStore(std::string(store) + "-shm", store);
-  }
-  return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
-}
-
-// A journal (or log) the engine is done with that cannot be removed (another member's, in a
-// folder whose sticky bit keeps its entry for its owner) is emptied instead: an empty one is never
-// played back, so the transaction it guarded is as committed, or as rolled back, as if removed.
-int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
-  const int rc = systemVfs->xDelete(systemVfs, name, syncFolder);
-  if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || !name) return rc;
-  const std::string_view file(name);
-  if (!file.ends_with("-journal") && !file.ends_with("-wal")) return rc;
-  struct stat entry {};
-  if (::lstat(name, &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_uid == ::geteuid()) return rc;
-  const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return rc;
-  struct stat opened {};
-  const bool emptied = ::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino &&
-                       ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
-  ::close(fd);
-  return emptied ? SQLITE_OK : rc;
-}
-
-}  // namespace
-
-const char* GuardedVfs() {
-  static const char* const name = [] {
-    static sqlite3_vfs guarded;
-    sqlite3_initialize();
-    systemVfs = sqlite3_vfs_find(nullptr);
-    if (!systemVfs) return static_cast<const char*>(nullptr);
-    // Everything else as the system's own: its methods read nothing of the layer but the data
-    // and sizes copied with them.
-    guarded = *systemVfs;
-    guarded.zName = "qx-guarded";
-    guarded.pNext = nullptr;
-    guarded.xOpen = GuardedOpen;
-    guarded.xDelete = GuardedDelete;
-    sqlite3_vfs_register(&guarded, 0);
-    return guarded.zName;
-  }();
-  return name;
-}
-
-namespace {
-
 enum class CopyResult { Copied, Missing, NotAFile, TooLarge, Failed };
 
 // Copies the regular file `from` to the new file `to`, at most `room` bytes (less what it took).
@@ -521,6 +438,7 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
     failure_ = ForeignRefusal::Unreadable;
     Reporter().Report({source, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
                        path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))});
+    TellFileInTheWay(handle);
     sqlite3_close(handle);
     RemoveCopy();
     return false;
@@ -840,7 +758,17 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
   std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   e.description = context.empty() ? msg : std::string(context) + ": " + msg;
   Reporter().Report(e);
+  TellFileInTheWay(db_);
   return e;
+}
+
+void CAdoConnection::TellFileInTheWay(sqlite3* handle) {
+  const std::string file = TakeFileInTheWay();
+  const char* store = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+  if (file.empty() || !store || !*store) return;
+  const std::string_view beside = std::string_view(file).substr(0, std::min(file.size(), std::strlen(store)));
+  const std::string_view suffix = std::string_view(file).substr(beside.size());
+  if (beside == store && (suffix == "-journal" || suffix == "-wal" || suffix == "-shm")) Reporter().FileInTheWay(file);
 }
 
 DbError CAdoConnection::ReportOwnError(long number, const std::string& description) {

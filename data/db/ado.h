@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/db/beside_store.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -57,6 +59,9 @@ class ErrorReporter {
   // A serious error while writing or deleting a row. The store's transaction has taken the
   // half-written change back; the open declaration keeps its edits for another try.
   virtual void SeriousWriteFailure() {}
+  // A file at the name of the store's journal, log or log index that is not the store's own
+  // (see GuardedVfs) stopped the operation just reported; it was left as it is.
+  virtual void FileInTheWay(const std::string& /*path*/) {}
 };
 
 // Writes every report to standard error; the default until the user interface sets its own.
@@ -89,17 +94,6 @@ enum class ForeignRefusal {
   Unreadable,
   Unsafe,  // left with a journal that names other files: refused unread
 };
-
-// The name of the engine's file layer every connection of the program opens through: the
-// system's own, but that it never opens a journal of several databases ("super-journal"), which
-// the program never writes and which a rollback journal left beside a file could name to make the
-// engine read and remove any file. The files the engine makes beside a store (its journal, its
-// write-ahead log and that log's index) are made of the store's group and mode, whatever the
-// folder and the user's file-creation mask, so that every member of the group can play back what
-// a killed writer left; a journal it is done with that another member owns in a folder that keeps
-// entries for their owners is emptied where it cannot be removed. Null when the engine has no
-// file layer.
-const char* GuardedVfs();
 
 // Removes the private copies of foreign files (in the temporary folder) that runs of this user
 // left when they were killed; a copy another running copy of the program is reading stays.
@@ -213,6 +207,8 @@ class CAdoConnection {
   void RemoveCopy();
   void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);
   void InstallWatch(sqlite3* handle);
+  // Passes on the file the layer found in the way beside the store of `handle`, if any.
+  void TellFileInTheWay(sqlite3* handle);
   static int OnProgress(void* work);
   static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
   static int CountedCollation(void* work, int n1, const void* a, int n2, const void* b);

@@ -1,13 +1,17 @@
 #include "data/db/databases.h"
 
+#include "data/db/beside_store.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace db {
 
@@ -66,6 +70,18 @@ CREATE TABLE IF NOT EXISTS CONTADORES (
   INMEDIATA INTEGER
 );
 )sql";
+
+// A store of declarations without rows, as its file holds it.
+std::vector<std::uint8_t> EmptyStoreImage() {
+  CAdoConnection memory;
+  if (!memory.Open(":memory:", OpenMode::Create) || !CreateDeclarationsSchema(memory)) return {};
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(memory.Handle(), "main", &size, 0);
+  std::vector<std::uint8_t> image;
+  if (bytes && size > 0) image.assign(bytes, bytes + size);
+  sqlite3_free(bytes);
+  return image;
+}
 
 }  // namespace
 
@@ -145,6 +161,13 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   // An empty file would open as a new, empty store and be written into; another program's file
   // would take our tables beside its own.
   if (!LooksLikeDeclarationsStore(declarationsDir + kDeclarationsFile)) return OpenFailure::NotAStore;
+  // A new store appears whole at its name, of the folder's group and writable by it where the
+  // group shares the folder (as the lock beside it): a store of its maker's alone would leave the
+  // other members unable to save. Made by the engine where it cannot be placed so.
+  if (createDeclarations && !fs::exists(declarationsDir + kDeclarationsFile, ec)) {
+    const std::vector<std::uint8_t> image = EmptyStoreImage();
+    if (!image.empty()) PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
+  }
   if (!declarations_.Open(declarationsDir + kDeclarationsFile, createDeclarations ? OpenMode::Create : OpenMode::ReadWrite) ||
       !CreateDeclarationsSchema(declarations_)) {
     declarations_.Close();

@@ -6,6 +6,7 @@
 // them, or go on to a scope around it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/db/ado.h"
@@ -39,6 +40,8 @@ class SaveFailuresHeld final : private db::ErrorReporter {
  private:
   void Report(const db::DbError& error) override { errors_.push_back(error); }
   void SeriousWriteFailure() override { previous_.SeriousWriteFailure(); }
+  // What stands in the way is told at once: the command's own message cannot say it.
+  void FileInTheWay(const std::string& path) override { previous_.FileInTheWay(path); }
 
   const CProg32Doc& doc_;
   store::DeclarationStore& store_;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace settings {
 
@@ -21,7 +22,10 @@ using qxtext::Trim;
 
 int LeadingInt(std::string_view text) {
   std::string t(text);
-  return static_cast<int>(std::strtol(t.c_str(), nullptr, 10));
+  // strtol stops at the largest long; past an int's range the nearest end is taken, never the
+  // low bits (4294967306 would be 10).
+  const long value = std::strtol(t.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 IniFile::ReadResult IniFile::ReadFromDisk(const std::string& path, std::string& text) {

@@ -11,7 +11,7 @@
 namespace settings {
 
 // The leading integer of a text as the profile reads integers: optional blanks and sign, then
-// digits; a text that is not a number reads as 0.
+// digits; a text that is not a number reads as 0, and one past the range of an int its nearest end.
 int LeadingInt(std::string_view text);
 
 class IniFile {

@@ -269,9 +269,14 @@ QString CPresentacionTelematicaDeclaracionDlg::FilingAddress() const {
 }
 
 void CPresentacionTelematicaDeclaracionDlg::OnOK() {
+  // A filing page that could not be opened filed nothing: told, and the dialog ends as cancelled
+  // (the file stays, to be filed later), so that nothing records an immediate filing.
   if (CLinkLabel::OpenURL(FilingAddress(), CLinkLabel::kShowCommand, QStringLiteral("new")) <=
-      CLinkLabel::kOpenFailedLimit)
+      CLinkLabel::kOpenFailedLimit) {
     ShowFilingMessage(this, platform::LoadString(kStrImmediateFailed), false);
+    CTemplateDlg::OnCancel();
+    return;
+  }
   CTemplateDlg::OnOK();
 }
 

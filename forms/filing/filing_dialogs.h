@@ -127,6 +127,8 @@ class CPresentacionTelematicaDeclaracionDlg : public CTemplateDlg {
 
   // The filing page of the file: the address the OK button opens.
   QString FilingAddress() const;
+  // IDOK once the filing page was opened; a page that could not be opened is told and ends the
+  // dialog with IDCANCEL.
   void OnOK() override;
   void OnCancel() override;
 

@@ -33,7 +33,8 @@ class ORD001 : public CPageRules {
   void SheetSelected(int sheet, int printing) override;
   // Before the view's refresh: bound again (the member's locks with it), the header filled.
   void Refreshing() override;
-  // Beside the locks of its table: the civil status typed in no member's view, a child shown single.
+  // Beside the locks of its table: the identification and the representative typed in the member's
+  // own view, the civil status in no member's view, a child shown single.
   void ApplyLocks() override;
   std::optional<int> OnBoxEdited(int position) override;
   std::optional<int> OnBoxSubDialogValue(int position) override;

@@ -148,9 +148,7 @@ int ORD008::RowEvent(CScrollRowTable& t, int table, int row, int event, int extr
 
 // ---------------------------------------------------------------- the view's hooks
 
-void ORD008::RowsScrolled(int table, int /*position*/) {
-  Page().GoToBox(RowStart(kOrd008Rows, table, 2) + (table == kItems ? 1 : 0) - 1);
-}
+void ORD008::RowsScrolled(int table, int /*position*/) { Page().GoToBox(RowStart(kOrd008Rows, table, 2) - 1); }
 
 std::optional<bool> ORD008::OnNavigationKey(int key, Qt::KeyboardModifiers /*mods*/) {
   if (!Page().Editing()) return true;

@@ -25,7 +25,7 @@ class ORD008 : public CLinkedRowsRules {
   std::optional<int> OnBoxValueChanged(int position) override;
   std::optional<int> OnBoxSetFocus(int position) override;
   std::optional<bool> OnNavigationKey(int key, Qt::KeyboardModifiers mods) override;
-  // The editor goes to the last row: its description on the items, its holder on the lists.
+  // The editor goes to the holder of the list's last row.
   void RowsScrolled(int table, int position) override;
 
  protected:

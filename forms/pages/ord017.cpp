@@ -131,7 +131,14 @@ void ORD017::Bound(int /*rebind*/) {
       BindToBlock(Position(position), Model(), f100::Family, field);
   if (internetCopy_ && *internetCopy_)
     if (CBoxField* box = Position(kReferenceCode)) box->Unbind();
-  // The compensation mark belongs to the spouses' own views: there a member view takes it.
+  // Each member's payment or refund choices and their accounts are that member's own: the member's
+  // own view takes them, as far as the locks open them. The compensation mark belongs to the
+  // spouses' own views only.
+  for (const int first : kAccountFirst)
+    for (int p = first; p < first + 4; ++p)
+      if (CBoxField* box = Position(p)) box->textFieldFlag = 1;
+  for (const auto& mark : kMarks)
+    if (CBoxField* box = Position(mark.first)) box->textFieldFlag = 1;
   if (CBoxField* mark = Position(kCompensation)) {
     const int m = ListMember(Boxes());
     mark->textFieldFlag = m == doc::kDeclarant || m == doc::kSpouse ? 1 : 0;

@@ -6,9 +6,11 @@
 #include <QPrinter>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -416,6 +418,16 @@ bool OutputFileWhole(const std::string& path) {
   return last.find("%%EOF") != std::string::npos;
 }
 
+// Why the file open at `fd` was cut short: errno's code of one more byte written at its end (no
+// room on the disk says so), 0 when there was room. The file is thrown away after.
+int WhyCutShort(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return 0;
+  const char byte = 0;
+  if (::pwrite(fd, &byte, 1, st.st_size) == 1) return 0;
+  return errno;
+}
+
 }  // namespace
 
 bool PrintSession::End() {
@@ -430,8 +442,11 @@ bool PrintSession::End() {
     file = pdfPartial_ && pdfPartial_->IsOpen() ? pdfPartial_->OpenName() : std::string();
     printer->setOutputFileName(QString::fromStdString(pdfChosen_));
   }
+  writeError_ = 0;
   if (ok_ && started_ && !file.empty() && !OutputFileWhole(file)) ok_ = false;
-  if (ok_ && started_ && pdfPartial_ && !pdfPartial_->MoveTo(pdfName_)) ok_ = false;
+  // A PDF file cut short, or whose writer gave up: whether the disk had no room for it.
+  if (!ok_ && started_ && pdfPartial_ && pdfPartial_->IsOpen()) writeError_ = WhyCutShort(pdfPartial_->Descriptor());
+  if (ok_ && started_ && pdfPartial_ && !pdfPartial_->MoveTo(pdfName_, &writeError_)) ok_ = false;
   // A print that failed leaves no file that looks like a printed declaration; the one at the
   // chosen name before the print stays.
   if (!ok_ && started_ && !file.empty() && !pdfPartial_) {

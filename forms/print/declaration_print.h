@@ -84,11 +84,15 @@ class PrintSession {
   bool End();
   // A dot code was printed without the whole record: it needed more symbols than a sheet holds.
   bool DotCodeIncomplete() const { return dotCodeIncomplete_; }
+  // errno's code of a PDF file that End could not write whole (a full disk: ENOSPC, EDQUOT or
+  // EFBIG); 0 otherwise.
+  int WriteError() const { return writeError_; }
 
  private:
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true, dotCodeIncomplete_ = false;
+  int writeError_ = 0;
   // A PDF file is written beside its name and moved into place when whole: the name chosen, the
   // file it names (through a link of the user's) and the file being written.
   std::string pdfChosen_, pdfName_;

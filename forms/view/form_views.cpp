@@ -416,8 +416,8 @@ bool CRentaVista::SetUpPage() {
   const bool base = CProg32View::SetUpPage();
   if (!LoadBoxList()) return false;
   if (base) {
-    // The named text fields take input in member views; a page's list may open others itself (the
-    // spouses' compensation mark), which the names do not undo.
+    // The named text fields take input in member views; a page's rules open others itself (a
+    // member's own identification, account, payment or refund choices), which the names do not undo.
     for (int i = 0; i < GetBoxCount(); ++i)
       if (IsTextField(GetBox(i)->Identifica)) GetBox(i)->textFieldFlag = 1;
     RegisterCheckMarks(*list_, this);

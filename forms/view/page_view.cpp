@@ -275,6 +275,8 @@ void CProg32View::paintEvent(QPaintEvent*) {
 }
 
 void CProg32View::RepaintBoxes() {
+  // What a repaint shows may have closed the box the editor is on.
+  QueueLeaveLockedBox();
   if (repaintHolds_ > 0) {
     repaintDue_ = true;
     viewport()->update();
@@ -643,8 +645,41 @@ void CProg32View::GoToBox(int index) {
         if (index >= GetBoxCount()) return;
         hot_ = index;
         if (Clickable(GetBox(hot_))) EditHotBox();
+        // A box gone to is locked now: the editor does not stay on a box locked meanwhile.
+        LeaveLockedBox();
       },
       Qt::QueuedConnection);
+}
+
+void CProg32View::QueueLeaveLockedBox() {
+  if (leaveLockedQueued_ || !editor_) return;
+  leaveLockedQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        leaveLockedQueued_ = false;
+        LeaveLockedBox();
+      },
+      Qt::QueuedConnection);
+}
+
+void CProg32View::LeaveLockedBox() {
+  // A jump still to come settles the editor itself, and looks again once it has.
+  if (declarationClosed_ || !editor_ || edited_ < 0 || edited_ >= GetBoxCount() || JumpPending()) return;
+  if (Editable(GetBox(edited_))) return;
+  // A dialog over the page may be run by the editor itself: it is not replaced under it. The
+  // repaint that follows the dialog looks again.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(this)) return;
+  // The keys stay with a window's other control that has them (the sections list).
+  QPointer<QWidget> elsewhere = QApplication::focusWidget();
+  if (elsewhere == editor_.data() || elsewhere == this || isAncestorOf(elsewhere)) elsewhere = nullptr;
+  // A locked box takes nothing: what its editor holds is not committed.
+  editor_->SetModifiedEx(false);
+  const int previous = hot_;
+  hot_ = edited_;
+  EditHotBox();
+  hot_ = previous;
+  if (elsewhere) elsewhere->setFocus(Qt::OtherFocusReason);
 }
 
 int CProg32View::FindFirstEditableBox() const {
@@ -714,6 +749,8 @@ int CProg32View::OnBoxNotify(int id, int code) {
     default: return 0;
   }
   if (r == 1) RepaintBoxes();
+  // What the value did may have locked the box the editor is on (the row it lies in emptied).
+  QueueLeaveLockedBox();
   // The recalculation after a dialog may have made the box's editor anew: the keys go back to it.
   if (code == ui::kNotifySubDialogValue && editor_ && editor_->isVisible()) editor_->setFocus(Qt::OtherFocusReason);
   return r;

@@ -215,6 +215,11 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void StepZoom(int direction);
   void UpdateScrollBars();
   bool LeaveEditedBox();
+  // The editor left on a box that a lock closed since it opened there (a rule, a dialog's values,
+  // the rows moved) goes on to the next box that takes input, or closes: a locked box takes no
+  // key. From the event queue, once the work that locked the box is done.
+  void QueueLeaveLockedBox();
+  void LeaveLockedBox();
   // A change of the block (`now` false) or a calculation (`now` true) heard from the model.
   void RepaintForModel(bool now);
   // doc::IDeclarationListener
@@ -254,6 +259,7 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   // The editor opens on the box before or after the one left: its value is selected.
   bool arrivingFromAdjacent_ = false;
   int pendingJumps_ = 0;
+  bool leaveLockedQueued_ = false;
   QString frameTitle_;
   bool tooltipActive_ = true;
   int repaintHolds_ = 0;

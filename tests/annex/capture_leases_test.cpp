@@ -179,10 +179,11 @@ TEST_F(Pgacuinm, ThroughTheLaunchTableOkWritesTheTypedAmountsAndCancelNothing) {
         TypeInto(&d, CPgacuinmDlg::kActivity[0], QStringLiteral("250"));
         TypeInto(&d, CPgacuinmDlg::kActivity[2], QStringLiteral("\b\b\b8,5"));
       } else {
-        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[0])->text(), QString()) << "not the declarant's row";
-        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[1])->text(), QStringLiteral("10,00")) << "half the common row";
-        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[2])->text(), QStringLiteral("7,00"));
-        EXPECT_FALSE(d.GetDlgItem(CPgacuinmDlg::kActivity[2])->isEnabled());
+        // Not the declarant's row: the common one and hers move up.
+        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[0])->text(), QStringLiteral("10,00")) << "half the common row";
+        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[1])->text(), QStringLiteral("7,00"));
+        EXPECT_EQ(d.Edit(CPgacuinmDlg::kActivity[2])->text(), QString());
+        EXPECT_FALSE(d.GetDlgItem(CPgacuinmDlg::kActivity[1])->isEnabled());
       }
       Click(&d, c.ok ? ui::IDOK : ui::IDCANCEL);
     });

@@ -126,10 +126,10 @@ TEST_F(Dividends, TheSpousesViewShowsACommonRowHalvedAsTheDeclarantsAndWritesNot
   divid6::Computable.set(Row(1), 1000.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_DIVID6", declaration.at(kAt), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(kGross2)->text(), QStringLiteral("500,00"));
-    EXPECT_EQ(d.Edit(1322)->text().trimmed(), QStringLiteral("DECLARANTE"));
-    EXPECT_EQ(d.Edit(kGross1)->text(), QString()) << "the declarant's row is not shown";
-    EXPECT_FALSE(d.GetDlgItem(kGross2)->isEnabled());
+    EXPECT_EQ(d.Edit(kGross1)->text(), QStringLiteral("500,00")) << "the common row at the top";
+    EXPECT_EQ(d.Edit(kHolder1)->text().trimmed(), QStringLiteral("DECLARANTE"));
+    EXPECT_EQ(d.Edit(kGross2)->text(), QString()) << "the declarant's row is not shown";
+    EXPECT_FALSE(d.GetDlgItem(kGross1)->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(declaration.bytes, before);

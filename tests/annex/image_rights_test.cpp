@@ -198,9 +198,9 @@ TEST_F(Tit2dat1, NoAmountsNoNoticeAndTheSpousesViewShowsHalfTheCommonRow) {
   t2::Amount.set(host.block() + 16, 100.0);
   const std::vector<std::uint8_t> before = host.bytes;
   Launch(view.Host(), "IDD_TIT2DAT1*1", host.record(), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[0])->text(), QString()) << "the declarant's row is not shown";
-    EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[1])->text(), QStringLiteral("50,00")) << "half the common row";
-    EXPECT_FALSE(d.GetDlgItem(CTit2dat1Dlg::kAmounts[1])->isEnabled());
+    EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[0])->text(), QStringLiteral("50,00")) << "half the common row, at the top";
+    EXPECT_EQ(d.Edit(CTit2dat1Dlg::kAmounts[1])->text(), QString()) << "the declarant's row is not shown";
+    EXPECT_FALSE(d.GetDlgItem(CTit2dat1Dlg::kAmounts[0])->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(host.bytes, before);

@@ -509,8 +509,8 @@ TEST_F(Kernel, ARowDialogInTheSpousesViewShowsHerRowsAndHalfOfTheCommonOnes) {
   auto text = [&](int id) { return d.Edit(id)->text(); };
   EXPECT_EQ(text(211), QStringLiteral("50,00")) << "the common row, halved";
   EXPECT_EQ(text(221), QStringLiteral("5,00"));
-  EXPECT_EQ(text(212), QString()) << "the declarant's row is not shown";
-  EXPECT_EQ(text(213), QStringLiteral("30,00"));
+  EXPECT_EQ(text(212), QStringLiteral("30,00")) << "the declarant's row is not shown: hers moves up";
+  EXPECT_EQ(text(213), QString());
   EXPECT_EQ(text(201).trimmed(), QStringLiteral("DECLARANTE"));
   EXPECT_FALSE(d.Edit(211)->isEnabled()) << "read-only in a member view";
   // OK ends with Cancel; the stored block keeps every row.

@@ -186,11 +186,13 @@ TEST_F(WorkIncome, TheSpousesViewShowsHerAndTheCommonEntriesReadOnly) {
   w::MoneyPay.set(Entry(2), 300.0);
   const std::vector<std::uint8_t> before = declaration.bytes;
   Launch(view.Host(), "IDD_RDTO_TRABAJO", declaration.at(kAt), [&](CTemplateDlg& d) {
-    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 0))->text(), QString()) << "the declarant's entry is not shown";
-    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 1))->text(), QStringLiteral("1.000,00")) << "common: not halved";
-    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kHolderCol, 2))->text().trimmed(), QStringLiteral("DECLARANTE"));
-    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kPayCol, 2))->isEnabled());
-    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kLauncherCol, 2))->isEnabled());
+    // The declarant's entry is not shown: the common one and hers move up.
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 0))->text(), QStringLiteral("1.000,00")) << "common: not halved";
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 1))->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kHolderCol, 1))->text().trimmed(), QStringLiteral("DECLARANTE"));
+    EXPECT_EQ(d.Edit(CRdtoTrabajoDlg::CellId(kPayCol, 2))->text(), QString());
+    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kPayCol, 1))->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CRdtoTrabajoDlg::CellId(kLauncherCol, 1))->isEnabled());
     Press(d, ui::IDOK);
   });
   EXPECT_EQ(declaration.bytes, before);

@@ -338,4 +338,34 @@ TEST_F(WiringTest, Page5RowsInformationButtonOpensTheActivitysInformation) {
   EXPECT_DOUBLE_EQ(e5::StaffCost.get(f100::record(Block(), f100::SectionE5)), 1200.0);
 }
 
+// The holder's instalments that an agricultural activity's information shows are those of his
+// first activity in record order: the first agricultural activity, with none, comes before the
+// business activity of the second record, with 40.
+TEST_F(WiringTest, Page5InformationShowsTheHoldersFirstInstalmentsInRecordOrder) {
+  namespace e4 = f100::sec_e4;
+  namespace e5 = f100::sec_e5;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("an agricultural activity and a second business one", [](std::uint8_t* block) {
+                     std::uint8_t* agricultural = f100::record(block, f100::SectionE5);
+                     e5::Holder.set(agricultural, 2);
+                     e5::Type.set(agricultural, '1');
+                     e5::Activity.set(agricultural, 200);
+                     std::uint8_t* business = f100::record(block, f100::SectionE4) + e4::kRowSize;
+                     e4::Holder.set(business, 2);
+                     e4::InstalmentPayments.set(business, 40.0);
+                   }),
+                   ShowPage(5, 205), EditBox(forms::ORD005::PositionOf(0, forms::ORD005::kHolderBox) - 1)}));
+  QToolButton* information = forms::IconButtonOf(*Page(), 0);
+  ASSERT_TRUE(information && information->isVisible());
+  std::optional<QString> shown;
+  qxtest::WhenModal([&](QWidget* w) {
+    auto* d = dynamic_cast<CInformacionRelativaActividadDlg235*>(w);
+    ASSERT_NE(d, nullptr);
+    shown = d->Edit(CInformacionRelativaActividadDlg235::kPayments)->text();
+    d->Item<QAbstractButton>(ui::IDCANCEL)->click();
+  });
+  QTest::mouseClick(information, Qt::LeftButton);
+  ASSERT_TRUE(shown.has_value()) << "the information did not open";
+  EXPECT_EQ(shown->toStdString(), "");
+}
+
 }  // namespace apptest::wiring

@@ -238,6 +238,43 @@ TEST_F(WiringTest, ThePage14CeutaAndMelillaBoxOpensItsRowsInSectionO) {
   }
 }
 
+// Page 14's Ceuta and Melilla box in the spouse's view of a couple with a row of each spouse: the
+// dialog shows the spouse's row at the top, as the member's own, and nothing below it; OK leaves
+// the declaration and its stored row as they were.
+TEST_F(WiringTest, InTheSpousesViewTheCeutaAndMelillaRowsShowTheSpousesRowFirst) {
+  namespace cm = annex::ceutamel;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* rows = f100::record(block, f100::SectionO) + f100::sec_o::kCeutaRows;
+    cm::Holder.set(rows, ui::kHolderDeclarant);
+    cm::General.set(rows, 1000.0);
+    cm::Holder.set(rows + cm::kRowSize, ui::kHolderSpouse);
+    cm::General.set(rows + cm::kRowSize, 500.0);
+  });
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_MEMBER_SPOUSE);
+  ASSERT_TRUE(Run({ShowPage(14, 214)}));
+  const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  ASSERT_EQ(StoredBlock(kIncome), before);
+  std::vector<std::string> holders, amounts;  // rows 0 and 1: the holder's letter, the general amount
+  constexpr int kCeutaBox = 48;               // the index of box 49, the deduction
+  ASSERT_TRUE(Run({EditBox(kCeutaBox), Opens<CCeutamelDlg>(Qt::Key_F7, [&](CCeutamelDlg& d) {
+                     for (int r : {0, 1}) {
+                       holders.push_back(d.Edit(CCeutamelDlg::kHolders[r])->text().trimmed().left(1).toStdString());
+                       amounts.push_back(d.Edit(CCeutamelDlg::kGeneral[r])->text().toStdString());
+                     }
+                     d.Item<QAbstractButton>(ui::IDOK)->click();
+                   })}));
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R025")});
+  EXPECT_EQ(holders, (std::vector<std::string>{"D", ""}));
+  EXPECT_EQ(amounts, (std::vector<std::string>{"500,00", ""}));
+  EXPECT_EQ(std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()), before);
+  EXPECT_EQ(StoredBlock(kIncome), before);
+  EXPECT_FALSE(Current()->IsModified());
+}
+
 // Page 10 of form 714: the tax paid abroad opens its dialog on the liquidation's three pairs of
 // tax and value with the net wealth as the base. Cancel leaves the declaration as it was; OK
 // brings the pairs back, the liquidation sums them, and the income-tax inputs that follow the

@@ -4,6 +4,7 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
@@ -401,6 +402,55 @@ TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
     EXPECT_TRUE(opened.count(name)) << name;
 }
 
+// Every box of both forms that opens a dialog, the dialog ended with OK: once the page has answered
+// (its rules, its jump, its recalculation), the editor is on a box that takes input, or on none. A
+// box the page locks takes no key: what the user typed there would be lost.
+TEST_F(AnnexWalkTest, AfterEveryDialogsOKTheEditorIsOnABoxThatTakesInput) {
+  std::vector<std::string> locked;
+  int accepted = 0;
+  visit = [&](forms::CFormView* page, int i) {
+    const std::string opened = OpenAndEnd(page, annexwalk::Way::F7, true);
+    if (opened.empty()) return;
+    ++accepted;
+    EXPECT_TRUE(qxtest::WaitUntil([page] { return !page->JumpPending() && !QApplication::activeModalWidget(); }));
+    qxtest::DeliverQueued();
+    const int at = page->EditedBox();
+    if (!page->Editor() || at < 0) return;
+    const CBoxField* box = page->GetBox(at);
+    if (box->SoloLectur || !page->Editor()->isVisible())
+      locked.push_back("page " + std::to_string(page->GetPageCode()) + ": OK in " + opened + " (box " +
+                       page->GetBox(i)->Identifica + ") left the editor on the locked box " + box->Identifica);
+  };
+  // The boxes that open a dialog without naming one (an agrarian product, a module's units).
+  const auto unnamed = [&](int pages) {
+    for (int p = 1; p <= pages; ++p) {
+      script.push_back(GoToPage(QString::number(p)));
+      Trigger(ID_GO_TO_PAGE);
+      forms::CFormView* page = Current()->View();
+      ASSERT_NE(page, nullptr);
+      annexwalk::FillRows(page);
+      for (int i = 0; i < page->GetBoxCount(); ++i) {
+        const CBoxField* box = page->GetBox(i);
+        if (!box->NombreVent.empty() || box->SoloLectur || box->PintarEn == 2 || !annexwalk::OpenOn(page, i)) continue;
+        if (page->Editor()->OpensDialogOnTyping()) visit(page, i);
+      }
+    }
+  };
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  std::set<std::string> opened;
+  Walk(11, 301, opened);
+  unnamed(11);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) { Couple(w); }));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  Walk(17, 201, opened);
+  unnamed(17);
+  EXPECT_GT(accepted, 150) << "dialogs accepted";
+  for (const std::string& l : locked) ADD_FAILURE() << l;
+}
 
 // The walk's record check on page 2's contributions box: it finds the work-income record the box
 // hands, passes what OK writes there, and fails a write into another record.

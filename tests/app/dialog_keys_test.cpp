@@ -1,7 +1,8 @@
 // The keys a person presses in the program's windows do what they say: Return presses the default
 // button of every window the family wizard, the print and the filing show, whether a window manager
 // hands the window the keyboard or the window takes it itself; a button's Alt shortcut presses it
-// from every field of its dialog.
+// from every field of its dialog, also in a window that does not have the keyboard, and never types
+// its letter.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,13 +12,18 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,14 +39,18 @@
 #include "forms/filing/filing_dialogs.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
+#include "platform/help.h"
 #include "print_steps.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
 #include "support/modal_driver.h"
+#include "support/window_manager.h"
 #include "typed_steps.h"
 #include "ui/avisos_errores_dlg.h"
 #include "ui/dialog_template.h"
+#include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
+#include "ui/sel_str_edit.h"
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
@@ -249,6 +259,256 @@ TEST_F(DialogKeys, AltAAcceptsTheAddressFromEveryField) {
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
   }
   EXPECT_EQ(Page()->GetBox(4)->displayText.trimmed(), QStringLiteral("CL"));
+}
+
+// ---------------------------------------------------------------- Alt in a window without the keyboard
+
+namespace altwalk {
+
+// What a field shows: a line's text, a combo box's, a text box's; nothing for the others.
+QString Shown(const QWidget* f) {
+  if (auto* e = qobject_cast<const QLineEdit*>(f)) return e->text();
+  if (auto* c = qobject_cast<const QComboBox*>(f)) return c->currentText();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return t->toPlainText();
+  return {};
+}
+
+// The fields of window `w` the keys reach (text fields, lists, grids), in the order Tab takes them.
+std::vector<QPointer<QWidget>> Fields(QWidget& w) {
+  std::vector<QPointer<QWidget>> out;
+  for (QWidget* c = w.nextInFocusChain(); c && c != &w; c = c->nextInFocusChain()) {
+    if (c->window() != &w || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+    if (qobject_cast<QComboBox*>(c->parentWidget())) continue;  // a combo box's line is the box
+    if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractScrollArea*>(c))
+      out.emplace_back(c);
+  }
+  return out;
+}
+std::string Describe(const QWidget* f) {
+  return f ? std::string(f->metaObject()->className()) + " " + std::to_string(ui::ControlId(f)) : "(gone)";
+}
+
+// A shown, enabled button of a window that an Alt letter presses.
+struct AltButton {
+  QPointer<QAbstractButton> button;
+  Qt::Key key;
+  std::string caption;
+};
+std::vector<AltButton> AltButtons(QWidget& w) {
+  std::vector<AltButton> out;
+  for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+    const QKeySequence s = b->shortcut();
+    if (b->window() != &w || !b->isVisible() || !b->isEnabled() || s.count() != 1 ||
+        s[0].keyboardModifiers() != Qt::AltModifier)
+      continue;
+    out.push_back({b, s[0].key(), Plain(b->text()).toStdString()});
+  }
+  return out;
+}
+
+// Alt with the letter of `b` pressed from `field` while no window has the keyboard: the key reaches
+// the window's focus, as the server passes it to a window it did not hand the keyboard to. Empty
+// when the field kept what it showed and the button acted, else what went wrong.
+std::string PressWithoutKeyboard(QWidget& window, QWidget* field, const AltButton& b) {
+  qxtest::TakeKeyboard();
+  if (!Settle([] { return QApplication::activeWindow() == nullptr; })) return "a window kept the keyboard";
+  if (!field || window.focusWidget() != field) return "the field does not have the window's focus";
+  if (!b.button) return "the button is gone";
+  const QString before = Shown(field);
+  int pressed = 0;
+  const QMetaObject::Connection counting = QObject::connect(b.button.data(), &QAbstractButton::clicked, [&pressed] { ++pressed; });
+  const QPointer<QWidget> alive(field);
+  QTest::keyClick(window.windowHandle(), b.key, Qt::AltModifier);
+  const QString after = alive ? Shown(alive) : before;
+  // A letter typed in place of the press: the button never acts, and the wait is not worth it.
+  const bool acted = after == before && Settle([&pressed] { return pressed > 0; });
+  QObject::disconnect(counting);
+  if (after != before) return "it shows \"" + after.toStdString() + "\" where it showed \"" + before.toStdString() + "\"";
+  return acted ? std::string() : "the button did not act";
+}
+
+// The line of the lookup box `id` that reads `text`, chosen in its list.
+void PickLine(QWidget& w, int id, const QString& text) {
+  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
+  ASSERT_NE(box, nullptr) << id;
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+  QListWidget* list = box->List();
+  ASSERT_NE(list, nullptr) << id;
+  for (int r = 0; r < list->count(); ++r)
+    if (list->item(r)->text().contains(text)) {
+      list->setCurrentRow(r);
+      QTest::keyClick(list, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      return;
+    }
+  ADD_FAILURE() << "no line " << text.toStdString();
+}
+
+// `act` on the next descendant's dialog once it is the active window, from inside its event loop.
+void OnChildDialog(const std::function<void(famwiz::CDatoshijoDlg&)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(1);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* d = dynamic_cast<famwiz::CDatoshijoDlg*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || QApplication::activeWindow() != d) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*d);
+  });
+  timer->start();
+}
+
+// The help a press of "Ayuda" opened, closed.
+void CloseHelp() {
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<platform::HelpViewer*>(t); h && h->isVisible()) h->close();
+}
+
+}  // namespace altwalk
+
+// A new return of a married couple: the family wizard's buttons pressed with their Alt letters from
+// every field of every step, and the descendant dialog's from each of its fields, while no window
+// has the keyboard, as after a dialog closed on a screen without a window manager: the keys reach
+// the window's focus, past Qt's shortcuts, which answer only in the active window. Each button acts
+// and no field types the letter. The user's road comes first: a child given in its dialog, accepted,
+// and Alt+G (Siguiente) from the child's name.
+TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWithoutTheKeyboard) {
+  using altwalk::AltButton;
+  using CH = famwiz::CDatoshijoDlg;
+  std::vector<std::string> faults;
+  const auto fault = [&faults](const std::string& where, const std::string& what) {
+    if (!what.empty()) faults.push_back(where + ": " + what);
+    return what.empty();
+  };
+  bool ended = false;
+  QString childName;
+  int stepAfterAltG = -1;
+  const auto walk = [&](Wizard& w) {
+    Front(w);
+    using P1 = famwiz::CDatosFam1;
+    ClickMark(w.PersonalPage(), P1::kMarried);
+    TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
+    TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
+    TypeIn(w.PersonalPage(), P1::kSpouseNif, QStringLiteral("87654321X"));
+    TypeIn(w.PersonalPage(), P1::kSpouseBirth, QStringLiteral("02021972"));
+    const auto button = [&w](int id) {
+      for (const AltButton& b : altwalk::AltButtons(w))
+        if (b.button == w.FrameButton(id)) return b;
+      return AltButton{};
+    };
+
+    // The child given in its dialog, opened by the first letter of the name typed into the row.
+    w.SetActivePage(Wizard::kDescendantsPage);
+    QCoreApplication::processEvents();
+    auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
+    ASSERT_TRUE(name && name->isEnabled());
+    qxtest::ClickGivesKeyboard(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    bool given = false;
+    altwalk::OnChildDialog([&given](CH& d) {
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("ABLO\tGARCIA\tLOPEZ\t")));
+      TypeIn(d, CH::kBirth, QStringLiteral("01012000"));
+      altwalk::PickLine(d, CH::kLink, QStringLiteral("DESCENDIENTE DEL DECLARANTE"));
+      Press(d, OkCaption());
+      given = true;
+    });
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("P")));
+    ASSERT_TRUE(Settle([&] { return given && QApplication::activeModalWidget() == &w; }));
+    qxtest::DeliverQueued();
+    fault("Alt+G from the child's name after its dialog", altwalk::PressWithoutKeyboard(w, name, button(Wizard::kIdWizNext)));
+    childName = name->text();
+    stepAfterAltG = w.GetActiveIndex();
+
+    // Every step: each button but Cancelar (which discards the new return) from every field.
+    for (int step = 0; step < w.GetPageCount() && faults.empty(); ++step) {
+      w.SetActivePage(step);
+      qxtest::DeliverQueued();
+      const std::vector<QPointer<QWidget>> fields = altwalk::Fields(w);
+      std::vector<AltButton> buttons = altwalk::AltButtons(w);
+      std::erase_if(buttons, [&w](const AltButton& b) { return b.button == w.FrameButton(Wizard::kIdCancel); });
+      EXPECT_FALSE(fields.empty()) << "step " << step;
+      for (const QPointer<QWidget>& f : fields) {
+        for (const AltButton& b : buttons) {
+          if (!faults.empty()) break;
+          if (w.GetActiveIndex() != step) w.SetActivePage(step);
+          qxtest::DeliverQueued();
+          if (!f || !f->isVisible() || !f->isEnabled()) continue;
+          f->setFocus(Qt::TabFocusReason);
+          fault("step " + std::to_string(step) + ", " + altwalk::Describe(f) + ", Alt+" + b.caption,
+                altwalk::PressWithoutKeyboard(w, f, b));
+          // What the press opened: the help closed; Finalizar's message (no region given yet) answered.
+          altwalk::CloseHelp();
+          EXPECT_TRUE(Settle([&w] { return QApplication::activeModalWidget() == &w; }));
+        }
+      }
+    }
+
+    // The child's dialog, opened from its name with F7: each of its buttons from each of its fields.
+    w.SetActivePage(Wizard::kDescendantsPage);
+    qxtest::DeliverQueued();
+    std::size_t dialogFields = 1, dialogButtons = 1;
+    for (std::size_t i = 0; i < dialogFields && faults.empty(); ++i) {
+      for (std::size_t k = 0; k < dialogButtons && faults.empty(); ++k) {
+        bool done = false;
+        altwalk::OnChildDialog([&](CH& child) {
+          CH* d = &child;
+          const std::vector<QPointer<QWidget>> fields = altwalk::Fields(*d);
+          const std::vector<AltButton> buttons = altwalk::AltButtons(*d);
+          dialogFields = fields.size();
+          dialogButtons = buttons.size();
+          ASSERT_LT(i, fields.size());
+          ASSERT_LT(k, buttons.size());
+          fields[i]->setFocus(Qt::TabFocusReason);
+          const QPointer<CH> open(d);
+          fault("the child's dialog, " + altwalk::Describe(fields[i]) + ", Alt+" + buttons[k].caption,
+                altwalk::PressWithoutKeyboard(*d, fields[i], buttons[k]));
+          altwalk::CloseHelp();
+          if (open && open->isVisible()) Press(*open, Plain(platform::LoadString(ui::kStrCancelButton)));
+          done = true;
+        });
+        // The user clicks the child's name, which gives the wizard the keyboard, and presses F7.
+        qxtest::ClickGivesKeyboard(name);
+        name->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_F7);
+        EXPECT_TRUE(Settle([&] { return done && QApplication::activeModalWidget() == &w; }));
+      }
+    }
+    if (faults.empty()) {
+      EXPECT_GE(dialogFields, 8u) << "the fields of the child's dialog";
+    }
+
+    // Cancelar last: the new return is discarded.
+    name->setFocus(Qt::OtherFocusReason);
+    const QPointer<Wizard> open(&w);
+    fault("Alt+C from the child's name", altwalk::PressWithoutKeyboard(w, name, button(Wizard::kIdCancel)));
+    if (open && open->isVisible()) QTest::mouseClick(open->FrameButton(Wizard::kIdCancel), Qt::LeftButton);
+    ended = true;
+  };
+
+  // The windows on the way answered as the user answers them; Finalizar's message too.
+  QList<QPointer<QWidget>> answered;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible() || answered.contains(m) || dynamic_cast<CH*>(m)) return;
+    answered.append(m);
+    const QPointer<QWidget> target(m);
+    QTimer::singleShot(0, m, [&, target] {
+      if (!target) return;
+      if (auto* w = dynamic_cast<Wizard*>(target.data())) walk(*w);
+      else Answer(*target, QStringLiteral("GARCIA LOPEZ, MARIA"), false, {});
+    });
+  });
+  poll.start();
+  StartProgram();
+  EXPECT_TRUE(Settle([&] { return ended && !QApplication::activeModalWidget(); }));
+  poll.stop();
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  EXPECT_EQ(childName.trimmed().toStdString(), "PABLO");
+  EXPECT_EQ(stepAfterAltG, Wizard::kAscendantsPage) << "Alt+G moved the wizard on";
+  EXPECT_EQ(Current(), nullptr) << "Cancelar discarded the new return";
 }
 
 }  // namespace

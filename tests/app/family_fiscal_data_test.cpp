@@ -2,15 +2,19 @@
 // a cancelled wizard, and the fiscal-data files imported after the family data and reviewed.
 #include "wiring_fixture.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 
 #include "annex/epigrafe_dlg.h"
 #include "app/program_assembly.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/member_selection_dlg.h"
+#include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "ui/box_field.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -68,6 +72,23 @@ TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
   EXPECT_EQ(AE::Disability.get(father), '3');
   EXPECT_EQ(AE::Link.get(father), 'D');
   EXPECT_EQ(AE::Code(0).get(father), '1') << "an ascendant of the declarant counts for the declarant";
+}
+
+// The summary before Finish names child 1 and then child 2, each after an empty line, though the
+// descendants list has child 2 first.
+TEST_F(FamilyWiringTest, TheFamilySummaryNamesChildOneBeforeChildTwo) {
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  QString summary;
+  script.push_back(Family([](Wizard& w) { CoupleWithChildOneAt(w, 1); }, 0,
+                          [&summary](famwiz::CComprobacionDatosFamiliaresDlg& c) {
+                            auto* text = qobject_cast<QLabel*>(c.GetDlgItem(famwiz::CComprobacionDatosFamiliaresDlg::kText));
+                            if (text && text->isVisibleTo(&c)) summary = text->text();
+                          }));
+  Start();
+  ASSERT_NE(Current(), nullptr) << "Finish opens the declaration";
+  EXPECT_EQ(summary.toStdString(),
+            (platform::LoadString(349) + QStringLiteral("\n\nGARCIA LOPEZ, LUIS\n\nGARCIA LOPEZ, ANA")).toStdString());
 }
 
 TEST_F(FamilyWiringTest, CancelChangesNothing) {
@@ -239,6 +260,78 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
   const std::string imported(yes.begin(), yes.end());
   EXPECT_NE(imported.find("DISTRIBUCIONES CENTRO SA"), std::string::npos);
   EXPECT_NE(imported.find("SEGUNDO PAGADOR SL"), std::string::npos);
+}
+
+// A fiscal-data file whose province the provinces table does not know (an older spelling of
+// Girona): the import tells the user, naming it, that the province is to be chosen on page 1; the
+// new declaration's province box is empty, and the province the user types there is filed.
+TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
+  std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t province = text.find("MADRID        20040401");
+  ASSERT_NE(province, std::string::npos);
+  text.replace(province, 6, "GERONA");
+  apptest::TempDir dir;
+  const std::string path = dir.Str() + "gerona.df";
+  std::ofstream(path, std::ios::binary) << text;
+  const QString file = QString::fromStdString(path);
+  afterFamily.push_back([](QDialog& d) {
+    auto& entry = dynamic_cast<CDatosFiscalesDlg148&>(d);
+    entry.show();
+    QTest::mouseClick(ui::FindControl(&entry, CDatosFiscalesDlg148::kIdImport), Qt::LeftButton);
+    entry.hide();
+    return entry.result();
+  });
+  afterFamily.push_back([file](QDialog& d) {
+    auto& download = dynamic_cast<CObtencionDatosFiscalesDlg&>(d);
+    download.show();
+    qxtest::ChooseFileWhenAsked(file);
+    download.OnFileChosen();
+    download.OnContinuar();
+    download.hide();
+    return download.result();
+  });
+  afterFamily.push_back([](QDialog& d) {
+    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
+    wizard.show();
+    QCoreApplication::processEvents();
+    for (int i = 1; i < wizard.GetPageCount(); ++i) {
+      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    wizard.hide();
+    return wizard.result();
+  });
+  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the file's date
+  afterFamily.push_back([](QDialog& d) {
+    auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
+    names.firstSurname = QStringLiteral("MARTINEZ");
+    names.secondSurname = QStringLiteral("ROJO");
+    names.name = QStringLiteral("ANA");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review
+  script.push_back(Cancel());
+  Start();
+  CreateIncome("GERONA", Capture::Joint);
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_TRUE(script.empty());
+  const QString told = platform::LoadString(98120).arg(QStringLiteral("GERONA"));
+  EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 1)
+      << "told once, by name, where to choose the province";
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  EXPECT_EQ(f100::family::FirstIdentity.municipality(doc::kDeclarant - 1).trimmed(family), "MADRID");
+  EXPECT_EQ(std::string(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family)), std::string());
+
+  // Page 1's province box, where the message sends the user.
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  ASSERT_TRUE(ClickBox(12));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("GIRONA\t")));
+  EXPECT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), "GIRONA");
+  EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2), "17");
 }
 
 // "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.

@@ -1,5 +1,6 @@
 // The filing command: the member chosen, the filing dialog's folder and name, the file written
-// whole or not at all, the tax-assignment choice in the file and the messages of a failed filing.
+// whole or not at all, the tax-assignment choice in the file, each member's own payment document
+// finished in that member's view and filed, and the messages of a failed filing.
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -9,22 +10,31 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/filing_context.h"
+#include "app/program_assembly.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_n.h"
+#include "blocks/form100_payment.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
 #include "checks/avisos_model.h"
 #include "data/doc/renta_doc.h"
+#include "forms/page_positions.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/packed_record.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "support/sheet_codes.h"
 
 namespace apptest::wiring {
 namespace {
@@ -228,6 +238,58 @@ TEST_F(WiringTest, TheTaxAssignmentChoiceIsFiledAndInTheDotCode) {
   }
 }
 
+// The province the tax office receives is page 1's province box, not the municipality's: typed
+// into both boxes as a user types them, the province's code is in the filing file and in the
+// record of the dot code printed on the first sheet (read back from the sheet), for towns that
+// are not named like their province and for one that is named like another.
+TEST_F(WiringTest, TheProvinceFiledAndPrintedIsPageOnesProvinceBox) {
+  struct Case {
+    const char* municipality;
+    const char* province;
+    const char* code;
+  } const cases[] = {{"GETAFE", "MADRID", "28"}, {"SABADELL", "BARCELONA", "08"}, {"BARCELONA", "MADRID", "28"}};
+  constexpr int kBeforeMunicipality = 10;  // the box whose Tab goes to the municipality (11), then the province (12)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.municipality);
+    ASSERT_TRUE(Run({NewIncomeTax(std::string("PROVINCIA ") + c.municipality)}));
+    ASSERT_EQ(Page()->GetPageCode(), 201);
+    ASSERT_TRUE(ClickBox(kBeforeMunicipality));
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t%1\t%2\t").arg(QLatin1String(c.municipality), QLatin1String(c.province))));
+    const std::uint8_t* family = f100::record(Block(), f100::Family);
+    ASSERT_EQ(f100::family::FirstIdentity.municipality(doc::kDeclarant - 1).trimmed(family), c.municipality);
+    ASSERT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), c.province);
+    const std::size_t place = LayoutPlace("ZPROV");
+
+    const std::string path = (data.Path() / (std::string(c.municipality) + ".100")).string();
+    script.push_back(MemberProposed());
+    script.push_back(FilingNamed(path));
+    Trigger(ID_FILE_SEND);
+    const std::string filed = ReadText(path);
+    ASSERT_GT(filed.size(), place + 2) << "no filing file written";
+    EXPECT_EQ(filed.substr(place, 2), c.code) << "the filing file";
+
+    const std::string pdf = (data.Path() / (std::string(c.municipality) + ".pdf")).string();
+    script.push_back(MemberProposed());
+    ASSERT_GT(PrintToPdf(pdf), 0u);
+    std::string printed = Current()->DotCodeText(doc::kDeclarant);
+#if defined(QX_HAVE_ZXING)
+    const QImage sheet = qxtest::SheetImage(pdf, (data.Path() / c.municipality).string());
+    if (!sheet.isNull()) {
+      const auto unpacked = forms::packed::UnpackBarcodeRecord(qxtest::ReadSheetCodes(sheet).dotCode);
+      ASSERT_TRUE(unpacked.has_value()) << "the dot code read back";
+      printed = unpacked->text;
+    }
+#endif
+    ASSERT_GT(printed.size(), place + 2);
+    EXPECT_EQ(printed.substr(place, 2), c.code) << "the printed record";
+
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+  }
+}
+
 // In a folder others can write to, links put at the names the filing could give its partial file
 // lead nowhere: the file they point at keeps its bytes, and the chosen name ends as the filing
 // file itself.
@@ -354,6 +416,11 @@ struct ChoiceRun {
 
 class FilingChoices : public WiringTest {
  protected:
+  // The keys and clicks refused so far as typed into a member's view for display only.
+  std::ptrdiff_t MemberViewRefusals() const {
+    return std::count_if(messages.begin(), messages.end(),
+                         [](const app::ShellMessage& m) { return m.code == QStringLiteral("100R025"); });
+  }
   // After the member dialog: the findings window answered by its own button when it lets the
   // command go on, else reviewed ("Revisar" on the row of `review`, when given) or cancelled; then
   // `last` on the filing dialog or the printer dialog.
@@ -516,6 +583,198 @@ TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
           EXPECT_EQ(renta.ShownMember(), shown);
         }
   }
+}
+
+
+// The payment document of one member's individual return, as the filing file carries it: the
+// first account's twenty digits (the refund's account for a refund) and the refund without an
+// account.
+struct PaymentFiled {
+  std::string account;
+  std::string withoutAccount;
+};
+
+// Each spouse of a joint return finishes the payment document of their own individual return in
+// their own view: the declarant's refund account, asked for by the finding that stops the filing,
+// typed where "Revisar" lands; the spouse's direct debit clicked on page 17 and its account typed.
+// Each individual return, filed from every view, lists no missing account and carries its own
+// member's choice and account; the refund taken without an account is a click on its box. The
+// joint return's own payment document stays as it was.
+TEST_F(FilingChoices, EachSpouseFinishesThePaymentDocumentOfTheirOwnReturnInTheirOwnView) {
+  namespace pay = f100::payment;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    f100::family::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) f100::family::NoAssignment(m).set(family, 1);
+    std::uint8_t* personal = f100::record(block, f100::Personal);
+    for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) f100::personal::communityCode(m).set(personal, "01");
+    // The declarant's withholdings leave a refund, the spouse's salary a payment.
+    std::uint8_t* a = f100::record(block, f100::SectionA);
+    f100::sec_a::Holder.set(a, doc::kDeclarant);
+    f100::sec_a::MoneyPay.set(a, 10000.0);
+    f100::sec_a::MoneyPayWithholding.set(a, 4000.0);
+    f100::sec_a::Holder.set(a + f100::sec_a::kRowSize, doc::kSpouse);
+    f100::sec_a::MoneyPay.set(a + f100::sec_a::kRowSize, 60000.0);
+  });
+  ASSERT_NE(Current(), nullptr);
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  const auto q = [&] { return f100::record(renta.Block().data(), f100::SectionQ); };
+  const auto digits = [&](const pay::Account& a) {
+    return std::string(a.entity.raw(q())) + std::string(a.branch.raw(q())) + std::string(a.control.raw(q())) +
+           std::string(a.number.raw(q()));
+  };
+  // The joint return's page 17: its marks, amounts and accounts.
+  const auto joint = [&] {
+    std::string own;
+    const auto take = [&](std::size_t off, std::size_t width) { own.append(reinterpret_cast<const char*>(q() + off), width); };
+    for (const blocks::U8 mark : {pay::PayAtOnce(1), pay::PayInTwo(1), pay::FirstWithoutDebit(1), pay::FirstByDebit(1),
+                                  pay::SecondWithoutDebit(1), pay::SecondByDebit(1), pay::RefundWithoutAccount(1),
+                                  pay::RefundToAccount(1)})
+      take(mark.off, 1);
+    for (const pay::Account& a : {pay::Account1(1), pay::Account2(1), pay::Account3(1)})
+      for (const blocks::Text& t : {a.entity, a.branch, a.control, a.number}) take(t.off, t.width);
+    for (const blocks::F64 amount : {pay::FirstPayment(1), pay::SecondInstalment(1), pay::RefundAmount(1)}) take(amount.off, 8);
+    return own;
+  };
+  const std::string jointBefore = joint();
+  const std::string refundAccount = "21000418450200051332", debitAccount = "00491500061234567890";
+  const auto typed = [](const std::string& account) {
+    return QString::fromStdString(account.substr(0, 4) + "\t" + account.substr(4, 4) + "\t" + account.substr(8, 2) + "\t" +
+                                  account.substr(10) + "\t");
+  };
+  // The member's page 17, from whichever page is shown.
+  const auto lastPage = [&](int view) {
+    Trigger(view);
+    if (Page()->GetPageCode() != 217) Trigger(ID_LAST_PAGE);
+    ASSERT_EQ(Page()->GetPageCode(), 217);
+  };
+  int n = 0;
+  const auto file = [&](int member, int view, ChoiceRun& run, const std::string& review = "") {
+    Trigger(view);
+    const std::filesystem::path folder = data.Path() / ("pago" + std::to_string(++n));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "renta.100").string();
+    script.push_back(MemberTicked(member));
+    script.push_back(ToTheEnd(run, review, [&](QDialog& d) { return apptest::FillFilingDialog(d, path, false); }));
+    Trigger(ID_FILE_SEND);
+    EXPECT_TRUE(script.empty());
+    script.clear();
+    const std::string text = std::filesystem::exists(path) ? ReadText(path) : std::string();
+    if (text.empty()) return PaymentFiled{};
+    return PaymentFiled{text.substr(LayoutPlace("BF_ENT1"), 20), text.substr(LayoutPlace("BF_RD"), 1)};
+  };
+
+  // The declarant's refund wants an account: the filing stops on it, and "Revisar" goes to the
+  // first box of the declarant's refund account, where the account is typed.
+  ChoiceRun stopped;
+  file(doc::kDeclarant, ID_MEMBER_FAMILY, stopped, "WIN030");
+  ASSERT_TRUE(stopped.stopped && stopped.Lists("WIN030", doc::kDeclarant)) << stopped.Told();
+  ASSERT_EQ(renta.ShownMember(), doc::kDeclarant);
+  ASSERT_NE(Page(), nullptr);
+  ASSERT_EQ(Page()->GetPageCode(), 217);
+  ASSERT_TRUE(Settle([&] { return !Page()->JumpPending(); }));
+  ASSERT_EQ(Page()->EditedBox(), forms::boxes::ORD017::CTA31 - 1);
+  const auto before = MemberViewRefusals();
+  ASSERT_TRUE(qxtest::TypeAtFocus(typed(refundAccount)));
+  EXPECT_EQ(MemberViewRefusals(), before) << "the declarant's own view takes the refund account";
+  EXPECT_EQ(digits(pay::Account3(doc::kDeclarant)), refundAccount);
+
+  // The spouse pays by direct debit: the mark clicked, the account typed after it.
+  lastPage(ID_MEMBER_SPOUSE);
+  ASSERT_TRUE(ClickBox(forms::boxes::ORD017::P1DOMIC));
+  QTest::mouseClick(Page()->Editor(), Qt::LeftButton);
+  EXPECT_EQ(pay::FirstByDebit(doc::kSpouse).get(q()), 1) << "the click ticks the direct debit";
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t") + typed(debitAccount)));
+  EXPECT_EQ(MemberViewRefusals(), before) << "the spouse's own view takes the debit and its account";
+  EXPECT_EQ(digits(pay::Account1(doc::kSpouse)), debitAccount);
+
+  // Each spouse's return, filed from every view, carries that spouse's own account.
+  struct Filed {
+    int member;
+    std::string account;
+  };
+  for (const Filed& f : {Filed{doc::kDeclarant, refundAccount}, Filed{doc::kSpouse, debitAccount}})
+    for (const int view : {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE}) {
+      SCOPED_TRACE(testing::Message() << "member " << f.member << ", view " << view);
+      ChoiceRun run;
+      const PaymentFiled filed = file(f.member, view, run);
+      EXPECT_FALSE(run.Lists("WIN030")) << run.Told();
+      EXPECT_TRUE(run.reachedEnd) << run.Told();
+      EXPECT_EQ(filed.account, f.account);
+      EXPECT_EQ(filed.withoutAccount, "0");
+    }
+
+  // The declarant takes the refund without an account: a click on its box; the account goes.
+  lastPage(ID_MEMBER_DECLARANT);
+  ASSERT_TRUE(ClickBox(forms::boxes::ORD017::DEVSINCTA));
+  QTest::mouseClick(Page()->Editor(), Qt::LeftButton);
+  EXPECT_EQ(MemberViewRefusals(), before);
+  EXPECT_EQ(pay::RefundWithoutAccount(doc::kDeclarant).get(q()), 1);
+  EXPECT_EQ(pay::RefundToAccount(doc::kDeclarant).get(q()), 0);
+  ChoiceRun withoutAccount;
+  const PaymentFiled filed = file(doc::kDeclarant, ID_MEMBER_DECLARANT, withoutAccount);
+  EXPECT_FALSE(withoutAccount.Lists("WIN030")) << withoutAccount.Told();
+  EXPECT_EQ(filed.withoutAccount, "1");
+  EXPECT_EQ(filed.account, std::string(20, '0'));
+
+  EXPECT_EQ(joint(), jointBefore) << "the joint return's page 17 is its own";
+}
+
+// A child of a joint return with a return of its own finishes its payment document in its own
+// view: the refund's account clicked and typed on page 17, its individual return filed with that
+// account. The page's identification, place and date are still the family unit's to type: a key
+// there is refused in the child's view and changes nothing.
+TEST_F(FilingChoices, AChildWithAReturnOfItsOwnFinishesItsPaymentDocumentInItsOwnView) {
+  namespace pay = f100::payment;
+  namespace desc = f100::family::descendant;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    f100::family::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    f100::family::HolderNif(doc::kChild1 - 1).set(family, "11111111H");
+    IdentifyMember(block, doc::kChild1);
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) f100::family::NoAssignment(m).set(family, 1);
+    std::uint8_t* personal = f100::record(block, f100::Personal);
+    for (int m = doc::kFamilyUnit; m <= doc::kChild1; ++m) f100::personal::communityCode(m).set(personal, "01");
+    desc::GivenName(0).set(family, "JOSE");
+    desc::Surname1(0).set(family, "LOPEZ");
+    desc::BirthDate(0).set(family, "01012000");
+    desc::Child1Mark(0).set(family, 1);
+    // The child's withholdings leave a refund.
+    std::uint8_t* a = f100::record(block, f100::SectionA);
+    f100::sec_a::Holder.set(a, doc::kChild1);
+    f100::sec_a::MoneyPay.set(a, 8000.0);
+    f100::sec_a::MoneyPayWithholding.set(a, 900.0);
+  });
+  ASSERT_NE(Current(), nullptr);
+  auto& renta = dynamic_cast<doc::CRentaDoc&>(Current()->Document());
+  ASSERT_TRUE(renta.CanShowMember(doc::kChild1));
+  Trigger(ID_MEMBER_CHILD1);
+  Trigger(ID_LAST_PAGE);
+  ASSERT_EQ(Page()->GetPageCode(), 217);
+  ASSERT_TRUE(ClickBox(forms::boxes::ORD017::CTA31));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("2038\t5810\t26\t6000123456\t")));
+  EXPECT_EQ(MemberViewRefusals(), 0);
+  const std::uint8_t* q = f100::record(renta.Block().data(), f100::SectionQ);
+  EXPECT_EQ(pay::Account3(doc::kChild1).number.raw(q), "6000123456");
+
+  const std::vector<std::uint8_t> before(renta.Block().begin(), renta.Block().end());
+  ASSERT_TRUE(ClickBox(forms::boxes::ORD017::LUGAR));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("M")));
+  EXPECT_EQ(MemberViewRefusals(), 1) << "the place is typed in the family unit's view";
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+  EXPECT_TRUE(std::ranges::equal(renta.Block(), before));
+
+  const std::string path = (data.Path() / "hijo.100").string();
+  ChoiceRun run;
+  script.push_back(MemberTicked(doc::kChild1));
+  script.push_back(ToTheEnd(run, "", [&](QDialog& d) { return apptest::FillFilingDialog(d, path, false); }));
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  EXPECT_FALSE(run.Lists("WIN030")) << run.Told();
+  ASSERT_TRUE(run.reachedEnd) << run.Told();
+  EXPECT_EQ(ReadText(path).substr(LayoutPlace("BF_ENT1"), 20), "20385810266000123456");
 }
 
 }  // namespace

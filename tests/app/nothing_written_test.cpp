@@ -15,6 +15,8 @@
 
 #include "app/filing_context.h"
 #include "blocks/form714.h"
+#include "data/doc/document.h"
+#include "data/doc/reference.h"
 #include "data/doc/save_failures.h"
 #include "platform/strings.h"
 #include "support/full_disk.h"
@@ -186,10 +188,34 @@ TEST_F(NothingWritten, AnOutputThatFillsTheDiskSaysOnceThatNothingWasWritten) {
   }
 }
 
-// A salary of 99.999.999.999.999 is more than its box takes: the print and the filing say that
-// nothing was printed or filed because of that amount, naming its box and page (not "check the
-// printer", not "the file could not be made"); no file is left and the row is as it was. The
-// print's pages show the box's ERROR on the way (WIN022) before the print stops.
+// The folder of the PDF file fills while the print writes it, the declarations on another disk
+// (the saves on the way have nothing new to write: the references are stamped at one time): the
+// print says once that nothing was printed because the disk is full, not "check the printer";
+// nothing is left in the folder, and the declaration and its row are as they were.
+TEST_F(NothingWritten, APrintWhoseOutputFolderIsFullSaysSo) {
+  ASSERT_TRUE(qxtest::FullDisk::Ready());
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(18000.0)}));
+  IdentifyDeclarant(Block());
+  doc::ReferenceSettings settings = Current()->Document().References();
+  settings.clock = [] { return doc::LocalTime{2004, 5, 3, 10, 0, 0}; };
+  Current()->Document().SetReferenceSettings(std::move(settings));
+  Trigger(ID_FILE_SAVE);
+  key = kIncome;
+  stored = StoredBlock(key);
+  ASSERT_EQ(Open(), stored);
+  std::optional<qxtest::FullDisk> full;
+  script.push_back(MemberProposed());
+  script.push_back(PrintDialog([&] { full.emplace(); }));
+  messages.clear();
+  Trigger(ID_FILE_PRINT);
+  full.reset();
+  ExpectNothingWritten(app::NothingWrittenWhole(app::kStrNotPrinted, ENOSPC));
+}
+
+// A salary of 99.999.999.999.999 is more than its box takes: the print and the filing say once
+// that nothing was printed or filed because of that amount, naming its box and page (not "check
+// the printer", not "the file could not be made", not first the box's own warning WIN022); the
+// print stops before its printer is chosen; no file is left and the row is as it was.
 TEST_F(NothingWritten, AnAmountTooLargeForItsBoxIsNamedAsTheCause) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(99'999'999'999'999.0)}));
   IdentifyDeclarant(Block());
@@ -199,13 +225,17 @@ TEST_F(NothingWritten, AnAmountTooLargeForItsBoxIsNamedAsTheCause) {
   salary.caption = "Retribuciones dinerarias";
   {
     SCOPED_TRACE("print");
+    // The findings on the way answered by the window's print button, and the question it asks;
+    // no printer is asked for.
     script.push_back(MemberProposed());
-    script.push_back(PrintDialog());
+    script.push_back([](QDialog& d) { return apptest::PressFindingsButton(d); });
+    script.push_back([](QDialog& d) {
+      int answered = 0;
+      EXPECT_TRUE(apptest::AnswerBeforePrintDialog(d, answered)) << d.metaObject()->className();
+      return answered;
+    });
     messages.clear();
     Trigger(ID_FILE_PRINT);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().code, QStringLiteral("WIN022"));
-    messages.erase(messages.begin());
     ExpectNothingWritten(app::NothingDone(app::kStrNotPrinted, salary));
   }
   {

@@ -1,8 +1,10 @@
 // Page 1 of the income-tax declaration: the address and its municipalities, the family tables
 // and the family wizard they open, the disagreement, certificate and complementary boxes, the
-// family data shown, and the tax-assignment question.
+// family data shown, each member's identification typed in its own view, and the tax-assignment
+// question.
 #include "wiring_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAbstractButton>
@@ -24,12 +26,14 @@
 #include "blocks/form714_liquidation.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
+#include "forms/page_positions.h"
 #include "forms/pages/ord005.h"
 #include "forms/pages/pat010.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/trial_preview.h"
 #include "forms/view/form_views.h"
 #include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "support/wait.h"
 #include "ui/companion_button.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -411,6 +415,55 @@ TEST_F(WiringTest, Page1ChurchBoxShowsItsMarkWholeAfterItsDialog) {
     const QRect around = page->GetBox(church)->Area().translated(-page->ScrollPosition()).adjusted(-40, -12, 120, 12);
     page->viewport()->grab(around).scaled(around.size() * 5).save(dir + "/page1_church_edited.png");
   }
+}
+
+
+// Page 1 takes each member's own identification in that member's own view: the spouse's surname,
+// typed over the one there, reaches the joint return's and the declarant's "other spouse"; a
+// child's given name goes to its record of the family data; the spouse's representative stays the
+// spouse's. No key is refused as in a view for display only.
+TEST_F(WiringTest, Page1TakesEachMembersOwnIdentificationInTheirOwnView) {
+  namespace fam = f100::family;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    fam::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+    fam::descendant::BirthDate(0).set(family, "01012000");
+    fam::descendant::Child1Mark(0).set(family, 1);
+  });
+  ASSERT_NE(Current(), nullptr);
+  const blocks::Text representative{5082 - f100::Family.offset, 32};
+  struct Case {
+    int view;
+    int box;
+    const char* keys;  // from the box clicked: a Tab first goes on to the next box, its value selected
+    std::vector<blocks::Text> lands;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ID_MEMBER_SPOUSE, forms::boxes::ORD001::NIF, "\tRUIZ\t",
+       {fam::HolderSurname1(doc::kSpouse - 1), fam::SpouseSurname1(0), fam::SpouseSurname1(doc::kDeclarant - 1)}, "RUIZ"},
+      {ID_MEMBER_CHILD1, forms::boxes::ORD001::NOMBRE, "LUCIA\t",
+       {fam::HolderGivenName(doc::kChild1 - 1), fam::descendant::GivenName(0)}, "LUCIA"},
+      {ID_MEMBER_SPOUSE, forms::boxes::ORD001::NOMREP, "GESTORIA SOL\t", {representative(doc::kSpouse - 1)}, "GESTORIA SOL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Trigger(c.view);
+    if (Page()->GetPageCode() != 201) Trigger(ID_FIRST_PAGE);
+    ASSERT_EQ(Page()->GetPageCode(), 201);
+    messages.clear();
+    ASSERT_TRUE(ClickBox(c.box));
+    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const app::ShellMessage& m) { return m.code == QStringLiteral("100R025"); }),
+              0)
+        << "keys refused";
+    const std::uint8_t* family = f100::record(Block(), f100::Family);
+    for (const blocks::Text& field : c.lands) EXPECT_EQ(field.trimmed(family), c.text) << "at " << field.off;
+  }
+  EXPECT_EQ(representative(doc::kDeclarant - 1).trimmed(f100::record(Block(), f100::Family)), "")
+      << "the declarant's representative is not the spouse's";
 }
 
 }  // namespace

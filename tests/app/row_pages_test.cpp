@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "annex/reinvestment_funds_dlg.h"
+#include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_f5.h"
 #include "blocks/form100_g1.h"
+#include "blocks/form100_g4.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/wait.h"
 #include "ui/box_field.h"
 
 namespace apptest::wiring {
@@ -27,6 +30,7 @@ namespace {
 
 namespace ord006_at = forms::boxes::ORD006;
 namespace ord007_at = forms::boxes::ORD007;
+namespace ord008_at = forms::boxes::ORD008;
 
 // A text's characters up to its padding of blanks or zero bytes.
 std::string Trimmed(std::string_view text) {
@@ -112,6 +116,35 @@ TEST_F(WiringTest, ARowPageShownWhileTheDeclarationIsReplacedShowsAndKeepsTheNew
   EXPECT_EQ(g1::ShortTermGain.get(stored), 4321.0);
   EXPECT_EQ(g1::LongTermLoss.get(stored), 55.0);
   EXPECT_EQ(Shown(*Page(), ord007_at::FAGC1), 4321.0);
+}
+
+// Page 8: F4 in the transmission value of the items' last row moves the items one record; the
+// item that comes into that row has no kind yet, so that box is locked and the editor goes to the
+// row's holder.
+TEST_F(WiringTest, Page8F4OntoAnItemWithoutKindLeavesTheEditorOnItsHolder) {
+  namespace g4 = f100::sec_g4;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("four items, the fourth without a kind", [](std::uint8_t* block) {
+                     std::uint8_t* section = f100::record(block, f100::SectionG4);
+                     for (int i = 0; i < 4; ++i) {
+                       std::uint8_t* item = section + g4::itemOffset(i);
+                       g4::item::Holder.set(item, 2);
+                       blocks::Text{1, 20}.set(item, "BIEN " + std::to_string(i + 1));  // the description
+                       if (i == 3) continue;
+                       g4::item::AssetType.set(item, '3');
+                       g4::item::TransferDate.set(item, "10052003");
+                       g4::item::AcquisitionDate.set(item, "10051995");
+                     }
+                   }),
+                   ShowPage(8, 208)}));
+  forms::CFormView* page = Page();
+  ASSERT_TRUE(ClickBox(ord008_at::EPVTR3));
+  ASSERT_EQ(page->EditedBox(), ord008_at::EPVTR3 - 1);
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F4)}));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() != ord008_at::EPVTR3 - 1; }));
+  EXPECT_EQ(page->EditedBox() + 1, ord008_at::EPTIT3) << "the box the editor went to";
+  CBoxField* description = page->GetBox(ord008_at::EPDES3 - 1);
+  description->UpdateText();
+  EXPECT_EQ(description->displayText.trimmed(), QStringLiteral("BIEN 4")) << "the row shows the fourth item";
 }
 
 }  // namespace

@@ -20,12 +20,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "app/app_texts.h"
 #include "app/single_instance.h"
 #include "app_fixture.h"
+#include "data/store/store.h"
 #include "support/wait.h"
 
 namespace {
@@ -826,8 +829,8 @@ bool Held(const std::filesystem::path& lock) {
 // A lock file of the user's with a second name (a copy of the declarations folder made with
 // links, or someone's link to a file of the user's) is replaced by a new one: the start runs
 // guarded and says nothing, and the other name keeps its file as it was. A lock a running copy
-// holds is never replaced: the later start hands over to it. One of another user's that cannot
-// be replaced says why, and what to do.
+// holds is never replaced: the later start hands over to it. One of another user's, which the user
+// may not replace, is locked where it is: the start runs guarded and says nothing.
 TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
   const std::filesystem::path lock = data.Path() / SingleInstance::kLockFileName;
@@ -884,9 +887,11 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
     EXPECT_EQ(std::tie(after.st_ino, after.st_mode, after.st_uid, after.st_size),
               std::tie(before.st_ino, before.st_mode, before.st_uid, before.st_size));
     if (c.root) {
-      ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages.front().text, app::Text(app::kStrLockLinked, 'e').arg(QString::fromStdString(lock.string())));
-      EXPECT_FALSE(Held(lock));
+      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+      EXPECT_TRUE(Held(lock));
+      struct stat now {};
+      ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, before.st_ino);
     } else {
       EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
       EXPECT_TRUE(Held(lock));
@@ -915,6 +920,209 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
   EXPECT_EQ(own.st_mode & 07777, 0600u);
   std::ifstream in(mine);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "privado");
+}
+
+}  // namespace
+
+namespace {
+
+// The calling thread alone acts as user `uid`, whose only group is `gid`, until the end of the
+// scope: the kernel keeps credentials per thread, and the raw system calls change only the
+// caller's (the C library's own change every thread's). Only root can.
+class ThreadUser {
+ public:
+  ThreadUser(uid_t uid, gid_t gid) {
+    groups_.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int listed = ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+    groups_.resize(static_cast<std::size_t>(std::max(listed, 0)));
+    ok_ = ::getresuid(&uid_[0], &uid_[1], &uid_[2]) == 0 && ::getresgid(&gid_[0], &gid_[1], &gid_[2]) == 0 &&
+          ::syscall(SYS_setgroups, 1, &gid) == 0 && ::syscall(SYS_setresgid, gid, gid, gid_[2]) == 0 &&
+          ::syscall(SYS_setresuid, uid, uid, uid_[2]) == 0;
+  }
+  ~ThreadUser() {
+    ::syscall(SYS_setresuid, uid_[0], uid_[1], uid_[2]);
+    ::syscall(SYS_setresgid, gid_[0], gid_[1], gid_[2]);
+    ::syscall(SYS_setgroups, groups_.size(), groups_.data());
+  }
+  ThreadUser(const ThreadUser&) = delete;
+  ThreadUser& operator=(const ThreadUser&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  std::vector<gid_t> groups_;
+  uid_t uid_[3] = {};
+  gid_t gid_[3] = {};
+  bool ok_ = false;
+};
+
+// Two members of a group (Ana, Bea) and a remote store in a folder of the group's: the profile,
+// the data folder and the temporary folder are open to both, as their own would be.
+class TwoMembersTest : public AppTest {
+ protected:
+  static constexpr uid_t kAna = 61131, kBea = 61132;
+  static constexpr gid_t kGroup = 61130;
+  void SetUp() override {
+    AppTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "two users of one group need root";
+    ASSERT_EQ(::chown(shared.Path().c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 02770), 0);
+    for (const TempDir* open : {&config, &data, &temp}) ASSERT_EQ(::chmod(open->Path().c_str(), 01777), 0);
+    WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+    ASSERT_EQ(::chmod((config.Path() / "QUILDXAN.INI").c_str(), 0666), 0);
+    temporary.emplace("TMPDIR", temp.Path().c_str());
+  }
+  // A start of the member's, with the file-creation mask that keeps new files to their maker.
+  app::CRentaApp::Start StartAs(uid_t member, app::CRentaApp** started = nullptr) {
+    ThreadUser as(member, kGroup);
+    if (!as.Ok()) {
+      ADD_FAILURE() << "cannot act as user " << member;
+      return app::CRentaApp::Start::Failed;
+    }
+    const mode_t mask = ::umask(077);
+    app::CRentaApp& a = MakeApp(Options());
+    const auto start = a.InitInstance();
+    ::umask(mask);
+    if (started) *started = &a;
+    return start;
+  }
+  void EndAll() {
+    for (auto& a : apps) a->ExitInstance(0);
+    apps.clear();
+  }
+  std::string Store() const { return shared.Str() + db::kDeclarationsFile; }
+  std::string Lock() const { return shared.Str() + SingleInstance::kLockFileName; }
+
+  TempDir shared, temp;
+  std::optional<ScopedEnv> temporary;
+};
+
+// A remote store a member's first start makes in a folder of the group's is the group's to write,
+// whatever that member's file-creation mask, as the lock beside it is: the other member starts on
+// it, adds a declaration and saves it.
+TEST_F(TwoMembersTest, TheStoreARemoteFirstStartMakesInTheGroupsFolderIsTheGroupsToWrite) {
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  struct stat st {};
+  ASSERT_EQ(::stat(Store().c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, kGroup);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+
+  app::CRentaApp* bea = nullptr;
+  ASSERT_EQ(StartAs(kBea, &bea), app::CRentaApp::Start::Running);
+  {
+    ThreadUser as(kBea, kGroup);
+    EXPECT_FALSE(bea->Databases().Declarations().ReadOnly());
+    store::DeclarationStore declarations(bea->Databases().Declarations());
+    EXPECT_TRUE(declarations.Create("ALTA DE BEA", store::kKindForm100));
+    EXPECT_TRUE(declarations.WriteRow("ALTA DE BEA", store::kKindForm100, std::nullopt,
+                                      std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x42)));
+  }
+  EndAll();
+  db::CAdoConnection check;
+  ASSERT_TRUE(check.Open(Store()));
+  store::DeclarationStore declarations(check);
+  const auto saved = declarations.Load("ALTA DE BEA");
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->block, std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x42));
+}
+
+// Whichever member starts first runs, and the other's start never runs beside it: with the lock as
+// an earlier run left it, with a second name made elsewhere while the first runs, and with one made
+// before either started (the lock then being Ana's, another user's to Bea).
+TEST_F(TwoMembersTest, TheSecondMembersStartNeverRunsBesideTheFirstWhateverNamesTheLockHas) {
+  TempDir elsewhere;
+  const std::string other = elsewhere.Str() + "copia.lock";
+  enum class Link { None, WhileFirstRuns, BeforeBoth };
+  const struct {
+    const char* what;
+    Link link;
+  } links[] = {{"no second name", Link::None},
+               {"a second name made while the first runs", Link::WhileFirstRuns},
+               {"a second name made before either started", Link::BeforeBoth}};
+  for (const auto& l : links)
+    for (const bool anaFirst : {true, false}) {
+      SCOPED_TRACE(std::string(l.what) + (anaFirst ? ", Ana first" : ", Bea first"));
+      std::filesystem::remove(other);
+      std::filesystem::remove(Lock());
+      // An earlier run of Ana's left the lock.
+      ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+      EndAll();
+      if (l.link == Link::BeforeBoth) {
+        ASSERT_EQ(::link(Lock().c_str(), other.c_str()), 0);
+      }
+      app::CRentaApp* first = nullptr;
+      ASSERT_EQ(StartAs(anaFirst ? kAna : kBea, &first), app::CRentaApp::Start::Running);
+      if (l.link == Link::WhileFirstRuns) {
+        ASSERT_EQ(::link(Lock().c_str(), other.c_str()), 0);
+      }
+      messages.clear();
+      app::CRentaApp* second = nullptr;
+      EXPECT_EQ(StartAs(anaFirst ? kBea : kAna, &second), app::CRentaApp::Start::Failed);
+      ASSERT_NE(second, nullptr);
+      EXPECT_FALSE(second->Databases().Declarations().IsOpen());
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.back().text, app::Text(app::kStrNoHandOver, 'e'));
+      EXPECT_TRUE(first->Databases().Declarations().IsOpen());
+      EXPECT_TRUE(Held(Lock()));
+      EndAll();
+    }
+}
+
+// A start that opened the lock while another replaced it (the lock had a second name) finds, once
+// it has locked the file, that the name leads elsewhere: it takes the new lock, which the other
+// start holds, and does not run.
+TEST(SingleInstance, AStartThatOpenedALockBeingReplacedDoesNotRunBesideItsReplacer) {
+  TempDir dir, elsewhere;
+  const std::string lock = dir.Str() + SingleInstance::kLockFileName;
+  std::ofstream(lock) << "";
+  ASSERT_EQ(::link(lock.c_str(), (elsewhere.Str() + "copia.lock").c_str()), 0);
+  SingleInstance replacer(QString::fromStdString(dir.Str() + "one"), QString::fromStdString(lock), kShortAnswerMs);
+  SingleInstance late(QString::fromStdString(dir.Str() + "two"), QString::fromStdString(lock), kShortAnswerMs);
+  int opened = 0;
+  late.OnLockOpened([&] {
+    if (++opened == 1) {
+      EXPECT_EQ(replacer.TryClaim(), Claim::Running);
+    }
+  });
+  EXPECT_EQ(late.TryClaim(), Claim::Refused);
+  EXPECT_GE(opened, 2) << "the later start looked at the name again";
+  EXPECT_TRUE(Held(lock));
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  replacer.Release();
+  EXPECT_EQ(late.TryClaim(), Claim::Running);
+}
+
+// What starts killed while they replaced the lock left beside it goes at the next start that takes
+// the lock: files of the replacement's naming, plain, of one name, and held by nobody. A file held
+// by a running process, one with a second name, a link, a folder and names of other patterns stay.
+TEST(SingleInstance, WhatKilledReplacementsLeftGoesAtTheNextStart) {
+  TempDir dir, elsewhere;
+  const std::string lock = dir.Str() + SingleInstance::kLockFileName;
+  const std::string prefix = lock + ".";
+  for (const char* left : {"a1B2c3", "ZZZZZZ"}) std::ofstream(prefix + left) << "";
+  std::ofstream(prefix + "abc") << "";
+  std::ofstream(prefix + "abcdefg") << "";
+  // Six letters, as the replacement names its files, but still someone's.
+  const std::vector<std::string> keptAlike = {prefix + "heldXX", prefix + "twoXXX", prefix + "linkXX",
+                                              prefix + "dirXXX"};
+  std::ofstream(keptAlike[0]) << "";
+  HeldLock held(keptAlike[0]);
+  std::ofstream(keptAlike[1]) << "";
+  ASSERT_EQ(::link(keptAlike[1].c_str(), (elsewhere.Str() + "otro").c_str()), 0);
+  std::ofstream(elsewhere.Str() + "destino") << "x";
+  std::filesystem::create_symlink(elsewhere.Str() + "destino", keptAlike[2]);
+  std::filesystem::create_directory(keptAlike[3]);
+
+  SingleInstance copy(QString::fromStdString(dir.Str() + "sock"), QString::fromStdString(lock), kShortAnswerMs);
+  ASSERT_EQ(copy.TryClaim(), Claim::Running);
+  for (const char* left : {"a1B2c3", "ZZZZZZ"}) EXPECT_FALSE(std::filesystem::exists(prefix + left)) << left;
+  for (const std::string& name : keptAlike) EXPECT_TRUE(std::filesystem::symlink_status(name).type() !=
+                                                        std::filesystem::file_type::not_found)
+                                                << name;
+  for (const char* name : {"abc", "abcdefg"}) EXPECT_TRUE(std::filesystem::exists(prefix + name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(elsewhere.Str() + "destino"));
 }
 
 }  // namespace

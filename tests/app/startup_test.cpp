@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "app_fixture.h"
 #include "data/db/ado.h"
 #include "data/settings/ini_file.h"
+#include "data/store/store.h"
 #include "platform/help.h"
 #include "support/wait.h"
 
@@ -216,6 +219,67 @@ TEST_F(AppTest, AnUnopenableDeclarationsDatabaseShowsItsMessageAndStops) {
   EXPECT_EQ(messages.back().icon, app::kIconStop);
   EXPECT_EQ(index.runs, 0);
   EXPECT_FALSE(a.Databases().Local().IsOpen());
+}
+
+// A second name of the store put at the name of its journal or of its log stops the start before
+// the store is read, and the message names that file; no name of the store loses a byte. Once the
+// second name is gone the program starts on the store with its declarations.
+TEST_F(AppTest, AStoresSecondNameAtItsJournalsOrLogsNameStopsTheStartAndIsNamed) {
+  const std::string store = (data.Path() / db::kDeclarationsFile).string();
+  {
+    db::CAdoConnection c;
+    ASSERT_TRUE(c.Open(store, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(c));
+    store::DeclarationStore declarations(c);
+    ASSERT_TRUE(declarations.Create("GUARDADA", store::kKindForm100));
+  }
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytesOf(store);
+  for (const char* suffix : {"-journal", "-wal"}) {
+    SCOPED_TRACE(suffix);
+    const std::string planted = store + suffix;
+    ASSERT_EQ(::link(store.c_str(), planted.c_str()), 0);
+    messages.clear();
+    app::CRentaApp& a = MakeApp(Options());
+    EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
+    const QString named = app::Text(app::kStrFileInTheWay, 'e').arg(QString::fromStdString(planted));
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const app::ShellMessage& m) {
+      return m.text == named && m.icon == app::kIconStop;
+    }));
+    EXPECT_EQ(index.runs, 0);
+    EXPECT_EQ(bytesOf(store), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    for (auto& started : apps) started->ExitInstance(0);
+    apps.clear();
+    ASSERT_EQ(::unlink(planted.c_str()), 0);
+  }
+  app::CRentaApp& a = MakeApp(Options());
+  ASSERT_EQ(a.InitInstance(), app::CRentaApp::Start::Running);
+  store::DeclarationStore declarations(a.Databases().Declarations());
+  EXPECT_TRUE(declarations.Exists("GUARDADA"));
+}
+
+// A window rectangle in the profile far past any screen, its numbers past what an int holds, opens
+// the main window within what a window can be: its width is never worked out past an int's range.
+TEST_F(AppTest, AWindowRectangleFarPastAnyScreenOpensAWindowOfASize) {
+  for (const char* typed : {"-99999999999", "99999999999"}) {
+    SCOPED_TRACE(typed);
+    WriteProfile(std::string("[Inicio]\nIntroduccion=FALSE\n[Aspecto]\nEstado=3\nPosicion=") + typed + "\n");
+    app::CRentaApp& a = Start();
+    ASSERT_NE(a.MainFrame(), nullptr);
+    const QRect shown = a.MainFrame()->normalGeometry().isValid() ? a.MainFrame()->normalGeometry()
+                                                                 : a.MainFrame()->geometry();
+    EXPECT_GE(shown.width(), 200);
+    EXPECT_LE(shown.width(), QWIDGETSIZE_MAX);
+    EXPECT_GE(shown.height(), 150);
+    for (auto& started : apps) started->ExitInstance(0);
+    apps.clear();
+  }
 }
 
 TEST_F(AppTest, AMissingLocalDatabaseStopsBeforeTheModulesDatabase) {

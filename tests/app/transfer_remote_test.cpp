@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "app/program_assembly.h"
 #include "app/store_commands.h"
 #include "blocks/form100_e5.h"
@@ -212,6 +214,36 @@ TEST_F(WiringTest, LastYearsStoreIsBoundedByWhatTheProfileAllows) {
   EXPECT_EQ(StoredKeys(), std::vector<std::string>{"D1500"});
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+}
+
+// A profile's MaxDeclar past what the profile's numbers hold is taken as the largest they hold,
+// never as its low bits (4294967306 would be ten): last year's twelve declarations import whole.
+TEST_F(WiringTest, AMaxDeclarPastItsRangeLetsLastYearsDeclarationsImport) {
+  script.push_back(Cancel());
+  CRentaApp& a = Start();
+  const std::string path = data.Str() + "DatRed2002.db";
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(12, "printf('D%02d', i)")));
+  for (const char* typed : {"99999999999", "4294967306"}) {
+    SCOPED_TRACE(typed);
+    WriteProfile(std::string("[Parametros]\nMaxDeclar=") + typed + "\n");
+    EXPECT_EQ(a.Profile().MaxDeclarations(), std::numeric_limits<int>::max());
+    for (const std::string& key : StoredKeys()) ASSERT_TRUE(assembly->Store().Delete(key, false));
+    script.push_back(FileChosen(path));
+    int listed = 0;
+    script.push_back([&](QDialog& d) {
+      auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+      listed = dlg.List()->count();
+      for (int i = 0; i < listed; ++i) dlg.List()->item(i)->setSelected(true);
+      QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+      return dlg.result();
+    });
+    messages.clear();
+    Trigger(ID_IMPORT_LAST_YEAR);
+    EXPECT_EQ(listed, 12);
+    EXPECT_EQ(StoredKeys().size(), 12u);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+  }
 }
 
 // Last year's store as a crash left it, with the journal of a transaction never committed whose

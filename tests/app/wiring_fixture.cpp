@@ -192,7 +192,7 @@ void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const ch
   QCoreApplication::processEvents();
 }
 
-void FamilyWiringTest::Couple(Wizard& w) {
+void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row) {
   using P1 = famwiz::CDatosFam1;
   CTemplatePropPg& p = w.PersonalPage();
   TypeOn(p, P1::kMarried, "X");
@@ -207,8 +207,8 @@ void FamilyWiringTest::Couple(Wizard& w) {
   QCoreApplication::processEvents();
   TypeChild(w, 0, "ANA", "01032000");
   TypeChild(w, 1, "LUIS", "20092002");
-  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(0, 0), "X");  // H1
-  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(1, 1), "X");  // H2
+  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(0, row), "X");      // H1
+  TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(1, 1 - row), "X");  // H2
   // The declarant's father, disabled, living with them.
   Show(w, Wizard::kAscendantsPage);
   w.activateWindow();  // the descendant dialog, now closed, had the focus

@@ -118,7 +118,9 @@ class FamilyWiringTest : public WiringTest {
   // A child typed in the descendant dialog opened from the row's name field with F7.
   static void TypeChild(Wizard& w, int row, const char* given, const char* birth);
   // A married couple filing jointly with two minor children, both with income of their own.
-  static void Couple(Wizard& w);
+  static void Couple(Wizard& w) { CoupleWithChildOneAt(w, 0); }
+  // The same, child 1 being the descendant of row `row` (0, ANA, or 1, LUIS), child 2 the other.
+  static void CoupleWithChildOneAt(Wizard& w, int row);
 };
 
 }  // namespace apptest::wiring

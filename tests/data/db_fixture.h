@@ -23,8 +23,10 @@ namespace dbtest {
 struct CapturingReporter : db::ErrorReporter {
   std::vector<db::DbError> errors;
   int seriousWrites = 0;
+  std::vector<std::string> inTheWay;
   void Report(const db::DbError& e) override { errors.push_back(e); }
   void SeriousWriteFailure() override { ++seriousWrites; }
+  void FileInTheWay(const std::string& path) override { inTheWay.push_back(path); }
 };
 
 class TempDir {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -151,6 +152,35 @@ TEST(IniFileInts, TextThatIsNotANumberReadsAsZero) {
   EXPECT_EQ(LeadingInt("abc"), 0);
   EXPECT_EQ(LeadingInt(" 42x"), 42);
   EXPECT_EQ(LeadingInt("-3"), -3);
+}
+
+// Every number of the profile past what an int holds reads as the nearest end of that range,
+// never as its low bits (4294967306 would be ten, 99999999999 1,215,752,191).
+TEST_F(ProfileTest, NumbersPastTheirRangeReadAsTheNearestEnd) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct {
+    const char* typed;
+    int read;
+  } cases[] = {{"99999999999", kMax}, {"4294967306", kMax}, {"-4294967286", kMin}, {"2147483647", kMax},
+               {"-2147483648", kMin}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string n = c.typed;
+    std::ofstream(Ini(), std::ios::trunc)
+        << "[Remota]\nRemota=" << n << "\nImpExp=" << n << "\n[Aspecto]\nBarApartados=" << n
+        << "\nBarApartadosX=" << n << "\nBarApartadosY=" << n << "\nAsistente=" << n << "\nPosicion=" << n
+        << "\nBarTool=" << n << "\nBarStat=" << n << "\n[Accesibilidad]\nAccesibilidad=" << n
+        << "\n[Settings]\nPreviewPages=" << n << "\n[Parametros]\nMaxDeclar=" << n << "\n";
+    SettingsProfile p(Ini(), Folders());
+    p.ReadStartup();
+    EXPECT_EQ(p.values.accesibilidad, c.read);
+    EXPECT_EQ(p.values.previewPages, c.read);
+    p.LoadFrameSettings();
+    const ProfileValues& v = p.values;
+    for (int read : {v.remota, v.impExp, v.barApartados, v.barApartadosX, v.barApartadosY, v.asistente,
+                     v.normalRect.left, v.barTool, v.barStat, p.MaxDeclarations()})
+      EXPECT_EQ(read, c.read);
+  }
 }
 
 // A profile that is there but cannot be read is never replaced by defaults: every write is

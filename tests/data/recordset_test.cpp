@@ -1,11 +1,16 @@
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <grp.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -592,6 +597,176 @@ TEST_F(CompactTest, AKilledCompactionOrSaveOfAnotherMembersStoreIsRolledBackByTh
       }
     }
   restore(false);
+  ASSERT_TRUE(conn.Open(path));
+}
+
+namespace {
+
+// Runs `work` as user `uid` of group `own`, also a member of `shared`, with a file-creation mask
+// that keeps new files to their maker, killed at its first change of a file's owner or mode (the
+// change itself is never made): where a file it makes is still its own alone.
+enum class Death { Killed, Lived, NoFilter };
+Death KilledShapingAFile(uid_t uid, gid_t own, gid_t shared, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(1, &shared) != 0 || ::setgid(own) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::umask(077);
+    static sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchownat, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    static sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+      ::_exit(3);
+    ::_exit(work() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return Death::Lived;
+  if (WIFSIGNALED(status)) return Death::Killed;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 3 ? Death::NoFilter : Death::Lived;
+}
+
+// Whether the store open on `c` passes the engine's check of its integrity.
+bool Intact(db::CAdoConnection& c) {
+  char* ok = nullptr;
+  const bool checked = sqlite3_exec(
+                           c.Handle(), "PRAGMA integrity_check",
+                           [](void* out, int, char** values, char**) {
+                             *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
+                             return 0;
+                           },
+                           &ok, nullptr) == SQLITE_OK &&
+                       ok && std::string_view(ok) == "ok";
+  sqlite3_free(ok);
+  return checked;
+}
+
+}  // namespace
+
+// A member killed as its save makes the store's journal, after making it and before giving it the
+// store's group and mode, leaves nothing at the journal's name that keeps the others out: in a
+// shared folder with and without the sticky bit, the store's owner then saves, and the store keeps
+// its rows and its integrity.
+TEST_F(CompactTest, AMemberKilledWhileMakingTheJournalLeavesNothingInTheOthersWay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up two users of one group needs root";
+  constexpr uid_t kKilled = 61121, kOwner = 61122;
+  constexpr gid_t kShared = 61120, kKilledsOwn = 61121;
+  const std::string path = conn.Path();
+  conn.Close();
+  const std::string original = CompactTest::Bytes(path);
+  const std::vector<std::uint8_t> saved(db::kForm100BlockBytes, 0x33);
+  auto save = [&] {
+    db::CAdoConnection c;
+    CAdoRecordset rs;
+    return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
+  };
+  for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}, mode_t{02770}}) {
+    SCOPED_TRACE(folderMode);
+    ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+    std::filesystem::remove(path + "-journal");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kShared), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const Death death = KilledShapingAFile(kKilled, kKilledsOwn, kShared, save);
+    if (death == Death::NoFilter) GTEST_SKIP() << "no process here may set a filter on its system calls";
+    ASSERT_EQ(death, Death::Killed);
+    struct stat left {};
+    if (::stat((path + "-journal").c_str(), &left) == 0) {
+      EXPECT_EQ(left.st_gid, kShared);
+      EXPECT_EQ(left.st_mode & 0777, 0660u);
+    }
+    EXPECT_TRUE(dbtest::AsUser(kOwner, kShared, save));
+    ASSERT_TRUE(conn.Open(path));
+    EXPECT_TRUE(Intact(conn));
+    EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), saved);
+    conn.Close();
+  }
+  ASSERT_TRUE(conn.Open(path));
+}
+
+// A member of the store's group puts a second name of the store, or of a file of theirs, at the
+// name of the store's journal, its log or (for a store kept with a write-ahead log) its log's
+// index, in a shared folder with and without the sticky bit. Another member's opening and saving
+// use none of it, remove none of it and cut none of it: the store keeps its size, its rows and its
+// integrity, the planted file stays as it was, and the member is told which file stands in the
+// way. Once it is gone the member saves.
+TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMemberTold) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up three users of one group needs root";
+  constexpr uid_t kPlanter = 61111, kOwner = 61112, kMember = 61113;
+  constexpr gid_t kShared = 61110;
+  ASSERT_TRUE(AddDeclaration("OTRA", 3, 0x2C));
+  const std::string path = conn.Path();
+  conn.Close();
+  const std::string original = CompactTest::Bytes(path);
+  const std::string notes = dir.Str() + "notas.txt";
+  const std::vector<std::uint8_t> saved(db::kForm100BlockBytes, 0x33);
+  auto save = [&](dbtest::CapturingReporter* told) {
+    db::CAdoConnection c;
+    c.SetReporter(told);
+    CAdoRecordset rs;
+    return c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved);
+  };
+  const struct {
+    const char* what;
+    const char* suffix;
+    bool wal;
+    bool store;  // the store's second name, else the planter's notes
+  } cases[] = {
+      {"the store at its journal's name", "-journal", false, true},
+      {"the store at its log's name", "-wal", false, true},
+      {"the store at its log index's name", "-shm", true, true},
+      {"a member's notes at the journal's name", "-journal", false, false},
+  };
+  for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (folderMode & S_ISVTX ? ", sticky folder" : ", folder"));
+      ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+      ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+      for (const char* beside : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + beside);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+      if (c.wal) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+      }
+      std::ofstream(notes, std::ios::trunc) << "apuntes del grupo";
+      for (const std::string& file : {path, notes}) {
+        ASSERT_EQ(::chown(file.c_str(), file == path ? kOwner : kPlanter, kShared), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+      }
+      const std::string target = c.store ? path : notes;
+      const std::string planted = path + c.suffix;
+      ASSERT_TRUE(dbtest::AsUser(kPlanter, kShared, [&] { return ::link(target.c_str(), planted.c_str()) == 0; }));
+      const std::string before = CompactTest::Bytes(target);
+
+      EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] {
+        dbtest::CapturingReporter told;
+        return !save(&told) && told.inTheWay == std::vector<std::string>{planted};
+      }));
+      struct stat now {};
+      EXPECT_EQ(::lstat(planted.c_str(), &now), 0) << "the planted name is gone";
+      EXPECT_EQ(now.st_nlink, 2u);
+      EXPECT_EQ(CompactTest::Bytes(target).size(), before.size());
+      EXPECT_TRUE(CompactTest::Bytes(target) == before) << "its bytes changed";
+
+      std::filesystem::remove(planted);
+      if (!conn.Open(path)) {
+        ADD_FAILURE() << "the store no longer opens";
+        continue;
+      }
+      EXPECT_TRUE(Intact(conn));
+      EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x6B));
+      EXPECT_EQ(ReadBlock(conn, "OTRA"), std::vector<std::uint8_t>(db::kForm714BlockBytes, 0x2C));
+      conn.Close();
+      EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] { return save(nullptr); }));
+    }
   ASSERT_TRUE(conn.Open(path));
 }
 

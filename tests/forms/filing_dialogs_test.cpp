@@ -81,10 +81,10 @@ TEST_F(PresentationDlg, ContinueOpensTheFilingPage) {
   EXPECT_TRUE(opened[0].endsWith("EXT=?FIC=/d/12345678.100")) << opened[0].toStdString();
   EXPECT_TRUE(messages.shown.empty());
 
-  openWorks = false;  // the browser cannot be started: told, and the dialog still ends with OK
+  openWorks = false;  // the browser cannot be started: told, and nothing was filed
   forms::CPresentacionTelematicaDeclaracionDlg failing(2, "1.00");
   failing.OnOK();
-  EXPECT_EQ(failing.result(), ui::IDOK);
+  EXPECT_EQ(failing.result(), ui::IDCANCEL);
   EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrImmediateFailed)}));
 }
 

@@ -1,12 +1,19 @@
 // The shipped layout tables: their rows name only pages the writers hold and positions those pages
 // have, reserve the places of the sheet list and the seal, and lay out a whole file.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
 
+#include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form714.h"
+#include "data/util/utilities.h"
+#include "platform/cp1252.h"
 #include "tools/dbsource/dbsource.h"
 #include "filing_fixture.h"
 #include "forms/filing/filing_writer100.h"
@@ -395,6 +402,279 @@ TEST_F(ShippedLayouts, ThePrintMarkHasAPlaceOfItsOwn) {
     }
     EXPECT_TRUE(found) << table;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every layout row that reads a box names it by its identifier (column Identifica), and the box
+// at the row's page and position is that box. The boxes the rows read are given values each
+// unlike its neighbours' (a province name beside the province boxes); every field both writers
+// lay out must then be what the box its row names gives, formatted by the row, so that a row
+// pointing at a neighbour box files the neighbour's value and fails here.
+struct NamedLayoutRow {
+  char kind = ' ';
+  int length = 0, decimals = 0;
+  std::string text, box;
+};
+using NamedRowKey = std::tuple<int, int, std::string>;  // page, INDNUMERO, comentario
+
+// What a special field makes of the box it names.
+enum class SpecialReads { Formatted, ProvinceCode, Mark, Receipt, RegistryNumber, RegistryYear, NotTheBox };
+struct SpecialMeaning {
+  const char* name;
+  const char* box;
+  SpecialReads reads;
+};
+constexpr SpecialMeaning kSpecialMeanings[] = {
+    {"ZPROV", "PROVINCIA", SpecialReads::ProvinceCode},     {"PROV", "PROVINCIA", SpecialReads::ProvinceCode},
+    {"Z61", "IGLESIA", SpecialReads::Mark},                 {"Z71", "FINESOC", SpecialReads::Mark},
+    {"REFERENCIA", "REFERENCIA", SpecialReads::Formatted},  {"REF", "REFERENCIA", SpecialReads::Formatted},
+    {"JUSTIFI", "JUSTIFICAN", SpecialReads::Receipt},       {"NUMREG1", "E5J50R1", SpecialReads::RegistryNumber},
+    {"ANOREG1", "E5J50R1", SpecialReads::RegistryYear},     {"NUMREG2", "E5J50R2", SpecialReads::RegistryNumber},
+    {"ANOREG2", "E5J50R2", SpecialReads::RegistryYear},
+    // The member's result, which the page shows in that box: the summary's, not the box's.
+    {"RESULTADO", "INGOTRO", SpecialReads::NotTheBox},
+};
+const SpecialMeaning* MeaningOf(const std::string& name) {
+  for (const SpecialMeaning& m : kSpecialMeanings)
+    if (name == m.name) return &m;
+  return nullptr;
+}
+
+template <class Writer>
+class NamedBoxProbe : public Writer {
+ public:
+  using Writer::Writer;
+  std::map<NamedRowKey, NamedLayoutRow> rows;
+  std::map<int, std::set<int>> read;  // page: the positions its rows read
+  db::CAdoConnection* local = nullptr;
+  std::vector<std::string> faults;
+  int compared = 0;
+
+ protected:
+  bool SelectPage(int code) override {
+    const bool inUse = Writer::SelectPage(code);
+    if (this->current_ && code != filled_) Fill(code);
+    filled_ = code;
+    return inUse;
+  }
+  bool ContinueRepeat(const std::string& label, int counter, int count) override {
+    const bool more = Writer::ContinueRepeat(label, counter, count);
+    if (more && this->current_) Fill(filled_);  // the next sheet's rows
+    return more;
+  }
+  void GetSpecialFieldValue(int p, int page, int rowOffset, std::string& value, int& length,
+                            const std::string& name) override {
+    Writer::GetSpecialFieldValue(p, page, rowOffset, value, length, name);
+    const std::string where = std::to_string(page) + " " + std::to_string(p) + " " + name;
+    const auto it = rows.find({page, p, name});
+    if (it == rows.end()) return faults.push_back(where + ": no such row");
+    const NamedLayoutRow& row = it->second;
+    const SpecialMeaning* meaning = MeaningOf(name);
+    if (meaning && row.box != meaning->box) faults.push_back(where + ": names " + row.box + ", not " + meaning->box);
+    if (row.box.empty()) {
+      if (p > 0) faults.push_back(where + ": reads a box it does not name");
+      return;
+    }
+    const CBoxField* box = Named(row.box);
+    if (!box) return faults.push_back(where + ": its page has no box " + row.box);
+    if (p > 0 && box->IndNumero != p) {
+      const CBoxField* at = this->CurrentBox(p);
+      faults.push_back(where + ": names " + row.box + ", reads " + (at ? at->Identifica : std::string("nothing")));
+    }
+    const std::optional<std::string> expected = Expected(row, meaning ? meaning->reads : SpecialReads::Formatted, *box);
+    if (!expected) return;
+    std::string filed = value;
+    if (row.kind == 'V' && !filed.empty() && filed.back() == '\n') filed.pop_back();  // a signature line
+    if (meaning && (name == "REFERENCIA" || name == "REF") && filed.size() > 20 && expected->size() > 20)
+      filed[20] = (*expected)[20];  // the system letter
+    ++compared;
+    if (filed != *expected)
+      faults.push_back(where + ": filed \"" + value + "\", " + row.box + " gives \"" + *expected + "\"");
+  }
+
+ private:
+  const CBoxField* Named(const std::string& id) const {
+    for (int i = 0; i < this->current_->BoxCount(); ++i)
+      if (const CBoxField* b = this->current_->BoxAt(i); b && b->Identifica == id) return b;
+    return nullptr;
+  }
+
+  static void Put(CBoxField* box, const void* bytes, std::size_t size) {
+    // The test's block and the lists' working copies: bytes this test owns, as far as they go.
+    std::memcpy(const_cast<std::uint8_t*>(box->Bound()), bytes, std::min(size, box->field.Bytes().size()));
+  }
+  static void PutText(CBoxField* box, const std::string& text) {
+    std::string bytes(static_cast<std::size_t>(box->width), '\0');
+    text.copy(bytes.data(), std::min(text.size(), bytes.size()));
+    Put(box, bytes.data(), bytes.size());
+  }
+
+  // Each box a row reads gets a value of its own: its position (in digits for texts, a mark on
+  // odd positions, a member code by position); the province boxes a province name, and their
+  // neighbours other ones.
+  void Fill(int page) {
+    for (int p : read[page]) {
+      CBoxField* box = this->CurrentBox(p);
+      if (!box || !box->Bound()) continue;
+      switch (box->TypeLetter()) {
+        case 'F':
+        case 'R':
+        case 'M': {
+          double v = p % 89 + 1.25;
+          while ((v + 0.01) / std::pow(10.0, box->width) > 1.0) v /= 10;
+          Put(box, &v, sizeof v);
+          break;
+        }
+        case 'C':
+        case 'I': {
+          const std::int32_t v = p;
+          Put(box, &v, sizeof v);
+          break;
+        }
+        case 'B': {
+          const std::uint8_t v = p % 2;
+          Put(box, &v, 1);
+          break;
+        }
+        case 'T': {
+          const std::uint8_t v = static_cast<std::uint8_t>(p % 5 + 1);
+          Put(box, &v, 1);
+          break;
+        }
+        case 'Z': break;
+        default: {
+          const std::string digits = std::to_string(p);
+          const auto w = static_cast<std::size_t>(std::max(box->width, 0));
+          PutText(box, digits.size() > w ? digits.substr(digits.size() - w) : digits);
+        }
+      }
+    }
+    for (const auto& [key, row] : rows) {
+      const SpecialMeaning* m = MeaningOf(std::get<2>(key));
+      if (std::get<0>(key) != page || !m || m->reads != SpecialReads::ProvinceCode) continue;
+      const CBoxField* named = Named(row.box);
+      if (!named) continue;
+      const std::pair<int, const char*> provinces[] = {
+          {named->IndNumero, "MADRID"}, {named->IndNumero - 1, "BARCELONA"}, {named->IndNumero + 1, "SEVILLA"}};
+      for (const auto& [p, province] : provinces)
+        if (CBoxField* box = this->CurrentBox(p); box && box->Bound() && std::string("FRMBTCIZ").find(box->TypeLetter()) == std::string::npos)
+          PutText(box, province);
+    }
+  }
+
+  std::optional<std::string> Expected(const NamedLayoutRow& row, SpecialReads reads, const CBoxField& box) {
+    const std::string text = this->BoundText(&box);
+    const std::uint8_t first = box.Bound() ? box.Bound()[0] : 0;
+    switch (reads) {
+      case SpecialReads::NotTheBox: return std::nullopt;
+      case SpecialReads::ProvinceCode: {
+        const std::string code = CUtilities::LookUpProvinceCode(*local, platform::Cp1252ToUtf8(text));
+        return code.size() == 2 ? code : "00";
+      }
+      case SpecialReads::Mark: return std::string(first == 1 || first == 'X' ? "X" : " ");
+      case SpecialReads::Receipt: {
+        std::string receipt(13, ' ');
+        text.copy(receipt.data(), std::min<std::size_t>(12, text.size()));
+        if (!text.empty()) receipt[12] = text.back();
+        return receipt;
+      }
+      case SpecialReads::RegistryNumber:
+      case SpecialReads::RegistryYear: {
+        const std::size_t slash = text.find('/');
+        std::string part = reads == SpecialReads::RegistryNumber ? text.substr(0, slash)
+                           : slash == std::string::npos          ? std::string("0000")
+                                                                 : text.substr(slash + 1);
+        part.erase(std::remove(part.begin(), part.end(), ','), part.end());
+        return std::string(part.size() < 4 ? 4 - part.size() : 0, '0') + part;
+      }
+      case SpecialReads::Formatted: break;
+    }
+    switch (row.kind) {
+      case 'D':
+        return forms::FormatLayoutAmount(box.Bound() ? blocks::F64{0}.get(box.Bound()) : 0.0, row.length, row.decimals,
+                                         row.text == "0");
+      case 'S': return forms::FormatLayoutText(text, row.length, row.decimals, row.text);
+      case 'E': return forms::FormatLayoutDigits(this->DigitsText(&box), row.length, row.decimals, row.text);
+      case 'K': return std::string(1, static_cast<char>('0' + first % 10));
+      case 'V': return text;
+      case 'B': {
+        // A group of alternatives fills one place: the first marked one's mark, else the blank
+        // of the group's last row.
+        const bool marked = first != 0;
+        const bool last = row.text.empty() || row.text.size() >= 3;
+        const char mark = row.text.empty() ? 'X' : row.text[0], blank = row.text.size() >= 3 ? row.text[2] : ' ';
+        std::string out;
+        if (marked && !markGroup_) out.assign(1, mark);
+        if (!marked && last && !markGroup_) out.assign(1, blank);
+        markGroup_ = last ? false : markGroup_ || marked;
+        return out;
+      }
+      default: return std::nullopt;
+    }
+  }
+
+  int filled_ = 0;
+  bool markGroup_ = false;
+};
+
+template <class Writer>
+void ReadNamedRows(NamedBoxProbe<Writer>& probe, db::CAdoConnection& local, const char* table) {
+  db::CAdoRecordset rs;
+  ASSERT_TRUE(rs.Open(table, &local, {}, "[idinternet] ASC"));
+  for (; rs.IsNotAtEnd(); rs.MoveNext()) {
+    std::string page, number, kind, name;
+    NamedLayoutRow r;
+    rs.GetText("INDICEFICH", page);
+    rs.GetText("INDNUMERO", number);
+    rs.GetText("fminternet", kind);
+    rs.GetInt("longitud", r.length);
+    rs.GetInt("decimales", r.decimals);
+    rs.GetText("caracter", r.text);
+    rs.GetText("comentario", name);
+    rs.GetText("Identifica", r.box);
+    r.kind = kind.empty() ? ' ' : kind[0];
+    if (r.kind == 'C' || r.kind == 'R' || r.kind == 'J') continue;
+    const NamedRowKey key{std::stoi(page), std::stoi(number), name};
+    const auto [it, added] = probe.rows.emplace(key, r);
+    EXPECT_TRUE(added || (it->second.box == r.box && it->second.kind == r.kind && it->second.length == r.length))
+        << table << ": two rows read position " << number << " of page " << page << " differently, naming "
+        << it->second.box << " and " << r.box;
+    if (std::get<1>(key) > 0) probe.read[std::get<0>(key)].insert(std::get<1>(key));
+  }
+}
+
+TEST(FilingProgramPages, EveryFieldIsTheBoxItsRowNames) {
+  db::CAdoConnection local;
+  ASSERT_TRUE(local.Open(QX_BINARY_DIR "/resources/DatLocal.db", db::OpenMode::ReadOnly));
+  forms::BoxTables tables{&local, 'e', [](int, bool) {}};
+  MessageRecorder messages;
+  const auto context = [&](std::span<std::uint8_t> block) {
+    forms::FilingContext c;
+    c.local = &local;
+    c.messages = &messages;
+    c.block = block;
+    c.pages = forms::BindingTableFilingPages(tables, block);
+    return c;
+  };
+  const auto run = [&](auto& writer, const char* table) {
+    SCOPED_TRACE(table);
+    writer.local = &local;
+    ReadNamedRows(writer, local, table);
+    writer.SetFilter({});  // every page, in use or not
+    std::string text;
+    ASSERT_TRUE(writer.Generate(text, forms::kFilingTextOnly));
+    EXPECT_TRUE(writer.faults.empty()) << ::testing::PrintToString(writer.faults);
+    EXPECT_GT(writer.compared, 100);
+  };
+  std::vector<std::uint8_t> block100(f100::kBlockSize, 0);
+  NamedBoxProbe<forms::CFilingFileWriter100> writer100(2, context(block100));
+  run(writer100, "internet");
+  std::vector<std::uint8_t> block714(f714::kBlockSize, 0);
+  NamedBoxProbe<forms::CFilingFileWriter714> writer714(context(block714));
+  run(writer714, "internet_patrimonio");
 }
 
 }  // namespace

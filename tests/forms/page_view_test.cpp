@@ -175,6 +175,24 @@ TEST_F(PageTest, TabEnterAndArrowsWalkTheEditableBoxesRoundThePage) {
   }
 }
 
+// A box that a lock closes while the editor is on it (a page's rule, after a dialog's values) takes
+// no key: the editor goes on to the next box that takes input, leaving what it held there
+// uncommitted, and closes when no box is left.
+TEST_F(PageTest, TheEditorLeavesABoxLockedUnderItForTheNextThatTakesInput) {
+  forms::CFormView& v = Open(3, kAmountPage);
+  ASSERT_EQ(v.EditedBox(), 0);
+  QTest::keyClicks(v.Editor(), QStringLiteral("123"));
+  v.GetBox(0)->SoloLectur = 1;
+  v.RepaintBoxes();
+  qxtest::DeliverQueued();
+  EXPECT_EQ(v.EditedBox(), 2) << "the editor stays on the locked box";
+  EXPECT_EQ(v.GetBox(0)->displayText, QString()) << "the locked box took what was typed";
+  v.GetBox(2)->SoloLectur = 1;
+  v.RepaintBoxes();
+  qxtest::DeliverQueued();
+  EXPECT_EQ(v.Editor(), nullptr) << "no box takes input, yet the editor stays";
+}
+
 TEST_F(PageTest, AClickOpensTheBoxUnderTheMouseButNotAReadOnlyOne) {
   forms::CFormView& v = Open(3, kAmountPage);
   const QPoint origin = v.ScrollPosition();
@@ -270,7 +288,9 @@ TEST_F(PageTest, TheMemberShownChangesWhichSlotEveryPerMemberBoxShows) {
     EXPECT_EQ(v.GetBox(0)->displayText, QString::fromLatin1(nifs[member - 1])) << member;
     EXPECT_EQ(v.GetBox(166)->displayText, member == 3 ? QStringLiteral("99999999R") : QString()) << member;
   }
-  EXPECT_EQ(v.GetBox(0)->textFieldFlag, 0) << "NIF is not a free-text name";
+  // The names' table (the page's rules may mark more boxes: page 1 marks the member's own NIF).
+  EXPECT_FALSE(v.IsTextField("NIF")) << "NIF is not a free-text name";
+  EXPECT_TRUE(v.IsTextField("CALLEC"));
   EXPECT_EQ(v.GetBox(29)->textFieldFlag, 1) << "CALLEC is";
 }
 

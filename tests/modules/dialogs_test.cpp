@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -219,6 +220,8 @@ TEST_F(SelectActivity, OkWithoutRowsLoadsNothing) {
   EXPECT_FALSE(d->ModuleData().irpf);
 }
 
+// The scroll bars reach the last activity and take both lists there; the wheel over the codes
+// scrolls the names and the scroll bars with them, so that each code stays beside its name.
 TEST(SelectActivityScroll, BothListsScrollTogether) {
   std::string rows = "id_iae\tcod_sector\tdescripcio\tirpf\tiva\tmod_iva\tirpf_agr\tiva_agr\tmod_agr\tiva_op\n";
   for (int i = 1; i <= 80; ++i)
@@ -230,15 +233,43 @@ TEST(SelectActivityScroll, BothListsScrollTogether) {
   QApplication::processEvents();
   auto* sectors = qobject_cast<QListWidget*>(d.GetDlgItem(Dlg::kSectorListId));
   auto* names = qobject_cast<QListWidget*>(d.GetDlgItem(Dlg::kActivityListId));
+  auto* left = qobject_cast<QScrollBar*>(d.GetDlgItem(Dlg::kLeftScrollId));
   auto* right = qobject_cast<QScrollBar*>(d.GetDlgItem(Dlg::kRightScrollId));
   ASSERT_EQ(sectors->count(), 80);
-  // The range ends short of the row count by the row height less six.
-  EXPECT_EQ(d.ScrollMaximum(), std::max(0, 80 - sectors->sizeHintForRow(0) + 6));
+  const auto top = [](const QListWidget* l) { return l->indexAt(QPoint(2, 2)).row(); };
+  const auto shows = [](const QListWidget* l, int row) {
+    return l->viewport()->rect().contains(l->visualItemRect(l->item(row)));
+  };
+  ASSERT_FALSE(shows(names, 79));
+  // Clicked at its foot until it goes no further, the right scroll bar shows the last activity.
+  for (int before = -1; d.ScrollPosition() != before;) {
+    before = d.ScrollPosition();
+    QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(right->width() / 2, right->height() - 3));
+  }
+  for (const QListWidget* l : {sectors, names}) {
+    EXPECT_TRUE(shows(l, 79)) << "the last row";
+    EXPECT_EQ(top(l), d.ScrollPosition());
+  }
+  EXPECT_EQ(left->value(), d.ScrollPosition());
+  // The wheel over the codes.
+  const int bottom = d.ScrollPosition();
+  QWheelEvent wheel(QPointF(5, 5), sectors->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(sectors->viewport(), &wheel);
+  QApplication::processEvents();
+  EXPECT_LT(top(sectors), bottom);
+  EXPECT_EQ(top(names), top(sectors)) << "a code beside another activity's name";
+  EXPECT_EQ(d.ScrollPosition(), top(sectors));
+  EXPECT_EQ(left->value(), top(sectors));
+  EXPECT_EQ(right->value(), top(sectors));
+
+  // A page is a fifth of the range; no action goes beyond either end.
   ASSERT_GE(d.ScrollMaximum(), 25);
   const int page = d.ScrollMaximum() / 5;
+  d.OnVScroll(QAbstractSlider::SliderToMinimum);
   right->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(d.ScrollPosition(), page);
-  EXPECT_EQ(qobject_cast<QScrollBar*>(d.GetDlgItem(Dlg::kLeftScrollId))->value(), page);
+  EXPECT_EQ(left->value(), page);
   EXPECT_EQ(sectors->verticalScrollBar()->value(), page);
   EXPECT_EQ(names->verticalScrollBar()->value(), page);
   d.OnVScroll(QAbstractSlider::SliderMove, 2);
@@ -250,6 +281,7 @@ TEST(SelectActivityScroll, BothListsScrollTogether) {
   d.OnVScroll(QAbstractSlider::SliderSingleStepAdd);
   d.OnVScroll(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(d.ScrollPosition(), d.ScrollMaximum());
+  EXPECT_EQ(d.ScrollMaximum(), bottom);
   d.OnVScroll(QAbstractSlider::SliderNoAction);
   EXPECT_EQ(d.ScrollPosition(), d.ScrollMaximum());
   d.OnVScroll(QAbstractSlider::SliderToMinimum);

@@ -1,5 +1,6 @@
 #include "support/window_manager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -25,6 +26,22 @@ void GiveKeyboard(QWidget* window) {
     }
   }
 #endif
+}
+
+void TakeKeyboard() {
+#ifdef QX_TEST_XCB
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+      xcb_connection_t* c = x11->connection();
+      // The focus falls back to the root window, as when the window that had it is unmapped.
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      xcb_flush(c);
+      return;
+    }
+  }
+#endif
+  QApplication::setActiveWindow(nullptr);
 }
 
 }  // namespace qxtest

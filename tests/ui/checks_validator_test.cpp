@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "checks_fakes.h"
@@ -388,14 +389,24 @@ TEST(CorrectionsTable, WriterAndClearerOverTheDeclarationsDatabase) {
   check.SetDeclarationKey("O'BRIEN 2003");
   CFieldCheck other(doc, messages, store);
   other.SetDeclarationKey("O'BRIEN 2003X");
+  std::vector<CorrectionRow> rows;
+  // The one row of the finding, as it stands after each write.
+  const auto only = [&] {
+    EXPECT_TRUE(store.List(check.DeclarationKey(), rows));
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? CorrectionRow{} : rows.front();
+  };
   EXPECT_TRUE(check.AddCorrection("100R042", 3, 7, 1, 2));
-  EXPECT_TRUE(check.AddCorrection("100R042", 4, 9, 1, 2));
-  EXPECT_TRUE(check.AddCorrection("100R042", 5, 1, 0, 2));  // lower severity: no change
+  EXPECT_TRUE(check.AddCorrection("100R042", 4, 9, 1, 2));  // the same severity: the row rewritten
+  CorrectionRow row = only();
+  EXPECT_EQ(std::tie(row.vista, row.numcontr, row.severidad), std::make_tuple(4, 9, 1));
+  EXPECT_TRUE(check.AddCorrection("100R042", 5, 1, 0, 2));  // a lower severity: the row as it was
+  row = only();
+  EXPECT_EQ(std::tie(row.vista, row.numcontr, row.severidad, row.sujetodecl), std::make_tuple(4, 9, 1, 2));
   EXPECT_TRUE(check.AddCorrection("100R042", 6, 6, 1, 3));  // no spouse: the member shown
   view.SetExists(doc::kChild1, true);
   EXPECT_TRUE(check.AddCorrection("100R042", 8, 8, 1, 4));
   EXPECT_TRUE(other.AddCorrection("100R042", 1, 1, 1, 2));
-  std::vector<CorrectionRow> rows;
   ASSERT_TRUE(store.List(check.DeclarationKey(), rows));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].clave.size(), 50u);

@@ -4,11 +4,17 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QAbstractButton>
+#include <QImage>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/icons.h"
+#include "ui/owner_draw_button.h"
 #include "support/ui_helpers.h"
 
 namespace {
@@ -110,6 +116,42 @@ TEST_F(MessageDlg, KeysOnTheRealDialog) {
     EXPECT_EQ(dlg.Show("100R042", platform::kIconHand, "1"), c.answer);
     EXPECT_EQ(caption8, "Co&rregir");
   }
+}
+
+// A flat button lit under the mouse, pressed and dragged off with the button held goes dark, and
+// released there it answers nothing.
+TEST_F(MessageDlg, AButtonDraggedOffWithTheMouseHeldGoesDark) {
+  CMessageDlg dlg;
+  std::vector<std::string> corners;  // the button's top-left pixel: its edge, or none
+  bool stillShown = false;
+  qxtest::WhenModal([&](QWidget* m) {
+    auto* ok = qobject_cast<COwnerDrawButton*>(dlg.GetDlgItem(kAnsAceptar));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->IsFlat());
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb();
+    const auto corner = [&] {
+      const QRgb c = ok->grab().toImage().pixel(0, 0);
+      corners.push_back(c == ok->palette().color(QPalette::Light).rgb() ? "raised"
+                        : c == ok->palette().color(QPalette::Mid).rgb() ? "sunken"
+                        : c == face                                     ? "none"
+                                                                        : QColor(c).name().toStdString());
+    };
+    const QPoint inside = ok->rect().center(), outside(-20, ok->rect().center().y());
+    QTest::mouseMove(ok, QPoint(1, 1));
+    QTest::mouseMove(ok, inside);
+    corner();
+    QTest::mousePress(ok, Qt::LeftButton, {}, inside);
+    corner();
+    QTest::mouseMove(ok, outside);
+    corner();
+    QTest::mouseRelease(ok, Qt::LeftButton, {}, outside);
+    QApplication::processEvents();
+    stillShown = m->isVisible();
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kAnsCorregir)), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.Show("100R042", platform::kIconHand, "1"), kAnsCorregir);
+  EXPECT_EQ(corners, (std::vector<std::string>{"raised", "sunken", "none"}));
+  EXPECT_TRUE(stillShown) << "released off the button, it answered";
 }
 
 TEST_F(MessageDlg, EmptyDialogWithoutButtonsEndsWithEscape) {

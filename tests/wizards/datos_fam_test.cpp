@@ -427,21 +427,66 @@ TEST_F(FamilyWizard, FinishAsksForConfirmationAndCancelReturnsToTheFirstPage) {
   }
 }
 
+// Child 1 is named first and child 2 after it, each after an empty line, wherever they stand in
+// the descendants list; an entry names one child at most.
 TEST_F(FamilyWizard, TheConfirmationNamesTheChildMembers) {
-  Block work{};
-  P::CivilStatus.set(Personal(work), 1);
-  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(), platform::LoadString(355));
-  std::uint8_t* e = DescendantAt(work, 3);
-  D::GivenName.set(e, "ANA");
-  D::Surname1.set(e, "GARCIA");
-  D::Surname2.set(e, "LOPEZ");
-  D::H1.set(e, 1);
-  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
-            platform::LoadString(349) + QStringLiteral("\nGARCIA LOPEZ, ANA"));
-  work::NonResident.set(work.data(), 1);
-  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(), platform::LoadString(348));
+  struct Marked {
+    int entry;
+    const char* given;
+    bool h1, h2;
+  };
+  const struct {
+    std::vector<Marked> marked;
+    const char* names;  // after string 349; none: string 355
+  } cases[] = {
+      {{}, nullptr},
+      {{{3, "ANA", true, false}}, "\n\nPEREZ RUIZ, ANA\n\n"},
+      {{{0, "LUIS", false, true}, {2, "ANA", true, false}}, "\n\nPEREZ RUIZ, ANA\n\nPEREZ RUIZ, LUIS"},
+      {{{0, "ANA", true, true}, {1, "EVA", true, false}, {4, "LUIS", false, true}},
+       "\n\nPEREZ RUIZ, ANA\n\nPEREZ RUIZ, LUIS"},
+  };
+  for (const auto& c : cases) {
+    Block work{};
+    P::CivilStatus.set(Personal(work), 1);
+    for (const Marked& m : c.marked) {
+      std::uint8_t* e = DescendantAt(work, m.entry);
+      D::GivenName.set(e, m.given);
+      D::Surname1.set(e, "PEREZ");
+      D::Surname2.set(e, "RUIZ");
+      D::H1.set(e, m.h1 ? 1 : 0);
+      D::H2.set(e, m.h2 ? 1 : 0);
+    }
+    CComprobacionDatosFamiliaresDlg confirm(nullptr, work);
+    confirm.EnsureCreated();
+    confirm.show();
+    Settle();
+    auto* text = qobject_cast<QLabel*>(confirm.GetDlgItem(CComprobacionDatosFamiliaresDlg::kText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    const QString expected = c.names ? platform::LoadString(349) + QString::fromUtf8(c.names) : platform::LoadString(355);
+    EXPECT_EQ(text->text().toStdString(), expected.toStdString());
+    confirm.hide();
+  }
 }
 
+// The spouse who neither resides nor pays the tax is said so in the confirmation, and makes the
+// capture an individual one.
+TEST_F(FamilyWizard, TheConfirmationSaysTheSpouseIsANonResidentNonTaxpayer) {
+  Block work{};
+  P::CivilStatus.set(Personal(work), 1);
+  work::NonResident.set(work.data(), 1);
+  CComprobacionDatosFamiliaresDlg confirm(nullptr, work);
+  confirm.EnsureCreated();
+  confirm.show();
+  Settle();
+  auto* line = qobject_cast<QLabel*>(confirm.GetDlgItem(CComprobacionDatosFamiliaresDlg::kNonResident));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text().toStdString(), "· Cónyuge no residente que no es contribuyente del IRPF");
+  EXPECT_EQ(qobject_cast<QLabel*>(confirm.GetDlgItem(CComprobacionDatosFamiliaresDlg::kText))->text(),
+            platform::LoadString(348));
+  confirm.hide();
+}
 }  // namespace
 
 namespace {

@@ -21,6 +21,7 @@
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_import.h"
 #include "data/db/databases.h"
 #include "support/local_db.h"
 #include "support/ui_helpers.h"
@@ -325,6 +326,47 @@ TEST_F(FiscalImportTest, TheWorkIncomeOfTheFileReachesTheTransferAndTheListing) 
   EXPECT_NE(yes.find("2\tRTA\tA28123456\tDISTRIBUCIONES CENTRO SA      \tA\t21.450,30\t3.217,55\t"), std::string::npos);
   // Totals from the third column on: the first two are not accumulable.
   EXPECT_NE(yes.find("3\tTotales\t\t\t\t21.450,30\t3.217,55\t0,00\t"), std::string::npos);
+}
+
+// The identification's province is one the provinces table knows, or none: a name it does not know
+// (an older spelling of Girona) is emptied on the identification page, so that no province
+// reaches the declaration's address, and the user is told which name was left out and where to
+// choose the province; a name it knows goes through.
+TEST_F(FiscalImportTest, AProvinceTheTableDoesNotKnowIsLeftForTheUserToChoose) {
+  constexpr int kUnknownProvince = 98120;
+  struct Case {
+    const char* province;
+    const char* kept;
+  } const cases[] = {{"GERONA", ""}, {"GIRONA", "GIRONA"}};
+  std::vector<std::string> told;
+  plainBoxes_.observePlain = [&told](const PlainMessage& m) {
+    if (m.stringId == kUnknownProvince) told.push_back(m.text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.province);
+    told.clear();
+    std::string identification = Lines("trabajador.df", "DI")[0];
+    // The province: the 14 characters before the date of the data.
+    const std::string province = (c.province + std::string(14, ' ')).substr(0, 14);
+    ASSERT_EQ(identification.substr(identification.size() - 22, 14), "MADRID        ");
+    identification.replace(identification.size() - 22, 14, province);
+    ASSERT_TRUE(Import(WriteFile("provincia.df", FileOf({identification, Lines("trabajador.df", "RTA")[0]}))));
+    EXPECT_EQ(result_, Wizard::kIdWizFinish);
+    CDFTrabajo* page = PageOf(*wizard_, "DI");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->List()->Text(0, 14).trimmed().toStdString(), std::string(c.kept)) << "the page's province";
+    const std::uint8_t* family = f100::record(block_.data(), f100::Family);
+    EXPECT_EQ(std::string(f100::family::FirstIdentity.province(1).trimmed(family)), std::string(c.kept))
+        << "the declarant's province";
+    EXPECT_EQ(f100::family::FirstIdentity.municipality(1).trimmed(family), "MADRID") << "the rest of the address goes on";
+    if (*c.kept) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      ASSERT_EQ(told.size(), 1u) << "told once";
+      EXPECT_NE(told[0].find(c.province), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("página 1"), std::string::npos) << told[0];
+    }
+  }
 }
 
 // ------------------------------------------------------------------ pages and the progress window

@@ -7,5 +7,8 @@ CREATE TABLE internet (
   longitud INTEGER,
   decimales INTEGER,
   caracter VARCHAR(255),
-  comentario VARCHAR(255)
+  comentario VARCHAR(255),
+  -- The identifier of the box the row reads (ControlX's Identifica on the row's page); empty
+  -- for constants, record ends and special fields that read no box. The program does not read it.
+  Identifica VARCHAR(10)
 );
