@@ -83,6 +83,18 @@ void CImasdDlg::CalculateDeductions() {
   }
 }
 
+bool CImasdDlg::WaitsForHolder(const QWidget* field) const {
+  const int id = ui::ControlId(field);
+  for (int r = 0; r < 2; ++r)
+    for (const int* column : {kTotals, kAverages, kAdditional})
+      if (column[r] == id) {
+        const QWidget* holder = GetDlgItem(kResearchHolders[r]);
+        return holder && holder->isEnabled() &&
+               imasd::ResearchHolder.get(const_cast<CImasdDlg*>(this)->ResearchRow(r)) == 0;
+      }
+  return CAnnexRowsDlg::WaitsForHolder(field);
+}
+
 void CImasdDlg::EnableResearchRow(int row, bool enable) {
   for (const int* column : {kTotals, kAverages, kAdditional})
     if (QWidget* w = GetDlgItem(column[row]); w && !ui::HoldsTypedFigure(w)) w->setEnabled(enable && IsEditable());

@@ -33,6 +33,8 @@ class CSalpencartujaDlg : public ui::CAnnexDlg {
   void EnableByHolders();
   // A read-only member view keeps the member's records only, moved to the first place of a pair.
   void AdjustToShownMember();
+  // A record's amounts open with its own holder.
+  bool WaitsForHolder(const QWidget* field) const override;
 
  protected:
   void OnInitAnnex() override;

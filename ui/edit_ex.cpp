@@ -320,6 +320,21 @@ void CEditEx::DataExchange(bool save) {
   }
 }
 
+bool CEditEx::CommitAsLeft() {
+  if (!validated_) {
+    if (CheckText(text()) == kTextInvalid) {
+      Beep();
+      return false;
+    }
+    validated_ = true;
+  }
+  if (modified_) StoreToData();
+  LoadFromData(1);
+  if (editWidth_ > 0) setMaxLength(std::max(editWidth_, static_cast<int>(text().size())));
+  Notify(ui::kEnKillFocus);
+  return true;
+}
+
 void CEditEx::TypeChar(char32_t ch) {
   if (ch == kChBackspace) {
     backspace();

@@ -98,6 +98,10 @@ class CEditEx : public QLineEdit {
   void OpenCalculator();
   // The framework's data exchange of this field: save stores and marks the declaration edited.
   void DataExchange(bool save);
+  // What was typed into the field is checked, stored and told to its window as leaving the field
+  // does, the focus being elsewhere: a figure put into a field the user is not in passes the rules
+  // that run on leaving it (sums, copies, checks). False when its check refuses the text.
+  bool CommitAsLeft();
   // A single member of a household with several is shown and the field is not editable there.
   bool MemberViewRefuses() const;
 

@@ -41,6 +41,10 @@ class IEditHost {
   virtual QWidget* PageHolding(const QWidget* w) const { return nullptr; }
   // Shows the page that holds `w`, as choosing its tab does; whether it is the page shown now.
   virtual bool ShowPageHolding(const QWidget* w) { return false; }
+  // Whether `field` opens to input only once a holder is chosen that its row (or the window) lacks
+  // yet, the holder's selector taking input: a row of a matrix without its holder. False where the
+  // window says nothing of it.
+  virtual bool WaitsForHolder(const QWidget* field) const { return false; }
 };
 
 // The nearest window above `w` that holds edits.

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
 #include "ui/session.h"
+#include "ui/titular_edit.h"
 
 namespace ui {
 
@@ -254,6 +255,13 @@ void CTemplateDlg::OnOK() {
 }
 
 void CTemplateDlg::OnCancel() { done(ui::IDCANCEL); }
+
+bool CTemplateDlg::WaitsForHolder(const QWidget* field) const {
+  const QList<CTitularEdit*> holders = findChildren<CTitularEdit*>();
+  if (holders.size() != 1 || holders.front() == field) return false;
+  const CTitularEdit* holder = holders.front();
+  return holder->isEnabled() && !holder->isReadOnly() && holder->text().trimmed().isEmpty();
+}
 
 int CTemplateDlg::OnCommand(int id, int code) {
   if (int answer = 0; DispatchEditNotification(id, code, answer)) return answer;

@@ -112,6 +112,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   int OnCommand(int id, int code) override;
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
+  // A dialog with a single holder selector opens its other fields with it.
+  bool WaitsForHolder(const QWidget* field) const override;
 
   static int LiveCount() { return liveCount_; }
   static bool SharedBrushExists() { return brushExists_; }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/doc/declaration_model.h"
@@ -32,6 +33,9 @@ struct Pending {
   QString typed;
   bool intoMark = false;
   int digits = 0;  // the integer digits of the opener, when it is a box of figures
+  bool pageShown = false;        // the opener's page was shown when the key came
+  std::function<void()> launch;  // null once it ran or is running
+  QMetaObject::Connection gone;  // the opener's destruction forgets it
 };
 std::map<const QWidget*, Pending>& Openings() {
   static std::map<const QWidget*, Pending> p;
@@ -40,66 +44,91 @@ std::map<const QWidget*, Pending>& Openings() {
 
 bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
 
-// The launch each waiting opening runs, by opener.
-std::map<const QWidget*, std::function<void()>>& Launches() {
-  static std::map<const QWidget*, std::function<void()>> l;
-  return l;
+// An opening waits for the keys already typed, and so may a deletion the page asked for meanwhile
+// (a Tab moved on and let the box's editor go): which of the two the event loop runs first is its
+// own affair. The deletion of an opener waiting to open runs the opening first, on the opener still
+// whole; the editor then goes once its dialog is done. The deletion of a window the opener lies in
+// (the page left for another) drops the opening: the dialog of a page left never opens. Installed
+// only while an opening waits.
+class OpenBeforeDeletion : public QObject {
+ public:
+  using QObject::QObject;
+  // Installed while an opening waits, removed once none does.
+  static void Update() {
+    static QPointer<OpenBeforeDeletion> watcher;
+    static bool installed = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    const bool wanted = !Openings().empty();
+    if (wanted == installed && (!wanted || watcher)) return;
+    if (!watcher) watcher = new OpenBeforeDeletion(app);
+    if (wanted) app->installEventFilter(watcher);
+    else app->removeEventFilter(watcher);
+    installed = wanted;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+void Forget(std::map<const QWidget*, Pending>::iterator it) {
+  QObject::disconnect(it->second.gone);
+  Openings().erase(it);
+  OpenBeforeDeletion::Update();
 }
 
 // The opening waiting on `opener`, or end(); one left by an opener that went is dropped.
 std::map<const QWidget*, Pending>::iterator Find(const QWidget* opener) {
   auto it = Openings().find(opener);
   if (it != Openings().end() && !it->second.opener) {
-    Openings().erase(it);
-    Launches().erase(opener);
+    Forget(it);
     return Openings().end();
   }
   return it;
 }
 
-// Runs the opening waiting on `opener`, if one is; once only, whichever asks first.
+// Whether the window `opener` lies in is shown: a page left for another is hidden before it goes,
+// the box's own editor alone when the page moves on to another box.
+bool PageShown(const QWidget* opener) {
+  const QWidget* page = opener->parentWidget();
+  return page ? page->isVisible() : opener->isVisible();
+}
+
+// Runs the opening waiting on `opener`, if one is; once only, whichever asks first. One whose page
+// was left meanwhile (shown when the key came, hidden now) is dropped.
 bool RunWaitingOpening(const QWidget* opener) {
-  auto launch = Launches().extract(opener);
-  if (launch.empty()) return false;
-  if (Find(opener) == Openings().end()) return false;
-  launch.mapped()();
+  auto it = Find(opener);
+  if (it == Openings().end() || !it->second.launch) return false;
+  if (it->second.pageShown && !PageShown(opener)) {
+    Forget(it);
+    return false;
+  }
+  const std::function<void()> launch = std::exchange(it->second.launch, nullptr);
+  launch();
   return true;
 }
 
-// An opening waits for the keys already typed, and so may a deletion the page asked for meanwhile
-// (a Tab moved on and let the box's editor go): which of the two the event loop runs first is its
-// own affair. A deletion that would take an opener waiting to open, or a window it lies in, runs
-// the opening first, on the opener still whole; the editor then goes once its dialog is done.
-class OpenBeforeDeletion : public QObject {
- public:
-  using QObject::QObject;
-  static void Watch() {
-    static QPointer<OpenBeforeDeletion> watcher;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || watcher) return;
-    watcher = new OpenBeforeDeletion(app);
-    app->installEventFilter(watcher);
+bool OpenBeforeDeletion::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::DeferredDelete || Openings().empty()) return false;
+  std::vector<const QWidget*> own, under;
+  for (const auto& [opener, pending] : Openings()) {
+    if (!pending.opener) continue;
+    if (pending.opener.data() == watched) own.push_back(opener);
+    for (const QObject* o = pending.opener->parent(); o; o = o->parent())
+      if (o == watched) {
+        under.push_back(opener);
+        break;
+      }
   }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::DeferredDelete || Openings().empty()) return false;
-    std::vector<const QWidget*> under;
-    for (const auto& [opener, pending] : Openings()) {
-      if (!pending.opener) continue;
-      for (const QObject* o = pending.opener.data(); o; o = o->parent())
-        if (o == watched) {
-          under.push_back(opener);
-          break;
-        }
-    }
-    if (under.empty()) return false;
-    const QPointer<QObject> alive(watched);
-    for (const QWidget* opener : under) RunWaitingOpening(opener);
-    // Gone meanwhile by another road: nothing is left to delete.
-    return !alive;
-  }
-};
+  // The window the opener lies in goes: so does what the opener was to open.
+  for (const QWidget* opener : under)
+    if (auto it = Openings().find(opener); it != Openings().end()) Forget(it);
+  if (own.empty()) return false;
+  const QPointer<QObject> alive(watched);
+  for (const QWidget* opener : own) RunWaitingOpening(opener);
+  // Gone meanwhile by another road: nothing is left to delete.
+  return !alive;
+}
 
 // What a field is given to type replaces what it held, as in a field entered with Tab.
 void TypeReplacing(QWidget* field, const QString& text) {
@@ -109,9 +138,17 @@ void TypeReplacing(QWidget* field, const QString& text) {
 
 constexpr char kHeldFigure[] = "qxHeldTypedFigure";
 
-// A figure typed into a field whose row has no holder yet. Should the row's rules empty the field
-// while the row's holder and then its type are chosen, the figure comes back into it each time the
-// field is enabled again, stored as if it had been typed then, until the user enters the field.
+// Whether `field` opens to input once a holder is chosen that its row lacks yet.
+bool HolderMissing(const QWidget* field) {
+  const IEditHost* host = FindEditHost(field);
+  return host && host->WaitsForHolder(field);
+}
+
+// A figure typed into a field whose row has no holder yet. Each time the row's rules enable the
+// field again once the user has left it (the holder chosen, then the row's type), the figure is
+// put back as a person would type it then: the field emptied and left, the figure typed and the
+// field left, so that the rules that run on leaving it (sums, copies, checks) see it come, whatever
+// they made of it while the row had no holder. The user's next visit to the field ends the hold.
 class HeldForHolder : public QObject {
  public:
   explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }
@@ -119,16 +156,23 @@ class HeldForHolder : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != field_) return false;
-    if (event->type() == QEvent::FocusOut) {
-      // The user leaves it: from now on the row's rules lock and empty it as they would.
+    if (event->type() == QEvent::FocusOut && !left_) {
+      // The user leaves it: from now on the row's rules lock and empty it as they would, and it
+      // waits for its holder again, locked as the row's rules had it.
       field_->setProperty(kHeldFigure, QVariant());
       if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
       left_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (field_->isEnabled() && HolderMissing(field_)) field_->setEnabled(false);
+      });
     } else if (event->type() == QEvent::FocusIn && left_) {
-      // The user is back in it: what it holds is the user's from now on.
+      // The user is back in it (a Tab from the holder just chosen may bring the focus there
+      // before the figure is put back): what it holds is the user's from now on.
+      Restore();
       deleteLater();
-    } else if (event->type() == QEvent::EnabledChange && field_->isEnabled() && !held_.trimmed().isEmpty()) {
+    } else if (event->type() == QEvent::EnabledChange && left_ && field_->isEnabled() && !held_.trimmed().isEmpty()) {
       // Once the rules that enabled it have reloaded the row.
+      pending_ = true;
       QTimer::singleShot(0, this, [this] { Restore(); });
     }
     return false;
@@ -136,17 +180,21 @@ class HeldForHolder : public QObject {
 
  private:
   void Restore() {
-    auto* line = qobject_cast<QLineEdit*>(field_);
-    if (!line || !field_->isEnabled()) return;
-    if (line->text().trimmed().isEmpty()) {
-      TypeReplacing(field_, held_);
-      if (auto* e = qobject_cast<CEditEx*>(field_)) e->DataExchange(true);
-    }
+    if (!std::exchange(pending_, false)) return;
+    auto* edit = qobject_cast<CEditEx*>(field_);
+    if (!edit || !field_->isEnabled()) return;
+    edit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QApplication::sendEvent(edit, &erase);
+    if (!edit->CommitAsLeft()) return;
+    TypeReplacing(edit, held_);
+    edit->CommitAsLeft();
   }
 
   QWidget* field_;
   QString held_;
   bool left_ = false;
+  bool pending_ = false;
 };
 
 // A figure for a field that opens a dialog of its own: typed there, which opens that dialog with it.
@@ -246,11 +294,22 @@ std::vector<QWidget*> FigureFields(QWidget* dialog, bool targets = false) {
   return fields;
 }
 
-// The first field of figures of `dialog` that takes the whole figure: the digits of `text`, and as
-// many as the opener takes (`openerDigits`) when the dialog has a field that wide, else its widest;
-// the first field of figures when none does. The keys typed after the opening follow the first, so
-// the opener's width tells the figure's kind: an amount, not a percentage or a count.
-QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, bool enabledOnly) {
+// Whether `field`, not enabled, waits only for the holder that opens it: a holder selector that
+// takes input and holds none yet. A field that its window's rules keep locked (always, or while
+// another amount is there) waits for nothing, and a typed figure never unlocks it.
+bool AwaitsHolder(const QWidget* field) { return !field->isEnabled() && HolderMissing(field); }
+
+// Which fields a figure may go to: those that take input now, or those that also wait for their
+// holder.
+enum class Open : std::uint8_t { Now, OrOnItsHolder };
+bool IsOpen(const QWidget* w, Open open) { return w->isEnabled() || (open == Open::OrOnItsHolder && AwaitsHolder(w)); }
+
+// The first field of figures of `dialog` open as `open` says that takes the whole figure: the
+// digits of `text`, and as many as the opener takes (`openerDigits`) when the dialog has a field
+// that wide, else its widest; the first such field of figures when none does. The keys typed after
+// the opening follow the first, so the opener's width tells the figure's kind: an amount, not a
+// percentage or a count.
+QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, Open open) {
   const std::vector<QWidget*> fields = FigureFields(dialog);
   int typed = 0;
   while (typed < text.size() && text.at(typed).isDigit()) ++typed;
@@ -259,17 +318,40 @@ QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, boo
   const int wanted = std::max(typed, std::min(openerDigits, widest));
   QWidget* first = nullptr;
   for (QWidget* w : fields) {
-    if (enabledOnly && !w->isEnabled()) continue;
+    if (!IsOpen(w, open)) continue;
     if (FigureDigits(w) == 0 || FigureDigits(w) >= wanted) return w;
     if (!first) first = w;
   }
   return first;
 }
 
-// The field of figures of `dialog` that `text` belongs in when it is not enabled yet.
-QWidget* WaitingFigureField(QWidget* dialog, const QString& text, int openerDigits) {
-  QWidget* w = FigureField(dialog, text, openerDigits, false);
-  return w && !w->isEnabled() ? w : nullptr;
+// The fields of `dialog` that `target` names, in the order Tab follows: fields of figures bound at
+// the target's place in a copy of the target's size; in a dialog of rows, that column's cells.
+std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedFigureTarget& target) {
+  std::vector<QWidget*> fields;
+  if (!dialog || target.kind != TypedFigureTarget::Kind::Field) return fields;
+  // In a dialog of rows the field of the first row names its column.
+  std::size_t first = 0, stride = 0;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
+    first = rows->Layout().first;
+    stride = rows->Layout().stride;
+  }
+  const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
+  // Where only the box's word places the field (a sheet's pages, each with a copy of its own), the
+  // copy of the first field at that place, in the order Tab follows, is the record's.
+  const doc::ByteTarget* copy = nullptr;
+  for (QWidget* w : FigureFields(dialog, true)) {
+    auto* edit = qobject_cast<CEditEx*>(w);
+    const CBoxField* box = edit ? edit->Box() : nullptr;
+    // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
+    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
+    if (target.copyBytes != 0 && box->field.target->Bytes().size() != target.copyBytes) continue;
+    const std::size_t at = box->field.offset;
+    if (at != target.offset && !(inFirstRow && at > target.offset && (at - target.offset) % stride == 0)) continue;
+    if (!copy) copy = box->field.target;
+    if (box->field.target == copy) fields.push_back(w);
+  }
+  return fields;
 }
 
 const TypedFigureTargetScope*& InnermostTarget() {
@@ -292,29 +374,18 @@ TypedFigureTarget TypedFigureTargetScope::Current() {
 }
 
 QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target) {
-  if (!dialog || target.kind != TypedFigureTarget::Kind::Field) return nullptr;
-  // In a dialog of rows the field of the first row names its column: the figure goes to the row
-  // the user is filling, as a figure typed into the dialog would.
-  std::size_t first = 0, stride = 0;
-  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
-    first = rows->Layout().first;
-    stride = rows->Layout().stride;
-  }
-  const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
+  // The figure goes to the row the user is filling, as a figure typed into the dialog would: the
+  // first cell that takes input, else the first whose row waits for its holder, unless a row that
+  // has one keeps its cell locked (the rows are the holders', and a locked amount is not moved to
+  // a row of its own).
   QWidget* waiting = nullptr;
-  for (QWidget* w : FigureFields(dialog, true)) {
-    auto* edit = qobject_cast<CEditEx*>(w);
-    const CBoxField* box = edit ? edit->Box() : nullptr;
-    // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
-    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
-    if (target.copyBytes != 0 && box->field.target->Bytes().size() != target.copyBytes) continue;
-    const std::size_t at = box->field.offset;
-    const bool same = at == target.offset || (inFirstRow && at > target.offset && (at - target.offset) % stride == 0);
-    if (!same) continue;
+  bool locked = false;
+  for (QWidget* w : TargetFields(dialog, target)) {
     if (w->isEnabled()) return w;
-    if (!waiting) waiting = w;
+    if (!AwaitsHolder(w)) locked = true;
+    else if (!waiting) waiting = w;
   }
-  return waiting;
+  return locked ? nullptr : waiting;
 }
 
 bool HoldsTypedFigure(const QWidget* field) {
@@ -336,17 +407,23 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     return;
   }
   auto* box = qobject_cast<CEditEx*>(opener);
-  Openings()[opener] = {opener, ch, qobject_cast<CBoxEdit*>(opener) != nullptr,
-                        box && box->IsNumeric() && box->Box() ? box->Box()->width : 0};
-  OpenBeforeDeletion::Watch();
-  QTimer::singleShot(0, opener, [opener] { RunWaitingOpening(opener); });
-  Launches()[opener] = [opener, open = std::move(open)] {
+  Pending& pending = Openings()[opener];
+  pending.opener = opener;
+  pending.typed = ch;
+  pending.intoMark = qobject_cast<CBoxEdit*>(opener) != nullptr;
+  pending.digits = box && box->IsNumeric() && box->Box() ? box->Box()->width : 0;
+  pending.pageShown = PageShown(opener);
+  // Whatever road the opener goes by (a deletion now, its page's), nothing of it stays behind.
+  pending.gone = QObject::connect(opener, &QObject::destroyed, [opener] {
+    if (auto at = Openings().find(opener); at != Openings().end()) Forget(at);
+  });
+  pending.launch = [opener, open = std::move(open)] {
     auto at = Openings().find(opener);
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
     const bool intoMark = at->second.intoMark;
     const int digits = at->second.digits;
-    Openings().erase(at);
+    Forget(at);
     // A key handled with this one may have moved the page on, which replaces the opener while
     // the dialog it opens stands on it.
     std::optional<CEditEx::DialogRunning> running;
@@ -355,6 +432,8 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     into.SetOpenerDigits(digits);
     open();
   };
+  OpenBeforeDeletion::Update();
+  QTimer::singleShot(0, opener, [opener] { RunWaitingOpening(opener); });
 }
 
 TypedIntoNextDialog::TypedIntoNextDialog(QString text, bool intoMark) : text_(std::move(text)), intoMark_(intoMark) {
@@ -369,25 +448,31 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   if (placed_) {
-    // A figure that belongs in no field of the dialog: the rest of it, typed on, goes nowhere
-    // either, until the user does something else. One that waits to be passed on to a field
-    // takes the rest with it.
-    if (!(swallowFigure_ || passOn_) || !dialog_ || w->window() != dialog_) return false;
-    if (event->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(event);
-      const QString t = k->text();
-      if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && t.size() == 1 &&
-          (t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.')) {
-        if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
-        return true;
-      }
+    if (!dialog_ || w->window() != dialog_) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      // The user does something else: what comes now is the user's.
       swallowFigure_ = false;
       passOn_ = nullptr;
-    } else if (event->type() == QEvent::MouseButtonPress) {
-      swallowFigure_ = false;
-      passOn_ = nullptr;
+      typedInto_ = nullptr;
+      return false;
     }
-    return false;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const QString t = k->text();
+    if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || t.size() != 1 ||
+        !(t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.')) {
+      swallowFigure_ = false;
+      passOn_ = nullptr;
+      typedInto_ = nullptr;
+      return false;
+    }
+    // The rest of a figure that belongs in no field goes nowhere either; one that waits to be
+    // passed on to a field goes with it.
+    if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
+    if (swallowFigure_ || passOn_) return true;
+    // The rest of a figure follows it into its field. Should the field's rules have locked it
+    // meanwhile (the focus moved on), the rest goes nowhere, never into the field the focus went to.
+    return typedInto_ && QApplication::focusWidget() != typedInto_;
   }
   if (!dialog_) {
     if (event->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
@@ -414,6 +499,11 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     Place();
+    // A key that is no character (Tab, Return) is the user going on: what comes after it is the
+    // user's own.
+    swallowFigure_ = false;
+    passOn_ = nullptr;
+    typedInto_ = nullptr;
   }
   return false;
 }
@@ -421,11 +511,10 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
   const bool figure = !intoMark_ && IsFigure(text_);
-  QWidget* field = FirstTypingField(dialog_, text_, intoMark_, openerDigits_);
+  QWidget* first = FirstTypingField(dialog_, text_, intoMark_, openerDigits_);
   // A dialog whose rows all wait for a holder its opener sets has no field to type in yet, but
   // holds the field the box names all the same.
-  if (!field && figure && target_.kind == TypedFigureTarget::Kind::Field) field = TargetFigureField(dialog_, target_);
-  if (!field) {
+  if (!first && !(figure && !TargetFields(dialog_, target_).empty())) {
     // A message before the dialog: the text waits for the next window.
     dialog_ = nullptr;
     return;
@@ -434,45 +523,55 @@ void TypedIntoNextDialog::Place() {
   // active the text stays here, and so do the keys typed meanwhile.
   if (!dialog_->isActiveWindow()) return;
   placed_ = true;
-  // A figure whose field waits for the row's holder is typed there all the same and held until
-  // the holder is chosen.
-  QWidget* waiting = nullptr;
-  if (figure && target_.kind != TypedFigureTarget::Kind::FirstAmount) {
-    // The box names its own field, or shows what the dialog computes: then the figure goes to no
-    // field, never to another box's, and the dialog stays on the field it starts on.
-    field = TargetFigureField(dialog_, target_);
-    if (!field) {
+  QWidget* field = figure ? FigureFieldFor() : first;
+  if (!field) {
+    // The box's own field is one the dialog computes, or keeps locked: the figure goes to no field,
+    // never to another box's, and the dialog stays on the field it starts on.
+    swallowFigure_ = true;
+    return;
+  }
+  // On a page of the dialog not shown: the page is shown, as the user would show it.
+  if (!field->isVisible())
+    if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
       swallowFigure_ = true;
       return;
     }
-    // On a page of the dialog not shown: the page is shown, as the user would show it.
-    if (!field->isVisible())
-      if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
-        swallowFigure_ = true;
-        return;
-      }
-    if (OpensOnFigure(field)) {
-      // The field shows what a dialog of its own holds: the figure is typed there as into any
-      // box that opens one, and goes on to that dialog's field that the field shows. A field
-      // that waits for its row's holder takes it once the holder is chosen: that dialog's row
-      // takes its holder from this one.
-      if (field->isEnabled()) PassOn(field, text_);
-      else passOn_ = new PassedOnOnceEnabled(field, text_);
-      return;
-    }
-    if (!field->isEnabled()) waiting = field;
-  } else if (figure) {
-    waiting = WaitingFigureField(dialog_, text_, openerDigits_);
+  if (figure && OpensOnFigure(field)) {
+    // The field shows what a dialog of its own holds: the figure is typed there as into any box
+    // that opens one, and goes on to that dialog's field that the field shows. A field that waits
+    // for its row's holder takes it once the holder is chosen: that dialog's row takes its holder
+    // from this one.
+    if (field->isEnabled()) PassOn(field, text_);
+    else passOn_ = new PassedOnOnceEnabled(field, text_);
+    return;
   }
+  // A figure whose field waits for its holder is typed there all the same and held until the
+  // holder is chosen; marked before the focus moves, the rules the focus leaving the holder runs
+  // spare it.
+  const bool waiting = !field->isEnabled();
   if (waiting) {
-    // Marked before the focus moves: the rules the focus leaving the holder runs spare it.
-    waiting->setProperty(kHeldFigure, true);
-    waiting->setEnabled(true);
-    field = waiting;
+    field->setProperty(kHeldFigure, true);
+    field->setEnabled(true);
   }
   field->setFocus(Qt::OtherFocusReason);
   TypeReplacing(field, text_);
-  if (waiting) new HeldForHolder(waiting);
+  if (waiting) new HeldForHolder(field);
+  if (figure) typedInto_ = field;
+}
+
+QWidget* TypedIntoNextDialog::FigureFieldFor() const {
+  switch (target_.kind) {
+    case TypedFigureTarget::Kind::Nowhere: return nullptr;
+    case TypedFigureTarget::Kind::Field: return TargetFigureField(dialog_, target_);
+    case TypedFigureTarget::Kind::FirstAmount: break;
+  }
+  // The box says nothing: the dialog's first amount that takes input or waits for its holder (one
+  // its rules keep locked is passed over), or the amount the dialog starts on.
+  QWidget* open = FigureField(dialog_, text_, openerDigits_, Open::OrOnItsHolder);
+  if (open && !open->isEnabled()) return open;
+  QWidget* start = FirstTypingField(dialog_, text_, false, openerDigits_);
+  bool figures = false;
+  return start && TakesText(start, &figures) && figures ? start : open;
 }
 
 QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark, int openerDigits) {
@@ -489,7 +588,7 @@ QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark, i
                                               start->isEnabled() && TakesMark(start))
     return start;
   if (figure && !intoMark)
-    if (QWidget* w = FigureField(dialog, text, openerDigits, true)) return w;
+    if (QWidget* w = FigureField(dialog, text, openerDigits, Open::Now)) return w;
   QWidget* first = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;

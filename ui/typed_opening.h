@@ -42,8 +42,9 @@ class TypedFigureTargetScope {
 };
 
 // The field of `dialog` that `target` names (Kind::Field): a field of figures bound at the
-// target's place in a copy of the target's size, in a dialog of rows the first of that column
-// that is enabled, else the first. Null when the dialog shows no such field.
+// target's place in a copy of the target's size; in a dialog of rows the first of that column
+// that takes input, else the first whose row waits for its holder. Null when the dialog shows no
+// such field, or keeps it locked (always, or while another amount of its row is there).
 QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target);
 
 // From the opener's character handler: `typed` is kept and `open` runs once the event queue has
@@ -58,7 +59,8 @@ bool OpeningPending(const QWidget* opener);
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
 // there too. A figure goes to the first field of figures, a key typed into a check mark to the
 // first mark. A figure whose field waits for its row's holder is typed there all the same; the
-// row's holder, chosen afterwards, gets it back into the field.
+// row's holder, chosen afterwards, gets it back into the field through every rule a typed figure
+// passes. A figure whose field the dialog keeps locked goes to no field, nor does the rest of it.
 class TypedIntoNextDialog : public QObject {
  public:
   explicit TypedIntoNextDialog(QString text, bool intoMark = false);
@@ -73,6 +75,9 @@ class TypedIntoNextDialog : public QObject {
 
  private:
   void Place();
+  // The field a figure goes to: the box's own, taking input or waiting for its holder; null where
+  // the dialog computes it or keeps it locked.
+  QWidget* FigureFieldFor() const;
   QString text_;
   bool intoMark_;
   QPointer<QWidget> dialog_;
@@ -85,6 +90,8 @@ class TypedIntoNextDialog : public QObject {
   // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
   // typed on, goes with it.
   QPointer<QObject> passOn_;
+  // The field the figure was typed into: the rest of it, typed on, goes there or nowhere.
+  QPointer<QWidget> typedInto_;
 };
 
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that

@@ -26,8 +26,6 @@ std::span<const RowArea> Ord003RowAreas() {
 // Record offsets the page reads besides the cells.
 constexpr std::size_t kHeadingBytes = 4, kHeadingWidth = 5, kMarkByte = 9, kRowBlock = 24;
 constexpr std::size_t kPayments = e1::InstalmentPayments.off;
-// The three income boxes show the calculation's copies of the amounts their dialog edits.
-constexpr blocks::F64 kIncomeEntered[] = {e1::Income1Entered, e1::Income2Entered, e1::Income3Entered};
 static_assert(e1::Income1Entered.off == kRowBlock);
 constexpr int kAlwaysReadOnly[] = {9, 25, 27, 28, 29, 30, 31, 33};
 constexpr int kAnswerAccept = 1, kAnswerCorrect = 8;
@@ -96,7 +94,6 @@ void ORD003::BindRowLinks() {
     incomeLinks_[i] = {record.Part(kRowBlock, record.Width()), {}, {}, RecordOf(r), owner ? *owner : std::uint8_t{0}};
     for (int c = kIncome1; c <= kIncome3; ++c) {
       Boxes().LinkBox(PositionOf(r, c), owner ? &incomeLinks_[i] : nullptr);
-      ShowsHandedField(PositionOf(r, c), kIncomeEntered[c - kIncome1].off - kRowBlock);
     }
   }
 }

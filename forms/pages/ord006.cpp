@@ -120,10 +120,6 @@ void ORD006::LinkRows() {
                {.block = HandedCell(*t, r, kImputationsCell, 88), .item1 = t->CellRef(r, 12), .item2 = t->CellRef(r, 14),
                 .value = t->FirstVisible() + r},
                {b + kOtherColumn, b + ord006_box::F2TOI1 - ord006_box::F2TIT1});
-      // Each box shows the calculation's copy of one amount of the block: the payments on account
-      // imputed, and the corporate-tax quotas.
-      ShowsHandedField(b + kOtherColumn, f2::SecondAmount.off - f2::OtherImputations.off);
-      ShowsHandedField(b + ord006_box::F2TOI1 - ord006_box::F2TIT1, f2::ThirdAmount.off - f2::OtherImputations.off);
       // The holder's share, read-only: the family unit's columns or the member's.
       const doc::FieldRef rec = t->CellRef(r, 505);
       const bool unit = Declaration().ShownMember() == doc::kFamilyUnit;

@@ -71,9 +71,6 @@ void ORD007::LinkRows() {
       ApplyLocks(kOtherLocks, {*t, r}, b);
       Boxes().LinkBox(b + 2, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
       Boxes().LinkBox(b + 3, ui::RecordBytes{t->CellRef(r, kOtherAnnexCell)});
-      // The sums of the transmission and of the acquisition amounts of the sale's elements.
-      ShowsHandedField(b + 2, g2::FirstValue.off - g2::LossExcluded.off);
-      ShowsHandedField(b + 3, g2::SecondValue.off - g2::LossExcluded.off);
     }
   if (CScrollRowTable* t = Table(kTransfers))
     for (int r = 0; r < 3; ++r) {

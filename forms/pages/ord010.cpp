@@ -27,9 +27,6 @@ constexpr SheetLayout kOrd010Sheets{ord010_box::HOJA, ord010_box::HOJACOMP, 9700
 
 // Cells of the contribution annexes: own and promoter's (pension rows), the disabled person's.
 constexpr int kOwnAnnexCell = 10, kPromoterAnnexCell = 11, kDisabledAnnexCell = 7;
-// Where those cells lie in their rows.
-namespace j = f100::sec_j;
-constexpr std::size_t kOwnAnnexAt = j::pension::OwnExcessIn.off, kPromoterAnnexAt = j::pension::PromoterExcessIn.off, kDisabledAnnexAt = j::disabled::Nif.off;
 
 std::size_t PensionHolderAt(int row) { return f100::SectionJ.offset + f100::sec_j::pensionRow(row); }
 
@@ -74,11 +71,6 @@ void ORD010::LinkRows() {
       const auto i = static_cast<std::size_t>(2 * r);
       HandLink(links_[i], link(*t, r, kOwnAnnexCell, 16), {b + 1, b + 3});
       HandLink(links_[i + 1], link(*t, r, kPromoterAnnexCell, 16), {b + 2, b + 4});
-      // Each box shows the calculation's copy of one amount of the two its dialog edits.
-      ShowsHandedField(b + 1, j::pension::OwnExcessIn.off - kOwnAnnexAt);
-      ShowsHandedField(b + 3, j::pension::OwnYearIn.off - kOwnAnnexAt);
-      ShowsHandedField(b + 2, j::pension::PromoterExcessIn.off - kPromoterAnnexAt);
-      ShowsHandedField(b + 4, j::pension::PromoterYearIn.off - kPromoterAnnexAt);
       ChainRow(*t, b, r, 4);
       ApplyLocks(kPensionLocks, {*t, r}, b);
     }
@@ -86,9 +78,6 @@ void ORD010::LinkRows() {
     for (int r = 0; r < 2; ++r) {
       const int b = RowStart(kOrd010Rows, kDisabled, r);
       HandLink(links_[static_cast<std::size_t>(4 + r)], link(*t, r, kDisabledAnnexCell, 48), {b + 2, b + 3});
-      // The two reductions, each what the calculation makes of its own contributions.
-      ShowsHandedField(b + 2, j::disabled::Own.off - kDisabledAnnexAt);
-      ShowsHandedField(b + 3, j::disabled::Relatives.off - kDisabledAnnexAt);
       ChainRow(*t, b, r, 3);
       ApplyLocks(kDisabledLocks, {*t, r}, b);
     }

@@ -19,9 +19,6 @@ namespace forms {
 // ---------------------------------------------------------------- the rules' helpers
 
 CBoxField* CPageRules::Position(int position) const { return boxes_->Position(position); }
-void CPageRules::ShowsHandedField(int position, std::size_t offsetInBlock) const {
-  if (CBoxField* box = Position(position)) box->shows = {ui::AnnexField::Kind::At, offsetInBlock};
-}
 std::span<const std::uint8_t> CPageRules::Block() const { return boxes_->Block(); }
 doc::DeclarationRef CPageRules::Declaration() const { return boxes_->Declaration(); }
 int CPageRules::ShownMember() const { return ShownMemberOf(*boxes_); }

@@ -201,9 +201,6 @@ class CPageRules {
   IPageContext& Page() const { return *page_; }
   CPageRulesList& Boxes() const { return *boxes_; }
   CBoxField* Position(int position) const;
-  // The box at `position` shows what the calculation copies of the field at `offsetInBlock` of the
-  // block it hands its dialog: a figure typed into it belongs in that field.
-  void ShowsHandedField(int position, std::size_t offsetInBlock) const;
   // The block as the boxes show it; the declaration and its model.
   std::span<const std::uint8_t> Block() const;
   doc::DeclarationRef Declaration() const;

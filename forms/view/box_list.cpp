@@ -10,6 +10,7 @@
 #include "data/db/ado.h"
 #include "data/doc/document.h"
 #include "forms/view/page_view.h"
+#include "forms/view/shown_fields.h"
 #include "ui/box_definition.h"
 
 namespace forms {
@@ -133,6 +134,7 @@ bool CPageBoxList::LoadFromControlX(int pageCode, double scale) {
         box->FicheroTab = row.ficheroTab;
         box->Base = row.base;
         box->NombreVent = row.nombreVent;
+        box->shows = ShownField(box->pageCode, box->Identifica);
         box->AdmitNega = row.admitNega != 0 ? 1 : 0;
         box->Pintacero = row.pintacero != 0 ? 1 : 0;
         // The language rows stand in the same order: searched forward from the last one found.

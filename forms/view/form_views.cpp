@@ -320,7 +320,6 @@ void CBindingTableList::BindPageData(int rebind) {
       box->HandOver(it->annex == 0 ? ui::Handing(ui::DeclarationStart{ShowsDeclaration() ? declaration : doc::DeclarationRef{}})
                                    : ui::RecordBytes{doc::BindBytes(*target, it->annex, bytes.size() - it->annex)});
     }
-    box->shows = it != bindings_.end() ? it->shows : ui::AnnexField{};
   }
   for (const RowArea& area : rowAreas_)
     if (area.model) {

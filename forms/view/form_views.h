@@ -28,12 +28,9 @@ struct BoxBinding {
   static constexpr std::size_t kNoAnnex = static_cast<std::size_t>(-1);
   int position;
   std::size_t offset;
-  // The annex block that the box's dialog edits, where the box opens one.
+  // The annex block that the box's dialog edits, where the box opens one (which of its fields the
+  // box shows: ShownField, forms/view/shown_fields.h).
   std::size_t annex = kNoAnnex;
-  // Which field of that block the box shows a total of (its offset in the block; for a block of
-  // rows, in the first row), or none where the box shows what is computed from several: a figure
-  // typed into the box goes there.
-  ui::AnnexField shows{};
 };
 // The binding table of a page code; empty when the page has none.
 std::span<const BoxBinding> PageBindings(int pageCode);

@@ -68,6 +68,7 @@ CProg32View::CProg32View(IPageHost& host, QWidget* parent) : QAbstractScrollArea
 
 CProg32View::~CProg32View() {
   if (followed_) followed_->Unsubscribe(this);
+  // The page goes, and with its editor the opening of a dialog its last keys asked for.
   delete editor_.data();
 }
 
@@ -563,7 +564,12 @@ bool CProg32View::EditHotBox() {
       i = 0;
     }
     if (i == start) {
-      delete editor_.data();
+      // By the road every editor goes: an opening its last keys asked for runs first.
+      if (CEditEx* old = editor_.data()) {
+        editor_ = nullptr;
+        old->hide();
+        old->deleteLater();
+      }
       edited_ = -1;
       viewport()->update();
       return true;

@@ -14,6 +14,7 @@
 #include "annex/impurentas_dlg.h"
 #include "annex/maternidad_dlg.h"
 #include "annex_fixture.h"
+#include "data/doc/declaration_model.h"
 #include "launch_support.h"
 #include "support/focus_typist.h"
 #include "support/member_view.h"
@@ -24,7 +25,7 @@ namespace {
 
 class TypedFigureInRows : public annextest::AnnexTest {
  protected:
-  qxtest::MemberView view{0, {1, 1, 0, 0, 0}};  // the couple's family view: rows editable
+  qxtest::MemberView view{doc::kFamilyUnit, {1, 1, 1, 0, 0}};  // the couple's family view: rows editable
 };
 
 QString TypedFigureText(CTemplateDlg& d, int id) {

@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
 #include "blocks/form100_d.h"
@@ -37,6 +41,7 @@
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
+#include "ui/edit_host.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -44,6 +49,8 @@
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
+#include "wizards/vivienda.h"
 
 namespace apptest::wiring {
 namespace {
@@ -495,7 +502,9 @@ constexpr char kTypedFigure[] = "7351";
 
 // Launcher boxes whose dialog has no field that is theirs: the dialog computes what they show from
 // several of its fields, or takes no figure at all. A figure typed into them goes to no field (by
-// page and box identifier without its row digit, or by dialog for every box that opens it).
+// page and box identifier without its row digit, or by dialog for every box that opens it). Each is
+// confirmed in the household that owes tax: no field of its record is, alone and as typed, what
+// the box shows (ComputedCheck below).
 struct Computed {
   int page;
   const char* box;
@@ -504,7 +513,6 @@ struct Computed {
 };
 const Computed kComputed[] = {
     {202, "TESPNETO", nullptr, "the valuation in kind with its payments on account, less those passed on"},
-    {202, "TPROMOT", nullptr, "the promoter's contributions are typed in their own dialog, opened from the entry's launcher"},
     {202, "MPERLP", nullptr, "a loss is a balance below zero, which the balance's amount does not take; its sign decides box 30 or 31"},
     {202, "IMPTOTAL", nullptr, "each property's imputed income, from its cadastral value, share, days held and revision"},
     {209, "HRESTOCP", nullptr, "what remains of the earlier losses of box 12 once compensated"},
@@ -541,9 +549,10 @@ const Computed kComputed[] = {
     {0, nullptr, "IDD_GTOTECINF", "the deduction the dialog works out from the bases and the holder's activity yields"},
 };
 
-// Boxes whose figure the dialog stores where the box reads it, but of which the calculation makes
-// nothing in the walk's households: by page and box identifier without its row digit (every box
-// of the page without one).
+// Boxes whose figure the dialog stores in the box's own field, but of which the calculation makes
+// nothing in the households without income: by page and box identifier without its row digit
+// (every box of the page without one). The household that owes tax has what each reason lacks (a
+// salary, a quota, a short- and a long-term gain, disability code 3), and there each shows it.
 struct NothingHere {
   int page;
   const char* box;
@@ -555,7 +564,7 @@ const NothingHere kNothingHere[] = {
     {209, "HCOMPLP2", "offset only up to what is left of this year's positive long-term balance, which is 0 here"},
     {210, "JDEPORT", "the sportspeople's reduction is capped by the holder's work and activity income, which is 0 here"},
     {210, "KCOMP", "offset only up to the general base after the reductions, which the minimum leaves at 0 here"},
-    {211, "DICANE", "the part of the quota that falls on the Canary goods income: neither household owes a quota"},
+    {211, "DICANE", "the part of the quota that falls on the Canary goods income: no quota owed"},
     {214, "CEMDED", "half the part of the quota that falls on the Ceuta and Melilla income: no quota owed"},
     {215, "AST2", "3 percent for a declarant or spouse of disability code 3: neither has it"},
     {215, "AST8", "20 percent within 95 percent of the regional quota, which is nil"},
@@ -569,8 +578,8 @@ const NothingHere kNothingHere[] = {
     {215, "CAT2", "15 percent, at most 10 percent of the regional quota, which is nil"},
     {215, "MAD6", "10 percent within 10 percent of the taxable bases, which are nil"},
     {215, "MUR2", "30 percent within 10 percent of the taxable bases, which are nil"},
-    {215, "MUR3", "15 percent only for a household with work or activity income, which neither has"},
-    {215, "VAL8", "3 percent for a declarant or spouse of disability code 3: neither has it"},
+    {215, "MUR3", "15 percent for a household whose members have work or activity income (both spouses of a joint return) within the low-income limits: neither has any"},
+    {215, "VAL8", "3 percent for a declarant or spouse of disability code 3 whose income after the minimum stays within its limit: neither has the code"},
     {215, "VAL15", "5 percent of amounts within 20 percent of the taxable base, which is nil"},
 };
 
@@ -636,15 +645,14 @@ const NothingHere* NothingHereEntry(int page, const CBoxField& box) {
   return nullptr;
 }
 
-// Whether `after` holds `figure` as an amount where `before` did not.
-bool StoresFigure(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, const QString& figure) {
-  const double value = figure.toDouble();
+// Where `after` holds `value` as an amount where `before` did not; none when nowhere.
+std::optional<std::size_t> StoresFigure(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, double value) {
   std::uint8_t bytes[sizeof value];
   std::memcpy(bytes, &value, sizeof value);
   for (std::size_t k = 0; k + sizeof value <= after.size(); ++k)
     if (std::memcmp(after.data() + k, bytes, sizeof value) == 0 && std::memcmp(before.data() + k, bytes, sizeof value) != 0)
-      return true;
-  return false;
+      return k;
+  return std::nullopt;
 }
 
 const Computed* ComputedEntry(int page, const CBoxField& box) {
@@ -652,6 +660,7 @@ const Computed* ComputedEntry(int page, const CBoxField& box) {
     if ((c.box && c.page == page && Names(c.box, box)) || (c.dialog && DialogOf(box) == c.dialog)) return &c;
   return nullptr;
 }
+std::string ComputedName(const Computed& c) { return c.box ? c.box : c.dialog; }
 
 // The record a box hands its dialog: where it lies.
 std::pair<const doc::ByteTarget*, std::size_t> HandedPlace(const CBoxField& box) {
@@ -703,6 +712,137 @@ QLineEdit* HoldingField(QWidget* dialog, const QString& figure) {
   return nullptr;
 }
 
+// A field of the dialog's own copy (one bound to the declaration itself lies elsewhere) and its
+// place there.
+const CBoxField* CopyField(QWidget* w) {
+  auto* e = qobject_cast<CEditEx*>(w);
+  const CBoxField* box = e ? e->Box() : nullptr;
+  if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) return nullptr;
+  return box;
+}
+
+// The fields of `dialog` in the order Tab follows them, its pages shown or not.
+std::vector<QWidget*> TabOrder(QWidget* dialog) {
+  std::vector<QWidget*> out;
+  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->window() == dialog) out.push_back(w);
+  return out;
+}
+
+// The box's own fields in its dialog: those bound at `offset` of the copy of the record it hands,
+// in a dialog of rows that column's cells, in Tab order.
+std::vector<QWidget*> OwnCells(QWidget* dialog, std::size_t offset) {
+  std::size_t first = 0, stride = 0;
+  if (auto* rows = dynamic_cast<ui::CAnnexRowsDlg*>(dialog)) {
+    first = rows->Layout().first;
+    stride = rows->Layout().stride;
+  }
+  const bool inFirstRow = stride > 0 && offset >= first && offset < first + stride;
+  // A sheet's pages each have a copy of their own: the first field at that place names the copy.
+  const doc::ByteTarget* copy = nullptr;
+  std::vector<QWidget*> out;
+  for (QWidget* w : TabOrder(dialog)) {
+    const CBoxField* f = CopyField(w);
+    if (!f || !qobject_cast<CEditEx*>(w)->IsNumeric()) continue;
+    if (f->field.offset != offset && !(inFirstRow && f->field.offset > offset && (f->field.offset - offset) % stride == 0))
+      continue;
+    if (!copy) copy = f->field.target;
+    if (f->field.target == copy) out.push_back(w);
+  }
+  return out;
+}
+
+// Where the box's own field lies in the record it hands, as its page says: the place the box
+// itself lies at, within the record, else the field it shows. None for a box that says nothing.
+std::optional<std::size_t> OwnOffset(const CBoxField& box, const doc::DeclarationModel& model) {
+  if (const auto record = annexwalk::RecordInBlock(box, model)) {
+    const int slot = std::max(box.NumberSlot(), 0);
+    const std::size_t at = box.field.offset + static_cast<std::size_t>(slot) * 8;
+    if (box.field.target == &model && at >= record->first && at < record->first + record->second) return at - record->first;
+  }
+  if (box.shows.kind == ui::AnnexField::Kind::At) return box.shows.offset;
+  return std::nullopt;
+}
+
+// Where the box itself lies in the record it hands its dialog, wherever that record is (a page's
+// working copy of a row included); none when it lies elsewhere.
+std::optional<std::size_t> PlaceInRecord(const CBoxField& box) {
+  const auto [target, offset] = HandedPlace(box);
+  if (!target || box.field.target != target || box.field.offset < offset) return std::nullopt;
+  return box.field.offset - offset;
+}
+
+// What a field of the dialog was when the dialog came, before any key of the figure was placed:
+// taking input, waiting for the holder that opens it, or locked by the dialog's rules.
+enum class Was : std::uint8_t { Open, AwaitingHolder, Locked };
+Was StateOf(QWidget* w) {
+  if (w->isEnabled()) return Was::Open;
+  const ui::IEditHost* host = ui::FindEditHost(w);
+  return host && host->WaitsForHolder(w) ? Was::AwaitingHolder : Was::Locked;
+}
+
+// The state of every field of each dialog as it shows, before what was typed into its opener is
+// placed in it.
+class StatesAtShow : public QObject {
+ public:
+  StatesAtShow() { QCoreApplication::instance()->installEventFilter(this); }
+  ~StatesAtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+  StatesAtShow(const StatesAtShow&) = delete;
+  StatesAtShow& operator=(const StatesAtShow&) = delete;
+  Was Of(QWidget* w) const {
+    const auto it = states_.find(w);
+    return it == states_.end() ? StateOf(w) : it->second;
+  }
+  // The text `w` showed then.
+  QString TextOf(const QWidget* w) const {
+    const auto it = texts_.find(w);
+    return it == texts_.end() ? QString() : it->second;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow() || !qobject_cast<QDialog*>(w)) return false;
+    for (QWidget* f : TabOrder(w)) {
+      states_[f] = StateOf(f);
+      if (auto* line = qobject_cast<QLineEdit*>(f)) texts_[f] = line->text();
+    }
+    return false;
+  }
+
+ private:
+  std::map<const QWidget*, Was> states_;
+  std::map<const QWidget*, QString> texts_;
+};
+
+// The fields of `window` (its pages shown or not) that hold a part of `figure` they did not hold
+// when the window came, by control id: where the keys of a figure went.
+std::string FieldsTaking(QWidget* window, const QString& figure, const StatesAtShow& states) {
+  std::string out;
+  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+    const QString t = Digits(e->text());
+    if (!t.isEmpty() && figure.contains(t) && e->text() != states.TextOf(e))
+      out += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
+  }
+  return out;
+}
+
+// Where the figure belongs among the box's own fields: the first that took input when the dialog
+// came; else, unless a row that has its holder keeps its field locked, the first waiting for its
+// holder. None when every one is locked.
+QWidget* ExpectedCell(const std::vector<QWidget*>& cells, const StatesAtShow& states) {
+  QWidget* waiting = nullptr;
+  bool locked = false;
+  for (QWidget* w : cells) {
+    const Was was = states.Of(w);
+    if (was == Was::Open) return w;
+    if (was == Was::Locked) locked = true;
+    else if (!waiting) waiting = w;
+  }
+  return locked ? nullptr : waiting;
+}
+
 // Types `keys` at the focus, as a person does, and waits until they are in.
 void TypeAtFocus(const QString& keys) {
   qxtest::FocusTypist typist{keys};
@@ -714,11 +854,8 @@ void TypeAtFocus(const QString& keys) {
 // person does; false when the dialog shows no such field.
 bool TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
   for (CEditEx* e : dialog->findChildren<CEditEx*>()) {
-    const CBoxField* box = e->Box();
-    // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
-    if (!e->isVisible() || !e->isEnabled() || !box || !box->field.target || box->field.offset != offset ||
-        dynamic_cast<const doc::DeclarationModel*>(box->field.target))
-      continue;
+    const CBoxField* box = CopyField(e);
+    if (!e->isVisible() || !e->isEnabled() || !box || box->field.offset != offset) continue;
     QTest::mouseClick(e, Qt::LeftButton);
     qxtest::DeliverQueued();
     if (!e->hasFocus()) return false;
@@ -734,8 +871,8 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
   auto* rows = dynamic_cast<CGestorDlg*>(dialog);
   const int row = rows && field ? rows->GetRowOfControl(ui::ControlId(field)) : -1;
   std::vector<QWidget*> chain;
-  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
-    if (w->isVisible() && w->window() == dialog && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  for (QWidget* w : TabOrder(dialog))
+    if (w->isVisible()) chain.push_back(w);
   const auto inRow = [&](QWidget* w) { return !rows || row < 0 || rows->GetRowOfControl(ui::ControlId(w)) == row; };
   for (QWidget* w : chain) {
     auto* holder = qobject_cast<CTitularEdit*>(w);
@@ -760,38 +897,136 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
   }
 }
 
+// The amount a box shows, as the calculation left it.
+double Shown(CBoxField& box) {
+  box.UpdateText();
+  QString t = QString(box.displayText).remove(u'.').remove(u' ').replace(u',', u'.');
+  return t.isEmpty() ? 0.0 : t.toDouble();
+}
+
+// Whether a box named as computed is: with its record's holders set, each amount of the dialog
+// alone, as a figure and as its negative, written into the record (the calculation's own road, not
+// the dialog's) and calculated. The box is that field when it follows it alone and shows it as
+// written; else no field of the dialog is, alone, what it shows: it follows several fields, or one
+// but not as written (a part, a limit, a sign), or none (counts, marks, inputs besides).
+struct ComputedCheck {
+  bool confirmed = false;
+  bool isOneField = false;  // the box shows one field of the dialog, as written
+  std::string seen;
+};
+ComputedCheck CheckComputed(doc::CProg32Doc& document, CBoxField& box, std::pair<std::size_t, std::size_t> record,
+                            const std::vector<std::size_t>& amounts, const std::vector<std::size_t>& holders) {
+  const std::vector<std::uint8_t> before(document.Block().begin(), document.Block().end());
+  const double x = 7351.0;
+  const auto valueWith = [&](std::optional<std::size_t> amount, double value) {
+    std::vector<std::uint8_t> b = before;
+    for (std::size_t h : holders)
+      if (b[record.first + h] == 0) b[record.first + h] = 2;
+    if (amount) std::memcpy(b.data() + record.first + *amount, &value, sizeof value);
+    document.Model().Replace(b);
+    document.Calculate(1);
+    return Shown(box);
+  };
+  const double base = valueWith(std::nullopt, 0.0);
+  int following = 0;
+  std::vector<std::size_t> asWritten;
+  for (std::size_t a : amounts) {
+    bool follows = false;
+    for (const double v : {x, -x}) {
+      const double shown = valueWith(a, v);
+      if (shown != base) follows = true;
+      if (shown == v) asWritten.push_back(a);
+    }
+    if (follows) ++following;
+  }
+  document.Model().Replace(before);
+  document.Calculate(1);
+  ComputedCheck c;
+  c.isOneField = following == 1 && !asWritten.empty();
+  c.confirmed = !c.isOneField;
+  c.seen = std::to_string(amounts.size()) + " amounts, " + std::to_string(following) + " of them move the box";
+  if (!asWritten.empty()) c.seen += "; it shows the field at +" + std::to_string(asWritten.front()) + " as written";
+  return c;
+}
+
 }  // namespace typedwalk
 
 // How the figure comes: key by key at a person's pace, alone or followed by Tab, or with a Tab in
 // one pass of the event loop, as when the window system hands over several keys at once.
 enum class TypedKeys { Paced, ThenTab, OnePass };
 
-// The households the walks use, each with the figure typed one of those ways.
+// The households the walks use: a single person, a married couple with children, and that couple
+// owing tax, with what locks some boxes' own fields and what the boxes of kNothingHere lack (a
+// salary with income in kind, a short-term gain from a prize, a long-term gain from a balance,
+// disability code 3 for both spouses, a home bought with a loan).
+enum class Household { Single, Couple, Owing };
+
 struct TypedWalkCase {
-  bool couple;
+  Household household;
   TypedKeys keys;
 };
 
 std::string TypedWalkName(const TypedWalkCase& c) {
   const char* keys = c.keys == TypedKeys::ThenTab ? "ThenTab" : c.keys == TypedKeys::OnePass ? "OnePass" : "";
-  return std::string(c.couple ? "Couple" : "Single") + keys;
+  const char* who = c.household == Household::Single ? "Single" : c.household == Household::Couple ? "Couple" : "Owing";
+  return std::string(who) + keys;
 }
 
 void PrintTo(const TypedWalkCase& c, std::ostream* os) { *os << TypedWalkName(c); }
+
+// What the household that owes tax holds before any box is typed into. Both spouses earn a salary
+// (the declarant's with income in kind), each has a gain, and a home is being bought with a loan.
+// It is walked twice: with a declarant of disability code 3 earning little, whose deductions for
+// the disabled are within their income limits, and with one earning more, whose own taxable base
+// gives the deductions limited by it something to take.
+enum class Earner : std::uint8_t { DisabledOnLittle, OnMore };
+void OwingHousehold(std::uint8_t* block, Earner declarant) {
+  namespace a = f100::sec_a;
+  std::uint8_t* sectionA = f100::record(block, f100::SectionA);
+  a::Holder.set(sectionA, 2);
+  a::MoneyPay.set(sectionA, declarant == Earner::DisabledOnLittle ? 8000.0 : 18000.0);
+  std::uint8_t* spouseRow = sectionA + a::kRowSize;
+  a::Holder.set(spouseRow, 3);
+  a::MoneyPay.set(spouseRow, declarant == Earner::DisabledOnLittle ? 16000.0 : 12000.0);
+  a::KindValuation.set(sectionA, 1000.0);
+  a::KindPaymentOnAccount.set(sectionA, 200.0);
+  std::uint8_t* sectionB = f100::record(block, f100::SectionB);
+  f100::sec_b::balance::Holder.set(sectionB, 2);
+  f100::sec_b::balance::Amount.set(sectionB, 1000.0);
+  std::uint8_t* sectionG1 = f100::record(block, f100::SectionG1);
+  f100::sec_g1::cash::Holder.set(sectionG1, 2);
+  f100::sec_g1::cash::Gross.set(sectionG1, 1000.0);
+  std::uint8_t* personal = f100::record(block, f100::Personal);
+  f100::personal::DisabilityCode(1).set(personal, declarant == Earner::DisabledOnLittle ? '3' : 0);
+  std::uint8_t* home = block + housing::kInvestmentAt;
+  housing::inv::Holder(0).set(home, 2);
+  housing::inv::FinancedWithin(0).set(home, 5000.0);
+  // The sheet keeps each row's holder in its account entry.
+  housing::inv::AccountHolder(0).set(home, 2);
+  housing::inv::InfoHolder(0).set(home, 2);
+  housing::inv::InfoDate(0).set(home, "15032001");
+  housing::inv::InfoLoan(0).set(home, "HIP-2001-0042");
+}
 
 class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInterface<TypedWalkCase> {};
 
 // Every launcher box of the income-tax pages: a figure typed at a person's pace (the first key
 // opens the dialog, the others come while it opens) or with a Tab in one pass, then what the dialog
-// needs (the row's holder, its type), then OK: the box typed into shows the figure. A dialog whose
-// field for it opens a dialog of its own (the housing sheet's account) passes the figure on to that
-// one, which holds it. A box whose dialog computes what it shows is named in the table above, and
-// no field of its dialog takes the figure.
+// needs (the row's holder, its type), then OK. The figure lands in the box's own field, where that
+// field took input when the dialog came or waited for its holder, and nowhere where the dialog keeps
+// it locked or computes the box: no key of it follows the focus into another field. Held for its
+// holder, it passes the rules a figure typed after the holder passes: OK leaves the declaration as
+// that does. The box typed into shows the figure, or what the calculation makes of it, or, named in
+// kNothingHere, nothing in a household without income. A dialog whose field for it opens a dialog
+// of its own (the housing sheet's account, the work income's promoter contributions) passes the
+// figure on to that one, which holds it.
 TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
   const TypedWalkCase c = GetParam();
   const bool tab = c.keys != TypedKeys::Paced;
-  int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0;
-  std::set<std::string> named, zeroNamed, alsoNamed;
+  const bool owing = c.household == Household::Owing;
+  int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
+  std::set<std::string> named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies;
+  typedwalk::StatesAtShow states;
   visit = [&](forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
@@ -801,14 +1036,19 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       OpenAndEnd(page, annexwalk::Way::F7, true);
       return;
     }
-    const CBoxField& box = *page->GetBox(i);
-    const typedwalk::Computed* noField = typedwalk::ComputedEntry(page->GetPageCode(), box);
-    const std::string boxId = annexwalk::RowOf(box.Identifica).first;
+    CBoxField& box = *page->GetBox(i);
+    const int code = page->GetPageCode();
+    const typedwalk::Computed* noField = typedwalk::ComputedEntry(code, box);
     const QString figure = typedwalk::FigureFor(box.width);
     doc::CProg32Doc& document = Current()->Document();
     const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
     const QString textBefore = box.displayText;
-    const std::vector<const typedwalk::AlsoTyped*> alsoTyped = typedwalk::AlsoTypedFor(page->GetPageCode(), box);
+    const std::optional<std::size_t> ownOffset = typedwalk::OwnOffset(box, document.Model());
+    // The record the box hands: the housing sheet's are two of fixed place.
+    std::optional<std::pair<std::size_t, std::size_t>> record = annexwalk::RecordInBlock(box, document.Model());
+    if (typedwalk::DialogOf(box) == "IDD_COMPADQ") record = {housing::kCompensationAt, housing::comp::kSize};
+    if (typedwalk::DialogOf(box) == "IDD_INVERVIVI") record = {housing::kInvestmentAt, housing::inv::kSize};
+    const std::vector<const typedwalk::AlsoTyped*> alsoTyped = typedwalk::AlsoTypedFor(code, box);
     for (const typedwalk::AlsoTyped* a : alsoTyped) alsoNamed.insert(std::to_string(a->page) + a->box);
     std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
     // A box that shows what was typed besides the figure changes with it.
@@ -818,8 +1058,16 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
         return shows.kind == ui::AnnexField::Kind::At && shows.offset == a->offset;
       });
     });
-    bool opened = false, held = false, heldAfterChoice = false, sheetOnly = false, okRefused = false, heldAtShown = false;
-    std::string className;
+    // What the walk saw, judged once the dialog is gone.
+    bool opened = false, okRefused = false, passedOn = false, waited = false, placeChecked = false;
+    int placeTakesInput = 0;
+    std::string className, misplaced, heldAfterChoice = "(not looked at)";
+    QWidget* expected = nullptr;
+    int expectedId = 0, holdingId = 0;
+    std::size_t holdingOffset = 0;
+    bool holdingKnown = false;
+    // The dialog's amounts and holders, for the check of a box named computed.
+    std::vector<std::size_t> amounts, holders;
     // Paced keys start once the event loop runs; keys in one pass are handed over below.
     std::optional<qxtest::FocusTypist> keys;
     if (c.keys != TypedKeys::OnePass) keys.emplace(figure + (tab ? QStringLiteral("\t") : QString()));
@@ -827,17 +1075,16 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       qxtest::WaitUntil([&] { return !keys || keys->Done(); });
       qxtest::DeliverQueued();
     };
-    // The dialog that a field of the box's dialog opens when the figure goes on to it (the housing
-    // sheet's account): what it holds. It takes OK only with the account's code and opening date
-    // as well (its own test types them): here it is cancelled, and so is the sheet.
-    std::string nestedClass;
+    // The dialog that a field of the box's dialog opens when the figure goes on to it: what it
+    // holds. Cancelled, and so is the box's dialog (each such road has its own test with OK).
+    std::string nestedClass, nestedSeen;
     bool nestedHeld = false;
     const auto fillNested = [&](QWidget* modal) {
       nestedClass = modal->metaObject()->className();
-      // The figure goes in once the window has the keyboard.
       qxtest::WaitActive(modal);
       keysIn();
       nestedHeld = typedwalk::HoldingField(modal, figure) != nullptr;
+      if (!nestedHeld) nestedSeen = typedwalk::FieldsTaking(modal, figure, states);
       annexwalk::EndDialog(modal, false);
     };
     const auto fill = [&](QWidget* modal) {
@@ -853,35 +1100,79 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       });
       nested.start();
       keysIn();
-      QPointer<QLineEdit> field = typedwalk::HoldingField(modal, figure);
-      // The housing sheet passes a figure for its account on to the account's dialog once the
-      // account's row has its holder (a figure the sheet works out goes nowhere, nor on).
-      if (className == "CVivienda" && !field && nestedClass.empty() && !noField) {
-        typedwalk::ChooseRow(modal, nullptr);
-        qxtest::WaitUntil([&] { return !nestedClass.empty(); });
+      for (QWidget* w : typedwalk::TabOrder(modal))
+        if (const CBoxField* f = typedwalk::CopyField(w)) {
+          if (qobject_cast<CTitularEdit*>(w)) holders.push_back(f->field.offset);
+          else if (qobject_cast<CEditEx*>(w)->IsNumeric() && f->width >= 5 &&
+                   f->field.target->Bytes().size() == (record ? record->second : 0))
+            amounts.push_back(f->field.offset);
+        }
+      // A box named as computed that lies in its record: the dialog's field at its place, if any,
+      // only shows what the dialog works out.
+      if (noField)
+        if (const auto place = typedwalk::PlaceInRecord(box)) {
+          placeChecked = true;
+          for (QWidget* w : typedwalk::OwnCells(modal, *place))
+            if (states.Of(w) == typedwalk::Was::Open) placeTakesInput = ui::ControlId(w);
+        }
+      // Where the figure belongs, from what the dialog's fields were when it came.
+      if (!noField && ownOffset) {
+        const std::vector<QWidget*> cells = typedwalk::OwnCells(modal, *ownOffset);
+        if (cells.empty())
+          misplaced = "the box names the field at +" + std::to_string(*ownOffset) + ", which no field of the dialog edits";
+        expected = typedwalk::ExpectedCell(cells, states);
+      }
+      QLineEdit* field = typedwalk::HoldingField(modal, figure);
+      if (field) {
+        holdingId = ui::ControlId(field);
+        const typedwalk::Was was = states.Of(field);
+        if (was == typedwalk::Was::Locked)
+          misplaced += "control " + std::to_string(ui::ControlId(field)) + ", which the dialog kept locked, took it; ";
+        waited = was == typedwalk::Was::AwaitingHolder;
+      }
+      const bool toNoField = noField || (ownOffset && !expected);
+      if (toNoField && field) misplaced += "it went to control " + std::to_string(ui::ControlId(field)) + "; ";
+      if (toNoField) misplaced += typedwalk::FieldsTaking(modal, figure, states);
+      if (expected && field && field != expected)
+        misplaced += "control " + std::to_string(ui::ControlId(field)) + " took it, not the box's own, control " +
+                     std::to_string(ui::ControlId(expected)) + "; ";
+      expectedId = expected ? ui::ControlId(expected) : 0;
+      // A field that opens a dialog of its own passes the figure on to it, at once or once its row
+      // has a holder; so may, wrongly, a field after the holder for a box that takes it nowhere.
+      auto* opens = qobject_cast<CEditEx*>(expected);
+      if (!field && nestedClass.empty() && (toNoField || (opens && opens->OpensDialogOnTyping()))) {
+        typedwalk::ChooseRow(modal, expected);
+        qxtest::WaitUntil([&] { return !nestedClass.empty(); }, [&] { return QApplication::activeModalWidget() == modal; },
+                          [] { return std::string(); });
       }
       qxtest::WaitUntil([&] { return nestedClass.empty() || QApplication::activeModalWidget() == modal; });
       nested.stop();
-      held = field != nullptr || nestedHeld;
-      // The housing sheet takes OK only with the dwelling's holder, date and loan as well (its own
-      // test types them): here the figure is held in it and the sheet cancelled.
-      sheetOnly = className == "CVivienda";
-      // In the sheet the field holding it is the one the box shows.
-      if (auto* e = qobject_cast<CEditEx*>(field.data()); sheetOnly && e && e->Box())
-        heldAtShown = box.shows.kind == ui::AnnexField::Kind::At && e->Box()->field.offset == box.shows.offset;
-      if (noField || sheetOnly) {
-        heldAfterChoice = held;
+      if (!nestedClass.empty()) {
+        passedOn = true;
         annexwalk::EndDialog(modal, false);
         return;
       }
-      // Held out of sight until its row has a holder: the row of the first row dialog's field
-      // waiting for one is chosen.
-      typedwalk::ChooseRow(modal, field);
+      // Held out of sight until its row has a holder: the row of the field is chosen.
+      if (!toNoField) typedwalk::ChooseRow(modal, field ? static_cast<QWidget*>(field) : expected);
       for (const typedwalk::AlsoTyped* a : alsoTyped)
         EXPECT_TRUE(typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys)))
             << className << ": no field at " << a->offset << " takes what OK needs besides the figure (" << a->reason << ")";
-      field = typedwalk::HoldingField(modal, figure);
-      heldAfterChoice = field != nullptr;
+      if (QLineEdit* after = typedwalk::HoldingField(modal, figure)) {
+        heldAfterChoice = after->isEnabled() ? "" : "control " + std::to_string(ui::ControlId(after)) + " holds it locked";
+        if (const CBoxField* f = typedwalk::CopyField(after)) {
+          holdingOffset = f->field.offset;
+          holdingKnown = true;
+        }
+      } else {
+        heldAfterChoice = "no field holds it; " + typedwalk::FieldsTaking(modal, figure, states);
+      }
+      if (toNoField && heldAfterChoice.empty()) misplaced += "a field holds it once the row is chosen; ";
+      // The housing sheet takes OK only with the compensation's inputs its own tests type: what it
+      // holds is judged, and it is cancelled.
+      if (className == "CVivienda") {
+        annexwalk::EndDialog(modal, false);
+        return;
+      }
       // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are
       // answered with their OK: the figure stands.
       const QPointer<QWidget> alive(modal);
@@ -891,6 +1182,50 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
         okRefused = alive && alive->isVisible();
         if (okRefused) annexwalk::EndDialog(alive, false);
       }, modal);
+    };
+    // Types the figure into the box's dialog opened as a person opens it (F7), after the row is
+    // chosen, into the field that held it: the declaration as a person who typed it there leaves it.
+    const auto typedThere = [&](int fieldId) {
+      const auto there = [&](QWidget* modal) {
+        typedwalk::ChooseRow(modal, ui::FindControl(modal, fieldId));
+        if (QWidget* f = ui::FindControl(modal, fieldId); f && f->isEnabled()) {
+          QTest::mouseClick(f, Qt::LeftButton);
+          qxtest::DeliverQueued();
+          typedwalk::TypeAtFocus(figure + QStringLiteral("\t"));
+        }
+        for (const typedwalk::AlsoTyped* a : alsoTyped) typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
+        annexwalk::EndingDialogs([&] {
+          if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
+          QCoreApplication::processEvents();
+        }, modal);
+      };
+      document.Model().Replace(blockBefore);
+      document.Calculate(1);
+      QCoreApplication::processEvents();
+      const std::size_t queued = script.size();
+      script.push_back([there](QDialog& d) {
+        d.show();
+        there(&d);
+        d.hide();
+        return d.result();
+      });
+      QTimer timer;
+      timer.setInterval(0);
+      bool done = false;
+      QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || done) return;
+        done = true;
+        timer.stop();
+        there(m);
+      });
+      timer.start();
+      if (!annexwalk::OpenOn(page, i)) ADD_FAILURE() << "the box cannot be entered again";
+      else QTest::keyClick(page->Editor(), Qt::Key_F7);
+      qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
+      if (script.size() > queued) script.pop_back();
+      QCoreApplication::processEvents();
+      return std::vector<std::uint8_t>(document.Block().begin(), document.Block().end());
     };
     const std::size_t queued = script.size();
     script.push_back([fill](QDialog& d) {
@@ -908,6 +1243,7 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       fill(m);
     });
     timer.start();
+    const QPointer<CEditEx> opener = editor;
     // Keys in one pass go where the keyboard is when they come: the page, its window given back
     // the keyboard once the previous box's dialog is gone, with the box's editor focused.
     std::optional<qxtest::OnePassKeys> onePass;
@@ -920,86 +1256,148 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       onePass.emplace(figure + QStringLiteral("\t"), qxtest::Deletions::First);
       EXPECT_TRUE(onePass->Delivered()) << "a key found no widget to go to";
     }
-    qxtest::WaitUntil([&] { return opened && !QApplication::activeModalWidget(); });
+    // The dialog can no longer come once the keys are in and no opening waits on the box's editor.
+    const testing::AssertionResult came = qxtest::WaitUntil(
+        [&] { return opened && !QApplication::activeModalWidget(); },
+        [&] { return !opened && (!keys || keys->Done()) && (!opener || !ui::OpeningPending(opener)); },
+        [&] { return std::string("no dialog opened and no opening waits on the box's editor"); });
     timer.stop();
     if (script.size() > queued) script.pop_back();
     QCoreApplication::processEvents();
     ++typedInto;
     if (!opened) {
-      ADD_FAILURE() << "the figure opened nothing";
+      ADD_FAILURE() << "the figure opened nothing: " << came.message();
       return;
     }
+    SCOPED_TRACE(className);
+    EXPECT_EQ(misplaced, "") << "the figure " << figure.toStdString() << " typed into the box";
+    const std::vector<std::uint8_t> blockAfter(document.Block().begin(), document.Block().end());
+    const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(blockBefore, blockAfter, figure.toDouble());
     if (noField) {
       ++computed;
-      named.insert(noField->box ? noField->box : noField->dialog);
-      EXPECT_FALSE(held) << className << " took the figure, though the box is named as one it computes (" << noField->reason << ")";
-      return;
-    }
-    if (boxId == "VCTAE") {
-      EXPECT_EQ(nestedClass, "CCuenviviDlg") << "the account's own dialog did not open from the sheet";
-    }
-    if (!nestedClass.empty()) {
-      EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure";
-    }
-    EXPECT_TRUE(held) << className << ": no field holds the figure typed into the box";
-    EXPECT_TRUE(heldAfterChoice) << className << ": the figure is gone once the row's holder and type are chosen";
-    if (sheetOnly) {
-      // Passed on to the dialog of the sheet's field, that dialog holds it (checked above).
-      if (nestedClass.empty()) {
-        EXPECT_TRUE(heldAtShown) << box.Identifica << ": the sheet holds the figure in another box's field";
+      named.insert(typedwalk::ComputedName(*noField));
+      EXPECT_FALSE(nestedHeld) << nestedClass << " took the figure, though the box is named as one its dialog computes ("
+                               << noField->reason << ")";
+      EXPECT_FALSE(storedAt) << "the figure was stored at " << storedAt.value_or(0) << ", though the box is named as one its "
+                             << "dialog computes (" << noField->reason << ")";
+      EXPECT_EQ(placeTakesInput, 0) << box.Identifica << " is named as computed (" << noField->reason
+                                    << "), yet the dialog's field at its place takes input";
+      if (placeChecked && placeTakesInput == 0) confirmed.insert(typedwalk::ComputedName(*noField));
+      // Whether it is, on the calculation's own road.
+      if (record && confirmed.count(typedwalk::ComputedName(*noField)) == 0) {
+        const typedwalk::ComputedCheck check = typedwalk::CheckComputed(document, box, *record, amounts, holders);
+        if (check.confirmed) confirmed.insert(typedwalk::ComputedName(*noField));
+        EXPECT_FALSE(check.isOneField) << box.Identifica << " is named as computed (" << noField->reason << "), yet "
+                                       << check.seen;
       }
-      return;
+    } else if (ownOffset && !expected) {
+      ++nowhere;
+      EXPECT_FALSE(nestedHeld) << nestedClass << " took the figure, though the box's own field is locked";
+      EXPECT_FALSE(storedAt) << "its own field locked, the figure was stored at " << storedAt.value_or(0);
+      EXPECT_EQ(box.displayText, textBefore) << "its own field locked, the box changed";
+    } else if (passedOn) {
+      EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure passed on; "
+                              << nestedSeen;
+    } else {
+      EXPECT_EQ(heldAfterChoice, "") << "the figure once the row's holder and type are chosen";
+      EXPECT_FALSE(okRefused) << "OK kept the dialog open with the figure typed into the box";
+      // Stored in the field that held it, in the record the box hands.
+      if (!okRefused && className != "CVivienda" && record && holdingKnown && holdingOffset + 8 <= record->second) {
+        double stored = 0.0;
+        std::memcpy(&stored, blockAfter.data() + record->first + holdingOffset, sizeof stored);
+        EXPECT_EQ(stored, figure.toDouble()) << "the record's field at +" << holdingOffset << " after OK";
+      }
+      if (className != "CVivienda" && !okRefused) {
+        // What the calculation made of it is this box's amount (the figure itself, its part or
+        // its limit, where the box shows one) and no other box's of the same record.
+        forms::CFormView* shown = Current()->View();
+        ASSERT_TRUE(shown && shown->GetPageCode() == code);
+        const QString after = shown->GetBox(i)->displayText;
+        const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(code, box);
+        if (typedwalk::Digits(after) == figure) ++own;
+        else if (after != textBefore) ++part;
+        else {
+          ++zero;
+          // In the household that owes tax a deduction's own limits (income, other deductions) may
+          // leave it nothing: the figure stored in the box's field is what counts there.
+          EXPECT_TRUE(nothing || owing) << "the box shows nothing of the figure, and is named in no table";
+          EXPECT_TRUE(storedAt) << "the figure was not stored";
+        }
+        if (nothing && after == textBefore) zeroNamed.insert(std::to_string(nothing->page) + nothing->box);
+        if (nothing && after != textBefore) shownWhereItApplies.insert(std::to_string(nothing->page) + nothing->box);
+        for (const auto& [j, text] : siblings)
+          if (shown->GetBox(j)->displayText != text)
+            ADD_FAILURE() << "box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
+        // Held for its holder, it passed the rules a figure typed after the holder passes.
+        if (waited && (expectedId != 0 || holdingId != 0)) {
+          ++heldForHolder;
+          const std::vector<std::uint8_t> there = typedThere(expectedId != 0 ? expectedId : holdingId);
+          const std::vector<std::size_t> differ = annexwalk::Differences(blockAfter, there);
+          EXPECT_TRUE(differ.empty()) << "held for its holder, the figure left " << differ.size()
+                                      << " bytes unlike a figure typed there after the holder, the first at "
+                                      << (differ.empty() ? 0 : differ.front());
+        }
+      }
     }
-    EXPECT_FALSE(okRefused) << className << ": OK kept the dialog open with the figure typed into the box";
-    // What the calculation made of it is this box's amount (the figure itself, its part or its
-    // limit, where the box shows one) and no other box's of the same record.
-    forms::CFormView* shown = Current()->View();
-    ASSERT_TRUE(shown && shown->GetPageCode() == page->GetPageCode());
-    const QString after = shown->GetBox(i)->displayText;
-    const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(page->GetPageCode(), box);
-    if (typedwalk::Digits(after) == figure) ++own;
-    else if (after != textBefore) ++part;
-    else {
-      ++zero;
-      EXPECT_TRUE(nothing) << className << ": the box shows nothing of the figure, and is named in no table";
-      EXPECT_TRUE(typedwalk::StoresFigure(blockBefore, document.Block(), figure)) << className << ": the figure was not stored";
-    }
-    if (nothing) zeroNamed.insert(std::to_string(nothing->page) + (nothing->box ? nothing->box : ""));
-    for (const auto& [j, text] : siblings)
-      if (shown->GetBox(j)->displayText != text)
-        ADD_FAILURE() << className << ": box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
     // The next box is typed into over the declaration as it was.
     document.Model().Replace(blockBefore);
     document.Calculate(1);
     QCoreApplication::processEvents();
   };
-  if (c.couple) CreateIncome(kIncome, Capture::Joint, Couple);
-  else CreateIncome(kIncome, Capture::Joint);
-  everyBoxEntered = c.couple;
+  if (c.household == Household::Single) CreateIncome(kIncome, Capture::Joint);
+  else CreateIncome(kIncome, Capture::Joint, Couple);
+  everyBoxEntered = c.household != Household::Single;
   Start();
   ASSERT_NE(Current(), nullptr);
   std::set<std::string> opened;
-  Walk(17, 201, opened);
+  if (!owing) {
+    Walk(17, 201, opened);
+  } else {
+    for (const Earner declarant : {Earner::DisabledOnLittle, Earner::OnMore}) {
+      SCOPED_TRACE(declarant == Earner::DisabledOnLittle ? "a disabled declarant earning little" : "a declarant earning more");
+      OwingHousehold(testfix::RawBlock(Current()->Document()).data(), declarant);
+      testfix::AnnounceAll(Current()->Document().Model());
+      Current()->Document().Calculate(1);
+      Walk(17, 201, opened);
+    }
+  }
   std::cout << "[ typed walk ] " << typedInto << " launcher boxes typed into: " << own << " show the figure, " << part
             << " show what the calculation makes of it, " << zero << " nothing in this household, " << computed
-            << " computed by their dialog\n";
+            << " computed by their dialog, " << nowhere << " with their own field locked; " << heldForHolder
+            << " held for their holder\n";
   EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
-  if (c.couple) {
+  if (c.household != Household::Single) {
     for (const typedwalk::Computed& n : typedwalk::kComputed)
-      EXPECT_TRUE(named.count(n.box ? n.box : n.dialog)) << (n.box ? n.box : n.dialog) << " is named but no box opens it";
+      EXPECT_TRUE(named.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n) << " is named but no box opens it";
     for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
       EXPECT_TRUE(alsoNamed.count(std::to_string(a.page) + a.box)) << a.page << " " << a.box
           << " is named as wanting more than the figure, but no box of it was typed into";
+  }
+  if (c.household == Household::Couple) {
     for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
-      EXPECT_TRUE(zeroNamed.count(std::to_string(n.page) + (n.box ? n.box : ""))) << n.page << " " << (n.box ? n.box : "")
+      EXPECT_TRUE(zeroNamed.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box
           << " is named as showing nothing, but no box of it was typed into";
+  }
+  if (owing) {
+    EXPECT_GT(nowhere, 0) << "boxes whose own field the household locks";
+    for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
+      EXPECT_TRUE(shownWhereItApplies.count(std::to_string(n.page) + n.box))
+          << n.page << " " << n.box << " shows nothing where what it lacked is there (" << n.reason << ")";
+    for (const typedwalk::Computed& n : typedwalk::kComputed)
+      EXPECT_TRUE(confirmed.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n)
+          << " is named as computed (" << n.reason << "), and nothing here confirms it";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
-                         testing::Values(TypedWalkCase{true, TypedKeys::Paced}, TypedWalkCase{true, TypedKeys::ThenTab},
-                                         TypedWalkCase{true, TypedKeys::OnePass}, TypedWalkCase{false, TypedKeys::Paced},
-                                         TypedWalkCase{false, TypedKeys::ThenTab}, TypedWalkCase{false, TypedKeys::OnePass}),
+                         testing::Values(TypedWalkCase{Household::Couple, TypedKeys::Paced},
+                                         TypedWalkCase{Household::Couple, TypedKeys::ThenTab},
+                                         TypedWalkCase{Household::Couple, TypedKeys::OnePass},
+                                         TypedWalkCase{Household::Single, TypedKeys::Paced},
+                                         TypedWalkCase{Household::Single, TypedKeys::ThenTab},
+                                         TypedWalkCase{Household::Single, TypedKeys::OnePass},
+                                         TypedWalkCase{Household::Owing, TypedKeys::Paced},
+                                         TypedWalkCase{Household::Owing, TypedKeys::ThenTab}),
                          [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
 
 }  // namespace

@@ -15,23 +15,30 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "annex/ceutamel_dlg.h"
 #include "annex/housing_accounts_dlg.h"
 #include "annex/iglesias_dlg.h"
+#include "annex/plpengen_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
+#include "blocks/form100_a.h"
+#include "blocks/form100_j.h"
 #include "blocks/form100_o.h"
 #include "data/doc/declaration_ref.h"
 #include "forms/page_positions.h"
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/wait.h"
 #include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "typed_steps.h"
@@ -42,6 +49,7 @@
 #include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
+#include "ui/typed_opening.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
 #include "wizards/vivienda.h"
@@ -440,6 +448,23 @@ TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndTh
   EXPECT_EQ(f100::family::ChurchTaxBox(doc::kDeclarant).get(family), 1);
 }
 
+// The digits a field shows, without the thousands points and a zero decimal part; the fields of
+// `window`, its pages shown or not, that hold a part of `figure`: where the keys of a figure went.
+QString Digits(QString text) {
+  text.remove(u'.').remove(u' ');
+  if (text.endsWith(QStringLiteral(",00"))) text.chop(3);
+  return text;
+}
+std::string FieldsTaking(QWidget& window, const QString& figure) {
+  std::string out;
+  for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+    const QString digits = Digits(e->text());
+    if (digits.isEmpty() || !figure.contains(digits)) continue;
+    out += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
+  }
+  return out;
+}
+
 // Whether a field of `dialog` holds `figure` (a field of fewer digits, a count: as many of its first).
 bool HoldsFigure(QWidget& dialog, const QString& figure) {
   for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) {
@@ -499,18 +524,25 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
                                           << (order == Deletions::First ? ", deletions first" : ", deletions last"));
           ClickBox(position);
           const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
-          bool held = false;
+          const QPointer<CEditEx> opener = Page()->Editor();
+          testing::AssertionResult held = testing::AssertionFailure() << "no dialog";
           qxtest::ModalDriver drive;
           drive.Expect(
               "the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; },
               [&](QWidget& w) {
-                held = Settle([&] { return HoldsFigure(w, figure); });
+                // Once the dialog has the keyboard and what is queued is delivered, the figure is
+                // where it goes.
+                held = qxtest::WaitUntil([&] { return HoldsFigure(w, figure); }, [&] { return w.isActiveWindow(); },
+                                         [&] { return "the fields holding a part of it: " + FieldsTaking(w, figure); });
                 Press(w, Plain(platform::LoadString(ui::kStrCancelButton)));
               });
           {
             qxtest::OnePassKeys keys(figure + QString::fromLatin1(then), order);
             ASSERT_TRUE(keys.Delivered());
-            EXPECT_TRUE(drive.RunUntilDone()) << "the figure opened nothing";
+            // The dialog can no longer come once no opening waits on the box's editor.
+            EXPECT_TRUE(drive.RunUntilDone([&] { return !opener || !ui::OpeningPending(opener); },
+                                           [&] { return std::string("the box's editor ") + (opener ? "waits for nothing" : "went"); }))
+                << "the figure opened nothing";
           }
           EXPECT_TRUE(held) << "no field of the dialog holds the figure";
           ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
@@ -533,6 +565,51 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
   EXPECT_GE(boxes, 12) << "launcher boxes typed into";
 }
 
+// A figure's first key on a launcher box and a click on the next page's button handled in one pass
+// of the event loop: the page changes, and the box's dialog opens neither over the page left nor
+// over the next, whether the loop runs the page left's deletion before the waiting opening or
+// after it. The return is left as it was.
+TEST_F(TypedChoices, AKeyAndAPageChangeInOnePassOpenNoDialogOfThePageLeft) {
+  using qxtest::Deletions;
+  OpenSingleMan();
+  for (const Deletions order : {Deletions::First, Deletions::Last}) {
+    SCOPED_TRACE(order == Deletions::First ? "deletions first" : "deletions last");
+    GoToPage(2);
+    ClickBox(3);
+    const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    const QPointer<CEditEx> opener = Page()->Editor();
+    ASSERT_TRUE(opener && opener->OpensDialogOnTyping());
+    std::string opened;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!modal || !modal->isVisible()) return;
+      opened = modal->metaObject()->className();
+      modal->reject();
+    });
+    watch.start();
+    {
+      // Held from here, with Deletions::Last: the page left goes once the opening had its turn.
+      qxtest::OnePassKeys held(QString(), order);
+      QTest::sendKeyEvent(QTest::Press, opener, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, opener, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
+      ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_NEXT_PAGE));
+      if (order == Deletions::First) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return !opener || !ui::OpeningPending(opener); }));
+      qxtest::DeliverQueued();
+    }
+    qxtest::DeliverQueued();
+    watch.stop();
+    EXPECT_EQ(opened, "") << "a dialog opened after the page was left";
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->GetPageCode(), 203);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin(),
+                           Current()->Document().Block().end()))
+        << "the return changed";
+  }
+}
+
 // A figure typed into the housing-account box of page 14 is the account's amount. The housing sheet
 // shows it in its account field, which opens a dialog of its own: the figure goes on to that field
 // once its row has a holder (chosen in the sheet, the accounts dialog takes it from there), as if
@@ -544,6 +621,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
   ClickBox(forms::boxes::ORD014::VCTAE);
   const std::string before = Page()->GetBox(forms::boxes::ORD014::VCTAE - 1)->displayText.toStdString();
   QString inAccounts, inSheet;
+  bool sheetLeft = false;
   const auto digits = [](const QLineEdit* e) { return e ? QString(e->text()).remove(u'.').remove(u' ') : QString(); };
   qxtest::FocusTypist keys(QStringLiteral("7351"));
   qxtest::ModalDriver drive;
@@ -559,8 +637,13 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
     qxtest::ClickGivesKeyboard(holder);
     QTest::mouseClick(holder, Qt::LeftButton);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
-    EXPECT_TRUE(Settle([&] { return digits(account) == QStringLiteral("7351,00"); }));
+    // The accounts dialog the figure goes on to comes and goes meanwhile: once the sheet is the
+    // window on top again with nothing queued, the account holds what it will hold.
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return digits(account) == QStringLiteral("7351,00"); },
+                                  [&] { return QApplication::activeModalWidget() == &sheet; },
+                                  [&] { return "the sheet's fields holding a part of it: " + FieldsTaking(sheet, QStringLiteral("7351")); }));
     inSheet = account->text();
+    sheetLeft = true;
     QTest::mouseClick(sheet.FrameButton(CVivienda::kIdOk), Qt::LeftButton);
   });
   drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
@@ -580,7 +663,8 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
     }
     Press(d, OkCaption());
   });
-  ASSERT_TRUE(drive.RunUntilDone());
+  // The accounts dialog opens from the sheet: with the sheet gone, it can no longer come.
+  ASSERT_TRUE(drive.RunUntilDone([&] { return sheetLeft; }, [] { return std::string("the sheet is gone"); }));
   EXPECT_EQ(inAccounts.toStdString(), "7351") << "the accounts dialog's amount, as typed";
   EXPECT_EQ(QString(inSheet).remove(u'.').toStdString(), "7351,00") << "the sheet's account";
   const std::uint8_t* o = f100::record(Current()->Document().Block().data(), f100::SectionO);
@@ -651,6 +735,133 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
   ASSERT_TRUE(Settle([this] { return Current() == nullptr; }));
   EXPECT_NE(program->MainFrame()->PromptShown(), hint) << "the box's hint outlived its declaration";
   EXPECT_FALSE(program->MainFrame()->PromptShown().isEmpty()) << "the idle prompt";
+}
+
+// A figure typed into a box whose own field the box's dialog keeps locked, in a household where
+// it is: the housing sheet's amount without outside financing while the row has a financed one
+// (and the reverse), and the promoter's contributions of the year, which the declaration carries
+// from the work income. The figure goes to no field, nor does any key of it that comes after the
+// first, and OK leaves the record as the household had it.
+TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
+  namespace ord014 = forms::boxes::ORD014;
+  namespace J = f100::sec_j;
+  OpenSingleMan();
+  const auto home = [](double financed, double unfinanced) {
+    return [financed, unfinanced](std::uint8_t* block) {
+      std::uint8_t* inv = block + housing::kInvestmentAt;
+      housing::inv::Holder(0).set(inv, 2);
+      housing::inv::FinancedWithin(0).set(inv, financed);
+      housing::inv::Unfinanced(0).set(inv, unfinanced);
+      // Its acquisition data, which the sheet's OK asks for.
+      housing::inv::InfoHolder(0).set(inv, 2);
+      housing::inv::InfoDate(0).set(inv, "15032001");
+      housing::inv::InfoLoan(0).set(inv, "HIP-2001-0042");
+    };
+  };
+  std::vector<std::size_t> homeAmounts;
+  for (int r = 0; r < housing::inv::kRows; ++r)
+    for (const blocks::F64 f : {housing::inv::FinancedWithin(r), housing::inv::FinancedAfter(r), housing::inv::Unfinanced(r),
+                                housing::inv::Construction(r), housing::inv::AccountAmount(r)})
+      homeAmounts.push_back(f.off);
+  struct Case {
+    const char* what;
+    int page, box;
+    std::function<void(std::uint8_t*)> household;
+    // The record and its amounts, which OK leaves as they were.
+    std::size_t recordAt;
+    std::vector<std::size_t> amounts;
+  } const cases[] = {
+      {"box 21 after a financed home", 14, ord014::VSFE, home(5000.0, 0.0), housing::kInvestmentAt, homeAmounts},
+      {"box 15 after a home without financing", 14, ord014::VFPE, home(0.0, 5000.0), housing::kInvestmentAt, homeAmounts},
+      {"the promoter's contributions of the year", 10, forms::boxes::ORD010::PPAPC1,
+       [](std::uint8_t* block) { J::pension::Holder.set(block + f100::SectionJ.offset + J::pensionRow(0), 2); },
+       f100::SectionJ.offset + J::pensionRow(0), {J::pension::PromoterExcessIn.off, J::pension::PromoterYearIn.off}},
+  };
+  const QString figure = QStringLiteral("7351");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.household(testfix::RawBlock(Current()->Document()).data());
+    testfix::AnnounceAll(Current()->Document().Model());
+    Current()->Document().Calculate(1);
+    GoToPage(c.page);
+    ClickBox(c.box);
+    // The record's amounts.
+    const auto record = [&] {
+      const std::uint8_t* at = Current()->Document().Block().data() + c.recordAt;
+      std::vector<double> amounts;
+      for (std::size_t k : c.amounts) amounts.push_back(blocks::F64{k}.get(at));
+      return amounts;
+    };
+    const std::vector<double> before = record();
+    const QString shown = Page()->GetBox(c.box - 1)->displayText;
+    std::string taken;
+    qxtest::FocusTypist keys(figure);
+    qxtest::ModalDriver drive;
+    drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      qxtest::DeliverQueued();
+      taken = FieldsTaking(w, figure);
+      // The sheet's OK is its frame's.
+      if (auto* sheet = dynamic_cast<CVivienda*>(&w)) QTest::mouseClick(sheet->FrameButton(CVivienda::kIdOk), Qt::LeftButton);
+      else Press(w, OkCaption());
+    });
+    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_EQ(taken, "") << "the figure went to a field";
+    const std::vector<double> after = record();
+    for (std::size_t k = 0; k < after.size(); ++k)
+      EXPECT_EQ(after[k], before[k]) << "the record's amount at +" << c.amounts[k] << " after OK";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_EQ(Page()->GetBox(c.box - 1)->displayText, shown);
+  }
+}
+
+// A figure typed into the box of the Ceuta and Melilla income, in a household that owes tax, waits
+// in the first row's general income for the row's holder, and then passes the rules a figure typed
+// there passes: the joint amount becomes the rows' sum, and the box shows the deduction, whether
+// the figure came alone or with a Tab.
+TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedThere) {
+  namespace o = f100::sec_o;
+  OpenCouple([](Wizard&) {});
+  std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
+  f100::sec_a::Holder.set(f100::record(block, f100::SectionA), 2);
+  f100::sec_a::MoneyPay.set(f100::record(block, f100::SectionA), 30000.0);
+  testfix::AnnounceAll(Current()->Document().Model());
+  Current()->Document().Calculate(1);
+  GoToPage(14);
+  const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  for (const char* keysTyped : {"7351", "7351\t"}) {
+    SCOPED_TRACE(*(keysTyped + 4) == '\t' ? "with a Tab" : "alone");
+    Current()->Document().Model().Replace(household);
+    Current()->Document().Calculate(1);
+    ClickBox(forms::boxes::ORD014::CEMDED);
+    QString joint;
+    qxtest::FocusTypist keys(QString::fromLatin1(keysTyped));
+    qxtest::ModalDriver drive;
+    drive.Expect<CCeutamelDlg>("the Ceuta and Melilla income", [&](CCeutamelDlg& d) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      QWidget* holder = Control(d, CCeutamelDlg::kHolders[0]);
+      qxtest::ClickGivesKeyboard(holder);
+      QTest::mouseClick(holder, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+      auto* general = qobject_cast<QLineEdit*>(d.GetDlgItem(CCeutamelDlg::kGeneral[0]));
+      ASSERT_NE(general, nullptr);
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return general->isEnabled() && Digits(general->text()) == QStringLiteral("7351"); },
+                                    [&] { return QApplication::activeModalWidget() == &d; },
+                                    [&] { return "the row's general income reads \"" + general->text().toStdString() + "\""; }));
+      // The general income left, as a person leaves it for the joint amount: the rows' sum.
+      QWidget* jointField = Control(d, CCeutamelDlg::kJointGeneral);
+      QTest::mouseClick(jointField, Qt::LeftButton);
+      qxtest::DeliverQueued();
+      joint = qobject_cast<QLineEdit*>(jointField)->text();
+      Press(d, OkCaption());
+    });
+    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_EQ(Digits(joint).toStdString(), "7351") << "the joint amount in the dialog";
+    const std::uint8_t* sectionO = f100::record(Current()->Document().Block().data(), f100::SectionO);
+    EXPECT_DOUBLE_EQ(o::CeutaJointGeneral.get(sectionO), 7351.0) << "the joint amount stored";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_FALSE(Page()->GetBox(forms::boxes::ORD014::CEMDED - 1)->displayText.trimmed().isEmpty()) << "the deduction";
+  }
 }
 
 }  // namespace

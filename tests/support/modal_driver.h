@@ -65,6 +65,14 @@ class ModalDriver {
     while (!steps_.empty() && t.elapsed() < kWaitBoundMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return steps_.empty();
   }
+  // As above, but gives up once no modal window is on screen and `hopeless` holds, what is queued
+  // delivered: the window the next step waits for can no longer come. A failure names that step
+  // and what `seen` describes.
+  testing::AssertionResult RunUntilDone(const std::function<bool()>& hopeless, const std::function<std::string()>& seen) {
+    return WaitUntil([this] { return steps_.empty(); },
+                     [&] { return !busy_.isEmpty() ? false : !QApplication::activeModalWidget() && hopeless(); },
+                     [&] { return "the step \"" + Next() + "\" never came; " + (seen ? seen() : std::string()); });
+  }
   bool Done() const { return steps_.empty(); }
   std::string Next() const { return steps_.empty() ? std::string("(none)") : steps_.front().what; }
   // The windows that came when the script expected none or another one.

@@ -1,11 +1,14 @@
 // Waiting in a widget test for what the program does later (a queued opening, a dialog, a repaint).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace qxtest {
 
@@ -28,6 +31,30 @@ inline void DeliverQueued() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
+}
+
+// Runs the event loop until `done` holds, as WaitUntil does, but gives up as soon as `hopeless`
+// holds once what is queued has been delivered: the state waited for can no longer come (the keys
+// are all in and went elsewhere, the window it would come in is gone). The bound stays for a
+// machine that is only slow. A failure says which of the two ended it and what `seen` describes,
+// so that a test whose fault comes back ends within moments of the wrong state and names it.
+inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, const std::function<bool()>& hopeless,
+                                          const std::function<std::string()>& seen) {
+  bool given_up = false;
+  const bool reached = QTest::qWaitFor(
+      [&] {
+        if (done()) return true;
+        if (!hopeless()) return false;
+        // Whatever the queue still holds may yet bring it.
+        DeliverQueued();
+        if (done()) return true;
+        given_up = hopeless();
+        return given_up;
+      },
+      kWaitBoundMs);
+  if (reached && !given_up) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << (given_up ? "it can no longer come: " : "not within the wait's bound: ")
+                                     << (seen ? seen() : std::string());
 }
 
 }  // namespace qxtest
