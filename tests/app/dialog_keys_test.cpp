@@ -327,24 +327,6 @@ std::string PressWithoutKeyboard(QWidget& window, QWidget* field, const AltButto
   return acted ? std::string() : "the button did not act";
 }
 
-// The line of the lookup box `id` that reads `text`, chosen in its list.
-void PickLine(QWidget& w, int id, const QString& text) {
-  auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
-  ASSERT_NE(box, nullptr) << id;
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-  QListWidget* list = box->List();
-  ASSERT_NE(list, nullptr) << id;
-  for (int r = 0; r < list->count(); ++r)
-    if (list->item(r)->text().contains(text)) {
-      list->setCurrentRow(r);
-      QTest::keyClick(list, Qt::Key_Return);
-      QCoreApplication::processEvents();
-      return;
-    }
-  ADD_FAILURE() << "no line " << text.toStdString();
-}
-
 // `act` on the next descendant's dialog once it is the active window, from inside its event loop.
 void OnChildDialog(const std::function<void(famwiz::CDatoshijoDlg&)>& act) {
   auto* timer = new QTimer;
@@ -409,7 +391,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
     altwalk::OnChildDialog([&given](CH& d) {
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("ABLO\tGARCIA\tLOPEZ\t")));
       TypeIn(d, CH::kBirth, QStringLiteral("01012000"));
-      altwalk::PickLine(d, CH::kLink, QStringLiteral("DESCENDIENTE DEL DECLARANTE"));
+      ChooseFromList(d, CH::kLink, QStringLiteral("DESCENDIENTE DEL DECLARANTE"), Qt::MatchContains);
       Press(d, OkCaption());
       given = true;
     });

@@ -56,6 +56,24 @@ void ChooseFiscalDataFile(std::vector<std::function<int(QDialog&)>>& steps, cons
   });
 }
 
+// The import wizard shown, `look` at it, then Next clicked to its last page and Finish.
+std::function<int(QDialog&)> ThroughTheImportWizard(std::function<void(CAsistenteDatosFiscales&)> look = {}) {
+  return [look](QDialog& d) {
+    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
+    wizard.show();
+    QCoreApplication::processEvents();
+    if (look) look(wizard);
+    for (int i = 1; i < wizard.GetPageCount(); ++i) {
+      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    wizard.hide();
+    return wizard.result();
+  };
+}
+
 // The names the import asks for the spouse the sample file names.
 int NamesTheSpouse(QDialog& d) {
   auto& names = dynamic_cast<wizards::CNombreApellidosDlg&>(d);
@@ -156,20 +174,8 @@ TEST_F(WiringTest, ANewDeclarationImportsItsFiscalDataFileAfterTheFamilyData) {
   const QString file = QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df");
   ChooseFiscalDataFile(afterFamily, file);
   int pages = 0;
-  afterFamily.push_back([&pages](QDialog& d) {
-    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
-    wizard.show();
-    QCoreApplication::processEvents();
-    pages = wizard.GetPageCount();
-    for (int i = 1; i < pages; ++i) {
-      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
-      QCoreApplication::processEvents();
-    }
-    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    wizard.hide();
-    return wizard.result();
-  });
+  afterFamily.push_back(
+      ThroughTheImportWizard([&pages](CAsistenteDatosFiscales& wizard) { pages = wizard.GetPageCount(); }));
   afterFamily.push_back([](QDialog& d) {
     auto& notice = dynamic_cast<wizards::CDatosFiscalesDlg33&>(d);
     EXPECT_TRUE(notice.notice.endsWith(QStringLiteral("01/04/2004")));
@@ -216,23 +222,12 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
   const QString file = QString::fromStdString(path);
   ChooseFiscalDataFile(afterFamily, file);
   int pages = 0, payers = 0;
-  afterFamily.push_back([&](QDialog& d) {
-    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
-    wizard.show();
-    QCoreApplication::processEvents();
+  afterFamily.push_back(ThroughTheImportWizard([&](CAsistenteDatosFiscales& wizard) {
     pages = wizard.GetPageCount();
     for (int k = 1; k <= pages; ++k)
       if (CDFTrabajo* p = wizard.Slot(k); p && p->Key() == QStringLiteral("RTA"))
         payers = static_cast<int>(p->lines.size()) - 1;
-    for (int i = 1; i < pages; ++i) {
-      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
-      QCoreApplication::processEvents();
-    }
-    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    wizard.hide();
-    return wizard.result();
-  });
+  }));
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
   afterFamily.push_back(NamesTheSpouse);
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
@@ -267,19 +262,7 @@ TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
   std::ofstream(path, std::ios::binary) << text;
   const QString file = QString::fromStdString(path);
   ChooseFiscalDataFile(afterFamily, file);
-  afterFamily.push_back([](QDialog& d) {
-    auto& wizard = dynamic_cast<CAsistenteDatosFiscales&>(d);
-    wizard.show();
-    QCoreApplication::processEvents();
-    for (int i = 1; i < wizard.GetPageCount(); ++i) {
-      QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizNext), Qt::LeftButton);
-      QCoreApplication::processEvents();
-    }
-    QTest::mouseClick(wizard.FrameButton(CAsistente::kIdWizFinish), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    wizard.hide();
-    return wizard.result();
-  });
+  afterFamily.push_back(ThroughTheImportWizard());
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the file's date
   afterFamily.push_back(NamesTheSpouse);
   afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review

@@ -75,15 +75,16 @@ inline bool Marked(QWidget& page, int id) {
   auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&page, id));
   return e && e->text().trimmed() == QStringLiteral("X");
 }
-// Opens the list of the lookup box `id` and picks the line that reads `item`.
-inline void ChooseFromList(QWidget& w, int id, const QString& item) {
+// Opens the list of the lookup box `id` and picks the one line that reads `item` (or holds it,
+// with Qt::MatchContains).
+inline void ChooseFromList(QWidget& w, int id, const QString& item, Qt::MatchFlags match = Qt::MatchExactly) {
   auto* box = dynamic_cast<CListaEdit*>(Control(w, id));
   ASSERT_NE(box, nullptr) << id;
   box->setFocus();
   QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
   QListWidget* list = box->List();
   ASSERT_NE(list, nullptr) << id;
-  const auto found = list->findItems(item, Qt::MatchExactly);
+  const auto found = list->findItems(item, match);
   ASSERT_EQ(found.size(), 1) << item.toStdString();
   list->setCurrentItem(found[0]);
   QTest::keyClick(list, Qt::Key_Return);
