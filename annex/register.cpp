@@ -80,6 +80,7 @@ void RegisterAnnexDialogs() {
   ui::RegisterAnnex<CRtonetatrentasDlg>("CRtonetatrentasDlg");
   ui::RegisterAnnex<CPcuotintDlg>("CPcuotintDlg");
   ui::RegisterAnnex<CTipoelempatrimDlg>("CTipoelempatrimDlg");
+  ui::RegisterSelectionOpener("IDD_TIPOELEMPATRIM", &CTipoelempatrimDlg::OpenFor);
   ui::RegisterAnnex<CPlpengenDlg>("CPlpengenDlg");
   ui::RegisterAnnex<CPlpengen2Dlg>("CPlpengen2Dlg");
   ui::RegisterAnnex<CPlpenminDlg>("CPlpenminDlg");

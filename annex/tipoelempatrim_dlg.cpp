@@ -1,5 +1,10 @@
 #include "annex/tipoelempatrim_dlg.h"
 
+#include "blocks/form100_g4.h"
+#include "ui/box_field.h"
+#include "ui/sel_str_edit.h"
+#include "ui/sub_dialog_edit.h"
+
 namespace {
 using ui::Ctl;
 namespace tipoelempatrim = annex::tipoelempatrim;
@@ -31,3 +36,21 @@ constexpr ui::DialogTemplate kTipoelempatrimTemplate{.id = CTipoelempatrimDlg::k
 }  // namespace
 
 CTipoelempatrimDlg::CTipoelempatrimDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTipoelempatrimTemplate, tipoelempatrim::kBlockSize, args) {}
+
+int CTipoelempatrimDlg::OpenFor(CSelStrEdit& edit) {
+  CBoxField* box = edit.Box();
+  const ui::AnnexPointerList* list = box ? box->Handed<ui::AnnexPointerList>() : nullptr;
+  // The kind is the byte of the row where every transferred element keeps it.
+  const ui::HandedRef kind =
+      list ? list->block.Part(f100::sec_g4::item::AssetType.off, f100::sec_g4::item::AssetType.width) : ui::HandedRef{};
+  if (kind.Bytes().empty()) {
+    ui::ShowPlainMessage(&edit, ui::kNoDataString);
+    return 2;
+  }
+  CTipoelempatrimDlg dlg({&edit, 0, 0, edit.Declaration()});
+  tipoelempatrim::Kind.set(dlg.AnnexBlock().data(), kind.Bytes()[0]);
+  const int result = dlg.DoModal();
+  if (result != ui::IDOK) return 2;
+  kind.Store(dlg.AnnexBlock().first(tipoelempatrim::kBlockSize));
+  return 1;
+}

@@ -1,8 +1,11 @@
-// The kind of an asset element of a wealth-tax row: a code '1' to '7' (0 for none), chosen with one
-// radio group that spans the two group boxes (elements assigned to activities or not).
+// The kind of a transferred asset element (the rows of the capital-gains pages): a code '1' to '7'
+// (0 for none), chosen with one radio group that spans the two group boxes (elements assigned to
+// activities or not).
 #pragma once
 
 #include "ui/annex_dlg.h"
+
+class CSelStrEdit;
 
 namespace annex::tipoelempatrim {
 inline constexpr std::size_t kBlockSize = 1;
@@ -14,4 +17,8 @@ class CTipoelempatrimDlg : public ui::CAnnexDlg {
  public:
   static constexpr int kId = 312;
   explicit CTipoelempatrimDlg(const ui::AnnexArgs& args);
+
+  // The selection edit's opener: the kind byte of the row the box hands goes in, the code chosen
+  // comes back there after OK (1 OK, 2 cancelled or nothing to edit).
+  static int OpenFor(CSelStrEdit& edit);
 };

@@ -3,9 +3,8 @@
 
 #include <map>
 
-#include "blocks/form100_g4.h"
 #include "platform/icons.h"
-#include "ui/annex_dlg.h"
+#include "ui/edit_host.h"
 #include "ui/launcher_edit.h"
 #include "ui/lookup_catalogue.h"
 #include "ui/session.h"
@@ -84,26 +83,12 @@ int CSelStrEdit::OpenSelection(int) {
     return 1;
   }
   int result = 2;
-  if (name_ == "IDD_TIPOELEMPATRIM") {
-    ui::AnnexPointerList* list = box_->Handed<ui::AnnexPointerList>();
-    if (!list) {
-      ui::ShowPlainMessage(this, ui::kNoDataString);
-      return 1;
-    }
-    std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTipoelempatrimDlg", {this, 0, 0, Declaration()});
-    const ui::HandedRef kind = list->block.Part(f100::sec_g4::item::AssetType.off, f100::sec_g4::item::AssetType.width);
-    if (!dlg || kind.Bytes().empty()) {
-      ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
-      return 1;
-    }
-    dlg->AnnexBlock()[0] = kind.Bytes()[0];
-    result = dlg->Dialog().DoModal();
-    if (result == ui::IDOK) kind.Store(dlg->AnnexBlock().first(1));
-  } else if (ui::IsSelectionOpenerRegistered(name_)) {
+  if (ui::IsSelectionOpenerRegistered(name_)) {
     QPointer<CSelStrEdit> alive(this);
     result = ui::RunSelectionOpener(name_, *this);
     if (!alive) return result;
-  } else if (name_ == "IDD_EPIGRAFE" || name_ == "IDD_DATOSHIJO" || name_ == "IDD_CAMBIODOMICILIO") {
+  } else if (name_ == "IDD_EPIGRAFE" || name_ == "IDD_DATOSHIJO" || name_ == "IDD_CAMBIODOMICILIO" ||
+             name_ == "IDD_TIPOELEMPATRIM") {
     ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
     return 1;
   }

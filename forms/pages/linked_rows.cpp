@@ -100,6 +100,8 @@ void CLinkedRowsRules::LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, 
   HandLink(links[1], link, {transferBox, acquisitionBox});
   link.holder = kindHolder;
   HandLink(links[0], link, {kindBox});
+  // The kind is chosen in its dialog, never typed: its box gets the selection editor.
+  if (CBoxField* box = Position(kindBox)) box->decimals = -1;
 }
 
 void CLinkedRowsRules::NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox,

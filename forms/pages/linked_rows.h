@@ -135,7 +135,7 @@ class CLinkedRowsRules : public CPageRules {
   // A row's annex link: `kept` set to `link` and handed to `positions` (nothing without a block).
   void HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link, std::initializer_list<int> positions);
   // A row of valued assets hands its record (cell `recordCell`, the record index and size) to its
-  // kind box, with `kindHolder`, and to its two value boxes.
+  // kind box, with `kindHolder`, and to its two value boxes; the kind box is a selection box.
   using ValuedRowLinks = std::array<ui::AnnexPointerList, 2>;
   void LinkValuedRow(ValuedRowLinks& links, CScrollRowTable& t, int row, int recordCell, unsigned char kindHolder,
                      int kindBox, int transferBox, int acquisitionBox);

@@ -4,6 +4,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_g2.h"
 #include "blocks/form100_g3.h"
+#include "blocks/form100_g4.h"
 #include "forms/page_positions.h"
 
 namespace forms {
@@ -33,6 +34,8 @@ constexpr SheetLayout kOrd007Sheets{ord007_box::HOJA, ord007_box::HOJACOMP, 9700
 constexpr int kFundAnnexCell = 9, kOtherAnnexCell = 3, kRecordCell = 20;
 
 bool Listed(std::uint8_t c) { return c == '1' || c == '2'; }
+// The element-kind dialog of the class box writes the byte an asset item keeps its kind in.
+static_assert(f100::sec_g3::AssetKind.off == f100::sec_g4::item::AssetType.off);
 
 // The row buttons at the right end of each list's band.
 constexpr CRowTableButtons::Pair kOrd007Buttons[] = {BandButtons(kOrd007Rows[1], 252), BandButtons(kOrd007Rows[2], 536),
@@ -123,9 +126,6 @@ std::optional<int> ORD007::OnBoxEdited(int position) {
     }
   } else if (b.table == kTransfers && b.column == 1) {
     Commit(b.table, b.row);
-  } else if (b.table == kTransfers && b.column == 2) {
-    // A class typed into its box follows the rule of a class chosen in its list.
-    return OnBoxSubDialogValue(position);
   }
   Page().Calculate(1);
   return std::nullopt;

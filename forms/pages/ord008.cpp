@@ -268,8 +268,6 @@ std::optional<int> ORD008::OnBoxEdited(int position) {
     if (b.column != 0) Commit(b.table, b.row);
   } else if (b) {
     if (b.column == 1) Commit(b.table, b.row);
-    // A kind typed into its box follows the rule of a kind chosen in its list.
-    if (b.column == 2) OnBoxSubDialogValue(position);
     if (b.column == 3) DateRules(b.row, kTransmission);
     if (b.column == 4) DateRules(b.row, kAcquisition);
   }

@@ -357,14 +357,12 @@ TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
       {201, 15}, {202, 26}, {203, 12}, {204, 16}, {205, 30}, {206, 16}, {207, 31}, {208, 14}, {209, 5},
       {210, 15}, {211, 9},  {212, 9},  {214, 12}, {215, 74}, {216, 42}, {301, 2},  {310, 2}};
   // Of them, those whose record a box editor of the page reads without a dialog: the module and
-  // product values of the activity rows (4, 5), the class code of the transferred items (7, 8);
-  // on form 714 box 32 of the representative's address, given an empty record that no dialog reads.
+  // product values of the activity rows (4, 5); on form 714 box 32 of the representative's
+  // address, given an empty record that no dialog reads.
   const std::map<int, std::vector<int>> kReadByTheirEditors = {
       {204, {8, 11, 14, 17, 20, 23, 26, 47, 50, 53, 56, 59, 62, 65}},
       {205, {5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 65, 68, 71, 74, 77, 80, 83, 86, 89, 92, 95, 98, 101,
              104}},
-      {207, {74, 88, 102}},
-      {208, {39, 57, 75}},
       {301, {32}}};
   std::map<int, int> annexBoxes;
   std::map<int, std::vector<int>> unnamed;
