@@ -95,13 +95,26 @@ void EndDialog(QWidget* modal, bool ok) {
   }
 }
 
-// Runs `act` ending with OK every dialog that opens meanwhile, but for `spared`.
-void EndingDialogs(const std::function<void()>& act, const QWidget* spared = nullptr) {
+// The element-kind dialog's radio button of each code a row input names.
+int KindButton(QChar code) {
+  static const std::map<QChar, int> kButtons = {{u'1', 765},   {u'2', 770},   {u'3', 24601}, {u'4', 24602},
+                                                {u'5', 24603}, {u'6', 24647}, {u'7', 24648}};
+  const auto it = kButtons.find(code);
+  return it == kButtons.end() ? 0 : it->second;
+}
+
+// Runs `act` ending with OK every dialog that opens meanwhile, but for `spared`; in the
+// element-kind dialog the code `kind` is clicked first.
+void EndingDialogs(const std::function<void()>& act, const QWidget* spared = nullptr, QChar kind = {}) {
   QTimer timer;
   timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [spared] {
+  QObject::connect(&timer, &QTimer::timeout, [spared, kind] {
     QWidget* m = QApplication::activeModalWidget();
-    if (m && m != spared && m->isVisible()) EndDialog(m, true);
+    if (!m || m == spared || !m->isVisible()) return;
+    if (auto* radio = qobject_cast<QAbstractButton*>(ui::FindControl(m, KindButton(kind)));
+        radio && m->inherits("CTipoelempatrimDlg"))
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    EndDialog(m, true);
   });
   timer.start();
   act();
@@ -146,7 +159,7 @@ void FillRows(forms::CFormView* page) {
         }
         if (page->EditedBox() == i) QTest::keyClick(page->Editor(), Qt::Key_Tab);
         QCoreApplication::processEvents();
-      });
+      }, nullptr, keys.front().front());
       typed = typed || !Blank(page->GetBox(i)->displayText);
     }
     if (!typed) return;
