@@ -279,6 +279,8 @@ IDeclarationDocument::Place CDeclarationDocument::CurrentPlace() {
   p.page = doc_->CurrentPage() + 1;
   p.memberView = session_->MemberView();
   p.shownMember = session_->ShownMember();
+  // The box number of the open editor, as RestorePlace hands it to the page navigation.
+  if (view_ && view_->Editor() && view_->EditedBox() >= 0) p.box = view_->EditedBox() + 1;
   return p;
 }
 

@@ -51,7 +51,7 @@ class IDeclarationDocument {
     int page = 1;  // current page number plus 1
     int memberView = 0;
     int shownMember = 1;
-    int box = -1;  // box of the open editor, -1 none
+    int box = -1;  // number (index + 1) of the box whose editor is open, -1 none
   };
   virtual Place CurrentPlace() = 0;
   virtual void RestorePlace(const Place& place) = 0;

@@ -46,15 +46,21 @@ bool SameEpigraph(std::string_view chosen, std::string_view row) {
 
 }  // namespace
 
+std::optional<std::string_view> BusinessActivityRefusal(const CDatosMod& chosen) {
+  // Without its modules the activity yields nothing; without its limit row the excess index would
+  // take a threshold of 0 and raise every yield.
+  if (chosen.GetModuleCount(kIncomeTaxModules) == 0 || !chosen.HasLimitRow()) return "WIN1131";
+  if (chosen.GetModuleCount(kIncomeTaxModules) > e4::kModuleCount) return "WIN1132";
+  return std::nullopt;
+}
+
 int WriteBusinessActivity(const CDatosMod& chosen, unsigned char* row, bool sameCountsAsWritten) {
   const auto epigraph = chosen.GetEpigrafe();
   if (!epigraph) return kRowUnchanged;
   bool hasCode = false;
   for (std::size_t i = 1; i < 5 && i < epigraph->size(); ++i) hasCode |= IsAlnum((*epigraph)[i]);
   if (!hasCode) return kRowUnchanged;
-  // The excess threshold and the modules come from the income-tax part: without it the row
-  // would keep another activity's figures.
-  if (!chosen.irpf || chosen.GetModuleCount(kIncomeTaxModules) > e4::kModuleCount) return kRowUnchanged;
+  if (BusinessActivityRefusal(chosen)) return kRowRefused;
 
   const int id = static_cast<int>(*chosen.GetIdIae());
   const int previous = e4::Activity.get(row);

@@ -4,7 +4,9 @@
 // A change of activity clears what belonged to the previous one.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "modules/module_data.h"
 
@@ -18,11 +20,18 @@ std::string ActivityLabel(int activity);
 // Results of writing a row.
 inline constexpr int kRowWritten = 1;
 inline constexpr int kRowUnchanged = 2;
+// The chosen activity cannot be carried into a row: BusinessActivityRefusal says why.
+inline constexpr int kRowRefused = 3;
+
+// The message that refuses a chosen business activity, or nothing when it can be taken: its
+// yield needs its income-tax modules and the limit of the excess correction index, and the row
+// holds seven modules at most.
+std::optional<std::string_view> BusinessActivityRefusal(const CDatosMod& chosen);
 
 // Writes `chosen` into the E4 row at `row` (f100::sec_e4::kRowSize bytes). kRowUnchanged when no
-// activity or no epigraph was chosen, when the activity has no income-tax part or more modules
-// than the row holds (the row is then left alone), and when the same activity and epigraph are
-// chosen again without `sameCountsAsWritten` (nothing is written then either).
+// activity or no epigraph was chosen, and when the same activity and epigraph are chosen again
+// without `sameCountsAsWritten` (nothing is written then); kRowRefused, the row left alone, when
+// BusinessActivityRefusal refuses it.
 int WriteBusinessActivity(const CDatosMod& chosen, unsigned char* row, bool sameCountsAsWritten = false);
 
 // Writes `chosen` into the E5 row at `row` (f100::sec_e5::kRowSize bytes): its key (the first

@@ -1,6 +1,9 @@
 #include "modules/activity_selection.h"
 
+#include <QPointer>
+
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,13 +53,21 @@ int Select(CSelStrEdit& edit, int regime, const RunDialog& run,
     return 2;
   }
   // Parented to the window, not to the edit: the page may drop its editor while the dialog runs.
-  CSeleccionarActividadDlg dlg(edit.Connection(), edit.window());
+  const QPointer<QWidget> window = edit.window();
+  CSeleccionarActividadDlg dlg(edit.Connection(), window);
   dlg.SetRegime(regime);
   dlg.SetTableNames(tables);
   preselect(dlg, row.data());
   const int result = run ? run(dlg) : dlg.DoModal();
   if (result != ui::IDOK) return 2;
   const int written = write(dlg.ModuleData(), row.data());
+  if (written == kRowRefused) {
+    // Nothing of the refused activity reaches the row: the user is told why.
+    if (const std::optional<std::string_view> why = BusinessActivityRefusal(dlg.ModuleData()))
+      ui::ShowMessage(window, QString::fromLatin1(why->data(), static_cast<qsizetype>(why->size())),
+                      platform::kIconExclamation);
+    return 2;
+  }
   handed.Store(row);
   return written == kRowWritten ? ui::IDOK : 2;
 }

@@ -65,6 +65,8 @@ struct CDatosIrpf {
   std::optional<std::vector<CModulo>> modules;
   double max_import = 0.0;
   std::int32_t max_person = 0;
+  // The amounts above came from a limit row; without one they are no amounts at all.
+  bool has_limit = false;
 };
 
 struct CDatosIva {
@@ -90,6 +92,8 @@ class CDatosMod {
 
   std::optional<double> GetMaxImport() const { return irpf ? std::optional(irpf->max_import) : std::nullopt; }
   std::optional<std::int32_t> GetMaxPerson() const { return irpf ? std::optional(irpf->max_person) : std::nullopt; }
+  // Whether the income-tax part holds a limit row's amounts.
+  bool HasLimitRow() const { return irpf && irpf->has_limit; }
   std::optional<double> GetPorcentaje() const { return iva ? std::optional(iva->porcentaje) : std::nullopt; }
   std::optional<double> GetCuota() const { return iva ? std::optional(iva->cuota) : std::nullopt; }
 

@@ -142,6 +142,7 @@ void LoadActivityModules(db::CAdoConnection* connection, const ModuleTableSet& t
       if (!out.irpf) out.irpf = std::make_unique<CDatosIrpf>();
       out.irpf->max_import = Number(limits, "max_import");
       limits.GetInt("max_person", out.irpf->max_person);
+      out.irpf->has_limit = true;
     }
   }
   if (LoadsVat(regime) && epigraph.substr(0, 5) != kEpigraphWithoutVat) {

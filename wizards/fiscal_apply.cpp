@@ -200,15 +200,21 @@ void WritePensions(const FiscalTransfer& t, Byte h, Byte* a, Byte* j) {
         break;
       }
       case 3: {
+        // Every slot with an amount takes the next row it may use, whatever empty slots come
+        // before it: an empty slot takes no row and keeps no later slot out.
         std::size_t current = 0;
+        const auto nextFilled = [&t, &current] {
+          while (current < t.disabled.size() && t.disabled[current].amount == 0) ++current;
+        };
+        nextFilled();
         for (int row = 0; row < kDisabledRows.rows && current < t.disabled.size(); ++row) {
           if (!kDisabledRows.isFreeOr(j, row, h)) continue;
           const DisabledContribution& slot = t.disabled[current];
-          if (slot.amount == 0) continue;
           kDisabledRows.holderOf(row).set(j, h);
           kDisabledRows.at(DisabledField(sj::disabled::Relatives), row).set(j, slot.amount);
           blocks::Text{sj::disabledRow(row) + sj::disabled::Nif.off, sj::disabled::Nif.width}.set(j, slot.nif);
           ++current;
+          nextFilled();
         }
         break;
       }

@@ -313,6 +313,59 @@ TEST_F(WiringModulesTest, Page4LooksATypedEpigraphUpAndClearsItAfterAsking) {
   EXPECT_EQ(e4::Activity.get(rec), 0) << "the row went with its code";
 }
 
+// An activity of the modules database that has its modules but no limit row (654.1), chosen on
+// page 4 by F7 or looked up from a typed epigraph: refused with a message, nothing of it written
+// (its excess threshold would be 0, and the excess index would raise every yield by 30 %).
+TEST_F(WiringModulesTest, Page4RefusesAnActivityWithoutItsExcessLimit) {
+  namespace e4 = f100::sec_e4;
+  using Dlg = CSeleccionarActividadDlg;
+  const int code = forms::ORD004::PositionOf(0, forms::ORD004::kCodeBox) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(4, 204)}));
+  const std::uint8_t* rec = f100::record(Block(), f100::SectionE4);
+  // The sector, then the epigraph its choice lists, then OK; a line not found cancels the dialog.
+  const auto choose = [](Dlg& d) {
+    const auto click = [&d](int list, const QString& text) {
+      auto* l = static_cast<QListWidget*>(d.GetDlgItem(list));
+      const auto found = l->findItems(text, Qt::MatchExactly);
+      if (found.size() != 1) return false;
+      l->scrollToItem(found[0]);
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
+      QApplication::processEvents();  // the lists follow the choice through the event queue
+      return true;
+    };
+    const bool chosen = click(Dlg::kSectorListId, QStringLiteral("654")) && click(Dlg::kEpigraphListId, QStringLiteral("654.1"));
+    EXPECT_TRUE(chosen) << "activity 654.1 in the lists";
+    if (chosen) {
+      QTest::mouseClick(static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+    } else {
+      d.reject();
+    }
+  };
+  struct Case {
+    const char* how;
+    const char* typed;
+    Qt::Key key;
+  } cases[] = {{"F7", "", Qt::Key_F7}, {"a typed epigraph", "654.1", Qt::Key_Tab}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(Run({EditBox(code)}));
+    QTest::keyClicks(Page()->Editor(), QString::fromUtf8(c.typed));
+    coded.shown.clear();
+    ASSERT_TRUE(Run({Opens<Dlg>(c.key, choose)}));
+    EXPECT_TRUE(Settle([&] { return !coded.shown.empty(); }));
+    EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1131")});
+    if (!coded.shown.empty()) {
+      EXPECT_TRUE(coded.shown[0].text.startsWith(QStringLiteral("La actividad elegida no tiene en la base de datos de módulos")));
+    }
+    // Nothing of the activity in the row (a dropped typed epigraph leaves blanks).
+    EXPECT_EQ(e4::Epigraph.trimmed(rec), "");
+    EXPECT_EQ(e4::Activity.get(rec), 0);
+    EXPECT_EQ(e4::ExcessThreshold.get(rec), 0.0);
+    EXPECT_EQ(e4::module::Kind.get(rec + e4::kModules), 0);
+    EXPECT_EQ(e4::module::AmountPerUnit.get(rec + e4::kModules), 0.0);
+  }
+}
+
 }  // namespace
 // Page 4: four activities, two rows shown. Every scroll, by F4 / F3 in the activity box or by the
 // row buttons, takes the editor to the activity of the row the scroll brought in: the second

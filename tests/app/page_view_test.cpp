@@ -195,6 +195,39 @@ TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
     press(c);
 }
 
+// Ver > Idioma with a box being edited: the declaration reopens in the new language on the same
+// page, with the editor on the box it was on (not on the page's first box) and the value typed
+// there kept.
+TEST_F(WiringTest, TheLanguageSwitchReopensOnTheBoxBeingEdited) {
+  namespace sec = f714::sections;
+  constexpr int kDescription = 5, kAmount = 6;  // the second row of section G1
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(5, 305), EditBox(kDescription)}));
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("FONDOS"));
+  QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+  ASSERT_EQ(Page()->EditedBox(), kAmount);
+  ASSERT_LT(Page()->FindEditableFrom(0, 1), kAmount) << "a box after the page's first editable one";
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("20000,25"));
+
+  // The language as the user picks it: the item of the Idioma menu under Ver.
+  CMainFrame* frame = program->MainFrame();
+  frame->UpdateCommandStates();
+  QAction* catalan = nullptr;
+  for (QAction* top : frame->menuBar()->actions())
+    if (top->menu() && top->menu()->title() == QStringLiteral("&Ver"))
+      for (QAction* item : top->menu()->actions())
+        if (item->menu() && item->menu()->title() == QStringLiteral("&Idioma") &&
+            item->menu()->actions().contains(frame->Action(ID_LANG_C)))
+          catalan = frame->Action(ID_LANG_C);
+  ASSERT_NE(catalan, nullptr) << "Ver > Idioma > Catalán";
+  ASSERT_TRUE(catalan->isEnabled());
+  catalan->trigger();
+  EXPECT_EQ(program->InterfaceLanguage(), 'c');
+  ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 305 && Page()->Editor(); }));
+  EXPECT_TRUE(Settle([&] { return Page()->EditedBox() == kAmount; })) << "the editor is on box " << Page()->EditedBox();
+  const std::uint8_t* g1 = f714::record(Block(), sec::G1.record);
+  EXPECT_DOUBLE_EQ(sec::G1.table.amount(1).get(g1), 20000.25) << "the value typed";
+}
+
 // The status command validates the declaration and lists the findings in "Avisos y errores";
 // jumping to one goes to its page through the main frame.
 TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {

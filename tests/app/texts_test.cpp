@@ -101,7 +101,7 @@ TEST(Texts, EveryStringIdIsInTheFourStringTables) {
 // The message codes written in the sources, each with its row in the four message tables.
 TEST(Texts, EveryMessageCodeOfTheSourcesIsInTheFourMessageTables) {
   const auto codes = Named(std::regex(
-      R"x("(WIN\d{3}|ALM\d{3}|PDF\d{3}|NOBORR|MAXPERM|UFCYGNR|(?:100|101|714)(?:[A-Z]\d{3}|[A-Z]{4}))")x"));
+      R"x("(WIN\d{3,4}|ALM\d{3}|PDF\d{3}|NOBORR|MAXPERM|UFCYGNR|(?:100|101|714)(?:[A-Z]\d{3}|[A-Z]{4}))")x"));
   ASSERT_GT(codes.size(), 100u);
   ui::DatabaseMessageSource source(QStringLiteral(QX_BINARY_DIR "/resources/DatLocal.db"));
   ASSERT_TRUE(source.IsOpen());

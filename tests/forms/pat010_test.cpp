@@ -63,6 +63,8 @@ TEST_F(Pat010, TheTaxPaidAbroadBoxHandsThePairsAndTheNetWealth) {
   EXPECT_EQ(base->option, nullptr);
 }
 
+// The amount of the assets in Ceuta and Melilla may reach the net base, not pass it: one cent
+// more is refused with "100P058" naming those assets (string 184) and zeroed through the model.
 TEST_F(Pat010, CeutaAndMelillaAreHeldToTheTaxableBase) {
   forms::CFormView& page = Open(3, 310);
   struct Case {
@@ -71,23 +73,23 @@ TEST_F(Pat010, CeutaAndMelillaAreHeldToTheTaxableBase) {
   };
   HeardRanges heard;
   document->Model().Subscribe(&heard);
-  for (const Case& c : {Case{1000.0, 1000.0, false}, Case{1000.0, 1000.01, true}}) {
+  for (const Case& c : {Case{1000.0, 1000.0, false}, Case{1000.0, 1000.01, true}, Case{-50.0, 0.0, false}}) {
+    SCOPED_TRACE(c.amount);
     host->coded.codes.clear();
+    host->coded.extras.clear();
     heard.ranges.clear();
     blocks::F64{kS + 168}.set(Block(), c.base);
     blocks::F64{kS + 512}.set(Block(), c.amount);
-    // The document's calculation may move the base: the check reads the values it finds.
-    const double base = blocks::F64{kS + 168}.get(Block());
     const int result = page.OnBoxEdited(24);
-    if (c.refused && c.amount > base) {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(host->coded.codes, std::vector<std::string>{"100P058"});
+    EXPECT_EQ(result, c.refused ? 0 : 1);
+    EXPECT_EQ(host->coded.codes, c.refused ? std::vector<std::string>{"100P058"} : std::vector<std::string>{});
+    EXPECT_EQ(host->coded.extras, c.refused ? std::vector<std::string>{"bienes y derechos situados en Ceuta y Melilla."}
+                                            : std::vector<std::string>{});
+    // An accepted amount goes on to the liquidation, which has its own say on it.
+    if (c.refused) {
       EXPECT_EQ(blocks::F64{kS + 512}.get(Block()), 0.0);
       ASSERT_FALSE(heard.ranges.empty());
       EXPECT_EQ(heard.ranges.front(), (doc::ByteRange{kS + 512, 8})) << "zeroed through the model";
-    } else if (!c.refused) {
-      EXPECT_EQ(result, 1);
-      EXPECT_TRUE(host->coded.codes.empty());
     }
   }
   document->Model().Unsubscribe(&heard);

@@ -1,5 +1,6 @@
 // A chosen business activity carried into a row of section E4, and the yield the calculation
 // library computes for it.
+#include <string>
 #include <vector>
 
 #include "blocks/form100.h"
@@ -82,15 +83,33 @@ TEST_F(CarryIntoE4, NothingChosenLeavesTheRowAlone) {
   EXPECT_EQ(WriteBusinessActivity(Chosen(30, ""), row()), kRowUnchanged);     // no epigraph
   EXPECT_EQ(WriteBusinessActivity(Chosen(30, "6 . "), row()), kRowUnchanged);  // nothing after the first character
   EXPECT_EQ(WriteBusinessActivity(Chosen(50, "651.1"), row()), kRowUnchanged);  // not an income-tax activity
-  CDatosMod noPart;
-  noPart.iae = std::make_unique<CDatosIae>();
-  noPart.iae->SetIdIae(77);
-  noPart.iae->SetEpigrafe("699.1");
-  EXPECT_EQ(WriteBusinessActivity(noPart, row()), kRowUnchanged);  // no income-tax part: no threshold to take
-  noPart.irpf = std::make_unique<CDatosIrpf>();
-  noPart.irpf->modules.emplace(e4::kModuleCount + 1);
-  EXPECT_EQ(WriteBusinessActivity(noPart, row()), kRowUnchanged);  // more modules than the row holds
   EXPECT_EQ(section, before);
+}
+
+// An activity as the modules database gives it, but without what its yield needs, is refused and
+// the row keeps the activity it had: modules without a limit row (no threshold for the excess
+// index, which would then raise every yield), a limit row without modules, and more modules
+// than the row holds.
+TEST_F(CarryIntoE4, AnActivityWithoutWhatItsYieldNeedsIsRefused) {
+  std::string eightModules = "id_iae\tid_modulo\timporte\tORDENMOD\n";
+  for (int m = 1; m <= e4::kModuleCount + 1; ++m) eightModules += "30\t1\t100\t" + std::to_string(m) + "\n";
+  modtest::ModulesDb crowded({{"IRPFMOD.tsv", eightModules}});
+  struct Case {
+    db::CAdoConnection* connection;
+    double id;
+    const char* epigraph;
+  } cases[] = {{conn(), 70, "654.1"}, {conn(), 60, "653.1"}, {&crowded.conn, 30, "647.2"}};
+  e4::Holder.set(row(), 2);
+  ASSERT_EQ(WriteBusinessActivity(Chosen(143, "659.4"), row()), kRowWritten);
+  const std::vector<unsigned char> before = section;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.epigraph);
+    CDatosMod chosen;
+    LoadActivityModules(c.connection, ModuleTableSet::ForLanguage('e'), kBusinessRegime, c.id, c.epigraph, chosen);
+    ASSERT_TRUE(chosen.GetIdIae()) << "the activity itself is there";
+    EXPECT_EQ(WriteBusinessActivity(chosen, row()), kRowRefused);
+    EXPECT_EQ(section, before);
+  }
 }
 
 TEST(ActivityLabels, ByIdentifierInTheInterfaceLanguage) {

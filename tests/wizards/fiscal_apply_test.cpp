@@ -174,6 +174,17 @@ std::vector<Case> Cases() {
                },
                {B(J, 800, 2), D(J, 848, 60), T(J, 816, "11111111H"), B(J, 880, 2), D(J, 928, 70),
                 T(J, 896, "22222222J")}});
+  // A slot left empty (its amount 0) takes no row and keeps none of the later slots out.
+  c.push_back({"ContributionsToDisabledPersonsPassOverEmptySlots", 1,
+               [](FiscalTransfer& t, ImportSession&, Block&) {
+                 t.pensionDataPresent = true;
+                 t.disabled[0] = {0, "NIFZERO00", 1};
+                 t.disabled[1] = {55, "NIFONE001", 1};
+                 t.disabled[2] = {0, "NIFZERO02", 1};
+                 t.disabled[3] = {70, "NIFTHREE3", 1};
+               },
+               {B(J, 720, 2), D(J, 768, 55), T(J, 736, "NIFONE001"), B(J, 800, 2), D(J, 848, 70),
+                T(J, 816, "NIFTHREE3")}});
   c.push_back({"SpouseRegimeFourTakesTheDeclarantsCode", 2,
                [](FiscalTransfer& t, ImportSession&, Block&) {
                  t.pensionDataPresent = true;
