@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include "data/db/beside_store.h"
+
 namespace app {
 
 // "quildexan-<user>", or $QX_INSTANCE_NAME when set (tests run copies side by side).
@@ -44,6 +46,9 @@ class SingleInstance : public QObject {
     Unguarded,   // the lock cannot be taken and no copy answered: this copy runs without it
     HandedOver,  // the running copy answered and comes to the front
     Refused,     // a copy holds the lock but did not answer
+    LockInTheWay,  // the lock's name holds what this start can neither lock nor replace (another
+                   // user's file it may not open, a folder, a link the folder keeps for its owner):
+                   // this copy does not run, lest another hold it
   };
   // The store the lock guards (a file, or the folder it is to be made in): whoever may write it
   // may also take the lock, which is made or widened to allow it.
@@ -77,8 +82,14 @@ class SingleInstance : public QObject {
   void activationRequested();
 
  private:
-  enum class Lock { Taken, Busy, Unavailable };
+  // Unavailable: nothing at the name, and none can be made there.
+  enum class Lock { Taken, Busy, Unavailable, InTheWay };
   Lock TakeLock();
+  db::NewFileShape LockShape() const;
+  // Puts a new lock, held, in place of `found` (the entry at `path`, no plain file); its
+  // descriptor, kLookAgain when the name changed meanwhile, -1 when the folder does not allow it.
+  static constexpr int kLookAgain = -2;
+  int ReplaceEntry(const QByteArray& path, const struct stat& found);
   // Replaces the lock file open and locked as `fd` (described by `st`), which has more names than
   // its own, by a new one it locks; the descriptor of the lock held then (`fd` where it cannot be
   // replaced).
