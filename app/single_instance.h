@@ -3,7 +3,9 @@
 // also listens on a local socket named after the program, the user and the store; a later start
 // that finds the lock taken asks the running copy, through that socket, to come to the front and
 // ends once it has answered. A running copy that cannot be reached is said so: the later start
-// does not open the store beside it.
+// does not open the store beside it. The lock appears at its name already of the store's group and
+// mode; what stands at its name that cannot be locked is replaced where the folder allows, or the
+// start is refused: a start never runs where a copy it cannot see may hold the lock.
 //
 // The socket lies in a folder only the user can enter, and either end talks only to a process of
 // the same user: no one else can take the hand-over of a start nor bring a copy to the front.

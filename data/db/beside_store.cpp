@@ -203,16 +203,17 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
 
 // ---- The journal and the log, read and written through the descriptor judged ----
 
+// Its folder's name follows it, with its terminator, in the room the engine gives a file.
 struct BesideFile {
   sqlite3_file base;
   int fd;
   // Made by this opening: its folder is flushed with its first sync, so that the file's name
   // lasts as long as what it holds.
   bool flushFolder;
-  char folder[1];  // the folder's name, then its terminator, in the room the engine gave
 };
 
 BesideFile* Beside(sqlite3_file* f) { return reinterpret_cast<BesideFile*>(f); }
+char* FolderName(BesideFile* b) { return reinterpret_cast<char*>(b + 1); }
 
 int BesideClose(sqlite3_file* f) {
   ::close(Beside(f)->fd);
@@ -258,7 +259,7 @@ int BesideSync(sqlite3_file* f, int flags) {
   if (synced != 0) return SQLITE_IOERR_FSYNC;
   if (b->flushFolder) {
     b->flushFolder = false;
-    const int dir = ::open(b->folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderName(b), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
@@ -505,7 +506,7 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
     b->flushFolder = (flags & SQLITE_OPEN_CREATE) != 0;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::memcpy(b->folder, folder.c_str(), folder.size() + 1);
+    std::memcpy(FolderName(b), folder.c_str(), folder.size() + 1);
     file->pMethods = &kBesideMethods;
     if (outFlags)
       *outFlags = readOnly ? (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY : flags;
@@ -686,7 +687,7 @@ const char* GuardedVfs() {
     guarded.pNext = nullptr;
     guarded.szOsFile = static_cast<int>(
         std::max(kSystemOffset + static_cast<std::size_t>(systemVfs->szOsFile),
-                 offsetof(BesideFile, folder) + static_cast<std::size_t>(systemVfs->mxPathname) + 1));
+                 sizeof(BesideFile) + static_cast<std::size_t>(systemVfs->mxPathname) + 1));
     guarded.xOpen = GuardedOpen;
     guarded.xDelete = GuardedDelete;
     sqlite3_vfs_register(&guarded, 0);

@@ -774,7 +774,7 @@ namespace {
 
 // Whether a copy holds the lock file at `lock`.
 bool Held(const std::filesystem::path& lock) {
-  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   if (fd >= 0) ::close(fd);
   return held;
@@ -1126,7 +1126,7 @@ TEST_F(TwoMembersTest, NothingAtTheLocksNameLetsTwoCopiesRun) {
   EndAll();
   for (const mode_t folder : {mode_t{0770}, mode_t{01770}, mode_t{02770}})
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", folder " + std::to_string(folder));
+      SCOPED_TRACE(std::string(c.what) + ", folder " + QString::number(folder, 8).toStdString());
       ASSERT_EQ(::chmod(shared.Path().c_str(), folder), 0);
       std::filesystem::remove_all(Lock());
       switch (c.left) {

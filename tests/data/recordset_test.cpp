@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -796,7 +797,9 @@ TEST_F(CompactTest, ASecondNameOfTheStorePlantedWhileAMemberSavesLeavesItWhole) 
       const std::string planted = path + k.suffix;
       int plantings = 0;
       for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(std::string(k.what) + ", folder " + std::to_string(folderMode) + ", round " + std::to_string(round));
+        char folder[8];
+        std::snprintf(folder, sizeof folder, "%o", static_cast<unsigned>(folderMode));
+        SCOPED_TRACE(std::string(k.what) + ", folder " + folder + ", round " + std::to_string(round));
         ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
         ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
         for (const char* beside : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + beside);
