@@ -72,6 +72,8 @@ enum TextId : int {
   kStrStoreInUse = 90066,         // the declarations database is being read or written by another program
   kStrLockLinked = 90068,         // the lock file has a second name and cannot be replaced (its path)
   kStrFileInTheWay = 90070,       // a file at the name of the store's journal or log is not its own (its path)
+  kStrFileUnusable = 90071,       // a file at the name of the store's journal or log cannot be opened (its path)
+  kStrLockInTheWay = 90072,       // the lock's name holds what cannot be locked nor replaced (its path)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -92,8 +92,9 @@ class CRentaApp::Reporter : public db::ErrorReporter {
   void Report(const db::DbError& error) override {
     ShowMessage(app_.MainFrame(), {QString(), QString::fromStdString(error.Text()), kIconStop});
   }
-  void FileInTheWay(const std::string& path) override {
-    ShowMessage(app_.MainFrame(), {QString(), Text(kStrFileInTheWay).arg(QString::fromStdString(path)), kIconStop});
+  void FileInTheWay(const std::string& path, db::BesideFault why) override {
+    const int text = why == db::BesideFault::Unusable ? kStrFileUnusable : kStrFileInTheWay;
+    ShowMessage(app_.MainFrame(), {QString(), Text(text).arg(QString::fromStdString(path)), kIconStop});
   }
 
  private:
@@ -177,6 +178,10 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
     case SingleInstance::Claim::Refused:
       useProfileLanguage();
       ShowMessage(nullptr, {QString(), Text(kStrNoHandOver), kIconStop});
+      return Start::Failed;
+    case SingleInstance::Claim::LockInTheWay:
+      useProfileLanguage();
+      ShowMessage(nullptr, {QString(), Text(kStrLockInTheWay).arg(lockPath), kIconStop});
       return Start::Failed;
   }
   connect(instance_.get(), &SingleInstance::activationRequested, this, [this] { BringToFront(frame_.get()); });

@@ -98,9 +98,21 @@ std::unique_ptr<platform::PartialFile> CFilingCommand::WriteFilingFile(int membe
 
 bool CFilingCommand::PlaceFilingFiles(std::span<const platform::Placement> files) {
   int error = 0;
-  if (platform::MoveIntoPlaceTogether(files, &error)) return true;
+  std::vector<platform::KeptAt> kept;
+  if (platform::MoveIntoPlaceTogether(files, &error, &kept)) return true;
   outputFailed_ = true;
-  TellNotFiled(NothingWrittenWhole(kStrNotFiled, error));
+  std::string told = error == platform::kSameEntry
+                         ? platform::LoadString(kStrNotFiled).arg(platform::LoadString(kStrCauseSameFile)).toStdString()
+                         : NothingWrittenWhole(kStrNotFiled, error);
+  if (told.empty()) told = platform::LoadString(forms::kStrFilingFailed).toStdString();
+  // A file that stood at a chosen name and could not go back to it is where it was kept: said, so
+  // that the user finds it.
+  for (const platform::KeptAt& k : kept)
+    told += "\n\n" + platform::LoadString(kStrEarlierFileKept)
+                          .arg(QDir::toNativeSeparators(QString::fromStdString(k.finalPath)),
+                               QDir::toNativeSeparators(QString::fromStdString(k.keptPath)))
+                          .toStdString();
+  TellNotFiled(told);
   return false;
 }
 

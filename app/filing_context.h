@@ -40,6 +40,9 @@ void PutBack(doc::CProg32Doc& doc, store::DeclarationStore& store, const AsItWas
 // What a print or a filing that did not happen tells, in one message: the head (string
 // kStrNotPrinted or kStrNotFiled, "%1" the cause) and why.
 inline constexpr int kStrNotPrinted = 96211, kStrNotFiled = 96212;
+// Why both spouses' files were not filed: their names lead to one file. Where a file that stood at
+// a chosen name was left when it could not be put back ("%1" its name, "%2" where it is).
+inline constexpr int kStrCauseSameFile = 96218, kStrEarlierFileKept = 96219;
 // A save on the way that did not write.
 std::string NothingDone(int head, doc::SaveFault fault);
 // An amount too large for its box: the box named by its caption and page.

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -27,6 +28,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "data/db/beside_store.h"
 
 namespace app {
 
@@ -287,6 +290,7 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   }
   if (HandOver()) return Claim::HandedOver;
   if (lock == Lock::Busy) return Claim::Refused;
+  if (lock == Lock::InTheWay) return Claim::LockInTheWay;
   // A lock that cannot be taken leaves the socket as the only sign of another copy.
   StartAnswering();
   return Claim::Unguarded;
@@ -320,22 +324,62 @@ void SingleInstance::Widen(int fd, const struct stat& st) const {
   }
 }
 
+db::NewFileShape SingleInstance::LockShape() const {
+  // Everyone who may write the store may take its lock (reading it is enough for that); a store
+  // of the user's alone gets a lock of the user's alone.
+  db::NewFileShape shape{static_cast<gid_t>(-1), S_IRUSR | S_IWUSR, false};
+  struct stat guarded {};
+  if (guarded_.isEmpty() || ::stat(QFile::encodeName(guarded_).constData(), &guarded) != 0) return shape;
+  if (guarded.st_mode & S_IWGRP) {
+    shape.group = guarded.st_gid;
+    shape.mode |= S_IRGRP | S_IWGRP;
+  }
+  if (guarded.st_mode & S_IWOTH) shape.mode |= S_IROTH | S_IWOTH;
+  return shape;
+}
+
 SingleInstance::Lock SingleInstance::TakeLock() {
   QDir().mkpath(QFileInfo(lockPath_).absolutePath());
   const QByteArray path = QFile::encodeName(lockPath_);
   linked_ = false;
-  // Another start may replace the file between its opening and its locking: the lock is then
-  // taken again, on the file the name leads to.
+  // Another start may make, replace or take the file between a look at the name and the locking:
+  // the name is then looked at again.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    // The lock is a plain file at its name: not a link (which would make or lock a file
-    // elsewhere), not a folder or a device.
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0 && errno != ELOOP) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return Lock::Unavailable;
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0) {
+      if (errno != ENOENT) return Lock::Unavailable;
+      // Nothing there: the lock is made whole, already of the group and mode it keeps, before it
+      // takes its name, so that no start finds it private to its maker, nor a start killed
+      // meanwhile leaves it so. Whoever makes it first, every start then locks that one.
+      if (db::PlaceNewFile(path.toStdString(), {}, LockShape()) == db::Placed::Failed) return Lock::Unavailable;
+      continue;
+    }
+    if (!S_ISREG(named.st_mode)) {
+      // A link (to nowhere or elsewhere), a pipe or a socket is no lock a copy holds: it is
+      // replaced where the folder allows. A folder is someone's, and stays.
+      if (S_ISDIR(named.st_mode)) return Lock::InTheWay;
+      const int fresh = ReplaceEntry(path, named);
+      if (fresh == kLookAgain) continue;
+      if (fresh < 0) return Lock::InTheWay;
+      lockFd_ = fresh;
+      return Lock::Taken;
+    }
+    // The lock is a plain file at its name: never opened through a link, nor anything opened that
+    // took the name since it was looked at.
+    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+      fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ELOOP) continue;
+      // Someone's file this user may not open (another member's lock of an earlier version made
+      // for its owner alone): a copy may hold it, which this start cannot tell, so it does not run
+      // beside it.
+      return Lock::InTheWay;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
       ::close(fd);
-      return Lock::Unavailable;
+      continue;
     }
     if (lockOpened_) lockOpened_();
     // Whatever its names and owner, the file is locked first: a copy that holds it runs, and
@@ -365,6 +409,37 @@ SingleInstance::Lock SingleInstance::TakeLock() {
     lockFd_ = -1;
   }
   return Lock::Unavailable;
+}
+
+int SingleInstance::ReplaceEntry(const QByteArray& path, const struct stat& found) {
+  // A new lock, locked and shaped under a name of its own, trades places with the entry: an
+  // exchange, never a plain rename, so that a lock another start has put at the name meanwhile is
+  // never taken away from under it. What came out must be what was looked at; anything else goes
+  // back.
+  QByteArray made = path + ".XXXXXX";
+  const int fresh = ::mkostemp(made.data(), O_CLOEXEC);
+  if (fresh < 0) return -1;
+  struct stat madeSt {};
+  bool ok = ::fstat(fresh, &madeSt) == 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0;
+  if (ok) Widen(fresh, madeSt);
+  ok = ok && ::renameat2(AT_FDCWD, made.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0;
+  if (!ok) {
+    // The folder keeps the entry for its owner (a sticky bit), or cannot exchange names.
+    ::unlink(made.constData());
+    ::close(fresh);
+    return -1;
+  }
+  struct stat out {};
+  if (::lstat(made.constData(), &out) == 0 && out.st_dev == found.st_dev && out.st_ino == found.st_ino &&
+      (out.st_mode & S_IFMT) == (found.st_mode & S_IFMT)) {
+    ::unlink(made.constData());
+    return fresh;
+  }
+  const bool back =
+      ::renameat2(AT_FDCWD, made.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0;
+  if (back) ::unlink(made.constData());
+  ::close(fresh);
+  return back ? kLookAgain : -1;
 }
 
 int SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& path) {

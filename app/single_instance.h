@@ -3,7 +3,9 @@
 // also listens on a local socket named after the program, the user and the store; a later start
 // that finds the lock taken asks the running copy, through that socket, to come to the front and
 // ends once it has answered. A running copy that cannot be reached is said so: the later start
-// does not open the store beside it.
+// does not open the store beside it. The lock appears at its name already of the store's group and
+// mode; what stands at its name that cannot be locked is replaced where the folder allows, or the
+// start is refused: a start never runs where a copy it cannot see may hold the lock.
 //
 // The socket lies in a folder only the user can enter, and either end talks only to a process of
 // the same user: no one else can take the hand-over of a start nor bring a copy to the front.
@@ -16,6 +18,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+
+#include "data/db/beside_store.h"
 
 namespace app {
 
@@ -44,6 +48,9 @@ class SingleInstance : public QObject {
     Unguarded,   // the lock cannot be taken and no copy answered: this copy runs without it
     HandedOver,  // the running copy answered and comes to the front
     Refused,     // a copy holds the lock but did not answer
+    LockInTheWay,  // the lock's name holds what this start can neither lock nor replace (another
+                   // user's file it may not open, a folder, a link the folder keeps for its owner):
+                   // this copy does not run, lest another hold it
   };
   // The store the lock guards (a file, or the folder it is to be made in): whoever may write it
   // may also take the lock, which is made or widened to allow it.
@@ -77,8 +84,14 @@ class SingleInstance : public QObject {
   void activationRequested();
 
  private:
-  enum class Lock { Taken, Busy, Unavailable };
+  // Unavailable: nothing at the name, and none can be made there.
+  enum class Lock { Taken, Busy, Unavailable, InTheWay };
   Lock TakeLock();
+  db::NewFileShape LockShape() const;
+  // Puts a new lock, held, in place of `found` (the entry at `path`, no plain file); its
+  // descriptor, kLookAgain when the name changed meanwhile, -1 when the folder does not allow it.
+  static constexpr int kLookAgain = -2;
+  int ReplaceEntry(const QByteArray& path, const struct stat& found);
   // Replaces the lock file open and locked as `fd` (described by `st`), which has more names than
   // its own, by a new one it locks; the descriptor of the lock held then (`fd` where it cannot be
   // replaced).

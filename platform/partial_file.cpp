@@ -11,7 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPrefix = ".qx-";
 constexpr std::string_view kOldFilingPrefix = ".qx-filing-";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kKeptSuffix = ".kept";
 // A partial file written to within this time may belong to a copy running elsewhere (a shared
 // folder) whose process this machine cannot see.
 constexpr auto kQuietFor = std::chrono::minutes(10);
@@ -80,6 +82,33 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? std::string(".") : folder.string();
 }
 
+// A name beside `finalPath` for what stood there while a group of files replaces it. Not one of
+// the partial files' names: what is kept there may be the only copy of that file, which no
+// clearing of leftovers removes.
+std::string KeptPathFor(const std::string& finalPath) {
+  std::string random = RandomPart();
+  if (!Drawn(random)) return {};
+  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + random + std::string(kKeptSuffix);
+  return (fs::path(FolderOf(finalPath)) / name).string();
+}
+
+// The folder `path` lies in and its name there: two paths lead to one entry when both agree,
+// whatever folders, links or relative roads spell them.
+struct Entry {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;
+  bool operator==(const Entry&) const = default;
+};
+std::optional<Entry> EntryOf(const std::string& path) {
+  struct stat folder {};
+  const fs::path p(path);
+  if (p.filename().empty() || ::stat(FolderOf(path).c_str(), &folder) != 0) return std::nullopt;
+  return Entry{folder.st_dev, folder.st_ino, p.filename().string()};
+}
+
+bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // What stood at a name while a group of files replaces it, to be put back when the group cannot
 // be moved whole.
 class KeptAside {
@@ -89,6 +118,10 @@ class KeptAside {
   KeptAside& operator=(const KeptAside&) = delete;
   ~KeptAside() {
     if (!link_.empty()) ::unlink(link_.c_str());
+    if (copy_ >= 0) {
+      ::close(copy_);
+      ::unlink(copyPath_.c_str());
+    }
   }
 
   // FALSE (errno's code in `*error`) when what stands at `finalPath` cannot be kept.
@@ -107,7 +140,7 @@ class KeptAside {
       if (*error != EACCES) return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-      const std::string name = PartialPathFor(finalPath);
+      const std::string name = KeptPathFor(finalPath);
       if (name.empty()) break;
       // A link stays a link: the second name is the link's own, not its target's.
       if (::linkat(AT_FDCWD, finalPath.c_str(), AT_FDCWD, name.c_str(), 0) == 0) {
@@ -124,21 +157,43 @@ class KeptAside {
   }
 
   // Puts what was kept back at `finalPath`, in place of the file `placed` moved there; that file
-  // just goes where nothing stood.
-  void PutBack(const std::string& finalPath, const struct stat& placed) {
-    if (copy_) {
-      copy_->MoveTo(finalPath);
-      copy_.reset();
-    } else if (!link_.empty()) {
+  // just goes where nothing stood. FALSE when what was kept cannot take its name again: it then
+  // stays where it was kept (`*keptAt`), and the file placed goes, so that the name holds nothing
+  // of the group.
+  bool PutBack(const std::string& finalPath, const struct stat& placed, std::string* keptAt) {
+    const auto dropPlaced = [&] {
+      struct stat now {};
+      if (::lstat(finalPath.c_str(), &now) == 0 && Same(now, placed)) ::unlink(finalPath.c_str());
+    };
+    if (copy_ >= 0) {
+      // Renamed only while the name still holds the copy made: a folder others write to may have
+      // something else there by now.
+      struct stat mine {}, named {};
+      bool back = ::fsync(copy_) == 0 && ::fstat(copy_, &mine) == 0 && ::lstat(copyPath_.c_str(), &named) == 0 &&
+                  Same(mine, named) && std::rename(copyPath_.c_str(), finalPath.c_str()) == 0;
+      ::close(copy_);
+      copy_ = -1;
+      if (back) {
+        Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);
+        return true;
+      }
+      // The only copy of that file now: never removed.
+      *keptAt = std::exchange(copyPath_, {});
+      dropPlaced();
+      return false;
+    }
+    if (!link_.empty()) {
       if (std::rename(link_.c_str(), finalPath.c_str()) == 0) {
         link_.clear();
         Flush(FolderOf(finalPath), O_RDONLY | O_DIRECTORY);
+        return true;
       }
-    } else {
-      struct stat now {};
-      if (::lstat(finalPath.c_str(), &now) == 0 && now.st_dev == placed.st_dev && now.st_ino == placed.st_ino)
-        ::unlink(finalPath.c_str());
+      *keptAt = std::exchange(link_, {});
+      dropPlaced();
+      return false;
     }
+    dropPlaced();
+    return true;
   }
 
  private:
@@ -150,9 +205,17 @@ class KeptAside {
       if (in >= 0) ::close(in);
       return false;
     }
-    copy_ = std::make_unique<PartialFile>(finalPath, st.st_mode & 07777);
-    int e = copy_->IsOpen() ? 0 : copy_->Error();
-    const int out = copy_->Descriptor();
+    // Made new, never through a link, under a name no one can guess.
+    int out = -1;
+    int e = EIO;
+    for (int attempt = 0; out < 0 && attempt < 16; ++attempt) {
+      copyPath_ = KeptPathFor(finalPath);
+      if (copyPath_.empty()) break;
+      out = ::open(copyPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   static_cast<mode_t>(st.st_mode & 07777));
+      e = out < 0 ? errno : 0;
+      if (out < 0 && e != EEXIST) break;
+    }
     char buffer[1 << 16];
     while (!e) {
       const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -171,14 +234,20 @@ class KeptAside {
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!e && (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0)) e = errno;
     if (e) {
-      copy_.reset();
+      if (out >= 0) {
+        ::close(out);
+        ::unlink(copyPath_.c_str());
+      }
+      copyPath_.clear();
       *error = e;
       return false;
     }
+    copy_ = out;
     return true;
   }
 
-  std::unique_ptr<PartialFile> copy_;
+  int copy_ = -1;  // the copy of a file, open
+  std::string copyPath_;
   std::string link_;
 };
 
@@ -305,22 +374,46 @@ bool MoveIntoPlace(const std::string& partial, const std::string& finalPath, int
   return true;
 }
 
-bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error) {
+bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error, std::vector<KeptAt>* keptAt) {
   int e = 0;
+  const auto fail = [&](int why) {
+    if (error) *error = why;
+    return false;
+  };
+  // Two of them at one entry, by whatever spelling: the later would take the earlier's place.
+  std::vector<std::optional<Entry>> entries;
+  for (const Placement& p : files) entries.push_back(EntryOf(p.finalPath));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (entries[i] && entries[i] == entries[j]) return fail(kSameEntry);
   std::vector<KeptAside> kept(files.size());
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (!kept[i].Take(files[i].finalPath, &e)) {
-      if (error) *error = e;
-      return false;
-    }
+    if (!kept[i].Take(files[i].finalPath, &e)) return fail(e);
   std::vector<struct stat> placed(files.size());
+  // Puts back what stood at the first `moved` names.
+  const auto putBack = [&](std::size_t moved) {
+    for (std::size_t j = moved; j-- > 0;) {
+      std::string where;
+      if (!kept[j].PutBack(files[j].finalPath, placed[j], &where) && keptAt)
+        keptAt->push_back({files[j].finalPath, where});
+    }
+  };
   for (std::size_t i = 0; i < files.size(); ++i) {
     PartialFile& partial = *files[i].partial;
     if (partial.IsOpen()) ::fstat(partial.Descriptor(), &placed[i]);
-    if (partial.MoveTo(files[i].finalPath, &e)) continue;
-    for (std::size_t j = i; j-- > 0;) kept[j].PutBack(files[j].finalPath, placed[j]);
-    if (error) *error = e;
-    return false;
+    if (!partial.MoveTo(files[i].finalPath, &e)) {
+      putBack(i);
+      return fail(e);
+    }
+    // A name that only the file system takes for another (one that ignores case) shows now: an
+    // earlier file's name no longer leads to it.
+    for (std::size_t j = 0; j < i; ++j) {
+      struct stat now {};
+      if (::lstat(files[j].finalPath.c_str(), &now) != 0 || !Same(now, placed[j])) {
+        putBack(i + 1);
+        return fail(kSameEntry);
+      }
+    }
   }
   return true;
 }

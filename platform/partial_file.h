@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -64,16 +65,33 @@ struct Placement {
   std::string finalPath;
 };
 
+// `*error` of MoveIntoPlaceTogether when two of its files lead to one entry of a folder (one name
+// spelt two ways, through a link to a folder or a relative road, or told apart only by case where
+// the file system does not): the later would take the earlier's place. Never one of errno's codes.
+inline constexpr int kSameEntry = -1;
+
+// Where the file that stood at `finalPath` was left when it could not be put back.
+struct KeptAt {
+  std::string finalPath;
+  std::string keptPath;
+};
+
 // Moves every partial file of `files` into place, or none: files that belong together (a pair
-// where one relies on the other) are never left half replaced. What stood at each name is kept
-// aside first (a file copied, anything else given a second name; nothing for a folder, which no
-// file replaces), and put back when a later file cannot take its name. FALSE (errno's code in
-// `*error`) when not all of them could; the partial files not moved stay their owners' to remove.
-bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error = nullptr);
+// where one relies on the other) are never left half replaced, and two of them never take one
+// entry. What stood at each name is kept aside first (a file copied, anything else given a second
+// name; nothing for a folder, which no file replaces) under a name of its own beside it, and put
+// back when a later file cannot take its name. FALSE (errno's code, or kSameEntry, in `*error`)
+// when not all of them could; the partial files not moved stay their owners' to remove. What could
+// not be put back (the folder refusing that rename too) is never removed: it stays where it was
+// kept, listed in `*keptAt`, and the file moved to its name goes.
+bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error = nullptr,
+                           std::vector<KeptAt>* keptAt = nullptr);
 
 // Removes from `folder` what runs that were killed left: regular files of the user named as the
 // program names its partial files (".qx-filing-<process>-<n>.tmp" of earlier versions too), whose
-// process has ended and which nobody has written to for a while. Returns how many went.
+// process has ended and which nobody has written to for a while. Returns how many went. What a
+// group of files kept aside (".qx-<process>-<random>.kept") is never among them: it may be the
+// only copy of a file.
 int RemoveLeftovers(const std::string& folder);
 
 // The process that wrote a file named `name` as a partial file; 0 when the name is not one.

@@ -763,12 +763,12 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
 }
 
 void CAdoConnection::TellFileInTheWay(sqlite3* handle) {
-  const std::string file = TakeFileInTheWay();
+  const auto [file, why] = TakeFileInTheWay();
   const char* store = handle ? sqlite3_db_filename(handle, "main") : nullptr;
   if (file.empty() || !store || !*store) return;
   const std::string_view beside = std::string_view(file).substr(0, std::min(file.size(), std::strlen(store)));
   const std::string_view suffix = std::string_view(file).substr(beside.size());
-  if (beside == store && (suffix == "-journal" || suffix == "-wal" || suffix == "-shm")) Reporter().FileInTheWay(file);
+  if (beside == store && (suffix == "-journal" || suffix == "-wal" || suffix == "-shm")) Reporter().FileInTheWay(file, why);
 }
 
 DbError CAdoConnection::ReportOwnError(long number, const std::string& description) {

@@ -59,9 +59,10 @@ class ErrorReporter {
   // A serious error while writing or deleting a row. The store's transaction has taken the
   // half-written change back; the open declaration keeps its edits for another try.
   virtual void SeriousWriteFailure() {}
-  // A file at the name of the store's journal, log or log index that is not the store's own
-  // (see GuardedVfs) stopped the operation just reported; it was left as it is.
-  virtual void FileInTheWay(const std::string& /*path*/) {}
+  // A file at the name of the store's journal, log or log index that is not the store's own, or
+  // that this user may not open (see GuardedVfs), stopped the operation just reported; it was left
+  // as it is.
+  virtual void FileInTheWay(const std::string& /*path*/, BesideFault /*why*/) {}
 };
 
 // Writes every report to standard error; the default until the user interface sets its own.

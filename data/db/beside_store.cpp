@@ -3,19 +3,24 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -24,7 +29,18 @@ namespace {
 // The system's own layer, under ours.
 sqlite3_vfs* systemVfs = nullptr;
 
-thread_local std::string fileInTheWay;
+thread_local StoppingFile fileInTheWay;
+
+std::function<void(const std::string&)>& NamedStep() {
+  static std::function<void(const std::string&)> step;
+  return step;
+}
+
+void Named(const std::string& path) {
+  if (NamedStep()) NamedStep()(path);
+}
+
+void Block(const std::string& path, BesideFault why) { fileInTheWay = {path, why}; }
 
 enum class Kind { Journal, Log, LogIndex };
 
@@ -46,37 +62,56 @@ bool BeginsAs(Kind kind, const unsigned char* head, std::size_t n) {
   return prefix(kLogHead[0], 4) || prefix(kLogHead[1], 4);
 }
 
+bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The store a file lies beside: its name, and the file the engine opened under it (unknown where
+// another layer stands between).
+struct StoreRef {
+  const char* path = nullptr;
+  bool opened = false;
+  FileId id;
+};
+
 enum class Found {
   Nothing,   // no file at the name
   Own,       // the store's own file of its kind
   InTheWay,  // anything else: never used, removed or emptied
-  Unknown,   // cannot be looked into (another member's, unreadable): left to the engine
+  Unusable,  // this user may not open it
 };
 
-// What the file open as `fd`, which `named` (its entry's lstat) describes, is beside `store`.
-Found Judge(int fd, const struct stat& named, const char* store, Kind kind) {
+// What the file open as `fd` is beside `store`: `made` is the file the program made at its name,
+// when it did.
+Found Judge(int fd, const StoreRef& store, Kind kind, const FileId* made) {
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
-    return Found::Unknown;  // replaced while looked at
+  if (::fstat(fd, &opened) != 0) return Found::Unusable;
   // A second name (of the store itself, of another member's file) would make the engine write
   // into, or cut, what the other name holds.
   if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) return Found::InTheWay;
+  if (store.opened && store.id == FileId{opened.st_dev, opened.st_ino}) return Found::InTheWay;
   struct stat of {};
-  if (store && ::stat(store, &of) == 0 && of.st_dev == opened.st_dev && of.st_ino == opened.st_ino)
-    return Found::InTheWay;
+  const bool storeThere = store.path && ::stat(store.path, &of) == 0;
+  if (storeThere && Same(of, opened)) return Found::InTheWay;
+  if (made && *made == FileId{opened.st_dev, opened.st_ino}) return Found::Own;
+  // Found there: the user's own, or a member's as this layer makes them (of the store's group, or
+  // its owner's, with the store's mode).
+  const bool member = storeThere && (opened.st_gid == of.st_gid || opened.st_uid == of.st_uid) &&
+                      (opened.st_mode & 0666) == (of.st_mode & 0666);
+  if (opened.st_uid != ::geteuid() && !member) return Found::InTheWay;
   unsigned char head[8] = {};
   const ssize_t n = ::pread(fd, head, sizeof head, 0);
-  if (n < 0) return Found::Unknown;
+  if (n < 0) return Found::Unusable;
   return BeginsAs(kind, head, static_cast<std::size_t>(n)) ? Found::Own : Found::InTheWay;
 }
 
-Found Inspect(const std::string& name, const char* store, Kind kind) {
+// What stands at `name` now, looked at through a descriptor of its own.
+Found Inspect(const std::string& name, const StoreRef& store, Kind kind) {
   struct stat named {};
-  if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT ? Found::Nothing : Found::Unknown;
+  if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT ? Found::Nothing : Found::Unusable;
   if (!S_ISREG(named.st_mode) || named.st_nlink != 1) return Found::InTheWay;
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Found::Unknown;
-  const Found found = Judge(fd, named, store, kind);
+  if (fd < 0) return errno == ENOENT ? Found::Nothing : Found::Unusable;
+  struct stat opened {};
+  Found found = ::fstat(fd, &opened) == 0 && Same(opened, named) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
   ::close(fd);
   return found;
 }
@@ -97,38 +132,405 @@ bool BesideStore(std::string_view name, Kind& kind, std::string& store) {
 // Makes the file `name` beside the store `store` for the engine, of the store's group and mode: in
 // a shared folder without the set-group bit a file the engine makes would be of its maker's own
 // group, and a journal a killed writer leaves there would lock out every other member of the
-// store's group (their open must play it back, so they must read and write it). A file made
-// meanwhile by another is left to the engine, as is one that cannot be made.
-void MakeBesideStore(const std::string& name, const char* store) {
+// store's group (their open must play it back, so they must read and write it).
+Placed MakeBesideStore(const std::string& name, const char* store, FileId* made) {
   struct stat of {};
-  if (!store || ::stat(store, &of) != 0 || !S_ISREG(of.st_mode)) return;
-  PlaceNewFile(name, {}, {of.st_gid, static_cast<mode_t>(of.st_mode & 0666), false});
+  if (!store || ::stat(store, &of) != 0 || !S_ISREG(of.st_mode)) {
+    errno = ENOENT;
+    return Placed::Failed;
+  }
+  return PlaceNewFile(name, {}, {of.st_gid, static_cast<mode_t>(of.st_mode & 0666), false}, made);
+}
+
+// Opens `name`, beside `store`, as `kind` asks, never through a link: the descriptor, or -1 with
+// errno's code. Read only where the user may not write it (`*readOnly`), as the system's layer does.
+int OpenNamed(const std::string& name, bool write, bool* readOnly) {
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  *readOnly = !write;
+  int fd = ::open(name.c_str(), (write ? O_RDWR : O_RDONLY) | kFlags);
+  if (fd < 0 && write && (errno == EACCES || errno == EROFS)) {
+    const int refused = errno;
+    fd = ::open(name.c_str(), O_RDONLY | kFlags);
+    if (fd >= 0) *readOnly = true;
+    else errno = refused;
+  }
+  return fd;
+}
+
+// A file beside a store opened by `Open`: the one it judged, whatever is put at its name later.
+// Made new or found, it is looked at again after each making: a name found taken is no file made.
+// The descriptor (-1 with the engine's code in `*rc`).
+int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, bool create, bool* readOnly, int* rc) {
+  FileId made;
+  bool madeHere = false;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    Named(name);
+    // Nothing but a plain file is opened at all (a device may act on being opened).
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+      Block(name, BesideFault::NotItsOwn);
+      *rc = SQLITE_CANTOPEN;
+      return -1;
+    }
+    const int fd = OpenNamed(name, write, readOnly);
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ENOENT && create) {
+        const Placed placed = MakeBesideStore(name, store.path, &made);
+        if (placed == Placed::Failed) {
+          // As the system's layer says it: a folder the user may not write keeps the store read
+          // only.
+          *rc = errno == EACCES ? SQLITE_READONLY_DIRECTORY : SQLITE_CANTOPEN;
+          return -1;
+        }
+        madeHere = placed == Placed::Made;
+        continue;
+      }
+      if (error != ENOENT) Block(name, error == EACCES || error == EPERM ? BesideFault::Unusable : BesideFault::NotItsOwn);
+      *rc = SQLITE_CANTOPEN;
+      return -1;
+    }
+    const Found found = Judge(fd, store, kind, madeHere ? &made : nullptr);
+    if (found == Found::Own) return fd;
+    ::close(fd);
+    Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+    *rc = SQLITE_CANTOPEN;
+    return -1;
+  }
+  *rc = SQLITE_CANTOPEN;
+  return -1;
+}
+
+// ---- The journal and the log, read and written through the descriptor judged ----
+
+// Its folder's name follows it, with its terminator, in the room the engine gives a file.
+struct BesideFile {
+  sqlite3_file base;
+  int fd;
+  // Made by this opening: its folder is flushed with its first sync, so that the file's name
+  // lasts as long as what it holds.
+  bool flushFolder;
+};
+
+BesideFile* Beside(sqlite3_file* f) { return reinterpret_cast<BesideFile*>(f); }
+char* FolderName(BesideFile* b) { return reinterpret_cast<char*>(b + 1); }
+
+int BesideClose(sqlite3_file* f) {
+  ::close(Beside(f)->fd);
+  f->pMethods = nullptr;
+  return SQLITE_OK;
+}
+
+int BesideRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+  auto* bytes = static_cast<char*>(out);
+  int got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(Beside(f)->fd, bytes + got, static_cast<std::size_t>(n - got), at + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return SQLITE_IOERR_READ;
+    if (r == 0) break;
+    got += static_cast<int>(r);
+  }
+  if (got == n) return SQLITE_OK;
+  std::memset(bytes + got, 0, static_cast<std::size_t>(n - got));
+  return SQLITE_IOERR_SHORT_READ;
+}
+
+int BesideWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+  const auto* bytes = static_cast<const char*>(in);
+  int done = 0;
+  while (done < n) {
+    const ssize_t w = ::pwrite(Beside(f)->fd, bytes + done, static_cast<std::size_t>(n - done), at + done);
+    if (w < 0 && errno == EINTR) continue;
+    // A disk or a quota without room, or a file grown past what the process may write.
+    if (w <= 0) return w == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    done += static_cast<int>(w);
+  }
+  return SQLITE_OK;
+}
+
+int BesideTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return ::ftruncate(Beside(f)->fd, static_cast<off_t>(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
+}
+
+int BesideSync(sqlite3_file* f, int flags) {
+  BesideFile* b = Beside(f);
+  const int synced = (flags & SQLITE_SYNC_DATAONLY) ? ::fdatasync(b->fd) : ::fsync(b->fd);
+  if (synced != 0) return SQLITE_IOERR_FSYNC;
+  if (b->flushFolder) {
+    b->flushFolder = false;
+    const int dir = ::open(FolderName(b), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return SQLITE_OK;
+}
+
+int BesideFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  struct stat st {};
+  if (::fstat(Beside(f)->fd, &st) != 0) return SQLITE_IOERR_FSTAT;
+  *size = st.st_size;
+  return SQLITE_OK;
+}
+
+// No locks on a journal or a log: the engine locks the store (and the log's index).
+int BesideLock(sqlite3_file*, int) { return SQLITE_OK; }
+int BesideCheckReserved(sqlite3_file*, int* out) {
+  *out = 0;
+  return SQLITE_OK;
+}
+int BesideControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+// As the system's layer answers for a file on an ordinary disk.
+int BesideSectorSize(sqlite3_file*) { return 4096; }
+int BesideCharacteristics(sqlite3_file*) { return SQLITE_IOCAP_POWERSAFE_OVERWRITE; }
+
+const sqlite3_io_methods kBesideMethods = {
+    1,          BesideClose, BesideRead,          BesideWrite,       BesideTruncate, BesideSync, BesideFileSize,
+    BesideLock, BesideLock,  BesideCheckReserved, BesideControl,     BesideSectorSize, BesideCharacteristics,
+    nullptr,    nullptr,     nullptr,             nullptr,           nullptr,        nullptr};
+
+// ---- The store: the system's file, with the log's index opened and mapped here ----
+
+// The locks of the log's index are bytes of that file, as the system's layer places them (so
+// that copies of other programs on the same store meet them); each connection holds its own, on
+// its own open of the file.
+constexpr off_t kIndexLockBase = (22 + SQLITE_SHM_NLOCK) * 4;
+constexpr off_t kIndexInUse = kIndexLockBase + SQLITE_SHM_NLOCK;  // held by every connection using it
+
+struct MainFile {
+  sqlite3_file base;
+  sqlite3_file* system;  // the system's file, after this one
+  std::string path;
+  bool known = false;
+  FileId id;
+  // The log's index, while the engine has it mapped.
+  int index = -1;
+  bool indexReadOnly = false;
+  int regionBytes = 0;
+  std::vector<void*> regions;
+};
+
+constexpr std::size_t kSystemOffset = (sizeof(MainFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                      alignof(std::max_align_t);
+
+MainFile* Main(sqlite3_file* f) { return reinterpret_cast<MainFile*>(f); }
+sqlite3_file* System(sqlite3_file* f) { return Main(f)->system; }
+
+bool IndexLock(int fd, short type, off_t at, off_t n) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = at;
+  lock.l_len = n;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+void CloseIndex(MainFile* m, bool remove) {
+  for (void* region : m->regions)
+    if (region) ::munmap(region, static_cast<std::size_t>(m->regionBytes));
+  m->regions.clear();
+  if (m->index < 0) return;
+  // Removed only while its name still leads to it.
+  const std::string name = m->path + "-shm";
+  struct stat held {}, named {};
+  if (remove && ::fstat(m->index, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && Same(held, named))
+    ::unlink(name.c_str());
+  ::close(m->index);
+  m->index = -1;
+}
+
+// Opens the log's index beside the store and joins its users, as the system's layer would: the
+// first of them empties what a crash left in it.
+int OpenIndex(MainFile* m) {
+  const std::string name = m->path + "-shm";
+  const StoreRef store{m->path.c_str(), m->known, m->id};
+  int rc = SQLITE_OK;
+  bool readOnly = false;
+  const int fd = Open(name, store, Kind::LogIndex, true, true, &readOnly, &rc);
+  if (fd < 0) return rc;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = kIndexInUse;
+  probe.l_len = 1;
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) rc = SQLITE_IOERR_LOCK;
+  else if (probe.l_type == F_UNLCK && readOnly) rc = SQLITE_READONLY_CANTINIT;
+  else if (probe.l_type == F_UNLCK)
+    rc = IndexLock(fd, F_WRLCK, kIndexInUse, 1) && ::ftruncate(fd, 3) == 0 ? SQLITE_OK : SQLITE_IOERR_SHMOPEN;
+  else if (probe.l_type == F_WRLCK) rc = SQLITE_BUSY;
+  if (rc == SQLITE_OK && !IndexLock(fd, F_RDLCK, kIndexInUse, 1)) rc = SQLITE_BUSY;
+  if (rc != SQLITE_OK) {
+    ::close(fd);
+    return rc;
+  }
+  m->index = fd;
+  m->indexReadOnly = readOnly;
+  return SQLITE_OK;
+}
+
+int MainShmMap(sqlite3_file* f, int region, int bytes, int extend, void volatile** out) {
+  MainFile* m = Main(f);
+  *out = nullptr;
+  if (m->index < 0) {
+    const int rc = OpenIndex(m);
+    if (rc != SQLITE_OK) return rc;
+    m->regionBytes = bytes;
+  }
+  if (bytes != m->regionBytes || region < 0) return SQLITE_IOERR_SHMMAP;
+  const auto wanted = static_cast<std::size_t>(region) + 1;
+  if (m->regions.size() < wanted) {
+    struct stat st {};
+    if (::fstat(m->index, &st) != 0) return SQLITE_IOERR_SHMSIZE;
+    const off_t needed = static_cast<off_t>(wanted) * bytes;
+    if (st.st_size < needed) {
+      if (!extend) return m->indexReadOnly ? SQLITE_READONLY : SQLITE_OK;
+      // A byte at the end of each page, so that the disk has room for what is mapped.
+      constexpr off_t kPage = 4096;
+      for (off_t page = st.st_size / kPage; page < needed / kPage; ++page)
+        if (::pwrite(m->index, "", 1, page * kPage + kPage - 1) != 1) return SQLITE_IOERR_SHMSIZE;
+    }
+    while (m->regions.size() < wanted) {
+      void* p = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | (m->indexReadOnly ? 0 : PROT_WRITE),
+                       MAP_SHARED, m->index, static_cast<off_t>(m->regions.size()) * bytes);
+      if (p == MAP_FAILED) return SQLITE_IOERR_SHMMAP;
+      m->regions.push_back(p);
+    }
+  }
+  *out = m->regions[static_cast<std::size_t>(region)];
+  return m->indexReadOnly ? SQLITE_READONLY : SQLITE_OK;
+}
+
+int MainShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  MainFile* m = Main(f);
+  if (m->index < 0 || offset < 0 || n < 1 || offset + n > SQLITE_SHM_NLOCK) return SQLITE_IOERR_SHMLOCK;
+  const short type = (flags & SQLITE_SHM_UNLOCK) ? F_UNLCK : (flags & SQLITE_SHM_SHARED) ? F_RDLCK : F_WRLCK;
+  return IndexLock(m->index, type, kIndexLockBase + offset, n) ? SQLITE_OK : SQLITE_BUSY;
+}
+
+void MainShmBarrier(sqlite3_file*) { std::atomic_thread_fence(std::memory_order_seq_cst); }
+
+int MainShmUnmap(sqlite3_file* f, int remove) {
+  CloseIndex(Main(f), remove != 0);
+  return SQLITE_OK;
+}
+
+int MainClose(sqlite3_file* f) {
+  MainFile* m = Main(f);
+  CloseIndex(m, false);
+  sqlite3_file* system = m->system;
+  const int rc = system->pMethods ? system->pMethods->xClose(system) : SQLITE_OK;
+  m->~MainFile();
+  f->pMethods = nullptr;
+  return rc;
+}
+
+int MainRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+  return System(f)->pMethods->xRead(System(f), out, n, at);
+}
+int MainWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+  return System(f)->pMethods->xWrite(System(f), in, n, at);
+}
+int MainTruncate(sqlite3_file* f, sqlite3_int64 size) { return System(f)->pMethods->xTruncate(System(f), size); }
+int MainSync(sqlite3_file* f, int flags) { return System(f)->pMethods->xSync(System(f), flags); }
+int MainFileSize(sqlite3_file* f, sqlite3_int64* size) { return System(f)->pMethods->xFileSize(System(f), size); }
+int MainLock(sqlite3_file* f, int level) { return System(f)->pMethods->xLock(System(f), level); }
+int MainUnlock(sqlite3_file* f, int level) { return System(f)->pMethods->xUnlock(System(f), level); }
+int MainCheckReserved(sqlite3_file* f, int* out) { return System(f)->pMethods->xCheckReservedLock(System(f), out); }
+int MainControl(sqlite3_file* f, int op, void* arg) {
+  // Whether another connection reads the log: its read locks are on this layer's index.
+  if (op == SQLITE_FCNTL_EXTERNAL_READER) {
+    MainFile* m = Main(f);
+    *static_cast<int*>(arg) = 0;
+    if (m->index < 0) return SQLITE_OK;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kIndexLockBase + 3;
+    probe.l_len = SQLITE_SHM_NLOCK - 3;
+    if (::fcntl(m->index, F_OFD_GETLK, &probe) != 0) return SQLITE_IOERR_LOCK;
+    *static_cast<int*>(arg) = probe.l_type != F_UNLCK;
+    return SQLITE_OK;
+  }
+  return System(f)->pMethods->xFileControl(System(f), op, arg);
+}
+int MainSectorSize(sqlite3_file* f) { return System(f)->pMethods->xSectorSize(System(f)); }
+int MainCharacteristics(sqlite3_file* f) { return System(f)->pMethods->xDeviceCharacteristics(System(f)); }
+int MainFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+  const sqlite3_io_methods* s = System(f)->pMethods;
+  if (s->iVersion < 3 || !s->xFetch) {
+    *out = nullptr;
+    return SQLITE_OK;
+  }
+  return s->xFetch(System(f), at, n, out);
+}
+int MainUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+  const sqlite3_io_methods* s = System(f)->pMethods;
+  return s->iVersion < 3 || !s->xUnfetch ? SQLITE_OK : s->xUnfetch(System(f), at, p);
+}
+
+const sqlite3_io_methods kMainMethods = {
+    3,           MainClose,     MainRead,       MainWrite,     MainTruncate,     MainSync,
+    MainFileSize, MainLock,     MainUnlock,     MainCheckReserved, MainControl,  MainSectorSize,
+    MainCharacteristics, MainShmMap, MainShmLock, MainShmBarrier, MainShmUnmap, MainFetch,
+    MainUnfetch};
+
+// The store the journal or log `name` (as the engine hands it to the layer) lies beside.
+StoreRef StoreOf(const char* name) {
+  StoreRef store;
+  store.path = sqlite3_filename_database(name);
+  if (sqlite3_file* main = sqlite3_database_file_object(name); main && main->pMethods == &kMainMethods) {
+    store.opened = Main(main)->known;
+    store.id = Main(main)->id;
+  }
+  return store;
 }
 
 int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  file->pMethods = nullptr;
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) return SQLITE_CANTOPEN;
-  // The files the engine keeps beside a store: its rollback journal, its write-ahead log and that
-  // log's index (mapped later by the system's layer, not opened here, so judged and made with the
-  // log).
+  // The files the engine keeps beside a store: its rollback journal and its write-ahead log are
+  // opened here (the log's index where the store's file maps it).
   if (name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL))) {
-    const char* store = sqlite3_filename_database(name);
-    const bool log = (flags & SQLITE_OPEN_WAL) != 0;
-    const std::pair<std::string, Kind> beside[] = {{name, log ? Kind::Log : Kind::Journal},
-                                                    {log && store ? std::string(store) + "-shm" : std::string(),
-                                                     Kind::LogIndex}};
-    Found found[2] = {Found::Unknown, Found::Unknown};
-    for (int i = 0; i < 2; ++i) {
-      if (beside[i].first.empty()) continue;
-      found[i] = Inspect(beside[i].first, store, beside[i].second);
-      if (found[i] == Found::InTheWay) {
-        fileInTheWay = beside[i].first;
-        return SQLITE_CANTOPEN;
-      }
-    }
-    for (int i = 0; i < 2; ++i)
-      if (found[i] == Found::Nothing && (flags & SQLITE_OPEN_CREATE)) MakeBesideStore(beside[i].first, store);
+    const StoreRef store = StoreOf(name);
+    const std::string path(name);
+    const bool write = (flags & SQLITE_OPEN_READWRITE) != 0;
+    bool readOnly = false;
+    int rc = SQLITE_CANTOPEN;
+    const int fd = Open(path, store, (flags & SQLITE_OPEN_WAL) ? Kind::Log : Kind::Journal, write,
+                        write && (flags & SQLITE_OPEN_CREATE), &readOnly, &rc);
+    if (fd < 0) return rc;
+    auto* b = Beside(file);
+    b->fd = fd;
+    b->flushFolder = (flags & SQLITE_OPEN_CREATE) != 0;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::memcpy(FolderName(b), folder.c_str(), folder.size() + 1);
+    file->pMethods = &kBesideMethods;
+    if (outFlags)
+      *outFlags = readOnly ? (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY : flags;
+    return SQLITE_OK;
   }
-  return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+  if (!name || !(flags & SQLITE_OPEN_MAIN_DB)) return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+  auto* m = new (file) MainFile();
+  m->system = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kSystemOffset);
+  m->system->pMethods = nullptr;
+  const int rc = systemVfs->xOpen(systemVfs, name, m->system, flags, outFlags);
+  if (rc != SQLITE_OK || !m->system->pMethods) {
+    if (m->system->pMethods) m->system->pMethods->xClose(m->system);
+    m->~MainFile();
+    file->pMethods = nullptr;
+    return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
+  }
+  m->path = name;
+  struct stat st {};
+  if (::stat(name, &st) == 0) {
+    m->known = true;
+    m->id = {st.st_dev, st.st_ino};
+  }
+  file->pMethods = &kMainMethods;
+  return SQLITE_OK;
 }
 
 // A journal (or log) the engine is done with that is not the store's own is left where it is: the
@@ -138,11 +540,15 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
 // removed.
 int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   Kind kind = Kind::Journal;
-  std::string store;
-  const bool beside = name && BesideStore(name, kind, store);
-  if (beside && Inspect(name, store.c_str(), kind) == Found::InTheWay) {
-    fileInTheWay = name;
-    return SQLITE_IOERR_DELETE;
+  std::string storeName;
+  const bool beside = name && BesideStore(name, kind, storeName);
+  const StoreRef store{storeName.c_str(), false, {}};
+  if (beside) {
+    const Found found = Inspect(name, store, kind);
+    if (found == Found::InTheWay || found == Found::Unusable) {
+      Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+      return SQLITE_IOERR_DELETE;
+    }
   }
   const int rc = systemVfs->xDelete(systemVfs, name, syncFolder);
   if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || !beside) return rc;
@@ -151,10 +557,11 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   const int fd = ::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return rc;
   // Judged again on what is cut: the name may lead elsewhere by now.
-  const Found found = Judge(fd, entry, store.c_str(), kind);
+  struct stat opened {};
+  const Found found = ::fstat(fd, &opened) == 0 && Same(opened, entry) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
   const bool emptied = found == Found::Own && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
-  if (found == Found::InTheWay) fileInTheWay = name;
+  if (found != Found::Own) Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
   return emptied ? SQLITE_OK : rc;
 }
 
@@ -181,36 +588,41 @@ bool WriteAll(int fd, std::span<const std::uint8_t> content) {
 Placed MoveInPlace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Placed::Made;
   if (errno != EINVAL && errno != ENOSYS) {
-    const Placed placed = errno == EEXIST ? Placed::Exists : Placed::Failed;
+    const int error = errno;
     ::unlink(from.c_str());
-    return placed;
+    errno = error;
+    return error == EEXIST ? Placed::Exists : Placed::Failed;
   }
   // A file system that cannot rename without replacing: a second name, then the first goes.
   const bool linked = ::link(from.c_str(), to.c_str()) == 0;
   const int error = errno;
   ::unlink(from.c_str());
+  errno = error;
   return linked ? Placed::Made : error == EEXIST ? Placed::Exists : Placed::Failed;
 }
 
 }  // namespace
 
-std::string TakeFileInTheWay() { return std::exchange(fileInTheWay, {}); }
+StoppingFile TakeFileInTheWay() { return std::exchange(fileInTheWay, {}); }
+
+void OnBesideFileNamed(std::function<void(const std::string& path)> step) { NamedStep() = std::move(step); }
 
 namespace {
 
 // PlaceNewFile, with a file made `nameless` or under a spare name beside the path.
-Placed Place(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape, bool nameless) {
-  const mode_t made = shape.widen ? 0666 : 0600;
+Placed Place(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape, bool nameless,
+             FileId* made) {
+  const mode_t mode = shape.widen ? 0666 : 0600;
   int fd = -1;
   std::string spare;
   if (nameless) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, made);
+    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   } else {
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
       spare = SpareName(path);
-      fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, made);
+      fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (fd < 0 && errno != EEXIST) break;
     }
   }
@@ -223,29 +635,35 @@ Placed Place(const std::string& path, std::span<const std::uint8_t> content, con
   }
   ok = ok && ::fchmod(fd, shape.widen ? (st.st_mode & 0666) | shape.mode : shape.mode) == 0;
   Placed placed = Placed::Failed;
+  int error = errno;
   if (!ok) {
     if (!spare.empty()) ::unlink(spare.c_str());
   } else if (!nameless) {
     placed = MoveInPlace(spare, path);
+    error = errno;
   } else {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     int linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
     // Without /proc: the descriptor itself, where the system lets this user link it.
     if (linked != 0 && errno != EEXIST) linked = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
-    placed = linked == 0 ? Placed::Made : errno == EEXIST ? Placed::Exists : Placed::Failed;
+    error = errno;
+    placed = linked == 0 ? Placed::Made : error == EEXIST ? Placed::Exists : Placed::Failed;
   }
+  if (placed == Placed::Made && made) *made = {st.st_dev, st.st_ino};
   ::close(fd);
+  errno = error;
   return placed;
 }
 
 }  // namespace
 
-Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape) {
+Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape,
+                    FileId* made) {
   // Nameless until it is whole and shaped, where the file system has such files and lets them be
   // linked: a kill before leaves nothing anywhere.
-  const Placed placed = Place(path, content, shape, true);
-  return placed == Placed::Failed ? Place(path, content, shape, false) : placed;
+  const Placed placed = Place(path, content, shape, true, made);
+  return placed == Placed::Failed ? Place(path, content, shape, false, made) : placed;
 }
 
 NewFileShape StoreShapeIn(const std::string& folder) {
@@ -262,10 +680,14 @@ const char* GuardedVfs() {
     systemVfs = sqlite3_vfs_find(nullptr);
     if (!systemVfs) return static_cast<const char*>(nullptr);
     // Everything else as the system's own: its methods read nothing of the layer but the data
-    // and sizes copied with them.
+    // and sizes copied with them. A file of the layer is the store's (with the system's after
+    // it), or a journal's or a log's (with its folder's name after it).
     guarded = *systemVfs;
     guarded.zName = "qx-guarded";
     guarded.pNext = nullptr;
+    guarded.szOsFile = static_cast<int>(
+        std::max(kSystemOffset + static_cast<std::size_t>(systemVfs->szOsFile),
+                 sizeof(BesideFile) + static_cast<std::size_t>(systemVfs->mxPathname) + 1));
     guarded.xOpen = GuardedOpen;
     guarded.xDelete = GuardedDelete;
     sqlite3_vfs_register(&guarded, 0);

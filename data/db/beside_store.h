@@ -1,11 +1,12 @@
 // The files beside a store: the engine's rollback journal, its write-ahead log and that log's
 // index, in a folder a group of users may share. Every connection of the program opens through
-// GuardedVfs, which makes those files for the engine and judges the ones it finds there.
+// GuardedVfs, which makes those files for the engine, opens them itself and judges what it opened.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -16,23 +17,41 @@ namespace db {
 // - It never opens a journal of several databases ("super-journal"), which the program never
 //   writes and which a rollback journal left beside a file could name to make the engine read and
 //   remove any file.
-// - The files the engine makes beside a store (its journal, its write-ahead log and that log's
+// - The files the engine keeps beside a store (its journal, its write-ahead log and that log's
 //   index) appear at their names already of the store's group and mode, whatever the folder and
 //   the user's file-creation mask: every member of the group can play back what a killed writer
 //   left, and a kill while one is made leaves nothing at its name.
-// - A file found at one of those names is used, removed or emptied only when it is the store's
-//   own: a regular file of one name, not the store itself, and of the kind the engine writes there
-//   (empty, or starting as a journal or a log does). Anything else (a second name of the store or
-//   of another file, someone's file of another kind) is left as it is, the engine's operation
-//   fails, and the file is kept for TakeFileInTheWay.
+// - It opens those files itself, never through a link, and judges what it has open before the
+//   engine reads or writes a byte of it, the log's index where the engine maps it: a regular file
+//   of one name, not the store, the one it made there or one a member made (the user's, or of the
+//   store's group or owner, with the store's mode), of the kind the engine writes there (empty, or
+//   starting as a journal or a log does). A name found taken is looked at again, never taken for
+//   made. Anything else (a second name of the store or of another file, put there before or while
+//   the engine works; someone's file of another kind; one this user may not open) is left as it
+//   is, the engine's operation fails, and the file is kept for TakeFileInTheWay.
 // - A journal it is done with that another member owns, in a folder that keeps entries for their
 //   owners, is emptied where it cannot be removed.
 // Null when the engine has no file layer.
 const char* GuardedVfs();
 
+// Why a file beside a store stopped the engine.
+enum class BesideFault {
+  NotItsOwn,  // it is not the store's own (another name of a file, another kind of file)
+  Unusable,   // this user may not open it (another member's, made for its owner alone)
+};
+struct StoppingFile {
+  std::string path;
+  BesideFault why = BesideFault::NotItsOwn;
+};
+
 // The last file this thread's connections found in the way beside a store (see GuardedVfs), and
-// forgets it; empty when none.
-std::string TakeFileInTheWay();
+// forgets it; an empty path when none.
+StoppingFile TakeFileInTheWay();
+
+// Runs `step` with a file's path each time the layer has looked at the name of a file beside a
+// store and is about to make or open the file there: a test puts something at the name at that
+// moment. Nothing runs while it is empty.
+void OnBesideFileNamed(std::function<void(const std::string& path)> step);
 
 // How a file made by PlaceNewFile is to be: its group (-1: the one it is made with) and mode.
 // With `widen`, the mode is what the user's file-creation mask gives, with `mode`'s bits added.
@@ -44,11 +63,20 @@ struct NewFileShape {
 
 enum class Placed { Made, Exists, Failed };
 
+// Which file a file is, whatever its names.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId&) const = default;
+};
+
 // Makes the file `path`, holding `content`, so that it appears at its name whole and already of
 // its group and mode: it is written under a name of its own (none where the file system allows)
 // and linked in place only if nothing has that name yet (Exists then, and nothing is changed).
 // A group the user is not a member of is not given (the file keeps the one it was made with).
-Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape);
+// `*made`, when Made: the file placed. Failed leaves errno's code of the step that failed.
+Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape,
+                    FileId* made = nullptr);
 
 // The shape of a store made in `folder`: where the folder's group may write it, the folder's group
 // and read and write for that group, as the lock beside the store gets; elsewhere what the mask

@@ -41,7 +41,7 @@ class SaveFailuresHeld final : private db::ErrorReporter {
   void Report(const db::DbError& error) override { errors_.push_back(error); }
   void SeriousWriteFailure() override { previous_.SeriousWriteFailure(); }
   // What stands in the way is told at once: the command's own message cannot say it.
-  void FileInTheWay(const std::string& path) override { previous_.FileInTheWay(path); }
+  void FileInTheWay(const std::string& path, db::BesideFault why) override { previous_.FileInTheWay(path, why); }
 
   const CProg32Doc& doc_;
   store::DeclarationStore& store_;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -201,7 +202,11 @@ bool PreviousYearImport::Open(const std::string& path, int limit) {
 }
 
 bool PreviousYearImport::CheckDeclarationLimit(std::size_t selected, int limit) {
-  if (static_cast<std::size_t>(current_.Count()) + selected > static_cast<std::size_t>(limit)) {
+  // Compared as signed numbers: a negative limit (a profile's MaxDeclar) allows nothing, where as
+  // a size it would allow everything.
+  const long long wanted = static_cast<long long>(std::max(current_.Count(), 0)) +
+                           static_cast<long long>(std::min<std::size_t>(selected, INT_MAX));
+  if (wanted > limit) {
     current_.Messages().Plain(StoreFullText(limit));
     return false;
   }
@@ -209,6 +214,7 @@ bool PreviousYearImport::CheckDeclarationLimit(std::size_t selected, int limit) 
 }
 
 int PreviousYearImport::ImportSelected(std::span<const std::string> names, const ResolveTaken& resolve, int limit) {
+  writeFailed_ = false;
   if (!last_.IsOpen() || names.empty()) return 0;
   db::Transaction t(current_.Connection());
   int result = 0;
@@ -259,17 +265,22 @@ int PreviousYearImport::ImportSelected(std::span<const std::string> names, const
                        current_.WriteRow(newName, kKindForm714, '0', now)
                    ? 1
                    : 0;
-      if (!result) return 0;  // rolled back: nothing half-imported
+      if (!result) {
+        writeFailed_ = true;
+        return 0;  // rolled back: nothing half-imported
+      }
     }
   }
-  return t.Commit() ? result : 0;
+  if (t.Commit()) return result;
+  writeFailed_ = true;
+  return 0;
 }
 
 bool PreviousYearImport::Confirm(std::span<const std::string> names, const ResolveTaken& resolve, int limit) {
   if (!CheckDeclarationLimit(names.size(), limit)) return false;
   if (ImportSelected(names, resolve, limit) == 1)
     current_.Messages().Plain(text::kImported, MessageIcon::Information);
-  return true;
+  return !writeFailed_;
 }
 
 }  // namespace store::previous

@@ -141,7 +141,9 @@ class PreviousYearImport {
   // 1 when every row was written. A read of last year's file that fails refuses the file
   // (kRefused) and imports nothing.
   int ImportSelected(std::span<const std::string> names, const ResolveTaken& resolve, int limit = kMaxDeclarations);
-  // "&Aceptar": the limit, the import, the success message. FALSE keeps the dialog open.
+  // "&Aceptar": the limit, the import, the success message. FALSE keeps the dialog open: the limit
+  // refused the import, or a declaration could not be written into this year's store (nothing
+  // then is kept).
   bool Confirm(std::span<const std::string> names, const ResolveTaken& resolve, int limit = kMaxDeclarations);
 
  private:
@@ -169,6 +171,7 @@ class PreviousYearImport {
   db::CAdoConnection last_{"DatRed 2002"};
   std::vector<std::string> names_;
   std::vector<Row> rows_;  // ordered by key as the store compares keys, then as in the file
+  bool writeFailed_ = false;  // the last import could not write into this year's store
 };
 
 }  // namespace store::previous

@@ -70,6 +70,16 @@ constexpr ui::ControlDef kPresentationControls[] = {
 };
 constexpr ui::DialogTemplate kPresentationTemplate{283, nullptr, kStrPresentationCaption, kPresentationControls};
 
+// The entry of its folder that `path` names: the folder as the system resolves it (its links and
+// its ".." followed where they lead), then the name; the path cleaned when the folder is not there.
+QString EntryOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+  const QString resolved = QFileInfo(folder).canonicalFilePath();
+  if (resolved.isEmpty()) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return QDir(resolved).filePath(path.mid(slash + 1));
+}
+
 }  // namespace
 
 int ShowFilingMessage(QWidget* parent, const QString& text, bool yesNo) {
@@ -236,10 +246,12 @@ bool CDlgInternet::OnFileNameOK(const QString& path) {
   if (s.size() > 3 && !s.endsWith(QStringLiteral(".100"))) s += QStringLiteral(".100");
   const QFileInfo chosen(path);
   const QString spouse = chosen.dir().filePath(s);
-  // The declarant's file under another spelling ("./", a folder there and back, a link to it) is
-  // the same file: the spouse's would take its place.
+  // The declarant's file under another spelling ("./", a folder there and back, a link to its
+  // folder or to it) is the same file, whether it is there yet or not: the spouse's would take
+  // its place.
   const QFileInfo declarantFile(WithExtension(path)), spouseFile(spouse);
   if (QDir::cleanPath(spouse) == QDir::cleanPath(declarantFile.filePath()) ||
+      EntryOf(spouse) == EntryOf(declarantFile.filePath()) ||
       (declarantFile.exists() && spouseFile.exists() &&
        declarantFile.canonicalFilePath() == spouseFile.canonicalFilePath())) {
     ShowFilingMessage(this, platform::LoadString(kStrSameFileNames), false);

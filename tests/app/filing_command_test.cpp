@@ -35,6 +35,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "support/failing_renames.h"
 #include "support/sheet_codes.h"
 
 namespace apptest::wiring {
@@ -586,6 +587,118 @@ TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
   }
 }
 
+
+// A couple whose results are compensated, so that both spouses' returns are filed together (the
+// member dialog's "both spouses"), with nothing that stops the filing.
+void BothSpousesFileTogether(std::uint8_t* block) {
+  std::uint8_t* family = f100::record(block, f100::Family);
+  f100::family::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
+  for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) f100::family::NoAssignment(m).set(family, 1);
+  std::uint8_t* personal = f100::record(block, f100::Personal);
+  for (int m : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) f100::personal::communityCode(m).set(personal, "01");
+  DeclarantPaysSpouseIsRefunded(block);
+  f100::summary::SuspensionRequest.set(f100::record(block, f100::Summary), 1);
+  f100::summary::WaiverRequest.set(f100::record(block, f100::Summary), 1);
+  SpouseWaivesIntoAnAccount(block);
+}
+
+// Text typed into a field of the filing dialog, over what it held.
+void TypeInto(QDialog& d, int id, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(&d, id));
+  ASSERT_TRUE(edit && edit->isVisible() && edit->isEnabled()) << id;
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+// The filing dialog of both spouses' files answered as a user does: the folder, the declarant's
+// name and the spouse's typed, no paper copy, Aceptar.
+int BothFilesNamed(QDialog& d, const QString& folder, const QString& declarant, const QString& spouse) {
+  auto& files = dynamic_cast<forms::CDlgInternet&>(d);
+  files.show();
+  TypeInto(d, forms::kFolderEdit, folder);
+  TypeInto(d, forms::kFileNameEdit, declarant);
+  TypeInto(d, forms::kSpouseEdit, spouse);
+  if (auto* paper = qobject_cast<QAbstractButton*>(files.GetDlgItem(forms::kPrintCopyCheck)); paper && paper->isChecked())
+    paper->click();
+  qobject_cast<QAbstractButton*>(files.GetDlgItem(ui::IDOK))->click();
+  return files.result();
+}
+
+// Both spouses filed together for the first time, into a folder beside which a link leads to it:
+// the spouse's name typed as a road through the link to the declarant's name is refused in the
+// filing dialog, which stays; a name of its own then gives two files, each spouse's own.
+TEST_F(FilingChoices, BothSpousesFilesNeverTakeOneNameOnAFirstFiling) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(BothSpousesFileTogether);
+  const std::filesystem::path out = data.Path() / "out";
+  std::filesystem::create_directories(out);
+  std::filesystem::create_directory_symlink("out", data.Path() / "alias");
+  bool refused = false;
+  ChoiceRun filed;
+  script.push_back(MemberTicked(6));
+  script.push_back(ToTheEnd(filed, "", [&](QDialog& d) -> int {
+    auto& files = dynamic_cast<forms::CDlgInternet&>(d);
+    const QString folder = QString::fromStdString(out.string());
+    const std::size_t told = messages.size();
+    BothFilesNamed(d, folder, QStringLiteral("12345678.100"), QStringLiteral("../alias/12345678.100"));
+    refused = files.isVisible() && messages.size() == told + 1 &&
+              messages.back().text == platform::LoadString(forms::kStrSameFileNames);
+    const int result = BothFilesNamed(d, folder, QStringLiteral("12345678.100"), QStringLiteral("../alias/87654321.100"));
+    EXPECT_FALSE(files.isVisible());
+    files.hide();
+    return result;
+  }));
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  EXPECT_TRUE(filed.reachedEnd) << filed.Told();
+  EXPECT_TRUE(refused) << "the spouse's name leads to the declarant's";
+  const std::string declarant = ReadText((out / "12345678.100").string());
+  const std::string spouse = ReadText((out / "87654321.100").string());
+  EXPECT_EQ(declarant.substr(0, 5), "<T100");
+  EXPECT_EQ(spouse.substr(0, 5), "<T100");
+  EXPECT_NE(declarant, spouse) << "each spouse's own return";
+}
+
+// Both spouses filed over an earlier declarant's file into a folder whose renames fail once the
+// declarant's file is in place (a network share dropping): the spouse's file cannot take its name,
+// and the earlier file cannot go back to its own. It is never deleted: it stays where it was kept,
+// and the user is told where; the new declarant's file does not stay alone at its name.
+TEST_F(FilingChoices, AnEarlierFileThatCannotBePutBackIsKeptAndTheUserToldWhere) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(BothSpousesFileTogether);
+  const std::filesystem::path out = data.Path() / "out";
+  std::filesystem::create_directories(out);
+  const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
+  std::ofstream(declarant) << "the earlier declaration";
+  // "Replace the file that is there?": yes.
+  answers.plainAnswer = [](const PlainMessage& m) { return m.buttons == PlainButtons::YesNo ? kPlainYes : kPlainOk; };
+  int ontoDeclarant = 0;
+  const qxtest::FailingRenames failing(
+      [&](std::string_view to) { return to == spouse || (to == declarant && ++ontoDeclarant > 1); });
+  ChoiceRun filed;
+  script.push_back(MemberTicked(6));
+  script.push_back(ToTheEnd(filed, "", [&](QDialog& d) {
+    const int result = BothFilesNamed(d, QString::fromStdString(out.string()), QStringLiteral("12345678.100"),
+                                      QStringLiteral("87654321.100"));
+    d.hide();
+    return result;
+  }));
+  messages.clear();
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  EXPECT_TRUE(filed.reachedEnd) << filed.Told();
+  EXPECT_GE(ontoDeclarant, 2) << "the declarant's file was placed, then the earlier one asked back";
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(out)) left.push_back(e.path());
+  ASSERT_EQ(left.size(), 1u) << "only the earlier file, where it was kept: " << ::testing::PrintToString(left);
+  EXPECT_EQ(ReadText(left[0].string()), "the earlier declaration");
+  ASSERT_FALSE(messages.empty());
+  const QString where = platform::LoadString(app::kStrEarlierFileKept).arg(QString::fromStdString(declarant),
+                                                        QString::fromStdString(left[0].string()));
+  EXPECT_TRUE(messages.back().text.endsWith(where)) << messages.back().text.toStdString();
+  EXPECT_EQ(messages.back().icon, app::kIconWarning);
+}
 
 // The payment document of one member's individual return, as the filing file carries it: the
 // first account's twenty digits (the refund's account for a refund) and the refund without an

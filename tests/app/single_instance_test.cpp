@@ -772,21 +772,36 @@ TEST(SingleInstance, SilentPeersAreDroppedAndNeitherStopTheHandOverNorKeepTheThr
 
 namespace {
 
-// A lock that cannot be taken (a folder or a link where the lock file goes) does not keep the
-// program from starting: it says so, in the user's language, and opens the store; a later start
-// still reaches it.
-TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
+// Whether a copy holds the lock file at `lock`.
+bool Held(const std::filesystem::path& lock) {
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) ::close(fd);
+  return held;
+}
+
+// What stands at the lock's name that no copy can hold (a link, to a file or to nowhere, a pipe) is
+// replaced by a lock: the start runs guarded, says nothing, and a later start reaches it. A folder
+// there is someone's and stays: the start says which file is in its way, in the user's language,
+// and does not open the store beside a copy it could not see.
+TEST_F(AppTest, WhatStandsAtTheLocksNameIsReplacedOrTheStartRefused) {
   struct Case {
     const char* what;
     char language;
     std::function<void(const std::filesystem::path& lock)> block;
+    bool replaced;
   } const cases[] = {
-      {"a folder", 'e', [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }},
-      {"a link", 'c',
+      {"a folder", 'e', [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }, false},
+      {"a link to a file", 'c',
        [this](const std::filesystem::path& lock) {
          std::ofstream(config.Path() / "elsewhere") << "";
          std::filesystem::create_symlink(config.Path() / "elsewhere", lock);
-       }},
+       },
+       true},
+      {"a link to nowhere", 'g',
+       [this](const std::filesystem::path& lock) { std::filesystem::create_symlink(config.Path() / "nowhere", lock); },
+       true},
+      {"a pipe", 'v', [](const std::filesystem::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -797,33 +812,29 @@ TEST_F(AppTest, AStartWhoseLockCannotBeTakenSaysSoAndRuns) {
     messages.clear();
     app::AppOptions o = Options();
     app::CRentaApp& first = MakeApp(o);
-    ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.front().text.toStdString(),
-              app::Text(app::kStrNoLock, c.language)
-                  .arg(QString::fromStdString(data.Str() + SingleInstance::kLockFileName))
-                  .toStdString());
-    EXPECT_EQ(messages.front().icon, app::kIconWarning);
-    EXPECT_TRUE(first.Databases().Declarations().IsOpen());
-    ASSERT_NE(first.MainFrame(), nullptr);
-    EXPECT_TRUE(first.MainFrame()->isVisible());
-
-    int activations = 0;
-    QObject::connect(first.Instance(), &SingleInstance::activationRequested, [&] { ++activations; });
-    app::CRentaApp& second = MakeApp(o);
-    EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; }));
+    if (!c.replaced) {
+      EXPECT_EQ(first.InitInstance(), app::CRentaApp::Start::Failed);
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages.front().text.toStdString(),
+                app::Text(app::kStrLockInTheWay, c.language).arg(QString::fromStdString(lock.string())).toStdString());
+      EXPECT_EQ(messages.front().icon, app::kIconStop);
+      EXPECT_FALSE(first.Databases().Declarations().IsOpen());
+      EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(lock)));
+    } else {
+      ASSERT_EQ(first.InitInstance(), app::CRentaApp::Start::Running);
+      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+      EXPECT_TRUE(first.Databases().Declarations().IsOpen());
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+      EXPECT_TRUE(Held(lock));
+      int activations = 0;
+      QObject::connect(first.Instance(), &SingleInstance::activationRequested, [&] { ++activations; });
+      app::CRentaApp& second = MakeApp(o);
+      EXPECT_EQ(second.InitInstance(), app::CRentaApp::Start::HandedOver);
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return activations == 1; }));
+    }
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
   }
-}
-
-// Whether a copy holds the lock file at `lock`.
-bool Held(const std::filesystem::path& lock) {
-  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  if (fd >= 0) ::close(fd);
-  return held;
 }
 
 // A lock file of the user's with a second name (a copy of the declarations folder made with
@@ -1064,6 +1075,105 @@ TEST_F(TwoMembersTest, TheSecondMembersStartNeverRunsBesideTheFirstWhateverNames
       EXPECT_EQ(messages.back().text, app::Text(app::kStrNoHandOver, 'e'));
       EXPECT_TRUE(first->Databases().Declarations().IsOpen());
       EXPECT_TRUE(Held(Lock()));
+      EndAll();
+    }
+}
+
+// A journal an earlier version of Ana's left beside the group's store for Ana alone keeps Bea's saves
+// from the store: each save is refused, and Bea is told which file stops it, in her language; the
+// store keeps what it had. Once Ana has it out of the way, Bea saves.
+TEST_F(TwoMembersTest, AJournalBesideTheStoreThatAMemberMayNotOpenIsNamedWhenItStopsASave) {
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  const std::string journal = Store() + "-journal";
+  std::ofstream(journal) << "";
+  ASSERT_EQ(::chown(journal.c_str(), kAna, kAna), 0);
+  ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Idioma]\nIdiomaV=g\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" +
+               shared.Str() + "\n");
+  app::CRentaApp* bea = nullptr;
+  ASSERT_EQ(StartAs(kBea, &bea), app::CRentaApp::Start::Running);
+  const QString named = app::Text(app::kStrFileUnusable, 'g').arg(QString::fromStdString(journal));
+  {
+    ThreadUser as(kBea, kGroup);
+    store::DeclarationStore declarations(bea->Databases().Declarations());
+    messages.clear();
+    EXPECT_FALSE(declarations.Create("ALTA DE BEA", store::kKindForm100));
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const app::ShellMessage& m) { return m.text == named; }));
+    EXPECT_FALSE(declarations.Exists("ALTA DE BEA"));
+    ASSERT_EQ(::unlink(journal.c_str()), 0) << "Ana has it out of the way";
+    EXPECT_TRUE(declarations.Create("ALTA DE BEA", store::kKindForm100));
+  }
+  EndAll();
+}
+
+// Whatever Ana left at the lock's name that Bea can neither open nor lock (a lock of an earlier
+// version made for Ana alone, one an earlier version of Ana's still holds, a link to nowhere, a
+// pipe, a folder), two copies never run on the store, whichever of them starts, in a folder of the
+// group's with or without its set-group or sticky bit: Bea's start replaces it where the folder
+// lets her, or refuses and names it; Ana's, and Bea's after it, then find the lock of whoever runs.
+TEST_F(TwoMembersTest, NothingAtTheLocksNameLetsTwoCopiesRun) {
+  enum class Left { PrivateLock, HeldPrivateLock, LinkToNowhere, Pipe, Folder };
+  const struct {
+    const char* what;
+    Left left;
+  } cases[] = {{"Ana's private lock of an earlier version", Left::PrivateLock},
+               {"Ana's private lock that an earlier version of hers holds", Left::HeldPrivateLock},
+               {"a link to nowhere of Ana's", Left::LinkToNowhere},
+               {"a pipe of Ana's", Left::Pipe},
+               {"a folder of Ana's", Left::Folder}};
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  for (const mode_t folder : {mode_t{0770}, mode_t{01770}, mode_t{02770}})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", folder " + QString::number(folder, 8).toStdString());
+      ASSERT_EQ(::chmod(shared.Path().c_str(), folder), 0);
+      std::filesystem::remove_all(Lock());
+      switch (c.left) {
+        case Left::PrivateLock:
+        case Left::HeldPrivateLock: std::ofstream(Lock()) << ""; break;
+        case Left::LinkToNowhere: std::filesystem::create_symlink(shared.Str() + "nada", Lock()); break;
+        case Left::Pipe: ASSERT_EQ(::mkfifo(Lock().c_str(), 0600), 0); break;
+        case Left::Folder: std::filesystem::create_directory(Lock()); break;
+      }
+      ASSERT_EQ(::lchown(Lock().c_str(), kAna, kAna), 0);
+      if (c.left != Left::LinkToNowhere) {
+        ASSERT_EQ(::chmod(Lock().c_str(), c.left == Left::Folder ? 0700 : 0600), 0);
+      }
+      std::optional<HeldLock> earlier;
+      if (c.left == Left::HeldPrivateLock) earlier.emplace(Lock());
+      // Whoever runs, at each start: never two.
+      std::vector<app::CRentaApp*> running;
+      const auto start = [&](uid_t member) {
+        app::CRentaApp* a = nullptr;
+        const app::CRentaApp::Start s = StartAs(member, &a);
+        if (s == app::CRentaApp::Start::Running) running.push_back(a);
+        EXPECT_EQ(s == app::CRentaApp::Start::Running, a && a->Databases().Declarations().IsOpen());
+        return s;
+      };
+      messages.clear();
+      const app::CRentaApp::Start bea = start(kBea);
+      // Bea's start replaced what no copy holds where the folder let her.
+      const bool replaceable = (c.left == Left::LinkToNowhere || c.left == Left::Pipe) && !(folder & S_ISVTX);
+      EXPECT_EQ(bea, replaceable ? app::CRentaApp::Start::Running : app::CRentaApp::Start::Failed);
+      if (bea == app::CRentaApp::Start::Running) {
+        EXPECT_TRUE(Held(Lock()));
+        struct stat st {};
+        ASSERT_EQ(::lstat(Lock().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_gid, kGroup);
+        EXPECT_EQ(st.st_mode & 0777, 0660u);
+      } else {
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().text, app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock())));
+      }
+      start(kAna);
+      start(kBea);
+      EXPECT_LE(running.size(), 1u);
+      if (c.left == Left::HeldPrivateLock) {
+        EXPECT_TRUE(running.empty()) << "an earlier version's copy holds the store";
+      }
+      earlier.reset();
       EndAll();
     }
 }

@@ -246,6 +246,36 @@ TEST_F(WiringTest, AMaxDeclarPastItsRangeLetsLastYearsDeclarationsImport) {
   }
 }
 
+// A profile's MaxDeclar below zero allows no declaration: confirming last year's declarations is
+// refused with the store-full message and that limit, nothing is imported, and the dialog stays
+// for the user to cancel.
+TEST_F(WiringTest, ANegativeMaxDeclarImportsNothingAndTheDialogStays) {
+  WriteProfile("[Parametros]\nMaxDeclar=-3\n");
+  script.push_back(Cancel());
+  Start();
+  const std::string path = data.Str() + "DatRed2002.db";
+  ASSERT_TRUE(storetest::WriteLastYearStore(path, LastYearRows(2, "printf('D%02d', i)")));
+  script.push_back(FileChosen(path));
+  bool stayed = false;
+  script.push_back([&](QDialog& d) {
+    auto& dlg = dynamic_cast<ui::store_dlg::CImportacionPatrimonioDlg&>(d);
+    dlg.show();
+    dlg.List()->item(0)->setSelected(true);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    stayed = dlg.isVisible() && dlg.result() != QDialog::Accepted;
+    auto* cancel = qobject_cast<QAbstractButton*>(ui::FindControl(&dlg, ui::IDCANCEL));
+    EXPECT_TRUE(cancel && cancel->isVisible());
+    if (cancel) QTest::mouseClick(cancel, Qt::LeftButton);
+    return dlg.result();
+  });
+  messages.clear();
+  Trigger(ID_IMPORT_LAST_YEAR);
+  EXPECT_TRUE(stayed) << "the dialog closed though nothing was imported";
+  EXPECT_TRUE(StoredKeys().empty());
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.toStdString(), store::StoreFullText(-3));
+}
+
 // Last year's store as a crash left it, with the journal of a transaction never committed whose
 // changes had already reached the file: the list holds exactly the declarations it committed, one
 // of them imports, and nothing is written beside the store.

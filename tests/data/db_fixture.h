@@ -24,9 +24,13 @@ struct CapturingReporter : db::ErrorReporter {
   std::vector<db::DbError> errors;
   int seriousWrites = 0;
   std::vector<std::string> inTheWay;
+  std::vector<db::BesideFault> why;  // of each file in the way
   void Report(const db::DbError& e) override { errors.push_back(e); }
   void SeriousWriteFailure() override { ++seriousWrites; }
-  void FileInTheWay(const std::string& path) override { inTheWay.push_back(path); }
+  void FileInTheWay(const std::string& path, db::BesideFault fault) override {
+    inTheWay.push_back(path);
+    why.push_back(fault);
+  }
 };
 
 class TempDir {

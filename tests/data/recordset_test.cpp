@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -768,6 +770,156 @@ TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMe
       EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] { return save(nullptr); }));
     }
   ASSERT_TRUE(conn.Open(path));
+}
+
+// A member of the store's group puts a second name of the store at the name of its journal, its log
+// or its log's index at the moment another member's save makes or opens that file (before it
+// makes it, or replacing what it made before it opens it), round after round, in shared folders
+// with and without the set-group and sticky bits. The store stays whole every round: the save
+// either goes through or fails naming the planted file, and the store keeps its rows and its
+// integrity.
+TEST_F(CompactTest, ASecondNameOfTheStorePlantedWhileAMemberSavesLeavesItWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up three users of one group needs root";
+  constexpr uid_t kPlanter = 61141, kOwner = 61142, kMember = 61143;
+  constexpr gid_t kShared = 61140;
+  const std::string path = conn.Path();
+  conn.Close();
+  const std::string original = CompactTest::Bytes(path);
+  const std::vector<std::uint8_t> kept(db::kForm100BlockBytes, 0x6B), saved(db::kForm100BlockBytes, 0x33);
+  const struct {
+    const char* what;
+    const char* suffix;
+    bool wal;
+  } kinds[] = {{"journal", "-journal", false}, {"log", "-wal", true}, {"log index", "-shm", true}};
+  constexpr int kRounds = 6;
+  for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}, mode_t{02770}})
+    for (const auto& k : kinds) {
+      const std::string planted = path + k.suffix;
+      int plantings = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        char folder[8];
+        std::snprintf(folder, sizeof folder, "%o", static_cast<unsigned>(folderMode));
+        SCOPED_TRACE(std::string(k.what) + ", folder " + folder + ", round " + std::to_string(round));
+        ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+        for (const char* beside : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + beside);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+        if (k.wal) {
+          sqlite3* h = nullptr;
+          ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+          ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+          sqlite3_close(h);
+        }
+        ASSERT_EQ(::chown(path.c_str(), kOwner, kShared), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        // The planter, a process of its own, plants when the member's save asks it to: each round
+        // at another of the moments that save looks at the name.
+        int ask[2], done[2];
+        ASSERT_EQ(::pipe(ask), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t planter = ::fork();
+        if (planter == 0) {  // system calls only
+          ::close(ask[1]);
+          ::close(done[0]);
+          if (::setgroups(1, &kShared) != 0 || ::setgid(kShared) != 0 || ::setuid(kPlanter) != 0) ::_exit(2);
+          char request = 0;
+          while (::read(ask[0], &request, 1) == 1) {
+            // Where the folder lets the planter, what the member made is replaced; elsewhere the
+            // name is taken while it is free.
+            const std::string aside = planted + ".aside";
+            const bool made = ::link(path.c_str(), aside.c_str()) == 0 && ::rename(aside.c_str(), planted.c_str()) == 0;
+            ::unlink(aside.c_str());
+            const char answer = made || ::link(path.c_str(), planted.c_str()) == 0 ? 'p' : 'n';
+            if (::write(done[1], &answer, 1) != 1) break;
+          }
+          ::_exit(0);
+        }
+        ::close(ask[0]);
+        ::close(done[1]);
+        int moment = 0;
+        db::OnBesideFileNamed([&](const std::string& name) {
+          if (name != planted || moment++ != round % 2) return;
+          // Waits for the planter's answer: the save goes on once the name holds what it planted.
+          char answer = 0;
+          const bool answered = ::write(ask[1], "p", 1) == 1 && ::read(done[0], &answer, 1) == 1;
+          static_cast<void>(answered);
+        });
+        // 0: saved; 1: refused, naming the planted file; anything else: neither.
+        const pid_t member = ::fork();
+        if (member == 0) {
+          if (::setgroups(1, &kShared) != 0 || ::setgid(kShared) != 0 || ::setuid(kMember) != 0) ::_exit(3);
+          dbtest::CapturingReporter told;
+          db::CAdoConnection c;
+          c.SetReporter(&told);
+          CAdoRecordset rs;
+          if (c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) && rs.SetBlob("DATOS", saved))
+            ::_exit(0);
+          ::_exit(std::find(told.inTheWay.begin(), told.inTheWay.end(), planted) != told.inTheWay.end() ? 1 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(member, &status, 0), member);
+        db::OnBesideFileNamed({});
+        ::close(ask[1]);
+        ::close(done[0]);
+        ::waitpid(planter, nullptr, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << WEXITSTATUS(status);
+        struct stat at {}, store {};
+        ASSERT_EQ(::stat(path.c_str(), &store), 0);
+        if (::lstat(planted.c_str(), &at) == 0 && at.st_ino == store.st_ino) {
+          ++plantings;
+          ASSERT_EQ(::unlink(planted.c_str()), 0);
+        }
+        ASSERT_TRUE(conn.Open(path));
+        EXPECT_TRUE(Intact(conn));
+        const std::vector<std::uint8_t> block = ReadBlock(conn, "CONSERVAR");
+        EXPECT_TRUE(block == kept || (WEXITSTATUS(status) == 0 && block == saved)) << "the store lost its row";
+        conn.Close();
+      }
+      EXPECT_GT(plantings, 0) << k.what << ": the planter never got the name";
+    }
+  for (const char* beside : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + beside);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+  ASSERT_TRUE(conn.Open(path));
+}
+
+// A file at the journal's name this member may not read (another member's empty journal of an
+// earlier version made for its owner alone, or one holding anything) stops the save: the store
+// stays whole, and the member is told which file it is and that it cannot be opened.
+TEST_F(CompactTest, AJournalTheMemberMayNotOpenIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up two users of one group needs root";
+  constexpr uid_t kEarlier = 61151, kMember = 61152;
+  constexpr gid_t kShared = 61150, kEarliersOwn = 61151;
+  const std::string path = conn.Path(), journal = path + "-journal";
+  conn.Close();
+  ASSERT_EQ(::chown(dir.Path().c_str(), 0, kShared), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0770), 0);
+  ASSERT_EQ(::chown(path.c_str(), kMember, kShared), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  const std::string before = CompactTest::Bytes(path);
+  for (const char* content : {"", "\x13\x37 random bytes"}) {
+    SCOPED_TRACE(std::string("a journal of ") + std::to_string(std::strlen(content)) + " bytes");
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << content;
+    ASSERT_EQ(::chown(journal.c_str(), kEarlier, kEarliersOwn), 0);
+    ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
+    EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] {
+      dbtest::CapturingReporter told;
+      db::CAdoConnection c;
+      c.SetReporter(&told);
+      CAdoRecordset rs;
+      const bool savedAnyway = c.Open(path) && rs.Open("DATOSDEC", &c, Filter::Eq("CLAVE", "CONSERVAR")) &&
+                               rs.SetBlob("DATOS", std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x33));
+      return !savedAnyway && told.inTheWay == std::vector<std::string>{journal} &&
+             told.why == std::vector<db::BesideFault>{db::BesideFault::Unusable};
+    }));
+    EXPECT_TRUE(CompactTest::Bytes(path) == before) << "the store changed";
+    struct stat st {};
+    ASSERT_EQ(::stat(journal.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kEarlier) << "the journal was left as it is";
+    std::filesystem::remove(journal);
+  }
+  ASSERT_TRUE(conn.Open(path));
+  ExpectIntact();
 }
 
 // The bytes of a foreign file read are bounded as its reader sets them: a file one byte over

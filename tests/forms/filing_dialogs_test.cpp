@@ -245,6 +245,38 @@ TEST_F(InternetDlg, RemoteModeOffersNoImmediateFiling) {
   EXPECT_EQ(dlg.immediateFiling, 0);
 }
 
+// Both spouses filed for the first time: nothing is at either name yet, and the spouse's name
+// leads to the declarant's through a link to its folder (or back into it): refused, the dialog
+// stays, and nothing is chosen. A name of its own is taken.
+TEST_F(InternetDlg, ASpouseNameLeadingToTheDeclarantsOnAFirstFilingIsRefused) {
+  std::filesystem::create_directories(dir.Path() / "out");
+  std::filesystem::create_directory_symlink("out", dir.Path() / "alias");
+  const QString out = Folder() + "out";
+  for (const char* spouseName : {"../alias/12345678.100", "../out/12345678", "../alias/./12345678"}) {
+    SCOPED_TRACE(spouseName);
+    messages.shown.clear();
+    forms::CDlgInternet dlg("100", "12345678", out);
+    dlg.SetSpouseFileName("87654321");
+    dlg.show();
+    auto* spouse = qobject_cast<QLineEdit*>(dlg.GetDlgItem(forms::kSpouseEdit));
+    ASSERT_TRUE(spouse && spouse->isVisible());
+    spouse->clear();
+    QTest::keyClicks(spouse, spouseName);
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ui::IDOK))->click();
+    EXPECT_TRUE(dlg.isVisible()) << "the dialog stays to mend the name";
+    EXPECT_EQ(messages.shown, (std::vector<QString>{platform::LoadString(forms::kStrSameFileNames)}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out" / "12345678.100"));
+
+    spouse->clear();
+    QTest::keyClicks(spouse, "../alias/87654321");
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ui::IDOK))->click();
+    EXPECT_EQ(dlg.result(), ui::IDOK);
+    EXPECT_EQ(dlg.GetPathName(), out + "/12345678.100");
+    EXPECT_TRUE(dlg.TakeSpouseFile());
+    EXPECT_EQ(dlg.GetPathName(), out + "/../alias/87654321.100");
+  }
+}
+
 TEST_F(InternetDlg, SpouseFile) {
   forms::CDlgInternet dlg("100", "12345678", Folder());
   dlg.SetSpouseFileName("87654321");

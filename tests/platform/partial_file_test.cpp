@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/partial_file.h"
+#include "support/failing_renames.h"
 
 namespace {
 
@@ -242,6 +243,85 @@ TEST_F(PartialFiles, FilesMovedTogetherTakeTheirNamesAllOrNone) {
       }
     }
   }
+}
+
+// Two files of one group named by two roads to one entry of a folder (a relative road, a link to
+// the folder, a "./"): neither takes the name, whether a file stood there or not, and the folder
+// keeps what it held.
+TEST_F(PartialFiles, TwoNamesOfOneEntryAreRefusedAndWhatStoodThereStays) {
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const char* second : {"../alias/12345678.100", "alias/12345678.100", "out/./12345678.100"})
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(second) + (earlier ? ", an earlier file there" : ", a first filing"));
+      fs::remove_all(dir);
+      fs::create_directories(dir / "out");
+      fs::create_directory_symlink("out", dir / "alias");
+      const fs::path first = dir / "out" / "12345678.100";
+      if (earlier) std::ofstream(first) << "earlier";
+      const fs::path other = fs::path(second).begin()->string() == ".." ? dir / "out" / second : dir / second;
+      {
+        platform::PartialFile a(first.string()), b(other.string());
+        ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+        std::ofstream(a.OpenName()) << "declarant";
+        std::ofstream(b.OpenName()) << "spouse";
+        const platform::Placement files[] = {{&a, first.string()}, {&b, other.string()}};
+        int error = 0;
+        EXPECT_FALSE(platform::MoveIntoPlaceTogether(files, &error));
+        EXPECT_EQ(error, platform::kSameEntry);
+      }
+      std::vector<std::string> left;
+      for (const auto& e : fs::directory_iterator(dir / "out")) left.push_back(e.path().filename().string());
+      EXPECT_EQ(left, earlier ? std::vector<std::string>{"12345678.100"} : std::vector<std::string>{});
+      if (earlier) {
+        EXPECT_EQ(read(first), "earlier");
+      }
+    }
+}
+
+// A group that cannot be placed puts back what stood at the names it took; when that rename fails
+// too (a network share gone), the earlier file is never removed: it stays where it was kept, and
+// the caller learns where; the new file goes from its name, so that nothing of the group is left.
+TEST_F(PartialFiles, AnEarlierFileThatCannotBePutBackStaysWhereItWasKept) {
+  const fs::path first = dir / "declarante.100", second = dir / "conyuge.100";
+  std::ofstream(first) << "earlier";
+  ::chmod(first.c_str(), 0640);
+  int ontoFirst = 0;
+  // The first file takes its name; the second cannot, and neither can the earlier file again.
+  const qxtest::FailingRenames failing([&](std::string_view to) {
+    if (to == second.string()) return true;
+    return to == first.string() && ++ontoFirst > 1;
+  });
+  std::vector<platform::KeptAt> kept;
+  {
+    platform::PartialFile a(first.string()), b(second.string());
+    ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+    std::ofstream(a.OpenName()) << "new first";
+    std::ofstream(b.OpenName()) << "new second";
+    const platform::Placement files[] = {{&a, first.string()}, {&b, second.string()}};
+    int error = 0;
+    EXPECT_FALSE(platform::MoveIntoPlaceTogether(files, &error, &kept));
+    EXPECT_EQ(error, EIO);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].finalPath, first.string());
+  EXPECT_EQ(fs::path(kept[0].keptPath).parent_path(), dir);
+  std::ifstream in(kept[0].keptPath);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+  struct stat st {};
+  ASSERT_EQ(::stat(kept[0].keptPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(first))) << "the new file left alone at its name";
+  EXPECT_EQ(Names(), std::vector<std::string>{fs::path(kept[0].keptPath).filename().string()});
+  // No clearing of leftovers takes it, however long its process has ended.
+  const std::string ended = std::to_string(EndedProcess());
+  const fs::path killed = dir / (".qx-" + ended + "-9f0c2ab4e1d3.kept");
+  fs::copy_file(kept[0].keptPath, killed);
+  fs::last_write_time(killed, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(platform::RemoveLeftovers(dir.string()), 0);
+  EXPECT_TRUE(fs::exists(killed));
 }
 
 }  // namespace
