@@ -360,7 +360,7 @@ TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
   // Boxes with an annex record, by page code.
   const std::map<int, int> kAnnexBoxes = {
       {201, 15}, {202, 26}, {203, 12}, {204, 16}, {205, 30}, {206, 16}, {207, 31}, {208, 14}, {209, 5},
-      {210, 15}, {211, 9},  {212, 9},  {214, 12}, {215, 74}, {216, 42}, {301, 2},  {310, 2}};
+      {210, 15}, {211, 9},  {212, 9},  {214, 12}, {215, 74}, {216, 42}, {301, 2},  {310, 3}};
   // Of them, those whose record a box editor of the page reads without a dialog: the module and
   // product values of the activity rows (4, 5), the class code of the transferred items (7, 8);
   // on form 714 box 32 of the representative's address, given an empty record that no dialog reads.
