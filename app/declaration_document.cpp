@@ -143,6 +143,7 @@ CDeclarationDocument::CDeclarationDocument(DocumentServices& services, int kindB
   doc_ = &session_->Document();
   renta_ = session_->Renta();
   checkState_.declaration = doc_->Declaration();
+  checkState_.local = services_.shell.LocalDatabase();
   const std::string zoom = services_.shell.ZoomText().trimmed().toStdString();
   double z = 1.0;
   std::from_chars(zoom.data(), zoom.data() + zoom.size(), z);

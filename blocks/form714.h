@@ -59,8 +59,8 @@ inline constexpr blocks::U8 RealObligation{81};
 inline constexpr blocks::U8 PersonalObligation{82};
 inline constexpr blocks::Text ResidenceCountry{83, 3};
 inline constexpr blocks::Text StreetKind{141, 3};
-inline constexpr blocks::Text Town{230, 20};
-inline constexpr blocks::Text Province{250, 6};
+inline constexpr blocks::Text Province{230, 20};  // the name, as typed (page 1's box shows 14)
+inline constexpr blocks::Text PostalCode{250, 6};
 // The time of the day to call: morning, evening.
 inline constexpr blocks::U8 CallMorning{256};
 inline constexpr blocks::U8 CallEvening{257};

@@ -14,6 +14,10 @@
 #include "data/doc/overflow_warning.h"
 #include "data/doc/declaration_ref.h"
 
+namespace db {
+class CAdoConnection;
+}
+
 namespace checks {
 
 enum DeclarationKind : int { kForm100 = 2, kForm714 = 3 };
@@ -34,6 +38,7 @@ struct DocumentState {
   bool joint = false;  // the joint-declaration flag
   char language = 'E';  // interface language letter
   doc::DeclarationRef declaration;  // none: no member shown, no household
+  db::CAdoConnection* local = nullptr;  // the shipped tables (the provinces' names); none: not read
 };
 
 class CFieldCheck {

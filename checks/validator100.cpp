@@ -62,6 +62,8 @@ struct Blk {
 
 size_t um(int m) { return static_cast<size_t>(m); }
 
+constexpr int kOrd001ProvinceBox = 12;  // page 1's box of the member's province
+
 // Row areas of Form100Data, from the layouts of the records that hold them.
 struct Rows {
   size_t start, count, size;
@@ -424,6 +426,8 @@ void CValidator100::Section1(int m) {
 
   if (B.empty(1058 + 20 * um(m))) Report("WIN016", 1, 5, 1, m, Counted::AsWarning);
   else if (B.empty(1060 + 3 * um(m)) && B.empty(1344 + 14 * um(m))) Report("WIN019", 1, 5, 1, m, Counted::AsWarning);
+  // A province the filing's look-up does not know would reach the tax office as province "00".
+  if (UnknownProvince(B.t(1344 + 14 * um(m), 14))) Report("100R159", 1, kOrd001ProvinceBox - 1, 1, m);
 
   bool r15 = m <= 3 && spouse && B.empty(1853 + 20 * um(m));
   bool r16 = !r15 && B.empty(1855 + 3 * um(m)) && m <= 3 && spouse && B.empty(2139 + 14 * um(m));

@@ -27,6 +27,7 @@ namespace personal {
 using f714::personal::CopyResult;
 using f714::personal::GivenName;
 using f714::personal::Nif;
+using f714::personal::Province;
 using f714::personal::Surname1;
 constexpr blocks::U8 Representation = f714::liq::personal::ReducedLiquidation;  // 1, "x" or "X": a representative acts
 constexpr blocks::U8 NoAddress = f714::liq::personal::SecondOption;
@@ -59,6 +60,8 @@ constexpr blocks::F64 OtherFullQuota = f714::liq::OtherFullQuota;
 constexpr blocks::F64 PaidTax(int k) { return f714::liq::PaidTax(static_cast<std::size_t>(k), f714::liq::kPairStride); }
 }  // namespace summary
 }  // namespace v714
+
+constexpr int kPat001ProvinceBox = 16;  // page 1's box of the province's name
 
 bool emptyChar(unsigned char c) { return c == 0 || c == ' '; }
 
@@ -148,6 +151,8 @@ int CValidator714::Validate(int purpose, int member, int section) {
     Report("WIN018", 1, 7, 1, 2);
   if (rep == 0 && personal::NoAddress.get(P) == 0 && emptyChar(personal::AddressMark.get(P)) && !noStreet)
     Report("WIN019", 1, 7, 1, 2);
+  // A province the filing's look-up does not know would reach the tax office as province "00".
+  if (UnknownProvince(personal::Province.raw(P))) Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2);
   if (!writes.empty() && doc.edit)
     doc.edit([&writes](std::span<std::uint8_t> block) {
       for (const auto& [offset, bytes] : writes)

@@ -1,5 +1,9 @@
 #include "checks/validators.h"
 
+#include "checks/validation_helper.h"
+#include "data/util/utilities.h"
+#include "platform/cp1252.h"
+
 namespace checks {
 
 void CDeclarationValidator::Report(const std::string& code, int vista, int numcontr, int severity, int member,
@@ -13,6 +17,13 @@ void CDeclarationValidator::Begin() {
   highest_ = -1;
   // Rows of an earlier run that cannot be removed would be listed as this run's findings.
   if (!check_.ClearResults()) RaiseSeverity(1);
+}
+
+bool CDeclarationValidator::UnknownProvince(std::string_view text) const {
+  const DocumentState& doc = check_.Document();
+  const std::string_view name = util::UpToTerminator(text);
+  if (!doc.local || name.find_first_not_of(' ') == std::string_view::npos) return false;
+  return CUtilities::LookUpProvinceCode(*doc.local, platform::Cp1252ToUtf8(name)).empty();
 }
 
 }  // namespace checks

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "checks/field_check.h"
 
@@ -29,6 +30,9 @@ class CDeclarationValidator {
  protected:
   // Starts a run: nothing counted, the declaration's rows cleared.
   void Begin();
+  // Whether a province box's text (cp1252, up to its terminator) names no province the filing's
+  // look-up knows: it would be filed as province "00". An empty text, or no tables to read, is not.
+  bool UnknownProvince(std::string_view text) const;
   CFieldCheck& check_;
   int highest_ = -1;
 };

@@ -326,9 +326,9 @@ bool CDFTrabajo::OnSetActive() {
   return CTemplatePropPg::OnSetActive();
 }
 
-// A province the PROVINCE table does not know (an older spelling, another language's name) would
-// reach page 1 and be filed as province 00: the cell is emptied, so that the user chooses one in
-// the declaration, and told where.
+// A province the filing's look-up does not know (its older spellings and the other official
+// language's names it knows) would reach page 1 and stop the filing: the cell is emptied, so that
+// the user chooses one in the declaration, and told where.
 void CDFTrabajo::CheckProvince() {
   if (list_->rowCount() == 0 || !owner->Environment().local) return;
   const QString province = list_->Text(0, kDiProvinceColumn).trimmed();

@@ -153,6 +153,8 @@ void CUtilities::IncrementUsageCounters(db::CAdoConnection& declarations, int mo
 }
 
 std::string CUtilities::LookUpProvinceCode(db::CAdoConnection& local, std::string_view name) {
+  // A blank typed before the name is no part of it.
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
   // Fourteen characters, not bytes: an accented letter is two bytes of UTF-8.
   std::string cut;
   int chars = 0;
@@ -164,9 +166,21 @@ std::string CUtilities::LookUpProvinceCode(db::CAdoConnection& local, std::strin
   int length = 0;
   for (char c : cut) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   if (length < 4) return {};
-  db::CAdoRecordset rs;
+  // The names of the table and their other forms: every name that begins with the text must be of
+  // one province; a text that begins the names of two ("SANTA") names none.
   std::string code;
-  if (rs.Open("PROVINCE", &local, db::Filter::StartsWith("DESCRIPC", cut))) rs.GetText("CLAVE", code);
-  rs.Close();
-  return code.substr(0, 2);
+  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+    db::CAdoRecordset rs;
+    if (rs.Open(table, &local, db::Filter::StartsWith("DESCRIPC", cut))) {
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::string found;
+        rs.GetText("CLAVE", found);
+        found = found.substr(0, 2);
+        if (code.empty()) code = found;
+        else if (found != code) return {};
+      }
+    }
+    rs.Close();
+  }
+  return code;
 }

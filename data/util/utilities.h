@@ -60,8 +60,10 @@ class CUtilities {
   // count. Database errors are reported by the database layer; nothing is thrown.
   static void IncrementUsageCounters(db::CAdoConnection& declarations, int model, bool printed,
                                      bool internetFile, bool immediate);
-  // The two-character code of the first province whose name begins with `name` (UTF-8, cut to
-  // 14 characters, trailing blanks removed); "" for fewer than 4 characters or no match.
+  // The two-character code of the province whose name, or one of its other names (table
+  // PROVALIA: older spellings, the other official language's form), begins with `name` (UTF-8,
+  // leading and trailing blanks removed, cut to 14 characters); "" for fewer than 4 characters,
+  // no match, or a text that begins names of two provinces.
   static std::string LookUpProvinceCode(db::CAdoConnection& local, std::string_view name);
 
  private:

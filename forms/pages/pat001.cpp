@@ -22,8 +22,8 @@ namespace pat001_box = boxes::PAT001;
 
 namespace per = f714::personal;
 constexpr blocks::RecordDef kPat001P = f714::Personal;
-// The address the obligation marks blank: the street kind, the town and province.
-constexpr blocks::Text kAddress[] = {per::StreetKind, per::Town, per::Province};
+// The address the obligation marks blank: the street kind, the province and the postal code.
+constexpr blocks::Text kAddress[] = {per::StreetKind, per::Province, per::PostalCode};
 // The matrimonial regimes, one of three, with their marks from per::Regime on.
 constexpr int kRegimes[] = {pat001_box::GANANCIAL, pat001_box::SEPARACION, pat001_box::OTROREG};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";

@@ -15,18 +15,19 @@ constexpr blocks::RecordDef kS = f714::Summary, kP = f714::Personal;
 constexpr blocks::U8 NoExemptMinimum = f714::personal::RealObligation;
 // In the summary: the net wealth is the base the amount in Ceuta and Melilla may not exceed.
 constexpr blocks::F64 NetBase = f714::summary::NetWealth, CeutaMelilla{512};
-constexpr int kLockedWithoutMinimum[] = {PAT010::kQuotaLimit, PAT010::kTaxPaidAbroad};
+constexpr int kLockedWithoutMinimum[] = {PAT010::kQuotaLimit, PAT010::kIncomeTaxQuota, PAT010::kTaxPaidAbroad};
 constexpr int kIncomeTaxQuota = PAT010::kIncomeTaxQuota, kTaxPaidAbroad = PAT010::kTaxPaidAbroad,
               kCeutaMelillaBox = PAT010::kCeutaMelilla;
 constexpr int kCeutaMelillaText = 184;
 constexpr std::size_t kPaidPairsBytes = f714::liq::kPairStride * f714::liq::kPairs;
 static_assert(f714::liq::PaidTotal.off + 8 == f714::liq::PaidTax.off &&
               f714::liq::PaidTax.off + kPaidPairsBytes == f714::liq::BroughtValues.off);
-// The two amounts take input only with an exempt minimum.
+// The amounts of the quota limit and of the tax paid abroad take input only with an exempt minimum.
 bool Pat010HasExemptMinimum(const LockFacts& facts, std::string_view) {
   return facts.block.size() >= f714::kBlockSize && NoExemptMinimum.get(f714::record(facts.block.data(), kP)) == 0;
 }
-constexpr BoxLock kPat010Locks[] = {{{PAT010::kQuotaLimit, PAT010::kTaxPaidAbroad}, Pat010HasExemptMinimum}};
+constexpr BoxLock kPat010Locks[] = {
+    {{PAT010::kQuotaLimit, PAT010::kIncomeTaxQuota, PAT010::kTaxPaidAbroad}, Pat010HasExemptMinimum}};
 }  // namespace
 
 PAT010::PAT010() : CPageRules(kCode, {.locks = kPat010Locks}) {}
@@ -44,11 +45,13 @@ void PAT010::Bound(int /*rebind*/) {
                    .item1 = netWealth};
   }
   Boxes().LinkBox(kTaxPaidAbroad, &taxPaid_);
+  // The income-tax quota is the one the quota limit's inputs hold: its box opens them too.
   Boxes().LinkBox(kQuotaLimit, &quotaLimit_);
+  Boxes().LinkBox(kIncomeTaxQuota, &quotaLimit_);
 }
 
 void PAT010::Releasing() {
-  for (int p : {kTaxPaidAbroad, kQuotaLimit})
+  for (int p : {kTaxPaidAbroad, kQuotaLimit, kIncomeTaxQuota})
     if (CBoxField* box = Position(p)) box->option = nullptr;
   taxPaid_ = {};
   quotaLimit_ = {};
@@ -57,9 +60,14 @@ void PAT010::Releasing() {
 void PAT010::BeforeRepaint() {
   // The obligation may change on another page or in a dialog: the editor leaves the box its
   // lock closed.
-  const CBoxField* first = Position(kLockedWithoutMinimum[0]);
-  if (first && first->SoloLectur && Page().Editing() && Page().EditedBox() == kLockedWithoutMinimum[0] - 1)
-    Page().MoveToAdjacentBox(1);
+  if (!Page().Editing()) return;
+  for (int position : kLockedWithoutMinimum) {
+    const CBoxField* box = Position(position);
+    if (box && box->SoloLectur && Page().EditedBox() == position - 1) {
+      Page().MoveToAdjacentBox(1);
+      return;
+    }
+  }
 }
 
 void PAT010::Liquidate(int pass) {

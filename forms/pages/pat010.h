@@ -1,5 +1,5 @@
-// Form 714, page 10 (310): the liquidation. Two amounts cannot be typed while the declarant has no
-// exempt minimum; the amounts that feed the liquidation run it again as they are left, and the
+// Form 714, page 10 (310): the liquidation. Three amounts cannot be entered while the declarant has
+// no exempt minimum; the amounts that feed the liquidation run it again as they are left, and the
 // amount of the assets in Ceuta and Melilla may not exceed the taxable base.
 #pragma once
 
@@ -10,8 +10,9 @@
 namespace forms {
 
 // The liquidation's rules. The tax paid abroad opens its dialog on the three pairs of tax paid and
-// value, handing the net wealth along as the base; the income-tax base opens the quota limit on the
-// liquidation's income-tax inputs (+296 .. +367), with the net wealth too.
+// value, handing the net wealth along as the base; the income-tax base and the income-tax quota
+// open the quota limit on the liquidation's income-tax inputs (+296 .. +367), with the net wealth
+// too: the liquidation copies both boxes from those inputs.
 class PAT010 : public CPageRules {
  public:
   static constexpr int kCode = 310;

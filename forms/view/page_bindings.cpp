@@ -19,6 +19,7 @@
 #include "blocks/form100_p.h"
 #include "blocks/form100_q.h"
 #include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
 #include "forms/view/shown_fields.h"
@@ -490,6 +491,8 @@ constexpr ShownFieldEntry kShownFields[] = {
     {216, "DED15_1", Shows(sec_q::FirstList[14].deductionAt[0])},
     {216, "CAN02_1", kComputed},
     {216, "CAN13_1", Shows(sec_q::SecondList[12].deductionAt[0])},
+    // Form 714's income-tax quota: the quota the quota limit's inputs hold, from the filing mode on.
+    {310, "LIQ14", Shows(f714::liq::IncomeTaxQuota.off - f714::liq::IncomeTaxMode.off)},
 };
 
 // Whether `identifier` is the box `pattern` names, '#' standing for one digit.

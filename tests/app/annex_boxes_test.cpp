@@ -4,7 +4,10 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "annex/ceutamel_dlg.h"
@@ -35,7 +38,9 @@
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
 #include "wizards/vivienda.h"
+#include "support/focus_typist.h"
 #include "support/model_access.h"
 #include "support/wait.h"
 
@@ -355,7 +360,7 @@ TEST_F(WiringTest, EveryAnnexBoxOfBothFormsNamesADialogOfTheProgram) {
   // Boxes with an annex record, by page code.
   const std::map<int, int> kAnnexBoxes = {
       {201, 15}, {202, 26}, {203, 12}, {204, 16}, {205, 30}, {206, 16}, {207, 31}, {208, 14}, {209, 5},
-      {210, 15}, {211, 9},  {212, 9},  {214, 12}, {215, 74}, {216, 42}, {301, 2},  {310, 2}};
+      {210, 15}, {211, 9},  {212, 9},  {214, 12}, {215, 74}, {216, 42}, {301, 2},  {310, 3}};
   // Of them, those whose record a box editor of the page reads without a dialog: the module and
   // product values of the activity rows (4, 5); on form 714 box 32 of the representative's
   // address, given an empty record that no dialog reads.
@@ -507,6 +512,54 @@ TEST_F(WiringTest, TheWealthTaxIncomeBaseBoxOpensTheQuotaLimit) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(10, 310)}));
   forms::CFormView* page = Page();
   annexboxes::RoundTripThroughTheBox(page, Current()->Document(), {10, 11, 0, CPcuotintDlg::kBase});
+}
+
+// Form 714's income-tax quota (page 10, box 14) is what the liquidation copies from the quota
+// limit's inputs: a figure typed into it opens the quota limit with the figure in the quota's
+// field, and after OK the input holds it and the box shows it, through another calculation too.
+// Typed into a box of its own, the liquidation would put it back to what the inputs hold at Tab.
+TEST_F(WiringTest, AFigureTypedIntoTheWealthTaxIncomeTaxQuotaGoesToTheQuotaLimit) {
+  namespace liq = f714::liq;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), Writes("an income-tax base", [](std::uint8_t* block) {
+                     std::uint8_t* s = f714::record(block, f714::Summary);
+                     liq::IncomeTaxMode.set(s, 'I');
+                     liq::FirstIncomeBase.set(s, 30000.0);
+                   }),
+                   ShowPage(10, 310)}));
+  testfix::AnnounceAll(Current()->Document().Model());
+  ASSERT_TRUE(ClickBox(forms::PAT010::kIncomeTaxQuota));
+  bool opened = false;
+  QString shown;
+  // The figure typed at a person's pace; the dialog, once every key is in, read and closed with OK.
+  qxtest::FocusTypist typist(QStringLiteral("1500"));
+  QTimer answer;
+  answer.setInterval(0);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || !typist.Done()) return;
+    answer.stop();
+    opened = true;
+    auto* d = dynamic_cast<CPcuotintDlg*>(w);
+    EXPECT_NE(d, nullptr) << "the quota limit, not " << w->metaObject()->className();
+    if (!d) return static_cast<QDialog*>(w)->reject();
+    if (auto* quota = qobject_cast<QLineEdit*>(d->GetDlgItem(CPcuotintDlg::kQuota))) shown = quota->text();
+    d->Item<QAbstractButton>(ui::IDOK)->click();
+  });
+  answer.start();
+  const QPointer<CEditEx> editor = Page()->Editor();
+  ASSERT_TRUE(qxtest::WaitUntil(
+      [&] { return typist.Done() && opened && !QApplication::activeModalWidget(); },
+      [&] { return typist.Done() && !opened && !QApplication::activeModalWidget() && (!editor || !ui::OpeningPending(editor)); },
+      [&] {
+        const CBoxField* box = Page()->GetBox(forms::PAT010::kIncomeTaxQuota - 1);
+        return "no dialog opened; the box shows \"" + box->displayText.toStdString() + "\"";
+      }));
+  EXPECT_EQ(shown.remove(u'.').left(4), QStringLiteral("1500")) << "the figure in the quota's field";
+  const std::uint8_t* s = f714::record(Block(), f714::Summary);
+  EXPECT_DOUBLE_EQ(liq::IncomeTaxQuota.get(s), 1500.0) << "the quota limit's input";
+  EXPECT_DOUBLE_EQ(liq::IncomeQuotaCopy.get(s), 1500.0) << "the box";
+  Current()->Recalculate();
+  EXPECT_DOUBLE_EQ(liq::IncomeQuotaCopy.get(s), 1500.0) << "the box, calculated again";
 }
 
 }  // namespace

@@ -248,31 +248,39 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
   EXPECT_NE(imported.find("SEGUNDO PAGADOR SL"), std::string::npos);
 }
 
-// A fiscal-data file whose province the provinces table does not know (an older spelling of
-// Girona): the import tells the user, naming it, that the province is to be chosen on page 1; the
-// new declaration's province box is empty, and the province the user types there is filed.
-TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
-  std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t province = text.find("MADRID        20040401");
-  ASSERT_NE(province, std::string::npos);
-  text.replace(province, 6, "GERONA");
-  apptest::TempDir dir;
-  const std::string path = dir.Str() + "gerona.df";
-  std::ofstream(path, std::ios::binary) << text;
-  const QString file = QString::fromStdString(path);
-  ChooseFiscalDataFile(afterFamily, file);
-  afterFamily.push_back(ThroughTheImportWizard());
-  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the file's date
-  afterFamily.push_back(NamesTheSpouse);
-  afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review
-  script.push_back(Cancel());
-  Start();
-  CreateIncome("GERONA", Capture::Joint);
-  Trigger(ID_FILE_NEW);
+class ImportedProvince : public WiringTest {
+ protected:
+  // A new joint declaration made from a fiscal-data file whose declarant lives in `province` (six
+  // letters, in the place of the example file's MADRID).
+  void ImportLivingIn(const char* province) {
+    std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("MADRID        20040401");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 6, province);
+    const std::string path = dir_.Str() + "provincia.df";
+    std::ofstream(path, std::ios::binary) << text;
+    ChooseFiscalDataFile(afterFamily, QString::fromStdString(path));
+    afterFamily.push_back(ThroughTheImportWizard());
+    afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the file's date
+    afterFamily.push_back(NamesTheSpouse);
+    afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review
+    script.push_back(Cancel());
+    Start();
+    CreateIncome(province, Capture::Joint);
+    Trigger(ID_FILE_NEW);
+  }
+  apptest::TempDir dir_;
+};
+
+// A fiscal-data file whose province the filing's look-up does not know: the import tells the
+// user, naming it, that the province is to be chosen on page 1; the new declaration's province
+// box is empty, and the province the user types there is filed.
+TEST_F(ImportedProvince, AnImportedProvinceTheLookUpDoesNotKnowIsChosenOnPageOne) {
+  ImportLivingIn("NARNIA");
   ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(script.empty());
-  const QString told = platform::LoadString(98120).arg(QStringLiteral("GERONA"));
+  const QString told = platform::LoadString(98120).arg(QStringLiteral("NARNIA"));
   EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 1)
       << "told once, by name, where to choose the province";
   const std::uint8_t* family = f100::record(Block(), f100::Family);
@@ -284,6 +292,19 @@ TEST_F(WiringTest, AnImportedProvinceTheTablesDoNotKnowIsChosenOnPageOne) {
   ASSERT_TRUE(ClickBox(12));
   ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("GIRONA\t")));
   EXPECT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), "GIRONA");
+  EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2), "17");
+}
+
+// A province the file writes by an older name the look-up knows (Girona's Castellano one) is
+// taken as it stands, with no message, and filed as its province.
+TEST_F(ImportedProvince, AnImportedProvinceOfAnOlderNameIsKeptAndFiled) {
+  ImportLivingIn("GERONA");
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_TRUE(script.empty());
+  const QString told = platform::LoadString(98120).arg(QStringLiteral("GERONA"));
+  EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 0);
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  EXPECT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), "GERONA");
   EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2), "17");
 }
 

@@ -207,7 +207,7 @@ void FillRichIncomeTax(std::uint8_t* b) {
   f100::family::SpouseGivenName(doc::kSpouse - 1).set(family, "JOSE");
   for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
     f100::family::FirstIdentity.street(member - 1).set(family, "MAYOR");
-    f100::family::FirstIdentity.province(member - 1).set(family, "12");
+    f100::family::FirstIdentity.province(member - 1).set(family, "CASTELLON");
     f100::family::SecondIdentity.street(member - 1).set(family, "MAYOR");
     f100::family::SecondIdentity.province(member - 1).set(family, "12");
   }

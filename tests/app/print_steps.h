@@ -45,9 +45,9 @@ inline void IdentifyMember(std::uint8_t* block, int member) {
   f100::family::HolderSurname1(h).set(family, "LOPEZ");
   f100::family::HolderGivenName(h).set(family, "JOSE");
   // The street of the member's address (page 1's box 6; without it WIN016) and its province (box
-  // 12; without it or a country, WIN019).
+  // 12; without it or a country, WIN019; a name that is no province's, 100R159).
   f100::family::FirstIdentity.street(h).set(family, "MAYOR");
-  f100::family::FirstIdentity.province(h).set(family, "12");
+  f100::family::FirstIdentity.province(h).set(family, "CASTELLON");
 }
 
 inline void IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }

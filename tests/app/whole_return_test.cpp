@@ -342,7 +342,7 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
   {
     std::uint8_t* family = f100::record(Block(), f100::Family);
     f100::family::FirstIdentity.street(doc::kDeclarant - 1).set(family, "MAYOR");
-    f100::family::FirstIdentity.province(doc::kDeclarant - 1).set(family, "12");
+    f100::family::FirstIdentity.province(doc::kDeclarant - 1).set(family, "CASTELLON");
   }
 
   // Page 2: the salary in the work-income dialog of its box, the bank account's interest in the

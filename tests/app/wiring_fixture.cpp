@@ -93,22 +93,27 @@ std::string WiringTest::ReadText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::size_t WiringTest::LayoutPlace(const std::string& comment) {
+std::size_t WiringTest::LayoutPlace(const std::string& comment, const std::string& table) {
   db::CAdoRecordset rs;
-  EXPECT_TRUE(rs.Open("internet", Current()->LocalDatabase(), {}, "[idinternet] ASC"));
+  EXPECT_TRUE(rs.Open(table, Current()->LocalDatabase(), {}, "[idinternet] ASC"));
   std::size_t at = 0;
+  std::string firstPage;
   for (; rs.IsNotAtEnd(); rs.MoveNext()) {
-    std::string kind, text, name;
+    std::string kind, text, name, page;
     std::int32_t length = 0, decimals = 0;
     rs.GetText("fminternet", kind);
     rs.GetText("caracter", text);
     rs.GetText("comentario", name);
+    rs.GetText("INDICEFICH", page);
     rs.GetInt("longitud", length);
     rs.GetInt("decimales", decimals);
+    if (firstPage.empty()) firstPage = page;
+    // The pages after the first may be left out of a file: places there depend on the return.
+    if (page != firstPage) ADD_FAILURE() << comment << " is not on the first page";
     if (name == comment) return at;
-    if (kind == "R") ADD_FAILURE() << comment << " is not in the first record";
-    at += kind == "C" ? std::max<std::size_t>(text.size(), static_cast<std::size_t>(length))
-                      : static_cast<std::size_t>(length + (kind == "D" ? decimals : 0));
+    at += kind == "R"   ? 2  // the end of a record: carriage return and line feed
+          : kind == "C" ? std::max<std::size_t>(text.size(), static_cast<std::size_t>(length))
+                        : static_cast<std::size_t>(length + (kind == "D" ? decimals : 0));
   }
   ADD_FAILURE() << comment << " is not in the layout";
   return 0;

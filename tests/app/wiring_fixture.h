@@ -67,8 +67,9 @@ class WiringTest : public apptest::ScriptedProgramTest {
   // 100; 0 for form 714) while a filing is under way: the record the filing command writes.
   std::string FilingFileBuilt(int member);
   static std::string ReadText(const std::string& path);
-  // Where the field named `comment` of the form-100 layout's first record begins in the file.
-  std::size_t LayoutPlace(const std::string& comment);
+  // Where the field named `comment` of a layout's first record (form 100's unless `table` names
+  // form 714's) begins in the file.
+  std::size_t LayoutPlace(const std::string& comment, const std::string& table = "internet");
 
   // The sheets a first print of the open declaration draws: every copy of every page in use.
   std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }

@@ -117,9 +117,35 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
   };
   for (const Case& c : {Case{"MADRID", "28"}, Case{"Alava", "01"}, Case{"A CORUÑA", "15"}, Case{"Santa Cruz de Tenerife, ISLAS", "38"},
                         Case{"LAS PALMAS ", "35"}, Case{"Mad", ""}, Case{"Madr%", ""}, Case{"Narnia", ""},
-                        Case{"VIZC", "48"}, Case{"CÁDIZ", "11"}}) {
+                        Case{"VIZC", "48"}, Case{"CÁDIZ", "11"},
+                        // The other names taxpayers write, the box's cut of the longest and a blank
+                        // typed first; a text that begins the names of two provinces names none.
+                        Case{"GERONA", "17"}, Case{"LERIDA", "25"}, Case{"ORENSE", "32"}, Case{"LA CORUÑA", "15"},
+                        Case{"BALEARES", "07"}, Case{"BIZKAIA", "48"}, Case{"GIPUZKOA", "20"}, Case{"ARABA", "01"},
+                        Case{"ALACANT", "03"}, Case{"TENERIFE", "38"}, Case{"SANTA CRUZ TEN", "38"},
+                        Case{"SANTA CRUZ DE TENERIFE", "38"}, Case{" MADRID", "28"}, Case{"SANTA", ""}}) {
     EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), c.name), c.code) << c.name;
   }
+  // Every other name of a province names a province of the table, and only that one: looked up
+  // whole, each name of either table gives its own code, never one of two.
+  std::set<std::string> codes;
+  {
+    CAdoRecordset rs;
+    ASSERT_TRUE(rs.Open("PROVINCE", &dbs.Local()));
+    for (; rs.IsNotAtEnd(); rs.MoveNext()) codes.insert(rs.GetFieldText("CLAVE"));
+  }
+  int aliases = 0;
+  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+    CAdoRecordset rs;
+    ASSERT_TRUE(rs.Open(table, &dbs.Local()));
+    for (; rs.IsNotAtEnd(); rs.MoveNext()) {
+      const std::string code = rs.GetFieldText("CLAVE"), name = rs.GetFieldText("DESCRIPC");
+      EXPECT_TRUE(codes.count(code)) << table << ": " << name << " " << code;
+      EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), name), code) << table << ": " << name;
+      aliases += std::string(table) == "PROVALIA";
+    }
+  }
+  EXPECT_GT(aliases, 0) << "the other names are shipped";
   EXPECT_TRUE(reporter.errors.empty());
 
   // The shipped tables are read-only; the declarations database was created with its tables.

@@ -12,8 +12,6 @@
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form714.h"
-#include "data/util/utilities.h"
-#include "platform/cp1252.h"
 #include "tools/dbsource/dbsource.h"
 #include "filing_fixture.h"
 #include "forms/filing/filing_writer100.h"
@@ -558,7 +556,7 @@ class NamedBoxProbe : public Writer {
       const CBoxField* named = Named(row.box);
       if (!named) continue;
       const std::pair<int, const char*> provinces[] = {
-          {named->IndNumero, "MADRID"}, {named->IndNumero - 1, "BARCELONA"}, {named->IndNumero + 1, "SEVILLA"}};
+          {named->IndNumero, "GERONA"}, {named->IndNumero - 1, "BARCELONA"}, {named->IndNumero + 1, "SEVILLA"}};
       for (const auto& [p, province] : provinces)
         if (CBoxField* box = this->CurrentBox(p); box && box->Bound() && std::string("FRMBTCIZ").find(box->TypeLetter()) == std::string::npos)
           PutText(box, province);
@@ -571,8 +569,11 @@ class NamedBoxProbe : public Writer {
     switch (reads) {
       case SpecialReads::NotTheBox: return std::nullopt;
       case SpecialReads::ProvinceCode: {
-        const std::string code = CUtilities::LookUpProvinceCode(*local, platform::Cp1252ToUtf8(text));
-        return code.size() == 2 ? code : "00";
+        // The codes of the names typed above (Girona by its older name); any other text is no
+        // province the tax office could read.
+        static const std::map<std::string, std::string> kCodes = {{"GERONA", "17"}, {"BARCELONA", "08"}, {"SEVILLA", "41"}};
+        const auto code = kCodes.find(text.substr(0, text.find('\0')));
+        return code != kCodes.end() ? code->second : "the code of a province, not of \"" + text + "\"";
       }
       case SpecialReads::Mark: return std::string(first == 1 || first == 'X' ? "X" : " ");
       case SpecialReads::Receipt: {

@@ -328,16 +328,16 @@ TEST_F(FiscalImportTest, TheWorkIncomeOfTheFileReachesTheTransferAndTheListing) 
   EXPECT_NE(yes.find("3\tTotales\t\t\t\t21.450,30\t3.217,55\t0,00\t"), std::string::npos);
 }
 
-// The identification's province is one the provinces table knows, or none: a name it does not know
-// (an older spelling of Girona) is emptied on the identification page, so that no province
-// reaches the declaration's address, and the user is told which name was left out and where to
-// choose the province; a name it knows goes through.
+// The identification's province is one the filing's province look-up knows, or none: a name it
+// does not know is emptied on the identification page, so that no province reaches the
+// declaration's address, and the user is told which name was left out and where to choose the
+// province; a name it knows goes through, the table's or another of its names (Girona's older one).
 TEST_F(FiscalImportTest, AProvinceTheTableDoesNotKnowIsLeftForTheUserToChoose) {
   constexpr int kUnknownProvince = 98120;
   struct Case {
     const char* province;
     const char* kept;
-  } const cases[] = {{"GERONA", ""}, {"GIRONA", "GIRONA"}};
+  } const cases[] = {{"NARNIA", ""}, {"GIRONA", "GIRONA"}, {"GERONA", "GERONA"}};
   std::vector<std::string> told;
   plainBoxes_.observePlain = [&told](const PlainMessage& m) {
     if (m.stringId == kUnknownProvince) told.push_back(m.text);

@@ -1,0 +1,205 @@
+// The province the tax office receives is one it can read, whichever usual name of it the user
+// types in page 1's province box, on both forms: the older Castellano names, the other official
+// language's, the island and the box's cut of the longest are filed and printed with their
+// province's code; a name that is no province's (or begins the names of two) stops the filing and
+// the print at the findings window, whose row goes to the province box, and nothing is written.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QPrintDialog>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "blocks/form100.h"
+#include "blocks/form100_import.h"
+#include "blocks/form714.h"
+#include "checks/avisos_model.h"
+#include "forms/print/packed_record.h"
+#include "forms/print/print_selection_dlg.h"
+#include "platform/cp1252.h"
+#include "ui/grid/rejilla_ctrl.h"
+#include "support/focus_typist.h"
+#include "support/sheet_codes.h"
+
+namespace apptest::wiring {
+namespace {
+
+struct ProvinceName {
+  const char* typed;
+  const char* code;  // empty: the name of no province
+};
+constexpr ProvinceName kProvinceNames[] = {
+    {"GERONA", "17"},   {"LERIDA", "25"},   {"ORENSE", "32"},  {"LA CORUÑA", "15"},
+    {"BALEARES", "07"}, {"BIZKAIA", "48"},  {"GIPUZKOA", "20"}, {"ARABA", "01"},
+    {"ALACANT", "03"},  {"TENERIFE", "38"}, {"SANTA CRUZ DE TENERIFE", "38"}, {"SANTA CRUZ TEN", "38"},
+    {"NARNIA", ""},     {"SANTA", ""},
+};
+
+// What an output of the open declaration met on its way.
+struct OutputRun {
+  std::string listed;    // the findings window's codes
+  bool stopped = false;  // its button did not let the output go on
+  bool reviewed = false;  // "Revisar" pressed on the row looked for
+};
+
+class ProvinceNames : public WiringTest {
+ protected:
+  // The windows of a filing or a print of the open declaration answered as a user does: the member
+  // dialog's OK, the tax-assignment question left unanswered, the findings window's own button when
+  // it lets the output go on, else "Revisar" on the row of `review`; the file named `path` in the
+  // filing dialog, the PDF file `path` in the printer dialog, the reminder read.
+  Step Output(OutputRun& run, const std::string& path, const std::string& review) {
+    return [this, &run, path, review](QDialog& d) -> int {
+      // The windows after which another one comes take this step again.
+      const auto more = [&] { script.push_front(Output(run, path, review)); };
+      int answered = 0;
+      if (AnswerBeforePrintDialog(d, answered)) {
+        more();
+        return answered;
+      }
+      if (auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
+        findings->show();
+        run.listed += FindingsListed(*findings);
+        auto* button = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
+        if (button && button->isVisible() && button->isEnabled()) {
+          more();
+          QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+          run.stopped = true;
+          auto* grid = dynamic_cast<CRejillaCtrl*>(findings->Control(checks::CAvisosErroresDlg::kIdGrid));
+          int row = -1;
+          for (int r = 1; grid && r < grid->GetRowCount(); ++r)
+            if (grid->GetItemText(r, 0).toStdString() == review) row = r;
+          if (row > 0) {
+            grid->EnsureVisible(row, 1);
+            QRect cell;
+            grid->GetCellRect(row, 1, cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdReview)),
+                              Qt::LeftButton);
+            run.reviewed = true;
+          } else {
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdCancel)),
+                              Qt::LeftButton);
+          }
+        }
+        findings->hide();
+        return findings->result();
+      }
+      if (dynamic_cast<forms::CDlgInternet*>(&d)) return FillFilingDialog(d, path, false);
+      if (auto* printer = dynamic_cast<QPrintDialog*>(&d)) {
+        more();
+        printer->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printer->printer()->setOutputFileName(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+      }
+      if (dynamic_cast<forms::CAtencion100Dlg*>(&d) || dynamic_cast<forms::CAtencion714Dlg*>(&d))
+        return static_cast<int>(ui::IDOK);
+      ADD_FAILURE() << "a window no output of a declaration opens: " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    };
+  }
+
+  OutputRun Produce(int command, const std::string& path, const std::string& review) {
+    OutputRun run;
+    script.push_back(Output(run, path, review));
+    Trigger(command);
+    return run;
+  }
+
+  // The printed record: the dot code read back from the first sheet of `pdf`, or, without a
+  // reader, the record the print drew.
+  std::string PrintedRecord(const std::string& pdf, const std::string& prefix) {
+    std::string printed = Current()->DotCodeText(doc::kDeclarant);
+#if defined(QX_HAVE_ZXING)
+    const QImage sheet = qxtest::SheetImage(pdf, prefix);
+    if (!sheet.isNull()) {
+      const auto unpacked = forms::packed::UnpackBarcodeRecord(qxtest::ReadSheetCodes(sheet).dotCode);
+      EXPECT_TRUE(unpacked.has_value()) << "the dot code read back";
+      if (unpacked) printed = unpacked->text;
+    }
+#else
+    (void)pdf;
+    (void)prefix;
+#endif
+    return printed;
+  }
+
+  // Each name of kProvinceNames typed into box `box` of the first page (code `page`) as a user
+  // types it, then the return filed and printed: the code filed at the layout field `field` of
+  // `table`, and printed there in the dot code, is the province's; a name of no province stops both
+  // at finding `finding`, whose "Revisar" opens the box, and no file is written. `stored` reads
+  // the box's field.
+  void FileAndPrintEach(int page, int box, const std::string& table, const std::string& field, const std::string& finding,
+                        const std::string& extension, const std::function<std::string()>& stored) {
+    const std::size_t place = LayoutPlace(field, table);
+    int n = 0;
+    for (const ProvinceName& c : kProvinceNames) {
+      SCOPED_TRACE(c.typed);
+      ++n;
+      if (Page()->GetPageCode() != page) {
+        ASSERT_TRUE(Run({ShowPage(1, page)}));
+      }
+      // The name there before selected and typed over.
+      ASSERT_TRUE(ClickBox(box));
+      std::vector<qxtest::FocusTypist::Key> keys = {qxtest::FocusTypist::Plain(Qt::Key_End),
+                                                    qxtest::FocusTypist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
+      for (const qxtest::FocusTypist::Key& k : qxtest::FocusTypist::KeysOf(QString::fromUtf8(c.typed) + QStringLiteral("\t")))
+        keys.push_back(k);
+      ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+      std::string kept = platform::Utf8ToCp1252(c.typed).substr(0, 14);
+      kept.erase(kept.find_last_not_of(' ') + 1);
+      ASSERT_EQ(stored(), kept) << "the box keeps what was typed, as far as it goes";
+
+      const std::string path = (data.Path() / ("provincia" + std::to_string(n) + extension)).string();
+      const OutputRun filed = Produce(ID_FILE_SEND, path, finding);
+      const std::string pdf = (data.Path() / ("provincia" + std::to_string(n) + ".pdf")).string();
+      const OutputRun printed = Produce(ID_FILE_PRINT, pdf, finding);
+      if (*c.code) {
+        EXPECT_EQ(filed.listed.find(finding), std::string::npos) << filed.listed;
+        const std::string text = ReadText(path);
+        ASSERT_GT(text.size(), place + 2) << "no filing file written: " << filed.listed;
+        EXPECT_EQ(text.substr(place, 2), c.code) << "the filing file";
+        ASSERT_GT(apptest::PdfSheets(pdf), 0u) << "nothing printed: " << printed.listed;
+        const std::string record = PrintedRecord(pdf, (data.Path() / ("provincia" + std::to_string(n))).string());
+        ASSERT_GT(record.size(), place + 2);
+        EXPECT_EQ(record.substr(place, 2), c.code) << "the printed record";
+      } else {
+        for (const OutputRun* run : {&filed, &printed}) {
+          EXPECT_TRUE(run->stopped) << run->listed;
+          EXPECT_NE(run->listed.find(finding), std::string::npos) << run->listed;
+          EXPECT_TRUE(run->reviewed);
+          if (!run->reviewed) continue;
+          // "Revisar" on the finding: page 1, its province box open.
+          ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending() && Page()->EditedBox() == box - 1; }))
+              << "the finding goes to the province box";
+          EXPECT_EQ(Page()->GetPageCode(), page);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a filing file of province 00";
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << "a print of province 00";
+      }
+    }
+  }
+};
+
+TEST_F(ProvinceNames, EachUsualNameOfAnIncomeTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  FileAndPrintEach(201, 12, "internet", "ZPROV", "100R159", ".100", [this] {
+    return std::string(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(f100::record(Block(), f100::Family)));
+  });
+}
+
+TEST_F(ProvinceNames, EachUsualNameOfAWealthTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  FileAndPrintEach(301, 16, "internet_patrimonio", "PROV", "714R006", ".714", [this] {
+    return std::string(f714::personal::Province.trimmed(f714::record(Block(), f714::Personal)));
+  });
+}
+
+}  // namespace
+}  // namespace apptest::wiring
