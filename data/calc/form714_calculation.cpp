@@ -42,8 +42,10 @@ int Run(void* block, int mode, const Form714CalcContext& ctx, bool isRecalculati
   std::memcpy(before, sum, kSummaryCopy);
 
   SettleRegionalMark714(block);
+  // The library keeps the options of the last personal record it was given: a liquidation of this
+  // declaration must not run on another's.
+  Calculos714DP(per);
   if (mode != 0) {
-    Calculos714DP(per);
     for (const SectionCall& s : kSections) {
       s.calculate(f714::record(block, *s.record), -1, sum);
       s.calculate(f714::record(block, *s.record), 0, sum);

@@ -75,6 +75,7 @@ void PAT010::Liquidate(int pass) {
   if (!model || model->Block().size() < f714::kBlockSize) return;
   model->Calculate([pass](std::span<std::uint8_t> block) {
     std::uint8_t* b = block.data();
+    Calculos714DP(f714::record(b, kP));  // this declaration's options, not the last one liquidated
     if (pass < 0) {
       Calculos714LI(f714::record(b, kS), f714::record(b, kP), -1);
       Calculos714LI(f714::record(b, kS), f714::record(b, kP), 0);

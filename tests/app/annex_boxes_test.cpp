@@ -283,10 +283,17 @@ TEST_F(WiringTest, InTheSpousesViewTheCeutaAndMelillaRowsShowTheSpousesRowFirst)
 // Page 10 of form 714: the tax paid abroad opens its dialog on the liquidation's three pairs of
 // tax and value with the net wealth as the base. Cancel leaves the declaration as it was; OK
 // brings the pairs back, the liquidation sums them, and the income-tax inputs that follow the
-// other box (+288) of the same dialog are never touched.
+// other box (+288) of the same dialog are never touched. A declaration liquidated without the exempt
+// minimum comes first: its options are not this one's.
 TEST_F(WiringTest, TheWealthTaxPaidAbroadBoxOpensItsDialogOnTheLiquidationsPairs) {
   namespace liq = f714::liq;
   namespace pe = annex::pimpextr;
+  ASSERT_TRUE(Run({NewWealthTax("SIN MINIMO EXENTO"), EditBox(0)}));
+  QTest::keyClicks(Page()->Editor(), QStringLiteral("X"));
+  QApplication::processEvents();
+  ASSERT_EQ(f714::personal::RealObligation.get(f714::record(Block(), f714::Personal)), 1);
+  Trigger(ID_FILE_SAVE);
+  Trigger(ID_FILE_CLOSE);
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   std::uint8_t* block = Block();
   std::uint8_t* s = f714::record(block, f714::Summary);
