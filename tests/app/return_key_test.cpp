@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -65,10 +64,11 @@ class ReturnKey : public ::testing::Test {
     main_.showMaximized();
     QApplication::processEvents();
     ui::CurrentSession().mainWindow = &main_;
-    // A window a press opens on the way (a sub-dialog of OK) is closed: the walk goes on.
-    QObject::connect(&closeOthers_, &QTimer::timeout, [this] {
+    // The walked windows are shown without a modal run: a modal window a press opens on the way
+    // (a sub-dialog of OK) is closed, and the walk goes on.
+    QObject::connect(&closeOthers_, &QTimer::timeout, [] {
       QWidget* m = QApplication::activeModalWidget();
-      if (m && m->isVisible() && m != walking_)
+      if (m && m->isVisible())
         if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
     });
     closeOthers_.start(1);
@@ -126,10 +126,8 @@ class ReturnKey : public ::testing::Test {
     presses = 0;
     if (d.isVisible()) {
       field->setFocus(Qt::MouseFocusReason);
-      walking_ = &d;
       QTest::keyClick(field, Qt::Key_Return);
       qxtest::DeliverQueued();
-      walking_ = nullptr;
       if (presses != 1) r.lastField = "the default button was pressed " + std::to_string(presses) + " times";
       else if (focusAtPress != ok) r.lastField = "the default button acted while the field kept the focus";
     }
@@ -143,7 +141,6 @@ class ReturnKey : public ::testing::Test {
   qxtest::ScriptedMessages messages;
   qxtest::MemberView view{1, {1, 1, 1, 1, 1}};
   QTimer closeOthers_;
-  QPointer<QWidget> walking_;
 };
 
 TEST_F(ReturnKey, FromTheLastFieldPressesTheDefaultButtonAndFromAnEarlierOneMovesOn) {
