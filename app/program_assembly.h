@@ -17,6 +17,7 @@
 #include "checks/corrections_store.h"
 #include "ui/alt_keys.h"
 #include "ui/controls/profile_store.h"
+#include "ui/keyboard_focus.h"
 #include "ui/list_type_ahead.h"
 
 class QDialog;
@@ -113,6 +114,8 @@ class CProgramAssembly : public QObject {
   ui::ListTypeAhead listTypeAhead_;
   // Alt with a character presses its window's control, or nothing; no field types it.
   ui::AltCharacters altCharacters_;
+  // A window closed while it had the keyboard hands it to the window left under it.
+  ui::KeyboardToWindowLeft keyboardToWindowLeft_;
 };
 
 }  // namespace app

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/keyboard_focus.h"
+
 namespace ui {
 
 namespace {
@@ -41,9 +43,8 @@ struct AltKeysAnswer {
   std::function<void(bool several)> act;
 };
 
-void AltKeysFocus(QWidget* w) {
-  if (w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::ShortcutFocusReason);
-}
+// As a click on it: the field left runs its rules.
+void AltKeysFocus(QWidget* w) { TakeFocus(w, Qt::ShortcutFocusReason); }
 
 // The first field of a group box the keys can reach, a checked choice before the others.
 QWidget* AltKeysFirstInGroup(QGroupBox* g) {
@@ -66,21 +67,21 @@ std::vector<AltKeysAnswer> AltKeysAnswers(QWidget* window, int key) {
       if (b->shortcut() != wanted) continue;
       out.push_back({b, [b](bool several) {
                        if (several) AltKeysFocus(b);
-                       else b->animateClick();
+                       else PressAsClick(b);
                      }});
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
       QWidget* buddy = l->buddy();
       if (!buddy || AltKeysMnemonicOf(l->text()) != key) continue;
       out.push_back({l, [buddy](bool several) {
-                       AltKeysFocus(buddy);
-                       if (auto* b = qobject_cast<QAbstractButton*>(buddy); b && !several) b->animateClick();
+                       if (auto* b = qobject_cast<QAbstractButton*>(buddy); b && !several) PressAsClick(b);
+                       else AltKeysFocus(buddy);
                      }});
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (AltKeysMnemonicOf(g->title()) != key) continue;
       out.push_back({g, [g](bool) {
                        if (g->isCheckable()) {
-                         g->setChecked(!g->isChecked());
                          AltKeysFocus(g);
+                         g->setChecked(!g->isChecked());
                        } else if (!g->isAncestorOf(QApplication::focusWidget())) {
                          AltKeysFocus(AltKeysFirstInGroup(g));
                        }
@@ -101,7 +102,7 @@ std::vector<AltKeysAnswer> AltKeysAnswers(QWidget* window, int key) {
 }  // namespace
 
 int AltCharacterKey(const QEvent& e) {
-  if (e.type() != QEvent::KeyPress) return 0;
+  if (e.type() != QEvent::KeyPress && e.type() != QEvent::ShortcutOverride) return 0;
   const auto& k = static_cast<const QKeyEvent&>(e);
   const Qt::KeyboardModifiers mods = k.modifiers();
   if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return 0;
@@ -133,15 +134,17 @@ bool PressMnemonic(QWidget* window, int key) {
   return true;
 }
 
-bool TakeAltCharacter(QWidget* receiver, QKeyEvent* e) {
-  const int key = e ? AltCharacterKey(*e) : 0;
-  if (!key || !receiver) return false;
-  QWidget* window = receiver->window();
-  if (window->windowType() == Qt::Popup) return false;
-  PressMnemonic(window, key);
-  e->accept();
-  return true;
+namespace {
+
+// An Alt+character reaching `receiver`, outside a popup (a menu, an open list: its keys stay its own).
+int AltKeysTaken(QObject* receiver, const QEvent& e) {
+  if (!receiver->isWidgetType()) return 0;
+  const int key = AltCharacterKey(e);
+  if (!key || static_cast<QWidget*>(receiver)->window()->windowType() == Qt::Popup) return 0;
+  return key;
 }
+
+}  // namespace
 
 AltCharacters::AltCharacters() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -152,8 +155,15 @@ AltCharacters::~AltCharacters() {
 }
 
 bool AltCharacters::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  return TakeAltCharacter(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  const int key = AltKeysTaken(watched, *event);
+  if (!key) return false;
+  event->accept();
+  // Claimed before Qt's own shortcuts, which would press a button without moving the focus (and
+  // answer only in the active window): the press comes as the key itself.
+  if (event->type() == QEvent::ShortcutOverride) return true;
+  PressMnemonic(static_cast<QWidget*>(watched)->window(), key);
+  return true;
 }
 
 }  // namespace ui

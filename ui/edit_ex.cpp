@@ -20,7 +20,6 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
-#include "ui/alt_keys.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -403,8 +402,6 @@ void CEditEx::UserActs(bool edits) {
 }
 
 void CEditEx::keyPressEvent(QKeyEvent* e) {
-  // Alt with a character is the window's shortcut, never text.
-  if (ui::TakeAltCharacter(this, e)) return;
   const int key = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
   switch (key) {

@@ -7,7 +7,6 @@
 
 #include "blocks/field.h"
 #include "platform/cp1252.h"
-#include "ui/alt_keys.h"
 #include "ui/edit_host.h"
 #include "ui/session.h"
 
@@ -40,8 +39,6 @@ void CMultiLineEdit::StoreToData() {
 }
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent* e) {
-  // Alt with a character is the window's shortcut, never text.
-  if (ui::TakeAltCharacter(this, e)) return;
   // Typing stops at the field's width.
   if (!e->text().isEmpty() && e->text()[0].isPrint() && toPlainText().size() >= width_ &&
       !textCursor().hasSelection()) {

@@ -11,6 +11,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
+#include "ui/keyboard_focus.h"
 #include "ui/session.h"
 #include "ui/titular_edit.h"
 
@@ -284,28 +285,39 @@ void CTemplateDlg::OnHostKeyDown(int key, Qt::KeyboardModifiers) {
   // Tab is swallowed; other keys have no effect on the dialog.
 }
 
+namespace {
+
+bool UsableButton(const QDialog& dialog, const QPushButton* b) {
+  return b && b->window() == &dialog && b->isVisible() && b->isEnabled();
+}
+
+// The button Return presses in a data-entry dialog: the one the dialog made its default, else
+// `focused` when it is a push button (as Space presses it), else OK; null when that one is hidden or
+// disabled.
+QPushButton* ButtonForReturn(QDialog& dialog, QWidget* focused, QWidget* ok) {
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->isDefault() && b->window() == &dialog && b->isVisible()) return UsableButton(dialog, b) ? b : nullptr;
+  auto* b = qobject_cast<QPushButton*>(focused);
+  if (!UsableButton(dialog, b)) b = qobject_cast<QPushButton*>(ok);
+  return UsableButton(dialog, b) ? b : nullptr;
+}
+
+}  // namespace
+
+// Return in a bound edit: on to the next field; from the last one the default button as a click.
 void CTemplateDlg::OnHostChar(int ch, Qt::KeyboardModifiers) {
-  if (ch == 0x0D) focusNextPrevChild(true);
-  else if (ch == 0x1B) OnCancel();
+  if (ch == 0x1B) OnCancel();
+  else if (ch == 0x0D && isVisible())
+    ui::ReturnFromField(*this, ButtonForReturn(*this, nullptr, GetDlgItem(ui::IDOK)), [this] { focusNextPrevChild(true); });
 }
 
 namespace {
 
 // Return that reached a data-entry dialog, no control having taken it for itself (a bound edit
-// moves on with it): a button the dialog made its default takes it as QDialog gives it (false
-// here); else the push button with the focus, as Space presses it, or from any other control OK.
-// False when none takes it.
+// moves on with it): its button pressed as a click. False when none takes it.
 bool PressForReturn(QDialog& dialog, QWidget* ok) {
-  const auto usable = [&dialog](QPushButton* b) {
-    return b && b->window() == &dialog && b->isVisible() && b->isEnabled();
-  };
-  for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->isDefault() && b->window() == &dialog && b->isVisible()) return false;
-  auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
-  if (!usable(b)) b = qobject_cast<QPushButton*>(ok);
-  if (!usable(b)) return false;
-  b->click();
-  return true;
+  QPushButton* b = ButtonForReturn(dialog, dialog.focusWidget(), ok);
+  return b && ui::PressAsClick(b);
 }
 
 }  // namespace

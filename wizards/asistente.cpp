@@ -1,6 +1,7 @@
 #include "wizards/asistente.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QSignalBlocker>
@@ -9,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 
 #include "platform/strings.h"
+#include "ui/keyboard_focus.h"
 #include "ui/owner_draw_button.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
@@ -303,7 +306,30 @@ void CAsistente::OnHostKeyDown(int key, Qt::KeyboardModifiers) {
   else if (key == Qt::Key_Down) focusNextPrevChild(true);
 }
 
+// The button Return presses: Next, or Finish on the last step, in a wizard; OK in a sheet. Null
+// when it is hidden or disabled.
+COwnerDrawButton* CAsistente::DefaultButton() const {
+  static constexpr int kWizard[] = {kIdWizNext, kIdWizFinish}, kSheet[] = {kIdOk};
+  for (const int id : IsWizardMode() ? std::span<const int>(kWizard) : std::span<const int>(kSheet))
+    if (COwnerDrawButton* b = FrameButton(id); b && b->isVisible() && b->isEnabled()) return b;
+  return nullptr;
+}
+
+// Return in a page's bound edit: on to the next field; from the last one the default button, as a
+// click.
 void CAsistente::OnHostChar(int ch, Qt::KeyboardModifiers) {
-  if (ch == 0x0D) focusNextPrevChild(true);
+  if (ch == 0x0D && isVisible()) ui::ReturnFromField(*this, DefaultButton(), [this] { focusNextPrevChild(true); });
   else if (ch == 0x1B) reject();
+}
+
+// Return that no control took: the push button with the focus (as Space presses it), else the
+// default one, as a click.
+void CAsistente::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    auto* focused = qobject_cast<COwnerDrawButton*>(focusWidget());
+    if (!focused || !focused->isVisible() || !focused->isEnabled()) focused = DefaultButton();
+    if (focused) ui::PressAsClick(focused);
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }

@@ -71,6 +71,7 @@ class CAsistente : public QDialog, public ui::IEditHost {
   virtual void CreateWizardButtons();
   virtual void CreateSheetButtons();
 
+  void keyPressEvent(QKeyEvent* e) override;
   void accept() override { OnCommand(IsWizardMode() ? kIdWizFinish : kIdOk, ui::kBnClicked); }
   void reject() override { OnCommand(kIdCancel, ui::kBnClicked); }
   void setVisible(bool visible) override;
@@ -80,6 +81,7 @@ class CAsistente : public QDialog, public ui::IEditHost {
   void FitWrappedTexts();
   void CreateButtons(const ButtonDef* defs, int count);
   void ShowButton(int id, bool shown);
+  COwnerDrawButton* DefaultButton() const;
   void ShowPage(int index);
   void RemoveSystemMenu();
   void PageDestroyed(QObject* page);

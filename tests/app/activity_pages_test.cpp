@@ -3,6 +3,8 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -153,6 +155,81 @@ TEST_F(WiringTest, Page4ValuesAStaffModuleInItsDialog) {
   EXPECT_DOUBLE_EQ(blocks::F64{48}.get(module), 3600.0);
   EXPECT_DOUBLE_EQ(e4::module::Yield.get(module), 6000.0) << "the section was recalculated";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// Page 4: the non-salaried staff dialog checks the holder's hours as the field is left, however the
+// user leaves it for Aceptar: Tab, a click on Aceptar, or its Alt letter, which acts as the click
+// does. 1800 hours of the holder and 900 of the spouse are 1,25 persons; 2000 hours are refused
+// with 100R136, emptied, and never stored.
+TEST_F(WiringTest, Page4StaffHoursAreCheckedAsTheFieldIsLeftByTabAClickOrAltA) {
+  namespace e4 = f100::sec_e4;
+  using forms::ORD004;
+  using PNA = modules::CPersonalNoAsalariadoDlg;
+  using T = qxtest::FocusTypist;
+  const int units = ORD004::PositionOf(0, ORD004::UnitsBox(0)) - 1;
+  static constexpr blocks::F64 kHolderHours{48}, kSpouseHours{56};
+  // A non-salaried staff module of an activity that had at most one employee, no hours given.
+  const auto staffModule = [](std::uint8_t* block) {
+    std::uint8_t* rec = f100::record(block, f100::SectionE4);
+    rec[0] = 2;
+    e4::Epigraph.set(rec, "642.4");
+    e4::Activity.set(rec, 40);
+    e4::MaxEmployees.set(rec, 1.0);
+    std::uint8_t* module = rec + e4::kModules;
+    e4::module::Kind.set(module, 2);
+    e4::module::Description15.set(module, "Personal no as.");
+    e4::module::AmountPerUnit.set(module, 3000.0);
+    for (const blocks::F64 hours : {kHolderHours, kSpouseHours, e4::module::Units}) hours.set(module, 0.0);
+  };
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a non-salaried staff module of activity 642.4", staffModule), ShowPage(4, 204)}));
+  enum class Leave { Tab, Click, AltA };
+  struct Case {
+    const char* hours;
+    double stored, persons;
+    bool refused;
+  };
+  for (const Leave road : {Leave::Tab, Leave::Click, Leave::AltA}) {
+    for (const Case& c : {Case{"2000", 0, 0.5, true}, Case{"1800", 1800, 1.25, false}}) {
+      SCOPED_TRACE(testing::Message() << c.hours << " hours, "
+                                      << (road == Leave::Tab ? "Tab and Aceptar clicked" : road == Leave::Click ? "Aceptar clicked" : "Alt+A"));
+      coded.shown.clear();
+      const auto clickOk = [](PNA& d) { QTest::mouseClick(d.Item<QAbstractButton>(ui::IDOK), Qt::LeftButton); };
+      // Each run on a module without hours: the page shown again over it.
+      ASSERT_TRUE(Run({Writes("no hours given", staffModule), ShowPage(3, 203), ShowPage(4, 204), EditBox(units),
+                       Opens<PNA>(Qt::Key_F7, [&](PNA& d) {
+                         EXPECT_EQ(d.Item<QLineEdit>(PNA::kHolder)->text().toStdString(), "") << "no hours given yet";
+                         // From the children's hours, Tab on to the spouse's, Tab on to the holder's.
+                         QTest::mouseClick(d.GetDlgItem(PNA::kChildren), Qt::LeftButton);
+                         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t900\t") + QString::fromLatin1(c.hours)));
+                         QWidget* holder = d.GetDlgItem(PNA::kHolder);
+                         if (QApplication::focusWidget() != holder) {
+                           ADD_FAILURE() << "Tab did not reach the holder's hours";
+                           return static_cast<QDialog&>(d).reject();
+                         }
+                         switch (road) {
+                           case Leave::Tab:
+                             EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+                             clickOk(d);
+                             break;
+                           case Leave::Click: clickOk(d); break;
+                           case Leave::AltA: EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::AltModifier)})); break;
+                         }
+                         // The dialog acts: it closes, or refuses the hours with its message.
+                         EXPECT_TRUE(qxtest::WaitUntil([&] { return !d.isVisible() || !coded.shown.empty(); }));
+                         if (!d.isVisible()) return;
+                         // Refused: the field emptied keeps the focus, and Aceptar is pressed again.
+                         EXPECT_TRUE(c.refused) << "the dialog stayed open";
+                         EXPECT_EQ(d.Item<QLineEdit>(PNA::kHolder)->text().toStdString(), "");
+                         EXPECT_EQ(QApplication::focusWidget(), holder);
+                         clickOk(d);
+                       })}));
+      const std::uint8_t* module = f100::record(Block(), f100::SectionE4) + e4::kModules;
+      EXPECT_DOUBLE_EQ(kHolderHours.get(module), c.stored) << "the holder's hours stored";
+      EXPECT_DOUBLE_EQ(kSpouseHours.get(module), 900.0) << "the spouse's hours stored";
+      EXPECT_DOUBLE_EQ(e4::module::Units.get(module), c.persons) << "the persons stored";
+      EXPECT_EQ(coded.Codes(), c.refused ? std::vector<QString>{QStringLiteral("100R136")} : std::vector<QString>{});
+    }
+  }
 }
 
 // Page 5: a product of an agricultural activity opens its yield dialog from its box; the incomes

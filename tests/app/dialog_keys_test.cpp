@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,6 +33,7 @@
 
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/tipo_captura_datos_dlg.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "checks/avisos_model.h"
@@ -51,6 +54,7 @@
 #include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"
+#include "ui/store/store_dialogs.h"
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
@@ -102,10 +106,11 @@ void SingleMan(Wizard& w) {
 
 class DialogKeys : public TypedReturnTest {};
 
-// The windows of the family wizard's end, of a print and of a filing, each answered with Return:
-// the regional notice, "COMPROBACIÓN DATOS FAMILIARES", the member to print, "ATENCIÓN", the member
-// to file, the filing dialog and the message that says where the file went. Each closes with its
-// OK and the road goes on.
+// The windows of a new return, of the family wizard's end, of a print and of a filing, each
+// answered with Return: "TIPO DE CAPTURA DE DATOS" from its mark, the regional notice,
+// "COMPROBACIÓN DATOS FAMILIARES", the member to print, "Asignación tributaria" from the last mark
+// the user can tick, "ATENCIÓN", the member to file, the filing dialog and the message that says
+// where the file went. Each closes with its OK and the road goes on.
 TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrintAndTheFiling) {
   for (const Keyboard keyboard : {Keyboard::WindowManager, Keyboard::WindowItself}) {
     SCOPED_TRACE(keyboard == Keyboard::WindowManager ? "a window manager gives the keyboard" : "the window takes it");
@@ -120,12 +125,15 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
     Answering(
         [this] { StartProgram(); },
         [&](QWidget& m) {
-          if (dynamic_cast<CMessageDlg*>(&m) || dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) return byReturn(m);
+          if (dynamic_cast<CMessageDlg*>(&m) || dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m) ||
+              dynamic_cast<CTipoCapturaDatosDlg*>(&m))
+            return byReturn(m);
           Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, SingleMan);
         },
         [this] { return Page() != nullptr; });
     ASSERT_NE(Current(), nullptr);
     EXPECT_TRUE(returned.count("famwiz::CComprobacionDatosFamiliaresDlg")) << "the family summary took Return";
+    EXPECT_TRUE(returned.count("CTipoCapturaDatosDlg")) << "the capture question took Return";
     apptest::IdentifyDeclarant(testfix::RawBlock(Current()->Document()).data());
     testfix::AnnounceAll(Current()->Document().Model());
 
@@ -152,16 +160,16 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
         return Press(*d, QStringLiteral("Imprimir"));
       }
       if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
-        // A question, not a message: "no assignment" ticked, Aceptar clicked.
-        QList<QLineEdit*> choices;
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-          if (e->isVisible()) choices.append(e);
-        if (choices.size() == 3) {
-          qxtest::ClickGivesKeyboard(choices[1]);
-          QTest::mouseClick(choices[1], Qt::LeftButton);
-          EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("X")));
-        }
-        return Press(*d, OkCaption());
+        // The last mark the user can tick ("by hand" for a print, "none" for a filing), ticked with
+        // a click, and Return there.
+        QLineEdit* last = nullptr;
+        for (int id : {CAsignacionTributariaDlg::kMarkNoneId, CAsignacionTributariaDlg::kByHandId})
+          if (auto* e = d->Item<QLineEdit>(id); e && e->isVisible() && e->isEnabled()) last = e;
+        if (!last) return static_cast<QDialog*>(d)->reject();
+        qxtest::ClickGivesKeyboard(last);
+        QTest::mouseClick(last, Qt::LeftButton);
+        EXPECT_EQ(last->text().trimmed().toStdString(), "X");
+        return byReturn(m);
       }
       if (auto* d = dynamic_cast<forms::CDlgInternet*>(&m)) {
         auto* folder = qobject_cast<QLineEdit*>(Control(*d, forms::kFolderEdit));
@@ -183,8 +191,8 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
     Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SEND); }, answer,
               [&] { return std::filesystem::exists(filed); });
     EXPECT_TRUE(std::filesystem::exists(filed)) << "filed";
-    for (const char* window : {"CMessageDlg", "forms::CSeleccionDeclaracionImprimirDlg", "forms::CAtencion100Dlg",
-                               "forms::CDlgInternet", "QMessageBox"})
+    for (const char* window : {"CMessageDlg", "forms::CSeleccionDeclaracionImprimirDlg", "CAsignacionTributariaDlg",
+                               "forms::CAtencion100Dlg", "forms::CDlgInternet", "QMessageBox"})
       EXPECT_TRUE(returned.count(window)) << window << " was answered with Return";
     std::string list;
     for (const std::string& r : refused) list += r + " ";
@@ -199,6 +207,98 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
     assembly.reset();
     program.reset();
   }
+}
+
+// ---------------------------------------------------------------- a screen without a window manager
+
+namespace nowm {
+
+// A click on the button `caption` of `w`, as the user's hand clicks it; nothing here hands any
+// window the keyboard, as no window manager does.
+void Click(QWidget& w, const QString& caption) {
+  QAbstractButton* b = qxtest::ButtonNamed(w, caption);
+  ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
+  ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+}  // namespace nowm
+
+// No window manager hands the keyboard on when a window closes: the program does. A print whose
+// windows are answered by their buttons, clicked; then, with the editor in a page box and the
+// mouse over the main window, the keys the server sends: Alt+A opens the "Archivo" menu, and
+// Ctrl+N begins a new declaration (the open one closed, the index shown).
+TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowManager) {
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, SingleMan);
+  ASSERT_NE(Current(), nullptr);
+  apptest::IdentifyDeclarant(testfix::RawBlock(Current()->Document()).data());
+  testfix::AnnounceAll(Current()->Document().Model());
+  QWidget* main = program->MainFrame();
+  // The user clicks the first surname's box: the main window has the keyboard.
+  qxtest::GiveKeyboard(main);
+  ASSERT_TRUE(qxtest::WaitActive(main));
+  qxtest::PointerOver(main);
+  ClickBox(2);
+  ASSERT_NE(Page()->Editor(), nullptr);
+
+  const std::string pdf = (data.Path() / "renta.pdf").string();
+  std::set<std::string> answered;
+  const auto byButtons = [&](QWidget& m) {
+    answered.insert(m.metaObject()->className());
+    if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
+      auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
+      if (b && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+      ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
+      return f->done(checks::kAvisosClosed);
+    }
+    if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
+      QLineEdit* file = nullptr;
+      for (QLineEdit* e : d->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled()) file = e;
+      if (!file) return d->reject();
+      file->selectAll();
+      QTest::keyClick(file, Qt::Key_Backspace);
+      QTest::keyClicks(file, QString::fromStdString(pdf));
+      return nowm::Click(*d, QStringLiteral("Imprimir"));
+    }
+    if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
+      QTest::mouseClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId), Qt::LeftButton);
+      return nowm::Click(*d, OkCaption());
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(&m)) return QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    nowm::Click(m, OkCaption());
+  };
+  Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT); }, byButtons,
+            [&] { return std::filesystem::exists(pdf) && answered.count("forms::CAtencion100Dlg"); });
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+  std::filesystem::remove(pdf);
+  ASSERT_NE(Page()->Editor(), nullptr);
+  EXPECT_EQ(main->focusWidget(), Page()->Editor()) << "the editor is in its box";
+
+  // The keyboard is the main window's once the last window of the print is gone.
+  EXPECT_TRUE(Settle([&] { return qxtest::KeyboardIn(main) && QApplication::activeWindow() == main; }))
+      << "no window has the keyboard";
+  ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_A, Qt::AltModifier)) << "Alt+A reached no window";
+  EXPECT_TRUE(Settle([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; })) << "Alt+A opened no menu";
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    EXPECT_EQ(Plain(menu->title()).toStdString(), Plain(program->MainFrame()->menuBar()->actions().front()->text()).toStdString());
+    menu->close();
+  }
+  ASSERT_TRUE(Settle([] { return !QApplication::activePopupWidget(); }));
+
+  // Ctrl+N: the open declaration is closed (its question answered with its default button) and
+  // the index opens for the new one; cancelled there.
+  bool index = false;
+  const auto road = [&](QWidget& m) {
+    if (auto* d = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m)) {
+      index = true;
+      return static_cast<QDialog*>(d)->reject();
+    }
+    EXPECT_TRUE(ReturnCloses(m, Keyboard::WindowItself)) << m.metaObject()->className();
+  };
+  Answering([&] { EXPECT_TRUE(qxtest::PressOnKeyboard(Qt::Key_N, Qt::ControlModifier)) << "Ctrl+N reached no window"; }, road,
+            [&] { return index; });
+  EXPECT_TRUE(index) << "Ctrl+N opened no index";
 }
 
 // "DOMICILIO ACTUAL" accepted with Alt+A from each of its fields: the dialog ends with OK, the

@@ -25,8 +25,10 @@
 #include "platform/strings.h"
 #include "support/member_view.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
 #include "ui/message_source.h"
 #include "support/model_access.h"
+#include "ui/alt_keys.h"
 
 namespace {
 
@@ -267,40 +269,68 @@ TEST_F(ModuleDialogs, SalariedStaffFromTheHoursOfOneOrTwoYears) {
   }
 }
 
+// How the holder's hours are left before the dialog acts: Tab and then a click on Aceptar, a click
+// on Aceptar from the field, or Alt+A from it through the program's Alt road.
+enum class Leave { Tab, Click, AltA };
+const char* Named(Leave l) { return l == Leave::Tab ? "Tab, then Aceptar clicked" : l == Leave::Click ? "Aceptar clicked" : "Alt+A"; }
+
+void ClickOk(CTemplateDlg& d) { QTest::mouseClick(static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK)), Qt::LeftButton); }
+
+// The holder's hours typed and left by each road a user has: each runs the field's rules before
+// OK acts, so the stored hours and the persons are the same. Hours above 1800 are refused with
+// 100R136 and never stored.
 TEST_F(ModuleDialogs, NonSalariedStaffHalvesTheFamilysHoursOfASmallBusiness) {
+  // As the program's assembly sets it.
+  ui::AltCharacters altCharacters;
+  using PNA = CPersonalNoAsalariadoDlg;
   struct Case {
     std::uint8_t holder;
     double maxEmployees;
     const char *holderHours, *spouseHours;
-    double units;
+    double storedHolderHours, units;
+    bool refused;
   };
-  for (const Case& c : {Case{2, 1, "1800", "900", 1.25}, Case{2, 2, "1800", "900", 1.5},
-                        Case{2, 1, "1700", "900", 1.44}, Case{4, 1, "900", nullptr, 0.5}}) {
-    Record rec = ModuleRecord(2);
-    if (c.holder == 4) mr::Detail(1).set(rec.data(), 500);  // a child's activity has no spouse's hours
-    CPersonalNoAsalariadoDlg d;
-    d.SetActivity(c.holder, c.maxEmployees, {1, 1, 1, 1, 0});
-    Open<CPersonalNoAsalariadoDlg>(d, rec, 0, [&](auto& dlg) {
-      EXPECT_EQ(dlg.GetDlgItem(CPersonalNoAsalariadoDlg::kSpouse)->isEnabled(), c.holder != 4);
-      if (c.spouseHours) TypeInto(dlg, CPersonalNoAsalariadoDlg::kSpouse, QString::fromLatin1(c.spouseHours));
-      EXPECT_TRUE(Text(dlg, CPersonalNoAsalariadoDlg::kHint).isEmpty()) << "entering a field hides the hint";
-      TypeInto(dlg, CPersonalNoAsalariadoDlg::kHolder, QString::fromLatin1(c.holderHours));
-      Press(dlg, ui::IDOK);
-    });
-    EXPECT_DOUBLE_EQ(mr::Units.get(rec.data()), c.units);
-    EXPECT_DOUBLE_EQ(mr::Detail(1).get(rec.data()), c.spouseHours ? 900 : 0);
+  for (const Case& c : {Case{2, 1, "1800", "900", 1800, 1.25, false}, Case{2, 2, "1800", "900", 1800, 1.5, false},
+                        Case{2, 1, "1700", "900", 1700, 1.44, false}, Case{4, 1, "900", nullptr, 900, 0.5, false},
+                        Case{2, 1, "2000", "900", 0, 0.5, true}}) {
+    for (const Leave road : {Leave::Tab, Leave::Click, Leave::AltA}) {
+      SCOPED_TRACE(testing::Message() << "holder " << int(c.holder) << ", " << c.holderHours << " hours, " << Named(road));
+      messages.shown.clear();
+      Record rec = ModuleRecord(2);
+      if (c.holder == 4) mr::Detail(1).set(rec.data(), 500);  // a child's activity has no spouse's hours
+      PNA d;
+      d.SetActivity(c.holder, c.maxEmployees, {1, 1, 1, 1, 0});
+      const int result = Open<PNA>(d, rec, 0, [&](auto& dlg) {
+        EXPECT_EQ(dlg.GetDlgItem(PNA::kSpouse)->isEnabled(), c.holder != 4);
+        if (c.spouseHours) TypeInto(dlg, PNA::kSpouse, QString::fromLatin1(c.spouseHours));
+        EXPECT_TRUE(Text(dlg, PNA::kHint).isEmpty()) << "entering a field hides the hint";
+        QWidget* holder = dlg.GetDlgItem(PNA::kHolder);
+        holder->setFocus();
+        QTest::keyClicks(holder, QString::fromLatin1(c.holderHours));
+        switch (road) {
+          case Leave::Tab:
+            QTest::keyClick(holder, Qt::Key_Tab);
+            ClickOk(dlg);
+            break;
+          case Leave::Click: ClickOk(dlg); break;
+          case Leave::AltA: QTest::keyClick(holder, Qt::Key_A, Qt::AltModifier); break;
+        }
+        // The dialog acts: it closes, or refuses the hours with its message.
+        EXPECT_TRUE(qxtest::WaitUntil([&] { return !dlg.isVisible() || !messages.shown.empty(); }));
+        // Refused, the hours are emptied and the field keeps the focus; Aceptar again.
+        if (!dlg.isVisible()) return;
+        EXPECT_TRUE(c.refused) << "the dialog stayed open";
+        EXPECT_EQ(Text(dlg, PNA::kHolder), "");
+        EXPECT_TRUE(holder->hasFocus());
+        ClickOk(dlg);
+      });
+      EXPECT_EQ(result, ui::IDOK);
+      EXPECT_DOUBLE_EQ(mr::Detail(0).get(rec.data()), c.storedHolderHours) << "the holder's hours stored";
+      EXPECT_DOUBLE_EQ(mr::Detail(1).get(rec.data()), c.spouseHours ? 900 : 0) << "the spouse's hours stored";
+      EXPECT_DOUBLE_EQ(mr::Units.get(rec.data()), c.units) << "the persons stored";
+      EXPECT_EQ(messages.Codes(), c.refused ? std::vector<QString>{"100R136"} : std::vector<QString>{});
+    }
   }
-  Record rec = ModuleRecord(2);
-  CPersonalNoAsalariadoDlg d;
-  d.SetActivity(2, 1, {1, 1, 0, 0, 0});
-  Open<CPersonalNoAsalariadoDlg>(d, rec, 0, [&](auto& dlg) {
-    TypeInto(dlg, CPersonalNoAsalariadoDlg::kHolder, "2000");
-    EXPECT_EQ(Text(dlg, CPersonalNoAsalariadoDlg::kHolder), "");
-    EXPECT_TRUE(dlg.GetDlgItem(CPersonalNoAsalariadoDlg::kHolder)->hasFocus());
-    Press(dlg, ui::IDOK);
-  });
-  EXPECT_EQ(messages.Codes(), std::vector<QString>{"100R136"});
-  EXPECT_EQ(mr::Detail(0).get(rec.data()), 0);
 }
 
 // ------------------------------------------------------------------ product yields

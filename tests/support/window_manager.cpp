@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef QX_TEST_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -10,6 +16,78 @@
 #endif
 
 namespace qxtest {
+
+namespace {
+
+#ifdef QX_TEST_XCB
+xcb_connection_t* ServerConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// The key symbol of a Qt key: letters and digits by their character, a few others by name.
+xcb_keysym_t KeySymOf(Qt::Key key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<xcb_keysym_t>('a' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<xcb_keysym_t>(key);
+  switch (key) {
+    case Qt::Key_Return: return 0xff0d;
+    case Qt::Key_Escape: return 0xff1b;
+    case Qt::Key_Tab: return 0xff09;
+    default: return 0;
+  }
+}
+
+// The key code of the server's keyboard that types `sym` unshifted or shifted; 0 when none does.
+xcb_keycode_t KeyCodeOf(xcb_connection_t* c, xcb_keysym_t sym) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* map =
+      xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+  if (!map) return 0;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+  const int per = map->keysyms_per_keycode;
+  xcb_keycode_t found = 0;
+  for (int k = 0; k < count && !found; ++k)
+    for (int i = 0; i < per && i < 2; ++i)
+      if (syms[k * per + i] == sym) {
+        found = static_cast<xcb_keycode_t>(first + k);
+        break;
+      }
+  std::free(map);
+  return found;
+}
+
+// The program's top-level window that is the server's window `id`.
+QWidget* ProgramWindow(xcb_window_t id) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->internalWinId() && static_cast<xcb_window_t>(w->internalWinId()) == id) return w;
+  return nullptr;
+}
+
+// Where the server sends a key: its focus window, or the window under the mouse when the focus is
+// the root (or follows the pointer).
+xcb_window_t KeyWindow(xcb_connection_t* c) {
+  const xcb_window_t root = RootOf(c);
+  xcb_window_t focus = XCB_NONE;
+  if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+    focus = r->focus;
+    std::free(r);
+  }
+  if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root) return focus;
+  if (focus == XCB_NONE) return XCB_NONE;
+  xcb_window_t under = XCB_NONE;
+  if (xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr)) {
+    under = p->child;
+    std::free(p);
+  }
+  return under;
+}
+#endif
+
+}  // namespace
 
 void GiveKeyboard(QWidget* window) {
   window->activateWindow();
@@ -42,6 +120,66 @@ void TakeKeyboard() {
   }
 #endif
   QApplication::setActiveWindow(nullptr);
+}
+
+bool PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    const xcb_keycode_t code = KeyCodeOf(c, KeySymOf(key));
+    const xcb_window_t to = KeyWindow(c);
+    if (!code || to == XCB_NONE || !ProgramWindow(to)) return false;
+    std::uint16_t state = 0;
+    if (modifiers & Qt::ShiftModifier) state |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & Qt::ControlModifier) state |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::AltModifier) state |= XCB_MOD_MASK_1;
+    for (const bool press : {true, false}) {
+      xcb_key_press_event_t e;
+      std::memset(&e, 0, sizeof e);
+      e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+      e.detail = code;
+      e.time = XCB_CURRENT_TIME;
+      e.root = RootOf(c);
+      e.event = to;
+      e.child = XCB_NONE;
+      e.state = state;
+      e.same_screen = 1;
+      xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+    return true;
+  }
+#endif
+  QWidget* active = QApplication::activeWindow();
+  if (!active || !active->windowHandle()) return false;
+  QTest::keyClick(active->windowHandle(), key, modifiers);
+  return true;
+}
+
+void PointerOver(QWidget* w) {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection(); c && w) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    xcb_warp_pointer(c, XCB_NONE, RootOf(c), 0, 0, 0, 0, static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()));
+    xcb_flush(c);
+  }
+#else
+  (void)w;
+#endif
+}
+
+bool KeyboardIn(QWidget* window) {
+  if (!window) return false;
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    xcb_window_t focus = XCB_NONE;
+    if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+      focus = r->focus;
+      std::free(r);
+    }
+    return focus != XCB_NONE && focus == static_cast<xcb_window_t>(window->window()->internalWinId());
+  }
+#endif
+  return QApplication::activeWindow() == window->window();
 }
 
 }  // namespace qxtest

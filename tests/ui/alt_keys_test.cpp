@@ -1,7 +1,10 @@
-// Alt with a letter in the editors of the dialog framework is their window's shortcut: the button
-// whose caption underlines the letter is pressed and the editor types nothing; a letter that no
-// control answers does nothing. The keys reach the editor as a window system passes them to a
-// window that does not have the keyboard, past the shortcuts Qt answers only in the active window.
+// Alt with a letter is its window's shortcut, taken on the program's one road: the application's
+// filter (`ui::AltCharacters`, set here as the program's assembly sets it) sees the key before any
+// editor and before Qt's own shortcuts. The button whose caption underlines the letter is pressed
+// and the editor types nothing; a letter that no control answers does nothing. The keys come both
+// ways a window gets them: in the active window (the shortcut override first, then the key) and in
+// a window that does not have the keyboard (the key alone, past the shortcuts Qt answers only in
+// the active window).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "ui/alt_keys.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/controls/profile_store.h"
@@ -30,15 +34,41 @@
 
 namespace {
 
-// Alt with `key` handed to `w` as the window system hands a key to the focus of a window that is
-// not the active one.
+// How a key reaches the editor: in the active window, where Qt first offers it to its shortcuts,
+// or in a window that does not have the keyboard, to whose focus the window system hands the key.
+enum class AltWindow { Active, WithoutKeyboard };
+AltWindow g_altWindow = AltWindow::Active;
+
+// Alt with `key` pressed in `w`'s window, as `g_altWindow` says.
 void AltKeyTo(QWidget* w, Qt::Key key) {
   const QString text(QChar(key).toLower());
+  if (g_altWindow == AltWindow::Active) {
+    QTest::keyClick(w, key, Qt::AltModifier);
+    return;
+  }
   QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
   QApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::AltModifier, text);
   QApplication::sendEvent(w, &release);
 }
+
+// The program's filter set for each test, and the keys of both kinds of window.
+class AltKeys : public ::testing::TestWithParam<AltWindow> {
+ protected:
+  void SetUp() override { g_altWindow = GetParam(); }
+  // Shows `w` with the keyboard as the window says.
+  static void Show(QWidget& w) {
+    w.show();
+    if (g_altWindow == AltWindow::Active) {
+      qxtest::GiveKeyboard(&w);
+      ASSERT_TRUE(qxtest::WaitActive(&w));
+    } else {
+      qxtest::TakeKeyboard();
+      ASSERT_TRUE(qxtest::WaitUntil([] { return QApplication::activeWindow() == nullptr; }));
+    }
+  }
+  ui::AltCharacters altCharacters;
+};
 
 QString AltKeysShown(const QWidget* w) {
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
@@ -56,12 +86,11 @@ struct AltKeysWindow {
     field = make(&window);
     layout->addWidget(field);
     layout->addWidget(save);
-    window.show();
     field->setFocus();
   }
 };
 
-TEST(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
+TEST_P(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
   const struct {
     const char* editor;
     std::function<QWidget*(QWidget*)> make;
@@ -75,6 +104,7 @@ TEST(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.editor);
     AltKeysWindow w(c.make);
+    Show(w.window);
     QSignalSpy pressed(w.save, &QAbstractButton::clicked);
     const QString before = AltKeysShown(w.field);
     AltKeyTo(w.field, Qt::Key_G);
@@ -93,7 +123,7 @@ TEST(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
 }
 
 // The grid opens no cell on an Alt letter, and its open cell types none.
-TEST(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
+TEST_P(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
   AltKeysWindow w([](QWidget* p) {
     auto* g = new qx::grid::CRejillaCtrl(p, 5, 3, 1, 1);
     for (int r = 0; r < 5; ++r)
@@ -101,6 +131,7 @@ TEST(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
     g->setMinimumSize(300, 150);
     return g;
   });
+  Show(w.window);
   auto* grid = static_cast<qx::grid::CRejillaCtrl*>(w.field);
   grid->SetFocusCell(2, 1);
   QSignalSpy pressed(w.save, &QAbstractButton::clicked);
@@ -116,14 +147,14 @@ TEST(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
 }
 
 // The calculator's display takes no Alt digit for its key; Alt+S is "Salir".
-TEST(AltKeys, TheCalculatorPressesNoKeyForAnAltDigitAndLeavesWithAltS) {
+TEST_P(AltKeys, TheCalculatorPressesNoKeyForAnAltDigitAndLeavesWithAltS) {
   struct Profile {
     Profile() { ui::controls::SetActiveProfile(&store); }
     ~Profile() { ui::controls::SetActiveProfile(nullptr); }
     ui::controls::MemoryProfileStore store;
   } profile;
   CCalculadoraDlg dlg;
-  dlg.show();
+  Show(dlg);
   const QString before = dlg.Display()->text();
   AltKeyTo(dlg.Display(), Qt::Key_1);
   ASSERT_EQ(dlg.Display()->text().toStdString(), before.toStdString()) << "Alt+1 pressed the key 1";
@@ -134,7 +165,10 @@ TEST(AltKeys, TheCalculatorPressesNoKeyForAnAltDigitAndLeavesWithAltS) {
 
 // A key is an Alt character only with Alt alone and a character: arrows, Ctrl+Alt (AltGr on some
 // keyboards) and plain letters are not.
-TEST(AltKeys, OnlyAltWithACharacterIsAnAltCharacter) {
+INSTANTIATE_TEST_SUITE_P(BothWindows, AltKeys, ::testing::Values(AltWindow::Active, AltWindow::WithoutKeyboard),
+                         [](const auto& info) { return info.param == AltWindow::Active ? "Active" : "WithoutKeyboard"; });
+
+TEST(AltKeyEvents, OnlyAltWithACharacterIsAnAltCharacter) {
   const struct {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -152,6 +186,9 @@ TEST(AltKeys, OnlyAltWithACharacterIsAnAltCharacter) {
   for (const auto& c : cases) {
     const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
     EXPECT_EQ(ui::AltCharacterKey(e), c.expected) << c.key << " " << c.mods.toInt();
+    // Offered to the shortcuts first, the key is the same.
+    const QKeyEvent offered(QEvent::ShortcutOverride, c.key, c.mods, QString::fromUtf8(c.text));
+    EXPECT_EQ(ui::AltCharacterKey(offered), c.expected) << c.key << " " << c.mods.toInt();
   }
 }
 

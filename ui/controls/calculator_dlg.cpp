@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "blocks/numtext.h"
-#include "ui/alt_keys.h"
 #include "ui/controls/circle_button.h"
 #include "ui/controls/profile_store.h"
 #include "ui/template_dlg.h"
@@ -148,8 +147,6 @@ CCalculatorDisplayEdit::CCalculatorDisplayEdit(QWidget* parent) : QLineEdit(pare
 }
 
 void CCalculatorDisplayEdit::keyPressEvent(QKeyEvent* e) {
-  // Alt with a character is the window's shortcut (Copiar resultado, Salir), never a key of the face.
-  if (ui::TakeAltCharacter(this, e)) return;
   switch (e->key()) {
     case Qt::Key_Backspace: emit keyButton(D::IDC_C); return;
     case Qt::Key_Return:
@@ -282,7 +279,6 @@ void CCalculadoraDlg::done(int r) {
 }
 
 void CCalculadoraDlg::keyPressEvent(QKeyEvent* e) {
-  if (ui::TakeAltCharacter(this, e)) return;
   int id = 0;
   const bool keypad = e->modifiers() & Qt::KeypadModifier;
   switch (e->key()) {

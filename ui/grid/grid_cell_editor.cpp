@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "ui/alt_keys.h"
-
 namespace qx::grid {
 
 namespace {
@@ -75,7 +73,6 @@ bool CGridCellEditor::event(QEvent* e) {
 }
 
 void CGridCellEditor::keyPressEvent(QKeyEvent* e) {
-  if (ui::TakeAltCharacter(this, e)) return;
   if (const int k = s_.EndingKey(e)) {
     if (k == Qt::Key_Escape) setText(s_.initial);
     EndEdit(k);
@@ -145,7 +142,6 @@ bool CGridCellChooser::eventFilter(QObject* o, QEvent* e) {
   if (o == lineEdit()) {
     if (e->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(e);
-      if (ui::TakeAltCharacter(this, ke)) return true;
       const bool pageArrow = IsPageOrArrow(ke->key()) && (ke->modifiers() & Qt::ControlModifier);
       if ((pageArrow || IsEndingKey(ke->key())) && HandleKey(ke)) return true;
     } else if (e->type() == QEvent::FocusOut) {
@@ -157,7 +153,6 @@ bool CGridCellChooser::eventFilter(QObject* o, QEvent* e) {
 }
 
 void CGridCellChooser::keyPressEvent(QKeyEvent* e) {
-  if (ui::TakeAltCharacter(this, e)) return;
   if (!HandleKey(e)) QComboBox::keyPressEvent(e);
 }
 

@@ -9,8 +9,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "ui/alt_keys.h"
-
 namespace qx::grid {
 
 void CRejillaCtrl::Notify(int code, int row, int col) {
@@ -270,8 +268,6 @@ bool CRejillaCtrl::event(QEvent* e) {
 bool CRejillaCtrl::focusNextPrevChild(bool next) { return QAbstractScrollArea::focusNextPrevChild(next); }
 
 void CRejillaCtrl::keyPressEvent(QKeyEvent* e) {
-  // Alt with a character is the window's shortcut: it opens no cell.
-  if (ui::TakeAltCharacter(this, e)) return;
   const int k = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
   bool handled = IsValid(focus_) && HandleKey(k, mods);
