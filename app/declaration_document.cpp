@@ -1,9 +1,7 @@
 #include "app/declaration_document.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +62,8 @@ class CDeclarationDocument::AvisosHost : public checks::IAvisosHost {
   bool IsForm714() const override { return d_.kindByte_ == store::kKindForm714; }
   int ValidatedMember() const override { return d_.renta_ ? d_.renta_->TargetMember() : 2; }
   void SetShownMember(int member) override { d_.session_->ShowMember(member); }
-  void GoToPage(int page, int box) override { d_.services_.shell.GoToBox(page, box); }
+  // Posted, as the window closes: the print or the filing that opened it ends first.
+  void GoToPage(int page, int box) override { d_.services_.shell.GoToBoxWhenIdle(page, box); }
   // The print runs once the window has closed, from the window's ending (kAvisosPrinting).
   void PrintDeclaration() override {}
   void SetPrintOrFile(bool) override {}
@@ -109,13 +108,11 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
   dlg.EnsureCreated();
   const int answer = services_.runModal(dlg) == ui::IDOK ? dlg.GetAnswer() : CAsignacionTributariaDlg::kNone;
   switch (answer) {
-    case CAsignacionTributariaDlg::kMarkNow: {
-      // Posted: the question's caller finishes before the assignment boxes open.
-      IDeclarationShell* shell = &services_.shell;
-      // The first of the marks asked about, the church's, on the first page.
-      QTimer::singleShot(0, qApp, [shell] { shell->GoToBox(1, forms::boxes::ORD001::IGLESIA - 1); });
+    case CAsignacionTributariaDlg::kMarkNow:
+      // Posted: the print or the filing that asked ends before the assignment boxes open. The
+      // first of the marks asked about, the church's, on the first page.
+      services_.shell.GoToBoxWhenIdle(1, forms::boxes::ORD001::IGLESIA - 1);
       return 0;
-    }
     case CAsignacionTributariaDlg::kMarkNone: keep(1); return 1;
     case CAsignacionTributariaDlg::kByHand: keep(0); return 2;
     default: keep(0); return 1;
@@ -176,6 +173,8 @@ bool CDeclarationDocument::PrintMemberHasErrors(int member) {
 }
 
 bool CDeclarationDocument::FileDeclaration() {
+  // Busy until what a cancelled filing changed is put back: a jump a finding asked for waits.
+  BusyScope busy(*this);
   // A save on the way that cannot write (a full disk) ends the filing: the user hears once that
   // no file was made, and why, rather than the engine's report and the save's message for each
   // save that tried.

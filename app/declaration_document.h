@@ -56,6 +56,10 @@ class IDeclarationShell {
   virtual void UpdateCommandStates() = 0;
   // The main frame's jump to a box of a page.
   virtual void GoToBox(int page, int box) = 0;
+  // The same jump once the operation of the declaration that asks for it has ended: a jump asked
+  // for on the way through a print or a filing (a finding's "Revisar") opens what it opens after
+  // that command has put back what it changed, so that an edit made there is not put back too.
+  virtual void GoToBoxWhenIdle(int page, int box) = 0;
   virtual char InterfaceLanguage() const = 0;
   // The language the forms are printed in.
   virtual char PrintingLanguage() const { return InterfaceLanguage(); }

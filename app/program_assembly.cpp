@@ -88,6 +88,13 @@ void CApplicationShell::GoToBox(int page, int box) {
   if (CMainFrame* f = app_.MainFrame()) f->GoToBox(page, box);
 }
 
+void CApplicationShell::GoToBoxWhenIdle(int page, int box) {
+  CRentaApp& app = app_;
+  app.WhenDocumentIdle([&app, page, box] {
+    if (CMainFrame* f = app.MainFrame()) f->GoToBox(page, box);
+  });
+}
+
 char CApplicationShell::InterfaceLanguage() const { return app_.InterfaceLanguage(); }
 char CApplicationShell::PrintingLanguage() const { return app_.PrintingLanguage(); }
 
