@@ -88,10 +88,10 @@ void CApplicationShell::GoToBox(int page, int box) {
   if (CMainFrame* f = app_.MainFrame()) f->GoToBox(page, box);
 }
 
-void CApplicationShell::GoToBoxWhenIdle(int page, int box) {
+void CApplicationShell::WhenIdle(std::function<void(IDeclarationDocument&)> action) {
   CRentaApp& app = app_;
-  app.WhenDocumentIdle([&app, page, box] {
-    if (CMainFrame* f = app.MainFrame()) f->GoToBox(page, box);
+  app.WhenDocumentIdle([&app, action = std::move(action)] {
+    if (IDeclarationDocument* d = app.GetCurrentDocument()) action(*d);
   });
 }
 

@@ -53,7 +53,7 @@ class CApplicationShell : public IDeclarationShell {
   void SetPaneText(int pane, const QString& text) override;
   void UpdateCommandStates() override;
   void GoToBox(int page, int box) override;
-  void GoToBoxWhenIdle(int page, int box) override;
+  void WhenIdle(std::function<void(IDeclarationDocument&)> action) override;
   char InterfaceLanguage() const override;
   char PrintingLanguage() const override;
   void CloseDeclarationsWhenIdle() override;

@@ -561,7 +561,10 @@ TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
             EXPECT_FALSE(std::filesystem::exists(path));
             EXPECT_EQ(renta.ShownMember(), fault.member) << "\"Revisar\" shows the finding's member";
             ASSERT_NE(Page(), nullptr);
-            EXPECT_EQ(Page()->GetPageCode(), fault.code == std::string("100R079") ? 201 : 213) << "the finding's page";
+            // The jump is posted as the window closes: the filing ends first.
+            const int findingPage = fault.code == std::string("100R079") ? 201 : 213;
+            EXPECT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == findingPage; }))
+                << "the finding's page: " << Page()->GetPageCode();
             Trigger(view);
           } else {
             EXPECT_FALSE(filed.stopped) << filed.Told();
@@ -673,8 +676,7 @@ TEST_F(FilingChoices, EachSpouseFinishesThePaymentDocumentOfTheirOwnReturnInThei
   ASSERT_TRUE(stopped.stopped && stopped.Lists("WIN030", doc::kDeclarant)) << stopped.Told();
   ASSERT_EQ(renta.ShownMember(), doc::kDeclarant);
   ASSERT_NE(Page(), nullptr);
-  ASSERT_EQ(Page()->GetPageCode(), 217);
-  ASSERT_TRUE(Settle([&] { return !Page()->JumpPending(); }));
+  ASSERT_TRUE(Settle([&] { return Page()->GetPageCode() == 217 && !Page()->JumpPending(); })) << Page()->GetPageCode();
   ASSERT_EQ(Page()->EditedBox(), forms::boxes::ORD017::CTA31 - 1);
   const auto before = MemberViewRefusals();
   ASSERT_TRUE(qxtest::TypeAtFocus(typed(refundAccount)));

@@ -136,6 +136,12 @@ class Revisar : public FamilyWiringTest {
     };
   }
 
+  // How many times the coded message `code` was shown so far.
+  std::ptrdiff_t Shown(const char* code) const {
+    return std::count_if(messages.begin(), messages.end(),
+                         [code](const app::ShellMessage& m) { return m.code == QLatin1String(code); });
+  }
+
   // Runs command `id`, then the program's queued work until every step of the script has run.
   bool RunUntilScriptDone(int id) {
     if (!TriggerCommand(*program->MainFrame(), id)) return false;
@@ -192,8 +198,10 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     if (road.command != ID_ERRORS) script.push_back(MemberTicked(road.chosen));
     script.push_back(Review("100R073", road.chosen, listed));
     script.push_back(TypeAscendantNif(opened));
+    const std::ptrdiff_t told = Shown("100R025");
     ASSERT_TRUE(RunUntilScriptDone(road.command)) << script.size() << " step(s) of the script did not run";
     ASSERT_TRUE(listed) << "100R073 of the return chosen is listed";
+    EXPECT_EQ(Shown("100R025"), told) << "the view shown takes the ascendants: nothing to say";
     EXPECT_EQ(opened, Wizard::kAscendantsPage) << "\"Revisar\" opens the sheet on the ascendants";
     EXPECT_EQ(Seen().ShownMember(), road.chosen) << "\"Revisar\" shows the finding's member";
     const std::uint8_t* kept = f100::record(Block().data(), f100::Family) + f100::family_wizard::Ascendants.off;
@@ -206,6 +214,47 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     ASSERT_EQ(stored.size(), f100::kBlockSize);
     EXPECT_EQ(AE::Nif.raw(f100::record(stored.data(), f100::Family) + f100::family_wizard::Ascendants.off), kNif);
   }
+}
+
+// A finding whose data the view shown may not change: child 1's missing NIF, kept in the
+// descendants' data that only the family unit's view changes. "Revisar" in child 1's view says
+// where to change it (100R025) as the family-data sheet opens on the descendants, whose fields
+// then refuse what is typed; "Aceptar" leaves the declaration as it was.
+TEST_F(Revisar, AFindingTheViewMayNotMendSaysWhereToMendIt) {
+  ASSERT_NO_FATAL_FAILURE(SetUpCouple());
+  Trigger(ID_MEMBER_CHILD1);
+  const std::vector<std::uint8_t> before = Unkept(Block());
+  bool listed = false;
+  std::ptrdiff_t toldAtOpening = -1;
+  int opened = -1;
+  const std::ptrdiff_t told = Shown("100R025");
+  script.push_back(Review("WIN001", doc::kChild1, listed));
+  script.push_back([&](QDialog& d) {
+    auto& w = dynamic_cast<Wizard&>(d);
+    toldAtOpening = Shown("100R025") - told;
+    EXPECT_TRUE(qxtest::ShowActive(&w));
+    auto* tabs = w.findChild<QTabBar*>();
+    opened = tabs ? tabs->currentIndex() : -1;
+    // The first empty descendant row, where a descendant is typed in the family unit's view.
+    auto* name = qobject_cast<QLineEdit*>(w.DescendantsPage().GetDlgItem(famwiz::CDescendientes::IdAt(2, 2)));
+    EXPECT_TRUE(name && name->isVisible() && name->isEnabled());
+    if (name) {
+      qxtest::ClickGivesKeyboard(name);
+      QTest::mouseClick(name, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("P")));
+    }
+    QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    w.hide();
+    return w.result();
+  });
+  ASSERT_TRUE(RunUntilScriptDone(ID_ERRORS)) << script.size() << " step(s) of the script did not run";
+  ASSERT_TRUE(listed) << "child 1's missing NIF is listed";
+  EXPECT_EQ(opened, Wizard::kDescendantsPage);
+  EXPECT_EQ(toldAtOpening, 1) << "\"Revisar\" says where to change the data as the sheet opens";
+  EXPECT_EQ(Shown("100R025") - told, 2) << "the typed key is refused, and why";
+  const std::vector<std::uint8_t> after = Unkept(Block());
+  EXPECT_TRUE(after == before) << FirstDifference(after, before);
 }
 
 }  // namespace
