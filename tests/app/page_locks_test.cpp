@@ -226,7 +226,8 @@ class PageLocksTest : public WiringTest {
       if (reviewed && goesTo == 100) {
         EXPECT_TRUE(Settle([&] { return script.empty(); })) << "the family wizard opens";
       } else if (reviewed) {
-        EXPECT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() % 100 == goesTo; })) << goesTo;
+        EXPECT_TRUE(SettleReview());
+        EXPECT_TRUE(Page() && Page()->GetPageCode() % 100 == goesTo) << goesTo;
       }
       script.clear();
       if (row > findings) break;

@@ -22,29 +22,12 @@
 namespace apptest::wiring {
 namespace {
 
-namespace AE = f100::ascendant_entry;
+namespace revisar_ae = f100::ascendant_entry;
 
-constexpr int kAscendantNif = 1427;
-const char* const kNif = "23456789D";
+constexpr int kRevisarAscendantNif = 1427;
+const char* const kRevisarNif = "23456789D";
 
-// The block without the bytes the program keeps of its own doing (each member's status and
-// references, the filing mark), which the print and the filing renew on their way.
-std::vector<std::uint8_t> Unkept(std::span<const std::uint8_t> block) {
-  std::vector<std::uint8_t> out(block.begin(), block.end());
-  namespace fam = f100::family;
-  const auto clear = [&out](std::size_t record, std::size_t off, std::size_t width) {
-    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(record + off), width, std::uint8_t{0});
-  };
-  for (std::size_t i = 0; i < 5; ++i) {
-    clear(f100::Family.offset, fam::MemberStatus(i).off, 1);
-    clear(f100::Family.offset, fam::ReferenceNumber(i).off, fam::ReferenceNumber(i).width);
-    clear(f100::Family.offset, fam::ReferenceText(i).off, fam::ReferenceText(i).width);
-  }
-  clear(f100::Personal.offset, f100::personal::FilingMark.off, 1);
-  return out;
-}
-
-std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+std::string RevisarFirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) return "first difference at byte " + std::to_string(i);
   return a.size() == b.size() ? "equal" : "sizes differ";
@@ -70,7 +53,7 @@ class Revisar : public FamilyWiringTest {
     testfix::AnnounceAll(model);
     Trigger(ID_FILE_SAVE);
   }
-  std::vector<std::uint8_t> Block() { return {Current()->Document().Block().begin(), Current()->Document().Block().end()}; }
+  std::vector<std::uint8_t> Bytes() { return {Current()->Document().Block().begin(), Current()->Document().Block().end()}; }
 
   // The findings window: the row of `code` for `member` clicked, then "Revisar".
   static Step Review(const std::string& code, int member, bool& listed) {
@@ -120,14 +103,14 @@ class Revisar : public FamilyWiringTest {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Wizard::kAscendantsPage).center());
         QCoreApplication::processEvents();
       }
-      auto* cell = qobject_cast<QLineEdit*>(w.AscendantsPage().GetDlgItem(kAscendantNif));
+      auto* cell = qobject_cast<QLineEdit*>(w.AscendantsPage().GetDlgItem(kRevisarAscendantNif));
       EXPECT_TRUE(cell && cell->isVisible() && cell->isEnabled() && !cell->isReadOnly())
           << "the ascendant's NIF takes input";
       if (cell) {
         qxtest::ClickGivesKeyboard(cell);
         QTest::mouseClick(cell, Qt::LeftButton);
-        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(kNif) + QStringLiteral("\t")));
-        EXPECT_EQ(cell->text().trimmed().toStdString(), kNif) << "the cell shows what was typed";
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(kRevisarNif) + QStringLiteral("\t")));
+        EXPECT_EQ(cell->text().trimmed().toStdString(), kRevisarNif) << "the cell shows what was typed";
       }
       QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
       QCoreApplication::processEvents();
@@ -154,7 +137,8 @@ class Revisar : public FamilyWiringTest {
 // The ascendant's NIF that 100R073 asks for, typed where "Revisar" opens the family-data sheet,
 // stays after "Aceptar", from the filing, the print and the menu's "Avisos y errores", whichever
 // view is shown and whichever return is filed or printed, byte for byte as the NIF typed into the
-// sheet opened from the menu in the view "Revisar" shows.
+// sheet opened from the menu in the view "Revisar" shows: the filing or print left for the finding
+// neither undoes the edit nor keeps anything of its own.
 TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
   ASSERT_NO_FATAL_FAILURE(SetUpCouple());
   const int views[] = {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE};
@@ -168,9 +152,9 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     script.push_back(TypeAscendantNif(opened));
     ASSERT_TRUE(RunUntilScriptDone(ID_PERSONAL_DATA));
     EXPECT_EQ(opened, Wizard::kPersonalPage);
-    const std::uint8_t* kept = f100::record(Block().data(), f100::Family) + f100::family_wizard::Ascendants.off;
-    ASSERT_EQ(AE::Nif.raw(kept), kNif) << "the menu's sheet keeps the NIF";
-    fromMenu[member] = Unkept(Block());
+    const std::uint8_t* kept = f100::record(Bytes().data(), f100::Family) + f100::family_wizard::Ascendants.off;
+    ASSERT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the menu's sheet keeps the NIF";
+    fromMenu[member] = Bytes();
   }
 
   struct Road {
@@ -204,26 +188,27 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     EXPECT_EQ(Shown("100R025"), told) << "the view shown takes the ascendants: nothing to say";
     EXPECT_EQ(opened, Wizard::kAscendantsPage) << "\"Revisar\" opens the sheet on the ascendants";
     EXPECT_EQ(Seen().ShownMember(), road.chosen) << "\"Revisar\" shows the finding's member";
-    const std::uint8_t* kept = f100::record(Block().data(), f100::Family) + f100::family_wizard::Ascendants.off;
-    EXPECT_EQ(AE::Nif.raw(kept), kNif) << "the NIF typed after \"Revisar\" is kept";
-    const std::vector<std::uint8_t> now = Unkept(Block());
-    EXPECT_TRUE(now == fromMenu[road.chosen]) << "as from the menu: " << FirstDifference(now, fromMenu[road.chosen]);
+    const std::uint8_t* kept = f100::record(Bytes().data(), f100::Family) + f100::family_wizard::Ascendants.off;
+    EXPECT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the NIF typed after \"Revisar\" is kept";
+    const std::vector<std::uint8_t> now = Bytes();
+    EXPECT_TRUE(now == fromMenu[road.chosen]) << "as from the menu: " << RevisarFirstDifference(now, fromMenu[road.chosen]);
     // Saved, the row holds it.
     Trigger(ID_FILE_SAVE);
     const std::vector<std::uint8_t> stored = StoredBlock(kIncome);
     ASSERT_EQ(stored.size(), f100::kBlockSize);
-    EXPECT_EQ(AE::Nif.raw(f100::record(stored.data(), f100::Family) + f100::family_wizard::Ascendants.off), kNif);
+    EXPECT_EQ(revisar_ae::Nif.raw(f100::record(stored.data(), f100::Family) + f100::family_wizard::Ascendants.off), kRevisarNif);
   }
 }
 
 // A finding whose data the view shown may not change: child 1's missing NIF, kept in the
 // descendants' data that only the family unit's view changes. "Revisar" in child 1's view says
 // where to change it (100R025) as the family-data sheet opens on the descendants, whose fields
-// then refuse what is typed; "Aceptar" leaves the declaration as it was.
+// then refuse what is typed; "Aceptar" leaves the declaration as it was. A child's view only shows
+// the ascendants too.
 TEST_F(Revisar, AFindingTheViewMayNotMendSaysWhereToMendIt) {
   ASSERT_NO_FATAL_FAILURE(SetUpCouple());
   Trigger(ID_MEMBER_CHILD1);
-  const std::vector<std::uint8_t> before = Unkept(Block());
+  const std::vector<std::uint8_t> before = Bytes();
   bool listed = false;
   std::ptrdiff_t toldAtOpening = -1;
   int opened = -1;
@@ -253,8 +238,33 @@ TEST_F(Revisar, AFindingTheViewMayNotMendSaysWhereToMendIt) {
   EXPECT_EQ(opened, Wizard::kDescendantsPage);
   EXPECT_EQ(toldAtOpening, 1) << "\"Revisar\" says where to change the data as the sheet opens";
   EXPECT_EQ(Shown("100R025") - told, 2) << "the typed key is refused, and why";
-  const std::vector<std::uint8_t> after = Unkept(Block());
-  EXPECT_TRUE(after == before) << FirstDifference(after, before);
+  const std::vector<std::uint8_t> after = Bytes();
+  EXPECT_TRUE(after == before) << RevisarFirstDifference(after, before);
+
+  // A child's view only shows the ascendants: what is typed on their tab goes nowhere.
+  for (int view : {ID_MEMBER_CHILD1, ID_MEMBER_CHILD2}) {
+    SCOPED_TRACE(testing::Message() << "view " << view);
+    Trigger(view);
+    const std::vector<std::uint8_t> shown = Bytes();
+    script.push_back([](QDialog& d) {
+      auto& w = dynamic_cast<Wizard&>(d);
+      EXPECT_TRUE(qxtest::ShowActive(&w));
+      auto* tabs = w.findChild<QTabBar*>();
+      if (tabs) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Wizard::kAscendantsPage).center());
+      QCoreApplication::processEvents();
+      auto* cell = qobject_cast<QLineEdit*>(w.AscendantsPage().GetDlgItem(kRevisarAscendantNif));
+      EXPECT_TRUE(cell && cell->isVisible() && (!cell->isEnabled() || cell->isReadOnly())) << "read-only";
+      if (cell) QTest::mouseClick(cell, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(kRevisarNif)));
+      QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
+      QCoreApplication::processEvents();
+      w.hide();
+      return w.result();
+    });
+    ASSERT_TRUE(RunUntilScriptDone(ID_PERSONAL_DATA));
+    const std::vector<std::uint8_t> now = Bytes();
+    EXPECT_TRUE(now == shown) << RevisarFirstDifference(now, shown);
+  }
 }
 
 }  // namespace
