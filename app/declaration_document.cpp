@@ -1,9 +1,7 @@
 #include "app/declaration_document.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +62,10 @@ class CDeclarationDocument::AvisosHost : public checks::IAvisosHost {
   bool IsForm714() const override { return d_.kindByte_ == store::kKindForm714; }
   int ValidatedMember() const override { return d_.renta_ ? d_.renta_->TargetMember() : 2; }
   void SetShownMember(int member) override { d_.session_->ShowMember(member); }
-  void GoToPage(int page, int box) override { d_.services_.shell.GoToBox(page, box); }
+  // Posted, as the window closes: the print or the filing that opened it ends first.
+  void GoToPage(int page, int box) override {
+    d_.services_.shell.WhenIdle([page, box](IDeclarationDocument& d) { d.GoToFinding(page, box); });
+  }
   // The print runs once the window has closed, from the window's ending (kAvisosPrinting).
   void PrintDeclaration() override {}
   void SetPrintOrFile(bool) override {}
@@ -109,13 +110,11 @@ int CDeclarationDocument::AskTaxAssignment(int member, bool byHandDisabled, cons
   dlg.EnsureCreated();
   const int answer = services_.runModal(dlg) == ui::IDOK ? dlg.GetAnswer() : CAsignacionTributariaDlg::kNone;
   switch (answer) {
-    case CAsignacionTributariaDlg::kMarkNow: {
-      // Posted: the question's caller finishes before the assignment boxes open.
-      IDeclarationShell* shell = &services_.shell;
-      // The first of the marks asked about, the church's, on the first page.
-      QTimer::singleShot(0, qApp, [shell] { shell->GoToBox(1, forms::boxes::ORD001::IGLESIA - 1); });
+    case CAsignacionTributariaDlg::kMarkNow:
+      // Posted: the print or the filing that asked ends before the assignment boxes open. The
+      // first of the marks asked about, the church's, on the first page.
+      services_.shell.WhenIdle([](IDeclarationDocument& d) { d.GoToBox(1, forms::boxes::ORD001::IGLESIA - 1); });
       return 0;
-    }
     case CAsignacionTributariaDlg::kMarkNone: keep(1); return 1;
     case CAsignacionTributariaDlg::kByHand: keep(0); return 2;
     default: keep(0); return 1;
@@ -177,6 +176,8 @@ bool CDeclarationDocument::PrintMemberHasErrors(int member) {
 }
 
 bool CDeclarationDocument::FileDeclaration() {
+  // Busy until what a cancelled filing changed is put back: a jump a finding asked for waits.
+  BusyScope busy(*this);
   // A save on the way that cannot write (a full disk) ends the filing: the user hears once that
   // no file was made, and why, rather than the engine's report and the save's message for each
   // save that tried.
@@ -242,12 +243,16 @@ std::string CDeclarationDocument::Key() const { return session_->Key(); }
 
 void CDeclarationDocument::SetTitle(const QString&) {}
 
-void CDeclarationDocument::GoToBox(int page, int box) {
+void CDeclarationDocument::GoToBox(int page, int box) { Jump(page, box, false); }
+
+void CDeclarationDocument::GoToFinding(int page, int box) { Jump(page, box, true); }
+
+void CDeclarationDocument::Jump(int page, int box, bool finding) {
   BusyScope busy(*this);
   session_->ReshowMember();
   // Page 100 is the personal and family data wizard, opened on page `box`.
   if (page == 100) {
-    EditFamilyData(box);
+    EditFamilyData(box, finding);
     return;
   }
   // `box` is the box's index on its page; the page shown opens box number `box` + 1.
@@ -509,15 +514,21 @@ namespace {
 constexpr int kFamilyWizardCaption = 300;  // "DATOS PERSONALES Y FAMILIARES AL 31/12/2003"
 }  // namespace
 
-bool CDeclarationDocument::EditFamilyData(int startPage) {
+bool CDeclarationDocument::EditFamilyData(int startPage) { return EditFamilyData(startPage, false); }
+
+bool CDeclarationDocument::EditFamilyData(int startPage, bool finding) {
   doc::CRentaDoc* renta = renta_;
   if (!renta) return false;
   renta->CommitPendingBoxEdit();
   // The page shown follows the member shown anew, which the family data announce.
-  return RunFamilyWizard(*renta, false, startPage);
+  return RunFamilySheet(*renta, false, startPage, finding);
 }
 
 bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int startPage) {
+  return RunFamilySheet(doc, isNew, startPage, false);
+}
+
+bool CDeclarationDocument::RunFamilySheet(doc::CRentaDoc& doc, bool isNew, int startPage, bool finding) {
   namespace FW = f100::family_wizard;
   check_.SetMessagesOn(true);
   const int remembered = doc.ShownMember();
@@ -538,6 +549,11 @@ bool CDeclarationDocument::RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int 
   ui::AttachDeclaration(wizard, &doc.Model(), true);
   const int expected = isNew ? CAsistente::kIdWizFinish : CAsistente::kIdOk;
   wizard.EnsureCreated();
+  // A finding whose page the view shown may not change (a member's view of a household): the
+  // user hears where to change it, as a dialog opened there says it, before finding the page
+  // locked.
+  if (finding && !CTemplatePropPg::TakesEdits(wizard.GetActivePage()))
+    services_.messages.ShowMessage("100R025", ::MessageIcon::Warning, {});
   if (services_.runModal(wizard) != expected) {
     doc.ComputeHouseholdFlags();
     doc.ShowMember(remembered);

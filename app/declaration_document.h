@@ -56,6 +56,11 @@ class IDeclarationShell {
   virtual void UpdateCommandStates() = 0;
   // The main frame's jump to a box of a page.
   virtual void GoToBox(int page, int box) = 0;
+  // Runs `action` on the open declaration once the operation of the declaration that asks for it
+  // has ended (not at all when none is open by then): a jump asked for on the way through a print
+  // or a filing (a finding's "Revisar") opens what it opens after that command has put back what it
+  // changed, so that an edit made there is not put back too.
+  virtual void WhenIdle(std::function<void(IDeclarationDocument&)> action) = 0;
   virtual char InterfaceLanguage() const = 0;
   // The language the forms are printed in.
   virtual char PrintingLanguage() const { return InterfaceLanguage(); }
@@ -198,6 +203,7 @@ class CDeclarationDocument final : public IDeclarationDocument,
   int RunFieldCheck(int number, void* value) override;
   // The family data from a page's box, on the wizard's page `startPage`, as a sheet.
   bool EditFamilyData(int startPage) override;
+  void GoToFinding(int page, int box) override;
   QString MenuText(int id) const override;
   // The highest severity of the last validation (-1 nothing, 0 warnings, 1 errors).
   int LastValidation() const { return lastSeverity_; }
@@ -232,6 +238,12 @@ class CDeclarationDocument final : public IDeclarationDocument,
   int PendingBoxFocus() override;
   std::uint8_t AskCaptureType() override;
   bool RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int startPage) override;
+  // A jump to box `box` of page `page` (GoToBox), for a finding's "Revisar" when `finding`.
+  void Jump(int page, int box, bool finding);
+  bool EditFamilyData(int startPage, bool finding);
+  // The family-data sheet of an open declaration on page `startPage`; for a finding reviewed there
+  // (`finding`), a page the view shown may not change says first where to change it.
+  bool RunFamilySheet(doc::CRentaDoc& doc, bool isNew, int startPage, bool finding);
   // After the family data of a new declaration: the fiscal-data entry dialog, then the calculation.
   void RunFiscalDataImport(doc::CRentaDoc& doc);
   int AskTaxAssignmentChoice(int member, int flag, std::string_view who) override;

@@ -88,6 +88,13 @@ void CApplicationShell::GoToBox(int page, int box) {
   if (CMainFrame* f = app_.MainFrame()) f->GoToBox(page, box);
 }
 
+void CApplicationShell::WhenIdle(std::function<void(IDeclarationDocument&)> action) {
+  CRentaApp& app = app_;
+  app.WhenDocumentIdle([&app, action = std::move(action)] {
+    if (IDeclarationDocument* d = app.GetCurrentDocument()) action(*d);
+  });
+}
+
 char CApplicationShell::InterfaceLanguage() const { return app_.InterfaceLanguage(); }
 char CApplicationShell::PrintingLanguage() const { return app_.PrintingLanguage(); }
 

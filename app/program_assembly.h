@@ -54,6 +54,7 @@ class CApplicationShell : public IDeclarationShell {
   void SetPaneText(int pane, const QString& text) override;
   void UpdateCommandStates() override;
   void GoToBox(int page, int box) override;
+  void WhenIdle(std::function<void(IDeclarationDocument&)> action) override;
   char InterfaceLanguage() const override;
   char PrintingLanguage() const override;
   void CloseDeclarationsWhenIdle() override;

@@ -45,6 +45,9 @@ class IDeclarationDocument {
   // Shows page `page` (1-based in the page list; 0 the current one, 100 the personal data wizard)
   // and opens the editor of box `box`.
   virtual void GoToBox(int page, int box) = 0;
+  // The same for a finding's "Revisar": where what it opens may not be changed in the view shown,
+  // the user is told where to change it.
+  virtual void GoToFinding(int page, int box) { GoToBox(page, box); }
   // Commits the pending box edit and tells where the user is, for a reopening after a language
   // switch.
   struct Place {

@@ -42,6 +42,7 @@ struct Shell : app::IDeclarationShell {
   void SetPaneText(int, const QString&) override {}
   void UpdateCommandStates() override {}
   void GoToBox(int, int) override {}
+  void WhenIdle(std::function<void(app::IDeclarationDocument&)>) override {}
   char InterfaceLanguage() const override { return 'e'; }
   void CloseDeclarationsWhenIdle() override {}
   void OpenDeclarationWhenIdle(const std::string&, int) override {}

@@ -34,8 +34,9 @@ void CRowMatrixPage::EnableRow(int row, bool enable) {
 
 void CRowMatrixPage::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
-  const int m = shownMember;
+  // The member the declaration shows: a sheet's page is opened by its sheet, not by a box.
   const doc::DeclarationRef declaration = ui::DeclarationOf(this);
+  const int m = declaration ? declaration.ShownMember() : shownMember;
   editable_ = m == ui::kFamilyUnit || (m == ui::kDeclarant && !declaration.HouseholdHas(ui::kSpouse) &&
                                        !declaration.HouseholdHas(ui::kChild1) && !declaration.HouseholdHas(ui::kChild2));
 }

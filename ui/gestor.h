@@ -207,6 +207,8 @@ class CRowMatrixPage : public CTemplatePropPg {
 
  protected:
   void OnInitDialog() override;
+  // A page whose rows a member's view may edit says so after the base's initialisation.
+  void SetEditable(bool editable) { editable_ = editable; }
 
  private:
   void EnableRow(int row, bool enable);

@@ -406,6 +406,17 @@ void CTemplatePropPg::UpdateChildControls(QWidget* window, bool save) {
   for (CEditEx* e : window->findChildren<CEditEx*>()) e->DataExchange(save);
 }
 
+bool CTemplatePropPg::TakesEdits(const QWidget* window) {
+  if (!window) return false;
+  bool takes = false;
+  for (const CEditEx* e : window->findChildren<CEditEx*>()) {
+    if (!e->isEnabled() || e->GetDlgCtrlID() <= 0) continue;
+    if (e->MemberViewRefuses()) return false;
+    takes = takes || !e->isReadOnly();
+  }
+  return takes;
+}
+
 void CTemplatePropPg::SetChildEditsEnabled(QWidget* window, int enable) {
   if (!window) return;
   for (CEditEx* e : window->findChildren<CEditEx*>()) {

@@ -148,6 +148,9 @@ class CTemplatePropPg : public QWidget, public CTemplateHost {
   static void UpdateChildControls(QWidget* window, bool save);
   // Makes every edit of `window` (id above 0 and not 2) editable (1) or disabled and read-only.
   static void SetChildEditsEnabled(QWidget* window, int enable);
+  // Whether `window` takes an edit in the view shown: one of its enabled edits takes typing, and
+  // none of them refuses it for being in a member's view.
+  static bool TakesEdits(const QWidget* window);
 
   virtual void ShowHelp();
   virtual int ReservedHook(int id) { return 1; }  // never dispatched

@@ -839,7 +839,10 @@ CAscendientes::CAscendientes(CDatosFam& wizard)
 void CAscendientes::OnInitDialog() {
   CRowMatrixPage::OnInitDialog();
   binding_.Bind(wizard_.Work(), &AscendantRows());
+  // The family unit's, the declarant's and the spouse's views change the ascendants, and keep
+  // what they change; a child's view only shows them.
   if (wizard_.ShownMember() > 3) SetChildEditsEnabled(this, 0);
+  else SetEditable(true);
   binding_.Load();
   RefreshEnabledRows();
 }

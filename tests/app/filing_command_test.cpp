@@ -562,6 +562,8 @@ TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
             EXPECT_FALSE(std::filesystem::exists(path));
             EXPECT_EQ(renta.ShownMember(), fault.member) << "\"Revisar\" shows the finding's member";
             ASSERT_NE(Page(), nullptr);
+            // The jump is posted as the window closes: the filing ends first.
+            EXPECT_TRUE(SettleReview());
             EXPECT_EQ(Page()->GetPageCode(), fault.code == std::string("100R079") ? 201 : 213) << "the finding's page";
             Trigger(view);
           } else {
@@ -786,8 +788,8 @@ TEST_F(FilingChoices, EachSpouseFinishesThePaymentDocumentOfTheirOwnReturnInThei
   ASSERT_TRUE(stopped.stopped && stopped.Lists("WIN030", doc::kDeclarant)) << stopped.Told();
   ASSERT_EQ(renta.ShownMember(), doc::kDeclarant);
   ASSERT_NE(Page(), nullptr);
+  ASSERT_TRUE(SettleReview());
   ASSERT_EQ(Page()->GetPageCode(), 217);
-  ASSERT_TRUE(Settle([&] { return !Page()->JumpPending(); }));
   ASSERT_EQ(Page()->EditedBox(), forms::boxes::ORD017::CTA31 - 1);
   const auto before = MemberViewRefusals();
   ASSERT_TRUE(qxtest::TypeAtFocus(typed(refundAccount)));

@@ -390,7 +390,9 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   });
   Command(ID_ERRORS);
-  ASSERT_EQ(Page()->GetPageCode(), 301) << "the finding's page";
+  // The jump is posted as the window closes.
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return Page()->GetPageCode() == 301 && !Page()->JumpPending(); }))
+      << "the finding's page: " << Page()->GetPageCode();
   EXPECT_EQ(Page()->EditedBox(), 3) << "the finding's box, the NIF, is open";
   qxtest::TypeAtFocus(QStringLiteral("12345678z\t"));
   EXPECT_EQ(ShownText(4), QStringLiteral("12345678Z"));

@@ -194,11 +194,15 @@ class PageLocksTest : public WiringTest {
     std::size_t findings = 0;
     for (std::size_t row = 1;; ++row) {
       bool reviewed = false;
+      // The page the finding goes to (100 the family wizard), to wait for: the jump is posted.
+      int goesTo = 0;
       script.push_back([&](QDialog& d) {
         auto& dlg = dynamic_cast<checks::CAvisosErroresDlg&>(d);
         dlg.show();
         findings = dlg.Model().Rows().size();
         if (row <= findings) {
+          const checks::AvisosListRow& listed = dlg.Model().Rows()[row - 1];
+          if (const auto jump = dlg.Model().JumpFor(listed.code, listed.member)) goesTo = jump->page;
           auto* grid = dlg.findChild<CRejillaCtrl*>();
           QRect cell;
           EXPECT_TRUE(grid->GetCellRect(static_cast<int>(row), 1, cell));
@@ -219,6 +223,12 @@ class PageLocksTest : public WiringTest {
       // A finding of the family data opens the family wizard: it is closed, no page to look at.
       script.push_back([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
       ASSERT_TRUE(TriggerCommand(*program->MainFrame(), ID_ERRORS));
+      if (reviewed && goesTo == 100) {
+        EXPECT_TRUE(Settle([&] { return script.empty(); })) << "the family wizard opens";
+      } else if (reviewed) {
+        EXPECT_TRUE(SettleReview());
+        EXPECT_TRUE(Page() && Page()->GetPageCode() % 100 == goesTo) << goesTo;
+      }
       script.clear();
       if (row > findings) break;
       if (reviewed) ExpectArrival("review of finding " + std::to_string(row));

@@ -253,6 +253,7 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
   Trigger(ID_ERRORS);
   EXPECT_NE(std::find(listed.begin(), listed.end(), "WIN041"), listed.end()) << "the declarant's NIF is missing";
   EXPECT_EQ(Current()->LastValidation(), 1);
+  EXPECT_TRUE(SettleReview());
   EXPECT_EQ(Current()->Document().CurrentPage(), 0) << "the finding's box is on the first page";
   std::optional<checks::CorrectionRow> row;
   checks::DatabaseCorrectionsStore corrections(a.Databases().Declarations());

@@ -203,6 +203,12 @@ bool ScriptedProgramTest::Settle(const std::function<bool()>& done) {
   return qxtest::WaitUntil(done);
 }
 
+bool ScriptedProgramTest::SettleReview() {
+  // The jump was queued before the command returned, and runs once queued work is delivered.
+  qxtest::DeliverQueued();
+  return Settle([this] { return !Page() || !Page()->JumpPending(); });
+}
+
 bool ScriptedProgramTest::Run(std::initializer_list<Act> acts) {
   for (const Act& a : acts) {
     SCOPED_TRACE(a.what);

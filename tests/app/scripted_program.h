@@ -89,6 +89,9 @@ class ScriptedProgramTest : public AppTest {
 
   // Runs the program's queued work until `done` holds.
   static bool Settle(const std::function<bool()>& done);
+  // What a finding's "Revisar" posted as its window closed has run (the command that listed the
+  // finding has ended by then), and the editor of the box it went to is in place.
+  bool SettleReview();
 
   // One thing a user does in the program's window. A test writes the road to what it checks (the
   // declaration made, a page shown, a box clicked into, its dialog opened and answered) as a table
