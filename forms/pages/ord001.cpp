@@ -335,13 +335,15 @@ void ORD001::SheetSelected(int /*sheet*/, int printing) {
 void ORD001::ApplyLocks() {
   const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
-  // A member's own identification, the other spouse's and the representative are that member's
-  // own: the member's own view takes them where the locks open them, and the edits carry them to
-  // the other views. Civil status and the descendants and ascendants come from the family data:
-  // typed in no member's view.
+  // A member's own identification and address (its street's kind too), the other spouse's and the
+  // representative are that member's own: the member's own view takes them where the locks open
+  // them, and the edits carry them to the other views. Civil status and the descendants and
+  // ascendants come from the family data: typed in no member's view.
   for (const MirrorPair& pair : kMirrors)
     for (int p : {pair.own, pair.other})
       if (CBoxField* x = Position(p)) x->textFieldFlag = 1;
+  for (int p : {kStreetKind, kSpouseStreetKind})
+    if (CBoxField* x = Position(p)) x->textFieldFlag = 1;
   for (const Representative& r : kRepresentative)
     if (CBoxField* x = Position(r.position)) x->textFieldFlag = 1;
   // The place and date of signing are the declaration's, signed in whichever view finishes it.

@@ -109,7 +109,6 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   virtual int GetBoxCount() const { return 0; }
   virtual void ReloadBoxCoordinates(double /*scale*/) {}
   virtual int OnBoxEdited(int /*id*/) { return 1; }
-  virtual bool IsTextField(const std::string& /*name*/) const { return true; }
   virtual bool SetUpPage();
   virtual bool CanCreatePage() { return true; }
   virtual bool InitPageControls() { return true; }
