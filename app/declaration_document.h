@@ -167,7 +167,7 @@ class CDeclarationDocument final : public IDeclarationDocument,
   doc::CProg32Doc& Document() { return session_->Document(); }
   doc::DeclarationSession& Session() { return *session_; }
   // Command 2067: the personal and family data of the open form-100 declaration, as a sheet.
-  void EditFamilyData() { EditFamilyData(0); }
+  void EditFamilyData() { EditFamilyData(0, -1); }
   CDeclarationFrame* Frame() const { return frame_; }
   // The page shown in the frame, none before the first page.
   forms::CFormView* View() const { return view_; }
@@ -197,7 +197,7 @@ class CDeclarationDocument final : public IDeclarationDocument,
   void RunCalculator() override;
   int RunFieldCheck(int number, void* value) override;
   // The family data from a page's box, on the wizard's page `startPage`, as a sheet.
-  bool EditFamilyData(int startPage) override;
+  bool EditFamilyData(int startPage, int typedEntry) override;
   QString MenuText(int id) const override;
   // The highest severity of the last validation (-1 nothing, 0 warnings, 1 errors).
   int LastValidation() const { return lastSeverity_; }

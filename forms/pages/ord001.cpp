@@ -555,8 +555,17 @@ std::optional<int> ORD001::OnBoxValueChanged(int position) {
 void RegisterFamilyTableOpeners() {
   auto opener = [](int startPage) {
     return [startPage](CSelStrEdit& edit) {
+      // The box heads its table: it shows the entry of the member's first row, whose NIF is where
+      // a text typed into the box goes.
+      const doc::DeclarationRef declaration = edit.Declaration();
+      const std::uint8_t* block = declaration.Form100Block();
+      const family_tables::Table& table =
+          startPage == kWizardDescendants ? family_tables::kDescendants : family_tables::kAscendants;
+      const int entry = block ? family_tables::RecordOfRow(block, table, declaration.ShownMember(),
+                                                           declaration.HouseholdHasSeveralHolders(), 0)
+                              : -1;
       for (QWidget* w = edit.parentWidget(); w; w = w->parentWidget())
-        if (auto* view = dynamic_cast<CProg32View*>(w)) return view->Host().EditFamilyData(startPage) ? 1 : 2;
+        if (auto* view = dynamic_cast<CProg32View*>(w)) return view->Host().EditFamilyData(startPage, entry) ? 1 : 2;
       return 2;
     };
   };
