@@ -621,7 +621,7 @@ void TypedIntoNextDialog::Place() {
   field->setFocus(Qt::OtherFocusReason);
   TypeReplacing(field, text_);
   if (waiting) new HeldForHolder(field);
-  if (!mark) typedInto_ = field;
+  if (figure || kind_ == TypedKind::Text) typedInto_ = field;
 }
 
 QWidget* TypedIntoNextDialog::FigureFieldFor() const {
