@@ -1216,12 +1216,11 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     b.alsoTyped = typedwalk::AlsoTypedFor(b.code, box);
     for (const typedwalk::AlsoTyped* a : b.alsoTyped) tally_.alsoNamed.insert(std::to_string(a->page) + a->box);
     b.siblings = typedwalk::SiblingTexts(page, i);
-    // A box that shows what was typed besides the figure changes with it.
+    // A box whose own field takes what was typed besides the figure changes with it.
     std::erase_if(b.siblings, [&](const auto& sibling) {
-      const ui::AnnexField& shows = page->GetBox(sibling.first)->shows;
-      return std::any_of(b.alsoTyped.begin(), b.alsoTyped.end(), [&](const typedwalk::AlsoTyped* a) {
-        return shows.kind == ui::AnnexField::Kind::At && shows.offset == a->offset;
-      });
+      const auto own = typedwalk::OwnOffset(*page->GetBox(sibling.first), b.code, Document().Model());
+      return std::any_of(b.alsoTyped.begin(), b.alsoTyped.end(),
+                         [&](const typedwalk::AlsoTyped* a) { return own && *own == a->offset; });
     });
     return b;
   }
