@@ -19,6 +19,7 @@
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
+#include "ui/typed_opening.h"
 
 namespace {
 using ui::Ctl;
@@ -425,6 +426,8 @@ int CCambiodomicilioDlg::OpenFor(CSelStrEdit& edit) {
   // The window keeps its own title: the address boxes are titled after their first field ("Sigla").
   dlg.index = edit.VariantIndex();
   std::uint8_t* rec = dlg.Data();
+  // The box shows the street's kind: what is typed into it is the dialog's street kind.
+  const ui::TypedTargetScope typed({ui::TypedTarget::Kind::Field, address::StreetType.off, address::kRecordBytes});
   dlg.form714 = !decl.IsForm100();
   if (dlg.form714) {
     address::Kind.set(rec, 2);

@@ -14,6 +14,7 @@
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
 #include "ui/box_field.h"
+#include "ui/typed_opening.h"
 
 namespace {
 using ui::Ctl;
@@ -193,6 +194,8 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   dlg.hasOtherMembers = edit.HasOtherMembers() ? 1 : 0;
   if (dlg.ReadOnlyView()) ui::ShowMessage(&edit, QStringLiteral("100R025"), platform::kIconExclamation);
   dlg.SetCode(undotted, swapped ? '1' : kind);
+  // The box shows the heading's code: what is typed into it is the dialog's code.
+  const ui::TypedTargetScope typed({ui::TypedTarget::Kind::Field, epigrafe::Code.off, epigrafe::kBlockSize});
   const int result = dlg.DoModal();
   if (result != ui::IDOK) return 2;
   const int n = edit.VariantIndex();

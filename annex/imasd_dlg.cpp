@@ -83,16 +83,17 @@ void CImasdDlg::CalculateDeductions() {
   }
 }
 
-bool CImasdDlg::WaitsForHolder(const QWidget* field) const {
+QWidget* CImasdDlg::HolderAwaitedBy(const QWidget* field) const {
   const int id = ui::ControlId(field);
   for (int r = 0; r < 2; ++r)
     for (const int* column : {kTotals, kAverages, kAdditional})
       if (column[r] == id) {
-        const QWidget* holder = GetDlgItem(kResearchHolders[r]);
-        return holder && holder->isEnabled() &&
-               imasd::ResearchHolder.get(const_cast<CImasdDlg*>(this)->ResearchRow(r)) == 0;
+        QWidget* holder = GetDlgItem(kResearchHolders[r]);
+        const bool waits = holder && holder->isEnabled() &&
+                           imasd::ResearchHolder.get(const_cast<CImasdDlg*>(this)->ResearchRow(r)) == 0;
+        return waits ? holder : nullptr;
       }
-  return CAnnexRowsDlg::WaitsForHolder(field);
+  return CAnnexRowsDlg::HolderAwaitedBy(field);
 }
 
 void CImasdDlg::EnableResearchRow(int row, bool enable) {

@@ -43,7 +43,7 @@ class CImasdDlg : public ui::CAnnexRowsDlg {
   void CalculateDeductions();
   std::uint8_t* ResearchRow(int row) { return Shown() + annex::imasd::kResearchSize * static_cast<std::size_t>(row); }
   // The research rows' amounts open with their own holders, outside the matrix of the others.
-  bool WaitsForHolder(const QWidget* field) const override;
+  QWidget* HolderAwaitedBy(const QWidget* field) const override;
 
  protected:
   void OnInitAnnex() override;

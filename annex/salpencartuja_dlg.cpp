@@ -41,15 +41,17 @@ CSalpencartujaDlg::CSalpencartujaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kSal
 int CSalpencartujaDlg::HolderCell(int record) { return kSalpencartujaHolders[record]; }
 int CSalpencartujaDlg::AmountCell(int record, int year) { return kSalpencartujaAmounts[record][year]; }
 
-bool CSalpencartujaDlg::WaitsForHolder(const QWidget* field) const {
+QWidget* CSalpencartujaDlg::HolderAwaitedBy(const QWidget* field) const {
   const int id = ui::ControlId(field);
   for (int k = 0; k < salpencartuja::kRecords; ++k)
     for (int amount : kSalpencartujaAmounts[k])
       if (amount == id) {
-        const QWidget* holder = GetDlgItem(kSalpencartujaHolders[k]);
-        return holder && holder->isEnabled() && salpencartuja::Holder.get(const_cast<CSalpencartujaDlg*>(this)->Record(k)) == 0;
+        QWidget* holder = GetDlgItem(kSalpencartujaHolders[k]);
+        const bool waits = holder && holder->isEnabled() &&
+                           salpencartuja::Holder.get(const_cast<CSalpencartujaDlg*>(this)->Record(k)) == 0;
+        return waits ? holder : nullptr;
       }
-  return CAnnexDlg::WaitsForHolder(field);
+  return CAnnexDlg::HolderAwaitedBy(field);
 }
 
 void CSalpencartujaDlg::EnableAmounts(int record, bool on) {

@@ -34,7 +34,7 @@ class CSalpencartujaDlg : public ui::CAnnexDlg {
   // A read-only member view keeps the member's records only, moved to the first place of a pair.
   void AdjustToShownMember();
   // A record's amounts open with its own holder.
-  bool WaitsForHolder(const QWidget* field) const override;
+  QWidget* HolderAwaitedBy(const QWidget* field) const override;
 
  protected:
   void OnInitAnnex() override;

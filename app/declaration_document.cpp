@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "annex/tipo_captura_datos_dlg.h"
@@ -28,6 +29,7 @@
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/store/store_dialogs.h"
+#include "ui/typed_opening.h"
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
 #include "wizards/fiscal_transfer.h"
@@ -252,7 +254,7 @@ void CDeclarationDocument::Jump(int page, int box, bool finding) {
   session_->ReshowMember();
   // Page 100 is the personal and family data wizard, opened on page `box`.
   if (page == 100) {
-    EditFamilyData(box, finding);
+    OpenFamilyData(box, -1, finding);
     return;
   }
   // `box` is the box's index on its page; the page shown opens box number `box` + 1.
@@ -512,14 +514,29 @@ std::uint8_t CDeclarationDocument::AskCaptureType() {
 
 namespace {
 constexpr int kFamilyWizardCaption = 300;  // "DATOS PERSONALES Y FAMILIARES AL 31/12/2003"
+
+// Where the NIF of entry `entry` of the sheet's ascendants lies in the sheet's block, when the sheet
+// opens on their page (`page`), which takes it typed; none else (the descendants' page keeps their
+// NIFs locked: the child's own dialog takes them).
+std::optional<std::size_t> EntryNif(int page, int entry) {
+  namespace A = f100::ascendant_entry;
+  if (page != famwiz::CDatosFam::kAscendantsPage || entry < 0 || entry >= A::kCount) return std::nullopt;
+  return famwiz::work::kAscendants + static_cast<std::size_t>(entry) * A::kSize + A::Nif.off;
+}
 }  // namespace
 
-bool CDeclarationDocument::EditFamilyData(int startPage) { return EditFamilyData(startPage, false); }
+bool CDeclarationDocument::EditFamilyData(int startPage, int typedEntry) {
+  return OpenFamilyData(startPage, typedEntry, false);
+}
 
-bool CDeclarationDocument::EditFamilyData(int startPage, bool finding) {
+bool CDeclarationDocument::OpenFamilyData(int startPage, int typedEntry, bool finding) {
   doc::CRentaDoc* renta = renta_;
   if (!renta) return false;
   renta->CommitPendingBoxEdit();
+  // What was typed into the box that opens the sheet is the NIF of the entry that box shows.
+  std::optional<ui::TypedTargetScope> typed;
+  if (const std::optional<std::size_t> nif = EntryNif(startPage, typedEntry))
+    typed.emplace(ui::TypedTarget{ui::TypedTarget::Kind::Field, *nif, famwiz::work::kSize});
   // The page shown follows the member shown anew, which the family data announce.
   return RunFamilySheet(*renta, false, startPage, finding);
 }

@@ -172,7 +172,7 @@ class CDeclarationDocument final : public IDeclarationDocument,
   doc::CProg32Doc& Document() { return session_->Document(); }
   doc::DeclarationSession& Session() { return *session_; }
   // Command 2067: the personal and family data of the open form-100 declaration, as a sheet.
-  void EditFamilyData() { EditFamilyData(0); }
+  void EditFamilyData() { EditFamilyData(0, -1); }
   CDeclarationFrame* Frame() const { return frame_; }
   // The page shown in the frame, none before the first page.
   forms::CFormView* View() const { return view_; }
@@ -202,7 +202,7 @@ class CDeclarationDocument final : public IDeclarationDocument,
   void RunCalculator() override;
   int RunFieldCheck(int number, void* value) override;
   // The family data from a page's box, on the wizard's page `startPage`, as a sheet.
-  bool EditFamilyData(int startPage) override;
+  bool EditFamilyData(int startPage, int typedEntry) override;
   void GoToFinding(int page, int box) override;
   QString MenuText(int id) const override;
   // The highest severity of the last validation (-1 nothing, 0 warnings, 1 errors).
@@ -240,7 +240,9 @@ class CDeclarationDocument final : public IDeclarationDocument,
   bool RunFamilyWizard(doc::CRentaDoc& doc, bool isNew, int startPage) override;
   // A jump to box `box` of page `page` (GoToBox), for a finding's "Revisar" when `finding`.
   void Jump(int page, int box, bool finding);
-  bool EditFamilyData(int startPage, bool finding);
+  // The family data on the sheet's page `startPage`, with what was typed into the box of entry
+  // `typedEntry` (-1: none); for a finding reviewed there when `finding`.
+  bool OpenFamilyData(int startPage, int typedEntry, bool finding);
   // The family-data sheet of an open declaration on page `startPage`; for a finding reviewed there
   // (`finding`), a page the view shown may not change says first where to change it.
   bool RunFamilySheet(doc::CRentaDoc& doc, bool isNew, int startPage, bool finding);

@@ -17,6 +17,8 @@ class CSelActivityEdit : public CSelStrEdit {
   int ClearSelection() override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int CheckText(const QString& text) override;
+  // A typed key goes into the box (an epigraph's digits), never to the dialog.
+  bool OpensDialogOnTyping() const override { return false; }
 
   bool Typed() const { return typed_; }
 

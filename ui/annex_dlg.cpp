@@ -8,10 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/icons.h"
 #include "ui/declaration_of.h"
 #include "ui/launcher_edit.h"
-#include "ui/messages.h"
 #include "ui/session.h"
 #include "ui/lista_edit.h"
 #include "ui/multiline_edit.h"
@@ -293,19 +291,6 @@ void CAnnexRowsDlg::OnInitDialog() {
 
 void CAnnexRowsDlg::OnOK() {
   binder_.Exchange(true);
-  // Figures typed into a row before its holder (a figure typed into the page's box opens the
-  // dialog on them) belong to nobody until the holder is given: asked for, nothing is dropped.
-  if (IsEditable())
-    for (int r = 0; r < rows_; ++r) {
-      if (GetRowOwner(r) != 0) continue;
-      for (int c = GetFirstDataColumn(); c < columns_; ++c) {
-        const QString t = ControlText(GetControlId(c, r)).trimmed();
-        if (t.isEmpty()) continue;
-        ui::ShowMessage(this, QStringLiteral("WIN1110"), platform::kIconHand);
-        if (QWidget* holder = GetDlgItem(GetControlId(0, r))) holder->setFocus();
-        return;
-      }
-    }
   if (IsEditable()) {
     ClearRowsWithoutData();
     if (layout_.workingCopy) block_.Assign(working_.Bytes());

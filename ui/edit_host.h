@@ -41,10 +41,10 @@ class IEditHost {
   virtual QWidget* PageHolding(const QWidget* w) const { return nullptr; }
   // Shows the page that holds `w`, as choosing its tab does; whether it is the page shown now.
   virtual bool ShowPageHolding(const QWidget* w) { return false; }
-  // Whether `field` opens to input only once a holder is chosen that its row (or the window) lacks
-  // yet, the holder's selector taking input: a row of a matrix without its holder. False where the
-  // window says nothing of it.
-  virtual bool WaitsForHolder(const QWidget* field) const { return false; }
+  // The holder selector whose choice opens `field` to input, while it takes input and holds no
+  // holder yet: the holder of a matrix's row without one, the single holder of a window that opens
+  // its entries. Null where the field waits for no holder, or the window says nothing of it.
+  virtual QWidget* HolderAwaitedBy(const QWidget* field) const { return nullptr; }
 };
 
 // The nearest window above `w` that holds edits.

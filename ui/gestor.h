@@ -111,12 +111,12 @@ class RowMatrixBase : public Base {
   }
   virtual int GetRowOwner(int row) const { return 0; }
   // A data cell opens with its row's holder.
-  bool WaitsForHolder(const QWidget* field) const override {
+  QWidget* HolderAwaitedBy(const QWidget* field) const override {
     const int id = ui::ControlId(field);
     const int row = GetRowOfControl(id);
-    if (row < 0 || GetColumnOfControl(id) < GetFirstDataColumn()) return Base::WaitsForHolder(field);
-    const QWidget* holder = this->GetDlgItem(GetControlId(0, row));
-    return GetRowOwner(row) == 0 && holder && holder->isEnabled();
+    if (row < 0 || GetColumnOfControl(id) < GetFirstDataColumn()) return Base::HolderAwaitedBy(field);
+    QWidget* holder = this->GetDlgItem(GetControlId(0, row));
+    return GetRowOwner(row) == 0 && holder && holder->isEnabled() ? holder : nullptr;
   }
   virtual void HandleCommonRow(int row) {}
   virtual void HandleOwnRow(int row) {}

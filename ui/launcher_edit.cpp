@@ -46,8 +46,8 @@ bool HandsFor(const CBoxField* box, const ui::LaunchEntry& e) {
 // Where a figure typed into the box goes in the dialog's copy of `block` (`bytes` of it copied; 0
 // when the entry's dialog keeps copies of its own, which only the box's word places): the field
 // the box lies in, when it lies in the record, else what the box says it shows of the record.
-ui::TypedFigureTarget TypedTargetFor(const CBoxField* box, const ui::HandedRef& block, std::size_t bytes) {
-  using Kind = ui::TypedFigureTarget::Kind;
+ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::HandedRef& block, std::size_t bytes) {
+  using Kind = ui::TypedTarget::Kind;
   if (!box) return {};
   const int slot = std::max(box->NumberSlot(), 0);
   const std::size_t memberStride = box->TypeLetter() == 'F' || box->TypeLetter() == 'R' || box->TypeLetter() == 'M' ? 8 : 0;
@@ -134,7 +134,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    const ui::TypedFigureTargetScope typed(TypedTargetFor(box_, BlockFor(box_, e), 0));
+    const ui::TypedTargetScope typed(TypedTargetFor(box_, BlockFor(box_, e), 0));
     return open ? open(e, m_, BlockFor(box_, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
@@ -160,7 +160,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
   if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
-  const ui::TypedFigureTargetScope typed(TypedTargetFor(box_, block, bytes));
+  const ui::TypedTargetScope typed(TypedTargetFor(box_, block, bytes));
   const int result = dlg->Dialog().DoModal();
   if (result == ui::IDOK)
     ui::CommitAnnex(*dlg, declaration, [&] {

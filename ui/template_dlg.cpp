@@ -14,6 +14,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/session.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
 
 namespace ui {
 
@@ -257,11 +258,27 @@ void CTemplateDlg::OnOK() {
 
 void CTemplateDlg::OnCancel() { done(ui::IDCANCEL); }
 
-bool CTemplateDlg::WaitsForHolder(const QWidget* field) const {
+void CTemplateDlg::Accept() {
+  // A figure typed into the opener that still waits for its row's holder is asked for first.
+  if (!ui::AsksForHolderOfTypedFigure(this)) OnOK();
+}
+
+QWidget* CTemplateDlg::HolderAwaitedBy(const QWidget* field) const {
   const QList<CTitularEdit*> holders = findChildren<CTitularEdit*>();
-  if (holders.size() != 1 || holders.front() == field) return false;
-  const CTitularEdit* holder = holders.front();
-  return holder->isEnabled() && !holder->isReadOnly() && holder->text().trimmed().isEmpty();
+  if (holders.size() != 1 || holders.front() == field) return nullptr;
+  CTitularEdit* holder = holders.front();
+  if (!holder->isEnabled() || holder->isReadOnly() || !holder->text().trimmed().isEmpty()) return nullptr;
+  // The holder opens the entries of the copy it heads: not what the dialog works out or shows
+  // locked whoever the holder is, nor a field kept elsewhere.
+  const auto* edit = qobject_cast<const CEditEx*>(field);
+  const CBoxField* box = edit ? edit->Box() : nullptr;
+  const CBoxField* heads = holder->Box();
+  if (!box || !heads || !box->field.target || box->field.target != heads->field.target || edit->ControlReadOnly())
+    return nullptr;
+  const int id = ui::ControlId(field);
+  for (const ui::ControlDef& d : Template().controls)
+    if (d.id == id && (d.options & (ui::kOptDisabled | ui::kOptReadOnly))) return nullptr;
+  return holder;
 }
 
 int CTemplateDlg::OnCommand(int id, int code) {
@@ -272,7 +289,7 @@ int CTemplateDlg::OnCommand(int id, int code) {
     return 0;
   }
   if (code != ui::kBnClicked) return 0;
-  if (id == ui::IDOK) OnOK();
+  if (id == ui::IDOK) Accept();
   else if (id == ui::IDCANCEL) OnCancel();
   else if (id == ui::kHelpButtonId) platform::ShowHelp(Template().helpTopic ? Template().helpTopic : 1);
   else return OnButton(id) ? 1 : 0;

@@ -105,6 +105,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
 
   virtual void OnOK();
   virtual void OnCancel();
+  // OK pressed: OnOK, unless the dialog is not ready for it.
+  void Accept();
   // A button of the dialog's own (not OK or Cancel) was pressed.
   virtual bool OnButton(int id) { return false; }
 
@@ -112,8 +114,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   int OnCommand(int id, int code) override;
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
-  // A dialog with a single holder selector opens its other fields with it.
-  bool WaitsForHolder(const QWidget* field) const override;
+  // A dialog with a single holder selector opens the entries of its copy with it.
+  QWidget* HolderAwaitedBy(const QWidget* field) const override;
 
   static int LiveCount() { return liveCount_; }
   static bool SharedBrushExists() { return brushExists_; }
@@ -123,7 +125,7 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   // Gives button `id` an icon resource at 32 x 32; flat only where asked and the display is not
   // the accessible one.
   void SetButtonIcon(int id, int iconId, bool flat = true);
-  void accept() override { OnOK(); }
+  void accept() override { Accept(); }
   void reject() override { OnCancel(); }
   void setVisible(bool visible) override;
   void showEvent(QShowEvent* e) override;

@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "data/doc/declaration_model.h"
+#include "platform/icons.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
+#include "ui/messages.h"
 
 namespace ui {
 
@@ -31,7 +33,7 @@ namespace {
 struct Pending {
   QPointer<QWidget> opener;
   QString typed;
-  bool intoMark = false;
+  TypedKind kind = TypedKind::Text;
   int digits = 0;  // the integer digits of the opener, when it is a box of figures
   bool pageShown = false;        // the opener's page was shown when the key came
   std::function<void()> launch;  // null once it ran or is running
@@ -138,11 +140,13 @@ void TypeReplacing(QWidget* field, const QString& text) {
 
 constexpr char kHeldFigure[] = "qxHeldTypedFigure";
 
-// Whether `field` opens to input once a holder is chosen that its row lacks yet.
-bool HolderMissing(const QWidget* field) {
+// The holder selector whose choice opens `field` to input, while its row lacks one; null when
+// the field waits for no holder.
+QWidget* AwaitedHolder(const QWidget* field) {
   const IEditHost* host = FindEditHost(field);
-  return host && host->WaitsForHolder(field);
+  return host ? host->HolderAwaitedBy(field) : nullptr;
 }
+bool HolderMissing(const QWidget* field) { return AwaitedHolder(field) != nullptr; }
 
 // A figure typed into a field whose row has no holder yet. Each time the row's rules enable the
 // field again once the user has left it (the holder chosen, then the row's type), the figure is
@@ -151,7 +155,25 @@ bool HolderMissing(const QWidget* field) {
 // they made of it while the row had no holder. The user's next visit to the field ends the hold.
 class HeldForHolder : public QObject {
  public:
-  explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+  explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) {
+    field->installEventFilter(this);
+    Holds().push_back(this);
+  }
+  ~HeldForHolder() override { std::erase(Holds(), this); }
+  HeldForHolder(const HeldForHolder&) = delete;
+  HeldForHolder& operator=(const HeldForHolder&) = delete;
+  // Every figure held now.
+  static std::vector<HeldForHolder*>& Holds() {
+    static std::vector<HeldForHolder*> holds;
+    return holds;
+  }
+  QWidget* Field() const { return field_; }
+  // The figure held: what the field holds while the user is still in it, else what it held then.
+  QString Figure() const {
+    if (left_) return held_;
+    const auto* line = qobject_cast<const QLineEdit*>(field_);
+    return line ? line->text() : QString();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -255,7 +277,11 @@ bool TakesText(QWidget* w, bool* figures) {
   return false;
 }
 
-bool IsFigure(const QString& text) { return !text.isEmpty() && text.at(0).isDigit(); }
+// A figure begins with a digit, after its sign.
+bool IsFigure(const QString& text) {
+  const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+  return text.size() > first && text.at(first).isDigit();
+}
 
 // Whether a field of figures takes every integer digit of `text`: a figure typed into a box of
 // amounts belongs in an amount, not in a percentage or a count that would keep its first digits.
@@ -294,6 +320,18 @@ std::vector<QWidget*> FigureFields(QWidget* dialog, bool targets = false) {
   return fields;
 }
 
+// The bound fields of text of `dialog` that a text may be typed into, enabled or not, on its
+// pages shown or not.
+std::vector<QWidget*> TextFields(QWidget* dialog) {
+  std::vector<QWidget*> fields;
+  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog || !ShownOrOnPage(dialog, w)) continue;
+    bool figures = false;
+    if (qobject_cast<CEditEx*>(w) && TakesText(w, &figures) && !figures) fields.push_back(w);
+  }
+  return fields;
+}
+
 // Whether `field`, not enabled, waits only for the holder that opens it: a holder selector that
 // takes input and holds none yet. A field that its window's rules keep locked (always, or while
 // another amount is there) waits for nothing, and a typed figure never unlocks it.
@@ -325,11 +363,12 @@ QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, Ope
   return first;
 }
 
-// The fields of `dialog` that `target` names, in the order Tab follows: fields of figures bound at
-// the target's place in a copy of the target's size; in a dialog of rows, that column's cells.
-std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedFigureTarget& target) {
+// The fields of `dialog` that `target` names, in the order Tab follows: fields of figures (of
+// text, for a text) bound at the target's place in a copy of the target's size; in a dialog of
+// rows, that column's cells.
+std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, bool figures) {
   std::vector<QWidget*> fields;
-  if (!dialog || target.kind != TypedFigureTarget::Kind::Field) return fields;
+  if (!dialog || target.kind != TypedTarget::Kind::Field) return fields;
   // In a dialog of rows the field of the first row names its column.
   std::size_t first = 0, stride = 0;
   if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
@@ -340,7 +379,7 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedFigureTarget& tar
   // Where only the box's word places the field (a sheet's pages, each with a copy of its own), the
   // copy of the first field at that place, in the order Tab follows, is the record's.
   const doc::ByteTarget* copy = nullptr;
-  for (QWidget* w : FigureFields(dialog, true)) {
+  for (QWidget* w : figures ? FigureFields(dialog, true) : TextFields(dialog)) {
     auto* edit = qobject_cast<CEditEx*>(w);
     const CBoxField* box = edit ? edit->Box() : nullptr;
     // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
@@ -354,38 +393,52 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedFigureTarget& tar
   return fields;
 }
 
-const TypedFigureTargetScope*& InnermostTarget() {
-  static const TypedFigureTargetScope* scope = nullptr;
-  return scope;
-}
-
-}  // namespace
-
-TypedFigureTargetScope::TypedFigureTargetScope(const TypedFigureTarget& target)
-    : target_(target), outer_(InnermostTarget()) {
-  InnermostTarget() = this;
-}
-
-TypedFigureTargetScope::~TypedFigureTargetScope() { InnermostTarget() = outer_; }
-
-TypedFigureTarget TypedFigureTargetScope::Current() {
-  const TypedFigureTargetScope* scope = InnermostTarget();
-  return scope ? scope->target_ : TypedFigureTarget{};
-}
-
-QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target) {
-  // The figure goes to the row the user is filling, as a figure typed into the dialog would: the
-  // first cell that takes input, else the first whose row waits for its holder, unless a row that
-  // has one keeps its cell locked (the rows are the holders', and a locked amount is not moved to
-  // a row of its own).
+// The field a figure for `target` goes to: the row the user is filling, as a figure typed into
+// the dialog would, the first cell that takes input, else the first whose row waits for its holder,
+// unless a row that has one keeps its cell locked (the rows are the holders', and a locked amount
+// is not moved to a row of its own).
+QWidget* TargetFigureField(QWidget* dialog, const TypedTarget& target) {
   QWidget* waiting = nullptr;
   bool locked = false;
-  for (QWidget* w : TargetFields(dialog, target)) {
+  for (QWidget* w : TargetFields(dialog, target, true)) {
     if (w->isEnabled()) return w;
     if (!AwaitsHolder(w)) locked = true;
     else if (!waiting) waiting = w;
   }
   return locked ? nullptr : waiting;
+}
+
+const TypedTargetScope*& InnermostTarget() {
+  static const TypedTargetScope* scope = nullptr;
+  return scope;
+}
+
+}  // namespace
+
+TypedTargetScope::TypedTargetScope(const TypedTarget& target) : target_(target), outer_(InnermostTarget()) {
+  InnermostTarget() = this;
+}
+
+TypedTargetScope::~TypedTargetScope() { InnermostTarget() = outer_; }
+
+TypedTarget TypedTargetScope::Current() {
+  const TypedTargetScope* scope = InnermostTarget();
+  return scope ? scope->target_ : TypedTarget{};
+}
+
+bool AsksForHolderOfTypedFigure(QWidget* window) {
+  for (HeldForHolder* hold : HeldForHolder::Holds()) {
+    QWidget* field = hold->Field();
+    if (field->window() != window || hold->Figure().trimmed().isEmpty()) continue;
+    QWidget* holder = AwaitedHolder(field);
+    if (!holder) continue;
+    ShowMessage(window, QStringLiteral("WIN1110"), platform::kIconHand);
+    // On the page of a sheet that holds the holder, as the user would find it.
+    if (auto* host = dynamic_cast<IEditHost*>(window); host && !holder->isVisible()) host->ShowPageHolding(holder);
+    holder->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
 }
 
 bool HoldsTypedFigure(const QWidget* field) {
@@ -410,8 +463,10 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   Pending& pending = Openings()[opener];
   pending.opener = opener;
   pending.typed = ch;
-  pending.intoMark = qobject_cast<CBoxEdit*>(opener) != nullptr;
-  pending.digits = box && box->IsNumeric() && box->Box() ? box->Box()->width : 0;
+  // The box says what its text is: a key for a mark, a figure for a box of figures, else a text.
+  const bool figures = box && box->IsNumeric() != 0;
+  pending.kind = qobject_cast<CBoxEdit*>(opener) ? TypedKind::Mark : figures ? TypedKind::Figure : TypedKind::Text;
+  pending.digits = figures && box->Box() ? box->Box()->width : 0;
   pending.pageShown = PageShown(opener);
   // Whatever road the opener goes by (a deletion now, its page's), nothing of it stays behind.
   pending.gone = QObject::connect(opener, &QObject::destroyed, [opener] {
@@ -421,14 +476,14 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     auto at = Openings().find(opener);
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
-    const bool intoMark = at->second.intoMark;
+    const TypedKind kind = at->second.kind;
     const int digits = at->second.digits;
     Forget(at);
     // A key handled with this one may have moved the page on, which replaces the opener while
     // the dialog it opens stands on it.
     std::optional<CEditEx::DialogRunning> running;
     if (auto* edit = qobject_cast<CEditEx*>(opener)) running.emplace(*edit);
-    TypedIntoNextDialog into(text, intoMark);
+    TypedIntoNextDialog into(text, kind);
     into.SetOpenerDigits(digits);
     open();
   };
@@ -436,12 +491,25 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   QTimer::singleShot(0, opener, [opener] { RunWaitingOpening(opener); });
 }
 
-TypedIntoNextDialog::TypedIntoNextDialog(QString text, bool intoMark) : text_(std::move(text)), intoMark_(intoMark) {
+TypedIntoNextDialog::TypedIntoNextDialog(QString text, TypedKind kind) : text_(std::move(text)), kind_(kind) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 TypedIntoNextDialog::~TypedIntoNextDialog() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+void TypedIntoNextDialog::UserGoesOn() {
+  swallow_ = false;
+  passOn_ = nullptr;
+  typedInto_ = nullptr;
+}
+
+bool TypedIntoNextDialog::RestOfTyped(const QString& key) const {
+  if (key.size() != 1 || !IsText(key.at(0).unicode())) return false;
+  if (kind_ != TypedKind::Figure) return true;
+  const QChar c = key.at(0);
+  return c.isDigit() || c == u',' || c == u'.';
 }
 
 bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -451,33 +519,28 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     if (!dialog_ || w->window() != dialog_) return false;
     if (event->type() == QEvent::MouseButtonPress) {
       // The user does something else: what comes now is the user's.
-      swallowFigure_ = false;
-      passOn_ = nullptr;
-      typedInto_ = nullptr;
+      UserGoesOn();
       return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     const QString t = k->text();
-    if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || t.size() != 1 ||
-        !(t.at(0).isDigit() || t.at(0) == u',' || t.at(0) == u'.')) {
-      swallowFigure_ = false;
-      passOn_ = nullptr;
-      typedInto_ = nullptr;
+    if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || !RestOfTyped(t)) {
+      UserGoesOn();
       return false;
     }
-    // The rest of a figure that belongs in no field goes nowhere either; one that waits to be
-    // passed on to a field goes with it.
+    // The rest of what belongs in no field goes nowhere either; a figure that waits to be passed
+    // on to a field goes with it.
     if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
-    if (swallowFigure_ || passOn_) return true;
-    // The rest of a figure follows it into its field. Should the field's rules have locked it
+    if (swallow_ || passOn_) return true;
+    // The rest follows the first keys into their field. Should the field's rules have locked it
     // meanwhile (the focus moved on), the rest goes nowhere, never into the field the focus went to.
     return typedInto_ && QApplication::focusWidget() != typedInto_;
   }
   if (!dialog_) {
     if (event->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
       dialog_ = w;
-      target_ = TypedFigureTargetScope::Current();
+      target_ = TypedTargetScope::Current();
       // Placed once the dialog has taken its first focus.
       QTimer::singleShot(0, this, [this] { Place(); });
     }
@@ -493,7 +556,7 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     const QString t = k->text();
     const bool character = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                           !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+                           !t.isEmpty() && IsText(t.at(0).unicode());
     if (character) {
       text_ += t;
       return true;
@@ -501,20 +564,19 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     Place();
     // A key that is no character (Tab, Return) is the user going on: what comes after it is the
     // user's own.
-    swallowFigure_ = false;
-    passOn_ = nullptr;
-    typedInto_ = nullptr;
+    UserGoesOn();
   }
   return false;
 }
 
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
-  const bool figure = !intoMark_ && IsFigure(text_);
-  QWidget* first = FirstTypingField(dialog_, text_, intoMark_, openerDigits_);
+  const bool mark = kind_ == TypedKind::Mark;
+  const bool figure = kind_ == TypedKind::Figure && IsFigure(text_);
+  QWidget* first = FirstTypingField(dialog_, text_, mark, openerDigits_);
   // A dialog whose rows all wait for a holder its opener sets has no field to type in yet, but
   // holds the field the box names all the same.
-  if (!first && !(figure && !TargetFields(dialog_, target_).empty())) {
+  if (!first && TargetFields(dialog_, target_, figure).empty()) {
     // A message before the dialog: the text waits for the next window.
     dialog_ = nullptr;
     return;
@@ -523,17 +585,20 @@ void TypedIntoNextDialog::Place() {
   // active the text stays here, and so do the keys typed meanwhile.
   if (!dialog_->isActiveWindow()) return;
   placed_ = true;
-  QWidget* field = figure ? FigureFieldFor() : first;
+  // A text is never a figure: it goes only to the field the box names. A letter typed into a box
+  // of figures (a row's holder) goes to the first field that takes text.
+  QWidget* field = figure ? FigureFieldFor() : kind_ == TypedKind::Text ? TextFieldFor() : first;
   if (!field) {
-    // The box's own field is one the dialog computes, or keeps locked: the figure goes to no field,
-    // never to another box's, and the dialog stays on the field it starts on.
-    swallowFigure_ = true;
+    // The box's own field is one the dialog computes, or keeps locked, or names none: what was
+    // typed goes to no field, never to another box's, and the dialog stays on the field it starts
+    // on.
+    swallow_ = true;
     return;
   }
   // On a page of the dialog not shown: the page is shown, as the user would show it.
   if (!field->isVisible())
     if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
-      swallowFigure_ = true;
+      swallow_ = true;
       return;
     }
   if (figure && OpensOnFigure(field)) {
@@ -556,14 +621,14 @@ void TypedIntoNextDialog::Place() {
   field->setFocus(Qt::OtherFocusReason);
   TypeReplacing(field, text_);
   if (waiting) new HeldForHolder(field);
-  if (figure) typedInto_ = field;
+  if (figure || kind_ == TypedKind::Text) typedInto_ = field;
 }
 
 QWidget* TypedIntoNextDialog::FigureFieldFor() const {
   switch (target_.kind) {
-    case TypedFigureTarget::Kind::Nowhere: return nullptr;
-    case TypedFigureTarget::Kind::Field: return TargetFigureField(dialog_, target_);
-    case TypedFigureTarget::Kind::FirstAmount: break;
+    case TypedTarget::Kind::Nowhere: return nullptr;
+    case TypedTarget::Kind::Field: return TargetFigureField(dialog_, target_);
+    case TypedTarget::Kind::Unsaid: break;
   }
   // The box says nothing: the dialog's first amount that takes input or waits for its holder (one
   // its rules keep locked is passed over), or the amount the dialog starts on.
@@ -572,6 +637,13 @@ QWidget* TypedIntoNextDialog::FigureFieldFor() const {
   QWidget* start = FirstTypingField(dialog_, text_, false, openerDigits_);
   bool figures = false;
   return start && TakesText(start, &figures) && figures ? start : open;
+}
+
+QWidget* TypedIntoNextDialog::TextFieldFor() const {
+  // Only the field the box names, and only while it takes input: no holder opens a text's field.
+  for (QWidget* w : TargetFields(dialog_, target_, false))
+    if (w->isEnabled()) return w;
+  return nullptr;
 }
 
 QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark, int openerDigits) {

@@ -1,6 +1,7 @@
 // A box that opens a dialog when a character is typed in it: the character, and whatever is typed
-// on before the dialog is on screen, belong in the dialog's first field that takes text, as if
-// the user had typed them there. The opening waits until the keys already typed have come in.
+// on before the dialog is on screen, belong in the dialog's field that the box shows, as if the
+// user had typed them there, or in no field. The opening waits until the keys already typed have
+// come in.
 #pragma once
 
 #include <QObject>
@@ -15,37 +16,35 @@ class QWidget;
 
 namespace ui {
 
-// Where a figure typed into the box that opens a dialog belongs in that dialog: the field whose
+// What the box typed into takes, which says what the typed text is: a figure (a box of figures),
+// a text (a box of text: never a figure, whatever its first character), or a key for a check mark.
+enum class TypedKind : std::uint8_t { Text, Figure, Mark };
+
+// Where what is typed into the box that opens a dialog belongs in that dialog: the field whose
 // value the box shows, found by where it lies in the dialog's copy of the record the box hands;
 // nowhere when the dialog computes what the box shows; or, when the box says nothing, the
-// dialog's first amount.
-struct TypedFigureTarget {
-  enum class Kind : std::uint8_t { FirstAmount, Field, Nowhere } kind = Kind::FirstAmount;
+// dialog's first amount for a figure and no field for a text.
+struct TypedTarget {
+  enum class Kind : std::uint8_t { Unsaid, Field, Nowhere } kind = Kind::Unsaid;
   std::size_t offset = 0;     // in the copy; in a dialog of rows, in its first row
   std::size_t copyBytes = 0;  // the size of that copy; 0 when only the field's place tells
 };
 
-// While one lives (a launch), the dialog it opens takes a figure typed into its opener as
-// `target` says. The innermost one holds.
-class TypedFigureTargetScope {
+// While one lives (a launch), the dialog it opens takes what is typed into its opener as `target`
+// says. The innermost one holds.
+class TypedTargetScope {
  public:
-  explicit TypedFigureTargetScope(const TypedFigureTarget& target);
-  ~TypedFigureTargetScope();
-  TypedFigureTargetScope(const TypedFigureTargetScope&) = delete;
-  TypedFigureTargetScope& operator=(const TypedFigureTargetScope&) = delete;
-  // The target of the innermost scope; FirstAmount outside every scope.
-  static TypedFigureTarget Current();
+  explicit TypedTargetScope(const TypedTarget& target);
+  ~TypedTargetScope();
+  TypedTargetScope(const TypedTargetScope&) = delete;
+  TypedTargetScope& operator=(const TypedTargetScope&) = delete;
+  // The target of the innermost scope; Unsaid outside every scope.
+  static TypedTarget Current();
 
  private:
-  TypedFigureTarget target_;
-  const TypedFigureTargetScope* outer_;
+  TypedTarget target_;
+  const TypedTargetScope* outer_;
 };
-
-// The field of `dialog` that `target` names (Kind::Field): a field of figures bound at the
-// target's place in a copy of the target's size; in a dialog of rows the first of that column
-// that takes input, else the first whose row waits for its holder. Null when the dialog shows no
-// such field, or keeps it locked (always, or while another amount of its row is there).
-QWidget* TargetFigureField(QWidget* dialog, const TypedFigureTarget& target);
 
 // From the opener's character handler: `typed` is kept and `open` runs once the event queue has
 // been read (the keys typed meanwhile into the opener are kept with it, and open nothing more).
@@ -57,13 +56,16 @@ bool OpeningPending(const QWidget* opener);
 
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
-// there too. A figure goes to the first field of figures, a key typed into a check mark to the
-// first mark. A figure whose field waits for its row's holder is typed there all the same; the
-// row's holder, chosen afterwards, gets it back into the field through every rule a typed figure
-// passes. A figure whose field the dialog keeps locked goes to no field, nor does the rest of it.
+// there too: a figure in the field the box shows (or, the box saying nothing, the first field of
+// figures), a text in the field the box shows, a key typed into a check mark in the first mark, a
+// letter typed into a box of figures (a row's holder) in the first field that takes text. A
+// figure whose field waits for its row's holder is typed there all the same; the row's holder,
+// chosen afterwards, gets it back into the field through every rule a typed figure passes. What
+// belongs in no field (a field the dialog keeps locked or computes, a text the box names no field
+// for) goes to none, nor does the rest of it typed on.
 class TypedIntoNextDialog : public QObject {
  public:
-  explicit TypedIntoNextDialog(QString text, bool intoMark = false);
+  TypedIntoNextDialog(QString text, TypedKind kind);
   ~TypedIntoNextDialog() override;
   // The integer digits of the box the text was typed into: a figure goes to a field as wide.
   void SetOpenerDigits(int digits) { openerDigits_ = digits; }
@@ -78,28 +80,40 @@ class TypedIntoNextDialog : public QObject {
   // The field a figure goes to: the box's own, taking input or waiting for its holder; null where
   // the dialog computes it or keeps it locked.
   QWidget* FigureFieldFor() const;
+  // The field a text goes to: the one the box names, taking input; null when none is.
+  QWidget* TextFieldFor() const;
+  // Whether `key` (a character typed on) is the rest of what was typed: a figure's digits and
+  // separators, any character of a text.
+  bool RestOfTyped(const QString& key) const;
+  // Nothing of what was typed on is held back any more: the user has gone on.
+  void UserGoesOn();
   QString text_;
-  bool intoMark_;
+  TypedKind kind_;
   QPointer<QWidget> dialog_;
   bool placed_ = false;
   int openerDigits_ = 0;
   // The launch's target, taken when its dialog shows.
-  TypedFigureTarget target_;
-  // The figure goes to no field: the rest of it, typed on, is swallowed.
-  bool swallowFigure_ = false;
+  TypedTarget target_;
+  // What was typed goes to no field: the rest of it, typed on, is swallowed.
+  bool swallow_ = false;
   // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
   // typed on, goes with it.
   QPointer<QObject> passOn_;
-  // The field the figure was typed into: the rest of it, typed on, goes there or nowhere.
+  // The field the figure or text was typed into: the rest of it, typed on, goes there or nowhere.
   QPointer<QWidget> typedInto_;
 };
 
+// Asked as OK is pressed in `window`: while a figure typed into its opener waits in a field for a
+// row holder not chosen yet, the user is told (WIN1110) and put on that holder, and the answer is
+// true: OK does not go on. No figure is stored in a row without its holder.
+bool AsksForHolderOfTypedFigure(QWidget* window);
+
 // The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that
-// is not read-only and does not open a dialog itself, a combo box, a spin box. A figure typed
-// (`text` beginning with a digit) goes to the first field of figures when there is one (a row's
-// amount, not its holder code) that takes as many digits as the opener (`openerDigits`) or, when
-// none is that wide, as the dialog's widest: an amount before a count or a percentage; with `intoMark`, the text goes to the first check mark when there
-// is one. Null when none.
+// is not read-only and does not open a dialog itself, a combo box, a spin box. For a figure
+// (`text` beginning with a digit) the first field of figures when there is one (a row's amount,
+// not its holder code) that takes as many digits as the opener (`openerDigits`) or, when none is
+// that wide, as the dialog's widest: an amount before a count or a percentage; with `intoMark`,
+// the first check mark when there is one. Null when none.
 QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false, int openerDigits = 0);
 
 // True while `field` has the focus with a figure typed into the dialog's opener before its row had

@@ -17,6 +17,7 @@
 #include "ui/owner_draw_button.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
+#include "ui/typed_opening.h"
 
 namespace {
 
@@ -273,6 +274,8 @@ int CAsistente::OnPageActivated(int, int) {
 
 int CAsistente::OnCommand(int id, int code) {
   if (code != ui::kBnClicked) return 0;
+  // A figure typed into the opener that still waits for its row's holder is asked for first.
+  if ((id == kIdOk || id == kIdWizFinish) && ui::AsksForHolderOfTypedFigure(this)) return 1;
   CTemplatePropPg* page = GetActivePage();
   switch (id) {
     case kIdWizNext:

@@ -18,6 +18,7 @@
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
+#include "ui/typed_opening.h"
 #include "wizards/comprobacion_dlg.h"
 
 namespace famwiz {
@@ -1234,6 +1235,8 @@ void RegisterFamilyWizard() {
     const int row = edit.RowIndex();
     CDatoshijoDlg dlg(&edit, Personal(wizard->Work()), wizard->Joint(), name->dialogEditable, wizard->Check());
     std::memcpy(dlg.Entry().data(), DescendantAt(wizard->Work(), row), D::kSize);
+    // The row's name cell shows the child's given name: a name typed into the cell is that.
+    const ui::TypedTargetScope typed({ui::TypedTarget::Kind::Field, D::GivenName.off, D::kSize});
     const int result = dlg.DoModal();
     if (result == ui::IDOK) std::memcpy(DescendantAt(wizard->Work(), row), dlg.Entry().data(), D::kSize);
     return result == ui::IDOK ? 1 : 2;

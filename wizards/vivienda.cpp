@@ -26,6 +26,7 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 #include "ui/titular_edit.h"
+#include "ui/typed_opening.h"
 
 namespace housing {
 
@@ -694,6 +695,7 @@ int CVivienda::OnGoToPage(int page) {
 int CVivienda::OnCommand(int id, int code) {
   if (code != ui::kBnClicked) return CAsistente::OnCommand(id, code);
   if (id == kIdOk || id == kIdWizFinish) {
+    if (ui::AsksForHolderOfTypedFigure(this)) return 1;
     // The edit being typed in keeps its text through a refused check.
     if (QWidget* f = QApplication::focusWidget())
       if (auto* e = dynamic_cast<CEditEx*>(f); e && e->IsModifiedEx()) e->StoreToData();

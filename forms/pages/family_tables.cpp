@@ -47,4 +47,17 @@ void Filter(const std::uint8_t* block, int m, bool severalHolders, Descendants& 
   Copy(block, kAscendants, m, all, ascendants, SpouseAscendant);
 }
 
+int RecordOfRow(const std::uint8_t* block, const Table& table, int m, bool severalHolders, int row) {
+  if (row < 0 || row >= table.rows) return -1;
+  if (m == 1 || (m == 2 && !severalHolders)) return row;
+  if (m != 2 && m != 3) return -1;
+  const auto keep = table.area == kDescendants.area ? SpouseDescendant : SpouseAscendant;
+  int n = 0;
+  for (int j = 0; j < table.rows; ++j) {
+    const std::uint8_t* r = block + table.area + table.size * static_cast<std::size_t>(j);
+    if (keep(r, r[table.flags + static_cast<std::size_t>(m - 1)]) && n++ == row) return j;
+  }
+  return -1;
+}
+
 }  // namespace forms::family_tables

@@ -42,6 +42,10 @@ int FourDigitYear(const std::uint8_t* digits);
 // is entitled to; none for a child.
 void Filter(const std::uint8_t* block, int m, bool severalHolders, Descendants& descendants, Ascendants& ascendants);
 
+// The record of the block's `table` that row `row` of member m's rows shows (record `row` itself
+// where they are all the records, filled or not); -1 when the row shows none.
+int RecordOfRow(const std::uint8_t* block, const Table& table, int m, bool severalHolders, int row);
+
 // Calls bind(position, byte) for every row box of `table`, the first at `firstBox`, over the
 // filtered `rows`, for member m.
 template <class Bind>

@@ -335,13 +335,15 @@ void ORD001::SheetSelected(int /*sheet*/, int printing) {
 void ORD001::ApplyLocks() {
   const std::uint8_t* b = FamilyBlock(Block());
   if (!b) return;
-  // A member's own identification, the other spouse's and the representative are that member's
-  // own: the member's own view takes them where the locks open them, and the edits carry them to
-  // the other views. Civil status and the descendants and ascendants come from the family data:
-  // typed in no member's view.
+  // A member's own identification and address (its street's kind too), the other spouse's and the
+  // representative are that member's own: the member's own view takes them where the locks open
+  // them, and the edits carry them to the other views. Civil status and the descendants and
+  // ascendants come from the family data: typed in no member's view.
   for (const MirrorPair& pair : kMirrors)
     for (int p : {pair.own, pair.other})
       if (CBoxField* x = Position(p)) x->textFieldFlag = 1;
+  for (int p : {kStreetKind, kSpouseStreetKind})
+    if (CBoxField* x = Position(p)) x->textFieldFlag = 1;
   for (const Representative& r : kRepresentative)
     if (CBoxField* x = Position(r.position)) x->textFieldFlag = 1;
   // The place and date of signing are the declaration's, signed in whichever view finishes it.
@@ -553,8 +555,17 @@ std::optional<int> ORD001::OnBoxValueChanged(int position) {
 void RegisterFamilyTableOpeners() {
   auto opener = [](int startPage) {
     return [startPage](CSelStrEdit& edit) {
+      // The box heads its table: it shows the entry of the member's first row, whose NIF is where
+      // a text typed into the box goes.
+      const doc::DeclarationRef declaration = edit.Declaration();
+      const std::uint8_t* block = declaration.Form100Block();
+      const family_tables::Table& table =
+          startPage == kWizardDescendants ? family_tables::kDescendants : family_tables::kAscendants;
+      const int entry = block ? family_tables::RecordOfRow(block, table, declaration.ShownMember(),
+                                                           declaration.HouseholdHasSeveralHolders(), 0)
+                              : -1;
       for (QWidget* w = edit.parentWidget(); w; w = w->parentWidget())
-        if (auto* view = dynamic_cast<CProg32View*>(w)) return view->Host().EditFamilyData(startPage) ? 1 : 2;
+        if (auto* view = dynamic_cast<CProg32View*>(w)) return view->Host().EditFamilyData(startPage, entry) ? 1 : 2;
       return 2;
     };
   };

@@ -23,36 +23,6 @@ std::map<std::string, PageFactory>& PageClasses() {
   return classes;
 }
 
-// Form 100: names of the boxes that hold free text (they may be emptied in a member view).
-constexpr const char* kTextFieldNames[] = {
-    "ZDELEG", "ZADMON", "ZDNID", "ZAPED1", "ZAPED2", "ZNOMD", "ZNOMC", "ZDNIC", "ZAPEC1", "ZAPEC2", "ZTELED",
-    "ZDNIH1", "ZAPENH1", "ZDNIH2", "CALLED", "ZVIAPD", "ZNUMD", "ZESD", "ZPID", "ZPRTD", "ZMUNID", "ZPROVD",
-    "ZCODPD", "ZVIAPC", "ZNUMC", "ZESC", "ZPIC", "ZPRTC", "ZMUNIC", "ZPROVC", "ZCODPC", "ZAPENH2", "ZVIAP",
-    "ZNUME", "ZMUNI", "ZPROV", "ZCODP", "ZDNIR", "ZAPENR", "ZVIAPR", "ZNUMR", "ZMUNIR", "ZPROVR", "ZCODPR",
-    "P00", "Z8", "Z9", "ZDNIU1", "ZAPENU1", "ZPARU1", "ZANOU1", "ZDNIU2", "ZAPENU2", "ZPARU2", "ZANOU2",
-    "ZDNIU3", "ZAPENU3", "ZPARU3", "ZANOU3", "ZDNIU4", "ZAPENU4", "ZPARU4", "ZANOU4", "ZDNIO1", "ZAPENO1",
-    "ZPARO1", "ZANOO1", "ZDNIO2", "ZAPENO2", "ZPARO2", "ZANOO2", "ZDNIO3", "ZAPENO3", "ZPARO3", "ZANOO3",
-    "ZDNIO4", "ZAPENO4", "ZPARO4", "ZANOO4", "ZCOMPLE1", "ZCOMPLE2", "ZSOST1", "ZSOST2", "VRI", "VDA", "Y01",
-    "Y02", "Y40", "Y41", "Y11", "Y21", "Y61", "Y71", "Y31E", "Y31S", "Y31C", "Y31N", "Y51E", "Y51S", "Y51C",
-    "Y51N", "Y81E", "Y81S", "Y81C", "Y81N", "Z61", "Z71", "Z81", "Z91", "MUNIDECLAR", "RCMD", "RCMC", "RCM1",
-    "RCM2", "RCM3", "RCM4", "RCM5", "DNID", "APED1", "APED2", "NOMD", "VIAPD", "NUMD", "ESD", "PID", "PRTD",
-    "MUNID", "PROVD", "CODPD", "ESTCIVIL1", "ESTCIVIL2", "ESTCIVIL3", "ESTCIVIL4", "ZANOD", "TELED1", "TELED2",
-    "DNIC", "APEC1", "APEC2", "NOMC", "VIAPC", "NUMC", "ESC", "PIC", "PRTC", "MUNIC", "PROVC", "CODPC", "ANOC",
-    "DNIAS1", "APENAS1", "ANOAS1", "PCTMINAS1", "VINAS1", "CONVAS1", "DNIAS2", "APENAS2", "ANOAS2", "PCTMINAS2",
-    "VINAS2", "CONVAS22", "CIN", "CCON", "TIN", "IG1", "OF1", "IG22", "OF2", "IG", "OF", "ENT1", "SUC1", "DC1",
-    "CC1", "ENT2", "SUC2", "DC2", "CC2", "DDDECLAR", "MMDECLAR", "AADECLAR", "XDNID", "XAPED1", "XAPED2",
-    "XXNOMD", "XVIAPD", "XNUMD", "XESD", "XPID", "XPRTD", "XMUNID", "XPROVD", "XCODPD", "XNIF", "ANOD",
-    "TELEC1", "TELEC2", "ZCAMBDOMD", "ZCAMBDOMC", "ZCONYNORES", "ZRECTIF", "ZCOMPENS", "ZTELEC", "CALLEC",
-    "POBLAC", "DDPOBL", "LUGARDECLA"};
-
-// X002 .. X052 are text fields too.
-bool IsNumberedTextField(const std::string& name) {
-  if (name.size() != 4 || name[0] != 'X') return false;
-  if (!std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  const int n = std::atoi(name.c_str() + 1);
-  return n >= 2 && n <= 52;
-}
-
 }  // namespace
 
 std::string PageClassName(int pageCode) {
@@ -416,19 +386,12 @@ bool CRentaVista::SetUpPage() {
   const bool base = CProg32View::SetUpPage();
   if (!LoadBoxList()) return false;
   if (base) {
-    // The named text fields take input in member views; a page's rules open others itself (a
-    // member's own identification, account, payment or refund choices), which the names do not undo.
-    for (int i = 0; i < GetBoxCount(); ++i)
-      if (IsTextField(GetBox(i)->Identifica)) GetBox(i)->textFieldFlag = 1;
+    // Which boxes take typing in a member's own view the page's rules say (a member's own
+    // identification and address, account, payment or refund choices, the place and date).
     RegisterCheckMarks(*list_, this);
     registered_ = true;
   }
   return base;
-}
-
-bool CRentaVista::IsTextField(const std::string& name) const {
-  return IsNumberedTextField(name) ||
-         std::any_of(std::begin(kTextFieldNames), std::end(kTextFieldNames), [&](const char* n) { return name == n; });
 }
 
 void CRentaVista::RecalculateAndRefresh() {

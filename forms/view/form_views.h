@@ -223,7 +223,6 @@ class CRentaVista : public CFormView {
   using CFormView::CFormView;
   bool SetUpPage() override;
   void RecalculateAndRefresh() override;
-  bool IsTextField(const std::string& name) const override;
 };
 
 class C714Vista : public CFormView {

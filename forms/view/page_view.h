@@ -71,7 +71,9 @@ class IPageHost {
   // Numbered field check `number` of the document's check object on `value`: 1 accepted.
   virtual int RunFieldCheck(int /*number*/, void* /*value*/) { return 1; }
   // Form 100: the personal and family data wizard from its page `startPage`; TRUE when accepted.
-  virtual bool EditFamilyData(int /*startPage*/) { return false; }
+  // What a box typed into opened it with goes to the NIF of entry `typedEntry` of that page's
+  // table where the page takes it typed (-1: to no field).
+  virtual bool EditFamilyData(int /*startPage*/, int /*typedEntry*/) { return false; }
   // The help topic a page answered in context-help mode.
   virtual void ShowHelpTopic(int /*topic*/) {}
   // The views of the host follow the declaration's changes (member shown, calculation); a print
@@ -109,7 +111,6 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   virtual int GetBoxCount() const { return 0; }
   virtual void ReloadBoxCoordinates(double /*scale*/) {}
   virtual int OnBoxEdited(int /*id*/) { return 1; }
-  virtual bool IsTextField(const std::string& /*name*/) const { return true; }
   virtual bool SetUpPage();
   virtual bool CanCreatePage() { return true; }
   virtual bool InitPageControls() { return true; }

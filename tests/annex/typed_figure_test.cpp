@@ -50,7 +50,7 @@ TEST_F(TypedFigureInRows, TheFigureWaitsInTheFirstAmountThatTakesItWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.descriptor);
     std::vector<std::uint8_t> block(c.bytes, 0);
-    const ui::TypedIntoNextDialog typed(QStringLiteral("7351"));
+    const ui::TypedIntoNextDialog typed(QStringLiteral("7351"), ui::TypedKind::Figure);
     annextest::Launch(view.Host(), c.descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       QWidget* field = d.GetDlgItem(c.field);
       ASSERT_NE(field, nullptr);

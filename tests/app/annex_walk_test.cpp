@@ -22,13 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "annex/epigrafe_dlg.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
 #include "blocks/form100_d.h"
+#include "blocks/form100_e1.h"
 #include "blocks/form100_f2.h"
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g2.h"
+#include "blocks/form100_g5.h"
+#include "blocks/form100_j.h"
+#include "blocks/form100_o.h"
+#include "blocks/form100_p.h"
+#include "blocks/form100_q.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
@@ -765,15 +772,93 @@ std::vector<QWidget*> OwnCells(QWidget* dialog, std::size_t offset) {
   return out;
 }
 
-// Where the box's own field lies in the record it hands, as its page says: the place the box
-// itself lies at, within the record, else the field it shows. None for a box that says nothing.
-std::optional<std::size_t> OwnOffset(const CBoxField& box, const doc::DeclarationModel& model) {
+// Boxes that do not lie in the record they hand their dialog and show one field of it, or a total
+// the calculation makes of that field alone: by page and box identifier without its row digit, the
+// field's offset from the record's start (in the first row, for a record of rows; in the sheet's
+// copy, for the housing sheet and the adaptation works). The box's own field: a figure typed into
+// the box belongs there.
+struct OwnField {
+  int page;
+  const char* box;
+  std::size_t offset;
+};
+namespace sa = f100::sec_a;
+namespace sd = f100::sec_d;
+namespace so = f100::sec_o;
+namespace sq = f100::sec_q;
+namespace sj = f100::sec_j;
+constexpr std::size_t RealEstate(blocks::F64 f) { return f.off - sd::Holder.off; }
+constexpr std::size_t Housing(blocks::F64 f) { return f.off - so::HousingBlock.off; }
+constexpr std::size_t Works(blocks::F64 f) { return f.off - so::kWorksRows; }
+constexpr std::size_t PrizeInKind(blocks::F64 f) { return f.off - f100::sec_g1::kind::Holder.off; }
+constexpr std::size_t SaleElement(blocks::F64 f) { return f.off - f100::sec_g2::LossExcluded.off; }
+constexpr std::size_t ActivityIncome(blocks::F64 f) { return f.off - f100::sec_e1::Income1Entered.off; }
+constexpr std::size_t Imputation(blocks::F64 f) { return f.off - f100::sec_f2::row::OtherImputations.off; }
+const OwnField kOwnFields[] = {
+    {202, "TDINERA", sa::MoneyPay.off},
+    {202, "TESPECIE", sa::KindValuation.off},
+    {202, "TINGCTA", sa::KindPaymentOnAccount.off},
+    {202, "TINGREP", sa::KindPaymentCharged.off},
+    {202, "TPROMOT", sa::PromoterContributions.off},
+    {202, "TREDIRR", sa::IrregularReduction.off},
+    {202, "TSEGSOC", sa::SocialSecurity.off},
+    {202, "TSINDIC", sa::UnionDues.off},
+    {202, "TCOLEG", sa::ProfessionalDues.off},
+    {202, "TDEFJUR", sa::LegalDefence.off},
+    {202, "MDIVIDEN", f100::sec_b::g2::Computable.off - f100::sec_b::g2::Holder.off},
+    {202, "MGANLP", f100::sec_b::balance::Amount.off - f100::sec_b::balance::Holder.off},
+    {202, "IINGRESOS", RealEstate(sd::RentalIncome)},
+    {202, "ISUBARR", RealEstate(sd::SubleaseShare)},
+    {202, "IINTERES", RealEstate(sd::Interest)},
+    {202, "IAMORT", RealEstate(sd::Amortisation)},
+    {202, "ICOMPENS", RealEstate(sd::FiscalCompensation)},
+    {202, "IOTROS", RealEstate(sd::OtherExpenses)},
+    {203, "E1C06R", ActivityIncome(f100::sec_e1::Income1Entered)},
+    {203, "E1C07R", ActivityIncome(f100::sec_e1::Income2Entered)},
+    {203, "E1C08R", ActivityIncome(f100::sec_e1::Income3Entered)},
+    {206, "F2OIM", Imputation(f100::sec_f2::row::SecondAmount)},
+    {206, "F2TOI", Imputation(f100::sec_f2::row::ThirdAmount)},
+    {207, "PREESP", PrizeInKind(f100::sec_g1::kind::Valuation)},
+    {207, "PREING", PrizeInKind(f100::sec_g1::kind::PaymentOnAccount)},
+    {207, "PREREP", PrizeInKind(f100::sec_g1::kind::PaymentCharged)},
+    {207, "ATGAN", SaleElement(f100::sec_g2::FirstValue)},
+    {207, "ATPER", SaleElement(f100::sec_g2::SecondValue)},
+    {208, "REINV1", f100::sec_g5::Amount(0).off},
+    {208, "REINV2", f100::sec_g5::Amount(1).off},
+    {208, "REINV3", f100::sec_g5::Amount(2).off},
+    {208, "REINV4", f100::sec_g5::Amount(3).off},
+    {208, "REINV5", f100::sec_g5::Amount(4).off},
+    {210, "PPEXP", 0},
+    {210, "PPAPP", sj::pension::OwnYearIn.off - sj::pension::OwnExcessIn.off},
+    {210, "PPEXC", 0},
+    {210, "PPAPC", sj::pension::PromoterYearIn.off - sj::pension::PromoterExcessIn.off},
+    {210, "MIREP", sj::disabled::Own.off - sj::disabled::Nif.off},
+    {210, "MIRER", sj::disabled::Relatives.off - sj::disabled::Nif.off},
+    {214, "VFPE", Housing(so::HousingFinancedFirst(0))},
+    {214, "VFRE", Housing(so::HousingFinancedLater(0))},
+    {214, "VSFE", Housing(so::HousingUnfinanced(0))},
+    {214, "VCONE", Housing(so::HousingConstruction(0))},
+    {214, "VCTAE", Housing(so::HousingAccountAmount(0))},
+    {214, "OFPE", Works(so::WorksFinancedFirst(0))},
+    {214, "OFRE", Works(so::WorksFinancedLater(0))},
+    {214, "OSFE", Works(so::WorksUnfinanced(0))},
+    {215, "GAL4", f100::sec_p::c11::kContractRent},
+    {216, "DED13_1", sq::FirstList[12].deductionAt[0]},
+    {216, "DED14_1", sq::FirstList[13].deductionAt[0]},
+    {216, "DED15_1", sq::FirstList[14].deductionAt[0]},
+    {216, "CAN13_1", sq::SecondList[12].deductionAt[0]},
+};
+
+// Where the box's own field lies in the record it hands: the place the box itself lies at, within
+// the record, else the field kOwnFields names. None for a box that is in neither.
+std::optional<std::size_t> OwnOffset(const CBoxField& box, int page, const doc::DeclarationModel& model) {
   if (const auto record = annexwalk::RecordInBlock(box, model)) {
     const int slot = std::max(box.NumberSlot(), 0);
     const std::size_t at = box.field.offset + static_cast<std::size_t>(slot) * 8;
     if (box.field.target == &model && at >= record->first && at < record->first + record->second) return at - record->first;
   }
-  if (box.shows.kind == ui::AnnexField::Kind::At) return box.shows.offset;
+  for (const OwnField& f : kOwnFields)
+    if (f.page == page && Names(f.box, box)) return f.offset;
   return std::nullopt;
 }
 
@@ -785,28 +870,18 @@ std::optional<std::size_t> PlaceInRecord(const CBoxField& box) {
   return box.field.offset - offset;
 }
 
-// What a field of the dialog was when the dialog came, before any key of the figure was placed:
-// taking input, waiting for the holder that opens it, or locked by the dialog's rules.
-enum class Was : std::uint8_t { Open, AwaitingHolder, Locked };
-Was StateOf(QWidget* w) {
-  if (w->isEnabled()) return Was::Open;
-  const ui::IEditHost* host = ui::FindEditHost(w);
-  return host && host->WaitsForHolder(w) ? Was::AwaitingHolder : Was::Locked;
-}
-
-// The state of every field of each dialog as it shows, before what was typed into its opener is
-// placed in it.
-class StatesAtShow : public QObject {
+// What each field of the dialogs that show was when its dialog came, before anything typed into
+// the box that opened it was placed there: whether it took input, and its text.
+class AtShow : public QObject {
  public:
-  StatesAtShow() { QCoreApplication::instance()->installEventFilter(this); }
-  ~StatesAtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
-  StatesAtShow(const StatesAtShow&) = delete;
-  StatesAtShow& operator=(const StatesAtShow&) = delete;
-  Was Of(QWidget* w) const {
-    const auto it = states_.find(w);
-    return it == states_.end() ? StateOf(w) : it->second;
+  AtShow() { QCoreApplication::instance()->installEventFilter(this); }
+  ~AtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+  AtShow(const AtShow&) = delete;
+  AtShow& operator=(const AtShow&) = delete;
+  bool Enabled(const QWidget* w) const {
+    const auto it = enabled_.find(w);
+    return it != enabled_.end() ? it->second : w->isEnabled();
   }
-  // The text `w` showed then.
   QString TextOf(const QWidget* w) const {
     const auto it = texts_.find(w);
     return it == texts_.end() ? QString() : it->second;
@@ -818,42 +893,27 @@ class StatesAtShow : public QObject {
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow() || !qobject_cast<QDialog*>(w)) return false;
     for (QWidget* f : TabOrder(w)) {
-      states_[f] = StateOf(f);
+      enabled_[f] = f->isEnabled();
       if (auto* line = qobject_cast<QLineEdit*>(f)) texts_[f] = line->text();
     }
     return false;
   }
 
  private:
-  std::map<const QWidget*, Was> states_;
+  std::map<const QWidget*, bool> enabled_;
   std::map<const QWidget*, QString> texts_;
 };
 
-// The fields of `window` (its pages shown or not) that hold a part of `figure` they did not hold
-// when the window came, by control id: where the keys of a figure went.
-std::string FieldsTaking(QWidget* window, const QString& figure, const StatesAtShow& states) {
+// The fields of `window` (its pages shown or not) that hold a part of `typed` they did not hold
+// when the window came, by control id: where the keys went. A figure's part is read as digits.
+std::string FieldsTaking(QWidget* window, const QString& typed, const AtShow& shown, bool figure = true) {
   std::string out;
   for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-    const QString t = Digits(e->text());
-    if (!t.isEmpty() && figure.contains(t) && e->text() != states.TextOf(e))
+    const QString t = figure ? Digits(e->text()) : e->text().trimmed();
+    if (!t.isEmpty() && typed.contains(t) && e->text() != shown.TextOf(e))
       out += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
   }
   return out;
-}
-
-// Where the figure belongs among the box's own fields: the first that took input when the dialog
-// came; else, unless a row that has its holder keeps its field locked, the first waiting for its
-// holder. None when every one is locked.
-QWidget* ExpectedCell(const std::vector<QWidget*>& cells, const StatesAtShow& states) {
-  QWidget* waiting = nullptr;
-  bool locked = false;
-  for (QWidget* w : cells) {
-    const Was was = states.Of(w);
-    if (was == Was::Open) return w;
-    if (was == Was::Locked) locked = true;
-    else if (!waiting) waiting = w;
-  }
-  return locked ? nullptr : waiting;
 }
 
 // Types `keys` at the focus, as a person does, and waits until they are in.
@@ -878,6 +938,25 @@ bool TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
   return false;
 }
 
+// Types into the holder selector `holder` the first holder it offers, and leaves it.
+void ChooseHolder(CTitularEdit* holder) {
+  for (const char* letter : {"D", "O", "C", "1"}) {
+    holder->setFocus(Qt::MouseFocusReason);
+    TypeAtFocus(QString::fromLatin1(letter));
+    if (!holder->text().trimmed().isEmpty()) break;
+  }
+  TypeAtFocus(QStringLiteral("\t"));
+}
+
+// The holder selectors of `dialog` on screen that take input and hold no holder, in Tab order.
+std::vector<CTitularEdit*> EmptyHolders(QWidget* dialog) {
+  std::vector<CTitularEdit*> out;
+  for (QWidget* w : TabOrder(dialog))
+    if (auto* h = qobject_cast<CTitularEdit*>(w); h && h->isVisible() && h->isEnabled() && h->text().trimmed().isEmpty())
+      out.push_back(h);
+  return out;
+}
+
 // Chooses what the row of `field` needs before its figure counts, as a person does: a holder (the
 // first the holder selector offers), then a type when the field still waits for one.
 void ChooseRow(QWidget* dialog, QWidget* field) {
@@ -890,12 +969,7 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
   for (QWidget* w : chain) {
     auto* holder = qobject_cast<CTitularEdit*>(w);
     if (!holder || !holder->isEnabled() || !inRow(w) || !holder->text().trimmed().isEmpty()) continue;
-    for (const char* letter : {"D", "O", "C", "1"}) {
-      holder->setFocus(Qt::MouseFocusReason);
-      TypeAtFocus(QString::fromLatin1(letter));
-      if (!holder->text().trimmed().isEmpty()) break;
-    }
-    TypeAtFocus(QStringLiteral("\t"));
+    ChooseHolder(holder);
     break;
   }
   if (!field || field->isEnabled()) return;
@@ -962,6 +1036,38 @@ ComputedCheck CheckComputed(doc::CProg32Doc& document, CBoxField& box, std::pair
   return c;
 }
 
+// The text typed into every box of text that opens a dialog: a NIF's shape, digits before a letter,
+// which a program taking its first digit for a figure would put into a field of figures.
+constexpr char kTypedText[] = "11111111H";
+
+// Boxes of text whose dialog has a field that is theirs and takes the walk's text: the text typed
+// into the box goes there where that field takes input when the dialog comes (for page 1's
+// ascendants, the member's first entry, in the family data's first row: the family unit's view, a
+// declarant alone). By page, box identifier (without its row digit) and the field's control id in
+// the dialog. The other boxes' own fields (a descendant's NIF, kept locked on the family data's
+// page; a street's kind, a list without such a line) take none of it, and no other field may.
+struct TextTaken {
+  int page;
+  const char* box;
+  int control;
+  const char* field;
+};
+const TextTaken kTextTaken[] = {
+    {201, "ASC1NIF", 1427, "the first ascendant's NIF in the family data"},
+    {203, "E1C04R", CEpigrafeDlg::kCode, "the heading's code"},
+};
+const TextTaken* TextTakenEntry(int page, const CBoxField& box) {
+  for (const TextTaken& t : kTextTaken)
+    if (t.page == page && Names(t.box, box)) return &t;
+  return nullptr;
+}
+
+// A field that opens a dialog of its own when a key is typed into it.
+bool OpensOnTyping(const QWidget* w) {
+  const auto* e = qobject_cast<const CEditEx*>(w);
+  return e && e->OpensDialogOnTyping();
+}
+
 }  // namespace typedwalk
 
 // How the figure comes: key by key at a person's pace, alone or followed by Tab, or with a Tab in
@@ -1021,229 +1127,135 @@ void OwingHousehold(std::uint8_t* block, Earner declarant) {
   housing::inv::InfoLoan(0).set(home, "HIP-2001-0042");
 }
 
-class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInterface<TypedWalkCase> {};
+// What a box of figures or of text takes from its dialog once something is typed into it, the
+// walk's verdicts formed from what the dialog showed when it came and from the stored block.
+class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInterface<TypedWalkCase> {
+ protected:
+  // What the walk knows of a box before it types into it.
+  struct Box {
+    forms::CFormView* page = nullptr;
+    int index = 0, code = 0;
+    CBoxField* field = nullptr;
+    QString typed;
+    const typedwalk::Computed* computed = nullptr;   // named as computed by its dialog
+    std::optional<std::size_t> ownOffset;            // the box's own field in its record
+    std::optional<std::pair<std::size_t, std::size_t>> record;  // that record in the block
+    std::vector<const typedwalk::AlsoTyped*> alsoTyped;
+    std::map<int, QString> siblings;                 // the boxes of the same record, as shown
+    std::vector<std::uint8_t> blockBefore;
+    QString textBefore;
+  };
 
-// Every launcher box of the income-tax pages: a figure typed at a person's pace (the first key
-// opens the dialog, the others come while it opens) or with a Tab in one pass, then what the dialog
-// needs (the row's holder, its type), then OK. The figure lands in the box's own field, where that
-// field took input when the dialog came or waited for its holder, and nowhere where the dialog keeps
-// it locked or computes the box: no key of it follows the focus into another field. Held for its
-// holder, it passes the rules a figure typed after the holder passes: OK leaves the declaration as
-// that does. The box typed into shows the figure, or what the calculation makes of it, or, named in
-// kNothingHere, nothing in a household without income. A dialog whose field for it opens a dialog
-// of its own (the housing sheet's account, the work income's promoter contributions) passes the
-// figure on to that one, which holds it.
-TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
-  const TypedWalkCase c = GetParam();
-  const bool tab = c.keys != TypedKeys::Paced;
-  const bool owing = c.household == Household::Owing;
-  int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
-  std::set<std::string> named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies;
-  typedwalk::StatesAtShow states;
-  visit = [&](forms::CFormView* page, int i) {
+  // What the walk saw of the dialog a figure opened, judged once the dialog is gone.
+  struct Seen {
+    bool opened = false, okRefused = false, passedOn = false, nestedHeld = false;
+    std::string className, misplaced, heldAfterChoice = "(not looked at)", nestedClass, nestedSeen;
+    // The field that took the figure, whether it was disabled when the dialog came (it waited for
+    // its row's holder), and where it lies in the dialog's copy.
+    int holdingId = 0;
+    bool waited = false;
+    std::optional<std::size_t> holdingOffset;
+    // The figure went to no field, and the box's own field is locked: no open cell when the dialog
+    // came, none opened by choosing its row.
+    bool ownLocked = false;
+    // A box named computed that lies in its record: the dialog's field at its place took input.
+    bool placeChecked = false;
+    int placeTakesInput = 0;
+    // Holder selectors that took input with no holder when the dialog came.
+    std::size_t emptyHolders = 0;
+    std::vector<std::size_t> amounts, holders;  // the dialog's, for the check of a computed box
+  };
+
+  // What the walk counts and names over a household.
+  struct Tally {
+    int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
+    int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0;
+    std::set<std::string> named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies, textNamed;
+  };
+
+  doc::CProg32Doc& Document() { return Current()->Document(); }
+  std::vector<std::uint8_t> BlockNow() { return {Document().Block().begin(), Document().Block().end()}; }
+  void PutBack(const std::vector<std::uint8_t>& block) {
+    Document().Model().Replace(block);
+    Document().Calculate(1);
+    QCoreApplication::processEvents();
+  }
+
+  // ---- the visit of one box: its kind says what is typed into it
+
+  void TypeIntoBox(forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
-    // A box that takes no figure opens its dialog with F7 and is accepted: what it chooses (an
+    // A box that opens no dialog on a key opens it with F7 and is accepted: what it chooses (an
     // activity, a key) may open the row's launcher boxes.
-    if (!editor->OpensDialogOnTyping() || !editor->IsNumeric()) {
+    if (!editor->OpensDialogOnTyping() || dynamic_cast<CBoxEdit*>(editor)) {
       OpenAndEnd(page, annexwalk::Way::F7, true);
       return;
     }
-    CBoxField& box = *page->GetBox(i);
-    const int code = page->GetPageCode();
-    const typedwalk::Computed* noField = typedwalk::ComputedEntry(code, box);
-    const QString figure = typedwalk::FigureFor(box.width);
-    doc::CProg32Doc& document = Current()->Document();
-    const std::vector<std::uint8_t> blockBefore(document.Block().begin(), document.Block().end());
-    const QString textBefore = box.displayText;
-    const std::optional<std::size_t> ownOffset = typedwalk::OwnOffset(box, document.Model());
+    if (!editor->IsNumeric()) {
+      TypeText(page, i);
+      return;
+    }
+    const Box b = Describe(page, i);
+    Seen seen;
+    if (!TypeFigureThenChooseRowAndAccept(b, seen)) return;
+    JudgeAccepted(b, seen);
+    if (seen.waited && !seen.okRefused && Param().keys == TypedKeys::Paced) {
+      OkBeforeTheHolder(b, seen, false);
+      if (seen.emptyHolders > 1) OkBeforeTheHolder(b, seen, true);
+    }
+    // The next box is typed into over the declaration as it was.
+    PutBack(b.blockBefore);
+  }
+
+  // ---- figures
+
+  Box Describe(forms::CFormView* page, int i) {
+    Box b;
+    b.page = page;
+    b.index = i;
+    b.code = page->GetPageCode();
+    b.field = page->GetBox(i);
+    const CBoxField& box = *b.field;
+    b.computed = typedwalk::ComputedEntry(b.code, box);
+    b.typed = typedwalk::FigureFor(box.width);
+    b.blockBefore = BlockNow();
+    b.textBefore = box.displayText;
+    b.ownOffset = typedwalk::OwnOffset(box, b.code, Document().Model());
     // The record the box hands: the housing sheet's are two of fixed place.
-    std::optional<std::pair<std::size_t, std::size_t>> record = annexwalk::RecordInBlock(box, document.Model());
-    if (typedwalk::DialogOf(box) == "IDD_COMPADQ") record = {housing::kCompensationAt, housing::comp::kSize};
-    if (typedwalk::DialogOf(box) == "IDD_INVERVIVI") record = {housing::kInvestmentAt, housing::inv::kSize};
-    const std::vector<const typedwalk::AlsoTyped*> alsoTyped = typedwalk::AlsoTypedFor(code, box);
-    for (const typedwalk::AlsoTyped* a : alsoTyped) alsoNamed.insert(std::to_string(a->page) + a->box);
-    std::map<int, QString> siblings = typedwalk::SiblingTexts(page, i);
-    // A box that shows what was typed besides the figure changes with it.
-    std::erase_if(siblings, [&](const auto& sibling) {
-      const ui::AnnexField& shows = page->GetBox(sibling.first)->shows;
-      return std::any_of(alsoTyped.begin(), alsoTyped.end(), [&](const typedwalk::AlsoTyped* a) {
-        return shows.kind == ui::AnnexField::Kind::At && shows.offset == a->offset;
-      });
+    b.record = annexwalk::RecordInBlock(box, Document().Model());
+    if (typedwalk::DialogOf(box) == "IDD_COMPADQ") b.record = {housing::kCompensationAt, housing::comp::kSize};
+    if (typedwalk::DialogOf(box) == "IDD_INVERVIVI") b.record = {housing::kInvestmentAt, housing::inv::kSize};
+    b.alsoTyped = typedwalk::AlsoTypedFor(b.code, box);
+    for (const typedwalk::AlsoTyped* a : b.alsoTyped) tally_.alsoNamed.insert(std::to_string(a->page) + a->box);
+    b.siblings = typedwalk::SiblingTexts(page, i);
+    // A box whose own field takes what was typed besides the figure changes with it.
+    std::erase_if(b.siblings, [&](const auto& sibling) {
+      const auto own = typedwalk::OwnOffset(*page->GetBox(sibling.first), b.code, Document().Model());
+      return std::any_of(b.alsoTyped.begin(), b.alsoTyped.end(),
+                         [&](const typedwalk::AlsoTyped* a) { return own && *own == a->offset; });
     });
-    // What the walk saw, judged once the dialog is gone.
-    bool opened = false, okRefused = false, passedOn = false, waited = false, placeChecked = false;
-    int placeTakesInput = 0;
-    std::string className, misplaced, heldAfterChoice = "(not looked at)";
-    QWidget* expected = nullptr;
-    int expectedId = 0, holdingId = 0;
-    std::size_t holdingOffset = 0;
-    bool holdingKnown = false;
-    // The dialog's amounts and holders, for the check of a box named computed.
-    std::vector<std::size_t> amounts, holders;
-    // Paced keys start once the event loop runs; keys in one pass are handed over below.
-    std::optional<qxtest::FocusTypist> keys;
-    if (c.keys != TypedKeys::OnePass) keys.emplace(figure + (tab ? QStringLiteral("\t") : QString()));
-    const auto keysIn = [&] {
-      qxtest::WaitUntil([&] { return !keys || keys->Done(); });
-      qxtest::DeliverQueued();
+    return b;
+  }
+
+  // Types `keys` into the edited box of `page` as the case types them (at a person's pace, or in
+  // one pass of the event loop with the keyboard on the box's editor) and runs `inDialog` on the
+  // dialog they open once it is the active modal one; whether a dialog came. `why` says why none
+  // did.
+  bool OpenByTyping(forms::CFormView* page, const QString& keys, const std::function<void(QWidget*)>& inDialog,
+                    std::string* why = nullptr) {
+    bool came = false;
+    const auto run = [&came, &inDialog](QWidget* modal) {
+      came = true;
+      inDialog(modal);
     };
-    // The dialog that a field of the box's dialog opens when the figure goes on to it: what it
-    // holds. Cancelled, and so is the box's dialog (each such road has its own test with OK).
-    std::string nestedClass, nestedSeen;
-    bool nestedHeld = false;
-    const auto fillNested = [&](QWidget* modal) {
-      nestedClass = modal->metaObject()->className();
-      qxtest::WaitActive(modal);
-      keysIn();
-      nestedHeld = typedwalk::HoldingField(modal, figure) != nullptr;
-      if (!nestedHeld) nestedSeen = typedwalk::FieldsTaking(modal, figure, states);
-      annexwalk::EndDialog(modal, false);
-    };
-    const auto fill = [&](QWidget* modal) {
-      opened = true;
-      className = modal->metaObject()->className();
-      QTimer nested;
-      nested.setInterval(0);
-      QObject::connect(&nested, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m == modal || !m->isVisible()) return;
-        nested.stop();
-        fillNested(m);
-      });
-      nested.start();
-      keysIn();
-      for (QWidget* w : typedwalk::TabOrder(modal))
-        if (const CBoxField* f = typedwalk::CopyField(w)) {
-          if (qobject_cast<CTitularEdit*>(w)) holders.push_back(f->field.offset);
-          else if (qobject_cast<CEditEx*>(w)->IsNumeric() && f->width >= 5 &&
-                   f->field.target->Bytes().size() == (record ? record->second : 0))
-            amounts.push_back(f->field.offset);
-        }
-      // A box named as computed that lies in its record: the dialog's field at its place, if any,
-      // only shows what the dialog works out.
-      if (noField)
-        if (const auto place = typedwalk::PlaceInRecord(box)) {
-          placeChecked = true;
-          for (QWidget* w : typedwalk::OwnCells(modal, *place))
-            if (states.Of(w) == typedwalk::Was::Open) placeTakesInput = ui::ControlId(w);
-        }
-      // Where the figure belongs, from what the dialog's fields were when it came.
-      if (!noField && ownOffset) {
-        const std::vector<QWidget*> cells = typedwalk::OwnCells(modal, *ownOffset);
-        if (cells.empty())
-          misplaced = "the box names the field at +" + std::to_string(*ownOffset) + ", which no field of the dialog edits";
-        expected = typedwalk::ExpectedCell(cells, states);
-      }
-      QLineEdit* field = typedwalk::HoldingField(modal, figure);
-      if (field) {
-        holdingId = ui::ControlId(field);
-        const typedwalk::Was was = states.Of(field);
-        if (was == typedwalk::Was::Locked)
-          misplaced += "control " + std::to_string(ui::ControlId(field)) + ", which the dialog kept locked, took it; ";
-        waited = was == typedwalk::Was::AwaitingHolder;
-      }
-      const bool toNoField = noField || (ownOffset && !expected);
-      if (toNoField && field) misplaced += "it went to control " + std::to_string(ui::ControlId(field)) + "; ";
-      if (toNoField) misplaced += typedwalk::FieldsTaking(modal, figure, states);
-      if (expected && field && field != expected)
-        misplaced += "control " + std::to_string(ui::ControlId(field)) + " took it, not the box's own, control " +
-                     std::to_string(ui::ControlId(expected)) + "; ";
-      expectedId = expected ? ui::ControlId(expected) : 0;
-      // A field that opens a dialog of its own passes the figure on to it, at once or once its row
-      // has a holder; so may, wrongly, a field after the holder for a box that takes it nowhere.
-      auto* opens = qobject_cast<CEditEx*>(expected);
-      if (!field && nestedClass.empty() && (toNoField || (opens && opens->OpensDialogOnTyping()))) {
-        typedwalk::ChooseRow(modal, expected);
-        qxtest::WaitUntil([&] { return !nestedClass.empty(); }, [&] { return QApplication::activeModalWidget() == modal; },
-                          [] { return std::string(); });
-      }
-      qxtest::WaitUntil([&] { return nestedClass.empty() || QApplication::activeModalWidget() == modal; });
-      nested.stop();
-      if (!nestedClass.empty()) {
-        passedOn = true;
-        annexwalk::EndDialog(modal, false);
-        return;
-      }
-      // Held out of sight until its row has a holder: the row of the field is chosen.
-      if (!toNoField) typedwalk::ChooseRow(modal, field ? static_cast<QWidget*>(field) : expected);
-      for (const typedwalk::AlsoTyped* a : alsoTyped)
-        EXPECT_TRUE(typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys)))
-            << className << ": no field at " << a->offset << " takes what OK needs besides the figure (" << a->reason << ")";
-      if (QLineEdit* after = typedwalk::HoldingField(modal, figure)) {
-        heldAfterChoice = after->isEnabled() ? "" : "control " + std::to_string(ui::ControlId(after)) + " holds it locked";
-        if (const CBoxField* f = typedwalk::CopyField(after)) {
-          holdingOffset = f->field.offset;
-          holdingKnown = true;
-        }
-      } else {
-        heldAfterChoice = "no field holds it; " + typedwalk::FieldsTaking(modal, figure, states);
-      }
-      if (toNoField && heldAfterChoice.empty()) misplaced += "a field holds it once the row is chosen; ";
-      // The housing sheet takes OK only with the compensation's inputs its own tests type: what it
-      // holds is judged, and it is cancelled.
-      if (className == "CVivienda") {
-        annexwalk::EndDialog(modal, false);
-        return;
-      }
-      // The dialog's messages on OK (a figure beyond what the row's other amounts suggest) are
-      // answered with their OK: the figure stands.
-      const QPointer<QWidget> alive(modal);
-      annexwalk::EndingDialogs([&] {
-        if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
-        QCoreApplication::processEvents();
-        okRefused = alive && alive->isVisible();
-        if (okRefused) annexwalk::EndDialog(alive, false);
-      }, modal);
-    };
-    // Types the figure into the box's dialog opened as a person opens it (F7), after the row is
-    // chosen, into the field that held it: the declaration as a person who typed it there leaves it.
-    const auto typedThere = [&](int fieldId) {
-      const auto there = [&](QWidget* modal) {
-        typedwalk::ChooseRow(modal, ui::FindControl(modal, fieldId));
-        if (QWidget* f = ui::FindControl(modal, fieldId); f && f->isEnabled()) {
-          QTest::mouseClick(f, Qt::LeftButton);
-          qxtest::DeliverQueued();
-          typedwalk::TypeAtFocus(figure + QStringLiteral("\t"));
-        }
-        for (const typedwalk::AlsoTyped* a : alsoTyped) typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
-        annexwalk::EndingDialogs([&] {
-          if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
-          QCoreApplication::processEvents();
-        }, modal);
-      };
-      document.Model().Replace(blockBefore);
-      document.Calculate(1);
-      QCoreApplication::processEvents();
-      const std::size_t queued = script.size();
-      script.push_back([there](QDialog& d) {
-        d.show();
-        there(&d);
-        d.hide();
-        return d.result();
-      });
-      QTimer timer;
-      timer.setInterval(0);
-      bool done = false;
-      QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible() || done) return;
-        done = true;
-        timer.stop();
-        there(m);
-      });
-      timer.start();
-      if (!annexwalk::OpenOn(page, i)) ADD_FAILURE() << "the box cannot be entered again";
-      else QTest::keyClick(page->Editor(), Qt::Key_F7);
-      qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
-      if (script.size() > queued) script.pop_back();
-      QCoreApplication::processEvents();
-      return std::vector<std::uint8_t>(document.Block().begin(), document.Block().end());
-    };
+    // The dialogs of the program's own runner (the family data) come through the script; the
+    // window manager gives them the keyboard as they show, as it gives a modal dialog.
     const std::size_t queued = script.size();
-    script.push_back([fill](QDialog& d) {
+    script.push_back([run](QDialog& d) {
       d.show();
-      fill(&d);
+      QApplication::setActiveWindow(&d);
+      run(&d);
       d.hide();
       return d.result();
     });
@@ -1253,153 +1265,526 @@ TEST_P(TypedFigureWalkTest, AFigureTypedIntoEveryLauncherBoxIsThatBoxsAmount) {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible()) return;
       timer.stop();
-      fill(m);
+      run(m);
     });
     timer.start();
-    const QPointer<CEditEx> opener = editor;
-    // Keys in one pass go where the keyboard is when they come: the page, its window given back
-    // the keyboard once the previous box's dialog is gone, with the box's editor focused.
+    const QPointer<CEditEx> opener = page->Editor();
     std::optional<qxtest::OnePassKeys> onePass;
-    if (c.keys == TypedKeys::OnePass) {
+    typist_.reset();
+    if (Param().keys == TypedKeys::OnePass) {
+      // Keys in one pass go where the keyboard is when they come: the page, its window given back
+      // the keyboard once the previous box's dialog is gone, with the box's editor focused.
       EXPECT_TRUE(qxtest::WaitUntil([&] {
         qxtest::FocusTypist::KeyboardToWindowLeft();
         return !QApplication::activeModalWidget() && page->window()->isActiveWindow() && page->Editor() &&
                QApplication::focusWidget() == page->Editor();
       })) << "the box's editor never had the keyboard";
-      onePass.emplace(figure + QStringLiteral("\t"), qxtest::Deletions::First);
+      onePass.emplace(keys, qxtest::Deletions::First);
       EXPECT_TRUE(onePass->Delivered()) << "a key found no widget to go to";
+    } else {
+      typist_.emplace(keys);
     }
     // The dialog can no longer come once the keys are in and no opening waits on the box's editor.
-    const testing::AssertionResult came = qxtest::WaitUntil(
-        [&] { return opened && !QApplication::activeModalWidget(); },
-        [&] { return !opened && (!keys || keys->Done()) && (!opener || !ui::OpeningPending(opener)); },
+    const testing::AssertionResult ended = qxtest::WaitUntil(
+        [&] { return came && !QApplication::activeModalWidget(); },
+        [&] { return !came && (!typist_ || typist_->Done()) && (!opener || !ui::OpeningPending(opener)); },
         [&] { return std::string("no dialog opened and no opening waits on the box's editor"); });
     timer.stop();
     if (script.size() > queued) script.pop_back();
     QCoreApplication::processEvents();
-    ++typedInto;
-    if (!opened) {
-      ADD_FAILURE() << "the figure opened nothing: " << came.message();
+    if (!came && why) *why = ended.message();
+    return came;
+  }
+
+  // The keys typed at a person's pace are all in.
+  void KeysIn() {
+    qxtest::WaitUntil([&] { return !typist_ || typist_->Done(); });
+    qxtest::DeliverQueued();
+  }
+  QString KeysOf(const QString& typed) const {
+    return typed + (Param().keys != TypedKeys::Paced ? QStringLiteral("\t") : QString());
+  }
+
+  // The figure typed into the box; in the dialog it opens, where it went judged by what the dialog
+  // showed when it came; the row chosen as a person chooses it (its holder, its type), what OK
+  // needs besides typed, and OK. False when no dialog came.
+  bool TypeFigureThenChooseRowAndAccept(const Box& b, Seen& s) {
+    std::string why;
+    const bool came = OpenByTyping(b.page, KeysOf(b.typed), [&](QWidget* modal) { InFigureDialog(modal, b, s); }, &why);
+    ++tally_.typedInto;
+    if (!came) ADD_FAILURE() << "page " << b.code << " box " << b.index + 1 << ": the figure opened nothing: " << why;
+    return came;
+  }
+
+  // Watches for a dialog that a field of `modal` opens when the figure goes on to it: what it holds.
+  // Cancelled, and so is the box's dialog (each such road has its own test with OK).
+  void WatchNested(QWidget* modal, const Box& b, Seen& s, QTimer& nested) {
+    nested.setInterval(0);
+    QObject::connect(&nested, &QTimer::timeout, [this, modal, &b, &s, &nested] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || m == modal || !m->isVisible()) return;
+      nested.stop();
+      s.nestedClass = m->metaObject()->className();
+      qxtest::WaitActive(m);
+      KeysIn();
+      s.nestedHeld = typedwalk::HoldingField(m, b.typed) != nullptr;
+      if (!s.nestedHeld) s.nestedSeen = typedwalk::FieldsTaking(m, b.typed, shown_);
+      annexwalk::EndDialog(m, false);
+    });
+    nested.start();
+  }
+
+  // The dialog's amounts and holders, for the check of a box named computed.
+  void ReadAmountsAndHolders(QWidget* modal, const Box& b, Seen& s) {
+    for (QWidget* w : typedwalk::TabOrder(modal))
+      if (const CBoxField* f = typedwalk::CopyField(w)) {
+        if (qobject_cast<CTitularEdit*>(w)) s.holders.push_back(f->field.offset);
+        else if (qobject_cast<CEditEx*>(w)->IsNumeric() && f->width >= 5 &&
+                 f->field.target->Bytes().size() == (b.record ? b.record->second : 0))
+          s.amounts.push_back(f->field.offset);
+      }
+  }
+
+  void InFigureDialog(QWidget* modal, const Box& b, Seen& s) {
+    s.opened = true;
+    s.className = modal->metaObject()->className();
+    QTimer nested;
+    WatchNested(modal, b, s, nested);
+    KeysIn();
+    ReadAmountsAndHolders(modal, b, s);
+    for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
+      if (shown_.Enabled(h)) ++s.emptyHolders;
+    // A box named as computed that lies in its record: the dialog's field at its place, if any,
+    // only shows what the dialog works out.
+    if (b.computed)
+      if (const auto place = typedwalk::PlaceInRecord(*b.field)) {
+        s.placeChecked = true;
+        for (QWidget* w : typedwalk::OwnCells(modal, *place))
+          if (shown_.Enabled(w)) s.placeTakesInput = ui::ControlId(w);
+      }
+    const std::vector<QWidget*> cells =
+        b.ownOffset && !b.computed ? typedwalk::OwnCells(modal, *b.ownOffset) : std::vector<QWidget*>{};
+    if (b.ownOffset && !b.computed && cells.empty())
+      s.misplaced = "the box names the field at +" + std::to_string(*b.ownOffset) + ", which no field of the dialog edits; ";
+    JudgePlacement(modal, b, s, cells);
+    if (!s.nestedClass.empty()) {
+      s.passedOn = true;
+      annexwalk::EndDialog(modal, false);
       return;
     }
-    SCOPED_TRACE(className);
-    EXPECT_EQ(misplaced, "") << "the figure " << figure.toStdString() << " typed into the box";
-    const std::vector<std::uint8_t> blockAfter(document.Block().begin(), document.Block().end());
-    const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(blockBefore, blockAfter, figure.toDouble());
-    if (noField) {
-      ++computed;
-      named.insert(typedwalk::ComputedName(*noField));
-      EXPECT_FALSE(nestedHeld) << nestedClass << " took the figure, though the box is named as one its dialog computes ("
-                               << noField->reason << ")";
-      EXPECT_FALSE(storedAt) << "the figure was stored at " << storedAt.value_or(0) << ", though the box is named as one its "
-                             << "dialog computes (" << noField->reason << ")";
-      EXPECT_EQ(placeTakesInput, 0) << box.Identifica << " is named as computed (" << noField->reason
-                                    << "), yet the dialog's field at its place takes input";
-      if (placeChecked && placeTakesInput == 0) confirmed.insert(typedwalk::ComputedName(*noField));
-      // Whether it is, on the calculation's own road.
-      if (record && confirmed.count(typedwalk::ComputedName(*noField)) == 0) {
-        const typedwalk::ComputedCheck check = typedwalk::CheckComputed(document, box, *record, amounts, holders);
-        if (check.confirmed) confirmed.insert(typedwalk::ComputedName(*noField));
-        EXPECT_FALSE(check.isOneField) << box.Identifica << " is named as computed (" << noField->reason << "), yet "
-                                       << check.seen;
-      }
-    } else if (ownOffset && !expected) {
-      ++nowhere;
-      EXPECT_FALSE(nestedHeld) << nestedClass << " took the figure, though the box's own field is locked";
-      EXPECT_FALSE(storedAt) << "its own field locked, the figure was stored at " << storedAt.value_or(0);
-      EXPECT_EQ(box.displayText, textBefore) << "its own field locked, the box changed";
-    } else if (passedOn) {
-      EXPECT_TRUE(nestedHeld) << nestedClass << ", opened from " << className << ": no field holds the figure passed on; "
-                              << nestedSeen;
-    } else {
-      EXPECT_EQ(heldAfterChoice, "") << "the figure once the row's holder and type are chosen";
-      EXPECT_FALSE(okRefused) << "OK kept the dialog open with the figure typed into the box";
-      // Stored in the field that held it, in the record the box hands.
-      if (!okRefused && className != "CVivienda" && record && holdingKnown && holdingOffset + 8 <= record->second) {
-        double stored = 0.0;
-        std::memcpy(&stored, blockAfter.data() + record->first + holdingOffset, sizeof stored);
-        EXPECT_EQ(stored, figure.toDouble()) << "the record's field at +" << holdingOffset << " after OK";
-      }
-      if (className != "CVivienda" && !okRefused) {
-        // What the calculation made of it is this box's amount (the figure itself, its part or
-        // its limit, where the box shows one) and no other box's of the same record.
-        forms::CFormView* shown = Current()->View();
-        ASSERT_TRUE(shown && shown->GetPageCode() == code);
-        const QString after = shown->GetBox(i)->displayText;
-        const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(code, box);
-        if (typedwalk::Digits(after) == figure) ++own;
-        else if (after != textBefore) ++part;
-        else {
-          ++zero;
-          // In the household that owes tax a deduction's own limits (income, other deductions) may
-          // leave it nothing: the figure stored in the box's field is what counts there.
-          EXPECT_TRUE(nothing || owing) << "the box shows nothing of the figure, and is named in no table";
-          EXPECT_TRUE(storedAt) << "the figure was not stored";
-        }
-        if (nothing && after == textBefore) zeroNamed.insert(std::to_string(nothing->page) + nothing->box);
-        if (nothing && after != textBefore) shownWhereItApplies.insert(std::to_string(nothing->page) + nothing->box);
-        for (const auto& [j, text] : siblings)
-          if (shown->GetBox(j)->displayText != text)
-            ADD_FAILURE() << "box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
-        // Held for its holder, it passed the rules a figure typed after the holder passes.
-        if (waited && (expectedId != 0 || holdingId != 0)) {
-          ++heldForHolder;
-          const std::vector<std::uint8_t> there = typedThere(expectedId != 0 ? expectedId : holdingId);
-          const std::vector<std::size_t> differ = annexwalk::Differences(blockAfter, there);
-          EXPECT_TRUE(differ.empty()) << "held for its holder, the figure left " << differ.size()
-                                      << " bytes unlike a figure typed there after the holder, the first at "
-                                      << (differ.empty() ? 0 : differ.front());
-        }
-      }
+    ChooseRowAndJudge(modal, b, s, cells);
+    if (s.passedOn) return;
+    for (const typedwalk::AlsoTyped* a : b.alsoTyped)
+      EXPECT_TRUE(typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys)))
+          << s.className << ": no field at " << a->offset << " takes what OK needs besides the figure (" << a->reason << ")";
+    // The housing sheet takes OK only with the compensation's inputs its own tests type: what it
+    // holds is judged, and it is cancelled.
+    if (s.className == "CVivienda") {
+      annexwalk::EndDialog(modal, false);
+      return;
     }
-    // The next box is typed into over the declaration as it was.
-    document.Model().Replace(blockBefore);
-    document.Calculate(1);
+    s.okRefused = !PressOk(modal);
+  }
+
+  // Where the figure went, judged by what the dialog's fields were when it came: into the box's
+  // own cell that took input then (the first, in Tab order), else one that was disabled then; into
+  // no field for a box its dialog computes; never into another box's field.
+  void JudgePlacement(QWidget* modal, const Box& b, Seen& s, const std::vector<QWidget*>& cells) {
+    QWidget* firstOpen = nullptr;
+    for (QWidget* w : cells)
+      if (!firstOpen && shown_.Enabled(w)) firstOpen = w;
+    QLineEdit* field = typedwalk::HoldingField(modal, b.typed);
+    const std::string id = field ? std::to_string(ui::ControlId(field)) : std::string();
+    if (field) {
+      s.holdingId = ui::ControlId(field);
+      s.waited = !shown_.Enabled(field);
+      if (const CBoxField* f = typedwalk::CopyField(field)) s.holdingOffset = f->field.offset;
+      if (b.computed) s.misplaced += "it went to control " + id + "; ";
+      else if (!cells.empty() && std::find(cells.begin(), cells.end(), field) == cells.end())
+        s.misplaced += "control " + id + " took it, not one of the box's own; ";
+      else if (firstOpen && field != firstOpen)
+        s.misplaced += "control " + id + " took it while control " + std::to_string(ui::ControlId(firstOpen)) +
+                       ", the box's own, took input when the dialog came; ";
+    } else if (firstOpen && s.nestedClass.empty() && !typedwalk::OpensOnTyping(firstOpen)) {
+      s.misplaced += "no field took it while control " + std::to_string(ui::ControlId(firstOpen)) +
+                     ", the box's own, took input when the dialog came; ";
+    }
+    if (b.computed) s.misplaced += typedwalk::FieldsTaking(modal, b.typed, shown_);
+  }
+
+  // The row of the figure chosen as a person chooses it; then, where a field holds the figure,
+  // that field takes input (its row's holder opened it); where none does, the box's own field is
+  // locked (neither open when the dialog came nor opened by its row) or computed, and no field
+  // holds it now. A field that opens a dialog of its own passes the figure on once its row is
+  // chosen.
+  void ChooseRowAndJudge(QWidget* modal, const Box& b, Seen& s, const std::vector<QWidget*>& cells) {
+    QWidget* field = s.holdingId ? ui::FindControl(modal, s.holdingId) : nullptr;
+    QWidget* row = field ? field : cells.empty() ? nullptr : cells.front();
+    typedwalk::ChooseRow(modal, row);
+    if (!field) {
+      qxtest::WaitUntil([&] { return !s.nestedClass.empty(); }, [&] { return QApplication::activeModalWidget() == modal; },
+                        [] { return std::string(); });
+      if (!s.nestedClass.empty()) {
+        s.passedOn = true;
+        annexwalk::EndDialog(modal, false);
+        return;
+      }
+      s.ownLocked = !b.computed && b.ownOffset && row && !row->isEnabled();
+      if (!b.computed && b.ownOffset && row && row->isEnabled())
+        s.misplaced += "no field took it, though control " + std::to_string(ui::ControlId(row)) +
+                       ", the box's own, opens with its row; ";
+    }
+    if (QLineEdit* after = typedwalk::HoldingField(modal, b.typed)) {
+      s.heldAfterChoice = after->isEnabled() ? "" : "control " + std::to_string(ui::ControlId(after)) + " holds it locked";
+      if (const CBoxField* f = typedwalk::CopyField(after)) s.holdingOffset = f->field.offset;
+      if (b.computed || s.ownLocked) s.misplaced += "control " + std::to_string(ui::ControlId(after)) + " holds it once the row is chosen; ";
+    } else {
+      s.heldAfterChoice = "no field holds it; " + typedwalk::FieldsTaking(modal, b.typed, shown_);
+    }
+  }
+
+  // OK, its messages answered with their OK (a figure beyond what the row's other amounts suggest
+  // stands); a dialog that stays open is cancelled. Whether OK closed it.
+  bool PressOk(QWidget* modal) {
+    const QPointer<QWidget> alive(modal);
+    bool closed = true;
+    annexwalk::EndingDialogs([&] {
+      if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
+      QCoreApplication::processEvents();
+      closed = !alive || !alive->isVisible();
+      if (!closed) annexwalk::EndDialog(alive, false);
+    }, modal);
+    return closed;
+  }
+
+  // What the dialog's OK left: the figure in the field that held it, in the record the box hands;
+  // the box shows it or what the calculation makes of it, and no other box of its record changed;
+  // a figure held for its row's holder leaves the declaration as one typed there after the holder.
+  // For a box its dialog computes, or whose own field is locked, nothing stored.
+  void JudgeAccepted(const Box& b, const Seen& s) {
+    SCOPED_TRACE(s.className);
+    EXPECT_EQ(s.misplaced, "") << "the figure " << b.typed.toStdString() << " typed into the box";
+    const std::vector<std::uint8_t> after = BlockNow();
+    const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(b.blockBefore, after, b.typed.toDouble());
+    if (b.computed) {
+      JudgeComputed(b, s, storedAt);
+    } else if (s.ownLocked) {
+      ++tally_.nowhere;
+      EXPECT_FALSE(s.nestedHeld) << s.nestedClass << " took the figure, though the box's own field is locked";
+      EXPECT_FALSE(storedAt) << "its own field locked, the figure was stored at " << storedAt.value_or(0);
+      EXPECT_EQ(b.field->displayText, b.textBefore) << "its own field locked, the box changed";
+    } else if (s.passedOn) {
+      EXPECT_TRUE(s.nestedHeld) << s.nestedClass << ", opened from " << s.className
+                                << ": no field holds the figure passed on; " << s.nestedSeen;
+    } else {
+      EXPECT_EQ(s.heldAfterChoice, "") << "the figure once the row's holder and type are chosen";
+      EXPECT_FALSE(s.okRefused) << "OK kept the dialog open with the figure typed into the box";
+      if (!s.okRefused && s.className != "CVivienda") JudgeStoredInItsOwnField(b, s, after, storedAt);
+    }
+  }
+
+  void JudgeComputed(const Box& b, const Seen& s, std::optional<std::size_t> storedAt) {
+    const typedwalk::Computed& c = *b.computed;
+    ++tally_.computed;
+    tally_.named.insert(typedwalk::ComputedName(c));
+    EXPECT_FALSE(s.nestedHeld) << s.nestedClass << " took the figure, though the box is named as one its dialog computes ("
+                               << c.reason << ")";
+    EXPECT_FALSE(storedAt) << "the figure was stored at " << storedAt.value_or(0) << ", though the box is named as one its "
+                           << "dialog computes (" << c.reason << ")";
+    EXPECT_EQ(s.placeTakesInput, 0) << b.field->Identifica << " is named as computed (" << c.reason
+                                    << "), yet the dialog's field at its place takes input";
+    if (s.placeChecked && s.placeTakesInput == 0) tally_.confirmed.insert(typedwalk::ComputedName(c));
+    // Whether it is, on the calculation's own road.
+    if (b.record && tally_.confirmed.count(typedwalk::ComputedName(c)) == 0) {
+      const typedwalk::ComputedCheck check = typedwalk::CheckComputed(Document(), *b.field, *b.record, s.amounts, s.holders);
+      if (check.confirmed) tally_.confirmed.insert(typedwalk::ComputedName(c));
+      EXPECT_FALSE(check.isOneField) << b.field->Identifica << " is named as computed (" << c.reason << "), yet " << check.seen;
+    }
+  }
+
+  void JudgeStoredInItsOwnField(const Box& b, const Seen& s, const std::vector<std::uint8_t>& after,
+                                std::optional<std::size_t> storedAt) {
+    if (b.record && s.holdingOffset && *s.holdingOffset + 8 <= b.record->second) {
+      double stored = 0.0;
+      std::memcpy(&stored, after.data() + b.record->first + *s.holdingOffset, sizeof stored);
+      EXPECT_EQ(stored, b.typed.toDouble()) << "the record's field at +" << *s.holdingOffset << " after OK";
+    }
+    // What the calculation made of it is this box's amount (the figure itself, its part or its
+    // limit, where the box shows one) and no other box's of the same record.
+    forms::CFormView* shown = Current()->View();
+    ASSERT_TRUE(shown && shown->GetPageCode() == b.code);
+    const QString now = shown->GetBox(b.index)->displayText;
+    const typedwalk::NothingHere* nothing = typedwalk::NothingHereEntry(b.code, *b.field);
+    const bool owing = Param().household == Household::Owing;
+    if (typedwalk::Digits(now) == b.typed) ++tally_.own;
+    else if (now != b.textBefore) ++tally_.part;
+    else {
+      ++tally_.zero;
+      // In the household that owes tax a deduction's own limits (income, other deductions) may
+      // leave it nothing: the figure stored in the box's field is what counts there.
+      EXPECT_TRUE(nothing || owing) << "the box shows nothing of the figure, and is named in no table";
+      EXPECT_TRUE(storedAt) << "the figure was not stored";
+    }
+    if (nothing && now == b.textBefore) tally_.zeroNamed.insert(std::to_string(nothing->page) + nothing->box);
+    if (nothing && now != b.textBefore) tally_.shownWhereItApplies.insert(std::to_string(nothing->page) + nothing->box);
+    for (const auto& [j, text] : b.siblings)
+      if (shown->GetBox(j)->displayText != text)
+        ADD_FAILURE() << "box " << j + 1 << " " << shown->GetBox(j)->Identifica << " took the figure";
+    // Held for its holder, it passed the rules a figure typed after the holder passes.
+    if (s.waited && s.holdingId != 0) {
+      ++tally_.heldForHolder;
+      const std::vector<std::uint8_t> there = TypedAfterTheHolder(b, s.holdingId);
+      const std::vector<std::size_t> differ = annexwalk::Differences(after, there);
+      EXPECT_TRUE(differ.empty()) << "held for its holder, the figure left " << differ.size()
+                                  << " bytes unlike a figure typed there after the holder, the first at "
+                                  << (differ.empty() ? 0 : differ.front());
+      PutBack(after);
+    }
+  }
+
+  // The figure typed into the box's dialog opened as a person opens it (F7), after the row is
+  // chosen, into the field `fieldId`: the declaration as a person who typed it there leaves it.
+  std::vector<std::uint8_t> TypedAfterTheHolder(const Box& b, int fieldId) {
+    const auto there = [&](QWidget* modal) {
+      typedwalk::ChooseRow(modal, ui::FindControl(modal, fieldId));
+      if (QWidget* f = ui::FindControl(modal, fieldId); f && f->isEnabled()) {
+        QTest::mouseClick(f, Qt::LeftButton);
+        qxtest::DeliverQueued();
+        typedwalk::TypeAtFocus(b.typed + QStringLiteral("\t"));
+      }
+      for (const typedwalk::AlsoTyped* a : b.alsoTyped) typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
+      PressOk(modal);
+    };
+    PutBack(b.blockBefore);
+    const std::size_t queued = script.size();
+    script.push_back([there](QDialog& d) {
+      d.show();
+      there(&d);
+      d.hide();
+      return d.result();
+    });
+    QTimer timer;
+    timer.setInterval(0);
+    bool done = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || done) return;
+      done = true;
+      timer.stop();
+      there(m);
+    });
+    timer.start();
+    if (!annexwalk::OpenOn(b.page, b.index)) ADD_FAILURE() << "the box cannot be entered again";
+    else QTest::keyClick(b.page->Editor(), Qt::Key_F7);
+    qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
+    if (script.size() > queued) script.pop_back();
     QCoreApplication::processEvents();
-  };
-  if (c.household == Household::Single) CreateIncome(kIncome, Capture::Joint);
-  else CreateIncome(kIncome, Capture::Joint, Couple);
-  everyBoxEntered = c.household != Household::Single;
-  Start();
-  ASSERT_NE(Current(), nullptr);
-  std::set<std::string> opened;
-  if (!owing) {
-    Walk(17, 201, opened);
-  } else {
+    return BlockNow();
+  }
+
+  // The figure typed into the box again and, while it still waits for its row's holder, OK pressed
+  // (with `anotherRow`, after the holder of another row is chosen, one that leaves the figure's
+  // field disabled). OK either stays, saying so (a message) or on a holder, and Cancel then leaves
+  // the declaration as it was; or it closes and nothing of the figure is stored: no field that was
+  // disabled when the dialog came holds it.
+  void OkBeforeTheHolder(const Box& b, const Seen& accepted, bool anotherRow) {
+    SCOPED_TRACE(anotherRow ? "OK after another row's holder" : "OK before the holder");
+    PutBack(b.blockBefore);
+    if (!annexwalk::OpenOn(b.page, b.index)) return;
+    bool applies = true, stayed = false, told = false, onHolder = false;
+    std::string held;
+    const bool came = OpenByTyping(b.page, KeysOf(b.typed), [&](QWidget* modal) {
+      KeysIn();
+      QLineEdit* field = typedwalk::HoldingField(modal, b.typed);
+      if (field) held = "control " + std::to_string(ui::ControlId(field)) + (shown_.Enabled(field) ? "" : ", disabled when the dialog came,");
+      if (anotherRow) {
+        // The last holder that took input with none: chosen, the figure's field stays disabled, or
+        // it was the figure's own row's.
+        const std::vector<CTitularEdit*> holders = typedwalk::EmptyHolders(modal);
+        applies = !holders.empty() && field;
+        if (applies) typedwalk::ChooseHolder(holders.back());
+        applies = applies && !field->isEnabled() && typedwalk::HoldingField(modal, b.typed) == field;
+        if (!applies) {
+          annexwalk::EndDialog(modal, false);
+          return;
+        }
+      }
+      const QPointer<QWidget> alive(modal);
+      const std::size_t said = messages.size();
+      annexwalk::EndingDialogs([&] {
+        if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
+        QCoreApplication::processEvents();
+      }, modal);
+      told = messages.size() != said;
+      stayed = alive && alive->isVisible();
+      if (!stayed) return;
+      auto* holder = qobject_cast<CTitularEdit*>(QApplication::focusWidget());
+      onHolder = holder && holder->window() == modal && holder->text().trimmed().isEmpty();
+      annexwalk::EndDialog(alive, false);
+    });
+    if (!came || !applies) return;
+    ++(anotherRow ? tally_.otherRowsHolder : tally_.okFirst);
+    const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(b.blockBefore, BlockNow(), b.typed.toDouble());
+    EXPECT_FALSE(storedAt) << accepted.className << ": " << held << " held the figure; OK stored it at " << storedAt.value_or(0)
+                           << " without its row's holder";
+    EXPECT_TRUE(stayed) << accepted.className << ": OK closed the dialog with the figure in " << held;
+    if (stayed) {
+      EXPECT_TRUE(told || onHolder) << accepted.className << ": OK stayed without a word, and not on a holder";
+    }
+  }
+
+  // ---- texts
+
+  // A text typed into a box of text that opens a dialog (a NIF's shape, digits before a letter):
+  // in the dialog it goes to the box's own field (named in kTextTaken), or to none; OK then leaves
+  // the declaration as OK with nothing typed leaves it, but for that field, which the box shows.
+  void TypeText(forms::CFormView* page, int i) {
+    const CBoxField& box = *page->GetBox(i);
+    const int code = page->GetPageCode();
+    const typedwalk::TextTaken* taken = typedwalk::TextTakenEntry(code, box);
+    const QString text = QString::fromLatin1(typedwalk::kTypedText);
+    // Both roads start from the declaration as calculated.
+    const std::vector<std::uint8_t> before = BlockNow();
+    PutBack(before);
+    if (!annexwalk::OpenOn(page, i)) return;
+    const QString shownBefore = box.displayText.trimmed();
+    std::string className, misplaced;
+    bool refused = false, held = false;
+    ++tally_.texts;
+    const bool came = OpenByTyping(page, KeysOf(text), [&](QWidget* modal) {
+      className = modal->metaObject()->className();
+      KeysIn();
+      // The box's own field, where it took input when the dialog came, holds the text (as much of
+      // it as it takes, or what its list found by it).
+      auto* own = taken ? qobject_cast<QLineEdit*>(ui::FindControl(modal, taken->control)) : nullptr;
+      const bool open = own && shown_.Enabled(own);
+      held = open && !own->text().trimmed().isEmpty() && own->text() != shown_.TextOf(own);
+      for (QLineEdit* e : modal->findChildren<QLineEdit*>()) {
+        const QString t = e->text().trimmed();
+        if (e == own || t.isEmpty() || !text.contains(t) || e->text() == shown_.TextOf(e)) continue;
+        misplaced += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
+      }
+      refused = !PressOk(modal);
+    });
+    SCOPED_TRACE(testing::Message() << "the text " << typedwalk::kTypedText << " typed into the box; " << className);
+    if (!came) {
+      ADD_FAILURE() << "the text opened nothing";
+      return;
+    }
+    EXPECT_EQ(misplaced, "");
+    if (held) tally_.textNamed.insert(std::to_string(code) + taken->box);
+    const std::vector<std::uint8_t> withText = BlockNow();
+    const QString shownNow = Current()->View() ? Current()->View()->GetBox(i)->displayText.trimmed() : QString();
+    // The same dialog opened with F7 and accepted with nothing typed, which the walk goes on from.
+    PutBack(before);
+    if (annexwalk::OpenOn(page, i)) OpenAndEnd(page, annexwalk::Way::F7, true);
+    const std::vector<std::uint8_t> withNothing = BlockNow();
+    const std::vector<std::size_t> differ = annexwalk::Differences(withNothing, withText);
+    if (!held || refused) {
+      EXPECT_TRUE(differ.empty()) << "OK stored " << differ.size() << " bytes more than with nothing typed, the first at "
+                                  << (differ.empty() ? 0 : differ.front());
+      return;
+    }
+    ++tally_.textsTaken;
+    EXPECT_NE(shownNow, shownBefore) << "the box shows its own field";
+    // Every byte OK stored beyond what it stores with nothing typed lies in one field of the box's
+    // width: its own.
+    if (!differ.empty()) {
+      EXPECT_LT(differ.back() - differ.front(), static_cast<std::size_t>(std::max(box.width, 1)))
+          << "OK stored bytes from " << differ.front() << " to " << differ.back() << ", beyond one field of the box's";
+    }
+  }
+
+  // ---- the household
+
+  const TypedWalkCase& Param() const { return GetParam(); }
+  void OpenHousehold() {
+    if (Param().household == Household::Single) CreateIncome(kIncome, Capture::Joint);
+    else CreateIncome(kIncome, Capture::Joint, Couple);
+    everyBoxEntered = Param().household != Household::Single;
+    Start();
+    ASSERT_NE(Current(), nullptr);
+  }
+  // Every page of the return walked, each box typed into; the household that owes tax twice, with
+  // each earner of its pair.
+  void WalkHousehold() {
+    std::set<std::string> opened;
+    if (Param().household != Household::Owing) {
+      Walk(17, 201, opened);
+      return;
+    }
     for (const Earner declarant : {Earner::DisabledOnLittle, Earner::OnMore}) {
       SCOPED_TRACE(declarant == Earner::DisabledOnLittle ? "a disabled declarant earning little" : "a declarant earning more");
-      OwingHousehold(testfix::RawBlock(Current()->Document()).data(), declarant);
-      testfix::AnnounceAll(Current()->Document().Model());
-      Current()->Document().Calculate(1);
+      OwingHousehold(testfix::RawBlock(Document()).data(), declarant);
+      testfix::AnnounceAll(Document().Model());
+      Document().Calculate(1);
       Walk(17, 201, opened);
     }
   }
-  std::cout << "[ typed walk ] " << typedInto << " launcher boxes typed into: " << own << " show the figure, " << part
-            << " show what the calculation makes of it, " << zero << " nothing in this household, " << computed
-            << " computed by their dialog, " << nowhere << " with their own field locked; " << heldForHolder
-            << " held for their holder\n";
-  EXPECT_GT(typedInto, 50) << "launcher boxes typed into";
-  if (c.household != Household::Single) {
-    for (const typedwalk::Computed& n : typedwalk::kComputed)
-      EXPECT_TRUE(named.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n) << " is named but no box opens it";
-    for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
-      EXPECT_TRUE(alsoNamed.count(std::to_string(a.page) + a.box)) << a.page << " " << a.box
-          << " is named as wanting more than the figure, but no box of it was typed into";
+  // The tables' entries each met where they say, and the walk's reach.
+  void CheckTheTablesAgainstTheWalk() {
+    const Tally& t = tally_;
+    std::cout << "[ typed walk ] " << t.typedInto << " launcher boxes typed into: " << t.own << " show the figure, " << t.part
+              << " show what the calculation makes of it, " << t.zero << " nothing in this household, " << t.computed
+              << " computed by their dialog, " << t.nowhere << " with their own field locked; " << t.heldForHolder
+              << " held for their holder, " << t.okFirst << " with OK before it, " << t.otherRowsHolder
+              << " after another row's; " << t.texts << " text boxes typed into, " << t.textsTaken << " taking the text\n";
+    EXPECT_GT(t.typedInto, 50) << "launcher boxes typed into";
+    EXPECT_GT(t.texts, 0) << "text boxes typed into";
+    const Household household = Param().household;
+    if (household != Household::Single) {
+      for (const typedwalk::TextTaken& n : typedwalk::kTextTaken)
+        EXPECT_TRUE(t.textNamed.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box
+            << " is named as taking a text typed into it (" << n.field << "), but it took none";
+      for (const typedwalk::Computed& n : typedwalk::kComputed)
+        EXPECT_TRUE(t.named.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n) << " is named but no box opens it";
+      for (const typedwalk::AlsoTyped& a : typedwalk::kAlsoTyped)
+        EXPECT_TRUE(t.alsoNamed.count(std::to_string(a.page) + a.box)) << a.page << " " << a.box
+            << " is named as wanting more than the figure, but no box of it was typed into";
+    }
+    if (household == Household::Couple) {
+      for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
+        EXPECT_TRUE(t.zeroNamed.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box
+            << " is named as showing nothing, but no box of it was typed into";
+    }
+    if (household == Household::Owing) {
+      EXPECT_GT(t.nowhere, 0) << "boxes whose own field the household locks";
+      for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
+        EXPECT_TRUE(t.shownWhereItApplies.count(std::to_string(n.page) + n.box))
+            << n.page << " " << n.box << " shows nothing where what it lacked is there (" << n.reason << ")";
+      for (const typedwalk::Computed& n : typedwalk::kComputed)
+        EXPECT_TRUE(t.confirmed.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n)
+            << " is named as computed (" << n.reason << "), and nothing here confirms it";
+    }
+    if (household != Household::Single && Param().keys == TypedKeys::Paced) {
+      EXPECT_GT(t.okFirst, 0) << "boxes whose figure waited for its holder, OK pressed before it";
+      EXPECT_GT(t.otherRowsHolder, 0) << "boxes whose figure waited for its holder, OK pressed after another row's";
+    }
   }
-  if (c.household == Household::Couple) {
-    for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
-      EXPECT_TRUE(zeroNamed.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box
-          << " is named as showing nothing, but no box of it was typed into";
-  }
-  if (owing) {
-    EXPECT_GT(nowhere, 0) << "boxes whose own field the household locks";
-    for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
-      EXPECT_TRUE(shownWhereItApplies.count(std::to_string(n.page) + n.box))
-          << n.page << " " << n.box << " shows nothing where what it lacked is there (" << n.reason << ")";
-    for (const typedwalk::Computed& n : typedwalk::kComputed)
-      EXPECT_TRUE(confirmed.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n)
-          << " is named as computed (" << n.reason << "), and nothing here confirms it";
-  }
+
+  Tally tally_;
+  typedwalk::AtShow shown_;
+  std::optional<qxtest::FocusTypist> typist_;
+};
+
+// Every box of the income-tax pages that opens a dialog on a typed key, each household walked: a
+// figure typed into a box of figures (at a person's pace, the first key opening the dialog and the
+// others coming while it opens, or with a Tab in one pass), then what the dialog needs (the row's
+// holder, its type) and OK. The figure lands in the box's own field, one that took input when the
+// dialog came or one that its row's holder opens (held until then), and nowhere where the dialog
+// keeps that field locked or computes the box: no key of it follows the focus into another field.
+// Held for its holder, it passes the rules a figure typed after the holder passes; OK pressed
+// before that holder, or after another row's, stores nothing without a holder and says so. The box
+// typed into shows the figure, or what the calculation makes of it, or, named in kNothingHere,
+// nothing in a household without income. A dialog whose field for it opens a dialog of its own
+// (the housing sheet's account, the work income's promoter contributions) passes the figure on to
+// that one, which holds it. A text typed into a box of text is that box's own field or goes to
+// none, and is never a figure.
+TEST_P(TypedFigureWalkTest, WhatIsTypedIntoEveryBoxThatOpensADialogIsThatBoxsOwnOrNone) {
+  OpenHousehold();
+  visit = [this](forms::CFormView* page, int i) { TypeIntoBox(page, i); };
+  WalkHousehold();
+  CheckTheTablesAgainstTheWalk();
 }
 
 INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,

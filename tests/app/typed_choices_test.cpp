@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -18,14 +19,19 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "annex/cambiodomicilio_dlg.h"
 #include "annex/ceutamel_dlg.h"
 #include "annex/housing_accounts_dlg.h"
 #include "annex/iglesias_dlg.h"
 #include "annex/plpengen_dlg.h"
+#include "annex/imasd_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "app/main_frame.h"
@@ -49,6 +55,7 @@
 #include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
+#include "ui/titular_edit.h"
 #include "ui/typed_opening.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
@@ -861,6 +868,208 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
     EXPECT_DOUBLE_EQ(o::CeutaJointGeneral.get(sectionO), 7351.0) << "the joint amount stored";
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
     EXPECT_FALSE(Page()->GetBox(forms::boxes::ORD014::CEMDED - 1)->displayText.trimmed().isEmpty()) << "the deduction";
+  }
+}
+
+// ---------------------------------------------------------------- what a box typed into keeps
+
+// What each line edit of the dialogs that show was when its dialog showed, before what was typed
+// into the box that opened it was placed there: enabled or not, and its text.
+class AtShow : public QObject {
+ public:
+  AtShow() { QCoreApplication::instance()->installEventFilter(this); }
+  ~AtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+  AtShow(const AtShow&) = delete;
+  AtShow& operator=(const AtShow&) = delete;
+  bool Enabled(const QWidget* w) const {
+    const auto it = enabled_.find(w);
+    return it != enabled_.end() && it->second;
+  }
+  QString TextOf(const QWidget* w) const {
+    const auto it = texts_.find(w);
+    return it == texts_.end() ? QString() : it->second;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched))
+      for (QLineEdit* e : static_cast<QWidget*>(watched)->findChildren<QLineEdit*>()) {
+        enabled_[e] = e->isEnabled();
+        texts_[e] = e->text();
+      }
+    return false;
+  }
+
+ private:
+  std::map<const QWidget*, bool> enabled_;
+  std::map<const QWidget*, QString> texts_;
+};
+
+// The OK or Cancel button of a dialog, or of a sheet's frame.
+QAbstractButton* EndButton(QWidget& w, bool ok) {
+  if (auto* sheet = dynamic_cast<CAsistente*>(&w)) return sheet->FrameButton(ok ? CAsistente::kIdOk : CAsistente::kIdCancel);
+  return qobject_cast<QAbstractButton*>(ui::FindControl(&w, ok ? ui::IDOK : ui::IDCANCEL));
+}
+
+// Where `after` holds `value` as an amount where `before` did not.
+std::optional<std::size_t> StoredAt(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after, double value) {
+  std::uint8_t bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  for (std::size_t k = 0; k + sizeof value <= after.size(); ++k)
+    if (std::memcmp(after.data() + k, bytes, sizeof value) == 0 && std::memcmp(before.data() + k, bytes, sizeof value) != 0)
+      return k;
+  return std::nullopt;
+}
+
+// A text typed key by key into a box that opens a dialog goes to that box's own field, and is
+// never a figure: the first ascendant's NIF, typed into page 1's ascendants box in the couple's
+// family view, is that ascendant's NIF in the family data and nothing else (no digit of it becomes
+// the ascendant's cohabitation), and OK keeps it; the street's kind typed into its box is the
+// address dialog's street kind (Cancel keeps the return as it was).
+TEST_F(TypedChoices, ATextTypedIntoABoxIsThatBoxsOwnFieldAndNeverAFigure) {
+  namespace A = f100::ascendant_entry;
+  namespace ord001 = forms::boxes::ORD001;
+  OpenCouple([](Wizard&) {});
+  // The declarant's father, living with them, without his NIF yet.
+  std::uint8_t* family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
+  std::uint8_t* father = family + FW::Ascendants.off;
+  A::Name.set(father, "GARCIA PEREZ JUAN", '\0');
+  A::Year.set(father, "1930");
+  A::BirthDate.set(father, "01011930");
+  A::Age.set(father, 73);
+  A::Disability.set(father, '3');
+  A::Link.set(father, 'D');
+  testfix::AnnounceAll(Current()->Document().Model());
+  Current()->Document().Calculate(1);
+  GoToPage(1);
+  constexpr int kFirstAscendantsNif = 1427;
+  struct Case {
+    const char* what;
+    int box;
+    const char* text;
+    int field;  // the dialog's control that is the box's own
+    // Where OK keeps the text in the family data; none: the dialog is cancelled.
+    std::optional<std::size_t> kept;
+  } const cases[] = {
+      {"the first ascendant's NIF", ord001::ASC1NIF, "11111111H", kFirstAscendantsNif, FW::Ascendants.off + A::Nif.off},
+      {"the declarant's street kind", ord001::CALLED, "CL", CCambiodomicilioDlg::kStreetType, std::nullopt},
+  };
+  AtShow shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    ClickBox(c.box);
+    const QString text = QString::fromLatin1(c.text);
+    std::string taken;
+    QString own;
+    qxtest::FocusTypist keys(text);
+    qxtest::ModalDriver drive;
+    drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      qxtest::DeliverQueued();
+      // Every other field holding a part of the text that it did not hold when the dialog came.
+      for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        const QString t = e->text().trimmed();
+        if (ui::ControlId(e) == c.field) own = t;
+        else if (!t.isEmpty() && text.contains(t) && e->text() != shown.TextOf(e))
+          taken += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + t.toStdString() + "\"; ";
+      }
+      QTest::mouseClick(EndButton(w, c.kept.has_value()), Qt::LeftButton);
+      qxtest::DeliverQueued();
+      if (w.isVisible()) {
+        ADD_FAILURE() << "OK left the dialog open";
+        QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+      }
+    });
+    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_EQ(own, text) << "the box's own field, control " << c.field;
+    EXPECT_EQ(taken, "") << "the text \"" << c.text << "\" typed into box " << c.box;
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    const std::uint8_t* now = f100::record(Current()->Document().Block().data(), f100::Family);
+    if (c.kept) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(now + *c.kept), 9), c.text) << "the family data's field";
+      EXPECT_EQ(A::Cohabitation.get(now + FW::Ascendants.off), 0.0) << "the first ascendant's cohabitation";
+      Page()->GetBox(c.box - 1)->UpdateText();
+      EXPECT_EQ(Page()->GetBox(c.box - 1)->displayText.trimmed(), text) << "box " << c.box << " shows it";
+    } else {
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin())) << "Cancel kept the return";
+    }
+  }
+}
+
+// A figure typed into a box whose own field waits for its row's holder, and OK pressed before that
+// holder is chosen, or after another row's: the dialog says that a row has amounts without a holder
+// (WIN1110) and stays on the holder, and Cancel leaves the return as it was. No figure is stored in
+// a row without its holder, nor kept in a field the dialog keeps disabled.
+TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNothing) {
+  namespace ord002 = forms::boxes::ORD002;
+  OpenSingleMan();
+  struct Case {
+    int page, box;
+    // A holder the user chooses first, of another row than the figure's (0: none).
+    int otherHolder = 0;
+  } const cases[] = {
+      {2, ord002::IINGRESOS},  {2, ord002::ISUBARR},  {2, ord002::IINTERES},
+      {2, ord002::IAMORT},     {2, ord002::ICOMPENS}, {2, ord002::IOTROS},
+      {8, forms::boxes::ORD008::REINV1},              {8, forms::boxes::ORD008::REINV5},
+      {10, forms::boxes::ORD010::JDEPORT},
+      {14, forms::boxes::ORD014::VFPE},  {14, forms::boxes::ORD014::VFRE},
+      {14, forms::boxes::ORD014::VSFE},  {14, forms::boxes::ORD014::VCONE},
+      {16, forms::boxes::ORD016::DED01_1},  {16, forms::boxes::ORD016::CAN01_1},
+      {16, forms::boxes::ORD016::IDPEN1},
+      {16, forms::boxes::ORD016::DED01_1, CImasdDlg::kInnovationHolders[0]},
+  };
+  const QString figure = QStringLiteral("7351");
+  AtShow shown;
+  int page = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << (c.otherHolder ? ", another row's holder chosen" : ""));
+    if (page != c.page) GoToPage(page = c.page);
+    const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    ClickBox(c.box);
+    std::string held;
+    QString asked;
+    bool stayed = false, onHolder = false, acted = false;
+    qxtest::FocusTypist keys(figure);
+    qxtest::ModalDriver drive;
+    drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      qxtest::DeliverQueued();
+      for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (Digits(e->text()) == figure)
+          held = "control " + std::to_string(ui::ControlId(e)) + (shown.Enabled(e) ? " (open" : " (disabled") + " when the dialog showed)";
+      if (c.otherHolder) {
+        QWidget* other = Control(w, c.otherHolder);
+        qxtest::ClickGivesKeyboard(other);
+        QTest::mouseClick(other, Qt::LeftButton);
+        EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+      }
+      QTest::mouseClick(EndButton(w, true), Qt::LeftButton);
+      qxtest::DeliverQueued();
+      stayed = w.isVisible();
+      if (stayed) {
+        auto* holder = qobject_cast<CTitularEdit*>(w.focusWidget());
+        onHolder = holder && holder->text().trimmed().isEmpty();
+        QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+      }
+      acted = true;
+    });
+    // OK says that a row has amounts without a holder.
+    drive.Expect<CMessageDlg>("the holder asked for", [&asked](CMessageDlg& m) {
+      for (QLabel* l : m.findChildren<QLabel*>())
+        if (l->isVisible()) asked += l->text();
+      Press(m, OkCaption());
+    });
+    // The message can no longer come once the dialog is done with.
+    EXPECT_TRUE(drive.RunUntilDone([&] { return acted; }, [&] { return "the figure in " + held; }));
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_NE(held.find("disabled"), std::string::npos) << "the figure waits for its holder: " << held;
+    const std::optional<std::size_t> at = StoredAt(before, Current()->Document().Block(), figure.toDouble());
+    EXPECT_FALSE(at) << held << " held the figure, and OK stored it at " << at.value_or(0) << " without its holder";
+    EXPECT_TRUE(stayed) << "OK closed the dialog with the figure in " << held;
+    EXPECT_TRUE(asked.contains(QStringLiteral("titular"))) << "OK said: " << asked.toStdString();
+    EXPECT_TRUE(onHolder) << "OK left the focus elsewhere than on the row's holder";
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin())) << "Cancel kept the return";
   }
 }
 

@@ -80,20 +80,20 @@ TEST(Calculate714, ModeZeroRecomputesOnlyTheLiquidation) {
   EXPECT_EQ(lq::TotalAssets.get(Sum(block)), 1000.0);  // E has no rows: its total is 0 again
 }
 
-// A run with mode 0 does not pass the personal data through Calculos714DP: the result follows the
-// options of the last full run, even after the complementary flag was cleared.
-TEST(Calculate714, ModeZeroKeepsTheOptionsOfTheLastFullRun) {
+// A run with mode 0 (the liquidation only) follows the options of the declaration it runs on, not
+// those of the declaration that last had a full run: a complementary declaration keeps what it had
+// already paid after an ordinary one was calculated.
+TEST(Calculate714, ModeZeroFollowsItsOwnDeclarationsOptions) {
   Form714CalcContext ctx;
-  Block block = Fresh();
-  lq::personal::Complementary.set(Per(block), 1);
-  f714::result::AlreadyPaid.set(Res(block), 1500.0);
-  CalculateForm714(block.data(), 1, ctx);
-  EXPECT_EQ(f714::result::AlreadyPaid.get(Res(block)), 1500.0);
-  lq::personal::Complementary.set(Per(block), 0);
-  CalculateForm714(block.data(), 0, ctx);
-  EXPECT_EQ(f714::result::AlreadyPaid.get(Res(block)), 1500.0) << "still complementary";
-  CalculateForm714(block.data(), 1, ctx);
-  EXPECT_EQ(f714::result::AlreadyPaid.get(Res(block)), 0.0);
+  Block ordinary = Fresh();
+  CalculateForm714(ordinary.data(), 1, ctx);
+  Block complementary = Fresh();
+  lq::personal::Complementary.set(Per(complementary), 1);
+  f714::result::AlreadyPaid.set(Res(complementary), 1500.0);
+  CalculateForm714(complementary.data(), 0, ctx);
+  EXPECT_EQ(f714::result::AlreadyPaid.get(Res(complementary)), 1500.0) << "complementary";
+  CalculateForm714(ordinary.data(), 0, ctx);
+  EXPECT_EQ(f714::result::AlreadyPaid.get(Res(ordinary)), 0.0);
 }
 
 // Assets excluded from the limit above the net wealth: 100P103, the three inputs of the limit are

@@ -92,7 +92,7 @@ class PageHost : public forms::IPageHost {
   }
   // Sees the value while it is checked (it may live only for the check).
   std::function<void(int, void*)> onCheck;
-  bool EditFamilyData(int startPage) override {
+  bool EditFamilyData(int startPage, int /*typedEntry*/) override {
     familyWizardPages.push_back(startPage);
     return familyWizardAccepts;
   }

@@ -288,10 +288,12 @@ TEST_F(PageTest, TheMemberShownChangesWhichSlotEveryPerMemberBoxShows) {
     EXPECT_EQ(v.GetBox(0)->displayText, QString::fromLatin1(nifs[member - 1])) << member;
     EXPECT_EQ(v.GetBox(166)->displayText, member == 3 ? QStringLiteral("99999999R") : QString()) << member;
   }
-  // The names' table (the page's rules may mark more boxes: page 1 marks the member's own NIF).
-  EXPECT_FALSE(v.IsTextField("NIF")) << "NIF is not a free-text name";
-  EXPECT_TRUE(v.IsTextField("CALLEC"));
-  EXPECT_EQ(v.GetBox(29)->textFieldFlag, 1) << "CALLEC is";
+  // The boxes a member's own view takes typing in, as the page's rules mark them: the member's own
+  // NIF and both spouses' street kinds; not civil status, which the family data hold.
+  EXPECT_EQ(v.GetBox(0)->textFieldFlag, 1) << "NIF";
+  EXPECT_EQ(v.GetBox(4)->textFieldFlag, 1) << "CALLED";
+  EXPECT_EQ(v.GetBox(29)->textFieldFlag, 1) << "CALLEC";
+  EXPECT_EQ(v.GetBox(17)->textFieldFlag, 0) << "SOLTERO";
 }
 
 TEST_F(PageTest, APageWithoutDefinitionsIsShownWithoutBoxes) {

@@ -448,7 +448,7 @@ TEST_F(HousingSheet, AFigureTypedIntoTheLaunchingBoxWaitsInTheFirstAmountForItsH
   view.SetExists(ui::kSpouse, true);
   QString before, after;
   const int result = [&] {
-    const ui::TypedIntoNextDialog typed(QStringLiteral("6000"));
+    const ui::TypedIntoNextDialog typed(QStringLiteral("6000"), ui::TypedKind::Figure);
     return Open([&](CVivienda& s) {
       IV& p = s.InvestmentPage();
       auto* amount = qobject_cast<QLineEdit*>(p.GetDlgItem(IV::kWithin[0]));
@@ -548,8 +548,8 @@ TEST_F(HousingSheet, AMemberViewOfAHouseholdIsReadOnlyAndShowsTheMembersShare) {
 TEST_F(HousingSheet, AFigureForAFieldOfThePageNotShownShowsThatPage) {
   int shown = -1;
   QString held;
-  const ui::TypedFigureTargetScope target({ui::TypedFigureTarget::Kind::Field, inv::Construction(0).off, 0});
-  ui::TypedIntoNextDialog into(QStringLiteral("7351"));
+  const ui::TypedTargetScope target({ui::TypedTarget::Kind::Field, inv::Construction(0).off, 0});
+  ui::TypedIntoNextDialog into(QStringLiteral("7351"), ui::TypedKind::Figure);
   Open(
       [&](CVivienda& s) {
         auto* field = qobject_cast<QLineEdit*>(s.InvestmentPage().GetDlgItem(IV::kConstruction[0]));
