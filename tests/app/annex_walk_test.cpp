@@ -43,6 +43,7 @@
 #include "data/doc/renta_doc.h"
 #include "forms/pages/ord003.h"
 #include "forms/view/form_views.h"
+#include "support/dialog_at_show.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
 #include "ui/annex_dlg.h"
@@ -870,43 +871,9 @@ std::optional<std::size_t> PlaceInRecord(const CBoxField& box) {
   return box.field.offset - offset;
 }
 
-// What each field of the dialogs that show was when its dialog came, before anything typed into
-// the box that opened it was placed there: whether it took input, and its text.
-class AtShow : public QObject {
- public:
-  AtShow() { QCoreApplication::instance()->installEventFilter(this); }
-  ~AtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
-  AtShow(const AtShow&) = delete;
-  AtShow& operator=(const AtShow&) = delete;
-  bool Enabled(const QWidget* w) const {
-    const auto it = enabled_.find(w);
-    return it != enabled_.end() ? it->second : w->isEnabled();
-  }
-  QString TextOf(const QWidget* w) const {
-    const auto it = texts_.find(w);
-    return it == texts_.end() ? QString() : it->second;
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-    auto* w = static_cast<QWidget*>(watched);
-    if (!w->isWindow() || !qobject_cast<QDialog*>(w)) return false;
-    for (QWidget* f : TabOrder(w)) {
-      enabled_[f] = f->isEnabled();
-      if (auto* line = qobject_cast<QLineEdit*>(f)) texts_[f] = line->text();
-    }
-    return false;
-  }
-
- private:
-  std::map<const QWidget*, bool> enabled_;
-  std::map<const QWidget*, QString> texts_;
-};
-
 // The fields of `window` (its pages shown or not) that hold a part of `typed` they did not hold
 // when the window came, by control id: where the keys went. A figure's part is read as digits.
-std::string FieldsTaking(QWidget* window, const QString& typed, const AtShow& shown, bool figure = true) {
+std::string FieldsTaking(QWidget* window, const QString& typed, const qxtest::DialogAtShow& shown, bool figure = true) {
   std::string out;
   for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
     const QString t = figure ? Digits(e->text()) : e->text().trimmed();
@@ -1763,7 +1730,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   }
 
   Tally tally_;
-  typedwalk::AtShow shown_;
+  qxtest::DialogAtShow shown_;
   std::optional<qxtest::FocusTypist> typist_;
 };
 

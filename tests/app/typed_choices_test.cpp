@@ -42,6 +42,7 @@
 #include "data/doc/declaration_ref.h"
 #include "forms/page_positions.h"
 #include "platform/strings.h"
+#include "support/dialog_at_show.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
@@ -873,38 +874,6 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
 
 // ---------------------------------------------------------------- what a box typed into keeps
 
-// What each line edit of the dialogs that show was when its dialog showed, before what was typed
-// into the box that opened it was placed there: enabled or not, and its text.
-class AtShow : public QObject {
- public:
-  AtShow() { QCoreApplication::instance()->installEventFilter(this); }
-  ~AtShow() override { QCoreApplication::instance()->removeEventFilter(this); }
-  AtShow(const AtShow&) = delete;
-  AtShow& operator=(const AtShow&) = delete;
-  bool Enabled(const QWidget* w) const {
-    const auto it = enabled_.find(w);
-    return it != enabled_.end() && it->second;
-  }
-  QString TextOf(const QWidget* w) const {
-    const auto it = texts_.find(w);
-    return it == texts_.end() ? QString() : it->second;
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched))
-      for (QLineEdit* e : static_cast<QWidget*>(watched)->findChildren<QLineEdit*>()) {
-        enabled_[e] = e->isEnabled();
-        texts_[e] = e->text();
-      }
-    return false;
-  }
-
- private:
-  std::map<const QWidget*, bool> enabled_;
-  std::map<const QWidget*, QString> texts_;
-};
-
 // The OK or Cancel button of a dialog, or of a sheet's frame.
 QAbstractButton* EndButton(QWidget& w, bool ok) {
   if (auto* sheet = dynamic_cast<CAsistente*>(&w)) return sheet->FrameButton(ok ? CAsistente::kIdOk : CAsistente::kIdCancel);
@@ -954,7 +923,7 @@ TEST_F(TypedChoices, ATextTypedIntoABoxIsThatBoxsOwnFieldAndNeverAFigure) {
       {"the first ascendant's NIF", ord001::ASC1NIF, "11111111H", kFirstAscendantsNif, FW::Ascendants.off + A::Nif.off},
       {"the declarant's street kind", ord001::CALLED, "CL", CCambiodomicilioDlg::kStreetType, std::nullopt},
   };
-  AtShow shown;
+  qxtest::DialogAtShow shown;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
@@ -1020,7 +989,7 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
       {16, forms::boxes::ORD016::DED01_1, CImasdDlg::kInnovationHolders[0]},
   };
   const QString figure = QStringLiteral("7351");
-  AtShow shown;
+  qxtest::DialogAtShow shown;
   int page = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << (c.otherHolder ? ", another row's holder chosen" : ""));
