@@ -152,9 +152,9 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     script.push_back(TypeAscendantNif(opened));
     ASSERT_TRUE(RunUntilScriptDone(ID_PERSONAL_DATA));
     EXPECT_EQ(opened, Wizard::kPersonalPage);
-    const std::uint8_t* kept = f100::record(Bytes().data(), f100::Family) + f100::family_wizard::Ascendants.off;
-    ASSERT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the menu's sheet keeps the NIF";
     fromMenu[member] = Bytes();
+    const std::uint8_t* kept = f100::record(fromMenu[member].data(), f100::Family) + f100::family_wizard::Ascendants.off;
+    ASSERT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the menu's sheet keeps the NIF";
   }
 
   struct Road {
@@ -188,9 +188,9 @@ TEST_F(Revisar, TheAscendantNifTypedAfterRevisarIsKeptAsFromTheMenu) {
     EXPECT_EQ(Shown("100R025"), told) << "the view shown takes the ascendants: nothing to say";
     EXPECT_EQ(opened, Wizard::kAscendantsPage) << "\"Revisar\" opens the sheet on the ascendants";
     EXPECT_EQ(Seen().ShownMember(), road.chosen) << "\"Revisar\" shows the finding's member";
-    const std::uint8_t* kept = f100::record(Bytes().data(), f100::Family) + f100::family_wizard::Ascendants.off;
-    EXPECT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the NIF typed after \"Revisar\" is kept";
     const std::vector<std::uint8_t> now = Bytes();
+    const std::uint8_t* kept = f100::record(now.data(), f100::Family) + f100::family_wizard::Ascendants.off;
+    EXPECT_EQ(revisar_ae::Nif.raw(kept), kRevisarNif) << "the NIF typed after \"Revisar\" is kept";
     EXPECT_TRUE(now == fromMenu[road.chosen]) << "as from the menu: " << RevisarFirstDifference(now, fromMenu[road.chosen]);
     // Saved, the row holds it.
     Trigger(ID_FILE_SAVE);

@@ -50,6 +50,9 @@ void TypeOn(CTemplatePropPg& page, int id, const char* keys) {
 }
 
 app::CRentaApp& ScriptedProgramTest::Start() {
+  // A program started before ends first, its assembly before the application it serves.
+  assembly.reset();
+  program.reset();
   program = std::make_unique<app::CRentaApp>(Options());
   assembly = std::make_unique<app::CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
   EXPECT_EQ(program->InitInstance(), app::CRentaApp::Start::Running);
