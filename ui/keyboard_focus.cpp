@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -79,17 +80,39 @@ KeyboardToWindowLeft::~KeyboardToWindowLeft() {
 }
 
 bool KeyboardToWindowLeft::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::WindowDeactivate || !watched->isWidgetType()) return false;
+  const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+    // The user acts: where the keyboard is now is the user's choice.
+    if (event->spontaneous()) afterClose_ = false;
+    return false;
+  }
+  if ((type != QEvent::WindowDeactivate && type != QEvent::WindowActivate && type != QEvent::Hide) ||
+      !watched->isWidgetType())
+    return false;
   auto* w = static_cast<QWidget*>(watched);
-  // Deactivated as it goes: a window that is only left (another program, a click elsewhere) keeps
-  // nothing from here.
-  if (!w->isWindow() || !w->isHidden() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return false;
-  QWidget* under = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return false;
+  if (type == QEvent::WindowActivate) {
+    if (w->isVisible()) afterClose_ = false;
+    return false;
+  }
+  if (type == QEvent::Hide) {
+    if (!qobject_cast<QDialog*>(w) && w != QApplication::activeWindow()) return false;
+    afterClose_ = true;
+    HandOnLater(w);
+    return false;
+  }
+  // Deactivated as it goes, or as the server reverts the focus of a window just closed; a window
+  // that is only left (another program, a click elsewhere) keeps nothing from here.
+  if (w->isHidden() || afterClose_) HandOnLater(w->isHidden() ? w : nullptr);
+  return false;
+}
+
+void KeyboardToWindowLeft::HandOnLater(QWidget* closed) {
+  QWidget* under = closed && closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
   // Once the window is gone and what its closing started has run (the next dialog shown).
   QMetaObject::invokeMethod(
-      this, [this, closed = QPointer<QWidget>(w), under = QPointer<QWidget>(under)] { HandOn(closed, under); },
+      this, [this, closed = QPointer<QWidget>(closed), under = QPointer<QWidget>(under)] { HandOn(closed, under); },
       Qt::QueuedConnection);
-  return false;
 }
 
 void KeyboardToWindowLeft::HandOn(QPointer<QWidget> closed, QPointer<QWidget> under) {

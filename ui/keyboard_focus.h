@@ -36,7 +36,9 @@ void ReturnFromField(QWidget& window, QAbstractButton* button, const std::functi
 
 // Set on the application: a window that closes while it has the keyboard hands it to the window
 // left on top (the modal one still open, else the window it was opened over, else the main
-// window), with or without a window manager.
+// window), with or without a window manager. A window closed before the window system had given
+// it the keyboard leaves the keyboard nowhere too, once the server reverts its focus: until a
+// window of ours has it again, or the user acts, losing it is handed on the same way.
 class KeyboardToWindowLeft : public QObject {
  public:
   KeyboardToWindowLeft();
@@ -49,6 +51,9 @@ class KeyboardToWindowLeft : public QObject {
 
  private:
   void HandOn(QPointer<QWidget> closed, QPointer<QWidget> under);
+  void HandOnLater(QWidget* closed);
+
+  bool afterClose_ = false;  // a window closed, and no window has had the keyboard since
 };
 
 }  // namespace ui
