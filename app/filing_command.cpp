@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "forms/filing/filing_writer714.h"
 #include "forms/print/member_selection_dlg.h"
 #include "platform/icons.h"
+#include "platform/moved_together.h"
 #include "platform/partial_file.h"
 #include "platform/seal.h"
 #include "platform/strings.h"
@@ -97,6 +99,7 @@ std::unique_ptr<platform::PartialFile> CFilingCommand::WriteFilingFile(int membe
 }
 
 bool CFilingCommand::PlaceFilingFiles(std::span<const platform::Placement> files) {
+  SetBackUnendedFilings(files);
   int error = 0;
   std::vector<platform::KeptAt> kept;
   if (platform::MoveIntoPlaceTogether(files, &error, &kept)) return true;
@@ -114,6 +117,36 @@ bool CFilingCommand::PlaceFilingFiles(std::span<const platform::Placement> files
                           .toStdString();
   TellNotFiled(told);
   return false;
+}
+
+// A filing of both spouses' files that ended between its moves (its program killed) left the
+// earlier declarant's file aside and the new one in its place: before anything moves into those
+// folders, such a filing is set back, so that the files there are a pair again, and the user is
+// told which names hold their earlier files again and where an earlier file is kept whose name
+// someone has changed since.
+void CFilingCommand::SetBackUnendedFilings(std::span<const platform::Placement> files) {
+  std::vector<std::string> folders;
+  for (const platform::Placement& p : files) {
+    const std::string folder = QFileInfo(QString::fromStdString(p.finalPath)).absolutePath().toStdString();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  QStringList told;
+  bool kept = false;
+  for (const std::string& folder : folders) {
+    const platform::UnendedGroups done = platform::FinishUnendedGroups(folder);
+    if (!done.setBack.empty()) {
+      QStringList names;
+      for (const std::string& name : done.setBack) names << QDir::toNativeSeparators(QString::fromStdString(name));
+      told << platform::LoadString(kStrUnendedFilingSetBack).arg(names.join(QLatin1Char('\n')));
+    }
+    kept = kept || !done.kept.empty();
+    for (const platform::KeptAt& k : done.kept)
+      told << platform::LoadString(kStrEarlierFileKept)
+                  .arg(QDir::toNativeSeparators(QString::fromStdString(k.finalPath)),
+                       QDir::toNativeSeparators(QString::fromStdString(k.keptPath)));
+  }
+  if (!told.isEmpty())
+    document_.services_.messages.Plain(told.join(QStringLiteral("\n\n")).toStdString(), kept ? kIconWarning : kIconInfo);
 }
 
 // A full disk is said; string 73 for any other cause.

@@ -48,6 +48,7 @@ class CFilingCommand {
   std::unique_ptr<platform::PartialFile> WriteFilingFile(int member, const QString& path);
   // Moves the files written into place, all of them or none; tells the user when none went.
   bool PlaceFilingFiles(std::span<const platform::Placement> files);
+  void SetBackUnendedFilings(std::span<const platform::Placement> files);
   void TellNotFiled(std::string told);
 
   CDeclarationDocument& document_;

@@ -43,6 +43,9 @@ inline constexpr int kStrNotPrinted = 96211, kStrNotFiled = 96212;
 // Why both spouses' files were not filed: their names lead to one file. Where a file that stood at
 // a chosen name was left when it could not be put back ("%1" its name, "%2" where it is).
 inline constexpr int kStrCauseSameFile = 96218, kStrEarlierFileKept = 96219;
+// An earlier filing into the folder that ended between its files has been set back ("%1" the
+// names, one a line).
+inline constexpr int kStrUnendedFilingSetBack = 96228;
 // A save on the way that did not write.
 std::string NothingDone(int head, doc::SaveFault fault);
 // An amount too large for its box: the box named by its caption and page.

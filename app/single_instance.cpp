@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <QStringView>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include <functional>
 #include <thread>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -307,26 +306,25 @@ bool StillAt(int fd, const QByteArray& path) {
 }  // namespace
 
 void SingleInstance::Widen(int fd, const struct stat& st) const {
-  // Everyone who may write the store must be able to take the lock (reading it is enough for
-  // that), or another user's copy would run unguarded beside this one. Only the lock's owner can
-  // widen it: one made by an earlier run for its user alone is widened at the owner's next start.
-  struct stat guarded {};
-  const QByteArray guardedPath = QFile::encodeName(guarded_);
-  if (guarded_.isEmpty() || ::stat(guardedPath.constData(), &guarded) != 0 || st.st_uid != ::geteuid()) return;
-  mode_t mode = S_IRUSR | S_IWUSR;
-  if (guarded.st_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
-  if (guarded.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
-  if ((mode & S_IRWXG) && st.st_gid != guarded.st_gid && ::fchown(fd, static_cast<uid_t>(-1), guarded.st_gid) != 0) {
+  // A lock an earlier run made for its user alone gets the shape a lock is born with (LockShape):
+  // otherwise another user's copy would run unguarded beside this one. Only the lock's owner can
+  // widen it; bits it has besides stay.
+  if (guarded_.isEmpty() || st.st_uid != ::geteuid()) return;
+  const auto shape = LockShape();
+  if (shape.group != static_cast<gid_t>(-1) && st.st_gid != shape.group &&
+      ::fchown(fd, static_cast<uid_t>(-1), shape.group) != 0) {
     // Not one of the store's group: its members who are also in the user's group still can.
   }
-  if ((st.st_mode & mode) != mode && ::fchmod(fd, (st.st_mode & 07777) | mode) != 0) {
+  if ((st.st_mode & shape.mode) != shape.mode && ::fchmod(fd, (st.st_mode & 07777) | shape.mode) != 0) {
     // Left as it was: another user's copy may then start unguarded, and says so.
   }
 }
 
 db::NewFileShape SingleInstance::LockShape() const {
-  // Everyone who may write the store may take its lock (reading it is enough for that); a store
-  // of the user's alone gets a lock of the user's alone.
+  // The one rule of the lock's shape, for a lock made new and for one widened: everyone who may
+  // write the store may take its lock (reading it is enough for that), so the store's group and
+  // its write bits become the lock's read and write; a store of the user's alone gets a lock of
+  // the user's alone.
   db::NewFileShape shape{static_cast<gid_t>(-1), S_IRUSR | S_IWUSR, false};
   struct stat guarded {};
   if (guarded_.isEmpty() || ::stat(QFile::encodeName(guarded_).constData(), &guarded) != 0) return shape;
@@ -468,31 +466,49 @@ int SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& pat
 }
 
 void SingleInstance::RemoveLeftovers() const {
-  // What starts killed while they replaced the lock left beside it: files of the replacement's
-  // naming, the user's or the store's group's, plain, of one name, and held by nobody. A
-  // replacement under way holds the lock at the name, which this copy holds now.
+  // What starts killed while they replaced the lock left beside it, at the replacement's naming
+  // (the lock's name, a dot and six letters or digits): a file made to replace the lock (the
+  // user's or the store's group's, plain, of one name, held by nobody), or what an exchange took
+  // away from the lock's name (a link, a pipe, a socket), whoever put it there: that name alone
+  // goes, never what a link leads to. A replacement under way holds the lock at the name, which
+  // this copy holds now; a folder stays.
   const QFileInfo lock(lockPath_);
   const QByteArray folder = QFile::encodeName(lock.absolutePath());
   const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   struct stat held {};
   const bool holding = lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0;
-  const QString prefix = lock.fileName() + QLatin1Char('.');
-  const QStringList names = QDir(lock.absolutePath())
-                                .entryList({prefix + QStringLiteral("??????")},
-                                           QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-  for (const QString& name : names) {
-    const QStringView suffix = QStringView(name).mid(prefix.size());
-    if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+  const QByteArray prefix = QFile::encodeName(lock.fileName()) + '.';
+  std::vector<QByteArray> names;
+  const int listed = holding ? ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (DIR* d = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+    while (const dirent* e = ::readdir(d)) {
+      const QByteArray name(e->d_name);
+      const QByteArray suffix = name.mid(prefix.size());
+      if (name.startsWith(prefix) && suffix.size() == 6 &&
+          std::all_of(suffix.begin(), suffix.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+          }))
+        names.push_back(name);
+    }
+    ::closedir(d);
+  } else if (listed >= 0) {
+    ::close(listed);
+  }
+  for (const QByteArray& file : names) {
+    struct stat named {};
+    if (::fstatat(dir, file.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(named.st_mode)) continue;
+    if (!S_ISREG(named.st_mode)) {
+      ::unlinkat(dir, file.constData(), 0);
       continue;
-    const QByteArray file = QFile::encodeName(name);
+    }
     const int fd = ::openat(dir, file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat st {}, named {};
-    const bool ours = holding && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+    struct stat st {}, still {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
                       (st.st_uid == ::geteuid() || st.st_gid == held.st_gid) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                      ::fstatat(dir, file.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+                      ::fstatat(dir, file.constData(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      still.st_dev == st.st_dev && still.st_ino == st.st_ino;
     if (ours) ::unlinkat(dir, file.constData(), 0);
     ::close(fd);
   }

@@ -1,5 +1,7 @@
 #include "platform/partial_file.h"
 
+#include "platform/moved_together.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -85,12 +87,7 @@ std::string FolderOf(const std::string& path) {
 // A name beside `finalPath` for what stood there while a group of files replaces it. Not one of
 // the partial files' names: what is kept there may be the only copy of that file, which no
 // clearing of leftovers removes.
-std::string KeptPathFor(const std::string& finalPath) {
-  std::string random = RandomPart();
-  if (!Drawn(random)) return {};
-  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + random + std::string(kKeptSuffix);
-  return (fs::path(FolderOf(finalPath)) / name).string();
-}
+std::string KeptPathFor(const std::string& finalPath) { return OwnNameBeside(finalPath, kKeptSuffix); }
 
 // The folder `path` lies in and its name there: two paths lead to one entry when both agree,
 // whatever folders, links or relative roads spell them.
@@ -133,6 +130,7 @@ class KeptAside {
       return false;
     }
     if (S_ISDIR(st.st_mode)) return true;
+    stood_ = IdentityOf(st);
     // A file is copied rather than given a second name, which a folder on a removable disk does
     // not take; one the user may not read still gets one.
     if (S_ISREG(st.st_mode)) {
@@ -154,6 +152,15 @@ class KeptAside {
     }
     *error = EIO;
     return false;
+  }
+
+  // What stood at the name, where it is kept and the file kept there (none: nothing kept).
+  FileIdentity Stood() const { return stood_; }
+  const std::string& KeptPath() const { return copy_ >= 0 ? copyPath_ : link_; }
+  FileIdentity Kept() const {
+    struct stat st {};
+    if (copy_ >= 0) return ::fstat(copy_, &st) == 0 ? IdentityOf(st) : FileIdentity{};
+    return !link_.empty() && ::lstat(link_.c_str(), &st) == 0 ? IdentityOf(st) : FileIdentity{};
   }
 
   // Puts what was kept back at `finalPath`, in place of the file `placed` moved there; that file
@@ -233,6 +240,8 @@ class KeptAside {
     // Put back as it was: its permissions (the creation mask had its say on the copy) and times.
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!e && (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0)) e = errno;
+    // On the disk before any name is taken: it may become the only copy of that file.
+    if (!e && ::fsync(out) != 0) e = errno;
     if (e) {
       if (out >= 0) {
         ::close(out);
@@ -249,17 +258,31 @@ class KeptAside {
   int copy_ = -1;  // the copy of a file, open
   std::string copyPath_;
   std::string link_;
+  FileIdentity stood_;
 };
 
 }  // namespace
 
-long LeftoverProcess(std::string_view name) {
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return 0;
-  std::string_view middle = name.substr(0, name.size() - kSuffix.size());
-  middle.remove_prefix(name.starts_with(kOldFilingPrefix) ? kOldFilingPrefix.size() : kPrefix.size());
+long OwnNameProcess(std::string_view name, std::string_view suffix) {
+  if (!name.starts_with(kPrefix) || !name.ends_with(suffix) || name.size() < kPrefix.size() + suffix.size()) return 0;
+  std::string_view middle = name.substr(kPrefix.size(), name.size() - kPrefix.size() - suffix.size());
   const std::size_t dash = middle.find('-');
   if (dash == std::string_view::npos || !Drawn(middle.substr(dash + 1))) return 0;
   return Number(middle.substr(0, dash));
+}
+
+std::string OwnNameBeside(const std::string& path, std::string_view suffix) {
+  std::string random = RandomPart();
+  if (!Drawn(random)) return {};
+  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + random + std::string(suffix);
+  return (fs::path(FolderOf(path)) / name).string();
+}
+
+long LeftoverProcess(std::string_view name) {
+  // Earlier versions named them ".qx-filing-<process>-<count>.tmp".
+  if (name.starts_with(kOldFilingPrefix) && name.size() > kOldFilingPrefix.size())
+    return OwnNameProcess(std::string(kPrefix) + std::string(name.substr(kOldFilingPrefix.size())), kSuffix);
+  return OwnNameProcess(name, kSuffix);
 }
 
 int RemoveLeftovers(const std::string& folder) {
@@ -282,12 +305,8 @@ int RemoveLeftovers(const std::string& folder) {
 }
 
 std::string PartialPathFor(const std::string& finalPath) {
-  const std::string folder = FolderOf(finalPath);
-  RemoveLeftovers(folder);
-  std::string random = RandomPart();
-  if (!Drawn(random)) return {};
-  const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + random + std::string(kSuffix);
-  return (fs::path(folder) / name).string();
+  RemoveLeftovers(FolderOf(finalPath));
+  return OwnNameBeside(finalPath, kSuffix);
 }
 
 PartialFile::PartialFile(const std::string& finalPath, unsigned mode) {
@@ -390,6 +409,23 @@ bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error, std::ve
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!kept[i].Take(files[i].finalPath, &e)) return fail(e);
   std::vector<struct stat> placed(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (files[i].partial->IsOpen()) ::fstat(files[i].partial->Descriptor(), &placed[i]);
+  // Two or more files move one after another: a record of the group lies beside them meanwhile,
+  // so that a run killed between the moves is set back by the next.
+  std::string record;
+  if (files.size() > 1) {
+    GroupRecord group = ThisRun();
+    for (std::size_t i = 0; i < files.size(); ++i)
+      group.members.push_back({files[i].finalPath, files[i].partial->Path(),
+                               files[i].partial->IsOpen() ? IdentityOf(placed[i]) : FileIdentity{}, kept[i].Stood(),
+                               kept[i].KeptPath(), kept[i].Kept()});
+    record = WriteGroupRecord(group, &e);
+    if (record.empty()) return fail(e);
+  }
+  const auto dropRecord = [&] {
+    if (!record.empty()) ::unlink(record.c_str());
+  };
   // Puts back what stood at the first `moved` names.
   const auto putBack = [&](std::size_t moved) {
     for (std::size_t j = moved; j-- > 0;) {
@@ -397,10 +433,10 @@ bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error, std::ve
       if (!kept[j].PutBack(files[j].finalPath, placed[j], &where) && keptAt)
         keptAt->push_back({files[j].finalPath, where});
     }
+    dropRecord();
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     PartialFile& partial = *files[i].partial;
-    if (partial.IsOpen()) ::fstat(partial.Descriptor(), &placed[i]);
     if (!partial.MoveTo(files[i].finalPath, &e)) {
       putBack(i);
       return fail(e);
@@ -415,6 +451,10 @@ bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error, std::ve
       }
     }
   }
+  // Done: what was kept aside goes, then the record (a run killed in between leaves a record of
+  // a group moved whole, which the next run only clears).
+  kept.clear();
+  dropRecord();
   return true;
 }
 

@@ -83,7 +83,9 @@ struct KeptAt {
 // back when a later file cannot take its name. FALSE (errno's code, or kSameEntry, in `*error`)
 // when not all of them could; the partial files not moved stay their owners' to remove. What could
 // not be put back (the folder refusing that rename too) is never removed: it stays where it was
-// kept, listed in `*keptAt`, and the file moved to its name goes.
+// kept, listed in `*keptAt`, and the file moved to its name goes. While two or more move, a record
+// of the group lies beside the first (platform/moved_together.h), so that a run killed between
+// the moves leaves what the next run sets back (FinishUnendedGroups).
 bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error = nullptr,
                            std::vector<KeptAt>* keptAt = nullptr);
 
@@ -96,5 +98,11 @@ int RemoveLeftovers(const std::string& folder);
 
 // The process that wrote a file named `name` as a partial file; 0 when the name is not one.
 long LeftoverProcess(std::string_view name);
+
+// A name no one can guess for a file of this process's own beside `path`, in its folder:
+// ".qx-<process>-<random><suffix>". Empty when the system gives no random bytes.
+std::string OwnNameBeside(const std::string& path, std::string_view suffix);
+// The process in such a name ending in `suffix`; 0 when `name` is not one.
+long OwnNameProcess(std::string_view name, std::string_view suffix);
 
 }  // namespace platform

@@ -37,22 +37,18 @@ static_assert(f714::liq::QuotaToPay.off + 8 <= kSummaryCopy && kSummaryCopy <= f
 int Run(void* block, int mode, const Form714CalcContext& ctx, bool isRecalculation) {
   namespace liq = f714::liq;
   unsigned char* sum = f714::record(block, f714::Summary);
-  unsigned char* per = f714::record(block, f714::Personal);
   unsigned char before[kSummaryCopy];
   std::memcpy(before, sum, kSummaryCopy);
 
   SettleRegionalMark714(block);
-  // The library keeps the options of the last personal record it was given: a liquidation of this
-  // declaration must not run on another's.
-  Calculos714DP(per);
   if (mode != 0) {
     for (const SectionCall& s : kSections) {
       s.calculate(f714::record(block, *s.record), -1, sum);
       s.calculate(f714::record(block, *s.record), 0, sum);
     }
   }
-  Calculos714LI(sum, per, -1);
-  Calculos714LI(sum, per, 0);
+  // The result reads the options the liquidation handed the library: this declaration's.
+  Liquidate714(block);
   Calculos714DI(f714::record(block, f714::Result), sum);
   FinishResult714(block);
   SettlePayment714(block);
@@ -84,6 +80,18 @@ int Run(void* block, int mode, const Form714CalcContext& ctx, bool isRecalculati
 }
 
 }  // namespace
+
+void Liquidate714(void* block, int pass) {
+  unsigned char* sum = f714::record(block, f714::Summary);
+  unsigned char* per = f714::record(block, f714::Personal);
+  Calculos714DP(per);
+  if (pass < 0) {
+    Calculos714LI(sum, per, -1);
+    Calculos714LI(sum, per, 0);
+  } else {
+    Calculos714LI(sum, per, pass);
+  }
+}
 
 void FinishResult714(void* block) {
   unsigned char* sum = f714::record(block, f714::Summary);

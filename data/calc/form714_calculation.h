@@ -14,6 +14,13 @@ struct Form714CalcContext {
 // liquidation and the result from the section totals already in the summary. Returns 1.
 int CalculateForm714(void* block, int mode, const Form714CalcContext& context);
 
+// The liquidation of `block` (Calculos714LI) with the declaration's own options: the library keeps
+// those of the last personal record it was given (Calculos714DP), so this hands it the block's own
+// first, every time. `pass` below 0: the whole liquidation (the totals, then their copy into the
+// summary); otherwise that one pass.
+inline constexpr int kWholeLiquidation = -1;
+void Liquidate714(void* block, int pass = kWholeLiquidation);
+
 // The driver's final step: the nothing-to-pay mark, the payment option bytes, the amounts to pay.
 void FinishResult714(void* block);
 

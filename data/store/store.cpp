@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 #include "blocks/form100.h"
 #include "platform/cp1252.h"
@@ -716,15 +717,57 @@ std::optional<std::string> DeclarationStore::FreeLocalKey(std::string_view key) 
   return std::nullopt;
 }
 
-bool DeclarationStore::StoredAlready(const TransferDeclaration& d) {
-  auto stored = AsTransfer(d.key);
-  if (!stored) return false;
+namespace {
+// Whether two declarations hold the same: form, modality, block and fiscal files (empty slots
+// aside). Their keys do not count.
+bool SameDeclaration(const TransferDeclaration& a, const TransferDeclaration& b) {
   auto filled = [](std::vector<FiscalSlot> slots) {
     std::erase_if(slots, [](const FiscalSlot& s) { return s.Empty(); });
     return slots;
   };
-  return stored->kind == d.kind && stored->modality == d.modality && stored->block == d.block &&
-         filled(stored->fiscalSlots) == filled(d.fiscalSlots);
+  return a.kind == b.kind && a.modality == b.modality && a.block == b.block &&
+         filled(a.fiscalSlots) == filled(b.fiscalSlots);
+}
+
+// "%1", "%2" ... of `text` filled in one pass: what is filled in is never read again.
+std::string Filled(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+    if (text[i] == '%' && n < values.size()) {
+      out.append(values.begin()[n]);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool DeclarationStore::StoredAlready(const TransferDeclaration& d) {
+  auto stored = AsTransfer(d.key);
+  return stored && SameDeclaration(*stored, d);
+}
+
+std::vector<DeclarationStore::StoredSummary> DeclarationStore::Summaries() {
+  std::vector<StoredSummary> out;
+  for (const IndexRow& row : List()) {
+    auto stored = AsTransfer(row.key);
+    if (stored) out.push_back({row.key, stored->kind, stored->modality, BlockStamp(stored->block)});
+  }
+  return out;
+}
+
+bool DeclarationStore::HeldAlready(const TransferDeclaration& d, std::span<const StoredSummary> before) {
+  if (StoredAlready(d)) return true;
+  const std::uint64_t stamp = BlockStamp(d.block);
+  for (const StoredSummary& s : before) {
+    if (s.kind != d.kind || s.modality != d.modality || s.stamp != stamp || SameKey(s.key, d.key)) continue;
+    auto stored = AsTransfer(s.key);
+    if (stored && SameDeclaration(*stored, d)) return true;
+  }
+  return false;
 }
 
 std::string DeclarationStore::KeepLocalCopy(const std::string& path) {
@@ -744,6 +787,25 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
                                                      const std::function<void(std::string_view)>& progress) {
   localCopiesLoaded_ = true;
   int loaded = 0;
+  // What the store held before: a copy that holds the same as one of its rows, under any name
+  // (renamed, or added by an earlier load), brings nothing that is not there.
+  const std::vector<StoredSummary> before = Summaries();
+  // What was added, named to the user at the end: restored under its own name, or kept beside
+  // the store's own row of that name under a new one.
+  struct Added {
+    std::string key, storedAs;
+  };
+  std::vector<Added> added;
+  const auto tell = [&] {
+    if (added.empty()) return;
+    std::string lines;
+    for (const Added& a : added) {
+      if (!lines.empty()) lines += '\n';
+      lines += SameKey(a.key, a.storedAs) ? Filled(platform::Text(text::kLocalCopyRestored), {a.key})
+                                          : Filled(platform::Text(text::kLocalCopyBeside), {a.key, a.storedAs});
+    }
+    messages_.Plain(Filled(platform::Text(text::kLocalCopiesAdded), {folder, lines}), MessageIcon::Information);
+  };
   for (int kind : {kKindForm100, kKindForm714}) {
     const std::string path = folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
     std::error_code ec;
@@ -751,6 +813,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
       KeepLocalCopy(path);
+      tell();
       messages_.Plain(text::kFileNotFound);
       return std::nullopt;
     }
@@ -761,6 +824,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     bool whole = copy.whole;
     db::Transaction t(conn_);
     int here = 0;
+    std::vector<Added> fileAdded;
     for (TransferDeclaration& d : copy.entries) {
       CheckedName name = CheckName(d.key);
       if (!name.ok()) {
@@ -768,7 +832,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
         continue;
       }
       d.key = name.key;
-      if (StoredAlready(d)) continue;
+      if (HeldAlready(d, before)) continue;
       auto key = FreeLocalKey(d.key);
       if (!key) {
         whole = false;
@@ -778,12 +842,15 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
         for (const FiscalSlot& s : d.fiscalSlots)
           if (!s.Empty() && !AddFiscal(*key, s)) return std::nullopt;
       if (!AddRow(*key, d.kind, ModalityText(d.modality), d.block)) return std::nullopt;
+      fileAdded.push_back({d.key, *key});
       ++here;
     }
     if (!t.Commit()) return std::nullopt;
     loaded += here;
+    added.insert(added.end(), fileAdded.begin(), fileAdded.end());
     if (!whole) messages_.Coded(msg::kLocalCopyKept, MessageIcon::Warning, KeepLocalCopy(path));
   }
+  tell();
   return loaded;
 }
 

@@ -68,6 +68,11 @@ inline constexpr int kCannotDeleteRow = 201;
 inline constexpr int kFileNotFound = 94035;   // a local copy that cannot be read
 inline constexpr int kLoadingForm100 = 94036;
 inline constexpr int kLoadingForm714 = 94037;
+// What a load of the local copies added ("%1" their folder, "%2" a line for each): restored under
+// its own name ("%1"), or beside the store's own row of that name under a new one ("%1", "%2").
+inline constexpr int kLocalCopiesAdded = 94061;
+inline constexpr int kLocalCopyRestored = 94062;
+inline constexpr int kLocalCopyBeside = 94063;
 }  // namespace text
 // kStoreFull with the maximum filled in.
 std::string StoreFullText(int maximum = kMaxDeclarations);
@@ -228,11 +233,15 @@ class DeclarationStore {
   // when a file could not be written.
   bool ExportLocalCopies(const std::string& folder, const std::function<void()>& between = {});
   // Loads both files into the store, renaming taken keys "n key"; at most 50 declarations in
-  // all. An entry the store holds already under its key, identically, is not loaded again
-  // (the copies of a store that stayed in place). A file that cannot be loaded whole gives
-  // the entries that are whole, is moved aside untouched (ALM001) and is never overwritten.
-  // `progress` receives the caption of the file being loaded. Returns how many rows were
-  // added, or nullopt when a file exists and cannot be read ("Fichero no encontrado.").
+  // all. An entry that holds the same as a row the store held before, under its key or any
+  // other (the copies of a store that stayed in place, a declaration renamed elsewhere, one an
+  // earlier load added), is not loaded again. Every entry loaded is named to the user, with why:
+  // its name was not in the store (deleted elsewhere, or a store that lost it), or the store's
+  // row of that name holds something else (changed elsewhere since the copy was written), so
+  // that the copy sits beside it under its new name. No copy is dropped. A file that cannot be
+  // loaded whole gives the entries that are whole, is moved aside untouched (ALM001) and is never
+  // overwritten. `progress` receives the caption of the file being loaded. Returns how many rows
+  // were added, or nullopt when a file exists and cannot be read ("Fichero no encontrado.").
   std::optional<int> LoadLocalCopies(const std::string& folder,
                                      const std::function<void(std::string_view)>& progress = {});
   // Key for a local copy's declaration: "n key" while the key is taken, n the number of rows
@@ -251,6 +260,17 @@ class DeclarationStore {
   bool CollectForExport(std::span<const std::string> keys, std::vector<TransferDeclaration>& out);
   std::optional<TransferDeclaration> AsTransfer(std::string_view key);
   bool StoredAlready(const TransferDeclaration& d);
+  // A stored row as a local copy's entry is compared with: the stamp of its block first, the
+  // whole row only where that agrees.
+  struct StoredSummary {
+    std::string key;
+    std::int32_t kind = 0;
+    char modality = 0;
+    std::uint64_t stamp = 0;
+  };
+  std::vector<StoredSummary> Summaries();
+  // Whether the store holds `d` under its key, or a row of `before` holds the same.
+  bool HeldAlready(const TransferDeclaration& d, std::span<const StoredSummary> before);
   // Moves a local copy aside (Decla.100.bak ...) and answers where it now is; one that cannot
   // be moved stays and is never overwritten.
   std::string KeepLocalCopy(const std::string& path);

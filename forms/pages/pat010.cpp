@@ -3,9 +3,9 @@
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
+#include "data/calc/form714_calculation.h"
 #include "data/message_service.h"
 #include "platform/strings.h"
-#include "tallyvex.h"
 
 namespace forms {
 
@@ -73,16 +73,7 @@ void PAT010::BeforeRepaint() {
 void PAT010::Liquidate(int pass) {
   doc::DeclarationModel* model = Model();
   if (!model || model->Block().size() < f714::kBlockSize) return;
-  model->Calculate([pass](std::span<std::uint8_t> block) {
-    std::uint8_t* b = block.data();
-    Calculos714DP(f714::record(b, kP));  // this declaration's options, not the last one liquidated
-    if (pass < 0) {
-      Calculos714LI(f714::record(b, kS), f714::record(b, kP), -1);
-      Calculos714LI(f714::record(b, kS), f714::record(b, kP), 0);
-    } else {
-      Calculos714LI(f714::record(b, kS), f714::record(b, kP), pass);
-    }
-  });
+  model->Calculate([pass](std::span<std::uint8_t> block) { Liquidate714(block.data(), pass); });
   Page().Calculate(0);
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "forms/page_positions.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/packed_record.h"
+#include "platform/partial_file.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "support/focus_typist.h"
@@ -418,6 +421,10 @@ struct ChoiceRun {
 
 class FilingChoices : public WiringTest {
  protected:
+  // Both spouses' files filed together (the member dialog's "both spouses"), typed into the filing
+  // dialog as `declarant` and `spouse` in `folder`, the messages on the way recorded afresh; what
+  // the filing met.
+  ChoiceRun FileBothSpouses(const std::filesystem::path& folder, const QString& declarant, const QString& spouse);
   // The keys and clicks refused so far as typed into a member's view for display only.
   std::ptrdiff_t MemberViewRefusals() const {
     return std::count_if(messages.begin(), messages.end(),
@@ -627,6 +634,22 @@ int BothFilesNamed(QDialog& d, const QString& folder, const QString& declarant, 
   return files.result();
 }
 
+ChoiceRun FilingChoices::FileBothSpouses(const std::filesystem::path& folder, const QString& declarant,
+                                         const QString& spouse) {
+  ChoiceRun filed;
+  script.push_back(MemberTicked(6));
+  script.push_back(ToTheEnd(filed, "", [&](QDialog& d) {
+    const int result = BothFilesNamed(d, QString::fromStdString(folder.string()), declarant, spouse);
+    d.hide();
+    return result;
+  }));
+  messages.clear();
+  Trigger(ID_FILE_SEND);
+  EXPECT_TRUE(script.empty());
+  EXPECT_TRUE(filed.reachedEnd) << filed.Told();
+  return filed;
+}
+
 // Both spouses filed together for the first time, into a folder beside which a link leads to it:
 // the spouse's name typed as a road through the link to the declarant's name is refused in the
 // filing dialog, which stays; a name of its own then gives two files, each spouse's own.
@@ -678,18 +701,7 @@ TEST_F(FilingChoices, AnEarlierFileThatCannotBePutBackIsKeptAndTheUserToldWhere)
   int ontoDeclarant = 0;
   const qxtest::FailingRenames failing(
       [&](std::string_view to) { return to == spouse || (to == declarant && ++ontoDeclarant > 1); });
-  ChoiceRun filed;
-  script.push_back(MemberTicked(6));
-  script.push_back(ToTheEnd(filed, "", [&](QDialog& d) {
-    const int result = BothFilesNamed(d, QString::fromStdString(out.string()), QStringLiteral("12345678.100"),
-                                      QStringLiteral("87654321.100"));
-    d.hide();
-    return result;
-  }));
-  messages.clear();
-  Trigger(ID_FILE_SEND);
-  EXPECT_TRUE(script.empty());
-  EXPECT_TRUE(filed.reachedEnd) << filed.Told();
+  FileBothSpouses(out, QStringLiteral("12345678.100"), QStringLiteral("87654321.100"));
   EXPECT_GE(ontoDeclarant, 2) << "the declarant's file was placed, then the earlier one asked back";
   std::vector<std::filesystem::path> left;
   for (const auto& e : std::filesystem::directory_iterator(out)) left.push_back(e.path());
@@ -700,6 +712,54 @@ TEST_F(FilingChoices, AnEarlierFileThatCannotBePutBackIsKeptAndTheUserToldWhere)
                                                         QString::fromStdString(left[0].string()));
   EXPECT_TRUE(messages.back().text.endsWith(where)) << messages.back().text.toStdString();
   EXPECT_EQ(messages.back().icon, app::kIconWarning);
+}
+
+// A filing of both spouses' files killed between its moves (here a process of its own that moves
+// the pair as the filing does, killed as the spouse's file is about to take its name) left the
+// new declarant's file at its name, the earlier one aside and the earlier spouse's in place. The
+// next filing into that folder sets that filing back before anything of its own moves: both names
+// hold the earlier pair again, the user is told which, and nothing of the killed filing is left.
+TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFilingIntoItsFolder) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(BothSpousesFileTogether);
+  const std::filesystem::path out = data.Path() / "out";
+  std::filesystem::create_directories(out);
+  const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
+  std::ofstream(declarant) << "the earlier declaration";
+  std::ofstream(spouse) << "the earlier spouse's";
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    const qxtest::FailingRenames kill([&spouse](std::string_view to) {
+      if (to == spouse) ::raise(SIGKILL);
+      return false;
+    });
+    platform::PartialFile a(declarant), b(spouse);
+    std::ofstream(a.OpenName()) << "<T100 of the killed filing, declarant";
+    std::ofstream(b.OpenName()) << "<T100 of the killed filing, spouse";
+    const platform::Placement files[] = {{&a, declarant}, {&b, spouse}};
+    platform::MoveIntoPlaceTogether(files);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(ReadText(declarant), "<T100 of the killed filing, declarant") << "the pair half replaced";
+  ASSERT_EQ(ReadText(spouse), "the earlier spouse's");
+
+  FileBothSpouses(out, QStringLiteral("renta.100"), QStringLiteral("conyuge.100"));
+  EXPECT_EQ(ReadText(declarant), "the earlier declaration");
+  EXPECT_EQ(ReadText(spouse), "the earlier spouse's");
+  EXPECT_EQ(ReadText((out / "renta.100").string()).substr(0, 5), "<T100");
+  EXPECT_EQ(ReadText((out / "conyuge.100").string()).substr(0, 5), "<T100");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(out)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"12345678.100", "87654321.100", "conyuge.100", "renta.100"}));
+  const QString told = platform::LoadString(app::kStrUnendedFilingSetBack)
+                           .arg(QString::fromStdString(declarant) + QLatin1Char('\n') + QString::fromStdString(spouse));
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [&](const app::ShellMessage& m) { return m.text == told && m.icon == app::kIconInfo; }))
+      << told.toStdString();
 }
 
 // The payment document of one member's individual return, as the filing file carries it: the

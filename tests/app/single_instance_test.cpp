@@ -113,48 +113,79 @@ TEST(SingleInstance, TheLockDecidesWhateverHoldsTheSocketsName) {
 }
 
 // Whoever may write the store may take its lock, whatever the user's file-creation mask: a
-// lock made beside the store gets the store's group and write permissions (read is enough to
-// take it), and a lock an earlier run made for its user alone is widened by its owner.
+// lock made beside the store is born with the store's group and write permissions (read is enough
+// to take it), as any start that opens it finds it, before this start has locked or widened it;
+// a lock an earlier run made for its user alone is widened by its owner.
 TEST(SingleInstance, TheLockOpensToEveryoneWhoMayWriteTheStore) {
+  // A group of the store's other than the user's own: any, for root; else one the user is in.
+  gid_t storeGroup = ::getegid();
+  if (::geteuid() == 0) {
+    storeGroup = 4242;
+  } else {
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i)
+      if (groups[i] != ::getegid()) storeGroup = groups[i];
+  }
   struct Case {
     const char* what;
     mode_t store;     // the store file's permissions; 0: no store file yet, the folder's decide
     mode_t folder;
     mode_t earlier;   // a lock left by an earlier run; 0: none
     mode_t lock;
+    bool storesGroup;  // the lock is of the store's group
   } const cases[] = {
-      {"a store of the user's alone", 0600, 0700, 0, 0600},
-      {"a store the group may only read", 0640, 0750, 0, 0600},
-      {"a store the group may write", 0660, 0770, 0, 0660},
-      {"a store everyone may write", 0666, 0777, 0, 0666},
-      {"no store yet, in a folder the group may write", 0, 0770, 0, 0660},
-      {"an earlier run's lock of the user's alone", 0660, 0770, 0600, 0660},
+      {"a store of the user's alone", 0600, 0700, 0, 0600, false},
+      {"a store the group may only read", 0640, 0750, 0, 0600, false},
+      {"a store the group may write", 0660, 0770, 0, 0660, true},
+      {"a store everyone may write", 0666, 0777, 0, 0666, true},
+      {"no store yet, in a folder the group may write", 0, 0770, 0, 0660, true},
+      {"no store yet, in a folder of the group's that gives its files its group", 0, 02770, 0, 0660, true},
+      {"an earlier run's lock of the user's alone", 0660, 0770, 0600, 0660, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string folder = dir.Str() + "store";
     std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), storeGroup), 0);
     ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
     const std::string store = folder + "/DatRed.db";
     if (c.store) {
       std::ofstream(store) << "";
+      ASSERT_EQ(::chown(store.c_str(), static_cast<uid_t>(-1), storeGroup), 0);
       ASSERT_EQ(::chmod(store.c_str(), c.store), 0);
     }
     const std::string lock = folder + "/" + SingleInstance::kLockFileName;
     if (c.earlier) {
       std::ofstream(lock) << "";
+      ASSERT_EQ(::chown(lock.c_str(), static_cast<uid_t>(-1), ::getegid()), 0);
       ASSERT_EQ(::chmod(lock.c_str(), c.earlier), 0);
     }
     const mode_t mask = ::umask(077);
     SingleInstance copy(QString::fromStdString(dir.Str() + "sock"), QString::fromStdString(lock), kShortAnswerMs);
     copy.SetGuarded(QString::fromStdString(c.store ? store : folder));
+    // The lock as any start finds it once it is at its name: this start opens it then.
+    std::optional<struct stat> opened;
+    copy.OnLockOpened([&] {
+      struct stat st {};
+      if (!opened && ::lstat(lock.c_str(), &st) == 0) opened = st;
+    });
     const Claim claim = copy.TryClaim();
     ::umask(mask);
     EXPECT_EQ(claim, Claim::Running);
+    const gid_t group = c.storesGroup ? storeGroup : ::getegid();
+    ASSERT_TRUE(opened.has_value());
+    if (c.earlier) {
+      EXPECT_EQ(opened->st_mode & 0777, c.earlier) << "the earlier lock, as it was left";
+    } else {
+      EXPECT_EQ(opened->st_mode & 0777, c.lock) << "born so";
+      EXPECT_EQ(opened->st_gid, group) << "born so";
+    }
     struct stat st {};
     ASSERT_EQ(::stat(lock.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, c.lock);
+    EXPECT_EQ(st.st_gid, group);
   }
 }
 
@@ -1204,35 +1235,65 @@ TEST(SingleInstance, AStartThatOpenedALockBeingReplacedDoesNotRunBesideItsReplac
   EXPECT_EQ(late.TryClaim(), Claim::Running);
 }
 
-// What starts killed while they replaced the lock left beside it goes at the next start that takes
-// the lock: files of the replacement's naming, plain, of one name, and held by nobody. A file held
-// by a running process, one with a second name, a link, a folder and names of other patterns stay.
-TEST(SingleInstance, WhatKilledReplacementsLeftGoesAtTheNextStart) {
-  TempDir dir, elsewhere;
-  const std::string lock = dir.Str() + SingleInstance::kLockFileName;
+// What starts killed while they replaced the lock left beside it goes at the next start of the
+// program that takes the lock: files made for a replacement (plain, of one name, held by nobody)
+// and what an exchange took away from the lock's name (a link to a file, to nowhere or to a folder,
+// a pipe, a socket), whoever's it is; a link goes by its name alone, and what it leads to stays. A
+// file held by a running process, one with a second name, one of another user and group, a folder
+// and names of other patterns stay.
+TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  TempDir elsewhere;
+  const std::string lock = data.Str() + SingleInstance::kLockFileName;
   const std::string prefix = lock + ".";
-  for (const char* left : {"a1B2c3", "ZZZZZZ"}) std::ofstream(prefix + left) << "";
+  const std::filesystem::path target = elsewhere.Path() / "destino", folder = elsewhere.Path() / "carpeta";
+  std::ofstream(target) << "x";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "dentro") << "y";
+  const std::vector<std::string> gone = {prefix + "a1B2c3", prefix + "ZZZZZZ", prefix + "lnkFil", prefix + "lnkNon",
+                                         prefix + "lnkDir", prefix + "pipeXX", prefix + "sockXX"};
+  for (const std::string& name : {gone[0], gone[1]}) std::ofstream(name) << "";
+  std::filesystem::create_symlink(target, gone[2]);
+  std::filesystem::create_symlink(elsewhere.Path() / "nada", gone[3]);
+  std::filesystem::create_directory_symlink(folder, gone[4]);
+  ASSERT_EQ(::mkfifo(gone[5].c_str(), 0600), 0);
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(gone[6].size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, gone[6].data(), gone[6].size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::lchown(gone[2].c_str(), 62001, 62001), 0);  // another user's link
+  }
   std::ofstream(prefix + "abc") << "";
   std::ofstream(prefix + "abcdefg") << "";
   // Six letters, as the replacement names its files, but still someone's.
-  const std::vector<std::string> keptAlike = {prefix + "heldXX", prefix + "twoXXX", prefix + "linkXX",
-                                              prefix + "dirXXX"};
-  std::ofstream(keptAlike[0]) << "";
-  HeldLock held(keptAlike[0]);
-  std::ofstream(keptAlike[1]) << "";
-  ASSERT_EQ(::link(keptAlike[1].c_str(), (elsewhere.Str() + "otro").c_str()), 0);
-  std::ofstream(elsewhere.Str() + "destino") << "x";
-  std::filesystem::create_symlink(elsewhere.Str() + "destino", keptAlike[2]);
-  std::filesystem::create_directory(keptAlike[3]);
+  std::vector<std::string> kept = {prefix + "heldXX", prefix + "twoXXX", prefix + "dirXXX"};
+  std::ofstream(kept[0]) << "";
+  HeldLock held(kept[0]);
+  std::ofstream(kept[1]) << "";
+  ASSERT_EQ(::link(kept[1].c_str(), (elsewhere.Str() + "otro").c_str()), 0);
+  std::filesystem::create_directory(kept[2]);
+  if (::geteuid() == 0) {
+    kept.push_back(prefix + "ajenoX");
+    std::ofstream(kept.back()) << "";
+    ASSERT_EQ(::chown(kept.back().c_str(), 62001, 62001), 0);
+  }
 
-  SingleInstance copy(QString::fromStdString(dir.Str() + "sock"), QString::fromStdString(lock), kShortAnswerMs);
-  ASSERT_EQ(copy.TryClaim(), Claim::Running);
-  for (const char* left : {"a1B2c3", "ZZZZZZ"}) EXPECT_FALSE(std::filesystem::exists(prefix + left)) << left;
-  for (const std::string& name : keptAlike) EXPECT_TRUE(std::filesystem::symlink_status(name).type() !=
-                                                        std::filesystem::file_type::not_found)
-                                                << name;
+  app::CRentaApp& start = MakeApp(Options());
+  ASSERT_EQ(start.InitInstance(), app::CRentaApp::Start::Running);
+  EXPECT_TRUE(Held(lock));
+  for (const std::string& name : gone)
+    EXPECT_EQ(std::filesystem::symlink_status(name).type(), std::filesystem::file_type::not_found) << name;
+  for (const std::string& name : kept)
+    EXPECT_NE(std::filesystem::symlink_status(name).type(), std::filesystem::file_type::not_found) << name;
   for (const char* name : {"abc", "abcdefg"}) EXPECT_TRUE(std::filesystem::exists(prefix + name)) << name;
-  EXPECT_TRUE(std::filesystem::exists(elsewhere.Str() + "destino"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(target));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "dentro"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "app/program_assembly.h"
 #include "app/store_commands.h"
+#include "blocks/form100.h"
 #include "blocks/form100_e5.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
@@ -26,6 +27,7 @@
 #include "forms/pages/ord004.h"
 #include "forms/pages/ord005.h"
 #include "forms/print/trial_preview.h"
+#include "platform/strings.h"
 #include "platform/texts.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -475,19 +477,14 @@ TEST_F(WiringTest, RemoteModeCarriesTheDeclarationsInItsLocalCopies) {
   Start();
 }
 
-// Two machines in remote mode on one store, with one data folder (a roaming home): each keeps
-// its own local copies; the second machine's end of run leaves the first one's copies as they were,
-// and each machine's next run reads back its own.
-TEST_F(WiringTest, RemoteModeKeepsEachMachinesLocalCopiesApart) {
-  WriteProfile("[Remota]\nRemota=1\n");
-  const auto ReadFile = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  const auto run = [&](const char* machine, const std::function<void()>& during) {
+// Runs of the program one after another, each started with its own options: a machine, a profile,
+// a data folder.
+class RemoteRuns : public WiringTest {
+ protected:
+  // One run: started with `o` (its index answered by the script), `during` done, ended as the
+  // user ends it.
+  void RunWith(app::AppOptions o, const std::function<void()>& during) {
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
-    app::AppOptions o = Options();
-    o.machine = machine;
     program = std::make_unique<CRentaApp>(std::move(o));
     assembly = std::make_unique<CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
     ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
@@ -495,6 +492,22 @@ TEST_F(WiringTest, RemoteModeKeepsEachMachinesLocalCopiesApart) {
     program->ExitInstance(0);
     assembly.reset();
     program.reset();
+  }
+};
+
+// Two machines in remote mode on one store, with one data folder (a roaming home): each keeps
+// its own local copies; the second machine's end of run leaves the first one's copies as they were,
+// and each machine's next run reads back its own.
+TEST_F(RemoteRuns, RemoteModeKeepsEachMachinesLocalCopiesApart) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const auto ReadFile = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto run = [&](const char* machine, const std::function<void()>& during) {
+    app::AppOptions o = Options();
+    o.machine = machine;
+    RunWith(std::move(o), during);
   };
   const std::filesystem::path a = app::MachineCopiesFolder(data.Str(), "PUESTO-A");
   const std::filesystem::path b = app::MachineCopiesFolder(data.Str(), "PUESTO-B");
@@ -521,6 +534,76 @@ TEST_F(WiringTest, RemoteModeKeepsEachMachinesLocalCopiesApart) {
   std::filesystem::remove(data.Path() / "DatRed.db");
   script.push_back(Cancel());
   run("PUESTO-B", [&] { EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"LOPEZ"})); });
+}
+
+// Remote mode, two profiles (two users' settings and data folders) on one shared store. Ana's runs
+// change one declaration, delete another and rename a third; Bea's next start finds her local copy
+// of each as it was. What it adds is named to her, with why: the deleted declaration back under
+// its name, her older figures beside Ana's under a name of their own; the renamed one, which the
+// store holds under its new name, adds nothing. Her next start adds nothing and says nothing.
+TEST_F(RemoteRuns, RemoteModeNamesWhatTheLocalCopiesOfAnotherProfileBringBack) {
+  TempDir shared, beaConfig, beaData;
+  const std::string profile = "[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n";
+  WriteProfile(profile);
+  std::ofstream(beaConfig.Path() / "QUILDXAN.INI") << profile;
+  struct Member {
+    std::string profile, data;
+  } const ana{config.Str() + "QUILDXAN.INI", data.Str()}, bea{beaConfig.Str() + "QUILDXAN.INI", beaData.Str()};
+  const auto run = [&](const Member& who, const std::function<void()>& during) {
+    app::AppOptions o = Options();
+    o.profilePath = who.profile;
+    o.folders.userData = who.data;
+    script.push_back(Cancel());
+    RunWith(std::move(o), during);
+  };
+  // A block told apart from the others by its declarant's identification number.
+  const auto block = [](int kind, const char* nif) {
+    std::vector<std::uint8_t> b(kind == store::kKindForm100 ? f100::kBlockSize : f714::kBlockSize, 0);
+    if (kind == store::kKindForm100)
+      f100::family::HolderNif(doc::kDeclarant - 1).set(f100::record(b.data(), f100::Family), nif);
+    else
+      f714::personal::Nif.set(f714::record(b.data(), f714::Personal), nif);
+    return b;
+  };
+  const auto write = [&](const char* key, int kind, const char* nif) {
+    ASSERT_TRUE(assembly->Store().WriteRow(key, kind, std::nullopt, block(kind, nif)));
+  };
+  run(ana, [&] {
+    for (const auto& [key, kind] : {std::pair{"DE ANA", store::kKindForm100}, std::pair{"BORRADA", store::kKindForm100},
+                                    std::pair{"ANTIGUA", store::kKindForm714}}) {
+      ASSERT_TRUE(assembly->Store().Create(key, kind));
+    }
+    write("DE ANA", store::kKindForm100, "11111111H");
+    write("BORRADA", store::kKindForm100, "22222222J");
+    write("ANTIGUA", store::kKindForm714, "33333333P");
+  });
+  run(bea, [] {});
+  run(ana, [&] {
+    write("DE ANA", store::kKindForm100, "44444444A");
+    ASSERT_TRUE(assembly->Store().Delete("BORRADA", false));
+    ASSERT_TRUE(assembly->Store().Rename("ANTIGUA", "NUEVA", false));
+  });
+
+  messages.clear();
+  run(bea, [&] {
+    std::vector<std::string> keys = StoredKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"1 DE ANA", "BORRADA", "DE ANA", "NUEVA"}));
+    EXPECT_EQ(StoredBlock("DE ANA"), block(store::kKindForm100, "44444444A")) << "Ana's figures stay";
+    EXPECT_EQ(StoredBlock("1 DE ANA"), block(store::kKindForm100, "11111111H")) << "Bea's beside them";
+    EXPECT_EQ(StoredBlock("BORRADA"), block(store::kKindForm100, "22222222J"));
+  });
+  const QString folder = QString::fromStdString(app::MachineCopiesFolder(bea.data, {}));
+  const QString lines = platform::LoadString(store::text::kLocalCopyBeside).arg(QStringLiteral("DE ANA"), QStringLiteral("1 DE ANA")) +
+                        QLatin1Char('\n') + platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("BORRADA"));
+  const QString told = platform::LoadString(store::text::kLocalCopiesAdded).arg(folder, lines);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().text, told);
+  EXPECT_EQ(messages.front().icon, kIconInfo);
+
+  messages.clear();
+  run(bea, [&] { EXPECT_EQ(StoredKeys().size(), 4u); });
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 }
 
 // Remote mode with the default folders: the local copies lie in the folder of the store they were

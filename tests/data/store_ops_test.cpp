@@ -287,13 +287,14 @@ TEST_F(StoreTest, LocalCopiesRoundTripAndRenameTakenKeys) {
   EXPECT_EQ(std::filesystem::file_size(dir.Str() + "Decla.100"), 16u + 72 + 95208 + 4 * 24 + (102 + 3) + (103 + 3));
   EXPECT_EQ(std::filesystem::file_size(dir.Str() + "Decla.714"), 16u + 72 + 22024);
 
-  // ABC is taken by another declaration now, and so is "1 ABC": the loaded copy becomes
-  // "1 1 ABC". PAT too holds other data than its copy.
+  // ABC is taken by another declaration now, and so is "1 ABC" (of the other form, so that it
+  // holds the same as no copy): the loaded copy becomes "1 1 ABC". PAT too holds other data than
+  // its copy.
   std::vector<std::uint8_t> changed(kForm100Bytes, 0x42);
   ASSERT_TRUE(store.WriteRow("ABC", kKindForm100, 'C', changed));
   ASSERT_TRUE(store.WriteRow("PAT", kKindForm714, 'I', std::vector<std::uint8_t>(kForm714Bytes, 0x42)));
   const auto copiedAbc = *ReadWholeFile(dir.Str() + "Decla.100");
-  ASSERT_TRUE(store.Create("1 ABC", kKindForm714));
+  ASSERT_TRUE(store.Create("1 ABC", kKindForm100));
   std::vector<std::string> captions;
   auto loaded = store.LoadLocalCopies(dir.Str(), [&](std::string_view c) { captions.emplace_back(c); });
   ASSERT_TRUE(loaded);
