@@ -13,9 +13,9 @@ inline constexpr blocks::U8 GeneralBaseZero{16};      // mark: the general base 
 inline constexpr blocks::F64 DividendsLeftOut{24};
 inline constexpr blocks::F64 GeneralQuota{32};
 inline constexpr blocks::F64 Unproductive{40};
-inline constexpr blocks::F64 SpouseBase{48};          // box 25, may be negative
+inline constexpr blocks::F64 SpouseBase{48};          // the spouse's page 9 box 24, may be negative
 inline constexpr blocks::F64 SpouseUnproductive{56};
-inline constexpr blocks::F64 SpouseQuota{64};         // box 28
+inline constexpr blocks::F64 SpouseQuota{64};         // the spouse's page 10 box 9
 static_assert(SpouseQuota.off + 8 == kBlockSize);
 inline constexpr unsigned char kIndividual = 'I', kJoint = 'C';
 }  // namespace annex::pcuotint

@@ -330,50 +330,55 @@ void CBarraApartados::FillTree(int tab) {
   }
 }
 
+std::pair<int, int> CBarraApartados::Destination(const QTreeWidgetItem* item) {
+  const unsigned data = item->data(0, kItemDataRole).toUInt();
+  return {static_cast<int>(data / 65536u), static_cast<int>(data % 65536u)};
+}
+
 void CBarraApartados::ChooseItem(QTreeWidgetItem* item) {
   if (!item) return;
   emit prompt(item->text(0));
-  const unsigned data = item->data(0, kItemDataRole).toUInt();
-  if (data > 65535u) {
-    const int page = static_cast<int>(data / 65536u), box = static_cast<int>(data % 65536u);
+  if (const auto [page, box] = Destination(item); page != 0)
     QTimer::singleShot(0, this, [this, page, box] { emit goToBox(page, box); });
-  }
   tree_->raise();
 }
 
 void CBarraApartados::FollowPage(int page, int box) {
   if (form_ == 0 || page < 1 || !EnsureConnection()) return;
-  const auto pageOf = [](const QTreeWidgetItem* item) { return static_cast<int>(item->data(0, kItemDataRole).toUInt() / 65536u); };
-  const auto boxOf = [](const QTreeWidgetItem* item) { return static_cast<int>(item->data(0, kItemDataRole).toUInt() % 65536u); };
+  const auto pageOf = [](const QTreeWidgetItem* item) { return Destination(item).first; };
+  const auto boxOf = [](const QTreeWidgetItem* item) { return Destination(item).second; };
   // The entry chosen already stands for the page, or for the box gone to.
   if (QTreeWidgetItem* current = tree_->currentItem();
       current && pageOf(current) == page && (box <= 0 || boxOf(current) == box - 1))
     return;
-  for (int tab = 0; tab < tabs_->count(); ++tab) {
-    bool found = false;
-    for (const IndexRow& row : ReadIndexRows(*connection_, form_, letter_, tab))
-      if (row.nivel > 0 && row.pagina == page) {
-        found = true;
-        break;
+  // The tab that holds the page's entry of the section of the box (a page's sections may lie in
+  // two tabs: the last assets and the debts), else the first tab with an entry of the page.
+  int tab = -1, best = -1;
+  for (int t = 0; t < tabs_->count(); ++t)
+    for (const IndexRow& row : ReadIndexRows(*connection_, form_, letter_, t)) {
+      if (row.nivel <= 0 || row.pagina != page) continue;
+      if (tab < 0) tab = t;
+      if (box > 0 && row.numero <= box - 1 && row.numero > best) {
+        best = row.numero;
+        tab = t;
       }
-    if (!found) continue;
-    if (tabs_->currentIndex() != tab) tabs_->setCurrentIndex(tab);
-    // A page may hold several sections: the one whose first box is the last at or before the box
-    // gone to holds it (of entries that share a box, the innermost).
-    QTreeWidgetItem* chosen = nullptr;
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-      if (pageOf(*it) != page) continue;
-      if (!chosen) chosen = *it;
-      if (box <= 0) break;
-      // An entry names its first box by its index on the page.
-      if (boxOf(*it) <= box - 1 && boxOf(*it) >= boxOf(chosen)) chosen = *it;
     }
-    if (!chosen) return;
-    for (QTreeWidgetItem* up = chosen->parent(); up; up = up->parent()) up->setExpanded(true);
-    tree_->setCurrentItem(chosen);
-    tree_->scrollToItem(chosen);
-    return;
+  if (tab < 0) return;
+  if (tabs_->currentIndex() != tab) tabs_->setCurrentIndex(tab);
+  // A page may hold several sections: the one whose first box is the last at or before the box
+  // gone to holds it (of entries that share a box, the innermost).
+  QTreeWidgetItem* chosen = nullptr;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    if (pageOf(*it) != page) continue;
+    if (!chosen) chosen = *it;
+    if (box <= 0) break;
+    // An entry names its first box by its index on the page.
+    if (boxOf(*it) <= box - 1 && boxOf(*it) >= boxOf(chosen)) chosen = *it;
   }
+  if (!chosen) return;
+  for (QTreeWidgetItem* up = chosen->parent(); up; up = up->parent()) up->setExpanded(true);
+  tree_->setCurrentItem(chosen);
+  tree_->scrollToItem(chosen);
 }
 
 bool CBarraApartados::eventFilter(QObject* watched, QEvent* event) {

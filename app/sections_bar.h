@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QTabBar;
 class CHoverIconButton;
@@ -69,6 +70,8 @@ class CBarraApartados : public QDockWidget {
 
   // Chooses an entry as a click, a double click or the space key does.
   void ChooseItem(QTreeWidgetItem* item);
+  // Where an entry goes: its page (1-based; 0 none, 100 the personal data wizard) and box index.
+  static std::pair<int, int> Destination(const QTreeWidgetItem* item);
   // The page shown (1-based): the bar shows the tab of its entries and selects, going nowhere, the
   // entry of the section that holds box `box` (1-based: the last entry of the page at or before
   // it), else the page's first entry. A page without an entry leaves the bar as it is.

@@ -33,6 +33,9 @@ constexpr BoxLock kPat010Locks[] = {
 PAT010::PAT010() : CPageRules(kCode, {.locks = kPat010Locks}) {}
 
 void PAT010::Bound(int /*rebind*/) {
+  // A rate reads with both its decimals ("0,20"), on screen and on the printed sheet.
+  for (int position : {kMarginalRate, kAverageRate})
+    if (CBoxField* box = Position(position)) box->shownDecimals = 2;
   const std::span<const std::uint8_t> block = Block();
   taxPaid_ = {};
   quotaLimit_ = {};

@@ -19,6 +19,8 @@ class PAT010 : public CPageRules {
   static constexpr int kQuotaLimit = boxes::PAT010::LIQ11;
   static constexpr int kTaxPaidAbroad = boxes::PAT010::LIQ21;
   static constexpr int kIncomeTaxQuota = boxes::PAT010::LIQ14, kCeutaMelilla = boxes::PAT010::LIQ24;
+  // The marginal rate of the scale and the average rate, in percent.
+  static constexpr int kMarginalRate = boxes::PAT010::LIQ07, kAverageRate = boxes::PAT010::LIQ20;
   // Its locks: the quota limit and the tax paid abroad, by the exempt minimum.
   PAT010();
   void Bound(int rebind) override;

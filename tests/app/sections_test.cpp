@@ -4,7 +4,9 @@
 #include "ui/hover_icon_button.h"
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +24,10 @@
 #include "app_fixture.h"
 #include "blocks/form100.h"
 #include "blocks/form100_c.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
+#include "data/calc/form714_calculation.h"
 #include "data/db/ado.h"
 #include "data/db/databases.h"
 #include "data/doc/document.h"
@@ -29,6 +35,7 @@
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "journey_fixture.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
@@ -190,11 +197,13 @@ TEST(SectionsIndex, EntriesOpenThePageOfTheirSection) {
     const char* entry;
     int page;
   };
-  const Case cases[] = {{200, "100A", 2},  {200, "100B", 2},   {200, "100D", 2},  {200, "100E1", 3}, {200, "100E4", 4},
-                        {200, "100E5", 5}, {200, "100F2", 6},  {200, "100G1", 7}, {200, "100G4", 8}, {200, "100H", 9},
-                        {200, "100K", 10}, {200, "100L", 11},  {200, "100Q1", 12}, {200, "100Q2", 12}, {200, "100N", 13},
-                        {200, "100O", 14}, {200, "100P", 15},  {200, "100Q3", 17}, {300, "300A", 2},  {300, "300C", 3},
-                        {300, "300G4", 6}, {300, "300L", 8},   {300, "300M", 9},  {300, "300N", 10}, {300, "300N1", 11}};
+  const Case cases[] = {{200, "100A", 2},  {200, "100B", 2},     {200, "100D", 2},   {200, "100E1", 3},
+                        {200, "100E4", 4}, {200, "100E5", 5},    {200, "100F2", 6},  {200, "100G1", 7},
+                        {200, "100G4", 8}, {200, "100H", 9},     {200, "100K", 10},  {200, "100L", 11},
+                        {200, "100Q1", 12}, {200, "100Q2", 12},  {200, "100N", 13},  {200, "100O", 14},
+                        {200, "100P", 15}, {200, "100Q3", 17},   {300, "300A", 2},   {300, "300C1", 3},
+                        {300, "300G4", 6}, {300, "300L", 7},     {300, "300Q", 8},   {300, "300DEUDAS", 8},
+                        {300, "300RES", 9}, {300, "300LIQ", 10}, {300, "300N1", 11}};
   std::map<std::string, int> pages;
   for (int form : {200, 300}) {
     const int last = form == 200 ? 17 : 11;
@@ -253,19 +262,22 @@ namespace {
 class SectionsJourney : public apptest::JourneyTest {
  protected:
   // `fill` writes what the saved declaration holds.
-  void OpenSaved(const std::function<void(std::vector<std::uint8_t>&)>& fill = {}) {
+  // `kind`: the form (store::kKindForm100 or kKindForm714).
+  void OpenSaved(const std::function<void(std::vector<std::uint8_t>&)>& fill = {}, int kind = store::kKindForm100) {
     WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Aspecto]\nBarApartados=1\n");
+    form = kind == store::kKindForm714 ? 300 : 200;
     {
       db::CAdoConnection c("DatRed");
       ASSERT_TRUE(c.Open((data.Path() / db::kDeclarationsFile).string(), db::OpenMode::Create));
       ASSERT_TRUE(db::CreateDeclarationsSchema(c));
       store::DeclarationStore st(c);
-      ASSERT_TRUE(st.Create("PEDRO", store::kKindForm100));
+      ASSERT_TRUE(st.Create("PEDRO", kind));
       if (fill) {
         std::optional<store::StoredDeclaration> saved = st.Load("PEDRO");
         ASSERT_TRUE(saved.has_value());
         fill(saved->block);
-        ASSERT_TRUE(st.WriteRow("PEDRO", store::kKindForm100, 'I', saved->block));
+        ASSERT_TRUE(st.WriteRow("PEDRO", kind, kind == store::kKindForm100 ? std::optional<char>('I') : std::nullopt,
+                                saved->block));
       }
     }
     qxtest::ModalDriver drive;
@@ -306,7 +318,7 @@ class SectionsJourney : public apptest::JourneyTest {
   // Page `page` shows the section of boxes `first` to `end` - 1 (numbers): its first box on
   // screen with the room for its heading above it, the keys going to a box of the section.
   void ExpectShown(int page, int first, int end) {
-    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + page; })) << Page()->GetPageCode();
+    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == form + page; })) << Page()->GetPageCode();
     forms::CFormView* v = Page();
     const auto inSection = [&] { return v->EditedBox() >= first - 1 && v->EditedBox() < end - 1; };
     if (end > 0) EXPECT_TRUE(Settle(inSection)) << "typing goes to box " << v->EditedBox() + 1;
@@ -321,7 +333,36 @@ class SectionsJourney : public apptest::JourneyTest {
     EXPECT_TRUE(v->viewport()->rect().contains(edited)) << "the box typed into is off the page window";
   }
 
+  // An entry chosen as the system delivers a double click: a click, then a press that is a double
+  // click, a release.
+  void DoubleClick(QTreeWidgetItem* item) {
+    QTreeWidget* tree = bar->Tree();
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+  }
+  struct Jump {
+    int page, box;  // the box's number on the page
+    int tab;
+    const char* entry;
+  };
+  // Each box gone to (a finding's "Revisar" goes so) leaves the list on the entry of its section.
+  void ExpectFollows(std::initializer_list<Jump> jumps) {
+    for (const Jump& j : jumps) {
+      SCOPED_TRACE(j.entry);
+      program->MainFrame()->GoToBox(j.page, j.box - 1);
+      ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == form + j.page; }));
+      EXPECT_EQ(bar->Tabs()->currentIndex(), j.tab);
+      ASSERT_NE(bar->Tree()->currentItem(), nullptr);
+      EXPECT_EQ(bar->Tree()->currentItem()->text(0).toStdString(), j.entry);
+    }
+  }
+  // The open declaration's block as its model holds it.
+  const std::uint8_t* Held() { return assembly->CurrentDeclaration()->Document().Model().Block().data(); }
+
   app::CBarraApartados* bar = nullptr;
+  int form = 200;  // the page codes' hundreds
 };
 
 // Each way of choosing an entry goes to the first box of its section, and every entry reads as the
@@ -391,11 +432,7 @@ TEST_F(SectionsJourney, TheSectionsListGoesToTheSectionTheUserChooses) {
 // box, on a page of several sections too.
 TEST_F(SectionsJourney, TheSectionsListFollowsAJumpToABox) {
   OpenSaved();
-  const struct {
-    int page, box;  // the box's number on the page
-    int tab;
-    const char* entry;
-  } jumps[] = {
+  ExpectFollows({
       {2, 40, 1, "C. Régimen de imputación de rentas inmobiliarias"},
       {2, 16, 1, "B. Rendimientos del capital mobiliario"},
       {2, 70, 1, "D. Rendimientos del capital inmobiliario"},
@@ -403,15 +440,7 @@ TEST_F(SectionsJourney, TheSectionsListFollowsAJumpToABox) {
       {14, 45, 3, "Obras de adecuación de la vivienda de minusválidos"},
       {14, 10, 3, "Donativos"},
       {14, 1, 3, "O. Deducciones de la cuota"},
-  };
-  for (const auto& j : jumps) {
-    SCOPED_TRACE(j.entry);
-    program->MainFrame()->GoToBox(j.page, j.box - 1);
-    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 200 + j.page; }));
-    EXPECT_EQ(bar->Tabs()->currentIndex(), j.tab);
-    ASSERT_NE(bar->Tree()->currentItem(), nullptr);
-    EXPECT_EQ(bar->Tree()->currentItem()->text(0), QString::fromUtf8(j.entry));
-  }
+  });
 }
 
 // "Revisar" of the findings window, pressed as the user does, leaves the list on the section of
@@ -498,6 +527,165 @@ TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
   EXPECT_EQ(followed, (std::vector<QString>{QStringLiteral("202 A. Rendimientos del trabajo"),
                                             QStringLiteral("203 E. Rendimientos de actividades económicas"),
                                             QStringLiteral("202 A. Rendimientos del trabajo")}));
+}
+
+// A wealth-tax return's sections list followed as a user follows it: each entry double-clicked,
+// Tab across the first row of the section it opens to the row's value, a figure typed and Tab.
+// What an entry names is what the calculation does with it: the figure is added into the net wealth
+// (page 9's "Base imponible") and the taxable base, or taken from them (the debts); the three
+// sections the calculation leaves out (D, H1, H2) hold what the law exempts, and their entry and
+// the value typed into say that it is not added: the figure stays in the section's own total. Every
+// kind of asset the law taxes has an entry of its own that leads to a section that is added; an
+// entry the table does not know is judged by the same rule. The saved declaration holds what the
+// calculation made of it all.
+TEST_F(SectionsJourney, EveryWealthTaxEntryLeadsToWhatTheCalculationCounts) {
+  namespace sum = f714::summary;
+  // An account of 200.000 in the last row of C1: the taxable base is above the exempt minimum, so
+  // it moves with every figure as the net wealth does.
+  OpenSaved(
+      [](std::vector<std::uint8_t>& block) {
+        f714::sections::sec_c::FirstPart.amount(12).set(f714::record(block.data(), f714::SectionC), 200000.0);
+        CalculateForm714(block.data(), 1, Form714CalcContext{});
+      },
+      store::kKindForm714);
+  struct Case {
+    int tab;
+    const char* entry;
+    int page, first;    // where it leads: the page and its box where the section's first row begins
+    const char* typed;  // into the first row's value; none: the entry opens a page of other boxes
+    double added;       // to the net wealth and to the taxable base
+  };
+  constexpr double kHomeCap = 150253.03;
+  const Case cases[] = {
+      {0, "Identificación del sujeto pasivo", 1, 1, nullptr, 0},
+      {0, "Representante", 1, 20, nullptr, 0},
+      {1, "A. Vivienda habitual (exenta hasta 150.253,03 euros)", 2, 4, "200000", 200000 - kHomeCap},
+      {1, "A. Demás bienes inmuebles de naturaleza urbana y rústica", 2, 15, "1000", 1000},
+      {1, "B. Bienes y derechos afectos a actividades empresariales y profesionales", 2, 117, "1000", 1000},
+      {1, "C1. Depósitos en cuenta corriente o de ahorro, a la vista", 3, 4, "1000", 1000},
+      {1, "C2. Depósitos en cuenta corriente o de ahorro, a plazo", 3, 57, "1000", 1000},
+      {1, "D. Participaciones exentas en entidades (no se suman al total de bienes y derechos)", 3, 119, "1000", 0},
+      {1, "E. Acciones y participaciones en fondos propios de entidades, negociadas en mercados organizados", 4, 4,
+       "1000", 1000},
+      {1, "F1. Seguros de vida", 4, 50, "1000", 1000},
+      {1, "F2. Rentas temporales o vitalicias", 4, 81, "1000", 1000},
+      {1, "G1. Joyas y pieles de carácter suntuario", 5, 4, "1000", 1000},
+      {1, "G2. Vehículos, embarcaciones y aeronaves", 5, 29, "1000", 1000},
+      {1, "G3. Objetos de arte y antigüedades", 5, 66, "1000", 1000},
+      {1, "G4. Derechos de propiedad intelectual e industrial", 6, 4, "1000", 1000},
+      {1, "H1. Bienes y derechos exentos afectos a actividades económicas (no se suman al total de bienes y derechos)",
+       6, 25, "1000", 0},
+      {1, "H2. Otros bienes y derechos exentos (no se suman al total de bienes y derechos)", 6, 36, "1000", 0},
+      {1, "I. Opciones contractuales", 6, 47, "1000", 1000},
+      {1, "J. Demás bienes y derechos de contenido económico", 6, 58, "1000", 1000},
+      {1, "K. Valores representativos de la cesión a terceros de capitales propios, negociados en mercados "
+          "organizados", 7, 4, "1000", 1000},
+      {1, "L. Demás valores representativos de la cesión a terceros de capitales propios", 7, 31, "1000", 1000},
+      {1, "M. Derechos reales de uso y disfrute", 7, 50, "1000", 1000},
+      {1, "N. Concesiones administrativas", 7, 91, "1000", 1000},
+      {1, "O. Demás acciones y participaciones en fondos propios de entidades", 8, 4, "1000", 1000},
+      {1, "P. Acciones y participaciones en instituciones de inversión colectiva", 8, 15, "1000", 1000},
+      {1, "Q. Nuda propiedad", 8, 26, "1000", 1000},
+      {2, "Deudas deducibles", 8, 51, "1000", -1000},
+      {2, "Resumen de bienes y derechos y base imponible", 9, 3, nullptr, 0},
+      {2, "Liquidación: cuota íntegra, límite conjunto y cuota a ingresar", 10, 3, nullptr, 0},
+      {2, "Documento de ingreso", 11, 1, nullptr, 0},
+  };
+  const QString kNotAdded = QStringLiteral("no se suma");
+  std::map<std::string, bool> followed;
+  double added = 0, exempt = 0;
+  for (int tab = 0; tab < bar->Tabs()->count(); ++tab) {
+    QTest::mouseClick(bar->Tabs(), Qt::LeftButton, {}, bar->Tabs()->tabRect(tab).center());
+    std::vector<QString> entries;
+    for (QTreeWidgetItemIterator it(bar->Tree()); *it; ++it)
+      if ((*it)->parent()) entries.push_back((*it)->text(0));  // the roots go nowhere
+    for (const QString& text : entries) {
+      SCOPED_TRACE(text.toStdString());
+      const Case* known = nullptr;
+      for (const Case& c : cases)
+        if (c.tab == tab && text == QString::fromUtf8(c.entry)) known = &c;
+      QTreeWidgetItem* item = Entry(tab, text);
+      ASSERT_NE(item, nullptr);
+      DoubleClick(item);
+      if (known) followed[known->entry] = true;
+      if (known && !known->typed) {
+        ExpectShown(known->page, known->first, 0);
+        continue;
+      }
+      // An entry the table does not know is followed wherever it goes.
+      const auto [page, first] = known ? std::pair{known->page, known->first}
+                                       : std::pair{app::CBarraApartados::Destination(item).first,
+                                                   app::CBarraApartados::Destination(item).second + 1};
+      ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 300 + page; }))
+          << "page " << (Page() ? Page()->GetPageCode() : 0);
+      ASSERT_TRUE(Settle([&] { return Page()->EditedBox() == first - 1; })) << "the keys go to box " << Page()->EditedBox() + 1;
+      forms::CFormView* v = Page();
+      const int landed = v->EditedBox();
+      // Tab along the row to its value, as the column's heading names it.
+      for (int keys = 0; keys < 5 && QString::fromStdString(v->GetBox(v->EditedBox())->TituloVent) != "Valor"; ++keys)
+        ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      ASSERT_EQ(v->GetBox(v->EditedBox())->TituloVent, "Valor") << "no value on the row of box " << landed + 1;
+      const QString prompt = program->MainFrame()->PromptShown();
+      const std::uint8_t* s = f714::record(Held(), f714::Summary);
+      const double wealth = sum::NetWealth.get(s), base = f714::liq::TaxableBase.get(s);
+      const double outside = sum::D.get(s) + sum::H1.get(s) + sum::H2.get(s);
+      const QString typed = known ? QString::fromLatin1(known->typed) : QStringLiteral("1000");
+      ASSERT_TRUE(qxtest::TypeAtFocus(typed + QStringLiteral("\t")));
+      // With QX_RENDER_DIR set, the frame after each figure is saved there to be looked at.
+      if (const QString dir = qEnvironmentVariable("QX_RENDER_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        program->MainFrame()->grab().save(
+            QStringLiteral("%1/wealth_sections_page%2_box%3.png").arg(dir).arg(v->GetPageCode()).arg(landed + 1));
+      }
+      s = f714::record(Held(), f714::Summary);
+      const double moved = sum::NetWealth.get(s) - wealth;
+      EXPECT_NEAR(f714::liq::TaxableBase.get(s) - base, moved, 0.005) << "the taxable base follows the net wealth";
+      if (known) {
+        EXPECT_NEAR(moved, known->added, 0.005) << typed.toStdString() << " typed";
+      } else if (std::fabs(moved - 1000.0) > 0.005) {
+        EXPECT_NEAR(moved, 0.0, 0.005) << "1000 typed";
+      }
+      if (std::fabs(moved) < 0.005) {
+        // Not added: said by the entry and by the box typed into, the figure kept in its section.
+        EXPECT_TRUE(text.contains(kNotAdded + u'n')) << "the entry does not say that it is not added";
+        EXPECT_TRUE(prompt.contains(kNotAdded)) << "the value's prompt reads: " << prompt.toStdString();
+        EXPECT_NEAR(sum::D.get(s) + sum::H1.get(s) + sum::H2.get(s) - outside, 1000.0, 0.005);
+        exempt += 1000.0;
+      } else {
+        EXPECT_FALSE(text.contains(kNotAdded) || prompt.contains(kNotAdded)) << "added, and said not to be";
+      }
+      added += moved;
+    }
+  }
+  for (const Case& c : cases) EXPECT_TRUE(followed[c.entry]) << "no entry reads " << c.entry;
+
+  // Saved: the stored block holds the calculation of it all.
+  program->MainFrame()->Action(app::ID_FILE_SAVE)->trigger();
+  db::CAdoConnection c("DatRed");
+  ASSERT_TRUE(c.Open((data.Path() / db::kDeclarationsFile).string(), db::OpenMode::ReadOnly));
+  std::optional<store::StoredDeclaration> saved = store::DeclarationStore(c).Load("PEDRO");
+  ASSERT_TRUE(saved.has_value());
+  const std::uint8_t* s = f714::record(saved->block.data(), f714::Summary);
+  EXPECT_NEAR(sum::NetWealth.get(s), 200000 + added, 0.005);
+  EXPECT_NEAR(sum::TotalAssets.get(s), 200000 + added + 1000, 0.005) << "the debts of 1000 taken";
+  EXPECT_NEAR(f714::liq::TaxableBase.get(s), 200000 + added - 108182.18, 0.005);
+  EXPECT_NEAR(sum::D.get(s) + sum::H1.get(s) + sum::H2.get(s), exempt, 0.005);
+  EXPECT_DOUBLE_EQ(exempt, 3000.0) << "D, H1 and H2";
+}
+
+// On a wealth-tax return a jump to a box leaves the list on the entry of the box's section, in the
+// tab that holds it: page 8 holds the last sections of assets and the debts, which lie in two tabs.
+TEST_F(SectionsJourney, TheWealthTaxSectionsListFollowsAJumpToABox) {
+  OpenSaved({}, store::kKindForm714);
+  ExpectFollows({
+      {8, 53, 2, "Deudas deducibles"},
+      {8, 30, 1, "Q. Nuda propiedad"},
+      {8, 51, 2, "Deudas deducibles"},
+      {3, 125, 1, "D. Participaciones exentas en entidades (no se suman al total de bienes y derechos)"},
+      {2, 9, 1, "A. Vivienda habitual (exenta hasta 150.253,03 euros)"},
+      {7, 60, 1, "M. Derechos reales de uso y disfrute"},
+      {9, 24, 2, "Resumen de bienes y derechos y base imponible"},
+  });
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -22,11 +27,15 @@
 #include "annex/dec3imp5_dlg.h"
 #include "annex/family_counts_dlg.h"
 #include "annex/holder_amount_dlg.h"
+#include "annex/pcuotint_dlg.h"
 #include "annex/tit2dat1_dlg.h"
 #include "app/app_texts.h"
+#include "data/db/ado.h"
+#include "forms/view/box_list.h"
 #include "platform/help.h"
 #include "platform/help_texts.h"
 #include "platform/strings.h"
+#include "ui/box_field.h"
 #include "ui/message_source.h"
 
 namespace {
@@ -247,6 +256,86 @@ TEST(Help, TheWindowShowsTheTopicInTheInterfaceLanguage) {
     EXPECT_TRUE(platform::HelpHtml(778).contains(QString::fromUtf8(c.title))) << c.language;
   }
   platform::SetLanguage(before);
+}
+
+// A wealth-tax text that names a box by its number says on which page, and the words it gives the box
+// are the label of the box of that number on that page, as the page's own box definitions read in
+// the same language: the quota limit's labels as the dialog shows them, the help of the form's pages
+// and dialogs, the form's messages. The user finds the box so.
+TEST(Texts, AWealthTaxBoxNamedByNumberIsTheBoxOfThatLabel) {
+  db::CAdoConnection local("DatLocal");
+  ASSERT_TRUE(local.Open(QX_BINARY_DIR "/resources/DatLocal.db", db::OpenMode::ReadOnly));
+  // The help of the quota limit and of the tax paid abroad, and of the boxes of the form's pages.
+  std::set<int> topics{727, 728};
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QX_BINARY_DIR "/resources/DatLocal.db", &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT DISTINCT NumeroDeCo FROM ControlX WHERE IndiceFich BETWEEN ' 301' AND ' 312'",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  while (st && sqlite3_step(st) == SQLITE_ROW) topics.insert(sqlite3_column_int(st, 0));
+  sqlite3_finalize(st);
+  topics.erase(0);
+  // "(página 9, casilla 24)", in each language.
+  const QRegularExpression named(QStringLiteral(R"((?:página|pàgina|páxina)\s+(\d+),\s*(?:casilla|casella|casa)\s+(\d+))"),
+                                 QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression anyBox(QStringLiteral(R"(\b(?:casilla|casella|casa)\s+\d+)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+  const char before = platform::Language();
+  std::map<char, int> checked;
+  for (char l : kLanguages) {
+    SCOPED_TRACE(std::string("language ") + l);
+    platform::SetLanguage(l);
+    std::vector<std::pair<std::string, QString>> texts;
+    {
+      CPcuotintDlg d({});
+      d.EnsureCreated();
+      for (QLabel* w : d.findChildren<QLabel*>()) texts.emplace_back("quota limit", w->text());
+      for (QAbstractButton* w : d.findChildren<QAbstractButton*>()) texts.emplace_back("quota limit", w->text());
+      for (QGroupBox* w : d.findChildren<QGroupBox*>()) texts.emplace_back("quota limit", w->title());
+    }
+    for (int topic : topics) texts.emplace_back("help topic " + std::to_string(topic), platform::HelpHtml(topic, l));
+    const std::string messages = std::string("SELECT Coderror, TextError FROM ERRORES") +
+                                 static_cast<char>(std::toupper(static_cast<unsigned char>(l))) +
+                                 " WHERE Coderror LIKE '714%'";
+    EXPECT_EQ(sqlite3_prepare_v2(db, messages.c_str(), -1, &st, nullptr), SQLITE_OK);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+      texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+    for (const auto& [where, text] : texts) {
+      SCOPED_TRACE(where + ": " + text.toStdString());
+      int withPage = 0;
+      for (auto it = named.globalMatch(text); it.hasNext(); ++withPage) {
+        const QRegularExpressionMatch m = it.next();
+        const int page = m.captured(1).toInt(), position = m.captured(2).toInt();
+        forms::CPageBoxList list;
+        list.SetTables({&local, l, {}, {}});
+        ASSERT_TRUE(list.LoadFromControlX(300 + page, 1.0)) << "page " << page;
+        const CBoxField* box = list.Position(position);
+        ASSERT_NE(box, nullptr) << "page " << page << " has no box " << position;
+        // The words the box is given: from the end of the sentence or clause before the reference
+        // to the end of its parenthesis.
+        const qsizetype open = text.lastIndexOf(u'(', m.capturedStart());
+        qsizetype from = 0;
+        for (QChar stop : {u',', u'.', u';', u':', u'>'})
+          from = std::max(from, text.lastIndexOf(stop, open < 0 ? m.capturedStart() : open) + 1);
+        const qsizetype to = text.indexOf(u')', m.capturedEnd());
+        const QString words = text.mid(from, (to < 0 ? text.size() : to + 1) - from);
+        EXPECT_TRUE(words.contains(QString::fromStdString(box->TituloVent), Qt::CaseInsensitive))
+            << "\"" << words.toStdString() << "\" names page " << page << " box " << position << ", \""
+            << box->TituloVent << "\"";
+        ++checked[l];
+      }
+      int boxes = 0;
+      for (auto it = anyBox.globalMatch(text); it.hasNext(); it.next()) ++boxes;
+      EXPECT_EQ(boxes, withPage) << "a box named by its number without its page";
+    }
+  }
+  sqlite3_close(db);
+  platform::SetLanguage(before);
+  // The quota limit's two boxes of the spouse's declaration, in its labels and in its help.
+  for (char l : kLanguages) EXPECT_GE(checked[l], 4) << l;
 }
 
 }  // namespace

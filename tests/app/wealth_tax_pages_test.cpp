@@ -6,11 +6,18 @@
 #include <QPainter>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
 #include "blocks/numtext.h"
 #include "forms/pages/ord005.h"
+#include "forms/pages/pat010.h"
+#include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "forms/print/declaration_print.h"
 #include "forms/view/form_views.h"
 #include "modules/activity_select_dlg.h"
@@ -143,9 +150,9 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
     double amount;
   };
   const Row rows[] = {
-      {2, 119, "CUENTA CORRIENTE", "250000,50", sec::B, 250000.50},  // section B, first row
-      {5, 4, "ACCIONES COTIZADAS", "180000", sec::G1, 180000.0},     // section G1, first row
-      {5, 6, "FONDOS", "20000,25", sec::G1, 20000.25},               // section G1, second row
+      {2, 119, "LOCAL DEL NEGOCIO", "250000,50", sec::B, 250000.50},  // section B, first row
+      {5, 4, "COLLAR DE PERLAS", "180000", sec::G1, 180000.0},        // section G1, first row
+      {5, 6, "ABRIGO DE VISON", "20000,25", sec::G1, 20000.25},       // section G1, second row
       {8, 51, "PRESTAMO HIPOTECARIO", "60000", sec::DebtsSection, 60000.0},
   };
   for (const Row& r : rows) {
@@ -217,6 +224,57 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   EXPECT_EQ(*sheet->GetBox(17)->Bound(), 0);
   sheet.reset();
   EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+}
+
+// The liquidation page shows its two rates in percent with both their decimals, on screen and on
+// the printed sheet, and its box 12 is named for what it holds: the dividends not included in the
+// income-tax return that the quota limit's window takes (and the limit adds to the income-tax base).
+TEST_F(WiringTest, TheLiquidationShowsItsRatesWithTwoDecimalsAndNamesTheDividendsItHolds) {
+  namespace liq = f714::liq;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth),
+                   Writes("an account, tax paid abroad and the income-tax figures", [](std::uint8_t* block) {
+                     f714::sections::sec_c::FirstPart.amount(0).set(f714::record(block, f714::SectionC), 200000.0);
+                     std::uint8_t* s = f714::record(block, f714::Summary);
+                     liq::PaidTax.set(s, 100.0);
+                     liq::PaidValue.set(s, 10000.0);
+                     liq::IncomeTaxMode.set(s, 'I');
+                     liq::FirstIncomeBase.set(s, 30000.0);
+                     liq::SecondIncomeBase.set(s, 2500.0);
+                   }),
+                   ShowPage(10, 310)}));
+  testfix::AnnounceAll(Current()->Document().Model());
+  Current()->Recalculate();
+  // A taxable base of 91.817,82 in the scale's first row (0,2 %); the tax paid abroad gives the
+  // average rate of 183,64 over it.
+  const std::uint8_t* s = f714::record(Block(), f714::Summary);
+  ASSERT_NEAR(liq::TaxableBase.get(s), 91817.82, 0.005);
+  ASSERT_DOUBLE_EQ(liq::MarginalRate.get(s), 0.2);
+  ASSERT_DOUBLE_EQ(liq::AverageRate.get(s), 0.2);
+  const auto shows = [](forms::CFormView& page, int position) {
+    CBoxField* box = page.GetBox(position - 1);
+    box->UpdateText();
+    return box->displayText.toStdString();
+  };
+  for (int rate : {forms::PAT010::kMarginalRate, forms::PAT010::kAverageRate}) {
+    EXPECT_EQ(shows(*Page(), rate), "0,20") << "box " << rate << " on screen";
+  }
+  std::unique_ptr<forms::CFormView> sheet(forms::CreatePageView(*Current(), 3, 310));
+  ASSERT_TRUE(sheet->Create());
+  for (int rate : {forms::PAT010::kMarginalRate, forms::PAT010::kAverageRate}) {
+    EXPECT_EQ(shows(*sheet, rate), "0,20") << "box " << rate << " on the printed sheet";
+  }
+  // Box 12: the figure of the quota limit's dividends field, named as that field is.
+  constexpr int kDividends = 12;
+  EXPECT_EQ(shows(*Page(), kDividends), "2.500");
+  const CBoxField* box = Page()->GetBox(kDividends - 1);
+  EXPECT_EQ(box->prompt, platform::LoadString(91046).toStdString()) << "the quota limit's label";
+  EXPECT_TRUE(QString::fromStdString(box->TituloVent).startsWith(QStringLiteral("Dividendos"))) << box->TituloVent;
+  // The printed sheet's picture carries that label.
+  std::ifstream in(QX_BINARY_DIR "/resources/paginase/PAT010.wmf", std::ios::binary);
+  const std::string picture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(picture.empty());
+  EXPECT_NE(picture.find(platform::Utf8ToCp1252(box->TituloVent)), std::string::npos);
+  EXPECT_EQ(picture.find("Parte especial"), std::string::npos);
 }
 
 }  // namespace

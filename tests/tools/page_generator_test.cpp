@@ -1,11 +1,14 @@
 // The page generator: page descriptions to page-table and box-definition rows and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "forms/view/wmf.h"
 #include "tools/pagebuild/page_source.h"
@@ -223,4 +226,67 @@ TEST(PageGenerator, PositionConstantsNameTheBoxesOfTheirPage) {
   for (const Cell& c : {Cell{"ORD001", "DES1NIF", 49}, Cell{"ORD001", "DES2NIF", 56}, Cell{"ORD001", "ASC4CONV", 160},
                         Cell{"ORD002", "TITC3IMP", 65}, Cell{"ORD002", "IMP2CLA", 36}})
     EXPECT_EQ(constants[c.page][c.name], c.position) << c.page << "::" << c.name;
+}
+
+namespace {
+// The rows of a shipped text table of the local database: its columns split at tabs.
+std::vector<std::vector<std::string>> TableRows(const std::string& table) {
+  std::ifstream in(std::string(QX_SOURCE_DIR "/resources/db/DatLocal/") + table + ".tsv");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+}  // namespace
+
+// The wealth-tax sections list and the section pages name each section alike in every language: an
+// entry that goes to a box of a section page reads as the heading over that box, and every heading
+// of those pages has its entry.
+TEST(PageGenerator, TheWealthTaxSectionsListReadsAsTheHeadingsItGoesTo) {
+  std::map<int, pages::Page> sectionPages;
+  for (int page = 2; page <= 8; ++page) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PAT%03d", page);
+    ASSERT_TRUE(pages::ReadPageFile(std::string(QX_SOURCE_DIR "/resources/pages/") + name + ".page", sectionPages[page],
+                                    nullptr))
+        << name;
+  }
+  std::map<std::string, std::string> texts[pages::kLanguageCount];
+  for (int l = 0; l < pages::kLanguageCount; ++l)
+    for (const auto& row : TableRows(std::string("AcceDir") + pages::kLanguages[static_cast<std::size_t>(l)]))
+      if (row.size() == 3 && row[0] == " 300") texts[l][row[1]] = row[2];
+  std::map<int, int> entries;  // by page
+  for (const auto& row : TableRows("AcceDirx")) {
+    if (row.size() != 8 || row[0] != " 300" || row[1] == "0") continue;
+    const int page = std::stoi(row[4]), position = std::stoi(row[5]) + 1;
+    if (!sectionPages.count(page)) continue;
+    SCOPED_TRACE(row[3]);
+    const pages::Page& p = sectionPages[page];
+    ASSERT_LE(position, static_cast<int>(p.boxes.size()));
+    const pages::Box& box = p.boxes[static_cast<std::size_t>(position - 1)];
+    // The heading over the box: the last section band above its top.
+    const pages::Item* heading = nullptr;
+    for (const pages::Item& item : p.items)
+      if (item.kind == pages::ItemKind::Section && item.y < box.top * pages::kSubunits && (!heading || item.y > heading->y))
+        heading = &item;
+    ASSERT_NE(heading, nullptr) << "no heading over page " << page << " box " << position;
+    for (int l = 0; l < pages::kLanguageCount; ++l)
+      EXPECT_EQ(texts[l][row[3]], heading->text[static_cast<std::size_t>(l)]) << pages::kLanguages[static_cast<std::size_t>(l)];
+    ++entries[page];
+  }
+  for (const auto& [page, p] : sectionPages) {
+    const auto headings = std::count_if(p.items.begin(), p.items.end(),
+                                        [](const pages::Item& i) { return i.kind == pages::ItemKind::Section; });
+    EXPECT_EQ(entries[page], headings) << "page " << page << " has a section without its entry";
+  }
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the descriptions of the form-714 section pages PAT002 to PAT008 (resources/pages/) and
-their binding and calculation tables (forms/pages/page714_layout.inc) from one description of
-their sections: every section is a list of rows (fields at fixed offsets of each row) and totals.
+"""Writes the descriptions of the form-714 section pages PAT002 to PAT008 (resources/pages/), their
+binding and calculation tables (forms/pages/page714_layout.inc) and the form's rows of the sections
+list (resources/db/DatLocal/AcceDirx.tsv and AcceDir{e,c,g,v}.tsv) from one description of their
+sections: every section is a list of rows (fields at fixed offsets of each row) and totals, headed
+by the name of what it holds; the list's entry for it reads the same and goes to its first box.
 The tables name each list of rows once; the pages lay its boxes out when they are registered.
 Run it after changing a section below: python3 tools/pages/pat_pages.py"""
 import os
@@ -32,9 +34,101 @@ LABELS = {
 }
 TOTAL = ('Total', 'Total', 'Total')
 
-def rows(section, at, size, count, cols, totals, calc=None, swap=None):
+# What each list of rows holds (e, c, g, v; v None: the c text), read as the page's heading and as
+# the sections list's entry. The calculation adds every section into the total assets but D, H1 and
+# H2: those hold what the law exempts, and say that they are not added; every kind of asset the
+# law taxes has a section that is added. The head of A is the habitual home, exempt up to its cap.
+NOT_ADDED = {
+    'e': ' (no se suman al total de bienes y derechos)', 'c': ' (no es sumen al total de béns i drets)',
+    'g': ' (non se suman ao total de bens e dereitos)', 'v': None}
+SECTION_NAMES = {
+    'AV': ('A. Vivienda habitual (exenta hasta 150.253,03 euros)',
+           'A. Habitatge habitual (exempt fins a 150.253,03 euros)',
+           'A. Vivenda habitual (exenta ata 150.253,03 euros)',
+           'A. Vivenda habitual (exempta fins a 150.253,03 euros)'),
+    'A': ('A. Demás bienes inmuebles de naturaleza urbana y rústica',
+          'A. Altres béns immobles de naturalesa urbana i rústica',
+          'A. Demais bens inmobles de natureza urbana e rústica', None),
+    'B': ('B. Bienes y derechos afectos a actividades empresariales y profesionales',
+          'B. Béns i drets afectes a activitats empresarials i professionals',
+          'B. Bens e dereitos afectos a actividades empresariais e profesionais', None),
+    'C1': ('C1. Depósitos en cuenta corriente o de ahorro, a la vista',
+           'C1. Dipòsits en compte corrent o d\'estalvi, a la vista',
+           'C1. Depósitos en conta corrente ou de aforro, á vista',
+           'C1. Depòsits en compte corrent o d\'estalvi, a la vista'),
+    'C2': ('C2. Depósitos en cuenta corriente o de ahorro, a plazo',
+           'C2. Dipòsits en compte corrent o d\'estalvi, a termini',
+           'C2. Depósitos en conta corrente ou de aforro, a prazo',
+           'C2. Depòsits en compte corrent o d\'estalvi, a termini'),
+    'D': ('D. Participaciones exentas en entidades', 'D. Participacions exemptes en entitats',
+          'D. Participacións exentas en entidades', None),
+    'E': ('E. Acciones y participaciones en fondos propios de entidades, negociadas en mercados organizados',
+          'E. Accions i participacions en fons propis d\'entitats, negociades en mercats organitzats',
+          'E. Accións e participacións en fondos propios de entidades, negociadas en mercados organizados', None),
+    'F1': ('F1. Seguros de vida', 'F1. Assegurances de vida', 'F1. Seguros de vida', None),
+    'F2': ('F2. Rentas temporales o vitalicias', 'F2. Rendes temporals o vitalícies',
+           'F2. Rendas temporais ou vitalicias', None),
+    'G1': ('G1. Joyas y pieles de carácter suntuario', 'G1. Joies i pells de caràcter sumptuari',
+           'G1. Xoias e peles de carácter suntuario', None),
+    'G2': ('G2. Vehículos, embarcaciones y aeronaves', 'G2. Vehicles, embarcacions i aeronaus',
+           'G2. Vehículos, embarcacións e aeronaves', None),
+    'G3': ('G3. Objetos de arte y antigüedades', 'G3. Objectes d\'art i antiguitats',
+           'G3. Obxectos de arte e antigüidades', None),
+    'G4': ('G4. Derechos de propiedad intelectual e industrial', 'G4. Drets de propietat intel·lectual i industrial',
+           'G4. Dereitos de propiedade intelectual e industrial', None),
+    'H1': ('H1. Bienes y derechos exentos afectos a actividades económicas',
+           'H1. Béns i drets exempts afectes a activitats econòmiques',
+           'H1. Bens e dereitos exentos afectos a actividades económicas', None),
+    'H2': ('H2. Otros bienes y derechos exentos', 'H2. Altres béns i drets exempts',
+           'H2. Outros bens e dereitos exentos', None),
+    'I': ('I. Opciones contractuales', 'I. Opcions contractuals', 'I. Opcións contractuais', None),
+    'J': ('J. Demás bienes y derechos de contenido económico', 'J. Altres béns i drets de contingut econòmic',
+          'J. Demais bens e dereitos de contido económico', None),
+    'K': ('K. Valores representativos de la cesión a terceros de capitales propios, negociados en mercados '
+          'organizados',
+          'K. Valors representatius de la cessió a tercers de capitals propis, negociats en mercats organitzats',
+          'K. Valores representativos da cesión a terceiros de capitais propios, negociados en mercados '
+          'organizados', None),
+    'L': ('L. Demás valores representativos de la cesión a terceros de capitales propios',
+          'L. Altres valors representatius de la cessió a tercers de capitals propis',
+          'L. Demais valores representativos da cesión a terceiros de capitais propios', None),
+    'M': ('M. Derechos reales de uso y disfrute', 'M. Drets reals d\'ús i gaudi', 'M. Dereitos reais de uso e goce',
+          None),
+    'N': ('N. Concesiones administrativas', 'N. Concessions administratives', 'N. Concesións administrativas', None),
+    'O': ('O. Demás acciones y participaciones en fondos propios de entidades',
+          'O. Altres accions i participacions en fons propis d\'entitats',
+          'O. Demais accións e participacións en fondos propios de entidades', None),
+    'P': ('P. Acciones y participaciones en instituciones de inversión colectiva',
+          'P. Accions i participacions en institucions d\'inversió col·lectiva',
+          'P. Accións e participacións en institucións de investimento colectivo', None),
+    'Q': ('Q. Nuda propiedad', 'Q. Nua propietat', 'Q. Núa propiedade', None),
+    'DEUDAS': ('Deudas deducibles', 'Deutes deduïbles', 'Débedas deducibles', None),
+}
+# Sections whose total the calculation publishes outside the slots it adds into the total assets.
+UNCOUNTED = ('D', 'H1', 'H2')
+# The amount and the total of a row of those sections.
+UNCOUNTED_VALUE = ('Valor | Valor del bien o derecho exento: no se suma al total de bienes y derechos',
+                   'Valor | Valor del bé o dret exempt: no es suma al total de béns i drets',
+                   'Valor | Valor do ben ou dereito exento: non se suma ao total de bens e dereitos', None)
+UNCOUNTED_TOTAL = ('Total (no se suma)', 'Total (no es suma)', 'Total (non se suma)', None)
+
+
+def section_name(key):
+    """The name of section `key` in the four languages, with the note of the sections not added."""
+    texts = SECTION_NAMES[key]
+    out = []
+    for i, l in enumerate('ecgv'):
+        text = texts[i] if texts[i] is not None else texts[1]
+        if key in UNCOUNTED:
+            text += NOT_ADDED[l] if NOT_ADDED[l] is not None else NOT_ADDED['c']
+        out.append(text)
+    return tuple(out)
+
+def rows(section, at, size, count, cols, totals, calc=None, swap=None, key=None, ids=None):
+    """A list of rows of `section`; `key` names what it holds (SECTION_NAMES, default the section),
+    `ids` begins its boxes' identifiers (default the section)."""
     return {'kind': 'rows', 'section': section, 'at': at, 'size': size, 'count': count, 'cols': cols,
-            'totals': totals, 'calc': calc or section, 'swap': swap}
+            'totals': totals, 'calc': calc or section, 'swap': swap, 'key': key or section, 'ids': ids or section}
 
 # What each page holds, after its number in the window title (at most 52 characters in all).
 PAGE_TITLES = {
@@ -49,7 +143,7 @@ PAGE_TITLES = {
 
 PAGES = [
     ('PAT002', 302, [
-        {'kind': 'head', 'section': 'A', 'calc': 'A', 'calcs': [5, 6, 7, 9, 10, 11, 12, 13, 14],
+        {'kind': 'head', 'section': 'A', 'key': 'AV', 'calc': 'A', 'calcs': [5, 6, 7, 9, 10, 11, 12, 13, 14],
          'fields': [T(0, 1, 'code'), T(1, 21, 'ref'), T(22, 34, 'desc'), A(56), T(64, 1, 'code'), T(65, 21, 'ref'),
                     T(86, 34, 'desc'), A(120), A(128, 'total'), A(136, 'exempt'), A(144, 'taxable')]},
         rows('A', 152, 72, 20, [T(0, 1, 'code'), T(1, 1, 'holder'), T(2, 21, 'ref'), T(23, 41, 'desc'), A(64)],
@@ -57,9 +151,9 @@ PAGES = [
         rows('B', 0, 72, 20, [T(0, 1, 'code'), T(1, 21, 'ref'), T(22, 42, 'desc'), A(64)], [1512]),
     ]),
     ('PAT003', 303, [
-        rows('C', 0, 72, 13, [T(0, 6, 'code'), T(6, 29, 'desc'), T(35, 29, 'desc2'), A(64)], [1008], calc='C1'),
+        rows('C', 0, 72, 13, [T(0, 6, 'code'), T(6, 29, 'desc'), T(35, 29, 'desc2'), A(64)], [1008], calc='C1', key='C1'),
         rows('C', 1016, 72, 12, [T(0, 6, 'code'), T(6, 1, 'holder'), T(7, 21, 'ref'), T(28, 36, 'desc'), A(64)],
-             [1952, 1960], calc='C2'),
+             [1952, 1960], calc='C2', key='C2', ids='CB'),
         rows('D', 0, 72, 13, [T(0, 6, 'code'), T(6, 1, 'holder'), T(7, 21, 'ref'), T(28, 36, 'desc'), A(64)], [1008]),
     ]),
     ('PAT004', 304, [
@@ -94,9 +188,6 @@ PAGES = [
     ]),
 ]
 
-SECTION_TITLE = {
-    'e': 'Sección {}', 'c': 'Secció {}', 'g': 'Sección {}'}
-DEBTS_TITLE = ('Deudas', 'Deutes', 'Débedas')
 
 LEFT, RIGHT = 32, 972
 PITCH, HEAD = 14, 24
@@ -127,11 +218,15 @@ def column_edges(cols, gap):
     return [edges[id(c)] for c in cols]
 
 
-def lang(out, triple):
-    e, c, g = triple
+def lang(out, texts):
+    """The language lines of a text: e, c, g, and v where it is not the c text."""
+    e, c, g = texts[:3]
+    v = texts[3] if len(texts) > 3 else None
     out.append('  e: ' + e)
     out.append('  c: ' + c)
     out.append('  g: ' + g)
+    if v is not None and v != c:
+        out.append('  v: ' + v)
 
 
 def generate(name, code, blocks):
@@ -148,10 +243,11 @@ def generate(name, code, blocks):
     lang(out, ('Modelo', 'Model', 'Modelo'))
     out += ['text 915 88 32 bold center', '  *: 714', 'text 838 88 12 right']
     lang(out, ('Página {}'.format(number), 'Pàgina {}'.format(number), 'Páxina {}'.format(number)))
-    out.append('rule 24 104 980 104 w=2')
+    out += ['rule 24 104 980 104 w=2', 'help 702']
     bindings = []
     calcs = []
     rows = []
+    entries = []  # (section key, first position) of each heading
     out.append('box 1 NIF1 S9 32 124 152 142 ro')
     lang(out, ('NIF | NIF del declarante', 'NIF | NIF del declarant', 'NIF | NIF do declarante'))
     out.append('box 2 ZAPEND S48 160 124 640 142 ro')
@@ -165,11 +261,11 @@ def generate(name, code, blocks):
     for block in blocks:
         section = block['section']
         record = RECORDS[section]
-        title = DEBTS_TITLE if section == 'DEUDAS' else tuple(SECTION_TITLE[l].format(section) for l in 'ecg')
+        key = block['key']
         if block['kind'] == 'head':
             out.append('section 24 {} 956 18'.format(y))
-            lang(out, tuple(t + ': ' + x for t, x in zip(title, ('vivienda habitual', 'habitatge habitual',
-                                                                   'vivenda habitual'))))
+            lang(out, section_name(key))
+            entries.append((key, position))
             y += 24
             fields = block['fields']
             lines = [fields[:4], fields[4:8], fields[8:]]
@@ -187,26 +283,25 @@ def generate(name, code, blocks):
                     position += 1
                 y += 36
             continue
-        head_title = title if block.get('calc') in (None, section) else tuple(
-            t + (' (1)' if block['calc'].endswith('1') else ' (2)') for t in title)
         out.append('section 24 {} 956 18'.format(y))
-        lang(out, head_title)
+        lang(out, section_name(key))
+        entries.append((key, position))
         y += 22
         cols = block['cols']
         edges = column_edges(cols, 0)
         first = position
         out.append('table {} {} top={} pitch={} head={}'.format(first, block['count'], y + HEAD, PITCH, HEAD))
         for c, (l, r) in zip(cols, edges):
-            out.append('col {}{}# {} {} {}'.format(section, cols.index(c), spec(c[0], c[2]), l, r))
-            lang(out, LABELS[c[3]])
+            out.append('col {}{}# {} {} {}'.format(block['ids'], cols.index(c), spec(c[0], c[2]), l, r))
+            lang(out, UNCOUNTED_VALUE if c is cols[-1] and key in UNCOUNTED else LABELS[c[3]])
         out.append('end')
         rows.append((first, block['count'], record + block['at'], block['size'], tuple(c[1] for c in cols),
                      block['calc'], record, block['swap']))
         position = first + block['count'] * len(cols)
         y += HEAD + block['count'] * PITCH + 4
         for i, total in enumerate(block['totals']):
-            label = TOTAL if i == 0 else tuple(t + ' ' + s for t, s in zip(TOTAL, ('de la sección', 'de la secció',
-                                                                                   'da sección')))
+            label = (UNCOUNTED_TOTAL if key in UNCOUNTED else TOTAL) if i == 0 else tuple(
+                t + ' ' + s for t, s in zip(TOTAL, ('de la sección', 'de la secció', 'da sección')))
             out.append('box {} TOT{} F12.2 {} {} {} {} ro cap=left capw=300'.format(position, position, RIGHT - 140, y,
                                                                                   RIGHT, y + 18))
             lang(out, label)
@@ -225,7 +320,64 @@ def generate(name, code, blocks):
     lang(out, ('Pie de página', 'Peu de pàgina', 'Pé de páxina'))
     with open(os.path.join(ROOT, 'resources', 'pages', name + '.page'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(out) + '\n')
-    return bindings, calcs, rows
+    return bindings, calcs, rows, entries
+
+
+# The form's rows of the sections list besides the sections' own: (tab, kind, key, page, box index,
+# images shut and open, texts). Kind 0 is a tab, 1 a root, 2 an entry, 3 a bold entry; the page is
+# the position in the form's page list, the box the index of the one gone to. The sections' entries
+# (kind 3, from their headings) follow the root of tab 1, but the debts', which follows that of tab 2.
+INDEX = [
+    (0, 0, '300T0', 0, 0, (0, 0), ('Declarante', 'Declarant', 'Declarante', None)),
+    (1, 0, '300T1', 0, 0, (0, 0), ('Bienes y derechos', 'Béns i drets', 'Bens e dereitos', None)),
+    (2, 0, '300T2', 0, 0, (0, 0), ('Deudas y liquidación', 'Deutes i liquidació', 'Débedas e liquidación', None)),
+    (0, 1, '300D0', 0, 0, (0, 0), ('Datos de la declaración', 'Dades de la declaració', 'Datos da declaración', None)),
+    (0, 2, '300D1', 1, 0, (3, 4), ('Identificación del sujeto pasivo', 'Identificació del subjecte passiu',
+                                   'Identificación do suxeito pasivo', None)),
+    (0, 2, '300D2', 1, 19, (3, 4), ('Representante', 'Representant', 'Representante', None)),
+    (1, 1, '300B0', 0, 0, (0, 0), ('Bienes y derechos', 'Béns i drets', 'Bens e dereitos', None)),
+    (2, 1, '300K0', 0, 0, (0, 0), ('Deudas y liquidación', 'Deutes i liquidació', 'Débedas e liquidación', None)),
+    (2, 3, '300RES', 9, 2, (1, 2), ('Resumen de bienes y derechos y base imponible',
+                                    'Resum de béns i drets i base imposable',
+                                    'Resumo de bens e dereitos e base impoñible', None)),
+    (2, 3, '300LIQ', 10, 2, (1, 2), ('Liquidación: cuota íntegra, límite conjunto y cuota a ingresar',
+                                     'Liquidació: quota íntegra, límit conjunt i quota a ingressar',
+                                     'Liquidación: cota íntegra, límite conxunto e cota que se vai ingresar', None)),
+    (2, 2, '300N1', 11, 0, (9, 9), ('Documento de ingreso', 'Document d\'ingrés', 'Documento de ingreso', None)),
+]
+
+
+def write_index(headings):
+    """The form's rows of AcceDirx and AcceDir{e,c,g,v}: the other forms' rows stay as they are.
+    `headings`: (page number, section key, first position) of every section heading, in page order."""
+    rows = [r for r in INDEX if r[1] <= 1]
+    for page, key, first in headings:
+        if key == 'DEUDAS':
+            continue
+        rows.append((1, 3, '300' + key, page, first - 1, (1, 2), section_name(key)))
+    rows += [r for r in INDEX if r[0] < 2 and r[1] > 1]
+    for page, key, first in headings:
+        if key == 'DEUDAS':
+            rows.append((2, 3, '300' + key, page, first - 1, (1, 2), section_name(key)))
+    rows += [r for r in INDEX if r[0] == 2 and r[1] > 1]
+    # In the table's order the tabs come first, then each tab's tree.
+    rows.sort(key=lambda r: (r[1] != 0, r[0]))
+    folder = os.path.join(ROOT, 'resources', 'db', 'DatLocal')
+
+    def rewrite(table, lines):
+        path = os.path.join(folder, table + '.tsv')
+        with open(path, encoding='utf-8') as f:
+            old = f.read().splitlines()
+        at = next((i for i, line in enumerate(old) if line.startswith(' 300\t')), len(old))
+        kept = [line for line in old if not line.startswith(' 300\t')]
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write('\n'.join(kept[:at] + lines + kept[at:]) + '\n')
+
+    rewrite('AcceDirx', ['\t'.join(map(str, (' 300', kind, tab, key, page, box) + images))
+                         for tab, kind, key, page, box, images, _ in rows])
+    for i, l in enumerate('ecgv'):
+        rewrite('AcceDir' + l, [' 300\t{}\t{}'.format(key, texts[i] if texts[i] is not None else texts[1])
+                                for _, _, key, _, _, _, texts in rows])
 
 
 def main():
@@ -235,8 +387,10 @@ def main():
     registry = []
     columns = []
     runs = {}
+    headings = []
     for name, code, blocks in PAGES:
-        bindings, calcs, rows = generate(name, code, blocks)
+        bindings, calcs, rows, entries = generate(name, code, blocks)
+        headings += [(code - 300, key, first) for key, first in entries]
         inc.append('inline constexpr BoxBinding k{}Boxes[] = {{'.format(name))
         for i in range(0, len(bindings), 6):
             inc.append('    ' + ' '.join('{{{}, {}}},'.format(p, o) for p, o in bindings[i:i + 6]))
@@ -268,6 +422,7 @@ def main():
     inc += ['', '}  // namespace forms::pat', '']
     with open(os.path.join(ROOT, 'forms', 'pages', 'page714_layout.inc'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(inc))
+    write_index(headings)
 
 
 if __name__ == '__main__':
