@@ -496,9 +496,9 @@ void CRentaApp::SetAccessibility(bool on) {
   ui::CurrentSession().plainColours = on;
 }
 
-void CRentaApp::OnCalculator() {
+void CRentaApp::OnCalculator(bool resultUsable) {
   CCalculadoraDlg dlg(nullptr);
-  dlg.SetResultUsable(1);
+  dlg.SetResultUsable(resultUsable ? 1 : 0);
   dlg.DoModal();
 }
 

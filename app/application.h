@@ -81,8 +81,9 @@ class CRentaApp : public QObject {
   void LoadLanguageLibrary(char letter);
   void OnReorganizeData();
   void OnAbout();
-  // The calculator, with its result offered for copying.
-  void OnCalculator();
+  // The calculator; `resultUsable`: its "Copiar resultado" is offered (the menu's, with no page
+  // in front); a page without an open box has nowhere to put the result.
+  void OnCalculator(bool resultUsable = true);
   // Help topic `helpId`: 0, 1000 or more, or no open declaration give topic 1.
   int HelpTopicFor(int helpId) const;
   void WinHelp(int helpId);

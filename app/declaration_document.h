@@ -90,6 +90,7 @@ class IDeclarationShell {
   // A command of the main frame, run when it is enabled.
   virtual void RunCommand(int /*id*/) {}
   virtual bool CommandEnabled(int /*id*/) { return false; }
+  // The calculator of a page without an open box: nothing takes its result.
   virtual void RunCalculator() {}
   // The mark that fiscal data were incorporated into a declaration ("S").
   virtual void SetFiscalDataMark(const QString& /*mark*/) {}

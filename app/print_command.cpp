@@ -35,6 +35,7 @@
 #include "forms/print/print714_dlg.h"
 #include "forms/print/name_code.h"
 #include "forms/print/print_selection_dlg.h"
+#include "forms/print/printer_choice.h"
 #include "forms/view/printer_setup.h"
 #include "platform/seal.h"
 #include "platform/strings.h"
@@ -128,7 +129,8 @@ struct CPrintCommand::PrintRun {
   bool corrections = false;
   int memberMode = 0;
   int member = 0;
-  int copiesMode = 0;
+  // 2 once a dialog of the print asked for the additional copy for the taxpayer.
+  int copiesMode = 1;
   bool bothSpouses = false;
   bool printedBefore = false;
   bool printerChosen = false;
@@ -168,6 +170,7 @@ bool CPrintCommand::Run() {
 
 bool CPrintCommand::Print(PrintRun& run) {
   if (!StartPrint(run)) return false;
+  PreparePrinter(run);
   run.before = Remember(run.doc, run.services.store);
   if (run.form100 && !ChooseMember(run)) return false;
   run.doc.Calculate(1);
@@ -247,6 +250,7 @@ bool CPrintCommand::ChooseMember(PrintRun& run) {
   d.shownMember = run.remembered;
   d.printMember = renta.TargetMember();
   d.hasErrors = [this](int member) { return document_.PrintMemberHasErrors(member); };
+  d.printer = PrinterChoiceOf(run);
   forms::CSeleccionDeclaracionImprimirDlg select(std::move(d), run.memberMode, CProgramMessages::Parent());
   select.EnsureCreated();
   if (run.services.runModal(select) != ui::IDOK || select.member < 1) {
@@ -297,15 +301,31 @@ bool CPrintCommand::RecordsFit(PrintRun& run) {
   return !run.amountRefused;
 }
 
-// The printer as the marks need it (A4, portrait, whole page) or as the last print left it, and
-// the job of the pages in use in the printing language.
-void CPrintCommand::PrepareJob(PrintRun& run) {
+// The printer as the marks need it (A4, portrait, whole page) or as the last print left it: the
+// one the selection dialogs show before anything is printed.
+void CPrintCommand::PreparePrinter(PrintRun& run) {
   QPrinter& printer = run.printer.emplace(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
   if (const auto& kept = run.services.shell.LastPrinterSetup()) forms::ApplyPrinterSetup(printer, *kept);
+}
 
+forms::PrinterChoice CPrintCommand::PrinterChoiceOf(PrintRun& run) {
+  forms::PrinterChoice choice;
+  choice.printerName = forms::PrinterShown(*run.printer);
+  choice.remote = run.services.shell.RemoteMode();
+  choice.choose = [&run]() -> QString {
+    QPrintDialog setup(&*run.printer, CProgramMessages::Parent());
+    if (run.services.runModal(setup) != QDialog::Accepted) return {};
+    run.printerChosen = true;
+    return forms::PrinterShown(*run.printer);
+  };
+  return choice;
+}
+
+// The job of the pages in use in the printing language.
+void CPrintCommand::PrepareJob(PrintRun& run) {
   run.job.kind = run.kind;
   run.job.pages = forms::PagesInUse(document_, run.kind);
   run.job.language = run.services.shell.PrintingLanguage();
@@ -318,7 +338,6 @@ void CPrintCommand::PrepareJob(PrintRun& run) {
 // A declaration printed before: which of its pages are printed again (the printer may be chosen
 // from the same dialog).
 bool CPrintCommand::ChoosePages(PrintRun& run) {
-  QPrinter& printer = *run.printer;
   forms::CSeleccionImpresionDlg::Declaration d;
   const std::vector<int> pages = run.job.pages;
   const int form = run.form100 ? 100 : 714;
@@ -327,18 +346,13 @@ bool CPrintCommand::ChoosePages(PrintRun& run) {
                        [&](int code) { return forms::print::SelectionIndex(form, code) == index; });
   };
   d.partialAllowed = run.printedBefore;
-  d.printerName = printer.printerName();
-  d.remote = run.services.shell.RemoteMode();
+  d.printer = PrinterChoiceOf(run);
   d.messages = &run.services.messages;
-  d.choosePrinter = [&]() -> QString {
-    QPrintDialog setup(&printer, CProgramMessages::Parent());
-    if (run.services.runModal(setup) != QDialog::Accepted) return {};
-    run.printerChosen = true;
-    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-  };
   std::unique_ptr<forms::CSeleccionImpresionDlg> pagesDlg;
   if (run.form100) pagesDlg = std::make_unique<forms::CSeleccionImpresionDlg>(std::move(d), CProgramMessages::Parent());
   else pagesDlg = std::make_unique<forms::CSeleccionImpresion714Dlg>(std::move(d), CProgramMessages::Parent());
+  // The extra copy asked for in the member dialog or the print dialog shows ticked here.
+  pagesDlg->copiesMode = run.copiesMode;
   pagesDlg->EnsureCreated();
   if (run.services.runModal(*pagesDlg) != ui::IDOK) return false;
   run.job.selection = pagesDlg->flags;
@@ -358,7 +372,7 @@ bool CPrintCommand::ChoosePrinter(PrintRun& run) {
     dialog.reset(dialog714);
   }
   if (run.services.runModal(*dialog) != QDialog::Accepted) return false;
-  if (dialog714 && dialog714->Copies() == 2 && !run.internet) run.copiesMode = 2;
+  if (dialog714) run.copiesMode = dialog714->Copies();
   return true;
 }
 

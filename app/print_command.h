@@ -12,6 +12,7 @@
 
 namespace forms {
 struct PrintJob;
+struct PrinterChoice;
 }
 
 namespace app {
@@ -42,6 +43,7 @@ class CPrintCommand {
   // step answering false ends the print.
   bool Print(PrintRun& run);
   bool StartPrint(PrintRun& run);
+  void PreparePrinter(PrintRun& run);
   bool ChooseMember(PrintRun& run);
   bool RecordsFit(PrintRun& run);
   void PrepareJob(PrintRun& run);
@@ -55,6 +57,9 @@ class CPrintCommand {
 
   // Findings open "Avisos y errores"; whether its print button goes on with this print.
   bool FindingsGoOn(PrintRun& run);
+  // The printer the selection dialogs show, and their button 1024: the print set-up of the print's
+  // printer, after which no print dialog follows.
+  static forms::PrinterChoice PrinterChoiceOf(PrintRun& run);
   void FillPrintIdentity(forms::PrintJob& job, int member);
 
   CDeclarationDocument& document_;

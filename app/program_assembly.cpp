@@ -160,7 +160,7 @@ bool CApplicationShell::CommandEnabled(int id) {
   return a && a->isEnabled();
 }
 
-void CApplicationShell::RunCalculator() { app_.OnCalculator(); }
+void CApplicationShell::RunCalculator() { app_.OnCalculator(false); }
 
 void CApplicationShell::SetFiscalDataMark(const QString& mark) { app_.FiscalDataMark() = mark; }
 
@@ -342,9 +342,9 @@ void CProgramAssembly::ConnectPageCommands(CMainFrame& frame) {
       return v && v->ViewCommandEnabled(id);
     });
   }
+  // The page shown answers the command: into its open box, else without a result to copy.
   frame.SetCommandHandler(ID_CALCULATOR, [this, view] {
-    forms::CFormView* v = view();
-    if (v && v->Editor()) v->OnViewCommand(ID_CALCULATOR);
+    if (forms::CFormView* v = view()) v->OnViewCommand(ID_CALCULATOR);
     else app_.OnCalculator();
   });
   frame.SetCommandHandler(ID_GO_TO_PAGE, [this] {

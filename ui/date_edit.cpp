@@ -337,6 +337,14 @@ int CIntegerEdit::StoreToData() {
   return 1;
 }
 
+// Whole figures without a sign, as many digits as the field is wide.
+QString CIntegerEdit::RefuseCalculatorFigure(const CalculatorFigure& figure) const {
+  if (figure.negative) return QStringLiteral("WIN1141");
+  if (editWidth_ > 0 && figure.integerDigits > editWidth_) return QStringLiteral("100R147");
+  if (figure.decimals > 0) return QStringLiteral("WIN1142");
+  return {};
+}
+
 void CIntegerEdit::LoadFromData(int mode) {
   if (!box_ || !box_->IsBound()) return;
   const std::int32_t v = box_->MemberInt();

@@ -65,6 +65,7 @@ class CIntegerEdit : public CEditEx {
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;
+  QString RefuseCalculatorFigure(const CalculatorFigure& figure) const override;
 
  protected:
   CIntegerEdit(int width, const char* letter, QWidget* parent);

@@ -192,6 +192,15 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   return kRefuse;
 }
 
+// What typing could not put into the field: a sign it refuses, more digits or decimals than it holds.
+QString CDoubleEdit::RefuseCalculatorFigure(const CalculatorFigure& figure) const {
+  if (!box_) return {};
+  if (figure.negative && !box_->AdmitNega) return QStringLiteral("WIN1141");
+  if (figure.integerDigits > box_->width) return QStringLiteral("100R147");
+  if (figure.decimals > std::max(box_->decimals, 0)) return QStringLiteral("WIN1142");
+  return {};
+}
+
 int CDoubleEdit::MemberIndex() const {
   const int occ = box_ ? box_->occurrences : 0;
   const int m = Declaration().ShownMember();

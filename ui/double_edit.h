@@ -28,6 +28,7 @@ class CDoubleEdit : public CEditEx {
   int StoreToData() override;
   void LoadFromData(int mode) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
+  QString RefuseCalculatorFigure(const CalculatorFigure& figure) const override;
 
   // "," becomes "." and "." is dropped; an empty text is 0.
   static double ParseAmountText(const QString& text);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 
@@ -295,19 +296,37 @@ void CEditEx::OpenCalculator() {
     Beep();
     return;
   }
-  const std::optional<QString> res = g_calculator(this, IsNumeric() != 0);
+  // A field that cannot be changed does not offer to take the result.
+  const std::optional<QString> res = g_calculator(this, IsNumeric() != 0 && !ControlReadOnly());
   if (!res) return;
   QString t = *res;
   t.replace(u',', u'.');
-  QString out = QString::fromStdString(blocks::FormatFixed(t.toDouble(), 2)).replace(u'.', u',');
-  if (out.size() < 13) {
-    setText(out);
-    StoreToData();
-    LoadFromData(0);
-    MarkModified();
-  } else {
+  const std::string fixed = blocks::FormatFixed(t.toDouble(), 2);
+  QString out = QString::fromStdString(fixed).replace(u'.', u',');
+  if (out.size() >= 13) {
     ShowMessage(QStringLiteral("100R147"), platform::kIconExclamation);
+    return;
   }
+  // The result goes in only as the field would take it typed: a sign, digits or decimals it has
+  // no room for are told, and the field keeps its value (it would be changed silently once left).
+  CalculatorFigure figure;
+  figure.negative = QString::fromStdString(fixed).toDouble() < 0.0;
+  const std::size_t point = fixed.find('.');
+  const std::size_t first = !fixed.empty() && fixed[0] == '-' ? 1 : 0;
+  figure.integerDigits = static_cast<int>((point == std::string::npos ? fixed.size() : point) - first);
+  if (point != std::string::npos) {
+    std::string decimals = fixed.substr(point + 1);
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    figure.decimals = static_cast<int>(decimals.size());
+  }
+  if (const QString refused = RefuseCalculatorFigure(figure); !refused.isEmpty()) {
+    ShowMessage(refused, platform::kIconExclamation);
+    return;
+  }
+  setText(out);
+  StoreToData();
+  LoadFromData(0);
+  MarkModified();
 }
 
 void CEditEx::DataExchange(bool save) {

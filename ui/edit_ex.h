@@ -81,6 +81,15 @@ class CEditEx : public QLineEdit {
   // Reached from the field before or after, what is typed replaces the value (a date is typed from
   // its day instead).
   virtual bool TypingReplacesValue() const { return true; }
+  // The calculator's result as the box would get it (two decimals).
+  struct CalculatorFigure {
+    bool negative = false;
+    int integerDigits = 0;  // before the decimal comma, the sign aside
+    int decimals = 0;       // after it, its trailing zeros aside (0 to 2)
+  };
+  // The message code that refuses `figure` for this field, which could not hold it as typed;
+  // empty when it takes it.
+  virtual QString RefuseCalculatorFigure(const CalculatorFigure& /*figure*/) const { return {}; }
 
   // Reached from the field before or after (Tab, Enter, the arrows): the value is selected, and
   // stays the value that typing replaces until the user does something in the field, also when

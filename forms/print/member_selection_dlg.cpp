@@ -20,8 +20,13 @@ constexpr ui::ControlDef kControls[] = {
     {.id = CSeleccionDeclaracionImprimirDlg::kChild1, .kind = Ctl::Radio, .textId = 96204, .row = 2, .col = 0, .radioGroup = kMemberGroup},
     {.id = CSeleccionDeclaracionImprimirDlg::kChild2, .kind = Ctl::Radio, .textId = 96205, .row = 2, .col = 1, .radioGroup = kMemberGroup},
     {.id = CSeleccionDeclaracionImprimirDlg::kExtraCopy, .kind = Ctl::CheckBox, .textId = 96206, .row = 3, .col = 0, .colSpan = 2},
-    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterLabel, .kind = Ctl::Static, .textId = 96207, .row = 4, .col = 0},
-    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterName, .kind = Ctl::Legend, .row = 4, .col = 1},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterFrame, .kind = Ctl::GroupBox, .row = 4, .col = 0, .colSpan = 2},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterLabel, .kind = Ctl::Static, .textId = 96207, .row = 0, .col = 0,
+     .group = CSeleccionDeclaracionImprimirDlg::kPrinterFrame},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterName, .kind = Ctl::Legend, .row = 0, .col = 1,
+     .group = CSeleccionDeclaracionImprimirDlg::kPrinterFrame},
+    {.id = CSeleccionDeclaracionImprimirDlg::kPrinterButton, .kind = Ctl::Button, .textId = 99384, .row = 0, .col = 2,
+     .group = CSeleccionDeclaracionImprimirDlg::kPrinterFrame},
     {.id = CSeleccionDeclaracionImprimirDlg::kErrorsText, .kind = Ctl::Static, .textId = 2254, .row = 5, .col = 0, .colSpan = 2},
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
@@ -114,6 +119,11 @@ void CSeleccionDeclaracionImprimirDlg::OnInitDialog() {
     for (int id : {kJoint, kIndividual, kDeclarant, kSpouse, kChild1, kChild2}) Enable(id, false);
   if (mode_ == 1 || mode_ == 3)
     if (QWidget* w = GetDlgItem(kExtraCopy)) w->hide();
+  if (mode_ != 1) {
+    printerName = declaration_.printer.printerName;
+    ShowPrinterName(*this, printerName);
+    OfferExtraCopy(*this, copiesMode);
+  }
   UpdateAvailability();
 }
 
@@ -152,10 +162,13 @@ void CSeleccionDeclaracionImprimirDlg::UpdateAvailability() {
   ReadRadios();
   const bool chosen = jointSelection != -1 && member != -1;
   Enable(ui::IDOK, chosen);
-  if (!chosen) return;
+  if (!chosen) {
+    Enable(kPrinterButton, false);
+    return;
+  }
   const bool errors = mode_ != 2 && mode_ != 3 && declaration_.hasErrors && declaration_.hasErrors(member);
   if (QWidget* t = GetDlgItem(kErrorsText)) t->setVisible(errors);
-  Enable(kPrinterButton, !errors && mode_ != 1);
+  Enable(kPrinterButton, !errors && mode_ != 1 && CanChoosePrinter(declaration_.printer));
 }
 
 bool CSeleccionDeclaracionImprimirDlg::OnButton(int id) {
@@ -163,14 +176,18 @@ bool CSeleccionDeclaracionImprimirDlg::OnButton(int id) {
     UpdateAvailability();
     return true;
   }
+  if (id == kPrinterButton) {
+    if (const QString chosen = ChoosePrinter(*this, declaration_.printer); !chosen.isEmpty()) printerName = chosen;
+    return true;
+  }
   return false;
 }
 
 void CSeleccionDeclaracionImprimirDlg::OnOK() {
   ReadRadios();
-  const bool printerChoice = mode_ == 1 || (GetDlgItem(kPrinterButton) && GetDlgItem(kPrinterButton)->isEnabled()) ||
-                             DeclarantPrinted();
-  copiesMode = printerChoice ? (Checked(kExtraCopy) ? 2 : 1) : 0;
+  // The tick decides wherever it is offered: also while the printer cannot be changed (remote mode,
+  // a declaration whose findings are seen first), where the copy would otherwise be dropped.
+  copiesMode = CopiesModeOf(*this);
   CTemplateDlg::OnOK();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 
+#include "forms/print/printer_choice.h"
 #include "ui/template_dlg.h"
 
 namespace forms {
@@ -19,8 +20,8 @@ class CSeleccionDeclaracionImprimirDlg : public CTemplateDlg {
  public:
   static constexpr int kId = 322;
   enum : int { kJoint = 2202, kIndividual = 2203, kDeclarant = 2204, kSpouse = 2205, kChild1 = 2206, kChild2 = 2207,
-               kExtraCopy = 2007, kPrinterName = 1088, kPrinterLabel = 1093, kPrinterButton = 1024,
-               kPrinterFrame = 2218, kErrorsText = 2217 };
+               kExtraCopy = kExtraCopyBox, kPrinterName = kPrinterNameText, kPrinterLabel = 1093,
+               kPrinterButton = kPrinterSetupButton, kPrinterFrame = 2218, kErrorsText = 2217 };
   // What the dialog reads of the open declaration.
   struct Declaration {
     std::span<const std::uint8_t> block;            // Form100Data
@@ -31,6 +32,9 @@ class CSeleccionDeclaracionImprimirDlg : public CTemplateDlg {
     // Validates the declaration of the member chosen (1 .. 6, as `member`) for printing: TRUE
     // when it reports errors.
     std::function<bool(int member)> hasErrors;
+    // A print's printer (modes 0, 2 and 3): the application's printer set-up, which button 1024
+    // changes.
+    PrinterChoice printer{};
   };
   CSeleccionDeclaracionImprimirDlg(Declaration declaration, int mode, QWidget* parent = nullptr);
 
@@ -38,8 +42,11 @@ class CSeleccionDeclaracionImprimirDlg : public CTemplateDlg {
   int member = -1;
   // 1 joint, 0 individual, -1 none.
   int jointSelection = -1;
-  // 0 no copy choice, 1 no additional copy, 2 additional copy.
-  int copiesMode = 0;
+  // 1 no additional copy, 2 additional copy (the tick "Copia adicional para el interesado", when
+  // the dialog offers it); set to 2 before the dialog is created, it ticks the box.
+  int copiesMode = 1;
+  // The printer shown after OK: the one the print starts from, or the one chosen through 1024.
+  QString printerName;
 
  protected:
   void OnInitDialog() override;

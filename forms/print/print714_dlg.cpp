@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "forms/print/print_selection_dlg.h"
+#include "forms/print/printer_choice.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -83,7 +84,8 @@ CPrint714Dlg::CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, bool specialMo
   }
 }
 
-bool CPrint714Dlg::ExtraCopy() const { return !hideExtraCopy_ && extraCopy_->isChecked(); }
+bool CPrint714Dlg::ExtraCopy() const { return CopiesMode(!hideExtraCopy_, extraCopy_->isChecked()) == 2; }
+int CPrint714Dlg::Copies() const { return CopiesMode(!hideExtraCopy_, extraCopy_->isChecked()); }
 void CPrint714Dlg::SetExtraCopy(bool on) { extraCopy_->setChecked(on); }
 
 void CPrint714Dlg::accept() {

@@ -32,7 +32,7 @@ class CPrint714Dlg : public QPrintDialog {
   bool ExtraCopy() const;
   void SetExtraCopy(bool on);
   // 2 with the extra copy, else 1.
-  int Copies() const { return ExtraCopy() ? 2 : 1; }
+  int Copies() const;
   QCheckBox* ExtraCopyBox() const { return extraCopy_; }
   QPushButton* InstallButton() const { return install_; }
   QPushButton* HelpButton() const { return help_; }

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QLabel>
 
 #include <array>
 
@@ -21,7 +20,7 @@ constexpr int kMarkAllText = 99381, kUnmarkAllText = 99382, kExtraCopyText = 993
 constexpr int kPartialRefused = 99385;
 constexpr int kAttention = 99386;
 constexpr int kEnvelope = 99387, kDotCode100 = 99388, kCorrections = 99389, kDontForget = 99390, kSign = 99391,
-              kIdentityCopy = 99392, kDotCode714 = 99393, kDefaultPrinter = 99394;
+              kIdentityCopy = 99392, kDotCode714 = 99393;
 constexpr int kPrinterLabelText = 96207;  // "Impresora:"
 constexpr int kMarksGroup = 1;
 constexpr int kHelpText = 91001;  // "Ay&uda"
@@ -119,12 +118,12 @@ void CSeleccionImpresionDlg::OnInitDialog() {
     Check(PageBox(i), on);
     if (QWidget* w = GetDlgItem(PageBox(i))) w->setEnabled(on);
   }
-  printerName = declaration_.printerName;
-  if (auto* name = Item<QLabel>(kPrinterName))
-    name->setText(printerName.isEmpty() ? platform::LoadString(kDefaultPrinter) : printerName);
+  printerName = declaration_.printer.printerName;
+  ShowPrinterName(*this, printerName);
   Check(kMarkAll, true);
   Check(kUnmarkAll, false);
-  if (QWidget* b = GetDlgItem(kPrinterButton)) b->setEnabled(!declaration_.remote && declaration_.choosePrinter);
+  if (QWidget* b = GetDlgItem(kPrinterButton)) b->setEnabled(CanChoosePrinter(declaration_.printer));
+  OfferExtraCopy(*this, copiesMode);
 }
 
 void CSeleccionImpresionDlg::CheckEnabledPages(bool on) {
@@ -168,13 +167,7 @@ bool CSeleccionImpresionDlg::OnButton(int id) {
     return true;
   }
   if (id == kPrinterButton) {
-    if (declaration_.choosePrinter) {
-      const QString chosen = declaration_.choosePrinter();
-      if (!chosen.isEmpty()) {
-        printerName = chosen;
-        if (auto* name = Item<QLabel>(kPrinterName)) name->setText(chosen);
-      }
-    }
+    if (const QString chosen = ChoosePrinter(*this, declaration_.printer); !chosen.isEmpty()) printerName = chosen;
     return true;
   }
   if (id >= PageBox(FirstIndex()) && id <= PageBox(LastIndex())) {
@@ -190,7 +183,7 @@ void CSeleccionImpresionDlg::OnOK() {
   // The payment document's second sheet goes with its first.
   const std::size_t last = static_cast<std::size_t>(LastIndex());
   flags[last + 1] = flags[last];
-  copiesMode = Checked(kExtraCopy) ? 2 : 1;
+  copiesMode = CopiesModeOf(*this);
   if (Checked(kUnmarkAll)) {
     done(ui::IDCANCEL);
     return;

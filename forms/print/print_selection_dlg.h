@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "forms/print/print_plan.h"
+#include "forms/print/printer_choice.h"
 #include "ui/template_dlg.h"
 
 class IMessageService;
@@ -21,17 +22,14 @@ class CSeleccionImpresionDlg : public CTemplateDlg {
   Q_OBJECT
  public:
   static constexpr int kId = 279;
-  enum : int { kFirstPage = 2230, kMarkAll = 2248, kUnmarkAll = 2249, kExtraCopy = 2007, kPrinterName = 1088,
-               kPrinterLabel = 1093, kPrinterButton = 1024 };
+  enum : int { kFirstPage = 2230, kMarkAll = 2248, kUnmarkAll = 2249, kExtraCopy = kExtraCopyBox,
+               kPrinterName = kPrinterNameText, kPrinterLabel = 1093, kPrinterButton = kPrinterSetupButton };
   struct Declaration {
     // Whether page `index` of the selection is in use (form 100: 0 to 17, form 714: 1 to 11).
     std::function<bool(int index)> inUse;
     // The declaration may be printed in part (not new, its reference unchanged).
     bool partialAllowed = false;
-    QString printerName;
-    // The system's print set-up; the name of the printer chosen, empty when nothing changed.
-    std::function<QString()> choosePrinter;
-    bool remote = false;  // remote mode: the printer stays as it is
+    PrinterChoice printer;
     IMessageService* messages = nullptr;
   };
   CSeleccionImpresionDlg(Declaration declaration, QWidget* parent = nullptr);
@@ -39,7 +37,8 @@ class CSeleccionImpresionDlg : public CTemplateDlg {
   // After OK: one flag per page (form 100: 0 to 18, page 18 following page 17; form 714: 1 to 12,
   // page 12 following page 11).
   print::PageSelection flags{};
-  // 1 no additional copy, 2 additional copy.
+  // 1 no additional copy, 2 additional copy. Set before the dialog is created, 2 ticks the box: what
+  // the print asked for in a dialog before this one.
   int copiesMode = 1;
   QString printerName;
 

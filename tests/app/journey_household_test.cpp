@@ -67,16 +67,6 @@ namespace FW = f100::family_wizard;
 using Wizard = famwiz::CDatosFam;
 
 
-// A click into the field toward its right end (past an empty date's mask), the keys, Tab.
-void ClickAndType(QWidget& w, int id, const QString& keys) {
-  QWidget* c = Control(w, id);
-  if (!c) return;
-  Front(w);
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
-  QCoreApplication::processEvents();
-}
-
 // The width a layout row takes in a filing record.
 std::size_t Width(const qxtest::LayoutStep& r) {
   switch (r.kind) {
@@ -107,17 +97,6 @@ std::string FiledBox(const std::string& record, const std::vector<qxtest::Layout
   return "?";
 }
 
-// The tax-assignment question answered "No deseo marcar ninguna".
-void JourneyHouseholdNoTaxAssignment(CAsignacionTributariaDlg& d) {
-  QList<QWidget*> choices;
-  for (QLineEdit* e : d.findChildren<QLineEdit*>())
-    if (e->isVisible()) choices.append(e);
-  ASSERT_EQ(choices.size(), 3);
-  QTest::mouseClick(choices[1], Qt::LeftButton);
-  choices[1]->setFocus();
-  QTest::keyClicks(choices[1], QStringLiteral("X"));
-  Press(d, OkCaption());
-}
 // The filing dialog: the folder and the file name typed, no paper copy, Aceptar.
 void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
   auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
@@ -151,33 +130,6 @@ class JourneyHousehold : public TypedReturnTest {
   void GoToPage(int number) {
     TypedReturnTest::GoToPage(number);
     ASSERT_EQ(Page()->GetPageCode(), 200 + number);
-  }
-  // Box `position` clicked, `keys` typed, Tab.
-  void TypeInBox(int position, const QString& keys) {
-    ClickBox(position);
-    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
-    QCoreApplication::processEvents();
-  }
-  // The address of box `position`, typed in the dialog F7 opens on it.
-  void Address(int position) {
-    ClickBox(position);
-    qxtest::ModalDriver drive;
-    drive.Expect<CCambiodomicilioDlg>("address", [](CCambiodomicilioDlg& d) {
-      using D = CCambiodomicilioDlg;
-      ChooseFromList(d, D::kStreetType, QStringLiteral("CALLE"));
-      ClickAndType(d, D::kStreet, QStringLiteral("MAYOR"));
-      ClickAndType(d, D::kNumber, QStringLiteral("12"));
-      ClickAndType(d, D::kPostalCode, QStringLiteral("28013"));
-      QComboBox* town = d.MunicipalityBox();
-      ASSERT_NE(town, nullptr);
-      QTest::keyClicks(town->lineEdit(), QStringLiteral("MADRID"));
-      ClickAndType(d, D::kTelephone, QStringLiteral("915550000"));
-      ChooseFromList(d, D::kProvince, QStringLiteral("Madrid"));
-      Press(d, OkCaption());
-    });
-    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
-    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
   }
   // The amount box `position` of page `page` shows, as a number.
   double Figure(int page, int position) {
@@ -359,7 +311,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
             [&](QWidget& m) {
               seen.push_back(m.metaObject()->className());
               if (auto* d = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(&m)) return Press(*d, OkCaption());
-              if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return JourneyHouseholdNoTaxAssignment(*d);
+              if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
               if (auto* d = dynamic_cast<forms::CDlgInternet*>(&m)) return FileInto(*d, filed);
               if (auto* b = dynamic_cast<QMessageBox*>(&m)) {
                 seen.back() += ": " + b->text().toStdString();

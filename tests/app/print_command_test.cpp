@@ -315,7 +315,7 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
 }
 
 // The wealth-tax print dialog's extra copy for the taxpayer prints one more copy of the
-// taxpayer's.
+// taxpayer's, on a first print as on a repeated one.
 TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgain) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   const std::size_t planned = PlannedSheetCount(true);
@@ -326,6 +326,31 @@ TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgai
     dlg.ExtraCopyBox()->click();
   });
   EXPECT_EQ(sheets, planned);
+
+  // Printed again: the page dialog that follows shows the tick as the print dialog took it, and
+  // the copy is printed.
+  const std::string again = (data.Path() / "patrimonio3.pdf").string();
+  bool ticked = false;
+  script.push_back([&again](QDialog& d) {
+    auto& dlg = dynamic_cast<forms::CPrint714Dlg&>(d);
+    dlg.ExtraCopyBox()->click();
+    dlg.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dlg.printer()->setOutputFileName(QString::fromStdString(again));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  script.push_back(apptest::AfterPrintQuestions(script, [&](QDialog& d) {
+    auto& pages = dynamic_cast<forms::CSeleccionImpresion714Dlg&>(d);
+    EXPECT_TRUE(qxtest::ShowActive(&pages));
+    ticked = pages.Item<QAbstractButton>(forms::CSeleccionImpresionDlg::kExtraCopy)->isChecked();
+    pages.Item<QAbstractButton>(ui::IDOK)->click();
+    pages.hide();
+    script.push_front(apptest::Reminder(script));
+    return pages.result();
+  }));
+  Trigger(ID_FILE_PRINT);
+  EXPECT_TRUE(script.empty());
+  EXPECT_TRUE(ticked) << "the extra copy asked for in the print dialog";
+  EXPECT_EQ(apptest::PdfSheets(again), planned);
 }
 
 // An empty wealth-tax declaration prints the pages every declaration carries, none of its empty

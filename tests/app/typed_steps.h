@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "annex/asignacion_tributaria_dlg.h"
+#include "annex/cambiodomicilio_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
 #include "app/intro_dialog.h"
@@ -97,6 +100,27 @@ inline bool Settle(const std::function<bool()>& done) {
 
 inline QString Plain(QString s) { return s.remove(QLatin1Char('&')).trimmed(); }
 inline QString OkCaption() { return Plain(platform::LoadString(ui::kStrOkButton)); }
+
+// A click into the field toward its right end (past an empty date's mask), the keys, Tab.
+inline void ClickAndType(QWidget& w, int id, const QString& keys) {
+  QWidget* c = Control(w, id);
+  if (!c) return;
+  Front(w);
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
+  QCoreApplication::processEvents();
+}
+// The tax-assignment question answered "No deseo marcar ninguna".
+inline void NoTaxAssignment(CAsignacionTributariaDlg& d) {
+  QList<QWidget*> choices;
+  for (QLineEdit* e : d.findChildren<QLineEdit*>())
+    if (e->isVisible()) choices.append(e);
+  ASSERT_EQ(choices.size(), 3);
+  QTest::mouseClick(choices[1], Qt::LeftButton);
+  choices[1]->setFocus();
+  QTest::keyClicks(choices[1], QStringLiteral("X"));
+  Press(d, OkCaption());
+}
 
 // The assembled program started on a new declaration made from the index as the user makes it,
 // every window on the way answered through its visible controls; then its pages and boxes
@@ -206,6 +230,33 @@ class TypedReturnTest : public JourneyTest {
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
     ASSERT_TRUE(drive.RunUntilDone());
+  }
+  // Box `position` clicked, `keys` typed, Tab.
+  void TypeInBox(int position, const QString& keys) {
+    ClickBox(position);
+    qxtest::TypeAtFocus(keys + QStringLiteral("\t"));
+    QCoreApplication::processEvents();
+  }
+  // The address of box `position` (page 1), typed in the dialog F7 opens on it.
+  void Address(int position) {
+    ClickBox(position);
+    qxtest::ModalDriver drive;
+    drive.Expect<CCambiodomicilioDlg>("address", [](CCambiodomicilioDlg& d) {
+      using D = CCambiodomicilioDlg;
+      ChooseFromList(d, D::kStreetType, QStringLiteral("CALLE"));
+      ClickAndType(d, D::kStreet, QStringLiteral("MAYOR"));
+      ClickAndType(d, D::kNumber, QStringLiteral("12"));
+      ClickAndType(d, D::kPostalCode, QStringLiteral("28013"));
+      QComboBox* town = d.MunicipalityBox();
+      ASSERT_NE(town, nullptr);
+      QTest::keyClicks(town->lineEdit(), QStringLiteral("MADRID"));
+      ClickAndType(d, D::kTelephone, QStringLiteral("915550000"));
+      ChooseFromList(d, D::kProvince, QStringLiteral("Madrid"));
+      Press(d, OkCaption());
+    });
+    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
   }
   // Box `position` of the page shown, scrolled into view and clicked.
   void ClickBox(int position) {

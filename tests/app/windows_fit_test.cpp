@@ -28,6 +28,8 @@
 #include "data/db_fixture.h"
 #include "data/doc/renta_doc.h"
 #include "data/store/store.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/print_selection_dlg.h"
 #include "forms/view/goto_page_dlg.h"
 #include "platform/help.h"
 #include "support/local_db.h"
@@ -192,6 +194,22 @@ TEST_P(WindowsFit, TheToolWindows) {
   {
     forms::CIrPaginaDlg d;
     Check(d, "go_to_page");
+  }
+  {
+    // The print's choices with their printer and its set-up, a file's long path as the printer.
+    forms::PrinterChoice printer;
+    printer.printerName = QStringLiteral("/home/usuario/Documentos/declaraciones/2003/renta-definitiva-con-copia.pdf");
+    printer.choose = [] { return QString(); };
+    forms::CSeleccionDeclaracionImprimirDlg::Declaration members{block, {1, 1, 1, 1, 1}, 2, 2, {}};
+    members.printer = printer;
+    forms::CSeleccionDeclaracionImprimirDlg member(members, 0);
+    Check(member, "print_member");
+    forms::CSeleccionImpresionDlg::Declaration pages;
+    pages.printer = printer;
+    forms::CSeleccionImpresionDlg pages100(pages);
+    Check(pages100, "print_pages");
+    forms::CSeleccionImpresion714Dlg pages714(pages);
+    Check(pages714, "print_pages714");
   }
   {
     dbtest::TempDir dir;

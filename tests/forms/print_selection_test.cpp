@@ -4,12 +4,16 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "blocks/form100.h"
 #include "data/message_service.h"
+#include "forms/print/member_selection_dlg.h"
 #include "forms/print/print714_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "platform/help.h"
@@ -100,23 +104,58 @@ TEST(PrintSelection, APartialPrintIsRefusedOrEndsAsCancelWhenNothingIsLeft) {
   }
 }
 
-TEST(PrintSelection, ThePrinterButtonTakesTheSetUpsPrinterExceptInRemoteMode) {
-  for (bool remote : {false, true}) {
-    forms::CSeleccionImpresionDlg::Declaration d;
-    d.printerName = QStringLiteral("OFICINA");
-    d.remote = remote;
-    d.choosePrinter = [] { return QStringLiteral("SALA"); };
-    forms::CSeleccionImpresion714Dlg dlg(d);
-    dlg.EnsureCreated();
-    ASSERT_TRUE(qxtest::ShowActive(&dlg));
-    EXPECT_EQ(dlg.Item<QLabel>(forms::CSeleccionImpresionDlg::kPrinterName)->text(), QStringLiteral("OFICINA"));
-    EXPECT_EQ(dlg.GetDlgItem(forms::CSeleccionImpresionDlg::kPrinterButton)->isEnabled(), !remote);
-    if (!remote) {
-      Button(dlg, forms::CSeleccionImpresionDlg::kPrinterButton)->click();
-      EXPECT_EQ(dlg.Item<QLabel>(forms::CSeleccionImpresionDlg::kPrinterName)->text(), QStringLiteral("SALA"));
-      EXPECT_EQ(dlg.printerName, QStringLiteral("SALA"));
+// Every print selection dialog shows the printer the print starts from and changes it through
+// button 1024, except in remote mode; a tick of the additional copy is the copy asked for there
+// too. The member dialog of a first print is one of them.
+TEST(PrintSelection, ThePrinterButtonTakesTheSetUpsPrinterExceptInRemoteModeAndTheTickAlwaysCounts) {
+  std::vector<std::uint8_t> block(f100::kBlockSize, 0);
+  for (const char* which : {"pages 100", "pages 714", "member"}) {
+    for (bool remote : {false, true}) {
+      SCOPED_TRACE(testing::Message() << which << (remote ? ", remote" : ""));
+      forms::PrinterChoice printer;
+      printer.printerName = QStringLiteral("OFICINA");
+      printer.remote = remote;
+      int setups = 0;
+      printer.choose = [&setups] {
+        ++setups;
+        return QStringLiteral("SALA");
+      };
+      std::unique_ptr<CTemplateDlg> dlg;
+      const std::string name = which;
+      if (name == "member") {
+        forms::CSeleccionDeclaracionImprimirDlg::Declaration d{block, {0, 1, 0, 0, 0}, 2, 2, {}};
+        d.printer = printer;
+        dlg = std::make_unique<forms::CSeleccionDeclaracionImprimirDlg>(d, 0);
+      } else {
+        forms::CSeleccionImpresionDlg::Declaration d;
+        d.printer = printer;
+        if (name == "pages 714") dlg = std::make_unique<forms::CSeleccionImpresion714Dlg>(d);
+        else dlg = std::make_unique<forms::CSeleccionImpresionDlg>(d);
+      }
+      dlg->EnsureCreated();
+      ASSERT_TRUE(qxtest::ShowActive(dlg.get()));
+      EXPECT_EQ(dlg->Item<QLabel>(forms::kPrinterNameText)->text(), QStringLiteral("OFICINA"));
+      auto* setup = dlg->Item<QAbstractButton>(forms::kPrinterSetupButton);
+      ASSERT_NE(setup, nullptr);
+      EXPECT_TRUE(setup->isVisible());
+      EXPECT_EQ(setup->isEnabled(), !remote);
+      QTest::mouseClick(setup, Qt::LeftButton);
+      EXPECT_EQ(setups, remote ? 0 : 1);
+      EXPECT_EQ(dlg->Item<QLabel>(forms::kPrinterNameText)->text(), remote ? QStringLiteral("OFICINA") : QStringLiteral("SALA"));
+      auto* copy = dlg->Item<QAbstractButton>(forms::kExtraCopyBox);
+      ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled());
+      QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(6, copy->height() / 2));
+      QTest::mouseClick(dlg->Item<QAbstractButton>(ui::IDOK), Qt::LeftButton);
+      EXPECT_EQ(dlg->result(), ui::IDOK);
+      if (auto* member = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(dlg.get())) {
+        EXPECT_EQ(member->copiesMode, 2);
+        EXPECT_EQ(member->printerName, remote ? QStringLiteral("OFICINA") : QStringLiteral("SALA"));
+      } else {
+        auto& pages = dynamic_cast<forms::CSeleccionImpresionDlg&>(*dlg);
+        EXPECT_EQ(pages.copiesMode, 2);
+        EXPECT_EQ(pages.printerName, remote ? QStringLiteral("OFICINA") : QStringLiteral("SALA"));
+      }
     }
-    Button(dlg, ui::IDCANCEL)->click();
   }
 }
 

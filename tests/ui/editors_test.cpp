@@ -14,21 +14,27 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "blocks/field.h"
 #include "data/doc/field_ref.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "support/focus_typist.h"
 #include "support/local_db.h"
+#include "support/modal_driver.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
+#include "ui/controls/calculator_dlg.h"
+#include "ui/controls/profile_store.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
 #include "ui/template_dlg.h"
 #include "ui/text_edits.h"
+#include "ui/typed_text.h"
 
 using ui::Ctl;
 
@@ -71,7 +77,7 @@ class RecordingDlg : public CTemplateDlg {
 };
 
 // Where the fields the edits are bound to lie in the fixture's working copy.
-constexpr std::size_t kText = 0, kNum = 128, kDate = 192, kFlag = 208, kFieldsSize = 212;
+constexpr std::size_t kText = 0, kNum = 128, kCount = 184, kDate = 192, kFlag = 208, kFieldsSize = 212;
 
 class Editors : public ::testing::Test {
  protected:
@@ -574,6 +580,73 @@ TEST(LookupList, AClickedLineIsTakenAndADoubleClicksSecondClickPressesNothingBen
     pressed = 0;
   }
   QTest::lastMouseTimestamp += 20000;
+}
+
+// The calculator that F5 opens hands its result to the field only as the field would take it
+// typed: a negative figure where no sign is taken, more digits or more decimals than the field
+// holds are told, and the field keeps its value; a figure it takes is stored.
+TEST_F(Editors, TheCalculatorsResultGoesInOnlyAsTheFieldWouldTakeItTyped) {
+  ui::controls::MemoryProfileStore profile;
+  ui::controls::SetActiveProfile(&profile);
+  // The program's calculator, run as the program runs it.
+  CEditEx::SetCalculatorHook([](QWidget* parent, bool numeric) -> std::optional<QString> {
+    CCalculadoraDlg calculator(parent);
+    calculator.SetResultUsable(numeric ? 1 : 0);
+    if (calculator.DoModal() != CCalculadoraDlg::kIdOk) return std::nullopt;
+    return calculator.GetDisplayText();
+  });
+  struct Case {
+    const char* what;
+    int id;
+    const char* keys;  // typed into the calculator
+    const char* refusal;
+    double stored;     // what the field holds afterwards (it held 7 before)
+  };
+  const Case cases[] = {
+      {"a negative amount where no sign is taken", 1002, "0-5=", "WIN1141", 7},
+      {"an amount with decimals", 1002, "1000+234,5=", nullptr, 1234.5},
+      {"a figure with decimals where whole euros go", 1007, "5/2=", "WIN1142", 7},
+      {"a whole figure where whole euros go", 1007, "5*2=", nullptr, 10},
+      {"more digits than a count holds", 1005, "123456=", "100R147", 7},
+      {"a negative count", 1005, "0-3=", "WIN1141", 7},
+      {"a count with decimals", 1005, "7/2=", "WIN1142", 7},
+      {"a count", 1005, "12*3=", nullptr, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.shown.clear();
+    const bool count = c.id == 1005;
+    auto* e = Focus<CEditEx>(c.id);
+    if (count) {
+      blocks::I32{kCount}.set(Field(0), 7);
+      e->Bind(At(kCount, 4));
+    } else {
+      SetNum(7);
+      e->Bind(At(kNum, 8));
+    }
+    e->LoadFromData(0);
+    qxtest::ModalDriver drive;
+    drive.Expect<CCalculadoraDlg>("the calculator", [&c](CCalculadoraDlg& calculator) {
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
+      QAbstractButton* copy = calculator.Button(CCalculadoraDlg::IDC_COPY_RESULT);
+      ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "the result is offered";
+      QTest::mouseClick(copy, Qt::LeftButton);
+    });
+    EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F5)}));
+    ASSERT_TRUE(drive.RunUntilDone()) << drive.Next();
+    if (c.refusal) {
+      ASSERT_EQ(messages.Codes(), std::vector<QString>{QString::fromLatin1(c.refusal)});
+      EXPECT_FALSE(messages.shown[0].text.isEmpty()) << "the message says why";
+      EXPECT_EQ(ui::typed::ParseAmountText(e->text()), 7) << "the field keeps its value: " << e->text().toStdString();
+    } else {
+      EXPECT_TRUE(messages.shown.empty());
+    }
+    Key(e, Qt::Key_Tab);
+    if (count) EXPECT_EQ(blocks::I32{kCount}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.stored));
+    else EXPECT_DOUBLE_EQ(Num(), c.stored);
+  }
+  CEditEx::SetCalculatorHook({});
+  ui::controls::SetActiveProfile(nullptr);
 }
 
 TEST_F(Editors, EscapeInAFieldCancelsTheDialog) {

@@ -1,0 +1,190 @@
+// The choice a print of an income-tax return starts with, made through the windows of the assembled
+// program: "Selección de Declaración a imprimir" names the printer the print starts from, changes it
+// through its own button, and its tick "Copia adicional para el interesado" prints the taxpayer's
+// copy again on a first print as on a repeated one. Only the printer is a PDF file.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "blocks/family_entries.h"
+#include "forms/print/declaration_print.h"
+#include "forms/print/member_selection_dlg.h"
+#include "forms/print/print_selection_dlg.h"
+#include "forms/print/printer_choice.h"
+#include "platform/strings.h"
+#include "print_steps.h"
+#include "support/focus_typist.h"
+#include "support/modal_driver.h"
+#include "typed_steps.h"
+#include "ui/avisos_errores_dlg.h"
+#include "ui/message_dlg.h"
+#include "wizards/datos_fam.h"
+#include "wizards/family_data.h"
+
+namespace {
+
+using namespace apptest::typed;
+using Member = forms::CSeleccionDeclaracionImprimirDlg;
+using Pages = forms::CSeleccionImpresionDlg;
+
+// What a print showed on its way.
+struct Seen {
+  std::vector<std::string> windows;
+  QString printerShown;       // 1088 of the member dialog as it came
+  bool setupOffered = false;  // its button 1024, visible and enabled
+  QString printerChosen;      // 1088 once the set-up was made there
+  bool pagesTicked = false;   // the page dialog's extra copy, as it came
+  QString pagesPrinter;       // the page dialog's 1088
+  int printDialogs = 0;       // Qt's print dialog, from the member dialog's button or after it
+  bool reminded = false;
+};
+
+class PrintChoice : public TypedReturnTest {
+ protected:
+  // A single man's new return, identified and with his address, as the user types them.
+  void OpenIdentifiedReturn() {
+    OpenNew(QStringLiteral("RUIZ PEREZ, JUAN"), false, [](famwiz::CDatosFam& w) {
+      using P1 = famwiz::CDatosFam1;
+      ClickAndType(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
+      ClickAndType(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
+      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+    });
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_EQ(Page()->GetPageCode(), 201);
+    TypeInBox(2, QStringLiteral("RUIZ"));
+    TypeInBox(3, QStringLiteral("PEREZ"));
+    TypeInBox(4, QStringLiteral("JUAN"));
+    Address(5);
+  }
+
+  // The print command, each window on its way answered as the user answers it: the member dialog
+  // with the extra copy ticked (and, with `setupThere`, the printer chosen through its button), the
+  // PDF file `pdf` typed into the print dialog wherever it comes.
+  Seen Print(const std::string& pdf, bool setupThere) {
+    Seen seen;
+    Answering([this] { ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT)); },
+              [&](QWidget& m) { Answer(m, pdf, setupThere, seen); }, [&] { return seen.reminded; });
+    return seen;
+  }
+
+ private:
+  static void Answer(QWidget& m, const std::string& pdf, bool setupThere, Seen& seen) {
+    seen.windows.push_back(m.metaObject()->className());
+    if (auto* d = dynamic_cast<Member*>(&m)) {
+      Front(*d);
+      auto* name = d->Item<QLabel>(Member::kPrinterName);
+      auto* setup = d->Item<QAbstractButton>(Member::kPrinterButton);
+      seen.printerShown = name && name->isVisible() ? name->toolTip() : QString();
+      seen.setupOffered = setup && setup->isVisible() && setup->isEnabled();
+      auto* copy = d->Item<QAbstractButton>(Member::kExtraCopy);
+      if (!copy || !copy->isVisible() || !copy->isEnabled()) {
+        ADD_FAILURE() << "no extra copy to tick";
+      } else {
+        QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(6, copy->height() / 2));
+        EXPECT_TRUE(copy->isChecked());
+      }
+      if (setupThere && seen.setupOffered) {
+        QTest::mouseClick(setup, Qt::LeftButton);
+        seen.printerChosen = name->toolTip();
+      }
+      return Press(*d, OkCaption());
+    }
+    if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
+      ++seen.printDialogs;
+      auto* printer = d->findChild<QComboBox*>();
+      EXPECT_TRUE(printer && printer->currentText().contains(QStringLiteral("PDF")));
+      QLineEdit* file = nullptr;
+      for (QLineEdit* e : d->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled()) file = e;
+      if (!file) {
+        ADD_FAILURE() << "no file to print to";
+        return d->reject();
+      }
+      QTest::mouseClick(file, Qt::LeftButton);
+      file->selectAll();
+      QTest::keyClick(file, Qt::Key_Backspace);
+      QTest::keyClicks(file, QString::fromStdString(pdf));
+      return Press(*d, QStringLiteral("Imprimir"));
+    }
+    if (auto* d = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
+      auto* button = qobject_cast<QAbstractButton*>(d->Control(checks::CAvisosErroresDlg::kIdPrint));
+      if (!button || !button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "the findings stop the print: " << apptest::FindingsListed(*d);
+        return static_cast<QDialog*>(d)->reject();
+      }
+      return QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
+    if (auto* d = dynamic_cast<Pages*>(&m)) {
+      auto* copy = d->Item<QAbstractButton>(Pages::kExtraCopy);
+      seen.pagesTicked = copy && copy->isChecked();
+      auto* name = d->Item<QLabel>(Pages::kPrinterName);
+      seen.pagesPrinter = name ? name->toolTip() : QString();
+      return Press(*d, OkCaption());
+    }
+    if (auto* d = dynamic_cast<forms::CAtencion100Dlg*>(&m)) {
+      seen.reminded = true;
+      return Press(*d, OkCaption());
+    }
+    ADD_FAILURE() << "unexpected window " << seen.windows.back() << " \"" << m.windowTitle().toStdString() << "\"";
+    if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+  }
+};
+
+// The sheets of `pdf` that carry copy label `label`.
+int SheetsLabelled(const std::string& pdf, const QString& label) {
+  int n = 0;
+  for (int sheet = 1; sheet <= static_cast<int>(apptest::PdfSheets(pdf)); ++sheet)
+    if (apptest::PdfSheetText(pdf, sheet).contains(label, Qt::CaseInsensitive)) ++n;
+  return n;
+}
+
+// A first print with the extra copy ticked in the member dialog prints the taxpayer's copy twice;
+// printed again, with the printer chosen through the dialog's own button, the page dialog shows
+// the tick and that printer, and no print dialog follows.
+TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsOnARepeatedOne) {
+  OpenIdentifiedReturn();
+  const std::size_t pages = forms::PagesInUse(*Current(), 2).size();
+  const std::size_t planned = apptest::PlannedSheetCount(*Current(), true);
+  ASSERT_GT(planned, apptest::PlannedSheetCount(*Current(), false));
+
+  const std::string first = (data.Path() / "primera.pdf").string();
+  const Seen one = Print(first, false);
+  EXPECT_TRUE(one.setupOffered) << "the printer can be changed from the member dialog";
+  const QString defaultPrinter = forms::PrinterShown(QPrinter());
+  EXPECT_EQ(one.printerShown.toStdString(),
+            (defaultPrinter.isEmpty() ? platform::LoadString(99394) : defaultPrinter).toStdString());
+  ASSERT_TRUE(one.reminded) << ::testing::PrintToString(one.windows);
+  EXPECT_EQ(apptest::PdfSheets(first), planned);
+  const QString taxpayer = platform::LoadString(166);  // "Ejemplar para el contribuyente"
+  if (!apptest::PdfSheetText(first, 1).isEmpty()) {
+    EXPECT_EQ(SheetsLabelled(first, taxpayer), static_cast<int>(2 * (pages - 1))) << "the taxpayer's copy and its extra copy";
+  }
+
+  const std::string again = (data.Path() / "segunda.pdf").string();
+  const Seen two = Print(again, true);
+  EXPECT_EQ(two.printerShown.toStdString(), first) << "the printer the last print left";
+  EXPECT_EQ(two.printerChosen.toStdString(), again);
+  EXPECT_TRUE(two.pagesTicked) << "the extra copy asked for in the member dialog";
+  EXPECT_EQ(two.pagesPrinter.toStdString(), again);
+  ASSERT_TRUE(two.reminded) << ::testing::PrintToString(two.windows);
+  EXPECT_EQ(two.printDialogs, 1) << "the set-up made in the member dialog is the print's: "
+                                  << ::testing::PrintToString(two.windows);
+  EXPECT_EQ(apptest::PdfSheets(again), planned);
+}
+
+}  // namespace
