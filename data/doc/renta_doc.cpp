@@ -500,8 +500,7 @@ void CRentaDoc::FillHeaderIdentification() {
 }
 
 double CRentaDoc::TargetResult(int m) const {
-  const std::uint8_t* f = Family();
-  return (fam::ResultSelection1(m).get(f) == 1 || fam::ResultSelection2(m).get(f) == 1)
+  return fam::ResultFromResultRecord(Family(), m)
              ? f100::result::MemberResult.get(f100::record(Data(), f100::Result), m - 1)
              : f100::section_n::ResultCopy.get(f100::record(Data(), f100::SectionN), m - 1);
 }
