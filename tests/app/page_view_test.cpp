@@ -228,6 +228,50 @@ TEST_F(WiringTest, TheLanguageSwitchReopensOnTheBoxBeingEdited) {
   EXPECT_DOUBLE_EQ(sec::G1.table.amount(1).get(g1), 20000.25) << "the value typed";
 }
 
+// The status bar names the member shown in the language the user chose from Ver > Idioma, for
+// every member of the household and every language.
+TEST_F(WiringTest, TheStatusBarNamesTheMemberShownInTheInterfaceLanguage) {
+  namespace desc = f100::family::descendant;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    f100::family::HolderNif(doc::kChild1 - 1).set(family, "11111111H");
+    IdentifyMember(block, doc::kChild1);
+    std::uint8_t* personal = f100::record(block, f100::Personal);
+    for (int m = doc::kFamilyUnit; m <= doc::kChild1; ++m) f100::personal::communityCode(m).set(personal, "01");
+    desc::GivenName(0).set(family, "JOSE");
+    desc::Surname1(0).set(family, "LOPEZ");
+    desc::BirthDate(0).set(family, "01012000");
+    desc::Child1Mark(0).set(family, 1);
+  });
+  ASSERT_NE(Current(), nullptr);
+  struct Names {
+    int language;
+    const char* words[4];  // family unit, declarant, spouse, child 1
+  };
+  static const Names kNames[] = {
+      {ID_LANG_C, {"U.FAMILIAR", "DECLARANT", "CÒNJUGE", "FILL 1r"}},
+      {ID_LANG_G, {"U.FAMILIAR", "DECLARANTE", "CÓNXUXE", "FILLO 1º"}},
+      {ID_LANG_V, {"U.FAMILIAR", "DECLARANT", "CÒNJUGE", "FILL 1r"}},
+      {ID_LANG_E, {"U.FAMILIAR", "DECLARANTE", "CÓNYUGE", "HIJO 1º"}},
+  };
+  constexpr int kMembers[] = {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE, ID_MEMBER_CHILD1};
+  CMainFrame* frame = program->MainFrame();
+  for (const Names& n : kNames) {
+    SCOPED_TRACE(n.language);
+    frame->UpdateCommandStates();
+    QAction* language = frame->Action(n.language);
+    ASSERT_TRUE(language && language->isEnabled());
+    language->trigger();
+    ASSERT_TRUE(Settle([&] { return Current() && Current()->View(); })) << "the declaration opened again";
+    ASSERT_TRUE(dynamic_cast<doc::CRentaDoc&>(Current()->Document()).CanShowMember(doc::kChild1));
+    for (std::size_t i = 0; i < std::size(kMembers); ++i) {
+      Trigger(kMembers[i]);
+      EXPECT_EQ(frame->PaneText(1).toStdString(), n.words[i]) << "member " << i + 1;
+    }
+  }
+}
+
 // The status command validates the declaration and lists the findings in "Avisos y errores";
 // jumping to one goes to its page through the main frame.
 TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
