@@ -231,19 +231,8 @@ TEST_F(WiringTest, TheLanguageSwitchReopensOnTheBoxBeingEdited) {
 // The status bar names the member shown in the language the user chose from Ver > Idioma, for
 // every member of the household and every language.
 TEST_F(WiringTest, TheStatusBarNamesTheMemberShownInTheInterfaceLanguage) {
-  namespace desc = f100::family::descendant;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  ReopenAsCouple([](std::uint8_t* block) {
-    std::uint8_t* family = f100::record(block, f100::Family);
-    f100::family::HolderNif(doc::kChild1 - 1).set(family, "11111111H");
-    IdentifyMember(block, doc::kChild1);
-    std::uint8_t* personal = f100::record(block, f100::Personal);
-    for (int m = doc::kFamilyUnit; m <= doc::kChild1; ++m) f100::personal::communityCode(m).set(personal, "01");
-    desc::GivenName(0).set(family, "JOSE");
-    desc::Surname1(0).set(family, "LOPEZ");
-    desc::BirthDate(0).set(family, "01012000");
-    desc::Child1Mark(0).set(family, 1);
-  });
+  ReopenAsCouple(AddFirstChild);
   ASSERT_NE(Current(), nullptr);
   struct Names {
     int language;
