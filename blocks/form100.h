@@ -112,6 +112,12 @@ inline constexpr blocks::U8 SocialPurposeBox(int member) { return {4728u + stati
 inline constexpr blocks::U8 NoAssignment(int member) { return {4733u + static_cast<std::size_t>(member)}; }
 inline constexpr blocks::U8 ResultSelection1(int member) { return {5273u + static_cast<std::size_t>(member)}; }
 inline constexpr blocks::U8 ResultSelection2(int member) { return {5278u + static_cast<std::size_t>(member)}; }
+// Member m's result is the result record's (+80) rather than section N's copy when either of its
+// two result-selection flags is set: whatever shows, prints, files or checks a member's result
+// chooses it by this one rule.
+inline bool ResultFromResultRecord(const void* family, int member) {
+  return ResultSelection1(member).isSet(family) || ResultSelection2(member).isSet(family);
+}
 // The place and the date the declaration is signed on: the day, the month's name, the year.
 inline constexpr blocks::Text SigningPlace{5284, 20};
 inline constexpr blocks::Text SigningDay{5304, 2};

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "data/doc/declaration_model.h"
 #include "data/store/store.h"
 #include "platform/texts.h"
 
 namespace checks {
 
 namespace {
-// "U.FAMILIAR", "DECLARANTE", "CÓNYUGE", "HIJO 1º", "HIJO 2º"
-constexpr int kMemberWords[] = {147, 188, 190, 195, 197};
 constexpr std::size_t kLineWidth = 75;
 constexpr std::size_t kLineStep = 73;
 }  // namespace
@@ -18,7 +17,7 @@ namespace avisos_text {
 std::string Get(int id) { return platform::Text(id); }
 }  // namespace avisos_text
 
-std::string MemberWord(int member) { return member >= 1 && member <= 5 ? platform::Text(kMemberWords[member - 1]) : ""; }
+std::string MemberWord(int member) { return doc::MemberWord(member); }
 
 int MemberFromWord(const std::string& word) {
   for (int m = 1; m <= 5; ++m)

@@ -143,7 +143,6 @@ constexpr size_t kSpouseExcluded = at(f100::Family, fam::SpouseExcluded.off);
 constexpr size_t kNifSize = fam::HolderNif.width, kNameSize = fam::HolderGivenName.width;
 static_assert(fam::SpouseNif.width == kNifSize && fam::HolderSurname1.width == kNameSize);
 constexpr size_t resultSelection1(int m) { return at(f100::Family, fam::ResultSelection1(m).off); }
-constexpr size_t resultSelection2(int m) { return at(f100::Family, fam::ResultSelection2(m).off); }
 // Descendant entry fields, within the entry.
 constexpr size_t descendantField(size_t entry0Field) { return entry0Field - fam::kDescendants; }
 constexpr size_t kDescAge = descendantField(fam::descendant::Age(0).off),
@@ -861,7 +860,8 @@ void CValidator100::Section17(int m) {
   Blk B{block_};
   size_t M = um(m);
   bool resultSelected = B.b(kRequestBase + M) == 1;
-  double v = B.b(resultSelection1(m)) != 0 ? B.e(kMemberResult, m - 1) : B.e(kResultCopy, m - 1);
+  const bool fromResultRecord = fam::ResultFromResultRecord(B.p + f100::Family.offset, m);
+  double v = fromResultRecord ? B.e(kMemberResult, m - 1) : B.e(kResultCopy, m - 1);
   if ((m == 2 || m == 3) && resultSelected) {
     double x = B.e(kDeclarationResult, 1), y = B.e(kDeclarationResult, 2);
     if ((x >= 0 && y >= 0) || (x < 0 && y < 0) || B.b(resultSelection1(2)) == 1 || B.b(resultSelection1(3)) == 1)
@@ -892,8 +892,7 @@ void CValidator100::Section17(int m) {
       box = 25;
   } else if (v < 0) {
     if (b1 == 1 && acc3) box = kAccount3;
-    else if (b1 == 0 && B.b(q(pay::RefundWaiverFlag(m).off)) == 0 && B.b(resultSelection1(m)) != 1 &&
-             B.b(resultSelection2(m)) != 1)
+    else if (b1 == 0 && B.b(q(pay::RefundWaiverFlag(m).off)) == 0 && !fromResultRecord)
       box = 38;
     else if (a1 == 1 && acc1) box = kAccount1;
   }

@@ -153,6 +153,7 @@ bool CEditEx::MemberViewRefuses() const {
 bool CEditEx::BaseCharAccepted(char32_t ch) const {
   if (ch == kChBackspace || ch == kChEscape) return true;
   if (ch == U'\'') return allowApostrophe_;
+  if (ch == U'/') return takesPlaceName_;
   if ((ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z') || (ch >= U'0' && ch <= U'9')) return true;
   switch (ch) {
     case U':': case U';': case U' ': case U'&': case U'-': case U'_': case U',': case U'.':

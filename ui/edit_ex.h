@@ -99,6 +99,9 @@ class CEditEx : public QLineEdit {
   // Creates the edit over its box in the page view, the scroll origin subtracted.
   bool CreateInView(QWidget* view, int originX, int originY, const QFont& font);
   void SetAllowApostrophe(bool allow) { allowApostrophe_ = allow; }
+  // A field that takes a place's name also takes the "/" between the two official forms of a
+  // bilingual one ("ALICANTE/ALACANT").
+  void SetTakesPlaceName(bool takes) { takesPlaceName_ = takes; }
   void SetEditableInMemberView(bool editable);
   int SetShownDecimals(int count);
   // The declaration the edit works on: its box's, else that of the window it stands in.
@@ -195,6 +198,7 @@ class CEditEx : public QLineEdit {
   bool validated_ = true;
   bool modified_ = false;
   bool allowApostrophe_ = true;
+  bool takesPlaceName_ = false;
   std::function<void()> modifiedListener_;
 
  private:

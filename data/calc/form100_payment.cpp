@@ -46,7 +46,7 @@ bool SpouseInHousehold(std::span<const std::uint8_t> block, bool joint) {
 double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord) {
   const int m = MemberOf(h);
   const unsigned char* family = f100::record(block.data(), f100::Family);
-  const bool fromResult = fam::ResultSelection1(m).get(family) != 0 || fam::ResultSelection2(m).get(family) != 0;
+  const bool fromResult = fam::ResultFromResultRecord(family, m);
   if (fromResultRecord) *fromResultRecord = fromResult;
   return fromResult ? f100::result::MemberResult.get(f100::record(block.data(), f100::Result), h)
                     : f100::section_n::ResultCopy.get(f100::record(block.data(), f100::SectionN), h);

@@ -4,7 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include "platform/texts.h"
+
 namespace doc {
+
+std::string MemberWord(int member) {
+  static constexpr int kWords[] = {147, 188, 190, 195, 197};
+  return member >= kFamilyUnit && member <= kChild2 ? platform::Text(kWords[member - kFamilyUnit]) : std::string();
+}
 
 namespace {
 // A saved revision no block ever has: the stored row is unknown.

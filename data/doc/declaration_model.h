@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "blocks/field.h"
@@ -21,6 +22,9 @@ namespace doc {
 
 // Members, as the shown member numbers them.
 enum Member : int { kNoDeclaration = 0, kFamilyUnit = 1, kDeclarant = 2, kSpouse = 3, kChild1 = 4, kChild2 = 5 };
+// The member's word in the interface language ("U.FAMILIAR", "DECLARANTE", "CÓNYUGE", "HIJO 1º",
+// "HIJO 2º" in Castellano); empty for no member.
+std::string MemberWord(int member);
 
 // Bytes of the block, from its start.
 struct ByteRange {

@@ -11,6 +11,7 @@
 #include "data/doc/overflow_warning.h"
 #include "data/doc/reference.h"
 #include "data/util/utilities.h"
+#include "platform/texts.h"
 
 namespace doc {
 
@@ -365,20 +366,10 @@ void CRentaDoc::ShowMember(int member) {
   });
 }
 
-std::string_view CRentaDoc::MemberName(int member) {
-  switch (member) {
-    case 1: return "U.FAMILIAR";
-    case 2: return "DECLARANTE";
-    case 3: return "CÓNYUGE";
-    case 4: return "HIJO 1º";
-    case 5: return "HIJO 2º";
-  }
-  return {};
-}
-
 void CRentaDoc::UpdateMemberStatusBar(bool clear) {
+  static constexpr int kSimplified = 206;  // "SIMPLIFICADA"
   if (clear) host_.SetStatusPanes({}, {});
-  else host_.SetStatusPanes(MemberName(model_.ShownMember()), kind_ == 1 ? "SIMPLIFICADA" : "");
+  else host_.SetStatusPanes(MemberWord(model_.ShownMember()), kind_ == 1 ? platform::Text(kSimplified) : std::string());
 }
 
 void CRentaDoc::ApplyFamilyData(int remembered, const BlockEdit& copyBack) {
@@ -500,8 +491,7 @@ void CRentaDoc::FillHeaderIdentification() {
 }
 
 double CRentaDoc::TargetResult(int m) const {
-  const std::uint8_t* f = Family();
-  return (fam::ResultSelection1(m).get(f) == 1 || fam::ResultSelection2(m).get(f) == 1)
+  return fam::ResultFromResultRecord(Family(), m)
              ? f100::result::MemberResult.get(f100::record(Data(), f100::Result), m - 1)
              : f100::section_n::ResultCopy.get(f100::record(Data(), f100::SectionN), m - 1);
 }

@@ -51,8 +51,8 @@ class CRentaDoc : public CProg32Doc {
   std::uint8_t MemberStatus(int member) const { return f100::family::MemberStatus(member - 1).get(Family()); }
   void SetMemberStatus(int status);  // the target member's status (1 after printing)
   bool UpdateMemberStatusAfterEdit();
-  // The member name for the status bar ("U.FAMILIAR" ...).
-  static std::string_view MemberName(int member);
+  // Status-bar pane 1 names the member shown, pane 2 a simplified declaration, in the interface
+  // language; `clear` empties both.
   void UpdateMemberStatusBar(bool clear);
   // Second paper-copy flag: set while printing after a filing; suppresses reference renewal.
   void SetSecondPaperCopy(bool on) { secondPaperCopy_ = on; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,10 +61,15 @@ class CUtilities {
   // count. Database errors are reported by the database layer; nothing is thrown.
   static void IncrementUsageCounters(db::CAdoConnection& declarations, int model, bool printed,
                                      bool internetFile, bool immediate);
-  // The two-character code of the province whose name, or one of its other names (table
-  // PROVALIA: older spellings, the other official language's form), begins with `name` (UTF-8,
-  // leading and trailing blanks removed, cut to 14 characters); "" for fewer than 4 characters,
-  // no match, or a text that begins names of two provinces.
+  // The width of page 1's province box: what it keeps of a name, and what the look-up reads.
+  static constexpr std::size_t kProvinceBoxWidth = 14;
+  // The two-character code of the province that `name` (UTF-8) names: one of the province's names
+  // in table PROVINCE or its other names in PROVALIA (older spellings, the other official
+  // language's forms, the official bilingual forms, islands and capitals), case, accents and
+  // blanks aside, or the box's cut of one. The text is read as the box keeps it: leading blanks
+  // removed, cut to 14 characters, trailing blanks removed. A text that fills the box names the
+  // province of the names it cuts inside a word. "" for fewer than 4 characters, for a text that
+  // only begins a name, and for one that names two provinces.
   static std::string LookUpProvinceCode(db::CAdoConnection& local, std::string_view name);
 
  private:

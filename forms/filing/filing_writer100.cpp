@@ -155,7 +155,7 @@ bool CFilingFileWriter100::BankOrResultField(const std::string& name, std::strin
     }
   } else if (Contains(name, "BF_RESUL")) {
     const std::uint8_t* fam = f100::record(block, f100::Family);
-    const bool selected = f100::family::ResultSelection1(m).isSet(fam) || f100::family::ResultSelection2(m).isSet(fam);
+    const bool selected = f100::family::ResultFromResultRecord(fam, m);
     value = FormatResultAmount(selected ? res::MemberResult(m).get(f100::record(block, f100::Result))
                                         : n::Result(m).get(sn));
   } else if (Contains(name, "BF_FP")) {

@@ -92,8 +92,7 @@ std::array<std::string, CFirma::kLines> CFirma::ComposeLines(std::span<const std
   add(nifLine("Primer declarante - NIF:", f100::family::HolderNif));
   if (m == 1) add(nifLine("Conyuge - NIF:", f100::family::SpouseNif));
   const std::uint8_t* family = RecordIn(b, f100::Family);
-  const bool complementary =
-      Set(f100::family::ResultSelection1(m).get(family)) || Set(f100::family::ResultSelection2(m).get(family));
+  const bool complementary = f100::family::ResultFromResultRecord(family, m);
   double result = 0;
   if (complementary) {
     result = f100::result::MemberResult.get(RecordIn(b, f100::Result), column);

@@ -186,6 +186,9 @@ constexpr BoxLock kOrd001Locks[] = {
     {{ord001_box::CAMBDOMC, ord001_box::PRIMDECLC}, Ord001SpouseMarks, {}, Ord001Known},
 };
 
+// The provinces of the member, of the other spouse and of the representative.
+constexpr int kOrd001PlaceNames[] = {ord001_box::PROVINCIA, ord001_box::PROVCONY, ord001_box::PROVREP};
+
 std::string Trimmed(const std::uint8_t* field, std::size_t width) {
   std::string s(reinterpret_cast<const char*>(field), width);
   s.resize(std::strlen(s.c_str()));
@@ -218,7 +221,10 @@ void StoreFill(doc::DeclarationModel& model, std::size_t offset, std::uint8_t va
 // ---------------------------------------------------------------- the boxes
 
 ORD001::ORD001()
-    : CPageRules(kCode, {.holderMode = PageTraits::kRebind, .firstSheetOnly = true, .locks = kOrd001Locks}) {}
+    : CPageRules(kCode, {.holderMode = PageTraits::kRebind,
+                         .firstSheetOnly = true,
+                         .placeNameBoxes = kOrd001PlaceNames,
+                         .locks = kOrd001Locks}) {}
 
 int ORD001::Shown() const {
   const int m = ShownMember();

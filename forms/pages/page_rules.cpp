@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,12 @@ class CRulesPage final : public Base {
     PlaceIcons();
   }
   CRowTableButtons* RowButtons() const { return buttons_.get(); }
+  CEditEx* NewBoxEditor(CBoxField& box) override {
+    CEditEx* editor = Base::NewBoxEditor(box);
+    if (std::ranges::find(Rules().Traits().placeNameBoxes, box.IndNumero) != Rules().Traits().placeNameBoxes.end())
+      editor->SetTakesPlaceName(true);
+    return editor;
+  }
   QToolButton* IconButton(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < icons_.size() ? icons_[static_cast<std::size_t>(index)].data()
                                                                           : nullptr;

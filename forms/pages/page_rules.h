@@ -131,6 +131,9 @@ struct PageTraits {
   // Its icon buttons; a press goes to the rules' IconPressed.
   std::span<const PageIconButton> iconButtons = {};
 
+  // Its boxes that take a place's name, which may join a bilingual name's two forms with "/".
+  std::span<const int> placeNameBoxes = {};
+
   // Its locks, applied in order whenever the page is bound, its member applied, or a box changed;
   // a box they name starts each time from its definition, so that its state never depends on the
   // member or page shown before.

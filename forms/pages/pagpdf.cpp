@@ -80,7 +80,7 @@ void PAGPDF::Bound(int rebind) {
     }
     Bind(kPagpdfReference, reference_);
   }
-  const bool fromResult = Get(block, f100::Family, f100::family::ResultSelection1(m)) != 0;
+  const bool fromResult = f100::family::ResultFromResultRecord(f100::record(b, f100::Family), m);
   BindBlock(kPagpdfResult, fromResult ? R(80) : N(624), blocks::Vec5::width);
   BindSheetLabels(kPagpdfCopyLabel, kPagpdfDeclarantCode, kSpouseCode);
 }

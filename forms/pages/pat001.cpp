@@ -26,6 +26,8 @@ constexpr blocks::RecordDef kPat001P = f714::Personal;
 constexpr blocks::Text kAddress[] = {per::StreetKind, per::Province, per::PostalCode};
 // The matrimonial regimes, one of three, with their marks from per::Regime on.
 constexpr int kRegimes[] = {pat001_box::GANANCIAL, pat001_box::SEPARACION, pat001_box::OTROREG};
+// The declarant's province, named as the user writes it.
+constexpr int kPlaceNames[] = {pat001_box::PROVINCIA};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";
 
 bool Marked(std::uint8_t b) { return b == 1 || b == 'X' || b == 'x'; }
@@ -59,6 +61,8 @@ std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& fi
 }
 
 }  // namespace
+
+PAT001::PAT001() : CPageRules(kCode, {.tooltips = true, .placeNameBoxes = kPlaceNames}) {}
 
 void PAT001::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();

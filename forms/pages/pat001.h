@@ -20,7 +20,7 @@ class PAT001 : public CPageRules {
   static constexpr int kCode = 301;
   // Numbered field checks.
   static constexpr int kNifCheck = 21, kAnyNifCheck = 1, kProvinceCheck = 8;
-  PAT001() : CPageRules(kCode, {.tooltips = true}) {}
+  PAT001();
   void Bound(int rebind) override;
   void Releasing() override;
   // After an edit, stored: 1, 3: the region code follows the obligation marks; 34-36: one

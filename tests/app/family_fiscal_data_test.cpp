@@ -16,6 +16,7 @@
 #include "blocks/form714.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/member_selection_dlg.h"
+#include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "ui/box_field.h"
@@ -250,14 +251,18 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
 
 class ImportedProvince : public WiringTest {
  protected:
-  // A new joint declaration made from a fiscal-data file whose declarant lives in `province` (six
-  // letters, in the place of the example file's MADRID).
-  void ImportLivingIn(const char* province) {
+  // A new joint declaration (named `name`, else as the province) made from a fiscal-data file whose
+  // declarant lives in `province` (what the file's 14 characters of the province hold, in the
+  // place of the example file's MADRID).
+  void ImportLivingIn(const char* province, const char* name = nullptr) {
     std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t at = text.find("MADRID        20040401");
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, 6, province);
+    std::string field = platform::Utf8ToCp1252(province);
+    ASSERT_LE(field.size(), 14u);
+    field.resize(14, ' ');
+    text.replace(at, 14, field);
     const std::string path = dir_.Str() + "provincia.df";
     std::ofstream(path, std::ios::binary) << text;
     ChooseFiscalDataFile(afterFamily, QString::fromStdString(path));
@@ -267,7 +272,7 @@ class ImportedProvince : public WiringTest {
     afterFamily.push_back([](QDialog&) { return static_cast<int>(QDialog::Accepted); });  // the review
     script.push_back(Cancel());
     Start();
-    CreateIncome(province, Capture::Joint);
+    CreateIncome(name ? name : province, Capture::Joint);
     Trigger(ID_FILE_NEW);
   }
   apptest::TempDir dir_;
@@ -307,6 +312,45 @@ TEST_F(ImportedProvince, AnImportedProvinceOfAnOlderNameIsKeptAndFiled) {
   EXPECT_EQ(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family), "GERONA");
   EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2), "17");
 }
+
+// The import keeps a file's province by the rule of the province box: a province's name (Palma is
+// Illes Balears'), or the field's cut of an official bilingual name inside a word, is kept and
+// filed as its province's code, with no message; a municipality (Asturias' Nava) or a name the
+// field cuts between two words (Santa Cruz de Bezana, in Cantabria, as "SANTA CRUZ DE ") is
+// emptied and the user told, naming it, never filed as another province.
+struct FileProvince {
+  const char* inFile;  // the file's 14 characters, as UTF-8
+  const char* code;    // empty: emptied and told
+};
+void PrintTo(const FileProvince& c, std::ostream* os) { *os << '"' << c.inFile << '"'; }
+class ImportedProvinceOf : public ImportedProvince, public testing::WithParamInterface<FileProvince> {};
+
+TEST_P(ImportedProvinceOf, IsKeptOnlyWhenItNamesOne) {
+  const FileProvince& c = GetParam();
+  ImportLivingIn(c.inFile, "PROVINCIA");
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_TRUE(script.empty());
+  std::string named = c.inFile;
+  named.erase(named.find_last_not_of(' ') + 1);
+  const QString told = platform::LoadString(98120).arg(QString::fromStdString(named));
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  const std::string kept(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family));
+  const std::string filed = FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2);
+  if (*c.code) {
+    EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 0);
+    EXPECT_EQ(kept, platform::Utf8ToCp1252(named));
+    EXPECT_EQ(filed, c.code);
+  } else {
+    EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 1)
+        << "told once, by name, where to choose the province";
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(filed, "00") << "no province filed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileProvinces, ImportedProvinceOf,
+                         testing::Values(FileProvince{"PALMA", "07"}, FileProvince{"ALICANTE/ALACA", "03"},
+                                         FileProvince{"NAVA", ""}, FileProvince{"SANTA CRUZ DE ", ""}));
 
 // "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.
 TEST_F(WiringTest, TheIncorporatedFiscalDataOfTheMemberShownArePrinted) {

@@ -902,20 +902,12 @@ TEST_F(FilingChoices, EachSpouseFinishesThePaymentDocumentOfTheirOwnReturnInThei
 // account. The place of signing is the declaration's, typed in the child's view too.
 TEST_F(FilingChoices, AChildWithAReturnOfItsOwnFinishesItsPaymentDocumentInItsOwnView) {
   namespace pay = f100::payment;
-  namespace desc = f100::family::descendant;
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ReopenAsCouple([](std::uint8_t* block) {
     std::uint8_t* family = f100::record(block, f100::Family);
     f100::family::HolderNif(doc::kSpouse - 1).set(family, "87654321X");
-    f100::family::HolderNif(doc::kChild1 - 1).set(family, "11111111H");
-    IdentifyMember(block, doc::kChild1);
+    AddFirstChild(block);
     for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) f100::family::NoAssignment(m).set(family, 1);
-    std::uint8_t* personal = f100::record(block, f100::Personal);
-    for (int m = doc::kFamilyUnit; m <= doc::kChild1; ++m) f100::personal::communityCode(m).set(personal, "01");
-    desc::GivenName(0).set(family, "JOSE");
-    desc::Surname1(0).set(family, "LOPEZ");
-    desc::BirthDate(0).set(family, "01012000");
-    desc::Child1Mark(0).set(family, 1);
     // The child's withholdings leave a refund.
     std::uint8_t* a = f100::record(block, f100::SectionA);
     f100::sec_a::Holder.set(a, doc::kChild1);

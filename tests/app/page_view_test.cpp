@@ -228,6 +228,39 @@ TEST_F(WiringTest, TheLanguageSwitchReopensOnTheBoxBeingEdited) {
   EXPECT_DOUBLE_EQ(sec::G1.table.amount(1).get(g1), 20000.25) << "the value typed";
 }
 
+// The status bar names the member shown in the language the user chose from Ver > Idioma, for
+// every member of the household and every language.
+TEST_F(WiringTest, TheStatusBarNamesTheMemberShownInTheInterfaceLanguage) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(AddFirstChild);
+  ASSERT_NE(Current(), nullptr);
+  struct Names {
+    int language;
+    const char* words[4];  // family unit, declarant, spouse, child 1
+  };
+  static const Names kNames[] = {
+      {ID_LANG_C, {"U.FAMILIAR", "DECLARANT", "CÒNJUGE", "FILL 1r"}},
+      {ID_LANG_G, {"U.FAMILIAR", "DECLARANTE", "CÓNXUXE", "FILLO 1º"}},
+      {ID_LANG_V, {"U.FAMILIAR", "DECLARANT", "CÒNJUGE", "FILL 1r"}},
+      {ID_LANG_E, {"U.FAMILIAR", "DECLARANTE", "CÓNYUGE", "HIJO 1º"}},
+  };
+  constexpr int kMembers[] = {ID_MEMBER_FAMILY, ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE, ID_MEMBER_CHILD1};
+  CMainFrame* frame = program->MainFrame();
+  for (const Names& n : kNames) {
+    SCOPED_TRACE(n.language);
+    frame->UpdateCommandStates();
+    QAction* language = frame->Action(n.language);
+    ASSERT_TRUE(language && language->isEnabled());
+    language->trigger();
+    ASSERT_TRUE(Settle([&] { return Current() && Current()->View(); })) << "the declaration opened again";
+    ASSERT_TRUE(dynamic_cast<doc::CRentaDoc&>(Current()->Document()).CanShowMember(doc::kChild1));
+    for (std::size_t i = 0; i < std::size(kMembers); ++i) {
+      Trigger(kMembers[i]);
+      EXPECT_EQ(frame->PaneText(1).toStdString(), n.words[i]) << "member " << i + 1;
+    }
+  }
+}
+
 // The status command validates the declaration and lists the findings in "Avisos y errores";
 // jumping to one goes to its page through the main frame.
 TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {

@@ -52,6 +52,21 @@ inline void IdentifyMember(std::uint8_t* block, int member) {
 
 inline void IdentifyDeclarant(std::uint8_t* block) { IdentifyMember(block, doc::kDeclarant); }
 
+// A first child of the household with a return of its own: its NIF, identified as IdentifyMember
+// does, the community of the household's members to child 1, and the descendant marked child 1.
+inline void AddFirstChild(std::uint8_t* block) {
+  namespace desc = f100::family::descendant;
+  std::uint8_t* family = f100::record(block, f100::Family);
+  f100::family::HolderNif(doc::kChild1 - 1).set(family, "11111111H");
+  IdentifyMember(block, doc::kChild1);
+  std::uint8_t* personal = f100::record(block, f100::Personal);
+  for (int m = doc::kFamilyUnit; m <= doc::kChild1; ++m) f100::personal::communityCode(m).set(personal, "01");
+  desc::GivenName(0).set(family, "JOSE");
+  desc::Surname1(0).set(family, "LOPEZ");
+  desc::BirthDate(0).set(family, "01012000");
+  desc::Child1Mark(0).set(family, 1);
+}
+
 // Form 714: the NIF too, the street kind and the community of residence.
 inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   std::uint8_t* personal = f714::record(block, f714::Personal);

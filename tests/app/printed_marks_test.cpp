@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/filing_context.h"
 #include "blocks/form100_e4.h"
+#include "blocks/form100_payment.h"
+#include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
@@ -26,6 +29,7 @@
 #include "forms/view/form_views.h"
 #include "modules/activity_select_dlg.h"
 #include "platform/strings.h"
+#include "support/model_access.h"
 #include "support/sheet_codes.h"
 #include "tallyvex.h"
 #include "ui/box_field.h"
@@ -35,7 +39,6 @@
 
 #if defined(QX_HAVE_ZXING)
 #include <ZXing/ReadBarcode.h>
-#include "support/model_access.h"
 #endif
 
 namespace apptest::wiring {
@@ -485,6 +488,58 @@ TEST_F(WiringTest, EveryPrintedIncomeSheetCarriesTheHolderAndTheWholeCopyLabel) 
       EXPECT_TRUE(text.contains(QString::fromStdString(reference))) << "the reference code";
     }
   }
+}
+
+// A member whose result is the result record's by the second result flag alone (a complementary
+// return's special case without its first mark) gets one result wherever it is handed out: the
+// summary sheet prints the figure the filing file files, not section N's copy.
+TEST_F(WiringTest, TheSummarySheetPrintsTheResultTheFilingFiles) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  {
+    std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
+    std::uint8_t* family = f100::record(block, f100::Family);
+    f100::family::ResultSelection1(doc::kDeclarant).set(family, 0);
+    f100::family::ResultSelection2(doc::kDeclarant).set(family, 1);
+    // What the complemented return paid: the result record's figure is this return's net of it, a
+    // refund, into the declarant's account.
+    f100::result::PaidBefore.set(f100::record(block, f100::Result), doc::kDeclarant - 1, 700.25);
+    const f100::payment::Account refund = f100::payment::Account3(doc::kDeclarant);
+    std::uint8_t* q = f100::record(block, f100::SectionQ);
+    refund.entity.set(q, "2038");
+    refund.branch.set(q, "5810");
+    refund.control.set(q, "26");
+    refund.number.set(q, "6000123456");
+    testfix::AnnounceAll(Current()->Document().Model());
+  }
+  Trigger(ID_FILE_SAVE);  // saved, calculated
+  // The figure the tax office receives: 13 places, hundredths, "N" first when negative.
+  const std::string resul = FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("BF_RESUL"), 13);
+  ASSERT_EQ(resul.size(), 13u);
+  const bool negative = resul[0] == 'N';
+  const long long hundredths = std::stoll(negative ? resul.substr(1) : resul);
+  ASSERT_NE(hundredths, 0) << "the result record's figure is filed: " << resul;
+  // As a page prints an amount: thousands with ".", hundredths after ",".
+  std::string units = std::to_string(hundredths / 100);
+  for (int at = static_cast<int>(units.size()) - 3; at > 0; at -= 3) units.insert(static_cast<std::size_t>(at), ".");
+  const std::string cents = std::to_string(100 + hundredths % 100).substr(1);
+  const QString printed = QString::fromStdString((negative ? "-" : "") + units + "," + cents);
+
+  const std::string pdf = (data.Path() / "resultado.pdf").string();
+  script.push_back(MemberProposed());
+  ASSERT_GT(PrintToPdf(pdf), 0u);
+  if (PdfSheetText(pdf, 1).isEmpty()) GTEST_SKIP() << "no PDF text extractor (pdftotext)";
+  forms::PrintJob job;
+  job.kind = 2;
+  job.pages = forms::PagesInUse(*Current(), 2);
+  const auto planned = forms::PlannedSheets(job);
+  int summaries = 0;
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (planned[i].page != 222) continue;
+    ++summaries;
+    const QString text = PdfSheetText(pdf, static_cast<int>(i) + 1).simplified();
+    EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " on sheet " << i + 1 << ": " << text.toStdString();
+  }
+  EXPECT_GT(summaries, 0) << "a summary sheet printed";
 }
 
 // A wealth-tax declaration identified on its first page as a user types it: the NIF, the names

@@ -1,8 +1,10 @@
 // The province the tax office receives is one it can read, whichever usual name of it the user
 // types in page 1's province box, on both forms: the older Castellano names, the other official
-// language's, the island and the box's cut of the longest are filed and printed with their
-// province's code; a name that is no province's (or begins the names of two) stops the filing and
-// the print at the findings window, whose row goes to the province box, and nothing is written.
+// language's, the official bilingual names with their "/", the islands, Palma, and the box's cut of
+// a longer name inside a word are filed and printed with their province's code; a text that is no
+// province's name (a municipality, the beginning of a name, the box's cut of a name between two
+// words, which begins other places' names too) stops the filing and the print at the findings
+// window, whose row goes to the province box, and nothing is written.
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -30,12 +32,19 @@ namespace {
 struct ProvinceName {
   const char* typed;
   const char* code;  // empty: the name of no province
+  const char* kept = nullptr;  // what the box keeps, when it is not the typed text cut to the box
 };
 constexpr ProvinceName kProvinceNames[] = {
     {"GERONA", "17"},   {"LERIDA", "25"},   {"ORENSE", "32"},  {"LA CORUÑA", "15"},
     {"BALEARES", "07"}, {"BIZKAIA", "48"},  {"GIPUZKOA", "20"}, {"ARABA", "01"},
-    {"ALACANT", "03"},  {"TENERIFE", "38"}, {"SANTA CRUZ DE TENERIFE", "38"}, {"SANTA CRUZ TEN", "38"},
+    {"ALACANT", "03"},  {"TENERIFE", "38"}, {"SANTA CRUZ TEN", "38"},
+    // The capital of Illes Balears is no Las Palmas; the official bilingual names, whole or as the
+    // box cuts them (an accented vowel is typed as its plain one).
+    {"PALMA", "07"},    {"ALICANTE/ALACANT", "03"}, {"VALENCIA/VALÈNCIA", "46", "VALENCIA/VALEN"},
     {"NARNIA", ""},     {"SANTA", ""},
+    // Asturias' Nava is no Navarra; the box keeps "SANTA CRUZ DE " of Cantabria's Santa Cruz de
+    // Bezana as of Santa Cruz de Tenerife, which therefore names no province either.
+    {"NAVA", ""},       {"SANTA CRUZ DE BEZANA", ""}, {"SANTA CRUZ DE TENERIFE", ""},
 };
 
 // What an output of the open declaration met on its way.
@@ -150,7 +159,7 @@ class ProvinceNames : public WiringTest {
       for (const qxtest::FocusTypist::Key& k : qxtest::FocusTypist::KeysOf(QString::fromUtf8(c.typed) + QStringLiteral("\t")))
         keys.push_back(k);
       ASSERT_TRUE(qxtest::TypeAtFocus(keys));
-      std::string kept = platform::Utf8ToCp1252(c.typed).substr(0, 14);
+      std::string kept = platform::Utf8ToCp1252(c.kept ? c.kept : c.typed).substr(0, 14);
       kept.erase(kept.find_last_not_of(' ') + 1);
       ASSERT_EQ(stored(), kept) << "the box keeps what was typed, as far as it goes";
 

@@ -1,9 +1,14 @@
 // The shipped databases built from their text sources, and the rules that read them.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "tools/dbsource/dbsource.h"
 #include "data/util/utilities.h"
+#include "platform/cp1252.h"
 #include "db_fixture.h"
 
 using db::CAdoRecordset;
@@ -115,19 +120,35 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
     const char* name;
     const char* code;
   };
-  for (const Case& c : {Case{"MADRID", "28"}, Case{"Alava", "01"}, Case{"A CORUÑA", "15"}, Case{"Santa Cruz de Tenerife, ISLAS", "38"},
-                        Case{"LAS PALMAS ", "35"}, Case{"Mad", ""}, Case{"Madr%", ""}, Case{"Narnia", ""},
-                        Case{"VIZC", "48"}, Case{"CÁDIZ", "11"},
-                        // The other names taxpayers write, the box's cut of the longest and a blank
-                        // typed first; a text that begins the names of two provinces names none.
+  for (const Case& c : {Case{"MADRID", "28"}, Case{"Alava", "01"}, Case{"A CORUÑA", "15"}, Case{"LAS PALMAS ", "35"},
+                        Case{"Mad", ""}, Case{"Madr%", ""}, Case{"Narnia", ""}, Case{"CÁDIZ", "11"},
+                        // The other names taxpayers write and a blank typed first.
                         Case{"GERONA", "17"}, Case{"LERIDA", "25"}, Case{"ORENSE", "32"}, Case{"LA CORUÑA", "15"},
                         Case{"BALEARES", "07"}, Case{"BIZKAIA", "48"}, Case{"GIPUZKOA", "20"}, Case{"ARABA", "01"},
-                        Case{"ALACANT", "03"}, Case{"TENERIFE", "38"}, Case{"SANTA CRUZ TEN", "38"},
-                        Case{"SANTA CRUZ DE TENERIFE", "38"}, Case{" MADRID", "28"}, Case{"SANTA", ""}}) {
+                        Case{"ALACANT", "03"}, Case{"TENERIFE", "38"}, Case{" MADRID", "28"},
+                        // Palma is the capital of Illes Balears, La Palma an island of Santa Cruz de
+                        // Tenerife: neither is Las Palmas.
+                        Case{"PALMA", "07"}, Case{"palma", "07"}, Case{"PALMA DE MALLORCA", "07"}, Case{"IBIZA/EIVISSA", "07"},
+                        Case{"MENORCA", "07"}, Case{"LA PALMA", "38"}, Case{"LANZAROTE", "35"},
+                        // The official bilingual names, their "/" with blanks about it or without,
+                        // accents or none; the box's cut of one, which splits a word.
+                        Case{"ALICANTE/ALACANT", "03"}, Case{"Alicante / Alacant", "03"}, Case{"ALICANTE/ALACA", "03"},
+                        Case{"VALENCIA/VALÈNCIA", "46"}, Case{"VALENCIA/VALENCIA", "46"}, Case{"ÁLAVA/ARABA", "01"},
+                        Case{"ARABA/ALAVA", "01"}, Case{"NAVARRA/NAFARROA", "31"}, Case{"CASTELLÓN/CASTELLÓ", "12"},
+                        Case{"SANTA CRUZ TEN", "38"}, Case{"CASTELLON DE LA PLANA", "12"},
+                        // Only the beginning of a name names no province, nor does one province's
+                        // name followed by more: the municipalities Nava (Asturias) and Alba
+                        // (Teruel), the box's cut of a name between two words (the cut of Santa
+                        // Cruz de Tenerife is that of Santa Cruz de Bezana, in Cantabria, too).
+                        Case{"VIZC", ""}, Case{"SANTA", ""}, Case{"NAVA", ""}, Case{"ALBA", ""}, Case{"PALMAS", ""},
+                        Case{"ALICANTE/ALAC", ""}, Case{"MADRID CAPITAL", ""}, Case{"SANTA CRUZ DE BEZANA", ""},
+                        Case{"SANTA CRUZ DE ", ""}, Case{"SANTA CRUZ DE TENERIFE", ""},
+                        Case{"Santa Cruz de Tenerife, ISLAS", ""}, Case{"LAS PALMAS DE GRAN CANARIA", ""}}) {
     EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), c.name), c.code) << c.name;
   }
   // Every other name of a province names a province of the table, and only that one: looked up
-  // whole, each name of either table gives its own code, never one of two.
+  // whole, each name of either table gives its own code, never one of two; a name the box cuts
+  // between two words (Santa Cruz de Tenerife) gives none.
   std::set<std::string> codes;
   {
     CAdoRecordset rs;
@@ -141,7 +162,9 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
     for (; rs.IsNotAtEnd(); rs.MoveNext()) {
       const std::string code = rs.GetFieldText("CLAVE"), name = rs.GetFieldText("DESCRIPC");
       EXPECT_TRUE(codes.count(code)) << table << ": " << name << " " << code;
-      EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), name), code) << table << ": " << name;
+      const std::string kept = platform::Utf8ToCp1252(name);
+      const bool cutBetweenWords = kept.size() > 14 && (kept[13] == ' ' || kept[14] == ' ');
+      EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), name), cutBetweenWords ? "" : code) << table << ": " << name;
       aliases += std::string(table) == "PROVALIA";
     }
   }
@@ -159,6 +182,72 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
     EXPECT_TRUE(t.IsOpen()) << table;
   }
   dbs.Close();
+}
+
+// Every municipality of Spain typed into the province box as it keeps it: a municipality written
+// as one of a province's names (Palma, Bilbao, the capitals named as their provinces; Castelló and
+// Rioja, which are villages too) names that province, any other none: Nava is no Navarra, Palma del
+// Río no Las Palmas, the sixteen Santa Cruz de ... of other provinces no Santa Cruz de Tenerife.
+TEST_F(ShippedLocal, NoMunicipalityNamesAProvinceUnlessItIsAProvincesName) {
+  db::AppDatabases dbs;
+  dbtest::CapturingReporter reporter;
+  dbs.SetReporter(&reporter);
+  TempDir user;
+  ASSERT_EQ(dbs.Open(user.Str(), dir_->Str(), true), db::OpenFailure::None);
+  // The names of the provinces as the test reads them: capitals, no accents.
+  const auto plain = [](const std::string& utf8) {
+    static const std::pair<const char*, char> kLetters[] = {
+        {"Á", 'A'}, {"À", 'A'}, {"É", 'E'}, {"È", 'E'}, {"Í", 'I'}, {"Ï", 'I'}, {"Ó", 'O'}, {"Ò", 'O'}, {"Ú", 'U'},
+        {"Ü", 'U'}, {"Ñ", 'N'}, {"Ç", 'C'}, {"á", 'A'}, {"à", 'A'}, {"é", 'E'}, {"è", 'E'}, {"í", 'I'}, {"ï", 'I'},
+        {"ó", 'O'}, {"ò", 'O'}, {"ú", 'U'}, {"ü", 'U'}, {"ñ", 'N'}, {"ç", 'C'}};
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+      bool done = false;
+      for (const auto& [letter, base] : kLetters)
+        if (utf8.compare(i, std::strlen(letter), letter) == 0) {
+          out += base;
+          i += std::strlen(letter);
+          done = true;
+          break;
+        }
+      if (!done) out += static_cast<char>(std::toupper(static_cast<unsigned char>(utf8[i++])));
+    }
+    return out;
+  };
+  std::map<std::string, std::string> names;  // a province's name, its code
+  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+    CAdoRecordset rs;
+    ASSERT_TRUE(rs.Open(table, &dbs.Local()));
+    for (; rs.IsNotAtEnd(); rs.MoveNext()) names[plain(rs.GetFieldText("DESCRIPC"))] = rs.GetFieldText("CLAVE");
+  }
+  CAdoRecordset rs;
+  ASSERT_TRUE(rs.Open("MUNICIPE", &dbs.Local()));
+  std::map<std::string, std::string> filed;
+  int municipalities = 0;
+  for (; rs.IsNotAtEnd(); rs.MoveNext(), ++municipalities) {
+    const std::string name = rs.GetFieldText("NOMBRE");
+    const std::string code = CUtilities::LookUpProvinceCode(dbs.Local(), name);
+    if (code.empty()) continue;
+    filed[name] = code;
+    // Written as a province's name, or as the box cuts one of them inside a word.
+    const std::string p = plain(name);
+    std::string named;
+    if (names.count(p)) named = names[p];
+    for (const auto& [n, c] : names)
+      if (p.size() >= 14 && n.size() > 14 && n.compare(0, 14, p, 0, 14) == 0 && n[13] != ' ' && n[14] != ' ') named = c;
+    EXPECT_EQ(code, named) << name << (named.empty() ? " is no province's name" : " names another province");
+  }
+  EXPECT_GT(municipalities, 8000) << "the municipalities are shipped";
+  for (const auto& [name, code] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"PALMA", "07"}, {"EIVISSA", "07"}, {"BILBAO", "48"}, {"PAMPLONA/IRUÑA", "31"}, {"VITORIA-GASTEIZ", "01"},
+           {"ALICANTE/ALACANT", "03"}, {"VALÈNCIA", "46"}, {"GIRONA", "17"}}) {
+    const auto at = filed.find(name);
+    EXPECT_TRUE(at != filed.end() && at->second == code) << name << " names its province " << code;
+  }
+  for (const char* name : {"NAVA", "ALBA", "SANTA CRUZ DE BEZANA", "SANTA CRUZ DE LA PALMA", "PALMA DEL RÍO",
+                           "SAN SEBASTIÁN DE LOS REYES", "FORMENTERA DEL SEGURA"})
+    EXPECT_EQ(filed.count(name), 0u) << name;
+  EXPECT_TRUE(reporter.errors.empty());
 }
 
 TEST_F(ShippedLocal, MissingLocalDatabaseStopsBeforeModules) {
