@@ -3,12 +3,10 @@
 // GuardedVfs, which makes those files for the engine, opens them itself and judges what it opened.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+
+#include "platform/new_file.h"
 
 namespace db {
 
@@ -53,34 +51,9 @@ StoppingFile TakeFileInTheWay();
 // moment. Nothing runs while it is empty.
 void OnBesideFileNamed(std::function<void(const std::string& path)> step);
 
-// How a file made by PlaceNewFile is to be: its group (-1: the one it is made with) and mode.
-// With `widen`, the mode is what the user's file-creation mask gives, with `mode`'s bits added.
-struct NewFileShape {
-  gid_t group = static_cast<gid_t>(-1);
-  mode_t mode = 0600;
-  bool widen = false;
-};
-
-enum class Placed { Made, Exists, Failed };
-
-// Which file a file is, whatever its names.
-struct FileId {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const FileId&) const = default;
-};
-
-// Makes the file `path`, holding `content`, so that it appears at its name whole and already of
-// its group and mode: it is written under a name of its own (none where the file system allows)
-// and linked in place only if nothing has that name yet (Exists then, and nothing is changed).
-// A group the user is not a member of is not given (the file keeps the one it was made with).
-// `*made`, when Made: the file placed. Failed leaves errno's code of the step that failed.
-Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape,
-                    FileId* made = nullptr);
-
 // The shape of a store made in `folder`: where the folder's group may write it, the folder's group
 // and read and write for that group, as the lock beside the store gets; elsewhere what the mask
 // gives.
-NewFileShape StoreShapeIn(const std::string& folder);
+platform::NewFileShape StoreShapeIn(const std::string& folder);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "data/db/databases.h"
 
 #include "data/db/beside_store.h"
+#include "platform/new_file.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -166,7 +167,7 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   // other members unable to save. Made by the engine where it cannot be placed so.
   if (createDeclarations && !fs::exists(declarationsDir + kDeclarationsFile, ec)) {
     const std::vector<std::uint8_t> image = EmptyStoreImage();
-    if (!image.empty()) PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
+    if (!image.empty()) platform::PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
   }
   if (!declarations_.Open(declarationsDir + kDeclarationsFile, createDeclarations ? OpenMode::Create : OpenMode::ReadWrite) ||
       !CreateDeclarationsSchema(declarations_)) {
