@@ -74,6 +74,11 @@ enum TextId : int {
   kStrFileInTheWay = 90070,       // a file at the name of the store's journal or log is not its own (its path)
   kStrFileUnusable = 90071,       // a file at the name of the store's journal or log cannot be opened (its path)
   kStrLockInTheWay = 90072,       // the lock's name holds what cannot be locked nor replaced (its path)
+  kStrFileGone = 90081,           // what stood at the name of the store's journal or log went away while opened (its path)
+  kStrFileNotMade = 90082,        // the store's journal or log cannot be made or removed in its folder (its path)
+  kStrStoreLogInUse = 90083,      // the store, in write-ahead mode, is open in another program (its path)
+  kStrStoreLogReadOnly = 90084,   // the store, in write-ahead mode, may not be written by the program (its path)
+  kStrStoreLogReturned = 90085,   // the store, switched to write-ahead mode while open, was returned (its path)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

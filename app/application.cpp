@@ -12,7 +12,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app/about_dialog.h"
 #include "app/app_texts.h"
@@ -93,8 +95,23 @@ class CRentaApp::Reporter : public db::ErrorReporter {
     ShowMessage(app_.MainFrame(), {QString(), QString::fromStdString(error.Text()), kIconStop});
   }
   void FileInTheWay(const std::string& path, db::BesideFault why) override {
-    const int text = why == db::BesideFault::Unusable ? kStrFileUnusable : kStrFileInTheWay;
-    ShowMessage(app_.MainFrame(), {QString(), Text(text).arg(QString::fromStdString(path)), kIconStop});
+    struct Told {
+      db::BesideFault why;
+      int text;
+      MessageIcon icon;
+    };
+    static constexpr Told kTold[] = {
+        {db::BesideFault::NotItsOwn, kStrFileInTheWay, kIconStop},
+        {db::BesideFault::Unusable, kStrFileUnusable, kIconStop},
+        {db::BesideFault::Gone, kStrFileGone, kIconStop},
+        {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
+        {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},
+        {db::BesideFault::LogReadOnly, kStrStoreLogReadOnly, kIconStop},
+        {db::BesideFault::LogReturned, kStrStoreLogReturned, kIconWarning},
+    };
+    const Told* told = std::find_if(std::begin(kTold), std::end(kTold), [why](const Told& t) { return t.why == why; });
+    if (told == std::end(kTold)) told = kTold;
+    ShowMessage(app_.MainFrame(), {QString(), Text(told->text).arg(QString::fromStdString(path)), told->icon});
   }
 
  private:

@@ -28,7 +28,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "data/db/beside_store.h"
+#include "platform/new_file.h"
 
 namespace app {
 
@@ -320,12 +320,12 @@ void SingleInstance::Widen(int fd, const struct stat& st) const {
   }
 }
 
-db::NewFileShape SingleInstance::LockShape() const {
+platform::NewFileShape SingleInstance::LockShape() const {
   // The one rule of the lock's shape, for a lock made new and for one widened: everyone who may
   // write the store may take its lock (reading it is enough for that), so the store's group and
   // its write bits become the lock's read and write; a store of the user's alone gets a lock of
   // the user's alone.
-  db::NewFileShape shape{static_cast<gid_t>(-1), S_IRUSR | S_IWUSR, false};
+  platform::NewFileShape shape{static_cast<gid_t>(-1), S_IRUSR | S_IWUSR, false};
   struct stat guarded {};
   if (guarded_.isEmpty() || ::stat(QFile::encodeName(guarded_).constData(), &guarded) != 0) return shape;
   if (guarded.st_mode & S_IWGRP) {
@@ -349,7 +349,7 @@ SingleInstance::Lock SingleInstance::TakeLock() {
       // Nothing there: the lock is made whole, already of the group and mode it keeps, before it
       // takes its name, so that no start finds it private to its maker, nor a start killed
       // meanwhile leaves it so. Whoever makes it first, every start then locks that one.
-      if (db::PlaceNewFile(path.toStdString(), {}, LockShape()) == db::Placed::Failed) return Lock::Unavailable;
+      if (platform::PlaceNewFile(path.toStdString(), {}, LockShape()) == platform::Placed::Failed) return Lock::Unavailable;
       continue;
     }
     if (!S_ISREG(named.st_mode)) {

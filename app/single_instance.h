@@ -19,7 +19,7 @@
 
 #include <sys/stat.h>
 
-#include "data/db/beside_store.h"
+#include "platform/new_file.h"
 
 namespace app {
 
@@ -87,7 +87,7 @@ class SingleInstance : public QObject {
   // Unavailable: nothing at the name, and none can be made there.
   enum class Lock { Taken, Busy, Unavailable, InTheWay };
   Lock TakeLock();
-  db::NewFileShape LockShape() const;
+  platform::NewFileShape LockShape() const;
   // Puts a new lock, held, in place of `found` (the entry at `path`, no plain file); its
   // descriptor, kLookAgain when the name changed meanwhile, -1 when the folder does not allow it.
   static constexpr int kLookAgain = -2;

@@ -327,6 +327,58 @@ CopyResult CopyRegularFile(const std::string& from, const std::string& to, std::
   return result;
 }
 
+// What became of a store in write-ahead mode that was to be returned to the rollback journal.
+enum class CheckIn { Returned, InUse, ReadOnly, Failed };
+
+// Returns the store at `path`, in write-ahead mode, to the rollback journal with every
+// transaction its log holds. One connection holds the store alone from its first reading, so that
+// its engine keeps the log's index in its own memory (never in a file beside the store, which the
+// program's layer does not offer) and nobody reads or writes the store meanwhile; it writes the
+// log into the store and switches the store's mode, and the log goes; so does an index another
+// program left beside it, where it is the store's own. The store stays the same file, with its
+// owner, group, mode and links. A store another connection has open (InUse) is left untouched;
+// so is one this user may not write, or beside which no journal can be made (ReadOnly). Failed:
+// the engine's code and words in `*rc` and `*words`, the file in the layer's way kept for
+// TakeFileInTheWay.
+CheckIn ReturnToRollbackJournal(const std::string& path, bool foreign, int* rc, std::string* words) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+  if (::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0) return CheckIn::ReadOnly;
+  sqlite3* h = nullptr;
+  int r = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, GuardedVfs());
+  std::string mode;
+  if (r == SQLITE_OK) {
+    sqlite3_extended_result_codes(h, 1);
+    Harden(h, foreign);
+    sqlite3_busy_timeout(h, kBusyWaitMs);
+    // Alone before its first reading; that reading reads the log.
+    r = sqlite3_db_readonly(h, "main") == 1 ? SQLITE_READONLY
+                                             : sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (r == SQLITE_OK) r = sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (r == SQLITE_OK)
+      r = sqlite3_exec(
+          h, "PRAGMA journal_mode = DELETE",
+          [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+          },
+          &mode, nullptr);
+    if (r == SQLITE_OK && mode != "delete") r = SQLITE_ERROR;
+    if (r == SQLITE_OK) RemoveLeftIndex(path);
+  }
+  if (r != SQLITE_OK) {
+    *rc = h && sqlite3_extended_errcode(h) != SQLITE_OK ? sqlite3_extended_errcode(h) : r;
+    *words = r == SQLITE_ERROR && !mode.empty() ? "journal_mode " + mode : h ? sqlite3_errmsg(h) : sqlite3_errstr(r);
+  }
+  // Letting go of the store ends its exclusive use.
+  sqlite3_close(h);
+  if (r == SQLITE_OK) return CheckIn::Returned;
+  const int primary = *rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return CheckIn::InUse;
+  if (primary == SQLITE_READONLY) return CheckIn::ReadOnly;
+  return CheckIn::Failed;
+}
+
 class StderrReporterImpl final : public ErrorReporter {
  public:
   void Report(const DbError& error) override { std::fprintf(stderr, "%s\n", error.Text().c_str()); }
@@ -421,6 +473,11 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
     RemoveCopy();
     return false;
   }
+  // The engine reads a store in write-ahead mode only where the program's layer holds it alone.
+  if (mode != OpenMode::Foreign && InWriteAheadMode(path) && !CheckInLog(path, false)) {
+    failure_ = ForeignRefusal::Unreadable;
+    return false;
+  }
   work_ = Work{};
   if (mode == OpenMode::Foreign) work_.budget = kForeignWorkBudget;
   sqlite3* handle = nullptr;
@@ -438,7 +495,7 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
     failure_ = ForeignRefusal::Unreadable;
     Reporter().Report({source, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
                        path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))});
-    TellFileInTheWay(handle);
+    TellFileInTheWay(handle, rc);
     sqlite3_close(handle);
     RemoveCopy();
     return false;
@@ -471,7 +528,7 @@ bool NamesSuperJournal(const std::string& journal) {
 }
 
 // Plays the journal beside the private copy `copy` back into it: the copy then holds what was
-// last committed. The journal is gone afterwards, played or not.
+// last committed.
 bool PlayBackJournal(const std::string& copy) {
   sqlite3* h = nullptr;
   int rc = sqlite3_open_v2(copy.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, GuardedVfs());
@@ -481,8 +538,6 @@ bool PlayBackJournal(const std::string& copy) {
     rc = sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   }
   sqlite3_close_v2(h);
-  const std::string journal = copy + "-journal";
-  ::unlink(journal.c_str());
   return rc == SQLITE_OK;
 }
 
@@ -566,28 +621,36 @@ bool CAdoConnection::CopyForeign(const std::string& path, std::string& copy) {
   if (r == CopyResult::Copied && CopyRegularFile(path + "-wal", copy + "-wal", room) == CopyResult::TooLarge)
     r = CopyResult::TooLarge;
   // A rollback journal left beside it holds what an unfinished transaction overwrote: played back
-  // into the copy, never into the user's file, it leaves the copy as last committed.
+  // into the copy, never into the user's file, it leaves the copy as last committed. A copy in
+  // write-ahead mode is returned to the rollback journal, its log written into it (and a journal
+  // played back on the way).
   bool unsafe = false;
+  bool journalLeft = false;
+  const std::string journal = copy + "-journal";
   if (r == CopyResult::Copied) {
-    const std::string journal = copy + "-journal";
     switch (CopyRegularFile(path + "-journal", journal, room)) {
       case CopyResult::Copied:
-        if (NamesSuperJournal(journal)) {
-          unsafe = true;
-        } else if (!PlayBackJournal(copy)) {
-          r = CopyResult::Failed;
-        } else {
-          // What the journal put back must still be within the bound on what is read.
-          struct stat st {};
-          if (::stat(copy.c_str(), &st) != 0) r = CopyResult::Failed;
-          else if (static_cast<std::uint64_t>(st.st_size) > foreignBytes_) r = CopyResult::TooLarge;
-        }
+        unsafe = NamesSuperJournal(journal);
+        journalLeft = true;
         break;
       case CopyResult::Missing:
       case CopyResult::NotAFile: break;
       case CopyResult::TooLarge: r = CopyResult::TooLarge; break;
       case CopyResult::Failed: r = CopyResult::Failed; break;
     }
+  }
+  if (r == CopyResult::Copied && !unsafe && (journalLeft || InWriteAheadMode(copy))) {
+    int rc = SQLITE_OK;
+    std::string words;
+    const bool played = InWriteAheadMode(copy)
+                            ? ReturnToRollbackJournal(copy, true, &rc, &words) == CheckIn::Returned
+                            : PlayBackJournal(copy);
+    TakeFileInTheWay();
+    ::unlink(journal.c_str());
+    // What the journal and the log put back must still be within the bound on what is read.
+    struct stat st {};
+    if (!played || ::stat(copy.c_str(), &st) != 0) r = CopyResult::Failed;
+    else if (static_cast<std::uint64_t>(st.st_size) > foreignBytes_) r = CopyResult::TooLarge;
   }
   failure_ = unsafe                        ? ForeignRefusal::Unsafe
              : r == CopyResult::Copied     ? ForeignRefusal::None
@@ -758,17 +821,49 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
   std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   e.description = context.empty() ? msg : std::string(context) + ": " + msg;
   Reporter().Report(e);
-  TellFileInTheWay(db_);
+  TellFileInTheWay(db_, code);
   return e;
 }
 
-void CAdoConnection::TellFileInTheWay(sqlite3* handle) {
+void CAdoConnection::TellFileInTheWay(sqlite3* handle, int rc) {
+  const char* name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+  const std::string store = name ? name : "";
+  if (TellRecordedFile(store) || store.empty()) return;
+  // Another program switched the store to write-ahead mode since it was opened: it is returned to
+  // the rollback journal now, for the next try.
+  if ((rc & 0xFF) == SQLITE_CANTOPEN && mode_ != OpenMode::Foreign && InWriteAheadMode(store)) CheckInLog(store, true);
+}
+
+bool CAdoConnection::TellRecordedFile(const std::string& store) {
   const auto [file, why] = TakeFileInTheWay();
-  const char* store = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-  if (file.empty() || !store || !*store) return;
-  const std::string_view beside = std::string_view(file).substr(0, std::min(file.size(), std::strlen(store)));
+  if (file.empty() || store.empty()) return false;
+  const std::string_view beside = std::string_view(file).substr(0, std::min(file.size(), store.size()));
   const std::string_view suffix = std::string_view(file).substr(beside.size());
-  if (beside == store && (suffix == "-journal" || suffix == "-wal" || suffix == "-shm")) Reporter().FileInTheWay(file, why);
+  if (beside != store || !(suffix.empty() || suffix == "-journal" || suffix == "-wal" || suffix == "-shm")) return false;
+  Reporter().FileInTheWay(file, why);
+  return true;
+}
+
+bool CAdoConnection::CheckInLog(const std::string& path, bool tellReturned) {
+  if (mode_ == OpenMode::ReadOnly) {
+    Reporter().FileInTheWay(path, BesideFault::LogReadOnly);
+    return false;
+  }
+  int rc = SQLITE_OK;
+  std::string words;
+  TakeFileInTheWay();  // what an operation before left is none of this one's
+  switch (ReturnToRollbackJournal(path, false, &rc, &words)) {
+    case CheckIn::Returned:
+      TakeFileInTheWay();
+      if (tellReturned) Reporter().FileInTheWay(path, BesideFault::LogReturned);
+      return true;
+    case CheckIn::InUse: Reporter().FileInTheWay(path, BesideFault::LogInUse); return false;
+    case CheckIn::ReadOnly: Reporter().FileInTheWay(path, BesideFault::LogReadOnly); return false;
+    case CheckIn::Failed: break;
+  }
+  Reporter().Report({name_.empty() ? path : name_, -static_cast<long>(rc), path + ": " + words});
+  if (const auto [file, why] = TakeFileInTheWay(); !file.empty()) Reporter().FileInTheWay(file, why);
+  return false;
 }
 
 DbError CAdoConnection::ReportOwnError(long number, const std::string& description) {

@@ -59,9 +59,10 @@ class ErrorReporter {
   // A serious error while writing or deleting a row. The store's transaction has taken the
   // half-written change back; the open declaration keeps its edits for another try.
   virtual void SeriousWriteFailure() {}
-  // A file at the name of the store's journal, log or log index that is not the store's own, or
-  // that this user may not open (see GuardedVfs), stopped the operation just reported; it was left
-  // as it is.
+  // A file at the name of the store's journal or log (not the store's own, not to be opened by
+  // this user, gone meanwhile, or not to be made there: see GuardedVfs), or the store itself in
+  // write-ahead mode, stopped an operation (the one just reported, or an opening); what is not the
+  // store's own was left as it is.
   virtual void FileInTheWay(const std::string& /*path*/, BesideFault /*why*/) {}
 };
 
@@ -208,8 +209,17 @@ class CAdoConnection {
   void RemoveCopy();
   void InstallWorkLimit(sqlite3* handle, std::uint64_t steps);
   void InstallWatch(sqlite3* handle);
-  // Passes on the file the layer found in the way beside the store of `handle`, if any.
-  void TellFileInTheWay(sqlite3* handle);
+  // Passes on the file the layer found in the way beside the store of `handle`, if any; without
+  // one, a store another program switched to write-ahead mode, which failed the engine with `rc`,
+  // is returned to the rollback journal, and the user told.
+  void TellFileInTheWay(sqlite3* handle, int rc);
+  // Passes on the file the layer found in the way beside `store` (or the store itself); whether
+  // there was one.
+  bool TellRecordedFile(const std::string& store);
+  // Returns the store at `path`, in write-ahead mode, to the rollback journal, and tells what
+  // stopped it; `tellReturned`: a store returned is told too (what met it was not done). A
+  // connection that only reads leaves it so. Whether it was returned.
+  bool CheckInLog(const std::string& path, bool tellReturned);
   static int OnProgress(void* work);
   static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
   static int CountedCollation(void* work, int n1, const void* a, int n2, const void* b);

@@ -3,26 +3,23 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <random>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace db {
+
+using platform::FileId;
+using platform::Placed;
 
 namespace {
 
@@ -139,7 +136,7 @@ Placed MakeBesideStore(const std::string& name, const char* store, FileId* made)
     errno = ENOENT;
     return Placed::Failed;
   }
-  return PlaceNewFile(name, {}, {of.st_gid, static_cast<mode_t>(of.st_mode & 0666), false}, made);
+  return platform::PlaceNewFile(name, {}, {of.st_gid, static_cast<mode_t>(of.st_mode & 0666), false}, made);
 }
 
 // Opens `name`, beside `store`, as `kind` asks, never through a link: the descriptor, or -1 with
@@ -157,10 +154,16 @@ int OpenNamed(const std::string& name, bool write, bool* readOnly) {
   return fd;
 }
 
+// Why making or removing a file failed with errno's `error`: a name or a folder that went away,
+// else the folder's or the disk's refusal.
+BesideFault WhyNot(int error) { return error == ENOENT || error == ENOTDIR ? BesideFault::Gone : BesideFault::NotMade; }
+
 // A file beside a store opened by `Open`: the one it judged, whatever is put at its name later.
 // Made new or found, it is looked at again after each making: a name found taken is no file made.
-// The descriptor (-1 with the engine's code in `*rc`).
+// The descriptor, or -1 with the engine's code in `*rc` and what stopped it kept for
+// TakeFileInTheWay.
 int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, bool create, bool* readOnly, int* rc) {
+  *rc = SQLITE_CANTOPEN;
   FileId made;
   bool madeHere = false;
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -169,7 +172,6 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
     struct stat named {};
     if (::lstat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
       Block(name, BesideFault::NotItsOwn);
-      *rc = SQLITE_CANTOPEN;
       return -1;
     }
     const int fd = OpenNamed(name, write, readOnly);
@@ -180,24 +182,27 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
         if (placed == Placed::Failed) {
           // As the system's layer says it: a folder the user may not write keeps the store read
           // only.
-          *rc = errno == EACCES ? SQLITE_READONLY_DIRECTORY : SQLITE_CANTOPEN;
+          if (errno == EACCES) *rc = SQLITE_READONLY_DIRECTORY;
+          Block(name, WhyNot(errno));
           return -1;
         }
         madeHere = placed == Placed::Made;
         continue;
       }
-      if (error != ENOENT) Block(name, error == EACCES || error == EPERM ? BesideFault::Unusable : BesideFault::NotItsOwn);
-      *rc = SQLITE_CANTOPEN;
+      // Nothing at the name where the engine had just found a file: it went away meanwhile.
+      Block(name, error == ENOENT             ? BesideFault::Gone
+                  : error == EACCES || error == EPERM ? BesideFault::Unusable
+                                                      : BesideFault::NotItsOwn);
       return -1;
     }
     const Found found = Judge(fd, store, kind, madeHere ? &made : nullptr);
     if (found == Found::Own) return fd;
     ::close(fd);
     Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
-    *rc = SQLITE_CANTOPEN;
     return -1;
   }
-  *rc = SQLITE_CANTOPEN;
+  // Whatever stood at the name, or was made there, was gone each time it was to be opened.
+  Block(name, BesideFault::Gone);
   return -1;
 }
 
@@ -275,7 +280,7 @@ int BesideFileSize(sqlite3_file* f, sqlite3_int64* size) {
   return SQLITE_OK;
 }
 
-// No locks on a journal or a log: the engine locks the store (and the log's index).
+// No locks on a journal or a log: the engine locks the store.
 int BesideLock(sqlite3_file*, int) { return SQLITE_OK; }
 int BesideCheckReserved(sqlite3_file*, int* out) {
   *out = 0;
@@ -291,25 +296,13 @@ const sqlite3_io_methods kBesideMethods = {
     BesideLock, BesideLock,  BesideCheckReserved, BesideControl,     BesideSectorSize, BesideCharacteristics,
     nullptr,    nullptr,     nullptr,             nullptr,           nullptr,        nullptr};
 
-// ---- The store: the system's file, with the log's index opened and mapped here ----
-
-// The locks of the log's index are bytes of that file, as the system's layer places them (so
-// that copies of other programs on the same store meet them); each connection holds its own, on
-// its own open of the file.
-constexpr off_t kIndexLockBase = (22 + SQLITE_SHM_NLOCK) * 4;
-constexpr off_t kIndexInUse = kIndexLockBase + SQLITE_SHM_NLOCK;  // held by every connection using it
+// ---- The store: the system's file, known by the layer ----
 
 struct MainFile {
   sqlite3_file base;
   sqlite3_file* system;  // the system's file, after this one
-  std::string path;
   bool known = false;
   FileId id;
-  // The log's index, while the engine has it mapped.
-  int index = -1;
-  bool indexReadOnly = false;
-  int regionBytes = 0;
-  std::vector<void*> regions;
 };
 
 constexpr std::size_t kSystemOffset = (sizeof(MainFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
@@ -318,107 +311,8 @@ constexpr std::size_t kSystemOffset = (sizeof(MainFile) + alignof(std::max_align
 MainFile* Main(sqlite3_file* f) { return reinterpret_cast<MainFile*>(f); }
 sqlite3_file* System(sqlite3_file* f) { return Main(f)->system; }
 
-bool IndexLock(int fd, short type, off_t at, off_t n) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = at;
-  lock.l_len = n;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-void CloseIndex(MainFile* m, bool remove) {
-  for (void* region : m->regions)
-    if (region) ::munmap(region, static_cast<std::size_t>(m->regionBytes));
-  m->regions.clear();
-  if (m->index < 0) return;
-  // Removed only while its name still leads to it.
-  const std::string name = m->path + "-shm";
-  struct stat held {}, named {};
-  if (remove && ::fstat(m->index, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && Same(held, named))
-    ::unlink(name.c_str());
-  ::close(m->index);
-  m->index = -1;
-}
-
-// Opens the log's index beside the store and joins its users, as the system's layer would: the
-// first of them empties what a crash left in it.
-int OpenIndex(MainFile* m) {
-  const std::string name = m->path + "-shm";
-  const StoreRef store{m->path.c_str(), m->known, m->id};
-  int rc = SQLITE_OK;
-  bool readOnly = false;
-  const int fd = Open(name, store, Kind::LogIndex, true, true, &readOnly, &rc);
-  if (fd < 0) return rc;
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = kIndexInUse;
-  probe.l_len = 1;
-  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) rc = SQLITE_IOERR_LOCK;
-  else if (probe.l_type == F_UNLCK && readOnly) rc = SQLITE_READONLY_CANTINIT;
-  else if (probe.l_type == F_UNLCK)
-    rc = IndexLock(fd, F_WRLCK, kIndexInUse, 1) && ::ftruncate(fd, 3) == 0 ? SQLITE_OK : SQLITE_IOERR_SHMOPEN;
-  else if (probe.l_type == F_WRLCK) rc = SQLITE_BUSY;
-  if (rc == SQLITE_OK && !IndexLock(fd, F_RDLCK, kIndexInUse, 1)) rc = SQLITE_BUSY;
-  if (rc != SQLITE_OK) {
-    ::close(fd);
-    return rc;
-  }
-  m->index = fd;
-  m->indexReadOnly = readOnly;
-  return SQLITE_OK;
-}
-
-int MainShmMap(sqlite3_file* f, int region, int bytes, int extend, void volatile** out) {
-  MainFile* m = Main(f);
-  *out = nullptr;
-  if (m->index < 0) {
-    const int rc = OpenIndex(m);
-    if (rc != SQLITE_OK) return rc;
-    m->regionBytes = bytes;
-  }
-  if (bytes != m->regionBytes || region < 0) return SQLITE_IOERR_SHMMAP;
-  const auto wanted = static_cast<std::size_t>(region) + 1;
-  if (m->regions.size() < wanted) {
-    struct stat st {};
-    if (::fstat(m->index, &st) != 0) return SQLITE_IOERR_SHMSIZE;
-    const off_t needed = static_cast<off_t>(wanted) * bytes;
-    if (st.st_size < needed) {
-      if (!extend) return m->indexReadOnly ? SQLITE_READONLY : SQLITE_OK;
-      // A byte at the end of each page, so that the disk has room for what is mapped.
-      constexpr off_t kPage = 4096;
-      for (off_t page = st.st_size / kPage; page < needed / kPage; ++page)
-        if (::pwrite(m->index, "", 1, page * kPage + kPage - 1) != 1) return SQLITE_IOERR_SHMSIZE;
-    }
-    while (m->regions.size() < wanted) {
-      void* p = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | (m->indexReadOnly ? 0 : PROT_WRITE),
-                       MAP_SHARED, m->index, static_cast<off_t>(m->regions.size()) * bytes);
-      if (p == MAP_FAILED) return SQLITE_IOERR_SHMMAP;
-      m->regions.push_back(p);
-    }
-  }
-  *out = m->regions[static_cast<std::size_t>(region)];
-  return m->indexReadOnly ? SQLITE_READONLY : SQLITE_OK;
-}
-
-int MainShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  MainFile* m = Main(f);
-  if (m->index < 0 || offset < 0 || n < 1 || offset + n > SQLITE_SHM_NLOCK) return SQLITE_IOERR_SHMLOCK;
-  const short type = (flags & SQLITE_SHM_UNLOCK) ? F_UNLCK : (flags & SQLITE_SHM_SHARED) ? F_RDLCK : F_WRLCK;
-  return IndexLock(m->index, type, kIndexLockBase + offset, n) ? SQLITE_OK : SQLITE_BUSY;
-}
-
-void MainShmBarrier(sqlite3_file*) { std::atomic_thread_fence(std::memory_order_seq_cst); }
-
-int MainShmUnmap(sqlite3_file* f, int remove) {
-  CloseIndex(Main(f), remove != 0);
-  return SQLITE_OK;
-}
-
 int MainClose(sqlite3_file* f) {
   MainFile* m = Main(f);
-  CloseIndex(m, false);
   sqlite3_file* system = m->system;
   const int rc = system->pMethods ? system->pMethods->xClose(system) : SQLITE_OK;
   m->~MainFile();
@@ -438,23 +332,7 @@ int MainFileSize(sqlite3_file* f, sqlite3_int64* size) { return System(f)->pMeth
 int MainLock(sqlite3_file* f, int level) { return System(f)->pMethods->xLock(System(f), level); }
 int MainUnlock(sqlite3_file* f, int level) { return System(f)->pMethods->xUnlock(System(f), level); }
 int MainCheckReserved(sqlite3_file* f, int* out) { return System(f)->pMethods->xCheckReservedLock(System(f), out); }
-int MainControl(sqlite3_file* f, int op, void* arg) {
-  // Whether another connection reads the log: its read locks are on this layer's index.
-  if (op == SQLITE_FCNTL_EXTERNAL_READER) {
-    MainFile* m = Main(f);
-    *static_cast<int*>(arg) = 0;
-    if (m->index < 0) return SQLITE_OK;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kIndexLockBase + 3;
-    probe.l_len = SQLITE_SHM_NLOCK - 3;
-    if (::fcntl(m->index, F_OFD_GETLK, &probe) != 0) return SQLITE_IOERR_LOCK;
-    *static_cast<int*>(arg) = probe.l_type != F_UNLCK;
-    return SQLITE_OK;
-  }
-  return System(f)->pMethods->xFileControl(System(f), op, arg);
-}
+int MainControl(sqlite3_file* f, int op, void* arg) { return System(f)->pMethods->xFileControl(System(f), op, arg); }
 int MainSectorSize(sqlite3_file* f) { return System(f)->pMethods->xSectorSize(System(f)); }
 int MainCharacteristics(sqlite3_file* f) { return System(f)->pMethods->xDeviceCharacteristics(System(f)); }
 int MainFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
@@ -470,10 +348,12 @@ int MainUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
   return s->iVersion < 3 || !s->xUnfetch ? SQLITE_OK : s->xUnfetch(System(f), at, p);
 }
 
+// No shared memory: the engine reads a log only where it holds the store alone, its index then in
+// its own memory (a connection sharing the store fails on a log rather than read it unguarded).
 const sqlite3_io_methods kMainMethods = {
     3,           MainClose,     MainRead,       MainWrite,     MainTruncate,     MainSync,
     MainFileSize, MainLock,     MainUnlock,     MainCheckReserved, MainControl,  MainSectorSize,
-    MainCharacteristics, MainShmMap, MainShmLock, MainShmBarrier, MainShmUnmap, MainFetch,
+    MainCharacteristics, nullptr, nullptr,      nullptr,       nullptr,          MainFetch,
     MainUnfetch};
 
 // The store the journal or log `name` (as the engine hands it to the layer) lies beside.
@@ -491,7 +371,7 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
   file->pMethods = nullptr;
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) return SQLITE_CANTOPEN;
   // The files the engine keeps beside a store: its rollback journal and its write-ahead log are
-  // opened here (the log's index where the store's file maps it).
+  // opened here.
   if (name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL))) {
     const StoreRef store = StoreOf(name);
     const std::string path(name);
@@ -523,7 +403,6 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
     file->pMethods = nullptr;
     return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
   }
-  m->path = name;
   struct stat st {};
   if (::stat(name, &st) == 0) {
     m->known = true;
@@ -551,54 +430,32 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
     }
   }
   const int rc = systemVfs->xDelete(systemVfs, name, syncFolder);
+  const int error = errno;
   if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || !beside) return rc;
   struct stat entry {};
-  if (::lstat(name, &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_uid == ::geteuid()) return rc;
+  if (::lstat(name, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    // What was judged at the name is not there any more.
+    Block(name, BesideFault::Gone);
+    return rc;
+  }
+  if (entry.st_uid == ::geteuid()) {
+    // The user's own: the folder keeps it.
+    Block(name, WhyNot(error));
+    return rc;
+  }
   const int fd = ::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return rc;
+  if (fd < 0) {
+    Block(name, errno == ENOENT ? BesideFault::Gone : BesideFault::Unusable);
+    return rc;
+  }
   // Judged again on what is cut: the name may lead elsewhere by now.
   struct stat opened {};
   const Found found = ::fstat(fd, &opened) == 0 && Same(opened, entry) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
   const bool emptied = found == Found::Own && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   if (found != Found::Own) Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+  else if (!emptied) Block(name, BesideFault::NotMade);
   return emptied ? SQLITE_OK : rc;
-}
-
-// A name beside `path` for a file to be moved onto it, when the file system has no nameless files.
-std::string SpareName(const std::string& path) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::minstd_rand pick{std::random_device{}()};
-  std::string name = path + ".qx-";
-  for (int i = 0; i < 8; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
-  return name;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> content) {
-  for (std::size_t done = 0; done < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return content.empty() || ::fsync(fd) == 0;
-}
-
-// Gives the file made at `from` (a name of its own) the name `to`, unless `to` is taken.
-Placed MoveInPlace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Placed::Made;
-  if (errno != EINVAL && errno != ENOSYS) {
-    const int error = errno;
-    ::unlink(from.c_str());
-    errno = error;
-    return error == EEXIST ? Placed::Exists : Placed::Failed;
-  }
-  // A file system that cannot rename without replacing: a second name, then the first goes.
-  const bool linked = ::link(from.c_str(), to.c_str()) == 0;
-  const int error = errno;
-  ::unlink(from.c_str());
-  errno = error;
-  return linked ? Placed::Made : error == EEXIST ? Placed::Exists : Placed::Failed;
 }
 
 }  // namespace
@@ -607,66 +464,41 @@ StoppingFile TakeFileInTheWay() { return std::exchange(fileInTheWay, {}); }
 
 void OnBesideFileNamed(std::function<void(const std::string& path)> step) { NamedStep() = std::move(step); }
 
-namespace {
+bool InWriteAheadMode(const std::string& path) {
+  // The header's versions for writing and for reading: 2 in write-ahead mode.
+  constexpr std::size_t kWriteVersion = 18, kReadVersion = 19;
+  static constexpr char kMagic[] = "SQLite format 3";
+  unsigned char head[kReadVersion + 1] = {};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    ::close(fd);
+    if (read && std::memcmp(head, kMagic, sizeof kMagic) == 0 && (head[kWriteVersion] == 2 || head[kReadVersion] == 2))
+      return true;
+  }
+  struct stat log {};
+  return ::lstat((path + "-wal").c_str(), &log) == 0 && !(S_ISREG(log.st_mode) && log.st_size == 0);
+}
 
-// PlaceNewFile, with a file made `nameless` or under a spare name beside the path.
-Placed Place(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape, bool nameless,
-             FileId* made) {
-  const mode_t mode = shape.widen ? 0666 : 0600;
-  int fd = -1;
-  std::string spare;
-  if (nameless) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-  } else {
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-      spare = SpareName(path);
-      fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-  }
-  if (fd < 0) return Placed::Failed;
-  struct stat st {};
-  bool ok = WriteAll(fd, content) && ::fstat(fd, &st) == 0;
-  if (ok && shape.group != static_cast<gid_t>(-1) && st.st_gid != shape.group &&
-      ::fchown(fd, static_cast<uid_t>(-1), shape.group) != 0) {
-    // Not a member of that group: the file keeps the one it was made with.
-  }
-  ok = ok && ::fchmod(fd, shape.widen ? (st.st_mode & 0666) | shape.mode : shape.mode) == 0;
-  Placed placed = Placed::Failed;
-  int error = errno;
-  if (!ok) {
-    if (!spare.empty()) ::unlink(spare.c_str());
-  } else if (!nameless) {
-    placed = MoveInPlace(spare, path);
-    error = errno;
-  } else {
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    int linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-    // Without /proc: the descriptor itself, where the system lets this user link it.
-    if (linked != 0 && errno != EEXIST) linked = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
-    error = errno;
-    placed = linked == 0 ? Placed::Made : error == EEXIST ? Placed::Exists : Placed::Failed;
-  }
-  if (placed == Placed::Made && made) *made = {st.st_dev, st.st_ino};
+void RemoveLeftIndex(const std::string& path) {
+  const std::string name = path + "-shm";
+  Named(name);
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Removed only while its name still leads to the file judged.
+  struct stat opened {}, again {};
+  if (::fstat(fd, &opened) == 0 && Same(opened, named) &&
+      Judge(fd, StoreRef{path.c_str(), false, {}}, Kind::LogIndex, nullptr) == Found::Own &&
+      ::lstat(name.c_str(), &again) == 0 && Same(again, opened))
+    ::unlink(name.c_str());
   ::close(fd);
-  errno = error;
-  return placed;
 }
 
-}  // namespace
-
-Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape,
-                    FileId* made) {
-  // Nameless until it is whole and shaped, where the file system has such files and lets them be
-  // linked: a kill before leaves nothing anywhere.
-  const Placed placed = Place(path, content, shape, true, made);
-  return placed == Placed::Failed ? Place(path, content, shape, false, made) : placed;
-}
-
-NewFileShape StoreShapeIn(const std::string& folder) {
+platform::NewFileShape StoreShapeIn(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWGRP))
     return {st.st_gid, S_IRGRP | S_IWGRP, true};

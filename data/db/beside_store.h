@@ -1,14 +1,13 @@
 // The files beside a store: the engine's rollback journal, its write-ahead log and that log's
 // index, in a folder a group of users may share. Every connection of the program opens through
-// GuardedVfs, which makes those files for the engine, opens them itself and judges what it opened.
+// GuardedVfs, which makes the journal and the log for the engine, opens them itself and judges what
+// it opened; the log's index it never opens, maps nor locks.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+
+#include "platform/new_file.h"
 
 namespace db {
 
@@ -17,27 +16,36 @@ namespace db {
 // - It never opens a journal of several databases ("super-journal"), which the program never
 //   writes and which a rollback journal left beside a file could name to make the engine read and
 //   remove any file.
-// - The files the engine keeps beside a store (its journal, its write-ahead log and that log's
-//   index) appear at their names already of the store's group and mode, whatever the folder and
-//   the user's file-creation mask: every member of the group can play back what a killed writer
-//   left, and a kill while one is made leaves nothing at its name.
+// - The files the engine keeps beside a store (its journal and its write-ahead log) appear at
+//   their names already of the store's group and mode, whatever the folder and the user's
+//   file-creation mask: every member of the group can play back what a killed writer left, and a
+//   kill while one is made leaves nothing at its name.
 // - It opens those files itself, never through a link, and judges what it has open before the
-//   engine reads or writes a byte of it, the log's index where the engine maps it: a regular file
-//   of one name, not the store, the one it made there or one a member made (the user's, or of the
-//   store's group or owner, with the store's mode), of the kind the engine writes there (empty, or
-//   starting as a journal or a log does). A name found taken is looked at again, never taken for
-//   made. Anything else (a second name of the store or of another file, put there before or while
-//   the engine works; someone's file of another kind; one this user may not open) is left as it
-//   is, the engine's operation fails, and the file is kept for TakeFileInTheWay.
+//   engine reads or writes a byte of it: a regular file of one name, not the store, the one it
+//   made there or one a member made (the user's, or of the store's group or owner, with the
+//   store's mode), of the kind the engine writes there (empty, or starting as a journal or a log
+//   does). A name found taken is looked at again, never taken for made. Anything else (a second
+//   name of the store or of another file, put there before or while the engine works; someone's
+//   file of another kind; one this user may not open) is left as it is, the engine's operation
+//   fails, and the file is kept for TakeFileInTheWay. So is every other way an opening fails.
+// - It offers the engine no shared memory: a store in write-ahead mode is read only by a
+//   connection that holds it alone (see ReturnToRollbackJournal in the connections), whose
+//   engine keeps the log's index in its own memory; any other connection fails on it.
 // - A journal it is done with that another member owns, in a folder that keeps entries for their
 //   owners, is emptied where it cannot be removed.
 // Null when the engine has no file layer.
 const char* GuardedVfs();
 
-// Why a file beside a store stopped the engine.
+// Why a file beside a store, or the store itself, stopped the engine.
 enum class BesideFault {
   NotItsOwn,  // it is not the store's own (another name of a file, another kind of file)
   Unusable,   // this user may not open it (another member's, made for its owner alone)
+  Gone,       // what stood at its name (or the store) went away or changed while it was opened
+  NotMade,    // it could not be made or removed there (a folder closed to the user, a full disk)
+  // The store itself, which another program switched to write-ahead mode:
+  LogInUse,     // another program has it open, so it was not returned to the rollback journal
+  LogReadOnly,  // the program may not (or does not) write it or its folder: left so, unread
+  LogReturned,  // returned to the rollback journal just now; what met it was not done
 };
 struct StoppingFile {
   std::string path;
@@ -49,38 +57,23 @@ struct StoppingFile {
 StoppingFile TakeFileInTheWay();
 
 // Runs `step` with a file's path each time the layer has looked at the name of a file beside a
-// store and is about to make or open the file there: a test puts something at the name at that
-// moment. Nothing runs while it is empty.
+// store and is about to make, open or remove the file there: a test puts something at the name at
+// that moment. Nothing runs while it is empty.
 void OnBesideFileNamed(std::function<void(const std::string& path)> step);
 
-// How a file made by PlaceNewFile is to be: its group (-1: the one it is made with) and mode.
-// With `widen`, the mode is what the user's file-creation mask gives, with `mode`'s bits added.
-struct NewFileShape {
-  gid_t group = static_cast<gid_t>(-1);
-  mode_t mode = 0600;
-  bool widen = false;
-};
+// Whether the store at `path` is in write-ahead mode, as its header says (the engine reads its
+// log's index for it), or anything but an empty file stands at its log's name (the engine would
+// read that as its log).
+bool InWriteAheadMode(const std::string& path);
 
-enum class Placed { Made, Exists, Failed };
-
-// Which file a file is, whatever its names.
-struct FileId {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const FileId&) const = default;
-};
-
-// Makes the file `path`, holding `content`, so that it appears at its name whole and already of
-// its group and mode: it is written under a name of its own (none where the file system allows)
-// and linked in place only if nothing has that name yet (Exists then, and nothing is changed).
-// A group the user is not a member of is not given (the file keeps the one it was made with).
-// `*made`, when Made: the file placed. Failed leaves errno's code of the step that failed.
-Placed PlaceNewFile(const std::string& path, std::span<const std::uint8_t> content, const NewFileShape& shape,
-                    FileId* made = nullptr);
+// Removes the log's index left beside the store at `path` when it is the store's own (a regular
+// file of one name, the user's or a member's with the store's mode); anything else stays. Only
+// while this process holds the store alone: nobody else is using an index then.
+void RemoveLeftIndex(const std::string& path);
 
 // The shape of a store made in `folder`: where the folder's group may write it, the folder's group
 // and read and write for that group, as the lock beside the store gets; elsewhere what the mask
 // gives.
-NewFileShape StoreShapeIn(const std::string& folder);
+platform::NewFileShape StoreShapeIn(const std::string& folder);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "data/db/databases.h"
 
 #include "data/db/beside_store.h"
+#include "platform/new_file.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -110,34 +111,49 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
     if (!in.read(header, sizeof header)) return false;
   }
   if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16)) return false;
-  // Read only: looking must not change the file.
+  // Read only: looking must not change the file. One in write-ahead mode is read from a private
+  // copy, its log written into the copy: only a connection holding the file alone could read it,
+  // and the file is not yet known to be ours to change.
   // A file that cannot be looked into now (busy, unreadable) is left to the opening and its
   // own messages.
+  struct Quiet final : ErrorReporter {
+    void Report(const DbError&) override {}
+  } quiet;
+  CAdoConnection copy;
+  copy.SetReporter(&quiet);
   sqlite3* db = nullptr;
-  bool ours = true;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, GuardedVfs()) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    // The program makes plain tables only: a view (which may run a query without end in place of
-    // a table), a trigger, a virtual table or one without row ids is no store of ours.
-    const int rc = sqlite3_prepare_v2(
-        db,
-        "SELECT (SELECT COUNT(*) FROM sqlite_master), "
-        "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
-        "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) + "
-        "(SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0))",
-        -1, &st, nullptr);
-    if (rc == SQLITE_NOTADB) {
-      ours = false;
-    } else if (rc == SQLITE_OK) {
-      const int step = sqlite3_step(st);
-      if (step == SQLITE_ROW)
-        ours = sqlite3_column_int(st, 0) == 0 || (sqlite3_column_int(st, 1) > 0 && sqlite3_column_int(st, 2) == 0);
-      else if ((step & 0xFF) != SQLITE_BUSY && (step & 0xFF) != SQLITE_LOCKED)
-        ours = false;  // objects the engine cannot even list
-    }
-    sqlite3_finalize(st);
+  if (InWriteAheadMode(path)) {
+    if (!copy.Open(path, OpenMode::Foreign)) return true;
+    db = copy.Handle();
+  } else if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, GuardedVfs()) != SQLITE_OK) {
+    sqlite3_close(db);
+    TakeFileInTheWay();
+    return true;
   }
-  sqlite3_close(db);
+  bool ours = true;
+  sqlite3_stmt* st = nullptr;
+  // The program makes plain tables only: a view (which may run a query without end in place of
+  // a table), a trigger, a virtual table or one without row ids is no store of ours.
+  const int rc = sqlite3_prepare_v2(
+      db,
+      "SELECT (SELECT COUNT(*) FROM sqlite_master), "
+      "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
+      "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) + "
+      "(SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0))",
+      -1, &st, nullptr);
+  if (rc == SQLITE_NOTADB) {
+    ours = false;
+  } else if (rc == SQLITE_OK) {
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_ROW)
+      ours = sqlite3_column_int(st, 0) == 0 || (sqlite3_column_int(st, 1) > 0 && sqlite3_column_int(st, 2) == 0);
+    else if ((step & 0xFF) != SQLITE_BUSY && (step & 0xFF) != SQLITE_LOCKED)
+      ours = false;  // objects the engine cannot even list
+  }
+  sqlite3_finalize(st);
+  if (db != copy.Handle()) sqlite3_close(db);
+  // What stood in the look's way is told by the opening, if it stands in its way too.
+  TakeFileInTheWay();
   return ours;
 }
 
@@ -166,7 +182,7 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   // other members unable to save. Made by the engine where it cannot be placed so.
   if (createDeclarations && !fs::exists(declarationsDir + kDeclarationsFile, ec)) {
     const std::vector<std::uint8_t> image = EmptyStoreImage();
-    if (!image.empty()) PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
+    if (!image.empty()) platform::PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
   }
   if (!declarations_.Open(declarationsDir + kDeclarationsFile, createDeclarations ? OpenMode::Create : OpenMode::ReadWrite) ||
       !CreateDeclarationsSchema(declarations_)) {

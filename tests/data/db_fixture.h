@@ -11,12 +11,23 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/db/ado.h"
 #include "data/db/databases.h"
+
+namespace db {
+// Why a file stopped the engine, by name in a test's messages.
+inline void PrintTo(BesideFault why, std::ostream* out) {
+  static constexpr const char* kNames[] = {"NotItsOwn", "Unusable", "Gone", "NotMade", "LogInUse", "LogReadOnly", "LogReturned"};
+  const auto i = static_cast<std::size_t>(why);
+  *out << (i < std::size(kNames) ? kNames[i] : "?");
+}
+}  // namespace db
 
 namespace dbtest {
 
@@ -102,6 +113,14 @@ inline bool AsUser(uid_t uid, gid_t gid, const std::function<bool()>& work) {
   }
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The block stored under `key` (as given), empty when there is none.
+inline std::vector<std::uint8_t> ReadBlock(db::CAdoConnection& conn, const std::string& key) {
+  db::CAdoRecordset rs;
+  std::vector<std::uint8_t> block;
+  if (rs.Open("DATOSDEC", &conn, db::Filter::Eq("CLAVE", key))) rs.GetBlob("DATOS", block);
+  return block;
 }
 
 class DeclarationsTest : public ::testing::Test {

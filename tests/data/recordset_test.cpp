@@ -25,16 +25,7 @@ using db::CAdoRecordset;
 using db::Filter;
 using dbtest::DeclarationsTest;
 
-namespace {
-
-std::vector<std::uint8_t> ReadBlock(db::CAdoConnection& conn, const std::string& key) {
-  CAdoRecordset rs;
-  std::vector<std::uint8_t> block;
-  if (rs.Open("DATOSDEC", &conn, Filter::Eq("CLAVE", key))) rs.GetBlob("DATOS", block);
-  return block;
-}
-
-}  // namespace
+using dbtest::ReadBlock;
 
 // Names with an apostrophe, a percent sign, an underscore and accented letters are stored, found
 // (whatever their case and padding), renamed and deleted as typed; none acts as SQL or wildcard.
@@ -440,12 +431,6 @@ int CheckReserved(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckRes
 int Control(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int Characteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
-int ShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p) {
-  return Real(f)->pMethods->xShmMap(Real(f), i, n, w, p);
-}
-int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
 int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); }
 int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); }
 
@@ -464,8 +449,9 @@ void Install(int at) {
   static sqlite3_vfs original;
   original = *inner;
   inner = &original;
+  // No shared memory, as the program's layer offers none.
   methods = {3,    Close,   Read,     Write,    Truncate, Sync,     FileSize, Lock,  Unlock,
-             CheckReserved, Control, SectorSize, Characteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+             CheckReserved, Control, SectorSize, Characteristics, nullptr, nullptr, nullptr, nullptr,
              Fetch, Unfetch};
   layer = original;
   layer.szOsFile = static_cast<int>(sizeof(File)) + original.szOsFile;
@@ -695,9 +681,11 @@ TEST_F(CompactTest, AMemberKilledWhileMakingTheJournalLeavesNothingInTheOthersWa
 // A member of the store's group puts a second name of the store, or of a file of theirs, at the
 // name of the store's journal, its log or (for a store kept with a write-ahead log) its log's
 // index, in a shared folder with and without the sticky bit. Another member's opening and saving
-// use none of it, remove none of it and cut none of it: the store keeps its size, its rows and its
-// integrity, the planted file stays as it was, and the member is told which file stands in the
-// way. Once it is gone the member saves.
+// use none of it, remove none of it and cut none of it: at the journal's or the log's name, the
+// store keeps its size, its rows and its integrity, the planted file stays as it was, and the
+// member is told which file stands in the way; once it is gone the member saves. At the index's
+// name, which no connection of the program opens, the member's save goes through and the planted
+// name stays.
 TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMemberTold) {
   if (::geteuid() != 0) GTEST_SKIP() << "setting up three users of one group needs root";
   constexpr uid_t kPlanter = 61111, kOwner = 61112, kMember = 61113;
@@ -719,11 +707,12 @@ TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMe
     const char* suffix;
     bool wal;
     bool store;  // the store's second name, else the planter's notes
+    bool stops;  // the member's save
   } cases[] = {
-      {"the store at its journal's name", "-journal", false, true},
-      {"the store at its log's name", "-wal", false, true},
-      {"the store at its log index's name", "-shm", true, true},
-      {"a member's notes at the journal's name", "-journal", false, false},
+      {"the store at its journal's name", "-journal", false, true, true},
+      {"the store at its log's name", "-wal", false, true, true},
+      {"the store at its log index's name", "-shm", true, true, false},
+      {"a member's notes at the journal's name", "-journal", false, false, true},
   };
   for (const mode_t folderMode : {mode_t{0770}, mode_t{01770}})
     for (const auto& c : cases) {
@@ -750,13 +739,16 @@ TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMe
 
       EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] {
         dbtest::CapturingReporter told;
+        if (!c.stops) return save(&told) && told.inTheWay.empty();
         return !save(&told) && told.inTheWay == std::vector<std::string>{planted};
       }));
       struct stat now {};
       EXPECT_EQ(::lstat(planted.c_str(), &now), 0) << "the planted name is gone";
       EXPECT_EQ(now.st_nlink, 2u);
-      EXPECT_EQ(CompactTest::Bytes(target).size(), before.size());
-      EXPECT_TRUE(CompactTest::Bytes(target) == before) << "its bytes changed";
+      if (c.stops) {
+        EXPECT_EQ(CompactTest::Bytes(target).size(), before.size());
+        EXPECT_TRUE(CompactTest::Bytes(target) == before) << "its bytes changed";
+      }
 
       std::filesystem::remove(planted);
       if (!conn.Open(path)) {
@@ -764,7 +756,7 @@ TEST_F(CompactTest, AFileNotTheStoresOwnAtTheNameOfItsJournalOrLogIsLeftAndTheMe
         continue;
       }
       EXPECT_TRUE(Intact(conn));
-      EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x6B));
+      EXPECT_EQ(ReadBlock(conn, "CONSERVAR"), c.stops ? std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x6B) : saved);
       EXPECT_EQ(ReadBlock(conn, "OTRA"), std::vector<std::uint8_t>(db::kForm714BlockBytes, 0x2C));
       conn.Close();
       EXPECT_TRUE(dbtest::AsUser(kMember, kShared, [&] { return save(nullptr); }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -393,16 +394,17 @@ TEST_F(PreviousYearTest, NothingIsWrittenBesideLastYearsStore) {
     fs::create_directories(made);
     fs::create_directories(folder);
     const std::string path = (made / "DatRed2002.db").string();
-    db::CAdoConnection writer;
-    ASSERT_TRUE(writer.Open(path, db::OpenMode::Create));
-    ASSERT_TRUE(writer.Execute(std::string(c.mode) + "; " + table + "; INSERT INTO DATOSDEC VALUES " +
-                               storetest::kLastYearRow));
-    ASSERT_TRUE(writer.Execute(c.open));
+    // Last year's program, on the engine's own file layer.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    const std::string sql = std::string(c.mode) + "; " + table + "; INSERT INTO DATOSDEC VALUES " + storetest::kLastYearRow;
+    ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, c.open, nullptr, nullptr, nullptr), SQLITE_OK);
     // The files as a crash would leave them.
     for (const auto& e : fs::directory_iterator(made))
       if (e.path().filename().string().find("-shm") == std::string::npos)
         fs::copy_file(e.path(), folder / e.path().filename());
-    writer.Close();
+    sqlite3_close(writer);
     ASSERT_GT(FolderContents(folder).size(), 1u);
 
     const auto before = FolderContents(folder);
