@@ -63,6 +63,8 @@
 #include "support/wait.h"
 #include "support/file_text.h"
 
+// Named: batched with other journeys in one unit, whose helpers of the same names it must not hide.
+namespace apptest::journey714 {
 namespace {
 
 using namespace app;
@@ -520,3 +522,4 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
 }
 
 }  // namespace
+}  // namespace apptest::journey714

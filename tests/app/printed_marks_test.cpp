@@ -519,8 +519,12 @@ TEST_F(WiringTest, TheSummarySheetPrintsTheResultTheFilingFiles) {
   const long long hundredths = std::stoll(negative ? resul.substr(1) : resul);
   ASSERT_NE(hundredths, 0) << "the result record's figure is filed: " << resul;
   // As a page prints an amount: thousands with ".", hundredths after ",".
-  std::string units = std::to_string(hundredths / 100);
-  for (int at = static_cast<int>(units.size()) - 3; at > 0; at -= 3) units.insert(static_cast<std::size_t>(at), ".");
+  const std::string digits = std::to_string(hundredths / 100);
+  std::string units;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) units += '.';
+    units += digits[i];
+  }
   const std::string cents = std::to_string(100 + hundredths % 100).substr(1);
   const QString printed = QString::fromStdString((negative ? "-" : "") + units + "," + cents);
 
