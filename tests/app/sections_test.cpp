@@ -613,9 +613,12 @@ TEST_F(SectionsJourney, EveryWealthTaxEntryLeadsToWhatTheCalculationCounts) {
         continue;
       }
       // An entry the table does not know is followed wherever it goes.
-      const auto [page, first] = known ? std::pair{known->page, known->first}
-                                       : std::pair{app::CBarraApartados::Destination(item).first,
-                                                   app::CBarraApartados::Destination(item).second + 1};
+      // Plain variables, not a structured binding: the lambdas below capture them.
+      const std::pair<int, int> goes = known ? std::pair{known->page, known->first}
+                                             : std::pair{app::CBarraApartados::Destination(item).first,
+                                                         app::CBarraApartados::Destination(item).second + 1};
+      const int page = goes.first;
+      const int first = goes.second;
       ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == 300 + page; }))
           << "page " << (Page() ? Page()->GetPageCode() : 0);
       ASSERT_TRUE(Settle([&] { return Page()->EditedBox() == first - 1; })) << "the keys go to box " << Page()->EditedBox() + 1;
