@@ -168,6 +168,17 @@ void CEpigrafeDlg::InsertCodeDot() {
 }
 
 bool CEpigrafeDlg::ValidateOK() {
+  // The code field takes any typing: OK keeps only a heading of the kind's list, as "Buscar" does.
+  if (!filter_.empty()) {
+    std::string key = Code();
+    key.erase(std::remove(key.begin(), key.end(), '.'), key.end());
+    const bool digits = std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!key.empty() && (!digits || LookUp(key)[0] == ' ')) {
+      ui::ShowMessage(this, QStringLiteral("100R139"), platform::kIconExclamation);
+      if (QWidget* code = GetDlgItem(kCode)) code->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
   InsertCodeDot();
   return true;
 }
