@@ -32,6 +32,8 @@ class LockedAndHeading : public TypedReturnTest {
   // A new income-tax return of a single man.
   void OpenSingleMan() {
     OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](famwiz::CDatosFam& w) {
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
       w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
       QCoreApplication::processEvents();
       ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
@@ -117,7 +119,14 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.typedInBox + " " + c.typedInCode);
     if (first) FirstActivityOfKind(QString::fromLatin1(c.kind));
-    else TypeInBox(5, QString::fromLatin1(c.kind));
+    else {
+      // The kind typed over the one the box holds.
+      ClickBox(5);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+      ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.kind) + QStringLiteral("\t")));
+      QCoreApplication::processEvents();
+    }
     first = false;
     ASSERT_EQ(FirstActivity()[1], static_cast<std::uint8_t>(c.kind[0]));
     const std::string headingBefore = StoredHeading();
