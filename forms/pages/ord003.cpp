@@ -200,6 +200,9 @@ std::optional<int> ORD003::OnBoxEdited(int position) {
       Page().Ask("100R160", MessageIcon::Warning);
       return 0;
     }
+    // The box stores what is typed without a notice of its own: a typed kind goes through the same
+    // rule as a kind changed otherwise, so the heading of another kind's list does not stay.
+    return OnBoxValueChanged(position);
   }
   if (row >= 0) {
     Event(row, kCommitRow);

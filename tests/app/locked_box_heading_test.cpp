@@ -54,6 +54,14 @@ class LockedAndHeading : public TypedReturnTest {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
+  // The kind typed over the one the first activity's box holds, then Tab.
+  void ReplaceKind(const char* kind) {
+    ClickBox(5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(kind) + QStringLiteral("\t")));
+    QCoreApplication::processEvents();
+  }
   // Page 3's first activity: the declarant's, of kind `kind`, normal modality.
   void FirstActivityOfKind(const QString& kind) {
     GoToPage(3);
@@ -164,6 +172,44 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
       EXPECT_EQ(StoredHeading(), headingBefore);
       EXPECT_TRUE(Stored() == before) << "a cancelled dialog leaves the declaration as it was";
     }
+  }
+}
+
+// A heading chosen under one kind, then another kind typed over it: no heading of another kind's
+// list stays filed under the new kind. The same kind typed again keeps the heading.
+TEST_F(LockedAndHeading, Page3AKindTypedOverTheHeadingsKindLeavesNoHeadingOfAnotherList) {
+  OpenSingleMan();
+  struct Case {
+    const char* typedKind;
+    const char* stored;  // the heading filed afterwards
+  } const cases[] = {{"3", ""}, {"4", ""}, {"1", ""}, {"5", "731"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedKind);
+    if (first) FirstActivityOfKind(QStringLiteral("5"));
+    else ReplaceKind("5");
+    first = false;
+    ASSERT_EQ(FirstActivity()[1], '5');
+    // The lawyer's heading chosen in the dialog the box opens on a typed figure.
+    ClickBox(8);
+    qxtest::ModalDriver drive;
+    drive.Expect<CEpigrafeDlg>("the heading dialog", [](CEpigrafeDlg& d) {
+      auto* code = qobject_cast<QLineEdit*>(d.GetDlgItem(CEpigrafeDlg::kCode));
+      ASSERT_NE(code, nullptr);
+      QTest::mouseClick(code, Qt::LeftButton);
+      QTest::keyClick(code, Qt::Key_End);
+      while (!code->text().isEmpty()) QTest::keyClick(code, Qt::Key_Backspace);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("731")));
+      Press(d, OkCaption());
+    });
+    qxtest::FocusTypist keys(QStringLiteral("7"));
+    ASSERT_TRUE(drive.RunUntilDone()) << "waiting for " << drive.Next();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(StoredHeading(), "731");
+
+    ReplaceKind(c.typedKind);
+    EXPECT_EQ(FirstActivity()[1], static_cast<std::uint8_t>(c.typedKind[0]));
+    EXPECT_EQ(StoredHeading(), c.stored);
   }
 }
 
