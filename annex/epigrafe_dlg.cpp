@@ -209,6 +209,11 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   const ui::TypedTargetScope typed({ui::TypedTarget::Kind::Field, epigrafe::Code.off, epigrafe::kBlockSize});
   const int result = dlg.DoModal();
   if (result != ui::IDOK) return 2;
+  // OK on the heading the box already holds changes nothing: a blank box stays byte for byte.
+  const std::uint8_t keptKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(epigrafe::Kind.get(dlg.Data()));
+  if (Trimmed(std::string(epigrafe::Code.str(dlg.Data()))) == Trimmed(std::string(given.c_str())) &&
+      keptKind == link->filterSource.Bytes()[0])
+    return 2;
   const int n = edit.VariantIndex();
   // A box that names no variant (page 3's headings) takes the whole code, as variant 1: the
   // heading chosen must not be lost. Other variants are not used by any box.
