@@ -168,6 +168,17 @@ void CEpigrafeDlg::InsertCodeDot() {
 }
 
 bool CEpigrafeDlg::ValidateOK() {
+  // The code field takes any typing: OK keeps only a heading of the kind's list, as "Buscar" does.
+  if (!filter_.empty()) {
+    std::string key = Code();
+    key.erase(std::remove(key.begin(), key.end(), '.'), key.end());
+    const bool digits = std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!key.empty() && (!digits || LookUp(key)[0] == ' ')) {
+      ui::ShowMessage(this, QStringLiteral("100R139"), platform::kIconExclamation);
+      if (QWidget* code = GetDlgItem(kCode)) code->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
   InsertCodeDot();
   return true;
 }
@@ -198,14 +209,17 @@ int CEpigrafeDlg::OpenFor(CSelStrEdit& edit) {
   const ui::TypedTargetScope typed({ui::TypedTarget::Kind::Field, epigrafe::Code.off, epigrafe::kBlockSize});
   const int result = dlg.DoModal();
   if (result != ui::IDOK) return 2;
+  // OK on the heading the box already holds stores nothing: a blank box stays byte for byte.
+  const std::uint8_t newKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(epigrafe::Kind.get(dlg.Data()));
+  const bool same = Trimmed(std::string(epigrafe::Code.str(dlg.Data()))) == Trimmed(std::string(given.c_str())) &&
+                    newKind == link->filterSource.Bytes()[0];
   const int n = edit.VariantIndex();
   // A box that names no variant (page 3's headings) takes the whole code, as variant 1: the
   // heading chosen must not be lost. Other variants are not used by any box.
-  if (n == 0 || n == 1 || n == 3 || n == 2) {
+  if (!same && (n == 0 || n == 1 || n == 3 || n == 2)) {
     // The code and the kind are written back through the link, into what holds them.
     const std::span<const std::uint8_t> chosen = dlg.block_.Bytes().subspan(epigrafe::Code.off, epigrafe::Code.width);
     link->target.Store(chosen.first(std::min<std::size_t>({n == 2 ? std::size_t{3} : std::size_t{5}, code.size(), chosen.size()})));
-    const std::uint8_t newKind = swapped ? std::uint8_t{'5'} : static_cast<std::uint8_t>(epigrafe::Kind.get(dlg.Data()));
     link->filterSource.Store(std::span(&newKind, 1));
   }
   return 1;

@@ -191,6 +191,19 @@ std::optional<bool> ORD003::OnNavigationKey(int key, Qt::KeyboardModifiers /*mod
 
 std::optional<int> ORD003::OnBoxEdited(int position) {
   const int row = RowOf(position);
+  // Only the kinds that name a family of headings are filed: another digit is refused before the
+  // row takes it, and the message gives the keys.
+  if (row >= 0 && CellOf(position) == kKind) {
+    const std::uint8_t* kind = Cell(row, kKind);
+    if (kind && !Blank(*kind) && (*kind < '1' || *kind > '5')) {
+      Event(row, kReloadRow);
+      Page().Ask("100R160", MessageIcon::Warning);
+      return 0;
+    }
+    // The box stores what is typed without a notice of its own: a typed kind goes through the same
+    // rule as a kind changed otherwise, so the heading of another kind's list does not stay.
+    return OnBoxValueChanged(position);
+  }
   if (row >= 0) {
     Event(row, kCommitRow);
     Page().UpdateRowButtons();

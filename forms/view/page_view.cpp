@@ -272,6 +272,11 @@ void CProg32View::paintEvent(QPaintEvent*) {
   painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
   painter.setBackground(palette().color(QPalette::Base));
   RenderPage(painter, ScrollPosition());
+  if (const CBoxField* b = parked_ >= 0 ? GetBox(parked_) : nullptr) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(b->Area().translated(-ScrollPosition()).adjusted(-1, -1, 0, 0));
+  }
 }
 
 void CProg32View::RepaintBoxes() {
@@ -542,6 +547,7 @@ int CProg32View::CommitPendingEdit() {
 
 bool CProg32View::EditHotBox() {
   if (declarationClosed_) return false;
+  Unpark();
   const int n = GetBoxCount();
   int start;
   if (hot_ < 0) {
@@ -682,6 +688,25 @@ void CProg32View::LeaveLockedBox() {
   if (elsewhere) elsewhere->setFocus(Qt::OtherFocusReason);
 }
 
+void CProg32View::ParkOnLockedBox(int index) {
+  const CBoxField* b = GetBox(index);
+  // A box drawn only on paper is not there to click; without an editor the keys go nowhere already.
+  if (!b || b->PintarEn == 2 || !editor_ || edited_ < 0 || index == parked_ || index == edited_) return;
+  // What was typed is committed as any move commits it; a value the page refused keeps the editor.
+  if (!LeaveEditedBox() || !editor_) return;
+  parked_ = index;
+  DrawBoxState(kFrameHighlighted, index);
+  setFocus(Qt::MouseFocusReason);
+  host_.ShowPrompt(QString::fromStdString(b->prompt));
+}
+
+void CProg32View::Unpark() {
+  if (parked_ < 0) return;
+  const int was = parked_;
+  parked_ = -1;
+  DrawBoxState(kFrameNormal, was);
+}
+
 int CProg32View::FindFirstEditableBox() const {
   for (int i = 0; i < GetBoxCount(); ++i)
     if (Editable(GetBox(i))) return i;
@@ -702,13 +727,15 @@ int CProg32View::FindEditableFrom(int start, int direction) const {
 void CProg32View::MoveToAdjacentBox(int forward) {
   if (FindFirstEditableBox() == -1) return;
   const int n = GetBoxCount();
-  int d = edited_ >= 0 ? edited_ : 0;
+  // From a locked box clicked, the move starts there.
+  const int origin = parked_ >= 0 && parked_ < n ? parked_ : edited_;
+  int d = origin >= 0 ? origin : 0;
   const int step = forward == 1 ? 1 : -1;
   for (;;) {
     d += step;
     if (d < 0) d = n - 1;
     if (d == n) d = 0;
-    if (d == edited_) break;
+    if (d == origin) break;
     if (Editable(GetBox(d))) {
       const int previous = hot_;
       hot_ = d;
@@ -722,6 +749,13 @@ void CProg32View::MoveToAdjacentBox(int forward) {
   }
   // No other editable box: the value is committed and the editor stays.
   // A value the page refused is kept as typed all the same: the editor stays on it.
+  if (parked_ >= 0) {
+    const int previous = hot_;
+    hot_ = edited_;
+    EditHotBox();
+    hot_ = previous;
+    return;
+  }
   const RepaintHold hold(*this);
   if (editor_ && editor_->IsModifiedEx() && CommitPendingEdit() != 1 && editor_) {
     editor_->SetModifiedEx(false);
@@ -776,6 +810,12 @@ void CProg32View::OnHostChar(int ch, Qt::KeyboardModifiers mods) {
 
 void CProg32View::keyPressEvent(QKeyEvent* e) {
   if (declarationClosed_) return;
+  // A locked box clicked takes no typing: a character is refused where the user sees the focus.
+  if (parked_ >= 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !e->text().isEmpty() &&
+      e->text().at(0).isPrint()) {
+    QApplication::beep();
+    return;
+  }
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     OnHostChar('\t', e->key() == Qt::Key_Backtab ? (e->modifiers() | Qt::ShiftModifier) : e->modifiers());
     return;
@@ -791,7 +831,7 @@ bool CProg32View::focusNextPrevChild(bool) { return false; }
 
 void CProg32View::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
-  if (declarationClosed_) return;
+  if (declarationClosed_ || parked_ >= 0) return;
   if (editor_) editor_->setFocus();
   else EditHotBox();
   ShowBoxPrompt(false);
@@ -814,7 +854,10 @@ void CProg32View::mouseMoveEvent(QMouseEvent* e) {
 void CProg32View::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || declarationClosed_) return;
   hot_ = HitTestBox(e->position().toPoint());
-  if (!Clickable(GetBox(hot_))) return;
+  if (!Clickable(GetBox(hot_))) {
+    ParkOnLockedBox(hot_);
+    return;
+  }
   const int clicked = hot_;
   EditHotBox();
   // The click that opens a lookup box opens its list, as a click into the open box does.

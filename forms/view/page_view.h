@@ -221,6 +221,11 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   // key. From the event queue, once the work that locked the box is done.
   void QueueLeaveLockedBox();
   void LeaveLockedBox();
+  // A click on a box that takes no input: the editor leaves its box (committing it as any move
+  // does) and the keys come to the view, which types them nowhere; the box clicked shows the
+  // focus. Tab, Enter and the arrows go on from it.
+  void ParkOnLockedBox(int index);
+  void Unpark();
   // A change of the block (`now` false) or a calculation (`now` true) heard from the model.
   void RepaintForModel(bool now);
   // doc::IDeclarationListener
@@ -257,6 +262,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   QSize viewportSize_;
   int edited_ = -1;
   int hot_ = -1;
+  // The locked box a click left the keys on; -1 while the editor has them.
+  int parked_ = -1;
   // The editor opens on the box before or after the one left: its value is selected.
   bool arrivingFromAdjacent_ = false;
   int pendingJumps_ = 0;
