@@ -560,10 +560,12 @@ void CDescendientes::OnInitDialog() {
 
 namespace {
 
-// A step with rows opens with the keyboard in the row to fill, so that what is typed at once goes
-// there; unless the keyboard is already in the step (a finding's field shown). Queued: the frame
-// settles its buttons first.
-void KeyboardToCell(CTemplatePropPg& page, std::function<QWidget*()> cell) {
+// A step of the new declaration's wizard with rows opens with the keyboard in the row to fill, so
+// that what is typed at once goes there; unless the keyboard is already in the step. Not the sheet
+// a box opens: keys typed into the box are on their way to it. Queued: the frame settles its
+// buttons first.
+void KeyboardToCell(const CDatosFam& wizard, CTemplatePropPg& page, std::function<QWidget*()> cell) {
+  if (!wizard.StepByStep()) return;
   QMetaObject::invokeMethod(&page, [page = QPointer<CTemplatePropPg>(&page), cell = std::move(cell)] {
     if (!page || !page->isVisible()) return;
     if (QWidget* f = page->window()->focusWidget(); f && page->isAncestorOf(f)) return;
@@ -577,7 +579,7 @@ bool CDescendientes::OnSetActive() {
   const bool r = CTemplatePropPg::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
-  KeyboardToCell(*this, [this] { return CellToFill(); });
+  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
   return r;
 }
 
@@ -881,7 +883,7 @@ bool CAscendientes::OnSetActive() {
   const bool r = CRowMatrixPage::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
-  KeyboardToCell(*this, [this] { return CellToFill(); });
+  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
   return r;
 }
 
