@@ -614,7 +614,8 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
     EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kAscendantsPage; }));
     QWidget* firstCell = w.AscendantsPage().CellToFill();
     ASSERT_NE(firstCell, nullptr);
-    EXPECT_TRUE(Settle([&] { return w.focusWidget() == firstCell; }))
+    qxtest::DeliverQueued();
+    EXPECT_EQ(w.focusWidget(), firstCell)
         << "the ascendants' step opened with the keyboard on "
         << (w.focusWidget() ? w.focusWidget()->metaObject()->className() : "nothing");
     const QPointer<Wizard> open(&w);
@@ -633,9 +634,10 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
         if (auto* box = qobject_cast<QMessageBox*>(&m)) {
           ++questions;
           questionText = box->text();
-          QAbstractButton* no = box->button(QMessageBox::No);
-          if (!no) return box->reject();
-          return QTest::mouseClick(no, Qt::LeftButton);
+          // "No" to the Escape; a wizard left open past the wait is discarded.
+          QAbstractButton* answer = box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes);
+          if (!answer) return box->reject();
+          return QTest::mouseClick(answer, Qt::LeftButton);
         }
         Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
       },
