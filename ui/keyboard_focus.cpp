@@ -55,6 +55,16 @@ bool FollowsInTabOrder(const QWidget& window, const QWidget* from, const QWidget
   return false;
 }
 
+// Whether an enabled field (a control other than a push button) comes after `from` in the Tab
+// order of `window`, before the order goes round to its start.
+bool FieldFollows(const QWidget& window, const QWidget* from) {
+  for (const QWidget* w = from ? from->nextInFocusChain() : nullptr; w && w != from && w != &window; w = w->nextInFocusChain())
+    if (w->window() == &window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !qobject_cast<const QPushButton*>(w))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 void ReturnFromField(QWidget& window, QAbstractButton* button, const std::function<void()>& moveOn) {
@@ -65,7 +75,9 @@ void ReturnFromField(QWidget& window, QAbstractButton* button, const std::functi
   if (!alive || !window.isVisible() || !from) return;
   QWidget* to = window.focusWidget();
   if (!to || to == from) return;
-  if (!qobject_cast<QPushButton*>(to) && FollowsInTabOrder(window, from, to)) return;
+  // A button between fields (a row's own button) is only passed through: the fields end where no
+  // field follows.
+  if (FollowsInTabOrder(window, from, to) && (!qobject_cast<QPushButton*>(to) || FieldFollows(window, to))) return;
   PressAsClick(pressed);
 }
 

@@ -29,9 +29,10 @@ void TakeFocus(QWidget* to, Qt::FocusReason reason);
 bool PressAsClick(QAbstractButton* b);
 
 // Return in a field of `window` (the field has checked its text): `moveOn` takes the focus on as
-// Tab does, the field left with its rules; when no field follows (the next control is a push
-// button, or the Tab order went round to its start), `button` is pressed as a click. Nothing more
-// when the field's rules kept the focus or closed the window.
+// Tab does, the field left with its rules, also onto a push button that stands between fields;
+// when no enabled field follows in the Tab order (only push buttons are left before it goes round to
+// its start), `button` is pressed as a click. Nothing more when the field's rules kept the focus or
+// closed the window.
 void ReturnFromField(QWidget& window, QAbstractButton* button, const std::function<void()>& moveOn);
 
 // Set on the application: a window that closes while it has the keyboard hands it to the window

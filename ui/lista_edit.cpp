@@ -350,6 +350,13 @@ int CListaEdit::FilterKeyDown(int key, int repeat, int flags) {
 }
 
 bool CListaEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
+  // Escape with the list open, the keyboard still in the edit, closes only the list: the window
+  // around it is not cancelled by the same key.
+  if (key == Qt::Key_Escape && ListOpen()) {
+    RestoreBeforeList();
+    CloseList();
+    return true;
+  }
   const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
   bool refuse = false;
   if (ctrl) {

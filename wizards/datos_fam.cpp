@@ -1,10 +1,13 @@
 #include "wizards/datos_fam.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "checks/validation_helper.h"
@@ -15,6 +18,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_edit.h"
+#include "ui/keyboard_focus.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
@@ -29,6 +33,8 @@ namespace FW = f100::family_wizard;
 constexpr int kCorregir = 8;
 constexpr const char* kYearEnd = "31122003";
 constexpr const char* kCommunityChangeCode = "WIN960";
+constexpr int kStrDiscardNew = 98006;  // "¿Abandonar la nueva declaración? ..."
+constexpr int kAscRows = 4, kAscColumns = 6;
 
 // A field of a record that lies `base` bytes into the working block.
 template <class F>
@@ -552,11 +558,36 @@ void CDescendientes::OnInitDialog() {
   RefreshEnabledRows();
 }
 
+namespace {
+
+// A step of the new declaration's wizard with rows opens with the keyboard in the row to fill, so
+// that what is typed at once goes there; unless the keyboard is already in the step. Not the sheet
+// a box opens: keys typed into the box are on their way to it. Queued: the frame settles its
+// buttons first.
+void KeyboardToCell(const CDatosFam& wizard, CTemplatePropPg& page, std::function<QWidget*()> cell) {
+  if (!wizard.StepByStep()) return;
+  QMetaObject::invokeMethod(&page, [page = QPointer<CTemplatePropPg>(&page), cell = std::move(cell)] {
+    if (!page || !page->isVisible()) return;
+    if (QWidget* f = page->window()->focusWidget(); f && page->isAncestorOf(f)) return;
+    if (QWidget* c = cell(); c && c->isVisible() && c->isEnabled()) ui::TakeFocus(c, Qt::TabFocusReason);
+  }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 bool CDescendientes::OnSetActive() {
   const bool r = CTemplatePropPg::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
+  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
   return r;
+}
+
+QWidget* CDescendientes::CellToFill() {
+  for (int r = 0; r < kRows; ++r)
+    if (auto* name = Item<CDescendantNameEdit>(IdAt(2, r)); name && name->isEnabled() && name->text().trimmed().isEmpty())
+      return name;
+  return GetDlgItem(IdAt(2, 0));
 }
 
 void CDescendientes::EnableRow(int row, bool button, bool edit, bool editable) {
@@ -834,7 +865,7 @@ void CDatoshijoDlg::OnOK() {
 
 CAscendientes::CAscendientes(CDatosFam& wizard)
     : CRowMatrixPage(AscendantTemplate()), wizard_(wizard), binding_(this, AscendantTemplate()) {
-  SetMatrix(4, 6, ColumnOrder(&kAscendantIds[0][0], 6, 4));
+  SetMatrix(kAscRows, kAscColumns, ColumnOrder(&kAscendantIds[0][0], kAscColumns, kAscRows));
 }
 
 void CAscendientes::OnInitDialog() {
@@ -852,7 +883,20 @@ bool CAscendientes::OnSetActive() {
   const bool r = CRowMatrixPage::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
+  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
   return r;
+}
+
+QWidget* CAscendientes::CellToFill() {
+  const auto first = [this](int row) -> QWidget* {
+    for (int c = 0; c < kAscColumns; ++c)
+      if (QWidget* w = GetDlgItem(GetControlId(c, row)); w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return nullptr;
+  };
+  for (int r = 0; r < kAscRows; ++r)
+    if (!IsRowUsed(r))
+      if (QWidget* w = first(r)) return w;
+  return first(0);
 }
 
 void CAscendientes::ClearRow(int row) { std::memset(AscendantAt(wizard_.Work(), row), 0, A::kSize); }
@@ -1205,12 +1249,30 @@ bool CDatosFam::Accept(int id) {
   return true;
 }
 
+void CDatosFam::OnInitDialog() {
+  CAsistente::OnInitDialog();
+  opened_ = work_;
+}
+
+bool CDatosFam::Typed() const {
+  if (work_ != opened_) return true;
+  for (const QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isModified()) return true;
+  return false;
+}
+
 int CDatosFam::OnCommand(int id, int code) {
   if (code == ui::kBnClicked) {
     if (id == kIdHelp) {
       platform::ShowHelp(kHelpTopic);
       return 1;
     }
+    // Cancel (its button, Escape, the close box) discards a new declaration whole: never what was
+    // typed without a word.
+    if (id == kIdCancel && stepByStep_ && isNew_ && Typed() &&
+        ui::ShowPlain(this, windowTitle(), platform::LoadString(kStrDiscardNew), platform::kIconQuestion, PlainButtons::YesNo,
+                      kStrDiscardNew) != kPlainYes)
+      return 1;
     if ((id == kIdOk || id == kIdWizFinish) && !Accept(id)) return 1;
   }
   return CAsistente::OnCommand(id, code);

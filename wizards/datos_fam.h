@@ -101,6 +101,8 @@ class CDescendientes : public CTemplatePropPg {
   int OnEditValueChanged(int id) override;
   int OnEditValueCleared(int id) override;
   void RefreshEnabledRows();
+  // The name cell of the first row still to fill (the first row's when all are filled).
+  QWidget* CellToFill();
   void EnableRow(int row, bool button, bool edit, bool editable);
 
  protected:
@@ -155,6 +157,8 @@ class CAscendientes : public CRowMatrixPage {
   void ClearRow(int row) override;
   void MoveRow(int destination, int source) override;
   void ComputeAge(int row);
+  // The first enabled cell of the first row still to fill (the first row's when all are filled).
+  QWidget* CellToFill();
 
  protected:
   void OnInitDialog() override;
@@ -243,6 +247,8 @@ class CDatosFam : public CAsistente {
 
   int OnCommand(int id, int code) override;
   int OnGoToPage(int page);
+  // Whether the user changed anything since the wizard opened: stored, or typed and not yet stored.
+  bool Typed() const;
   // Copies the accepted working copies back into the declaration's block.
   void CopyBack(std::uint8_t* block) const;
 
@@ -254,8 +260,10 @@ class CDatosFam : public CAsistente {
 
  private:
   bool Accept(int id);
+  void OnInitDialog() override;
   Declaration doc_;
   Block work_{};
+  Block opened_{};  // the working copies as the wizard opened
   bool stepByStep_, joint_, isNew_;
   int shownMember_;
   CDatosFam1* personal_;

@@ -580,6 +580,8 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
     QTimer::singleShot(0, m, [&, target] {
       if (!target) return;
       if (auto* w = dynamic_cast<Wizard*>(target.data())) walk(*w);
+      // Cancelar with a child typed asks before the new return is discarded: yes.
+      else if (auto* box = qobject_cast<QMessageBox*>(target.data())) QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
       else Answer(*target, QStringLiteral("GARCIA LOPEZ, MARIA"), false, {});
     });
   });
@@ -591,6 +593,61 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
   EXPECT_EQ(childName.trimmed().toStdString(), "PABLO");
   EXPECT_EQ(stepAfterAltG, Wizard::kAscendantsPage) << "Alt+G moved the wizard on";
   EXPECT_EQ(Current(), nullptr) << "Cancelar discarded the new return";
+}
+
+// A new return's family wizard: the declarant's NIF and date of birth typed, Siguiente clicked
+// twice; the ascendants' step opens with the keyboard in its first row, where Escape is pressed.
+// The wizard asks before the new return is discarded, "No" keeps it with all that was typed, and
+// the return finished holds it.
+TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasTyped) {
+  namespace P = f100::wizard_personal;
+  int questions = 0;
+  bool escaped = false;
+  QString questionText;
+  const auto fill = [&](Wizard& w) {
+    TypeIn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    TypeIn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    const QString next = Plain(platform::LoadString(98001));
+    Press(w, next);
+    EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kDescendantsPage; }));
+    Press(w, next);
+    EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kAscendantsPage; }));
+    QWidget* firstCell = w.AscendantsPage().CellToFill();
+    ASSERT_NE(firstCell, nullptr);
+    qxtest::DeliverQueued();
+    EXPECT_EQ(w.focusWidget(), firstCell)
+        << "the ascendants' step opened with the keyboard on "
+        << (w.focusWidget() ? w.focusWidget()->metaObject()->className() : "nothing");
+    const QPointer<Wizard> open(&w);
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b))}}));
+    escaped = true;
+    ASSERT_TRUE(open && open->isVisible()) << "one Escape ended the wizard and discarded the new return";
+    EXPECT_EQ(questions, 1) << "the question before the new return is discarded";
+    EXPECT_EQ(w.GetActiveIndex(), Wizard::kAscendantsPage);
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+  };
+  Answering(
+      [this] { StartProgram(); },
+      [&](QWidget& m) {
+        if (auto* box = qobject_cast<QMessageBox*>(&m)) {
+          ++questions;
+          questionText = box->text();
+          // "No" to the Escape; a wizard left open past the wait is discarded.
+          QAbstractButton* answer = box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes);
+          if (!answer) return box->reject();
+          return QTest::mouseClick(answer, Qt::LeftButton);
+        }
+        Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
+      },
+      [this] { return Page() != nullptr; });
+  EXPECT_TRUE(escaped);
+  EXPECT_EQ(questionText.toStdString(), platform::LoadString(98006).toStdString());
+  ASSERT_NE(Current(), nullptr) << "the new return is open";
+  const std::uint8_t* personal = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Personal);
+  EXPECT_EQ(std::string(P::Nif(0).raw(personal)), "12345678Z");
+  EXPECT_EQ(std::string(P::DeclarantBirth.raw(personal)), "15061970");
 }
 
 }  // namespace

@@ -144,11 +144,21 @@ TEST_F(FamilyWiringTest, TheFamilySummaryNamesChildOneBeforeChildTwo) {
 }
 
 TEST_F(FamilyWiringTest, CancelChangesNothing) {
-  // Cancel on a new declaration: it is not opened and leaves no row.
+  // Cancel on a new declaration with its family data typed: asked first, and yes, it is not opened
+  // and leaves no row.
+  int discardQuestions = 0;
+  const auto plain = answers.plainAnswer;
+  answers.plainAnswer = [&](const PlainMessage& m) {
+    if (m.stringId != 98006) return plain ? plain(m) : kPlainOk;
+    EXPECT_EQ(m.buttons, PlainButtons::YesNo);
+    ++discardQuestions;
+    return kPlainYes;
+  };
   script.push_back(Create(kIncome, false));
   script.push_back(CaptureAnswer(Capture::Joint));
   script.push_back(Family([](Wizard& w) { SingleDeclarant(w); }, Wizard::kIdCancel));
   Start();
+  EXPECT_EQ(discardQuestions, 1);
   EXPECT_EQ(Current(), nullptr);
   EXPECT_TRUE(StoredKeys().empty());
   // Cancel of the sheet of an open declaration leaves its block as it was.
@@ -166,6 +176,7 @@ TEST_F(FamilyWiringTest, CancelChangesNothing) {
       Wizard::kIdCancel));
   Trigger(ID_PERSONAL_DATA);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin()));
+  EXPECT_EQ(discardQuestions, 1) << "the sheet of an open declaration discards only its own edits, unasked";
 }
 
 // A new declaration: the family data, then "&Incorporar Datos Fiscales", the sample file chosen in

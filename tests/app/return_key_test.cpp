@@ -1,8 +1,9 @@
 // Return in a data-entry dialog, over every annex dialog made by name, the questions the program
 // asks on its own (the capture type of a new return, the tax assignment of a print or a filing),
-// the staff hours and the steps of the family wizard: from the last field, with only buttons after
-// it, Return presses the dialog's default button as a click does, the field left first so that its
-// rules run; from a field with another after it, Return moves on to that one and presses nothing.
+// the staff hours, the late-payment interest rows and the steps of the family wizard: from the last
+// field, with only push buttons after it, Return presses the dialog's default button as a click
+// does, the field left first so that its rules run; from every field with another after it (a
+// row's own button between them or not), Return moves on and presses nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QPushButton>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@
 #include "ui/message_source.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
+#include "ui/titular_edit.h"
 #include "wizards/asistente.h"
 #include "wizards/datos_fam.h"
 
@@ -47,11 +52,27 @@ std::vector<QWidget*> ReturnTabOrder(QWidget& d) {
   return out;
 }
 
+// The controls of `order` that are fields: everything but push buttons.
+std::vector<QWidget*> ReturnFields(const std::vector<QWidget*>& order) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : order)
+    if (!qobject_cast<QPushButton*>(w)) out.push_back(w);
+  return out;
+}
+
+// Whether `to` lies after `from` in the Tab order of `d`, not back at its start.
+bool ReturnMovedForward(const QWidget& d, const QWidget* from, const QWidget* to) {
+  for (const QWidget* w = from->nextInFocusChain(); w && w != from && w != &d; w = w->nextInFocusChain())
+    if (w == to) return true;
+  return false;
+}
+
 // What Return did in one dialog: empty when it did what it should, else what went wrong.
 struct ReturnWalk {
-  std::string lastField;   // Return from the last field
-  std::string movesOn;     // Return from the field before it
-  bool walked = false;     // the dialog has a bound single-line field last, before its buttons
+  std::string lastField;             // Return from the last field
+  std::vector<std::string> movesOn;  // Return from the fields before it
+  bool walked = false;               // the dialog has a bound single-line field last, before its buttons
+  bool buttonBetween = false;        // a push button stood between two of the fields walked
 };
 
 class ReturnKey : public ::testing::Test {
@@ -84,25 +105,20 @@ class ReturnKey : public ::testing::Test {
     d.show();
     return Walk(d, d.Item<QAbstractButton>(ui::IDOK));
   }
-  // Return in `d`, shown, whose default button is `ok`.
+  // Return in `d`, shown, whose default button is `ok`: from every bound field in Tab order, the
+  // order taken anew at each one (a row filled enables the next).
   ReturnWalk Walk(QWidget& d, QAbstractButton* ok) {
     ReturnWalk r;
     QApplication::setActiveWindow(&d);
     qxtest::DeliverQueued();
-    const std::vector<QWidget*> order = ReturnTabOrder(d);
-    // The last field: a bound single-line edit with only push buttons after it in Tab order.
-    std::size_t last = order.size();
-    for (std::size_t i = order.size(); i-- > 0;) {
-      if (qobject_cast<QAbstractButton*>(order[i])) continue;
-      if (dynamic_cast<CEditEx*>(order[i])) last = i;
-      break;
+    {
+      const std::vector<QWidget*> fields = ReturnFields(ReturnTabOrder(d));
+      r.walked = ok && ok->isVisible() && ok->isEnabled() && !fields.empty() && dynamic_cast<CEditEx*>(fields.back());
     }
-    if (!ok || !ok->isVisible() || !ok->isEnabled() || last == order.size()) {
+    if (!r.walked) {
       if (!qobject_cast<CAsistente*>(&d)) d.hide();
       return r;
     }
-    r.walked = true;
-    QWidget* field = order[last];
     int presses = 0;
     QWidget* focusAtPress = nullptr;
     // Where the focus is as the button goes down, before the dialog acts on it.
@@ -110,26 +126,38 @@ class ReturnKey : public ::testing::Test {
       ++presses;
       focusAtPress = d.focusWidget();
     });
-    // From the field before it, when it is a field: on to the last one.
-    if (last > 0 && dynamic_cast<CEditEx*>(order[last - 1])) {
-      QWidget* before = order[last - 1];
-      before->setFocus(Qt::MouseFocusReason);
-      const std::size_t shown = messages.shown.size();
-      QTest::keyClick(before, Qt::Key_Return);
-      qxtest::DeliverQueued();
-      // A field that refuses what it holds (an empty date) keeps the focus with its message.
-      if (messages.shown.size() == shown) {
-        if (presses) r.movesOn = "Return from the field before pressed the default button";
-        else if (d.focusWidget() != field) r.movesOn = "Return from the field before did not move on to the last field";
+    for (std::size_t k = 0; d.isVisible(); ++k) {
+      const std::vector<QWidget*> order = ReturnTabOrder(d);
+      const std::vector<QWidget*> fields = ReturnFields(order);
+      if (k >= fields.size()) break;
+      QWidget* field = fields[k];
+      if (!dynamic_cast<CEditEx*>(field)) continue;
+      const bool last = k + 1 == fields.size();
+      if (!last) {
+        const auto at = std::find(order.begin(), order.end(), field);
+        const auto next = std::find(order.begin(), order.end(), fields[k + 1]);
+        if (std::any_of(at, next, [](QWidget* w) { return qobject_cast<QPushButton*>(w) != nullptr; })) r.buttonBetween = true;
       }
-    }
-    presses = 0;
-    if (d.isVisible()) {
+      const std::string which = "Return from field " + std::to_string(k + 1) + " of " + std::to_string(fields.size());
+      presses = 0;
       field->setFocus(Qt::MouseFocusReason);
+      qxtest::DeliverQueued();
+      if (d.focusWidget() != field) continue;  // a field that hands its focus on at once
+      const std::size_t shown = messages.shown.size();
       QTest::keyClick(field, Qt::Key_Return);
       qxtest::DeliverQueued();
-      if (presses != 1) r.lastField = "the default button was pressed " + std::to_string(presses) + " times";
-      else if (focusAtPress != ok) r.lastField = "the default button acted while the field kept the focus";
+      if (last) {
+        if (presses != 1) r.lastField = "the default button was pressed " + std::to_string(presses) + " times";
+        else if (focusAtPress != ok) r.lastField = "the default button acted while the field kept the focus";
+        break;
+      }
+      if (presses) {
+        r.movesOn.push_back(which + " pressed the default button");
+        break;
+      }
+      // A field that refuses what it holds (an empty date) keeps the focus with its message.
+      if (messages.shown.size() == shown && d.isVisible() && !ReturnMovedForward(d, field, d.focusWidget()))
+        r.movesOn.push_back(which + " did not move on");
     }
     QObject::disconnect(counting);
     if (!qobject_cast<CAsistente*>(&d)) d.hide();
@@ -150,13 +178,13 @@ TEST_F(ReturnKey, FromTheLastFieldPressesTheDefaultButtonAndFromAnEarlierOneMove
     const ReturnWalk r = Walk(d);
     if (r.walked) ++walked;
     if (!r.lastField.empty()) faults.push_back(name + ": " + r.lastField);
-    if (!r.movesOn.empty()) faults.push_back(name + ": " + r.movesOn);
-    return r.walked;
+    for (const std::string& m : r.movesOn) faults.push_back(name + ": " + m);
+    return r;
   };
   // The three windows the users met: each walked, not skipped.
   {
     CTipoCapturaDatosDlg capture(&main_);
-    EXPECT_TRUE(check("TIPO DE CAPTURA", capture));
+    EXPECT_TRUE(check("TIPO DE CAPTURA", capture).walked);
   }
   for (const bool byHandDisabled : {false, true}) {
     CAsignacionTributariaDlg assignment(published_.Host(), ui::DeclarationOf(published_.Host()));
@@ -168,12 +196,12 @@ TEST_F(ReturnKey, FromTheLastFieldPressesTheDefaultButtonAndFromAnEarlierOneMove
     ASSERT_NE(first, nullptr);
     first->setFocus();
     QTest::keyClick(first, Qt::Key_X);
-    EXPECT_TRUE(check(byHandDisabled ? "Asignación tributaria, filing" : "Asignación tributaria, print", assignment));
+    EXPECT_TRUE(check(byHandDisabled ? "Asignación tributaria, filing" : "Asignación tributaria, print", assignment).walked);
   }
   {
     modules::CPersonalNoAsalariadoDlg staff(published_.Host());
     staff.SetActivity(2, 1, {1, 1, 0, 0, 0});
-    EXPECT_TRUE(check("PERSONAL NO ASALARIADO", staff));
+    EXPECT_TRUE(check("PERSONAL NO ASALARIADO", staff).walked);
   }
   // The list items the launcher hands along, for the dialogs whose entry has them.
   std::vector<std::uint8_t> listed(4096, 0), amounts(4096, 0);
@@ -190,10 +218,27 @@ TEST_F(ReturnKey, FromTheLastFieldPressesTheDefaultButtonAndFromAnEarlierOneMove
       d->SetListItems(list);
       break;
     }
-    const bool walkedIt = check(name, d->Dialog());
+    const bool walkedIt = check(name, d->Dialog()).walked;
     if (name == "CAutonom6MDlg") {
       EXPECT_TRUE(walkedIt) << "page 15's birth dialog";
     }
+  }
+  // The late-payment interest rows, a holder typed in the first: each row's amount has the row's
+  // own button after it, and the next row's fields after that.
+  for (const char* name : {"CIdemorapDlg", "CIdemorap2Dlg"}) {
+    std::unique_ptr<ui::IAnnexDialog> d = ui::CreateAnnexDialog(name, ui::AnnexArgs{published_.Host(), 0, 0});
+    ASSERT_NE(d, nullptr) << name;
+    CTemplateDlg& dialog = d->Dialog();
+    dialog.EnsureCreated();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QWidget* holder = ReturnFields(ReturnTabOrder(dialog)).front();
+    ASSERT_NE(dynamic_cast<CTitularEdit*>(holder), nullptr) << name;
+    holder->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(holder, Qt::Key_D);
+    const ReturnWalk r = check(std::string(name) + ", a holder typed", dialog);
+    EXPECT_TRUE(r.walked) << name;
+    EXPECT_TRUE(r.buttonBetween) << name;
   }
   EXPECT_GE(walked, 40u) << "the dialogs with a field last";
   for (const std::string& f : faults) ADD_FAILURE() << f;
@@ -216,7 +261,7 @@ TEST_F(ReturnKey, FromTheLastFieldOfAWizardsStepPressesItsNextButton) {
     const ReturnWalk r = Walk(w, next);
     if (r.walked) ++walked;
     EXPECT_EQ(r.lastField, "");
-    EXPECT_EQ(r.movesOn, "");
+    EXPECT_EQ(r.movesOn, std::vector<std::string>{});
   }
   EXPECT_GE(walked, 2u) << "the steps with a field last";
   w.hide();
