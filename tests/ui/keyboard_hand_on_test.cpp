@@ -1,0 +1,45 @@
+// The keyboard handed on to the window left when a dialog goes: also when the dialog closes before
+// the window system ever gave it the keyboard, after the window under it had already lost it (the
+// server moves the focus to a new window before the toolkit hears of it). No window is then
+// deactivated as it goes, so only the dialog's hiding can say where the keys are to go.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "support/wait.h"
+#include "ui/keyboard_focus.h"
+
+namespace {
+
+TEST(KeyboardHandOn, ADialogClosedBeforeItHadTheKeyboardHandsItToTheWindowUnder) {
+  ui::KeyboardToWindowLeft handOn;
+  QWidget main;
+  auto* field = new QLineEdit(&main);
+  (new QVBoxLayout(&main))->addWidget(field);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(qxtest::WaitActive(&main));
+  field->setFocus();
+
+  auto* dialog = new QDialog(&main);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+  dialog->show();
+  // The server has taken the keyboard from the main window for the dialog, which closes before it
+  // is told it has it.
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  dialog->close();
+
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::activeWindow() == &main; }))
+      << "the keyboard stayed with no window";
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_EQ(field->text(), QStringLiteral("12"));
+}
+
+}  // namespace
