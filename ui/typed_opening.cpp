@@ -547,6 +547,11 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     // The rest of what belongs in no field goes nowhere either; a figure that waits to be passed
     // on to a field goes with it.
     if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
+    // Typed where the user has put the focus since (a row's holder): the user's own.
+    if (swallow_ && !passOn_ && QApplication::focusWidget() != swallowedAt_) {
+      UserGoesOn();
+      return false;
+    }
     if (swallow_ || passOn_) return true;
     // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
     // field of figures takes; what went into the field is taken back.
@@ -603,10 +608,11 @@ void TypedIntoNextDialog::Place() {
   // field whatever came first (a sign, a letter).
   const bool figure = kind_ == TypedKind::Figure;
   QWidget* first = FirstTypingField(dialog_, text_, mark, openerDigits_);
-  // A dialog whose rows all wait for a holder its opener sets has no field to type in yet, but
-  // holds the field the box names all the same.
-  if (!first && TargetFields(dialog_, target_, figure).empty()) {
-    // A message before the dialog: the text waits for the next window.
+  // A message before the dialog: the text waits for the next window. A dialog whose rows all wait
+  // for a holder its opener sets has no field to type in yet, but holds the field the box names
+  // all the same; a dialog of fields with none for it (a dialog of marks for a figure) is the one
+  // the box opens, and takes nothing typed.
+  if (!first && TargetFields(dialog_, target_, figure).empty() && !dynamic_cast<IEditHost*>(dialog_.data())) {
     dialog_ = nullptr;
     return;
   }
@@ -620,14 +626,16 @@ void TypedIntoNextDialog::Place() {
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
     // typed goes to no field, never to another box's, and the dialog stays on the field it starts
-    // on.
-    swallow_ = true;
+    // on, the user hearing that nothing was taken.
+    Swallow();
+    platform::MessageBeep();
     return;
   }
   // On a page of the dialog not shown: the page is shown, as the user would show it.
   if (!field->isVisible())
     if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
-      swallow_ = true;
+      Swallow();
+      platform::MessageBeep();
       return;
     }
   // Not a figure (a letter, a blank), or one below zero for a field that takes none: the dialog
@@ -665,9 +673,15 @@ void TypedIntoNextDialog::Place() {
 }
 
 void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
-  swallow_ = true;
+  Swallow();
   if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+  swallowedAt_ = QApplication::focusWidget();
   platform::MessageBeep();
+}
+
+void TypedIntoNextDialog::Swallow() {
+  swallow_ = true;
+  swallowedAt_ = QApplication::focusWidget();
 }
 
 void TypedIntoNextDialog::TakeBackFigure() {

@@ -91,6 +91,8 @@ class TypedIntoNextDialog : public QObject {
   // What was typed goes to no field: the dialog is on `field` (the box's own, when it takes
   // input), the rest typed on is swallowed, and the user hears it.
   void RefuseTyped(QWidget* field);
+  // The rest of what was typed goes nowhere while the focus stays where it is now.
+  void Swallow();
   // The figure typed into its field turns out a text: the field gets back what it held.
   void TakeBackFigure();
   QString text_;
@@ -102,6 +104,7 @@ class TypedIntoNextDialog : public QObject {
   TypedTarget target_;
   // What was typed goes to no field: the rest of it, typed on, is swallowed.
   bool swallow_ = false;
+  QPointer<QWidget> swallowedAt_;
   // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
   // typed on, goes with it.
   QPointer<QObject> passOn_;
