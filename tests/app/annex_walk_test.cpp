@@ -1973,8 +1973,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
 };
 
 // Both forms walked with the couple's household, each named box typed into as a person types. Held
-// back while the own-field search still misses IINGRESOS, CNT1 and LIQ14 and the work income
-// differs by its promoter block's holder byte on a refused text.
+// back while the own-field search still misses IINGRESOS, CNT1 and LIQ14 (each shows its field
+// only once another input is there: a base, a row's kind) and, on a refused text whose field waits
+// for its holder, the holder typed right after is taken for the rest of that text.
 TEST_P(TypedRoadsTest, DISABLED_WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
   visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
   // Only the named boxes are visited: a box that waits for another box's dialog may stay shut.
