@@ -19,6 +19,7 @@
 
 #include "data/doc/declaration_model.h"
 #include "platform/icons.h"
+#include "platform/sound.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
@@ -283,6 +284,23 @@ bool IsFigure(const QString& text) {
   return text.size() > first && text.at(first).isDigit();
 }
 
+// Whether `text`, as far as it is typed, may still be a figure: its sign first, then digits and
+// separators. A letter or a blank anywhere makes it a text, whatever came before it.
+bool MayBeFigure(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isDigit() || c == u',' || c == u'.' || (i == 0 && c == u'-')) continue;
+    return false;
+  }
+  return true;
+}
+
+// Whether a field of figures takes a figure below zero.
+bool TakesNegative(const QWidget* field) {
+  const auto* e = qobject_cast<const CEditEx*>(field);
+  return e && e->Box() && e->Box()->AdmitNega != 0;
+}
+
 // Whether a field of figures takes every integer digit of `text`: a figure typed into a box of
 // amounts belongs in an amount, not in a percentage or a count that would keep its first digits.
 // The integer digits a field of figures takes; 0 when it does not say.
@@ -506,10 +524,7 @@ void TypedIntoNextDialog::UserGoesOn() {
 }
 
 bool TypedIntoNextDialog::RestOfTyped(const QString& key) const {
-  if (key.size() != 1 || !IsText(key.at(0).unicode())) return false;
-  if (kind_ != TypedKind::Figure) return true;
-  const QChar c = key.at(0);
-  return c.isDigit() || c == u',' || c == u'.';
+  return key.size() == 1 && IsText(key.at(0).unicode());
 }
 
 bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -532,7 +547,24 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
     // The rest of what belongs in no field goes nowhere either; a figure that waits to be passed
     // on to a field goes with it.
     if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
+    // Typed where the user has put the focus since (a row's holder): the user's own.
+    if (swallow_ && !passOn_ && QApplication::focusWidget() != swallowedAt_) {
+      UserGoesOn();
+      return false;
+    }
     if (swallow_ || passOn_) return true;
+    // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
+    // field of figures takes; what went into the field is taken back.
+    if (kind_ == TypedKind::Figure && typedInto_ && !MayBeFigure(text_ + t)) {
+      // Typed where the user has put the focus since (a row's holder): the user's own.
+      if (QApplication::focusWidget() != typedInto_) {
+        UserGoesOn();
+        return false;
+      }
+      TakeBackFigure();
+      return true;
+    }
+    if (typedInto_) text_ += t;
     // The rest follows the first keys into their field. Should the field's rules have locked it
     // meanwhile (the focus moved on), the rest goes nowhere, never into the field the focus went to.
     return typedInto_ && QApplication::focusWidget() != typedInto_;
@@ -572,12 +604,15 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
   const bool mark = kind_ == TypedKind::Mark;
-  const bool figure = kind_ == TypedKind::Figure && IsFigure(text_);
+  // What the box takes says what was typed, never its first key: a box of figures hands its own
+  // field whatever came first (a sign, a letter).
+  const bool figure = kind_ == TypedKind::Figure;
   QWidget* first = FirstTypingField(dialog_, text_, mark, openerDigits_);
-  // A dialog whose rows all wait for a holder its opener sets has no field to type in yet, but
-  // holds the field the box names all the same.
-  if (!first && TargetFields(dialog_, target_, figure).empty()) {
-    // A message before the dialog: the text waits for the next window.
+  // A message before the dialog: the text waits for the next window. A dialog whose rows all wait
+  // for a holder its opener sets has no field to type in yet, but holds the field the box names
+  // all the same; a dialog of fields with none for it (a dialog of marks for a figure) is the one
+  // the box opens, and takes nothing typed.
+  if (!first && TargetFields(dialog_, target_, figure).empty() && !dynamic_cast<IEditHost*>(dialog_.data())) {
     dialog_ = nullptr;
     return;
   }
@@ -585,22 +620,34 @@ void TypedIntoNextDialog::Place() {
   // active the text stays here, and so do the keys typed meanwhile.
   if (!dialog_->isActiveWindow()) return;
   placed_ = true;
-  // A text is never a figure: it goes only to the field the box names. A letter typed into a box
-  // of figures (a row's holder) goes to the first field that takes text.
+  // A text is never a figure: it goes only to the field the box names. A box of figures names a
+  // field of figures: a text typed into it (a letter, a blank) goes to no field at all.
   QWidget* field = figure ? FigureFieldFor() : kind_ == TypedKind::Text ? TextFieldFor() : first;
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
     // typed goes to no field, never to another box's, and the dialog stays on the field it starts
-    // on.
-    swallow_ = true;
+    // on, the user hearing that nothing was taken.
+    Swallow();
+    platform::MessageBeep();
     return;
   }
   // On a page of the dialog not shown: the page is shown, as the user would show it.
   if (!field->isVisible())
     if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
-      swallow_ = true;
+      Swallow();
+      platform::MessageBeep();
       return;
     }
+  // Not a figure (a letter, a blank), or one below zero for a field that takes none: the dialog
+  // is on the box's own field, which keeps what it held, and nothing of it is typed anywhere.
+  if (figure && !MayBeFigure(text_)) {
+    RefuseTyped(field);
+    return;
+  }
+  if (figure && text_.startsWith(u'-') && !TakesNegative(field) && !OpensOnFigure(field)) {
+    RefuseTyped(field);
+    return;
+  }
   if (figure && OpensOnFigure(field)) {
     // The field shows what a dialog of its own holds: the figure is typed there as into any box
     // that opens one, and goes on to that dialog's field that the field shows. A field that waits
@@ -619,9 +666,42 @@ void TypedIntoNextDialog::Place() {
     field->setEnabled(true);
   }
   field->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(field)) shownBefore_ = line->text();
   TypeReplacing(field, text_);
-  if (waiting) new HeldForHolder(field);
+  if (waiting) held_ = new HeldForHolder(field);
   if (figure || kind_ == TypedKind::Text) typedInto_ = field;
+}
+
+void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
+  Swallow();
+  if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+  swallowedAt_ = QApplication::focusWidget();
+  platform::MessageBeep();
+}
+
+void TypedIntoNextDialog::Swallow() {
+  swallow_ = true;
+  swallowedAt_ = QApplication::focusWidget();
+}
+
+void TypedIntoNextDialog::TakeBackFigure() {
+  QWidget* field = typedInto_;
+  typedInto_ = nullptr;
+  if (auto* line = qobject_cast<QLineEdit*>(field)) {
+    // Held for its holder, it is held no more: the field waits locked as the row's rules had it.
+    if (held_) {
+      field->setProperty(kHeldFigure, QVariant());
+      delete held_.data();
+      line->setText(shownBefore_);
+      if (QWidget* holder = AwaitedHolder(field)) {
+        field->setEnabled(false);
+        holder->setFocus(Qt::OtherFocusReason);
+      }
+    } else {
+      line->setText(shownBefore_);
+    }
+  }
+  RefuseTyped(field ? field : dialog_.data());
 }
 
 QWidget* TypedIntoNextDialog::FigureFieldFor() const {

@@ -57,8 +57,9 @@ bool OpeningPending(const QWidget* opener);
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
 // there too: a figure in the field the box shows (or, the box saying nothing, the first field of
-// figures), a text in the field the box shows, a key typed into a check mark in the first mark, a
-// letter typed into a box of figures (a row's holder) in the first field that takes text. A
+// figures), a text in the field the box shows, a key typed into a check mark in the first mark.
+// What is typed into a box of figures and is no figure (a letter or a blank anywhere in it), or a
+// figure below zero for a field that takes none, goes to no field. A
 // figure whose field waits for its row's holder is typed there all the same; the row's holder,
 // chosen afterwards, gets it back into the field through every rule a typed figure passes. What
 // belongs in no field (a field the dialog keeps locked or computes, a text the box names no field
@@ -87,6 +88,13 @@ class TypedIntoNextDialog : public QObject {
   bool RestOfTyped(const QString& key) const;
   // Nothing of what was typed on is held back any more: the user has gone on.
   void UserGoesOn();
+  // What was typed goes to no field: the dialog is on `field` (the box's own, when it takes
+  // input), the rest typed on is swallowed, and the user hears it.
+  void RefuseTyped(QWidget* field);
+  // The rest of what was typed goes nowhere while the focus stays where it is now.
+  void Swallow();
+  // The figure typed into its field turns out a text: the field gets back what it held.
+  void TakeBackFigure();
   QString text_;
   TypedKind kind_;
   QPointer<QWidget> dialog_;
@@ -96,11 +104,15 @@ class TypedIntoNextDialog : public QObject {
   TypedTarget target_;
   // What was typed goes to no field: the rest of it, typed on, is swallowed.
   bool swallow_ = false;
+  QPointer<QWidget> swallowedAt_;
   // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
   // typed on, goes with it.
   QPointer<QObject> passOn_;
   // The field the figure or text was typed into: the rest of it, typed on, goes there or nowhere.
   QPointer<QWidget> typedInto_;
+  // What that field showed before, and the hold of a figure waiting for its row's holder.
+  QString shownBefore_;
+  QPointer<QObject> held_;
 };
 
 // Asked as OK is pressed in `window`: while a figure typed into its opener waits in a field for a

@@ -388,6 +388,8 @@ constexpr std::size_t InSaleElement(const blocks::F64& field) { return field.off
 static_assert(sec_q::FirstList[12].rows[0] == 2144 && sec_q::FirstList[13].rows[0] == 2232 &&
               sec_q::FirstList[14].rows[0] == 2320 && sec_q::SecondList[12].rows[0] == 5080);
 
+constexpr std::size_t kFundsAmountStride = 8;
+
 constexpr ShownFieldEntry kShownFields[] = {
     // Work income: the whole of section A; the valuation in kind net of what is passed on is the
     // dialog's own figure.
@@ -422,6 +424,12 @@ constexpr ShownFieldEntry kShownFields[] = {
     // The payments on account imputed and the corporate-tax quotas of a transparency row.
     {206, "F2OIM#", Shows(InImputations(f2row::SecondAmount))},
     {206, "F2TOI#", Shows(InImputations(f2row::ThirdAmount))},
+    // The investment funds' columns: each its own amount of the funds' record, the short- and
+    // long-term gains and losses in the order of the columns, one figure apart.
+    {207, "FAGC#", Shows(0 * kFundsAmountStride)},
+    {207, "FAPC#", Shows(1 * kFundsAmountStride)},
+    {207, "FAGL#", Shows(2 * kFundsAmountStride)},
+    {207, "FAPL#", Shows(3 * kFundsAmountStride)},
     {207, "PREESP", Shows(InPrizesInKind(f100::sec_g1::kind::Valuation))},
     {207, "PREING", Shows(InPrizesInKind(f100::sec_g1::kind::PaymentOnAccount))},
     {207, "PREREP", Shows(InPrizesInKind(f100::sec_g1::kind::PaymentCharged))},
@@ -461,6 +469,8 @@ constexpr ShownFieldEntry kShownFields[] = {
     {214, "OSFE", Shows(InWorks(sec_o::WorksUnfinanced(0)))},
     // Regional deductions worked out from counts of persons or from marks: their dialogs hold no
     // amount. A young person's rent deduction shows the rent of its contracts.
+    // Community 6's deduction from one amount: the row's amount, once its holder is chosen.
+    {215, "CNT1", Shows(f100::sec_p::kRowAmount)},
     {215, "ARA1", kComputed},
     {215, "AND1", kComputed},
     {215, "AST1", kComputed},
@@ -473,6 +483,7 @@ constexpr ShownFieldEntry kShownFields[] = {
     {215, "CAT1", kComputed},
     {215, "GAL1", kComputed},
     {215, "GAL2", kComputed},
+    {215, "GAL3", kComputed},
     {215, "GAL4", Shows(f100::sec_p::c11::kContractRent)},
     {215, "MAD1", kComputed},
     {215, "MAD2", kComputed},
@@ -492,6 +503,8 @@ constexpr ShownFieldEntry kShownFields[] = {
     {216, "CAN02_1", kComputed},
     {216, "CAN13_1", Shows(sec_q::SecondList[12].deductionAt[0])},
     // Form 714's income-tax quota: the quota the quota limit's inputs hold, from the filing mode on.
+    // Form 714's first income-tax base and (below) its quota, from the filing mode on.
+    {310, "LIQ11", Shows(f714::liq::FirstIncomeBase.off - f714::liq::IncomeTaxMode.off)},
     {310, "LIQ14", Shows(f714::liq::IncomeTaxQuota.off - f714::liq::IncomeTaxMode.off)},
 };
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -1763,6 +1764,239 @@ INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
                                          TypedWalkCase{Household::Single, TypedKeys::OnePass},
                                          TypedWalkCase{Household::Owing, TypedKeys::Paced},
                                          TypedWalkCase{Household::Owing, TypedKeys::ThenTab}),
+                         [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
+
+// The launcher boxes the typed roads are tried on, by page and identifier: those where a sign or a
+// letter typed first once took the keys into another field (a neighbouring amount, a count, a mark,
+// a row's holder, a NIF), and some of each kind of dialog besides.
+struct TypedRoadBox {
+  int page;
+  const char* box;
+};
+const TypedRoadBox kTypedRoadBoxes[] = {
+    {202, "TDINERA"}, {202, "IINGRESOS"}, {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"},
+    {207, "PREESP"},  {210, "PPAPP1"},    {210, "PPAPC1"},  {210, "MIREP1"},  {210, "MIRER1"},
+    {215, "ARA1"},    {215, "GAL3"},      {215, "CNT1"},    {310, "LIQ14"},   {310, "LIQ11"},
+};
+
+// What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
+// then letters, a blank.
+const char* const kTypedRoadTexts[] = {"7351", "-7351", "X1234567L", "PEREZ", "12AB", " "};
+
+// Whether `text` is a figure as a person types one: its sign, then digits.
+bool TypedFigure(const QString& text) {
+  static const QRegularExpression figure(QStringLiteral("^-?[0-9]+$"));
+  return figure.match(text).hasMatch();
+}
+
+// Typed into a named launcher box of either form, what is typed leaves the declaration as the same
+// keys typed into the box's own field leave it: a figure stored there (one below zero only where
+// that field takes one), and anything else (a NIF, a name, digits and letters, a blank) nowhere.
+// The box's own field is found from the dialog itself: the field that, typed into directly, makes
+// the box show the figure; a box no field of which does so takes nothing typed. With OK pressed
+// before the row's holder, nothing is stored that the same keys typed there would not store, and a
+// dialog that keeps the keys back says so.
+class TypedRoadsTest : public TypedFigureWalkTest {
+ protected:
+  // Runs `inDialog` in the dialog the edited box of `page` opens with F7; the block after it.
+  std::vector<std::uint8_t> ThroughF7(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from,
+                                      const std::function<void(QWidget*)>& inDialog) {
+    PutBack(from);
+    if (!annexwalk::OpenOn(page, i)) {
+      ADD_FAILURE() << "the box cannot be entered again";
+      return BlockNow();
+    }
+    const std::size_t queued = script.size();
+    script.push_back([inDialog](QDialog& d) {
+      d.show();
+      QApplication::setActiveWindow(&d);
+      inDialog(&d);
+      d.hide();
+      return d.result();
+    });
+    QTimer timer;
+    timer.setInterval(0);
+    bool done = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || done) return;
+      done = true;
+      timer.stop();
+      inDialog(m);
+    });
+    timer.start();
+    QTest::keyClick(page->Editor(), Qt::Key_F7);
+    qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
+    timer.stop();
+    if (script.size() > queued) script.pop_back();
+    QCoreApplication::processEvents();
+    return BlockNow();
+  }
+
+  // The enabled fields of figures of `modal` that a person may type into, in Tab order.
+  static std::vector<int> Candidates(QWidget* modal) {
+    std::vector<int> ids;
+    for (QWidget* w : typedwalk::TabOrder(modal)) {
+      auto* e = qobject_cast<CEditEx*>(w);
+      if (!e || !e->IsNumeric() || e->ControlReadOnly() || e->OpensDialogOnTyping() || !e->isVisible() ||
+          !e->isEnabled() || qobject_cast<CTitularEdit*>(w) || ui::ControlId(w) == 0)
+        continue;
+      ids.push_back(ui::ControlId(w));
+    }
+    return ids;
+  }
+
+  // The box's own field, by control id: the first field of its dialog, the first row's holder
+  // chosen, that the figure typed into directly makes the box show; 0 when none does.
+  int OwnFieldFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
+    std::vector<int> ids;
+    ThroughF7(page, i, from, [&](QWidget* modal) {
+      typedwalk::ChooseRow(modal, nullptr);
+      ids = Candidates(modal);
+      annexwalk::EndDialog(modal, false);
+    });
+    const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
+    for (int id : ids) {
+      ThroughF7(page, i, from, [&](QWidget* modal) {
+        typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
+        QWidget* f = ui::FindControl(modal, id);
+        if (!f || !f->isEnabled() || !f->isVisible()) {
+          annexwalk::EndDialog(modal, false);
+          return;
+        }
+        QTest::mouseClick(f, Qt::LeftButton);
+        qxtest::DeliverQueued();
+        typedwalk::TypeAtFocus(figure + QStringLiteral("\t"));
+        PressOk(modal);
+      });
+      forms::CFormView* shown = Current()->View();
+      if (shown && shown->GetPageCode() == page->GetPageCode() &&
+          typedwalk::Digits(shown->GetBox(i)->displayText) == figure)
+        return id;
+    }
+    return 0;
+  }
+
+  // The keys typed into the box's own field `own` (once its row is chosen, unless `beforeHolder`),
+  // as the field takes them, and OK: the figure, as typed; nothing for what is no figure, or for a
+  // figure below zero the field takes none of.
+  std::vector<std::uint8_t> TypedThere(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
+                                       const QString& keys, bool beforeHolder) {
+    return ThroughF7(page, i, from, [&](QWidget* modal) {
+      if (!beforeHolder) typedwalk::ChooseRow(modal, own ? ui::FindControl(modal, own) : nullptr);
+      auto* f = own ? qobject_cast<CEditEx*>(ui::FindControl(modal, own)) : nullptr;
+      const bool negative = keys.startsWith(u'-');
+      if (f && f->isEnabled() && f->isVisible() && TypedFigure(keys) && (!negative || (f->Box() && f->Box()->AdmitNega))) {
+        QTest::mouseClick(f, Qt::LeftButton);
+        qxtest::DeliverQueued();
+        typedwalk::TypeAtFocus(keys + QStringLiteral("\t"));
+      }
+      PressOk(modal);
+    });
+  }
+
+  // The keys typed into the box itself; in the dialog they open, the row of the box's own field
+  // chosen (unless `beforeHolder`) and OK. Whether OK stayed and said something.
+  struct TypedRoad {
+    std::vector<std::uint8_t> block;
+    bool came = false, stayed = false, told = false;
+    std::string misplaced;
+  };
+  TypedRoad TypedIntoBox(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
+                         const QString& keys, bool beforeHolder) {
+    TypedRoad r;
+    PutBack(from);
+    if (!annexwalk::OpenOn(page, i)) return r;
+    r.came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) {
+      KeysIn();
+      // No field but the box's own holds a part of what was typed.
+      for (QLineEdit* e : modal->findChildren<QLineEdit*>()) {
+        const QString t = e->text().trimmed();
+        // A field the dialog computes shows what it makes of the figure, where the figure went.
+        if (ui::ControlId(e) == own || t.isEmpty() || e->text() == shown_.TextOf(e) || !e->isEnabled() || e->isReadOnly())
+          continue;
+        const QString digits = typedwalk::Digits(t).remove(u'-');
+        if (keys.contains(t) || (!digits.isEmpty() && keys.contains(digits)))
+          r.misplaced += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
+      }
+      if (!beforeHolder) typedwalk::ChooseRow(modal, own ? ui::FindControl(modal, own) : nullptr);
+      const QPointer<QWidget> alive(modal);
+      const std::size_t said = messages.size();
+      annexwalk::EndingDialogs([&] {
+        if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
+        QCoreApplication::processEvents();
+      }, modal);
+      r.told = messages.size() != said;
+      r.stayed = alive && alive->isVisible();
+      if (r.stayed) annexwalk::EndDialog(alive, false);
+    });
+    r.block = BlockNow();
+    return r;
+  }
+
+  void TryEveryText(forms::CFormView* page, int i) {
+    const CBoxField& box = *page->GetBox(i);
+    const int code = page->GetPageCode();
+    if (std::none_of(std::begin(kTypedRoadBoxes), std::end(kTypedRoadBoxes),
+                     [&](const TypedRoadBox& n) { return n.page == code && box.Identifica == n.box; }))
+      return;
+    tried_.insert(std::to_string(code) + box.Identifica);
+    const std::vector<std::uint8_t> from = BlockNow();
+    const int own = OwnFieldFound(page, i, from);
+    SCOPED_TRACE(testing::Message() << "page " << code << " box " << box.Identifica << ", its own field control " << own);
+    for (const char* text : kTypedRoadTexts) {
+      const QString keys = QString::fromLatin1(text);
+      for (const bool beforeHolder : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "\"" << text << "\" typed" << (beforeHolder ? ", OK before the holder" : ""));
+        const TypedRoad typed = TypedIntoBox(page, i, from, own, keys, beforeHolder);
+        if (!typed.came) {
+          ADD_FAILURE() << "what was typed opened nothing";
+          continue;
+        }
+        EXPECT_EQ(typed.misplaced, "") << "another field took what was typed";
+        const std::vector<std::uint8_t> there = TypedThere(page, i, from, own, keys, beforeHolder);
+        const std::vector<std::size_t> differ = annexwalk::Differences(there, typed.block);
+        if (beforeHolder && typed.stayed) {
+          // OK kept back: the user is told, and Cancel leaves the declaration as it was.
+          EXPECT_TRUE(typed.told) << "OK stayed without a word";
+          EXPECT_TRUE(annexwalk::Differences(from, typed.block).empty()) << "Cancel changed the declaration";
+          continue;
+        }
+        EXPECT_TRUE(differ.empty()) << differ.size() << " bytes unlike the same keys typed into the box's own field, the first at "
+                                    << (differ.empty() ? 0 : differ.front());
+      }
+    }
+    PutBack(from);
+  }
+
+  std::set<std::string> tried_;
+};
+
+// Both forms walked with the couple's household, each named box typed into as a person types. Held
+// back while the own-field search still misses IINGRESOS, CNT1 and LIQ14 (each shows its field
+// only once another input is there: a base, a row's kind) and, on a refused text whose field waits
+// for its holder, the holder typed right after is taken for the rest of that text.
+TEST_P(TypedRoadsTest, DISABLED_WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
+  visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
+  // Only the named boxes are visited: a box that waits for another box's dialog may stay shut.
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  Walk(11, 301, opened);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) { Couple(w); }));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  Walk(17, 201, opened);
+  for (const TypedRoadBox& n : kTypedRoadBoxes)
+    EXPECT_TRUE(tried_.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box << " was never typed into";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedRoadsTest,
+                         testing::Values(TypedWalkCase{Household::Couple, TypedKeys::Paced},
+                                         TypedWalkCase{Household::Couple, TypedKeys::OnePass}),
                          [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
 
 }  // namespace

@@ -158,24 +158,26 @@ class TypedChoices : public TypedReturnTest {
 };
 
 // The share of ownership, set to 100 by the dialog when the row's holder is given, is replaced by
-// the figures typed after the holder is left, whether the holder was typed into the dialog or into
-// the page's box (the dialog then opens on it), and whether it is left with Tab or Enter.
+// the figures typed after the holder is left, whether it is left with Tab or Enter. A holder's
+// letter typed into the page's box of figures that opens the dialog chooses no holder: the letter
+// is no figure, and no row's holder is the box's own field.
 TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
   OpenSingleMan();
   struct Case {
     const char* road;
-    bool intoPageBox;  // the holder typed into box 56 of the page, which opens the dialog
+    bool intoPageBox;  // the keys typed into box 56 of the page, which opens the dialog
     const char* keys;
   } const cases[] = {
       {"the holder typed in the dialog, Tab", false, "D\t50\t"},
       {"the holder typed in the dialog, Enter", false, "D\r50\t"},
-      {"the holder typed into the page's box, Tab", true, "D\t50\t"},
+      {"the holder's letter typed into the page's box", true, "D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
     GoToPage(2);
     ClickBox(56);
-    QString share;
+    QString share, holders;
+    std::optional<qxtest::FocusTypist> keys;
     qxtest::ModalDriver drive;
     drive.Expect<CImpurentasDlg>("imputed income", [&](CImpurentasDlg& d) {
       auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
@@ -184,21 +186,27 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
         QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
       } else {
-        EXPECT_TRUE(Settle([&] { return QString(field->text()).remove(u'.').replace(u',', u'.').toDouble() == 50.0; }));
+        EXPECT_TRUE(Settle([&] { return keys && keys->Done(); }));
+        qxtest::DeliverQueued();
       }
       QCoreApplication::processEvents();
       share = field->text();
+      for (int row = 0; row < 6; ++row)
+        if (auto* h = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kHolder][row])))
+          holders += h->text().trimmed();
       Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
     });
     if (c.intoPageBox) {
-      qxtest::FocusTypist keys(QString::fromLatin1(c.keys));
+      keys.emplace(QString::fromLatin1(c.keys));
       ASSERT_TRUE(drive.RunUntilDone());
-      EXPECT_TRUE(keys.Done());
+      EXPECT_TRUE(keys->Done());
+      EXPECT_EQ(holders.toStdString(), "") << "a letter typed into a box of figures chose a holder";
+      EXPECT_EQ(share.trimmed().toStdString(), "");
     } else {
       QTest::keyClick(Page()->Editor(), Qt::Key_F7);
       ASSERT_TRUE(drive.RunUntilDone());
+      EXPECT_DOUBLE_EQ(share.remove(u'.').replace(u',', u'.').toDouble(), 50.0) << share.toStdString();
     }
-    EXPECT_DOUBLE_EQ(share.remove(u'.').replace(u',', u'.').toDouble(), 50.0) << share.toStdString();
   }
 }
 
