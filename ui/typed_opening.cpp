@@ -393,7 +393,11 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, b
     first = rows->Layout().first;
     stride = rows->Layout().stride;
   }
+  std::size_t rowCount = 0;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) rowCount = static_cast<std::size_t>(std::max(rows->Layout().rows, 0));
   const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
+  // A field after the rows (a joint amount) is no row's cell, whatever its place.
+  const std::size_t rowsEnd = rowCount > 0 ? first + rowCount * stride : SIZE_MAX;
   // Where only the box's word places the field (a sheet's pages, each with a copy of its own), the
   // copy of the first field at that place, in the order Tab follows, is the record's.
   const doc::ByteTarget* copy = nullptr;
@@ -404,7 +408,8 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, b
     if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
     if (target.copyBytes != 0 && box->field.target->Bytes().size() != target.copyBytes) continue;
     const std::size_t at = box->field.offset;
-    if (at != target.offset && !(inFirstRow && at > target.offset && (at - target.offset) % stride == 0)) continue;
+    if (at != target.offset && !(inFirstRow && at > target.offset && at < rowsEnd && (at - target.offset) % stride == 0))
+      continue;
     if (!copy) copy = box->field.target;
     if (box->field.target == copy) fields.push_back(w);
   }
@@ -424,6 +429,34 @@ QWidget* TargetFigureField(QWidget* dialog, const TypedTarget& target) {
     else if (!waiting) waiting = w;
   }
   return locked ? nullptr : waiting;
+}
+
+// The one place of the dialog's copy that its fields of figures show, each row's cell of a column
+// counting once: a figure typed into a box that names no field can mean no other. Unsaid when the
+// dialog has several such places, a field of figures bound elsewhere, or none.
+TypedTarget SoleFigureTarget(QWidget* dialog) {
+  std::size_t first = 0, stride = 0;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
+    first = rows->Layout().first;
+    stride = rows->Layout().stride;
+  }
+  std::size_t rowCount = 0;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) rowCount = static_cast<std::size_t>(std::max(rows->Layout().rows, 0));
+  const doc::ByteTarget* copy = nullptr;
+  std::optional<std::size_t> place;
+  for (QWidget* w : FigureFields(dialog, true)) {
+    auto* edit = qobject_cast<CEditEx*>(w);
+    const CBoxField* box = edit ? edit->Box() : nullptr;
+    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) return {};
+    if (copy && box->field.target != copy) return {};
+    copy = box->field.target;
+    std::size_t at = box->field.offset;
+    if (stride > 0 && at >= first && (rowCount == 0 || at < first + rowCount * stride)) at = first + (at - first) % stride;
+    if (place && *place != at) return {};
+    place = at;
+  }
+  if (!place) return {};
+  return {TypedTarget::Kind::Field, *place, 0};
 }
 
 const TypedTargetScope*& InnermostTarget() {
@@ -710,13 +743,9 @@ QWidget* TypedIntoNextDialog::FigureFieldFor() const {
     case TypedTarget::Kind::Field: return TargetFigureField(dialog_, target_);
     case TypedTarget::Kind::Unsaid: break;
   }
-  // The box says nothing: the dialog's first amount that takes input or waits for its holder (one
-  // its rules keep locked is passed over), or the amount the dialog starts on.
-  QWidget* open = FigureField(dialog_, text_, openerDigits_, Open::OrOnItsHolder);
-  if (open && !open->isEnabled()) return open;
-  QWidget* start = FirstTypingField(dialog_, text_, false, openerDigits_);
-  bool figures = false;
-  return start && TakesText(start, &figures) && figures ? start : open;
+  // The box says nothing: the dialog's only amount, where it has one; else the user named none.
+  const TypedTarget sole = SoleFigureTarget(dialog_);
+  return sole.kind == TypedTarget::Kind::Field ? TargetFigureField(dialog_, sole) : nullptr;
 }
 
 QWidget* TypedIntoNextDialog::TextFieldFor() const {

@@ -23,7 +23,7 @@ enum class TypedKind : std::uint8_t { Text, Figure, Mark };
 // Where what is typed into the box that opens a dialog belongs in that dialog: the field whose
 // value the box shows, found by where it lies in the dialog's copy of the record the box hands;
 // nowhere when the dialog computes what the box shows; or, when the box says nothing, the
-// dialog's first amount for a figure and no field for a text.
+// dialog's only amount for a figure (none where it has several) and no field for a text.
 struct TypedTarget {
   enum class Kind : std::uint8_t { Unsaid, Field, Nowhere } kind = Kind::Unsaid;
   std::size_t offset = 0;     // in the copy; in a dialog of rows, in its first row
@@ -56,8 +56,8 @@ bool OpeningPending(const QWidget* opener);
 
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
-// there too: a figure in the field the box shows (or, the box saying nothing, the first field of
-// figures), a text in the field the box shows, a key typed into a check mark in the first mark.
+// there too: a figure in the field the box shows (or, the box saying nothing, the dialog's only
+// amount; none where it has several), a text in the field the box shows, a key typed into a check mark in the first mark.
 // What is typed into a box of figures and is no figure (a letter or a blank anywhere in it), or a
 // figure below zero for a field that takes none, goes to no field. A
 // figure whose field waits for its row's holder is typed there all the same; the row's holder,

@@ -389,6 +389,10 @@ static_assert(sec_q::FirstList[12].rows[0] == 2144 && sec_q::FirstList[13].rows[
               sec_q::FirstList[14].rows[0] == 2320 && sec_q::SecondList[12].rows[0] == 5080);
 
 constexpr std::size_t kFundsAmountStride = 8;
+// A row of holders begins with its holder's byte, its first amount eight bytes on.
+constexpr std::size_t kFirstRowAmount = 8;
+// Two rows of a holder and an amount, then the joint return's deduction.
+constexpr std::size_t kTransparencyJointDeduction = 32;
 
 constexpr ShownFieldEntry kShownFields[] = {
     // Work income: the whole of section A; the valuation in kind net of what is passed on is the
@@ -455,6 +459,16 @@ constexpr ShownFieldEntry kShownFields[] = {
     // The deduction for income taxed abroad (the lesser of the tax paid and the tax at the
     // holder's rates), the housing compensation (the sheet's second page works it out) and the
     // maternity deduction (from each child's months and contributions).
+    // The first amount of a row of holders: the sportspeople's own contributions, the Ceuta and
+    // Melilla income in the general base. The part of the quota that falls on the Canary goods
+    // income is its dialog's own work.
+    {210, "JDEPORT", Shows(kFirstRowAmount)},
+    {211, "DICANE", kComputed},
+    {214, "CEMDED", Shows(kFirstRowAmount)},
+    // The transparency deduction is the joint return's, below the two rows; the refund, the
+    // declarant's, the first of the members' amounts.
+    {212, "DTRANSP", Shows(kTransparencyJointDeduction)},
+    {212, "INCMIEM", Shows(0)},
     {212, "DINTER", kComputed},
     {212, "COMPVIV", kComputed},
     {212, "DMATER", kComputed},
@@ -485,6 +499,11 @@ constexpr ShownFieldEntry kShownFields[] = {
     {215, "GAL2", kComputed},
     {215, "GAL3", kComputed},
     {215, "GAL4", Shows(f100::sec_p::c11::kContractRent)},
+    // Protected rural land's expense, a rented home's rent, a contract's rent: each row's first
+    // amount.
+    {215, "BAL7", Shows(kFirstRowAmount)},
+    {215, "CAT3", Shows(kFirstRowAmount)},
+    {215, "VAL11", Shows(kFirstRowAmount)},
     {215, "MAD1", kComputed},
     {215, "MAD2", kComputed},
     {215, "MAD3", kComputed},

@@ -333,24 +333,20 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
   EXPECT_EQ(annex::rtonetatrentas::DividendYield.get(declaration.annex.data()), 1000.0);
 }
 
-// The digit that opens the launcher's dialog and those typed on before it shows land in the
-// dialog's first field of figures, which keeps the focus for what is typed next; no second dialog
-// opens for them.
-TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInItsFirstField) {
+// The digit that opens the launcher's dialog and those typed on before it shows: the launcher names
+// no field of a dialog of several amounts, so they land in none of them; no second dialog opens
+// for them.
+TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInNoFieldItDoesNotName) {
   Open();
   auto* l = dlg->Item<CDialogLauncherEdit>(kLauncher);
-  QString typedAhead, typedOn;
-  QWidget* focus = nullptr;
-  QWidget* first = nullptr;
+  std::string held;
   int opened = 0;
   qxtest::WhenModal([&](QWidget* m) {
     ++opened;
     QCoreApplication::processEvents();
-    first = ui::FirstTypingField(m, QStringLiteral("1"));
-    focus = QApplication::focusWidget();
-    if (auto* e = qobject_cast<QLineEdit*>(focus)) typedAhead = e->text();
-    qxtest::Type(focus, QStringLiteral("5"));
-    if (auto* e = qobject_cast<QLineEdit*>(focus)) typedOn = e->text();
+    qxtest::DeliverQueued();
+    for (QLineEdit* e : m->findChildren<QLineEdit*>())
+      if (QString(e->text()).remove(u'.').contains(QStringLiteral("1234"))) held += std::to_string(ui::ControlId(e)) + " ";
     static_cast<QAbstractButton*>(ui::FindControl(m, ui::IDCANCEL))->click();
   });
   l->setFocus();
@@ -359,10 +355,7 @@ TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInItsFirstField) {
   qxtest::WaitUntil([&] { return opened != 0; });
   qxtest::DeliverQueued();
   ASSERT_EQ(opened, 1);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(focus, first);
-  EXPECT_TRUE(typedAhead.remove(u'.').startsWith(QStringLiteral("1234"))) << typedAhead.toStdString();
-  EXPECT_TRUE(typedOn.remove(u'.').startsWith(QStringLiteral("12345"))) << typedOn.toStdString();
+  EXPECT_EQ(held, "") << "controls holding the keys typed";
 }
 
 TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {

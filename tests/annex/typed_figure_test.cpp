@@ -28,37 +28,32 @@ class TypedFigureInRows : public annextest::AnnexTest {
   qxtest::MemberView view{doc::kFamilyUnit, {1, 1, 1, 0, 0}};  // the couple's family view: rows editable
 };
 
-QString TypedFigureText(CTemplateDlg& d, int id) {
-  auto* e = d.Item<QLineEdit>(id);
-  return e ? QString(e->text()).remove(u'.').trimmed() : QString();
-}
-
-// Where the figure belongs: a count or a percentage that would keep only its first digits is
-// passed over for the amount after it.
-TEST_F(TypedFigureInRows, TheFigureWaitsInTheFirstAmountThatTakesItWhole) {
+// A figure typed into a box that names no field of a dialog of several amounts (a count and an
+// amount, two research rows, a share in percent, a holder and amounts) goes to none of them: each
+// would be a guess. The dialog opens where it starts.
+TEST_F(TypedFigureInRows, AFigureForNoNamedFieldGoesToNoneOfSeveralAmounts) {
   struct Case {
     const char* descriptor;
-    int field;
     std::size_t bytes;
   };
   const Case cases[] = {
-      {"IDD_MATERNIDAD", CMaternidadDlg::kAdvance, annex::maternidad::kBlockSize},        // not the count of persons
-      {"IDD_IMASD*1", CImasdDlg::kTotals[0], annex::imasd::kBlockSize},                    // the first research row
-      {"IDD_IMPURENTAS", CImpurentasDlg::kCells[3][0], 432},                               // not the share in percent
-      {"IDD_OBRAMINU", CObraminuDlg::kWithin[0], 192},                                     // not the second row's holder
+      {"IDD_MATERNIDAD", annex::maternidad::kBlockSize},
+      {"IDD_IMASD*1", annex::imasd::kBlockSize},
+      {"IDD_IMPURENTAS", 432},
+      {"IDD_OBRAMINU", 192},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.descriptor);
     std::vector<std::uint8_t> block(c.bytes, 0);
+    const std::vector<std::uint8_t> before = block;
     const ui::TypedIntoNextDialog typed(QStringLiteral("7351"), ui::TypedKind::Figure);
     annextest::Launch(view.Host(), c.descriptor, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
-      QWidget* field = d.GetDlgItem(c.field);
-      ASSERT_NE(field, nullptr);
-      EXPECT_TRUE(qxtest::WaitUntil([&] { return TypedFigureText(d, c.field) == QStringLiteral("7351"); }))
-          << TypedFigureText(d, c.field).toStdString();
-      EXPECT_EQ(QApplication::focusWidget(), field);
-      EXPECT_TRUE(field->isEnabled());
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return d.isActiveWindow(); }));
+      qxtest::DeliverQueued();
+      for (QLineEdit* e : d.findChildren<QLineEdit*>())
+        EXPECT_NE(QString(e->text()).remove(u'.').trimmed(), QStringLiteral("7351")) << "control " << ui::ControlId(e);
     });
+    EXPECT_EQ(block, before);
   }
 }
 

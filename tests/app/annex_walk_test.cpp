@@ -540,6 +540,7 @@ const Computed kComputed[] = {
     {209, "HRESTOCP", nullptr, "what remains of the earlier losses of box 12 once compensated"},
     {212, "COMPVIV", nullptr, "the compensation the housing sheet's second page works out from each holder's interest, investment and cadastral value"},
     {212, "DMATER", nullptr, "each child's deduction, from its months with right and their contributions"},
+    {211, "DICANE", nullptr, "the part of the quota that falls on the Canary goods income, which the dialog works out"},
     {0, nullptr, "IDD_AMORTIAG", "the depreciation the dialog works out from the asset's values and coefficients"},
     {0, nullptr, "IDD_VALTRANSEA", "the transfer value the dialog works out from the securities' items"},
     {0, nullptr, "IDD_VALTRANSENA", "the transfer value the dialog works out from the securities' items"},
@@ -586,7 +587,6 @@ const NothingHere kNothingHere[] = {
     {209, "HCOMPLP2", "offset only up to what is left of this year's positive long-term balance, which is 0 here"},
     {210, "JDEPORT", "the sportspeople's reduction is capped by the holder's work and activity income, which is 0 here"},
     {210, "KCOMP", "offset only up to the general base after the reductions, which the minimum leaves at 0 here"},
-    {211, "DICANE", "the part of the quota that falls on the Canary goods income: no quota owed"},
     {214, "CEMDED", "half the part of the quota that falls on the Ceuta and Melilla income: no quota owed"},
     {215, "AST2", "3 percent for a declarant or spouse of disability code 3: neither has it"},
     {215, "AST8", "20 percent within 95 percent of the regional quota, which is nil"},
@@ -933,6 +933,8 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
   std::vector<QWidget*> chain;
   for (QWidget* w : TabOrder(dialog))
     if (w->isVisible()) chain.push_back(w);
+  // A field below the rows that takes input waits for no row's holder.
+  if (rows && field && row < 0 && field->isEnabled()) return;
   const auto inRow = [&](QWidget* w) { return !rows || row < 0 || rows->GetRowOfControl(ui::ControlId(w)) == row; };
   for (QWidget* w : chain) {
     auto* holder = qobject_cast<CTitularEdit*>(w);
@@ -1137,8 +1139,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   // What the walk counts and names over a household.
   struct Tally {
     int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
-    int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0;
-    std::set<std::string> named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies, textNamed;
+    int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0, refused = 0;
+    std::set<std::string> refusedChecked, named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies, textNamed;
   };
 
   doc::CProg32Doc& Document() { return Current()->Document(); }
@@ -1441,6 +1443,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       EXPECT_FALSE(s.nestedHeld) << s.nestedClass << " took the figure, though the box's own field is locked";
       EXPECT_FALSE(storedAt) << "its own field locked, the figure was stored at " << storedAt.value_or(0);
       EXPECT_EQ(b.field->displayText, b.textBefore) << "its own field locked, the box changed";
+    } else if (!b.ownOffset && !s.passedOn && s.holdingId == 0 && s.heldAfterChoice == "no field holds it; ") {
+      JudgeRefused(b, s, storedAt);
     } else if (s.passedOn) {
       EXPECT_TRUE(s.nestedHeld) << s.nestedClass << ", opened from " << s.className
                                 << ": no field holds the figure passed on; " << s.nestedSeen;
@@ -1468,6 +1472,18 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       if (check.confirmed) tally_.confirmed.insert(typedwalk::ComputedName(c));
       EXPECT_FALSE(check.isOneField) << b.field->Identifica << " is named as computed (" << c.reason << "), yet " << check.seen;
     }
+  }
+
+  // A box that names no field of its dialog, the figure taken by none: nothing stored, and no
+  // field of its record is, alone and as typed, what the box shows (else the figure had a field of
+  // its own, and the user lost it).
+  void JudgeRefused(const Box& b, const Seen& s, std::optional<std::size_t> storedAt) {
+    ++tally_.refused;
+    EXPECT_FALSE(storedAt) << "no field took the figure, yet it was stored at " << storedAt.value_or(0);
+    const std::string name = std::to_string(b.code) + " " + b.field->Identifica;
+    if (!b.record || !tally_.refusedChecked.insert(name).second) return;
+    const typedwalk::ComputedCheck check = typedwalk::CheckComputed(Document(), *b.field, *b.record, s.amounts, s.holders);
+    EXPECT_FALSE(check.isOneField) << name << " took no figure, yet " << check.seen;
   }
 
   void JudgeStoredInItsOwnField(const Box& b, const Seen& s, const std::vector<std::uint8_t>& after,
@@ -1694,7 +1710,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     const Tally& t = tally_;
     std::cout << "[ typed walk ] " << t.typedInto << " launcher boxes typed into: " << t.own << " show the figure, " << t.part
               << " show what the calculation makes of it, " << t.zero << " nothing in this household, " << t.computed
-              << " computed by their dialog, " << t.nowhere << " with their own field locked; " << t.heldForHolder
+              << " computed by their dialog, " << t.refused << " naming no field of theirs, " << t.nowhere << " with their own field locked; " << t.heldForHolder
               << " held for their holder, " << t.okFirst << " with OK before it, " << t.otherRowsHolder
               << " after another row's; " << t.texts << " text boxes typed into, " << t.textsTaken << " taking the text\n";
     EXPECT_GT(t.typedInto, 50) << "launcher boxes typed into";
@@ -1726,7 +1742,10 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     }
     if (household != Household::Single && Param().keys == TypedKeys::Paced) {
       EXPECT_GT(t.okFirst, 0) << "boxes whose figure waited for its holder, OK pressed before it";
-      EXPECT_GT(t.otherRowsHolder, 0) << "boxes whose figure waited for its holder, OK pressed after another row's";
+      // Only the couple's rows leave several holders empty under a box that names its field.
+      if (household == Household::Couple) {
+        EXPECT_GT(t.otherRowsHolder, 0) << "boxes whose figure waited for its holder, OK pressed after another row's";
+      }
     }
   }
 
@@ -1847,33 +1866,67 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   }
 
   // The box's own field, by control id: the first field of its dialog, the first row's holder
-  // chosen, that the figure typed into directly makes the box show; 0 when none does.
+  // chosen, that the figure typed into directly makes the box show; 0 when none does. A box that
+  // shows its field only once another input is there (a base, a row's kind) is searched again with
+  // every other field holding a figure first.
   int OwnFieldFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
+    const auto typeAt = [](QWidget* f, const QString& keys) {
+      QTest::mouseClick(f, Qt::LeftButton);
+      qxtest::DeliverQueued();
+      typedwalk::TypeAtFocus(keys + QStringLiteral("\t"));
+    };
+    // Every choice the dialog offers its first answer (a filing mode's first button, a list's first
+    // code), as a person fills a dialog in before its amounts.
+    const auto chooseFirsts = [](QWidget* modal) {
+      std::set<QWidget*> answered;
+      for (QWidget* w : typedwalk::TabOrder(modal)) {
+        auto* radio = qobject_cast<QAbstractButton*>(w);
+        if (radio && radio->isCheckable() && radio->autoExclusive() && radio->isEnabled() && radio->isVisible() &&
+            answered.insert(radio->parentWidget()).second && !radio->isChecked()) {
+          QTest::mouseClick(radio, Qt::LeftButton);
+          qxtest::DeliverQueued();
+        }
+        auto* list = qobject_cast<CListaEdit*>(w);
+        if (!list || qobject_cast<CTitularEdit*>(w) || !list->isEnabled() || !list->isVisible() ||
+            !list->text().trimmed().isEmpty())
+          continue;
+        list->setFocus(Qt::MouseFocusReason);
+        typedwalk::TypeAtFocus(QStringLiteral("1\t"));
+      }
+    };
     std::vector<int> ids;
     ThroughF7(page, i, from, [&](QWidget* modal) {
       typedwalk::ChooseRow(modal, nullptr);
       ids = Candidates(modal);
+      chooseFirsts(modal);
+      for (int id : Candidates(modal))
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
       annexwalk::EndDialog(modal, false);
     });
     const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
-    for (int id : ids) {
-      ThroughF7(page, i, from, [&](QWidget* modal) {
-        typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
-        QWidget* f = ui::FindControl(modal, id);
-        if (!f || !f->isEnabled() || !f->isVisible()) {
-          annexwalk::EndDialog(modal, false);
-          return;
-        }
-        QTest::mouseClick(f, Qt::LeftButton);
-        qxtest::DeliverQueued();
-        typedwalk::TypeAtFocus(figure + QStringLiteral("\t"));
-        PressOk(modal);
-      });
-      forms::CFormView* shown = Current()->View();
-      if (shown && shown->GetPageCode() == page->GetPageCode() &&
-          typedwalk::Digits(shown->GetBox(i)->displayText) == figure)
-        return id;
-    }
+    for (const bool othersHoldOne : {false, true})
+      for (int id : ids) {
+        ThroughF7(page, i, from, [&](QWidget* modal) {
+          typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
+          if (othersHoldOne) {
+            chooseFirsts(modal);
+            for (int other : ids)
+              if (QWidget* o = ui::FindControl(modal, other); other != id && o && o->isEnabled() && o->isVisible())
+                typeAt(o, QStringLiteral("1"));
+          }
+          QWidget* f = ui::FindControl(modal, id);
+          if (!f || !f->isEnabled() || !f->isVisible()) {
+            annexwalk::EndDialog(modal, false);
+            return;
+          }
+          typeAt(f, figure);
+          PressOk(modal);
+        });
+        forms::CFormView* shown = Current()->View();
+        if (shown && shown->GetPageCode() == page->GetPageCode() &&
+            typedwalk::Digits(shown->GetBox(i)->displayText) == figure)
+          return id;
+      }
     return 0;
   }
 
@@ -1973,9 +2026,8 @@ class TypedRoadsTest : public TypedFigureWalkTest {
 };
 
 // Both forms walked with the couple's household, each named box typed into as a person types. Held
-// back while the own-field search still misses IINGRESOS, CNT1 and LIQ14 (each shows its field
-// only once another input is there: a base, a row's kind) and, on a refused text whose field waits
-// for its holder, the holder typed right after is taken for the rest of that text.
+// back while the own-field search still misses CNT1 and LIQ14 and, on a refused text whose field
+// waits for its holder, the holder typed right after is taken for the rest of that text.
 TEST_P(TypedRoadsTest, DISABLED_WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
   visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
   // Only the named boxes are visited: a box that waits for another box's dialog may stay shut.
