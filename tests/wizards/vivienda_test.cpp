@@ -442,12 +442,13 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
   }
 }
 
-// A figure typed into the launching box lands in the first amount while its row has no holder
-// yet, and stays there when the holder is chosen: OK stores it.
-TEST_F(HousingSheet, AFigureTypedIntoTheLaunchingBoxWaitsInTheFirstAmountForItsHolder) {
+// A figure typed into a box that names the first row's amount lands there while the row has no
+// holder yet, and stays there when the holder is chosen: OK stores it.
+TEST_F(HousingSheet, AFigureTypedIntoTheLaunchingBoxWaitsInItsAmountForItsHolder) {
   view.SetExists(ui::kSpouse, true);
   QString before, after;
   const int result = [&] {
+    const ui::TypedTargetScope target({ui::TypedTarget::Kind::Field, inv::FinancedWithin(0).off, 0});
     const ui::TypedIntoNextDialog typed(QStringLiteral("6000"), ui::TypedKind::Figure);
     return Open([&](CVivienda& s) {
       IV& p = s.InvestmentPage();
