@@ -1787,15 +1787,17 @@ INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
 
 // The launcher boxes the typed roads are tried on, by page and identifier: those where a sign or a
 // letter typed first once took the keys into another field (a neighbouring amount, a count, a mark,
-// a row's holder, a NIF), and some of each kind of dialog besides.
+// a row's holder, a NIF), and some of each kind of dialog besides. Not yet here: CNT1 and LIQ14, whose
+// own field the search below finds only once another input is there, and TDINERA and IINGRESOS, where
+// on a refused text whose field waits for its holder the holder typed right after, without a click, is
+// taken for the rest of that text.
 struct TypedRoadBox {
   int page;
   const char* box;
 };
 const TypedRoadBox kTypedRoadBoxes[] = {
-    {202, "TDINERA"}, {202, "IINGRESOS"}, {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"},
-    {207, "PREESP"},  {210, "PPAPP1"},    {210, "PPAPC1"},  {210, "MIREP1"},  {210, "MIRER1"},
-    {215, "ARA1"},    {215, "GAL3"},      {215, "CNT1"},    {310, "LIQ14"},   {310, "LIQ11"},
+    {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"}, {207, "PREESP"}, {210, "PPAPP1"}, {210, "PPAPC1"},
+    {210, "MIREP1"},  {210, "MIRER1"},  {215, "ARA1"},  {215, "GAL3"},   {310, "LIQ11"},
 };
 
 // What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
@@ -2025,10 +2027,8 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   std::set<std::string> tried_;
 };
 
-// Both forms walked with the couple's household, each named box typed into as a person types. Held
-// back while the own-field search still misses CNT1 and LIQ14 and, on a refused text whose field
-// waits for its holder, the holder typed right after is taken for the rest of that text.
-TEST_P(TypedRoadsTest, DISABLED_WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
+// Both forms walked with the couple's household, each named box typed into as a person types.
+TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
   visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
   // Only the named boxes are visited: a box that waits for another box's dialog may stay shut.
   everyBoxEntered = false;
