@@ -381,6 +381,21 @@ QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, Ope
   return first;
 }
 
+// Where a dialog of rows keeps its rows in its copy: the first row's place, a row's size, and the
+// end of the rows (a field past it, a joint amount, is no row's cell). No rows: a stride of 0.
+struct RowPlaces {
+  std::size_t first = 0, stride = 0, end = SIZE_MAX;
+};
+RowPlaces RowPlacesOf(QWidget* dialog) {
+  RowPlaces r;
+  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
+    r.first = rows->Layout().first;
+    r.stride = rows->Layout().stride;
+    if (rows->Layout().rows > 0) r.end = r.first + static_cast<std::size_t>(rows->Layout().rows) * r.stride;
+  }
+  return r;
+}
+
 // The fields of `dialog` that `target` names, in the order Tab follows: fields of figures (of
 // text, for a text) bound at the target's place in a copy of the target's size; in a dialog of
 // rows, that column's cells.
@@ -388,16 +403,8 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, b
   std::vector<QWidget*> fields;
   if (!dialog || target.kind != TypedTarget::Kind::Field) return fields;
   // In a dialog of rows the field of the first row names its column.
-  std::size_t first = 0, stride = 0;
-  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
-    first = rows->Layout().first;
-    stride = rows->Layout().stride;
-  }
-  std::size_t rowCount = 0;
-  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) rowCount = static_cast<std::size_t>(std::max(rows->Layout().rows, 0));
+  const auto [first, stride, rowsEnd] = RowPlacesOf(dialog);
   const bool inFirstRow = stride > 0 && target.offset >= first && target.offset < first + stride;
-  // A field after the rows (a joint amount) is no row's cell, whatever its place.
-  const std::size_t rowsEnd = rowCount > 0 ? first + rowCount * stride : SIZE_MAX;
   // Where only the box's word places the field (a sheet's pages, each with a copy of its own), the
   // copy of the first field at that place, in the order Tab follows, is the record's.
   const doc::ByteTarget* copy = nullptr;
@@ -435,13 +442,7 @@ QWidget* TargetFigureField(QWidget* dialog, const TypedTarget& target) {
 // counting once: a figure typed into a box that names no field can mean no other. Unsaid when the
 // dialog has several such places, a field of figures bound elsewhere, or none.
 TypedTarget SoleFigureTarget(QWidget* dialog) {
-  std::size_t first = 0, stride = 0;
-  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) {
-    first = rows->Layout().first;
-    stride = rows->Layout().stride;
-  }
-  std::size_t rowCount = 0;
-  if (auto* rows = dynamic_cast<CAnnexRowsDlg*>(dialog)) rowCount = static_cast<std::size_t>(std::max(rows->Layout().rows, 0));
+  const auto [first, stride, rowsEnd] = RowPlacesOf(dialog);
   const doc::ByteTarget* copy = nullptr;
   std::optional<std::size_t> place;
   for (QWidget* w : FigureFields(dialog, true)) {
@@ -451,7 +452,7 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
     if (copy && box->field.target != copy) return {};
     copy = box->field.target;
     std::size_t at = box->field.offset;
-    if (stride > 0 && at >= first && (rowCount == 0 || at < first + rowCount * stride)) at = first + (at - first) % stride;
+    if (stride > 0 && at >= first && at < rowsEnd) at = first + (at - first) % stride;
     if (place && *place != at) return {};
     place = at;
   }

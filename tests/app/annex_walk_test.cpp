@@ -1526,6 +1526,41 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     }
   }
 
+  // Runs `inDialog` in the dialog the edited box of `page` opens with F7; the block after it.
+  std::vector<std::uint8_t> ThroughF7(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from,
+                                      const std::function<void(QWidget*)>& inDialog) {
+    PutBack(from);
+    if (!annexwalk::OpenOn(page, i)) {
+      ADD_FAILURE() << "the box cannot be entered again";
+      return BlockNow();
+    }
+    const std::size_t queued = script.size();
+    script.push_back([inDialog](QDialog& d) {
+      d.show();
+      QApplication::setActiveWindow(&d);
+      inDialog(&d);
+      d.hide();
+      return d.result();
+    });
+    QTimer timer;
+    timer.setInterval(0);
+    bool done = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || done) return;
+      done = true;
+      timer.stop();
+      inDialog(m);
+    });
+    timer.start();
+    QTest::keyClick(page->Editor(), Qt::Key_F7);
+    qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
+    timer.stop();
+    if (script.size() > queued) script.pop_back();
+    QCoreApplication::processEvents();
+    return BlockNow();
+  }
+
   // The figure typed into the box's dialog opened as a person opens it (F7), after the row is
   // chosen, into the field `fieldId`: the declaration as a person who typed it there leaves it.
   std::vector<std::uint8_t> TypedAfterTheHolder(const Box& b, int fieldId) {
@@ -1539,31 +1574,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       for (const typedwalk::AlsoTyped* a : b.alsoTyped) typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
       PressOk(modal);
     };
-    PutBack(b.blockBefore);
-    const std::size_t queued = script.size();
-    script.push_back([there](QDialog& d) {
-      d.show();
-      there(&d);
-      d.hide();
-      return d.result();
-    });
-    QTimer timer;
-    timer.setInterval(0);
-    bool done = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || !m->isVisible() || done) return;
-      done = true;
-      timer.stop();
-      there(m);
-    });
-    timer.start();
-    if (!annexwalk::OpenOn(b.page, b.index)) ADD_FAILURE() << "the box cannot be entered again";
-    else QTest::keyClick(b.page->Editor(), Qt::Key_F7);
-    qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
-    if (script.size() > queued) script.pop_back();
-    QCoreApplication::processEvents();
-    return BlockNow();
+    return ThroughF7(b.page, b.index, b.blockBefore, there);
   }
 
   // The figure typed into the box again and, while it still waits for its row's holder, OK pressed
@@ -1819,41 +1830,6 @@ bool TypedFigure(const QString& text) {
 // dialog that keeps the keys back says so.
 class TypedRoadsTest : public TypedFigureWalkTest {
  protected:
-  // Runs `inDialog` in the dialog the edited box of `page` opens with F7; the block after it.
-  std::vector<std::uint8_t> ThroughF7(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from,
-                                      const std::function<void(QWidget*)>& inDialog) {
-    PutBack(from);
-    if (!annexwalk::OpenOn(page, i)) {
-      ADD_FAILURE() << "the box cannot be entered again";
-      return BlockNow();
-    }
-    const std::size_t queued = script.size();
-    script.push_back([inDialog](QDialog& d) {
-      d.show();
-      QApplication::setActiveWindow(&d);
-      inDialog(&d);
-      d.hide();
-      return d.result();
-    });
-    QTimer timer;
-    timer.setInterval(0);
-    bool done = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || !m->isVisible() || done) return;
-      done = true;
-      timer.stop();
-      inDialog(m);
-    });
-    timer.start();
-    QTest::keyClick(page->Editor(), Qt::Key_F7);
-    qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
-    timer.stop();
-    if (script.size() > queued) script.pop_back();
-    QCoreApplication::processEvents();
-    return BlockNow();
-  }
-
   // The enabled fields of figures of `modal` that a person may type into, in Tab order.
   static std::vector<int> Candidates(QWidget* modal) {
     std::vector<int> ids;
