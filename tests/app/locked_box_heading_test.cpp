@@ -57,8 +57,7 @@ class LockedAndHeading : public TypedReturnTest {
   // The kind typed over the one the first activity's box holds, then Tab.
   void ReplaceKind(const char* kind) {
     ClickBox(5);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_End), qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
     ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(kind) + QStringLiteral("\t")));
     QCoreApplication::processEvents();
   }
@@ -90,8 +89,7 @@ TEST_F(LockedAndHeading, Page3RefusesAKindOfActivityOutsideItsKeys) {
       Press(m, OkCaption());
     });
     // The editor stays on the kind with the refused key in it: the user takes it out first.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_End), qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
     qxtest::FocusTypist keys(QString::fromLatin1(kind) + QStringLiteral("\t"));
     EXPECT_TRUE(drive.RunUntilDone());
     EXPECT_TRUE(keys.Done());
@@ -99,8 +97,7 @@ TEST_F(LockedAndHeading, Page3RefusesAKindOfActivityOutsideItsKeys) {
     EXPECT_TRUE(FirstActivity()[1] == 0 || FirstActivity()[1] == ' ') << "kind filed: " << int(FirstActivity()[1]);
     EXPECT_EQ(Page()->EditedBox(), 4) << "the editor stays on the kind";
   }
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_End), qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
   ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("5\t")));
   QCoreApplication::processEvents();
   EXPECT_EQ(FirstActivity()[1], '5') << "a kind of the keys is filed";
@@ -130,8 +127,7 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
     else {
       // The kind typed over the one the box holds.
       ClickBox(5);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+      ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_End), qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
       ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.kind) + QStringLiteral("\t")));
       QCoreApplication::processEvents();
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "support/focus_typist.h"
 #include "support/wait.h"
 #include "ui/keyboard_focus.h"
 
@@ -38,7 +39,7 @@ TEST(KeyboardHandOn, ADialogClosedBeforeItHadTheKeyboardHandsItToTheWindowUnder)
 
   ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::activeWindow() == &main; }))
       << "the keyboard stayed with no window";
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("12")));
   EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
