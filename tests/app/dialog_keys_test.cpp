@@ -150,10 +150,15 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       }
       if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
         // Qt's own dialog: the PDF file typed, "Imprimir".
+        // Its file field is enabled once it has read its printers, as a person waits for it.
         QLineEdit* file = nullptr;
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-          if (e->isVisible() && e->isEnabled()) file = e;
-        if (!file) return d->reject();
+        const auto fileField = [&] {
+          file = nullptr;
+          for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled()) file = e;
+          return file != nullptr;
+        };
+        if (!qxtest::WaitUntil(fileField)) return d->reject();
         file->selectAll();
         QTest::keyClick(file, Qt::Key_Backspace);
         QTest::keyClicks(file, QString::fromStdString(pdf));
@@ -252,10 +257,16 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       return f->done(checks::kAvisosClosed);
     }
     if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
+      // The print dialog enables its file field once it has read its printers: a loaded machine
+      // takes a while, and a person waits for the field.
       QLineEdit* file = nullptr;
-      for (QLineEdit* e : d->findChildren<QLineEdit*>())
-        if (e->isVisible() && e->isEnabled()) file = e;
-      if (!file) return d->reject();
+      const auto fileField = [&] {
+        file = nullptr;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+          if (e->isVisible() && e->isEnabled()) file = e;
+        return file != nullptr;
+      };
+      if (!qxtest::WaitUntil(fileField)) return d->reject();
       file->selectAll();
       QTest::keyClick(file, Qt::Key_Backspace);
       QTest::keyClicks(file, QString::fromStdString(pdf));
