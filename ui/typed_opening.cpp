@@ -708,6 +708,16 @@ void TypedIntoNextDialog::Place() {
 
 void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
   Swallow();
+  // A field that waits for its row's holder is opened all the same, empty, as for a figure typed
+  // there: the rest of what was typed goes nowhere while the keyboard stays in it, and the holder
+  // is chosen as the user chooses one for a figure, by going to it. Left on the holder, the rest
+  // and a holder typed right after it could not be told apart.
+  if (!field->isEnabled() && field->isVisible() && field->window() == dialog_ && AwaitedHolder(field) &&
+      !held_) {
+    field->setProperty(kHeldFigure, true);
+    field->setEnabled(true);
+    held_ = new HeldForHolder(field);
+  }
   if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
   swallowedAt_ = QApplication::focusWidget();
   platform::MessageBeep();
@@ -721,20 +731,8 @@ void TypedIntoNextDialog::Swallow() {
 void TypedIntoNextDialog::TakeBackFigure() {
   QWidget* field = typedInto_;
   typedInto_ = nullptr;
-  if (auto* line = qobject_cast<QLineEdit*>(field)) {
-    // Held for its holder, it is held no more: the field waits locked as the row's rules had it.
-    if (held_) {
-      field->setProperty(kHeldFigure, QVariant());
-      delete held_.data();
-      line->setText(shownBefore_);
-      if (QWidget* holder = AwaitedHolder(field)) {
-        field->setEnabled(false);
-        holder->setFocus(Qt::OtherFocusReason);
-      }
-    } else {
-      line->setText(shownBefore_);
-    }
-  }
+  // Held for its holder, it stays held, empty, with the keyboard in it: the rest goes nowhere.
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(shownBefore_);
   RefuseTyped(field ? field : dialog_.data());
 }
 

@@ -88,8 +88,8 @@ class TypedIntoNextDialog : public QObject {
   bool RestOfTyped(const QString& key) const;
   // Nothing of what was typed on is held back any more: the user has gone on.
   void UserGoesOn();
-  // What was typed goes to no field: the dialog is on `field` (the box's own, when it takes
-  // input), the rest typed on is swallowed, and the user hears it.
+  // What was typed goes to no field: the dialog is on `field` (the box's own, when it takes input
+  // or waits for its row's holder), the rest typed on is swallowed, and the user hears it.
   void RefuseTyped(QWidget* field);
   // The rest of what was typed goes nowhere while the focus stays where it is now.
   void Swallow();

@@ -1798,17 +1798,17 @@ INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
 
 // The launcher boxes the typed roads are tried on, by page and identifier: those where a sign or a
 // letter typed first once took the keys into another field (a neighbouring amount, a count, a mark,
-// a row's holder, a NIF), and some of each kind of dialog besides. Not yet here: CNT1 and LIQ14, whose
-// own field the search below finds only once another input is there, and TDINERA and IINGRESOS, where
-// on a refused text whose field waits for its holder the holder typed right after, without a click, is
-// taken for the rest of that text.
+// a row's holder, a NIF, the holder typed right after a refused text), and some of each kind of dialog
+// besides. Not here: CNT1, which shows a part of its amount that no figure typed there shows as typed,
+// so that the search below cannot tell its field by what it shows.
 struct TypedRoadBox {
   int page;
   const char* box;
 };
 const TypedRoadBox kTypedRoadBoxes[] = {
-    {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"}, {207, "PREESP"}, {210, "PPAPP1"}, {210, "PPAPC1"},
-    {210, "MIREP1"},  {210, "MIRER1"},  {215, "ARA1"},  {215, "GAL3"},   {310, "LIQ11"},
+    {202, "TDINERA"}, {202, "IINGRESOS"}, {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"}, {207, "PREESP"},
+    {210, "PPAPP1"},  {210, "PPAPC1"},    {210, "MIREP1"},  {210, "MIRER1"},  {215, "ARA1"},  {215, "GAL3"},
+    {310, "LIQ11"},   {310, "LIQ14"},
 };
 
 // What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
@@ -1844,9 +1844,10 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   }
 
   // The box's own field, by control id: the first field of its dialog, the first row's holder
-  // chosen, that the figure typed into directly makes the box show; 0 when none does. A box that
-  // shows its field only once another input is there (a base, a row's kind) is searched again with
-  // every other field holding a figure first.
+  // chosen, that the figure typed into directly makes the box show (or, past a limit the
+  // calculation sets, a small figure). A box that shows its field only once another input is there
+  // (a base, a row's kind) is searched again with other fields holding a figure first. 0 when none
+  // is.
   int OwnFieldFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
     const auto typeAt = [](QWidget* f, const QString& keys) {
       QTest::mouseClick(f, Qt::LeftButton);
@@ -1882,29 +1883,42 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       annexwalk::EndDialog(modal, false);
     });
     const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
-    for (const bool othersHoldOne : {false, true})
-      for (int id : ids) {
-        ThroughF7(page, i, from, [&](QWidget* modal) {
-          typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
-          if (othersHoldOne) {
-            chooseFirsts(modal);
-            for (int other : ids)
-              if (QWidget* o = ui::FindControl(modal, other); other != id && o && o->isEnabled() && o->isVisible())
-                typeAt(o, QStringLiteral("1"));
-          }
-          QWidget* f = ui::FindControl(modal, id);
-          if (!f || !f->isEnabled() || !f->isVisible()) {
-            annexwalk::EndDialog(modal, false);
-            return;
-          }
-          typeAt(f, figure);
-          PressOk(modal);
-        });
-        forms::CFormView* shown = Current()->View();
-        if (shown && shown->GetPageCode() == page->GetPageCode() &&
-            typedwalk::Digits(shown->GetBox(i)->displayText) == figure)
-          return id;
-      }
+    // `typed` typed into `id`, the fields `holdingOne` holding a figure first: what the box shows.
+    const auto shownWith = [&](int id, const QString& typed, const std::vector<int>& holdingOne) {
+      ThroughF7(page, i, from, [&](QWidget* modal) {
+        typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
+        if (!holdingOne.empty()) chooseFirsts(modal);
+        for (int other : holdingOne)
+          if (QWidget* o = ui::FindControl(modal, other); o && o->isEnabled() && o->isVisible()) typeAt(o, QStringLiteral("1"));
+        QWidget* f = ui::FindControl(modal, id);
+        if (!f || !f->isEnabled() || !f->isVisible()) {
+          annexwalk::EndDialog(modal, false);
+          return;
+        }
+        typeAt(f, typed);
+        PressOk(modal);
+      });
+      forms::CFormView* shown = Current()->View();
+      return shown && shown->GetPageCode() == page->GetPageCode() ? typedwalk::Digits(shown->GetBox(i)->displayText)
+                                                                  : QString();
+    };
+    // Alone, with the figure, then with a small one that a limit the calculation sets on what the
+    // box shows (a deduction's ceiling) leaves as typed.
+    const QString small = QStringLiteral("100");
+    for (const QString& typed : {figure, small})
+      for (int id : ids)
+        if (shownWith(id, typed, {}) == typed) return id;
+    // With every other field holding a figure (a base the box needs), then with each other alone
+    // (where one of them undoes the box: excluded assets above the net wealth clear the quota).
+    for (int id : ids) {
+      std::vector<int> others(ids.begin(), ids.end());
+      std::erase(others, id);
+      if (!others.empty() && shownWith(id, figure, others) == figure) return id;
+    }
+    if (ids.size() <= 6)
+      for (int id : ids)
+        for (int other : ids)
+          if (other != id && shownWith(id, figure, {other}) == figure) return id;
     return 0;
   }
 
@@ -1974,6 +1988,8 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     tried_.insert(std::to_string(code) + box.Identifica);
     const std::vector<std::uint8_t> from = BlockNow();
     const int own = OwnFieldFound(page, i, from);
+    // What the same keys typed into the own field leave, by what that field takes of them.
+    std::map<std::pair<QString, bool>, std::vector<std::uint8_t>> there;
     SCOPED_TRACE(testing::Message() << "page " << code << " box " << box.Identifica << ", its own field control " << own);
     for (const char* text : kTypedRoadTexts) {
       const QString keys = QString::fromLatin1(text);
@@ -1985,8 +2001,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
           continue;
         }
         EXPECT_EQ(typed.misplaced, "") << "another field took what was typed";
-        const std::vector<std::uint8_t> there = TypedThere(page, i, from, own, keys, beforeHolder);
-        const std::vector<std::size_t> differ = annexwalk::Differences(there, typed.block);
+        const std::pair<QString, bool> taken{TypedFigure(keys) ? keys : QString(), beforeHolder};
+        if (!there.count(taken)) there[taken] = TypedThere(page, i, from, own, taken.first, beforeHolder);
+        const std::vector<std::size_t> differ = annexwalk::Differences(there[taken], typed.block);
         if (beforeHolder && typed.stayed) {
           // OK kept back: the user is told, and Cancel leaves the declaration as it was.
           EXPECT_TRUE(typed.told) << "OK stayed without a word";
