@@ -659,8 +659,8 @@ void TypedIntoNextDialog::Place() {
   QWidget* field = figure ? FigureFieldFor() : kind_ == TypedKind::Text ? TextFieldFor() : first;
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
-    // typed goes to no field, never to another box's, and the dialog stays on the field it starts
-    // on, the user hearing that nothing was taken.
+    // typed goes to no field, never to another box's, the keyboard is in none, and the user hears
+    // that nothing was taken.
     Swallow();
     platform::MessageBeep();
     return;
@@ -725,6 +725,10 @@ void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
 
 void TypedIntoNextDialog::Swallow() {
   swallow_ = true;
+  // The keyboard leaves the field the dialog starts on (a row's holder): there the rest of what
+  // was typed and what the user types next could not be told apart. No field shows a caret; a
+  // click or Tab puts the user in one, and what comes then is the user's own.
+  if (dialog_) dialog_->setFocus(Qt::OtherFocusReason);
   swallowedAt_ = QApplication::focusWidget();
 }
 

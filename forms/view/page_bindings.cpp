@@ -391,6 +391,7 @@ static_assert(sec_q::FirstList[12].rows[0] == 2144 && sec_q::FirstList[13].rows[
 constexpr std::size_t kFundsAmountStride = 8;
 // A row of holders begins with its holder's byte, its first amount eight bytes on.
 constexpr std::size_t kFirstRowAmount = 8;
+constexpr std::size_t kAttributedNetYield = 8;
 // Two rows of a holder and an amount, then the joint return's deduction.
 constexpr std::size_t kTransparencyJointDeduction = 32;
 
@@ -412,6 +413,12 @@ constexpr ShownFieldEntry kShownFields[] = {
     // The balances integrated as long-term results: a gain is a balance above zero; a loss one
     // below, which the balance's amount does not take.
     {202, "MGANLP", Shows(f100::sec_b::balance::Amount.off - f100::sec_b::balance::Holder.off)},
+    // Interest, capital ceded, insurance and technical assistance: each box its own record of
+    // holders, the box showing the first row's gross income.
+    {202, "MINTERES", Shows(kFirstRowAmount)},
+    {202, "MCESION", Shows(kFirstRowAmount)},
+    {202, "MSEGUROS", Shows(kFirstRowAmount)},
+    {202, "MASISTEC", Shows(kFirstRowAmount)},
     {202, "MPERLP", kComputed},
     // The imputed income, from each property's value, share and days.
     {202, "IMPTOTAL", kComputed},
@@ -428,6 +435,12 @@ constexpr ShownFieldEntry kShownFields[] = {
     // The payments on account imputed and the corporate-tax quotas of a transparency row.
     {206, "F2OIM#", Shows(InImputations(f2row::SecondAmount))},
     {206, "F2TOI#", Shows(InImputations(f2row::ThirdAmount))},
+    // A transparency row's dividends under double taxation and the assignment of rights' amount:
+    // records of their own, beginning with it.
+    {206, "F2DIV#", Shows(0)},
+    {206, "DIIMP1", Shows(0)},
+    // An attributed activity's net yield: its record holds the two regime marks, then the yield.
+    {206, "F1IAE#", Shows(kAttributedNetYield)},
     // The investment funds' columns: each its own amount of the funds' record, the short- and
     // long-term gains and losses in the order of the columns, one figure apart.
     {207, "FAGC#", Shows(0 * kFundsAmountStride)},
@@ -437,6 +450,7 @@ constexpr ShownFieldEntry kShownFields[] = {
     {207, "PREESP", Shows(InPrizesInKind(f100::sec_g1::kind::Valuation))},
     {207, "PREING", Shows(InPrizesInKind(f100::sec_g1::kind::PaymentOnAccount))},
     {207, "PREREP", Shows(InPrizesInKind(f100::sec_g1::kind::PaymentCharged))},
+    {207, "PREMET", Shows(kFirstRowAmount)},
     // A sale's elements: the sums of their transmission and of their acquisition amounts.
     {207, "ATGAN#", Shows(InSaleElement(f100::sec_g2::FirstValue))},
     {207, "ATPER#", Shows(InSaleElement(f100::sec_g2::SecondValue))},
@@ -463,6 +477,7 @@ constexpr ShownFieldEntry kShownFields[] = {
     // Melilla income in the general base. The part of the quota that falls on the Canary goods
     // income is its dialog's own work.
     {210, "JDEPORT", Shows(kFirstRowAmount)},
+    {210, "JCONYUGE", Shows(kFirstRowAmount)},
     {211, "DICANE", kComputed},
     {214, "CEMDED", Shows(kFirstRowAmount)},
     // The transparency deduction is the joint return's, below the two rows; the refund, the
@@ -485,6 +500,8 @@ constexpr ShownFieldEntry kShownFields[] = {
     // amount. A young person's rent deduction shows the rent of its contracts.
     // Community 6's deduction from one amount: the row's amount, once its holder is chosen.
     {215, "CNT1", Shows(f100::sec_p::kRowAmount)},
+    {215, "CYL3", Shows(kFirstRowAmount)},
+    {215, "AST3", Shows(kFirstRowAmount)},
     {215, "ARA1", kComputed},
     {215, "AND1", kComputed},
     {215, "AST1", kComputed},
@@ -516,6 +533,27 @@ constexpr ShownFieldEntry kShownFields[] = {
     // second) claim the deduction their rows take as typed; line 2 of each list claims what its
     // dialog works out from the bases and the activities' yields.
     {216, "DED02_1", kComputed},
+    // Lines 3 to 12: the deduction at the line's rate of the amount its first row takes.
+    {216, "DED03_1", Shows(kFirstRowAmount)},
+    {216, "DED04_1", Shows(kFirstRowAmount)},
+    {216, "DED05_1", Shows(kFirstRowAmount)},
+    {216, "DED06_1", Shows(kFirstRowAmount)},
+    {216, "DED07_1", Shows(kFirstRowAmount)},
+    {216, "DED08_1", Shows(kFirstRowAmount)},
+    {216, "DED09_1", Shows(kFirstRowAmount)},
+    {216, "DED10_1", Shows(kFirstRowAmount)},
+    {216, "DED12_1", Shows(kFirstRowAmount)},
+    {216, "CAN03_1", Shows(kFirstRowAmount)},
+    {216, "CAN04_1", Shows(kFirstRowAmount)},
+    {216, "CAN05_1", Shows(kFirstRowAmount)},
+    {216, "CAN06_1", Shows(kFirstRowAmount)},
+    {216, "CAN07_1", Shows(kFirstRowAmount)},
+    {216, "CAN08_1", Shows(kFirstRowAmount)},
+    {216, "CAN09_1", Shows(kFirstRowAmount)},
+    {216, "CAN10_1", Shows(kFirstRowAmount)},
+    {216, "CAN12_1", Shows(kFirstRowAmount)},
+    // The Canary reserve's investments: the first row's amount.
+    {216, "RIC#A", Shows(kFirstRowAmount)},
     {216, "DED13_1", Shows(sec_q::FirstList[12].deductionAt[0])},
     {216, "DED14_1", Shows(sec_q::FirstList[13].deductionAt[0])},
     {216, "DED15_1", Shows(sec_q::FirstList[14].deductionAt[0])},

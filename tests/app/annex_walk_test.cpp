@@ -356,8 +356,8 @@ class AnnexWalkTest : public FamilyWiringTest {
   // Walks the `pages` pages from the first, opening every box that names a dialog. A box opened
   // with OK may give what another box waits for (an activity chosen opens its row's next boxes):
   // the rows are filled and the page walked again while that opens a box left.
-  void Walk(int pages, int firstCode, std::set<std::string>& openedNames) {
-    for (int p = 1; p <= pages; ++p) {
+  void Walk(int pages, int firstCode, std::set<std::string>& openedNames, int fromPage = 1) {
+    for (int p = fromPage; p <= pages; ++p) {
       const int code = firstCode + p - 1;
       script.push_back(GoToPage(QString::number(p)));
       Trigger(ID_GO_TO_PAGE);
@@ -909,7 +909,9 @@ bool TypeAlso(QWidget* dialog, std::size_t offset, const QString& keys) {
 // Types into the holder selector `holder` the first holder it offers, and leaves it.
 void ChooseHolder(CTitularEdit* holder) {
   for (const char* letter : {"D", "O", "C", "1"}) {
-    holder->setFocus(Qt::MouseFocusReason);
+    // Clicked, as a person puts the keyboard in it.
+    QTest::mouseClick(holder, Qt::LeftButton);
+    qxtest::DeliverQueued();
     TypeAtFocus(QString::fromLatin1(letter));
     if (!holder->text().trimmed().isEmpty()) break;
   }
@@ -1053,12 +1055,16 @@ enum class Household { Single, Couple, Owing };
 struct TypedWalkCase {
   Household household;
   TypedKeys keys;
+  // The pages, by code, whose every launcher box of figures is typed into; none: the named boxes.
+  int firstPage = 0, lastPage = 0;
 };
 
 std::string TypedWalkName(const TypedWalkCase& c) {
   const char* keys = c.keys == TypedKeys::ThenTab ? "ThenTab" : c.keys == TypedKeys::OnePass ? "OnePass" : "";
   const char* who = c.household == Household::Single ? "Single" : c.household == Household::Couple ? "Couple" : "Owing";
-  return std::string(who) + keys;
+  std::string name = std::string(who) + keys;
+  if (c.firstPage) name += "Pages" + std::to_string(c.firstPage) + "To" + std::to_string(c.lastPage);
+  return name;
 }
 
 void PrintTo(const TypedWalkCase& c, std::ostream* os) { *os << TypedWalkName(c); }
@@ -1796,11 +1802,10 @@ INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
                                          TypedWalkCase{Household::Owing, TypedKeys::ThenTab}),
                          [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
 
-// The launcher boxes the typed roads are tried on, by page and identifier: those where a sign or a
-// letter typed first once took the keys into another field (a neighbouring amount, a count, a mark,
-// a row's holder, a NIF, the holder typed right after a refused text), and some of each kind of dialog
-// besides. Not here: CNT1, which shows a part of its amount that no figure typed there shows as typed,
-// so that the search below cannot tell its field by what it shows.
+// The launcher boxes the typed roads are tried on at both paces, by page and identifier: those where
+// a sign or a letter typed first once took the keys into another field (a neighbouring amount, a
+// count, a mark, a row's holder, a NIF, the holder typed right after a refused text), and some of
+// each kind of dialog besides. Every launcher box of figures is tried at a person's pace.
 struct TypedRoadBox {
   int page;
   const char* box;
@@ -1808,7 +1813,23 @@ struct TypedRoadBox {
 const TypedRoadBox kTypedRoadBoxes[] = {
     {202, "TDINERA"}, {202, "IINGRESOS"}, {203, "E1C07R1"}, {203, "E1C08R1"}, {207, "FAPC1"}, {207, "PREESP"},
     {210, "PPAPP1"},  {210, "PPAPC1"},    {210, "MIREP1"},  {210, "MIRER1"},  {215, "ARA1"},  {215, "GAL3"},
-    {310, "LIQ11"},   {310, "LIQ14"},
+    {215, "CNT1"},    {310, "LIQ11"},     {310, "LIQ14"},
+};
+
+// Boxes that show what the calculation works out from several amounts of their dialog, so that
+// more than one amount changes what they show and the search below cannot tell theirs: the field,
+// by control id, that a person reading the dialog types the box's figure into, and why.
+struct ReadOwnField {
+  int page;
+  const char* box;
+  int control;
+  const char* reason;
+};
+const ReadOwnField kReadOwnFields[] = {
+    {210, "JDEPORT", 1556, "the sportsperson's own contributions, the first row's, which the reduction is of"},
+    {212, "DTRANSP", 1378, "the joint return's transparency deduction, below the two holders' rows"},
+    {212, "INCMIEM", 1169, "the refund asked for, the declarant's: the first of the members' amounts"},
+    {214, "CEMDED", 1301, "the first row's Ceuta and Melilla income in the general base, which the deduction is of"},
 };
 
 // What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
@@ -1821,15 +1842,54 @@ bool TypedFigure(const QString& text) {
   return figure.match(text).hasMatch();
 }
 
-// Typed into a named launcher box of either form, what is typed leaves the declaration as the same
-// keys typed into the box's own field leave it: a figure stored there (one below zero only where
-// that field takes one), and anything else (a NIF, a name, digits and letters, a blank) nowhere.
-// The box's own field is found from the dialog itself: the field that, typed into directly, makes
-// the box show the figure; a box no field of which does so takes nothing typed. With OK pressed
-// before the row's holder, nothing is stored that the same keys typed there would not store, and a
-// dialog that keeps the keys back says so.
+// Typed into a launcher box of figures of either form, what is typed leaves the declaration as the
+// same keys typed into the box's own field leave it: a figure stored there (one below zero only
+// where that field takes one), and anything else (a NIF, a name, digits and letters, a blank)
+// nowhere. The box's own field is found from the dialog itself, never from the program's tables:
+// the one field that, typed into directly, makes the box show the figure; for a box that shows
+// what the calculation makes of an amount, the one amount it changes with or the dialog's only
+// one. A box the walk's tables name computed, or one that several fields each show, takes nothing
+// typed; the few whose deduction several amounts change are read off their dialog
+// (kReadOwnFields). With OK pressed before the row's holder, nothing is stored that the same keys
+// typed there would not store, and a dialog that keeps the keys back says so.
 class TypedRoadsTest : public TypedFigureWalkTest {
  protected:
+  // The control `id` of `modal` on screen: a sheet of pages may have one of that id on each.
+  static QWidget* Field(QWidget* modal, int id) {
+    QWidget* found = nullptr;
+    for (QWidget* w : modal->findChildren<QWidget*>())
+      if (ui::ControlId(w) == id) {
+        if (w->isVisible()) return w;
+        if (!found) found = w;
+      }
+    return found;
+  }
+
+  // What OK wants besides the figure in the dialog of box `i` (an element's kind, a payment on
+  // account at least the part passed on), typed as a person types it.
+  static void TypeAlsoTyped(forms::CFormView* page, int i, QWidget* modal) {
+    for (const typedwalk::AlsoTyped* a : typedwalk::AlsoTypedFor(page->GetPageCode(), *page->GetBox(i)))
+      typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
+  }
+
+  // While `body` runs in `modal`, a dialog of its own that it opens (the maternity's contributions
+  // once its holder is chosen, a field's dialog that a figure goes on to) is cancelled as it shows:
+  // each road the walk compares meets it alike.
+  static void CancellingNested(QWidget* modal, const std::function<void()>& body) {
+    QTimer nested;
+    nested.setInterval(0);
+    bool ending = false;
+    QObject::connect(&nested, &QTimer::timeout, [modal, &ending] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (ending || !m || m == modal || !m->isVisible()) return;
+      ending = true;
+      annexwalk::EndDialog(m, false);
+      ending = false;
+    });
+    nested.start();
+    body();
+  }
+
   // The enabled fields of figures of `modal` that a person may type into, in Tab order.
   static std::vector<int> Candidates(QWidget* modal) {
     std::vector<int> ids;
@@ -1849,6 +1909,10 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   // (a base, a row's kind) is searched again with other fields holding a figure first. 0 when none
   // is.
   int OwnFieldFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
+    // A box its tables name computed takes no figure: it has no field of its own.
+    if (typedwalk::ComputedEntry(page->GetPageCode(), *page->GetBox(i))) return 0;
+    for (const ReadOwnField& r : kReadOwnFields)
+      if (r.page == page->GetPageCode() && page->GetBox(i)->Identifica == r.box) return r.control;
     const auto typeAt = [](QWidget* f, const QString& keys) {
       QTest::mouseClick(f, Qt::LeftButton);
       qxtest::DeliverQueued();
@@ -1873,53 +1937,91 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         typedwalk::TypeAtFocus(QStringLiteral("1\t"));
       }
     };
-    std::vector<int> ids;
-    ThroughF7(page, i, from, [&](QWidget* modal) {
+    std::vector<int> ids, amounts;
+    ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      // The dialog's amounts, taking input or not: its fields of figures, those of its rows read in
+      // the first row.
+      auto* rows = dynamic_cast<CGestorDlg*>(modal);
+      for (CEditEx* e : modal->findChildren<CEditEx*>())
+        if (e->IsNumeric() && !e->ControlReadOnly() && !qobject_cast<CTitularEdit*>(e) && ui::ControlId(e) != 0 &&
+            (!rows || rows->GetRowOfControl(ui::ControlId(e)) <= 0))
+          amounts.push_back(ui::ControlId(e));
       typedwalk::ChooseRow(modal, nullptr);
       ids = Candidates(modal);
       chooseFirsts(modal);
       for (int id : Candidates(modal))
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
       annexwalk::EndDialog(modal, false);
-    });
+    }); });
     const QString figure = typedwalk::FigureFor(page->GetBox(i)->width);
-    // `typed` typed into `id`, the fields `holdingOne` holding a figure first: what the box shows.
-    const auto shownWith = [&](int id, const QString& typed, const std::vector<int>& holdingOne) {
-      ThroughF7(page, i, from, [&](QWidget* modal) {
-        typedwalk::ChooseRow(modal, ui::FindControl(modal, id));
+    const QString shownBefore = typedwalk::Digits(page->GetBox(i)->displayText);
+    bool wholeTaken = false;
+    // `typed` typed into `id`, the fields `holdingOne` holding `held` first: what the box shows.
+    const auto shownWith = [&](int id, const QString& typed, const std::vector<int>& holdingOne,
+                               const QString& held = QStringLiteral("1")) {
+      ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+        typedwalk::ChooseRow(modal, Field(modal, id));
         if (!holdingOne.empty()) chooseFirsts(modal);
         for (int other : holdingOne)
-          if (QWidget* o = ui::FindControl(modal, other); o && o->isEnabled() && o->isVisible()) typeAt(o, QStringLiteral("1"));
-        QWidget* f = ui::FindControl(modal, id);
+          if (QWidget* o = Field(modal, other); o && o->isEnabled() && o->isVisible()) typeAt(o, held);
+        auto* f = qobject_cast<QLineEdit*>(Field(modal, id));
         if (!f || !f->isEnabled() || !f->isVisible()) {
           annexwalk::EndDialog(modal, false);
           return;
         }
         typeAt(f, typed);
+        wholeTaken = typedwalk::Digits(f->text()) == typed;
+        TypeAlsoTyped(page, i, modal);
         PressOk(modal);
-      });
+      }); });
       forms::CFormView* shown = Current()->View();
       return shown && shown->GetPageCode() == page->GetPageCode() ? typedwalk::Digits(shown->GetBox(i)->displayText)
                                                                   : QString();
     };
+    // The one field for which `shows` holds; 0 where several do (the box adds them up: none is its
+    // own); none where none does.
+    const auto theOne = [&](const std::function<bool(int)>& shows) -> std::optional<int> {
+      std::optional<int> found;
+      for (int id : ids)
+        if (shows(id)) {
+          if (found) return 0;
+          found = id;
+        }
+      return found;
+    };
     // Alone, with the figure, then with a small one that a limit the calculation sets on what the
-    // box shows (a deduction's ceiling) leaves as typed.
+    // box shows (a deduction's ceiling) leaves as typed. What the box shows meanwhile tells the
+    // fields it changes with.
     const QString small = QStringLiteral("100");
+    std::set<int> changing;
     for (const QString& typed : {figure, small})
-      for (int id : ids)
-        if (shownWith(id, typed, {}) == typed) return id;
-    // With every other field holding a figure (a base the box needs), then with each other alone
-    // (where one of them undoes the box: excluded assets above the net wealth clear the quota).
-    for (int id : ids) {
-      std::vector<int> others(ids.begin(), ids.end());
-      std::erase(others, id);
-      if (!others.empty() && shownWith(id, figure, others) == figure) return id;
-    }
+      if (const auto one = theOne([&](int id) {
+            const QString shown = shownWith(id, typed, {});
+            if (wholeTaken && shown != shownBefore) changing.insert(id);
+            return shown == typed;
+          }))
+        return *one;
+    // With every other field holding a figure (a base the box needs, one above the figure where
+    // the box shows the figure only up to another amount), then with each other alone (where one
+    // of them undoes the box: excluded assets above the net wealth clear the quota).
+    for (const QString& held : {QStringLiteral("1"), QStringLiteral("99999999")})
+      if (const auto one = theOne([&](int id) {
+            std::vector<int> others(ids.begin(), ids.end());
+            std::erase(others, id);
+            return !others.empty() && shownWith(id, figure, others, held) == figure;
+          }))
+        return *one;
     if (ids.size() <= 6)
-      for (int id : ids)
-        for (int other : ids)
-          if (other != id && shownWith(id, figure, {other}) == figure) return id;
-    return 0;
+      if (const auto one = theOne([&](int id) {
+            return std::any_of(ids.begin(), ids.end(),
+                               [&](int other) { return other != id && shownWith(id, figure, {other}) == figure; });
+          }))
+        return *one;
+    // A box that shows what the calculation makes of an amount (a deduction worked out from it) and
+    // that its tables do not name computed: the one amount it changes with, or the dialog's only
+    // amount (one a row).
+    if (changing.size() == 1) return *changing.begin();
+    return amounts.size() == 1 ? amounts.front() : 0;
   }
 
   // The keys typed into the box's own field `own` (once its row is chosen, unless `beforeHolder`),
@@ -1927,17 +2029,18 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   // figure below zero the field takes none of.
   std::vector<std::uint8_t> TypedThere(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
                                        const QString& keys, bool beforeHolder) {
-    return ThroughF7(page, i, from, [&](QWidget* modal) {
-      if (!beforeHolder) typedwalk::ChooseRow(modal, own ? ui::FindControl(modal, own) : nullptr);
-      auto* f = own ? qobject_cast<CEditEx*>(ui::FindControl(modal, own)) : nullptr;
+    return ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      if (!beforeHolder) typedwalk::ChooseRow(modal, own ? Field(modal, own) : nullptr);
+      auto* f = own ? qobject_cast<CEditEx*>(Field(modal, own)) : nullptr;
       const bool negative = keys.startsWith(u'-');
       if (f && f->isEnabled() && f->isVisible() && TypedFigure(keys) && (!negative || (f->Box() && f->Box()->AdmitNega))) {
         QTest::mouseClick(f, Qt::LeftButton);
         qxtest::DeliverQueued();
         typedwalk::TypeAtFocus(keys + QStringLiteral("\t"));
       }
+      if (!beforeHolder) TypeAlsoTyped(page, i, modal);
       PressOk(modal);
-    });
+    }); });
   }
 
   // The keys typed into the box itself; in the dialog they open, the row of the box's own field
@@ -1952,7 +2055,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     TypedRoad r;
     PutBack(from);
     if (!annexwalk::OpenOn(page, i)) return r;
-    r.came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) {
+    r.came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) { CancellingNested(modal, [&] {
       KeysIn();
       // No field but the box's own holds a part of what was typed.
       for (QLineEdit* e : modal->findChildren<QLineEdit*>()) {
@@ -1964,27 +2067,42 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         if (keys.contains(t) || (!digits.isEmpty() && keys.contains(digits)))
           r.misplaced += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + e->text().toStdString() + "\"; ";
       }
-      if (!beforeHolder) typedwalk::ChooseRow(modal, own ? ui::FindControl(modal, own) : nullptr);
+      if (!beforeHolder) {
+        typedwalk::ChooseRow(modal, own ? Field(modal, own) : nullptr);
+        TypeAlsoTyped(page, i, modal);
+      }
       const QPointer<QWidget> alive(modal);
       const std::size_t said = messages.size();
       annexwalk::EndingDialogs([&] {
-        if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(modal, ui::IDOK))) ok->click();
+        if (auto* ok = qobject_cast<QAbstractButton*>(Field(modal, ui::IDOK))) ok->click();
         QCoreApplication::processEvents();
       }, modal);
       r.told = messages.size() != said;
       r.stayed = alive && alive->isVisible();
       if (r.stayed) annexwalk::EndDialog(alive, false);
-    });
+    }); });
     r.block = BlockNow();
     return r;
+  }
+
+  // Whether the walk types into box `i` of `page`: a named one, or in a walk of pages every box of
+  // figures of theirs that opens a dialog on a typed key.
+  bool Typed(forms::CFormView* page, int i) const {
+    const CBoxField& box = *page->GetBox(i);
+    const int code = page->GetPageCode();
+    if (Param().firstPage) {
+      CEditEx* editor = page->Editor();
+      return code >= Param().firstPage && code <= Param().lastPage && editor && editor->IsNumeric() &&
+             editor->OpensDialogOnTyping() && !dynamic_cast<CBoxEdit*>(editor);
+    }
+    return std::any_of(std::begin(kTypedRoadBoxes), std::end(kTypedRoadBoxes),
+                       [&](const TypedRoadBox& n) { return n.page == code && box.Identifica == n.box; });
   }
 
   void TryEveryText(forms::CFormView* page, int i) {
     const CBoxField& box = *page->GetBox(i);
     const int code = page->GetPageCode();
-    if (std::none_of(std::begin(kTypedRoadBoxes), std::end(kTypedRoadBoxes),
-                     [&](const TypedRoadBox& n) { return n.page == code && box.Identifica == n.box; }))
-      return;
+    if (!Typed(page, i)) return;
     tried_.insert(std::to_string(code) + box.Identifica);
     const std::vector<std::uint8_t> from = BlockNow();
     const int own = OwnFieldFound(page, i, from);
@@ -2020,21 +2138,43 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   std::set<std::string> tried_;
 };
 
-// Both forms walked with the couple's household, each named box typed into as a person types.
+// Both forms walked with the couple's household, each box of the case typed into as a person
+// types: the named boxes at both paces; every launcher box of figures of both forms, page by page.
 TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysInItsOwnFieldLeave) {
   visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
-  // Only the named boxes are visited: a box that waits for another box's dialog may stay shut.
+  // Only the boxes typed into are visited: a box that waits for another box's dialog may stay shut.
   everyBoxEntered = false;
+  // The pages of a form, numbered from 1, that the case walks.
+  const auto walked = [&](int firstCode, int pages) {
+    const int first = Param().firstPage ? std::max(Param().firstPage, firstCode) : firstCode;
+    const int last = Param().firstPage ? std::min(Param().lastPage, firstCode + pages - 1) : firstCode + pages - 1;
+    return std::pair{first - firstCode + 1, last - firstCode + 1};
+  };
   std::set<std::string> opened;
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  Walk(11, 301, opened);
-  Trigger(ID_FILE_SAVE);
-  script.push_back(Create(kIncome, false));
-  script.push_back(CaptureAnswer(Capture::Joint));
-  script.push_back(Family([](Wizard& w) { Couple(w); }));
-  Trigger(ID_FILE_NEW);
-  ASSERT_NE(Current(), nullptr);
-  Walk(17, 201, opened);
+  bool running = false;
+  if (const auto [from, to] = walked(301, 11); from <= to) {
+    ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+    running = true;
+    Walk(to, 301, opened, from);
+    Trigger(ID_FILE_SAVE);
+  }
+  if (const auto [from, to] = walked(201, 17); from <= to) {
+    if (running) {
+      script.push_back(Create(kIncome, false));
+      script.push_back(CaptureAnswer(Capture::Joint));
+      script.push_back(Family([](Wizard& w) { Couple(w); }));
+      Trigger(ID_FILE_NEW);
+    } else {
+      OpenHousehold();
+      everyBoxEntered = false;
+    }
+    ASSERT_NE(Current(), nullptr);
+    Walk(to, 201, opened, from);
+  }
+  if (Param().firstPage) {
+    EXPECT_FALSE(tried_.empty()) << "no box of these pages was typed into";
+    return;
+  }
   for (const TypedRoadBox& n : kTypedRoadBoxes)
     EXPECT_TRUE(tried_.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box << " was never typed into";
 }
@@ -2042,6 +2182,17 @@ TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysI
 INSTANTIATE_TEST_SUITE_P(Keys, TypedRoadsTest,
                          testing::Values(TypedWalkCase{Household::Couple, TypedKeys::Paced},
                                          TypedWalkCase{Household::Couple, TypedKeys::OnePass}),
+                         [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
+
+// Every launcher box of figures, in shares of pages that the test shards spread over processes.
+INSTANTIATE_TEST_SUITE_P(EveryBox, TypedRoadsTest,
+                         testing::Values(TypedWalkCase{Household::Couple, TypedKeys::Paced, 301, 311},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 201, 202},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 203, 207},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 208, 211},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 212, 214},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 215, 215},
+                                         TypedWalkCase{Household::Couple, TypedKeys::Paced, 216, 217}),
                          [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
 
 }  // namespace

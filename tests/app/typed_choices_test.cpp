@@ -759,7 +759,7 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
 // it is: the housing sheet's amount without outside financing while the row has a financed one
 // (and the reverse), and the promoter's contributions of the year, which the declaration carries
 // from the work income. The figure goes to no field, nor does any key of it that comes after the
-// first, and OK leaves the record as the household had it.
+// first, the keyboard is left in no field, and OK leaves the record as the household had it.
 TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
   namespace ord014 = forms::boxes::ORD014;
   namespace J = f100::sec_j;
@@ -819,6 +819,11 @@ TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
       EXPECT_TRUE(Settle([&] { return keys.Done(); }));
       qxtest::DeliverQueued();
       taken = FieldsTaking(w, figure);
+      // The keyboard is in no field: on a holder it started on, the user's next key and the rest
+      // of the figure could not be told apart.
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_FALSE(focus && focus->window() == &w && qobject_cast<QLineEdit*>(focus))
+          << "the keyboard is in control " << ui::ControlId(focus);
       // The sheet's OK is its frame's.
       if (auto* sheet = dynamic_cast<CVivienda*>(&w)) QTest::mouseClick(sheet->FrameButton(CVivienda::kIdOk), Qt::LeftButton);
       else Press(w, OkCaption());
