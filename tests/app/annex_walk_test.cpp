@@ -1012,27 +1012,31 @@ ComputedCheck CheckComputed(doc::CProg32Doc& document, CBoxField& box, std::pair
 // which a program taking its first digit for a figure would put into a field of figures.
 constexpr char kTypedText[] = "11111111H";
 
+// A box's own field as read off its dialog: by page, box identifier (without its row digit) and
+// the field's control id, with what that field is.
+struct ControlOfBox {
+  int page;
+  const char* box;
+  int control;
+  const char* field;
+};
+const ControlOfBox* ControlEntry(std::span<const ControlOfBox> table, int page, const CBoxField& box) {
+  for (const ControlOfBox& t : table)
+    if (t.page == page && Names(t.box, box)) return &t;
+  return nullptr;
+}
+
 // Boxes of text whose dialog has a field that is theirs and takes the walk's text: the text typed
 // into the box goes there where that field takes input when the dialog comes (for page 1's
 // ascendants, the member's first entry, in the family data's first row: the family unit's view, a
 // declarant alone). By page, box identifier (without its row digit) and the field's control id in
 // the dialog. The other boxes' own fields (a descendant's NIF, kept locked on the family data's
 // page; a street's kind, a list without such a line) take none of it, and no other field may.
-struct TextTaken {
-  int page;
-  const char* box;
-  int control;
-  const char* field;
-};
-const TextTaken kTextTaken[] = {
+const ControlOfBox kTextTaken[] = {
     {201, "ASC1NIF", 1427, "the first ascendant's NIF in the family data"},
     {203, "E1C04R", CEpigrafeDlg::kCode, "the heading's code"},
 };
-const TextTaken* TextTakenEntry(int page, const CBoxField& box) {
-  for (const TextTaken& t : kTextTaken)
-    if (t.page == page && Names(t.box, box)) return &t;
-  return nullptr;
-}
+const ControlOfBox* TextTakenEntry(int page, const CBoxField& box) { return ControlEntry(kTextTaken, page, box); }
 
 // A field that opens a dialog of its own when a key is typed into it.
 bool OpensOnTyping(const QWidget* w) {
@@ -1642,7 +1646,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   void TypeText(forms::CFormView* page, int i) {
     const CBoxField& box = *page->GetBox(i);
     const int code = page->GetPageCode();
-    const typedwalk::TextTaken* taken = typedwalk::TextTakenEntry(code, box);
+    const typedwalk::ControlOfBox* taken = typedwalk::TextTakenEntry(code, box);
     const QString text = QString::fromLatin1(typedwalk::kTypedText);
     // Both roads start from the declaration as calculated.
     const std::vector<std::uint8_t> before = BlockNow();
@@ -1734,7 +1738,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     EXPECT_GT(t.texts, 0) << "text boxes typed into";
     const Household household = Param().household;
     if (household != Household::Single) {
-      for (const typedwalk::TextTaken& n : typedwalk::kTextTaken)
+      for (const typedwalk::ControlOfBox& n : typedwalk::kTextTaken)
         EXPECT_TRUE(t.textNamed.count(std::to_string(n.page) + n.box)) << n.page << " " << n.box
             << " is named as taking a text typed into it (" << n.field << "), but it took none";
       for (const typedwalk::Computed& n : typedwalk::kComputed)
@@ -1818,14 +1822,8 @@ const TypedRoadBox kTypedRoadBoxes[] = {
 
 // Boxes that show what the calculation works out from several amounts of their dialog, so that
 // more than one amount changes what they show and the search below cannot tell theirs: the field,
-// by control id, that a person reading the dialog types the box's figure into, and why.
-struct ReadOwnField {
-  int page;
-  const char* box;
-  int control;
-  const char* reason;
-};
-const ReadOwnField kReadOwnFields[] = {
+// by control id, that a person reading the dialog types the box's figure into, and what it is.
+const typedwalk::ControlOfBox kReadOwnFields[] = {
     {210, "JDEPORT", 1556, "the sportsperson's own contributions, the first row's, which the reduction is of"},
     {212, "DTRANSP", 1378, "the joint return's transparency deduction, below the two holders' rows"},
     {212, "INCMIEM", 1169, "the refund asked for, the declarant's: the first of the members' amounts"},
@@ -1911,8 +1909,8 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   int OwnFieldFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
     // A box its tables name computed takes no figure: it has no field of its own.
     if (typedwalk::ComputedEntry(page->GetPageCode(), *page->GetBox(i))) return 0;
-    for (const ReadOwnField& r : kReadOwnFields)
-      if (r.page == page->GetPageCode() && page->GetBox(i)->Identifica == r.box) return r.control;
+    if (const auto* read = typedwalk::ControlEntry(kReadOwnFields, page->GetPageCode(), *page->GetBox(i)))
+      return read->control;
     const auto typeAt = [](QWidget* f, const QString& keys) {
       QTest::mouseClick(f, Qt::LeftButton);
       qxtest::DeliverQueued();

@@ -96,6 +96,24 @@ void TypeIn(QWidget& w, int id, const QString& keys) {
 }
 
 // The family data of a single man: his NIF and date of birth typed, his sex clicked.
+// Types the PDF file `pdf` into Qt's print dialog, once its file field is enabled: it reads its
+// printers first, which a loaded machine takes a while over, and a person waits for the field.
+// False when the field never comes.
+bool TypePdfFile(QPrintDialog& d, const std::string& pdf) {
+  QLineEdit* file = nullptr;
+  const auto fileField = [&] {
+    file = nullptr;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+      if (e->isVisible() && e->isEnabled()) file = e;
+    return file != nullptr;
+  };
+  if (!qxtest::WaitUntil(fileField)) return false;
+  file->selectAll();
+  QTest::keyClick(file, Qt::Key_Backspace);
+  QTest::keyClicks(file, QString::fromStdString(pdf));
+  return true;
+}
+
 void SingleMan(Wizard& w) {
   TypeIn(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
   TypeIn(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
@@ -150,18 +168,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       }
       if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
         // Qt's own dialog: the PDF file typed, "Imprimir".
-        // Its file field is enabled once it has read its printers, as a person waits for it.
-        QLineEdit* file = nullptr;
-        const auto fileField = [&] {
-          file = nullptr;
-          for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            if (e->isVisible() && e->isEnabled()) file = e;
-          return file != nullptr;
-        };
-        if (!qxtest::WaitUntil(fileField)) return d->reject();
-        file->selectAll();
-        QTest::keyClick(file, Qt::Key_Backspace);
-        QTest::keyClicks(file, QString::fromStdString(pdf));
+        if (!TypePdfFile(*d, pdf)) return d->reject();
         return Press(*d, QStringLiteral("Imprimir"));
       }
       if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
@@ -257,19 +264,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       return f->done(checks::kAvisosClosed);
     }
     if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
-      // The print dialog enables its file field once it has read its printers: a loaded machine
-      // takes a while, and a person waits for the field.
-      QLineEdit* file = nullptr;
-      const auto fileField = [&] {
-        file = nullptr;
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-          if (e->isVisible() && e->isEnabled()) file = e;
-        return file != nullptr;
-      };
-      if (!qxtest::WaitUntil(fileField)) return d->reject();
-      file->selectAll();
-      QTest::keyClick(file, Qt::Key_Backspace);
-      QTest::keyClicks(file, QString::fromStdString(pdf));
+      if (!TypePdfFile(*d, pdf)) return d->reject();
       return nowm::Click(*d, QStringLiteral("Imprimir"));
     }
     if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
