@@ -237,6 +237,7 @@ TEST_F(AppTest, TheLockBesideASharedRemoteStoreIsTheGroupsToTake) {
   TempDir shared;
   ASSERT_EQ(::chmod(shared.Str().c_str(), 02770), 0);
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  newStoreAnswer = kPlainYes;
   const mode_t mask = ::umask(077);
   app::CRentaApp& a = MakeApp(Options());
   const auto start = a.InitInstance();
@@ -1012,6 +1013,7 @@ class TwoMembersTest : public AppTest {
     WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
     ASSERT_EQ(::chmod((config.Path() / "QUILDXAN.INI").c_str(), 0666), 0);
     temporary.emplace("TMPDIR", temp.Path().c_str());
+    newStoreAnswer = kPlainYes;  // the first start makes the group's store
   }
   // A start of the member's, with the file-creation mask that keeps new files to their maker.
   app::CRentaApp::Start StartAs(uid_t member, app::CRentaApp** started = nullptr) {
@@ -1160,6 +1162,23 @@ TEST_F(TwoMembersTest, AMembersFileAtTheNamingOfTheLocksLeftoversIsLeftAsItIs) {
     EXPECT_TRUE(std::filesystem::exists(empty)) << "Ana's, not Bea's to remove";
     std::filesystem::remove(notes);
     std::filesystem::remove(empty);
+  }
+}
+
+// A shared folder Bea may not read (Ana's, closed to the group): Bea's start says so once, naming
+// the folder, and makes nothing there; nothing of the lock's or the engine's is said.
+TEST_F(TwoMembersTest, ASharedFolderAMemberMayNotReadIsNamedOnceAndNothingIsMade) {
+  for (const mode_t mode : {mode_t{0700}, mode_t{0730}}) {
+    SCOPED_TRACE(QString::number(mode, 8).toStdString());
+    ASSERT_EQ(::chown(shared.Path().c_str(), kAna, kGroup), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), mode), 0);
+    messages.clear();
+    EXPECT_EQ(StartAs(kBea), app::CRentaApp::Start::Failed);
+    EndAll();
+    ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+    EXPECT_EQ(messages.front().text, app::Text(app::kStrStoreUnreadable, 'e').arg(QString::fromStdString(shared.Str())));
+    EXPECT_EQ(messages.front().icon, app::kIconStop);
+    EXPECT_TRUE(std::filesystem::is_empty(shared.Path()));
   }
 }
 

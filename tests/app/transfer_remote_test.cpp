@@ -544,6 +544,7 @@ TEST_F(RemoteRuns, RemoteModeKeepsEachMachinesLocalCopiesApart) {
 TEST_F(RemoteRuns, RemoteModeNamesWhatTheLocalCopiesOfAnotherProfileBringBack) {
   TempDir shared, beaConfig, beaData;
   const std::string profile = "[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n";
+  newStoreAnswer = kPlainYes;  // the first start makes the shared store
   WriteProfile(profile);
   std::ofstream(beaConfig.Path() / "QUILDXAN.INI") << profile;
   struct Member {
