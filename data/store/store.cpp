@@ -694,11 +694,13 @@ bool DeclarationStore::Import(std::span<const TransferDeclaration> entries, std:
 
 // --- local copies ---
 
-bool DeclarationStore::Remember(std::string_view key, std::uint64_t stamp) {
+bool DeclarationStore::Remember(std::string_view key, std::uint64_t stamp, bool unrecorded) {
   if (!conn_.HasTable(kVersions)) return true;
   const std::string text = StampText(stamp);
+  // Opened on the stamp's row (on none where the caller knows there is none), to add it if missing.
   CAdoRecordset rs;
-  if (rs.Open(kVersions, &conn_, Filter::Eq("SELLO", text), {}, "CLAVE, SELLO")) return true;
+  if (rs.Open(kVersions, &conn_, Filter::Eq("SELLO", unrecorded ? std::string() : text), {}, "CLAVE, SELLO"))
+    return true;
   if (!rs.IsOpen()) return false;
   return rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", PadKey(key)) && rs.AddPendingValue("SELLO", text) &&
          rs.AppendPendingRow();
@@ -715,9 +717,9 @@ bool DeclarationStore::RememberRow(std::string_view key) {
   return true;
 }
 
-std::vector<std::uint64_t> DeclarationStore::KnownStamps() {
+std::vector<std::uint64_t> DeclarationStore::KnownStamps(bool rows) {
   std::vector<std::uint64_t> stamps;
-  {
+  if (rows) {
     CAdoRecordset rs;
     std::vector<std::uint8_t> block;
     if (rs.Open(kDec, &conn_, {}, {}, "DATOS"))
@@ -784,10 +786,18 @@ bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::f
     // What a copy holds is what the store held (a block an earlier version of the program wrote
     // is recorded here), so that it never comes back as lost once the store moves past it.
     if (!entries.empty() && conn_.HasTable(kVersions) && !conn_.ReadOnly()) {
-      db::Transaction t(conn_);
-      bool recorded = t.Active();
-      for (const TransferDeclaration& e : entries) recorded = recorded && Remember(e.key, BlockStamp(e.block));
-      if (recorded) t.Commit();
+      const std::vector<std::uint64_t> stamps = KnownStamps(/*rows=*/false);
+      std::unordered_set<std::uint64_t> recorded(stamps.begin(), stamps.end());
+      std::vector<const TransferDeclaration*> missing;
+      for (const TransferDeclaration& e : entries)
+        if (recorded.insert(BlockStamp(e.block)).second) missing.push_back(&e);
+      if (!missing.empty()) {
+        db::Transaction t(conn_);
+        bool written = t.Active();
+        for (const TransferDeclaration* e : missing)
+          written = written && Remember(e->key, BlockStamp(e->block), /*unrecorded=*/true);
+        if (written) t.Commit();
+      }
     }
     auto bytes = EncodeTransferFile(entries, /*writeCountWhenEmpty=*/false);
     if (!bytes || !WriteFileAtomically(path, *bytes)) all = false;

@@ -272,12 +272,13 @@ class DeclarationStore {
   std::vector<FiscalSlot> LoadFiscal(std::string_view key, bool* ok);
   bool CollectForExport(std::span<const std::string> keys, std::vector<TransferDeclaration>& out);
   std::optional<TransferDeclaration> AsTransfer(std::string_view key);
-  // The stamps of the blocks the store holds and has held.
-  std::vector<std::uint64_t> KnownStamps();
+  // The stamps of the blocks the store has held, and (`rows`) of those it holds.
+  std::vector<std::uint64_t> KnownStamps(bool rows = true);
   // Records that the store held a block of stamp `stamp` under `key` (nothing where it was
-  // recorded already, or where the store has no table of them: one an earlier version made, that
-  // this user may not write). False when it could not be written.
-  bool Remember(std::string_view key, std::uint64_t stamp);
+  // recorded already, which `unrecorded` says it is not, or where the store has no table of them:
+  // one an earlier version made, that this user may not write). False when it could not be
+  // written.
+  bool Remember(std::string_view key, std::uint64_t stamp, bool unrecorded = false);
   // Remember for the block the row of `key` holds now, before it is overwritten or deleted.
   bool RememberRow(std::string_view key);
   // Once a change is committed (no transaction of a caller still open): the local copy of that
