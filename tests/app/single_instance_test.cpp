@@ -1165,18 +1165,26 @@ TEST_F(TwoMembersTest, AMembersFileAtTheNamingOfTheLocksLeftoversIsLeftAsItIs) {
   }
 }
 
-// A shared folder Bea may not read (Ana's, closed to the group): Bea's start says so once, naming
-// the folder, and makes nothing there; nothing of the lock's or the engine's is said.
+// A shared folder Bea may not read (Ana's, closed to the group), or may read but not write while it
+// holds no store: Bea's start says so once, naming the folder or the store it cannot make there,
+// and makes nothing; nothing of the lock's or the engine's is said.
 TEST_F(TwoMembersTest, ASharedFolderAMemberMayNotReadIsNamedOnceAndNothingIsMade) {
-  for (const mode_t mode : {mode_t{0700}, mode_t{0730}}) {
-    SCOPED_TRACE(QString::number(mode, 8).toStdString());
+  const struct {
+    mode_t mode;
+    int text;
+    std::string named;
+  } cases[] = {{0700, app::kStrStoreUnreadable, shared.Str()},
+               {0730, app::kStrStoreUnreadable, shared.Str()},
+               {0750, app::kStrStoreNotMade, Store()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
     ASSERT_EQ(::chown(shared.Path().c_str(), kAna, kGroup), 0);
-    ASSERT_EQ(::chmod(shared.Path().c_str(), mode), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), c.mode), 0);
     messages.clear();
     EXPECT_EQ(StartAs(kBea), app::CRentaApp::Start::Failed);
     EndAll();
     ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
-    EXPECT_EQ(messages.front().text, app::Text(app::kStrStoreUnreadable, 'e').arg(QString::fromStdString(shared.Str())));
+    EXPECT_EQ(messages.front().text, app::Text(c.text, 'e').arg(QString::fromStdString(c.named)));
     EXPECT_EQ(messages.front().icon, app::kIconStop);
     EXPECT_TRUE(std::filesystem::is_empty(shared.Path()));
   }
