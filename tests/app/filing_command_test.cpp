@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -714,6 +715,28 @@ TEST_F(FilingChoices, AnEarlierFileThatCannotBePutBackIsKeptAndTheUserToldWhere)
   EXPECT_EQ(messages.back().icon, app::kIconWarning);
 }
 
+// A filing of both spouses' files into `declarant` and `spouse` in a process of its own that moves
+// the pair as the filing does, killed at the first rename `at` picks (by the name it gives); that
+// process, once killed so (0 otherwise).
+pid_t KillAFilingAt(const std::string& declarant, const std::string& spouse,
+                    const std::function<bool(std::string_view to)>& at) {
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    const qxtest::FailingRenames kill([&at](std::string_view to) {
+      if (at(to)) ::raise(SIGKILL);
+      return false;
+    });
+    platform::PartialFile a(declarant), b(spouse);
+    std::ofstream(a.OpenName()) << "<T100 of the killed filing, declarant";
+    std::ofstream(b.OpenName()) << "<T100 of the killed filing, spouse";
+    const platform::Placement files[] = {{&a, declarant}, {&b, spouse}};
+    platform::MoveIntoPlaceTogether(files);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(killed, &status, 0) == killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? killed : 0;
+}
+
 // A filing of both spouses' files killed between its moves (here a process of its own that moves
 // the pair as the filing does, killed as the spouse's file is about to take its name) left the
 // new declarant's file at its name, the earlier one aside and the earlier spouse's in place. The
@@ -728,22 +751,7 @@ TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFili
   const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
   std::ofstream(declarant) << "the earlier declaration";
   std::ofstream(spouse) << "the earlier spouse's";
-  const pid_t killed = ::fork();
-  if (killed == 0) {
-    const qxtest::FailingRenames kill([&spouse](std::string_view to) {
-      if (to == spouse) ::raise(SIGKILL);
-      return false;
-    });
-    platform::PartialFile a(declarant), b(spouse);
-    std::ofstream(a.OpenName()) << "<T100 of the killed filing, declarant";
-    std::ofstream(b.OpenName()) << "<T100 of the killed filing, spouse";
-    const platform::Placement files[] = {{&a, declarant}, {&b, spouse}};
-    platform::MoveIntoPlaceTogether(files);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_NE(KillAFilingAt(declarant, spouse, [&spouse](std::string_view to) { return to == spouse; }), 0);
   ASSERT_EQ(ReadText(declarant), "<T100 of the killed filing, declarant") << "the pair half replaced";
   ASSERT_EQ(ReadText(spouse), "the earlier spouse's");
 
@@ -775,24 +783,12 @@ TEST_F(FilingChoices, WhatAFilingKilledWhileSettingTheEarlierPairAsideKeptIsClea
   const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
   std::ofstream(declarant) << "the earlier declaration";
   std::ofstream(spouse) << "the earlier spouse's";
-  const pid_t killed = ::fork();
-  if (killed == 0) {
-    const qxtest::FailingRenames kill([&out](std::string_view to) {
-      std::size_t kept = 0;
-      for (const auto& e : std::filesystem::directory_iterator(out)) kept += e.path().extension() == ".kept";
-      if (to.ends_with(".group") && kept == 2) ::raise(SIGKILL);
-      return false;
-    });
-    platform::PartialFile a(declarant), b(spouse);
-    std::ofstream(a.OpenName()) << "<T100 of the killed filing, declarant";
-    std::ofstream(b.OpenName()) << "<T100 of the killed filing, spouse";
-    const platform::Placement files[] = {{&a, declarant}, {&b, spouse}};
-    platform::MoveIntoPlaceTogether(files);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  const pid_t killed = KillAFilingAt(declarant, spouse, [&out](std::string_view to) {
+    std::size_t kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out)) kept += e.path().extension() == ".kept";
+    return to.ends_with(".group") && kept == 2;
+  });
+  ASSERT_NE(killed, 0);
 
   messages.clear();
   FileBothSpouses(out, QStringLiteral("renta.100"), QStringLiteral("conyuge.100"));

@@ -53,20 +53,19 @@ class MovedTogether : public ::testing::Test {
   }
 
   // A process that moves "new declarant" and "new spouse" to `first` and `second` together and
-  // stops as its second file is about to take its name: it waits there, a run still going, until
-  // it is killed. False when it did not get there.
-  bool StopBetweenTheMoves(const fs::path& first, const fs::path& second) {
+  // stops at the first rename `at` picks (by the name it gives): it waits there, a run still going,
+  // until it is killed. False when it did not get there.
+  bool StopAt(const fs::path& first, const fs::path& second, std::function<bool(std::string_view to)> at) {
     int ready[2];
     if (::pipe(ready) != 0) return false;
     child = ::fork();
     if (child == 0) {
       ::close(ready[0]);
       const int told = ready[1];
-      const std::string onto = second.string();
-      const qxtest::FailingRenames stop([told, onto](std::string_view to) {
-        if (to == onto) {
-          const char between = 'b';
-          if (::write(told, &between, 1) == 1)
+      const qxtest::FailingRenames stop([told, &at](std::string_view to) {
+        if (at(to)) {
+          const char there = 't';
+          if (::write(told, &there, 1) == 1)
             for (;;) ::pause();
         }
         return false;
@@ -79,43 +78,23 @@ class MovedTogether : public ::testing::Test {
       ::_exit(3);
     }
     ::close(ready[1]);
-    char between = 0;
-    const bool there = child > 0 && ::read(ready[0], &between, 1) == 1 && between == 'b';
+    char there = 0;
+    const bool stopped = child > 0 && ::read(ready[0], &there, 1) == 1 && there == 't';
     ::close(ready[0]);
-    return there;
+    return stopped;
   }
-  // The same, stopping once what stood at both names is set aside, as the group's record naming
-  // where it is kept is written.
+  // Stopped as its second file is about to take its name.
+  bool StopBetweenTheMoves(const fs::path& first, const fs::path& second) {
+    return StopAt(first, second, [onto = second.string()](std::string_view to) { return to == onto; });
+  }
+  // Stopped once what stood at both names is set aside, as the group's record naming where it is
+  // kept is written.
   bool StopOnceSetAside(const fs::path& first, const fs::path& second) {
-    int ready[2];
-    if (::pipe(ready) != 0) return false;
-    child = ::fork();
-    if (child == 0) {
-      ::close(ready[0]);
-      const int told = ready[1];
-      const fs::path folder = dir;
-      const qxtest::FailingRenames stop([told, folder](std::string_view to) {
-        std::size_t kept = 0;
-        for (const auto& e : fs::directory_iterator(folder)) kept += e.path().extension() == ".kept";
-        if (to.ends_with(".group") && kept == 2) {
-          const char aside = 'k';
-          if (::write(told, &aside, 1) == 1)
-            for (;;) ::pause();
-        }
-        return false;
-      });
-      platform::PartialFile a(first.string()), b(second.string());
-      std::ofstream(a.OpenName()) << "new declarant";
-      std::ofstream(b.OpenName()) << "new spouse";
-      const platform::Placement files[] = {{&a, first.string()}, {&b, second.string()}};
-      platform::MoveIntoPlaceTogether(files);
-      ::_exit(3);
-    }
-    ::close(ready[1]);
-    char aside = 0;
-    const bool there = child > 0 && ::read(ready[0], &aside, 1) == 1 && aside == 'k';
-    ::close(ready[0]);
-    return there;
+    return StopAt(first, second, [folder = dir](std::string_view to) {
+      std::size_t kept = 0;
+      for (const auto& e : fs::directory_iterator(folder)) kept += e.path().extension() == ".kept";
+      return to.ends_with(".group") && kept == 2;
+    });
   }
   void Kill() {
     ::kill(child, SIGKILL);
