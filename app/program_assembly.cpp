@@ -238,6 +238,8 @@ void CProgramAssembly::OnDatabasesOpened() {
   ui::SetMessageSource(std::make_shared<ui::DatabaseMessageSource>(&app_.Databases().Local()));
   // Lookup lists of the dialogs read the local database too.
   ui::SetLookupConnection(&app_.Databases().Local());
+  // Remote mode: the local copies follow every change this machine makes, not only the run's end.
+  if (app_.RemoteMode()) store_.KeepLocalCopiesIn(commands_.LocalCopiesFolder());
   if (CMainFrame* frame = app_.MainFrame()) ConnectCommands(*frame);
 }
 

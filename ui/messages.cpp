@@ -91,6 +91,10 @@ int CDialogMessages::ShowPlain(const PlainMessage& message) {
       box.setDefaultButton(QMessageBox::Yes);
       break;
     case PlainButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case PlainButtons::YesNoDefaultNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      break;
     case PlainButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
   }
   switch (message.icon) {

@@ -96,6 +96,9 @@ class AppTest : public ::testing::Test {
       messages.push_back(app::ShellMessage(QString(), QString::fromStdString(m.text), m.icon, QString(),
                                            static_cast<int>(m.buttons)));
     };
+    answers.plainAnswer = [this](const PlainMessage& m) {
+      return m.buttons == PlainButtons::YesNoDefaultNo ? newStoreAnswer : kPlainOk;
+    };
   }
   void TearDown() override {
     for (auto& a : apps) a->ExitInstance(0);
@@ -156,6 +159,8 @@ class AppTest : public ::testing::Test {
   int introRuns = 0;
   bool tickIntro = false;
   bool openFails = false;  // the documents the factory makes fail to open
+  // The answer to a start's question whether to make a store where the profile's is not there.
+  int newStoreAnswer = kPlainNo;
 };
 
 }  // namespace apptest

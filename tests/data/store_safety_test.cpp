@@ -43,6 +43,10 @@ class StoreSafetyTest : public dbtest::DeclarationsTest {
     if (CarriesForm100(kind)) d.fiscalSlots = {FiscalSlot{2, {1, 2, 3}, {4}}};
     return d;
   }
+  // The store loses every declaration, and every record of them (a new store in its place).
+  void LoseEverything() {
+    ASSERT_TRUE(conn.Execute("DELETE FROM DATOSDEC; DELETE FROM DATOSFISC; DELETE FROM VERSIONES"));
+  }
   void WriteTransfer(const std::string& path, const std::vector<TransferDeclaration>& entries) {
     auto bytes = EncodeTransferFile(entries);
     ASSERT_TRUE(bytes);
@@ -319,8 +323,7 @@ TEST_F(StoreSafetyTest, ALocalCopyCutShortKeepsItsWholeEntries) {
   auto bytes = *ReadWholeFile(copy);
   bytes.resize(bytes.size() - 10);
   ASSERT_TRUE(WriteFileAtomically(copy, bytes));
-  rec.answer = 1;
-  ASSERT_TRUE(store.Delete("UNO") && store.Delete("DOS"));
+  LoseEverything();
   rec.codes.clear();
 
   auto loaded = store.LoadLocalCopies(dir.Str());
@@ -335,13 +338,33 @@ TEST_F(StoreSafetyTest, ALocalCopyCutShortKeepsItsWholeEntries) {
   EXPECT_TRUE(fs::exists(copy));
 }
 
+// A store an earlier version made keeps no record of the blocks it held (nor may a member who only
+// reads it add one): everything works on it as before, without a word of the missing record; a
+// deleted declaration's copy then comes back, as before. Its next opening by a copy that may write
+// it gets the record.
+TEST_F(StoreSafetyTest, AStoreWithoutARecordOfItsBlocksWorksAsBeforeUntilItGetsOne) {
+  ASSERT_TRUE(conn.Execute("DROP TABLE VERSIONES"));
+  ASSERT_TRUE(store.Create("UNO", kKindForm714));
+  ASSERT_TRUE(store.WriteRow("UNO", kKindForm714, '0', std::vector<std::uint8_t>(kForm714Bytes, 7)));
+  ASSERT_TRUE(store.ExportLocalCopies(dir.Str()));
+  rec.answer = 1;
+  ASSERT_TRUE(store.Delete("UNO"));
+  auto loaded = store.LoadLocalCopies(dir.Str());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, 1);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"UNO"}));
+  EXPECT_TRUE(reporter.errors.empty()) << reporter.errors.front().Text();
+  EXPECT_FALSE(conn.HasTable("VERSIONES"));
+  ASSERT_TRUE(db::CreateDeclarationsSchema(conn));
+  EXPECT_TRUE(conn.HasTable("VERSIONES"));
+}
+
 // A run that ends before its index read the copies (an empty remote store): the copies are
 // read in before they are written, not emptied.
 TEST_F(StoreSafetyTest, CopiesNotReadInARunAreNotEmptiedAtItsEnd) {
   ASSERT_TRUE(store.Create("UNO", kKindForm714));
   ASSERT_TRUE(store.ExportLocalCopies(dir.Str()));
-  rec.answer = 1;
-  ASSERT_TRUE(store.Delete("UNO"));
+  LoseEverything();
 
   DeclarationStore nextRun(conn, Messages());
   ASSERT_TRUE(nextRun.ExportLocalCopies(dir.Str()));

@@ -1,6 +1,10 @@
 // The coded message dialog: table lookup and parsing, the real dialog's keys, re-entrancy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -208,6 +212,30 @@ TEST_F(MessageDlg, TheProgramsServiceShowsTheRealDialogs) {
     EXPECT_EQ(icon, c.shownIcon) << c.icon;
     EXPECT_EQ(buttons, c.shownButtons) << c.icon;
   }
+
+  // A question whose Yes makes what may hide the user's files (a new store where none was found)
+  // answers No to the Return key, also where the desktop puts Yes first (and gives it the focus).
+  struct YesFirst : QProxyStyle {
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* out) const override {
+      return hint == SH_DialogButtonLayout ? QDialogButtonBox::WinLayout : QProxyStyle::styleHint(hint, option, widget, out);
+    }
+  };
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(new YesFirst(QStyleFactory::create(style)));
+  bool defaultNo = false;
+  qxtest::WhenModal([&](QWidget* m) {
+    auto* box = qobject_cast<QMessageBox*>(m);
+    ASSERT_NE(box, nullptr);
+    defaultNo = box->defaultButton() == box->button(QMessageBox::No);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Crear?"), platform::kIconQuestion,
+                          PlainButtons::YesNoDefaultNo),
+            kPlainNo);
+  QApplication::setStyle(style);
+  EXPECT_TRUE(defaultNo);
 }
 
 TEST_F(MessageDlg, SqliteSourceBindsTheCodeAndReadsTheLanguageTable) {
