@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -325,10 +326,15 @@ void CAsistente::OnHostChar(int ch, Qt::KeyboardModifiers) {
   else if (ch == 0x1B) reject();
 }
 
-// Return that no control took: the push button with the focus (as Space presses it), else the
-// default one, as a click.
+// Return that no control took: from a control that is no push button (the tabs, a check box) on
+// as Tab goes, the default button pressed from the last one; else the push button with the focus
+// (as Space presses it), else the default one, as a click.
 void CAsistente::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (QWidget* f = focusWidget(); f && f != this && !qobject_cast<QPushButton*>(f) && (f->focusPolicy() & Qt::TabFocus)) {
+      ui::ReturnFromField(*this, DefaultButton(), [this] { focusNextPrevChild(true); });
+      return;
+    }
     auto* focused = qobject_cast<COwnerDrawButton*>(focusWidget());
     if (!focused || !focused->isVisible() || !focused->isEnabled()) focused = DefaultButton();
     if (focused) ui::PressAsClick(focused);
