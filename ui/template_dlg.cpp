@@ -342,16 +342,9 @@ bool PressForReturn(QDialog& dialog, QWidget* ok) {
 void CTemplateDlg::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Escape: OnCancel(); return;
-    // Return that no control took for itself (a bound edit moves on with it): from a control that
-    // is no push button (a check box, a radio button) on as Tab goes, the default button pressed
-    // from the last one.
+    // Return that no control took for itself (a bound edit moves on with it).
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-        if (QWidget* f = focusWidget(); f && f != this && !qobject_cast<QPushButton*>(f) && (f->focusPolicy() & Qt::TabFocus)) {
-          ui::ReturnFromField(*this, ButtonForReturn(*this, nullptr, GetDlgItem(ui::IDOK)), [this] { focusNextPrevChild(true); });
-          return;
-        }
       if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && PressForReturn(*this, GetDlgItem(ui::IDOK))) return;
       QDialog::keyPressEvent(e);
       return;

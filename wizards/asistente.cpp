@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -326,12 +325,11 @@ void CAsistente::OnHostChar(int ch, Qt::KeyboardModifiers) {
   else if (ch == 0x1B) reject();
 }
 
-// Return that no control took: from a control that is no push button (the tabs, a check box) on
-// as Tab goes, the default button pressed from the last one; else the push button with the focus
-// (as Space presses it), else the default one, as a click.
+// Return that no control took: from the tabs, which choose nothing, on as Tab goes; else the push
+// button with the focus (as Space presses it), else the default one, as a click.
 void CAsistente::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    if (QWidget* f = focusWidget(); f && f != this && !qobject_cast<QPushButton*>(f) && (f->focusPolicy() & Qt::TabFocus)) {
+    if (tabs_ && focusWidget() == tabs_) {
       ui::ReturnFromField(*this, DefaultButton(), [this] { focusNextPrevChild(true); });
       return;
     }
