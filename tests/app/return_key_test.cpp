@@ -3,7 +3,8 @@
 // the staff hours, the late-payment interest rows and the steps of the family wizard: from the last
 // field, with only push buttons after it, Return presses the dialog's default button as a click
 // does, the field left first so that its rules run; from every field with another after it (a
-// row's own button between them or not), Return moves on and presses nothing.
+// row's own button between them or not), Return moves on and presses nothing; from a mark ticked
+// and from a sheet's tabs, Return goes where Tab goes.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
