@@ -21,6 +21,9 @@ struct PlainMessage {
   int icon = 0;
   PlainButtons buttons = PlainButtons::Ok;
   int stringId = 0;  // the string-table text it shows, 0 for another text
+  // The answer Return gives before any other key (kPlainNo where "Yes" throws work away); 0 the
+  // box's first button.
+  int defaultAnswer = 0;
 };
 
 class IMessageService {
