@@ -509,6 +509,9 @@ void CRentaApp::SwitchLanguage(char letter) {
   printingLetter_ = letter;
   profile_->values.idiomaV = std::string(1, letter);
   profile_->values.idiomaI = std::string(1, letter);
+  // Kept now, not only at a normal exit: the next start is in the language chosen whatever ends
+  // this run.
+  profile_->SaveLanguages();
   templates_[0].reset();
   templates_[1].reset();
   LoadLanguageLibrary(letter);

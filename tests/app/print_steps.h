@@ -67,7 +67,8 @@ inline void AddFirstChild(std::uint8_t* block) {
   desc::Child1Mark(0).set(family, 1);
 }
 
-// Form 714: the NIF too, the street kind and the community of residence.
+// Form 714: the NIF too, the street kind, the province (box 16; without it, 714R007) and the
+// community of residence.
 inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   std::uint8_t* personal = f714::record(block, f714::Personal);
   f714::personal::Nif.set(personal, "87654321X");
@@ -75,6 +76,7 @@ inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   f714::personal::GivenName.set(personal, "ANA");
   f714::personal::StreetKind.set(personal, "CL");
   blocks::Text{144, 20}.set(personal, "MAYOR");
+  f714::personal::Province.set(personal, "CASTELLON");
   f714::personal::Region.set(personal, "01");
 }
 

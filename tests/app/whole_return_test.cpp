@@ -471,14 +471,16 @@ TEST_F(WholeReturn, AWealthTaxReturn) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->KindByte(), 3);
-  // The taxpayer's name, address and community as page 1 holds them (the NIF is typed below, at
-  // its finding).
+  // The taxpayer's name, address (its province and postal code too) and community as page 1 holds
+  // them (the NIF is typed below, at its finding).
   {
     std::uint8_t* personal = f714::record(Block(), f714::Personal);
     f714::personal::Surname1.set(personal, "ORTEGA");
     f714::personal::GivenName.set(personal, "LUIS");
     f714::personal::StreetKind.set(personal, "CL");
     blocks::Text{144, 20}.set(personal, "MAYOR");
+    f714::personal::Province.set(personal, "SEVILLA");
+    f714::personal::PostalCode.set(personal, "41001");
     f714::personal::Region.set(personal, "01");
   }
 
