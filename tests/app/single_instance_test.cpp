@@ -29,6 +29,7 @@
 #include "app/single_instance.h"
 #include "app_fixture.h"
 #include "data/store/store.h"
+#include "support/untried.h"
 #include "support/wait.h"
 
 namespace {
@@ -904,9 +905,13 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
        },
        copy / SingleInstance::kLockFileName, true},
   };
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.root && ::geteuid() != 0) continue;  // another user's file needs root to be set up
+    if (const char* why = c.root ? qxtest::NeedsRoot() : nullptr) {
+      untried.Add(c.what, why);
+      continue;
+    }
     std::filesystem::remove(c.other);
     std::filesystem::remove(lock);
     {
@@ -962,6 +967,7 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
   EXPECT_EQ(own.st_mode & 07777, 0600u);
   std::ifstream in(mine);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "privado");
+  QX_SKIP_UNTRIED(untried);
 }
 
 }  // namespace
@@ -1294,6 +1300,7 @@ TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   for (const char* name : {"abc", "abcdefg"}) EXPECT_TRUE(std::filesystem::exists(prefix + name)) << name;
   EXPECT_TRUE(std::filesystem::is_regular_file(target));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "dentro"));
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's files (" << why << ")";
 }
 
 }  // namespace
