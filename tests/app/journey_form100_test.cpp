@@ -248,7 +248,9 @@ class JourneyForm100 : public JourneyBase {
     page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
     QCoreApplication::processEvents();
     QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; }))
+    // The click is posted as a jump: once it has run, the editor is where it goes.
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
         << "box " << position << (page->GetBox(position - 1)->SoloLectur ? " (read-only)" : "") << " not open; open: "
         << page->EditedBox() + 1;
   }

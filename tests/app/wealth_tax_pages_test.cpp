@@ -41,7 +41,8 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   // Opens the box's list with its drop button; the list, or null.
   const auto openList = [&](forms::CFormView* page, int position) -> CListaEdit* {
     page->GoToBox(position - 1);
-    if (!Settle([&] { return page->EditedBox() == position - 1; })) return nullptr;
+    if (!Settle([&] { return page->EditedBox() == position - 1; },
+                [&] { return !page->JumpPending(); })) return nullptr;
     auto* edit = dynamic_cast<CListaEdit*>(page->Editor());
     if (!edit || !edit->Button() || !edit->Button()->isVisible()) return nullptr;
     QTest::mouseClick(edit->Button(), Qt::LeftButton);

@@ -186,7 +186,9 @@ class WholeReturn : public apptest::AppTest {
   void OpenBox(int position) {
     forms::CFormView* page = Page();
     page->GoToBox(position - 1);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
+        << "box " << position;
   }
   // The box's amount typed, then Tab.
   void TypeInBox(int position, const QString& keys) {
