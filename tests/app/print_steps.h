@@ -291,15 +291,16 @@ inline int FillFilingDialog(QDialog& d, const std::string& path, bool paperCopy,
   return files.result();
 }
 
-// The sheets a first print of the open declaration `d` draws: every copy of every page in use for
-// the member shown (one sheet each: no continuation sheets).
-inline std::size_t PlannedSheetCount(app::CDeclarationDocument& d, bool extraCopy = false, bool internet = false) {
-  forms::PrintJob job;
-  job.kind = d.KindByte();
-  job.pages = forms::PagesInUse(d, job.kind);
-  job.extraCopy = extraCopy;
-  job.internet = internet;
-  return forms::PlannedSheets(job).size();
+// The sheets of a first print as a person counts them, from the number of pages the declaration
+// prints (`pages`: form 100's summary sheet and page 1 as printed, form 714's page 1, each page that
+// holds something, and the payment document's two sheets): the administration's copy (two of them
+// for form 714) without the payment document, the taxpayer's copy with its first sheet, the
+// collaborating entity's copy with its second sheet alone, and with `extraCopy` the taxpayer's copy
+// again. The paper copy of a filed declaration (`filed`) is one copy with the first sheet.
+inline std::size_t SheetsCounted(int form, std::size_t pages, bool extraCopy = false, bool filed = false) {
+  const std::size_t withoutPayment = pages - 2, taxpayers = pages - 1;
+  if (filed) return taxpayers;
+  return (form == 714 ? 2 : 1) * withoutPayment + taxpayers + 1 + (extraCopy ? taxpayers : 0);
 }
 
 // The sheets of the PDF file at `path`.

@@ -224,7 +224,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   EXPECT_DOUBLE_EQ(blocks::F64{0}.get(sheet->GetBox(15)->Bound()), sum::Result.get(s));
   EXPECT_EQ(*sheet->GetBox(17)->Bound(), 0);
   sheet.reset();
-  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+  // Page 1, the pages of the rows typed (2, 5 and 8), pages 9 and 10, and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), SheetsCounted(714, 8));
 }
 
 // The liquidation page shows its two rates in percent with both their decimals, on screen and on
