@@ -216,7 +216,8 @@ TEST_F(WiringTest, Page4StaffHoursAreCheckedAsTheFieldIsLeftByTabAClickOrAltA) {
                            case Leave::AltA: EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::AltModifier)})); break;
                          }
                          // The dialog acts: it closes, or refuses the hours with its message.
-                         EXPECT_TRUE(qxtest::WaitUntil([&] { return !d.isVisible() || !coded.shown.empty(); }));
+                         EXPECT_TRUE(qxtest::WaitUntil([&] { return !d.isVisible() || !coded.shown.empty(); },
+                                                       qxtest::OnlyQueued));
                          if (!d.isVisible()) return;
                          // Refused: the field emptied keeps the focus, and Aceptar is pressed again.
                          EXPECT_TRUE(c.refused) << "the dialog stayed open";

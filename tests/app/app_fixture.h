@@ -103,6 +103,9 @@ class AppTest : public ::testing::Test {
   void TearDown() override {
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
+    // The windows the test closed go now, not in the next test's event loop (the help window,
+    // a singleton deleted on close, would be shown again there and then deleted under it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void WriteProfile(const std::string& text) { std::ofstream(config.Path() / "QUILDXAN.INI") << text; }

@@ -578,7 +578,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
   // The windows on the way answered as the user answers them; Finalizar's message too.
   QList<QPointer<QWidget>> answered;
   QTimer poll;
-  poll.setInterval(0);
+  poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* m = QApplication::activeModalWidget();
     if (!m || !m->isVisible() || answered.contains(m) || dynamic_cast<CH*>(m)) return;

@@ -192,9 +192,14 @@ int SheetsLabelled(const std::string& pdf, const QString& label) {
 // the tick and that printer, and no print dialog follows.
 TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsOnARepeatedOne) {
   OpenIdentifiedReturn();
-  const std::size_t pages = forms::PagesInUse(*Current(), 2).size();
-  const std::size_t planned = apptest::PlannedSheetCount(*Current(), true);
-  ASSERT_GT(planned, apptest::PlannedSheetCount(*Current(), false));
+  // The sheets as a person counts them on this return: it holds nothing but the man's
+  // identification, so it prints the pages every return prints (the summary sheet, page 1 and
+  // pages 10 to 12), page 9 (his personal minimum) and the payment document (pages 17 and 18). The
+  // administration's copy is those six pages, the taxpayer's copy those and the payment document's
+  // first sheet, the collaborating entity's copy its second sheet alone; the extra copy is the
+  // taxpayer's copy again.
+  constexpr std::size_t kAdministration = 6, kTaxpayer = 7, kEntity = 1;
+  constexpr std::size_t planned = kAdministration + kTaxpayer + kEntity + kTaxpayer;
 
   const std::string first = (data.Path() / "primera.pdf").string();
   const Seen one = Print(first, false);
@@ -206,7 +211,7 @@ TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsO
   EXPECT_EQ(apptest::PdfSheets(first), planned);
   const QString taxpayer = platform::LoadString(166);  // "Ejemplar para el contribuyente"
   if (!apptest::PdfSheetText(first, 1).isEmpty()) {
-    EXPECT_EQ(SheetsLabelled(first, taxpayer), static_cast<int>(2 * (pages - 1))) << "the taxpayer's copy and its extra copy";
+    EXPECT_EQ(SheetsLabelled(first, taxpayer), static_cast<int>(2 * kTaxpayer)) << "the taxpayer's copy and its extra copy";
   }
 
   const std::string again = (data.Path() / "segunda.pdf").string();

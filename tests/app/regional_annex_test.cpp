@@ -172,7 +172,7 @@ class RegionalAnnexTest : public apptest::AppTest {
   bool OpenFromBox(int position, const std::function<void(CTemplateDlg&)>& act) {
     forms::CFormView* page = Page();
     page->GoToBox(position - 1);
-    if (!Settle([&] { return page->EditedBox() == position - 1; })) {
+    if (!qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; }, [&] { return !page->JumpPending(); })) {
       ADD_FAILURE() << "box " << position << " takes no editor";
       return false;
     }

@@ -29,6 +29,7 @@
 #include "app/single_instance.h"
 #include "app_fixture.h"
 #include "data/store/store.h"
+#include "support/untried.h"
 #include "support/wait.h"
 
 namespace {
@@ -905,9 +906,13 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
        },
        copy / SingleInstance::kLockFileName, true},
   };
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.root && ::geteuid() != 0) continue;  // another user's file needs root to be set up
+    if (const char* why = c.root ? qxtest::NeedsRoot() : nullptr) {
+      untried.Add(c.what, why);
+      continue;
+    }
     std::filesystem::remove(c.other);
     std::filesystem::remove(lock);
     {
@@ -963,6 +968,7 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
   EXPECT_EQ(own.st_mode & 07777, 0600u);
   std::ifstream in(mine);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "privado");
+  QX_SKIP_UNTRIED(untried);
 }
 
 }  // namespace
@@ -1354,6 +1360,7 @@ TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "dentro"));
   std::ifstream text(kept[3]);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "notas del usuario");
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's files (" << why << ")";
 }
 
 }  // namespace

@@ -358,17 +358,19 @@ TEST_F(AppTest, LeavingTheProgramClosesItsWindowsAndWritesTheProfile) {
     return help;
   };
   QPointer<platform::HelpViewer> help = openHelp();
+  // Closed, the window hides at once and goes with the queue: one still on screen stays.
+  const auto stillOpen = [&] { return help && help->isVisible(); };
   ASSERT_TRUE(help);
   ASSERT_NE(help->CloseButton(), nullptr);
   EXPECT_EQ(help->CloseButton()->text().remove(QLatin1Char('&')), QStringLiteral("Cerrar"));
   QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "closed, the window goes";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; }, stillOpen)) << "closed, the window goes";
 
   help = openHelp();
   ASSERT_TRUE(help && QApplication::focusWidget());
   EXPECT_EQ(QApplication::focusWidget()->window(), help.data());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "Escape closes the window";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; }, stillOpen)) << "Escape closes the window";
 
   help = openHelp();
   ASSERT_TRUE(help);

@@ -29,6 +29,7 @@
 #include "forms/print/trial_preview.h"
 #include "platform/strings.h"
 #include "platform/texts.h"
+#include "support/untried.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/transfer_dialogs.h"
@@ -380,6 +381,7 @@ TEST_F(WiringTest, TheCopyAKilledImportLeftIsGoneAfterTheNextStart) {
   }
   ::kill(running, SIGKILL);
   ::waitpid(running, nullptr, 0);
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's folder (" << why << ")";
 }
 
 // An export to a name as long as a folder's entry may nearly be (250 bytes) is written: the file

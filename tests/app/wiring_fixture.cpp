@@ -144,7 +144,8 @@ bool WiringTest::ClickBox(int position) {
   QCoreApplication::processEvents();
   if (!qxtest::ClickGivesKeyboard(page->viewport())) return false;
   QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
-  return Settle([&] { return page->EditedBox() == position - 1; });
+  // The click is posted as a jump: once it has run, the editor is where it goes.
+  return Settle([&] { return page->EditedBox() == position - 1; }, [&] { return !page->JumpPending(); });
 }
 
 bool WiringTest::Enabled(int id) {

@@ -73,8 +73,6 @@ class WiringTest : public apptest::ScriptedProgramTest {
   std::size_t LayoutPlace(const std::string& comment, const std::string& table = "internet",
                           const char* column = "comentario");
 
-  // The sheets a first print of the open declaration draws: every copy of every page in use.
-  std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
 
   // The open declaration's references stamped a second later at every renewal, so that a save
   // that renews them leaves a row unlike the one before it.

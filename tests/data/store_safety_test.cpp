@@ -16,6 +16,7 @@
 #include "data/store/store.h"
 #include "db_fixture.h"
 #include "store_fixture.h"
+#include "support/untried.h"
 
 namespace {
 
@@ -177,12 +178,12 @@ TEST_F(StoreSafetyTest, ExportTellsAMissingFolderAndWritesThroughALink) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->size(), 16u + 72 + kForm714Bytes);
 
-  if (::geteuid() != 0) {  // permissions do not hold back the superuser
-    fs::create_directories(dir.Path() / "ro");
-    fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(store.Export(dir.Str() + "ro/x.ren", keys));
-    EXPECT_EQ(LastCode(), msg::kCannotWrite);
-  }
+  if (const char* why = qxtest::NeedsNonRoot())
+    GTEST_SKIP() << "not tried here: a folder the user may not write (" << why << ")";
+  fs::create_directories(dir.Path() / "ro");
+  fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store.Export(dir.Str() + "ro/x.ren", keys));
+  EXPECT_EQ(LastCode(), msg::kCannotWrite);
 }
 
 // In a folder others can write to, links put at the names the export could give its partial
@@ -203,11 +204,15 @@ TEST_F(StoreSafetyTest, AnExportNeverWritesThroughALinkPutBesideItsName) {
     const char* what;
     bool foreignLink;  // someone else's link at the chosen name
   } const cases[] = {{"a new name", false}, {"another user's link at the name", true}};
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(chosen);
     if (c.foreignLink) {
-      if (::geteuid() != 0) continue;  // only root can make a link of someone else's
+      if (const char* why = qxtest::NeedsRoot()) {
+        untried.Add(c.what, why);
+        continue;
+      }
       fs::create_symlink(victim, chosen);
       ASSERT_EQ(::lchown(chosen.c_str(), 65534, 65534), 0);
     }
@@ -217,6 +222,7 @@ TEST_F(StoreSafetyTest, AnExportNeverWritesThroughALinkPutBesideItsName) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
     EXPECT_EQ(fs::file_size(chosen), 16u + 72 + kForm714Bytes);
   }
+  QX_SKIP_UNTRIED(untried);
 }
 
 TEST_F(StoreSafetyTest, AFiscalSlotBeyondAnyListingIsRefused) {
