@@ -187,19 +187,21 @@ int SheetsLabelled(const std::string& pdf, const QString& label) {
   return n;
 }
 
+// The sheets as a person counts them on the identified return: it holds nothing but the man's
+// identification, so it prints the pages every return prints (the summary sheet, page 1 and pages
+// 10 to 12), page 9 (his personal minimum) and the payment document (pages 17 and 18). The
+// administration's copy is those six pages, the taxpayer's copy those and the payment document's
+// first sheet, the collaborating entity's copy its second sheet alone; the extra copy is the
+// taxpayer's copy again.
+constexpr std::size_t kAdministration = 6, kTaxpayer = 7, kEntity = 1;
+constexpr std::size_t kSheetsWithTheExtraCopy = kAdministration + kTaxpayer + kEntity + kTaxpayer;
+
 // A first print with the extra copy ticked in the member dialog prints the taxpayer's copy twice;
 // printed again, with the printer chosen through the dialog's own button, the page dialog shows
 // the tick and that printer, and no print dialog follows.
 TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsOnARepeatedOne) {
   OpenIdentifiedReturn();
-  // The sheets as a person counts them on this return: it holds nothing but the man's
-  // identification, so it prints the pages every return prints (the summary sheet, page 1 and
-  // pages 10 to 12), page 9 (his personal minimum) and the payment document (pages 17 and 18). The
-  // administration's copy is those six pages, the taxpayer's copy those and the payment document's
-  // first sheet, the collaborating entity's copy its second sheet alone; the extra copy is the
-  // taxpayer's copy again.
-  constexpr std::size_t kAdministration = 6, kTaxpayer = 7, kEntity = 1;
-  constexpr std::size_t planned = kAdministration + kTaxpayer + kEntity + kTaxpayer;
+  constexpr std::size_t planned = kSheetsWithTheExtraCopy;
 
   const std::string first = (data.Path() / "primera.pdf").string();
   const Seen one = Print(first, false);
@@ -236,7 +238,7 @@ TEST_F(PrintChoice, ThePrinterChosenInThePrinterSetUpIsTheOneTheNextPrintShowsAn
   ASSERT_TRUE(seen.reminded) << ::testing::PrintToString(seen.windows);
   EXPECT_EQ(seen.printerShown.toStdString(), chosen) << "the member dialog names the printer set up";
   EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with it";
-  EXPECT_EQ(apptest::PdfSheets(chosen), apptest::PlannedSheetCount(*Current(), true)) << "and the print goes there";
+  EXPECT_EQ(apptest::PdfSheets(chosen), kSheetsWithTheExtraCopy) << "and the print goes there";
 }
 
 }  // namespace
