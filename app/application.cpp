@@ -109,6 +109,8 @@ class CRentaApp::Reporter : public db::ErrorReporter {
         {db::BesideFault::Unusable, kStrFileUnusable, kIconStop},
         {db::BesideFault::Gone, kStrFileGone, kIconStop},
         {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
+        {db::BesideFault::NoRoom, kStrFileNoRoom, kIconStop},
+        {db::BesideFault::IoFailed, kStrFileIoFailed, kIconStop},
         {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},
         {db::BesideFault::LogReadOnly, kStrStoreLogReadOnly, kIconStop},
         {db::BesideFault::LogReturned, kStrStoreLogReturned, kIconWarning},

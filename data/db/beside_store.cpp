@@ -39,6 +39,14 @@ void Named(const std::string& path) {
 
 void Block(const std::string& path, BesideFault why) { fileInTheWay = {path, why}; }
 
+// Why the system would not read or write a file it had open, from the engine's code `rc` and
+// errno's `error`; `rc` passed on as it is.
+int Refused(const char* path, int rc, int error) {
+  const bool full = (rc & 0xFF) == SQLITE_FULL || error == ENOSPC || error == EDQUOT || error == EFBIG;
+  Block(path, full ? BesideFault::NoRoom : BesideFault::IoFailed);
+  return rc;
+}
+
 enum class Kind { Journal, Log, LogIndex };
 
 // How the engine begins a rollback journal and a write-ahead log.
@@ -208,7 +216,8 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
 
 // ---- The journal and the log, read and written through the descriptor judged ----
 
-// Its folder's name follows it, with its terminator, in the room the engine gives a file.
+// Its path follows it, with its terminator, in the room the engine gives a file: a failure on it
+// names it.
 struct BesideFile {
   sqlite3_file base;
   int fd;
@@ -218,7 +227,11 @@ struct BesideFile {
 };
 
 BesideFile* Beside(sqlite3_file* f) { return reinterpret_cast<BesideFile*>(f); }
-char* FolderName(BesideFile* b) { return reinterpret_cast<char*>(b + 1); }
+char* PathOf(BesideFile* b) { return reinterpret_cast<char*>(b + 1); }
+char* PathOf(sqlite3_file* f) { return PathOf(Beside(f)); }
+
+// The longest ending the engine puts after a store's name for a file beside it.
+constexpr std::size_t kLongestSuffix = sizeof("-journal") - 1;
 
 int BesideClose(sqlite3_file* f) {
   ::close(Beside(f)->fd);
@@ -232,11 +245,12 @@ int BesideRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
   while (got < n) {
     const ssize_t r = ::pread(Beside(f)->fd, bytes + got, static_cast<std::size_t>(n - got), at + got);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return SQLITE_IOERR_READ;
+    if (r < 0) return Refused(PathOf(f), SQLITE_IOERR_READ, errno);
     if (r == 0) break;
     got += static_cast<int>(r);
   }
   if (got == n) return SQLITE_OK;
+  // A file shorter than asked for is no failure: the engine reads past a journal's end as its end.
   std::memset(bytes + got, 0, static_cast<std::size_t>(n - got));
   return SQLITE_IOERR_SHORT_READ;
 }
@@ -248,23 +262,31 @@ int BesideWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     const ssize_t w = ::pwrite(Beside(f)->fd, bytes + done, static_cast<std::size_t>(n - done), at + done);
     if (w < 0 && errno == EINTR) continue;
     // A disk or a quota without room, or a file grown past what the process may write.
-    if (w <= 0) return w == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    if (w <= 0) {
+      const int error = w == 0 ? ENOSPC : errno;
+      return Refused(PathOf(f), error == ENOSPC || error == EDQUOT || error == EFBIG ? SQLITE_FULL : SQLITE_IOERR_WRITE,
+                     error);
+    }
     done += static_cast<int>(w);
   }
   return SQLITE_OK;
 }
 
 int BesideTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  return ::ftruncate(Beside(f)->fd, static_cast<off_t>(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
+  return ::ftruncate(Beside(f)->fd, static_cast<off_t>(size)) == 0 ? SQLITE_OK
+                                                                     : Refused(PathOf(f), SQLITE_IOERR_TRUNCATE, errno);
 }
 
 int BesideSync(sqlite3_file* f, int flags) {
   BesideFile* b = Beside(f);
   const int synced = (flags & SQLITE_SYNC_DATAONLY) ? ::fdatasync(b->fd) : ::fsync(b->fd);
-  if (synced != 0) return SQLITE_IOERR_FSYNC;
+  if (synced != 0) return Refused(PathOf(b), SQLITE_IOERR_FSYNC, errno);
   if (b->flushFolder) {
     b->flushFolder = false;
-    const int dir = ::open(FolderName(b), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string_view path(PathOf(b));
+    const std::size_t slash = path.rfind('/');
+    const std::string folder(slash == std::string_view::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
@@ -275,7 +297,7 @@ int BesideSync(sqlite3_file* f, int flags) {
 
 int BesideFileSize(sqlite3_file* f, sqlite3_int64* size) {
   struct stat st {};
-  if (::fstat(Beside(f)->fd, &st) != 0) return SQLITE_IOERR_FSTAT;
+  if (::fstat(Beside(f)->fd, &st) != 0) return Refused(PathOf(f), SQLITE_IOERR_FSTAT, errno);
   *size = st.st_size;
   return SQLITE_OK;
 }
@@ -301,6 +323,7 @@ const sqlite3_io_methods kBesideMethods = {
 struct MainFile {
   sqlite3_file base;
   sqlite3_file* system;  // the system's file, after this one
+  const char* name = nullptr;  // the engine's, kept until the file is closed
   bool known = false;
   FileId id;
 };
@@ -320,15 +343,28 @@ int MainClose(sqlite3_file* f) {
   return rc;
 }
 
+// The store's own file refusing a read or a write names the store; reading past its end (a new
+// store) is no failure.
+int Checked(sqlite3_file* f, int rc) {
+  const int error = errno;
+  if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || !Main(f)->name) return rc;
+  if ((rc & 0xFF) != SQLITE_FULL && (rc & 0xFF) != SQLITE_IOERR) return rc;
+  return Refused(Main(f)->name, rc, error);
+}
+
 int MainRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
-  return System(f)->pMethods->xRead(System(f), out, n, at);
+  return Checked(f, System(f)->pMethods->xRead(System(f), out, n, at));
 }
 int MainWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
-  return System(f)->pMethods->xWrite(System(f), in, n, at);
+  return Checked(f, System(f)->pMethods->xWrite(System(f), in, n, at));
 }
-int MainTruncate(sqlite3_file* f, sqlite3_int64 size) { return System(f)->pMethods->xTruncate(System(f), size); }
-int MainSync(sqlite3_file* f, int flags) { return System(f)->pMethods->xSync(System(f), flags); }
-int MainFileSize(sqlite3_file* f, sqlite3_int64* size) { return System(f)->pMethods->xFileSize(System(f), size); }
+int MainTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return Checked(f, System(f)->pMethods->xTruncate(System(f), size));
+}
+int MainSync(sqlite3_file* f, int flags) { return Checked(f, System(f)->pMethods->xSync(System(f), flags)); }
+int MainFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return Checked(f, System(f)->pMethods->xFileSize(System(f), size));
+}
 int MainLock(sqlite3_file* f, int level) { return System(f)->pMethods->xLock(System(f), level); }
 int MainUnlock(sqlite3_file* f, int level) { return System(f)->pMethods->xUnlock(System(f), level); }
 int MainCheckReserved(sqlite3_file* f, int* out) { return System(f)->pMethods->xCheckReservedLock(System(f), out); }
@@ -381,12 +417,15 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
     const int fd = Open(path, store, (flags & SQLITE_OPEN_WAL) ? Kind::Log : Kind::Journal, write,
                         write && (flags & SQLITE_OPEN_CREATE), &readOnly, &rc);
     if (fd < 0) return rc;
+    if (path.size() > static_cast<std::size_t>(systemVfs->mxPathname) + kLongestSuffix) {
+      ::close(fd);
+      Block(path, BesideFault::NotMade);
+      return SQLITE_CANTOPEN;
+    }
     auto* b = Beside(file);
     b->fd = fd;
     b->flushFolder = (flags & SQLITE_OPEN_CREATE) != 0;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::memcpy(FolderName(b), folder.c_str(), folder.size() + 1);
+    std::memcpy(PathOf(b), path.c_str(), path.size() + 1);
     file->pMethods = &kBesideMethods;
     if (outFlags)
       *outFlags = readOnly ? (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY : flags;
@@ -403,6 +442,7 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
     file->pMethods = nullptr;
     return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
   }
+  m->name = name;
   struct stat st {};
   if (::stat(name, &st) == 0) {
     m->known = true;
@@ -517,13 +557,13 @@ const char* GuardedVfs() {
     if (!systemVfs) return static_cast<const char*>(nullptr);
     // Everything else as the system's own: its methods read nothing of the layer but the data
     // and sizes copied with them. A file of the layer is the store's (with the system's after
-    // it), or a journal's or a log's (with its folder's name after it).
+    // it), or a journal's or a log's (with its path after it).
     guarded = *systemVfs;
     guarded.zName = "qx-guarded";
     guarded.pNext = nullptr;
     guarded.szOsFile = static_cast<int>(
         std::max(kSystemOffset + static_cast<std::size_t>(systemVfs->szOsFile),
-                 sizeof(BesideFile) + static_cast<std::size_t>(systemVfs->mxPathname) + 1));
+                 sizeof(BesideFile) + static_cast<std::size_t>(systemVfs->mxPathname) + kLongestSuffix + 1));
     guarded.xOpen = GuardedOpen;
     guarded.xDelete = GuardedDelete;
     sqlite3_vfs_register(&guarded, 0);

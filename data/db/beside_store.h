@@ -42,6 +42,9 @@ enum class BesideFault {
   Unusable,   // this user may not open it (another member's, made for its owner alone)
   Gone,       // what stood at its name (or the store) went away or changed while it was opened
   NotMade,    // it could not be made or removed there (a folder closed to the user, a full disk)
+  // Opened and judged, the system would not read or write it (the store's own file included):
+  NoRoom,    // the disk, or the user's quota, had no room for what was written
+  IoFailed,  // the disk or the network failed, or the share lost the file (another client removed it)
   // The store itself, which another program switched to write-ahead mode:
   LogInUse,     // another program has it open, so it was not returned to the rollback journal
   LogReadOnly,  // the program may not (or does not) write it or its folder: left so, unread

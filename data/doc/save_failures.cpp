@@ -26,6 +26,7 @@ SaveFailuresHeld::~SaveFailuresHeld() {
   std::erase(Open(), this);
   store_.Connection().SetReporter(&previous_);
   for (const db::DbError& e : errors_) previous_.Report(e);
+  for (const db::StoppingFile& f : full_) previous_.FileInTheWay(f.path, f.why);
   if (!saveFailed_) return;
   if (outer_) {
     if (!outer_->saveFailed_) outer_->saveFailed_ = true, outer_->changedElsewhere_ = changedElsewhere_;
@@ -34,8 +35,14 @@ SaveFailuresHeld::~SaveFailuresHeld() {
   store_.Messages().Coded(changedElsewhere_ ? kSaveConflictCode : kSaveFailedCode, MessageIcon::Stop);
 }
 
+void SaveFailuresHeld::FileInTheWay(const std::string& path, db::BesideFault why) {
+  if (why == db::BesideFault::NoRoom) full_.push_back({path, why});
+  else previous_.FileInTheWay(path, why);
+}
+
 void SaveFailuresHeld::Drop() {
   errors_.clear();
+  full_.clear();
   saveFailed_ = changedElsewhere_ = false;
 }
 
@@ -56,7 +63,7 @@ SaveFault SaveFailuresHeld::Fault() const {
   // The engine names a full disk by its own code, whichever write met it first (often the
   // journal's, before the row's).
   const auto engine = [&](auto pred) { return std::any_of(errors_.begin(), errors_.end(), pred); };
-  if (engine([](const db::DbError& e) { return e.Serious() && (-e.number & 0xff) == SQLITE_FULL; }))
+  if (!full_.empty() || engine([](const db::DbError& e) { return e.Serious() && (-e.number & 0xff) == SQLITE_FULL; }))
     return SaveFault::DiskFull;
   if (saveFailed_ || engine([](const db::DbError& e) { return e.Serious(); })) return SaveFault::NotWritten;
   return SaveFault::None;

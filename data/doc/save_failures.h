@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/db/ado.h"
+#include "data/db/beside_store.h"
 #include "data/store/store.h"
 
 namespace doc {
@@ -40,14 +41,17 @@ class SaveFailuresHeld final : private db::ErrorReporter {
  private:
   void Report(const db::DbError& error) override { errors_.push_back(error); }
   void SeriousWriteFailure() override { previous_.SeriousWriteFailure(); }
-  // What stands in the way is told at once: the command's own message cannot say it.
-  void FileInTheWay(const std::string& path, db::BesideFault why) override { previous_.FileInTheWay(path, why); }
+  // What stands in the way is told at once: the command's own message cannot say it. A file the
+  // disk had no room for waits with the engine's errors: the command's message says the disk is
+  // full.
+  void FileInTheWay(const std::string& path, db::BesideFault why) override;
 
   const CProg32Doc& doc_;
   store::DeclarationStore& store_;
   db::ErrorReporter& previous_;
   SaveFailuresHeld* outer_;
   std::vector<db::DbError> errors_;
+  std::vector<db::StoppingFile> full_;
   // A save did not write (its own message is due), and why.
   bool saveFailed_ = false;
   bool changedElsewhere_ = false;

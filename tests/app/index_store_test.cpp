@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QMdiArea>
 
+#include <algorithm>
+#include <optional>
+
+#include "app/app_texts.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_e5.h"
@@ -23,6 +27,7 @@
 #include "ui/message_source.h"
 #include "ui/store/transfer_dialogs.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
+#include "support/full_disk.h"
 #include "support/model_access.h"
 #include "support/wait.h"
 
@@ -245,16 +250,19 @@ TEST_F(WiringTest, TheIndexListsTheStoreAfterEveryCommand) {
   Trigger(ID_FILE_OPEN);
 }
 
-// A save that cannot write (another copy holds the store's write lock, or the database refuses
-// the row as a full disk would) keeps the declaration open with its edits and says so; the row
-// stays as last saved, and once the cause has gone the next save stores the edits.
+// A save that cannot write (another copy holds the store's write lock, the database refuses the
+// row as a full disk would, the disk is full) keeps the declaration open with its edits and says
+// so, naming the file the disk would not take; the row stays as last saved, and once the cause
+// has gone the next save stores the edits.
 TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
   struct Failure {
     const char* name;
     std::function<void(CRentaApp&)> begin, end;
+    QString named;  // the message naming a file, when one is due
   };
   db::CAdoConnection other("otra copia");
   const std::string path = (data.Path() / "DatRed.db").string();
+  std::optional<qxtest::FullDisk> full;
   auto lockedBy = [&](const char* begin) {
     return [&, begin](CRentaApp&) { ASSERT_TRUE(other.Open(path) && other.Execute(begin)); };
   };
@@ -264,16 +272,19 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
   };
   const Failure failures[] = {
       // Held beyond the busy timeout: the row cannot even be read.
-      {"exclusive lock of another connection", lockedBy("BEGIN EXCLUSIVE"), unlock},
+      {"exclusive lock of another connection", lockedBy("BEGIN EXCLUSIVE"), unlock, {}},
       // The row is read, its write waits out the timeout.
-      {"write lock of another connection", lockedBy("BEGIN IMMEDIATE"), unlock},
+      {"write lock of another connection", lockedBy("BEGIN IMMEDIATE"), unlock, {}},
       {"row refused by the database",
        [](CRentaApp& a) {
          ASSERT_TRUE(a.Databases().Declarations().Execute(
              "CREATE TRIGGER refuse BEFORE UPDATE ON DATOSDEC BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
        },
-       [](CRentaApp& a) { ASSERT_TRUE(a.Databases().Declarations().Execute("DROP TRIGGER refuse")); }},
+       [](CRentaApp& a) { ASSERT_TRUE(a.Databases().Declarations().Execute("DROP TRIGGER refuse")); }, {}},
+      {"a full disk", [&](CRentaApp&) { full.emplace(); }, [&](CRentaApp&) { full.reset(); },
+       app::Text(app::kStrFileNoRoom).arg(QString::fromStdString(path + "-journal"))},
   };
+  ASSERT_TRUE(qxtest::FullDisk::Ready());
   CreateIncome(kIncome);
   CRentaApp& a = Start();
   ASSERT_NE(Current(), nullptr);
@@ -296,6 +307,10 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     ASSERT_FALSE(coded.shown.empty());
     EXPECT_EQ(coded.shown.back().code, QString::fromLatin1(doc::kSaveFailedCode));
     EXPECT_TRUE(coded.shown.back().text.contains(QStringLiteral("sigue abierta"))) << coded.shown.back().text.toStdString();
+    if (!f.named.isEmpty()) {
+      EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const app::ShellMessage& m) { return m.text == f.named; }))
+          << f.named.toStdString();
+    }
     // Nothing queued closes it.
     qxtest::DeliverQueued();
     ASSERT_EQ(Current(), doc);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "data/store/store.h"
 #include "db_fixture.h"
 #include "store_fixture.h"
+#include "support/full_disk.h"
 #include "support/untried.h"
 
 namespace {
@@ -262,6 +264,49 @@ TEST_F(StoreSafetyTest, AFullDiskReportsOneError) {
   EXPECT_EQ(reporter.errors[0].number, -SQLITE_FULL);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"ANA"}));
   EXPECT_TRUE(sqlite3_get_autocommit(conn.Handle()));
+}
+
+// A disk without room for what a save or a compaction writes: the engine's code stays a full
+// disk's, the user is told which file the disk would not take (the journal as it is written, the
+// store as it grows) and the store keeps what it held.
+TEST_F(StoreSafetyTest, AFullDiskNamesTheFileItWouldNotTake) {
+  ASSERT_TRUE(qxtest::FullDisk::Ready());
+  ASSERT_TRUE(store.Create("ANA", kKindForm100));
+  ASSERT_TRUE(store.Create("PAT", kKindForm714));
+  const std::string path = conn.Path(), journal = path + "-journal";
+  const std::vector<std::uint8_t> edited(BlockBytesForKind(kKindForm100), 0x22);
+  const auto kept = store.Load("ANA");
+  ASSERT_TRUE(kept);
+  const struct {
+    const char* what;
+    bool roomForTheStore;  // the disk takes files as large as the store is, else nothing
+    std::function<bool()> run;
+    std::string named;
+  } cases[] = {
+      {"a save, its journal on a full disk", false,
+       [&] { return store.WriteRow("ANA", kKindForm100, std::nullopt, edited); }, journal},
+      {"a new declaration, the store growing past the room", true, [&] { return store.Create("NUEVA", kKindForm100); },
+       path},
+      {"a compaction, its journal growing past the room", true,
+       [&] { return conn.Compact() == db::CAdoConnection::CompactResult::Compacted; }, journal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reporter = {};
+    {
+      qxtest::FullDisk full(c.roomForTheStore ? fs::file_size(path) : 0);
+      EXPECT_FALSE(c.run());
+    }
+    EXPECT_EQ(reporter.inTheWay, std::vector<std::string>{c.named});
+    EXPECT_EQ(reporter.why, std::vector<db::BesideFault>{db::BesideFault::NoRoom});
+    ASSERT_FALSE(reporter.errors.empty());
+    EXPECT_EQ(-reporter.errors[0].number & 0xff, SQLITE_FULL) << reporter.errors[0].Text();
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"ANA", "PAT"}));
+    EXPECT_EQ(store.Load("ANA")->block, kept->block);
+  }
+  EXPECT_TRUE(store.WriteRow("ANA", kKindForm100, std::nullopt, edited));
+  EXPECT_EQ(store.Load("ANA")->block, edited);
 }
 
 // ---- last year's import ----

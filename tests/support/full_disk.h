@@ -1,5 +1,5 @@
 // A full disk for the test process, while a qxtest::FullDisk lives: every file the process writes
-// stops growing as on a disk without room. The database engine's writes fail as its own layer
+// stops growing as on a disk without room (at once, or past the room the FullDisk leaves). The database engine's writes fail as its own layer
 // fails them on such a disk (SQLITE_FULL), through a layer over the system's files that the
 // engine is given before any database opens; any other file (a PDF, a filing file) meets the
 // system's own limit on the size of a process's files (EFBIG from write; SIGXFSZ ignored). The
@@ -16,9 +16,10 @@ namespace qxtest {
 
 namespace full_disk {
 
-inline bool& Full() {
-  static bool full = false;
-  return full;
+// How many bytes a file may hold: none while a FullDisk lives, without bound otherwise.
+inline rlim_t& Room() {
+  static rlim_t room = RLIM_INFINITY;
+  return room;
 }
 
 // A file of the layer: the system's file after it.
@@ -38,7 +39,9 @@ inline int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 inline int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), out, n, at); }
 // What the system's layer answers when write(2) finds no room.
 inline int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
-  return Full() ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), in, n, at);
+  return at < 0 || n < 0 || static_cast<rlim_t>(at) + static_cast<rlim_t>(n) > Room()
+             ? SQLITE_FULL
+             : Real(f)->pMethods->xWrite(Real(f), in, n, at);
 }
 inline int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
 inline int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
@@ -108,18 +111,20 @@ inline const bool kInstalled = Install();
 
 class FullDisk {
  public:
-  FullDisk() {
-    full_disk::Full() = true;
+  FullDisk() : FullDisk(0) {}
+  // Room for files of up to `room` bytes: a write past it fails as on a full disk.
+  explicit FullDisk(rlim_t room) {
+    full_disk::Room() = room;
     previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &previousLimit_);
-    rlimit none = previousLimit_;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
+    rlimit limited = previousLimit_;
+    limited.rlim_cur = room;
+    setrlimit(RLIMIT_FSIZE, &limited);
   }
   ~FullDisk() {
     setrlimit(RLIMIT_FSIZE, &previousLimit_);
     std::signal(SIGXFSZ, previousSignal_);
-    full_disk::Full() = false;
+    full_disk::Room() = RLIM_INFINITY;
   }
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
