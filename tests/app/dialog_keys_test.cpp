@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,12 +36,15 @@
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
+#include "annex/transmission_value_dlg.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "checks/avisos_model.h"
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
+#include "blocks/form100_g3.h"
 #include "forms/filing/filing_dialogs.h"
+#include "forms/page_positions.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "platform/help.h"
@@ -52,6 +57,7 @@
 #include "ui/avisos_errores_dlg.h"
 #include "ui/dialog_template.h"
 #include "ui/edit_host.h"
+#include "ui/launcher_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"
@@ -765,4 +771,157 @@ TEST_F(DialogKeys, EachStepOfTheNewReturnsWizardOpensWhereItsFirstKeyBelongs) {
   ASSERT_NE(Current(), nullptr) << "Return on the last step finished the wizard";
   const std::uint8_t* personal = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Personal);
   EXPECT_EQ(std::string(f100::wizard_personal::Nif(0).raw(personal)), "12345678Z");
+}
+
+namespace {
+
+// Where the keyboard went in a dialog walked with one key: the ids of the controls it visited from
+// where the dialog opened it, and how the walk ended ("OK" when the dialog closed accepted,
+// "Cancelar" when it closed otherwise, else the button the key reached).
+struct KeyWalk {
+  std::vector<int> visited;
+  std::string end;
+};
+
+// The dialog `d`, as it opened, walked with `key` ("\t" or "\r"): at each field the keys `typed`
+// gives it, then `key`, until the keyboard reaches a push button or the dialog closes.
+KeyWalk WalkWith(QDialog& d, const QString& key, const std::map<int, QString>& typed) {
+  KeyWalk walk;
+  const QPointer<QDialog> alive(&d);
+  Front(d);
+  qxtest::DeliverQueued();
+  for (int step = 0; step < 20; ++step) {
+    QWidget* at = d.focusWidget();
+    if (!at) {
+      walk.end = "no field";
+      return walk;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(at)) {
+      walk.end = Plain(button->text()).toStdString();
+      return walk;
+    }
+    const int id = ui::ControlId(at);
+    walk.visited.push_back(id);
+    const auto keys = typed.find(id);
+    EXPECT_TRUE(qxtest::TypeAtFocus((keys == typed.end() ? QString() : keys->second) + key)) << "field " << id;
+    if (!Settle([&] { return !alive || !alive->isVisible() || d.focusWidget() != at; })) {
+      walk.end = "stayed on " + std::to_string(id);
+      return walk;
+    }
+    if (!alive || !alive->isVisible()) {
+      walk.end = alive && alive->result() == ui::IDOK ? "OK" : "Cancelar";
+      return walk;
+    }
+  }
+  walk.end = "no end";
+  return walk;
+}
+
+std::string Ids(const std::vector<int>& ids) {
+  std::string s;
+  for (const int id : ids) s += (s.empty() ? "" : " ") + std::to_string(id);
+  return s;
+}
+
+}  // namespace
+
+// Page 7's transfers, each row's transfer value dialog ("VALOR DE TRANSMISIÓN", business assets for
+// kinds 1 and 2, non-business ones else) opened from its box by F7 and by the box's "..." button:
+// from the field the dialog opens on, field by field, Return goes where Tab goes, whatever is typed
+// on the way (the instalment mark ticked opens the amount collected) and with the data a dialog
+// reopens with (the loan open beside an amount reinvested); from the last field Tab reaches the buttons and
+// Return accepts, and what was typed is the item's.
+TEST_F(DialogKeys, ReturnInTheTransferValueDialogsGoesWhereTabGoes) {
+  namespace at = forms::boxes::ORD007;
+  namespace g3 = f100::sec_g3;
+  using D = CValtransDlg;
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, SingleMan);
+  ASSERT_NE(Page(), nullptr);
+  GoToPage(7);
+  ASSERT_EQ(Page()->GetPageCode(), 207);
+  const struct Row {
+    int holder, description, kind, value;
+    char code;
+    int kindButton;  // its radio button in "TIPO DE ELEMENTO PATRIMONIAL"
+    bool business;
+    std::map<int, QString> typed;
+  } rows[] = {
+      {at::TRTIT1, at::TRDES1, at::TRCLA1, at::TRVT1, '2', 770, true,
+       {{D::kTaxi, "X"}, {D::kAmount, "1000"}, {D::kExpenses, "10"}, {D::kInstalments, "X"}, {D::kCollected, "500"}}},
+      {at::TRTIT2, at::TRDES2, at::TRCLA2, at::TRVT2, '3', 24601, false,
+       {{D::kAmount, "1000"}, {D::kExpenses, "10"}, {D::kInstalments, "X"}, {D::kCollected, "500"},
+        {D::kReinvested, "200"}, {CValtransenaDlg::kNoLoss, "X"}}},
+      {at::TRTIT3, at::TRDES3, at::TRCLA3, at::TRVT3, '4', 24602, false,
+       {{D::kAmount, "1000"}, {D::kExpenses, "10"}}},
+  };
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    const Row& row = rows[r];
+    SCOPED_TRACE(testing::Message() << "row " << r + 1 << ", kind " << row.code);
+    TypeInBox(row.holder, QStringLiteral("D"));
+    TypeInBox(row.description, QStringLiteral("ELEMENTO"));
+    ClickBox(row.kind);
+    {
+      qxtest::ModalDriver kind;
+      bool chosen = false;
+      kind.Expect<QDialog>("TIPO DE ELEMENTO PATRIMONIAL", [&](QDialog& d) {
+        auto* choice = ui::FindControl(&d, row.kindButton);
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        Press(d, OkCaption());
+        chosen = true;
+      });
+      ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
+      ASSERT_TRUE(kind.RunUntilDone());
+      ASSERT_TRUE(Settle([&] { return chosen && !QApplication::activeModalWidget(); }));
+    }
+    const std::uint8_t* item = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::SectionG3) + r * g3::kRowSize;
+    ASSERT_EQ(g3::AssetKind.get(item), static_cast<std::uint8_t>(row.code));
+
+    // Opened by the keyboard (F7) or by the mouse (the box's button); walked with Tab, then
+    // cancelled; walked with Return; reopened holding what Return accepted, walked again.
+    const auto open = [&](bool byMouse, const QString& key, const std::map<int, QString>& typed, bool cancel) {
+      KeyWalk walk;
+      bool walked = false;
+      ClickBox(row.value);
+      qxtest::ModalDriver drive;
+      drive.Expect<QDialog>("VALOR DE TRANSMISIÓN", [&](QDialog& d) {
+        const auto done = qScopeGuard([&] { walked = true; });
+        EXPECT_EQ(dynamic_cast<CValtranseaDlg*>(&d) != nullptr, row.business) << d.metaObject()->className();
+        EXPECT_EQ(dynamic_cast<CValtransenaDlg*>(&d) != nullptr, !row.business) << d.metaObject()->className();
+        walk = WalkWith(d, key, typed);
+        if (cancel && d.isVisible()) Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+      });
+      if (byMouse) {
+        auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());
+        EXPECT_TRUE(launcher && launcher->Button() && launcher->Button()->isVisible()) << "the box's button";
+        if (launcher && launcher->Button()) QTest::mouseClick(launcher->Button(), Qt::LeftButton);
+      } else {
+        EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
+      }
+      EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
+      EXPECT_TRUE(Settle([&] { return walked && !QApplication::activeModalWidget(); }));
+      return walk;
+    };
+    // The mouse first, typing on an empty item; F7 then on what the item holds.
+    for (const bool byMouse : {true, false}) {
+      SCOPED_TRACE(byMouse ? "opened by the box's button" : "opened by F7");
+      const std::map<int, QString> typed = byMouse ? row.typed : std::map<int, QString>{};
+      const KeyWalk tab = open(byMouse, QStringLiteral("\t"), typed, true);
+      const KeyWalk enter = open(byMouse, QStringLiteral("\r"), typed, false);
+      EXPECT_EQ(Ids(enter.visited), Ids(tab.visited)) << "Return's fields against Tab's";
+      EXPECT_EQ(tab.end, OkCaption().toStdString()) << "Tab from the last field";
+      EXPECT_EQ(enter.end, "OK") << "Return from the last field accepts";
+      if (typed.count(D::kCollected)) {
+        EXPECT_NE(std::find(tab.visited.begin(), tab.visited.end(), D::kCollected), tab.visited.end())
+            << "the instalment mark ticked opens the amount collected";
+        EXPECT_EQ(g3::CollectedInYear.get(item), 500.0) << "typed on Return's road";
+      }
+      EXPECT_EQ(g3::TransferAmount.get(item), 1000.0);
+      // Reopened on what it holds: nothing typed.
+      const KeyWalk tabAgain = open(byMouse, QStringLiteral("\t"), {}, true);
+      const KeyWalk enterAgain = open(byMouse, QStringLiteral("\r"), {}, false);
+      EXPECT_EQ(Ids(enterAgain.visited), Ids(tabAgain.visited)) << "reopened with its data";
+      EXPECT_EQ(enterAgain.end, "OK");
+    }
+  }
 }

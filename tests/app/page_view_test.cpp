@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QMenuBar>
+#include <QMenu>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QStatusBar>
@@ -31,13 +34,18 @@
 #include "modules/activity_select_dlg.h"
 #include "platform/help.h"
 #include "platform/help_texts.h"
+#include "ui/lista_edit.h"
+#include "forms/page_positions.h"
+#include "blocks/form100.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lookup_catalogue.h"
+#include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 #include "data/doc/field_ref.h"
 
 namespace apptest::wiring {
@@ -226,6 +234,90 @@ TEST_F(WiringTest, TheLanguageSwitchReopensOnTheBoxBeingEdited) {
   EXPECT_TRUE(Settle([&] { return Page()->EditedBox() == kAmount; })) << "the editor is on box " << Page()->EditedBox();
   const std::uint8_t* g1 = f714::record(Block(), sec::G1.record);
   EXPECT_DOUBLE_EQ(sec::G1.table.amount(1).get(g1), 20000.25) << "the value typed";
+}
+
+// The interface language chosen as a person chooses it: Ver clicked on the menu bar, Idioma in its
+// menu, then the language's item; whether the item was there to click.
+bool ChooseLanguageFromTheMenus(CMainFrame& frame, int command) {
+  frame.UpdateCommandStates();
+  QAction* item = frame.Action(command);
+  const auto shownMenu = [](QMenu* m) { return qxtest::WaitUntil([m] { return m->isVisible(); }); };
+  QMenuBar* bar = frame.menuBar();
+  for (QAction* top : bar->actions()) {
+    if (!top->menu() || top->menu()->title() != QStringLiteral("&Ver")) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (!shownMenu(top->menu())) return false;
+    for (QAction* sub : top->menu()->actions()) {
+      if (!sub->menu() || !sub->menu()->actions().contains(item)) continue;
+      QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(sub).center());
+      if (!shownMenu(sub->menu()) || !item->isEnabled()) return false;
+      QTest::mouseClick(sub->menu(), Qt::LeftButton, {}, sub->menu()->actionGeometry(item).center());
+      return true;
+    }
+  }
+  return false;
+}
+
+// A signing date whose month was chosen in Castellano (form 714's from the month list of page 1,
+// form 100's typed on page 1), the interface then switched to Catalán from its menus: another day
+// typed and Tab keep the date whole, its month the one chosen, and no message says it is invalid.
+TEST_F(WiringTest, TheSigningDatesMonthChosenBeforeALanguageSwitchStaysAMonth) {
+  const struct Form {
+    bool wealth;
+    int page, day, month, year;
+    std::size_t date;  // where the date lies in the block
+  } forms[] = {
+      {true, 301, forms::boxes::PAT001::DIADECL, forms::boxes::PAT001::MESDECL, forms::boxes::PAT001::ANODECL,
+       f714::Personal.offset + f714::personal::SigningDate.off},
+      {false, 201, forms::boxes::ORD001::DDDECLARP, forms::boxes::ORD001::MMDECLARP, forms::boxes::ORD001::AADECLARP,
+       f100::Family.offset + f100::family::SigningDate.off},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.wealth ? "form 714" : "form 100");
+    coded.shown.clear();
+    ASSERT_TRUE(Run({f.wealth ? NewWealthTax(kWealth) : NewIncomeTax(kIncome), ShowPage(f.page % 100, f.page)}));
+    const auto dateNow = [&] { return std::string(reinterpret_cast<const char*>(Block() + f.date), 16); };
+    const auto typeInto = [&](int box, const char* keys) {
+      ASSERT_TRUE(ClickBox(box)) << "box " << box;
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+    };
+    typeInto(f.day, "15\t");
+    if (f.wealth) {
+      // The month from its list, which a click on the box opens.
+      ASSERT_TRUE(ClickBox(f.month));
+      auto* month = dynamic_cast<CListaEdit*>(Page()->Editor());
+      ASSERT_NE(month, nullptr);
+      ASSERT_TRUE(Settle([&] { return month->List() && month->List()->isVisible(); })) << "the month list opens";
+      QListWidget* list = month->List();
+      const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("ENERO"), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << "the Castellano months listed";
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+      QTest::keyClick(list, Qt::Key_Return);
+      ASSERT_TRUE(Settle([&] { return !month->ListOpen(); }));
+    } else {
+      typeInto(f.month, "ENERO\t");
+    }
+    typeInto(f.year, "2004\t");
+    ASSERT_EQ(dateNow(), "15ENERO     2004");
+    ASSERT_EQ(coded.Codes(), std::vector<QString>{});
+
+    ASSERT_TRUE(ChooseLanguageFromTheMenus(*program->MainFrame(), ID_LANG_C)) << "Ver > Idioma > Catalán";
+    ASSERT_TRUE(Settle([&] { return program->InterfaceLanguage() == 'c' && Page() && Page()->GetPageCode() == f.page; }));
+    // Another day: the one shown deleted, the new one typed.
+    ASSERT_TRUE(ClickBox(f.day));
+    using Typist = qxtest::FocusTypist;
+    EXPECT_TRUE(qxtest::TypeAtFocus({Typist::Plain(Qt::Key_End), Typist::Plain(Qt::Key_Backspace), Typist::Plain(Qt::Key_Backspace)}));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("16\t")));
+    EXPECT_EQ(coded.Codes(), std::vector<QString>{}) << "the date is refused";
+    EXPECT_EQ(dateNow(), "16ENERO     2004");
+    EXPECT_EQ(Page()->GetBox(f.day - 1)->displayText.trimmed(), QStringLiteral("16"));
+    Trigger(ID_LANG_E);
+    ASSERT_TRUE(Settle([&] { return program->InterfaceLanguage() == 'e' && Page(); }));
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+  }
 }
 
 // The status bar names the member shown in the language the user chose from Ver > Idioma, for
