@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -18,11 +22,28 @@ namespace qxtest {
 // takes this one bound rather than a shorter one of its own.
 inline constexpr int kWaitBoundMs = 60000;
 
-// Runs the event loop until `done` holds, and says whether it does.
-inline bool WaitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitBoundMs); }
+// Runs the event loop until `done` holds, and says whether it does. Each pass handles what is
+// queued and goes on at once; only when nothing is queued does it wait, for the next event or at
+// most a moment (for what comes from outside the program's events, such as another process's
+// file): a wait ends as soon as what it waits for has happened, never a fixed time after it.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  if (done()) return true;
+  const QDeadlineTimer deadline(kWaitBoundMs);
+  QTimer wake;
+  wake.start(10);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done()) return true;
+  }
+  return done();
+}
 
 // Waits until the window of `w` is the active one, and says whether it is.
-inline bool WaitActive(QWidget* w) { return w && QTest::qWaitForWindowActive(w->window(), kWaitBoundMs); }
+inline bool WaitActive(QWidget* w) {
+  QWindow* window = w ? w->window()->windowHandle() : nullptr;
+  return window && WaitUntil([window] { return window->isActive(); });
+}
 
 // Delivers what is already queued (posted events, zero-time timers), without waiting for time to
 // pass: a check that something did NOT happen looks after this.
@@ -41,17 +62,15 @@ inline void DeliverQueued() {
 inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, const std::function<bool()>& hopeless,
                                           const std::function<std::string()>& seen) {
   bool given_up = false;
-  const bool reached = QTest::qWaitFor(
-      [&] {
-        if (done()) return true;
-        if (!hopeless()) return false;
-        // Whatever the queue still holds may yet bring it.
-        DeliverQueued();
-        if (done()) return true;
-        given_up = hopeless();
-        return given_up;
-      },
-      kWaitBoundMs);
+  const bool reached = WaitUntil([&] {
+    if (done()) return true;
+    if (!hopeless()) return false;
+    // Whatever the queue still holds may yet bring it.
+    DeliverQueued();
+    if (done()) return true;
+    given_up = hopeless();
+    return given_up;
+  });
   if (reached && !given_up) return testing::AssertionSuccess();
   return testing::AssertionFailure() << (given_up ? "it can no longer come: " : "not within the wait's bound: ")
                                      << (seen ? seen() : std::string());
