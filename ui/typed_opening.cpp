@@ -25,6 +25,7 @@
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
+#include "ui/keys_to_modal.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -45,6 +46,24 @@ std::map<const QWidget*, Pending>& Openings() {
 }
 
 bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
+// The openings running now, by opener: what a key typed into an opener while its dialog opens
+// belongs to.
+std::map<const QWidget*, TypedIntoNextDialog*>& Running() {
+  static std::map<const QWidget*, TypedIntoNextDialog*> r;
+  return r;
+}
+// The opening of `opener` runs while one lives.
+class RunningOpening {
+ public:
+  RunningOpening(const QWidget* opener, TypedIntoNextDialog* into) : opener_(opener) { Running()[opener] = into; }
+  ~RunningOpening() { Running().erase(opener_); }
+  RunningOpening(const RunningOpening&) = delete;
+  RunningOpening& operator=(const RunningOpening&) = delete;
+
+ private:
+  const QWidget* opener_;
+};
 
 // An opening waits for the keys already typed, and so may a deletion the page asked for meanwhile
 // (a Tab moved on and let the box's editor go): which of the two the event loop runs first is its
@@ -462,6 +481,12 @@ bool HoldsTypedFigure(const QWidget* field) {
 bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
 
 void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open) {
+  // A key that reaches the opener while its dialog opens (the event loop ran before the dialog
+  // showed) is typed on into that dialog, never the start of another opening.
+  if (const auto r = Running().find(opener); r != Running().end()) {
+    if (IsText(typed)) r->second->TypedOn(QString::fromUcs4(&typed, 1));
+    return;
+  }
   if (!IsText(typed)) {
     // The keys typed before it already open the dialog: it opens once, with them.
     if (!RunWaitingOpening(opener)) open();
@@ -495,7 +520,11 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     // the dialog it opens stands on it.
     std::optional<CEditEx::DialogRunning> running;
     if (auto* edit = qobject_cast<CEditEx*>(opener)) running.emplace(*edit);
+    // The keys typed on while the dialog takes the keyboard, wherever the window system sends
+    // them, follow the text into it.
+    const KeysToModalWindow keys;
     TypedIntoNextDialog into(text, kind);
+    const RunningOpening runs(opener, &into);
     open();
   };
   OpenBeforeDeletion::Update();
@@ -514,6 +543,16 @@ void TypedIntoNextDialog::UserGoesOn() {
   swallow_ = false;
   passOn_ = nullptr;
   typedInto_ = nullptr;
+}
+
+void TypedIntoNextDialog::TypedOn(const QString& key) {
+  if (!placed_) {
+    text_ += key;
+    return;
+  }
+  // Once placed, the keys go where the dialog has the keyboard.
+  QWidget* focus = QApplication::focusWidget();
+  if (dialog_ && focus && focus->window() == dialog_) TypeInto(focus, key);
 }
 
 bool TypedIntoNextDialog::RestOfTyped(const QString& key) const {

@@ -74,6 +74,8 @@ class TypedIntoNextDialog : public QObject {
   ~TypedIntoNextDialog() override;
   TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
+  // A character typed on that reached the opener while the dialog opens: it follows the rest.
+  void TypedOn(const QString& key);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
