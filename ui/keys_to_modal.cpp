@@ -3,9 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +21,7 @@ namespace ui {
 
 namespace {
 
+#ifdef QX_HAVE_XCB
 // The modal window on screen that blocks `window`: one of the program's windows other than the
 // modal one and those opened over it. Null when none does.
 QWidget* BlockingModal(const QWidget* window) {
@@ -41,7 +40,6 @@ QWidget* WidgetOfWindow(const QWindow* window) {
   return nullptr;
 }
 
-#ifdef QX_HAVE_XCB
 // A key the X server sent and this program sends again, to the window that has the keyboard: its
 // last byte (unused by the protocol) says so.
 constexpr std::uint8_t kSentAgain = 0x51;
@@ -70,7 +68,6 @@ class KeysRedirect : public QObject, public QAbstractNativeEventFilter {
 
   void Arm() {
     if (armed_++ > 0) return;
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 #ifdef QX_HAVE_XCB
     if (ServerConnection()) {
       if (!native_) QCoreApplication::instance()->installNativeEventFilter(this);
@@ -83,7 +80,6 @@ class KeysRedirect : public QObject, public QAbstractNativeEventFilter {
 
   void Disarm() {
     if (armed_ <= 0 || --armed_ > 0) return;
-    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 #ifdef QX_HAVE_XCB
     // What is still held goes to the window that has the keyboard now; those sent again come
     // back to it unheld.
@@ -94,20 +90,6 @@ class KeysRedirect : public QObject, public QAbstractNativeEventFilter {
   }
 
  protected:
-  // Key events that reach a window a modal window blocks, which the toolkit would drop: handed to
-  // the modal window's focus, as typed there.
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    auto* window = qobject_cast<QWindow*>(watched);
-    QWidget* modal = window ? BlockingModal(WidgetOfWindow(window)) : nullptr;
-    if (!modal) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                    static_cast<quint16>(key->count()));
-    QApplication::sendEvent(modal->focusWidget() ? modal->focusWidget() : modal, &again);
-    return true;
-  }
-
   // On the X server: the keys it sends to a window a modal window blocks are held until the modal
   // window has the keyboard, then sent again to it in the order typed, and so is every key that
   // comes meanwhile.

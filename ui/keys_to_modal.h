@@ -2,8 +2,8 @@
 // keyboard when it is typed; a dialog that opens takes the keyboard a moment after it shows, and
 // until then the keys typed go to the window under it, which the dialog already blocks, and the
 // toolkit drops them. While a KeysToModalWindow lives, such keys are held and handed, in the order
-// typed, to the modal window once it has the keyboard (on the X server, the keys the server sent;
-// elsewhere, the key events that reach a blocked window).
+// typed, to the modal window once it has the keyboard. Done on the X server, whose events the
+// program reads; elsewhere it does nothing.
 #pragma once
 
 namespace ui {
