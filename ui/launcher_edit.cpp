@@ -268,8 +268,7 @@ bool CDialogLauncherEdit::TakesCalculatorResult() const {
 void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const CalculatorFigure&) {
   const QPointer<CDialogLauncherEdit> self(this);
   const CEditEx::DialogRunning running(*this);
-  ui::TypedIntoNextDialog into(figure, ui::TypedKind::Figure);
-  into.SetOpenerDigits(box_ ? box_->width : 0);
+  const ui::TypedIntoNextDialog into(figure, ui::TypedKind::Figure);
   if (Launch() == 1 && self) Beep();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -43,6 +44,29 @@ void ShowPlainMessage(QWidget* parent, int stringId) {
 
 namespace {
 constexpr int kOpenTipString = 358;
+
+// One field the box hands its dialog and where its bytes start in the dialog's copy.
+struct HandedPart {
+  ui::HandedRef field;
+  std::size_t at = 0;
+};
+
+// Where a key typed into the box belongs in the dialog's copy of `copyBytes`: the mark the box
+// shows, by what the box says it shows of what it hands (a mark shown apart from its record, or
+// one that another follows), else by where its byte lies in what it hands; nowhere else, nor when
+// that byte is one the dialog derives from several: a mark the user did not name is never set.
+ui::TypedTarget MarkTarget(const CBoxField* box, std::initializer_list<HandedPart> parts, std::size_t copyBytes) {
+  using Kind = ui::TypedTarget::Kind;
+  if (box && box->shows.kind == ui::AnnexField::Kind::At) return {Kind::Field, box->shows.offset, copyBytes};
+  const int slot = box ? box->NumberSlot() : -1;
+  if (slot < 0) return {Kind::Nowhere};
+  const std::size_t own = box->field.offset + static_cast<std::size_t>(slot);
+  for (const HandedPart& p : parts)
+    if (p.field && box->field.target && box->field.target == p.field.Target() && own >= p.field.Offset() &&
+        own < p.field.Offset() + p.field.Width())
+      return {Kind::Field, p.at + (own - p.field.Offset()), copyBytes};
+  return {Kind::Nowhere};
+}
 }  // namespace
 
 CSubDialogEdit::CSubDialogEdit(CBoxField* box, QWidget* parent) : CBoxEdit(box, parent) {
@@ -107,6 +131,8 @@ int CSubDialogEdit::OpenSubDialog() {
   exchange(true);
   if (std::strcmp(e->name, "IDD_BORRADOR") == 0) dlg->Dialog().caption = QString::fromStdString(title_);
   const QPointer<CSubDialogEdit> self(this);
+  const ui::TypedTargetScope typed(pair ? MarkTarget(box_, {{fields->first, 0}, {fields->second, 5}}, b.size())
+                                        : MarkTarget(box_, {{record, 0}}, b.size()));
   if (dlg->Dialog().DoModal() == ui::IDOK && self) {
     ui::CommitAnnex(*dlg, Declaration(), [&] { exchange(false); });
     MarkModified();

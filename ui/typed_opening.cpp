@@ -25,6 +25,7 @@
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
+#include "ui/keys_to_modal.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -35,7 +36,6 @@ struct Pending {
   QPointer<QWidget> opener;
   QString typed;
   TypedKind kind = TypedKind::Text;
-  int digits = 0;  // the integer digits of the opener, when it is a box of figures
   bool pageShown = false;        // the opener's page was shown when the key came
   std::function<void()> launch;  // null once it ran or is running
   QMetaObject::Connection gone;  // the opener's destruction forgets it
@@ -46,6 +46,24 @@ std::map<const QWidget*, Pending>& Openings() {
 }
 
 bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
+// The openings running now, by opener: what a key typed into an opener while its dialog opens
+// belongs to.
+std::map<const QWidget*, TypedIntoNextDialog*>& Running() {
+  static std::map<const QWidget*, TypedIntoNextDialog*> r;
+  return r;
+}
+// The opening of `opener` runs while one lives.
+class RunningOpening {
+ public:
+  RunningOpening(const QWidget* opener, TypedIntoNextDialog* into) : opener_(opener) { Running()[opener] = into; }
+  ~RunningOpening() { Running().erase(opener_); }
+  RunningOpening(const RunningOpening&) = delete;
+  RunningOpening& operator=(const RunningOpening&) = delete;
+
+ private:
+  const QWidget* opener_;
+};
 
 // An opening waits for the keys already typed, and so may a deletion the page asked for meanwhile
 // (a Tab moved on and let the box's editor go): which of the two the event loop runs first is its
@@ -278,10 +296,15 @@ bool TakesText(QWidget* w, bool* figures) {
   return false;
 }
 
-// A figure begins with a digit, after its sign.
-bool IsFigure(const QString& text) {
-  const qsizetype first = text.startsWith(u'-') ? 1 : 0;
-  return text.size() > first && text.at(first).isDigit();
+// Whether `window` has a field on screen that takes what is typed (a text, a figure, a mark): a
+// message shown before the dialog has none.
+bool TakesTyping(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != window) continue;
+    bool figures = false;
+    if (TakesText(w, &figures) || TakesMark(w)) return true;
+  }
+  return false;
 }
 
 // Whether `text`, as far as it is typed, may still be a figure: its sign first, then digits and
@@ -301,14 +324,6 @@ bool TakesNegative(const QWidget* field) {
   return e && e->Box() && e->Box()->AdmitNega != 0;
 }
 
-// Whether a field of figures takes every integer digit of `text`: a figure typed into a box of
-// amounts belongs in an amount, not in a percentage or a count that would keep its first digits.
-// The integer digits a field of figures takes; 0 when it does not say.
-int FigureDigits(QWidget* w) {
-  auto* e = qobject_cast<CEditEx*>(w);
-  return e && e->Box() ? std::max(e->Box()->width, 0) : 0;
-}
-
 // A field of figures that opens a dialog of its own when a figure is typed into it.
 bool OpensOnFigure(QWidget* w) {
   auto* e = qobject_cast<CEditEx*>(w);
@@ -324,28 +339,20 @@ bool ShownOrOnPage(QWidget* dialog, QWidget* w) {
   return page && w->isVisibleTo(page);
 }
 
-// The fields of figures of `dialog` that a figure may be typed into, enabled or not. With
-// `targets`, also those a figure is handed to by the box that shows them: the fields that open a
-// dialog of their own, and those on a page of the dialog not shown.
-std::vector<QWidget*> FigureFields(QWidget* dialog, bool targets = false) {
-  std::vector<QWidget*> fields;
-  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
-    if (!(targets ? ShownOrOnPage(dialog, w) : w->isVisible())) continue;
-    bool figures = false;
-    if ((TakesText(w, &figures) && figures) || (targets && OpensOnFigure(w))) fields.push_back(w);
-  }
-  return fields;
-}
-
-// The bound fields of text of `dialog` that a text may be typed into, enabled or not, on its
-// pages shown or not.
-std::vector<QWidget*> TextFields(QWidget* dialog) {
+// The fields of `dialog` that what is typed of `kind` may go to, enabled or not, on its pages shown
+// or not, in the order Tab follows: the fields of figures, with those that open a dialog of their
+// own for a figure (which pass it on); the bound fields of text; the check marks.
+std::vector<QWidget*> FieldsTaking(QWidget* dialog, TypedKind kind) {
   std::vector<QWidget*> fields;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
     if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog || !ShownOrOnPage(dialog, w)) continue;
     bool figures = false;
-    if (qobject_cast<CEditEx*>(w) && TakesText(w, &figures) && !figures) fields.push_back(w);
+    const bool text = TakesText(w, &figures);
+    switch (kind) {
+      case TypedKind::Figure: if ((text && figures) || OpensOnFigure(w)) fields.push_back(w); break;
+      case TypedKind::Text: if (qobject_cast<CEditEx*>(w) && text && !figures) fields.push_back(w); break;
+      case TypedKind::Mark: if (qobject_cast<CBoxEdit*>(w)) fields.push_back(w); break;
+    }
   }
   return fields;
 }
@@ -354,32 +361,6 @@ std::vector<QWidget*> TextFields(QWidget* dialog) {
 // takes input and holds none yet. A field that its window's rules keep locked (always, or while
 // another amount is there) waits for nothing, and a typed figure never unlocks it.
 bool AwaitsHolder(const QWidget* field) { return !field->isEnabled() && HolderMissing(field); }
-
-// Which fields a figure may go to: those that take input now, or those that also wait for their
-// holder.
-enum class Open : std::uint8_t { Now, OrOnItsHolder };
-bool IsOpen(const QWidget* w, Open open) { return w->isEnabled() || (open == Open::OrOnItsHolder && AwaitsHolder(w)); }
-
-// The first field of figures of `dialog` open as `open` says that takes the whole figure: the
-// digits of `text`, and as many as the opener takes (`openerDigits`) when the dialog has a field
-// that wide, else its widest; the first such field of figures when none does. The keys typed after
-// the opening follow the first, so the opener's width tells the figure's kind: an amount, not a
-// percentage or a count.
-QWidget* FigureField(QWidget* dialog, const QString& text, int openerDigits, Open open) {
-  const std::vector<QWidget*> fields = FigureFields(dialog);
-  int typed = 0;
-  while (typed < text.size() && text.at(typed).isDigit()) ++typed;
-  int widest = 0;
-  for (QWidget* w : fields) widest = std::max(widest, FigureDigits(w));
-  const int wanted = std::max(typed, std::min(openerDigits, widest));
-  QWidget* first = nullptr;
-  for (QWidget* w : fields) {
-    if (!IsOpen(w, open)) continue;
-    if (FigureDigits(w) == 0 || FigureDigits(w) >= wanted) return w;
-    if (!first) first = w;
-  }
-  return first;
-}
 
 // Where a dialog of rows keeps its rows in its copy: the first row's place, a row's size, and the
 // end of the rows (a field past it, a joint amount, is no row's cell). No rows: a stride of 0.
@@ -397,9 +378,9 @@ RowPlaces RowPlacesOf(QWidget* dialog) {
 }
 
 // The fields of `dialog` that `target` names, in the order Tab follows: fields of figures (of
-// text, for a text) bound at the target's place in a copy of the target's size; in a dialog of
-// rows, that column's cells.
-std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, bool figures) {
+// text for a text, marks for a mark) bound at the target's place in a copy of the target's size;
+// in a dialog of rows, that column's cells.
+std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, TypedKind kind) {
   std::vector<QWidget*> fields;
   if (!dialog || target.kind != TypedTarget::Kind::Field) return fields;
   // In a dialog of rows the field of the first row names its column.
@@ -408,7 +389,7 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, b
   // Where only the box's word places the field (a sheet's pages, each with a copy of its own), the
   // copy of the first field at that place, in the order Tab follows, is the record's.
   const doc::ByteTarget* copy = nullptr;
-  for (QWidget* w : figures ? FigureFields(dialog, true) : TextFields(dialog)) {
+  for (QWidget* w : FieldsTaking(dialog, kind)) {
     auto* edit = qobject_cast<CEditEx*>(w);
     const CBoxField* box = edit ? edit->Box() : nullptr;
     // A field of the dialog's copy: one bound to the declaration itself lies elsewhere.
@@ -430,7 +411,7 @@ std::vector<QWidget*> TargetFields(QWidget* dialog, const TypedTarget& target, b
 QWidget* TargetFigureField(QWidget* dialog, const TypedTarget& target) {
   QWidget* waiting = nullptr;
   bool locked = false;
-  for (QWidget* w : TargetFields(dialog, target, true)) {
+  for (QWidget* w : TargetFields(dialog, target, TypedKind::Figure)) {
     if (w->isEnabled()) return w;
     if (!AwaitsHolder(w)) locked = true;
     else if (!waiting) waiting = w;
@@ -445,7 +426,7 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
   const auto [first, stride, rowsEnd] = RowPlacesOf(dialog);
   const doc::ByteTarget* copy = nullptr;
   std::optional<std::size_t> place;
-  for (QWidget* w : FigureFields(dialog, true)) {
+  for (QWidget* w : FieldsTaking(dialog, TypedKind::Figure)) {
     auto* edit = qobject_cast<CEditEx*>(w);
     const CBoxField* box = edit ? edit->Box() : nullptr;
     if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) return {};
@@ -500,6 +481,12 @@ bool HoldsTypedFigure(const QWidget* field) {
 bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
 
 void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open) {
+  // A key that reaches the opener while its dialog opens (the event loop ran before the dialog
+  // showed) is typed on into that dialog, never the start of another opening.
+  if (const auto r = Running().find(opener); r != Running().end()) {
+    if (IsText(typed)) r->second->TypedOn(QString::fromUcs4(&typed, 1));
+    return;
+  }
   if (!IsText(typed)) {
     // The keys typed before it already open the dialog: it opens once, with them.
     if (!RunWaitingOpening(opener)) open();
@@ -518,7 +505,6 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   // The box says what its text is: a key for a mark, a figure for a box of figures, else a text.
   const bool figures = box && box->IsNumeric() != 0;
   pending.kind = qobject_cast<CBoxEdit*>(opener) ? TypedKind::Mark : figures ? TypedKind::Figure : TypedKind::Text;
-  pending.digits = figures && box->Box() ? box->Box()->width : 0;
   pending.pageShown = PageShown(opener);
   // Whatever road the opener goes by (a deletion now, its page's), nothing of it stays behind.
   pending.gone = QObject::connect(opener, &QObject::destroyed, [opener] {
@@ -529,14 +515,16 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
     const TypedKind kind = at->second.kind;
-    const int digits = at->second.digits;
     Forget(at);
     // A key handled with this one may have moved the page on, which replaces the opener while
     // the dialog it opens stands on it.
     std::optional<CEditEx::DialogRunning> running;
     if (auto* edit = qobject_cast<CEditEx*>(opener)) running.emplace(*edit);
+    // The keys typed on while the dialog takes the keyboard, wherever the window system sends
+    // them, follow the text into it.
+    const KeysToModalWindow keys;
     TypedIntoNextDialog into(text, kind);
-    into.SetOpenerDigits(digits);
+    const RunningOpening runs(opener, &into);
     open();
   };
   OpenBeforeDeletion::Update();
@@ -555,6 +543,16 @@ void TypedIntoNextDialog::UserGoesOn() {
   swallow_ = false;
   passOn_ = nullptr;
   typedInto_ = nullptr;
+}
+
+void TypedIntoNextDialog::TypedOn(const QString& key) {
+  if (!placed_) {
+    text_ += key;
+    return;
+  }
+  // Once placed, the keys go where the dialog has the keyboard.
+  QWidget* focus = QApplication::focusWidget();
+  if (dialog_ && focus && focus->window() == dialog_) TypeInto(focus, key);
 }
 
 bool TypedIntoNextDialog::RestOfTyped(const QString& key) const {
@@ -637,16 +635,14 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TypedIntoNextDialog::Place() {
   if (placed_ || !dialog_) return;
-  const bool mark = kind_ == TypedKind::Mark;
   // What the box takes says what was typed, never its first key: a box of figures hands its own
   // field whatever came first (a sign, a letter).
   const bool figure = kind_ == TypedKind::Figure;
-  QWidget* first = FirstTypingField(dialog_, text_, mark, openerDigits_);
   // A message before the dialog: the text waits for the next window. A dialog whose rows all wait
   // for a holder its opener sets has no field to type in yet, but holds the field the box names
   // all the same; a dialog of fields with none for it (a dialog of marks for a figure) is the one
   // the box opens, and takes nothing typed.
-  if (!first && TargetFields(dialog_, target_, figure).empty() && !dynamic_cast<IEditHost*>(dialog_.data())) {
+  if (!TakesTyping(dialog_) && TargetFields(dialog_, target_, kind_).empty() && !dynamic_cast<IEditHost*>(dialog_.data())) {
     dialog_ = nullptr;
     return;
   }
@@ -656,7 +652,7 @@ void TypedIntoNextDialog::Place() {
   placed_ = true;
   // A text is never a figure: it goes only to the field the box names. A box of figures names a
   // field of figures: a text typed into it (a letter, a blank) goes to no field at all.
-  QWidget* field = figure ? FigureFieldFor() : kind_ == TypedKind::Text ? TextFieldFor() : first;
+  QWidget* field = figure ? FigureFieldFor() : NamedFieldFor();
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
     // typed goes to no field, never to another box's, the keyboard is in none, and the user hears
@@ -751,38 +747,12 @@ QWidget* TypedIntoNextDialog::FigureFieldFor() const {
   return sole.kind == TypedTarget::Kind::Field ? TargetFigureField(dialog_, sole) : nullptr;
 }
 
-QWidget* TypedIntoNextDialog::TextFieldFor() const {
-  // Only the field the box names, and only while it takes input: no holder opens a text's field.
-  for (QWidget* w : TargetFields(dialog_, target_, false))
-    if (w->isEnabled()) return w;
+QWidget* TypedIntoNextDialog::NamedFieldFor() const {
+  // Only the field the box names, and only while it takes input: no holder opens a text's field,
+  // and a mark that opens a dialog of its own takes no key as a mark.
+  for (QWidget* w : TargetFields(dialog_, target_, kind_))
+    if (w->isEnabled() && (kind_ != TypedKind::Mark || TakesMark(w))) return w;
   return nullptr;
-}
-
-QWidget* FirstTypingField(QWidget* dialog, const QString& text, bool intoMark, int openerDigits) {
-  if (!dialog) return nullptr;
-  const bool figure = IsFigure(text);
-  // A dialog that starts on the amount of the box it was opened from takes the figure there.
-  if (QWidget* start = dialog->focusWidget(); figure && !intoMark && start && start->window() == dialog &&
-                                              start->isVisible() && start->isEnabled()) {
-    bool figures = false;
-    if (TakesText(start, &figures) && figures) return start;
-  }
-  // So does one that starts on a mark of its own choosing (the member whose page is shown).
-  if (QWidget* start = dialog->focusWidget(); intoMark && start && start->window() == dialog && start->isVisible() &&
-                                              start->isEnabled() && TakesMark(start))
-    return start;
-  if (figure && !intoMark)
-    if (QWidget* w = FigureField(dialog, text, openerDigits, Open::Now)) return w;
-  QWidget* first = nullptr;
-  for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != dialog) continue;
-    if (intoMark && TakesMark(w)) return w;
-    bool figures = false;
-    if (!TakesText(w, &figures)) continue;
-    if (!first) first = w;
-    if (!intoMark && !figure) return w;
-  }
-  return first;
 }
 
 void TypeInto(QWidget* field, const QString& text) {

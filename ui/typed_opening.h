@@ -1,6 +1,9 @@
 // A box that opens a dialog when a character is typed in it: the character, and whatever is typed
-// on before the dialog is on screen, belong in the dialog's field that the box shows, as if the
-// user had typed them there, or in no field. The opening waits until the keys already typed have
+// on before the dialog has the keyboard, belong in the dialog's field that the box shows, as if
+// the user had typed them there, or in no field. Which field is the box's to say (TypedTarget, set
+// by the opener for its launch): a figure goes to that field, or to the dialog's only amount where
+// the box says nothing; a text and a mark key only to the field or mark the box names. Nothing is
+// ever put into a field the box did not name. The opening waits until the keys already typed have
 // come in.
 #pragma once
 
@@ -20,10 +23,10 @@ namespace ui {
 // a text (a box of text: never a figure, whatever its first character), or a key for a check mark.
 enum class TypedKind : std::uint8_t { Text, Figure, Mark };
 
-// Where what is typed into the box that opens a dialog belongs in that dialog: the field whose
-// value the box shows, found by where it lies in the dialog's copy of the record the box hands;
-// nowhere when the dialog computes what the box shows; or, when the box says nothing, the
-// dialog's only amount for a figure (none where it has several) and no field for a text.
+// Where what is typed into the box that opens a dialog belongs in that dialog: the field (or mark)
+// whose value the box shows, found by where it lies in the dialog's copy of the record the box
+// hands; nowhere when the dialog computes what the box shows; or, when the box says nothing, the
+// dialog's only amount for a figure (none where it has several) and no field for a text or a mark.
 struct TypedTarget {
   enum class Kind : std::uint8_t { Unsaid, Field, Nowhere } kind = Kind::Unsaid;
   std::size_t offset = 0;     // in the copy; in a dialog of rows, in its first row
@@ -57,7 +60,8 @@ bool OpeningPending(const QWidget* opener);
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
 // there too: a figure in the field the box shows (or, the box saying nothing, the dialog's only
-// amount; none where it has several), a text in the field the box shows, a key typed into a check mark in the first mark.
+// amount; none where it has several), a text in the field the box shows, a key typed into a check
+// mark in the mark the box shows (none where it says none).
 // What is typed into a box of figures and is no figure (a letter or a blank anywhere in it), or a
 // figure below zero for a field that takes none, goes to no field. A
 // figure whose field waits for its row's holder is typed there all the same; the row's holder,
@@ -68,10 +72,10 @@ class TypedIntoNextDialog : public QObject {
  public:
   TypedIntoNextDialog(QString text, TypedKind kind);
   ~TypedIntoNextDialog() override;
-  // The integer digits of the box the text was typed into: a figure goes to a field as wide.
-  void SetOpenerDigits(int digits) { openerDigits_ = digits; }
   TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
+  // A character typed on that reached the opener while the dialog opens: it follows the rest.
+  void TypedOn(const QString& key);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,8 +85,8 @@ class TypedIntoNextDialog : public QObject {
   // The field a figure goes to: the box's own, taking input or waiting for its holder; null where
   // the dialog computes it or keeps it locked.
   QWidget* FigureFieldFor() const;
-  // The field a text goes to: the one the box names, taking input; null when none is.
-  QWidget* TextFieldFor() const;
+  // The field a text or a mark key goes to: the one the box names, taking input; null when none is.
+  QWidget* NamedFieldFor() const;
   // Whether `key` (a character typed on) is the rest of what was typed: a figure's digits and
   // separators, any character of a text.
   bool RestOfTyped(const QString& key) const;
@@ -99,7 +103,6 @@ class TypedIntoNextDialog : public QObject {
   TypedKind kind_;
   QPointer<QWidget> dialog_;
   bool placed_ = false;
-  int openerDigits_ = 0;
   // The launch's target, taken when its dialog shows.
   TypedTarget target_;
   // What was typed goes to no field: the rest of it, typed on, is swallowed.
@@ -119,14 +122,6 @@ class TypedIntoNextDialog : public QObject {
 // row holder not chosen yet, the user is told (WIN1110) and put on that holder, and the answer is
 // true: OK does not go on. No figure is stored in a row without its holder.
 bool AsksForHolderOfTypedFigure(QWidget* window);
-
-// The first field of `dialog`, in the order Tab follows, that takes typed text: a line edit that
-// is not read-only and does not open a dialog itself, a combo box, a spin box. For a figure
-// (`text` beginning with a digit) the first field of figures when there is one (a row's amount,
-// not its holder code) that takes as many digits as the opener (`openerDigits`) or, when none is
-// that wide, as the dialog's widest: an amount before a count or a percentage; with `intoMark`,
-// the first check mark when there is one. Null when none.
-QWidget* FirstTypingField(QWidget* dialog, const QString& text = {}, bool intoMark = false, int openerDigits = 0);
 
 // True while `field` has the focus with a figure typed into the dialog's opener before its row had
 // a holder: the row's rules leave it open and its text in place until the user leaves it.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blocks/form100.h"
@@ -288,6 +289,16 @@ void ORD001::Bound(int /*rebind*/) {
                    handed(FamilyAt(id::FirstDeclarationMarks.off) + k, id::FirstDeclarationMarks.size)};
   for (int p : {kAddressMark, kFirstDeclaration, kSpouseAddressMark, kSpouseFirstDeclaration})
     list.LinkBox(p, &addressMarks_);
+  // The mark of the pair each of them shows, where a key typed into it goes in the dialog (the
+  // first field's five marks, then the second's): the member's own, the family unit's following
+  // the declarant's; the other spouse's area shows the spouse's, or the declarant's to the spouse.
+  const auto byteOf = [](int member) { return static_cast<std::size_t>(member - 1); };
+  const std::size_t own = byteOf(m == doc::kFamilyUnit ? doc::kDeclarant : m);
+  const std::size_t other = byteOf(m == doc::kSpouse ? doc::kDeclarant : doc::kSpouse);
+  for (const auto& [p, mark] : {std::pair{kAddressMark, own}, std::pair{kFirstDeclaration, id::AddressMarks.size + own},
+                                std::pair{kSpouseAddressMark, other},
+                                std::pair{kSpouseFirstDeclaration, id::AddressMarks.size + other}})
+    if (CBoxField* x = Position(p)) x->shows = {ui::AnnexField::Kind::At, mark};
   for (int p : {ord001_box::COMPLEM1, ord001_box::COMPLEM2}) list.LinkBox(p, ui::RecordBytes{handed(FamilyAt(id::Complementary.off), id::Complementary.size)});
   for (int p : kAssignmentMarks)
     if (CBoxField* x = Position(p)) x->HandOver(ui::RecordBytes{x->field});

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -351,8 +352,17 @@ void CFormView::RepaintBoxes() {
 void CFormView::DrawPageOverlay(QPainter& painter, int x, int y) {
   const int hot = HotBox(), edited = EditedBox();
   const bool accessible = Host().Accessible();
+  // A repaint of a part of the page (a box, an editor's place) draws the boxes that reach it: a
+  // box draws in its frame, its text a little beyond; a text that wraps may run on below it.
+  const std::optional<QRect> area = painter.hasClipping() ? std::optional(painter.clipBoundingRect().toAlignedRect()) : std::nullopt;
+  const auto reaches = [&](const CBoxField& box) {
+    if (!area || box.displayText.contains(u'\n') || box.decimals == 1) return true;
+    const QRect r = box.Area().translated(-x, -y);
+    return r.adjusted(-8, -r.height() - 8, 8, r.height() + 8).intersects(*area);
+  };
   for (int i = 0; i < GetBoxCount(); ++i) {
     CBoxField* box = GetBox(i);
+    if (!printing_ && !reaches(*box)) continue;
     if (printing_) {
       if (box->PintarEn == 1) continue;  // screen only
       box->DrawFrame(kFrameNormal, painter, x, y);

@@ -267,8 +267,10 @@ void CProg32View::RenderPage(QPainter& painter, QPoint origin) {
   DrawPageOverlay(painter, origin.x(), origin.y());
 }
 
-void CProg32View::paintEvent(QPaintEvent*) {
+void CProg32View::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
+  // Only what needs it is drawn again.
+  painter.setClipRegion(event->region());
   painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
   painter.setBackground(palette().color(QPalette::Base));
   RenderPage(painter, ScrollPosition());

@@ -366,7 +366,9 @@ class AnnexWalkTest : public FamilyWiringTest {
       ASSERT_EQ(page->GetPageCode(), code);
       std::set<int> left;
       for (int i = 0; i < page->GetBoxCount(); ++i)
-        if (!page->GetBox(i)->NombreVent.empty() && page->GetBox(i)->PintarEn != 2) left.insert(i);
+        if ((!page->GetBox(i)->NombreVent.empty() || (visitsMarks && page->GetBox(i)->TypeLetter() == 'B')) &&
+            page->GetBox(i)->PintarEn != 2)
+          left.insert(i);
       // The regional deductions open only for a household living in their community: the page
       // is walked once for each community.
       std::vector<const char*> communities = {nullptr};
@@ -397,13 +399,16 @@ class AnnexWalkTest : public FamilyWiringTest {
       }
       if (everyBoxEntered)
         for (int i : left)
-          ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
+          if (!page->GetBox(i)->NombreVent.empty())
+            ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
                       << " but cannot be entered, whatever its rows hold";
     }
   }
 
   // In place of opening each box every way, when set.
   std::function<void(forms::CFormView*, int)> visit;
+  // The visit takes the check marks that open no dialog too.
+  bool visitsMarks = false;
   // A household without a spouse or children leaves their boxes locked.
   bool everyBoxEntered = true;
   apptest::TempDir folder_, sources_;
@@ -1160,6 +1165,9 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   doc::CProg32Doc& Document() { return Current()->Document(); }
   std::vector<std::uint8_t> BlockNow() { return {Document().Block().begin(), Document().Block().end()}; }
   void PutBack(const std::vector<std::uint8_t>& block) {
+    // Held already (a dialog cancelled, OK that stored nothing): nothing to calculate or show again.
+    const std::span<const std::uint8_t> now = Document().Block();
+    if (std::equal(block.begin(), block.end(), now.begin(), now.end())) return;
     Document().Model().Replace(block);
     Document().Calculate(1);
     QCoreApplication::processEvents();
@@ -1170,6 +1178,13 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   void TypeIntoBox(forms::CFormView* page, int i) {
     CEditEx* editor = page->Editor();
     if (!editor) return;
+    // A check mark takes the mark inputs where the walk types into marks.
+    if (dynamic_cast<CBoxEdit*>(editor) && visitsMarks) {
+      const bool opens = editor->OpensDialogOnTyping();
+      TypeMarks(page, i);
+      if (!opens || !annexwalk::OpenOn(page, i)) return;
+      editor = page->Editor();
+    }
     // A box that opens no dialog on a key opens it with F7 and is accepted: what it chooses (an
     // activity, a key) may open the row's launcher boxes.
     if (!editor->OpensDialogOnTyping() || dynamic_cast<CBoxEdit*>(editor)) {
@@ -1642,6 +1657,156 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     }
   }
 
+  // While `body` runs in `modal`, a dialog of its own that it opens (the maternity's contributions
+  // once its holder is chosen, a field's dialog that a figure goes on to) is cancelled as it shows:
+  // each road the walk compares meets it alike.
+  static void CancellingNested(QWidget* modal, const std::function<void()>& body) {
+    QTimer nested;
+    nested.setInterval(0);
+    bool ending = false;
+    QObject::connect(&nested, &QTimer::timeout, [modal, &ending] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (ending || !m || m == modal || !m->isVisible()) return;
+      ending = true;
+      annexwalk::EndDialog(m, false);
+      ending = false;
+    });
+    nested.start();
+    body();
+  }
+
+  // ---- check marks
+
+  // The keys a person types into a check mark: the mark's key, a blank, a NIF, a digit.
+  static constexpr const char* kTypedMarks[] = {"X", " ", "23456789X", "7"};
+
+  // The dialog's check marks that take a key, by control id, in Tab order.
+  static std::vector<int> MarksTakingKeys(QWidget* modal) {
+    std::vector<int> ids;
+    for (QWidget* w : typedwalk::TabOrder(modal))
+      if (auto* m = qobject_cast<CBoxEdit*>(w); m && !m->OpensDialogOnTyping() && !m->ControlReadOnly() &&
+                                                  m->isVisible() && m->isEnabled() && ui::ControlId(w) != 0)
+        ids.push_back(ui::ControlId(w));
+    return ids;
+  }
+
+  // The keyboard put on control `id` of `modal` with Tab, as a person gets there; false when Tab
+  // never reaches it.
+  static bool TabTo(QWidget* modal, int id) {
+    for (int k = 0; k < 64; ++k) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && focus->window() == modal && ui::ControlId(focus) == id) return true;
+      typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    }
+    return false;
+  }
+
+  // What the box shows now.
+  QString ShownNow(forms::CFormView* page, int i) {
+    forms::CFormView* shown = Current()->View();
+    return shown && shown->GetPageCode() == page->GetPageCode() ? shown->GetBox(i)->displayText : QString();
+  }
+
+  // What every box of the page shows now.
+  std::vector<QString> PageShown(forms::CFormView* page) {
+    std::vector<QString> shown;
+    if (forms::CFormView* v = Current()->View(); v && v->GetPageCode() == page->GetPageCode())
+      for (int j = 0; j < v->GetBoxCount(); ++j) shown.push_back(v->GetBox(j)->displayText);
+    return shown;
+  }
+
+  // The box's own mark in its dialog, by control id, read off the dialog: the mark that, toggled
+  // there with a blank and accepted, changes what the box shows; of several (a mark that brings
+  // another with it), the one that changes no other box of the page. 0 where none is the box's
+  // alone (a mark the dialog derives from the members' marks).
+  int OwnMarkFound(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from) {
+    std::vector<int> marks;
+    ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      marks = MarksTakingKeys(modal);
+      annexwalk::EndDialog(modal, false);
+    }); });
+    PutBack(from);
+    const std::vector<QString> before = PageShown(page);
+    std::vector<int> changing, alone;
+    for (int id : marks) {
+      ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+        if (TabTo(modal, id)) typedwalk::TypeAtFocus(QStringLiteral(" "));
+        PressOk(modal);
+      }); });
+      const std::vector<QString> after = PageShown(page);
+      if (after.size() != before.size() || after[static_cast<std::size_t>(i)] == before[static_cast<std::size_t>(i)]) continue;
+      changing.push_back(id);
+      bool others = false;
+      for (std::size_t j = 0; j < after.size(); ++j) others = others || (j != static_cast<std::size_t>(i) && after[j] != before[j]);
+      if (!others) alone.push_back(id);
+    }
+    if (changing.size() == 1) return changing.front();
+    return alone.size() == 1 ? alone.front() : 0;
+  }
+
+  // The mark inputs typed into check mark `i` of `page`. Into a box that opens a dialog, OK then
+  // leaves the declaration as the same keys typed into the box's own mark of that dialog leave it,
+  // or, where the box shows no one mark of it, as OK with nothing typed; into a mark of the page,
+  // only that box changed, with what the calculation derives from it, or nothing.
+  void TypeMarks(forms::CFormView* page, int i) {
+    const int code = page->GetPageCode();
+    const CBoxField& box = *page->GetBox(i);
+    const std::vector<std::uint8_t> from = BlockNow();
+    const bool opens = page->Editor()->OpensDialogOnTyping();
+    const int own = opens ? OwnMarkFound(page, i, from) : 0;
+    ++marksTyped_;
+    if (own) ++marksOwn_;
+    SCOPED_TRACE(testing::Message() << "page " << code << " mark " << box.Identifica << ", its own mark control " << own);
+    for (const char* text : kTypedMarks) {
+      const QString keys = QString::fromLatin1(text);
+      SCOPED_TRACE(testing::Message() << "\"" << text << "\" typed");
+      PutBack(from);
+      if (!annexwalk::OpenOn(page, i)) {
+        ADD_FAILURE() << "the box cannot be entered";
+        return;
+      }
+      const QString shownBefore = ShownNow(page, i);
+      if (!opens) {
+        // Into a mark of the page: as the same change made with the mouse leaves it (a click
+        // toggles the mark), or, for a key that is no mark's, as the box left untouched.
+        annexwalk::EndingDialogs([&] { typedwalk::TypeAtFocus(keys + QStringLiteral("\t")); });
+        const std::vector<std::uint8_t> typed = BlockNow();
+        const QString shownTyped = ShownNow(page, i);
+        PutBack(from);
+        if (!annexwalk::OpenOn(page, i)) continue;
+        const bool click = keys == QStringLiteral(" ") || (keys.endsWith(u'X') && annexwalk::Blank(shownBefore));
+        annexwalk::EndingDialogs([&] {
+          if (click) QTest::mouseClick(page->Editor(), Qt::LeftButton);
+          typedwalk::TypeAtFocus(QStringLiteral("\t"));
+        });
+        const std::vector<std::size_t> differ = annexwalk::Differences(BlockNow(), typed);
+        EXPECT_TRUE(differ.empty()) << differ.size() << " bytes unlike the same change made with the mouse, the first at "
+                                    << (differ.empty() ? 0 : differ.front());
+        EXPECT_EQ(ShownNow(page, i).toStdString(), shownTyped.toStdString()) << "the box typed into";
+        continue;
+      }
+      const bool came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) { CancellingNested(modal, [&] {
+        KeysIn();
+        PressOk(modal);
+      }); });
+      if (!came) {
+        ADD_FAILURE() << "what was typed opened nothing";
+        continue;
+      }
+      const std::vector<std::uint8_t> typed = BlockNow();
+      const std::vector<std::uint8_t> there = ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+        if (own && TabTo(modal, own)) typedwalk::TypeAtFocus(keys);
+        PressOk(modal);
+      }); });
+      const std::vector<std::size_t> differ = annexwalk::Differences(there, typed);
+      EXPECT_TRUE(differ.empty()) << differ.size() << " bytes unlike the same keys typed into the box's own mark, the first at "
+                                  << (differ.empty() ? 0 : differ.front()) << " (" << (differ.empty() ? 0 : int(there[differ.front()]))
+                                  << " there, " << (differ.empty() ? 0 : int(typed[differ.front()])) << " typed into the box, "
+                                  << (differ.empty() ? 0 : int(from[differ.front()])) << " before)";
+    }
+    PutBack(from);
+  }
+
   // ---- texts
 
   // A text typed into a box of text that opens a dialog (a NIF's shape, digits before a letter):
@@ -1775,6 +1940,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   }
 
   Tally tally_;
+  int marksTyped_ = 0, marksOwn_ = 0;
   qxtest::DialogAtShow shown_;
   std::optional<qxtest::FocusTypist> typist_;
 };
@@ -1795,8 +1961,16 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
 TEST_P(TypedFigureWalkTest, WhatIsTypedIntoEveryBoxThatOpensADialogIsThatBoxsOwnOrNone) {
   OpenHousehold();
   visit = [this](forms::CFormView* page, int i) { TypeIntoBox(page, i); };
+  // The household that owes tax has the payment marks its result opens: every check mark of its
+  // pages takes the mark inputs too.
+  visitsMarks = Param().household == Household::Owing && Param().keys == TypedKeys::Paced;
   WalkHousehold();
   CheckTheTablesAgainstTheWalk();
+  if (visitsMarks) {
+    std::cout << "[ typed walk ] " << marksTyped_ << " check marks typed into, " << marksOwn_
+              << " opening a dialog with a mark of their own\n";
+    EXPECT_GT(marksTyped_, 0) << "check marks typed into";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Households, TypedFigureWalkTest,
@@ -1872,24 +2046,6 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   static void TypeAlsoTyped(forms::CFormView* page, int i, QWidget* modal) {
     for (const typedwalk::AlsoTyped* a : typedwalk::AlsoTypedFor(page->GetPageCode(), *page->GetBox(i)))
       typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
-  }
-
-  // While `body` runs in `modal`, a dialog of its own that it opens (the maternity's contributions
-  // once its holder is chosen, a field's dialog that a figure goes on to) is cancelled as it shows:
-  // each road the walk compares meets it alike.
-  static void CancellingNested(QWidget* modal, const std::function<void()>& body) {
-    QTimer nested;
-    nested.setInterval(0);
-    bool ending = false;
-    QObject::connect(&nested, &QTimer::timeout, [modal, &ending] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (ending || !m || m == modal || !m->isVisible()) return;
-      ending = true;
-      annexwalk::EndDialog(m, false);
-      ending = false;
-    });
-    nested.start();
-    body();
   }
 
   // The enabled fields of figures of `modal` that a person may type into, in Tab order.
@@ -2104,6 +2260,11 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   void TryEveryText(forms::CFormView* page, int i) {
     const CBoxField& box = *page->GetBox(i);
     const int code = page->GetPageCode();
+    // Every check mark of the pages walked takes the mark inputs.
+    if (Param().firstPage && dynamic_cast<CBoxEdit*>(page->Editor())) {
+      TypeMarks(page, i);
+      return;
+    }
     if (!Typed(page, i)) return;
     tried_.insert(std::to_string(code) + box.Identifica);
     const std::vector<std::uint8_t> from = BlockNow();
@@ -2146,6 +2307,7 @@ TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysI
   visit = [this](forms::CFormView* page, int i) { TryEveryText(page, i); };
   // Only the boxes typed into are visited: a box that waits for another box's dialog may stay shut.
   everyBoxEntered = false;
+  visitsMarks = Param().firstPage != 0;
   // The pages of a form, numbered from 1, that the case walks.
   const auto walked = [&](int firstCode, int pages) {
     const int first = Param().firstPage ? std::max(Param().firstPage, firstCode) : firstCode;
@@ -2172,9 +2334,21 @@ TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysI
     }
     ASSERT_NE(Current(), nullptr);
     Walk(to, 201, opened, from);
+    // Page 1's marks show each spouse's own in the spouse's view, the other's beside them.
+    if (visitsMarks && from == 1)
+      for (const int member : {ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE}) {
+        SCOPED_TRACE(member == ID_MEMBER_SPOUSE ? "the spouse's view" : "the declarant's view");
+        Trigger(member);
+        Walk(1, 201, opened);
+      }
   }
   if (Param().firstPage) {
-    EXPECT_FALSE(tried_.empty()) << "no box of these pages was typed into";
+    EXPECT_FALSE(tried_.empty() && marksTyped_ == 0) << "no box of these pages was typed into";
+    std::cout << "[ typed roads ] " << marksTyped_ << " check marks typed into, " << marksOwn_
+              << " opening a dialog with a mark of their own\n";
+    if (Param().firstPage == 201) {
+      EXPECT_GT(marksOwn_, 0) << "page 1's marks that open a dialog of marks";
+    }
     return;
   }
   for (const TypedRoadBox& n : kTypedRoadBoxes)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -272,8 +273,9 @@ TEST_F(WiringTest, TheCertificateBoxOfPageOneOpensTheCertificateRequest) {
   EXPECT_EQ(block[annex::requests::kDraftMarks + 1], 0) << "not the pre-filled return";
 }
 
-// Page 1's complementary-return boxes open their dialog on the ten marks of the block: OK writes
-// the mark typed and the earlier result, and nothing of the personal and family data around them.
+// Page 1's complementary-return boxes open their dialog on the ten marks of the block: the key
+// that opens it lands in the mark the box shows, no other; OK writes the mark typed and the earlier
+// result, and nothing of the personal and family data around them.
 TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   namespace f = annex::deccomp;
   using D = CDeccompDlg;
@@ -283,17 +285,26 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
   std::uint8_t* block = Block();
   struct Case {
     int box;
-    int mark;            // the dialog's mark typed
-    std::size_t at;      // where it lies in the block
-    const char* opened;  // the mark as the dialog opens: the key that opened it lands in the first mark
-  } const cases[] = {{174, D::kEarlier[1], f::kMarks + 1, "X"}, {175, D::kSpecial[1], f::kMarks + 5 + 1, ""}};
+    int mark;        // the dialog's mark the box shows
+    std::size_t at;  // where it lies in the block
+  } const cases[] = {{174, D::kEarlier[1], f::kMarks + 1}, {175, D::kSpecial[1], f::kMarks + 5 + 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box);
     const std::vector<std::uint8_t> before(block, block + f100::SectionE1.offset);
     // The box opens the complementary-return dialog.
     ASSERT_TRUE(Run({EditBox(c.box - 1), Opens<D>(Qt::Key_X, [&c](D& d) {
-                       EXPECT_TRUE(qxtest::WaitUntil([&] { return d.Edit(c.mark)->text().trimmed() == QLatin1String(c.opened); }))
-                           << "the mark as the dialog opens: " << d.Edit(c.mark)->text().toStdString();
+                       const auto marked = [&d] {
+                         std::string seen;
+                         for (const auto& marks : {D::kEarlier, D::kSpecial})
+                           for (int id : marks) seen += d.Edit(id)->text().trimmed().isEmpty() ? '.' : 'X';
+                         return seen;
+                       };
+                       // The key is placed as the dialog takes the keyboard, or anywhere else it can no
+                       // longer come to the box's own mark.
+                       EXPECT_TRUE(qxtest::WaitUntil(
+                           [&] { return d.Edit(c.mark)->text().trimmed() == QLatin1String("X"); },
+                           [&] { return QApplication::activeWindow() == &d || marked().find('X') != std::string::npos; }, marked))
+                           << "the key that opened the dialog, in the box's own mark";
                        // Each field clicked first, as the user moves from one to the next.
                        for (auto [id, keys] : {std::pair{c.mark, QStringLiteral("x")}, {D::kToPay[1], QStringLiteral("250")}}) {
                          QWidget* e = d.GetDlgItem(id);
@@ -305,7 +316,8 @@ TEST_F(WiringTest, ThePage1ComplementaryBoxesEditTheirMarks) {
                        d.Item<QAbstractButton>(ui::IDOK)->click();
                        if (d.isVisible()) d.Item<QAbstractButton>(ui::IDCANCEL)->click();
                      })}));
-    EXPECT_EQ(block[c.at], 1) << "the mark typed";
+    for (std::size_t i = f::kMarks; i < f::kMarks + 10; ++i)
+      EXPECT_EQ(block[i], i == c.at ? 1 : before[i]) << "the mark at " << i - f::kMarks;
     EXPECT_DOUBLE_EQ(blocks::F64{f::kToPay + 8}.get(block), 250.0) << "the declarant's earlier result";
     std::vector<std::size_t> stray;
     for (std::size_t i = 0; i < before.size(); ++i)

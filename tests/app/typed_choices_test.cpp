@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "support/model_access.h"
 #include "support/ui_helpers.h"
 #include "typed_steps.h"
@@ -790,6 +792,81 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
   ASSERT_TRUE(Settle([this] { return Current() == nullptr; }));
   EXPECT_NE(program->MainFrame()->PromptShown(), hint) << "the box's hint outlived its declaration";
   EXPECT_FALSE(program->MainFrame()->PromptShown().isEmpty()) << "the idle prompt";
+}
+
+// The first window of the dialog kind to show, as it shows: `act` runs once, before the dialog
+// can have the keyboard.
+class AsADialogShows : public QObject {
+ public:
+  explicit AsADialogShows(std::function<void()> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
+  ~AsADialogShows() override { qApp->removeEventFilter(this); }
+  AsADialogShows(const AsADialogShows&) = delete;
+  AsADialogShows& operator=(const AsADialogShows&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (act_ && event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+        qobject_cast<QDialog*>(watched))
+      std::exchange(act_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+// The work income's amount of page 2's box 3, typed on the keyboard: the first key opens the
+// dialog; what a person types on while it opens, the window system sends to the window that has
+// the keyboard then, the page's, which the dialog blocks once it shows. Every key lands in the
+// dialog's amount, in the order typed: pressed as the dialog shows (a dialog that takes a while to
+// open), and, on the X server, typed at a person's pace on a loaded machine, over again.
+TEST_F(TypedChoices, KeysTypedWhileTheDialogOpensLandInItInOrder) {
+  OpenSingleMan();
+  GoToPage(2);
+  ClickBox(3);
+  const auto typed = [this](const std::function<void()>& type, const std::function<bool()>& keysIn) {
+    QString held;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      // Every key is in once the hand is done and the amount holds the figure; a key lost leaves
+      // it short until the wait's bound.
+      Settle([&] { return keysIn() && Digits(amount->text()) == QStringLiteral("12000"); });
+      qxtest::DeliverQueued();
+      held = Digits(amount->text());
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    // The keyboard in the page's window, on the box.
+    EXPECT_TRUE(Settle([this] { return qxtest::KeyboardIn(Page()->window()) && QApplication::focusWidget() == Page()->Editor(); }));
+    type();
+    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->EditedBox() == 2; }));
+    return held.toStdString();
+  };
+  {
+    SCOPED_TRACE("the rest pressed as the dialog shows");
+    std::optional<AsADialogShows> rest;
+    bool pressed = false;
+    EXPECT_EQ(typed(
+                  [&] {
+                    rest.emplace([&pressed] {
+                      for (Qt::Key k : {Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_0})
+                        EXPECT_TRUE(qxtest::PressOnKeyboard(k)) << "a key reached no window";
+                      pressed = true;
+                    });
+                    ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_1));
+                  },
+                  [&] { return pressed; }),
+              "12000");
+  }
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  const qxtest::BusyCore busy;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(testing::Message() << "at a person's pace on a loaded machine, run " << run + 1);
+    std::optional<qxtest::PacedKeyboard> keys;
+    EXPECT_EQ(typed([&] { keys.emplace(QStringLiteral("12000"), 120); }, [&] { return keys && keys->Done(); }), "12000");
+  }
 }
 
 // The calculator opened on page 2's work income, a box that opens its dialog, by F5 and by the

@@ -6,9 +6,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QString>
+
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #ifdef QX_TEST_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -180,6 +186,82 @@ bool KeyboardIn(QWidget* window) {
   }
 #endif
   return QApplication::activeWindow() == window->window();
+}
+
+struct PacedKeyboard::Hand {
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+PacedKeyboard::PacedKeyboard(const QString& text, int paceMs) : hand_(std::make_unique<Hand>()) {
+#ifdef QX_TEST_XCB
+  if (ServerConnection()) {
+    std::vector<Qt::Key> keys;
+    for (QChar ch : text) keys.push_back(static_cast<Qt::Key>(ch.toUpper().unicode()));
+    Hand* hand = hand_.get();
+    // A connection of the hand's own: the program's is read by the program.
+    hand->thread = std::thread([hand, keys, paceMs] {
+      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+      if (!xcb_connection_has_error(c)) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+          if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+          const xcb_keycode_t code = KeyCodeOf(c, KeySymOf(keys[k]));
+          const xcb_window_t to = KeyWindow(c);
+          if (!code || to == XCB_NONE) continue;
+          for (const bool press : {true, false}) {
+            xcb_key_press_event_t e;
+            std::memset(&e, 0, sizeof e);
+            e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+            e.detail = code;
+            e.time = XCB_CURRENT_TIME;
+            e.root = RootOf(c);
+            e.event = to;
+            e.child = XCB_NONE;
+            e.same_screen = 1;
+            xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&e));
+          }
+          xcb_flush(c);
+        }
+        // Once the server answers, it has sent the last key on: it may drop what a connection
+        // that closes has not had handled.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      }
+      xcb_disconnect(c);
+      hand->done = true;
+    });
+    return;
+  }
+#endif
+  (void)text;
+  (void)paceMs;
+  hand_->done = true;
+}
+
+PacedKeyboard::~PacedKeyboard() {
+  if (hand_->thread.joinable()) hand_->thread.join();
+}
+
+bool PacedKeyboard::Typing() const { return hand_->thread.joinable(); }
+bool PacedKeyboard::Done() const { return hand_->done; }
+
+struct BusyCore::Loop {
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+
+BusyCore::BusyCore() : loop_(std::make_unique<Loop>()) {
+  Loop* loop = loop_.get();
+  loop->thread = std::thread([loop] {
+    std::uint64_t spins = 0;
+    while (!loop->stop.load(std::memory_order_relaxed)) ++spins;
+    (void)spins;
+  });
+}
+
+BusyCore::~BusyCore() {
+  loop_->stop = true;
+  loop_->thread.join();
 }
 
 }  // namespace qxtest

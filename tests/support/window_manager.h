@@ -3,6 +3,9 @@
 
 #include <Qt>
 
+#include <memory>
+
+class QString;
 class QWidget;
 
 namespace qxtest {
@@ -28,5 +31,37 @@ void PointerOver(QWidget* w);
 // Whether the keyboard is in `window`: the X server's focus on the virtual X server, the
 // application's active window elsewhere.
 bool KeyboardIn(QWidget* window);
+
+// Keys typed on the keyboard of the virtual X server at a person's pace, `paceMs` apart, from the
+// moment it is made, whatever the program is doing meanwhile (a hand does not wait for the screen):
+// each goes where the server sends a key when it is typed, as PressOnKeyboard's. Letters and digits
+// only. Elsewhere nothing is typed (Typing() is false).
+class PacedKeyboard {
+ public:
+  PacedKeyboard(const QString& text, int paceMs);
+  ~PacedKeyboard();
+  PacedKeyboard(const PacedKeyboard&) = delete;
+  PacedKeyboard& operator=(const PacedKeyboard&) = delete;
+  bool Typing() const;
+  // Every key has been sent to the server.
+  bool Done() const;
+
+ private:
+  struct Hand;
+  std::unique_ptr<Hand> hand_;
+};
+
+// Another core kept busy while it lives, as on a loaded machine.
+class BusyCore {
+ public:
+  BusyCore();
+  ~BusyCore();
+  BusyCore(const BusyCore&) = delete;
+  BusyCore& operator=(const BusyCore&) = delete;
+
+ private:
+  struct Loop;
+  std::unique_ptr<Loop> loop_;
+};
 
 }  // namespace qxtest
