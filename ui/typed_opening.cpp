@@ -1,6 +1,7 @@
 #include "ui/typed_opening.h"
 
 #include <QAbstractSpinBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -460,6 +461,14 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
   return {TypedTarget::Kind::Field, *place, 0};
 }
 
+// The radio button of `dialog` whose code is the one character `text`, on screen and enabled.
+QAbstractButton* ChoiceOfCode(QWidget* dialog, const QString& text) {
+  if (text.size() != 1 || !dialog) return nullptr;
+  for (auto* b : dialog->findChildren<QRadioButton*>())
+    if (b->isVisible() && b->isEnabled() && b->property("qx_code").toInt() == text.at(0).toUpper().unicode()) return b;
+  return nullptr;
+}
+
 const TypedTargetScope*& InnermostTarget() {
   static const TypedTargetScope* scope = nullptr;
   return scope;
@@ -657,6 +666,16 @@ void TypedIntoNextDialog::Place() {
   // A text is never a figure: it goes only to the field the box names. A box of figures names a
   // field of figures: a text typed into it (a letter, a blank) goes to no field at all.
   QWidget* field = figure ? FigureFieldFor() : kind_ == TypedKind::Text ? TextFieldFor() : first;
+  // A dialog of coded choices (an element's kind) takes the code typed as the choice it stands
+  // for, which the user confirms; the rest typed on goes nowhere.
+  if (!field && kind_ == TypedKind::Text)
+    if (QAbstractButton* choice = ChoiceOfCode(dialog_, text_)) {
+      choice->setChecked(true);
+      choice->setFocus(Qt::OtherFocusReason);
+      swallow_ = true;
+      swallowedAt_ = choice;
+      return;
+    }
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
     // typed goes to no field, never to another box's, the keyboard is in none, and the user hears
