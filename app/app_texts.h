@@ -79,6 +79,10 @@ enum TextId : int {
   kStrStoreLogInUse = 90083,      // the store, in write-ahead mode, is open in another program (its path)
   kStrStoreLogReadOnly = 90084,   // the store, in write-ahead mode, may not be written by the program (its path)
   kStrStoreLogReturned = 90085,   // the store, switched to write-ahead mode while open, was returned (its path)
+  kStrStoreFolderMissing = 90090,  // the declarations folder is not there: make it with a new store? (its path)
+  kStrStoreFileMissing = 90091,    // the declarations file is not in its folder: make a new one? (its path)
+  kStrStoreUnreadable = 90092,     // the declarations folder or file may not be read (its path)
+  kStrStoreNotMade = 90093,        // the declarations folder or file cannot be made (its path)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -12,7 +12,11 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 
@@ -156,14 +160,59 @@ CRentaApp::~CRentaApp() {
   databases_.Close();
 }
 
+void CRentaApp::UseProfileLanguage() {
+  // Said in the user's language, read from the profile without writing it.
+  const std::string& letter = profile_->values.idiomaV;
+  SetTextLanguage(!letter.empty() && IsLanguageLetter(letter[0]) ? letter[0] : 'e');
+}
+
+bool CRentaApp::StoreFolderReady(const std::string& folder) {
+  // The user's own data folder holds the store the program makes at its first run.
+  if (folder.empty() || SameFolder(folder, options_.folders.userData)) {
+    if (!folder.empty()) QDir().mkpath(QString::fromStdString(folder));
+    return true;
+  }
+  // Any other folder (a shared one in remote mode) is looked at before anything is done there.
+  const bool remote = profile_->values.remota != 0;
+  const auto refuse = [this](int text, const std::string& path) {
+    UseProfileLanguage();
+    ShowMessage(nullptr, {QString(), Text(text).arg(QString::fromStdString(path)), kIconStop});
+    return false;
+  };
+  // Made only on the user's yes: a share not mounted or a folder renamed would otherwise get an
+  // empty store in its place, and everyone's declarations would be out of sight.
+  const auto agreed = [this](int text, const std::string& path) {
+    UseProfileLanguage();
+    newStoreAgreed_ = ShowMessage(nullptr, {QString(), Text(text).arg(QString::fromStdString(path)), kIconQuestion,
+                                            QString(), kButtonsYesNoSafe}) == kAnswerYes;
+    return newStoreAgreed_;
+  };
+  const std::string file = folder + db::kDeclarationsFile;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return refuse(kStrStoreUnreadable, folder);
+    // Outside remote mode a store set in the profile is never made: its opening says it is not there.
+    if (!remote) return true;
+    if (!agreed(kStrStoreFolderMissing, folder)) return false;
+    if (!QDir().mkpath(QString::fromStdString(folder))) return refuse(kStrStoreNotMade, folder);
+    return true;
+  }
+  if (!S_ISDIR(st.st_mode) || ::access(folder.c_str(), R_OK | X_OK) != 0) return refuse(kStrStoreUnreadable, folder);
+  if (::stat(file.c_str(), &st) == 0) return ::access(file.c_str(), R_OK) == 0 || refuse(kStrStoreUnreadable, file);
+  if (errno != ENOENT) return refuse(kStrStoreUnreadable, file);
+  if (!remote) return true;
+  if (::access(folder.c_str(), W_OK) != 0) return refuse(kStrStoreNotMade, file);
+  return agreed(kStrStoreFileMissing, file);
+}
+
 CRentaApp::Start CRentaApp::CheckSingleInstance() {
   // One writer per store, whichever profile, user or machine opens it: the lock lies beside the
-  // store. A folder that is not there yet (and that the start-up may not make) keeps the lock in
-  // the user's data folder; the store then does not open anyway.
+  // store, once the store's folder is known to be there and readable (a refusal is said before
+  // anything else). A folder that is not there (a store set in the profile outside remote mode)
+  // keeps the lock in the user's data folder; the store then does not open anyway.
   profile_->ReadStartup();
   const std::string store = DeclarationsDbPath();
-  const bool mayCreate = profile_->values.remota != 0 || SameFolder(store, options_.folders.userData);
-  if (mayCreate && !store.empty()) QDir().mkpath(QString::fromStdString(store));
+  if (!StoreFolderReady(store)) return Start::Failed;
   const bool beside = !store.empty() && QFileInfo(QString::fromStdString(store)).isDir();
   const std::string lockFolder = beside ? store : WithSlash(options_.folders.userData);
   const QString lockPath = QString::fromStdString(lockFolder) + QLatin1String(SingleInstance::kLockFileName);
@@ -179,25 +228,20 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
     const QString file = QString::fromStdString(store + db::kDeclarationsFile);
     instance_->SetGuarded(QFileInfo::exists(file) ? file : QString::fromStdString(store));
   }
-  // Said in the user's language, read from the profile without writing it.
-  auto useProfileLanguage = [this] {
-    const std::string& letter = profile_->values.idiomaV;
-    SetTextLanguage(!letter.empty() && IsLanguageLetter(letter[0]) ? letter[0] : 'e');
-  };
   switch (instance_->TryClaim()) {
     case SingleInstance::Claim::Running: break;
     case SingleInstance::Claim::Unguarded:
-      useProfileLanguage();
+      UseProfileLanguage();
       ShowMessage(nullptr, {QString(), Text(instance_->LockLinked() ? kStrLockLinked : kStrNoLock).arg(lockPath),
                             kIconWarning});
       break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
     case SingleInstance::Claim::Refused:
-      useProfileLanguage();
+      UseProfileLanguage();
       ShowMessage(nullptr, {QString(), Text(kStrNoHandOver), kIconStop});
       return Start::Failed;
     case SingleInstance::Claim::LockInTheWay:
-      useProfileLanguage();
+      UseProfileLanguage();
       ShowMessage(nullptr, {QString(), Text(kStrLockInTheWay).arg(lockPath), kIconStop});
       return Start::Failed;
   }
@@ -297,10 +341,10 @@ std::string CRentaApp::LocalDbPath() const { return WithSlash(TrimRight(profile_
 bool CRentaApp::OpenDatabases() {
   // The declarations database is made on the first run in the default folder only. A folder
   // set in the profile holds the user's declarations: when the file is not there, making an
-  // empty one would hide them, so the start-up stops instead. Remote mode is the exception:
-  // its store is refilled from the local copies at the first index of every run.
+  // empty one would hide them, so the start-up stops instead; in remote mode it is made where the
+  // user agreed to it (StoreFolderReady).
   const std::string declarations = DeclarationsDbPath();
-  const bool mayCreate = remote_ != 0 || SameFolder(declarations, options_.folders.userData);
+  const bool mayCreate = newStoreAgreed_ || SameFolder(declarations, options_.folders.userData);
   switch (databases_.Open(declarations, LocalDbPath(), mayCreate)) {
     case db::OpenFailure::None:
       // A declarations file cut short reads zeros where its lost pages were: say so at once.
@@ -465,6 +509,9 @@ void CRentaApp::SwitchLanguage(char letter) {
   printingLetter_ = letter;
   profile_->values.idiomaV = std::string(1, letter);
   profile_->values.idiomaI = std::string(1, letter);
+  // Kept now, not only at a normal exit: the next start is in the language chosen whatever ends
+  // this run.
+  profile_->SaveLanguages();
   templates_[0].reset();
   templates_[1].reset();
   LoadLanguageLibrary(letter);

@@ -144,6 +144,10 @@ class CRentaApp : public QObject {
   void BuildHelpPath();
   // Step 16 of an unattended run: the index, the run's action from inside it, the index closed.
   void RunOpenCommandUnattended();
+  // Whether the start may go on with the declarations store where the profile puts it (see
+  // CheckSingleInstance); a refusal has been said, in one message.
+  bool StoreFolderReady(const std::string& folder);
+  void UseProfileLanguage();
   void Quit(int code);
 
   AppOptions options_;
@@ -170,6 +174,8 @@ class CRentaApp : public QObject {
   QString fiscalDataMark_ = QStringLiteral(" ");
   std::string keyToReopen_;
   bool databasesOpened_ = false;
+  // The user agreed that a new store be made where none was found.
+  bool newStoreAgreed_ = false;
   QTimer embeddingWait_;
 };
 

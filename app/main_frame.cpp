@@ -7,8 +7,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -234,10 +232,6 @@ void CMainFrame::CreateActions() {
   }
   for (int id : {ID_WEB_RULES, ID_WEB_FAQ, ID_WEB_HOME, ID_WEB_CDF}) SetCommandHandler(id, [this, id] { OpenWebPage(id); });
   SetCommandHandler(ID_UPDATE_VERSION, [this] { app_.RunVersionUpdate(); });
-  SetCommandHandler(ID_FILE_PRINT_SETUP, [this] {
-    static QPrinter printer;
-    QPageSetupDialog(&printer, this).exec();
-  });
   SetCommandHandler(ID_HELP_FINDER, [this] { app_.WinHelp(1); });
   // With a declaration open, context-help mode: the page clicked answers its topic.
   SetCommandHandler(ID_CONTEXT_HELP, [this] {

@@ -301,14 +301,9 @@ bool CPrintCommand::RecordsFit(PrintRun& run) {
   return !run.amountRefused;
 }
 
-// The printer as the marks need it (A4, portrait, whole page) or as the last print left it: the
-// one the selection dialogs show before anything is printed.
+// The printer the selection dialogs show before anything is printed.
 void CPrintCommand::PreparePrinter(PrintRun& run) {
-  QPrinter& printer = run.printer.emplace(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setFullPage(true);
-  if (const auto& kept = run.services.shell.LastPrinterSetup()) forms::ApplyPrinterSetup(printer, *kept);
+  PrepareDefaultPrinter(run.printer.emplace(QPrinter::HighResolution), run.services.shell.LastPrinterSetup());
 }
 
 forms::PrinterChoice CPrintCommand::PrinterChoiceOf(PrintRun& run) {
@@ -476,6 +471,26 @@ void CPrintCommand::EndPrint(PrintRun& run, bool printed) {
       run.services.runModal(reminder);
     }
   }
+}
+
+void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::PrinterSetup>& kept) {
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);
+  if (kept) forms::ApplyPrinterSetup(printer, *kept);
+}
+
+bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
+                          const std::function<int(QDialog&)>& runModal, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  PrepareDefaultPrinter(printer, kept);
+  QPrintDialog setup(&printer, parent);
+  if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return false;
+  const forms::PrinterSetup chosen = forms::SetupOfPrinter(printer);
+  // The same rule as a print's own set-up: one the marks cannot be read from is refused and said.
+  if (!forms::print::CheckPrinterSetup(chosen, printer.resolution(), &messages)) return false;
+  kept = chosen;
+  return true;
 }
 
 }  // namespace app

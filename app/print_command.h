@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,10 +16,25 @@ struct PrintJob;
 struct PrinterChoice;
 }
 
+class QDialog;
+class QPrinter;
+class QWidget;
+
 namespace app {
 
 class CDeclarationDocument;
 class CFilingContextFactory;
+class CProgramMessages;
+
+// The printer every print starts from: A4, portrait, the whole page, as the marks need it, or the
+// set-up the session's last print or "Configurar impresora" left.
+void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::PrinterSetup>& kept);
+
+// "Configurar impresora" (57606): the printer set-up, started from the printer the next print
+// would use; the printer chosen there (a set-up the marks can be read from) is the one the next
+// print shows and uses. Whether it was kept.
+bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
+                          const std::function<int(QDialog&)>& runModal, QWidget* parent);
 
 class CPrintCommand {
  public:

@@ -21,6 +21,7 @@
 #include "annex/resumen_declaraciones_dlg.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/print_command.h"
 #include "app/sections_bar.h"
 #include "data/db/ado.h"
 #include "blocks/form100.h"
@@ -238,6 +239,8 @@ void CProgramAssembly::OnDatabasesOpened() {
   ui::SetMessageSource(std::make_shared<ui::DatabaseMessageSource>(&app_.Databases().Local()));
   // Lookup lists of the dialogs read the local database too.
   ui::SetLookupConnection(&app_.Databases().Local());
+  // Remote mode: the local copies follow every change this machine makes, not only the run's end.
+  if (app_.RemoteMode()) store_.KeepLocalCopiesIn(commands_.LocalCopiesFolder());
   if (CMainFrame* frame = app_.MainFrame()) ConnectCommands(*frame);
 }
 
@@ -286,6 +289,9 @@ void CProgramAssembly::ConnectCommands(CMainFrame& frame) {
   frame.SetCommandHandler(ID_FILE_PRINT, onDeclaration([](CDeclarationDocument& d) { d.PrintDeclaration(); }));
   frame.SetCommandRule(ID_FILE_PRINT, [this] { return CurrentDeclaration() != nullptr; });
   frame.SetCommandRule(ID_FILE_SEND, [this] { return CurrentDeclaration() != nullptr; });
+  frame.SetCommandHandler(ID_FILE_PRINT_SETUP, [this, &frame] {
+    ChooseDefaultPrinter(shell_.LastPrinterSetup(), messages_, runModal_, &frame);
+  });
   frame.SetCommandHandler(ID_FILE_PRINT_PREVIEW, onDeclaration([](CDeclarationDocument& d) { d.OpenPrintPreview(); }));
   // No trial copy of the family unit while the spouse is left out of it.
   frame.SetCommandRule(ID_FILE_PRINT_PREVIEW, [this] {
@@ -406,7 +412,7 @@ void CProgramAssembly::ConnectPageCommands(CMainFrame& frame) {
 
 void CProgramAssembly::DisconnectCommands(CMainFrame& frame) {
   for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_ERRORS, ID_FILE_CLOSE, ID_EXPORT, ID_IMPORT, ID_IMPORT_LAST_YEAR,
-                 ID_RESULTS_SUMMARY, ID_PERSONAL_DATA, ID_FILE_SEND, ID_FILE_PRINT})
+                 ID_RESULTS_SUMMARY, ID_PERSONAL_DATA, ID_FILE_SEND, ID_FILE_PRINT, ID_FILE_PRINT_SETUP})
     frame.SetCommandHandler(id, {});
   frame.SetCommandRule(ID_FILE_SAVE, {});
   frame.SetCommandRule(ID_RESULTS_SUMMARY, {});

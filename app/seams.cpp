@@ -6,8 +6,10 @@ namespace app {
 
 int ShowMessage(QWidget* parent, const ShellMessage& message) {
   if (!message.code.isEmpty()) return ui::ShowMessage(parent, message.code, message.icon, message.extra);
-  return ui::ShowPlain(parent, QStringLiteral("QUILDEXAN"), message.text, message.icon,
-                       message.buttons == kButtonsYesNoCancel ? PlainButtons::YesNoCancel : PlainButtons::Ok);
+  const PlainButtons buttons = message.buttons == kButtonsYesNoCancel ? PlainButtons::YesNoCancel
+                               : message.buttons == kButtonsYesNoSafe ? PlainButtons::YesNoDefaultNo
+                                                                      : PlainButtons::Ok;
+  return ui::ShowPlain(parent, QStringLiteral("QUILDEXAN"), message.text, message.icon, buttons);
 }
 
 }  // namespace app

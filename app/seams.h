@@ -71,7 +71,9 @@ using DocumentFactory = std::function<std::unique_ptr<IDeclarationDocument>()>;
 enum MessageIcon : int { kIconStop = 32513, kIconQuestion = 32514, kIconWarning = 32515, kIconInfo = 32516 };
 
 // Buttons of a plain message box.
-enum MessageButtons : int { kButtonsOk = 0, kButtonsYesNoCancel = 3 };
+// kButtonsYesNoSafe: Yes and No, No the default (a question whose Yes makes what may hide the
+// user's files).
+enum MessageButtons : int { kButtonsOk = 0, kButtonsYesNoCancel = 3, kButtonsYesNoSafe = 5 };
 // Answers of a plain message box besides OK (1).
 enum MessageAnswer : int { kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 

@@ -467,17 +467,17 @@ int SingleInstance::Replace(int fd, const struct stat& st, const QByteArray& pat
 
 void SingleInstance::RemoveLeftovers() const {
   // What starts killed while they replaced the lock left beside it, at the replacement's naming
-  // (the lock's name, a dot and six letters or digits): a file made to replace the lock (the
-  // user's or the store's group's, plain, of one name, held by nobody), or what an exchange took
-  // away from the lock's name (a link, a pipe, a socket), whoever put it there: that name alone
-  // goes, never what a link leads to. A replacement under way holds the lock at the name, which
-  // this copy holds now; a folder stays.
+  // (the lock's name, a dot and six letters or digits): a file made to replace the lock (made by
+  // this user's start, which a kill leaves empty: plain, of one name, held by nobody), or what an
+  // exchange took away from the lock's name (a link, a pipe, a socket), whoever put it there:
+  // that name alone goes, never what a link leads to. A file that holds anything, or is another
+  // user's (a member of the store's group may name a file so), is no leftover of ours and stays.
+  // A replacement under way holds the lock at the name, which this copy holds now; a folder stays.
   const QFileInfo lock(lockPath_);
   const QByteArray folder = QFile::encodeName(lock.absolutePath());
   const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
-  struct stat held {};
-  const bool holding = lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0;
+  const bool holding = lockFd_ >= 0;
   const QByteArray prefix = QFile::encodeName(lock.fileName()) + '.';
   std::vector<QByteArray> names;
   const int listed = holding ? ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -505,8 +505,8 @@ void SingleInstance::RemoveLeftovers() const {
     const int fd = ::openat(dir, file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {}, still {};
-    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                      (st.st_uid == ::geteuid() || st.st_gid == held.st_gid) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size == 0 &&
+                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                       ::fstatat(dir, file.constData(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
                       still.st_dev == st.st_dev && still.st_ino == st.st_ino;
     if (ours) ::unlinkat(dir, file.constData(), 0);

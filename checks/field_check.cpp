@@ -84,9 +84,14 @@ Outcome longDate(CFieldCheck& check, Byte* v) {
   } else {
     std::string_view word = util::UpToTerminator(std::string_view(t + 2, 3));
     char lang = static_cast<char>(check.Document().language | 0x20);
-    built += lang == 'c' || lang == 'v' ? util::MonthNumberFromCatalan(word)
-             : lang == 'g'              ? util::MonthNumberFromGalician(word)
-                                        : util::MonthNumberFromSpanish(word);
+    std::string month = lang == 'c' || lang == 'v' ? util::MonthNumberFromCatalan(word)
+                        : lang == 'g'              ? util::MonthNumberFromGalician(word)
+                                                   : util::MonthNumberFromSpanish(word);
+    // A month chosen before the interface changed language is still that month: no three letters
+    // name two different months in the program's languages.
+    for (auto other : {util::MonthNumberFromSpanish, util::MonthNumberFromCatalan, util::MonthNumberFromGalician})
+      if (month == "13") month = other(word);
+    built += month;
   }
   built += VH::IsCharEmpty(t[12]) ? std::string("2000") : std::string(t + 12, 4);
   return accept(VH::IsValidDate(built));

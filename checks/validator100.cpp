@@ -11,6 +11,7 @@
 
 #include "calc/include/tallyvex.h"
 #include "blocks/form100.h"
+#include "blocks/form100_import.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
 #include "blocks/form100_c.h"
@@ -63,6 +64,9 @@ struct Blk {
 size_t um(int m) { return static_cast<size_t>(m); }
 
 constexpr int kOrd001ProvinceBox = 12;  // page 1's box of the member's province
+// The kind boxes of the first row: page 3's kind of activity, page 7's class of a transfer,
+// page 8's kind of an asset item.
+constexpr int kOrd003KindBox = 5, kOrd007ClassBox = 74, kOrd008KindBox = 39;
 
 // Row areas of Form100Data, from the layouts of the records that hold them.
 struct Rows {
@@ -95,6 +99,13 @@ constexpr Rows kSlotsB =
 constexpr Rows kEntriesJ = rows(f100::SectionJ, f100::sec_j::FurtherHolder(0).off + 1, f100::sec_j::kFurtherRowCount,
                                 f100::sec_j::FurtherHolder(1).off - f100::sec_j::FurtherHolder(0).off);
 static_assert(f100::sec_j::FurtherAmount(0).off == f100::sec_j::FurtherHolder(0).off + 16);
+// The transfers of G3 and the asset items of G4 from their first byte, the holder; the kind of
+// element is a byte of each, '1' to '7' as its dialog offers them, 0 for none.
+constexpr Rows kG3Rows = rows(f100::SectionG3, f100::sec_g3::Holder.off, f100::sec_g3::kRows, f100::sec_g3::kRowSize);
+constexpr Rows kG4Items = rows(f100::SectionG4, f100::sec_g4::kItems, f100::sec_g4::kItemCount, f100::sec_g4::kItemSize);
+static_assert(f100::sec_g3::AssetKind.off == f100::sec_g4::item::AssetType.off && f100::sec_g4::item::Holder.off == 0);
+// Whether a row of `rows` considered for member m keeps a kind of element that is none of the keys.
+bool ElementKindOutsideKeys(const Blk& B, const Rows& rows, int m);
 // G3 rows from their kind byte: the validator treats a row without kind as a row without holder.
 constexpr size_t kG3Holders = f100::SectionG3.offset + f100::sec_g3::AssetKind.off;
 constexpr size_t kG3Size = f100::sec_g3::kRowSize, kG3Count = f100::sec_g3::kRows;
@@ -140,6 +151,12 @@ constexpr size_t kSpouseNif = at(f100::Family, fam::SpouseNif.off),
                  kSpouseSurname1 = at(f100::Family, fam::SpouseSurname1.off),
                  kSpouseSurname2 = at(f100::Family, fam::SpouseSurname2.off);
 constexpr size_t kSpouseExcluded = at(f100::Family, fam::SpouseExcluded.off);
+// The province and the postal code of member m's address (page 1's boxes 12 and 13).
+constexpr size_t kProvince = at(f100::Family, fam::FirstIdentity.province.off),
+                 kProvinceSize = fam::FirstIdentity.province.width,
+                 kPostalCode = at(f100::Family, fam::FirstIdentity.postalCode.off),
+                 kPostalCodeSize = fam::FirstIdentity.postalCode.width;
+static_assert(kProvince == 1358 && kPostalCode == 1428);
 constexpr size_t kNifSize = fam::HolderNif.width, kNameSize = fam::HolderGivenName.width;
 static_assert(fam::SpouseNif.width == kNifSize && fam::HolderSurname1.width == kNameSize);
 constexpr size_t resultSelection1(int m) { return at(f100::Family, fam::ResultSelection1(m).off); }
@@ -210,6 +227,15 @@ constexpr size_t kApplied1 = at(f100::SectionQ, kExpensesLine1.applied.off),
 
 // Rows considered for member m: every row for the family unit, else those of m or common.
 bool considered(int holder, int m) { return m == 1 || holder == m || holder == 1; }
+
+bool ElementKindOutsideKeys(const Blk& B, const Rows& rows, int m) {
+  for (size_t k = 0; k < rows.count; ++k) {
+    const size_t r = rows.row(k);
+    const unsigned char kind = B.b(r + f100::sec_g4::item::AssetType.off);
+    if (B.holder(r) != 0 && considered(B.holder(r), m) && kind != 0 && (kind < '1' || kind > '7')) return true;
+  }
+  return false;
+}
 
 Vec sumaASuTitular(const std::vector<std::pair<int, double>>& items) {
   Vec out{};
@@ -425,8 +451,16 @@ void CValidator100::Section1(int m) {
 
   if (B.empty(1058 + 20 * um(m))) Report("WIN016", 1, 5, 1, m, Counted::AsWarning);
   else if (B.empty(1060 + 3 * um(m)) && B.empty(1344 + 14 * um(m))) Report("WIN019", 1, 5, 1, m, Counted::AsWarning);
-  // A province the filing's look-up does not know would reach the tax office as province "00".
-  if (UnknownProvince(B.t(1344 + 14 * um(m), 14))) Report("100R159", 1, kOrd001ProvinceBox - 1, 1, m);
+  // A province the filing's look-up does not name would reach the tax office as province "00"; one
+  // its postal code is not of, as a wrong one. A blank one is WIN019's.
+  switch (ReadProvince(B.t(kProvince + kProvinceSize * um(m - 1), kProvinceSize),
+                       B.t(kPostalCode + kPostalCodeSize * um(m - 1), kPostalCodeSize))) {
+    case provinces::Verdict::kUnknown:
+    case provinces::Verdict::kUndecided: Report("100R159", 1, kOrd001ProvinceBox - 1, 1, m); break;
+    case provinces::Verdict::kContradicted: Report("100R161", 1, kOrd001ProvinceBox - 1, 1, m); break;
+    case provinces::Verdict::kBlank:
+    case provinces::Verdict::kNamed: break;
+  }
 
   bool r15 = m <= 3 && spouse && B.empty(1853 + 20 * um(m));
   bool r16 = !r15 && B.empty(1855 + 3 * um(m)) && m <= 3 && spouse && B.empty(2139 + 14 * um(m));
@@ -517,11 +551,12 @@ void CValidator100::Section2(int m) {
 // Income from work.
 void CValidator100::Section3(int m) {
   Blk B{block_};
-  bool r1 = false, r3 = false, r4 = false, r5 = false;
+  bool r1 = false, r3 = false, r4 = false, r5 = false, kindOutside = false;
   for (size_t k = 0; k < kE1.count; ++k) {
     size_t r = kE1.row(k);
     if (!considered(B.holder(r), m)) continue;
     char kind = B.c(r + 1);
+    if (!B.empty(r + 1) && (kind < '1' || kind > '5')) kindOutside = true;
     if ((kind == '1' || kind == '4' || kind == '5') && B.empty(r + 4)) r1 = true;
     std::string_view code = B.t(r + 4, 5);
     if (B.d(r + e1::RentingWithholdings.off) > 0 && code != "861.1" && code != "861.2" && code != "862  " &&
@@ -531,6 +566,9 @@ void CValidator100::Section3(int m) {
     if (std::fabs(b) > util::RoundToDecimals(std::fabs(a * 0.4), 2) + 0.5) r4 = true;
     if ((a > 0 && b < 0) || (a < 0 && b > 0)) r5 = true;
   }
+  // A kind outside 1-5 (kept by an earlier version, brought by a transfer file) is refused where it
+  // is typed; stored, it is found here.
+  if (kindOutside) Report("100R160", 3, kOrd003KindBox - 1, 1, m);
   if (r1) Report("100I010", 3, 7, 0, m);
   if (!marksConsistent(B, kE1, 9, m)) Report("100R089", 3, 8, 1, m);
   if (r3) Report("100P024", 3, 7, 0, m);
@@ -625,11 +663,15 @@ void CValidator100::Section7(int m) {
       break;
     }
   }
+  // A class its dialog does not offer (an earlier version's, a transfer file's) is no class the
+  // calculation knows.
+  if (ElementKindOutsideKeys(B, kG3Rows, m)) Report("100R162", 7, kOrd007ClassBox - 1, 1, m);
 }
 
 // Capital gains: five groups of rows with amounts a (+8) and b (+16).
 void CValidator100::Section8(int m) {
   Blk B{block_};
+  if (ElementKindOutsideKeys(B, kG4Items, m)) Report("100R163", 8, kOrd008KindBox - 1, 1, m);
   auto row = [&](size_t g, size_t k) { return kG4[g].start + k * kG4[g].size; };
   auto a = [&](size_t r) { return B.d(r + 8); };
   auto b = [&](size_t r) { return B.d(r + 16); };

@@ -27,6 +27,7 @@ namespace personal {
 using f714::personal::CopyResult;
 using f714::personal::GivenName;
 using f714::personal::Nif;
+using f714::personal::PostalCode;
 using f714::personal::Province;
 using f714::personal::Surname1;
 constexpr blocks::U8 Representation = f714::liq::personal::ReducedLiquidation;  // 1, "x" or "X": a representative acts
@@ -151,8 +152,17 @@ int CValidator714::Validate(int purpose, int member, int section) {
     Report("WIN018", 1, 7, 1, 2);
   if (rep == 0 && personal::NoAddress.get(P) == 0 && emptyChar(personal::AddressMark.get(P)) && !noStreet)
     Report("WIN019", 1, 7, 1, 2);
-  // A province the filing's look-up does not know would reach the tax office as province "00".
-  if (UnknownProvince(personal::Province.raw(P))) Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2);
+  // Anything but a province named would reach the tax office as province "00"; a province its
+  // postal code is not of, as a wrong one. A home abroad (+81, +82) has no province.
+  switch (ReadProvince(personal::Province.raw(P), personal::PostalCode.raw(P))) {
+    case provinces::Verdict::kBlank:
+      if (rep == 0 && personal::NoAddress.get(P) == 0) Report("714R007", 1, kPat001ProvinceBox - 1, 1, 2);
+      break;
+    case provinces::Verdict::kUnknown:
+    case provinces::Verdict::kUndecided: Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2); break;
+    case provinces::Verdict::kContradicted: Report("714R008", 1, kPat001ProvinceBox - 1, 1, 2); break;
+    case provinces::Verdict::kNamed: break;
+  }
   if (!writes.empty() && doc.edit)
     doc.edit([&writes](std::span<std::uint8_t> block) {
       for (const auto& [offset, bytes] : writes)

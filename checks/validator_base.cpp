@@ -1,7 +1,6 @@
 #include "checks/validators.h"
 
 #include "checks/validation_helper.h"
-#include "data/util/utilities.h"
 #include "platform/cp1252.h"
 
 namespace checks {
@@ -19,11 +18,12 @@ void CDeclarationValidator::Begin() {
   if (!check_.ClearResults()) RaiseSeverity(1);
 }
 
-bool CDeclarationValidator::UnknownProvince(std::string_view text) const {
+provinces::Verdict CDeclarationValidator::ReadProvince(std::string_view text, std::string_view postalCode) const {
   const DocumentState& doc = check_.Document();
-  const std::string_view name = util::UpToTerminator(text);
-  if (!doc.local || name.find_first_not_of(' ') == std::string_view::npos) return false;
-  return CUtilities::LookUpProvinceCode(*doc.local, platform::Cp1252ToUtf8(name)).empty();
+  if (!doc.local) return provinces::Verdict::kNamed;
+  return provinces::ReadProvince(*doc.local, platform::Cp1252ToUtf8(util::UpToTerminator(text)),
+                            util::UpToTerminator(postalCode))
+      .verdict;
 }
 
 }  // namespace checks

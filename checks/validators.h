@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checks/field_check.h"
+#include "data/util/province_names.h"
 
 namespace checks {
 
@@ -30,9 +31,10 @@ class CDeclarationValidator {
  protected:
   // Starts a run: nothing counted, the declaration's rows cleared.
   void Begin();
-  // Whether a province box's text (cp1252, up to its terminator) names no province the filing's
-  // look-up knows: it would be filed as province "00". An empty text, or no tables to read, is not.
-  bool UnknownProvince(std::string_view text) const;
+  // What the filing's look-up reads in a province box's text (cp1252, up to its terminator) beside
+  // the postal code of the same address: anything but a province named would be filed as province
+  // "00". Named when there are no tables to read.
+  provinces::Verdict ReadProvince(std::string_view text, std::string_view postalCode) const;
   CFieldCheck& check_;
   int highest_ = -1;
 };

@@ -10,7 +10,8 @@
 enum class MessageIcon : int { Stop = 32513, Warning = 32515, Information = 32516 };
 
 // Buttons of a plain message box, and its answers.
-enum class PlainButtons : int { Ok = 0, YesNoCancel = 3, YesNo = 4 };
+// YesNoDefaultNo: as YesNo, with No the answer of the Return key.
+enum class PlainButtons : int { Ok = 0, YesNoCancel = 3, YesNo = 4, YesNoDefaultNo = 5 };
 inline constexpr int kPlainOk = 1, kPlainCancel = 2, kPlainYes = 6, kPlainNo = 7;
 
 // A plain message box: a fixed text under its title, a standard icon id (0 none) and its buttons.
@@ -20,6 +21,9 @@ struct PlainMessage {
   int icon = 0;
   PlainButtons buttons = PlainButtons::Ok;
   int stringId = 0;  // the string-table text it shows, 0 for another text
+  // The answer Return gives before any other key (kPlainNo where "Yes" throws work away); 0 the
+  // box's first button.
+  int defaultAnswer = 0;
 };
 
 class IMessageService {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -136,18 +137,41 @@ bool OwnName(const std::string& path, const std::string& beside, long process, s
          OwnNameProcess(p.filename().string(), suffix) == process;
 }
 
+// Clears what a group whose run ended while it set its files aside left: nothing has moved, so
+// what it kept is a second copy of what stands at each name (the user's own, at the name the record
+// gave it); one whose name someone has changed since is all that is left of the earlier file, and
+// stays, named.
+void FinishSettingAside(const GroupRecord& record, UnendedGroups& done) {
+  for (const GroupMember& m : record.members) {
+    struct stat st {};
+    if (m.keptPath.empty() || ::lstat(m.keptPath.c_str(), &st) != 0) continue;
+    // A copy (the user's, plain, of one name), or a second name of what stood.
+    const bool copy = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    if (!copy && !(IdentityOf(st) == m.stood)) continue;
+    if (IdentityAt(m.finalPath) == m.stood) ::unlink(m.keptPath.c_str());
+    else done.kept.push_back({m.finalPath, m.keptPath});
+  }
+  for (const GroupMember& m : record.members)
+    if (OwnName(m.partialPath, m.finalPath, record.process, ".tmp")) RemoveIf(m.partialPath, m.placed);
+}
+
 // Sets back one group whose run ended (or clears what it left when it moved whole).
 void Finish(const GroupRecord& record, UnendedGroups& done) {
   // Nothing in a record of ours is followed but the group's own names beside its files.
   for (const GroupMember& m : record.members)
     if (!m.keptPath.empty() && !OwnName(m.keptPath, m.finalPath, record.process, ".kept")) return;
+  // Written before anything was set aside, and never again: nothing moved.
+  if (std::any_of(record.members.begin(), record.members.end(),
+                  [](const GroupMember& m) { return !m.keptPath.empty() && m.kept.None(); })) {
+    FinishSettingAside(record, done);
+    return;
+  }
   bool whole = true;
   for (const GroupMember& m : record.members) whole = whole && IdentityAt(m.finalPath) == m.placed;
   if (whole) {
     for (const GroupMember& m : record.members) RemoveIf(m.keptPath, m.kept);
     return;
   }
-  bool setBack = false;
   for (const GroupMember& m : record.members) {
     const FileIdentity now = IdentityAt(m.finalPath);
     const bool keptThere = !m.keptPath.empty() && IdentityAt(m.keptPath) == m.kept;
@@ -155,7 +179,7 @@ void Finish(const GroupRecord& record, UnendedGroups& done) {
       // Taken by the group: what stood there goes back, or, where nothing stood, the name is freed.
       if (keptThere ? std::rename(m.keptPath.c_str(), m.finalPath.c_str()) == 0
                     : m.keptPath.empty() && ::unlink(m.finalPath.c_str()) == 0) {
-        setBack = true;
+        done.setBack.push_back(m.finalPath);
       } else if (keptThere) {
         done.kept.push_back({m.finalPath, m.keptPath});
       }
@@ -170,8 +194,6 @@ void Finish(const GroupRecord& record, UnendedGroups& done) {
     }
     if (OwnName(m.partialPath, m.finalPath, record.process, ".tmp")) RemoveIf(m.partialPath, m.placed);
   }
-  if (setBack)
-    for (const GroupMember& m : record.members) done.setBack.push_back(m.finalPath);
 }
 
 }  // namespace
@@ -243,12 +265,13 @@ GroupRecord ThisRun() {
   return run;
 }
 
-std::string WriteGroupRecord(const GroupRecord& record, int* error) {
+std::string WriteGroupRecord(const GroupRecord& record, int* error, const std::string& replacing) {
   if (record.members.empty()) {
     *error = EINVAL;
     return {};
   }
-  const std::string path = OwnNameBeside(record.members.front().finalPath, kGroupRecordSuffix);
+  const std::string path =
+      replacing.empty() ? OwnNameBeside(record.members.front().finalPath, kGroupRecordSuffix) : replacing;
   if (path.empty()) {
     *error = EIO;
     return {};

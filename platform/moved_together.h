@@ -1,14 +1,16 @@
 // The record a group of files moved together (MoveIntoPlaceTogether) keeps while it moves them,
 // and what a later run makes of a record whose run ended before it was done.
 //
-// Before the first move, the group writes beside its first file a record of its own, whole, under
-// a hidden name (".qx-<process>-<random>.group"): for each file, the name it takes, the partial
-// file it moves there, what stood at the name and where that was kept. The record goes once the
-// group is done (moved whole, or put back). A run killed between the moves leaves it behind; the
-// next filing into that folder finds it and, once it knows the run has ended, sets the group back:
-// each name the group took holds again what stood there, what was kept aside for a name left as it
-// was goes, and the partial files not moved go. A name changed by someone since is never
-// overwritten: what was kept for it stays where it is and is named to the user.
+// Before anything is set aside, the group writes beside its first file a record of its own, whole,
+// under a hidden name (".qx-<process>-<random>.group"): for each file, the name it takes, the
+// partial file it moves there, what stands at the name and where that will be kept; once all is
+// kept, the record is written again with the files kept. The record goes once the group is done
+// (moved whole, or put back). A run killed before it is done leaves it behind; the next filing
+// into that folder finds it and, once it knows the run has ended, sets the group back: each name
+// the group took holds again what stood there, what was kept aside for a name left as it was goes
+// (so does what a run killed while it set files aside had kept), and the partial files not moved
+// go. A name changed by someone since is never overwritten: what was kept for it stays where it is
+// and is named to the user.
 #pragma once
 
 #include <sys/stat.h>
@@ -75,12 +77,14 @@ std::optional<GroupRecord> DecodeGroupRecord(std::string_view text);
 GroupRecord ThisRun();
 
 // Writes `record` whole beside its first member's name (made new under a name no one can guess,
-// flushed, then given its own name); that path, or empty with errno's code in `*error`.
-std::string WriteGroupRecord(const GroupRecord& record, int* error);
+// flushed, then given its own name), or in place of the record at `replacing`; that path, or empty
+// with errno's code in `*error`.
+std::string WriteGroupRecord(const GroupRecord& record, int* error, const std::string& replacing = {});
 
 // What FinishUnendedGroups did in a folder.
 struct UnendedGroups {
-  // The names of groups set back: each holds again what stood there before that group.
+  // The names set back: each holds again what stood there before its group (nothing, where
+  // nothing stood). A name its group never took is not among them.
   std::vector<std::string> setBack;
   // What stood at a name that has changed since, kept where the group had put it aside.
   std::vector<KeptAt> kept;

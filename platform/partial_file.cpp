@@ -121,8 +121,9 @@ class KeptAside {
     }
   }
 
-  // FALSE (errno's code in `*error`) when what stands at `finalPath` cannot be kept.
-  bool Take(const std::string& finalPath, int* error) {
+  // FALSE (errno's code in `*error`) when what stands at `finalPath` cannot be kept. With `named`,
+  // it is kept there and nowhere else (a name a group's record has given it already).
+  bool Take(const std::string& finalPath, int* error, const std::string& named = {}) {
     struct stat st {};
     if (::lstat(finalPath.c_str(), &st) != 0) {
       if (errno == ENOENT) return true;
@@ -134,11 +135,11 @@ class KeptAside {
     // A file is copied rather than given a second name, which a folder on a removable disk does
     // not take; one the user may not read still gets one.
     if (S_ISREG(st.st_mode)) {
-      if (Copy(finalPath, error)) return true;
+      if (Copy(finalPath, error, named)) return true;
       if (*error != EACCES) return false;
     }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      const std::string name = KeptPathFor(finalPath);
+    for (int attempt = 0; attempt < (named.empty() ? 16 : 1); ++attempt) {
+      const std::string name = named.empty() ? KeptPathFor(finalPath) : named;
       if (name.empty()) break;
       // A link stays a link: the second name is the link's own, not its target's.
       if (::linkat(AT_FDCWD, finalPath.c_str(), AT_FDCWD, name.c_str(), 0) == 0) {
@@ -204,7 +205,7 @@ class KeptAside {
   }
 
  private:
-  bool Copy(const std::string& finalPath, int* error) {
+  bool Copy(const std::string& finalPath, int* error, const std::string& named) {
     const int in = ::open(finalPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (in < 0 || ::fstat(in, &st) != 0) {
@@ -215,8 +216,8 @@ class KeptAside {
     // Made new, never through a link, under a name no one can guess.
     int out = -1;
     int e = EIO;
-    for (int attempt = 0; out < 0 && attempt < 16; ++attempt) {
-      copyPath_ = KeptPathFor(finalPath);
+    for (int attempt = 0; out < 0 && attempt < (named.empty() ? 16 : 1); ++attempt) {
+      copyPath_ = named.empty() ? KeptPathFor(finalPath) : named;
       if (copyPath_.empty()) break;
       out = ::open(copyPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    static_cast<mode_t>(st.st_mode & 07777));
@@ -405,27 +406,51 @@ bool MoveIntoPlaceTogether(std::span<const Placement> files, int* error, std::ve
   for (std::size_t i = 0; i < entries.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (entries[i] && entries[i] == entries[j]) return fail(kSameEntry);
-  std::vector<KeptAside> kept(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i)
-    if (!kept[i].Take(files[i].finalPath, &e)) return fail(e);
   std::vector<struct stat> placed(files.size());
   for (std::size_t i = 0; i < files.size(); ++i)
     if (files[i].partial->IsOpen()) ::fstat(files[i].partial->Descriptor(), &placed[i]);
   // Two or more files move one after another: a record of the group lies beside them meanwhile,
-  // so that a run killed between the moves is set back by the next.
+  // so that a run killed between the moves is set back by the next. It is written before anything
+  // is set aside, naming where each file will be kept, so that a run killed while it sets them
+  // aside leaves nothing that a later run does not find; once all are kept it is written again
+  // with the files kept.
   std::string record;
+  GroupRecord group = ThisRun();
   if (files.size() > 1) {
-    GroupRecord group = ThisRun();
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      struct stat st {};
+      const bool stands = ::lstat(files[i].finalPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+      const std::string keptPath = stands ? KeptPathFor(files[i].finalPath) : std::string();
+      if (stands && keptPath.empty()) return fail(EIO);
       group.members.push_back({files[i].finalPath, files[i].partial->Path(),
-                               files[i].partial->IsOpen() ? IdentityOf(placed[i]) : FileIdentity{}, kept[i].Stood(),
-                               kept[i].KeptPath(), kept[i].Kept()});
+                               files[i].partial->IsOpen() ? IdentityOf(placed[i]) : FileIdentity{},
+                               stands ? IdentityOf(st) : FileIdentity{}, keptPath, FileIdentity{}});
+    }
     record = WriteGroupRecord(group, &e);
     if (record.empty()) return fail(e);
   }
   const auto dropRecord = [&] {
     if (!record.empty()) ::unlink(record.c_str());
   };
+  std::vector<KeptAside> kept(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!kept[i].Take(files[i].finalPath, &e, record.empty() ? std::string() : group.members[i].keptPath)) {
+      kept.clear();
+      dropRecord();
+      return fail(e);
+    }
+  if (!record.empty()) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      group.members[i].stood = kept[i].Stood();
+      group.members[i].keptPath = kept[i].KeptPath();
+      group.members[i].kept = kept[i].Kept();
+    }
+    if (WriteGroupRecord(group, &e, record).empty()) {
+      kept.clear();
+      dropRecord();
+      return fail(e);
+    }
+  }
   // Puts back what stood at the first `moved` names.
   const auto putBack = [&](std::size_t moved) {
     for (std::size_t j = moved; j-- > 0;) {

@@ -298,7 +298,7 @@ void CEditEx::OpenCalculator() {
     return;
   }
   // A field that cannot be changed does not offer to take the result.
-  const std::optional<QString> res = g_calculator(this, IsNumeric() != 0 && !ControlReadOnly());
+  const std::optional<QString> res = g_calculator(this, TakesCalculatorResult());
   if (!res) return;
   QString t = *res;
   t.replace(u',', u'.');
@@ -320,6 +320,10 @@ void CEditEx::OpenCalculator() {
     while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
     figure.decimals = static_cast<int>(decimals.size());
   }
+  TakeCalculatorResult(out, figure);
+}
+
+void CEditEx::TakeCalculatorResult(const QString& out, const CalculatorFigure& figure) {
   if (const QString refused = RefuseCalculatorFigure(figure); !refused.isEmpty()) {
     ShowMessage(refused, platform::kIconExclamation);
     return;

@@ -90,6 +90,12 @@ class CEditEx : public QLineEdit {
   // The message code that refuses `figure` for this field, which could not hold it as typed;
   // empty when it takes it.
   virtual QString RefuseCalculatorFigure(const CalculatorFigure& /*figure*/) const { return {}; }
+  // Whether something takes the calculator's result from this field: "Copiar resultado" is
+  // offered only then.
+  virtual bool TakesCalculatorResult() const { return IsNumeric() != 0 && !ControlReadOnly(); }
+  // The calculator's result, two decimals after a comma ("-1234,50"), put where a figure typed into
+  // this field goes.
+  virtual void TakeCalculatorResult(const QString& figure, const CalculatorFigure& parts);
 
   // Reached from the field before or after (Tab, Enter, the arrows): the value is selected, and
   // stays the value that typing replaces until the user does something in the field, also when

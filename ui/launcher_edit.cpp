@@ -63,6 +63,27 @@ ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::HandedRef& block,
   return {};
 }
 
+// A box that shows a later row of a dialog of rows (the housing sheet's second and third columns,
+// the second and third accounts) opens it with the keyboard in that row, so that what is typed at
+// once belongs to the row the box stands for, not to the first one. A figure typed into the box
+// itself is placed as its opening places it.
+void KeyboardToShownRow(CTemplateDlg& dialog, const ui::TypedTarget& target) {
+  auto* rows = dynamic_cast<ui::CAnnexRowsDlg*>(&dialog);
+  if (!rows || target.kind != ui::TypedTarget::Kind::Field) return;
+  const ui::RowLayout& layout = rows->Layout();
+  if (layout.stride == 0 || target.offset < layout.first) return;
+  const std::size_t row = (target.offset - layout.first) / layout.stride;
+  if (row == 0 || row >= static_cast<std::size_t>(layout.rows)) return;
+  rows->EnsureCreated();
+  for (int c = 0; c < layout.columns; ++c)
+    if (QWidget* w = rows->GetDlgItem(rows->GetControlId(c, static_cast<int>(row)));
+        w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      // The dialog not shown yet: the field is the one it shows with the keyboard.
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+}
+
 // The block the box hands for the entry: the record, or item 0 of its list.
 ui::HandedRef BlockFor(const CBoxField* box, const ui::LaunchEntry& e) {
   if (e.list == ui::LaunchList::None) return box ? box->HandedRecord() : ui::HandedRef{};
@@ -160,7 +181,9 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
   if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
-  const ui::TypedTargetScope typed(TypedTargetFor(box_, block, bytes));
+  const ui::TypedTarget target = TypedTargetFor(box_, block, bytes);
+  KeyboardToShownRow(dlg->Dialog(), target);
+  const ui::TypedTargetScope typed(target);
   const int result = dlg->Dialog().DoModal();
   if (result == ui::IDOK)
     ui::CommitAnnex(*dlg, declaration, [&] {
@@ -230,6 +253,24 @@ void CDialogLauncherEdit::LoadFromData(int mode) {
     SetTextKeep(box_->displayText);
   }
   modified_ = m;
+}
+
+bool CDialogLauncherEdit::TakesCalculatorResult() const {
+  if (ControlReadOnly() || !box_ || !box_->option) return false;
+  const int id = ui::FindDialogId(name_);
+  const ui::LaunchEntry* entry = id < 0 ? nullptr : ui::FindLaunchEntry(id);
+  if (!entry || entry->kind == ui::LaunchKind::Nothing || !HandsFor(box_, *entry)) return false;
+  const ui::HandedRef block = BlockFor(box_, *entry);
+  const std::size_t bytes = std::min(block.Bytes().size(), static_cast<std::size_t>(std::max(entry->bytes, 0)));
+  return TypedTargetFor(box_, block, bytes).kind != ui::TypedTarget::Kind::Nowhere;
+}
+
+void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const CalculatorFigure&) {
+  const QPointer<CDialogLauncherEdit> self(this);
+  const CEditEx::DialogRunning running(*this);
+  ui::TypedIntoNextDialog into(figure, ui::TypedKind::Figure);
+  into.SetOpenerDigits(box_ ? box_->width : 0);
+  if (Launch() == 1 && self) Beep();
 }
 
 void CDialogLauncherEdit::mouseDoubleClickEvent(QMouseEvent*) { Launch(); }

@@ -61,6 +61,11 @@ class CDialogLauncherEdit : public CDoubleEdit {
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
   int StoreToData() override { return 1; }
   void LoadFromData(int mode) override;
+  // The calculator's result goes where a figure typed here goes: into the dialog's field that the
+  // box shows, the dialog opened holding it. Not offered where the dialog computes what the box
+  // shows, or opens nothing.
+  bool TakesCalculatorResult() const override;
+  void TakeCalculatorResult(const QString& figure, const CalculatorFigure& parts) override;
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override;

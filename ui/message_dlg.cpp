@@ -26,6 +26,21 @@ constexpr ButtonRow kButtons[5] = {
 };
 constexpr int kBorrarId = 11;
 
+// The questions whose Aceptar or Continuar throws away what was entered (a declaration, a spouse's
+// data, the deductions of another community, the rows that depend on a value, an asset's values):
+// the keyboard starts on the button that keeps it, so that Return or Escape pressed at once keeps
+// it too.
+constexpr const char* kDiscardingQuestions[] = {
+    "WIN002",  "WIN960",  "100P001", "100P017", "100P020", "100P021", "100P022", "100P023", "100P027",
+    "100P028", "100P048", "100P070", "100P072", "100P077", "100P080", "100P085", "100I007",
+};
+
+bool Discards(const QString& code) {
+  for (const char* c : kDiscardingQuestions)
+    if (code.left(7) == QLatin1String(c)) return true;
+  return false;
+}
+
 // Template 120 in dialog units.
 constexpr int kDlgW = 306, kDlgH = 143;
 constexpr int kIconX = 11, kIconY = 10, kIconW = 21, kIconH = 20;
@@ -248,6 +263,12 @@ void CMessageDlg::LayoutButtons(int reduction) {
 
 void CMessageDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (Discards(code_))
+    for (const int keep : {kAnsCorregir, kAnsCancelar})
+      if (QWidget* b = GetDlgItem(keep); b && b->isVisible()) {
+        b->setFocus(Qt::OtherFocusReason);
+        return;
+      }
   for (COwnerDrawButton* b : buttonsW_)
     if (b->isVisible()) {
       b->setFocus(Qt::OtherFocusReason);

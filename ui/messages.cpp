@@ -69,8 +69,8 @@ int ShowPlain(QWidget* parent, const PlainMessage& message) {
 }
 
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon, PlainButtons buttons,
-              int stringId) {
-  return ShowPlain(parent, PlainMessage{S(title), S(text), icon, buttons, stringId});
+              int stringId, int defaultAnswer) {
+  return ShowPlain(parent, PlainMessage{S(title), S(text), icon, buttons, stringId, defaultAnswer});
 }
 
 int CDialogMessages::ShowMessage(std::string_view code, MessageIcon icon, std::string_view extra) {
@@ -91,7 +91,17 @@ int CDialogMessages::ShowPlain(const PlainMessage& message) {
       box.setDefaultButton(QMessageBox::Yes);
       break;
     case PlainButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case PlainButtons::YesNoDefaultNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      break;
     case PlainButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  switch (message.defaultAnswer) {
+    case kPlainYes: box.setDefaultButton(QMessageBox::Yes); break;
+    case kPlainNo: box.setDefaultButton(QMessageBox::No); break;
+    case kPlainCancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    default: break;
   }
   switch (message.icon) {
     case 0: box.setIcon(QMessageBox::NoIcon); break;

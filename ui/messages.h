@@ -61,7 +61,7 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
 // A plain message box over `parent`.
 int ShowPlain(QWidget* parent, const PlainMessage& message);
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon,
-              PlainButtons buttons = PlainButtons::Ok, int stringId = 0);
+              PlainButtons buttons = PlainButtons::Ok, int stringId = 0, int defaultAnswer = 0);
 
 // The program's service: the dialogs over the window the caller of ShowMessage / ShowPlain named;
 // called directly, over the dialog on screen, else over the main window.

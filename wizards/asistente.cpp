@@ -325,10 +325,14 @@ void CAsistente::OnHostChar(int ch, Qt::KeyboardModifiers) {
   else if (ch == 0x1B) reject();
 }
 
-// Return that no control took: the push button with the focus (as Space presses it), else the
-// default one, as a click.
+// Return that no control took: from the tabs, which choose nothing, on as Tab goes; else the push
+// button with the focus (as Space presses it), else the default one, as a click.
 void CAsistente::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (tabs_ && focusWidget() == tabs_) {
+      ui::ReturnFromField(*this, DefaultButton(), [this] { focusNextPrevChild(true); });
+      return;
+    }
     auto* focused = qobject_cast<COwnerDrawButton*>(focusWidget());
     if (!focused || !focused->isVisible() || !focused->isEnabled()) focused = DefaultButton();
     if (focused) ui::PressAsClick(focused);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "checks/validation_helper.h"
@@ -333,6 +334,21 @@ const ui::DialogTemplate& RegionTemplate() {
 
 CDatosFam1::CDatosFam1(CDatosFam& wizard) : CTemplatePropPg(kPersonalTemplate), wizard_(wizard), binding_(this, kPersonalTemplate) {}
 
+bool CDatosFam1::OnSetActive() {
+  const bool r = CTemplatePropPg::OnSetActive();
+  wizard_.KeyboardToStep(*this);
+  return r;
+}
+
+QWidget* CDatosFam1::FieldToFill() {
+  for (const int id : {kDeclNif, kDeclBirth, kSpouseNif, kSpouseBirth})
+    if (auto* e = Item<QLineEdit>(id); e && e->isEnabled() && !e->isReadOnly()) {
+      QString shown = e->text();
+      if (shown.remove(u'/').trimmed().isEmpty()) return e;
+    }
+  return nullptr;
+}
+
 void CDatosFam1::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   Block& b = wizard_.Work();
@@ -558,28 +574,11 @@ void CDescendientes::OnInitDialog() {
   RefreshEnabledRows();
 }
 
-namespace {
-
-// A step of the new declaration's wizard with rows opens with the keyboard in the row to fill, so
-// that what is typed at once goes there; unless the keyboard is already in the step. Not the sheet
-// a box opens: keys typed into the box are on their way to it. Queued: the frame settles its
-// buttons first.
-void KeyboardToCell(const CDatosFam& wizard, CTemplatePropPg& page, std::function<QWidget*()> cell) {
-  if (!wizard.StepByStep()) return;
-  QMetaObject::invokeMethod(&page, [page = QPointer<CTemplatePropPg>(&page), cell = std::move(cell)] {
-    if (!page || !page->isVisible()) return;
-    if (QWidget* f = page->window()->focusWidget(); f && page->isAncestorOf(f)) return;
-    if (QWidget* c = cell(); c && c->isVisible() && c->isEnabled()) ui::TakeFocus(c, Qt::TabFocusReason);
-  }, Qt::QueuedConnection);
-}
-
-}  // namespace
-
 bool CDescendientes::OnSetActive() {
   const bool r = CTemplatePropPg::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
-  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
+  wizard_.KeyboardToStep(*this);
   return r;
 }
 
@@ -883,7 +882,7 @@ bool CAscendientes::OnSetActive() {
   const bool r = CRowMatrixPage::OnSetActive();
   binding_.Load();
   RefreshEnabledRows();
-  KeyboardToCell(wizard_, *this, [this] { return CellToFill(); });
+  wizard_.KeyboardToStep(*this);
   return r;
 }
 
@@ -995,7 +994,14 @@ bool CDatosFam2::OnSetActive() {
   const bool r = CTemplatePropPg::OnSetActive();
   EnableFields();
   binding_.Load();
+  wizard_.KeyboardToStep(*this);
   return r;
+}
+
+QWidget* CDatosFam2::FieldToFill() {
+  for (int h = 2; h <= 5; ++h)
+    if (QWidget* male = GetDlgItem(MarkId(FW::kMale, h)); male && male->isEnabled() && !HasSex(h)) return male;
+  return nullptr;
 }
 
 void CDatosFam2::EnableFields() {
@@ -1104,7 +1110,14 @@ bool CComauto::OnSetActive() {
   if (FindChildEntry(b, 2) < 0) P::Region(4).clear(Personal(b));
   for (int k = 0; k < 5; ++k) EnableControl(this, kNameIds[k], LookupEnabled(k));
   binding_.Load();
+  wizard_.KeyboardToStep(*this);
   return r;
+}
+
+QWidget* CComauto::FieldToFill() {
+  for (const int id : kNameIds)
+    if (auto* name = Item<QLineEdit>(id); name && name->isEnabled() && name->text().trimmed().isEmpty()) return name;
+  return nullptr;
 }
 
 void CComauto::CopyJointRegionToMembers() {
@@ -1207,6 +1220,38 @@ int CDatosFam::OnGoToPage(int page) {
   return 1;
 }
 
+QWidget* CDatosFam::FieldToFill(int page) {
+  switch (page) {
+    case kPersonalPage: return personal_->FieldToFill();
+    case kDescendantsPage: return descendants_->CellToFill();
+    case kAscendantsPage: return ascendants_->CellToFill();
+    case kAdditionalPage: return additional_->FieldToFill();
+    case kRegionPage: return region_->FieldToFill();
+    default: return nullptr;
+  }
+}
+
+// Not the sheet a box opens: keys typed into the box are on their way to it.
+void CDatosFam::KeyboardToStep(CTemplatePropPg& page) {
+  if (!stepByStep_ || GetActivePage() != &page) return;
+  placing_ = true;
+  placedAt_ = FieldToFill(GetActiveIndex());
+  if (placedAt_) ui::TakeFocus(placedAt_, Qt::TabFocusReason);
+}
+
+int CDatosFam::OnPageActivated(int wParam, int lParam) {
+  const int r = CAsistente::OnPageActivated(wParam, lParam);
+  if (!std::exchange(placing_, false) || !stepByStep_) return r;
+  // The button that had the keyboard may have gone (Siguiente on the last step): it is placed
+  // anew, unless it is still in the field it was put in, where the user may be typing.
+  if (placedAt_ && focusWidget() == placedAt_) return r;
+  QWidget* to = FieldToFill(GetActiveIndex());
+  for (const int id : {kIdWizNext, kIdWizFinish})
+    if (QWidget* b = FrameButton(id); !to && b && b->isVisible() && b->isEnabled()) to = b;
+  if (to) ui::TakeFocus(to, Qt::TabFocusReason);
+  return r;
+}
+
 bool CDatosFam::Accept(int id) {
   if (region_) region_->SettleJointRegion();
   // The family unit's mark byte takes the declarant's; the marks reach the declaration with the
@@ -1268,10 +1313,10 @@ int CDatosFam::OnCommand(int id, int code) {
       return 1;
     }
     // Cancel (its button, Escape, the close box) discards a new declaration whole: never what was
-    // typed without a word.
+    // typed without a word, nor by a Return that follows the Escape.
     if (id == kIdCancel && stepByStep_ && isNew_ && Typed() &&
         ui::ShowPlain(this, windowTitle(), platform::LoadString(kStrDiscardNew), platform::kIconQuestion, PlainButtons::YesNo,
-                      kStrDiscardNew) != kPlainYes)
+                      kStrDiscardNew, kPlainNo) != kPlainYes)
       return 1;
     if ((id == kIdOk || id == kIdWizFinish) && !Accept(id)) return 1;
   }

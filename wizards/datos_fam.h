@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include <QPointer>
+
 #include "ui/annex_dlg.h"
 #include "ui/gestor.h"
 #include "ui/lookup_catalogue.h"
@@ -71,6 +73,9 @@ class CDatosFam1 : public CTemplatePropPg {
     kDeclNif = 24555, kSpouseNif = 24556, kDeath = 1083, kNonResident = 414, kMinorNo = 1069, kMinorYes = 1647,
   };
   explicit CDatosFam1(CDatosFam& wizard);
+  bool OnSetActive() override;
+  // The first of the NIFs and dates of birth still empty; null when none is.
+  QWidget* FieldToFill();
   void StoreCivilStatus();
   void RefreshControls();
   bool HasChildMembers() const;
@@ -179,6 +184,8 @@ class CDatosFam2 : public CTemplatePropPg {
   int OnEditValueChanged(int id) override;
   int OnEditValueCleared(int id) override;
   void EnableFields();
+  // The first sex mark of a member whose sex is not given yet; null when every member has one.
+  QWidget* FieldToFill();
 
  protected:
   void OnInitDialog() override;
@@ -205,6 +212,8 @@ class CComauto : public CTemplatePropPg {
   int OnEditChange(int id) override;
   int OnEditKillFocus(int id) override;
   void CopyJointRegionToMembers();
+  // The first region that can be chosen and is not yet; null when none is.
+  QWidget* FieldToFill();
   // The joint region the user settled on reaches the members' empty regions: it is copied when the
   // joint box is left (or the page, or the wizard is accepted), never while it is being typed, when
   // each letter finds another community.
@@ -247,6 +256,13 @@ class CDatosFam : public CAsistente {
 
   int OnCommand(int id, int code) override;
   int OnGoToPage(int page);
+  // Step by step, a step opens with the keyboard in its first field still to fill, or on
+  // Siguiente (Finalizar on the last step) when none is: never on a button that goes back or away.
+  // Called as `page` shows; again once the frame has settled its buttons.
+  void KeyboardToStep(CTemplatePropPg& page);
+  int OnPageActivated(int wParam, int lParam) override;
+  // The field of step `page` still to fill; null when none is.
+  QWidget* FieldToFill(int page);
   // Whether the user changed anything since the wizard opened: stored, or typed and not yet stored.
   bool Typed() const;
   // Copies the accepted working copies back into the declaration's block.
@@ -271,6 +287,9 @@ class CDatosFam : public CAsistente {
   CAscendientes* ascendants_;
   CDatosFam2* additional_;
   CComauto* region_;
+  // Where the keyboard was put as the step showed, until the frame settles its buttons.
+  bool placing_ = false;
+  QPointer<QWidget> placedAt_;
 };
 
 // Registers the descendant dialog as the selection dialog "IDD_DATOSHIJO".

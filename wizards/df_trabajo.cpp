@@ -9,7 +9,7 @@
 
 #include "blocks/numtext.h"
 #include "blocks/rounding.h"
-#include "data/util/utilities.h"
+#include "data/util/province_names.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/strings.h"
@@ -33,11 +33,13 @@ constexpr int kStrAboveImputed = 98111;  // "El importe reflejado no puede exced
 constexpr int kStrFourNifs = 98112;      // "Maximo 4 NIF por Minusválido"
 constexpr int kStrRegimes[] = {98113, 98114, 98115, 98116, 98117};
 constexpr int kStrSurname1 = 98118, kStrSurname2 = 98119;
-// "La provincia «%1» del fichero de datos fiscales no figura en la tabla de provincias ..."
+// "La provincia «%1» del fichero de datos fiscales no es el nombre de ninguna provincia ..."
 constexpr int kStrUnknownProvince = 98120;
+// "La provincia «%1» del fichero de datos fiscales no es la de su código postal, %2, ..."
+constexpr int kStrProvinceNotPostal = 98122;
 constexpr int kStrMessageTitle = 2090;
-// The "DI" page's province once the two surname columns are in.
-constexpr int kDiProvinceColumn = 14;
+// The "DI" page's postal code and province once the two surname columns are in.
+constexpr int kDiPostalColumn = 12, kDiProvinceColumn = 14;
 constexpr int kMaxFunds = 16;
 constexpr int kHelpTopic = 778;
 
@@ -326,14 +328,27 @@ bool CDFTrabajo::OnSetActive() {
   return CTemplatePropPg::OnSetActive();
 }
 
-// A province the filing's look-up does not know (its older spellings and the other official
-// language's names it knows) would reach page 1 and stop the filing: the cell is emptied, so that
-// the user chooses one in the declaration, and told where.
+// A province the filing's look-up does not name beside the row's postal code (a text of no
+// province, or a name the box cuts that the postal code does not settle) would reach page 1 and
+// stop the filing: the cell is emptied, so that the user chooses one in the declaration, and told
+// where. One the postal code contradicts goes with it, as the file has them, and the user is told
+// to correct one of the two: neither is thrown away.
 void CDFTrabajo::CheckProvince() {
   if (list_->rowCount() == 0 || !owner->Environment().local) return;
   const QString province = list_->Text(0, kDiProvinceColumn).trimmed();
   if (province.isEmpty()) return;
-  if (!CUtilities::LookUpProvinceCode(*owner->Environment().local, province.toStdString()).empty()) return;
+  const QString postal = list_->Text(0, kDiPostalColumn).trimmed();
+  const provinces::Reading reading =
+      provinces::ReadProvince(*owner->Environment().local, province.toStdString(), postal.toStdString());
+  if (reading.verdict == provinces::Verdict::kNamed) return;
+  if (reading.verdict == provinces::Verdict::kContradicted) {
+    if (provinceTold_ == province + QLatin1Char('\n') + postal) return;
+    provinceTold_ = province + QLatin1Char('\n') + postal;
+    ui::ShowPlain(this, platform::LoadString(kStrMessageTitle),
+                  platform::LoadString(kStrProvinceNotPostal).arg(province, postal), 0, PlainButtons::Ok,
+                  kStrProvinceNotPostal);
+    return;
+  }
   list_->SetText(0, kDiProvinceColumn, {});
   ui::ShowPlain(this, platform::LoadString(kStrMessageTitle), platform::LoadString(kStrUnknownProvince).arg(province), 0,
                 PlainButtons::Ok, kStrUnknownProvince);
@@ -703,7 +718,7 @@ void CDFTrabajo::CollectRow(int row, std::string& line) {
         handled = true;
         static constexpr std::pair<int, int> kIdentification[] = {{2, 2},   {3, 3},   {1, 4},   {4, 5},
                                                                   {5, 6},   {6, 7},   {8, 9},   {9, 10},
-                                                                  {10, 11}, {11, 12}, {12, 13}, {13, kDiProvinceColumn}};
+                                                                  {10, 11}, {11, kDiPostalColumn}, {12, 13}, {13, kDiProvinceColumn}};
         for (const auto& [index, column] : kIdentification) t.identification[static_cast<std::size_t>(index)] = ToFile(cell(column));
       } else if (key_ == QLatin1String("DN")) {
         handled = true;

@@ -111,6 +111,8 @@ class CDFTrabajo : public CTemplatePropPg {
   QString title_;
   QString status_;
   bool identificationDone_ = false;
+  // The province and postal code the user was told disagree: told once, not at each activation.
+  QString provinceTold_;
   bool mortgageDatesPrepared_ = false;
   bool nifSlotsPrepared_ = false;
   int markedFunds_ = 0;

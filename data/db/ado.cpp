@@ -741,6 +741,13 @@ int CAdoConnection::CountedCollation(void* context, int n1, const void* a, int n
   return r;
 }
 
+bool CAdoConnection::HasTable(const std::string& table) const {
+  return db_ && sqlite3_table_column_metadata(db_, "main", table.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK;
+}
+
+bool CAdoConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 bool CAdoConnection::ReadOnly() const {
   if (!db_) return false;
   if (sqlite3_db_readonly(db_, "main") == 1) return true;

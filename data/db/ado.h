@@ -115,6 +115,10 @@ class CAdoConnection {
   bool IsOpen() const { return db_ != nullptr; }
   // Open, but the engine can only read it (the file or its folder is write-protected).
   bool ReadOnly() const;
+  // Whether the open database has a table of that name (nothing is reported either way).
+  bool HasTable(const std::string& table) const;
+  // Whether a transaction is open on it (a Transaction of some caller not yet committed).
+  bool InTransaction() const;
   const std::string& Path() const { return path_; }
   const std::string& Name() const { return name_; }
   sqlite3* Handle() const { return db_; }

@@ -416,13 +416,16 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
 // engine's operation fails and the user is told. One that cannot be removed (another member's, in
 // a folder whose sticky bit keeps its entry for its owner) is emptied instead: an empty one is
 // never played back, so the transaction it guarded is as committed, or as rolled back, as if
-// removed.
+// removed. One someone else removed meanwhile is removed: the engine has read and written it
+// through what it had open, and nothing is left at its name to be played back, as the removal
+// wants (a save, a compaction, whose store was written whole, is done, and said so).
 int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   Kind kind = Kind::Journal;
   std::string storeName;
   const bool beside = name && BesideStore(name, kind, storeName);
   const StoreRef store{storeName.c_str(), false, {}};
   if (beside) {
+    Named(name);
     const Found found = Inspect(name, store, kind);
     if (found == Found::InTheWay || found == Found::Unusable) {
       Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
@@ -431,6 +434,7 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   }
   const int rc = systemVfs->xDelete(systemVfs, name, syncFolder);
   const int error = errno;
+  if (beside && rc == SQLITE_IOERR_DELETE_NOENT) return SQLITE_OK;
   if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || !beside) return rc;
   struct stat entry {};
   if (::lstat(name, &entry) != 0 || !S_ISREG(entry.st_mode)) {

@@ -72,6 +72,16 @@ CREATE TABLE IF NOT EXISTS CONTADORES (
 );
 )sql";
 
+// The stamps of the blocks the store has held (DeclarationStore::BlockStamp, 16 hex digits), with
+// the key of the row that held each: a store an earlier version made lacks it until a copy of
+// the program that may write it opens it.
+constexpr const char* kVersionsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS VERSIONES (
+  CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE,
+  SELLO VARCHAR(16) NOT NULL
+);
+)sql";
+
 // A store of declarations without rows, as its file holds it.
 std::vector<std::uint8_t> EmptyStoreImage() {
   CAdoConnection memory;
@@ -159,7 +169,9 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
 
 bool CreateDeclarationsSchema(CAdoConnection& connection) {
   Transaction t(connection);
-  return t.Active() && connection.Execute(kDeclarationsSchema) && t.Commit();
+  return t.Active() && connection.Execute(kDeclarationsSchema) &&
+         (connection.HasTable("VERSIONES") || connection.ReadOnly() || connection.Execute(kVersionsSchema)) &&
+         t.Commit();
 }
 
 AppDatabases::AppDatabases() : declarations_("DatRed"), local_("DatLocal"), modules_("MODULO03") {}

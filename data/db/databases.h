@@ -26,7 +26,8 @@ inline constexpr const char* kModulesFile = "MODULO03.db";
 inline constexpr int kMaxDeclarations = 50;
 
 // Creates the tables of the declarations database that are missing (DATOSDEC, DATOSFISC,
-// CORREGIX, CONTADORES); existing tables and rows are left alone.
+// CORREGIX, CONTADORES, and VERSIONES where the connection may write); existing tables and rows
+// are left alone.
 bool CreateDeclarationsSchema(CAdoConnection& connection);
 
 // Which of the three failed to open, for the start-up message.

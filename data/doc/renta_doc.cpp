@@ -42,6 +42,9 @@ constexpr std::size_t At(std::size_t blockOffset) { return blockOffset - f100::F
 constexpr std::size_t kCivilMarks[4] = {At(753), At(763), At(758), At(768)};
 constexpr std::size_t kOwnBirth = At(1473), kOwnBirthYear = At(1453);
 constexpr std::size_t kOtherBirth = At(2268), kOtherBirthYear = At(2248);
+// The disability keys of page 1 (boxes 23 and 42): the member's own and the other spouse's, one
+// byte per member.
+constexpr std::size_t kOwnDisability = At(1513), kOtherDisability = At(2308);
 
 void SetBirth(std::uint8_t* family, std::size_t date, std::size_t year, int slot, std::string_view birth) {
   const auto k = static_cast<std::size_t>(slot);
@@ -444,6 +447,15 @@ void CRentaDoc::CompleteFamilyData(std::span<std::uint8_t> block) {
   }
   SetBirth(f, kOwnBirth, kOwnBirthYear, 3, wp::Child1Birth.raw(p));
   SetBirth(f, kOwnBirth, kOwnBirthYear, 4, wp::Child2Birth.raw(p));
+  // And the disability keys the wizard keeps per person (declarant 1 .. child 2), which the
+  // calculation counts: the family unit's view is the declarant's, and the spouses are each
+  // other's other spouse.
+  const auto key = [p](int person) { return person > 0 ? f100::personal::DisabilityCode(person).get(p) : std::uint8_t{0}; };
+  static constexpr int kOwnPerson[5] = {1, 1, 2, 3, 4}, kOtherPerson[5] = {2, 2, 1, 0, 0};
+  for (std::size_t slot = 0; slot < 5; ++slot) {
+    f[kOwnDisability + slot] = key(kOwnPerson[slot]);
+    f[kOtherDisability + slot] = key(kOtherPerson[slot]);
+  }
   if (fam::SpouseExcluded.get(f) == 0 && f100::GetDeclarationMode(block.data()) == 1 && kDeclarantMarker.isSet(f) &&
       kSpouseMarker.isSet(f)) {
     for (const SharedField& s : kSharedWithSpouse)

@@ -143,6 +143,14 @@ bool SettingsProfile::SaveFrameSettings() {
   return Save();
 }
 
+bool SettingsProfile::SaveLanguages() {
+  if (values.remota) return true;
+  Load();
+  ini_.SetString("Idioma", "IdiomaV", values.idiomaV);
+  ini_.SetString("Idioma", "IdiomaI", values.idiomaI);
+  return Save();
+}
+
 std::string SettingsProfile::CalculatorMemory() {
   Load();
   return ini_.GetString("CALCULADORA", "Memoria", "");

@@ -99,6 +99,9 @@ class SettingsProfile {
   bool LoadFrameSettings();
   // The main frame's destruction: writes its keys back; in remote mode writes nothing.
   bool SaveFrameSettings();
+  // The interface and printing languages (Idioma/IdiomaV and IdiomaI) written as soon as they are
+  // chosen, so that a run that does not end normally keeps them; in remote mode nothing.
+  bool SaveLanguages();
 
   // CALCULADORA/Memoria, read when the calculator opens and written when it closes.
   std::string CalculatorMemory();

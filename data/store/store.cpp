@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "blocks/form100.h"
 #include "platform/cp1252.h"
@@ -20,6 +21,25 @@ using db::Filter;
 constexpr const char* kDec = "DATOSDEC";
 constexpr const char* kFisc = "DATOSFISC";
 constexpr const char* kCorr = "CORREGIX";
+constexpr const char* kVersions = "VERSIONES";
+
+// A block stamp as VERSIONES keeps it: 16 hex digits.
+std::string StampText(std::uint64_t stamp) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, stamp >>= 4) text[static_cast<std::size_t>(i)] = kHex[stamp & 15];
+  return text;
+}
+std::optional<std::uint64_t> StampOf(std::string_view text) {
+  if (text.size() != 16) return std::nullopt;
+  std::uint64_t stamp = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    stamp = stamp << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return stamp;
+}
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -250,7 +270,7 @@ bool DeclarationStore::AddRow(std::string_view key, int kind, std::string_view m
   rs.SetDefaultBlockSize(BlockBytesForKind(kind));
   return rs.PrepareNewRow() && rs.AddPendingInt("TIPODEC", kind) && rs.AddPendingValue("MODALIDAD", modality) &&
          rs.AddPendingValue("CLAVE", PadKey(key)) && (block.empty() || rs.AddPendingBlob("DATOS", block)) &&
-         rs.AppendPendingRow();
+         rs.AppendPendingRow() && (block.empty() || Remember(key, BlockStamp(block)));
 }
 
 bool DeclarationStore::AddFiscal(std::string_view key, const FiscalSlot& slot) {
@@ -312,7 +332,9 @@ bool DeclarationStore::Create(std::string_view name, int kind, int limit) {
     messages_.Coded(msg::kCannotPrepare);
     return false;
   }
-  return t.Commit();
+  if (!t.Commit()) return false;
+  CopiesFollow(kind);
+  return true;
 }
 
 std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKey) {
@@ -347,6 +369,7 @@ std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKe
     return std::nullopt;
   }
   if (!t.Commit()) return std::nullopt;
+  CopiesFollow(src->kind);
   return PadKey(newKey);
 }
 
@@ -371,7 +394,9 @@ bool DeclarationStore::Rename(std::string_view oldKey, std::string_view newName,
     for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext())
       if (!rs.SetText("CLAVE", PadKey(name))) return false;
   }
-  return t.Commit();
+  if (!t.Commit()) return false;
+  CopiesFollow(0);
+  return true;
 }
 
 bool DeclarationStore::Delete(std::string_view key, bool ask) {
@@ -379,7 +404,8 @@ bool DeclarationStore::Delete(std::string_view key, bool ask) {
   if (ask && messages_.Coded(msg::kAskDelete) != 1) return false;
   db::Transaction t(conn_);
   bool failed = false;
-  if (!DeleteRows(kDec, key, &failed)) {
+  // Deleted is not lost: a local copy of it brings nothing back.
+  if (!RememberRow(key) || !DeleteRows(kDec, key, &failed)) {
     if (failed) messages_.Coded(msg::kCannotDelete);
     return false;
   }
@@ -389,19 +415,23 @@ bool DeclarationStore::Delete(std::string_view key, bool ask) {
     messages_.Coded(msg::kCannotDelete);
     return false;
   }
-  return t.Commit();
+  if (!t.Commit()) return false;
+  CopiesFollow(0);
+  return true;
 }
 
 bool DeclarationStore::DeleteUnsaved(std::string_view key) {
   db::Transaction t(conn_);
-  bool failed = false;
-  bool found = DeleteRows(kDec, key, &failed);
+  bool failed = !RememberRow(key);
+  bool found = !failed && DeleteRows(kDec, key, &failed);
   if (found) DeleteRows(kFisc, key, &failed);
   if (failed) {
     messages_.Plain(text::kCannotDeleteRow);
     return false;
   }
-  return t.Commit() && found;
+  if (!t.Commit()) return false;
+  if (found) CopiesFollow(0);
+  return found;
 }
 
 bool DeclarationStore::SaveAs(std::string_view oldKey, std::string_view newName, int kind, int modalityByte,
@@ -428,7 +458,9 @@ bool DeclarationStore::SaveAs(std::string_view oldKey, std::string_view newName,
       if (!AddFiscal(newKey, s)) return false;
     if (!ok) return false;
   }
-  return t.Commit();
+  if (!t.Commit()) return false;
+  CopiesFollow(kind);
+  return true;
 }
 
 bool DeclarationStore::RowHolds(std::string_view key, int kind, std::optional<char> modality,
@@ -459,19 +491,24 @@ bool DeclarationStore::WriteRow(std::string_view key, int kind, std::optional<ch
   db::Transaction t(conn_);
   CAdoRecordset rs;
   if (!rs.Open(kDec, &conn_, ByKey(key))) return false;
-  if (expectedStamp) {
-    // Read inside the transaction that writes: no other copy can slip a save in between.
-    std::vector<std::uint8_t> stored;
-    rs.GetBlob("DATOS", stored);
-    if (BlockStamp(stored) != *expectedStamp) {
-      if (changedElsewhere) *changedElsewhere = true;
-      return false;
-    }
+  // Read inside the transaction that writes: no other copy can slip a save in between.
+  std::vector<std::uint8_t> stored;
+  rs.GetBlob("DATOS", stored);
+  if (expectedStamp && BlockStamp(stored) != *expectedStamp) {
+    if (changedElsewhere) *changedElsewhere = true;
+    return false;
   }
   if (!rs.SetInt("TIPODEC", kind) || !rs.SetText("CLAVE", PadKey(key))) return false;
   if (modality && !rs.SetText("MODALIDAD", ModalityText(*modality))) return false;
   if (!rs.SetBlob("DATOS", block)) return false;
-  return t.Commit();
+  // The block the store had and the one it has now: a copy of either is no loss of the store's.
+  // The write takes as many bytes as the stored block had.
+  const std::span<const std::uint8_t> written =
+      stored.empty() || stored.size() >= block.size() ? block : block.first(stored.size());
+  if ((!stored.empty() && !Remember(key, BlockStamp(stored))) || !Remember(key, BlockStamp(written))) return false;
+  if (!t.Commit()) return false;
+  CopiesFollow(kind);
+  return true;
 }
 
 bool DeclarationStore::DeleteCorrections(std::string_view key) {
@@ -596,7 +633,7 @@ std::optional<std::vector<std::string>> DeclarationStore::ReadIndex(const std::s
 bool DeclarationStore::WriteImported(const TransferDeclaration& d, std::string_view key) {
   // An existing declaration is replaced whole, so that its modality and fiscal rows never
   // belong to another declaration than its block.
-  bool failed = false;
+  bool failed = !RememberRow(key);
   DeleteRows(kDec, key, &failed);
   DeleteRows(kFisc, key, &failed);
   if (failed) return false;
@@ -650,17 +687,73 @@ bool DeclarationStore::Import(std::span<const TransferDeclaration> entries, std:
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (!targets[i].empty() && !WriteImported(entries[i], targets[i])) return false;
   if (!t.Commit()) return false;
+  CopiesFollow(0);
   if (announceSuccess) messages_.Plain(text::kImported, MessageIcon::Information);
   return true;
 }
 
 // --- local copies ---
 
-bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::function<void()>& between) {
+bool DeclarationStore::Remember(std::string_view key, std::uint64_t stamp, bool unrecorded) {
+  if (!conn_.HasTable(kVersions)) return true;
+  const std::string text = StampText(stamp);
+  // Opened on the stamp's row (on none where the caller knows there is none), to add it if missing.
+  CAdoRecordset rs;
+  if (rs.Open(kVersions, &conn_, Filter::Eq("SELLO", unrecorded ? std::string() : text), {}, "CLAVE, SELLO"))
+    return true;
+  if (!rs.IsOpen()) return false;
+  return rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", PadKey(key)) && rs.AddPendingValue("SELLO", text) &&
+         rs.AppendPendingRow();
+}
+
+bool DeclarationStore::RememberRow(std::string_view key) {
+  CAdoRecordset rs;
+  if (!rs.Open(kDec, &conn_, ByKey(key), {}, "CLAVE, DATOS")) return rs.IsOpen();
+  std::vector<std::uint8_t> block;
+  for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
+    block.clear();
+    if (rs.GetBlob("DATOS", block) && !block.empty() && !Remember(key, BlockStamp(block))) return false;
+  }
+  return true;
+}
+
+std::vector<std::uint64_t> DeclarationStore::KnownStamps(bool rows) {
+  std::vector<std::uint64_t> stamps;
+  if (rows) {
+    CAdoRecordset rs;
+    std::vector<std::uint8_t> block;
+    if (rs.Open(kDec, &conn_, {}, {}, "DATOS"))
+      for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
+        block.clear();
+        if (rs.GetBlob("DATOS", block) && !block.empty()) stamps.push_back(BlockStamp(block));
+      }
+  }
+  if (conn_.HasTable(kVersions)) {
+    CAdoRecordset rs;
+    std::string text;
+    if (rs.Open(kVersions, &conn_, {}, {}, "SELLO"))
+      for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext())
+        if (rs.GetText("SELLO", text))
+          if (const auto stamp = StampOf(text)) stamps.push_back(*stamp);
+  }
+  return stamps;
+}
+
+void DeclarationStore::CopiesFollow(int kind) {
+  // A caller's transaction may still be taken back: its end writes the copies, or the run's end.
+  if (copiesFolder_.empty() || conn_.InTransaction()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(copiesFolder_, ec);
+  ExportLocalCopies(copiesFolder_, {}, kind);
+}
+
+bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::function<void()>& between,
+                                         int onlyKind) {
   // Copies this run has not read yet hold declarations the store lacks: they join it first.
   if (!localCopiesLoaded_) LoadLocalCopies(folder);
   bool all = true;
   for (int kind : {kKindForm100, kKindForm714}) {
+    if (onlyKind && kind != onlyKind) continue;
     const std::string path = folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
     // A copy that could not be read is all that is left of what it held.
     if (std::find(keepLocal_.begin(), keepLocal_.end(), path) != keepLocal_.end()) {
@@ -690,6 +783,22 @@ bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::f
     }
     // A fiscal file that cannot be read ends the export; the file already in place stays.
     if (!ok) return false;
+    // What a copy holds is what the store held (a block an earlier version of the program wrote
+    // is recorded here), so that it never comes back as lost once the store moves past it.
+    if (!entries.empty() && conn_.HasTable(kVersions) && !conn_.ReadOnly()) {
+      const std::vector<std::uint64_t> stamps = KnownStamps(/*rows=*/false);
+      std::unordered_set<std::uint64_t> recorded(stamps.begin(), stamps.end());
+      std::vector<const TransferDeclaration*> missing;
+      for (const TransferDeclaration& e : entries)
+        if (recorded.insert(BlockStamp(e.block)).second) missing.push_back(&e);
+      if (!missing.empty()) {
+        db::Transaction t(conn_);
+        bool written = t.Active();
+        for (const TransferDeclaration* e : missing)
+          written = written && Remember(e->key, BlockStamp(e->block), /*unrecorded=*/true);
+        if (written) t.Commit();
+      }
+    }
     auto bytes = EncodeTransferFile(entries, /*writeCountWhenEmpty=*/false);
     if (!bytes || !WriteFileAtomically(path, *bytes)) all = false;
   }
@@ -718,17 +827,6 @@ std::optional<std::string> DeclarationStore::FreeLocalKey(std::string_view key) 
 }
 
 namespace {
-// Whether two declarations hold the same: form, modality, block and fiscal files (empty slots
-// aside). Their keys do not count.
-bool SameDeclaration(const TransferDeclaration& a, const TransferDeclaration& b) {
-  auto filled = [](std::vector<FiscalSlot> slots) {
-    std::erase_if(slots, [](const FiscalSlot& s) { return s.Empty(); });
-    return slots;
-  };
-  return a.kind == b.kind && a.modality == b.modality && a.block == b.block &&
-         filled(a.fiscalSlots) == filled(b.fiscalSlots);
-}
-
 // "%1", "%2" ... of `text` filled in one pass: what is filled in is never read again.
 std::string Filled(std::string_view text, std::initializer_list<std::string_view> values) {
   std::string out;
@@ -744,31 +842,6 @@ std::string Filled(std::string_view text, std::initializer_list<std::string_view
   return out;
 }
 }  // namespace
-
-bool DeclarationStore::StoredAlready(const TransferDeclaration& d) {
-  auto stored = AsTransfer(d.key);
-  return stored && SameDeclaration(*stored, d);
-}
-
-std::vector<DeclarationStore::StoredSummary> DeclarationStore::Summaries() {
-  std::vector<StoredSummary> out;
-  for (const IndexRow& row : List()) {
-    auto stored = AsTransfer(row.key);
-    if (stored) out.push_back({row.key, stored->kind, stored->modality, BlockStamp(stored->block)});
-  }
-  return out;
-}
-
-bool DeclarationStore::HeldAlready(const TransferDeclaration& d, std::span<const StoredSummary> before) {
-  if (StoredAlready(d)) return true;
-  const std::uint64_t stamp = BlockStamp(d.block);
-  for (const StoredSummary& s : before) {
-    if (s.kind != d.kind || s.modality != d.modality || s.stamp != stamp || SameKey(s.key, d.key)) continue;
-    auto stored = AsTransfer(s.key);
-    if (stored && SameDeclaration(*stored, d)) return true;
-  }
-  return false;
-}
 
 std::string DeclarationStore::KeepLocalCopy(const std::string& path) {
   namespace fs = std::filesystem;
@@ -787,24 +860,40 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
                                                      const std::function<void(std::string_view)>& progress) {
   localCopiesLoaded_ = true;
   int loaded = 0;
-  // What the store held before: a copy that holds the same as one of its rows, under any name
-  // (renamed, or added by an earlier load), brings nothing that is not there.
-  const std::vector<StoredSummary> before = Summaries();
+  // Every block the store holds or has held: a copy of one of them brings nothing the store lost
+  // (an earlier version, one deleted or renamed since, one an earlier load added).
+  const std::vector<std::uint64_t> stamps = KnownStamps();
+  std::unordered_set<std::uint64_t> known(stamps.begin(), stamps.end());
   // What was added, named to the user at the end: restored under its own name, or kept beside
-  // the store's own row of that name under a new one.
+  // the store's own row of that name under a new one; and, for each file, what did not fit.
   struct Added {
     std::string key, storedAs;
   };
   std::vector<Added> added;
+  struct LeftOut {
+    std::vector<std::string> keys;
+    std::string keptAt;
+  };
+  std::vector<LeftOut> leftOut;
   const auto tell = [&] {
-    if (added.empty()) return;
-    std::string lines;
-    for (const Added& a : added) {
-      if (!lines.empty()) lines += '\n';
-      lines += SameKey(a.key, a.storedAs) ? Filled(platform::Text(text::kLocalCopyRestored), {a.key})
-                                          : Filled(platform::Text(text::kLocalCopyBeside), {a.key, a.storedAs});
+    if (!added.empty()) {
+      std::string lines;
+      for (const Added& a : added) {
+        if (!lines.empty()) lines += '\n';
+        lines += SameKey(a.key, a.storedAs) ? Filled(platform::Text(text::kLocalCopyRestored), {a.key})
+                                            : Filled(platform::Text(text::kLocalCopyBeside), {a.key, a.storedAs});
+      }
+      messages_.Plain(Filled(platform::Text(text::kLocalCopiesAdded), {folder, lines}), MessageIcon::Information);
     }
-    messages_.Plain(Filled(platform::Text(text::kLocalCopiesAdded), {folder, lines}), MessageIcon::Information);
+    for (const LeftOut& l : leftOut) {
+      std::string lines;
+      for (const std::string& key : l.keys) {
+        if (!lines.empty()) lines += '\n';
+        lines += Filled(platform::Text(text::kLocalCopyLeftOut), {key});
+      }
+      messages_.Plain(Filled(platform::Text(text::kLocalCopiesNoRoom),
+                             {folder, std::to_string(kMaxDeclarations), lines, l.keptAt}));
+    }
   };
   for (int kind : {kKindForm100, kKindForm714}) {
     const std::string path = folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
@@ -817,14 +906,17 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
       messages_.Plain(text::kFileNotFound);
       return std::nullopt;
     }
-    LocalCopyContents copy = DecodeLocalCopy(*bytes, kind, static_cast<std::size_t>(kMaxDeclarations - loaded));
+    LocalCopyContents copy = DecodeLocalCopy(*bytes, kind, static_cast<std::size_t>(kMaxDeclarations));
     bytes.reset();
     if (progress && !copy.entries.empty())
       progress(platform::Text(kind == kKindForm100 ? text::kLoadingForm100 : text::kLoadingForm714));
     bool whole = copy.whole;
     db::Transaction t(conn_);
+    // The maximum counts the store's rows, whoever added them.
+    int rows = Count();
     int here = 0;
     std::vector<Added> fileAdded;
+    LeftOut fileLeftOut;
     for (TransferDeclaration& d : copy.entries) {
       CheckedName name = CheckName(d.key);
       if (!name.ok()) {
@@ -832,7 +924,12 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
         continue;
       }
       d.key = name.key;
-      if (HeldAlready(d, before)) continue;
+      const std::uint64_t stamp = BlockStamp(d.block);
+      if (known.contains(stamp)) continue;
+      if (rows >= kMaxDeclarations) {
+        fileLeftOut.keys.push_back(d.key);
+        continue;
+      }
       auto key = FreeLocalKey(d.key);
       if (!key) {
         whole = false;
@@ -842,13 +939,23 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
         for (const FiscalSlot& s : d.fiscalSlots)
           if (!s.Empty() && !AddFiscal(*key, s)) return std::nullopt;
       if (!AddRow(*key, d.kind, ModalityText(d.modality), d.block)) return std::nullopt;
+      known.insert(stamp);
       fileAdded.push_back({d.key, *key});
       ++here;
+      ++rows;
     }
     if (!t.Commit()) return std::nullopt;
     loaded += here;
     added.insert(added.end(), fileAdded.begin(), fileAdded.end());
-    if (!whole) messages_.Coded(msg::kLocalCopyKept, MessageIcon::Warning, KeepLocalCopy(path));
+    // What it holds that the store could not take stays in a file no later copy overwrites.
+    if (!whole || !fileLeftOut.keys.empty()) {
+      const std::string keptAt = KeepLocalCopy(path);
+      if (!whole) messages_.Coded(msg::kLocalCopyKept, MessageIcon::Warning, keptAt);
+      if (!fileLeftOut.keys.empty()) {
+        fileLeftOut.keptAt = keptAt;
+        leftOut.push_back(std::move(fileLeftOut));
+      }
+    }
   }
   tell();
   return loaded;

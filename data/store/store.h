@@ -73,6 +73,10 @@ inline constexpr int kLoadingForm714 = 94037;
 inline constexpr int kLocalCopiesAdded = 94061;
 inline constexpr int kLocalCopyRestored = 94062;
 inline constexpr int kLocalCopyBeside = 94063;
+// What a load of the local copies could not add for lack of room ("%1" their folder, "%2" the
+// maximum, "%3" a line for each, "%4" where the copy is kept), and that line ("%1").
+inline constexpr int kLocalCopiesNoRoom = 94064;
+inline constexpr int kLocalCopyLeftOut = 94065;
 }  // namespace text
 // kStoreFull with the maximum filled in.
 std::string StoreFullText(int maximum = kMaxDeclarations);
@@ -225,23 +229,32 @@ class DeclarationStore {
               bool announceSuccess = true);
 
   // --- remote mode's local copies ---
+  //
+  // The store remembers the stamp of every block it has held (the table VERSIONES: a block
+  // written, overwritten, deleted, or found in a local copy written from it), so that a copy can
+  // tell what the store lost from what it has moved past: an earlier version of a declaration,
+  // one deleted or renamed since, by this machine or another member.
   static constexpr const char* kLocalCopy100 = "Decla.100";
   static constexpr const char* kLocalCopy714 = "Decla.714";
-  // Writes both files in `folder` (ending with "/"); a file that cannot be written is skipped.
-  // Copies not loaded yet by this store are loaded first, so that nothing they hold is lost.
-  // `between` runs between declarations (the user interface keeps painting). Returns false
-  // when a file could not be written.
-  bool ExportLocalCopies(const std::string& folder, const std::function<void()>& between = {});
-  // Loads both files into the store, renaming taken keys "n key"; at most 50 declarations in
-  // all. An entry that holds the same as a row the store held before, under its key or any
-  // other (the copies of a store that stayed in place, a declaration renamed elsewhere, one an
-  // earlier load added), is not loaded again. Every entry loaded is named to the user, with why:
-  // its name was not in the store (deleted elsewhere, or a store that lost it), or the store's
-  // row of that name holds something else (changed elsewhere since the copy was written), so
-  // that the copy sits beside it under its new name. No copy is dropped. A file that cannot be
-  // loaded whole gives the entries that are whole, is moved aside untouched (ALM001) and is never
-  // overwritten. `progress` receives the caption of the file being loaded. Returns how many rows
-  // were added, or nullopt when a file exists and cannot be read ("Fichero no encontrado.").
+  // Writes both files in `folder` (ending with "/"), or only the file of form `onlyKind`; a file
+  // that cannot be written is skipped. Copies not loaded yet by this store are loaded first, so
+  // that nothing they hold is lost. `between` runs between declarations (the user interface keeps
+  // painting). Returns false when a file could not be written.
+  bool ExportLocalCopies(const std::string& folder, const std::function<void()>& between = {}, int onlyKind = 0);
+  // Remote mode: every change this store makes to a declaration (a save, a new, copied, renamed,
+  // imported or deleted one) rewrites the copy of its form in `folder` once committed, so that a
+  // run that ends without its end (killed) leaves copies as current as the store it wrote.
+  void KeepLocalCopiesIn(std::string folder) { copiesFolder_ = std::move(folder); }
+  // Loads both files into the store: only what the store lost comes back. An entry whose block
+  // the store holds (under its key or any other) or has held is not loaded. Any other is loaded
+  // and named to the user, with why: the store has no row of its name, so it comes back under it
+  // (a store that is new, or lost it), or the store's row of that name holds other figures, so the
+  // copy sits beside it under "n key". The store never goes beyond its 50 rows: entries that do
+  // not fit are named, and their file is moved aside untouched and never overwritten. A file that
+  // cannot be loaded whole gives the entries that are whole, is moved aside untouched (ALM001) and
+  // is never overwritten. `progress` receives the caption of the file being loaded. Returns how
+  // many rows were added, or nullopt when a file exists and cannot be read ("Fichero no
+  // encontrado.").
   std::optional<int> LoadLocalCopies(const std::string& folder,
                                      const std::function<void(std::string_view)>& progress = {});
   // Key for a local copy's declaration: "n key" while the key is taken, n the number of rows
@@ -259,18 +272,18 @@ class DeclarationStore {
   std::vector<FiscalSlot> LoadFiscal(std::string_view key, bool* ok);
   bool CollectForExport(std::span<const std::string> keys, std::vector<TransferDeclaration>& out);
   std::optional<TransferDeclaration> AsTransfer(std::string_view key);
-  bool StoredAlready(const TransferDeclaration& d);
-  // A stored row as a local copy's entry is compared with: the stamp of its block first, the
-  // whole row only where that agrees.
-  struct StoredSummary {
-    std::string key;
-    std::int32_t kind = 0;
-    char modality = 0;
-    std::uint64_t stamp = 0;
-  };
-  std::vector<StoredSummary> Summaries();
-  // Whether the store holds `d` under its key, or a row of `before` holds the same.
-  bool HeldAlready(const TransferDeclaration& d, std::span<const StoredSummary> before);
+  // The stamps of the blocks the store has held, and (`rows`) of those it holds.
+  std::vector<std::uint64_t> KnownStamps(bool rows = true);
+  // Records that the store held a block of stamp `stamp` under `key` (nothing where it was
+  // recorded already, which `unrecorded` says it is not, or where the store has no table of them:
+  // one an earlier version made, that this user may not write). False when it could not be
+  // written.
+  bool Remember(std::string_view key, std::uint64_t stamp, bool unrecorded = false);
+  // Remember for the block the row of `key` holds now, before it is overwritten or deleted.
+  bool RememberRow(std::string_view key);
+  // Once a change is committed (no transaction of a caller still open): the local copy of that
+  // form rewritten, in remote mode.
+  void CopiesFollow(int kind);
   // Moves a local copy aside (Decla.100.bak ...) and answers where it now is; one that cannot
   // be moved stays and is never overwritten.
   std::string KeepLocalCopy(const std::string& path);
@@ -285,6 +298,7 @@ class DeclarationStore {
   // Local copies that could not be read and could not be moved aside: never overwritten.
   std::vector<std::string> keepLocal_;
   bool localCopiesLoaded_ = false;
+  std::string copiesFolder_;
 };
 
 }  // namespace store

@@ -11,6 +11,7 @@
 
 #include "blocks/dates.h"
 #include "data/db/ado.h"
+#include "data/util/province_names.h"
 #include "platform/cp1252.h"
 
 namespace {
@@ -152,67 +153,7 @@ void CUtilities::IncrementUsageCounters(db::CAdoConnection& declarations, int mo
   rs.Close();
 }
 
-namespace {
-// A province name (cp1252) as the look-up compares it: upper case, accented letters as their plain
-// ones, single blanks between words and none at either end or beside the "/" of two names.
-std::string ProvinceNameKey(std::string_view cp1252) {
-  std::string key;
-  for (char c : platform::UpperCp1252(cp1252)) {
-    const auto u = static_cast<unsigned char>(c);
-    // The accented capitals of cp1252 as their plain letters: Á and A are one letter here.
-    if (u >= 0xC0 && u <= 0xC5) c = 'A';
-    else if (u == 0xC7) c = 'C';
-    else if (u >= 0xC8 && u <= 0xCB) c = 'E';
-    else if (u >= 0xCC && u <= 0xCF) c = 'I';
-    else if (u == 0xD1) c = 'N';
-    else if ((u >= 0xD2 && u <= 0xD6) || u == 0xD8) c = 'O';
-    else if (u >= 0xD9 && u <= 0xDC) c = 'U';
-    else if (u == 0xDD) c = 'Y';
-    if (c == ' ' && (key.empty() || key.back() == ' ' || key.back() == '/')) continue;
-    if (c == '/' && !key.empty() && key.back() == ' ') key.pop_back();
-    key += c;
-  }
-  if (!key.empty() && key.back() == ' ') key.pop_back();
-  return key;
-}
-}  // namespace
-
-std::string CUtilities::LookUpProvinceCode(db::CAdoConnection& local, std::string_view name) {
-  // One byte a character from here on: the box's width counts characters.
-  std::string text = platform::Utf8ToCp1252(name);
-  // A blank typed before the name is no part of it.
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  // What the box keeps of a longer name.
-  if (text.size() > kProvinceBoxWidth) text.resize(kProvinceBoxWidth);
-  // A text that fills the box to its last place may be a longer name the box cut.
-  const bool fillsBox = text.size() == kProvinceBoxWidth && text.back() != ' ';
-  text.erase(text.find_last_not_of(' ') + 1);
-  if (text.size() < 4) return {};
-  const std::string typed = ProvinceNameKey(text);
-  // Only a name of one province, or the box's cut of one that splits a word: a cut between two
-  // words leaves words that begin other places' names too ("SANTA CRUZ DE" begins sixteen villages'
-  // names besides Santa Cruz de Tenerife), so it names no province, as no other beginning does.
-  const auto separator = [](char c) { return c == ' ' || c == '/'; };
-  std::string code;
-  for (const char* table : {"PROVINCE", "PROVALIA"}) {
-    db::CAdoRecordset rs;
-    if (rs.Open(table, &local)) {
-      for (; !rs.IsEOF(); rs.MoveNext()) {
-        std::string rowName;
-        rs.GetText("DESCRIPC", rowName);
-        const std::string key = ProvinceNameKey(platform::Utf8ToCp1252(rowName));
-        const bool whole = key == typed;
-        const bool cut = fillsBox && key.size() > typed.size() && key.starts_with(typed) && !separator(typed.back()) &&
-                         !separator(key[typed.size()]);
-        if (!whole && !cut) continue;
-        std::string found;
-        rs.GetText("CLAVE", found);
-        found = found.substr(0, 2);
-        if (code.empty()) code = found;
-        else if (found != code) return {};
-      }
-    }
-    rs.Close();
-  }
-  return code;
+std::string CUtilities::LookUpProvinceCode(db::CAdoConnection& local, std::string_view name, std::string_view postalCode) {
+  const provinces::Reading reading = provinces::ReadProvince(local, name, postalCode);
+  return reading.verdict == provinces::Verdict::kNamed ? reading.code : std::string();
 }

@@ -63,14 +63,12 @@ class CUtilities {
                                      bool internetFile, bool immediate);
   // The width of page 1's province box: what it keeps of a name, and what the look-up reads.
   static constexpr std::size_t kProvinceBoxWidth = 14;
-  // The two-character code of the province that `name` (UTF-8) names: one of the province's names
-  // in table PROVINCE or its other names in PROVALIA (older spellings, the other official
-  // language's forms, the official bilingual forms, islands and capitals), case, accents and
-  // blanks aside, or the box's cut of one. The text is read as the box keeps it: leading blanks
-  // removed, cut to 14 characters, trailing blanks removed. A text that fills the box names the
-  // province of the names it cuts inside a word. "" for fewer than 4 characters, for a text that
-  // only begins a name, and for one that names two provinces.
-  static std::string LookUpProvinceCode(db::CAdoConnection& local, std::string_view name);
+  // The two-character code of the province that `name` (UTF-8) names, with the postal code of the
+  // same address when there is one: provinces::ReadProvince (data/util/province_names.h) found it named.
+  // "" for a blank, a text of fewer than 4 characters, one that names no province or could name
+  // several, and one the postal code contradicts.
+  static std::string LookUpProvinceCode(db::CAdoConnection& local, std::string_view name,
+                                        std::string_view postalCode = {});
 
  private:
   std::array<int, 12> monthLengths_;

@@ -6,6 +6,7 @@
 
 #include "blocks/form100.h"
 #include "data/util/utilities.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
 
@@ -210,8 +211,11 @@ void CFilingFileWriter100::GetSpecialFieldValue(int p, int pageCode, int rowOffs
     tail = false;
   } else if (RecordPlaces(p, length) || FillPrintMark(p, value, length)) {
   } else if (pageCode == kFirstPage && Contains(name, "ZPROV")) {
+    // The postal code of the same address says which province a cut name is, and which it is not.
     std::string code;
-    if (Local()) code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(p))));
+    if (Local())
+      code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(p))),
+                                            BoundText(CurrentBox(boxes::ORD001::CODPOSTAL)));
     set(code.size() == 2 ? code : "00");
   } else if (pageCode == kFirstPage && (Contains(name, "Z61") || Contains(name, "Z71"))) {
     // A box ticked after "no assignment" was answered wins over the stale answer.

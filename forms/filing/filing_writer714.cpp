@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "data/util/utilities.h"
+#include "forms/page_positions.h"
 #include "platform/cp1252.h"
 
 namespace forms {
@@ -63,8 +64,11 @@ void CFilingFileWriter714::GetSpecialFieldValue(int position, int pageCode, int 
     }
     length = 13;
   } else if (name.find("PROV") != std::string::npos) {
+    // The postal code of the same address says which province a cut name is, and which it is not.
     std::string code;
-    if (Local()) code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(position))));
+    if (Local())
+      code = CUtilities::LookUpProvinceCode(*Local(), platform::Cp1252ToUtf8(BoundText(CurrentBox(position))),
+                                            BoundText(CurrentBox(boxes::PAT001::CODPOSTAL)));
     value = code.size() == 2 ? code : "00";
     length = 2;
   } else if (name == "REF") {

@@ -174,8 +174,10 @@ constexpr BoxLock kOrd001Locks[] = {
       ord001_box::COMPLEM2},
      Ord001DeclarantsView},
     {{ord001_box::CALLED}, Ord001OwnStreet},
-    // Civil status and birth date come from the family data (a child's birth date as defined).
-    {{ord001_box::SOLTERO, ord001_box::VIUDO, ord001_box::CASADO, ord001_box::DIVORCIADO}, Ord001Never, {}, Ord001Known},
+    // Civil status, birth date and disability come from the family data (a child's birth date as
+    // defined), where the calculation reads them.
+    {{ord001_box::SOLTERO, ord001_box::VIUDO, ord001_box::CASADO, ord001_box::DIVORCIADO, ord001_box::DISCAPAC, ord001_box::DISCCONY},
+     Ord001Never, {}, Ord001Known},
     {{ord001_box::FECHANAC}, Ord001Never, {}, Ord001Adult},
     {{ord001_box::APE1CONY, ord001_box::APE2CONY, ord001_box::NOMCONY, ord001_box::TELCONY}, Ord001SpouseNames, {}, Ord001Known},
     {{ord001_box::CALLEC}, Ord001SpouseStreet, {}, Ord001Known},

@@ -501,7 +501,14 @@ void CProg32View::CreateBoxEditor(int index) {
   CBoxField* box = GetBox(index);
   CEditEx* e = NewBoxEditor(*box);
   editor_ = e;
-  e->SetModifiedListener([this] { host_.BoxEditorModified(); });
+  e->SetModifiedListener([this, e] {
+    // The first change typed: the bound field still holds what the box held.
+    if (CBoxField* b = e->Box(); b && b->IsBound()) {
+      b->UpdateText();
+      heldText_ = b->displayText;
+    }
+    host_.BoxEditorModified();
+  });
   const QPoint o = ScrollPosition();
   e->CreateInView(viewport(), o.x(), o.y(), boxFont_);
   if (auto* launcher = dynamic_cast<CDialogLauncherEdit*>(e)) launcher->CreateBrowseButton();
@@ -820,6 +827,23 @@ void CProg32View::OnHostKeyDown(int key, Qt::KeyboardModifiers mods) { HandleNav
 void CProg32View::OnHostChar(int ch, Qt::KeyboardModifiers mods) {
   if (ch == '\t') MoveToAdjacentBox((mods & Qt::ShiftModifier) ? 0 : 1);
   else if (ch == '\r') MoveToAdjacentBox(1);
+  else if (ch == 0x1B) GiveBackHeldValue();
+}
+
+void CProg32View::GiveBackHeldValue() {
+  if (!editor_ || !editor_->IsModifiedEx() || editor_->ControlReadOnly()) return;
+  const RepaintHold hold(*this);
+  // A refused value may have been stored on its way to the page's rules: the bound field takes back
+  // what the box held too, which passed them.
+  std::optional<doc::DeclarationModel::Transaction> change;
+  if (doc::CProg32Doc* d = GetDocument()) change.emplace(d->Model());
+  editor_->setText(heldText_);
+  editor_->StoreToData();
+  if (change) change->Commit();
+  editor_->SetModifiedEx(false);
+  editor_->LoadFromData(1);
+  editor_->SelectForReplacing();
+  RepaintBoxes();
 }
 
 void CProg32View::keyPressEvent(QKeyEvent* e) {

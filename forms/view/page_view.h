@@ -218,6 +218,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void StepZoom(int direction);
   void UpdateScrollBars();
   bool LeaveEditedBox();
+  // Escape in the box being typed into: the box gets back what it held before the typing, so that
+  // a value the page refuses never keeps the keyboard there.
+  void GiveBackHeldValue();
   // The editor left on a box that a lock closed since it opened there (a rule, a dialog's values,
   // the rows moved) goes on to the next box that takes input, or closes: a locked box takes no
   // key. From the event queue, once the work that locked the box is done.
@@ -248,6 +251,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   double boxScale_ = 0.0;
   QFont boxFont_;
   QPointer<CEditEx> editor_;
+  // What the edited box held as its editor's typing began, as the editor shows it.
+  QString heldText_;
   // Set once the editor was brought into view of a shown viewport.
   bool editorPlacedInView_ = false;
   // The scroll position is the one the view chose to show the editor (no scroll since, by the user

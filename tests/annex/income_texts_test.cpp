@@ -29,6 +29,23 @@ TEST(IncomeAnnexTexts, MessagesHaveRowsInEveryLanguage) {
   }
 }
 
+// A warning several capital-income dialogs show speaks of what each of them holds: the one of
+// income without withholdings, which the interest and insurance dialogs show as the dividends
+// dialog does, names no dividends; the one of withholdings above their limit names the 40 per 100
+// of the other income from lending capital beside the 15 per 100 of the rest.
+TEST(IncomeAnnexTexts, SharedWarningsNameWhatEachDialogHolds) {
+  ui::DatabaseMessageSource source(&annextest::LocalDatabase::Get());
+  for (char l : {'e', 'c', 'g', 'v'}) {
+    const auto unwithheld = source.Find(ui::MessageTableName(l), QStringLiteral("100P032"));
+    ASSERT_TRUE(unwithheld.has_value()) << l;
+    EXPECT_FALSE(unwithheld->text.contains(QStringLiteral("dividend"), Qt::CaseInsensitive)) << unwithheld->text.toStdString();
+    const auto above = source.Find(ui::MessageTableName(l), QStringLiteral("100P044"));
+    ASSERT_TRUE(above.has_value()) << l;
+    EXPECT_TRUE(above->text.contains(QStringLiteral("15")) && above->text.contains(QStringLiteral("40")))
+        << above->text.toStdString();
+  }
+}
+
 TEST(IncomeAnnexTexts, StringsHaveTextsInEveryLanguage) {
   std::vector<int> ids{55, 60, 331, 332, 351, 352, 353, 2183, 2186, 2189};
   for (int id = 95200; id <= 95207; ++id) ids.push_back(id);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "annex/epigrafe_dlg.h"
 #include "annex/informacion_actividad_dlg.h"
@@ -215,7 +216,8 @@ TEST_F(WiringTest, Page4StaffHoursAreCheckedAsTheFieldIsLeftByTabAClickOrAltA) {
                            case Leave::AltA: EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::AltModifier)})); break;
                          }
                          // The dialog acts: it closes, or refuses the hours with its message.
-                         EXPECT_TRUE(qxtest::WaitUntil([&] { return !d.isVisible() || !coded.shown.empty(); }));
+                         EXPECT_TRUE(qxtest::WaitUntil([&] { return !d.isVisible() || !coded.shown.empty(); },
+                                                       qxtest::OnlyQueued));
                          if (!d.isVisible()) return;
                          // Refused: the field emptied keeps the focus, and Aceptar is pressed again.
                          EXPECT_TRUE(c.refused) << "the dialog stayed open";
@@ -259,6 +261,39 @@ TEST_F(WiringTest, Page5EntersAProductsIncomesInItsYieldDialog) {
   EXPECT_DOUBLE_EQ(e5::productField(0, 1, 2, e5::product::Net).get(e5rec), 500.0);
   EXPECT_DOUBLE_EQ(e5::groupField(0, 1, e5::kIncomeTotal).get(e5rec), 1000.0) << "the section was recalculated";
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// A kind typed into page 3's kind box that names no family of headings is refused (100R160) and the
+// keyboard stays there; Escape gives the box back the kind it held, and Tab then moves on with the
+// declaration as it was.
+TEST_F(WiringTest, Page3sKindBoxRefusedGivesBackItsKindOnEscape) {
+  namespace e1 = f100::sec_e1;
+  using forms::ORD003;
+  const int kind = ORD003::PositionOf(0, ORD003::kKind) - 1;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("a professional activity", [](std::uint8_t* block) {
+                     std::uint8_t* r = f100::record(block, f100::SectionE1);
+                     r[0] = 2;
+                     r[1] = '5';
+                     e1::NormalModality.set(r, 1);
+                   }),
+                   ShowPage(3, 203), EditBox(kind)}));
+  forms::CFormView* page = Page();
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  QWidget* editor = page->Editor();
+  ASSERT_NE(editor, nullptr);
+  coded.shown.clear();
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClicks(editor, QStringLiteral("7"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  ASSERT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R160")});
+  ASSERT_EQ(page->EditedBox(), kind) << "the refused kind keeps the keyboard";
+  QTest::keyClick(page->Editor(), Qt::Key_Escape);
+  EXPECT_EQ(page->Editor()->text().toStdString(), "5") << "the kind the box held";
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  EXPECT_NE(page->EditedBox(), kind) << "Tab moves on";
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R160")}) << "nothing refused again";
+  EXPECT_EQ(std::vector<std::uint8_t>(Block(), Block() + f100::kBlockSize), before) << "the declaration as it was";
 }
 
 // Page 3's heading box lists the headings of the activity's kind: a lawyer's (section 2) found by

@@ -1096,7 +1096,11 @@ void OwingHousehold(std::uint8_t* block, Earner declarant) {
   f100::sec_g1::cash::Holder.set(sectionG1, 2);
   f100::sec_g1::cash::Gross.set(sectionG1, 1000.0);
   std::uint8_t* personal = f100::record(block, f100::Personal);
-  f100::personal::DisabilityCode(1).set(personal, declarant == Earner::DisabledOnLittle ? '3' : 0);
+  // The declarant's disability key as the family data keep it, and as page 1 shows it once they
+  // are accepted: the family unit's and the declarant's own key, the spouse's other spouse's.
+  const std::uint8_t key = declarant == Earner::DisabledOnLittle ? '3' : 0;
+  f100::personal::DisabilityCode(1).set(personal, key);
+  for (const std::size_t page1 : {std::size_t{1513}, std::size_t{1514}, std::size_t{2308 + 2}}) block[page1] = key;
   std::uint8_t* home = block + housing::kInvestmentAt;
   housing::inv::Holder(0).set(home, 2);
   housing::inv::FinancedWithin(0).set(home, 5000.0);

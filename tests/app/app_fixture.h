@@ -96,10 +96,16 @@ class AppTest : public ::testing::Test {
       messages.push_back(app::ShellMessage(QString(), QString::fromStdString(m.text), m.icon, QString(),
                                            static_cast<int>(m.buttons)));
     };
+    answers.plainAnswer = [this](const PlainMessage& m) {
+      return m.buttons == PlainButtons::YesNoDefaultNo ? newStoreAnswer : kPlainOk;
+    };
   }
   void TearDown() override {
     for (auto& a : apps) a->ExitInstance(0);
     apps.clear();
+    // The windows the test closed go now, not in the next test's event loop (the help window,
+    // a singleton deleted on close, would be shown again there and then deleted under it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void WriteProfile(const std::string& text) { std::ofstream(config.Path() / "QUILDXAN.INI") << text; }
@@ -156,6 +162,8 @@ class AppTest : public ::testing::Test {
   int introRuns = 0;
   bool tickIntro = false;
   bool openFails = false;  // the documents the factory makes fail to open
+  // The answer to a start's question whether to make a store where the profile's is not there.
+  int newStoreAnswer = kPlainNo;
 };
 
 }  // namespace apptest

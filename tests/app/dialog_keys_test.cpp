@@ -51,6 +51,7 @@
 #include "typed_steps.h"
 #include "ui/avisos_errores_dlg.h"
 #include "ui/dialog_template.h"
+#include "ui/edit_host.h"
 #include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"
@@ -577,7 +578,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
   // The windows on the way answered as the user answers them; Finalizar's message too.
   QList<QPointer<QWidget>> answered;
   QTimer poll;
-  poll.setInterval(0);
+  poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* m = QApplication::activeModalWidget();
     if (!m || !m->isVisible() || answered.contains(m) || dynamic_cast<CH*>(m)) return;
@@ -657,3 +658,111 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
 }
 
 }  // namespace
+
+namespace {
+
+// What has the keyboard, for a failure message.
+std::string Holder(QWidget* w) {
+  if (!w) return "nothing";
+  return std::string(w->metaObject()->className()) + " " + std::to_string(ui::ControlId(w)) + " \"" +
+         Plain(w->property("text").toString()).toStdString() + "\"";
+}
+
+// The first region of the last step that can be chosen.
+int RegionToChoose(Wizard& w) {
+  for (const int id : famwiz::CComauto::kNameIds)
+    if (QWidget* c = w.RegionPage().GetDlgItem(id); c && c->isEnabled()) return id;
+  return 0;
+}
+
+}  // namespace
+
+// Escape in a new return's family wizard asks before the return is discarded; Return pressed on
+// that question at once keeps the wizard and what was typed, which the return finished holds.
+TEST_F(DialogKeys, EscapeThenReturnInTheFamilyWizardKeepsTheNewReturn) {
+  int questions = 0;
+  bool asked = false;
+  const auto fill = [&](Wizard& w) {
+    SingleMan(w);
+    const QPointer<Wizard> open(&w);
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b))}}));
+    asked = true;
+    ASSERT_TRUE(open && open->isVisible()) << "Escape then Return discarded the new return";
+  };
+  Answering(
+      [this] { StartProgram(); },
+      [&](QWidget& m) {
+        if (qobject_cast<QMessageBox*>(&m)) {
+          // The first question answered as a person does at once; a wizard left open past the
+          // wait is discarded.
+          if (++questions == 1) return static_cast<void>(qxtest::TypeAtFocus(QStringLiteral("\r")));
+          if (QAbstractButton* yes = static_cast<QMessageBox&>(m).button(QMessageBox::Yes)) QTest::mouseClick(yes, Qt::LeftButton);
+          return;
+        }
+        Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
+      },
+      [this] { return Page() != nullptr; });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(questions, 1);
+  ASSERT_NE(Current(), nullptr) << "the new return is open";
+  const std::uint8_t* personal = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Personal);
+  EXPECT_EQ(std::string(f100::wizard_personal::Nif(0).raw(personal)), "12345678Z");
+}
+
+// Each step of a new return's family wizard, reached with Siguiente, opens with the keyboard in its
+// first field still to fill (the declarant's NIF, the first row to fill, the declarant's sex, the
+// region), so that the first key typed goes there; a step with nothing left to fill opens on
+// Siguiente, the last on Finalizar, which Return presses: never on Atrás.
+TEST_F(DialogKeys, EachStepOfTheNewReturnsWizardOpensWhereItsFirstKeyBelongs) {
+  using famwiz::CDatosFam1;
+  bool finished = false;
+  const auto walk = [&](Wizard& w) {
+    const QString next = Plain(platform::LoadString(98001)), back = Plain(platform::LoadString(98002));
+    const auto reach = [&](int step) {
+      EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == step; })) << "step " << step;
+      qxtest::DeliverQueued();
+    };
+    Front(w);
+    qxtest::DeliverQueued();
+    EXPECT_EQ(w.focusWidget(), Control(w.PersonalPage(), CDatosFam1::kDeclNif)) << Holder(w.focusWidget());
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("12345678Z\t")));
+    TypeIn(w.PersonalPage(), CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    Press(w, next);
+    reach(Wizard::kDescendantsPage);
+    EXPECT_EQ(w.focusWidget(), w.DescendantsPage().CellToFill()) << Holder(w.focusWidget());
+    Press(w, next);
+    reach(Wizard::kAscendantsPage);
+    EXPECT_EQ(w.focusWidget(), w.AscendantsPage().CellToFill()) << Holder(w.focusWidget());
+    Press(w, next);
+    reach(Wizard::kAdditionalPage);
+    const int male = famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2);
+    EXPECT_EQ(w.focusWidget(), Control(w.AdditionalPage(), male)) << Holder(w.focusWidget());
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("X")));
+    EXPECT_TRUE(Marked(w.AdditionalPage(), male)) << "the first key typed on the step";
+    Press(w, next);
+    reach(Wizard::kRegionPage);
+    const int region = RegionToChoose(w);
+    EXPECT_EQ(w.focusWidget(), Control(w.RegionPage(), region)) << Holder(w.focusWidget());
+    ChooseFromList(w, region, QStringLiteral("MADRID"));
+    // Back, and on with Return: nothing is left to fill on either step.
+    Press(w, back);
+    reach(Wizard::kAdditionalPage);
+    EXPECT_EQ(w.focusWidget(), w.FrameButton(Wizard::kIdWizNext)) << Holder(w.focusWidget());
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\r")));
+    reach(Wizard::kRegionPage);
+    EXPECT_EQ(w.focusWidget(), w.FrameButton(Wizard::kIdWizFinish)) << Holder(w.focusWidget());
+    finished = true;
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\r")));
+  };
+  Answering(
+      [this] { StartProgram(); },
+      [&](QWidget& m) {
+        if (auto* w = dynamic_cast<Wizard*>(&m)) return walk(*w);
+        Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, {});
+      },
+      [this] { return Page() != nullptr; });
+  EXPECT_TRUE(finished);
+  ASSERT_NE(Current(), nullptr) << "Return on the last step finished the wizard";
+  const std::uint8_t* personal = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Personal);
+  EXPECT_EQ(std::string(f100::wizard_personal::Nif(0).raw(personal)), "12345678Z");
+}

@@ -2,11 +2,13 @@
 // a cancelled wizard, and the fiscal-data files imported after the family data and reviewed.
 #include "wiring_fixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPrinter>
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "annex/epigrafe_dlg.h"
@@ -18,6 +20,7 @@
 #include "forms/print/member_selection_dlg.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
+#include "print_steps.h"
 #include "support/focus_typist.h"
 #include "ui/box_field.h"
 #include "ui/double_edit.h"
@@ -124,6 +127,59 @@ TEST_F(FamilyWiringTest, ANewDeclarationOfAFamilyThroughTheWizard) {
   EXPECT_EQ(AE::Disability.get(father), '3');
   EXPECT_EQ(AE::Link.get(father), 'D');
   EXPECT_EQ(AE::Code(0).get(father), '1') << "an ascendant of the declarant counts for the declarant";
+}
+
+// Page 1 shows every disability key the family wizard sets, each member's own (box 23) and the
+// other spouse's (box 42), in every member's view, and the print of each spouse carries them: the
+// calculation counts the keys the wizard keeps, and the page and its print say the same.
+TEST_F(FamilyWiringTest, Page1ShowsAndPrintsTheDisabilityKeysOfTheFamilyData) {
+  using P1 = famwiz::CDatosFam1;
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) {
+    CoupleWithChildOneAt(w, 0, "3");
+    Show(w, Wizard::kPersonalPage);
+    Pick(w.PersonalPage().GetDlgItem(P1::kDeclDisability), "2");
+    Pick(w.PersonalPage().GetDlgItem(P1::kSpouseDisability), "1");
+    Show(w, Wizard::kRegionPage);  // where Finish is
+  }));
+  Start();
+  const std::vector<QString> shown = coded.Codes();
+  ASSERT_NE(Current(), nullptr) << "Finish opens the declaration; messages: "
+                                << QStringList(shown.begin(), shown.end()).join(u' ').toStdString();
+  const std::uint8_t* p = f100::record(Block(), f100::Personal);
+  ASSERT_EQ(f100::personal::DisabilityCode(1).get(p), '2');
+  ASSERT_EQ(f100::personal::DisabilityCode(2).get(p), '1');
+  ASSERT_EQ(f100::personal::DisabilityCode(3).get(p), '3') << "child 1's key, from its descendant entry";
+  struct View {
+    int command, member;
+    const char* own;    // box 23
+    const char* other;  // box 42
+  };
+  constexpr int kOwn = 23, kOther = 42;
+  for (const View& v : {View{ID_MEMBER_FAMILY, doc::kFamilyUnit, "2", "1"}, View{ID_MEMBER_DECLARANT, doc::kDeclarant, "2", "1"},
+                        View{ID_MEMBER_SPOUSE, doc::kSpouse, "1", "2"}, View{ID_MEMBER_CHILD1, doc::kChild1, "3", ""},
+                        View{ID_MEMBER_CHILD2, doc::kChild2, "", ""}}) {
+    SCOPED_TRACE(v.member);
+    Trigger(v.command);
+    ASSERT_EQ(Seen().ShownMember(), v.member);
+    if (Page()->GetPageCode() != 201) Trigger(ID_FIRST_PAGE);
+    ASSERT_EQ(Page()->GetPageCode(), 201);
+    Page()->RepaintBoxes();
+    EXPECT_EQ(Page()->GetBox(kOwn - 1)->displayText.trimmed().toStdString(), v.own);
+    EXPECT_EQ(Page()->GetBox(kOther - 1)->displayText.trimmed().toStdString(), v.other);
+    EXPECT_TRUE(Page()->GetBox(kOwn - 1)->SoloLectur != 0 && Page()->GetBox(kOther - 1)->SoloLectur != 0)
+        << "changed in the family data, where the calculation reads them";
+  }
+  // The record each spouse's print carries in its dot code.
+  const std::size_t own = LayoutPlace("DISCAPAC", "internet", "Identifica"),
+                    other = LayoutPlace("DISCCONY", "internet", "Identifica");
+  for (const auto& [member, ownKey, otherKey] : {std::tuple{doc::kDeclarant, '2', '1'}, std::tuple{doc::kSpouse, '1', '2'}}) {
+    const std::string record = Current()->DotCodeText(member);
+    ASSERT_GT(record.size(), std::max(own, other)) << member;
+    EXPECT_EQ(record[own], ownKey) << member;
+    EXPECT_EQ(record[other], otherKey) << member;
+  }
 }
 
 // The summary before Finish names child 1 and then child 2, each after an empty line, though the
@@ -263,17 +319,21 @@ TEST_F(WiringTest, AFiscalDataFileWithTwoRunsOfOneKindImportsEveryRow) {
 class ImportedProvince : public WiringTest {
  protected:
   // A new joint declaration (named `name`, else as the province) made from a fiscal-data file whose
-  // declarant lives in `province` (what the file's 14 characters of the province hold, in the
-  // place of the example file's MADRID).
-  void ImportLivingIn(const char* province, const char* name = nullptr) {
+  // declarant lives in `province` (what the file's 14 characters of the province keep of it, in the
+  // place of the example file's MADRID) at the postal code `postal` (in the place of its 28013).
+  void ImportLivingIn(const char* province, const char* postal, const char* name = nullptr) {
     std::ifstream in(QX_SOURCE_DIR "/resources/examples/trabajador.df", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t at = text.find("MADRID        20040401");
     ASSERT_NE(at, std::string::npos);
     std::string field = platform::Utf8ToCp1252(province);
-    ASSERT_LE(field.size(), 14u);
     field.resize(14, ' ');
     text.replace(at, 14, field);
+    const std::size_t code = text.find("28013MADRID");
+    ASSERT_NE(code, std::string::npos);
+    std::string postalField(postal);
+    postalField.resize(5, ' ');
+    text.replace(code, 5, postalField);
     const std::string path = dir_.Str() + "provincia.df";
     std::ofstream(path, std::ios::binary) << text;
     ChooseFiscalDataFile(afterFamily, QString::fromStdString(path));
@@ -293,7 +353,7 @@ class ImportedProvince : public WiringTest {
 // user, naming it, that the province is to be chosen on page 1; the new declaration's province
 // box is empty, and the province the user types there is filed.
 TEST_F(ImportedProvince, AnImportedProvinceTheLookUpDoesNotKnowIsChosenOnPageOne) {
-  ImportLivingIn("NARNIA");
+  ImportLivingIn("NARNIA", "17001");
   ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(script.empty());
   const QString told = platform::LoadString(98120).arg(QStringLiteral("NARNIA"));
@@ -314,7 +374,7 @@ TEST_F(ImportedProvince, AnImportedProvinceTheLookUpDoesNotKnowIsChosenOnPageOne
 // A province the file writes by an older name the look-up knows (Girona's Castellano one) is
 // taken as it stands, with no message, and filed as its province.
 TEST_F(ImportedProvince, AnImportedProvinceOfAnOlderNameIsKeptAndFiled) {
-  ImportLivingIn("GERONA");
+  ImportLivingIn("GERONA", "17001");
   ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(script.empty());
   const QString told = platform::LoadString(98120).arg(QStringLiteral("GERONA"));
@@ -324,44 +384,99 @@ TEST_F(ImportedProvince, AnImportedProvinceOfAnOlderNameIsKeptAndFiled) {
   EXPECT_EQ(FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2), "17");
 }
 
-// The import keeps a file's province by the rule of the province box: a province's name (Palma is
-// Illes Balears'), or the field's cut of an official bilingual name inside a word, is kept and
-// filed as its province's code, with no message; a municipality (Asturias' Nava) or a name the
-// field cuts between two words (Santa Cruz de Bezana, in Cantabria, as "SANTA CRUZ DE ") is
-// emptied and the user told, naming it, never filed as another province.
+// The import keeps a file's province by the rule of the province box, with the postal code of the
+// file's address: a province's name (Palma is Illes Balears'), the field's cut of an official
+// bilingual name inside a word, and the official names of the provinces and their capitals,
+// which the field cuts where the postal code says the province, are kept and filed as their
+// province's code, with no message; a municipality (Asturias' Nava) or a name the field cuts
+// between two words without a postal code to settle it (Santa Cruz de Bezana, in Cantabria, as
+// "SANTA CRUZ DE ") is emptied and the user told, naming it, never filed as another province; a
+// province its postal code is not of is kept with it and told, naming both, and the filing stops
+// at the finding that names page 1's two boxes.
+enum class Kept { kFiled, kEmptied, kContradicted };
 struct FileProvince {
-  const char* inFile;  // the file's 14 characters, as UTF-8
-  const char* code;    // empty: emptied and told
+  const char* inFile;  // the province, as UTF-8, before the file's field cuts it
+  const char* postal;
+  Kept kept;
+  const char* code = "";  // filed
 };
-void PrintTo(const FileProvince& c, std::ostream* os) { *os << '"' << c.inFile << '"'; }
+void PrintTo(const FileProvince& c, std::ostream* os) { *os << '"' << c.inFile << "\" " << c.postal; }
 class ImportedProvinceOf : public ImportedProvince, public testing::WithParamInterface<FileProvince> {};
 
 TEST_P(ImportedProvinceOf, IsKeptOnlyWhenItNamesOne) {
   const FileProvince& c = GetParam();
-  ImportLivingIn(c.inFile, "PROVINCIA");
+  ImportLivingIn(c.inFile, c.postal, "PROVINCIA");
   ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(script.empty());
-  std::string named = c.inFile;
+  // What the file's 14 characters keep.
+  std::string named = platform::Utf8ToCp1252(c.inFile).substr(0, 14);
   named.erase(named.find_last_not_of(' ') + 1);
-  const QString told = platform::LoadString(98120).arg(QString::fromStdString(named));
+  const QString name = QString::fromStdString(platform::Cp1252ToUtf8(named));
+  const QString unknown = platform::LoadString(98120).arg(name);
+  const QString contradicted = platform::LoadString(98122).arg(name, QString::fromUtf8(c.postal));
+  const auto told = [&](const QString& text) {
+    return std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == text; });
+  };
   const std::uint8_t* family = f100::record(Block(), f100::Family);
   const std::string kept(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(family));
+  EXPECT_EQ(f100::family::FirstIdentity.postalCode(doc::kDeclarant - 1).trimmed(family), c.postal);
   const std::string filed = FilingFileBuilt(doc::kDeclarant).substr(LayoutPlace("ZPROV"), 2);
-  if (*c.code) {
-    EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 0);
-    EXPECT_EQ(kept, platform::Utf8ToCp1252(named));
-    EXPECT_EQ(filed, c.code);
-  } else {
-    EXPECT_EQ(std::ranges::count_if(messages, [&](const app::ShellMessage& m) { return m.text == told; }), 1)
-        << "told once, by name, where to choose the province";
-    EXPECT_EQ(kept, "");
-    EXPECT_EQ(filed, "00") << "no province filed";
+  switch (c.kept) {
+    case Kept::kFiled:
+      EXPECT_EQ(told(unknown) + told(contradicted), 0);
+      EXPECT_EQ(kept, named);
+      EXPECT_EQ(filed, c.code);
+      break;
+    case Kept::kEmptied:
+      EXPECT_EQ(told(unknown), 1) << "told once, by name, where to choose the province";
+      EXPECT_EQ(kept, "");
+      EXPECT_EQ(filed, "00") << "no province filed";
+      break;
+    case Kept::kContradicted: {
+      EXPECT_EQ(told(contradicted), 1) << "told once, naming the province and the postal code";
+      EXPECT_EQ(kept, named) << "neither is thrown away";
+      EXPECT_EQ(filed, "00") << "no province filed";
+      // The filing stops at the finding: the member dialog answered with OK, the findings read.
+      std::string listed;
+      bool writable = true;
+      std::function<int(QDialog&)> step = [&](QDialog& d) -> int {
+        int answered = 0;
+        if (apptest::AnswerBeforePrintDialog(d, answered)) {
+          script.push_front(step);
+          return answered;
+        }
+        auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+        EXPECT_NE(findings, nullptr) << "the findings window, not " << d.metaObject()->className();
+        if (!findings) return QDialog::Rejected;
+        findings->show();
+        listed = apptest::FindingsListed(*findings);
+        auto* write = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
+        writable = write && write->isVisible() && write->isEnabled();
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdCancel)),
+                          Qt::LeftButton);
+        findings->hide();
+        return findings->result();
+      };
+      script.push_back(step);
+      Trigger(ID_FILE_SEND);
+      EXPECT_NE(listed.find("100R161"), std::string::npos) << listed;
+      EXPECT_FALSE(writable) << "an error: the file cannot be written from the findings window";
+      break;
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FileProvinces, ImportedProvinceOf,
-                         testing::Values(FileProvince{"PALMA", "07"}, FileProvince{"ALICANTE/ALACA", "03"},
-                                         FileProvince{"NAVA", ""}, FileProvince{"SANTA CRUZ DE ", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    FileProvinces, ImportedProvinceOf,
+    testing::Values(FileProvince{"PALMA", "07001", Kept::kFiled, "07"},
+                    FileProvince{"ALICANTE/ALACANT", "03001", Kept::kFiled, "03"},
+                    FileProvince{"SANTA CRUZ DE TENERIFE", "38001", Kept::kFiled, "38"},
+                    FileProvince{"LAS PALMAS DE GRAN CANARIA", "35001", Kept::kFiled, "35"},
+                    FileProvince{"SAN SEBASTIÁN", "20001", Kept::kFiled, "20"},
+                    FileProvince{"IRUÑA", "31001", Kept::kFiled, "31"},
+                    FileProvince{"CASTELLÓ DE LA PLANA", "12001", Kept::kFiled, "12"},
+                    FileProvince{"NAVA", "33520", Kept::kEmptied}, FileProvince{"SANTA CRUZ DE BEZANA", "", Kept::kEmptied},
+                    FileProvince{"ALACANT", "46001", Kept::kContradicted}));
 
 // "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.
 TEST_F(WiringTest, TheIncorporatedFiscalDataOfTheMemberShownArePrinted) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -714,23 +715,15 @@ TEST_F(FilingChoices, AnEarlierFileThatCannotBePutBackIsKeptAndTheUserToldWhere)
   EXPECT_EQ(messages.back().icon, app::kIconWarning);
 }
 
-// A filing of both spouses' files killed between its moves (here a process of its own that moves
-// the pair as the filing does, killed as the spouse's file is about to take its name) left the
-// new declarant's file at its name, the earlier one aside and the earlier spouse's in place. The
-// next filing into that folder sets that filing back before anything of its own moves: both names
-// hold the earlier pair again, the user is told which, and nothing of the killed filing is left.
-TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFilingIntoItsFolder) {
-  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  ReopenAsCouple(BothSpousesFileTogether);
-  const std::filesystem::path out = data.Path() / "out";
-  std::filesystem::create_directories(out);
-  const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
-  std::ofstream(declarant) << "the earlier declaration";
-  std::ofstream(spouse) << "the earlier spouse's";
+// A filing of both spouses' files into `declarant` and `spouse` in a process of its own that moves
+// the pair as the filing does, killed at the first rename `at` picks (by the name it gives); that
+// process, once killed so (0 otherwise).
+pid_t KillAFilingAt(const std::string& declarant, const std::string& spouse,
+                    const std::function<bool(std::string_view to)>& at) {
   const pid_t killed = ::fork();
   if (killed == 0) {
-    const qxtest::FailingRenames kill([&spouse](std::string_view to) {
-      if (to == spouse) ::raise(SIGKILL);
+    const qxtest::FailingRenames kill([&at](std::string_view to) {
+      if (at(to)) ::raise(SIGKILL);
       return false;
     });
     platform::PartialFile a(declarant), b(spouse);
@@ -741,8 +734,24 @@ TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFili
     ::_exit(0);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  return ::waitpid(killed, &status, 0) == killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? killed : 0;
+}
+
+// A filing of both spouses' files killed between its moves (here a process of its own that moves
+// the pair as the filing does, killed as the spouse's file is about to take its name) left the
+// new declarant's file at its name, the earlier one aside and the earlier spouse's in place. The
+// next filing into that folder sets that filing back before anything of its own moves: both names
+// hold the earlier pair again, the user is told which name was put back (the declarant's: the
+// spouse's was never taken), and nothing of the killed filing is left.
+TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFilingIntoItsFolder) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(BothSpousesFileTogether);
+  const std::filesystem::path out = data.Path() / "out";
+  std::filesystem::create_directories(out);
+  const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
+  std::ofstream(declarant) << "the earlier declaration";
+  std::ofstream(spouse) << "the earlier spouse's";
+  ASSERT_NE(KillAFilingAt(declarant, spouse, [&spouse](std::string_view to) { return to == spouse; }), 0);
   ASSERT_EQ(ReadText(declarant), "<T100 of the killed filing, declarant") << "the pair half replaced";
   ASSERT_EQ(ReadText(spouse), "the earlier spouse's");
 
@@ -755,11 +764,46 @@ TEST_F(FilingChoices, AFilingKilledBetweenBothSpousesFilesIsSetBackByTheNextFili
   for (const auto& e : std::filesystem::directory_iterator(out)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"12345678.100", "87654321.100", "conyuge.100", "renta.100"}));
-  const QString told = platform::LoadString(app::kStrUnendedFilingSetBack)
-                           .arg(QString::fromStdString(declarant) + QLatin1Char('\n') + QString::fromStdString(spouse));
+  const QString told = platform::LoadString(app::kStrUnendedFilingSetBack).arg(QString::fromStdString(declarant));
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                           [&](const app::ShellMessage& m) { return m.text == told && m.icon == app::kIconInfo; }))
       << told.toStdString();
+}
+
+// A filing of both spouses' files killed once it had set the earlier pair aside, before anything
+// moved (a process of its own that moves the pair as the filing does, killed as it writes the
+// group's record with both earlier files kept): the next filing into that folder finds the copies
+// it kept and clears them. Both names hold the earlier pair, nothing hidden is left, and nothing is
+// said of it: no file was changed.
+TEST_F(FilingChoices, WhatAFilingKilledWhileSettingTheEarlierPairAsideKeptIsClearedByTheNextFiling) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ReopenAsCouple(BothSpousesFileTogether);
+  const std::filesystem::path out = data.Path() / "out";
+  std::filesystem::create_directories(out);
+  const std::string declarant = (out / "12345678.100").string(), spouse = (out / "87654321.100").string();
+  std::ofstream(declarant) << "the earlier declaration";
+  std::ofstream(spouse) << "the earlier spouse's";
+  const pid_t killed = KillAFilingAt(declarant, spouse, [&out](std::string_view to) {
+    std::size_t kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out)) kept += e.path().extension() == ".kept";
+    return to.ends_with(".group") && kept == 2;
+  });
+  ASSERT_NE(killed, 0);
+
+  messages.clear();
+  FileBothSpouses(out, QStringLiteral("renta.100"), QStringLiteral("conyuge.100"));
+  EXPECT_EQ(ReadText(declarant), "the earlier declaration");
+  EXPECT_EQ(ReadText(spouse), "the earlier spouse's");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(out)) left.push_back(e.path().filename().string());
+  // The record the killed filing was writing again, a partial file the clearing of leftovers
+  // removes once nobody has written it for a while.
+  std::erase_if(left, [killed](const std::string& name) { return platform::LeftoverProcess(name) == killed; });
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"12345678.100", "87654321.100", "conyuge.100", "renta.100"}));
+  for (const app::ShellMessage& m : messages)
+    for (const std::string& name : {declarant, spouse})
+      EXPECT_FALSE(m.text.contains(QString::fromStdString(name))) << m.text.toStdString();
 }
 
 // The payment document of one member's individual return, as the filing file carries it: the

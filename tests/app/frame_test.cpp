@@ -185,6 +185,20 @@ TEST_F(AppTest, ANewProfileOffersEveryLanguageThatShips) {
   EXPECT_EQ(ini.GetString("Idioma", "IdiomaV", ""), "v");
 }
 
+// The interface language chosen from the menu is in the profile at once, not only after a normal
+// exit: a run that ends otherwise starts again in the language chosen.
+TEST_F(AppTest, TheLanguageChosenIsKeptWhenItIsChosen) {
+  WriteProfile("[Idioma]\nIdioDisp=1111\nIdiomaV=e\nIdiomaI=e\n[Inicio]\nIntroduccion=FALSE\n");
+  app::CRentaApp& a = Start();
+  a.MainFrame()->Action(app::ID_LANG_G)->trigger();
+  ASSERT_EQ(a.InterfaceLanguage(), 'g');
+  settings::IniFile ini(config.Str() + "QUILDXAN.INI");
+  ini.Load();
+  EXPECT_EQ(ini.GetString("Idioma", "IdiomaV", ""), "g") << "before the program ends";
+  EXPECT_EQ(ini.GetString("Idioma", "IdiomaI", ""), "g");
+  a.ExitInstance(0);
+}
+
 TEST_F(AppTest, SwitchingTheLanguageRetranslatesAndReopensTheDeclarationWhereItWas) {
   WriteProfile("[Idioma]\nIdioDisp=1111\n[Inicio]\nIntroduccion=FALSE\n");
   app::CRentaApp& a = Start({app::IndexChoice::Ok, false, "MARTA", false});

@@ -41,6 +41,7 @@
 #include "blocks/family_entries.h"
 #include "checks/avisos_model.h"
 #include "forms/filing/filing_dialogs.h"
+#include "forms/print/declaration_print.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "forms/view/form_views.h"
@@ -248,7 +249,9 @@ class JourneyForm100 : public JourneyBase {
     page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
     QCoreApplication::processEvents();
     QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; }))
+    // The click is posted as a jump: once it has run, the editor is where it goes.
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
         << "box " << position << (page->GetBox(position - 1)->SoloLectur ? " (read-only)" : "") << " not open; open: "
         << page->EditedBox() + 1;
   }
@@ -451,7 +454,10 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
     Shot(d, "atencion");
     Press(d, OkCaption());
   });
-  const std::size_t planned = apptest::PlannedSheetCount(*Current());
+  forms::PrintJob job;
+  job.kind = Current()->KindByte();
+  job.pages = forms::PagesInUse(*Current(), job.kind);
+  const std::size_t planned = forms::PlannedSheets(job).size();
   Command(ID_FILE_PRINT);
   ASSERT_TRUE(drive.RunUntilDone());
   ASSERT_TRUE(std::filesystem::exists(pdf));

@@ -431,9 +431,10 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   drive.Expect<forms::CAtencion714Dlg>("reminder", [](forms::CAtencion714Dlg& d) {
     Press(d, ui::IDOK, static_cast<QAbstractButton*>(d.GetDlgItem(ui::IDOK))->text());
   });
-  const std::size_t planned = apptest::PlannedSheetCount(*Current());
   Command(ID_FILE_PRINT);
-  EXPECT_EQ(apptest::PdfSheets(pdf), planned);
+  // Page 1, the pages of the deposit, the shares and the debt typed (2, 5 and 8), pages 9 and 10,
+  // and the payment document.
+  EXPECT_EQ(apptest::PdfSheets(pdf), apptest::SheetsCounted(714, 8));
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(60000));

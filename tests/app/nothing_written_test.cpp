@@ -129,7 +129,8 @@ TEST_F(NothingWritten, APrintOrAFilingOnAFullDiskSaysOnceThatNothingWasWritten) 
   }
   // Room again: the declaration prints as before.
   script.push_back(MemberProposed());
-  EXPECT_EQ(PrintToPdf((output.Path() / "otra.pdf").string()), PlannedSheetCount());
+  // The summary sheet, page 1, page 2 (the salary), pages 9 to 12, and the payment document.
+  EXPECT_EQ(PrintToPdf((output.Path() / "otra.pdf").string()), SheetsCounted(100, 9));
 }
 
 TEST_F(NothingWritten, AWealthTaxPrintOrFilingOnAFullDiskSaysOnceThatNothingWasWritten) {

@@ -73,7 +73,9 @@ TEST_P(OutputFromDeclaration, AReturnNeverShownPastPageOnePrintsAndFilesAsOneSho
   if (GetParam().form100) script.push_back(MemberProposed());
   const std::string pdf = (data.Path() / "never_shown.pdf").string();
   const std::size_t printed = PrintToPdf(pdf);
-  EXPECT_EQ(printed, PlannedSheetCount());
+  // Form 100: the summary sheet, page 1, page 2 (the salary), pages 9 to 12 and the payment
+  // document; form 714, with nothing declared: page 1, pages 9 and 10 and the payment document.
+  EXPECT_EQ(printed, GetParam().form100 ? SheetsCounted(100, 9) : SheetsCounted(714, 5));
   script.clear();
   const std::string first = (data.Path() / "never_shown.out").string();
   File(first);

@@ -184,7 +184,7 @@ TEST_F(WiringTest, F1OnABoxShowsTheBoxsOwnTopic) {
     help->close();
   };
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
-  for (const Case& c : {Case{1, 23, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
+  for (const Case& c : {Case{1, 24, 62}, Case{1, 5, 62}, Case{1, 163, 63}, Case{1, 165, 64}, Case{1, 162, 65},
                         Case{1, 168, 66}, Case{2, 66, 209}, Case{4, 4, 287}, Case{5, 6, 326}})
     press(c);
   Trigger(ID_FILE_SAVE);

@@ -48,6 +48,7 @@ struct Seen {
   bool pagesTicked = false;   // the page dialog's extra copy, as it came
   QString pagesPrinter;       // the page dialog's 1088
   int printDialogs = 0;       // Qt's print dialog, from the member dialog's button or after it
+  QString printFile;          // the file the print dialog came with, when it is accepted as it came
   bool reminded = false;
 };
 
@@ -73,7 +74,8 @@ class PrintChoice : public TypedReturnTest {
 
   // The print command, each window on its way answered as the user answers it: the member dialog
   // with the extra copy ticked (and, with `setupThere`, the printer chosen through its button), the
-  // PDF file `pdf` typed into the print dialog wherever it comes.
+  // PDF file `pdf` typed into the print dialog wherever it comes; with an empty `pdf` the print
+  // dialog is accepted as it comes.
   Seen Print(const std::string& pdf, bool setupThere) {
     Seen seen;
     Answering([this] { ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT)); },
@@ -81,7 +83,49 @@ class PrintChoice : public TypedReturnTest {
     return seen;
   }
 
+  // "Configurar impresora" from the menu, its print set-up answered with the PDF file `pdf` typed
+  // into it; whether the set-up came.
+  bool SetUpPrinter(const std::string& pdf) {
+    bool done = false;
+    Answering([this] { ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT_SETUP)); },
+              [&](QWidget& m) {
+                auto* d = dynamic_cast<QPrintDialog*>(&m);
+                if (!d) {
+                  ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
+                  if (auto* other = qobject_cast<QDialog*>(&m)) other->reject();
+                  return;
+                }
+                done = true;
+                TypeFile(*d, pdf);
+              },
+              [&] { return done && !QApplication::activeModalWidget(); });
+    return done;
+  }
+
  private:
+  // The file field of Qt's print dialog, where a PDF printer takes its file; null when none shows.
+  static QLineEdit* FileField(QPrintDialog& d) {
+    QLineEdit* file = nullptr;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+      if (e->isVisible() && e->isEnabled()) file = e;
+    return file;
+  }
+  // The PDF printer chosen in Qt's print dialog, the file `pdf` typed over the one there.
+  static void TypeFile(QPrintDialog& d, const std::string& pdf) {
+    auto* printer = d.findChild<QComboBox*>();
+    EXPECT_TRUE(printer && printer->currentText().contains(QStringLiteral("PDF")));
+    QLineEdit* file = FileField(d);
+    if (!file) {
+      ADD_FAILURE() << "no file to print to";
+      return d.reject();
+    }
+    QTest::mouseClick(file, Qt::LeftButton);
+    file->selectAll();
+    QTest::keyClick(file, Qt::Key_Backspace);
+    QTest::keyClicks(file, QString::fromStdString(pdf));
+    Press(d, QStringLiteral("Imprimir"));
+  }
+
   static void Answer(QWidget& m, const std::string& pdf, bool setupThere, Seen& seen) {
     seen.windows.push_back(m.metaObject()->className());
     if (auto* d = dynamic_cast<Member*>(&m)) {
@@ -105,19 +149,9 @@ class PrintChoice : public TypedReturnTest {
     }
     if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
       ++seen.printDialogs;
-      auto* printer = d->findChild<QComboBox*>();
-      EXPECT_TRUE(printer && printer->currentText().contains(QStringLiteral("PDF")));
-      QLineEdit* file = nullptr;
-      for (QLineEdit* e : d->findChildren<QLineEdit*>())
-        if (e->isVisible() && e->isEnabled()) file = e;
-      if (!file) {
-        ADD_FAILURE() << "no file to print to";
-        return d->reject();
-      }
-      QTest::mouseClick(file, Qt::LeftButton);
-      file->selectAll();
-      QTest::keyClick(file, Qt::Key_Backspace);
-      QTest::keyClicks(file, QString::fromStdString(pdf));
+      if (!pdf.empty()) return TypeFile(*d, pdf);
+      QLineEdit* file = FileField(*d);
+      seen.printFile = file ? file->text() : QString();
       return Press(*d, QStringLiteral("Imprimir"));
     }
     if (auto* d = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
@@ -158,9 +192,14 @@ int SheetsLabelled(const std::string& pdf, const QString& label) {
 // the tick and that printer, and no print dialog follows.
 TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsOnARepeatedOne) {
   OpenIdentifiedReturn();
-  const std::size_t pages = forms::PagesInUse(*Current(), 2).size();
-  const std::size_t planned = apptest::PlannedSheetCount(*Current(), true);
-  ASSERT_GT(planned, apptest::PlannedSheetCount(*Current(), false));
+  // The sheets as a person counts them on this return: it holds nothing but the man's
+  // identification, so it prints the pages every return prints (the summary sheet, page 1 and
+  // pages 10 to 12), page 9 (his personal minimum) and the payment document (pages 17 and 18). The
+  // administration's copy is those six pages, the taxpayer's copy those and the payment document's
+  // first sheet, the collaborating entity's copy its second sheet alone; the extra copy is the
+  // taxpayer's copy again.
+  constexpr std::size_t kAdministration = 6, kTaxpayer = 7, kEntity = 1;
+  constexpr std::size_t planned = kAdministration + kTaxpayer + kEntity + kTaxpayer;
 
   const std::string first = (data.Path() / "primera.pdf").string();
   const Seen one = Print(first, false);
@@ -172,7 +211,7 @@ TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsO
   EXPECT_EQ(apptest::PdfSheets(first), planned);
   const QString taxpayer = platform::LoadString(166);  // "Ejemplar para el contribuyente"
   if (!apptest::PdfSheetText(first, 1).isEmpty()) {
-    EXPECT_EQ(SheetsLabelled(first, taxpayer), static_cast<int>(2 * (pages - 1))) << "the taxpayer's copy and its extra copy";
+    EXPECT_EQ(SheetsLabelled(first, taxpayer), static_cast<int>(2 * kTaxpayer)) << "the taxpayer's copy and its extra copy";
   }
 
   const std::string again = (data.Path() / "segunda.pdf").string();
@@ -185,6 +224,19 @@ TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsO
   EXPECT_EQ(two.printDialogs, 1) << "the set-up made in the member dialog is the print's: "
                                   << ::testing::PrintToString(two.windows);
   EXPECT_EQ(apptest::PdfSheets(again), planned);
+}
+
+// "Configurar impresora" sets the printer the prints start from: the next print's member dialog
+// names the printer chosen there, its print dialog comes with it, and the print goes there.
+TEST_F(PrintChoice, ThePrinterChosenInThePrinterSetUpIsTheOneTheNextPrintShowsAndUses) {
+  OpenIdentifiedReturn();
+  const std::string chosen = (data.Path() / "configurada.pdf").string();
+  ASSERT_TRUE(SetUpPrinter(chosen)) << "the menu command opens the printer set-up";
+  const Seen seen = Print(std::string(), false);
+  ASSERT_TRUE(seen.reminded) << ::testing::PrintToString(seen.windows);
+  EXPECT_EQ(seen.printerShown.toStdString(), chosen) << "the member dialog names the printer set up";
+  EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with it";
+  EXPECT_EQ(apptest::PdfSheets(chosen), apptest::PlannedSheetCount(*Current(), true)) << "and the print goes there";
 }
 
 }  // namespace

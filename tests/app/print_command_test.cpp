@@ -62,8 +62,9 @@ TEST_F(WiringTest, ThePrintCommandPrintsEveryPageInUseToAPdfFile) {
   });
   EXPECT_TRUE(Enabled(ID_FILE_PRINT));
   const std::size_t sheets = PrintToPdf(path);
-  EXPECT_GT(sheets, forms::PagesInUse(*Current(), 2).size()) << "the copies";
-  EXPECT_EQ(sheets, PlannedSheetCount());
+  // The summary sheet, page 1, page 2 (the salary), pages 9 to 12 and the payment document, in
+  // each of its copies.
+  EXPECT_EQ(sheets, SheetsCounted(100, 9));
   auto* renta = dynamic_cast<doc::CRentaDoc*>(&Current()->Document());
   ASSERT_NE(renta, nullptr);
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1) << "printed";
@@ -264,7 +265,8 @@ TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoo
   const std::string path = (data.Path() / "renta-c.pdf").string();
   script.push_back(MemberProposed());
   const std::size_t sheets = PrintToPdf(path);
-  EXPECT_EQ(sheets, PlannedSheetCount());
+  // No income: the summary sheet, page 1, pages 9 to 12 and the payment document.
+  EXPECT_EQ(sheets, SheetsCounted(100, 8));
   const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (!pdftotext.isEmpty()) {
     QProcess extract;
@@ -309,7 +311,8 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
   EXPECT_EQ(messages.back().code, QStringLiteral("WIN022"));
   doc::overflow_warning::Arm();
   f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
-  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+  // No assets: page 1, pages 9 and 10 and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), SheetsCounted(714, 5));
   EXPECT_EQ(f714::personal::Printed.get(f714::record(StoredBlock(kWealthStored).data(), f714::Personal)), 1)
       << "marked printed and saved so";
 }
@@ -318,8 +321,8 @@ TEST_F(WiringTest, ThePrintCommandPrintsAWealthTaxDeclaration) {
 // taxpayer's, on a first print as on a repeated one.
 TEST_F(WiringTest, TheExtraCopyOfTheWealthTaxPrintDialogPrintsTheDeclarationAgain) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  const std::size_t planned = PlannedSheetCount(true);
-  ASSERT_GT(planned, PlannedSheetCount());
+  // No assets: page 1, pages 9 and 10 and the payment document, and the taxpayer's copy again.
+  const std::size_t planned = SheetsCounted(714, 5, true);
   const std::size_t sheets = PrintToPdf((data.Path() / "patrimonio2.pdf").string(), [](QPrintDialog& d) {
     auto& dlg = dynamic_cast<forms::CPrint714Dlg&>(d);
     EXPECT_FALSE(dlg.ExtraCopyBox()->isHidden());

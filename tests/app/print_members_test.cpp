@@ -70,7 +70,9 @@ TEST_F(WiringTest, FindingsStopAPrintAndTheWindowsPrintButtonPrintsTheChosenMemb
   f100::family::HolderNif(1).set(family, "12345678Z");
   script.push_back(MemberProposed());
   script.push_back(findings(true));
-  EXPECT_EQ(PrintToPdf(path), PlannedSheetCount());
+  // No income: the summary sheet, page 1, pages 9 to 12 (the personal minimum and the liquidation)
+  // and the payment document.
+  EXPECT_EQ(PrintToPdf(path), SheetsCounted(100, 8));
   EXPECT_EQ(windows, 2) << "validated once";
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 1);
 }
@@ -184,12 +186,9 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
   const std::string path = (data.Path() / "ambos.pdf").string();
   const std::size_t sheets = PrintToPdf(path);
   EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
-  // Two declarations, each with its copies: the spouse's carries page 13, the waiver's account.
-  const std::size_t declarant = PlannedSheetCount();
-  Trigger(ID_MEMBER_SPOUSE);
-  const std::size_t spouse = PlannedSheetCount();
-  Trigger(ID_MEMBER_DECLARANT);
-  EXPECT_EQ(sheets, declarant + spouse) << "two declarations, each with its copies";
+  // Two declarations, each with its copies: each spouse's summary sheet, page 1, page 2 (the
+  // salary), pages 9 to 12 and payment document; the spouse's page 13 too, the waiver's account.
+  EXPECT_EQ(sheets, SheetsCounted(100, 9) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
@@ -253,11 +252,8 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     return select.result();
   });
   const std::size_t sheets = PrintToPdf((data.Path() / "compensados.pdf").string());
-  const std::size_t declarant = PlannedSheetCount();
-  Trigger(ID_MEMBER_SPOUSE);
-  const std::size_t spouse = PlannedSheetCount();
-  Trigger(ID_MEMBER_DECLARANT);
-  EXPECT_EQ(sheets, declarant + spouse) << "two declarations, each with its copies";
+  // As above: the spouse's declaration carries page 13, the waiver's account.
+  EXPECT_EQ(sheets, SheetsCounted(100, 9) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R067")) << "nothing withdrawn";
@@ -294,7 +290,8 @@ TEST_F(WiringTest, ThePaperCopyOfAFiledDeclarationPrintsOneCopyOfTheFiledMember)
   Trigger(ID_FILE_SEND);
   EXPECT_TRUE(script.empty()) << "no reminder";
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(apptest::PdfSheets(pdf), apptest::PlannedSheetCount(*Current(), false, true));
+  // No income: the summary sheet, page 1, pages 9 to 12 and the payment document.
+  EXPECT_EQ(apptest::PdfSheets(pdf), apptest::SheetsCounted(100, 8, false, true));
   EXPECT_EQ(renta->MemberStatus(doc::kDeclarant), 0) << "a paper copy does not mark the member printed";
   // Nor does it carry the reference code: the payment document leaves it out.
   const std::string code = renta->GetReferenceText(doc::kDeclarant - 1);

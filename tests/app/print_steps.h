@@ -13,7 +13,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -67,7 +71,8 @@ inline void AddFirstChild(std::uint8_t* block) {
   desc::Child1Mark(0).set(family, 1);
 }
 
-// Form 714: the NIF too, the street kind and the community of residence.
+// Form 714: the NIF too, the street kind, the province (box 16; without it, 714R007) and the
+// community of residence.
 inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   std::uint8_t* personal = f714::record(block, f714::Personal);
   f714::personal::Nif.set(personal, "87654321X");
@@ -75,6 +80,7 @@ inline void IdentifyWealthTaxpayer(std::uint8_t* block) {
   f714::personal::GivenName.set(personal, "ANA");
   f714::personal::StreetKind.set(personal, "CL");
   blocks::Text{144, 20}.set(personal, "MAYOR");
+  f714::personal::Province.set(personal, "CASTELLON");
   f714::personal::Region.set(personal, "01");
 }
 
@@ -287,15 +293,16 @@ inline int FillFilingDialog(QDialog& d, const std::string& path, bool paperCopy,
   return files.result();
 }
 
-// The sheets a first print of the open declaration `d` draws: every copy of every page in use for
-// the member shown (one sheet each: no continuation sheets).
-inline std::size_t PlannedSheetCount(app::CDeclarationDocument& d, bool extraCopy = false, bool internet = false) {
-  forms::PrintJob job;
-  job.kind = d.KindByte();
-  job.pages = forms::PagesInUse(d, job.kind);
-  job.extraCopy = extraCopy;
-  job.internet = internet;
-  return forms::PlannedSheets(job).size();
+// The sheets of a first print as a person counts them, from the number of pages the declaration
+// prints (`pages`: form 100's summary sheet and page 1 as printed, form 714's page 1, each page that
+// holds something, and the payment document's two sheets): the administration's copy (two of them
+// for form 714) without the payment document, the taxpayer's copy with its first sheet, the
+// collaborating entity's copy with its second sheet alone, and with `extraCopy` the taxpayer's copy
+// again. The paper copy of a filed declaration (`filed`) is one copy with the first sheet.
+inline std::size_t SheetsCounted(int form, std::size_t pages, bool extraCopy = false, bool filed = false) {
+  const std::size_t withoutPayment = pages - 2, taxpayers = pages - 1;
+  if (filed) return taxpayers;
+  return (form == 714 ? 2 : 1) * withoutPayment + taxpayers + 1 + (extraCopy ? taxpayers : 0);
 }
 
 // The sheets of the PDF file at `path`.
@@ -309,15 +316,32 @@ inline std::size_t PdfSheets(const std::string& path) {
   return sheets;
 }
 
-// The text of sheet `n` (from 1) of a PDF file; empty without a text extractor.
+// The text of sheet `n` (from 1) of a PDF file; empty without a text extractor. The file's text is
+// extracted once, its sheets parted where the extractor ends each (a form feed), for the tests that
+// read every sheet of a print; a file printed again (a new file in its place) is read again.
 inline QString PdfSheetText(const std::string& pdf, int n) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
-                 QString::fromStdString(pdf), QStringLiteral("-")});
-  if (!p.waitForFinished(-1)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
+  struct Read {
+    std::string path;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t time = 0;
+    QStringList sheets;
+  };
+  static Read last;
+  struct stat st {};
+  if (::stat(pdf.c_str(), &st) != 0) return {};
+  const std::int64_t time = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  if (last.path != pdf || last.inode != st.st_ino || last.size != st.st_size || last.time != time) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return {};
+    QProcess p;
+    p.start(tool, {QString::fromStdString(pdf), QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+    last = {pdf, st.st_ino, st.st_size, time, QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))};
+    last.sheets.removeLast();  // what follows the last sheet's form feed
+  }
+  // Each sheet with its form feed, as the extractor gives one sheet alone.
+  return n >= 1 && n <= last.sheets.size() ? last.sheets[n - 1] + QLatin1Char('\f') : QString();
 }
 
 }  // namespace apptest

@@ -423,7 +423,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationWithManyRowsPrintsEveryDotCodeSymbolRead
   testfix::AnnounceAll(Current()->Document().Model());
 
   const std::string pdf = (data.Path() / "filas.pdf").string();
-  ASSERT_EQ(PrintToPdf(pdf), PlannedSheetCount());
+  // Page 1, page 2 (its rows), pages 9 and 10, and the payment document.
+  ASSERT_EQ(PrintToPdf(pdf), SheetsCounted(714, 6));
   auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
   const std::string expected = Current()->DotCodeText(0);
   const forms::packed::BuildResult packed = forms::packed::BuildPackedBarcodeRecord(expected, 714, "12345678Z");
@@ -615,7 +616,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   for (std::size_t at = 0; at <= f714::summary::Result.off; at += 8)
     EXPECT_EQ(std::memcmp(shown + at, s + at, 8), 0) << "Form714Summary +" << at;
 
-  EXPECT_EQ(PrintToPdf((data.Path() / "identificado.pdf").string()), PlannedSheetCount());
+  // Page 1, page 2 (the account), pages 9 and 10, and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "identificado.pdf").string()), SheetsCounted(714, 6));
   auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
   std::string code = forms::CNameCode("GARCIA LOPEZ ANA", "12345678Z").GetCode();
   code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
@@ -658,7 +660,8 @@ TEST_F(WiringTest, AReturnTooLargeForTheDotCodeIsToldThatThePaperDoesNotCarryItW
   }
   testfix::AnnounceAll(Current()->Document().Model());
   messages.clear();
-  ASSERT_EQ(PrintToPdf((data.Path() / "grande.pdf").string()), PlannedSheetCount());
+  // Page 1, pages 2 and 3 (their rows), pages 9 and 10, and the payment document.
+  ASSERT_EQ(PrintToPdf((data.Path() / "grande.pdf").string()), SheetsCounted(714, 7));
   auto& d714 = dynamic_cast<doc::C714Doc&>(Current()->Document());
   EXPECT_EQ(d714.DotCodePieceCount(), forms::print::kDotCodeSymbols + 1);
   EXPECT_EQ(d714.SheetMarkChar(), '+');

@@ -1,10 +1,12 @@
 // The province the tax office receives is one it can read, whichever usual name of it the user
 // types in page 1's province box, on both forms: the older Castellano names, the other official
-// language's, the official bilingual names with their "/", the islands, Palma, and the box's cut of
-// a longer name inside a word are filed and printed with their province's code; a text that is no
-// province's name (a municipality, the beginning of a name, the box's cut of a name between two
-// words, which begins other places' names too) stops the filing and the print at the findings
-// window, whose row goes to the province box, and nothing is written.
+// language's, the official bilingual names with their "/", the islands, the capitals, the box's cut
+// of a longer name inside a word, and a name the box cuts between two words where the postal code
+// beside it says which province it is, are filed and printed with their province's code; a text
+// that is no province's name (a municipality, the beginning of a name, the box's cut of a name
+// that other places' names begin too and no postal code settles), a province its postal code is
+// not of, and a blank province of form 714 stop the filing and the print at the findings window,
+// whose row goes to the province box, and nothing is written.
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,10 +33,15 @@
 namespace apptest::wiring {
 namespace {
 
+// Where a name of no province stops the filing and the print.
+enum class Stop { kNone, kUnknown, kContradicted, kBlank };
+
 struct ProvinceName {
   const char* typed;
   const char* code;  // empty: the name of no province
-  const char* kept = nullptr;  // what the box keeps, when it is not the typed text cut to the box
+  const char* kept = nullptr;    // what the box keeps, when it is not the typed text cut to the box
+  const char* postal = nullptr;  // the postal code typed beside it; none: the postal code box emptied
+  Stop stop = Stop::kUnknown;    // when `code` is empty
 };
 constexpr ProvinceName kProvinceNames[] = {
     {"GERONA", "17"},   {"LERIDA", "25"},   {"ORENSE", "32"},  {"LA CORUÑA", "15"},
@@ -43,9 +52,18 @@ constexpr ProvinceName kProvinceNames[] = {
     {"PALMA", "07"},    {"ALICANTE/ALACANT", "03"}, {"VALENCIA/VALÈNCIA", "46", "VALENCIA/VALEN"},
     {"NARNIA", ""},     {"SANTA", ""},
     // Asturias' Nava is no Navarra; the box keeps "SANTA CRUZ DE " of Cantabria's Santa Cruz de
-    // Bezana as of Santa Cruz de Tenerife, which therefore names no province either.
+    // Bezana as of Santa Cruz de Tenerife, which therefore names no province by itself.
     {"NAVA", ""},       {"SANTA CRUZ DE BEZANA", ""}, {"SANTA CRUZ DE TENERIFE", ""},
+    // The official names of the provinces and their capitals typed whole, with the postal code
+    // whose first two digits say which province a name the box cuts is.
+    {"SANTA CRUZ DE TENERIFE", "38", nullptr, "38001"}, {"LAS PALMAS DE GRAN CANARIA", "35", nullptr, "35001"},
+    {"SAN SEBASTIÁN", "20", "SAN SEBASTIAN", "20001"},     {"IRUÑA", "31", nullptr, "31001"},
+    {"CASTELLÓ DE LA PLANA", "12", "CASTELLO DE LA", "12001"},
+    // A province its postal code is not of is told, naming both boxes, and not filed.
+    {"ALACANT", "", nullptr, "46001", Stop::kContradicted},
 };
+// Form 714's province box left blank (form 100's is WIN019's, on the address).
+constexpr ProvinceName kBlankProvince{"", "", nullptr, "28001", Stop::kBlank};
 
 // What an output of the open declaration met on its way.
 struct OutputRun {
@@ -137,38 +155,58 @@ class ProvinceNames : public WiringTest {
     return printed;
   }
 
-  // Each name of kProvinceNames typed into box `box` of the first page (code `page`) as a user
-  // types it, then the return filed and printed: the code filed at the layout field `field` of
-  // `table`, and printed there in the dot code, is the province's; a name of no province stops both
-  // at finding `finding`, whose "Revisar" opens the box, and no file is written. `stored` reads
-  // the box's field.
-  void FileAndPrintEach(int page, int box, const std::string& table, const std::string& field, const std::string& finding,
-                        const std::string& extension, const std::function<std::string()>& stored) {
-    const std::size_t place = LayoutPlace(field, table);
+  // Types `text` into box `box` of the page shown as a user types it, over what the box held.
+  void TypeOver(int box, const QString& text) {
+    ASSERT_TRUE(ClickBox(box));
+    std::vector<qxtest::FocusTypist::Key> keys = {qxtest::FocusTypist::Plain(Qt::Key_End),
+                                                  qxtest::FocusTypist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
+    if (text.isEmpty()) keys.push_back(qxtest::FocusTypist::Plain(Qt::Key_Backspace));
+    for (const qxtest::FocusTypist::Key& k : qxtest::FocusTypist::KeysOf(text + QStringLiteral("\t"))) keys.push_back(k);
+    ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+  }
+
+  // Where the first page's province and postal code are, how their outputs read them and which
+  // finding stops each kind of province named by no code.
+  struct FirstPage {
+    int page, box, postalBox;
+    std::string table, field;
+    std::string unknown, contradicted, blank;
+    std::string extension;
+    std::function<std::string()> stored;  // the province box's field
+  };
+
+  // Each name of `names` typed into the province box of the first page as a user types it, with
+  // its postal code, then the return filed and printed: the code filed at the layout field of the
+  // page, and printed there in the dot code, is the province's; a name of no province stops both
+  // at its finding, whose "Revisar" opens the province box, and no file is written.
+  void FileAndPrintEach(const FirstPage& first, std::span<const ProvinceName> names) {
+    const std::size_t place = LayoutPlace(first.field, first.table);
     int n = 0;
-    for (const ProvinceName& c : kProvinceNames) {
-      SCOPED_TRACE(c.typed);
+    for (const ProvinceName& c : names) {
+      SCOPED_TRACE(std::string(c.typed) + " " + (c.postal ? c.postal : ""));
       ++n;
-      if (Page()->GetPageCode() != page) {
-        ASSERT_TRUE(Run({ShowPage(1, page)}));
+      if (Page()->GetPageCode() != first.page) {
+        ASSERT_TRUE(Run({ShowPage(1, first.page)}));
       }
-      // The name there before selected and typed over.
-      ASSERT_TRUE(ClickBox(box));
-      std::vector<qxtest::FocusTypist::Key> keys = {qxtest::FocusTypist::Plain(Qt::Key_End),
-                                                    qxtest::FocusTypist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
-      for (const qxtest::FocusTypist::Key& k : qxtest::FocusTypist::KeysOf(QString::fromUtf8(c.typed) + QStringLiteral("\t")))
-        keys.push_back(k);
-      ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+      // The name and the postal code there before selected and typed over.
+      TypeOver(first.box, QString::fromUtf8(c.typed));
+      TypeOver(first.postalBox, QString::fromUtf8(c.postal ? c.postal : ""));
       std::string kept = platform::Utf8ToCp1252(c.kept ? c.kept : c.typed).substr(0, 14);
       kept.erase(kept.find_last_not_of(' ') + 1);
-      ASSERT_EQ(stored(), kept) << "the box keeps what was typed, as far as it goes";
+      ASSERT_EQ(first.stored(), kept) << "the box keeps what was typed, as far as it goes";
 
-      const std::string path = (data.Path() / ("provincia" + std::to_string(n) + extension)).string();
+      const std::string finding = c.stop == Stop::kContradicted ? first.contradicted
+                                  : c.stop == Stop::kBlank     ? first.blank
+                                                               : first.unknown;
+      const std::string path = (data.Path() / ("provincia" + std::to_string(n) + first.extension)).string();
       const OutputRun filed = Produce(ID_FILE_SEND, path, finding);
       const std::string pdf = (data.Path() / ("provincia" + std::to_string(n) + ".pdf")).string();
       const OutputRun printed = Produce(ID_FILE_PRINT, pdf, finding);
       if (*c.code) {
-        EXPECT_EQ(filed.listed.find(finding), std::string::npos) << filed.listed;
+        for (const std::string& f : {first.unknown, first.contradicted, first.blank}) {
+          if (f.empty()) continue;
+          EXPECT_EQ(filed.listed.find(f), std::string::npos) << filed.listed;
+        }
         const std::string text = ReadText(path);
         ASSERT_GT(text.size(), place + 2) << "no filing file written: " << filed.listed;
         EXPECT_EQ(text.substr(place, 2), c.code) << "the filing file";
@@ -183,9 +221,9 @@ class ProvinceNames : public WiringTest {
           EXPECT_TRUE(run->reviewed);
           if (!run->reviewed) continue;
           // "Revisar" on the finding: page 1, its province box open.
-          ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending() && Page()->EditedBox() == box - 1; }))
+          ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending() && Page()->EditedBox() == first.box - 1; }))
               << "the finding goes to the province box";
-          EXPECT_EQ(Page()->GetPageCode(), page);
+          EXPECT_EQ(Page()->GetPageCode(), first.page);
         }
         EXPECT_FALSE(std::filesystem::exists(path)) << "a filing file of province 00";
         EXPECT_FALSE(std::filesystem::exists(pdf)) << "a print of province 00";
@@ -197,17 +235,22 @@ class ProvinceNames : public WiringTest {
 TEST_F(ProvinceNames, EachUsualNameOfAnIncomeTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ASSERT_EQ(Page()->GetPageCode(), 201);
-  FileAndPrintEach(201, 12, "internet", "ZPROV", "100R159", ".100", [this] {
-    return std::string(f100::family::FirstIdentity.province(doc::kDeclarant - 1).trimmed(f100::record(Block(), f100::Family)));
-  });
+  FileAndPrintEach({201, 12, 13, "internet", "ZPROV", "100R159", "100R161", "", ".100",
+                    [this] {
+                      return std::string(f100::family::FirstIdentity.province(doc::kDeclarant - 1)
+                                             .trimmed(f100::record(Block(), f100::Family)));
+                    }},
+                   kProvinceNames);
 }
 
 TEST_F(ProvinceNames, EachUsualNameOfAWealthTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
   ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   ASSERT_EQ(Page()->GetPageCode(), 301);
-  FileAndPrintEach(301, 16, "internet_patrimonio", "PROV", "714R006", ".714", [this] {
-    return std::string(f714::personal::Province.trimmed(f714::record(Block(), f714::Personal)));
-  });
+  std::vector<ProvinceName> names(std::begin(kProvinceNames), std::end(kProvinceNames));
+  names.push_back(kBlankProvince);
+  FileAndPrintEach({301, 16, 17, "internet_patrimonio", "PROV", "714R006", "714R008", "714R007", ".714",
+                    [this] { return std::string(f714::personal::Province.trimmed(f714::record(Block(), f714::Personal))); }},
+                   names);
 }
 
 }  // namespace

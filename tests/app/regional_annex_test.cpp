@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <set>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "support/handed.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
+#include "data/db/ado.h"
 #include "data/doc/declaration_model.h"
 #include "app/program_assembly.h"
 #include "app_fixture.h"
@@ -169,7 +172,7 @@ class RegionalAnnexTest : public apptest::AppTest {
   bool OpenFromBox(int position, const std::function<void(CTemplateDlg&)>& act) {
     forms::CFormView* page = Page();
     page->GoToBox(position - 1);
-    if (!Settle([&] { return page->EditedBox() == position - 1; })) {
+    if (!qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; }, [&] { return !page->JumpPending(); })) {
       ADD_FAILURE() << "box " << position << " takes no editor";
       return false;
     }
@@ -370,6 +373,161 @@ TEST_F(RegionalAnnexTest, WhatIsTypedInTheDialogOfABoxReachesTheResultAndCancelC
     EXPECT_DOUBLE_EQ(blocks::Vec5{c.result}.get(at(), 1), c.declarant);
     EXPECT_TRUE(coded.shown.empty() || coded.Codes().back() != QStringLiteral("WIN052"));
   }
+}
+
+// What each deduction box of page 15 computes, by its community's rules and the dialog it opens:
+// words its caption holds in Castellano, Catalán (Valenciano, where it keeps Catalán's caption,
+// reads the same words) and Gallego, each alternative after a '|'.
+struct DeductionWords {
+  int position;
+  const char *e, *c, *g;
+};
+const DeductionWords kPage15Deductions[] = {
+    {3, "tercer hijo", "tercer fill", "terceiro fillo"},  // 02: the third child born or adopted
+    // 01: family aid per child, the protected-home aid, 2 % of a home protected or bought by the
+    // young, their rent, 150 per self-employed person under 35, 300 per self-employed woman.
+    {4, "ayudas familiares", "ajudes familiars", "axudas familiares"},
+    {5, "vivienda protegida", "protegi", "vivenda protexida"},
+    {6, "protegida|jóvenes", "protegi|joves", "protexida|mozos"},
+    {7, "alquiler|jóvenes", "lloguer|joves", "aluguer|mozos"},
+    {8, "autoempleo|jóvenes", "autoocupació|joves", "autoemprego|mozos"},
+    {9, "autoempleo|mujeres", "autoocupació|dones", "autoemprego|mulleres"},
+    // 03: persons taken in, a disabled person's home, a home for disabled relatives, the protected
+    // home, the rent, self-employed young people and women, the other self-employed, land given.
+    {11, "acogimiento", "acolliment", "acollemento"},
+    {12, "discapacitados", "discapacitats", "discapacitados"},
+    {13, "familiares discapacitados", "familiars discapacitats", "familiares discapacitados"},
+    {14, "protegida", "protegi", "protexida"},
+    {15, "alquiler", "lloguer", "aluguer"},
+    {16, "autoempleo|jóvenes|mujeres", "autoocupació|joves|dones", "autoemprego|mozos|mulleres"},
+    {17, "autoempleo", "autoocupació", "autoemprego"},
+    {18, "fincas rústicas", "finques rústiques", "fincas rústicas"},
+    // 04: textbooks, over 64, the young's home and rent, custody of children under three, disability,
+    // protected rural land.
+    {20, "libros de texto", "llibres de text", "libros de texto"},
+    {21, "65", "65", "65"},
+    {22, "adquisición|jóvenes", "adquisició|joves", "adquisición|mozos"},
+    {23, "alquiler|jóvenes", "lloguer|joves", "aluguer|mozos"},
+    {24, "custodia|menores de 3", "custòdia|menors de 3", "custodia|menores de 3"},
+    {25, "discapacidad", "discapacitat", "discapacidade"},
+    {26, "rústico protegido", "rústic protegit", "rústico protexido"},
+    // 05: ecological donations, donations and restoration of the historic heritage, studies.
+    {28, "ecológica", "ecològica", "ecolóxica"},
+    {29, "donaciones|patrimonio", "donacions|patrimoni", "doazóns|patrimonio"},
+    {30, "restauración|patrimonio", "restauració|patrimoni", "restauración|patrimonio"},
+    {31, "estudios", "estudis", "estudos"},
+    {33, "hijos menores de 3", "fills menors de 3", "fillos menores de 3"},  // 06: aid for children under three
+    // 07: descendants under three, ascendants over 75, disabled ascendants or descendants, a
+    // disability of 65 % or more, two percentages of amounts given.
+    {34, "descendientes menores de 3", "descendents menors de 3", "descendentes menores de 3"},
+    {35, "ascendientes mayores de 75", "ascendents majors de 75", "ascendentes maiores de 75"},
+    {36, "ascendientes o descendientes", "ascendents o descendents", "ascendentes ou descendentes"},
+    {37, "65 %", "65 %", "65 %"},
+    {38, "donaciones|10", "donacions|10", "doazóns|10"},
+    {39, "donaciones|15", "donacions|15", "doazóns|15"},
+    // 08: large family, births by order, custody of children, the historic heritage.
+    {41, "familia numerosa", "família nombrosa", "familia numerosa"},
+    {42, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {43, "hijos menores", "fills menors", "fillos menores"},
+    {44, "patrimonio histórico", "patrimoni històric", "patrimonio histórico"},
+    {45, "donativos|patrimonio", "donatius|patrimoni", "doazóns|patrimonio"},
+    // 09: births, donations for the Catalan language, rent, interest of study loans.
+    {47, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {48, "donativos|lengua catalana", "donatius|llengua catalana", "donativos|lingua catalá"},
+    {49, "alquiler", "lloguer", "aluguer"},
+    {50, "intereses|estudios", "interessos|estudis", "xuros|estudos"},
+    {51, "donativos", "donatius", "doazóns"},
+    // 10: the young's home, small work income, the cultural heritage given and kept.
+    {53, "vivienda|jóvenes", "joves", "vivenda|mozos"},
+    {54, "trabajo", "treball", "traballo"},
+    {55, "donaciones|patrimonio cultural", "donacions|patrimoni cultural", "doazóns|patrimonio cultural"},
+    {56, "conservación|patrimonio cultural", "conservació|patrimoni cultural", "conservación|patrimonio cultural"},
+    // 11: births, large family, care of small children, the young's rent.
+    {58, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {59, "familia numerosa", "família nombrosa", "familia numerosa"},
+    {60, "hijos menores", "fills menors", "fillos menores"},
+    {61, "alquiler|jóvenes", "lloguer|joves", "aluguer|mozos"},
+    // 12: births, adoptions abroad, minors and elderly taken in, the young's rent, donations.
+    {63, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {64, "adopción internacional", "adopció internacional", "adopción internacional"},
+    {65, "acogimiento de menores", "acolliment de menors", "acollemento de menores"},
+    {66, "acogimiento de mayores", "acolliment de gent gran", "acollemento de maiores"},
+    {67, "alquiler|jóvenes", "lloguer|joves", "aluguer|mozos"},
+    {68, "donativos|fundaciones", "donatius|fundacions", "donativos|fundacións"},
+    {69, "donativos", "donatius", "doazóns"},
+    // 13: the young's home, donations, nursery.
+    {71, "vivienda|jóvenes", "joves", "vivenda|mozos"},
+    {72, "donativos", "donatius", "doazóns"},
+    {73, "guardería", "guarderia", "garderías"},
+    // 16: births, the young's home, a second home in the country.
+    {75, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {76, "vivienda|jóvenes", "joves", "vivenda|mozos"},
+    {77, "segunda vivienda|rural", "segon habitatge|rural", "segunda vivenda|rural"},
+    // 17: births, multiple births, disabled children, large family, the disabled of 65 or more, low
+    // incomes, homes of the young and of the disabled, public aid to the home, rents, donations.
+    {79, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
+    {80, "múltiple", "múltiple", "múltipla"},
+    {81, "discapacitados", "discapacitats", "discapacitado"},
+    {82, "familia numerosa", "família nombrosa", "familia numerosa"},
+    {83, "discapacitados|65", "discapacitats|65", "discapacitados|65"},
+    {84, "rentas bajas", "rendes baixes", "rendas baixas"},
+    {85, "vivienda|jóvenes", "joves", "vivenda|mozos"},
+    {86, "vivienda|discapacitados", "discapacitats", "vivenda|discapacitados"},
+    {87, "ayudas públicas", "ajudes públiques", "axudas públicas"},
+    {88, "alquiler", "lloguer", "aluguer"},
+    {89, "alquiler|municipio", "lloguer|municipi", "aluguer|concello"},
+    {90, "donativos|20", "donatius|20", "doazóns|20"},
+    {91, "donativos|10", "donatius|10", "doazóns|10"},
+    {92, "donativos|5", "donatius|5", "doazóns|5"},
+    {93, "donativos", "donatius", "doazóns"},
+};
+
+// Every deduction box of page 15 is named, in the four languages, by what its dialog and its
+// community's rules compute, on the screen and in the print, which draw the same captions; and the
+// road of Andalucía's self-employment box: its dialog, titled as the box, fills that deduction
+// and no other.
+TEST_F(RegionalAnnexTest, EachCaptionOfPage15NamesTheDeductionItsDialogComputes) {
+  StartWithDeclaration();
+  for (const char l : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(l);
+    std::map<int, QString> captions;
+    db::CAdoRecordset rs;
+    ASSERT_TRUE(rs.Open(std::string("Control") + l, Current()->LocalDatabase(), db::Filter::Eq("IndiceFich", std::string(" 215"))));
+    for (; rs.IsNotAtEnd(); rs.MoveNext())
+      captions[std::stoi(rs.GetFieldText("IndNumero"))] = QString::fromStdString(rs.GetFieldText("TituloVent"));
+    std::set<int> listed;
+    for (const DeductionWords& d : kPage15Deductions) {
+      listed.insert(d.position);
+      const char* words = l == 'e' ? d.e : l == 'g' ? d.g : d.c;
+      for (const QString& word : QString::fromUtf8(words).split(u'|')) {
+        EXPECT_TRUE(captions[d.position].contains(word, Qt::CaseInsensitive))
+            << "box " << d.position << " \"" << captions[d.position].toStdString() << "\" names no " << word.toStdString();
+      }
+    }
+    // Every box of a community's deductions is read above: only the totals and the page's own
+    // boxes are not.
+    for (const auto& [position, caption] : captions) {
+      if (position < 3 || position > 93 || caption.startsWith(QStringLiteral("Total"))) continue;
+      EXPECT_TRUE(listed.count(position)) << "box " << position << " \"" << caption.toStdString() << "\" is not read";
+    }
+  }
+
+  LiveIn("01", 0);
+  GoToPage(15);
+  constexpr int kSelfEmployedYoung = 8, kYoungHome = 6;
+  const QString caption = QString::fromStdString(Page()->GetBox(kSelfEmployedYoung - 1)->TituloVent);
+  ASSERT_TRUE(OpenFromBox(kSelfEmployedYoung, [&](CTemplateDlg& d) {
+    EXPECT_STREQ(d.metaObject()->className(), "CDec4cruz4Dlg");
+    EXPECT_EQ(d.windowTitle().toStdString(), caption.toStdString()) << "the dialog is titled as its box";
+    TypeInto(d, 1349, QStringLiteral("X"));  // the declarant, 33 at the end of 2003, is self-employed
+    Press(d, ui::IDOK);
+  }));
+  const std::uint8_t* p = f100::record(Block(), f100::SectionP);
+  EXPECT_DOUBLE_EQ(blocks::Vec5{488}.get(p, 1), 150.00) << "150 for a self-employed person under 35";
+  EXPECT_DOUBLE_EQ(blocks::Vec5{256}.get(p, 1), 0.00) << "no young people's home deduction";
+  Page()->RepaintBoxes();
+  EXPECT_EQ(Page()->GetBox(kSelfEmployedYoung - 1)->displayText.trimmed(), QStringLiteral("150"));
+  EXPECT_TRUE(Page()->GetBox(kYoungHome - 1)->displayText.trimmed().isEmpty());
 }
 
 // The young people's housing of community 13 (box 71) refuses the declarant's row when the

@@ -3,7 +3,8 @@
 // the staff hours, the late-payment interest rows and the steps of the family wizard: from the last
 // field, with only push buttons after it, Return presses the dialog's default button as a click
 // does, the field left first so that its rules run; from every field with another after it (a
-// row's own button between them or not), Return moves on and presses nothing.
+// row's own button between them or not), Return moves on and presses nothing; from a mark ticked
+// and from a sheet's tabs, Return goes where Tab goes.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,10 +14,13 @@
 #include <QTimer>
 
 #include <QPushButton>
+#include <QTabBar>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annex/asignacion_tributaria_dlg.h"
@@ -33,6 +37,8 @@
 #include "ui/annex_dlg.h"
 #include "ui/declaration_of.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
+#include "ui/box_edit.h"
 #include "ui/launch_table.h"
 #include "ui/lookup_catalogue.h"
 #include "ui/message_source.h"
@@ -41,6 +47,7 @@
 #include "ui/titular_edit.h"
 #include "wizards/asistente.h"
 #include "wizards/datos_fam.h"
+#include "wizards/vivienda.h"
 
 namespace {
 
@@ -242,6 +249,112 @@ TEST_F(ReturnKey, FromTheLastFieldPressesTheDefaultButtonAndFromAnEarlierOneMove
   }
   EXPECT_GE(walked, 40u) << "the dialogs with a field last";
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The control that has the keyboard of `d`, for a failure message: its id and class.
+std::string Where(QWidget& d) {
+  if (!d.isVisible()) return "the dialog closed";
+  QWidget* f = d.focusWidget();
+  return f ? std::to_string(ui::ControlId(f)) + " " + f->metaObject()->className() : std::string("nothing");
+}
+
+// Return goes where Tab goes, from every mark of every annex dialog made by name once an X is typed
+// into it (a mark ticked opens the fields that depend on it, which Tab then reaches), each key on
+// a dialog of its own as a user meets it: Tab order, not creation order, is the order Return
+// follows. Where Tab leaves the fields for the buttons, Return presses the default one instead.
+TEST_F(ReturnKey, FromAMarkTickedReturnGoesWhereTabGoes) {
+  std::vector<std::string> faults;
+  std::size_t compared = 0;
+  std::vector<std::uint8_t> listed(4096, 0), amounts(4096, 0);
+  for (const std::string& name : ui::RegisteredAnnexClasses()) {
+    const auto make = [&] {
+      std::unique_ptr<ui::IAnnexDialog> d = ui::CreateAnnexDialog(name, ui::AnnexArgs{published_.Host(), 0, 0});
+      for (const ui::LaunchEntry& e : ui::LaunchTable()) {
+        if (!d || !e.className || name != e.className || e.list == ui::LaunchList::None) continue;
+        qxtest::TestBytes listedBytes(listed), amountBytes(amounts);
+        d->SetListItems({qxtest::Handed(listedBytes, 0, listed.size()), qxtest::Handed(amountBytes, 0, amounts.size()),
+                         qxtest::Handed(amountBytes, 0, amounts.size()), 0, 2});
+        break;
+      }
+      if (d) {
+        d->Dialog().EnsureCreated();
+        d->Dialog().show();
+        QApplication::setActiveWindow(&d->Dialog());
+        qxtest::DeliverQueued();
+      }
+      return d;
+    };
+    std::vector<std::size_t> marks;
+    {
+      std::unique_ptr<ui::IAnnexDialog> probe = make();
+      ASSERT_NE(probe, nullptr) << name;
+      const std::vector<QWidget*> fields = ReturnFields(ReturnTabOrder(probe->Dialog()));
+      for (std::size_t k = 0; k + 1 < fields.size(); ++k)
+        if (auto* mark = dynamic_cast<CBoxEdit*>(fields[k]); mark && !mark->ControlReadOnly()) marks.push_back(k);
+      probe->Dialog().hide();
+    }
+    for (const std::size_t k : marks) {
+      std::string went[2];
+      bool toButton = false;
+      for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        std::unique_ptr<ui::IAnnexDialog> d = make();
+        CTemplateDlg& dialog = d->Dialog();
+        const std::vector<QWidget*> fields = ReturnFields(ReturnTabOrder(dialog));
+        if (k >= fields.size()) continue;
+        QWidget* mark = fields[k];
+        mark->setFocus(Qt::MouseFocusReason);
+        qxtest::DeliverQueued();
+        QTest::keyClick(mark, Qt::Key_X);
+        qxtest::DeliverQueued();
+        QTest::keyClick(mark, key);
+        qxtest::DeliverQueued();
+        if (key == Qt::Key_Tab) toButton = qobject_cast<QPushButton*>(dialog.focusWidget()) != nullptr;
+        went[key == Qt::Key_Tab ? 0 : 1] = Where(dialog);
+        dialog.hide();
+      }
+      if (toButton) continue;
+      ++compared;
+      if (went[0] != went[1])
+        faults.push_back(name + ": from mark " + std::to_string(k + 1) + " ticked, Tab to " + went[0] + ", Return to " + went[1]);
+    }
+  }
+  EXPECT_GE(compared, 20u) << "the marks compared";
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The tabs of the housing sheet and of the family-data sheet, reached as Shift+Tab reaches them from
+// a sheet's first field: Return goes on as Tab does, and never ends the sheet.
+TEST_F(ReturnKey, FromASheetsTabsReturnGoesWhereTabGoes) {
+  std::vector<std::uint8_t> block(f100::kBlockSize, 0);
+  const std::vector<std::pair<std::string, std::function<std::unique_ptr<CAsistente>()>>> sheets = {
+      {"housing", [this] {
+         return std::make_unique<CVivienda>(QStringLiteral("VIVIENDA HABITUAL"), nullptr, 0, 0,
+                                            ui::DeclarationOf(published_.Host()));
+       }},
+      {"family data", [&block] {
+         famwiz::Declaration decl{block.data(), true, 1, [](const std::uint8_t*) {}, {}, [](QDialog&) { return 1; }};
+         return std::make_unique<famwiz::CDatosFam>(QStringLiteral("DATOS PERSONALES"), nullptr, 0, std::move(decl), false);
+       }},
+  };
+  for (const auto& [what, make] : sheets) {
+    std::string went[2];
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+      std::unique_ptr<CAsistente> sheet = make();
+      sheet->show();
+      QApplication::setActiveWindow(sheet.get());
+      qxtest::DeliverQueued();
+      auto* tabs = sheet->findChild<QTabBar*>();
+      ASSERT_TRUE(tabs && tabs->isVisible()) << what;
+      tabs->setFocus(Qt::BacktabFocusReason);
+      qxtest::DeliverQueued();
+      ASSERT_EQ(sheet->focusWidget(), tabs) << what;
+      QTest::keyClick(tabs, key);
+      qxtest::DeliverQueued();
+      went[key == Qt::Key_Tab ? 0 : 1] = Where(*sheet);
+      sheet->hide();
+    }
+    EXPECT_EQ(went[1], went[0]) << "Return from the " << what << " sheet's tabs";
+  }
 }
 
 // The family wizard of a new return: from the last field of each step, Return presses Siguiente

@@ -202,8 +202,8 @@ ScriptedProgramTest::Step ScriptedProgramTest::FileChosen(const std::string& pat
   };
 }
 
-bool ScriptedProgramTest::Settle(const std::function<bool()>& done) {
-  return qxtest::WaitUntil(done);
+bool ScriptedProgramTest::Settle(const std::function<bool()>& done, const std::function<bool()>& hopeless) {
+  return static_cast<bool>(qxtest::WaitUntil(done, hopeless));
 }
 
 bool ScriptedProgramTest::SettleReview() {
@@ -262,7 +262,8 @@ ScriptedProgramTest::Act ScriptedProgramTest::EditBox(int index) {
             ASSERT_NE(page, nullptr);
             page->GoToBox(index);
             QCoreApplication::processEvents();
-            ASSERT_TRUE(Settle([&] { return page->EditedBox() == index; }));
+            // The jump, once run, has opened the box it goes to or will open none.
+            ASSERT_TRUE(Settle([&] { return page->EditedBox() == index; }, [&] { return !page->JumpPending(); }));
           }};
 }
 

@@ -87,8 +87,9 @@ class ScriptedProgramTest : public AppTest {
   static void SingleDeclarant(Wizard& w);
   static Step FileChosen(const std::string& path);
 
-  // Runs the program's queued work until `done` holds.
-  static bool Settle(const std::function<bool()>& done);
+  // Runs the program's queued work until `done` holds; no longer than until `hopeless` holds with
+  // the queue delivered, when one is given (qxtest::WaitUntil).
+  static bool Settle(const std::function<bool()>& done, const std::function<bool()>& hopeless = {});
   // What a finding's "Revisar" posted as its window closed has run (the command that listed the
   // finding has ended by then), and the editor of the box it went to is in place.
   bool SettleReview();

@@ -29,6 +29,7 @@
 #include "app/single_instance.h"
 #include "app_fixture.h"
 #include "data/store/store.h"
+#include "support/untried.h"
 #include "support/wait.h"
 
 namespace {
@@ -237,6 +238,7 @@ TEST_F(AppTest, TheLockBesideASharedRemoteStoreIsTheGroupsToTake) {
   TempDir shared;
   ASSERT_EQ(::chmod(shared.Str().c_str(), 02770), 0);
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  newStoreAnswer = kPlainYes;
   const mode_t mask = ::umask(077);
   app::CRentaApp& a = MakeApp(Options());
   const auto start = a.InitInstance();
@@ -904,9 +906,13 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
        },
        copy / SingleInstance::kLockFileName, true},
   };
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.root && ::geteuid() != 0) continue;  // another user's file needs root to be set up
+    if (const char* why = c.root ? qxtest::NeedsRoot() : nullptr) {
+      untried.Add(c.what, why);
+      continue;
+    }
     std::filesystem::remove(c.other);
     std::filesystem::remove(lock);
     {
@@ -962,6 +968,7 @@ TEST_F(AppTest, ALockWithASecondNameIsReplacedAndTheStartRunsGuarded) {
   EXPECT_EQ(own.st_mode & 07777, 0600u);
   std::ifstream in(mine);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "privado");
+  QX_SKIP_UNTRIED(untried);
 }
 
 }  // namespace
@@ -1012,6 +1019,7 @@ class TwoMembersTest : public AppTest {
     WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
     ASSERT_EQ(::chmod((config.Path() / "QUILDXAN.INI").c_str(), 0666), 0);
     temporary.emplace("TMPDIR", temp.Path().c_str());
+    newStoreAnswer = kPlainYes;  // the first start makes the group's store
   }
   // A start of the member's, with the file-creation mask that keeps new files to their maker.
   app::CRentaApp::Start StartAs(uid_t member, app::CRentaApp** started = nullptr) {
@@ -1138,6 +1146,56 @@ TEST_F(TwoMembersTest, AJournalBesideTheStoreThatAMemberMayNotOpenIsNamedWhenItS
   EndAll();
 }
 
+// A file Ana keeps beside the store under the lock's name, a dot and six letters, of the group's and
+// holding text, is no leftover of a killed start (those are empty, and their maker's): Bea's start
+// leaves it as it is, in a folder of the group's with or without its set-group bit.
+TEST_F(TwoMembersTest, AMembersFileAtTheNamingOfTheLocksLeftoversIsLeftAsItIs) {
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  for (const mode_t folder : {mode_t{0770}, mode_t{02770}}) {
+    SCOPED_TRACE(QString::number(folder, 8).toStdString());
+    ASSERT_EQ(::chmod(shared.Path().c_str(), folder), 0);
+    const std::string notes = Lock() + ".notasA", empty = Lock() + ".vacioA";
+    for (const std::string& name : {notes, empty}) {
+      std::ofstream(name) << (name == notes ? "apuntes de Ana" : "");
+      ASSERT_EQ(::chown(name.c_str(), kAna, kGroup), 0);
+      ASSERT_EQ(::chmod(name.c_str(), 0660), 0);
+    }
+    ASSERT_EQ(StartAs(kBea), app::CRentaApp::Start::Running);
+    EndAll();
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "apuntes de Ana");
+    EXPECT_TRUE(std::filesystem::exists(empty)) << "Ana's, not Bea's to remove";
+    std::filesystem::remove(notes);
+    std::filesystem::remove(empty);
+  }
+}
+
+// A shared folder Bea may not read (Ana's, closed to the group), or may read but not write while it
+// holds no store: Bea's start says so once, naming the folder or the store it cannot make there,
+// and makes nothing; nothing of the lock's or the engine's is said.
+TEST_F(TwoMembersTest, ASharedFolderAMemberMayNotReadIsNamedOnceAndNothingIsMade) {
+  const struct {
+    mode_t mode;
+    int text;
+    std::string named;
+  } cases[] = {{0700, app::kStrStoreUnreadable, shared.Str()},
+               {0730, app::kStrStoreUnreadable, shared.Str()},
+               {0750, app::kStrStoreNotMade, Store()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+    ASSERT_EQ(::chown(shared.Path().c_str(), kAna, kGroup), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), c.mode), 0);
+    messages.clear();
+    EXPECT_EQ(StartAs(kBea), app::CRentaApp::Start::Failed);
+    EndAll();
+    ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+    EXPECT_EQ(messages.front().text, app::Text(c.text, 'e').arg(QString::fromStdString(c.named)));
+    EXPECT_EQ(messages.front().icon, app::kIconStop);
+    EXPECT_TRUE(std::filesystem::is_empty(shared.Path()));
+  }
+}
+
 // Whatever Ana left at the lock's name that Bea can neither open nor lock (a lock of an earlier
 // version made for Ana alone, one an earlier version of Ana's still holds, a link to nowhere, a
 // pipe, a folder), two copies never run on the store, whichever of them starts, in a folder of the
@@ -1236,11 +1294,11 @@ TEST(SingleInstance, AStartThatOpenedALockBeingReplacedDoesNotRunBesideItsReplac
 }
 
 // What starts killed while they replaced the lock left beside it goes at the next start of the
-// program that takes the lock: files made for a replacement (plain, of one name, held by nobody)
-// and what an exchange took away from the lock's name (a link to a file, to nowhere or to a folder,
-// a pipe, a socket), whoever's it is; a link goes by its name alone, and what it leads to stays. A
-// file held by a running process, one with a second name, one of another user and group, a folder
-// and names of other patterns stay.
+// program that takes the lock: files made for a replacement (the user's, empty, plain, of one name,
+// held by nobody) and what an exchange took away from the lock's name (a link to a file, to nowhere
+// or to a folder, a pipe, a socket), whoever's it is; a link goes by its name alone, and what it
+// leads to stays. A file that holds text, one held by a running process, one with a second name,
+// one of another user (of the lock's group or not), a folder and names of other patterns stay.
 TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
   TempDir elsewhere;
@@ -1272,16 +1330,22 @@ TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   std::ofstream(prefix + "abc") << "";
   std::ofstream(prefix + "abcdefg") << "";
   // Six letters, as the replacement names its files, but still someone's.
-  std::vector<std::string> kept = {prefix + "heldXX", prefix + "twoXXX", prefix + "dirXXX"};
+  std::vector<std::string> kept = {prefix + "heldXX", prefix + "twoXXX", prefix + "dirXXX", prefix + "textXX"};
   std::ofstream(kept[0]) << "";
   HeldLock held(kept[0]);
   std::ofstream(kept[1]) << "";
   ASSERT_EQ(::link(kept[1].c_str(), (elsewhere.Str() + "otro").c_str()), 0);
   std::filesystem::create_directory(kept[2]);
+  std::ofstream(kept[3]) << "notas del usuario";
   if (::geteuid() == 0) {
-    kept.push_back(prefix + "ajenoX");
-    std::ofstream(kept.back()) << "";
-    ASSERT_EQ(::chown(kept.back().c_str(), 62001, 62001), 0);
+    // Another user's, of another group and of the group the lock will have (the user's own).
+    const std::vector<std::pair<std::string, gid_t>> others = {
+        {"ajenoX", 62001}, {"grupoX", ::getegid()}, {"grupoT", ::getegid()}};
+    for (const auto& [name, group] : others) {
+      kept.push_back(prefix + name);
+      std::ofstream(kept.back()) << (name == "grupoT" ? "de otro miembro" : "");
+      ASSERT_EQ(::chown(kept.back().c_str(), 62001, group), 0);
+    }
   }
 
   app::CRentaApp& start = MakeApp(Options());
@@ -1294,6 +1358,9 @@ TEST_F(AppTest, WhatKilledReplacementsLeftGoesAtTheNextStart) {
   for (const char* name : {"abc", "abcdefg"}) EXPECT_TRUE(std::filesystem::exists(prefix + name)) << name;
   EXPECT_TRUE(std::filesystem::is_regular_file(target));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "dentro"));
+  std::ifstream text(kept[3]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "notas del usuario");
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's files (" << why << ")";
 }
 
 }  // namespace

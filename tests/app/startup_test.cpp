@@ -358,17 +358,19 @@ TEST_F(AppTest, LeavingTheProgramClosesItsWindowsAndWritesTheProfile) {
     return help;
   };
   QPointer<platform::HelpViewer> help = openHelp();
+  // Closed, the window hides at once and goes with the queue: one still on screen stays.
+  const auto stillOpen = [&] { return help && help->isVisible(); };
   ASSERT_TRUE(help);
   ASSERT_NE(help->CloseButton(), nullptr);
   EXPECT_EQ(help->CloseButton()->text().remove(QLatin1Char('&')), QStringLiteral("Cerrar"));
   QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "closed, the window goes";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; }, stillOpen)) << "closed, the window goes";
 
   help = openHelp();
   ASSERT_TRUE(help && QApplication::focusWidget());
   EXPECT_EQ(QApplication::focusWidget()->window(), help.data());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; })) << "Escape closes the window";
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return !help; }, stillOpen)) << "Escape closes the window";
 
   help = openHelp();
   ASSERT_TRUE(help);
@@ -450,11 +452,79 @@ TEST_F(AppTest, AConfiguredDeclarationsFolderIsReadWithOrWithoutItsSeparatorAndN
   }
   EXPECT_FALSE(std::filesystem::exists(empty.Path() / "missing"));
 
-  // Remote mode refills its store from the local copies in every run: there the store is made.
-  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + empty.Str() + "\n");
-  app::CRentaApp& r = MakeApp(Options());
-  EXPECT_EQ(r.InitInstance(), app::CRentaApp::Start::Running);
-  EXPECT_TRUE(std::filesystem::exists(empty.Path() / db::kDeclarationsFile));
+}
+
+// Remote mode on a shared folder that is not there (a share not mounted, a folder renamed), or that
+// holds no store (a share not mounted over an empty folder, a store renamed): the start names what
+// it does not find and asks before it makes anything, in the profile's language. No (the answer of
+// the Return key) makes nothing, the program does not open, and that question is all it says; Yes
+// makes the folder and a new store, and the program opens on it.
+TEST_F(AppTest, ARemoteStoreThatIsNotThereIsNamedAndMadeOnlyOnTheUsersYes) {
+  TempDir parent;
+  const std::string folder = parent.Str() + "compartida/";
+  const struct {
+    const char* what;
+    bool folderThere;
+    int question;
+    std::string named;
+  } cases[] = {
+      {"the folder gone", false, app::kStrStoreFolderMissing, folder},
+      {"the folder without its store", true, app::kStrStoreFileMissing, folder + db::kDeclarationsFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    if (c.folderThere) std::filesystem::create_directory(folder);
+    WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Idioma]\nIdiomaV=c\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" +
+                 folder + "\n");
+    for (const int answer : {kPlainNo, kPlainYes}) {
+      newStoreAnswer = answer;
+      messages.clear();
+      app::CRentaApp& a = MakeApp(Options());
+      const app::CRentaApp::Start start = a.InitInstance();
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.front().text, app::Text(c.question, 'c').arg(QString::fromStdString(c.named)));
+      EXPECT_EQ(messages.front().buttons, static_cast<int>(PlainButtons::YesNoDefaultNo));
+      if (answer == kPlainNo) {
+        EXPECT_EQ(start, app::CRentaApp::Start::Failed);
+        EXPECT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+        EXPECT_EQ(std::filesystem::exists(folder), c.folderThere);
+        if (c.folderThere) {
+          EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no store, no lock";
+        }
+        EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+      } else {
+        EXPECT_EQ(start, app::CRentaApp::Start::Running);
+        EXPECT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+        EXPECT_TRUE(std::filesystem::exists(folder + db::kDeclarationsFile));
+        EXPECT_TRUE(a.Databases().Declarations().IsOpen());
+      }
+      a.ExitInstance(start == app::CRentaApp::Start::Running ? 0 : 1);
+    }
+  }
+}
+
+// A declarations folder the user may not read (nor list what it holds): the start says so once,
+// naming it, whether or not in remote mode, and makes nothing there (no lock, no store).
+TEST_F(AppTest, ADeclarationsFolderTheUserMayNotReadIsNamedOnceAndNothingIsMade) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder (TwoMembersTest tries it as a member)";
+  TempDir shared;
+  for (const char* remote : {"0", "1"}) {
+    SCOPED_TRACE(std::string("remote ") + remote);
+    WriteProfile(std::string("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=") + remote +
+                 "\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 0300), 0);
+    messages.clear();
+    app::CRentaApp& a = MakeApp(Options());
+    EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 0700), 0);
+    ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+    EXPECT_EQ(messages.front().text, app::Text(app::kStrStoreUnreadable, 'e').arg(QString::fromStdString(shared.Str())));
+    EXPECT_EQ(messages.front().icon, app::kIconStop);
+    EXPECT_TRUE(std::filesystem::is_empty(shared.Path()));
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / db::kDeclarationsFile));
+    a.ExitInstance(1);
+  }
 }
 
 // An embedded start that no client takes ends by itself after its wait.

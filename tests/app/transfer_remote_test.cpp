@@ -29,6 +29,7 @@
 #include "forms/print/trial_preview.h"
 #include "platform/strings.h"
 #include "platform/texts.h"
+#include "support/untried.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/transfer_dialogs.h"
@@ -380,6 +381,7 @@ TEST_F(WiringTest, TheCopyAKilledImportLeftIsGoneAfterTheNextStart) {
   }
   ::kill(running, SIGKILL);
   ::waitpid(running, nullptr, 0);
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's folder (" << why << ")";
 }
 
 // An export to a name as long as a folder's entry may nearly be (250 bytes) is written: the file
@@ -482,16 +484,66 @@ TEST_F(WiringTest, RemoteModeCarriesTheDeclarationsInItsLocalCopies) {
 class RemoteRuns : public WiringTest {
  protected:
   // One run: started with `o` (its index answered by the script), `during` done, ended as the
-  // user ends it.
-  void RunWith(app::AppOptions o, const std::function<void()>& during) {
+  // user ends it, or, `killed`, ended without its end (the program killed: nothing of the end of a
+  // run is done).
+  void RunWith(app::AppOptions o, const std::function<void()>& during, bool killed = false) {
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
     program = std::make_unique<CRentaApp>(std::move(o));
     assembly = std::make_unique<CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
     ASSERT_EQ(program->InitInstance(), CRentaApp::Start::Running);
     during();
-    program->ExitInstance(0);
+    if (!killed) program->ExitInstance(0);
     assembly.reset();
     program.reset();
+  }
+
+  // Members of one shared store, each with a profile and a data folder of their own.
+  struct Member {
+    std::string profile, data;
+  };
+  Member Joins(const TempDir& shared, const TempDir& configFolder, const TempDir& dataFolder) {
+    std::ofstream(configFolder.Path() / "QUILDXAN.INI") << "[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n";
+    return {configFolder.Str() + "QUILDXAN.INI", dataFolder.Str()};
+  }
+  // A run of `who`, its index cancelled unless `index` answers it.
+  void RunAs(const Member& who, const std::function<void()>& during, Step index = {}, bool killed = false) {
+    app::AppOptions o = Options();
+    o.profilePath = who.profile;
+    o.folders.userData = who.data;
+    script.push_back(index ? std::move(index) : Cancel());
+    RunWith(std::move(o), during, killed);
+  }
+
+  // A block told apart from the others by its declarant's identification number.
+  static std::vector<std::uint8_t> Marked(int kind, const std::string& nif) {
+    std::vector<std::uint8_t> b(kind == store::kKindForm100 ? f100::kBlockSize : f714::kBlockSize, 0);
+    if (kind == store::kKindForm100)
+      f100::family::HolderNif(doc::kDeclarant - 1).set(f100::record(b.data(), f100::Family), nif);
+    else
+      f714::personal::Nif.set(f714::record(b.data(), f714::Personal), nif);
+    return b;
+  }
+  void Write(const std::string& key, int kind, const std::string& nif) {
+    ASSERT_TRUE(assembly->Store().WriteRow(key, kind, std::nullopt, Marked(kind, nif)));
+  }
+  std::vector<std::string> SortedKeys() {
+    std::vector<std::string> keys = StoredKeys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  // The identification number the open wealth-tax declaration's row holds.
+  std::string StoredNif(const std::string& key) {
+    const std::vector<std::uint8_t> b = StoredBlock(key);
+    return b.size() == f714::kBlockSize ? std::string(f714::personal::Nif.trimmed(f714::record(b.data(), f714::Personal)))
+                                        : std::string();
+  }
+  // The open wealth-tax declaration identified by `nif` and saved, as a user saves it.
+  void SaveWithNif(const std::string& nif) {
+    ASSERT_NE(Current(), nullptr);
+    f714::personal::Nif.set(f714::record(Block(), f714::Personal), nif);
+    testfix::AnnounceAll(Current()->Document().Model());
+    Trigger(ID_FILE_SAVE);
+    ASSERT_FALSE(Current()->IsModified()) << "saved";
   }
 };
 
@@ -536,74 +588,181 @@ TEST_F(RemoteRuns, RemoteModeKeepsEachMachinesLocalCopiesApart) {
   run("PUESTO-B", [&] { EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"LOPEZ"})); });
 }
 
-// Remote mode, two profiles (two users' settings and data folders) on one shared store. Ana's runs
-// change one declaration, delete another and rename a third; Bea's next start finds her local copy
-// of each as it was. What it adds is named to her, with why: the deleted declaration back under
-// its name, her older figures beside Ana's under a name of their own; the renamed one, which the
-// store holds under its new name, adds nothing. Her next start adds nothing and says nothing.
-TEST_F(RemoteRuns, RemoteModeNamesWhatTheLocalCopiesOfAnotherProfileBringBack) {
+// Two members on one shared store edit five declarations in turn, each saving every one of them at
+// each of their starts, six times over: every start finds the five declarations and only them (a
+// member's copies hold versions the store has moved past, which add nothing), and nothing is said.
+TEST_F(RemoteRuns, RemoteModeTwoMembersEditingInTurnKeepTheIndexAtItsDeclarations) {
   TempDir shared, beaConfig, beaData;
-  const std::string profile = "[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n";
-  WriteProfile(profile);
-  std::ofstream(beaConfig.Path() / "QUILDXAN.INI") << profile;
-  struct Member {
-    std::string profile, data;
-  } const ana{config.Str() + "QUILDXAN.INI", data.Str()}, bea{beaConfig.Str() + "QUILDXAN.INI", beaData.Str()};
-  const auto run = [&](const Member& who, const std::function<void()>& during) {
-    app::AppOptions o = Options();
-    o.profilePath = who.profile;
-    o.folders.userData = who.data;
-    script.push_back(Cancel());
-    RunWith(std::move(o), during);
-  };
-  // A block told apart from the others by its declarant's identification number.
-  const auto block = [](int kind, const char* nif) {
-    std::vector<std::uint8_t> b(kind == store::kKindForm100 ? f100::kBlockSize : f714::kBlockSize, 0);
-    if (kind == store::kKindForm100)
-      f100::family::HolderNif(doc::kDeclarant - 1).set(f100::record(b.data(), f100::Family), nif);
-    else
-      f714::personal::Nif.set(f714::record(b.data(), f714::Personal), nif);
-    return b;
-  };
-  const auto write = [&](const char* key, int kind, const char* nif) {
-    ASSERT_TRUE(assembly->Store().WriteRow(key, kind, std::nullopt, block(kind, nif)));
-  };
-  run(ana, [&] {
-    for (const auto& [key, kind] : {std::pair{"DE ANA", store::kKindForm100}, std::pair{"BORRADA", store::kKindForm100},
-                                    std::pair{"ANTIGUA", store::kKindForm714}}) {
-      ASSERT_TRUE(assembly->Store().Create(key, kind));
+  const Member ana = Joins(shared, config, data), bea = Joins(shared, beaConfig, beaData);
+  newStoreAnswer = kPlainYes;  // the first start makes the shared store
+  const std::vector<std::pair<std::string, int>> declarations = {
+      {"UNO", store::kKindForm100}, {"DOS", store::kKindForm714}, {"TRES", store::kKindForm100},
+      {"CUATRO", store::kKindForm714}, {"CINCO", store::kKindForm100}};
+  RunAs(ana, [&] {
+    for (const auto& [key, kind] : declarations) ASSERT_TRUE(assembly->Store().Create(key, kind));
+  });
+  messages.clear();
+  std::vector<std::string> keys;
+  for (const auto& d : declarations) keys.push_back(d.first);
+  std::sort(keys.begin(), keys.end());
+  for (int round = 1; round <= 6; ++round)
+    for (const Member* who : {&bea, &ana}) {
+      SCOPED_TRACE("round " + std::to_string(round) + (who == &ana ? ", Ana" : ", Bea"));
+      RunAs(*who, [&] {
+        EXPECT_EQ(SortedKeys(), keys);
+        for (const auto& [key, kind] : declarations)
+          Write(key, kind, std::to_string(round) + (who == &ana ? "A" : "B") + key);
+      });
+      ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
     }
-    write("DE ANA", store::kKindForm100, "11111111H");
-    write("BORRADA", store::kKindForm100, "22222222J");
-    write("ANTIGUA", store::kKindForm714, "33333333P");
+  RunAs(bea, [&] {
+    EXPECT_EQ(SortedKeys(), keys);
+    EXPECT_EQ(StoredBlock("DOS"), Marked(store::kKindForm714, "6ADOS")) << "Ana's last figures";
   });
-  run(bea, [] {});
-  run(ana, [&] {
-    write("DE ANA", store::kKindForm100, "44444444A");
-    ASSERT_TRUE(assembly->Store().Delete("BORRADA", false));
-    ASSERT_TRUE(assembly->Store().Rename("ANTIGUA", "NUEVA", false));
+  EXPECT_TRUE(messages.empty());
+}
+
+// Ana changes a declaration, deletes one (with "Baja" in the index) and renames one; Bea's next
+// start finds her local copies holding them as they were, and they bring nothing back: the store
+// has moved past them. Later the shared store is put back as it was after Ana's first run (a copy
+// of the file restored): Bea's next start brings back what that store lost, and names why: the
+// declaration it never held comes back under its name, and her figures of one it holds with older
+// ones sit beside it as "1 name".
+TEST_F(RemoteRuns, RemoteModeBringsBackOnlyWhatTheStoreLost) {
+  TempDir shared, beaConfig, beaData, backup;
+  const Member ana = Joins(shared, config, data), bea = Joins(shared, beaConfig, beaData);
+  newStoreAnswer = kPlainYes;
+  RunAs(ana, [&] {
+    for (const auto& [key, kind] : {std::pair{"DE ANA", store::kKindForm100}, std::pair{"BORRADA", store::kKindForm100},
+                                    std::pair{"ANTIGUA", store::kKindForm714}})
+      ASSERT_TRUE(assembly->Store().Create(key, kind));
+    Write("DE ANA", store::kKindForm100, "11111111H");
+    Write("BORRADA", store::kKindForm100, "22222222J");
+    Write("ANTIGUA", store::kKindForm714, "33333333P");
   });
+  std::filesystem::copy_file(shared.Path() / db::kDeclarationsFile, backup.Path() / db::kDeclarationsFile);
+  RunAs(bea, [] {});
+  RunAs(ana,
+        [&] {
+          ASSERT_EQ(StoredKeys().size(), 2u) << "deleted in the index";
+          Write("DE ANA", store::kKindForm100, "44444444A");
+          ASSERT_TRUE(assembly->Store().Rename("ANTIGUA", "NUEVA", false));
+          ASSERT_TRUE(assembly->Store().Create("OTRA DE ANA", store::kKindForm714));
+          Write("OTRA DE ANA", store::kKindForm714, "55555555K");
+        },
+        Index([](IndexDlg& dlg) {
+          Select(dlg, "BORRADA");
+          Click(dlg, sid::kBaja);
+          Click(dlg, sid::kCancelar);
+        }));
 
   messages.clear();
-  run(bea, [&] {
-    std::vector<std::string> keys = StoredKeys();
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"1 DE ANA", "BORRADA", "DE ANA", "NUEVA"}));
-    EXPECT_EQ(StoredBlock("DE ANA"), block(store::kKindForm100, "44444444A")) << "Ana's figures stay";
-    EXPECT_EQ(StoredBlock("1 DE ANA"), block(store::kKindForm100, "11111111H")) << "Bea's beside them";
-    EXPECT_EQ(StoredBlock("BORRADA"), block(store::kKindForm100, "22222222J"));
+  RunAs(bea, [&] {
+    EXPECT_EQ(SortedKeys(), (std::vector<std::string>{"DE ANA", "NUEVA", "OTRA DE ANA"}));
+    EXPECT_EQ(StoredBlock("DE ANA"), Marked(store::kKindForm100, "44444444A")) << "Ana's figures";
+  });
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+
+  std::filesystem::copy_file(backup.Path() / db::kDeclarationsFile, shared.Path() / db::kDeclarationsFile,
+                             std::filesystem::copy_options::overwrite_existing);
+  messages.clear();
+  RunAs(bea, [&] {
+    EXPECT_EQ(SortedKeys(), (std::vector<std::string>{"1 DE ANA", "ANTIGUA", "BORRADA", "DE ANA", "OTRA DE ANA"}));
+    EXPECT_EQ(StoredBlock("DE ANA"), Marked(store::kKindForm100, "11111111H")) << "the store's own figures stay";
+    EXPECT_EQ(StoredBlock("1 DE ANA"), Marked(store::kKindForm100, "44444444A")) << "the lost ones beside them";
+    EXPECT_EQ(StoredBlock("OTRA DE ANA"), Marked(store::kKindForm714, "55555555K"));
   });
   const QString folder = QString::fromStdString(app::MachineCopiesFolder(bea.data, {}));
   const QString lines = platform::LoadString(store::text::kLocalCopyBeside).arg(QStringLiteral("DE ANA"), QStringLiteral("1 DE ANA")) +
-                        QLatin1Char('\n') + platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("BORRADA"));
-  const QString told = platform::LoadString(store::text::kLocalCopiesAdded).arg(folder, lines);
+                        QLatin1Char('\n') + platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("OTRA DE ANA"));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages.front().text, told);
+  EXPECT_EQ(messages.front().text, platform::LoadString(store::text::kLocalCopiesAdded).arg(folder, lines));
   EXPECT_EQ(messages.front().icon, kIconInfo);
 
   messages.clear();
-  run(bea, [&] { EXPECT_EQ(StoredKeys().size(), 4u); });
+  RunAs(bea, [&] { EXPECT_EQ(StoredKeys().size(), 5u); });
   EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+// A member's run killed after a save (nothing of the end of the run done): the next start finds the
+// declaration as saved and adds nothing. The copies follow each save, so once the store is lost
+// the next start brings back what was last saved, not what the last whole run carried.
+TEST_F(RemoteRuns, RemoteModeARunKilledAfterASaveLeavesCopiesAsCurrentAsTheStore) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const auto run = [&](Step index, const std::function<void()>& during, bool killed) {
+    script.push_back(std::move(index));
+    RunWith(Options(), during, killed);
+  };
+  run(Create("DE ANA", true), [&] { SaveWithNif("11111111H"); }, false);
+  run(Choose("DE ANA"), [&] { SaveWithNif("22222222J"); }, true);
+  messages.clear();
+  run(Cancel(), [&] {
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"DE ANA"}));
+    EXPECT_EQ(StoredNif("DE ANA"), "22222222J");
+  }, true);
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+
+  std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+  run(Cancel(), [&] {
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"DE ANA"}));
+    EXPECT_EQ(StoredNif("DE ANA"), "22222222J") << "what was last saved";
+  }, false);
+  const QString folder = QString::fromStdString(app::MachineCopiesFolder(data.Str(), {}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().text,
+            platform::LoadString(store::text::kLocalCopiesAdded)
+                .arg(folder, platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("DE ANA"))));
+}
+
+// The store lost, and another in its place that holds 48 declarations: the local copies bring back
+// what fits within the store's 50 and no more. What does not fit is named, and its copy kept aside
+// untouched (never overwritten), for the user to bring back once there is room.
+TEST_F(RemoteRuns, RemoteModeLocalCopiesFillTheStoreToItsFiftyAndNoFurther) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const std::vector<std::string> lost = {"P1", "P2", "P3", "P4", "P5"};
+  script.push_back(Cancel());
+  RunWith(Options(), [&] {
+    for (const std::string& key : lost) {
+      ASSERT_TRUE(assembly->Store().Create(key, store::kKindForm714));
+      Write(key, store::kKindForm714, "NIF " + key);
+    }
+  });
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  const auto copyBytes = store::ReadWholeFile((copies / "Decla.714").string());
+  ASSERT_TRUE(copyBytes.has_value());
+  std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+  {
+    db::CAdoConnection other;
+    ASSERT_TRUE(other.Open(data.Str() + db::kDeclarationsFile, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+    store::DeclarationStore filled(other);
+    for (int i = 0; i < 48; ++i) ASSERT_TRUE(filled.Create("OTRA " + std::to_string(i), store::kKindForm714));
+  }
+  messages.clear();
+  script.push_back(Cancel());
+  RunWith(Options(), [&] {
+    EXPECT_EQ(StoredKeys().size(), 50u);
+    EXPECT_EQ(StoredNif("P1"), "NIF P1");
+    EXPECT_EQ(StoredNif("P2"), "NIF P2");
+    EXPECT_FALSE(assembly->Store().Exists("P3"));
+  });
+  const std::string kept = (copies / "Decla.714.bak").string();
+  EXPECT_EQ(store::ReadWholeFile(kept), copyBytes) << "kept aside untouched";
+  EXPECT_TRUE(std::filesystem::exists(copies / "Decla.714")) << "a new copy of the store written beside it";
+  const QString folder = QString::fromStdString(copies.string());
+  QStringList lines;
+  for (const char* key : {"P3", "P4", "P5"})
+    lines << platform::LoadString(store::text::kLocalCopyLeftOut).arg(QString::fromLatin1(key));
+  const QString told = platform::LoadString(store::text::kLocalCopiesNoRoom)
+                           .arg(folder, QStringLiteral("50"), lines.join(QLatin1Char('\n')), QString::fromStdString(kept));
+  const QString added = platform::LoadString(store::text::kLocalCopiesAdded)
+                            .arg(folder, platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("P1")) +
+                                             QLatin1Char('\n') +
+                                             platform::LoadString(store::text::kLocalCopyRestored).arg(QStringLiteral("P2")));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, added);
+  EXPECT_EQ(messages[1].text, told);
+  EXPECT_EQ(messages[1].icon, kIconWarning);
 }
 
 // Remote mode with the default folders: the local copies lie in the folder of the store they were

@@ -43,6 +43,7 @@
 #include "forms/page_positions.h"
 #include "platform/strings.h"
 #include "support/dialog_at_show.h"
+#include "ui/controls/calculator_dlg.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
@@ -54,6 +55,7 @@
 #include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
+#include "ui/launcher_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "ui/titular_edit.h"
@@ -628,6 +630,41 @@ TEST_F(TypedChoices, AKeyAndAPageChangeInOnePassOpenNoDialogOfThePageLeft) {
   }
 }
 
+// A couple's housing sheet, its first column the common home's and its second the spouse's: the
+// accounts dialog opened by the second column's "..." opens with the keyboard in the spouse's row,
+// where a figure typed at once belongs, not in the common row's.
+TEST_F(TypedChoices, TheHousingAccountsOpenOnTheRowOfTheColumnTheyWereOpenedFrom) {
+  OpenCouple([](Wizard&) {});
+  GoToPage(14);
+  ClickBox(forms::boxes::ORD014::VCTAE);
+  std::string focused;
+  qxtest::ModalDriver drive;
+  drive.Expect<CVivienda>("the housing sheet", [&](CVivienda& sheet) {
+    CInverVivi& page = sheet.InvestmentPage();
+    ASSERT_TRUE(Settle([&] { return sheet.GetActivePage() == &page; }));
+    for (auto [column, keys] : {std::pair{0, "O\t"}, std::pair{1, "C\t"}}) {
+      QWidget* holder = Control(page, CInverVivi::kHolders[column]);
+      ASSERT_NE(holder, nullptr);
+      qxtest::ClickGivesKeyboard(holder);
+      QTest::mouseClick(holder, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+    }
+    auto* accounts = dynamic_cast<CDialogLauncherEdit*>(page.GetDlgItem(CInverVivi::kAccounts[1]));
+    ASSERT_TRUE(accounts && accounts->Button() && accounts->Button()->isVisible());
+    QTest::mouseClick(accounts->Button(), Qt::LeftButton);
+    QTest::mouseClick(sheet.FrameButton(CVivienda::kIdCancel), Qt::LeftButton);
+  });
+  drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
+    qxtest::DeliverQueued();
+    QWidget* f = d.focusWidget();
+    focused = f ? std::to_string(ui::ControlId(f)) : std::string("nothing");
+    Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+  });
+  ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
+  ASSERT_TRUE(drive.RunUntilDone([] { return true; }, [] { return std::string("the sheet is gone"); }));
+  EXPECT_EQ(focused, std::to_string(CCuenviviDlg::kAmounts[1])) << "the spouse's account's amount";
+}
+
 // A figure typed into the housing-account box of page 14 is the account's amount. The housing sheet
 // shows it in its account field, which opens a dialog of its own: the figure goes on to that field
 // once its row has a holder (chosen in the sheet, the accounts dialog takes it from there), as if
@@ -753,6 +790,53 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
   ASSERT_TRUE(Settle([this] { return Current() == nullptr; }));
   EXPECT_NE(program->MainFrame()->PromptShown(), hint) << "the box's hint outlived its declaration";
   EXPECT_FALSE(program->MainFrame()->PromptShown().isEmpty()) << "the idle prompt";
+}
+
+// The calculator opened on page 2's work income, a box that opens its dialog, by F5 and by the
+// menu: "Copiar resultado" is offered, clicked or pressed from the keyboard, and the result goes
+// where a figure typed into the box goes: the dialog opens holding it in the first row's amount,
+// which takes it once the row's holder is typed. Cancel there keeps nothing; OK stores it.
+TEST_F(TypedChoices, TheCalculatorsResultOnABoxThatOpensADialogGoesWhereATypedFigureGoes) {
+  OpenSingleMan();
+  GoToPage(2);
+  struct Road {
+    const char* what;
+    const char* keys;
+    bool byMenu;
+    const char* held;
+    bool ok;
+    const char* shown;
+  } roads[] = {{"F5, the button clicked, the dialog cancelled", "1000+234,5=", false, "1234,50", false, ""},
+               {"the menu, the button's key, the dialog accepted", "2000+1=", true, "2001,00", true, "2.001"}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    ClickBox(3);
+    qxtest::ModalDriver drive;
+    drive.Expect<CCalculadoraDlg>("the calculator", [&road](CCalculadoraDlg& c) {
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(road.keys)));
+      QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
+      ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "the box's dialog takes the result";
+      if (road.byMenu) EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_C, Qt::AltModifier, QString()}}));
+      else QTest::mouseClick(copy, Qt::LeftButton);
+    });
+    QString held;
+    drive.Expect<CRdtoTrabajoDlg>("the work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      Settle([amount] { return !amount->text().trimmed().isEmpty(); });
+      held = QString(amount->text()).remove(u'.').trimmed();
+      if (!road.ok) return Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+      Press(d, OkCaption());
+    });
+    if (road.byMenu) ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_CALCULATOR));
+    else ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F5, Qt::NoModifier, QString()}}));
+    EXPECT_TRUE(drive.RunUntilDone([] { return true; }, [] { return std::string("the calculator's road ended"); }));
+    EXPECT_EQ(held.toStdString(), road.held) << "the dialog's amount held the result";
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
+    EXPECT_EQ(Page()->GetBox(2)->displayText.trimmed().toStdString(), road.shown) << "the box shows what OK stored";
+  }
 }
 
 // A figure typed into a box whose own field the box's dialog keeps locked, in a household where

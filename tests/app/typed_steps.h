@@ -138,7 +138,7 @@ class TypedReturnTest : public JourneyTest {
                  const std::function<bool()>& done) {
     QList<QPointer<QWidget>> answered;
     QTimer poll;
-    poll.setInterval(0);
+    poll.setInterval(1);
     // A window the answers leave open (a refused page) would hold `start` for ever: one still open
     // past the bound of a wait after the last answer is closed, and the test fails.
     QElapsedTimer open;
@@ -268,7 +268,10 @@ class TypedReturnTest : public JourneyTest {
     QCoreApplication::processEvents();
     QTest::mouseClick(page->viewport(), Qt::LeftButton, {},
                       QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+    // The click is posted as a jump: once it has run, the editor is where it goes.
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
+        << "box " << position;
   }
 };
 

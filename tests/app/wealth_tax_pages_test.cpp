@@ -41,7 +41,8 @@ TEST_F(WiringTest, TheWealthTaxRegionAndMonthBoxesPickFromTheirLists) {
   // Opens the box's list with its drop button; the list, or null.
   const auto openList = [&](forms::CFormView* page, int position) -> CListaEdit* {
     page->GoToBox(position - 1);
-    if (!Settle([&] { return page->EditedBox() == position - 1; })) return nullptr;
+    if (!Settle([&] { return page->EditedBox() == position - 1; },
+                [&] { return !page->JumpPending(); })) return nullptr;
     auto* edit = dynamic_cast<CListaEdit*>(page->Editor());
     if (!edit || !edit->Button() || !edit->Button()->isVisible()) return nullptr;
     QTest::mouseClick(edit->Button(), Qt::LeftButton);
@@ -223,7 +224,8 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   EXPECT_DOUBLE_EQ(blocks::F64{0}.get(sheet->GetBox(15)->Bound()), sum::Result.get(s));
   EXPECT_EQ(*sheet->GetBox(17)->Bound(), 0);
   sheet.reset();
-  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+  // Page 1, the pages of the rows typed (2, 5 and 8), pages 9 and 10, and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), SheetsCounted(714, 8));
 }
 
 // The liquidation page shows its two rates in percent with both their decimals, on screen and on

@@ -186,7 +186,9 @@ class WholeReturn : public apptest::AppTest {
   void OpenBox(int position) {
     forms::CFormView* page = Page();
     page->GoToBox(position - 1);
-    ASSERT_TRUE(Settle([&] { return page->EditedBox() == position - 1; })) << "box " << position;
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
+        << "box " << position;
   }
   // The box's amount typed, then Tab.
   void TypeInBox(int position, const QString& keys) {
@@ -241,9 +243,6 @@ class WholeReturn : public apptest::AppTest {
   }
 
   // Printed through the print dialog into a PDF file; its sheets.
-  // The sheets a first print of the open declaration draws: every copy of every page in use.
-  std::size_t PlannedSheetCount() { return apptest::PlannedSheetCount(*Current()); }
-
   std::size_t PrintToPdf(const std::string& path) {
     script.push_back(apptest::PrintFlow(script, path));
     Trigger(ID_FILE_PRINT);
@@ -445,7 +444,9 @@ TEST_F(WholeReturn, AnIncomeTaxReturn) {
     select.hide();
     return select.result();
   });
-  EXPECT_EQ(PrintToPdf((data.Path() / "renta.pdf").string()), PlannedSheetCount());
+  // The summary sheet, page 1, page 2 (the salary and the interest), pages 9 to 12, page 14 (the
+  // donation and the home) and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "renta.pdf").string()), apptest::SheetsCounted(100, 10));
   script.push_back([](QDialog& d) {
     auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
     EXPECT_TRUE(qxtest::ShowActive(&select));
@@ -471,14 +472,16 @@ TEST_F(WholeReturn, AWealthTaxReturn) {
   Start();
   ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->KindByte(), 3);
-  // The taxpayer's name, address and community as page 1 holds them (the NIF is typed below, at
-  // its finding).
+  // The taxpayer's name, address (its province and postal code too) and community as page 1 holds
+  // them (the NIF is typed below, at its finding).
   {
     std::uint8_t* personal = f714::record(Block(), f714::Personal);
     f714::personal::Surname1.set(personal, "ORTEGA");
     f714::personal::GivenName.set(personal, "LUIS");
     f714::personal::StreetKind.set(personal, "CL");
     blocks::Text{144, 20}.set(personal, "MAYOR");
+    f714::personal::Province.set(personal, "SEVILLA");
+    f714::personal::PostalCode.set(personal, "41001");
     f714::personal::Region.set(personal, "01");
   }
 
@@ -535,7 +538,8 @@ TEST_F(WholeReturn, AWealthTaxReturn) {
 
   // Printed, filed, exported and imported back.
   const auto pages = forms::DefinedPages(*Current(), 3);
-  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), PlannedSheetCount());
+  // Page 1, the pages of the rows typed (2, 5 and 8), pages 9 and 10, and the payment document.
+  EXPECT_EQ(PrintToPdf((data.Path() / "patrimonio.pdf").string()), apptest::SheetsCounted(714, 8));
   const std::string filed = File((data.Path() / "12345678.714").string());
   EXPECT_NE(filed.find("<P301"), std::string::npos);
   EXPECT_NE(filed.find("12345678Z"), std::string::npos);

@@ -30,6 +30,7 @@ void WiringTest::SetUp() {
   // Every message is recorded (the fixture's double); coded ones are read from the message table
   // and answered from the script (accept), the save question by `saveAnswer`.
   answers.plainAnswer = [this](const PlainMessage& m) {
+    if (m.buttons == PlainButtons::YesNoDefaultNo) return newStoreAnswer;
     if (m.buttons != PlainButtons::YesNoCancel) return kPlainOk;
     ++saveQuestions;
     return saveAnswer;
@@ -93,7 +94,7 @@ std::string WiringTest::ReadText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::size_t WiringTest::LayoutPlace(const std::string& comment, const std::string& table) {
+std::size_t WiringTest::LayoutPlace(const std::string& comment, const std::string& table, const char* column) {
   db::CAdoRecordset rs;
   EXPECT_TRUE(rs.Open(table, Current()->LocalDatabase(), {}, "[idinternet] ASC"));
   std::size_t at = 0;
@@ -103,7 +104,7 @@ std::size_t WiringTest::LayoutPlace(const std::string& comment, const std::strin
     std::int32_t length = 0, decimals = 0;
     rs.GetText("fminternet", kind);
     rs.GetText("caracter", text);
-    rs.GetText("comentario", name);
+    rs.GetText(column, name);
     rs.GetText("INDICEFICH", page);
     rs.GetInt("longitud", length);
     rs.GetInt("decimales", decimals);
@@ -143,7 +144,8 @@ bool WiringTest::ClickBox(int position) {
   QCoreApplication::processEvents();
   if (!qxtest::ClickGivesKeyboard(page->viewport())) return false;
   QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
-  return Settle([&] { return page->EditedBox() == position - 1; });
+  // The click is posted as a jump: once it has run, the editor is where it goes.
+  return Settle([&] { return page->EditedBox() == position - 1; }, [&] { return !page->JumpPending(); });
 }
 
 bool WiringTest::Enabled(int id) {
@@ -176,11 +178,11 @@ void WiringModulesTest::SetUp() {
   shipped = ModulesWithActivities(folder_, sources_);
 }
 
-void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const char* birth) {
+void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const char* birth, const char* disability) {
   auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, row));
   ASSERT_NE(name, nullptr);
   ASSERT_TRUE(name->isEnabled()) << row;
-  qxtest::WhenModal([given, birth](QWidget* modal) {
+  qxtest::WhenModal([given, birth, disability](QWidget* modal) {
     auto* dlg = dynamic_cast<famwiz::CDatoshijoDlg*>(modal);
     ASSERT_NE(dlg, nullptr);
     auto type = [dlg](int id, const char* keys) {
@@ -192,6 +194,7 @@ void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const ch
     type(famwiz::CDatoshijoDlg::kSurname2, "LOPEZ");
     type(famwiz::CDatoshijoDlg::kBirth, birth);
     Pick(dlg->GetDlgItem(famwiz::CDatoshijoDlg::kLink), "O");
+    if (disability) Pick(dlg->GetDlgItem(famwiz::CDatoshijoDlg::kDisability), disability);
     QTest::mouseClick(dynamic_cast<QWidget*>(dlg->GetDlgItem(ui::IDOK)), Qt::LeftButton);
   });
   name->setFocus();
@@ -199,7 +202,7 @@ void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const ch
   QCoreApplication::processEvents();
 }
 
-void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row) {
+void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row, const char* child1Disability) {
   using P1 = famwiz::CDatosFam1;
   CTemplatePropPg& p = w.PersonalPage();
   TypeOn(p, P1::kMarried, "X");
@@ -212,8 +215,8 @@ void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row) {
   p.GetDlgItem(P1::kDeclNif)->setFocus();
   QTest::mouseClick(w.FrameButton(Wizard::kIdWizNext), Qt::LeftButton);
   QCoreApplication::processEvents();
-  TypeChild(w, 0, "ANA", "01032000");
-  TypeChild(w, 1, "LUIS", "20092002");
+  TypeChild(w, 0, "ANA", "01032000", row == 0 ? child1Disability : nullptr);
+  TypeChild(w, 1, "LUIS", "20092002", row == 1 ? child1Disability : nullptr);
   TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(0, row), "X");      // H1
   TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(1, 1 - row), "X");  // H2
   // The declarant's father, disabled, living with them.

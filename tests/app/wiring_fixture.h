@@ -68,11 +68,11 @@ class WiringTest : public apptest::ScriptedProgramTest {
   std::string FilingFileBuilt(int member);
   static std::string ReadText(const std::string& path);
   // Where the field named `comment` of a layout's first record (form 100's unless `table` names
-  // form 714's) begins in the file.
-  std::size_t LayoutPlace(const std::string& comment, const std::string& table = "internet");
+  // form 714's) begins in the file; by another column of the layout (the box's "Identifica") when
+  // `column` names it.
+  std::size_t LayoutPlace(const std::string& comment, const std::string& table = "internet",
+                          const char* column = "comentario");
 
-  // The sheets a first print of the open declaration draws: every copy of every page in use.
-  std::size_t PlannedSheetCount(bool extraCopy = false) { return apptest::PlannedSheetCount(*Current(), extraCopy); }
 
   // The open declaration's references stamped a second later at every renewal, so that a save
   // that renews them leaves a row unlike the one before it.
@@ -116,12 +116,14 @@ class FamilyWiringTest : public WiringTest {
   // The first ascendant row's name, birth date, disability key and link.
   static constexpr int kAscendantName = 1437, kAscendantBirth = 1447, kAscendantDisability = 1456,
                        kAscendantLink = 1467;
-  // A child typed in the descendant dialog opened from the row's name field with F7.
-  static void TypeChild(Wizard& w, int row, const char* given, const char* birth);
+  // A child typed in the descendant dialog opened from the row's name field with F7, with its
+  // disability key when `disability` names one.
+  static void TypeChild(Wizard& w, int row, const char* given, const char* birth, const char* disability = nullptr);
   // A married couple filing jointly with two minor children, both with income of their own.
   static void Couple(Wizard& w) { CoupleWithChildOneAt(w, 0); }
   // The same, child 1 being the descendant of row `row` (0, ANA, or 1, LUIS), child 2 the other.
-  static void CoupleWithChildOneAt(Wizard& w, int row);
+  // Child 1's disability key typed in its descendant dialog when `child1Disability` names one.
+  static void CoupleWithChildOneAt(Wizard& w, int row, const char* child1Disability = nullptr);
 };
 
 }  // namespace apptest::wiring

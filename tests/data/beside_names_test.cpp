@@ -102,6 +102,42 @@ TEST_F(DeclarationsTest, AFailedOpeningBesideTheStoreNamesTheFileAndWhy) {
   EXPECT_EQ(ReadBlock(conn, "GUARDADA"), std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x33));
 }
 
+// Another member removes the store's journal just as a save or a compaction, its store written
+// whole, removes it: what the removal was for is done (nothing is left at the name to be played
+// back), so the save and the compaction are done and told as done, with no message, and the store
+// holds what was saved. Never a failure told for what was written.
+TEST_F(DeclarationsTest, AJournalAnotherMemberRemovesAsTheSaveEndsLeavesTheSaveDoneAndToldDone) {
+  ASSERT_TRUE(AddDeclaration("GUARDADA", 2, 0x11));
+  const std::string journal = conn.Path() + "-journal";
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+    std::uint8_t stored;
+  } cases[] = {
+      {"a save", [&] { return Save(conn, 0x22); }, 0x22},
+      {"a compaction", [&] { return conn.Compact() == db::CAdoConnection::CompactResult::Compacted; }, 0x22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reporter = {};
+    bool removed = false;
+    {
+      // The journal holds the transaction once it is to be removed; made and opened, it is empty.
+      AtNaming other(journal, [&](int) {
+        std::error_code ec;
+        if (std::filesystem::file_size(journal, ec) > 0 && !ec) removed = ::unlink(journal.c_str()) == 0;
+      });
+      EXPECT_TRUE(c.run());
+    }
+    EXPECT_TRUE(removed) << "the other member removed it";
+    EXPECT_TRUE(reporter.errors.empty()) << reporter.errors.front().Text();
+    EXPECT_TRUE(reporter.inTheWay.empty());
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_TRUE(Intact(conn));
+    EXPECT_EQ(ReadBlock(conn, "GUARDADA"), std::vector<std::uint8_t>(db::kForm100BlockBytes, c.stored));
+  }
+}
+
 // A folder closed to the member (by its owner, the member itself in another window) as the save
 // makes the journal: the save fails and the user is told the journal could not be made there.
 TEST_F(DeclarationsTest, AJournalTheFolderWillNotTakeIsNamed) {

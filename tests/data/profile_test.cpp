@@ -9,6 +9,7 @@
 
 #include "data/settings/profile.h"
 #include "db_fixture.h"
+#include "support/untried.h"
 
 using namespace settings;
 
@@ -199,7 +200,9 @@ TEST_F(ProfileTest, AnUnreadableProfileIsNeverWrittenAndToldOnce) {
       {"a read that fails", [&] { std::ofstream(Ini()) << mine; },
        [](const std::string&, std::string&) { return IniFile::ReadResult::Failed; }},
   };
-  if (geteuid() != 0)  // the superuser reads whatever the permissions say
+  qxtest::Untried untried;
+  if (const char* why = qxtest::NeedsNonRoot()) untried.Add("no permission to read", why);
+  else
     cases.push_back({"no permission to read", [&] {
                        std::ofstream(Ini()) << mine;
                        fs::permissions(Ini(), fs::perms::owner_write);
@@ -225,6 +228,7 @@ TEST_F(ProfileTest, AnUnreadableProfileIsNeverWrittenAndToldOnce) {
     else EXPECT_EQ(ReadAll(Ini()), mine);
     EXPECT_FALSE(fs::exists(Ini() + ".tmp"));
   }
+  QX_SKIP_UNTRIED(untried);
 }
 
 // A profile file far larger than any profile (filled by something gone wrong) is not read: the
@@ -320,9 +324,13 @@ TEST_F(ProfileTest, TheSaveWritesThroughNoLinkOfAnotherUser) {
       {"a link to a file at the old partial name", tmp, victim, false},
       {"another user's link at the profile's name", Ini(), victim, true},
   };
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.anothers && ::geteuid() != 0) continue;  // only root can make a link someone else's
+    if (const char* why = c.anothers ? qxtest::NeedsRoot() : nullptr) {
+      untried.Add(c.what, why);
+      continue;
+    }
     fs::remove(Ini());
     fs::create_symlink(c.to, c.link);
     if (c.anothers) {
@@ -352,6 +360,7 @@ TEST_F(ProfileTest, TheSaveWritesThroughNoLinkOfAnotherUser) {
   EXPECT_FALSE(p.SaveFrameSettings());
   EXPECT_EQ(told, std::vector<ProfileProblem>{ProfileProblem::Unreadable});
   EXPECT_EQ(fs::status(Ini()).type(), fs::file_type::fifo);
+  QX_SKIP_UNTRIED(untried);
 }
 
 // Start and end save the profile every run: one whose text would not change is left as it is

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tools/dbsource/dbsource.h"
+#include "data/util/province_names.h"
 #include "data/util/utilities.h"
 #include "platform/cp1252.h"
 #include "db_fixture.h"
@@ -119,6 +120,7 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
   struct Case {
     const char* name;
     const char* code;
+    const char* postal = "";  // the postal code of the same address
   };
   for (const Case& c : {Case{"MADRID", "28"}, Case{"Alava", "01"}, Case{"A CORUÑA", "15"}, Case{"LAS PALMAS ", "35"},
                         Case{"Mad", ""}, Case{"Madr%", ""}, Case{"Narnia", ""}, Case{"CÁDIZ", "11"},
@@ -136,19 +138,46 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
                         Case{"VALENCIA/VALÈNCIA", "46"}, Case{"VALENCIA/VALENCIA", "46"}, Case{"ÁLAVA/ARABA", "01"},
                         Case{"ARABA/ALAVA", "01"}, Case{"NAVARRA/NAFARROA", "31"}, Case{"CASTELLÓN/CASTELLÓ", "12"},
                         Case{"SANTA CRUZ TEN", "38"}, Case{"CASTELLON DE LA PLANA", "12"},
+                        // The capitals, whole or as the box cuts them: where nothing else reads so,
+                        // alone; else with the postal code that says which (its first two digits).
+                        Case{"LAS PALMAS DE GRAN CANARIA", "35"}, Case{"LAS PALMAS DE GRAN CANARIA", "35", "35001"},
+                        Case{"CASTELLÓ DE LA PLANA", "12"}, Case{"CASTELLÓ DE LA PLANA", "12", "12001"},
+                        Case{"IRUÑA", "31", "31001"}, Case{"Iruña/Pamplona", "31"}, Case{"DONOSTIA/SAN SEBASTIÁN", "20"},
+                        Case{"SAN SEBASTIÁN", "20", "20001"}, Case{"SANTA CRUZ DE TENERIFE", "38", "38001"},
+                        Case{"SANTA CRUZ DE ", "38", " 38003 "}, Case{"Santa Cruz de Tenerife, ISLAS", "38", "38001"},
+                        // A name that could be several stays a finding without the postal code,
+                        // and with a postal code of no province: San Sebastián begins San
+                        // Sebastián de los Reyes, and the box keeps "SANTA CRUZ DE " of Santa Cruz
+                        // de Bezana, in Cantabria, as of Santa Cruz de Tenerife.
+                        Case{"SAN SEBASTIÁN", ""}, Case{"SANTA CRUZ DE TENERIFE", ""}, Case{"SANTA CRUZ DE ", ""},
+                        Case{"SANTA CRUZ DE TENERIFE", "", "99001"}, Case{"SANTA CRUZ DE TENERIFE", "", "3800"},
+                        // A province the postal code contradicts is none: it is told, not filed.
+                        Case{"ALACANT", "", "46001"}, Case{"SANTA CRUZ DE BEZANA", "", "39100"}, Case{"PALMA", "", "35001"},
+                        Case{"SAN SEBASTIÁN", "", "28700"},
+                        // A postal code of an enclave of another province: Treviño (Burgos) is served
+                        // from Álava's.
+                        Case{"BURGOS", "09", "01118"}, Case{"ARABA", "01", "01118"},
                         // Only the beginning of a name names no province, nor does one province's
                         // name followed by more: the municipalities Nava (Asturias) and Alba
-                        // (Teruel), the box's cut of a name between two words (the cut of Santa
-                        // Cruz de Tenerife is that of Santa Cruz de Bezana, in Cantabria, too).
-                        Case{"VIZC", ""}, Case{"SANTA", ""}, Case{"NAVA", ""}, Case{"ALBA", ""}, Case{"PALMAS", ""},
-                        Case{"ALICANTE/ALAC", ""}, Case{"MADRID CAPITAL", ""}, Case{"SANTA CRUZ DE BEZANA", ""},
-                        Case{"SANTA CRUZ DE ", ""}, Case{"SANTA CRUZ DE TENERIFE", ""},
-                        Case{"Santa Cruz de Tenerife, ISLAS", ""}, Case{"LAS PALMAS DE GRAN CANARIA", ""}}) {
-    EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), c.name), c.code) << c.name;
+                        // (Teruel), Santa Cruz de Bezana without its postal code.
+                        Case{"VIZC", ""}, Case{"SANTA", ""}, Case{"NAVA", ""}, Case{"NAVA", "", "33520"}, Case{"ALBA", ""},
+                        Case{"PALMAS", ""}, Case{"ALICANTE/ALAC", ""}, Case{"MADRID CAPITAL", ""},
+                        Case{"SANTA CRUZ DE BEZANA", ""}}) {
+    EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), c.name, c.postal), c.code) << c.name << " " << c.postal;
   }
+  // What the findings say: the box blank, no province, one that could be several, one the postal
+  // code contradicts (naming both).
+  const auto read = [&](const char* name, const char* postal) { return provinces::ReadProvince(dbs.Local(), name, postal); };
+  EXPECT_EQ(read("   ", "46001").verdict, provinces::Verdict::kBlank);
+  EXPECT_EQ(read("NARNIA", "").verdict, provinces::Verdict::kUnknown);
+  EXPECT_EQ(read("SANTA CRUZ DE TENERIFE", "").verdict, provinces::Verdict::kUndecided);
+  const provinces::Reading alacant = read("ALACANT", "46001");
+  EXPECT_EQ(alacant.verdict, provinces::Verdict::kContradicted);
+  EXPECT_EQ(alacant.code, "03");
+  EXPECT_EQ(alacant.postalProvince, "46");
   // Every other name of a province names a province of the table, and only that one: looked up
-  // whole, each name of either table gives its own code, never one of two; a name the box cuts
-  // between two words (Santa Cruz de Tenerife) gives none.
+  // whole with a postal code of its province, each name of either table gives its own code, never
+  // one of two; without it, a name the box keeps whole or cuts inside a word does too.
   std::set<std::string> codes;
   {
     CAdoRecordset rs;
@@ -162,9 +191,14 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
     for (; rs.IsNotAtEnd(); rs.MoveNext()) {
       const std::string code = rs.GetFieldText("CLAVE"), name = rs.GetFieldText("DESCRIPC");
       EXPECT_TRUE(codes.count(code)) << table << ": " << name << " " << code;
+      EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), name, code + "001"), code) << table << ": " << name;
       const std::string kept = platform::Utf8ToCp1252(name);
       const bool cutBetweenWords = kept.size() > 14 && (kept[13] == ' ' || kept[14] == ' ');
-      EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), name), cutBetweenWords ? "" : code) << table << ": " << name;
+      const std::string alone = CUtilities::LookUpProvinceCode(dbs.Local(), name);
+      if (!cutBetweenWords && std::string(table) == "PROVINCE") {
+        EXPECT_EQ(alone, code) << name;
+      }
+      EXPECT_TRUE(alone.empty() || alone == code) << table << ": " << name << " names " << alone;
       aliases += std::string(table) == "PROVALIA";
     }
   }
@@ -184,10 +218,12 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
   dbs.Close();
 }
 
-// Every municipality of Spain typed into the province box as it keeps it: a municipality written
-// as one of a province's names (Palma, Bilbao, the capitals named as their provinces; Castelló and
-// Rioja, which are villages too) names that province, any other none: Nava is no Navarra, Palma del
-// Río no Las Palmas, the sixteen Santa Cruz de ... of other provinces no Santa Cruz de Tenerife.
+// Every municipality of Spain typed into the province box as it keeps it, without a postal code: a
+// municipality written as one of a province's names (Palma, Bilbao, the capitals named as their
+// provinces or otherwise; Castelló and Rioja, which are villages too), or as the box's cut of one
+// that no municipality of another province shares, names that province, any other none: Nava is no
+// Navarra, Palma del Río no Las Palmas, the sixteen Santa Cruz de ... of other provinces no Santa
+// Cruz de Tenerife, which then takes the postal code's word.
 TEST_F(ShippedLocal, NoMunicipalityNamesAProvinceUnlessItIsAProvincesName) {
   db::AppDatabases dbs;
   dbtest::CapturingReporter reporter;
@@ -229,23 +265,26 @@ TEST_F(ShippedLocal, NoMunicipalityNamesAProvinceUnlessItIsAProvincesName) {
     const std::string code = CUtilities::LookUpProvinceCode(dbs.Local(), name);
     if (code.empty()) continue;
     filed[name] = code;
-    // Written as a province's name, or as the box cuts one of them inside a word.
+    // Written as a province's name, or as the box cuts one of them.
     const std::string p = plain(name);
+    std::string kept = p.substr(0, 14);
+    kept.erase(kept.find_last_not_of(' ') + 1);
     std::string named;
     if (names.count(p)) named = names[p];
     for (const auto& [n, c] : names)
-      if (p.size() >= 14 && n.size() > 14 && n.compare(0, 14, p, 0, 14) == 0 && n[13] != ' ' && n[14] != ' ') named = c;
+      if (p.size() >= 14 && n.size() > kept.size() && n.compare(0, kept.size(), kept) == 0) named = c;
     EXPECT_EQ(code, named) << name << (named.empty() ? " is no province's name" : " names another province");
   }
   EXPECT_GT(municipalities, 8000) << "the municipalities are shipped";
   for (const auto& [name, code] : std::initializer_list<std::pair<std::string, std::string>>{
            {"PALMA", "07"}, {"EIVISSA", "07"}, {"BILBAO", "48"}, {"PAMPLONA/IRUÑA", "31"}, {"VITORIA-GASTEIZ", "01"},
-           {"ALICANTE/ALACANT", "03"}, {"VALÈNCIA", "46"}, {"GIRONA", "17"}}) {
+           {"ALICANTE/ALACANT", "03"}, {"VALÈNCIA", "46"}, {"GIRONA", "17"}, {"PALMAS DE GRAN CANARIA, LAS", "35"},
+           {"CASTELLÓ DE LA PLANA", "12"}}) {
     const auto at = filed.find(name);
     EXPECT_TRUE(at != filed.end() && at->second == code) << name << " names its province " << code;
   }
-  for (const char* name : {"NAVA", "ALBA", "SANTA CRUZ DE BEZANA", "SANTA CRUZ DE LA PALMA", "PALMA DEL RÍO",
-                           "SAN SEBASTIÁN DE LOS REYES", "FORMENTERA DEL SEGURA"})
+  for (const char* name : {"NAVA", "ALBA", "SANTA CRUZ DE BEZANA", "SANTA CRUZ DE LA PALMA", "SANTA CRUZ DE TENERIFE",
+                           "PALMA DEL RÍO", "SAN SEBASTIÁN DE LOS REYES", "FORMENTERA DEL SEGURA"})
     EXPECT_EQ(filed.count(name), 0u) << name;
   EXPECT_TRUE(reporter.errors.empty());
 }

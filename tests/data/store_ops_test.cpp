@@ -295,6 +295,9 @@ TEST_F(StoreTest, LocalCopiesRoundTripAndRenameTakenKeys) {
   ASSERT_TRUE(store.WriteRow("PAT", kKindForm714, 'I', std::vector<std::uint8_t>(kForm714Bytes, 0x42)));
   const auto copiedAbc = *ReadWholeFile(dir.Str() + "Decla.100");
   ASSERT_TRUE(store.Create("1 ABC", kKindForm100));
+  // A store that keeps no record of the blocks it held before (one restored from an older copy):
+  // the copies' blocks are what it lost.
+  ASSERT_TRUE(conn.Execute("DELETE FROM VERSIONES"));
   std::vector<std::string> captions;
   auto loaded = store.LoadLocalCopies(dir.Str(), [&](std::string_view c) { captions.emplace_back(c); });
   ASSERT_TRUE(loaded);

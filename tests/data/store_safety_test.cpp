@@ -16,6 +16,7 @@
 #include "data/store/store.h"
 #include "db_fixture.h"
 #include "store_fixture.h"
+#include "support/untried.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ class StoreSafetyTest : public dbtest::DeclarationsTest {
                           std::vector<std::uint8_t>(BlockBytesForKind(kind), fill), {}};
     if (CarriesForm100(kind)) d.fiscalSlots = {FiscalSlot{2, {1, 2, 3}, {4}}};
     return d;
+  }
+  // The store loses every declaration, and every record of them (a new store in its place).
+  void LoseEverything() {
+    ASSERT_TRUE(conn.Execute("DELETE FROM DATOSDEC; DELETE FROM DATOSFISC; DELETE FROM VERSIONES"));
   }
   void WriteTransfer(const std::string& path, const std::vector<TransferDeclaration>& entries) {
     auto bytes = EncodeTransferFile(entries);
@@ -173,12 +178,12 @@ TEST_F(StoreSafetyTest, ExportTellsAMissingFolderAndWritesThroughALink) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->size(), 16u + 72 + kForm714Bytes);
 
-  if (::geteuid() != 0) {  // permissions do not hold back the superuser
-    fs::create_directories(dir.Path() / "ro");
-    fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(store.Export(dir.Str() + "ro/x.ren", keys));
-    EXPECT_EQ(LastCode(), msg::kCannotWrite);
-  }
+  if (const char* why = qxtest::NeedsNonRoot())
+    GTEST_SKIP() << "not tried here: a folder the user may not write (" << why << ")";
+  fs::create_directories(dir.Path() / "ro");
+  fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store.Export(dir.Str() + "ro/x.ren", keys));
+  EXPECT_EQ(LastCode(), msg::kCannotWrite);
 }
 
 // In a folder others can write to, links put at the names the export could give its partial
@@ -199,11 +204,15 @@ TEST_F(StoreSafetyTest, AnExportNeverWritesThroughALinkPutBesideItsName) {
     const char* what;
     bool foreignLink;  // someone else's link at the chosen name
   } const cases[] = {{"a new name", false}, {"another user's link at the name", true}};
+  qxtest::Untried untried;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(chosen);
     if (c.foreignLink) {
-      if (::geteuid() != 0) continue;  // only root can make a link of someone else's
+      if (const char* why = qxtest::NeedsRoot()) {
+        untried.Add(c.what, why);
+        continue;
+      }
       fs::create_symlink(victim, chosen);
       ASSERT_EQ(::lchown(chosen.c_str(), 65534, 65534), 0);
     }
@@ -213,6 +222,7 @@ TEST_F(StoreSafetyTest, AnExportNeverWritesThroughALinkPutBesideItsName) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
     EXPECT_EQ(fs::file_size(chosen), 16u + 72 + kForm714Bytes);
   }
+  QX_SKIP_UNTRIED(untried);
 }
 
 TEST_F(StoreSafetyTest, AFiscalSlotBeyondAnyListingIsRefused) {
@@ -319,8 +329,7 @@ TEST_F(StoreSafetyTest, ALocalCopyCutShortKeepsItsWholeEntries) {
   auto bytes = *ReadWholeFile(copy);
   bytes.resize(bytes.size() - 10);
   ASSERT_TRUE(WriteFileAtomically(copy, bytes));
-  rec.answer = 1;
-  ASSERT_TRUE(store.Delete("UNO") && store.Delete("DOS"));
+  LoseEverything();
   rec.codes.clear();
 
   auto loaded = store.LoadLocalCopies(dir.Str());
@@ -335,13 +344,33 @@ TEST_F(StoreSafetyTest, ALocalCopyCutShortKeepsItsWholeEntries) {
   EXPECT_TRUE(fs::exists(copy));
 }
 
+// A store an earlier version made keeps no record of the blocks it held (nor may a member who only
+// reads it add one): everything works on it as before, without a word of the missing record; a
+// deleted declaration's copy then comes back, as before. Its next opening by a copy that may write
+// it gets the record.
+TEST_F(StoreSafetyTest, AStoreWithoutARecordOfItsBlocksWorksAsBeforeUntilItGetsOne) {
+  ASSERT_TRUE(conn.Execute("DROP TABLE VERSIONES"));
+  ASSERT_TRUE(store.Create("UNO", kKindForm714));
+  ASSERT_TRUE(store.WriteRow("UNO", kKindForm714, '0', std::vector<std::uint8_t>(kForm714Bytes, 7)));
+  ASSERT_TRUE(store.ExportLocalCopies(dir.Str()));
+  rec.answer = 1;
+  ASSERT_TRUE(store.Delete("UNO"));
+  auto loaded = store.LoadLocalCopies(dir.Str());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, 1);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"UNO"}));
+  EXPECT_TRUE(reporter.errors.empty()) << reporter.errors.front().Text();
+  EXPECT_FALSE(conn.HasTable("VERSIONES"));
+  ASSERT_TRUE(db::CreateDeclarationsSchema(conn));
+  EXPECT_TRUE(conn.HasTable("VERSIONES"));
+}
+
 // A run that ends before its index read the copies (an empty remote store): the copies are
 // read in before they are written, not emptied.
 TEST_F(StoreSafetyTest, CopiesNotReadInARunAreNotEmptiedAtItsEnd) {
   ASSERT_TRUE(store.Create("UNO", kKindForm714));
   ASSERT_TRUE(store.ExportLocalCopies(dir.Str()));
-  rec.answer = 1;
-  ASSERT_TRUE(store.Delete("UNO"));
+  LoseEverything();
 
   DeclarationStore nextRun(conn, Messages());
   ASSERT_TRUE(nextRun.ExportLocalCopies(dir.Str()));

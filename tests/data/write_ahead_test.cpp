@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db_fixture.h"
+#include "support/untried.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST_F(WriteAheadTest, AStoreTheProgramMayNotWriteIsLeftUnreadAndTheUserTold) {
   const struct {
     const char* what;
     std::function<bool()> refused;  // whether the opening failed, and said why
+    bool root = false;              // another user: only root can set it up
   } cases[] = {
       {"a connection that only reads",
        [&] {
@@ -152,7 +154,6 @@ TEST_F(WriteAheadTest, AStoreTheProgramMayNotWriteIsLeftUnreadAndTheUserTold) {
        }},
       {"a member who may only read it",
        [&] {
-         if (::geteuid() != 0) return true;  // another user needs root to be set up
          EXPECT_EQ(::chown(path.c_str(), 0, kGroup), 0);
          EXPECT_EQ(::chmod(path.c_str(), 0640), 0);
          return dbtest::AsUser(kReader, kGroup, [&] {
@@ -162,14 +163,21 @@ TEST_F(WriteAheadTest, AStoreTheProgramMayNotWriteIsLeftUnreadAndTheUserTold) {
            return !c.Open(path) && told.inTheWay == std::vector<std::string>{path} &&
                   told.why == std::vector<BesideFault>{BesideFault::LogReadOnly};
          });
-       }},
+       },
+       true},
   };
+  qxtest::Untried untried;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (const char* why = c.root ? qxtest::NeedsRoot() : nullptr) {
+      untried.Add(c.what, why);
+      continue;
+    }
     EXPECT_TRUE(c.refused());
     EXPECT_TRUE(Bytes(path) == store) << "the store changed";
     EXPECT_TRUE(Bytes(path + "-wal") == log) << "its log changed";
   }
+  QX_SKIP_UNTRIED(untried);
 }
 
 }  // namespace

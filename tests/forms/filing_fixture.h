@@ -135,14 +135,16 @@ inline constexpr const char* kLayoutHeader = "idinternet\tINDICEFICH\tINDNUMERO\
 // A local database holding one layout table (the shipped schema) with the given TSV rows.
 class LayoutDb {
  public:
-  // With `provinces` the shipped province tables (the names and their other forms) join it.
+  // With `provinces` the shipped tables the province look-up reads (the names and their other forms,
+  // the municipalities and the postal codes) join it.
   LayoutDb(const std::string& table, const std::vector<std::string>& rows, bool provinces = false) {
     const std::filesystem::path src = dir_.Path() / "src";
     const std::filesystem::path shipped = QX_SOURCE_DIR "/resources/db/DatLocal";
     std::filesystem::create_directories(src);
     std::filesystem::copy_file(shipped / (table + ".sql"), src / (table + ".sql"));
     if (provinces)
-      for (const char* f : {"PROVINC{L}.sql", "PROVINCE.tsv", "PROVINCC.tsv", "PROVINCG.tsv", "PROVINCV.tsv", "PROVALIA.sql", "PROVALIA.tsv"})
+      for (const char* f : {"PROVINC{L}.sql", "PROVINCE.tsv", "PROVINCC.tsv", "PROVINCG.tsv", "PROVINCV.tsv", "PROVALIA.sql",
+                            "PROVALIA.tsv", "MUNICIPE.sql", "MUNICIPE.tsv", "CPMUNICI.sql", "CPMUNICI.tsv"})
         std::filesystem::copy_file(shipped / f, src / f);
     std::ofstream tsv(src / (table + ".tsv"), std::ios::binary);
     tsv << kLayoutHeader << "\n";

@@ -28,6 +28,8 @@
 #include "data/doc/renta_doc.h"
 #include "data/doc/overflow_warning.h"
 #include "data/store/store.h"
+#include "forms/pages/page100.h"
+#include "forms/pages/page714.h"
 #include "forms/view/form_views.h"
 #include "support/page_image.h"
 #include "support/model_access.h"
@@ -150,6 +152,10 @@ class PageTest : public ::testing::Test {
         " (' 399', '1', 100, 200, 301, 251, 0, 0, 'X', 'S5', 0, 0);"
         "INSERT INTO Controle VALUES (' 396', '1', 'Valor', 'Valor del primer bien'),"
         " (' 396', '2', 'Total', 'Total de la sección'), (' 396', '3', 'Valor', 'Valor del segundo bien');"));
+    // The page classes of both forms, as the assembled program registers them: a test sees the
+    // same pages whatever ran before it (a fixture's tear-down may clear a page's bindings).
+    forms::RegisterForm100Pages();
+    forms::RegisterForm714Pages();
     forms::RegisterPageBindings(kAmountPage, kAmountBindings);
   }
   void TearDown() override {

@@ -316,7 +316,7 @@ TEST_F(ModuleDialogs, NonSalariedStaffHalvesTheFamilysHoursOfASmallBusiness) {
           case Leave::AltA: QTest::keyClick(holder, Qt::Key_A, Qt::AltModifier); break;
         }
         // The dialog acts: it closes, or refuses the hours with its message.
-        EXPECT_TRUE(qxtest::WaitUntil([&] { return !dlg.isVisible() || !messages.shown.empty(); }));
+        EXPECT_TRUE(qxtest::WaitUntil([&] { return !dlg.isVisible() || !messages.shown.empty(); }, qxtest::OnlyQueued));
         // Refused, the hours are emptied and the field keeps the focus; Aceptar again.
         if (!dlg.isVisible()) return;
         EXPECT_TRUE(c.refused) << "the dialog stayed open";

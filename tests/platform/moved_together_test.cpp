@@ -53,20 +53,19 @@ class MovedTogether : public ::testing::Test {
   }
 
   // A process that moves "new declarant" and "new spouse" to `first` and `second` together and
-  // stops as its second file is about to take its name: it waits there, a run still going, until
-  // it is killed. False when it did not get there.
-  bool StopBetweenTheMoves(const fs::path& first, const fs::path& second) {
+  // stops at the first rename `at` picks (by the name it gives): it waits there, a run still going,
+  // until it is killed. False when it did not get there.
+  bool StopAt(const fs::path& first, const fs::path& second, std::function<bool(std::string_view to)> at) {
     int ready[2];
     if (::pipe(ready) != 0) return false;
     child = ::fork();
     if (child == 0) {
       ::close(ready[0]);
       const int told = ready[1];
-      const std::string onto = second.string();
-      const qxtest::FailingRenames stop([told, onto](std::string_view to) {
-        if (to == onto) {
-          const char between = 'b';
-          if (::write(told, &between, 1) == 1)
+      const qxtest::FailingRenames stop([told, &at](std::string_view to) {
+        if (at(to)) {
+          const char there = 't';
+          if (::write(told, &there, 1) == 1)
             for (;;) ::pause();
         }
         return false;
@@ -79,10 +78,23 @@ class MovedTogether : public ::testing::Test {
       ::_exit(3);
     }
     ::close(ready[1]);
-    char between = 0;
-    const bool there = child > 0 && ::read(ready[0], &between, 1) == 1 && between == 'b';
+    char there = 0;
+    const bool stopped = child > 0 && ::read(ready[0], &there, 1) == 1 && there == 't';
     ::close(ready[0]);
-    return there;
+    return stopped;
+  }
+  // Stopped as its second file is about to take its name.
+  bool StopBetweenTheMoves(const fs::path& first, const fs::path& second) {
+    return StopAt(first, second, [onto = second.string()](std::string_view to) { return to == onto; });
+  }
+  // Stopped once what stood at both names is set aside, as the group's record naming where it is
+  // kept is written.
+  bool StopOnceSetAside(const fs::path& first, const fs::path& second) {
+    return StopAt(first, second, [folder = dir](std::string_view to) {
+      std::size_t kept = 0;
+      for (const auto& e : fs::directory_iterator(folder)) kept += e.path().extension() == ".kept";
+      return to.ends_with(".group") && kept == 2;
+    });
   }
   void Kill() {
     ::kill(child, SIGKILL);
@@ -139,8 +151,9 @@ TEST_F(MovedTogether, AGroupKilledBetweenItsMovesIsSetBackOnceItsRunHasEnded) {
     std::function<void()> meanwhile;          // done after the kill, before the next run looks
     std::vector<std::string> left;            // the folder's names then, kept files aside
     std::string firstHolds;
-    bool setBack;
+    bool setBack;                             // the declarant's name, the one the group took, set back
     bool firstKept;                           // the earlier declarant's file stays where it was kept
+    bool secondKept = false;                  // the earlier spouse's copy stays where it was kept
   } const cases[] = {
       {"earlier files at both names", true, {}, {"conyuge.100", "declarante.100"}, "earlier declarant", true, false},
       {"a first filing", false, {}, {}, "", true, false},
@@ -150,6 +163,9 @@ TEST_F(MovedTogether, AGroupKilledBetweenItsMovesIsSetBackOnceItsRunHasEnded) {
          fs::rename(dir / "nuevo", first);
        },
        {"conyuge.100", "declarante.100"}, "written since", false, true},
+      // The spouse's name, which the group never took, is no name it sets back.
+      {"the spouse's earlier file deleted since", true, [&] { fs::remove(second); }, {"declarante.100"},
+       "earlier declarant", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,14 +190,13 @@ TEST_F(MovedTogether, AGroupKilledBetweenItsMovesIsSetBackOnceItsRunHasEnded) {
     Kill();
     if (c.meanwhile) c.meanwhile();
     const platform::UnendedGroups done = platform::FinishUnendedGroups(dir.string());
-    const std::vector<std::string> setBack =
-        c.setBack ? std::vector<std::string>{first.string(), second.string()} : std::vector<std::string>{};
+    const std::vector<std::string> setBack = c.setBack ? std::vector<std::string>{first.string()} : std::vector<std::string>{};
     EXPECT_EQ(done.setBack, setBack);
     std::vector<std::string> left = Names();
-    if (c.firstKept) {
+    if (c.firstKept || c.secondKept) {
       ASSERT_EQ(done.kept.size(), 1u);
-      EXPECT_EQ(done.kept[0].finalPath, first.string());
-      EXPECT_EQ(Read(done.kept[0].keptPath), "earlier declarant");
+      EXPECT_EQ(done.kept[0].finalPath, (c.firstKept ? first : second).string());
+      EXPECT_EQ(Read(done.kept[0].keptPath), c.firstKept ? "earlier declarant" : "earlier spouse");
       std::erase(left, fs::path(done.kept[0].keptPath).filename().string());
     } else {
       EXPECT_TRUE(done.kept.empty());
@@ -190,7 +205,7 @@ TEST_F(MovedTogether, AGroupKilledBetweenItsMovesIsSetBackOnceItsRunHasEnded) {
     if (!c.firstHolds.empty()) {
       EXPECT_EQ(Read(first), c.firstHolds);
     }
-    if (c.earlier) {
+    if (c.earlier && !c.secondKept) {
       EXPECT_EQ(Read(second), "earlier spouse");
     }
     if (c.setBack && c.earlier) {
@@ -203,6 +218,45 @@ TEST_F(MovedTogether, AGroupKilledBetweenItsMovesIsSetBackOnceItsRunHasEnded) {
     const platform::UnendedGroups again = platform::FinishUnendedGroups(dir.string());
     EXPECT_TRUE(again.setBack.empty() && again.kept.empty());
     EXPECT_EQ(Names(), settled) << "done once";
+  }
+}
+
+// A run killed once it has set aside what stood at both names, before any moves: the next run
+// finds what it set aside and clears it (the names still hold the earlier files), with the
+// partial files; nothing of that group is left and nothing is set back. A name changed since keeps
+// its new file, and what was set aside for it stays, named.
+TEST_F(MovedTogether, WhatARunKilledWhileSettingFilesAsideKeptIsFoundAndCleared) {
+  const fs::path first = dir / "declarante.100", second = dir / "conyuge.100";
+  for (const bool changedSince : {false, true}) {
+    SCOPED_TRACE(changedSince ? "the spouse's name written since" : "names as they were");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(first) << "earlier declarant";
+    std::ofstream(second) << "earlier spouse";
+    ASSERT_TRUE(StopOnceSetAside(first, second));
+    const long killed = child;
+    Kill();
+    if (changedSince) {
+      std::ofstream(dir / "nuevo") << "written since";
+      fs::rename(dir / "nuevo", second);
+    }
+    const platform::UnendedGroups done = platform::FinishUnendedGroups(dir.string());
+    EXPECT_TRUE(done.setBack.empty());
+    std::vector<std::string> left = Names();
+    // The record the run was writing again, a partial file the clearing of leftovers removes once
+    // nobody has written it for a while.
+    std::erase_if(left, [killed](const std::string& name) { return platform::LeftoverProcess(name) == killed; });
+    if (changedSince) {
+      ASSERT_EQ(done.kept.size(), 1u);
+      EXPECT_EQ(done.kept[0].finalPath, second.string());
+      EXPECT_EQ(Read(done.kept[0].keptPath), "earlier spouse");
+      std::erase(left, fs::path(done.kept[0].keptPath).filename().string());
+    } else {
+      EXPECT_TRUE(done.kept.empty());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"conyuge.100", "declarante.100"})) << "nothing hidden is left";
+    EXPECT_EQ(Read(first), "earlier declarant");
+    EXPECT_EQ(Read(second), changedSince ? "written since" : "earlier spouse");
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/partial_file.h"
 #include "support/failing_renames.h"
+#include "support/untried.h"
 
 namespace {
 
@@ -162,11 +163,10 @@ TEST_F(PartialFiles, APartialFileIsMadeNewAndNeverThroughALink) {
   EXPECT_EQ(platform::ReplacedPath(chosen), chosen);
   fs::create_symlink("round.ren", shared / "round.ren");
   EXPECT_EQ(platform::ReplacedPath((shared / "round.ren").string()), "");
-  if (::geteuid() == 0) {  // only root can make a link of someone else's
-    fs::create_symlink(victim, shared / "theirs.ren");
-    ASSERT_EQ(::lchown((shared / "theirs.ren").c_str(), 65534, 65534), 0);
-    EXPECT_EQ(platform::ReplacedPath((shared / "theirs.ren").string()), (shared / "theirs.ren").string());
-  }
+  if (const char* why = qxtest::NeedsRoot()) GTEST_SKIP() << "not tried here: another user's link (" << why << ")";
+  fs::create_symlink(victim, shared / "theirs.ren");
+  ASSERT_EQ(::lchown((shared / "theirs.ren").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(platform::ReplacedPath((shared / "theirs.ren").string()), (shared / "theirs.ren").string());
 }
 
 // A folder the user cannot write to: nothing is made, and why is told.

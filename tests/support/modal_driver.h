@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -32,7 +31,9 @@ class ModalDriver {
   using Act = std::function<void(QWidget&)>;
 
   ModalDriver() {
-    timer_.setInterval(0);
+    // Every millisecond, not every pass of the event loop: a poll of no interval keeps the loop
+    // from ever waiting, and the test's process takes a whole core from the others meanwhile.
+    timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
   }
@@ -59,12 +60,7 @@ class ModalDriver {
 
   // Processes events until every step has run or the tests' wait bound passed (a guard against a
   // hang, not a measure: a step that never comes fails the test instead of blocking it).
-  bool RunUntilDone() {
-    QElapsedTimer t;
-    t.start();
-    while (!steps_.empty() && t.elapsed() < kWaitBoundMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return steps_.empty();
-  }
+  bool RunUntilDone() { return WaitUntil([this] { return steps_.empty(); }); }
   // As above, but gives up once no modal window is on screen and `hopeless` holds, what is queued
   // delivered: the window the next step waits for can no longer come. A failure names that step
   // and what `seen` describes.

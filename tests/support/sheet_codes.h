@@ -8,39 +8,82 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <ZXing/ReadBarcode.h>
 
 namespace qxtest {
 
-// The rasterised sheet `n` (from 1) of a PDF file, in grey; null without a rasteriser.
+// The last few sheets rasterised and read, so that a sheet that several checks of a test look at is
+// rasterised and read once: each costs a rasteriser's run and a read of a whole 300 dpi sheet.
+template <class Key, class Value>
+class RecentlyMade {
+ public:
+  const Value* Find(const Key& k) const {
+    for (const auto& [key, value] : made_)
+      if (key == k) return &value;
+    return nullptr;
+  }
+  const Value& Keep(Key k, Value v) {
+    if (made_.size() == 4) made_.pop_front();
+    made_.emplace_back(std::move(k), std::move(v));
+    return made_.back().second;
+  }
+
+ private:
+  std::deque<std::pair<Key, Value>> made_;
+};
+
+// The rasterised sheet `n` (from 1) of a PDF file, in grey; null without a rasteriser. `prefix`
+// names the picture's file (`prefix`.pgm) when the sheet is rasterised: a plain grey map, since
+// compressing the sheet into a PNG costs the rasteriser ten times its drawing.
 inline QImage SheetImage(const std::string& pdf, const std::string& prefix, int n = 1) {
+  // The file as it is now: a file printed again (a new file put in its place) is rasterised again.
+  struct stat st {};
+  if (::stat(pdf.c_str(), &st) != 0) return {};
+  using Key = std::tuple<std::string, ino_t, off_t, std::int64_t, int>;
+  Key key{pdf, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, n};
+  static RecentlyMade<Key, QImage> sheets;
+  if (const QImage* made = sheets.Find(key)) return *made;
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   if (tool.isEmpty()) return {};
   QProcess p;
   p.start(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(n),
-                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QString::fromStdString(pdf), QString::fromStdString(prefix)});
+                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                 QString::fromStdString(pdf), QString::fromStdString(prefix)});
   if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-  return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_Grayscale8);
+  QImage sheet = QImage(QString::fromStdString(prefix + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+  if (sheet.isNull()) return sheet;
+  return sheets.Keep(std::move(key), std::move(sheet));
 }
 
 // Every barcode of `formats` on a rasterised sheet, with its place.
 inline ZXing::Results ReadSheetBarcodes(
     const QImage& sheet, ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code128) {
+  // A copy of a sheet read before (SheetImage's) shares its key.
+  using Key = std::pair<qint64, ZXing::BarcodeFormats>;
+  Key key{sheet.cacheKey(), formats};
+  static RecentlyMade<Key, ZXing::Results> reads;
+  if (const ZXing::Results* read = reads.Find(key)) return *read;
   ZXing::DecodeHints hints;
   hints.setFormats(formats);
   hints.setTryHarder(true);
   // The reader's pass over a shrunk copy of the sheet adds nothing at 300 dpi, and the library's
   // merge of its results fails on sheets with several linear barcodes.
   hints.setTryDownscale(false);
-  return ZXing::ReadBarcodes(ZXing::ImageView(sheet.constBits(), sheet.width(), sheet.height(), ZXing::ImageFormat::Lum,
-                                              static_cast<int>(sheet.bytesPerLine())),
-                             hints);
+  return reads.Keep(std::move(key),
+                    ZXing::ReadBarcodes(ZXing::ImageView(sheet.constBits(), sheet.width(), sheet.height(),
+                                                         ZXing::ImageFormat::Lum, static_cast<int>(sheet.bytesPerLine())),
+                                        hints));
 }
 
 // The barcodes of a sheet as a scanner reads them: the dot code's symbols joined in their

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -18,11 +22,27 @@ namespace qxtest {
 // takes this one bound rather than a shorter one of its own.
 inline constexpr int kWaitBoundMs = 60000;
 
-// Runs the event loop until `done` holds, and says whether it does.
-inline bool WaitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitBoundMs); }
+// Runs the event loop until `done` holds or `boundMs` have passed, and says whether it holds. What
+// is queued is handled at once; with nothing to handle the loop waits for the next event (a timer,
+// the window system, a thread's post), looking again every few milliseconds for what no event
+// announces (another process's file). QTest::qWaitFor sleeps 10 ms after every pass that did not
+// bring `done` instead, whatever the next event: thousands of waits in a run added minutes.
+inline bool RunEventsUntil(const std::function<bool()>& done, int boundMs) {
+  if (done()) return true;
+  const QDeadlineTimer deadline(boundMs);
+  QTimer look;
+  look.start(5);
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done()) return true;
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
 
-// Waits until the window of `w` is the active one, and says whether it is.
-inline bool WaitActive(QWidget* w) { return w && QTest::qWaitForWindowActive(w->window(), kWaitBoundMs); }
+// Runs the event loop until `done` holds, and says whether it does.
+inline bool WaitUntil(const std::function<bool()>& done) { return RunEventsUntil(done, kWaitBoundMs); }
 
 // Delivers what is already queued (posted events, zero-time timers), without waiting for time to
 // pass: a check that something did NOT happen looks after this.
@@ -38,13 +58,14 @@ inline void DeliverQueued() {
 // are all in and went elsewhere, the window it would come in is gone). The bound stays for a
 // machine that is only slow. A failure says which of the two ended it and what `seen` describes,
 // so that a test whose fault comes back ends within moments of the wrong state and names it.
+// Without `hopeless` (an empty function) it waits as the plain WaitUntil does.
 inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, const std::function<bool()>& hopeless,
-                                          const std::function<std::string()>& seen) {
+                                          const std::function<std::string()>& seen = {}) {
   bool given_up = false;
-  const bool reached = QTest::qWaitFor(
+  const bool reached = RunEventsUntil(
       [&] {
         if (done()) return true;
-        if (!hopeless()) return false;
+        if (!hopeless || !hopeless()) return false;
         // Whatever the queue still holds may yet bring it.
         DeliverQueued();
         if (done()) return true;
@@ -56,5 +77,22 @@ inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, con
   return testing::AssertionFailure() << (given_up ? "it can no longer come: " : "not within the wait's bound: ")
                                      << (seen ? seen() : std::string());
 }
+
+// Waits until the window of `w` is the active one, and says whether it is; a widget deleted
+// meanwhile never will be.
+inline bool WaitActive(QWidget* w) {
+  const QPointer<QWidget> widget(w);
+  return w && WaitUntil(
+                  [&] {
+                    const QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+                    return window && window->isActive();
+                  },
+                  [&] { return !widget; });
+}
+
+// WaitUntil's `hopeless` for a state that only what is already queued can bring: a key or a click
+// handled as it is sent, a call posted, a window closed, with no timer, thread or window system's
+// answer to come between. Once the queue is delivered it can no longer come.
+inline bool OnlyQueued() { return true; }
 
 }  // namespace qxtest

@@ -113,7 +113,8 @@ TEST_P(AltKeys, AnEditorTypesNoAltLetterAndPressesItsWindowsButton) {
       ADD_FAILURE() << "Alt+G typed: " << AltKeysShown(w.field).toStdString();
       continue;
     }
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; })) << "Alt+G did not press Guardar";
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; }, qxtest::OnlyQueued))
+        << "Alt+G did not press Guardar";
     // No control answers Z.
     AltKeyTo(w.field, Qt::Key_Z);
     qxtest::DeliverQueued();
@@ -137,13 +138,13 @@ TEST_P(AltKeys, TheGridOpensNoCellAndItsCellTypesNoAltLetter) {
   QSignalSpy pressed(w.save, &QAbstractButton::clicked);
   AltKeyTo(grid, Qt::Key_G);
   ASSERT_EQ(grid->GetCellEditor(), nullptr) << "Alt+G opened the cell";
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; }));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; }, qxtest::OnlyQueued));
   QTest::keyClick(grid, Qt::Key_7);
   QWidget* cell = grid->GetCellEditor();
   ASSERT_NE(cell, nullptr);
   AltKeyTo(cell, Qt::Key_G);
   ASSERT_EQ(AltKeysShown(cell).toStdString(), "7");
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 2; }));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 2; }, qxtest::OnlyQueued));
 }
 
 // The calculator's display takes no Alt digit for its key; Alt+S is "Salir".
@@ -160,7 +161,7 @@ TEST_P(AltKeys, TheCalculatorPressesNoKeyForAnAltDigitAndLeavesWithAltS) {
   ASSERT_EQ(dlg.Display()->text().toStdString(), before.toStdString()) << "Alt+1 pressed the key 1";
   QSignalSpy pressed(dlg.Button(CCalculadoraDlg::IDC_EXIT), &QAbstractButton::clicked);
   AltKeyTo(dlg.Display(), Qt::Key_S);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; }));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return pressed.count() == 1; }, qxtest::OnlyQueued));
 }
 
 // A key is an Alt character only with Alt alone and a character: arrows, Ctrl+Alt (AltGr on some

@@ -157,10 +157,20 @@ TEST_F(FieldCheckTest, AccountsProvincesAndLongDates) {
   EXPECT_EQ(check.RunCheck(6, longDate.data()), 1);
   longDate = "30FEBRERO   2003";
   EXPECT_EQ(check.RunCheck(6, longDate.data()), 0);
-  longDate = "15GENER     2003";
-  EXPECT_EQ(check.RunCheck(6, longDate.data()), 0);
-  doc.language = 'c';
-  EXPECT_EQ(check.RunCheck(6, longDate.data()), 1);
+  // A month chosen before the interface changed language is still a month, whatever the
+  // language now: the four languages' words never name two months.
+  for (const char language : {'e', 'c', 'g', 'v'}) {
+    doc.language = language;
+    for (const char* chosen : {"15GENER     2003", "15ENERO     2004", "15XANEIRO   2004", "16DESEMBRE  2003"}) {
+      longDate = chosen;
+      EXPECT_EQ(check.RunCheck(6, longDate.data()), 1) << chosen << " in " << language;
+    }
+    longDate = "15ENEBRO    2003";
+    EXPECT_EQ(check.RunCheck(6, longDate.data()), 1) << "its first three letters name the month";
+    longDate = "15XYZ       2003";
+    EXPECT_EQ(check.RunCheck(6, longDate.data()), 0) << "no month";
+  }
+  doc.language = 'e';
 }
 
 TEST_F(FieldCheckTest, UnknownNumberIsReportedAndTouchesNothing) {

@@ -9,6 +9,10 @@
 
 #include "checks_fakes.h"
 #include "blocks/field.h"
+#include "blocks/form100.h"
+#include "blocks/form100_e1.h"
+#include "blocks/form100_g3.h"
+#include "blocks/form100_g4.h"
 #include "data/db/ado.h"
 #include "data/db/databases.h"
 #include "checks/avisos_model.h"
@@ -130,6 +134,29 @@ TEST_F(ValidatorFixture, RulesOnSmallFixtures) {
       {"gain with one amount 0",
        [](auto& b) { b[48448] = 2; blocks::F64{48448 + 8}.set(b.data(), 50); }, "100R058", 1},
       {"imputed real estate without its owners", [](auto& b) { b[10536] = 0; b[8976 + 40] = 2; }, "100I020", 0},
+      // A kind stored outside the keys its box or dialog takes (an earlier version's, a transfer
+      // file's): page 3's kind of activity, page 7's class of a transfer, page 8's kind of an item.
+      {"page 3 kind 9",
+       [](auto& b) {
+         std::uint8_t* row = b.data() + f100::SectionE1.offset;
+         row[0] = 2;
+         row[1] = '9';
+       },
+       "100R160", 1},
+      {"page 7 class 8",
+       [](auto& b) {
+         std::uint8_t* row = b.data() + f100::SectionG3.offset + f100::sec_g3::kRowSize;
+         f100::sec_g3::Holder.set(row, 2);
+         f100::sec_g3::AssetKind.set(row, '8');
+       },
+       "100R162", 1},
+      {"page 8 kind A",
+       [](auto& b) {
+         std::uint8_t* item = b.data() + f100::SectionG4.offset + f100::sec_g4::itemOffset(2);
+         f100::sec_g4::item::Holder.set(item, 2);
+         f100::sec_g4::item::AssetType.set(item, 'A');
+       },
+       "100R163", 1},
   };
   for (const auto& c : cases) {
     block.assign(block.size(), 0);

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <string>
 
 #include "support/focus_typist.h"
 #include "support/wait.h"
@@ -35,10 +38,13 @@ TEST(KeyboardHandOn, ADialogClosedBeforeItHadTheKeyboardHandsItToTheWindowUnder)
   // is told it has it.
   QApplication::setActiveWindow(nullptr);
   ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  const QPointer<QDialog> closing(dialog);
   dialog->close();
 
-  ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::activeWindow() == &main; }))
-      << "the keyboard stayed with no window";
+  // The hand-on is queued as the dialog hides, before its deletion: once it is deleted and what
+  // is queued delivered, no window will take the keyboard any more.
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::activeWindow() == &main; }, [&] { return !closing; },
+                                [] { return std::string("the keyboard stayed with no window"); }));
   EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("12")));
   EXPECT_EQ(field->text(), QStringLiteral("12"));
 }

@@ -1,6 +1,10 @@
 // The coded message dialog: table lookup and parsing, the real dialog's keys, re-entrancy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +122,37 @@ TEST_F(MessageDlg, KeysOnTheRealDialog) {
   }
 }
 
+// A question whose Aceptar or Continuar throws away what was entered (a declaration deleted, the
+// spouse's data, the rows that depend on a value) keeps it when Return or Escape is pressed at once;
+// a check that only asks to look again answers Aceptar on Return as before. A plain Yes/No question
+// asked with "No" as its safe answer gives "No" on Return.
+TEST_F(MessageDlg, ReturnOrEscapeAtOnceKeepsWhatAQuestionWouldThrowAway) {
+  ui::SetMessageSource(qxtest::AuthoredMessages());
+  struct Case {
+    const char* code;
+    Qt::Key key;
+    int answer;
+  } cases[] = {
+      {"WIN002", Qt::Key_Return, kAnsCancelar},   {"WIN002", Qt::Key_Escape, kAnsCancelar},
+      {"100P017", Qt::Key_Return, kAnsCorregir},  {"100P017", Qt::Key_Escape, kAnsCorregir},
+      {"100P027", Qt::Key_Return, kAnsCorregir},  {"100P020", Qt::Key_Return, kAnsCorregir},
+      {"WIN960", Qt::Key_Return, kAnsCancelar},   {"100I007", Qt::Key_Return, kAnsCorregir},
+      {"100P024", Qt::Key_Return, kAnsAceptar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    CMessageDlg dlg;
+    qxtest::WhenModal([&](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, c.key); });
+    EXPECT_EQ(dlg.Show(QString::fromLatin1(c.code), platform::kIconExclamation), c.answer);
+  }
+  for (const int safe : {kPlainNo, 0}) {
+    qxtest::WhenModal([](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Return); });
+    EXPECT_EQ(ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Borrar?"), platform::kIconQuestion,
+                            PlainButtons::YesNo, 0, safe),
+              safe == kPlainNo ? kPlainNo : kPlainYes);
+  }
+}
+
 // A flat button lit under the mouse, pressed and dragged off with the button held goes dark, and
 // released there it answers nothing.
 TEST_F(MessageDlg, AButtonDraggedOffWithTheMouseHeldGoesDark) {
@@ -208,6 +243,30 @@ TEST_F(MessageDlg, TheProgramsServiceShowsTheRealDialogs) {
     EXPECT_EQ(icon, c.shownIcon) << c.icon;
     EXPECT_EQ(buttons, c.shownButtons) << c.icon;
   }
+
+  // A question whose Yes makes what may hide the user's files (a new store where none was found)
+  // answers No to the Return key, also where the desktop puts Yes first (and gives it the focus).
+  struct YesFirst : QProxyStyle {
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* out) const override {
+      return hint == SH_DialogButtonLayout ? QDialogButtonBox::WinLayout : QProxyStyle::styleHint(hint, option, widget, out);
+    }
+  };
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(new YesFirst(QStyleFactory::create(style)));
+  bool defaultNo = false;
+  qxtest::WhenModal([&](QWidget* m) {
+    auto* box = qobject_cast<QMessageBox*>(m);
+    ASSERT_NE(box, nullptr);
+    defaultNo = box->defaultButton() == box->button(QMessageBox::No);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Crear?"), platform::kIconQuestion,
+                          PlainButtons::YesNoDefaultNo),
+            kPlainNo);
+  QApplication::setStyle(style);
+  EXPECT_TRUE(defaultNo);
 }
 
 TEST_F(MessageDlg, SqliteSourceBindsTheCodeAndReadsTheLanguageTable) {

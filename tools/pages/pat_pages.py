@@ -5,10 +5,22 @@ list (resources/db/DatLocal/AcceDirx.tsv and AcceDir{e,c,g,v}.tsv) from one desc
 sections: every section is a list of rows (fields at fixed offsets of each row) and totals, headed
 by the name of what it holds; the list's entry for it reads the same and goes to its first box.
 The tables name each list of rows once; the pages lay its boxes out when they are registered.
-Run it after changing a section below: python3 tools/pages/pat_pages.py"""
+Run it after changing a section below: python3 tools/pages/pat_pages.py
+With --into FOLDER it writes the same files under FOLDER instead, at their paths in the source tree
+(the sections list's other rows still read from the source tree): the tests compare them there with
+the files checked in."""
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), '..', '..')
+# Where the files are written: the source tree, or the folder named after --into.
+OUT = ROOT
+
+
+def output(*parts):
+    path = os.path.join(OUT, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    return path
 
 RECORDS = {'A': 8, 'B': 1688, 'C': 3216, 'D': 5184, 'E': 6760, 'F1': 7920, 'F2': 9080, 'G1': 10176, 'G2': 11120,
            'G3': 12496, 'G4': 13520, 'H1': 14320, 'H2': 14760, 'I': 15200, 'J': 15640, 'K': 16040, 'L': 17056,
@@ -318,7 +330,7 @@ def generate(name, code, blocks):
     lang(out, ('Ejemplar', 'Exemplar', 'Exemplar'))
     out.append('box {} PIE S20 32 1366 352 1384 ro paint=2 noframe label=- cap=none'.format(position + 2))
     lang(out, ('Pie de página', 'Peu de pàgina', 'Pé de páxina'))
-    with open(os.path.join(ROOT, 'resources', 'pages', name + '.page'), 'w', encoding='utf-8') as f:
+    with open(output('resources', 'pages', name + '.page'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(out) + '\n')
     return bindings, calcs, rows, entries
 
@@ -362,15 +374,14 @@ def write_index(headings):
     rows += [r for r in INDEX if r[0] == 2 and r[1] > 1]
     # In the table's order the tabs come first, then each tab's tree.
     rows.sort(key=lambda r: (r[1] != 0, r[0]))
-    folder = os.path.join(ROOT, 'resources', 'db', 'DatLocal')
+    folder = os.path.join('resources', 'db', 'DatLocal')
 
     def rewrite(table, lines):
-        path = os.path.join(folder, table + '.tsv')
-        with open(path, encoding='utf-8') as f:
+        with open(os.path.join(ROOT, folder, table + '.tsv'), encoding='utf-8') as f:
             old = f.read().splitlines()
         at = next((i for i, line in enumerate(old) if line.startswith(' 300\t')), len(old))
         kept = [line for line in old if not line.startswith(' 300\t')]
-        with open(path, 'w', encoding='utf-8') as f:
+        with open(output(folder, table + '.tsv'), 'w', encoding='utf-8') as f:
             f.write('\n'.join(kept[:at] + lines + kept[at:]) + '\n')
 
     rewrite('AcceDirx', ['\t'.join(map(str, (' 300', kind, tab, key, page, box) + images))
@@ -420,10 +431,14 @@ def main():
     inc += registry
     inc.append('};')
     inc += ['', '}  // namespace forms::pat', '']
-    with open(os.path.join(ROOT, 'forms', 'pages', 'page714_layout.inc'), 'w', encoding='utf-8') as f:
+    with open(output('forms', 'pages', 'page714_layout.inc'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(inc))
     write_index(headings)
 
 
 if __name__ == '__main__':
+    if len(sys.argv) == 3 and sys.argv[1] == '--into':
+        OUT = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit('usage: pat_pages.py [--into FOLDER]')
     main()
