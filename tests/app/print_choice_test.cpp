@@ -236,7 +236,7 @@ TEST_F(PrintChoice, ThePrinterChosenInThePrinterSetUpIsTheOneTheNextPrintShowsAn
   ASSERT_TRUE(seen.reminded) << ::testing::PrintToString(seen.windows);
   EXPECT_EQ(seen.printerShown.toStdString(), chosen) << "the member dialog names the printer set up";
   EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with it";
-  EXPECT_EQ(apptest::PdfSheets(chosen), apptest::PlannedSheetCount(*Current(), true)) << "and the print goes there";
+  EXPECT_EQ(apptest::PdfSheets(chosen), apptest::SheetsCounted(100, 8, true)) << "and the print goes there";
 }
 
 }  // namespace
