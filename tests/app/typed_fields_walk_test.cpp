@@ -37,6 +37,7 @@
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 #include "typed_steps.h"
 #include "ui/date_edit.h"
 #include "ui/edit_ex.h"
@@ -126,13 +127,11 @@ std::vector<std::string> TypeDateOnEveryRoad(const std::function<CDateEdit*()>& 
       Keys(QStringLiteral("\t"));
     }
     if (!in()) {
-      fprintf(stderr, "DBG %s not reached focus %d\n", r.road, ui::ControlId(QApplication::focusWidget()));
       held.push_back("(not reached)");
       break;
     }
     Keys(QString::fromLatin1(r.typed));
     held.push_back(in() ? DateHeld(*date()) : std::string("(left)"));
-    fprintf(stderr, "DBG %s -> %s focus %d\n", r.road, held.back().c_str(), ui::ControlId(QApplication::focusWidget()));
   }
   held.resize(std::size(kDateRoads), "(not reached)");
   return held;
@@ -173,7 +172,6 @@ class TypedFields : public TypedReturnTest {
     Answering(
         [this] { StartProgram(); },
         [this, name, fill, region](QWidget& m) {
-          fprintf(stderr, "DBG modal %s %s\n", m.metaObject()->className(), dynamic_cast<CMessageDlg*>(&m) ? Shown(m).toStdString().c_str() : "");
           if (auto* box = qobject_cast<QMessageBox*>(&m); box && question) {
             ++questions;
             return question(*box);
@@ -210,9 +208,11 @@ TEST_F(TypedFields, ADateLandsWhateverRoadPutTheKeyboardInItsField) {
     w.SetActivePage(Wizard::kAscendantsPage);
     QCoreApplication::processEvents();
     ClickAtEnd(Control(w.AscendantsPage(), 1437));
-    Keys(QStringLiteral("GARCIA PEREZ JUAN\t"));
+    Keys(QStringLiteral("GARCIA PEREZ JUAN"));
     auto* date = dynamic_cast<CDateEdit*>(Control(w.AscendantsPage(), 1447));
     ASSERT_NE(date, nullptr);
+    // The grid's Tab goes down its columns: the row's date is clicked.
+    ClickAtEnd(date);
     ascendant = TypeDateOnEveryRoad([date] { return date; });
     // The row's link: an ascendant of the declarant.
     ClickAtEnd(Control(w.AscendantsPage(), 1467));
@@ -260,7 +260,7 @@ TEST_F(TypedFields, EscapeAndNoInTheWizardKeepADateBeingTyped) {
     w.SetActivePage(Wizard::kAscendantsPage);
     QCoreApplication::processEvents();
     ClickAtEnd(Control(w.AscendantsPage(), 1437));
-    Keys(QStringLiteral("GARCIA PEREZ JUAN\t"));
+    Keys(QStringLiteral("GARCIA PEREZ JUAN"));
     typeAround(dynamic_cast<CDateEdit*>(Control(w.AscendantsPage(), 1447)));
     ClickAtEnd(Control(w.AscendantsPage(), 1467));
     Keys(QStringLiteral("D\t"));
@@ -313,8 +313,10 @@ TEST_F(TypedFields, PageEightsDatesTakeWhatIsTypedAndSayWhatTheyWaitFor) {
   {
     qxtest::ModalDriver drive;
     drive.Expect<CTipoelempatrimDlg>("the kind", [&chosen](CTipoelempatrimDlg& d) {
+      // As the user sees it once the dialog has the keyboard.
       auto* three = qobject_cast<QRadioButton*>(ui::FindControl(&d, 24601));
-      chosen = three && three->isChecked();
+      EXPECT_TRUE(qxtest::WaitActive(&d));
+      chosen = three && qxtest::WaitUntil([three] { return three->isChecked(); }, qxtest::OnlyQueued);
       Press(d, OkCaption());
     });
     qxtest::FocusTypist keys(QStringLiteral("3"), Pace());
