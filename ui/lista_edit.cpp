@@ -247,16 +247,18 @@ int CListaEdit::ApplySelection() {
 int CListaEdit::SearchWithFilter(char32_t ch) {
   if (!box_) return 1;
   // A blank empties the field, unless it goes on from a name typed so far ("LA R").
-  if (ch == U' ' && !typed_.Continues(this)) {
+  const auto empty = [this] {
     setText(QString());
     StoreToData();
     MarkModified();
     LoadFromData(1);
     Notify(ui::kNotifyValueCleared);
     return 0;
-  }
-  if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return 1;
-  if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return 1;
+  };
+  const bool blank = ch == U' ';
+  if (blank && !typed_.Continues(this)) return empty();
+  if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return blank ? empty() : 1;
+  if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return blank ? empty() : 1;
   // The letters typed within the keyboard interval make one prefix; the first line of the list (in
   // its order) that begins with it is taken, or else the first whose code does ("09" as well as
   // "CAT" for a community).
@@ -302,6 +304,10 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
     }
     return false;
   };
+  if (blank && !find(typed_.Text() + u' ')) {
+    typed_.Reset();
+    return empty();
+  }
   const QString letter = QString::fromUcs4(&ch, 1);
   bool continued = false;
   bool found = find(typed_.Add(this, letter, &continued));

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QRadioButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -595,6 +596,19 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       UserGoesOn();
       return false;
     }
+    // A key typed on after a kind's code: what was typed is no code, and chooses nothing.
+    if (choice_ && QApplication::focusWidget() == choice_) {
+      QButtonGroup* group = choice_->group();
+      const bool exclusive = group && group->exclusive();
+      if (group) group->setExclusive(false);
+      choice_->setAutoExclusive(false);
+      choice_->setChecked(false);
+      choice_->setAutoExclusive(true);
+      if (group) group->setExclusive(exclusive);
+      if (choiceBefore_) choiceBefore_->setChecked(true);
+      choice_ = nullptr;
+      platform::MessageBeep();
+    }
     if (swallow_ || passOn_) return true;
     // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
     // field of figures takes; what went into the field is taken back.
@@ -670,6 +684,10 @@ void TypedIntoNextDialog::Place() {
   // for, which the user confirms; the rest typed on goes nowhere.
   if (!field && kind_ == TypedKind::Text)
     if (QAbstractButton* choice = ChoiceOfCode(dialog_, text_)) {
+      choiceBefore_ = nullptr;
+      for (auto* b : dialog_->findChildren<QRadioButton*>())
+        if (b->isChecked()) choiceBefore_ = b;
+      choice_ = choice;
       choice->setChecked(true);
       choice->setFocus(Qt::OtherFocusReason);
       swallow_ = true;

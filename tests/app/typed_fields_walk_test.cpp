@@ -354,7 +354,12 @@ TEST_F(TypedFields, AnAmountTypedRightAfterTheDateLandsInTheFieldTheDateOpens) {
   ASSERT_TRUE(Keys(QStringLiteral("D\tPISO\t")));
   {
     qxtest::ModalDriver drive;
-    drive.Expect<CTipoelempatrimDlg>("the kind", [](CTipoelempatrimDlg& d) { Press(d, OkCaption()); });
+    drive.Expect<CTipoelempatrimDlg>("the kind", [](CTipoelempatrimDlg& d) {
+      auto* three = qobject_cast<QRadioButton*>(ui::FindControl(&d, 24601));
+      EXPECT_TRUE(qxtest::WaitActive(&d));
+      EXPECT_TRUE(three && qxtest::WaitUntil([three] { return three->isChecked(); }, qxtest::OnlyQueued));
+      Press(d, OkCaption());
+    });
     qxtest::FocusTypist keys(QStringLiteral("3"), Pace());
     EXPECT_TRUE(drive.RunUntilDone());
   }
