@@ -106,33 +106,64 @@ void CDateEdit::CompleteDateSection(Section s) {
   WriteDateToData(t);
 }
 
+int CDateEdit::TypedEnd(const QString& t) {
+  int end = 0;  // just past the last digit
+  for (int i = 0; i < t.size(); ++i)
+    if (IsDigit(t[i])) end = i + 1;
+  if (end == 2 || end == 5) ++end;
+  return end;
+}
+
 int CDateEdit::TypeDigit(char32_t ch) {
   if (ControlReadOnly()) return kRefuse;
   QString t = Normalised();
-  const int p = Caret();
   const int len = static_cast<int>(t.size());
-  if (p >= len) return kRefuse;
+  int p = Caret();
+  // A selection typed over is emptied first: the digit takes its place.
+  if (hasSelectedText()) {
+    const int n = static_cast<int>(selectedText().size());
+    for (int i = p; i < p + n && i < len; ++i)
+      if (i != 2 && i != 5) t[i] = u' ';
+  }
+  // Past what is typed, the digit goes on from it: a caret left at the end of a date being typed,
+  // or beyond its digits, loses no key.
+  const int end = TypedEnd(t);
+  if (p > end) p = end;
+  if (p >= len) {
+    // The date is whole: a digit typed right after its last one is one too many; typed anywhere
+    // else at its end (a click there, End), it begins the date anew.
+    if (filledByTyping_) return kRefuse;
+    t = Mask();
+    p = 0;
+  }
   const QChar d(static_cast<char16_t>(ch));
   if (p == 2 || p == 5) {
-    setCursorPosition(p + 1);
-    return kRefuse;
+    // On a "/": the digit goes past it, unless the section before it is wrong (the user mends it
+    // first).
+    const Section before = p == 2 ? kDay : kMonth;
+    SetTextKeep(t);
+    if (!CheckDateSection(before)) {
+      setCursorPosition(p);
+      return kRefuse;
+    }
+    ++p;
   }
   if (t[p] == u' ') {
     t[p] = d;
-  } else if (p == 0 || p == 3) {
-    if (t[p + 1] != u' ') return kRefuse;
+  } else if ((p == 0 || p == 3) && t[p + 1] == u' ') {
     t[p + 1] = t[p];
     t[p] = d;
-  } else if (p == 1 || p == 4) {
+  } else if (p >= 6 && p < len - 1 && t[len - 1] == u' ') {
+    for (int i = len - 1; i > p; --i) t[i] = t[i - 1];
     t[p] = d;
   } else {
-    if (t[len - 1] != u' ') return kRefuse;
-    for (int i = len - 1; i > p; --i) t[i] = t[i - 1];
+    // A digit there already: the typed one takes its place.
     t[p] = d;
   }
   Apply(t, p + 1);
   WriteDateToData(t);
   MarkModified();
+  filledByTyping_ = p + 1 == len;
   if (p == 1 || p == 4) {
     const Section s = p == 1 ? kDay : kMonth;
     if (CheckDateSection(s)) {
@@ -148,6 +179,7 @@ int CDateEdit::TypeDigit(char32_t ch) {
 
 int CDateEdit::DeleteChar(bool backward) {
   if (ControlReadOnly()) return kRefuse;
+  filledByTyping_ = false;
   QString t = Normalised();
   const int len = static_cast<int>(t.size());
   if (hasSelectedText()) {
@@ -187,15 +219,14 @@ int CDateEdit::DeleteChar(bool backward) {
 int CDateEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == 0xB7 || ch == 0xBA || ch == 0xBF) return kRefuse;
   if (ch == kChBackspace) return DeleteChar(true);
-  if (ch == kChEscape) {
-    DeleteChar(true);
-    return kAccept;
-  }
+  // Escape goes to the window (which may ask whether to leave it): it deletes nothing typed.
+  if (ch == kChEscape) return kAccept;
   if (ch >= U'0' && ch <= U'9') return TypeDigit(ch);
   return kRefuse;
 }
 
 int CDateEdit::FilterKeyDown(int key, int repeat, int flags) {
+  filledByTyping_ = false;
   if (key == Qt::Key_Delete) {
     if (CEditEx::FilterKeyDown(key, repeat, flags) == kRefuse) return kRefuse;
     return DeleteChar(false);
@@ -285,26 +316,47 @@ bool CDateEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
   return false;
 }
 
+namespace {
+// The keyboard taken for a while by a window over the date's (a question, a message) or by a menu:
+// the date is not left, and goes on as it was when the keyboard comes back.
+bool KeyboardLentElsewhere(const QFocusEvent* e) {
+  return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+}  // namespace
+
 void CDateEdit::focusInEvent(QFocusEvent* e) {
+  if (KeyboardLentElsewhere(e)) {
+    QLineEdit::focusInEvent(e);
+    ApplyColours(true);
+    return;
+  }
+  filledByTyping_ = false;
   const QString before = text();
   CEditEx::focusInEvent(e);
   // A date is typed from its day: a freshly loaded mask puts the caret there.
   if (text() != before || (!hasSelectedText() && cursorPosition() >= text().size())) setCursorPosition(0);
 }
 
+void CDateEdit::focusOutEvent(QFocusEvent* e) {
+  // Neither completed nor checked while a window over it asks something: "No" to leaving the
+  // window keeps the date as typed, and its window's rules see it only once it is left.
+  if (KeyboardLentElsewhere(e) && window()->isVisible()) {
+    QLineEdit::focusOutEvent(e);
+    return;
+  }
+  CEditEx::focusOutEvent(e);
+}
+
 void CDateEdit::mousePressEvent(QMouseEvent* e) {
+  filledByTyping_ = false;
   CEditEx::mousePressEvent(e);
   if (e->button() == Qt::LeftButton) KeepCaretInTyped();
 }
 
 void CDateEdit::KeepCaretInTyped() {
   if (hasSelectedText()) return;
-  const QString t = text();
-  int end = 0;  // just past the last digit
-  for (int i = 0; i < t.size(); ++i)
-    if (IsDigit(t[i])) end = i + 1;
-  if (end == 2 || end == 5) ++end;
-  if (cursorPosition() > end) setCursorPosition(std::min(end, static_cast<int>(t.size())));
+  const int end = TypedEnd(text());
+  if (cursorPosition() > end) setCursorPosition(std::min(end, static_cast<int>(text().size())));
 }
 
 // ---------------------------------------------------------------- integers

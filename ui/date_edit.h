@@ -33,9 +33,12 @@ class CDateEdit : public CEditEx {
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
+  // Just past the last digit of `t` (and past a "/" right after it).
+  static int TypedEnd(const QString& t);
   // The caret a click leaves: never past the first blank after the digits typed, so that digits
   // typed next land in the date (an empty date starts at its day).
   void KeepCaretInTyped();
@@ -51,6 +54,8 @@ class CDateEdit : public CEditEx {
   Section SectionAt(int caret) const { return caret <= 2 ? kDay : caret <= 5 ? kMonth : kYear; }
   static QString CompleteSections(QString t, int width);
   void ShowSectionError(Section s);
+  // The last digit typed filled the date's last place.
+  bool filledByTyping_ = false;
 };
 
 class CIntegerEdit : public CEditEx {

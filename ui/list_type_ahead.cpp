@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QListView>
 
+#include "ui/edit_ex.h"
+
 namespace ui {
 
 bool TypedPrefix::Continues(const QObject* list) const {
@@ -13,7 +15,9 @@ bool TypedPrefix::Continues(const QObject* list) const {
 }
 
 QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* continued) {
-  const bool goesOn = Continues(list);
+  const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+  const bool goesOn = Continues(list) || (codeUnderway_ && digit && list_ == list);
+  codeUnderway_ = false;
   prefix_ = goesOn ? prefix_ + typed : typed;
   list_ = list;
   last_.start();
@@ -23,8 +27,9 @@ QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* contin
 
 int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix) {
   if (prefix.isEmpty()) return -1;
+  const QString typed = FoldAccentedVowels(prefix);
   for (int i = 0; i < count; ++i)
-    if (line(i).startsWith(prefix, Qt::CaseInsensitive)) return i;
+    if (FoldAccentedVowels(line(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
   return -1;
 }
 

@@ -1,6 +1,7 @@
 // Typed-ahead selection in lists: the characters typed within the keyboard interval make one
 // prefix, and the first line that begins with it becomes current (the first line that begins with
-// the last character when nothing begins with the whole prefix). Lines are compared without case.
+// the last character when nothing begins with the whole prefix). Lines are compared without case
+// and without accents.
 #pragma once
 
 #include <QElapsedTimer>
@@ -30,11 +31,17 @@ class TypedPrefix {
   }
   // Whether a character typed into `list` now would go on from the prefix.
   bool Continues(const QObject* list) const;
+  // The prefix typed so far.
+  const QString& Text() const { return prefix_; }
+  // The prefix is the first digits of a code, no whole one: a digit typed on into the same list
+  // goes on from it however long after ("0", a pause, "1" is "01"). Until the next character.
+  void SetCodeUnderway(bool underway) { codeUnderway_ = underway; }
 
  private:
   QPointer<const QObject> list_;
   QString prefix_;
   QElapsedTimer last_;
+  bool codeUnderway_ = false;
 };
 
 // The first of `count` lines whose text (`line(i)`) begins with `prefix`, or -1.

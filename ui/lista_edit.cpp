@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QFocusEvent>
 #include <QStyleHints>
 #include <QTimer>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/db/ado.h"
@@ -244,16 +246,19 @@ int CListaEdit::ApplySelection() {
 
 int CListaEdit::SearchWithFilter(char32_t ch) {
   if (!box_) return 1;
-  if (ch == U' ') {
+  // A blank empties the field, unless it goes on from a name typed so far ("LA R").
+  const auto empty = [this] {
     setText(QString());
     StoreToData();
     MarkModified();
     LoadFromData(1);
     Notify(ui::kNotifyValueCleared);
     return 0;
-  }
-  if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return 1;
-  if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return 1;
+  };
+  const bool blank = ch == U' ';
+  if (blank && !typed_.Continues(this)) return empty();
+  if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return blank ? empty() : 1;
+  if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return blank ? empty() : 1;
   // The letters typed within the keyboard interval make one prefix; the first line of the list (in
   // its order) that begins with it is taken, or else the first whose code does ("09" as well as
   // "CAT" for a community).
@@ -263,36 +268,57 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   const bool keepsCode = !(link && link->target) && db::IsIdentifier(catalogue_.ret);
   std::string sort;
   if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
+  // The rows of the list, read once: a name is found with its accents or without them ("AVILA"
+  // is ÁVILA), as the user types it.
+  struct Row {
+    QString descr, ret;
+  };
+  std::vector<Row> rows;
+  bool read = false;
+  const bool byCode = db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr;
   std::string descr, ret;
-  auto find = [&](const std::string& prefix) {
-    std::vector<std::string> columns{catalogue_.descr};
-    if (db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr) columns.push_back(catalogue_.ret);
-    for (const std::string& column : columns) {
-      db::Filter filter = db::Filter::StartsWith(column, prefix);
+  auto find = [&](const QString& prefix) {
+    if (!std::exchange(read, true)) {
+      db::Filter filter;
       if (link && link->filterSource && db::IsIdentifier(catalogue_.filter))
-        filter = filter && db::Filter::Eq(catalogue_.filter, link->FilterPrefix());
+        filter = db::Filter::Eq(catalogue_.filter, link->FilterPrefix());
       db::CAdoRecordset rs;
-      if (!rs.Open(TableName(), connection_, filter, sort)) continue;
-      const bool found = !rs.IsEOF();
-      if (found) {
-        descr = ReadColumn(rs, catalogue_.descr);
-        ret = ReadColumn(rs, catalogue_.ret);
+      if (rs.Open(TableName(), connection_, filter, sort)) {
+        for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext())
+          rows.push_back({Q(ReadColumn(rs, catalogue_.descr)), Q(ReadColumn(rs, catalogue_.ret))});
+        rs.Close();
       }
-      rs.Close();
-      if (found) return true;
+    }
+    const QString typed = FoldAccentedVowels(prefix);
+    const auto begins = [&typed](const QString& text) {
+      return FoldAccentedVowels(text).startsWith(typed, Qt::CaseInsensitive);
+    };
+    for (const bool code : {false, true}) {
+      if (code && !byCode) break;
+      for (const Row& r : rows)
+        if (begins(code ? r.ret : r.descr)) {
+          descr = r.descr.toStdString();
+          ret = r.ret.toStdString();
+          return true;
+        }
     }
     return false;
   };
+  if (blank && !find(typed_.Text() + u' ')) {
+    typed_.Reset();
+    return empty();
+  }
   const QString letter = QString::fromUcs4(&ch, 1);
   bool continued = false;
-  bool found = find(typed_.Add(this, letter, &continued).toStdString());
+  bool found = find(typed_.Add(this, letter, &continued));
   if (!found && continued) {
     typed_.Reset();
     continued = false;
-    found = find(typed_.Add(this, letter).toStdString());
+    found = find(typed_.Add(this, letter));
   }
   if (!found) return 1;
   const std::string ident = catalogue_.cut || keepsCode ? ret : descr;
+  typed_.SetCodeUnderway(CodeUnderway(typed_.Text(), Q(ui::TrimRight(ret))));
   const std::string before = BoundText();
   // The same first letter again opens the list; a letter that goes on from a prefix does not. An
   // edit that keeps the code opens it when the letter finds the line it holds already.
@@ -335,7 +361,13 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
   }
   char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   if (c == U'*') c = U'\'';
-  if (SearchWithFilter(c) == 1) OpenListTyped();
+  // A list that shows each line's code beside its name is searched in the list: the character
+  // that opens it is the first typed there.
+  const bool searchedInList = !catalogue_.descr2.empty() && c != U'\'';
+  if (SearchWithFilter(c) == 1) {
+    OpenListTyped();
+    if (searchedInList && ListOpen()) TakeTypedLine(QString::fromUcs4(&c, 1));
+  }
   return kHandled;
 }
 
@@ -483,7 +515,7 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     browsing_ = true;
     if (const QString typed = ui::TypedCharacter(k); !typed.isEmpty()) {
-      ui::SelectTypedLine(list_, listTyped_, typed, [this](int row) { return ItemText(row); });
+      TakeTypedLine(typed);
       return true;
     }
     switch (k->key()) {
@@ -501,6 +533,39 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
     }, Qt::QueuedConnection);
   }
   return CEditEx::eventFilter(watched, e);
+}
+
+void CListaEdit::TakeTypedLine(const QString& typed) {
+  // A blank that starts nothing empties the field, as it does typed into the field itself.
+  if (typed == QStringLiteral(" ") && !listTyped_.Continues(list_)) {
+    CloseList();
+    typed_.Reset();
+    SearchWithFilter(U' ');
+    return;
+  }
+  if (!ui::SelectTypedLine(list_, listTyped_, typed, [this](int row) { return ItemText(row); })) {
+    Beep();
+    return;
+  }
+  // The line typed is the value, also when it was the current one already (the first line, which
+  // the list makes current as it opens, changes nothing).
+  const QString item = ItemText(list_->currentRow());
+  listTyped_.SetCodeUnderway(CodeUnderway(listTyped_.Text(), item));
+  if (ApplySelection() == 1) taken_ = true;
+}
+
+bool CListaEdit::CodeUnderway(const QString& prefix, const QString& code) {
+  if (prefix.isEmpty() || code.size() <= prefix.size() || !code.startsWith(prefix)) return false;
+  return std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.isDigit(); });
+}
+
+void CListaEdit::focusInEvent(QFocusEvent* e) {
+  // Back from elsewhere (not from its own list or a window over it), nothing typed before goes on.
+  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+    typed_.Reset();
+    listTyped_.Reset();
+  }
+  CEditEx::focusInEvent(e);
 }
 
 void CListaEdit::KeepBeforeList() {

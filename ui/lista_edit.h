@@ -73,6 +73,7 @@ class CListaEdit : public CEditEx {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   // The table of the interface language.
   std::string TableName() const;
   // The filter of LoadTable; nothing and a message when the list is refused.
@@ -80,6 +81,11 @@ class CListaEdit : public CEditEx {
   void AddLine(const QString& text, const QString& item);
   void FitListToContents();
   void EnterChosen();
+  // A character typed into the open list: the first line that begins with what was typed is the
+  // value; a blank that starts nothing empties the field; a character no line begins with beeps.
+  void TakeTypedLine(const QString& typed);
+  // Whether `prefix`, typed so far, is the first digits of `code` and not all of it.
+  static bool CodeUnderway(const QString& prefix, const QString& code);
   // The list opened by what was typed into the field: the characters typed on go on from the
   // prefix typed there.
   void OpenListTyped();

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/help.h"
 #include "platform/icons.h"
@@ -296,9 +297,39 @@ int CTemplateDlg::OnCommand(int id, int code) {
   return 1;
 }
 
+namespace {
+
+// The field the keyboard goes to from `from` in `window`, forward or back: the next one on screen
+// that takes input and Tab.
+QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
+  for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
+    if (window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+  return nullptr;
+}
+
+// `move` takes the keyboard from the field of `window` that has it to the next field, forward or
+// back.
+void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
+  QWidget* from = window->focusWidget();
+  QWidget* expected = from ? NextTabStop(window, from, forward) : nullptr;
+  move();
+  // What the field left holds may have opened the one right after it (an expense's amount, opened
+  // by its date) as the keyboard went past it: the keys typed next belong in that one. A window
+  // whose rules put the keyboard elsewhere keeps it there.
+  QWidget* to = window->focusWidget();
+  if (!from || !expected || to != expected) return;
+  if (QWidget* opened = NextTabStop(window, from, forward); opened && opened != to)
+    opened->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+}  // namespace
+
 void CTemplateDlg::OnHostKeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_Up) focusNextPrevChild(false);
-  else if (key == Qt::Key_Down) focusNextPrevChild(true);
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    const bool forward = key == Qt::Key_Down;
+    MoveToNextField(this, forward, [this, forward] { focusNextPrevChild(forward); });
+  }
   // Tab is swallowed; other keys have no effect on the dialog.
 }
 
@@ -400,8 +431,10 @@ int CTemplatePropPg::OnCommand(int id, int code) {
 }
 
 void CTemplatePropPg::OnHostKeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_Up) focusNextPrevChild(false);
-  else if (key == Qt::Key_Down) focusNextPrevChild(true);
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    const bool forward = key == Qt::Key_Down;
+    MoveToNextField(this, forward, [this, forward] { focusNextPrevChild(forward); });
+  }
 }
 
 void CTemplatePropPg::OnHostChar(int ch, Qt::KeyboardModifiers mods) {

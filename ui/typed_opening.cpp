@@ -1,7 +1,9 @@
 #include "ui/typed_opening.h"
 
 #include <QAbstractSpinBox>
+#include <QRadioButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -441,6 +443,14 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
   return {TypedTarget::Kind::Field, *place, 0};
 }
 
+// The radio button of `dialog` whose code is the one character `text`, on screen and enabled.
+QAbstractButton* ChoiceOfCode(QWidget* dialog, const QString& text) {
+  if (text.size() != 1 || !dialog) return nullptr;
+  for (auto* b : dialog->findChildren<QRadioButton*>())
+    if (b->isVisible() && b->isEnabled() && b->property("qx_code").toInt() == text.at(0).toUpper().unicode()) return b;
+  return nullptr;
+}
+
 const TypedTargetScope*& InnermostTarget() {
   static const TypedTargetScope* scope = nullptr;
   return scope;
@@ -584,6 +594,19 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       UserGoesOn();
       return false;
     }
+    // A key typed on after a kind's code: what was typed is no code, and chooses nothing.
+    if (choice_ && QApplication::focusWidget() == choice_) {
+      QButtonGroup* group = choice_->group();
+      const bool exclusive = group && group->exclusive();
+      if (group) group->setExclusive(false);
+      choice_->setAutoExclusive(false);
+      choice_->setChecked(false);
+      choice_->setAutoExclusive(true);
+      if (group) group->setExclusive(exclusive);
+      if (choiceBefore_) choiceBefore_->setChecked(true);
+      choice_ = nullptr;
+      platform::MessageBeep();
+    }
     if (swallow_ || passOn_) return true;
     // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
     // field of figures takes; what went into the field is taken back.
@@ -653,6 +676,20 @@ void TypedIntoNextDialog::Place() {
   // A text is never a figure: it goes only to the field the box names. A box of figures names a
   // field of figures: a text typed into it (a letter, a blank) goes to no field at all.
   QWidget* field = figure ? FigureFieldFor() : NamedFieldFor();
+  // A dialog of coded choices (an element's kind) takes the code typed as the choice it stands
+  // for, which the user confirms; the rest typed on goes nowhere.
+  if (!field && kind_ == TypedKind::Text)
+    if (QAbstractButton* choice = ChoiceOfCode(dialog_, text_)) {
+      choiceBefore_ = nullptr;
+      for (auto* b : dialog_->findChildren<QRadioButton*>())
+        if (b->isChecked()) choiceBefore_ = b;
+      choice_ = choice;
+      choice->setChecked(true);
+      choice->setFocus(Qt::OtherFocusReason);
+      swallow_ = true;
+      swallowedAt_ = choice;
+      return;
+    }
   if (!field) {
     // The box's own field is one the dialog computes, or keeps locked, or names none: what was
     // typed goes to no field, never to another box's, the keyboard is in none, and the user hears

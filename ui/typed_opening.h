@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QObject>
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 
@@ -108,6 +109,8 @@ class TypedIntoNextDialog : public QObject {
   // What was typed goes to no field: the rest of it, typed on, is swallowed.
   bool swallow_ = false;
   QPointer<QWidget> swallowedAt_;
+  // The choice a code typed made, and the one it replaced: more typed after it is no code.
+  QPointer<QAbstractButton> choice_, choiceBefore_;
   // The figure waits to be passed on to a field that opens a dialog of its own: the rest of it,
   // typed on, goes with it.
   QPointer<QObject> passOn_;

@@ -77,14 +77,24 @@ int CLinkedRowsRules::RowEvent(CScrollRowTable& t, int table, int row, int event
 }
 
 void CLinkedRowsRules::ChainRow(CScrollRowTable& t, int first, int row, int boxes) {
-  const RowLock chain[] = {{0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }},
-                           {1, boxes, [](const RowState& r, int) { return !r.Held(); }}};
+  const RowLock chain[] = {{0, 0, [](const RowState& r, int) { return r.PreviousEmpty(); }, kHolderFirst},
+                           {1, boxes, [](const RowState& r, int) { return !r.Held(); }, kHolderFirst}};
   ApplyLocks(chain, {t, row}, first);
 }
 
 void CLinkedRowsRules::ApplyLocks(std::span<const RowLock> rules, const RowState& row, int first) {
   for (const RowLock& rule : rules)
-    for (int j = rule.first; j <= rule.last; ++j) LockBox(first + j, rule.locked(row, j));
+    for (int j = rule.first; j <= rule.last; ++j) {
+      const bool locked = rule.locked(row, j);
+      LockBox(first + j, locked);
+      if (locked && rule.why) lockedWhy_[first + j] = rule.why;
+      else lockedWhy_.erase(first + j);
+    }
+}
+
+std::string CLinkedRowsRules::WhyLocked(int position) const {
+  const auto it = lockedWhy_.find(position);
+  return it == lockedWhy_.end() ? std::string() : std::string(it->second);
 }
 
 void CLinkedRowsRules::HandLink(ui::AnnexPointerList& kept, const ui::AnnexPointerList& link,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,10 +87,12 @@ struct RowState {
   }
 };
 // A page's lock rule, as data beside its boxes: boxes `first` to `last` of a row (counted from the
-// row's first box) cannot be typed while `locked` holds for the row and the box.
+// row's first box) cannot be typed while `locked` holds for the row and the box. A box that waits
+// for the row's other data says so (`why`, a message code) when the user types into it.
 struct RowLock {
   int first, last;
   bool (*locked)(const RowState& row, int box);
+  const char* why = nullptr;
 };
 inline constexpr auto kAlwaysLocked = [](const RowState&, int) { return true; };
 
@@ -105,6 +108,7 @@ class CLinkedRowsRules : public CPageRules {
     if (rowsMoved) LinkRows();
   }
   std::optional<int> OnRowTableEvent(int table, int row, int event, int extra) override;
+  std::string WhyLocked(int position) const override;
   // A row event by its kind: the code the table's model gives it (none: nothing).
   int Send(int table, int row, RowEventKind kind);
   int Commit(int table, int row) { return Send(table, row, RowEventKind::kCommit); }
@@ -144,6 +148,12 @@ class CLinkedRowsRules : public CPageRules {
   void NameValueDialogs(CScrollRowTable& t, int row, int transferBox, int acquisitionBox, const char* suffix);
   // After a rule or an annex wrote rows: the declaration recalculated, the rows of `tables` reloaded.
   void Recalculated(std::initializer_list<int> tables);
+  // What a box locked by a row rule waits for: the row's holder, the row above's.
+  static constexpr const char* kHolderFirst = "WIN1153";
+
+ private:
+  // The message of each box a rule locks now and says why, by position.
+  std::map<int, const char*> lockedWhy_;
 };
 
 // An entity's NIF typed at `position` (9 characters at `at` in `record`): an entity's is kept

@@ -46,7 +46,7 @@ constexpr CRowTableButtons::Pair kOrd007Buttons[] = {BandButtons(kOrd007Rows[1],
 constexpr RowLock kOffsetLocks[] = {{1, 1, [](const RowState& r, int) { return !r.Has(0); }}};
 constexpr RowLock kOtherLocks[] = {{4, 10, kAlwaysLocked}};
 constexpr RowLock kTransferLocks[] = {
-    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }},
+    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }, "WIN1151"},
     {5, 13, kAlwaysLocked},
 };
 

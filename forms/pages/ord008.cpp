@@ -86,8 +86,8 @@ bool WithinHolding(const std::uint8_t* d, std::size_t date) {
 namespace {
 // An item's values open with its kind, its reinvestment with its dates; the results only show.
 constexpr RowLock kItemLocks[] = {
-    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }},
-    {5, 6, [](const RowState& r, int) { return !r.Held() || !r.Has(2) || !r.Has(3) || !r.Has(4); }},
+    {3, 4, [](const RowState& r, int) { return !r.Held() || !r.Has(2); }, "WIN1151"},
+    {5, 6, [](const RowState& r, int) { return !r.Held() || !r.Has(2) || !r.Has(3) || !r.Has(4); }, "WIN1152"},
     {7, 17, kAlwaysLocked},
 };
 

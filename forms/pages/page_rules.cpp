@@ -265,6 +265,7 @@ class CRulesPage final : public Base {
     Rules().Refreshed();
   }
   int OnBoxSetFocus(int p) override { return Or(Rules().OnBoxSetFocus(p), [&] { return Base::OnBoxSetFocus(p); }); }
+  std::string WhyLocked(int p) const override { return Rules().WhyLocked(p); }
   // A key or an icon the rules answer may move rows, recalculate and reload the editor: each asks
   // for a repaint, the page makes one.
   bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods) override {

@@ -194,6 +194,9 @@ class CPageRules {
   virtual void RowsScrolled(int /*table*/, int /*position*/) {}
   virtual std::optional<int> OnBoxSetFocus(int /*position*/) { return std::nullopt; }
   virtual std::optional<bool> OnNavigationKey(int /*key*/, Qt::KeyboardModifiers /*mods*/) { return std::nullopt; }
+  // The message that says why the box at `position`, locked, takes nothing yet; empty when it
+  // never takes input or its rules do not say.
+  virtual std::string WhyLocked(int /*position*/) const { return {}; }
   // Icon button `index` of the traits' iconButtons was pressed.
   virtual void IconPressed(int /*index*/) {}
   // The view made the row buttons (null: it could not, their bitmaps are missing); FALSE: the page

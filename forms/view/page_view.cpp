@@ -27,6 +27,7 @@
 
 #include "blocks/numtext.h"
 #include "data/doc/overflow_warning.h"
+#include "data/message_service.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
 #include "ui/codigo_descripcion.h"
@@ -750,6 +751,19 @@ void CProg32View::MoveToAdjacentBox(int forward) {
       hot_ = d;
       arrivingFromAdjacent_ = true;
       EditHotBox();
+      // What the box left holds may have opened boxes between it and `d` (an item's dates open its
+      // values): the keys typed next belong in the first of them.
+      if (edited_ == d && origin >= 0)
+        for (int b = origin + step;; b += step) {
+          if (b < 0) b = n - 1;
+          if (b == n) b = 0;
+          if (b == d || b == origin) break;
+          if (Editable(GetBox(b))) {
+            hot_ = b;
+            EditHotBox();
+            break;
+          }
+        }
       arrivingFromAdjacent_ = false;
       hot_ = previous;
       return;
@@ -836,10 +850,15 @@ void CProg32View::GiveBackHeldValue() {
 
 void CProg32View::keyPressEvent(QKeyEvent* e) {
   if (declarationClosed_) return;
-  // A locked box clicked takes no typing: a character is refused where the user sees the focus.
+  // A locked box clicked takes no typing: a character is refused where the user sees the focus, and
+  // a box that waits for other data of its row says which.
   if (parked_ >= 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !e->text().isEmpty() &&
       e->text().at(0).isPrint()) {
-    QApplication::beep();
+    const CBoxField* box = GetBox(parked_);
+    const std::string why = box ? WhyLocked(box->IndNumero) : std::string();
+    IMessageService* messages = host_.Messages();
+    if (why.empty() || !messages) QApplication::beep();
+    else messages->ShowMessage(why, MessageIcon::Warning, {});
     return;
   }
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {

@@ -117,6 +117,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   virtual void DrawPageOverlay(QPainter& /*painter*/, int /*x*/, int /*y*/) {}
   virtual void RepositionPageControls() {}
   virtual bool HandleNavigationKey(int key, Qt::KeyboardModifiers mods);
+  // The message that says why the locked box numbered `id` takes nothing yet; empty when none does.
+  virtual std::string WhyLocked(int /*id*/) const { return {}; }
   // The name a page class is created by ("ORD001" ...); empty for the bases.
   virtual std::string GetPageClassName() const { return {}; }
   // The help context of a point of the page (viewport coordinates) in context-help mode; the

@@ -281,8 +281,9 @@ TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
 }
 
 // Form 714's region box takes the community as the user gives it: the beginning of its name or its
-// code typed into the box reached with Tab, or into the list that a click on the box opens. The box
-// keeps the code, as a line clicked in the list leaves it.
+// code typed into the box reached with Tab, or into the list that a click on the box opens, the
+// list's first line as any other; a blank empties it. The box keeps the code, as a line clicked in
+// the list leaves it.
 TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
@@ -299,6 +300,10 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
   } const cases[] = {
       {Road::Tab, "MAD", "12"},  {Road::Tab, "12", "12"},   {Road::Tab, "GAL", "11"},    {Road::Tab, "17", "17"},
       {Road::Click, "MAD", "12"}, {Road::Click, "09", "09"}, {Road::Click, "CANT", "06"},
+      // The list's first line, by its code or its name, into the box emptied by a blank.
+      {Road::Tab, " ", "  "},     {Road::Tab, "01", "01"},   {Road::Tab, " ", "  "},      {Road::Tab, "AN", "01"},
+      {Road::Click, " ", "  "},   {Road::Click, "01", "01"}, {Road::Tab, " ", "  "},      {Road::Tab, "A", "01"},
+      {Road::Tab, " ", "  "},     {Road::Click, "A", "01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.road == Road::Tab ? "Tab, then " : "a click, then ") << c.typed);
@@ -316,7 +321,8 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
     EXPECT_EQ(std::string(region()), c.code);
     CBoxField* shown = Page()->GetBox(kRegionBox - 1);
     shown->UpdateText();
-    EXPECT_EQ(shown->displayText.trimmed().toStdString(), c.code) << "the box shows the code";
+    EXPECT_EQ(shown->displayText.trimmed().toStdString(), QString::fromLatin1(c.code).trimmed().toStdString())
+        << "the box shows the code";
   }
 }
 

@@ -40,10 +40,11 @@ class FocusTypist {
   static Key Backtab() { return {Qt::Key_Backtab, Qt::ShiftModifier, {}}; }
   static Key Plain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
 
-  // Starts typing `keys` once the event loop runs.
-  explicit FocusTypist(const QString& typed) : FocusTypist(KeysOf(typed)) {}
-  explicit FocusTypist(const std::vector<Key>& keys) : keys_(keys.begin(), keys.end()) {
-    timer_.setInterval(0);
+  // Starts typing `keys` once the event loop runs, one key every `paceMs` (a person types one key
+  // every 120 ms or so; 0: as fast as the event loop goes).
+  explicit FocusTypist(const QString& typed, int paceMs = 0) : FocusTypist(KeysOf(typed), paceMs) {}
+  explicit FocusTypist(const std::vector<Key>& keys, int paceMs = 0) : keys_(keys.begin(), keys.end()) {
+    timer_.setInterval(paceMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
     timer_.start();
   }
@@ -165,7 +166,9 @@ inline bool ClickGivesKeyboard(QWidget* w) {
 }
 
 // `typed` keyed in at the keyboard focus, one key at a time, until the last key is in.
-inline bool TypeAtFocus(const QString& typed) { return FocusTypist(typed).Finish(); }
-inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys) { return FocusTypist(keys).Finish(); }
+inline bool TypeAtFocus(const QString& typed, int paceMs = 0) { return FocusTypist(typed, paceMs).Finish(); }
+inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys, int paceMs = 0) {
+  return FocusTypist(keys, paceMs).Finish();
+}
 
 }  // namespace qxtest
