@@ -352,11 +352,13 @@ QPushButton* ButtonForReturn(QDialog& dialog, QWidget* focused, QWidget* ok) {
 
 }  // namespace
 
-// Return in a bound edit: on to the next field; from the last one the default button as a click.
+// Return in a bound edit: on to the next field as Tab goes (the one the field left opened included);
+// from the last one the default button as a click.
 void CTemplateDlg::OnHostChar(int ch, Qt::KeyboardModifiers) {
   if (ch == 0x1B) OnCancel();
   else if (ch == 0x0D && isVisible())
-    ui::ReturnFromField(*this, ButtonForReturn(*this, nullptr, GetDlgItem(ui::IDOK)), [this] { focusNextPrevChild(true); });
+    ui::ReturnFromField(*this, ButtonForReturn(*this, nullptr, GetDlgItem(ui::IDOK)),
+                        [this] { MoveToNextField(this, true, [this] { focusNextPrevChild(true); }); });
 }
 
 namespace {
