@@ -83,6 +83,7 @@ CTranfisintDlg::CTranfisintDlg(const ui::AnnexArgs& args) : CHolderAmountDlg(kSp
 
 void CTranfisintDlg::OnInitAnnex() {
   for (int r = 0; r < tit2dat1::kRows; ++r) seen_[r] = RowAmount(r);
+  rowsSum_ = RowAmount(0) + RowAmount(1);
   familyView_ = HolderModeByte() == ui::kFamilyUnit;
   if (!familyView_) tit2dat1::JointDeduction.set(Shown(), 0.0);
   if (QWidget* joint = GetDlgItem(kJoint)) joint->setEnabled(familyView_);
@@ -98,8 +99,11 @@ int CTranfisintDlg::OnEditKillFocus(int id) {
       tit2dat1::JointDeduction.set(Shown(), RowAmount(0) + RowAmount(1));
     }
   } else if (row >= 0) {
-    if (RowAmount(0) + RowAmount(1) == 0.0) tit2dat1::JointDeduction.set(Shown(), 0.0);
+    // Only rows emptied by a holder's change take the joint deduction with them: a holder chosen
+    // while the rows hold nothing keeps what was typed into the joint field.
+    if (RowAmount(0) + RowAmount(1) == 0.0 && rowsSum_ != 0.0) tit2dat1::JointDeduction.set(Shown(), 0.0);
   }
+  rowsSum_ = RowAmount(0) + RowAmount(1);
   UpdateAll(false);
   return 1;
 }

@@ -51,5 +51,7 @@ class CTranfisintDlg : public CHolderAmountDlg {
   double RowAmount(int row) { return annex::tit2dat1::Amount.get(Row(row)); }
   // The row amounts as last taken into the joint deduction.
   double seen_[annex::tit2dat1::kRows] = {};
+  // The rows' amounts summed when a field was last left.
+  double rowsSum_ = 0.0;
   bool familyView_ = false;
 };

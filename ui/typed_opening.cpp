@@ -174,9 +174,11 @@ bool HolderMissing(const QWidget* field) { return AwaitedHolder(field) != nullpt
 // put back as a person would type it then: the field emptied and left, the figure typed and the
 // field left, so that the rules that run on leaving it (sums, copies, checks) see it come, whatever
 // they made of it while the row had no holder. The user's next visit to the field ends the hold.
+// A field the dialog keeps open without a holder (whose OK would drop an amount with no holder) is
+// held all the same, so that OK asks for the holder, but never locked.
 class HeldForHolder : public QObject {
  public:
-  explicit HeldForHolder(QWidget* field) : QObject(field), field_(field) {
+  explicit HeldForHolder(QWidget* field, bool locked = true) : QObject(field), field_(field), locked_(locked) {
     field->installEventFilter(this);
     Holds().push_back(this);
   }
@@ -191,7 +193,7 @@ class HeldForHolder : public QObject {
   QWidget* Field() const { return field_; }
   // The figure held: what the field holds while the user is still in it, else what it held then.
   QString Figure() const {
-    if (left_) return held_;
+    if (left_ && locked_) return held_;
     const auto* line = qobject_cast<const QLineEdit*>(field_);
     return line ? line->text() : QString();
   }
@@ -206,7 +208,7 @@ class HeldForHolder : public QObject {
       if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
       left_ = true;
       QTimer::singleShot(0, this, [this] {
-        if (field_->isEnabled() && HolderMissing(field_)) field_->setEnabled(false);
+        if (locked_ && field_->isEnabled() && HolderMissing(field_)) field_->setEnabled(false);
       });
     } else if (event->type() == QEvent::FocusIn && left_) {
       // The user is back in it (a Tab from the holder just chosen may bring the focus there
@@ -235,6 +237,7 @@ class HeldForHolder : public QObject {
   }
 
   QWidget* field_;
+  bool locked_;
   QString held_;
   bool left_ = false;
   bool pending_ = false;
@@ -736,6 +739,7 @@ void TypedIntoNextDialog::Place() {
   if (auto* line = qobject_cast<QLineEdit*>(field)) shownBefore_ = line->text();
   TypeReplacing(field, text_);
   if (waiting) held_ = new HeldForHolder(field);
+  else if (figure && AwaitedHolder(field)) held_ = new HeldForHolder(field, false);
   if (figure || kind_ == TypedKind::Text) typedInto_ = field;
 }
 

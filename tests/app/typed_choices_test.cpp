@@ -1153,6 +1153,10 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
     int page, box;
     // A holder the user chooses first, of another row than the figure's (0: none).
     int otherHolder = 0;
+    // The community the household lives in, for a box of its page of regional deductions.
+    const char* community = nullptr;
+    // The dialog keeps the amount open without a holder (and would drop it on OK).
+    bool open = false;
   } const cases[] = {
       {2, ord002::IINGRESOS},  {2, ord002::ISUBARR},  {2, ord002::IINTERES},
       {2, ord002::IAMORT},     {2, ord002::ICOMPENS}, {2, ord002::IOTROS},
@@ -1160,12 +1164,23 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
       {10, forms::boxes::ORD010::JDEPORT},
       {14, forms::boxes::ORD014::VFPE},  {14, forms::boxes::ORD014::VFRE},
       {14, forms::boxes::ORD014::VSFE},  {14, forms::boxes::ORD014::VCONE},
+      {15, forms::boxes::ORD015::CNT1, 0, "06", true},
   };
   const QString figure = QStringLiteral("7351");
   qxtest::DialogAtShow shown;
   int page = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << (c.otherHolder ? ", another row's holder chosen" : ""));
+    if (c.community) {
+      std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
+      for (int m = 1; m <= 5; ++m) {
+        f100::personal::communityCode(m).set(f100::record(block, f100::Personal), c.community);
+        f100::family::CommunityCodeCopy(m - 1).set(f100::record(block, f100::Family), c.community);
+      }
+      testfix::AnnounceAll(Current()->Document().Model());
+      Current()->Recalculate();
+      page = 0;
+    }
     if (page != c.page) GoToPage(page = c.page);
     const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
     ClickBox(c.box);
@@ -1205,7 +1220,7 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
     // The message can no longer come once the dialog is done with.
     EXPECT_TRUE(drive.RunUntilDone([&] { return acted; }, [&] { return "the figure in " + held; }));
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
-    EXPECT_NE(held.find("disabled"), std::string::npos) << "the figure waits for its holder: " << held;
+    EXPECT_NE(held.find(c.open ? "open" : "disabled"), std::string::npos) << "the figure waits for its holder: " << held;
     const std::optional<std::size_t> at = StoredAt(before, Current()->Document().Block(), figure.toDouble());
     EXPECT_FALSE(at) << held << " held the figure, and OK stored it at " << at.value_or(0) << " without its holder";
     EXPECT_TRUE(stayed) << "OK closed the dialog with the figure in " << held;
@@ -1213,6 +1228,34 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
     EXPECT_TRUE(onHolder) << "OK left the focus elsewhere than on the row's holder";
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Current()->Document().Block().begin())) << "Cancel kept the return";
   }
+}
+
+// A figure typed into the box of the joint return's transparency deduction, then a row's holder
+// chosen while the rows hold nothing, and OK: the joint deduction typed is kept.
+TEST_F(TypedChoices, AFigureTypedBeforeAHolderIsKeptWhenTheHolderIsChosen) {
+  OpenCouple([](Wizard&) {});
+  GoToPage(12);
+  const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  ClickBox(forms::boxes::ORD012::DTRANSP);
+  qxtest::FocusTypist keys(QStringLiteral("7351"));
+  qxtest::ModalDriver drive;
+  drive.Expect("the transparency deduction", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
+    EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+    qxtest::DeliverQueued();
+    QWidget* holder = Control(w, 1394);
+    qxtest::ClickGivesKeyboard(holder);
+    QTest::mouseClick(holder, Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    QTest::mouseClick(EndButton(w, true), Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (w.isVisible()) {
+      ADD_FAILURE() << "OK left the dialog open";
+      QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+    }
+  });
+  EXPECT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  EXPECT_TRUE(StoredAt(before, Current()->Document().Block(), 7351.0)) << "the joint deduction typed is stored";
 }
 
 }  // namespace
