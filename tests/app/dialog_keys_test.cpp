@@ -819,7 +819,10 @@ KeyWalk WalkWith(QDialog& d, const QString& key, const std::map<int, QString>& t
 
 std::string Ids(const std::vector<int>& ids) {
   std::string s;
-  for (const int id : ids) s += (s.empty() ? "" : " ") + std::to_string(id);
+  for (const int id : ids) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(id);
+  }
   return s;
 }
 
