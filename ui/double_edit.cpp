@@ -143,10 +143,21 @@ void CDoubleEdit::Paste() {
 }
 
 int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) {
+  // A point is the decimal comma ("12.5" is twelve and a half) until a third digit the decimals
+  // cannot hold, or a comma after three digits, shows it grouped thousands ("1.234,56").
+  const qsizetype afterPoint = DigitsAfterPoint();
+  const qsizetype pointComma = pointText_.size() - 1;
+  if (!(ch >= U'0' && ch <= U'9')) pointText_.clear();
   if (ch == U'.' || ch == 0xB7) {
+    if (afterPoint == 3 && !PointGroupsThousands(pointComma)) return kRefuse;
     OnChar(U',', Qt::NoModifier);
+    const QString t = text();
+    if (t.endsWith(u',') && cursorPosition() == t.size()) pointText_ = t;
     return kHandled;
   }
+  if (ch == U',' && afterPoint == 3 && !PointGroupsThousands(pointComma)) return kRefuse;
+  if (ch >= U'0' && ch <= U'9' && afterPoint == 2 && box_ && box_->decimals == 2 && !PointGroupsThousands(pointComma))
+    return kRefuse;
   if (CEditEx::FilterChar(ch, repeat, flags, fromKeyboard) == kRefuse) return kRefuse;
   switch (ch) {
     case 0xBA: case 0xA1: case U'Ç': case U'Ñ': case U'ç': case U'ñ': return kRefuse;
@@ -192,6 +203,28 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   return kRefuse;
 }
 
+qsizetype CDoubleEdit::DigitsAfterPoint() const {
+  const QString t = text();
+  if (pointText_.isEmpty() || !t.startsWith(pointText_) || hasSelectedText() || cursorPosition() != t.size()) return -1;
+  for (qsizetype i = pointText_.size(); i < t.size(); ++i)
+    if (!(t[i] >= u'0' && t[i] <= u'9')) return -1;
+  return t.size() - pointText_.size();
+}
+
+bool CDoubleEdit::PointGroupsThousands(qsizetype comma) {
+  QString t = text();
+  pointText_.clear();
+  t.remove(comma, 1);
+  const bool negative = t.startsWith(u'-');
+  // The digit that completes the group is still to come when it is the third.
+  const qsizetype integerDigits = t.size() - (negative ? 1 : 0) + (t.size() - comma == 2 ? 1 : 0);
+  if (box_ && integerDigits > box_->width) return false;
+  SetTextKeep(t);
+  setCursorPosition(static_cast<int>(t.size()));
+  MarkModified();
+  return true;
+}
+
 // What typing could not put into the field: a sign it refuses, more digits or decimals than it holds.
 QString CDoubleEdit::RefuseCalculatorFigure(const CalculatorFigure& figure) const {
   if (!box_) return {};
@@ -221,6 +254,7 @@ int CDoubleEdit::StoreToData() {
 }
 
 void CDoubleEdit::LoadFromData(int mode) {
+  pointText_.clear();
   if (!box_ || !box_->IsBound()) return;
   if (ControlReadOnly() || (ownsBox_ && mode == 1)) {
     box_->FormatNumber();

@@ -53,8 +53,16 @@ class CDoubleEdit : public CEditEx {
   // The text shown whole in the field's width, in a smaller face than the field's own when needed.
   void FitText();
   int TextRoom() const;
+  // The digits typed after a point read as the decimal comma, while the text is still that text
+  // followed by digits only, the caret at its end: -1 otherwise.
+  qsizetype DigitsAfterPoint() const;
+  // The point read as the decimal comma groups thousands after all: its comma goes, the digits
+  // stay. False when the integer part would then exceed the field's digits.
+  bool PointGroupsThousands(qsizetype comma);
   QFont ownFont_;
   bool fitting_ = false;
+  // The text up to and including the comma a typed point became; empty when none is pending.
+  QString pointText_;
 };
 
 // The editor of currency fields: an amount editor built from an "R" format.

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@
 #include "blocks/form714.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
+#include "blocks/form714_sections.h"
+#include "platform/sound.h"
 #include "journey_fixture.h"
 #include "typed_steps.h"
 #include "platform/strings.h"
@@ -603,4 +606,74 @@ TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
   CBoxField* box = Page()->GetBox(2);
   box->UpdateText();
   EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+}
+
+// Figures typed into a page's amount box as people type them: a point is the decimal comma until
+// a third digit or a comma after three digits shows that it grouped thousands.
+TEST_F(Typing, AFigureTypedWithThousandsPointsIsStoredAsTyped) {
+  OpenNew(true);
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 302);
+  constexpr int kDescription = 119;
+  namespace sec = f714::sections;
+  const auto stored = [this] {
+    return sec::B.table.amount(0).get(f714::record(Current()->Document().Block().data(), sec::B.record));
+  };
+  struct Case {
+    const char* typed;
+    double value;
+    int beeps;
+  } const cases[] = {
+      {"1.234,56", 1234.56, 0}, {"12.5", 12.5, 0},      {"1.234.567,8", 1234567.8, 0},
+      {"1.234", 1234.0, 0},     {"-1.234,5", 1234.5, 1}, {"1,234", 1.23, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ClickBox(kDescription);
+    const int beeps = platform::BeepCount();
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t") + QString::fromLatin1(c.typed) + QStringLiteral("\t")));
+    EXPECT_DOUBLE_EQ(stored(), c.value);
+    EXPECT_EQ(platform::BeepCount() - beeps, c.beeps);
+  }
+}
+
+// The same figure typed into a dialog's amount field, reached by typing into the box that opens it.
+TEST_F(Typing, AFigureTypedWithThousandsPointsIntoADialogIsStoredAsTyped) {
+  OpenNewSingleMan();
+  GoToPage(2);
+  ClickBox(3);
+  qxtest::ModalDriver drive;
+  drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+    auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+    ASSERT_NE(amount, nullptr);
+    Settle([amount] { return amount->hasFocus(); });
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(".234,56")));
+    QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+    Settle([amount] { return amount->isEnabled(); });
+    Press(d, OkCaption());
+  });
+  qxtest::FocusTypist keys(QStringLiteral("1"));
+  ASSERT_TRUE(drive.RunUntilDone());
+  EXPECT_TRUE(keys.Done());
+  const CBoxField* box = Page()->GetBox(2);
+  ASSERT_TRUE(box->IsBound());
+  double v = 0;
+  std::memcpy(&v, box->Bound(), sizeof v);
+  EXPECT_DOUBLE_EQ(v, 1234.56) << "the box's stored figure";
+}
+
+// A description refuses, with a beep each, what its filter does not take (a bracket, a
+// percentage) and keeps the rest of what was typed.
+TEST_F(Typing, ADescriptionRefusesBracketsAndAPercentageAloud) {
+  OpenNew(true);
+  GoToPage(2);
+  constexpr int kDescription = 119;
+  ClickBox(kDescription);
+  const int beeps = platform::BeepCount();
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA (50%)\t")));
+  const CBoxField* box = Page()->GetBox(kDescription - 1);
+  ASSERT_TRUE(box->IsBound());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(box->Bound()), 10), "CUENTA 50 ");
+  EXPECT_EQ(platform::BeepCount() - beeps, 3);
 }
