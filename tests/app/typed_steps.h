@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "support/focus_typist.h"
+#include "support/window_manager.h"
 #include "journey_fixture.h"
 #include "platform/strings.h"
 #include "support/modal_driver.h"
@@ -45,13 +47,23 @@
 
 namespace apptest::typed {
 
-// The window on screen becomes the active one, as the window manager makes it. The keys follow the
-// application's active window, set here at once; the window system's own activation is not waited
-// for, since a main window left without a child may never report it (offscreen, or on the virtual
-// X server).
+// The window on screen becomes the active one, as the window manager makes it. On the virtual X
+// server the server is asked for the keyboard and its answer awaited: an activation set in the
+// application alone leaves the server's focus where it was (a dialog pressed before the server's
+// focus reached it), and once that window closes no window is active again, as the server's focus
+// never moved. Elsewhere the keys follow the application's active window, set here at once, since
+// a main window left without a child may never report it.
 inline void Front(QWidget& w) {
-  if (QApplication::activeWindow() == w.window()) return;
-  QApplication::setActiveWindow(w.window());
+  QWidget* window = w.window();
+  if (QApplication::activeWindow() == window) return;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QPointer<QWidget> alive(window);
+    qxtest::GiveKeyboard(window);
+    // Not WaitActive: a dialog's handle reports its parent's activation while the parent has it.
+    if (qxtest::WaitUntil([&] { return alive && QApplication::activeWindow() == alive; }, [&] { return !alive; })) return;
+    if (!alive) return;
+  }
+  QApplication::setActiveWindow(window);
   qxtest::DeliverQueued();
 }
 // The control `id` of window `w`, visible and enabled as the user finds it.
