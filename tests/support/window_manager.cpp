@@ -128,6 +128,28 @@ void TakeKeyboard() {
   QApplication::setActiveWindow(nullptr);
 }
 
+#ifdef QX_TEST_XCB
+namespace {
+// A press and a release of key `code` sent to window `to`, with modifier `state`, as the keyboard
+// sends them.
+void SendKey(xcb_connection_t* c, xcb_keycode_t code, xcb_window_t to, std::uint16_t state) {
+  for (const bool press : {true, false}) {
+    xcb_key_press_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    e.detail = code;
+    e.time = XCB_CURRENT_TIME;
+    e.root = RootOf(c);
+    e.event = to;
+    e.child = XCB_NONE;
+    e.state = state;
+    e.same_screen = 1;
+    xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char*>(&e));
+  }
+}
+}  // namespace
+#endif
+
 bool PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
@@ -138,19 +160,7 @@ bool PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ShiftModifier) state |= XCB_MOD_MASK_SHIFT;
     if (modifiers & Qt::ControlModifier) state |= XCB_MOD_MASK_CONTROL;
     if (modifiers & Qt::AltModifier) state |= XCB_MOD_MASK_1;
-    for (const bool press : {true, false}) {
-      xcb_key_press_event_t e;
-      std::memset(&e, 0, sizeof e);
-      e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-      e.detail = code;
-      e.time = XCB_CURRENT_TIME;
-      e.root = RootOf(c);
-      e.event = to;
-      e.child = XCB_NONE;
-      e.state = state;
-      e.same_screen = 1;
-      xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char*>(&e));
-    }
+    SendKey(c, code, to, state);
     xcb_flush(c);
     return true;
   }
@@ -208,19 +218,7 @@ PacedKeyboard::PacedKeyboard(const QString& text, int paceMs) : hand_(std::make_
           const xcb_keycode_t code = KeyCodeOf(c, KeySymOf(keys[k]));
           const xcb_window_t to = KeyWindow(c);
           if (!code || to == XCB_NONE) continue;
-          for (const bool press : {true, false}) {
-            xcb_key_press_event_t e;
-            std::memset(&e, 0, sizeof e);
-            e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-            e.detail = code;
-            e.time = XCB_CURRENT_TIME;
-            e.root = RootOf(c);
-            e.event = to;
-            e.child = XCB_NONE;
-            e.same_screen = 1;
-            xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                           reinterpret_cast<const char*>(&e));
-          }
+          SendKey(c, code, to, 0);
           xcb_flush(c);
         }
         // Once the server answers, it has sent the last key on: it may drop what a connection
