@@ -186,7 +186,7 @@ bool CRentaApp::StoreFolderReady(const std::string& folder) {
   const auto agreed = [this](int text, const std::string& path) {
     UseProfileLanguage();
     newStoreAgreed_ = ShowMessage(nullptr, {QString(), Text(text).arg(QString::fromStdString(path)), kIconQuestion,
-                                            QString(), kButtonsYesNoSafe}) == kAnswerYes;
+                                            QString(), kButtonsYesNo}) == kAnswerYes;
     return newStoreAgreed_;
   };
   const std::string file = folder + db::kDeclarationsFile;

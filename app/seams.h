@@ -70,10 +70,8 @@ using DocumentFactory = std::function<std::unique_ptr<IDeclarationDocument>()>;
 // Message icons by their system ids.
 enum MessageIcon : int { kIconStop = 32513, kIconQuestion = 32514, kIconWarning = 32515, kIconInfo = 32516 };
 
-// Buttons of a plain message box.
-// kButtonsYesNoSafe: Yes and No, No the default (a question whose Yes makes what may hide the
-// user's files).
-enum MessageButtons : int { kButtonsOk = 0, kButtonsYesNoCancel = 3, kButtonsYesNoSafe = 5 };
+// Buttons of a plain message box (a question's safe answer: data/message_service.h).
+enum MessageButtons : int { kButtonsOk = 0, kButtonsYesNoCancel = 3, kButtonsYesNo = 4 };
 // Answers of a plain message box besides OK (1).
 enum MessageAnswer : int { kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 

@@ -9,9 +9,10 @@
 // Standard icons of coded messages.
 enum class MessageIcon : int { Stop = 32513, Warning = 32515, Information = 32516 };
 
-// Buttons of a plain message box, and its answers.
-// YesNoDefaultNo: as YesNo, with No the answer of the Return key.
-enum class PlainButtons : int { Ok = 0, YesNoCancel = 3, YesNo = 4, YesNoDefaultNo = 5 };
+// Buttons of a plain message box, and its answers. A plain question's Yes acts (makes a store,
+// writes over a file, leaves a new return): No, which leaves things as they are, is the answer of
+// Return and Escape. Asked whether to save, Yes keeps the work and is the answer of Return.
+enum class PlainButtons : int { Ok = 0, YesNoCancel = 3, YesNo = 4 };
 inline constexpr int kPlainOk = 1, kPlainCancel = 2, kPlainYes = 6, kPlainNo = 7;
 
 // A plain message box: a fixed text under its title, a standard icon id (0 none) and its buttons.
@@ -21,9 +22,6 @@ struct PlainMessage {
   int icon = 0;
   PlainButtons buttons = PlainButtons::Ok;
   int stringId = 0;  // the string-table text it shows, 0 for another text
-  // The answer Return gives before any other key (kPlainNo where "Yes" throws work away); 0 the
-  // box's first button.
-  int defaultAnswer = 0;
 };
 
 class IMessageService {

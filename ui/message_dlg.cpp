@@ -26,21 +26,6 @@ constexpr ButtonRow kButtons[5] = {
 };
 constexpr int kBorrarId = 11;
 
-// The questions whose Aceptar or Continuar throws away what was entered (a declaration, a spouse's
-// data, the deductions of another community, the rows that depend on a value, an asset's values):
-// the keyboard starts on the button that keeps it, so that Return or Escape pressed at once keeps
-// it too.
-constexpr const char* kDiscardingQuestions[] = {
-    "WIN002",  "WIN960",  "100P001", "100P017", "100P020", "100P021", "100P022", "100P023", "100P027",
-    "100P028", "100P048", "100P070", "100P072", "100P077", "100P080", "100P085", "100I007",
-};
-
-bool Discards(const QString& code) {
-  for (const char* c : kDiscardingQuestions)
-    if (code.left(7) == QLatin1String(c)) return true;
-  return false;
-}
-
 // Template 120 in dialog units.
 constexpr int kDlgW = 306, kDlgH = 143;
 constexpr int kIconX = 11, kIconY = 10, kIconW = 21, kIconH = 20;
@@ -108,7 +93,7 @@ QString CMessageDlg::RemoveEscapes(const QString& text) {
   return out;
 }
 
-bool CMessageDlg::Lookup(const QString& codeIn, QString& title, QString& text, int& buttons) {
+bool CMessageDlg::Lookup(const QString& codeIn, QString& title, QString& text, int& buttons, int& keeps) {
   if (codeIn.isEmpty()) return false;
   const QString code = codeIn.left(7);
   ui::IMessageSource* src = ui::GetMessageSource();
@@ -128,7 +113,12 @@ bool CMessageDlg::Lookup(const QString& codeIn, QString& title, QString& text, i
     list << words.left(std::max<qsizetype>(0, words.size() - 1));
   }
   buttons = 0;
-  for (QString w : list) {
+  keeps = 0;
+  // The question's row names, by its place among the buttons, the answer that keeps what the user
+  // entered: the keyboard starts there, so that Return or Escape pressed at once keeps it.
+  const int keeping = list.size() == 2 ? static_cast<int>(row->segura) : 0;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    QString w = list[i];
     for (const ButtonRow& b : kButtons)
       if (w == platform::LoadString(b.plainId).toUpper()) {
         w = platform::LoadString(b.captionId);
@@ -137,6 +127,7 @@ bool CMessageDlg::Lookup(const QString& codeIn, QString& title, QString& text, i
     for (const ButtonRow& b : kButtons)
       if (w.toUpper() == platform::LoadString(b.captionId).toUpper()) {
         buttons |= b.flag;
+        if (keeping == i + 1) keeps = b.flag;
         break;
       }
   }
@@ -145,11 +136,12 @@ bool CMessageDlg::Lookup(const QString& codeIn, QString& title, QString& text, i
 
 bool CMessageDlg::LookUpMessage(const QString& code) {
   QString title, text;
-  int buttons = 0;
-  if (!Lookup(code, title, text, buttons)) return false;
+  int buttons = 0, keeps = 0;
+  if (!Lookup(code, title, text, buttons, keeps)) return false;
   title_ = title;
   if (!text.isEmpty()) text_ = text;
   buttons_ |= buttons;
+  keeps_ = keeps;
   return true;
 }
 
@@ -159,7 +151,7 @@ ShownMessage CMessageDlg::Compose(const QString& code, int icon, const QString& 
   m.icon = icon;
   m.extra = extra;
   if (!code.isEmpty()) {
-    if (!Lookup(code, m.title, m.text, m.buttons)) {
+    if (!Lookup(code, m.title, m.text, m.buttons, m.keeps)) {
       m.title.clear();
       m.text = extra.isEmpty() ? code : extra;
       m.buttons = kBtnAceptar;
@@ -183,6 +175,7 @@ int CMessageDlg::Show(const QString& code, int icon, const QString& extra) {
   title_ = m.title;
   text_ = m.text;
   buttons_ = m.buttons;
+  keeps_ = m.keeps;
 
   onScreen_ = true;
   InitDialog();
@@ -192,6 +185,7 @@ int CMessageDlg::Show(const QString& code, int icon, const QString& extra) {
   if (parent_) parent_->update();
   icon_ = QIcon();
   buttons_ = 0;
+  keeps_ = 0;
   return result_;
 }
 
@@ -263,12 +257,11 @@ void CMessageDlg::LayoutButtons(int reduction) {
 
 void CMessageDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (Discards(code_))
-    for (const int keep : {kAnsCorregir, kAnsCancelar})
-      if (QWidget* b = GetDlgItem(keep); b && b->isVisible()) {
-        b->setFocus(Qt::OtherFocusReason);
-        return;
-      }
+  for (int i = 0; i < 5; ++i)
+    if (kButtons[i].flag == keeps_ && buttonsW_[i]->isVisible()) {
+      buttonsW_[i]->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   for (COwnerDrawButton* b : buttonsW_)
     if (b->isVisible()) {
       b->setFocus(Qt::OtherFocusReason);

@@ -41,6 +41,9 @@ class CMessageDlg : public QDialog {
   QString Title() const { return title_; }
   QString Text() const { return text_; }
   int Buttons() const { return buttons_; }
+  // Of a question, the button (MessageButtonFlag) whose answer keeps what the user entered, as its
+  // row in the message table says; 0 for a message of one button.
+  int KeepingButton() const { return keeps_; }
   QWidget* GetDlgItem(int id) const;
 
   static bool IsOnScreen() { return onScreen_; }
@@ -68,10 +71,11 @@ class CMessageDlg : public QDialog {
   int iconId_ = 0;
   QString text_, title_;
   int buttons_ = 0;
+  int keeps_ = 0;  // the button the keyboard starts on
   QString code_;
   bool inited_ = false;
 
-  static bool Lookup(const QString& code, QString& title, QString& text, int& buttons);
+  static bool Lookup(const QString& code, QString& title, QString& text, int& buttons, int& keeps);
 
   static bool onScreen_;
 };

@@ -48,6 +48,7 @@ std::optional<MessageRow> DatabaseMessageSource::Find(const QString& table, cons
   if (rs.GetText("TextError", text)) r.text = QString::fromStdString(text);
   rs.GetDouble("numbotones", r.numbotones);
   if (rs.GetText("TextBotone", text)) r.botones = QString::fromStdString(text);
+  rs.GetDouble("Segura", r.segura);
   return r;
 }
 
@@ -62,7 +63,7 @@ int MemoryMessageSource::LoadTsv(const QString& table, const QString& content) {
   for (QString& h : head) h = h.toUpper();
   const qsizetype iCode = head.indexOf(QStringLiteral("CODERROR")), iTitle = head.indexOf(QStringLiteral("TITUERROR")),
                   iText = head.indexOf(QStringLiteral("TEXTERROR")), iNum = head.indexOf(QStringLiteral("NUMBOTONES")),
-                  iBut = head.indexOf(QStringLiteral("TEXTBOTONE"));
+                  iBut = head.indexOf(QStringLiteral("TEXTBOTONE")), iSafe = head.indexOf(QStringLiteral("SEGURA"));
   if (iCode < 0) return 0;
   int n = 0;
   for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -71,7 +72,7 @@ int MemoryMessageSource::LoadTsv(const QString& table, const QString& content) {
     if (line.isEmpty()) continue;
     const QStringList cols = line.split(u'\t');
     auto col = [&](qsizetype k) { return k >= 0 && k < cols.size() ? platform::UnescapeTsv(cols[k]) : QString(); };
-    MessageRow r{col(iTitle), col(iText), col(iNum).toDouble(), col(iBut)};
+    MessageRow r{col(iTitle), col(iText), col(iNum).toDouble(), col(iBut), col(iSafe).toDouble()};
     Add(table, col(iCode), r);
     ++n;
   }

@@ -19,6 +19,7 @@ struct MessageRow {
   QString text;        // TextError
   double numbotones = 0;
   QString botones;     // TextBotone
+  double segura = 0;   // Segura: the answer (1 or 2) of a question that keeps what was entered
 };
 
 class IMessageSource {

@@ -69,8 +69,8 @@ int ShowPlain(QWidget* parent, const PlainMessage& message) {
 }
 
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon, PlainButtons buttons,
-              int stringId, int defaultAnswer) {
-  return ShowPlain(parent, PlainMessage{S(title), S(text), icon, buttons, stringId, defaultAnswer});
+              int stringId) {
+  return ShowPlain(parent, PlainMessage{S(title), S(text), icon, buttons, stringId});
 }
 
 int CDialogMessages::ShowMessage(std::string_view code, MessageIcon icon, std::string_view extra) {
@@ -89,19 +89,14 @@ int CDialogMessages::ShowPlain(const PlainMessage& message) {
     case PlainButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
       break;
-    case PlainButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case PlainButtons::YesNoDefaultNo:
+    case PlainButtons::YesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::No);
+      box.setEscapeButton(QMessageBox::No);
       break;
     case PlainButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-  }
-  switch (message.defaultAnswer) {
-    case kPlainYes: box.setDefaultButton(QMessageBox::Yes); break;
-    case kPlainNo: box.setDefaultButton(QMessageBox::No); break;
-    case kPlainCancel: box.setDefaultButton(QMessageBox::Cancel); break;
-    default: break;
   }
   switch (message.icon) {
     case 0: box.setIcon(QMessageBox::NoIcon); break;

@@ -31,6 +31,7 @@ struct ShownMessage {
   QString title;
   QString text;
   int buttons = 0;  // MessageButtonFlag bits
+  int keeps = 0;    // of a question, the button (MessageButtonFlag) that keeps what was entered
   int icon = 0;
   QString extra;    // what took the place of "%s"
 };
@@ -61,7 +62,7 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
 // A plain message box over `parent`.
 int ShowPlain(QWidget* parent, const PlainMessage& message);
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon,
-              PlainButtons buttons = PlainButtons::Ok, int stringId = 0, int defaultAnswer = 0);
+              PlainButtons buttons = PlainButtons::Ok, int stringId = 0);
 
 // The program's service: the dialogs over the window the caller of ShowMessage / ShowPlain named;
 // called directly, over the dialog on screen, else over the main window.

@@ -1316,7 +1316,7 @@ int CDatosFam::OnCommand(int id, int code) {
     // typed without a word, nor by a Return that follows the Escape.
     if (id == kIdCancel && stepByStep_ && isNew_ && Typed() &&
         ui::ShowPlain(this, windowTitle(), platform::LoadString(kStrDiscardNew), platform::kIconQuestion, PlainButtons::YesNo,
-                      kStrDiscardNew, kPlainNo) != kPlainYes)
+                      kStrDiscardNew) != kPlainYes)
       return 1;
     if ((id == kIdOk || id == kIdWizFinish) && !Accept(id)) return 1;
   }

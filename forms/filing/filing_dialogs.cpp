@@ -83,10 +83,9 @@ QString EntryOf(const QString& path) {
 }  // namespace
 
 int ShowFilingMessage(QWidget* parent, const QString& text, bool yesNo) {
-  // Each question's "Yes" throws a file away (one written over, one removed): Return answers "No".
   return ui::ShowPlain(parent, QApplication::applicationDisplayName(), text,
                        yesNo ? platform::kIconQuestion : platform::kIconAsterisk,
-                       yesNo ? PlainButtons::YesNo : PlainButtons::Ok, 0, yesNo ? kPlainNo : 0);
+                       yesNo ? PlainButtons::YesNo : PlainButtons::Ok);
 }
 
 CDlgInternet::CDlgInternet(const QString& defaultExtension, const QString& proposedName, const QString& baseFolder,

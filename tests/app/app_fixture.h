@@ -97,7 +97,7 @@ class AppTest : public ::testing::Test {
                                            static_cast<int>(m.buttons)));
     };
     answers.plainAnswer = [this](const PlainMessage& m) {
-      return m.buttons == PlainButtons::YesNoDefaultNo ? newStoreAnswer : kPlainOk;
+      return m.buttons == PlainButtons::YesNo ? newStoreAnswer : kPlainOk;
     };
   }
   void TearDown() override {

@@ -484,7 +484,7 @@ TEST_F(AppTest, ARemoteStoreThatIsNotThereIsNamedAndMadeOnlyOnTheUsersYes) {
       const app::CRentaApp::Start start = a.InitInstance();
       ASSERT_FALSE(messages.empty());
       EXPECT_EQ(messages.front().text, app::Text(c.question, 'c').arg(QString::fromStdString(c.named)));
-      EXPECT_EQ(messages.front().buttons, static_cast<int>(PlainButtons::YesNoDefaultNo));
+      EXPECT_EQ(messages.front().buttons, static_cast<int>(PlainButtons::YesNo));
       if (answer == kPlainNo) {
         EXPECT_EQ(start, app::CRentaApp::Start::Failed);
         EXPECT_EQ(messages.size(), 1u) << messages.back().text.toStdString();

@@ -30,7 +30,7 @@ void WiringTest::SetUp() {
   // Every message is recorded (the fixture's double); coded ones are read from the message table
   // and answered from the script (accept), the save question by `saveAnswer`.
   answers.plainAnswer = [this](const PlainMessage& m) {
-    if (m.buttons == PlainButtons::YesNoDefaultNo) return newStoreAnswer;
+    if (m.buttons == PlainButtons::YesNo) return newStoreAnswer;
     if (m.buttons != PlainButtons::YesNoCancel) return kPlainOk;
     ++saveQuestions;
     return saveAnswer;

@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QFile>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QImage>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,30 +129,79 @@ TEST_F(MessageDlg, KeysOnTheRealDialog) {
 // spouse's data, the rows that depend on a value) keeps it when Return or Escape is pressed at once;
 // a check that only asks to look again answers Aceptar on Return as before. A plain Yes/No question
 // asked with "No" as its safe answer gives "No" on Return.
+// Every question of the message tables, in the four languages: Return or Escape pressed as soon as
+// it shows gives the answer that keeps what the user entered. A question whose text says that
+// something will be deleted ("se borrará", "borrar") proceeds with its first button (Aceptar or
+// Continuar), so its keeping answer is its second (Cancelar or Corregir), whatever the table says.
 TEST_F(MessageDlg, ReturnOrEscapeAtOnceKeepsWhatAQuestionWouldThrowAway) {
   ui::SetMessageSource(qxtest::AuthoredMessages());
-  struct Case {
-    const char* code;
+  struct Question {
+    QString text, buttons, safe;
+  };
+  std::map<QString, std::map<char, Question>> questions;  // code -> language -> row
+  for (const char l : {'E', 'C', 'G', 'V'}) {
+    QFile f(QStringLiteral(QX_SOURCE_DIR "/resources/db/DatLocal/ERRORES") + QChar(l) + QStringLiteral(".tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList head = lines.value(0).split(u'\t');
+    const qsizetype code = head.indexOf(QStringLiteral("Coderror")), text = head.indexOf(QStringLiteral("TextError")),
+                    count = head.indexOf(QStringLiteral("numbotones")), words = head.indexOf(QStringLiteral("TextBotone")),
+                    safe = head.indexOf(QStringLiteral("Segura"));
+    ASSERT_GE(safe, 0) << "the message table " << l << " has no column for a question's keeping answer";
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QStringList c = lines[i].split(u'\t');
+      if (c.size() <= safe || c[count].toDouble() != 2.0) continue;
+      questions[c[code]][l] = {c[text], c[words], c[safe]};
+    }
+  }
+  ASSERT_GT(questions.size(), 50u);
+  const QRegularExpression deletes(QStringLiteral("borr"), QRegularExpression::CaseInsensitiveOption);
+  const auto answerOf = [](const QString& word) {
+    const QString w = word.trimmed().toUpper();
+    return w == u"CANCELAR" ? kAnsCancelar : w == u"CORREGIR" ? kAnsCorregir : w == u"CONTINUAR" ? kAnsContinuar
+                                                                                                  : kAnsAceptar;
+  };
+  int deleting = 0;
+  for (const auto& [code, rows] : questions) {
+    SCOPED_TRACE(code.toStdString());
+    ASSERT_EQ(rows.size(), 4u) << code.toStdString() << " is a question in only some languages";
+    const Question& es = rows.at('E');
+    const QStringList esWords = es.buttons.split(u'@');
+    for (const auto& [l, q] : rows)
+      EXPECT_TRUE(q.safe == u"1" || q.safe == u"2")
+          << code.toStdString() << " (" << l << ") does not say which answer keeps what was entered: \""
+          << q.safe.toStdString() << "\"";
+    for (const auto& [l, q] : rows)
+      EXPECT_EQ(q.safe, es.safe) << code.toStdString() << " keeps with another answer in language " << l;
+    const bool discards = es.text.contains(deletes);
+    deleting += discards ? 1 : 0;
+    const int keeping = answerOf(esWords.value(discards ? 1 : es.safe.toInt() - 1));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      CMessageDlg dlg;
+      qxtest::WhenModal([&](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, key); });
+      const int answer = dlg.Show(code, platform::kIconExclamation);
+      EXPECT_EQ(answer, keeping) << code.toStdString() << ": " << (key == Qt::Key_Return ? "Return" : "Escape")
+                                 << " at once answered " << answer << " where \"" << es.text.toStdString() << "\" keeps with "
+                                 << esWords.value(discards ? 1 : es.safe.toInt() - 1).toStdString();
+    }
+  }
+  EXPECT_GE(deleting, 17) << "the questions that say they delete were not read";
+
+  // A plain question's Yes acts: Return and Escape answer No. Asked whether to save, Return saves
+  // and Escape cancels.
+  struct Plain {
+    PlainButtons buttons;
     Qt::Key key;
     int answer;
-  } cases[] = {
-      {"WIN002", Qt::Key_Return, kAnsCancelar},   {"WIN002", Qt::Key_Escape, kAnsCancelar},
-      {"100P017", Qt::Key_Return, kAnsCorregir},  {"100P017", Qt::Key_Escape, kAnsCorregir},
-      {"100P027", Qt::Key_Return, kAnsCorregir},  {"100P020", Qt::Key_Return, kAnsCorregir},
-      {"WIN960", Qt::Key_Return, kAnsCancelar},   {"100I007", Qt::Key_Return, kAnsCorregir},
-      {"100P024", Qt::Key_Return, kAnsAceptar},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    CMessageDlg dlg;
+  } plain[] = {{PlainButtons::YesNo, Qt::Key_Return, kPlainNo},
+               {PlainButtons::YesNo, Qt::Key_Escape, kPlainNo},
+               {PlainButtons::YesNoCancel, Qt::Key_Return, kPlainYes},
+               {PlainButtons::YesNoCancel, Qt::Key_Escape, kPlainCancel}};
+  for (const Plain& c : plain) {
     qxtest::WhenModal([&](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, c.key); });
-    EXPECT_EQ(dlg.Show(QString::fromLatin1(c.code), platform::kIconExclamation), c.answer);
-  }
-  for (const int safe : {kPlainNo, 0}) {
-    qxtest::WhenModal([](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Return); });
     EXPECT_EQ(ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Borrar?"), platform::kIconQuestion,
-                            PlainButtons::YesNo, 0, safe),
-              safe == kPlainNo ? kPlainNo : kPlainYes);
+                            c.buttons),
+              c.answer);
   }
 }
 
@@ -263,7 +315,7 @@ TEST_F(MessageDlg, TheProgramsServiceShowsTheRealDialogs) {
     QTest::keyClick(focus ? focus : box, Qt::Key_Return);
   });
   EXPECT_EQ(ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Crear?"), platform::kIconQuestion,
-                          PlainButtons::YesNoDefaultNo),
+                          PlainButtons::YesNo),
             kPlainNo);
   QApplication::setStyle(style);
   EXPECT_TRUE(defaultNo);
@@ -275,8 +327,8 @@ TEST_F(MessageDlg, SqliteSourceBindsTheCodeAndReadsTheLanguageTable) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
   sqlite3_exec(db,
-               "CREATE TABLE ERRORESC (Coderror TEXT, TituError TEXT, TextError TEXT, numbotones REAL, TextBotone TEXT);"
-               "INSERT INTO ERRORESC VALUES ('100R025', 'AVÍS', 'No es pot modificar', 1, 'ACCEPTAR@');",
+               "CREATE TABLE ERRORESC (Coderror TEXT, TituError TEXT, TextError TEXT, numbotones REAL, TextBotone TEXT, Segura REAL);"
+               "INSERT INTO ERRORESC VALUES ('100R025', 'AVÍS', 'No es pot modificar', 1, 'ACCEPTAR@', NULL);",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
   auto src = std::make_shared<ui::DatabaseMessageSource>(path);

@@ -3,5 +3,8 @@ CREATE TABLE ERRORES{L} (
   TituError TEXT,
   TextError TEXT,
   numbotones REAL,
-  TextBotone TEXT
+  TextBotone TEXT,
+  -- A question's answer (1 or 2, in the order of TextBotone) that keeps what the user entered:
+  -- the one Return and Escape give at once. Empty for a message of one button.
+  Segura REAL
 );
