@@ -72,6 +72,21 @@ using namespace apptest::typed;
 using T = qxtest::FocusTypist;
 using Wizard = famwiz::CDatosFam;
 
+// The fields a person types first on the wizard's steps of people, as the user sees them: the
+// first child's name (the descendants' grid, its first row) and the first ascendant's NIF (the
+// ascendants' grid, its first row, first column).
+constexpr int kFirstChildsName = 434, kFirstAscendantsNif = 1427;
+
+// A field by what the user sees of it, for a failure message.
+std::string Named(QWidget* w) {
+  if (!w) return "nothing";
+  const int id = ui::ControlId(w);
+  const std::string text = " (holding \"" + w->property("text").toString().toStdString() + "\")";
+  if (id == kFirstChildsName) return "the first child's name" + text;
+  if (id == kFirstAscendantsNif) return "the first ascendant's NIF" + text;
+  return std::string("the ") + w->metaObject()->className() + " of id " + std::to_string(id) + text;
+}
+
 // How Return reaches a window: the stand-in window manager hands it the keyboard first, or the
 // key goes to the window's own focus as the window took it itself.
 enum class Keyboard { WindowManager, WindowItself };
@@ -625,12 +640,10 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
     EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kDescendantsPage; }));
     Press(w, next);
     EXPECT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kAscendantsPage; }));
-    QWidget* firstCell = w.AscendantsPage().CellToFill();
-    ASSERT_NE(firstCell, nullptr);
     qxtest::DeliverQueued();
-    EXPECT_EQ(w.focusWidget(), firstCell)
-        << "the ascendants' step opened with the keyboard on "
-        << (w.focusWidget() ? w.focusWidget()->metaObject()->className() : "nothing");
+    EXPECT_EQ(ui::ControlId(w.focusWidget()), kFirstAscendantsNif)
+        << "the ascendants' step opened with the keyboard on " << Named(w.focusWidget()) << ", not on "
+        << Named(Control(w.AscendantsPage(), kFirstAscendantsNif));
     const QPointer<Wizard> open(&w);
     EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b))}}));
     escaped = true;
@@ -735,10 +748,12 @@ TEST_F(DialogKeys, EachStepOfTheNewReturnsWizardOpensWhereItsFirstKeyBelongs) {
     TypeIn(w.PersonalPage(), CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
     Press(w, next);
     reach(Wizard::kDescendantsPage);
-    EXPECT_EQ(w.focusWidget(), w.DescendantsPage().CellToFill()) << Holder(w.focusWidget());
+    EXPECT_EQ(ui::ControlId(w.focusWidget()), kFirstChildsName)
+        << "the descendants' step opened on " << Named(w.focusWidget());
     Press(w, next);
     reach(Wizard::kAscendantsPage);
-    EXPECT_EQ(w.focusWidget(), w.AscendantsPage().CellToFill()) << Holder(w.focusWidget());
+    EXPECT_EQ(ui::ControlId(w.focusWidget()), kFirstAscendantsNif)
+        << "the ascendants' step opened on " << Named(w.focusWidget());
     Press(w, next);
     reach(Wizard::kAdditionalPage);
     const int male = famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2);

@@ -21,12 +21,23 @@
 #include "data/db/databases.h"
 
 namespace db {
-// Why a file stopped the engine, by name in a test's messages.
-inline void PrintTo(BesideFault why, std::ostream* out) {
-  static constexpr const char* kNames[] = {"NotItsOwn", "Unusable", "Gone", "NotMade", "LogInUse", "LogReadOnly", "LogReturned"};
-  const auto i = static_cast<std::size_t>(why);
-  *out << (i < std::size(kNames) ? kNames[i] : "?");
+// Why a file stopped the engine, by name in a test's messages. A switch, not a list by place: a
+// value added to the enumeration without its name here fails the build (-Wswitch).
+inline const char* NameOf(BesideFault why) {
+  switch (why) {
+    case BesideFault::NotItsOwn: return "NotItsOwn";
+    case BesideFault::Unusable: return "Unusable";
+    case BesideFault::Gone: return "Gone";
+    case BesideFault::NotMade: return "NotMade";
+    case BesideFault::NoRoom: return "NoRoom";
+    case BesideFault::IoFailed: return "IoFailed";
+    case BesideFault::LogInUse: return "LogInUse";
+    case BesideFault::LogReadOnly: return "LogReadOnly";
+    case BesideFault::LogReturned: return "LogReturned";
+  }
+  return "an unknown fault";
 }
+inline void PrintTo(BesideFault why, std::ostream* out) { *out << NameOf(why); }
 }  // namespace db
 
 namespace dbtest {
