@@ -830,9 +830,16 @@ TEST_F(TypedChoices, KeysTypedWhileTheDialogOpensLandInItInOrder) {
     drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
       auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
       ASSERT_NE(amount, nullptr);
-      // Every key is in once the hand is done and the amount holds the figure; a key lost leaves
-      // it short until the wait's bound.
-      Settle([&] { return keysIn() && Digits(amount->text()) == QStringLiteral("12000"); });
+      // Every key is in once the hand is done and the amount holds the figure. Once the hand is
+      // done, the window system has handed over what it had, the queue is delivered and the
+      // amount has the keyboard, no key is still on its way: what it holds then is the verdict.
+      const auto allIn = [&] {
+        if (!keysIn()) return false;
+        QGuiApplication::sync();
+        qxtest::DeliverQueued();
+        return qxtest::KeyboardIn(&d) && amount->hasFocus();
+      };
+      qxtest::WaitUntil([&] { return keysIn() && Digits(amount->text()) == QStringLiteral("12000"); }, allIn);
       qxtest::DeliverQueued();
       held = Digits(amount->text());
       Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
@@ -848,24 +855,25 @@ TEST_F(TypedChoices, KeysTypedWhileTheDialogOpensLandInItInOrder) {
     SCOPED_TRACE("the rest pressed as the dialog shows");
     std::optional<AsADialogShows> rest;
     bool pressed = false;
-    EXPECT_EQ(typed(
-                  [&] {
-                    rest.emplace([&pressed] {
-                      for (Qt::Key k : {Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_0})
-                        EXPECT_TRUE(qxtest::PressOnKeyboard(k)) << "a key reached no window";
-                      pressed = true;
-                    });
-                    ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_1));
-                  },
-                  [&] { return pressed; }),
-              "12000");
+    const std::string held = typed(
+        [&] {
+          rest.emplace([&pressed] {
+            for (Qt::Key k : {Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_0})
+              EXPECT_TRUE(qxtest::PressOnKeyboard(k)) << "a key reached no window";
+            pressed = true;
+          });
+          ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_1));
+        },
+        [&] { return pressed; });
+    EXPECT_EQ(held, "12000") << "1, then 2, 0, 0, 0 pressed as the dialog showed: the amount held \"" << held << "\"";
   }
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   const qxtest::BusyCore busy;
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(testing::Message() << "at a person's pace on a loaded machine, run " << run + 1);
     std::optional<qxtest::PacedKeyboard> keys;
-    EXPECT_EQ(typed([&] { keys.emplace(QStringLiteral("12000"), 120); }, [&] { return keys && keys->Done(); }), "12000");
+    const std::string held = typed([&] { keys.emplace(QStringLiteral("12000"), 120); }, [&] { return keys && keys->Done(); });
+    EXPECT_EQ(held, "12000") << "12000 typed 120 ms a key: the amount held \"" << held << "\"";
   }
 }
 
