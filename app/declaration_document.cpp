@@ -327,6 +327,10 @@ int CDeclarationDocument::RunAvisosErrores(bool filing) {
   dlg.SetDeclarationKey(doc_->Key());
   dlg.SetValidationResult(lastSeverity_);
   dlg.SetFilingMode(filing);
+  // The list prints where the return's prints go.
+  dlg.SetListPrinter([this, &dlg](const std::function<int(QPrinter&)>& printList) {
+    PrintFindingsList(services_.shell.LastPrinterSetup(), services_.messages, services_.runModal, &dlg, printList);
+  });
   if (!dlg.Initialize()) return checks::kAvisosClosed;
   return services_.runModal(dlg);
 }

@@ -76,34 +76,16 @@ forms::FilingContext CFilingContextFactory::Make(int member, Purpose purpose) {
   c.local = d.LocalDatabase();
   c.declarations = &d.services_.store.Connection();
   c.messages = &d.services_.messages;
-  // The writers read a private copy of the declaration: building the pages changes nothing in the
-  // open one, whichever pages were shown.
-  const doc::DeclarationModel& open = session.Document().Model();
-  auto copy = std::make_shared<doc::DeclarationModel>(open.Block().size());
-  copy->SetHousehold(open.Household(), open.FamilyUnitCopy());
-  copy->SetModality(open.Modality());
-  copy->SetShownMember(open.ShownMember(), open.MemberView());
-  copy->Load(open.Block());
-  const doc::DeclarationRef declaration(copy.get(), session.Renta() != nullptr);
-  c.block = copy->Block();
   c.key = session.Document().Key();
   c.member = member;
   c.filingFlag = &filingFlag;
-  // Both records follow the member they are built for while their pages are scanned, whichever
-  // member the window shows: a row counts, and a page goes on over further sheets, by its holder.
-  if (session.Renta())
-    c.showMember = [copy](int m) {
-      const int before = copy->ShownMember();
-      copy->SetShownMember(m, m == doc::kFamilyUnit ? 1 : 0);
-      return before;
-    };
   c.language = d.Language();
   c.versionLetter = doc::GetWindowsVersionCode();
-  forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, declaration};
+  forms::BoxTables tables{d.LocalDatabase(), d.Language(), {}, {}};
   if (purpose == Purpose::File) tables.report = [&d](int id, bool stop) { d.ShowStringMessage(id, stop); };
-  c.pages = [copy, pages = forms::BindingTableFilingPages(tables, {}, declaration)](int code, int m) {
-    return pages(code, m);
-  };
+  // The writers read a private copy of the declaration, each member's pages scanned in that
+  // member's view, whichever member the window shows.
+  forms::ReadPrivateCopy(c, session.Document().Model(), session.Renta() != nullptr, std::move(tables));
   c.seal = [](const std::string& file, char* seal, int position) { return platform::SelloPos(file, seal, position); };
   return c;
 }

@@ -34,6 +34,7 @@
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print714_dlg.h"
 #include "forms/print/name_code.h"
+#include "forms/print/pdf_output.h"
 #include "forms/print/print_selection_dlg.h"
 #include "forms/print/printer_choice.h"
 #include "forms/view/printer_setup.h"
@@ -46,6 +47,9 @@ namespace {
 constexpr int kPrintFailedString = 96209;  // "No se ha podido imprimir la declaración."
 // "Los datos de la declaración no caben enteros en el código de puntos ..."
 constexpr int kDotCodeIncompleteString = 96210;
+// "No se ha impreso la lista de avisos y errores: %1"; its cause when the printer or the file did
+// not take the print.
+constexpr int kStrFindingsNotPrinted = 96237, kStrCausePrintRefused = 96238;
 std::string Trimmed(std::string_view text) {
   std::string s(text.substr(0, text.find('\0')));
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -478,6 +482,25 @@ void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::Printer
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
   if (kept) forms::ApplyPrinterSetup(printer, *kept);
+}
+
+void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
+                       const std::function<int(QDialog&)>& runModal, QWidget* parent,
+                       const std::function<int(QPrinter&)>& printList) {
+  QPrinter printer(QPrinter::HighResolution);
+  PrepareDefaultPrinter(printer, kept);
+  // A list has no marks to be read: it keeps within the printer's margins.
+  printer.setFullPage(false);
+  QPrintDialog setup(&printer, parent);
+  if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return;
+  forms::PdfOutput pdf(printer);
+  bool printed = pdf.Begin() && printList(printer) > 0;
+  printed = pdf.End(printed) && printed;
+  if (printed) return;
+  std::string told = NothingWrittenWhole(kStrFindingsNotPrinted, pdf.WriteError());
+  if (told.empty())
+    told = platform::LoadString(kStrFindingsNotPrinted).arg(platform::LoadString(kStrCausePrintRefused)).toStdString();
+  messages.Plain(told, kIconWarning);
 }
 
 bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,

@@ -36,6 +36,13 @@ void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::Printer
 bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
                           const std::function<int(QDialog&)>& runModal, QWidget* parent);
 
+// "Imprimir Errores" of the findings window: the print dialog started from the set-up the return's
+// print starts from (a PDF file where that is the choice), then `printList` prints on it. A list
+// that could not be printed (the printer not started, the file not written whole) is told.
+void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
+                       const std::function<int(QDialog&)>& runModal, QWidget* parent,
+                       const std::function<int(QPrinter&)>& printList);
+
 class CPrintCommand {
  public:
   CPrintCommand(CDeclarationDocument& document, CFilingContextFactory& filing)

@@ -824,7 +824,9 @@ void CValidator100::Section11(int m) {
 void CValidator100::Section12(int m) {
   Blk B{block_};
   if (B.e(kRentDeduction, m - 1) > 0 && B.empty(landlordNif(m))) Report("100R126", 12, 14, 1, m);
-  if (B.b(resultSelection1(m)) == 1 && B.e(kMemberResult, m - 1) > 0) Report("100R079", 1, 173, 1, m);
+  // A complementary return pays more or gets back less than the return it complements: its own
+  // result, what is left to pay, is above 0.
+  if (B.b(resultSelection1(m)) == 1 && B.e(kMemberResult, m - 1) <= 0) Report("100R079", 1, 173, 1, m);
 
   int kind = B.b(kMaternityHolder);
   int a = 0;

@@ -116,6 +116,8 @@ std::optional<IAvisosListView::ShownFinding> GridAvisosView::FindingAt(int row) 
   return ShownFinding{grid_->GetItemText(row, 0).toStdString(), grid_->GetItemText(row, 2).toStdString()};
 }
 
+int GridAvisosView::PrintTo(QPrinter& printer) { return grid_->PrintTo(printer); }
+
 void GridAvisosView::Print() { grid_->Print(); }
 
 CAvisosErroresDlg::CAvisosErroresDlg(ICorrectionsStore& store, IMessageTexts& texts, IMessageService& messages,
@@ -229,6 +231,12 @@ void CAvisosErroresDlg::OnPrintOrWrite() {
   else Control(kIdPrint)->setEnabled(model_.WriteEnabled());
 }
 
-void CAvisosErroresDlg::OnPrintList() { view_->Print(); }
+void CAvisosErroresDlg::OnPrintList() {
+  if (!listPrinter_) {
+    view_->Print();
+    return;
+  }
+  listPrinter_([this](QPrinter& printer) { return view_->PrintTo(printer); });
+}
 
 }  // namespace checks

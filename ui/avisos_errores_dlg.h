@@ -12,6 +12,7 @@
 #include "checks/avisos_model.h"
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 namespace qx::grid {
 class CRejillaCtrl;
@@ -35,6 +36,10 @@ class IAvisosListView {
     std::string code, memberWord;
   };
   virtual std::optional<ShownFinding> FindingAt(int row) const = 0;
+  // Prints the list on `printer`, set up already; the pages printed, 0 when nothing was (the
+  // printer could not be started).
+  virtual int PrintTo(QPrinter& printer) = 0;
+  // Prints through a print dialog of the list's own.
   virtual void Print() = 0;
   // Called on a double-click with (row, column), as the grid's WM_USER + 12.
   std::function<void(int, int)> onActivate;
@@ -51,6 +56,7 @@ class GridAvisosView : public QObject, public IAvisosListView {
   void SetRows(const std::vector<AvisosListRow>& rows) override;
   int FocusRow() const override;
   std::optional<ShownFinding> FindingAt(int row) const override;
+  int PrintTo(QPrinter& printer) override;
   void Print() override;
   CRejillaCtrl* Grid() const { return grid_; }
 
@@ -90,6 +96,11 @@ class CAvisosErroresDlg : public QDialog {
   void SetDeclarationKey(const std::string& key) { model_.SetDeclarationKey(key); }
   void SetValidationResult(int result) { model_.SetValidationResult(result); }
   void SetFilingMode(bool filing) { model_.SetFilingMode(filing); }
+  // "Imprimir Errores" prints where the program's prints go: `print` sets a printer up as the
+  // user chooses and hands it to the printing it is given, which prints the list and returns the
+  // pages printed. Without one, the list asks for a printer of its own.
+  using ListPrinter = std::function<void(const std::function<int(QPrinter&)>& printList)>;
+  void SetListPrinter(ListPrinter print) { listPrinter_ = std::move(print); }
 
   // Fills the list and the verdicts; false when the window closes at once (end code 2).
   bool Initialize();
@@ -109,6 +120,7 @@ class CAvisosErroresDlg : public QDialog {
   IMessageService& messages_;
   IAvisosHost& host_;
   std::unique_ptr<IAvisosListView> view_;
+  ListPrinter listPrinter_;
   bool initialized_ = false;
 };
 

@@ -187,6 +187,12 @@ void CRentaDoc::Calculate(int mode) {
   r.modality = model_.Modality();
   model_.Calculate([&](std::span<std::uint8_t> block) {
     if (calculator_) calculator_(block, r);
+    // A payment barcode text kept since a print follows the result it codes, that of the member
+    // shown: page 17 never shows a result the declaration no longer has.
+    if (barcode_[0] != '\0') {
+      const int shown = model_.ShownMember();
+      KeepBarcode(barcode_, BarcodeData(shown >= 1 && shown <= 5 ? shown : 2));
+    }
     // Armed before the views hear of the calculation: their repaint lays every value out again.
     overflow_warning::Arm();
   });
@@ -517,8 +523,13 @@ char CRentaDoc::SheetMarkChar() const {
 }
 
 std::string CRentaDoc::BuildBarcodeData() {
+  const std::string data = BarcodeData(targetMember_ >= 1 && targetMember_ <= 5 ? targetMember_ : 2);
+  KeepBarcode(barcode_, data);
+  return data;
+}
+
+std::string CRentaDoc::BarcodeData(int m) const {
   namespace pay = f100::payment;
-  const int m = targetMember_ >= 1 && targetMember_ <= 5 ? targetMember_ : 2;
   const std::uint8_t* q = f100::record(Data(), f100::SectionQ);
   const double x = CUtilities::RoundToDecimals(TargetResult(m), 2);
   const bool suspension =
@@ -557,9 +568,7 @@ std::string CRentaDoc::BuildBarcodeData() {
   else if (x > 0 && !pay::Code01Flag(m).isSet(q)) amounts = BarcodeAmountDigits(pay::SecondAmount(m).get(q)) + BarcodeAmountDigits(x);
   else amounts = BarcodeAmountDigits(x) + BarcodeAmountDigits(x);
 
-  std::string data = std::string(1, letter) + code + account + amounts + "03" + "0A";
-  KeepBarcode(barcode_, data);
-  return data;
+  return std::string(1, letter) + code + account + amounts + "03" + "0A";
 }
 
 std::string CRentaDoc::GetReferenceText(int index) const {

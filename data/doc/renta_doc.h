@@ -73,6 +73,8 @@ class CRentaDoc : public CProg32Doc {
   const std::string& HeaderIdentification() const { return header_; }  // 114 characters
   // Where the page headers read the first holder's NIF (9) and, after it, name (48).
   char* HeaderIdentificationData() { return header_.data(); }
+  // The payment barcode data of the print selection member's result, kept (with "90558") as the
+  // payment barcode text.
   std::string BuildBarcodeData();
   // The dot code's piece count of the last print (symbols drawn; 5 when the record needed more)
   // and the sheet mark beside the dot code that it gives.
@@ -121,6 +123,8 @@ class CRentaDoc : public CProg32Doc {
   bool targetMemberFlag_ = false;
   std::string header_;
   std::array<char, 80> barcode_{};
+  // The payment barcode data of member `m`'s result (1 to 5).
+  std::string BarcodeData(int m) const;
   PrintSheet printSheet_;
   int dotCodePieces_ = 0;
   double TargetResult(int member) const;

@@ -1,5 +1,9 @@
 #include "forms/filing/filing_pages.h"
 
+#include <memory>
+
+#include "data/doc/declaration_model.h"
+
 #include "forms/pages/firma.h"
 #include "forms/pages/ord001.h"
 #include "forms/pages/ord002.h"
@@ -58,6 +62,26 @@ FilingPageFactory BindingTableFilingPages(BoxTables tables, std::span<const std:
     // A page without box definitions has nothing to file: no message.
     if (CPageBoxList::PageHasBoxes(tables.local, pageCode)) list->LoadBoxesNoGeometry(pageCode);
     return std::make_unique<BoxListFilingPage<CBindingTableList>>(std::move(list));
+  };
+}
+
+void ReadPrivateCopy(FilingContext& c, const doc::DeclarationModel& open, bool form100, BoxTables tables) {
+  auto copy = std::make_shared<doc::DeclarationModel>(open.Block().size());
+  copy->SetHousehold(open.Household(), open.FamilyUnitCopy());
+  copy->SetModality(open.Modality());
+  copy->SetShownMember(open.ShownMember(), open.MemberView());
+  copy->Load(open.Block());
+  const doc::DeclarationRef declaration(copy.get(), form100);
+  c.block = copy->Block();
+  if (form100)
+    c.showMember = [copy](int m) {
+      const int before = copy->ShownMember();
+      copy->SetShownMember(m, m == doc::kFamilyUnit ? 1 : 0);
+      return before;
+    };
+  tables.declaration = declaration;
+  c.pages = [copy, pages = BindingTableFilingPages(std::move(tables), {}, declaration)](int code, int m) {
+    return pages(code, m);
   };
 }
 

@@ -93,9 +93,16 @@ std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
 std::string LoadProductTitle() { return platform::Text(kProductTitleId); }
 
+namespace {
+// The pages the record lays out only when they hold data of its holder; it always holds pages 201,
+// 210, 211, 212, 217 and the signature page.
+constexpr int kPagesByContent100[] = {202, 203, 204, 205, 206, 207, 208, 209, 213, 214, 215, 216};
+}  // namespace
+
 CFilingFileWriter100::CFilingFileWriter100(int holder, FilingContext context, std::string /*filter*/)
-    : CSheetListWriter("internet", std::move(context)), holder_(holder) {
-  SetFilter(UnusedPagesFilter({202, 203, 204, 205, 206, 207, 208, 209, 213, 214, 215, 216}));
+    : CSheetListWriter("internet", std::move(context), {kPagesByContent100, kFirstPage, kLastScreenPage, kSignaturePage}),
+      holder_(holder) {
+  SetFilter(UnusedPagesFilter());
 }
 
 bool CFilingFileWriter100::SelectPage(int pageCode) {

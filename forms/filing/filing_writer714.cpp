@@ -12,11 +12,15 @@ namespace {
 
 bool AlwaysInUse(int code) { return code == 301 || code >= 309; }
 
+// The pages the record lays out only when they hold data; it always holds pages 301, 309, 310
+// and 311.
+constexpr int kPagesByContent714[] = {302, 303, 304, 305, 306, 307, 308};
+
 }  // namespace
 
 CFilingFileWriter714::CFilingFileWriter714(FilingContext context, std::string /*filter*/)
-    : CSheetListWriter("internet_patrimonio", std::move(context)) {
-  SetFilter(UnusedPagesFilter({302, 303, 304, 305, 306, 307, 308}));
+    : CSheetListWriter("internet_patrimonio", std::move(context), {kPagesByContent714, kFirstPage, kLastPage}) {
+  SetFilter(UnusedPagesFilter());
 }
 
 bool CFilingFileWriter714::SelectPage(int pageCode) {

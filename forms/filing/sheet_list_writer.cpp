@@ -64,8 +64,8 @@ bool PageHoldsData(int kind, int boxCount, const std::function<const CBoxField*(
   return false;
 }
 
-CSheetListWriter::CSheetListWriter(std::string table, FilingContext context)
-    : CFilingFileWriter(std::move(table), {}, context.local, context.messages), ctx_(std::move(context)) {
+CSheetListWriter::CSheetListWriter(std::string table, FilingContext context, Pages pages)
+    : CFilingFileWriter(std::move(table), {}, context.local, context.messages), ctx_(std::move(context)), held_(pages) {
   if (!ctx_.seal) ctx_.seal = platform::SelloPos;
 }
 
@@ -89,9 +89,15 @@ bool CSheetListWriter::IsPageInUse(int pageCode) {
   return inUse_;
 }
 
-std::string CSheetListWriter::UnusedPagesFilter(std::initializer_list<int> codes) {
+bool CSheetListWriter::HoldsPage(int pageCode) {
+  if (std::find(held_.byContent.begin(), held_.byContent.end(), pageCode) != held_.byContent.end())
+    return IsPageInUse(pageCode);
+  return (pageCode >= held_.first && pageCode <= held_.last) || (held_.more != 0 && pageCode == held_.more);
+}
+
+std::string CSheetListWriter::UnusedPagesFilter() {
   std::string filter;
-  for (int code : codes)
+  for (int code : held_.byContent)
     if (!IsPageInUse(code)) {
       filter += '!';
       filter += std::to_string(code);

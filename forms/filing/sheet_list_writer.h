@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -61,15 +60,25 @@ class CSheetListWriter : public CFilingFileWriter {
   const std::string& SheetList() const { return sheets_; }
   // Selects the page and tells whether it holds data (pages always laid out count as in use).
   bool IsPageInUse(int pageCode);
+  // Whether the record holds page `pageCode`: a page laid out only with data when it holds data
+  // of the record (IsPageInUse), any other page of the record always. The print of the same
+  // declaration prints these pages, so that a paper return holds every page its filing holds.
+  bool HoldsPage(int pageCode);
 
  protected:
-  CSheetListWriter(std::string table, FilingContext context);
+  // `byContent`: the pages the record lays out only when they hold data; `first` to `last` and
+  // `more` the pages it holds.
+  struct Pages {
+    std::span<const int> byContent;
+    int first = 0, last = 0, more = 0;
+  };
+  CSheetListWriter(std::string table, FilingContext context, Pages pages);
 
   // FALSE when the page has no further continuation sheet; else the label's last three
   // characters join the sheet list.
   bool ContinueRepeat(const std::string& label, int counter, int count) override;
-  // "!code " for each of `codes` that is not in use: the writers' own page filter.
-  std::string UnusedPagesFilter(std::initializer_list<int> codes);
+  // "!code " for each page laid out only with data that holds none: the writers' own page filter.
+  std::string UnusedPagesFilter();
   // Records where the sheet list and the seal go; TRUE when `position` was one of the two.
   bool RecordPlaces(int position, int length);
   // The print mark's field: a blank in what the writer lays out, which a print marks afterwards;
@@ -94,6 +103,7 @@ class CSheetListWriter : public CFilingFileWriter {
   bool inUse_ = false;
 
  private:
+  Pages held_;
   std::map<int, std::unique_ptr<IFilingPage>> pages_;
 };
 

@@ -5,16 +5,10 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,14 +16,17 @@
 #include "blocks/form714.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
+#include "forms/filing/filing_pages.h"
+#include "forms/filing/filing_writer100.h"
+#include "forms/filing/filing_writer714.h"
 #include "forms/filing/sheet_list_writer.h"
 #include "forms/print/barcodes.h"
 #include "forms/print/copy_label.h"
 #include "forms/print/name_code.h"
+#include "forms/print/pdf_output.h"
 #include "forms/print/trial_copy.h"
 #include "forms/view/form_views.h"
 #include "ui/drawing_target.h"
-#include "platform/partial_file.h"
 #include "platform/strings.h"
 
 namespace forms {
@@ -130,23 +127,24 @@ std::vector<int> DefinedPages(IPageHost& host, int kind) {
   return pages;
 }
 
-bool PageHasContent(IPageHost& host, int kind, int pageCode) {
-  std::unique_ptr<CFormView> view(CreatePageView(host, kind, pageCode));
-  if (!view || !view->Create()) return false;
-  if (CPageBoxList* list = view->BoxList()) {
-    list->ApplyHolderMode();
-    list->SelectSheet(1, 0);
-  }
-  return PageHoldsData(kind, view->GetBoxCount(), [&view](int i) -> const CBoxField* { return view->GetBox(i); });
-}
-
 std::vector<int> PagesInUse(IPageHost& host, int kind) {
+  doc::CProg32Doc* d = host.PageDocument();
+  if (!d) return {};
+  // The record of the member shown, as the filing writes it and the dot code carries it.
+  FilingContext record;
+  record.local = host.LocalDatabase();
+  record.language = host.Language();
+  record.member = kind == 3 ? 0 : d->Model().ShownMember();
+  ReadPrivateCopy(record, d->Model(), kind != 3, {host.LocalDatabase(), host.Language(), {}, {}});
+  std::unique_ptr<CSheetListWriter> writer;
+  if (kind == 3) writer = std::make_unique<CFilingFileWriter714>(std::move(record));
+  else writer = std::make_unique<CFilingFileWriter100>(d->Model().ShownMember(), std::move(record));
   std::vector<int> pages;
   for (int code : DefinedPages(host, kind)) {
-    // The pages a filing record holds only with data; the others it always holds.
-    const bool byContent = kind == 3 ? code >= 302 && code <= 308
-                                     : (code >= 202 && code <= 209) || (code >= 213 && code <= 216);
-    if (!byContent || PageHasContent(host, kind, code)) pages.push_back(code);
+    // The summary sheet goes with every print; page 1 as printed is the record's page 1; the
+    // payment document's second sheet goes with its first.
+    const int filed = kind == 3 ? (code == 312 ? 311 : code) : code == 222 ? 0 : code == 220 ? 201 : code == 218 ? 217 : code;
+    if (filed == 0 || writer->HoldsPage(filed)) pages.push_back(code);
   }
   return pages;
 }
@@ -265,14 +263,11 @@ class PrintableAreaScope {
 };
 }  // namespace
 
-PrintSession::PrintSession(QPagedPaintDevice& device) : device_(device), painter_(std::make_unique<QPainter>()) {}
+PrintSession::PrintSession(QPagedPaintDevice& device)
+    : device_(device), painter_(std::make_unique<QPainter>()), pdf_(std::make_unique<PdfOutput>(device)) {}
 
 PrintSession::~PrintSession() {
   if (painter_->isActive()) painter_->end();
-  if (!pdfChosen_.empty()) {
-    pdfPartial_.reset();
-    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->setOutputFileName(QString::fromStdString(pdfChosen_));
-  }
 }
 
 bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageService* messages) {
@@ -281,25 +276,7 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
   if (sheets.empty()) return ok_ = false;
   if (!started_) {
     started_ = true;
-    auto* printer = dynamic_cast<QPrinter*>(&device_);
-    if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-      // Through a link of the user's the file it leads to is replaced, and the link stays; a
-      // device or a pipe is written as it is.
-      const std::string chosen = printer->outputFileName().toStdString();
-      const std::string target = platform::ReplacedPath(chosen);
-      if (target.empty()) return ok_ = false;
-      struct stat st {};
-      const bool replaced = ::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
-      if (replaced) {
-        pdfChosen_ = chosen;
-        pdfName_ = target;
-        pdfPartial_ = std::make_unique<platform::PartialFile>(target);
-        if (!pdfPartial_->IsOpen()) return ok_ = false;
-        // The printer opens its file by name: it is given the one made here, which nothing put
-        // in the folder meanwhile can stand in for.
-        printer->setOutputFileName(QString::fromStdString(pdfPartial_->OpenName()));
-      }
-    }
+    if (!pdf_->Begin()) return ok_ = false;
     if (!painter_->begin(&device_)) return ok_ = false;
   }
   QPainter& painter = *painter_;
@@ -402,60 +379,16 @@ bool PrintSession::Print(IPageHost& pageHost, const PrintJob& job, IMessageServi
   return ok_;
 }
 
-namespace {
-
-// Whether a file the print wrote holds the whole document: the writer's end mark within its last
-// bytes. A full disk or a failing device cuts it short without the painter noticing.
-bool OutputFileWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  const std::streamoff tail = std::min<std::streamoff>(size, 64);
-  std::string last(static_cast<std::size_t>(tail), '\0');
-  in.seekg(size - tail);
-  if (!in.read(last.data(), tail)) return false;
-  return last.find("%%EOF") != std::string::npos;
-}
-
-// Why the file open at `fd` was cut short: errno's code of one more byte written at its end (no
-// room on the disk says so), 0 when there was room. The file is thrown away after.
-int WhyCutShort(int fd) {
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) return 0;
-  const char byte = 0;
-  if (::pwrite(fd, &byte, 1, st.st_size) == 1) return 0;
-  return errno;
-}
-
-}  // namespace
-
 bool PrintSession::End() {
   if (painter_->isActive() && !painter_->end()) ok_ = false;
   auto* printer = dynamic_cast<QPrinter*>(&device_);
   if (printer && (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted))
     ok_ = false;
-  std::string file = printer && printer->outputFormat() == QPrinter::PdfFormat
-                         ? printer->outputFileName().toStdString()
-                         : std::string();
-  if (!pdfChosen_.empty()) {
-    file = pdfPartial_ && pdfPartial_->IsOpen() ? pdfPartial_->OpenName() : std::string();
-    printer->setOutputFileName(QString::fromStdString(pdfChosen_));
-  }
   writeError_ = 0;
-  if (ok_ && started_ && !file.empty() && !OutputFileWhole(file)) ok_ = false;
-  // A PDF file cut short, or whose writer gave up: whether the disk had no room for it.
-  if (!ok_ && started_ && pdfPartial_ && pdfPartial_->IsOpen()) writeError_ = WhyCutShort(pdfPartial_->Descriptor());
-  if (ok_ && started_ && pdfPartial_ && !pdfPartial_->MoveTo(pdfName_, &writeError_)) ok_ = false;
-  // A print that failed leaves no file that looks like a printed declaration; the one at the
-  // chosen name before the print stays.
-  if (!ok_ && started_ && !file.empty() && !pdfPartial_) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+  if (started_) {
+    ok_ = pdf_->End(ok_);
+    writeError_ = pdf_->WriteError();
   }
-  pdfChosen_.clear();
-  pdfName_.clear();
-  pdfPartial_.reset();
   return ok_ && started_;
 }
 

@@ -15,9 +15,6 @@
 #include <QRect>
 
 class QPagedPaintDevice;
-namespace platform {
-class PartialFile;
-}
 class QPainter;
 class IMessageService;
 
@@ -31,6 +28,7 @@ namespace forms {
 class CProg32View;
 class IPageHost;
 class CFormView;
+class PdfOutput;
 
 struct PrintJob {
   int kind = 2;                 // 2 form 100, 3 form 714
@@ -93,10 +91,8 @@ class PrintSession {
   std::unique_ptr<QPainter> painter_;
   bool started_ = false, sheetDrawn_ = false, ok_ = true, dotCodeIncomplete_ = false;
   int writeError_ = 0;
-  // A PDF file is written beside its name and moved into place when whole: the name chosen, the
-  // file it names (through a link of the user's) and the file being written.
-  std::string pdfChosen_, pdfName_;
-  std::unique_ptr<platform::PartialFile> pdfPartial_;
+  // A PDF file is written beside its name and moved into place when whole.
+  std::unique_ptr<PdfOutput> pdf_;
 };
 
 // Prints `job` on `device` (a printer or a PDF writer), one sheet per planned sheet and the
@@ -125,11 +121,9 @@ std::string PreparePrintSheet714(doc::C714Doc& document);
 // The copy kind of the sheet being printed and its label in the printing language `language`.
 void SetCopyLabel714(doc::C714Doc& document, int copyKind, char language);
 
-// Whether page `pageCode` of a print carries data of the member shown, by the rule that puts a page
-// into the member's filing record (PageHoldsData): the printed set is the record's sheet list.
-bool PageHasContent(IPageHost& host, int kind, int pageCode);
-// The pages of DefinedPages that a print carries: form 100's pages 202 to 209 and 213 to 216, and
-// form 714's pages 302 to 308, only with content (PageHasContent); the others always.
+// The pages of DefinedPages that a print of the member shown (form 100) or of the declaration
+// (form 714) carries: the pages its filing record holds (CSheetListWriter::HoldsPage), the summary
+// sheet, and the payment document whole. The printed set is the record's sheet list.
 std::vector<int> PagesInUse(IPageHost& host, int kind);
 
 // The pages of the declaration that have box definitions, in print order (form 100: the summary

@@ -29,7 +29,7 @@ enum TrialText : int {
   kStrTwoPages = 99307,
   kStrZoomIn = 99308,
   kStrZoomOut = 99309,
-  kStrClose = 99310,
+  kStrClosePreview = 99310,
   kStrPageOf = 99315,         // "Página %1 de %2"
   kStrPrintFailed = 96209,    // "No se ha podido imprimir la declaración."
 };
@@ -69,7 +69,7 @@ CMyPreviewView::CMyPreviewView(QPrinter& printer, std::function<void(QPrinter&)>
     buttons_[b.command] = button;
     bar->addWidget(button);
   }
-  close_ = new QPushButton(platform::LoadString(kStrClose), this);
+  close_ = new QPushButton(platform::LoadString(kStrClosePreview), this);
   connect(close_, &QPushButton::clicked, this, [this] { RunCommand(kClose); });
   bar->addWidget(close_);
   pageLabel_ = new QLabel(this);

@@ -480,16 +480,21 @@ class FilingChoices : public WiringTest {
 // is another member's is filed; the print of the same choice agrees.
 TEST_F(FilingChoices, TheFilingChecksTheMemberChosenWhateverViewIsShown) {
   namespace fam = f100::family;
-  // An error of one member's return: 100R079, the return marked complementary while it pays;
-  // 100R115, the refunded spouse who gives up the refund names no account.
+  // An error of one member's return: 100R079, the return marked complementary of one that paid
+  // more than it now comes to; 100R115, the refunded spouse who gives up the refund names no
+  // account.
   struct Fault {
     int member;
     const char* code;
   };
   const auto makeOnly = [](std::uint8_t* block, const Fault& f) {
     std::uint8_t* family = f100::record(block, f100::Family);
-    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m)
-      fam::ResultSelection1(m).set(family, f.code == std::string("100R079") && m == f.member ? 1 : 0);
+    std::uint8_t* result = f100::record(block, f100::Result);
+    for (int m = doc::kFamilyUnit; m <= doc::kChild2; ++m) {
+      const bool complementary = f.code == std::string("100R079") && m == f.member;
+      fam::ResultSelection1(m).set(family, complementary ? 1 : 0);
+      f100::result::PaidBefore.set(result, m - 1, complementary ? 100000.0 : 0.0);
+    }
     if (f100::summary::WaiverRequest.get(f100::record(block, f100::Summary)) == 1) {
       SpouseWaivesIntoAnAccount(block);
       if (f.code == std::string("100R115"))

@@ -96,36 +96,13 @@ class PrintChoice : public TypedReturnTest {
                   return;
                 }
                 done = true;
-                TypeFile(*d, pdf);
+                TypePrintFile(*d, pdf);
               },
               [&] { return done && !QApplication::activeModalWidget(); });
     return done;
   }
 
  private:
-  // The file field of Qt's print dialog, where a PDF printer takes its file; null when none shows.
-  static QLineEdit* FileField(QPrintDialog& d) {
-    QLineEdit* file = nullptr;
-    for (QLineEdit* e : d.findChildren<QLineEdit*>())
-      if (e->isVisible() && e->isEnabled()) file = e;
-    return file;
-  }
-  // The PDF printer chosen in Qt's print dialog, the file `pdf` typed over the one there.
-  static void TypeFile(QPrintDialog& d, const std::string& pdf) {
-    auto* printer = d.findChild<QComboBox*>();
-    EXPECT_TRUE(printer && printer->currentText().contains(QStringLiteral("PDF")));
-    QLineEdit* file = FileField(d);
-    if (!file) {
-      ADD_FAILURE() << "no file to print to";
-      return d.reject();
-    }
-    QTest::mouseClick(file, Qt::LeftButton);
-    file->selectAll();
-    QTest::keyClick(file, Qt::Key_Backspace);
-    QTest::keyClicks(file, QString::fromStdString(pdf));
-    Press(d, QStringLiteral("Imprimir"));
-  }
-
   static void Answer(QWidget& m, const std::string& pdf, bool setupThere, Seen& seen) {
     seen.windows.push_back(m.metaObject()->className());
     if (auto* d = dynamic_cast<Member*>(&m)) {
@@ -149,8 +126,8 @@ class PrintChoice : public TypedReturnTest {
     }
     if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
       ++seen.printDialogs;
-      if (!pdf.empty()) return TypeFile(*d, pdf);
-      QLineEdit* file = FileField(*d);
+      if (!pdf.empty()) return TypePrintFile(*d, pdf);
+      QLineEdit* file = PrintFileField(*d);
       seen.printFile = file ? file->text() : QString();
       return Press(*d, QStringLiteral("Imprimir"));
     }

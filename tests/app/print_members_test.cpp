@@ -187,8 +187,9 @@ TEST_F(WiringTest, TheDeclarantAndSpousePrintBothDeclarationsInOneJob) {
   const std::size_t sheets = PrintToPdf(path);
   EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
   // Two declarations, each with its copies: each spouse's summary sheet, page 1, page 2 (the
-  // salary), pages 9 to 12 and payment document; the spouse's page 13 too, the waiver's account.
-  EXPECT_EQ(sheets, SheetsCounted(100, 9) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
+  // salary), pages 9 to 12, page 13 (the declarant's suspended payment, the spouse's waived refund
+  // and its account) and payment document.
+  EXPECT_EQ(sheets, SheetsCounted(100, 10) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   EXPECT_EQ(Seen().ShownMember(), doc::kDeclarant) << "the shown member is restored";
@@ -252,8 +253,8 @@ TEST_F(WiringTest, TheCompensationMarkTickedOnPage17PrintsBothSpousesInOneJob) {
     return select.result();
   });
   const std::size_t sheets = PrintToPdf((data.Path() / "compensados.pdf").string());
-  // As above: the spouse's declaration carries page 13, the waiver's account.
-  EXPECT_EQ(sheets, SheetsCounted(100, 9) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
+  // As above: each spouse's declaration carries page 13, the suspension and the waiver.
+  EXPECT_EQ(sheets, SheetsCounted(100, 10) + SheetsCounted(100, 10)) << "two declarations, each with its copies";
   EXPECT_EQ(renta.MemberStatus(doc::kDeclarant), 1);
   EXPECT_EQ(renta.MemberStatus(doc::kSpouse), 1);
   for (const app::ShellMessage& m : messages) EXPECT_NE(m.code, QStringLiteral("100R067")) << "nothing withdrawn";

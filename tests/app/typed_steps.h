@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QRadioButton>
 #include <QElapsedTimer>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,29 @@ inline void ClickAndType(QWidget& w, int id, const QString& keys) {
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
+// The file field of Qt's print dialog, where a PDF printer takes its file; null when none shows.
+inline QLineEdit* PrintFileField(QPrintDialog& d) {
+  QLineEdit* file = nullptr;
+  for (QLineEdit* e : d.findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled()) file = e;
+  return file;
+}
+// The PDF printer chosen in Qt's print dialog, the file `pdf` typed over the one there, "Imprimir".
+inline void TypePrintFile(QPrintDialog& d, const std::string& pdf) {
+  auto* printer = d.findChild<QComboBox*>();
+  EXPECT_TRUE(printer && printer->currentText().contains(QStringLiteral("PDF")));
+  QLineEdit* file = PrintFileField(d);
+  if (!file) {
+    ADD_FAILURE() << "no file to print to";
+    return d.reject();
+  }
+  QTest::mouseClick(file, Qt::LeftButton);
+  file->selectAll();
+  QTest::keyClick(file, Qt::Key_Backspace);
+  QTest::keyClicks(file, QString::fromStdString(pdf));
+  Press(d, QStringLiteral("Imprimir"));
+}
+
 // The tax-assignment question answered "No deseo marcar ninguna".
 inline void NoTaxAssignment(CAsignacionTributariaDlg& d) {
   QList<QWidget*> choices;
