@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "blocks/form100.h"
+#include "data/util/province_names.h"
 #include "data/util/utilities.h"
 #include "forms/page_positions.h"
 #include "platform/cp1252.h"
@@ -96,6 +97,15 @@ std::string LoadProductTitle() { return platform::Text(kProductTitleId); }
 CFilingFileWriter100::CFilingFileWriter100(int holder, FilingContext context, std::string /*filter*/)
     : CSheetListWriter("internet", std::move(context)), holder_(holder) {
   SetFilter(UnusedPagesFilter({202, 203, 204, 205, 206, 207, 208, 209, 213, 214, 215, 216}));
+}
+
+bool CFilingFileWriter100::TextFiled(int pageCode, int position, const CBoxField* box) const {
+  const bool postal = (pageCode == kFirstPage && (position == boxes::ORD001::CODPOSTAL || position == boxes::ORD001::CPCONY ||
+                                                  position == boxes::ORD001::CPREP)) ||
+                      (pageCode == kLastScreenPage && position == boxes::ORD017::CPOSTAL);
+  if (!postal) return true;
+  const std::string code = BoundText(box);
+  return provinces::IsBlankPostalCode(code) || provinces::IsPostalCode(code);
 }
 
 bool CFilingFileWriter100::SelectPage(int pageCode) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/util/province_names.h"
 #include "data/util/utilities.h"
 #include "forms/page_positions.h"
 #include "platform/cp1252.h"
@@ -17,6 +18,12 @@ bool AlwaysInUse(int code) { return code == 301 || code >= 309; }
 CFilingFileWriter714::CFilingFileWriter714(FilingContext context, std::string /*filter*/)
     : CSheetListWriter("internet_patrimonio", std::move(context)) {
   SetFilter(UnusedPagesFilter({302, 303, 304, 305, 306, 307, 308}));
+}
+
+bool CFilingFileWriter714::TextFiled(int pageCode, int position, const CBoxField* box) const {
+  if (pageCode != kFirstPage || (position != boxes::PAT001::CODPOSTAL && position != boxes::PAT001::CPREP)) return true;
+  const std::string code = BoundText(box);
+  return provinces::IsBlankPostalCode(code) || provinces::IsPostalCode(code);
 }
 
 bool CFilingFileWriter714::SelectPage(int pageCode) {
