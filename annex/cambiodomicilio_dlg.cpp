@@ -13,6 +13,7 @@
 
 #include "blocks/form100.h"
 #include "data/db/ado.h"
+#include "data/util/province_names.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "ui/edit_ex.h"
@@ -277,11 +278,7 @@ int CCambiodomicilioDlg::CheckAddress() {
   address::Country.set(r, "");
   for (const blocks::Text& t : {address::StreetType, address::Street, address::Municipality, address::Province, address::PostalCode, address::Number})
     if (!IsSet(r, t)) return kIncomplete;
-  const std::string_view code = address::PostalCode.raw(r);
-  if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return kBadPostalCode;
-  int value = 0;
-  for (char c : code) value = value * 10 + (c - '0');
-  return value >= 1001 && value <= 52999 ? kAddressOk : kBadPostalCode;
+  return provinces::IsPostalCode(address::PostalCode.raw(r)) ? kAddressOk : kBadPostalCode;
 }
 
 void CCambiodomicilioDlg::OnOK() {

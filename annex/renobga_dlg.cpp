@@ -48,7 +48,7 @@ constexpr ui::ControlDef kRenobgaControls[] = {
     QX_ITEM(0), QX_ITEM(1), QX_ITEM(2),
     {.id = CRenobgaDlg::kLegend, .kind = Ctl::Legend, .row = 4, .col = 0, .colSpan = 4},
     {.id = kResultsBox, .kind = Ctl::GroupBox, .textId = 95435, .row = 5, .col = 0, .colSpan = 4},
-    {.kind = Ctl::Static, .textId = 95436, .row = 0, .col = 1, .group = kResultsBox},
+    {.id = CRenobgaDlg::kJointHeading, .kind = Ctl::Static, .textId = 95436, .row = 0, .col = 1, .group = kResultsBox},
     {.kind = Ctl::Static, .textId = 95437, .row = 0, .col = 2, .group = kResultsBox},
     {.kind = Ctl::Static, .textId = 95438, .row = 0, .col = 3, .group = kResultsBox},
     QX_RESULT(0, 95439, 2, renobga::GeneralRate),
@@ -97,6 +97,13 @@ void CRenobgaDlg::CalculateResults() {
 
 void CRenobgaDlg::OnInitAnnex() {
   if (shownMember != ui::kFamilyUnit && Declaration().HouseholdHasSeveralHolders()) ZeroResults();
+  ShowJointColumn(Declaration().HouseholdHasSeveralHolders());
+}
+
+void CRenobgaDlg::ShowJointColumn(bool shown) {
+  if (QWidget* heading = GetDlgItem(kJointHeading)) heading->setVisible(shown);
+  for (const auto& line : kResultIds)
+    if (QWidget* joint = GetDlgItem(line[0])) joint->setVisible(shown);
 }
 
 void CRenobgaDlg::RefreshEnabledRows() {

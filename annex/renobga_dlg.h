@@ -40,6 +40,8 @@ class CRenobgaDlg : public ui::CAnnexRowsDlg {
  public:
   static constexpr int kId = 1793;
   static constexpr int kLegend = 1296;
+  // The heading of the joint return's column of results.
+  static constexpr int kJointHeading = 30042;
   static constexpr int kHolders[] = {1303, 1322, 1342};
   static constexpr int kGeneral[] = {1301, 1302, 1304};
   static constexpr int kSpecial[] = {1172, 1184, 1197};
@@ -63,6 +65,9 @@ class CRenobgaDlg : public ui::CAnnexRowsDlg {
 
  private:
   void ZeroResults();
+  // A household of one holder files no joint return: its results are the declarant's alone, and
+  // the joint column, which the calculation fills all the same, is not shown beside them.
+  void ShowJointColumn(bool shown);
   // A row with a holder takes either a general-part or a special-part amount, never both.
   void UpdatePartnerCells();
   void Enable(int id, bool on);

@@ -157,6 +157,19 @@ constexpr size_t kProvince = at(f100::Family, fam::FirstIdentity.province.off),
                  kPostalCode = at(f100::Family, fam::FirstIdentity.postalCode.off),
                  kPostalCodeSize = fam::FirstIdentity.postalCode.width;
 static_assert(kProvince == 1358 && kPostalCode == 1428);
+// Page 1's postal codes of member m's data, each with the finding that names its box: the
+// member's address, the other spouse's address and the representative's.
+struct PostalCodeBox {
+  const char* code;
+  int box;
+  size_t offset;
+};
+constexpr PostalCodeBox kPostalCodeBoxes[] = {
+    {"100R175", 13, kPostalCode},
+    {"100R176", 38, at(f100::Family, fam::SecondIdentity.postalCode.off)},
+    {"100R177", 173, 5537},
+};
+static_assert(kPostalCodeBoxes[1].offset == 2223);
 constexpr size_t kNifSize = fam::HolderNif.width, kNameSize = fam::HolderGivenName.width;
 static_assert(fam::SpouseNif.width == kNifSize && fam::HolderSurname1.width == kNameSize);
 constexpr size_t resultSelection1(int m) { return at(f100::Family, fam::ResultSelection1(m).off); }
@@ -460,6 +473,13 @@ void CValidator100::Section1(int m) {
     case provinces::Verdict::kContradicted: Report("100R161", 1, kOrd001ProvinceBox - 1, 1, m); break;
     case provinces::Verdict::kBlank:
     case provinces::Verdict::kNamed: break;
+  }
+  // A postal code kept by an earlier version, or brought by a transfer file or a fiscal-data
+  // import, that is no postal code would reach the tax office as it stands. A blank one is no
+  // finding here.
+  for (const PostalCodeBox& p : kPostalCodeBoxes) {
+    const std::string_view code = B.t(p.offset + kPostalCodeSize * um(m - 1), kPostalCodeSize);
+    if (!provinces::IsBlankPostalCode(code) && !provinces::IsPostalCode(code)) Report(p.code, 1, p.box - 1, 1, m);
   }
 
   bool r15 = m <= 3 && spouse && B.empty(1853 + 20 * um(m));

@@ -63,6 +63,17 @@ constexpr blocks::F64 PaidTax(int k) { return f714::liq::PaidTax(static_cast<std
 }  // namespace v714
 
 constexpr int kPat001ProvinceBox = 16;  // page 1's box of the province's name
+// Page 1's postal codes, each with the finding that names its box: the address's and the
+// representative's.
+struct PostalCodeBox {
+  const char* code;
+  int box;
+  blocks::Text field;
+};
+constexpr PostalCodeBox kPostalCodeBoxes[] = {
+    {"714R015", 17, {f714::personal::PostalCode.off, 5}},
+    {"714R016", 33, {f714::personal::RepresentativeProvince.off, 5}},
+};
 
 bool emptyChar(unsigned char c) { return c == 0 || c == ' '; }
 
@@ -162,6 +173,12 @@ int CValidator714::Validate(int purpose, int member, int section) {
     case provinces::Verdict::kUndecided: Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kContradicted: Report("714R008", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kNamed: break;
+  }
+  // A postal code kept by an earlier version or brought by a transfer file that is no postal code
+  // would reach the tax office padded or cut into another; a blank one is no finding here.
+  for (const PostalCodeBox& p : kPostalCodeBoxes) {
+    const std::string_view code = p.field.raw(P);
+    if (!provinces::IsBlankPostalCode(code) && !provinces::IsPostalCode(code)) Report(p.code, 1, p.box - 1, 1, 2);
   }
   if (!writes.empty() && doc.edit)
     doc.edit([&writes](std::span<std::uint8_t> block) {

@@ -118,7 +118,12 @@ QString FoldAccentedVowels(const QString& text) {
 
 void CEditEx::Paste() {
   if (ControlReadOnly()) return;
-  insert(FoldAccentedVowels(QApplication::clipboard()->text()).toUpper());
+  const QString pasted = QApplication::clipboard()->text();
+  if (takesPostalCode_ && std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
+    Beep();
+    return;
+  }
+  insert(FoldAccentedVowels(pasted).toUpper());
 }
 
 void CEditEx::HandOver(const ui::Handing& what) {
@@ -152,6 +157,7 @@ bool CEditEx::MemberViewRefuses() const {
 
 bool CEditEx::BaseCharAccepted(char32_t ch) const {
   if (ch == kChBackspace || ch == kChEscape) return true;
+  if (takesPostalCode_) return ch >= U'0' && ch <= U'9';
   if (ch == U'\'') return allowApostrophe_;
   if (ch == U'/') return takesPlaceName_;
   if ((ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z') || (ch >= U'0' && ch <= U'9')) return true;

@@ -108,6 +108,9 @@ class CEditEx : public QLineEdit {
   // A field that takes a place's name also takes the "/" between the two official forms of a
   // bilingual one ("ALICANTE/ALACANT").
   void SetTakesPlaceName(bool takes) { takesPlaceName_ = takes; }
+  // A field that takes a postal code takes digits only: any other key, or a paste holding one,
+  // is refused aloud.
+  void SetTakesPostalCode(bool takes) { takesPostalCode_ = takes; }
   void SetEditableInMemberView(bool editable);
   int SetShownDecimals(int count);
   // The declaration the edit works on: its box's, else that of the window it stands in.
@@ -205,6 +208,7 @@ class CEditEx : public QLineEdit {
   bool modified_ = false;
   bool allowApostrophe_ = true;
   bool takesPlaceName_ = false;
+  bool takesPostalCode_ = false;
   std::function<void()> modifiedListener_;
 
  private:

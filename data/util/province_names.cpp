@@ -15,10 +15,13 @@ namespace provinces {
 namespace {
 
 // A name (cp1252) as the look-up compares it: upper case, accented letters as their plain ones,
-// single blanks between words and none at either end or beside the "/" of two names.
+// single blanks between words and none at either end or beside the "/" of two names. A hyphen or a
+// point parts words as a blank does: "VITORIA GASTEIZ" is Vitoria-Gasteiz, "S.C.TENERIFE" is
+// "S.C. Tenerife".
 std::string NameKey(std::string_view cp1252) {
   std::string key;
   for (char c : platform::UpperCp1252(cp1252)) {
+    if (c == '-' || c == '.') c = ' ';
     const auto u = static_cast<unsigned char>(c);
     // The accented capitals of cp1252 as their plain letters: Á and A are one letter here.
     if (u >= 0xC0 && u <= 0xC5) c = 'A';
@@ -132,9 +135,7 @@ std::set<std::string> PostalProvinces(const ProvinceIndex& index, std::string_vi
   std::string code(postalCode);
   code.erase(0, std::min(code.find_first_not_of(' '), code.size()));
   code.erase(code.find_last_not_of(' ') + 1);
-  if (code.size() != 5 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
-  const int province = (code[0] - '0') * 10 + (code[1] - '0');
-  if (province < 1 || province > 52) return {};
+  if (!IsPostalCode(code)) return {};
   std::set<std::string> provinces{code.substr(0, 2)};
   if (const auto at = index.postalEnclaves.find(code); at != index.postalEnclaves.end())
     provinces.insert(at->second.begin(), at->second.end());
@@ -150,6 +151,18 @@ bool MunicipalityElsewhere(const ProvinceIndex& index, const std::string& typed,
 }
 
 }  // namespace
+
+bool IsPostalCode(std::string_view code) {
+  if (code.size() != 5 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  int value = 0;
+  for (char c : code) value = value * 10 + (c - '0');
+  return value >= 1001 && value <= 52999;
+}
+
+bool IsBlankPostalCode(std::string_view field) {
+  return std::all_of(field.begin(), field.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
 
 Reading ReadProvince(db::CAdoConnection& local, std::string_view name, std::string_view postalCode) {
   Reading reading;

@@ -27,10 +27,16 @@ struct Reading {
   std::string postalProvince;  // the postal code's province ("46"), when the code is one
 };
 
+// A Spanish postal code: five digits from 01001 to 52999, the first two its province's code (01 to
+// 52). The one rule of every postal code the program takes, checks and files.
+bool IsPostalCode(std::string_view code);
+// A postal-code field that holds nothing: only blanks or zero bytes.
+bool IsBlankPostalCode(std::string_view field);
+
 // `name` (UTF-8) as the box keeps it (leading blanks dropped, cut to the box's 14 places, trailing
 // blanks dropped) names a province by one of its names in PROVINCE or PROVALIA (case, accents and
-// blanks aside) or by the box's cut of one. The postal code (five digits, its first two the
-// province's code; a few serve an enclave of another province, as CPMUNICI lists) decides between
+// blanks aside, a hyphen or a point being a blank between words) or by the box's cut of one. The
+// postal code (IsPostalCode; a few serve an enclave of another province, as CPMUNICI lists) decides between
 // the provinces a text could name, and tells a province it does not belong to. Without it, a
 // province's own name, or its cut inside a word, names that province; the name of one of its
 // places (a capital, an island), or any name cut between two words, only where no municipality of

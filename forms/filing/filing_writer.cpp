@@ -286,10 +286,12 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
       break;
     }
     case 'S':
+      if (!TextFiled(pageCode, position, box)) return {{}, 0, false};
       f.value = FormatLayoutText(Printable(BoundText(box)), row.length, row.decimals, row.text);
       f.length = row.length;
       break;
     case 'E':
+      if (!TextFiled(pageCode, position, box)) return {{}, 0, false};
       f.value = FormatLayoutDigits(DigitsText(box), row.length, row.decimals, row.text);
       f.length = row.length;
       break;

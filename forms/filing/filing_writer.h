@@ -38,7 +38,7 @@ struct LayoutRow {
 struct FieldText {
   std::string value;
   int length = 0;
-  bool ok = true;  // FALSE: the amount does not fit (only kind 'D')
+  bool ok = true;  // FALSE: the amount does not fit (kind 'D'), or the text is none its box files
 };
 
 // The page filter: blank-separated tokens, "201" (keep that page's rows) or "!202" (leave them
@@ -102,6 +102,9 @@ class CFilingFileWriter {
                                     const std::string& name) = 0;
   // Makes the page's list current (TRUE at once when it already is).
   virtual bool SelectPage(int pageCode) = 0;
+  // Whether the text of the box at `position` of page `pageCode` is one the layout may file. A
+  // postal code that is none would be padded or cut into another code: the pass ends instead.
+  virtual bool TextFiled(int /*pageCode*/, int /*position*/, const CBoxField* /*box*/) const { return true; }
   // Whether the block that ends in a repeat row named `label` is emitted once more.
   virtual bool ContinueRepeat(const std::string& label, int counter, int count) = 0;
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "blocks/form100.h"
+#include "data/util/province_names.h"
 #include "data/util/utilities.h"
 #include "forms/page_positions.h"
 #include "platform/cp1252.h"
@@ -103,6 +104,15 @@ CFilingFileWriter100::CFilingFileWriter100(int holder, FilingContext context, st
     : CSheetListWriter("internet", std::move(context), {kPagesByContent100, kFirstPage, kLastScreenPage, kSignaturePage}),
       holder_(holder) {
   SetFilter(UnusedPagesFilter());
+}
+
+bool CFilingFileWriter100::TextFiled(int pageCode, int position, const CBoxField* box) const {
+  const bool postal = (pageCode == kFirstPage && (position == boxes::ORD001::CODPOSTAL || position == boxes::ORD001::CPCONY ||
+                                                  position == boxes::ORD001::CPREP)) ||
+                      (pageCode == kLastScreenPage && position == boxes::ORD017::CPOSTAL);
+  if (!postal) return true;
+  const std::string code = BoundText(box);
+  return provinces::IsBlankPostalCode(code) || provinces::IsPostalCode(code);
 }
 
 bool CFilingFileWriter100::SelectPage(int pageCode) {

@@ -21,6 +21,7 @@ class CFilingFileWriter100 : public CSheetListWriter {
 
  protected:
   bool SelectPage(int pageCode) override;
+  bool TextFiled(int pageCode, int position, const CBoxField* box) const override;
   void GetSpecialFieldValue(int position, int pageCode, int rowOffset, std::string& value, int& length,
                             const std::string& name) override;
 

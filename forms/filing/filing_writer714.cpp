@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/util/province_names.h"
 #include "data/util/utilities.h"
 #include "forms/page_positions.h"
 #include "platform/cp1252.h"
@@ -21,6 +22,12 @@ constexpr int kPagesByContent714[] = {302, 303, 304, 305, 306, 307, 308};
 CFilingFileWriter714::CFilingFileWriter714(FilingContext context, std::string /*filter*/)
     : CSheetListWriter("internet_patrimonio", std::move(context), {kPagesByContent714, kFirstPage, kLastPage}) {
   SetFilter(UnusedPagesFilter());
+}
+
+bool CFilingFileWriter714::TextFiled(int pageCode, int position, const CBoxField* box) const {
+  if (pageCode != kFirstPage || (position != boxes::PAT001::CODPOSTAL && position != boxes::PAT001::CPREP)) return true;
+  const std::string code = BoundText(box);
+  return provinces::IsBlankPostalCode(code) || provinces::IsPostalCode(code);
 }
 
 bool CFilingFileWriter714::SelectPage(int pageCode) {

@@ -19,6 +19,7 @@ class CFilingFileWriter714 : public CSheetListWriter {
 
  protected:
   bool SelectPage(int pageCode) override;
+  bool TextFiled(int pageCode, int position, const CBoxField* box) const override;
   void GetSpecialFieldValue(int position, int pageCode, int rowOffset, std::string& value, int& length,
                             const std::string& name) override;
 };

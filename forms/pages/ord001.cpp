@@ -191,6 +191,7 @@ constexpr BoxLock kOrd001Locks[] = {
 
 // The provinces of the member, of the other spouse and of the representative.
 constexpr int kOrd001PlaceNames[] = {ord001_box::PROVINCIA, ord001_box::PROVCONY, ord001_box::PROVREP};
+constexpr int kOrd001PostalCodes[] = {ord001_box::CODPOSTAL, ord001_box::CPCONY, ord001_box::CPREP};
 
 std::string Trimmed(const std::uint8_t* field, std::size_t width) {
   std::string s(reinterpret_cast<const char*>(field), width);
@@ -227,6 +228,7 @@ ORD001::ORD001()
     : CPageRules(kCode, {.holderMode = PageTraits::kRebind,
                          .firstSheetOnly = true,
                          .placeNameBoxes = kOrd001PlaceNames,
+                         .postalCodeBoxes = kOrd001PostalCodes,
                          .locks = kOrd001Locks}) {}
 
 int ORD001::Shown() const {
@@ -470,6 +472,12 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
   };
 
   switch (position) {
+    case ord001_box::CODPOSTAL: case ord001_box::CPCONY:
+      // Refused, it stays where page 1 keeps it, so that whichever member is filed stops at its
+      // finding until the box holds a postal code.
+      if (PostalCodeRefused(blocks::Text{typed, mirror->width}.raw(b.data()))) result = 0;
+      copyMirror();
+      break;
     case ord001_box::NIF: case ord001_box::NIFCONY: {
       const bool noNif = blocks::Text{typed, 9}.raw(b.data()) == std::string_view(kNoNif, 9) &&
                          ((position == ord001_box::NIF && m == doc::kSpouse) ||
@@ -508,7 +516,10 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
     case ord001_box::CPREP: {
       const Representative& r = kRepresentative[position - ord001_box::NIFREP];
       if (position == ord001_box::NIFREP) result = check(kRepresentativeNifCheck, r.field + r.width * slot, r.width);
+      const bool refused =
+          position == ord001_box::CPREP && PostalCodeRefused(blocks::Text{r.field + r.width * slot, r.width}.raw(b.data()));
       if (result && m == doc::kFamilyUnit) CopyWithin(d, r.field, r.field + r.width, r.width);
+      if (refused) result = 0;
       break;
     }
     case ord001_box::DDDECLARP: result = checkDate(DatePart::Day); break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/doc/renta_doc.h"
+#include "data/util/province_names.h"
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
 #include "platform/icons.h"
@@ -16,6 +17,11 @@
 #include "ui/edit_ex.h"
 
 namespace forms {
+
+namespace {
+// The places of a postal-code box: its field may go on with a terminator.
+constexpr std::size_t kPostalCodeWidth = 5;
+}  // namespace
 
 // ---------------------------------------------------------------- the rules' helpers
 
@@ -31,6 +37,13 @@ int CPageRules::EndEdit(int position, int result) const {
   page_->RepaintBoxes();
   boxes_->RefreshBoxStates(position);
   return result;
+}
+
+bool CPageRules::PostalCodeRefused(std::string_view field) const {
+  field = field.substr(0, std::min(field.size(), kPostalCodeWidth));
+  if (provinces::IsBlankPostalCode(field) || provinces::IsPostalCode(field)) return false;
+  page_->Ask("WIN1103", ::MessageIcon::Stop);
+  return true;
 }
 
 void CPageRules::BindCopyLabel(IPageHost& host, int position) const {
@@ -283,6 +296,8 @@ class CRulesPage final : public Base {
     CEditEx* editor = Base::NewBoxEditor(box);
     if (std::ranges::find(Rules().Traits().placeNameBoxes, box.IndNumero) != Rules().Traits().placeNameBoxes.end())
       editor->SetTakesPlaceName(true);
+    if (std::ranges::find(Rules().Traits().postalCodeBoxes, box.IndNumero) != Rules().Traits().postalCodeBoxes.end())
+      editor->SetTakesPostalCode(true);
     return editor;
   }
   QToolButton* IconButton(int index) const {

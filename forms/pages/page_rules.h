@@ -133,6 +133,9 @@ struct PageTraits {
 
   // Its boxes that take a place's name, which may join a bilingual name's two forms with "/".
   std::span<const int> placeNameBoxes = {};
+  // Its boxes that take a postal code: a key that is no digit is refused as it is typed; what is
+  // left there that is no postal code, the rules refuse (PostalCodeRefused).
+  std::span<const int> postalCodeBoxes = {};
 
   // Its locks, applied in order whenever the page is bound, its member applied, or a box changed;
   // a box they name starts each time from its definition, so that its state never depends on the
@@ -221,6 +224,11 @@ class CPageRules {
   // The common end of an edit: the boxes repainted, their states re-derived from the edited box;
   // `result`.
   int EndEdit(int position, int result) const;
+  // A postal-code box left holding neither a blank nor a postal code (`field`, as stored): said.
+  // The rule then answers 0, so that the editor stays on the box with what was typed, to be
+  // completed (Escape gives back what it held); what stays stored meanwhile stops the filing and
+  // the print at the box's finding.
+  bool PostalCodeRefused(std::string_view field) const;
   // Box `position` bound to the copy label of the form-100 sheet being printed.
   void BindCopyLabel(IPageHost& host, int position) const;
   // The account's field check on its joined parts: 0 refused.

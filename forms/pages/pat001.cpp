@@ -28,6 +28,9 @@ constexpr blocks::Text kAddress[] = {per::StreetKind, per::Province, per::Postal
 constexpr int kRegimes[] = {pat001_box::GANANCIAL, pat001_box::SEPARACION, pat001_box::OTROREG};
 // The declarant's province, named as the user writes it.
 constexpr int kPlaceNames[] = {pat001_box::PROVINCIA};
+constexpr int kPostalCodes[] = {pat001_box::CODPOSTAL, pat001_box::CPREP};
+// The representative's postal code, whose first two places are its province's code.
+constexpr blocks::Text kRepresentativePostalCode{per::RepresentativeProvince.off, 5};
 constexpr char kPersonalRegion[] = "20", kRegionalRegion[] = "09";
 
 bool Marked(std::uint8_t b) { return b == 1 || b == 'X' || b == 'x'; }
@@ -62,7 +65,7 @@ std::string NamePart(std::span<const std::uint8_t> block, const blocks::Text& fi
 
 }  // namespace
 
-PAT001::PAT001() : CPageRules(kCode, {.tooltips = true, .placeNameBoxes = kPlaceNames}) {}
+PAT001::PAT001() : CPageRules(kCode, {.tooltips = true, .placeNameBoxes = kPlaceNames, .postalCodeBoxes = kPostalCodes}) {}
 
 void PAT001::Bound(int /*rebind*/) {
   const std::span<const std::uint8_t> block = Block();
@@ -203,7 +206,10 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
       return 1;
     case pat001_box::NIFREP:
       return check(kAnyNifCheck, per::RepresentativeNif) ? 1 : refused();
+    case pat001_box::CODPOSTAL:
+      return PostalCodeRefused(per::PostalCode.raw(RecordIn(model->Block(), kPat001P))) ? refused() : 1;
     case pat001_box::CPREP:
+      if (PostalCodeRefused(kRepresentativePostalCode.raw(RecordIn(model->Block(), kPat001P)))) return refused();
       return check(kProvinceCheck, per::RepresentativeProvince) ? 1 : refused();
     case pat001_box::DIADECL: return date(DatePart::Day) ? 1 : 0;
     case pat001_box::MESDECL: return date(DatePart::Month) ? 1 : 0;

@@ -32,7 +32,8 @@ TEST(IncomeAnnexTexts, MessagesHaveRowsInEveryLanguage) {
 // A warning several capital-income dialogs show speaks of what each of them holds: the one of
 // income without withholdings, which the interest and insurance dialogs show as the dividends
 // dialog does, names no dividends; the one of withholdings above their limit names the 40 per 100
-// of the other income from lending capital beside the 15 per 100 of the rest.
+// of the other income from lending capital beside the 15 per 100 of the rest, and the 2 per 100 of
+// its income that the withholdings of an activity of kind 2 are checked against.
 TEST(IncomeAnnexTexts, SharedWarningsNameWhatEachDialogHolds) {
   ui::DatabaseMessageSource source(&annextest::LocalDatabase::Get());
   for (char l : {'e', 'c', 'g', 'v'}) {
@@ -43,6 +44,8 @@ TEST(IncomeAnnexTexts, SharedWarningsNameWhatEachDialogHolds) {
     ASSERT_TRUE(above.has_value()) << l;
     EXPECT_TRUE(above->text.contains(QStringLiteral("15")) && above->text.contains(QStringLiteral("40")))
         << above->text.toStdString();
+    const QString twoPerHundred = l == 'c' || l == 'v' ? QStringLiteral(" 2 per 100") : QStringLiteral(" 2 por 100");
+    EXPECT_TRUE(above->text.contains(twoPerHundred)) << "100P044 in " << l << " names no 2 per 100: " << above->text.toStdString();
   }
 }
 

@@ -15,7 +15,9 @@
 #include "annex/maternidad_dlg.h"
 #include "annex/pcuotint_dlg.h"
 #include "annex/pimpextr_dlg.h"
+#include "annex/renobga_dlg.h"
 #include "blocks/form100_a.h"
+#include "blocks/rounding.h"
 #include "blocks/form100_f1.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
@@ -72,6 +74,62 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
   EXPECT_DOUBLE_EQ(f100::summary::MaternityDeduction.get(summary, 0), 300.0);
   EXPECT_DOUBLE_EQ(CDoubleEdit::ParseAmountText(page->GetBox(kMaternityBox)->displayText), 300.0);
   EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+}
+
+// The foreign-income dialog of page 12 (box 11), reopened on a single holder's return, shows the
+// one person's results once: the joint return's column, which the calculation fills for a
+// household of one as well, is not shown beside the declarant's, neither on opening nor as a field
+// is left; the declarant's rate and part shown are those stored, and OK leaves them so.
+TEST_F(WiringTest, TheForeignIncomeDialogOfASingleHolderShowsThePersonOnce) {
+  namespace rb = annex::renobga;
+  constexpr int kForeignIncomeBox = 10;  // the index of box 11
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Salary(30000.0), Writes("an item of foreign income", [](std::uint8_t* block) {
+                     std::uint8_t* area = f100::record(block, f100::Summary) + rb::kSummaryOffset;
+                     rb::Holder.set(area, ui::kHolderDeclarant);
+                     rb::General.set(area, 4000.0);
+                     rb::TaxPaid.set(area, 900.0);
+                   })}));
+  Current()->Document().Calculate(1);
+  const auto results = [this] { return f100::record(Block(), f100::Summary) + rb::kSummaryOffset; };
+  const double rate = rb::GeneralRate(1).get(results()), part = rb::GeneralPart(1, 0).get(results());
+  ASSERT_GT(rate, 0.0) << "the declarant's average rate";
+  ASSERT_GT(part, 0.0) << "the declarant's part of the base";
+  ASSERT_TRUE(Run({ShowPage(12, 212), EditBox(kForeignIncomeBox)}));
+  ASSERT_NE(dynamic_cast<CDialogLauncherEdit*>(Page()->Editor()), nullptr) << "the box opens a dialog";
+
+  // What the dialog shows in each column of results: the joint column shown only where it says what
+  // the declarant's says.
+  const auto expectThePersonOnce = [rate, part](CRenobgaDlg& d, const char* when) {
+    SCOPED_TRACE(when);
+    const auto shown = [&d](int id) { return CDoubleEdit::ParseAmountText(d.Edit(id)->text()); };
+    EXPECT_DOUBLE_EQ(shown(CRenobgaDlg::kResultIds[0][1]), blocks::RoundToDecimals(rate, 2)) << "the declarant's rate";
+    EXPECT_DOUBLE_EQ(shown(CRenobgaDlg::kResultIds[2][1]), blocks::RoundToDecimals(part, 2)) << "the declarant's part";
+    for (const auto& line : CRenobgaDlg::kResultIds) {
+      QWidget* joint = d.GetDlgItem(line[0]);
+      if (joint->isVisible()) {
+        EXPECT_EQ(d.Edit(line[0])->text(), d.Edit(line[1])->text())
+            << "the joint column beside the declarant's holds another figure for the same person";
+      }
+    }
+    if (d.GetDlgItem(CRenobgaDlg::kJointHeading)->isVisible()) {
+      for (const auto& line : CRenobgaDlg::kResultIds) EXPECT_TRUE(d.GetDlgItem(line[0])->isVisible());
+    }
+  };
+  ASSERT_TRUE(Run({Opens<CRenobgaDlg>(Qt::Key_F7, [&](CRenobgaDlg& d) {
+    expectThePersonOnce(d, "opened");
+    // The tax paid abroad typed again and left: the results are computed anew.
+    auto* paid = static_cast<QLineEdit*>(d.GetDlgItem(CRenobgaDlg::kTaxPaid[0]));
+    paid->setFocus();
+    QCoreApplication::processEvents();
+    paid->selectAll();
+    QTest::keyClicks(paid, QStringLiteral("900"));
+    QTest::keyClick(paid, Qt::Key_Tab);
+    expectThePersonOnce(d, "a field left");
+    d.Item<QAbstractButton>(ui::IDOK)->click();
+  })}));
+  EXPECT_DOUBLE_EQ(rb::GeneralRate(1).get(results()), rate) << "the declarant's rate stored";
+  EXPECT_DOUBLE_EQ(rb::GeneralPart(1, 0).get(results()), part) << "the declarant's part stored";
+  EXPECT_DOUBLE_EQ(rb::TaxPaid.get(results()), 900.0);
 }
 
 // The housing boxes of page 14 open the main-home sheet on the declaration's two records: Cancel

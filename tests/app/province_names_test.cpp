@@ -6,7 +6,10 @@
 // that is no province's name (a municipality, the beginning of a name, the box's cut of a name
 // that other places' names begin too and no postal code settles), a province its postal code is
 // not of, and a blank province of form 714 stop the filing and the print at the findings window,
-// whose row goes to the province box, and nothing is written.
+// whose row goes to the province box, and nothing is written. A postal code beside the province is
+// five digits or nothing: the box refuses any other key as it is typed and a code of fewer digits
+// as it is left, and a code the office cannot read, stored by other roads, stops the filing and the
+// print at the finding that names its box.
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -26,6 +29,7 @@
 #include "forms/print/packed_record.h"
 #include "forms/print/print_selection_dlg.h"
 #include "platform/cp1252.h"
+#include "platform/sound.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "support/focus_typist.h"
 #include "support/sheet_codes.h"
@@ -58,6 +62,8 @@ constexpr ProvinceName kProvinceNames[] = {
     // whose first two digits say which province a name the box cuts is.
     {"SANTA CRUZ DE TENERIFE", "38", nullptr, "38001"}, {"LAS PALMAS DE GRAN CANARIA", "35", nullptr, "35001"},
     {"SAN SEBASTIÁN", "20", "SAN SEBASTIAN", "20001"},     {"IRUÑA", "31", nullptr, "31001"},
+    // The Basque name of Pamplona, and Vitoria-Gasteiz without its hyphen.
+    {"IRUÑEA", "31", nullptr, "31001"},                   {"VITORIA GASTEIZ", "01", nullptr, "01001"},
     {"CASTELLÓ DE LA PLANA", "12", "CASTELLO DE LA", "12001"},
     // A province its postal code is not of is told, naming both boxes, and not filed.
     {"ALACANT", "", nullptr, "46001", Stop::kContradicted},
@@ -142,11 +148,16 @@ class ProvinceNames : public WiringTest {
   std::string PrintedRecord(const std::string& pdf, const std::string& prefix) {
     std::string printed = Current()->DotCodeText(doc::kDeclarant);
 #if defined(QX_HAVE_ZXING)
-    const QImage sheet = qxtest::SheetImage(pdf, prefix);
-    if (!sheet.isNull()) {
+    // The band of the first sheet where the dot code of a return this short lies whole is read
+    // first: rasterising and reading it costs a fraction of the whole sheet, which is read only when
+    // the band holds no whole record.
+    constexpr std::pair<int, int> kDotCodeBand{680, 1060}, kWholeSheet{};
+    for (const std::pair<int, int> band : {kDotCodeBand, kWholeSheet}) {
+      const QImage sheet = qxtest::SheetImage(pdf, prefix, 1, band);
+      if (sheet.isNull()) break;
       const auto unpacked = forms::packed::UnpackBarcodeRecord(qxtest::ReadSheetCodes(sheet).dotCode);
-      EXPECT_TRUE(unpacked.has_value()) << "the dot code read back";
-      if (unpacked) printed = unpacked->text;
+      if (unpacked) return unpacked->text;
+      EXPECT_NE(band, kWholeSheet) << "the dot code read back";
     }
 #else
     (void)pdf;
@@ -158,6 +169,10 @@ class ProvinceNames : public WiringTest {
   // Types `text` into box `box` of the page shown as a user types it, over what the box held.
   void TypeOver(int box, const QString& text) {
     ASSERT_TRUE(ClickBox(box));
+    TypeOverAtFocus(text);
+  }
+  // Types `text` over what the box being edited holds, and leaves it with Tab.
+  void TypeOverAtFocus(const QString& text) {
     std::vector<qxtest::FocusTypist::Key> keys = {qxtest::FocusTypist::Plain(Qt::Key_End),
                                                   qxtest::FocusTypist::Plain(Qt::Key_Home, Qt::ShiftModifier)};
     if (text.isEmpty()) keys.push_back(qxtest::FocusTypist::Plain(Qt::Key_Backspace));
@@ -231,6 +246,176 @@ class ProvinceNames : public WiringTest {
     }
   }
 };
+
+// A postal code typed into the first page's postal-code box, as a person types it.
+struct TypedPostalCode {
+  const char* typed;
+  const char* kept;  // what the box holds: the keys that are no digit refused as they are typed
+  int refusedKeys;
+  bool refused;  // told as the box is left, the editor kept on it, and nothing filed
+};
+constexpr TypedPostalCode kTypedPostalCodes[] = {
+    {"2800", "2800", 0, true}, {"4600", "4600", 0, true}, {"28A01", "2801", 1, true}, {"2X8", "28", 1, true},
+    // A blank postal code stays allowed, and a whole one goes to the office as typed.
+    {"", "", 0, false},        {"28001", "28001", 0, false},
+};
+
+// Where the first page's postal code is, and the finding that names its box.
+struct PostalBox {
+  int page, provinceBox, box;
+  std::string table, finding, extension;
+  std::function<std::string()> stored;  // the postal-code box's field, as far as it is written
+};
+
+class PostalCodes : public ProvinceNames {
+ protected:
+  // Each postal code of kTypedPostalCodes typed into the postal-code box of a return whose province
+  // is MADRID, then the return filed: a key that is no digit is refused aloud as it is typed; a code
+  // of fewer than five digits is refused as the box is left (WIN1103), the editor staying on it with
+  // what was typed, and the filing that takes it stops at the box's finding, whose "Revisar" opens
+  // the box, with no file written; a blank or a whole code is filed as it stands.
+  void TypeAndFileEach(const PostalBox& postal) {
+    const std::size_t place = LayoutPlace("CODPOSTAL", postal.table, "Identifica");
+    TypeOver(postal.provinceBox, QStringLiteral("MADRID"));
+    int n = 0;
+    for (const TypedPostalCode& c : kTypedPostalCodes) {
+      SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+      ++n;
+      ASSERT_TRUE(ClickBox(postal.box));
+      coded.shown.clear();
+      const int beeps = platform::BeepCount();
+      TypeOverAtFocus(QString::fromLatin1(c.typed));
+      EXPECT_EQ(platform::BeepCount() - beeps, c.refusedKeys) << "keys refused as they were typed";
+      const std::vector<QString> told = coded.Codes();
+      EXPECT_EQ(std::count(told.begin(), told.end(), QStringLiteral("WIN1103")), c.refused ? 1 : 0)
+          << "the box left with a postal code of fewer than five digits";
+      if (c.refused) {
+        ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending(); }));
+        EXPECT_EQ(Page()->EditedBox(), postal.box - 1) << "the editor stays on the postal code";
+        ASSERT_NE(Page()->Editor(), nullptr);
+        EXPECT_EQ(Page()->Editor()->text().toStdString(), c.kept) << "what was typed, to be completed";
+      }
+      EXPECT_EQ(postal.stored().find_first_not_of("0123456789 "), std::string::npos)
+          << "the postal code holds " << postal.stored();
+      const std::string path = (data.Path() / ("postal" + std::to_string(n) + postal.extension)).string();
+      const OutputRun filed = Produce(ID_FILE_SEND, path, postal.finding);
+      if (c.refused) {
+        EXPECT_TRUE(filed.stopped) << filed.listed;
+        EXPECT_NE(filed.listed.find(postal.finding), std::string::npos) << "the findings listed: " << filed.listed;
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a filing file of postal code " << c.kept;
+        if (filed.reviewed) {
+          ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending() && Page()->EditedBox() == postal.box - 1; }))
+              << "the finding goes to the postal-code box";
+          EXPECT_EQ(Page()->GetPageCode(), postal.page);
+        }
+      } else {
+        EXPECT_EQ(filed.listed.find(postal.finding), std::string::npos) << filed.listed;
+        const std::string text = ReadText(path);
+        ASSERT_GT(text.size(), place + 5) << "no filing file written: " << filed.listed;
+        std::string expected = c.kept;
+        // Form 100 files the text, form 714 the digits (none: zeros).
+        if (expected.empty()) expected = postal.extension == ".714" ? "00000" : "     ";
+        EXPECT_EQ(text.substr(place, 5), expected) << "the postal code filed";
+      }
+    }
+  }
+
+  // The first page's postal code stored as a version before this one kept it (`stored`, written in
+  // `offsets` of the block), the return filed and printed: both stop at the finding that names the
+  // box, whose "Revisar" opens it, and nothing is written.
+  void FileAndPrintStored(const PostalBox& postal, std::span<const std::size_t> offsets, std::string_view stored) {
+    ASSERT_TRUE(Run({Writes("a postal code of four digits, as an earlier version kept it", [&](std::uint8_t* block) {
+      for (std::size_t at : offsets) std::copy(stored.begin(), stored.end(), block + at);
+    })}));
+    const std::string path = (data.Path() / ("stored" + postal.extension)).string();
+    const std::string pdf = (data.Path() / "stored.pdf").string();
+    for (const auto& [command, file] : {std::pair{ID_FILE_SEND, path}, std::pair{ID_FILE_PRINT, pdf}}) {
+      SCOPED_TRACE(command == ID_FILE_SEND ? "filed" : "printed");
+      if (Page()->GetPageCode() != postal.page) {
+        ASSERT_TRUE(Run({ShowPage(1, postal.page)}));
+      }
+      const OutputRun run = Produce(command, file, postal.finding);
+      EXPECT_TRUE(run.stopped) << run.listed;
+      EXPECT_NE(run.listed.find(postal.finding), std::string::npos) << "the findings listed: " << run.listed;
+      EXPECT_TRUE(run.reviewed) << "no row of " << postal.finding;
+      if (run.reviewed) {
+        ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending() && Page()->EditedBox() == postal.box - 1; }))
+            << "the finding goes to the postal-code box";
+        EXPECT_EQ(Page()->GetPageCode(), postal.page);
+      }
+      EXPECT_FALSE(std::filesystem::exists(file)) << "written with the postal code " << stored;
+    }
+  }
+
+  PostalBox IncomeTaxPostalBox() {
+    return {201, 12, 13, "internet", "100R175", ".100", [this] {
+              return std::string(f100::family::FirstIdentity.postalCode(doc::kDeclarant - 1)
+                                     .trimmed(f100::record(Block(), f100::Family)));
+            }};
+  }
+  PostalBox WealthTaxPostalBox() {
+    return {301, 16, 17, "internet_patrimonio", "714R015", ".714",
+            [this] { return std::string(f714::personal::PostalCode.trimmed(f714::record(Block(), f714::Personal))); }};
+  }
+};
+
+TEST_F(PostalCodes, TypedIntoAnIncomeTaxReturnOnlyAWholePostalCodeOrNoneIsFiled) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  ASSERT_EQ(Page()->GetPageCode(), 201);
+  TypeAndFileEach(IncomeTaxPostalBox());
+}
+
+TEST_F(PostalCodes, TypedIntoAWealthTaxReturnOnlyAWholePostalCodeOrNoneIsFiled) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  TypeAndFileEach(WealthTaxPostalBox());
+}
+
+// A postal code refused as its box is left is completed where it was typed: the editor keeps the
+// digits typed, one more and Tab leave the box with the whole code, nothing more is told, the
+// province beside it is as it was, and the return is filed with the code.
+TEST_F(PostalCodes, ARefusedPostalCodeIsCompletedWhereItWasTyped) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  const PostalBox postal = IncomeTaxPostalBox();
+  TypeOver(postal.provinceBox, QStringLiteral("MADRID"));
+  ASSERT_TRUE(ClickBox(postal.box));
+  coded.shown.clear();
+  TypeOverAtFocus(QStringLiteral("2800"));
+  ASSERT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1103")}) << "the box left with four digits";
+  std::vector<qxtest::FocusTypist::Key> keys = {qxtest::FocusTypist::Plain(Qt::Key_End)};
+  for (const qxtest::FocusTypist::Key& k : qxtest::FocusTypist::KeysOf(QStringLiteral("1\t"))) keys.push_back(k);
+  ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+  EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("WIN1103")}) << "told again";
+  ASSERT_TRUE(Settle([&] { return Page() && !Page()->JumpPending(); }));
+  EXPECT_NE(Page()->EditedBox(), postal.box - 1) << "the box is not left";
+  const std::uint8_t* family = f100::record(Block(), f100::Family);
+  for (int member : {doc::kFamilyUnit, doc::kDeclarant}) {
+    EXPECT_EQ(f100::family::FirstIdentity.postalCode(member - 1).trimmed(family), "28001") << doc::MemberWord(member);
+    EXPECT_EQ(f100::family::FirstIdentity.province(member - 1).trimmed(family), "MADRID") << doc::MemberWord(member);
+  }
+  const std::string path = (data.Path() / "completed.100").string();
+  const OutputRun filed = Produce(ID_FILE_SEND, path, postal.finding);
+  const std::string text = ReadText(path);
+  const std::size_t place = LayoutPlace("CODPOSTAL", postal.table, "Identifica");
+  ASSERT_GT(text.size(), place + 5) << "no filing file written: " << filed.listed;
+  EXPECT_EQ(text.substr(place, 5), "28001");
+}
+
+TEST_F(PostalCodes, AnIncomeTaxReturnsStoredShortPostalCodeStopsTheFilingAndThePrint) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  TypeOver(12, QStringLiteral("MADRID"));
+  // The family unit's and the declarant's slots, which page 1 keeps alike.
+  const std::size_t at = f100::Family.offset + f100::family::FirstIdentity.postalCode.off;
+  const std::size_t copies[] = {at, at + 5};
+  FileAndPrintStored(IncomeTaxPostalBox(), copies, "2800 ");
+}
+
+TEST_F(PostalCodes, AWealthTaxReturnsStoredShortPostalCodeStopsTheFilingAndThePrint) {
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  TypeOver(16, QStringLiteral("MADRID"));
+  const std::size_t at[] = {f714::Personal.offset + f714::personal::PostalCode.off};
+  FileAndPrintStored(WealthTaxPostalBox(), at, std::string_view("2800\0\0", 6));
+}
 
 TEST_F(ProvinceNames, EachUsualNameOfAnIncomeTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));

@@ -218,6 +218,58 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
   dbs.Close();
 }
 
+// A province's names in the other official languages of Spain, and the official ones written with
+// a blank or a point where the name has a hyphen or none, name the province where the postal code
+// of the same address is of it; a hyphen, a point and a blank part words alike, also where the box
+// cuts a name, so that a name the box cuts between two words still needs the postal code, and a
+// text that only begins a name names nothing.
+TEST_F(ShippedLocal, TheOtherOfficialNamesOfAProvinceNameItWhereThePostalCodeIsOfIt) {
+  db::AppDatabases dbs;
+  dbtest::CapturingReporter reporter;
+  dbs.SetReporter(&reporter);
+  TempDir user;
+  ASSERT_EQ(dbs.Open(user.Str(), dir_->Str(), true), db::OpenFailure::None);
+  struct Case {
+    const char* name;
+    const char* postal;
+    const char* code;  // empty: a finding
+  };
+  for (const Case& c : {// The Basque names of the capitals of Navarra and Vizcaya, Vitoria-Gasteiz
+                        // without its hyphen, Santa Cruz de Tenerife's abbreviation without blanks,
+                        // the bilingual name of A Coruña (the box keeps "A CORUÑA/LA CO").
+                        Case{"IRUÑEA", "31001", "31"}, Case{"BILBO", "48001", "48"},
+                        Case{"VITORIA GASTEIZ", "01001", "01"}, Case{"S.C.TENERIFE", "38001", "38"},
+                        Case{"A CORUÑA/LA CORUÑA", "15001", "15"}, Case{"LA CORUÑA/A CORUÑA", "15001", "15"},
+                        // Catalan and Valencian, Galician and Basque names of provinces of other
+                        // communities, with accents or without.
+                        Case{"SARAGOSSA", "50001", "50"}, Case{"OSCA", "22001", "22"}, Case{"LLEÓ", "24001", "24"},
+                        Case{"LLEO", "24001", "24"}, Case{"BISCAIA", "48001", "48"}, Case{"ASTURIES", "33001", "33"},
+                        Case{"ASTÚRIES", "33001", "33"}, Case{"TEROL", "44001", "44"}, Case{"CÒRDOVA", "14001", "14"},
+                        Case{"ÀLABA", "01001", "01"}, Case{"GUIPÚSCOA", "20001", "20"}, Case{"CONCA", "16001", "16"},
+                        Case{"CADIS", "11001", "11"}, Case{"LA CORUNYA", "15001", "15"},
+                        Case{"CIDADE REAL", "13001", "13"}, Case{"ALACANTE", "03001", "03"},
+                        Case{"ILLAS BALEARES", "07001", "07"}, Case{"BALEAR UHARTEAK", "07001", "07"},
+                        Case{"MADRIL", "28001", "28"}, Case{"BARTZELONA", "08001", "08"}, Case{"ERRIOXA", "26001", "26"},
+                        Case{"KANTABRIA", "39001", "39"}, Case{"VALENTZIA", "46001", "46"}, Case{"KORDOBA", "14001", "14"},
+                        Case{"MURTZIA", "30001", "30"}, Case{"KADIZ", "11001", "11"},
+                        // A postal code of another province contradicts the name.
+                        Case{"SARAGOSSA", "08001", ""}, Case{"IRUÑEA", "48001", ""},
+                        // Hyphens and points where the name has blanks, and the box's cut of them:
+                        // "SANTA.CRUZ.DE." is cut between two words, as "SANTA CRUZ DE " is, and
+                        // San Sebastián begins San Sebastián de los Reyes: only the postal code
+                        // says which they are.
+                        Case{"SANTA.CRUZ.DE.TENERIFE", "", ""}, Case{"SANTA.CRUZ.DE.TENERIFE", "38001", "38"},
+                        Case{"SANTA-CRUZ-DE-TENERIFE", "", ""}, Case{"SAN-SEBASTIÁN", "", ""},
+                        Case{"SAN-SEBASTIÁN", "20001", "20"}, Case{"VITORIA-GASTEIZ", "01001", "01"},
+                        // The beginning of a name, points or not, names nothing.
+                        Case{"VITORIA.G", "01001", ""}, Case{"S.C.", "38001", ""}, Case{"S.C.TEN", "38001", ""},
+                        Case{"SARAGOS", "50001", ""}}) {
+    EXPECT_EQ(CUtilities::LookUpProvinceCode(dbs.Local(), c.name, c.postal), c.code)
+        << c.name << " with the postal code " << c.postal;
+  }
+  EXPECT_TRUE(reporter.errors.empty());
+}
+
 // Every municipality of Spain typed into the province box as it keeps it, without a postal code: a
 // municipality written as one of a province's names (Palma, Bilbao, the capitals named as their
 // provinces or otherwise; Castelló and Rioja, which are villages too), or as the box's cut of one

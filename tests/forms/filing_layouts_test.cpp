@@ -500,6 +500,11 @@ class NamedBoxProbe : public Writer {
     return nullptr;
   }
 
+  static bool PostalCode(const CBoxField* box) {
+    for (const char* id : {"CODPOSTAL", "CPCONY", "CPREP", "CPOSTAL"})
+      if (box->Identifica == id) return true;
+    return false;
+  }
   static void Put(CBoxField* box, const void* bytes, std::size_t size) {
     // The test's block and the lists' working copies: bytes this test owns, as far as they go.
     std::memcpy(const_cast<std::uint8_t*>(box->Bound()), bytes, std::min(size, box->field.Bytes().size()));
@@ -544,6 +549,12 @@ class NamedBoxProbe : public Writer {
         }
         case 'Z': break;
         default: {
+          // A postal-code box files only a postal code: one of Girona, which the province boxes
+          // beside them name, ending in its position.
+          if (PostalCode(box)) {
+            PutText(box, std::to_string(17000 + p % 1000));
+            break;
+          }
           const std::string digits = std::to_string(p);
           const auto w = static_cast<std::size_t>(std::max(box->width, 0));
           PutText(box, digits.size() > w ? digits.substr(digits.size() - w) : digits);
@@ -558,7 +569,8 @@ class NamedBoxProbe : public Writer {
       const std::pair<int, const char*> provinces[] = {
           {named->IndNumero, "GERONA"}, {named->IndNumero - 1, "BARCELONA"}, {named->IndNumero + 1, "SEVILLA"}};
       for (const auto& [p, province] : provinces)
-        if (CBoxField* box = this->CurrentBox(p); box && box->Bound() && std::string("FRMBTCIZ").find(box->TypeLetter()) == std::string::npos)
+        if (CBoxField* box = this->CurrentBox(p);
+            box && box->Bound() && !PostalCode(box) && std::string("FRMBTCIZ").find(box->TypeLetter()) == std::string::npos)
           PutText(box, province);
     }
   }

@@ -218,6 +218,52 @@ TEST_F(Filing100ShortSheetList, ASheetListLongerThanItsPlaceIsRefused) {
   EXPECT_FALSE(writer.Generate(text, forms::kFilingTextOnly));
 }
 
+// A postal code of page 1 (the member's address, the other spouse's, the representative's) is filed
+// as it stands or not at all: a code that is none ends the pass with nothing written, where the
+// layout would have filed it blank-padded ("2800 ") or with its letter ("28A01").
+TEST(Filing100PostalCodes, FiledAsTheyStandOrNotAtAll) {
+  struct Case {
+    const char* address;
+    const char* spouse;
+    const char* representative;
+    const char* filed;  // null: nothing filed
+  };
+  for (const Case& c : {Case{"28001", "", "", "<10028001          \r\n"}, Case{"", "08001", "46001", "<100     0800146001\r\n"},
+                        Case{"2800", "", "", nullptr}, Case{"28A01", "", "", nullptr}, Case{"28001", "0800", "", nullptr},
+                        Case{"28001", "", "4600A", nullptr}}) {
+    SCOPED_TRACE(std::string(c.address) + " / " + c.spouse + " / " + c.representative);
+    constexpr int kSlot = 5 * (kMember - 1);
+    std::vector<std::uint8_t> block(f100::kBlockSize, 0);
+    const auto put = [&](int offset, const char* text) { std::memcpy(block.data() + offset, text, std::strlen(text)); };
+    put(1428 + kSlot, c.address);
+    put(2223 + kSlot, c.spouse);
+    put(5537 + kSlot, c.representative);
+    filingtest::PageSet pages(block);
+    pages.defs[201] = {{13, "S5", 1428 + kSlot}, {38, "S5", 2223 + kSlot}, {173, "S5", 5537 + kSlot}};
+    filingtest::LayoutDb layout("internet", {Row(10, 201, 0, "C", 4, 0, "<100"), Row(20, 201, 13, "S", 5),
+                                             Row(30, 201, 38, "S", 5), Row(40, 201, 173, "S", 5), Row(50, 201, 0, "R", 0)});
+    MessageRecorder messages;
+    int filingFlag = 0;
+    forms::FilingContext context;
+    context.local = &layout.conn;
+    context.messages = &messages;
+    context.block = block;
+    context.member = kMember;
+    context.filingFlag = &filingFlag;
+    context.pages = pages.Factory();
+    forms::CFilingFileWriter100 writer(kMember, std::move(context));
+    std::string text;
+    const bool filed = writer.Generate(text, forms::kFilingTextOnly);
+    if (c.filed) {
+      EXPECT_TRUE(filed);
+      EXPECT_EQ(text, c.filed) << "the file as written";
+    } else {
+      EXPECT_FALSE(filed) << "a postal code the office cannot read was filed as " << text;
+      EXPECT_EQ(text, "") << "what was written of it";
+    }
+  }
+}
+
 TEST(ProductTitle, StringTwoThousandNinety) { EXPECT_EQ(forms::LoadProductTitle(), "QUILDEXAN"); }
 
 }  // namespace

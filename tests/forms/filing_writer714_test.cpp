@@ -173,6 +173,48 @@ TEST_F(Filing714, FiscalDataMarkAndUnknownProvince) {
   EXPECT_EQ(text.substr(text.find("GARCIA    ") + 10, 2), "00");
 }
 
+// A postal code is filed as it stands or not at all: five digits of a province go into the file,
+// a blank as the layout writes a blank, and a code that is none (kept by an earlier version, brought
+// by a transfer file) ends the pass with nothing written, where the layout's zeros would have made
+// it another code ("2800" filed as "02800", of province 02).
+TEST(Filing714PostalCodes, FiledAsTheyStandOrNotAtAll) {
+  struct Case {
+    const char* address;
+    const char* representative;
+    const char* filed;  // null: nothing filed
+  };
+  for (const Case& c : {Case{"28001", "", "<7142800100000\r\n"}, Case{"", "46001", "<7140000046001\r\n"},
+                        Case{"2800", "", nullptr}, Case{"28A01", "", nullptr}, Case{"01000", "", nullptr},
+                        Case{"28001", "4600", nullptr}, Case{"53001", "", nullptr}}) {
+    SCOPED_TRACE(std::string(c.address) + " / " + c.representative);
+    std::vector<std::uint8_t> block(f714::kBlockSize, 0);
+    std::memcpy(block.data() + kPersonal714 + 250, c.address, std::strlen(c.address));
+    std::memcpy(block.data() + kPersonal714 + 422, c.representative, std::strlen(c.representative));
+    filingtest::PageSet pages(block);
+    pages.defs[301] = {{17, "S5", kPersonal714 + 250}, {33, "S5", kPersonal714 + 422}};
+    filingtest::LayoutDb layout("internet_patrimonio", {Row(10, 301, 0, "C", 4, 0, "<714"), Row(20, 301, 17, "E", 5, 1, "0"),
+                                                        Row(30, 301, 33, "E", 5, 1, "0"), Row(40, 301, 0, "R", 0)});
+    MessageRecorder messages;
+    int filingFlag = 0;
+    forms::FilingContext context;
+    context.local = &layout.conn;
+    context.messages = &messages;
+    context.block = block;
+    context.filingFlag = &filingFlag;
+    context.pages = pages.Factory();
+    forms::CFilingFileWriter714 writer(std::move(context));
+    std::string text;
+    const bool filed = writer.Generate(text, forms::kFilingTextOnly);
+    if (c.filed) {
+      EXPECT_TRUE(filed);
+      EXPECT_EQ(text, c.filed) << "the file as written";
+    } else {
+      EXPECT_FALSE(filed) << "a postal code the office cannot read was filed as " << text;
+      EXPECT_EQ(text, "") << "what was written of it";
+    }
+  }
+}
+
 TEST(Seal, CrcOfTheFileAndThePosition) {
   const unsigned char check[] = "123456789";
   EXPECT_EQ(platform::Crc32(check, 9), 0xCBF43926UL);

@@ -124,6 +124,18 @@ TEST(Help, ContextNumbersResolveToAuthoredTopics) {
 
 namespace {
 
+// Valencian speaks to the user as "vós": the user's account is "el vostre usuari", never the "seu"
+// of a third person (the message of a full disk called the user's quota "l'espai assignat al seu
+// usuari" between a "vós" and another).
+TEST(StringTables, ValencianCallsTheUsersAccountVostre) {
+  const platform::StringTable& v = platform::Strings('v');
+  for (int id = 0; id < 100000; ++id)
+    if (v.Has(id)) {
+      EXPECT_FALSE(v.Get(id).contains(QStringLiteral("seu usuari"), Qt::CaseInsensitive)) << id << ": " << v.Get(id).toStdString();
+    }
+  EXPECT_TRUE(v.Get(90086).contains(QStringLiteral("al vostre usuari"))) << v.Get(90086).toStdString();
+}
+
 // A text that a language lacks would fall back to Castellano in the middle of that language.
 TEST(StringTables, EveryCastellanoTextHasItsTranslations) {
   const platform::StringTable& e = platform::Strings('e');

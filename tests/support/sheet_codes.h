@@ -45,21 +45,27 @@ class RecentlyMade {
 
 // The rasterised sheet `n` (from 1) of a PDF file, in grey; null without a rasteriser. `prefix`
 // names the picture's file (`prefix`.pgm) when the sheet is rasterised: a plain grey map, since
-// compressing the sheet into a PNG costs the rasteriser ten times its drawing.
-inline QImage SheetImage(const std::string& pdf, const std::string& prefix, int n = 1) {
+// compressing the sheet into a PNG costs the rasteriser ten times its drawing. With `band` (its
+// first and last rows, in 300 dpi pixels from the top) only those rows are rasterised: a band of a
+// sheet costs a fraction of the whole.
+inline QImage SheetImage(const std::string& pdf, const std::string& prefix, int n = 1, std::pair<int, int> band = {}) {
   // The file as it is now: a file printed again (a new file put in its place) is rasterised again.
   struct stat st {};
   if (::stat(pdf.c_str(), &st) != 0) return {};
-  using Key = std::tuple<std::string, ino_t, off_t, std::int64_t, int>;
-  Key key{pdf, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, n};
+  using Key = std::tuple<std::string, ino_t, off_t, std::int64_t, int, std::pair<int, int>>;
+  Key key{pdf, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, n, band};
   static RecentlyMade<Key, QImage> sheets;
   if (const QImage* made = sheets.Find(key)) return *made;
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   if (tool.isEmpty()) return {};
+  QStringList arguments{QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(n),
+                        QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-singlefile")};
+  if (band.second > band.first)
+    arguments << QStringLiteral("-y") << QString::number(band.first) << QStringLiteral("-H")
+              << QString::number(band.second - band.first);
+  arguments << QString::fromStdString(pdf) << QString::fromStdString(prefix);
   QProcess p;
-  p.start(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(n),
-                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                 QString::fromStdString(pdf), QString::fromStdString(prefix)});
+  p.start(tool, arguments);
   if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
   QImage sheet = QImage(QString::fromStdString(prefix + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
   if (sheet.isNull()) return sheet;
