@@ -387,5 +387,44 @@ TEST_F(Community11, YoungRentByHolders) {
   EXPECT_VEC(*this, sp::c11::YoungRent, 150.0, 0.0, 0.0, 0.0, 0.0);
 }
 
+// A rent contract held in common gives each spouse half of its rent and names the landlord on
+// each spouse's return as well as on the joint one; a spouse's own contract names its own landlord
+// before the common one.
+TEST_F(Community11, YoungRentOfACommonContractNamesItsLandlordOnEachReturn) {
+  struct Case {
+    const char* what;
+    bool spouseOwnContract;
+    const char* declarantNif;
+    const char* spouseNif;
+  };
+  const Case cases[] = {
+      {"one contract held in common", false, "88888888Y", "88888888Y"},
+      {"the common contract and one of the spouse's", true, "88888888Y", "77777777B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Regional t;
+    t.everyoneIn("11");
+    t.ages(30, 28);
+    const sp::Rows& rows = sp::c11::RentContracts;
+    if (c.spouseOwnContract) {
+      rows.code(0).set(t.P(), 3);
+      rows.f64(0, sp::c11::kContractHolders).set(t.P(), 1.0);
+      rows.f64(0, sp::c11::kContractRent).set(t.P(), 1000.0);
+      rows.nif(0, sp::c11::kContractNif).set(t.P(), "77777777B");
+    }
+    rows.code(1).set(t.P(), 1);
+    rows.f64(1, sp::c11::kContractHolders).set(t.P(), 2.0);
+    rows.f64(1, sp::c11::kContractRent).set(t.P(), 6000.0);
+    rows.nif(1, sp::c11::kContractNif).set(t.P(), "88888888Y");
+    t.run();
+    EXPECT_GT(t.at(sp::c11::YoungRent, 1), 0.0);
+    EXPECT_GT(t.at(sp::c11::YoungRent, 2), 0.0);
+    EXPECT_EQ(t.nif(1), c.declarantNif) << "the declarant's return names no landlord for the deduction it gets";
+    EXPECT_EQ(t.nif(2), c.spouseNif) << "the spouse's return names no landlord for the deduction it gets";
+    EXPECT_EQ(t.nif(0), c.spouseOwnContract ? "77777777B" : "88888888Y") << "the joint return: the first contract's";
+  }
+}
+
 }  // namespace
 }  // namespace regional_test

@@ -107,13 +107,17 @@ void YoungRent(Records& r, int m) {
         d = rnd(kRentRate * rent[static_cast<std::size_t>(m)]);
         if (d > capOf(m)) d = capOf(m);
       }
+      // The member's own contract names the landlord; failing one, the contract held in common,
+      // whose rent gave the member half of this deduction.
       if (d > 0.0) {
-        for (int i = 0; i < rows.count; ++i) {
-          const blocks::Text nif = rows.nif(i, c::kContractNif);
-          if (nifPresent(p, nif) && holder(p, rows.code(i)) == m + 1) {
-            fillSlotIfEmpty(p, sp::CounterpartyNif(static_cast<std::size_t>(m)), nif);
-            break;
-          }
+        const int own = m + 1;
+        for (int wanted : {own, 1}) {
+          int found = -1;
+          for (int i = 0; i < rows.count && found < 0; ++i)
+            if (nifPresent(p, rows.nif(i, c::kContractNif)) && holder(p, rows.code(i)) == wanted) found = i;
+          if (found < 0) continue;
+          fillSlotIfEmpty(p, sp::CounterpartyNif(static_cast<std::size_t>(m)), rows.nif(found, c::kContractNif));
+          break;
         }
       }
     }
