@@ -814,20 +814,27 @@ std::vector<std::uint64_t> DeclarationStore::RowStamps(CopyEntries* forCopies) {
   return stamps;
 }
 
-bool DeclarationStore::WriteCopy(const std::string& path, std::vector<TransferDeclaration> entries) {
+void DeclarationStore::SetCopyEntries(const std::string& path, std::optional<std::vector<TransferDeclaration>> entries) {
   CopyFile& file = copyFiles_[path];
+  file.entries = std::move(entries);
+  file.entryStamps.clear();
+  if (file.entries)
+    for (const TransferDeclaration& e : *file.entries) file.entryStamps.push_back(BlockStamp(e.block));
+}
+
+bool DeclarationStore::WriteCopy(const std::string& path) {
+  CopyFile& file = copyFiles_[path];
+  if (!file.entries) return false;
   std::vector<std::pair<std::uint64_t, std::string>> adds;
-  for (const TransferDeclaration& e : entries) adds.emplace_back(BlockStamp(e.block), e.key);
+  for (std::size_t i = 0; i < file.entries->size(); ++i) adds.emplace_back(file.entryStamps[i], (*file.entries)[i].key);
   {
     // Written to the record first; a copy is still written where the record cannot be.
     db::Transaction t(conn_);
     if (t.Active() && KeepInRecord(path, adds, file.stamps)) t.Commit();
   }
-  auto bytes = EncodeTransferFile(entries, /*writeCountWhenEmpty=*/false);
+  auto bytes = EncodeTransferFile(*file.entries, /*writeCountWhenEmpty=*/false);
   if (!bytes || !WriteFileAtomically(path, *bytes)) return false;
-  file.stamps.emplace();
-  for (const auto& add : adds) file.stamps->push_back(add.first);
-  file.entries = std::move(entries);
+  file.stamps = file.entryStamps;
   return true;
 }
 
@@ -860,24 +867,29 @@ void DeclarationStore::CopiesFollow(std::span<const std::string> keys, const Tra
   for (int kind : {kKindForm100, kKindForm714}) {
     const std::string path = copiesFolder_ + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
     if (std::find(keepLocal_.begin(), keepLocal_.end(), path) != keepLocal_.end()) continue;
-    const CopyFile& file = copyFiles_[path];
+    CopyFile& file = copyFiles_[path];
     if (!file.entries) {
       // Not read whole in this run yet: read once, from the store.
       ExportLocalCopies(copiesFolder_, {}, kind);
       continue;
     }
-    std::vector<TransferDeclaration> entries = *file.entries;
-    const auto before = entries.size();
-    std::erase_if(entries, [&](const TransferDeclaration& e) {
-      return std::any_of(changed.begin(), changed.end(), [&](const std::string& k) { return SameKey(e.key, k); });
-    });
-    bool touched = entries.size() != before;
-    for (const TransferDeclaration& e : now)
-      if (e.kind == kind) {
-        entries.push_back(e);
+    // What the copy is rewritten from changes whether or not the file is written: the file's own
+    // stamps say what it holds.
+    std::vector<TransferDeclaration>& entries = *file.entries;
+    bool touched = false;
+    for (std::size_t i = entries.size(); i-- > 0;)
+      if (std::any_of(changed.begin(), changed.end(), [&](const std::string& k) { return SameKey(entries[i].key, k); })) {
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        file.entryStamps.erase(file.entryStamps.begin() + static_cast<std::ptrdiff_t>(i));
         touched = true;
       }
-    if (touched) WriteCopy(path, std::move(entries));
+    for (TransferDeclaration& e : now)
+      if (e.kind == kind) {
+        file.entryStamps.push_back(BlockStamp(e.block));
+        entries.push_back(std::move(e));
+        touched = true;
+      }
+    if (touched) WriteCopy(path);
   }
 }
 
@@ -917,7 +929,8 @@ bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::f
     }
     // A fiscal file that cannot be read ends the export; the file already in place stays.
     if (!ok) return false;
-    if (!WriteCopy(path, std::move(entries))) all = false;
+    SetCopyEntries(path, std::move(entries));
+    if (!WriteCopy(path)) all = false;
   }
   return all;
 }
@@ -1102,8 +1115,8 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     }
   }
   for (int kind : {kKindForm100, kKindForm714})
-    copyFiles_[folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714)].entries =
-        std::move(forCopies[kind == kKindForm100 ? 0 : 1]);
+    SetCopyEntries(folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714),
+                   std::move(forCopies[kind == kKindForm100 ? 0 : 1]));
   tell();
   return loaded;
 }

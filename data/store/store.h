@@ -287,7 +287,11 @@ class DeclarationStore {
     // What it is rewritten from: the store's declarations of its form as read whole once, and
     // kept since with what this store changed. Unknown until read.
     std::optional<std::vector<TransferDeclaration>> entries;
+    // The stamps of the blocks of `entries`, in their order.
+    std::vector<std::uint64_t> entryStamps;
   };
+  // What the copy file at `path` is rewritten from.
+  void SetCopyEntries(const std::string& path, std::optional<std::vector<TransferDeclaration>> entries);
   // The stamps of the blocks the store's rows hold and (`forCopies`) the declarations of each
   // form, 100 then 714, as their copies carry them (none for a form one of whose fiscal files
   // cannot be read).
@@ -307,8 +311,8 @@ class DeclarationStore {
   // rewritten with the declarations of `keys` as the store now holds them (or without them when it
   // holds none), in remote mode. `saved`, when given, is one of them as just written.
   void CopiesFollow(std::span<const std::string> keys, const TransferDeclaration* saved = nullptr);
-  // Writes the copy file at `path` with `entries`; whether it was written.
-  bool WriteCopy(const std::string& path, std::vector<TransferDeclaration> entries);
+  // Writes the copy file at `path` from what it is rewritten from; whether it was written.
+  bool WriteCopy(const std::string& path);
   // Moves a local copy aside (Decla.100.bak ...) and answers where it now is; one that cannot
   // be moved stays and is never overwritten.
   std::string KeepLocalCopy(const std::string& path);
