@@ -85,6 +85,10 @@ enum TextId : int {
   kStrStoreFileMissing = 90091,    // the declarations file is not in its folder: make a new one? (its path)
   kStrStoreUnreadable = 90092,     // the declarations folder or file may not be read (its path)
   kStrStoreNotMade = 90093,        // the declarations folder or file cannot be made (its path)
+  kStrStoreIsFolder = 90094,       // a folder stands at the declarations file's name (its path)
+  kStrStoreNotAFile = 90095,       // a pipe, device or socket stands at that name (its path)
+  kStrStoreLinkNowhere = 90096,    // a link to nothing stands at that name (its path, where it leads)
+  kStrRecordSetAside = 90097,      // the store's record of blocks was set aside (the store, the record's new name)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "app/about_dialog.h"
 #include "app/app_texts.h"
@@ -190,6 +191,22 @@ bool CRentaApp::StoreFolderReady(const std::string& folder) {
     return newStoreAgreed_;
   };
   const std::string file = folder + db::kDeclarationsFile;
+  // What stands at the store's name and can be no store is named before anything is made there (a
+  // lock, a store through a link): a folder, a pipe or a device, a link to nothing.
+  const auto noStore = [&]() -> std::optional<bool> {
+    struct stat at {}, to {};
+    if (::lstat(file.c_str(), &at) != 0) return std::nullopt;
+    if (::stat(file.c_str(), &to) != 0) {
+      if (errno != ENOENT || !S_ISLNK(at.st_mode)) return std::nullopt;
+      std::error_code ec;
+      const QString target = QString::fromStdString(std::filesystem::read_symlink(file, ec).string());
+      UseProfileLanguage();
+      ShowMessage(nullptr, {QString(), Text(kStrStoreLinkNowhere).arg(QString::fromStdString(file), target), kIconStop});
+      return false;
+    }
+    if (S_ISREG(to.st_mode)) return std::nullopt;
+    return refuse(S_ISDIR(to.st_mode) ? kStrStoreIsFolder : kStrStoreNotAFile, file);
+  };
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return refuse(kStrStoreUnreadable, folder);
@@ -200,6 +217,7 @@ bool CRentaApp::StoreFolderReady(const std::string& folder) {
     return true;
   }
   if (!S_ISDIR(st.st_mode) || ::access(folder.c_str(), R_OK | X_OK) != 0) return refuse(kStrStoreUnreadable, folder);
+  if (const auto refused = noStore()) return *refused;
   if (::stat(file.c_str(), &st) == 0) return ::access(file.c_str(), R_OK) == 0 || refuse(kStrStoreUnreadable, file);
   if (errno != ENOENT) return refuse(kStrStoreUnreadable, file);
   if (!remote) return true;
@@ -287,8 +305,12 @@ CRentaApp::Start CRentaApp::InitInstance() {
   frame_->setWindowTitle(Text(kStrProductTitle));
   if (profile_->values.showState == settings::ShowState::Normal) frame_->showNormal();
   else frame_->showMaximized();
-  // 14. The databases.
-  if (!OpenDatabases()) return Start::Failed;
+  // 14. The databases. A start they refuse leaves no lock of its own making that would refuse the
+  // other members until this user starts again.
+  if (!OpenDatabases()) {
+    if (instance_) instance_->Abandon();
+    return Start::Failed;
+  }
   // 15. The help file of the interface language.
   BuildHelpPath();
   // 16. The declarations index.
@@ -357,6 +379,13 @@ bool CRentaApp::OpenDatabases() {
       // Nothing could be saved: said once, before the user starts typing.
       if (databases_.Declarations().ReadOnly())
         ShowMessage(frame_.get(), {QString(), Text(kStrStoreReadOnly), kIconWarning});
+      // A record of blocks that refused every save was set aside at this opening: said once.
+      if (!databases_.RecordSetAside().empty())
+        ShowMessage(frame_.get(), {QString(),
+                                   Text(kStrRecordSetAside)
+                                       .arg(QString::fromStdString(databases_.Declarations().Path()),
+                                            QString::fromStdString(databases_.RecordSetAside())),
+                                   kIconWarning});
       databasesOpened_ = true;
       emit databasesOpened();
       return true;

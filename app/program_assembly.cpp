@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QIcon>
+#include <QSysInfo>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -240,6 +241,8 @@ void CProgramAssembly::OnDatabasesOpened() {
   // Lookup lists of the dialogs read the local database too.
   ui::SetLookupConnection(&app_.Databases().Local());
   // Remote mode: the local copies follow every change this machine makes, not only the run's end.
+  // The record of the store tells this machine's copies from another's at the same path.
+  store_.SetMachineIdentity(QSysInfo::machineUniqueId().toStdString());
   if (app_.RemoteMode()) store_.KeepLocalCopiesIn(commands_.LocalCopiesFolder());
   if (CMainFrame* frame = app_.MainFrame()) ConnectCommands(*frame);
 }

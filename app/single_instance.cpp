@@ -584,6 +584,16 @@ void SingleInstance::StartAnswering() {
   });
 }
 
+void SingleInstance::Abandon() {
+  // Removed while held, so no start takes it meanwhile; one that opened it before finds, once it
+  // has it locked, that it is no longer at the name, and makes its own.
+  struct stat held {};
+  if (lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0 && held.st_uid == ::geteuid() && held.st_nlink == 1 &&
+      StillAt(lockFd_, QFile::encodeName(lockPath_)))
+    ::unlink(QFile::encodeName(lockPath_).constData());
+  Release();
+}
+
 void SingleInstance::Release() {
   answerer_.reset();
   listening_ = false;

@@ -57,6 +57,10 @@ class SingleInstance : public QObject {
   void SetGuarded(QString path);
   Claim TryClaim();
   void Release();
+  // A start that does not run after all lets its lock go and removes it where it is the user's
+  // own: left behind, one made private to this user (where the store's name held no store) would
+  // refuse the folder's other members until this user started again.
+  void Abandon();
   bool Listening() const { return listening_; }
   const QString& Name() const { return name_; }
   const QString& LockPath() const { return lockPath_; }

@@ -23,12 +23,19 @@ namespace {
 
 // The file dialog of both transfer commands and of last year's import, starting in the folder of
 // the last transfer file of the run, else in the user's home (never the program's own folders).
+// With `keptAside`, the filter's second type (the local copies a load kept aside, which have the
+// transfer files' layout) opens that folder, where the load's message says they are.
 std::optional<QString> ChooseFile(CRentaApp& app, const std::function<int(QDialog&)>& run, bool open,
-                                  const QString& title, const QString& extension, const QString& filter) {
+                                  const QString& title, const QString& extension, const QString& filter,
+                                  const QString& keptAside = {}) {
   CFileDialogEx dlg(open, extension, QString(), open ? CFileDialogEx::kFileMustExist : 0u, filter, app.MainFrame());
   dlg.setWindowTitle(title);
   const QString& last = app.LastTransferPath();
   dlg.setDirectory(last.isEmpty() ? QDir::homePath() : QFileInfo(last).path());
+  if (!keptAside.isEmpty())
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, keptAside](const QString& chosen) {
+      if (dlg.nameFilters().indexOf(chosen) == 1 && QFileInfo(keptAside).isDir()) dlg.setDirectory(keptAside);
+    });
   if (run(dlg) != QDialog::Accepted) return std::nullopt;
   const QString path = dlg.GetPathName();
   if (path.isEmpty()) return std::nullopt;
@@ -52,7 +59,7 @@ void CStoreCommands::Export() {
 
 void CStoreCommands::Import() {
   const auto path = ChooseFile(app_, runModal_, true, Text(kStrImportTitle), QStringLiteral("ren"),
-                               Text(kStrTransferFilterOpen));
+                               Text(kStrTransferFilterOpen), QString::fromStdString(LocalCopiesFolder()));
   if (!path) return;
   app_.LastTransferPath() = *path;
   ui::store_dlg::ImportDeclarations(store_, path->toStdString(), app_.MainFrame(), runModal_);

@@ -1017,6 +1017,9 @@ std::optional<std::string> Filter::Sql(std::vector<Value>& binds) const {
   const bool null = std::holds_alternative<std::monostate>(value_);
   switch (op_) {
     case Op::IsNull: return col + " IS NULL";
+    case Op::Exact:
+      binds.push_back(value_);
+      return col + " = ? COLLATE BINARY";
     case Op::Like:
       binds.push_back(value_);
       return "qx_fold(" + col + ") LIKE qx_fold(?) ESCAPE '\\'";
@@ -1314,10 +1317,12 @@ bool CAdoRecordset::LoadCurrent() {
       case SQLITE_TEXT:
         row_[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c)),
                               static_cast<std::size_t>(sqlite3_column_bytes(st.s, c)));
+        connection_->NoteRead(static_cast<std::uint64_t>(sqlite3_column_bytes(st.s, c)));
         break;
       case SQLITE_BLOB: {
         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st.s, c));
         row_[i] = std::vector<std::uint8_t>(p, p + sqlite3_column_bytes(st.s, c));
+        connection_->NoteRead(static_cast<std::uint64_t>(sqlite3_column_bytes(st.s, c)));
         break;
       }
       default: row_[i] = std::monostate{};

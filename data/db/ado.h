@@ -176,6 +176,10 @@ class CAdoConnection {
   // Counts the writes through this connection that the engine does not count (statements run
   // by Execute); the recordsets' own writes are counted by the engine.
   void NoteWrite() { ++writes_; }
+  // The bytes of the values (texts, blocks) the recordsets have read through this connection: what
+  // a command costs in reading the file, which may lie across a network.
+  std::uint64_t BytesRead() const { return bytesRead_; }
+  void NoteRead(std::uint64_t bytes) { bytesRead_ += bytes; }
 
  private:
   void FinalizeCachedStatements();
@@ -196,6 +200,7 @@ class CAdoConnection {
     bool operator==(const Stamp&) const = default;
   } derivedStamp_;
   std::uint64_t writes_ = 0;
+  std::uint64_t bytesRead_ = 0;
   struct Work {
     sqlite3* handle = nullptr;
     std::uint64_t limitTicks = 0;  // progress-handler calls allowed per statement; 0: none
@@ -259,7 +264,7 @@ int CompareText(std::string_view a, std::string_view b);
 // trailing blanks, as keys padded to their column width compare equal to the typed name.
 class Filter {
  public:
-  enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like, IsNull, And, Or, True };
+  enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like, IsNull, Exact, And, Or, True };
 
   Filter() = default;  // every row
   static Filter Eq(std::string column, Value value) { return Leaf(Op::Eq, std::move(column), std::move(value)); }
@@ -269,6 +274,9 @@ class Filter {
   static Filter Gt(std::string column, Value value) { return Leaf(Op::Gt, std::move(column), std::move(value)); }
   static Filter Ge(std::string column, Value value) { return Leaf(Op::Ge, std::move(column), std::move(value)); }
   static Filter IsNull(std::string column) { return Leaf(Op::IsNull, std::move(column), {}); }
+  // A text equal to `text` byte for byte (case and blanks count), as the program writes its own
+  // codes: an index on the column serves it, where Eq's comparison reads every row.
+  static Filter Exact(std::string column, std::string text) { return Leaf(Op::Exact, std::move(column), std::move(text)); }
   // A pattern in the original syntax: "*" any run of characters, "?" one character; every
   // other character, "%" and "_" included, stands for itself. Case and the accents of vowels
   // are ignored ("ALAVA" is like "Álava").

@@ -6,10 +6,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -72,15 +74,70 @@ CREATE TABLE IF NOT EXISTS CONTADORES (
 );
 )sql";
 
-// The stamps of the blocks the store has held (DeclarationStore::BlockStamp, 16 hex digits), with
-// the key of the row that held each: a store an earlier version made lacks it until a copy of
-// the program that may write it opens it.
-constexpr const char* kVersionsSchema = R"sql(
-CREATE TABLE IF NOT EXISTS VERSIONES (
+// The stamps of the blocks local copies may hold (DeclarationStore::BlockStamp, 16 hex digits),
+// with the key of the row that held each and the copy that holds it (COPIA, empty or null for
+// the rows an earlier version wrote, which no copy claims): a store an earlier version made lacks
+// the table, or its COPIA, until a copy of the program that may write it opens it.
+constexpr const char* kVersionsTable = R"sql(CREATE TABLE VERSIONES (
+  CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE,
+  SELLO VARCHAR(16) NOT NULL,
+  COPIA VARCHAR(16)
+))sql";
+// The table as the version that made it first wrote it, and the column that version lacks.
+constexpr const char* kEarlierVersionsTable = R"sql(CREATE TABLE VERSIONES (
   CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE,
   SELLO VARCHAR(16) NOT NULL
-);
-)sql";
+))sql";
+constexpr const char* kAddCopyColumn = "ALTER TABLE VERSIONES ADD COLUMN COPIA VARCHAR(16)";
+// A stamp is looked up by itself (is it known?) and by its copy (what does a copy hold?).
+constexpr const char* kVersionsIndexes[][2] = {
+    {"VERSIONES_SELLO", "CREATE INDEX IF NOT EXISTS VERSIONES_SELLO ON VERSIONES (SELLO)"},
+    {"VERSIONES_COPIA", "CREATE INDEX IF NOT EXISTS VERSIONES_COPIA ON VERSIONES (COPIA, SELLO)"},
+};
+// The name a record the program cannot use is kept under, with a number after the first.
+constexpr const char* kSetAsideName = "VERSIONES_APARTADA";
+
+// One text of a statement's first column, or nothing.
+std::optional<std::string> TextOf(sqlite3* db, const std::string& sql, std::string_view bind = {}) {
+  sqlite3_stmt* st = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+      (bind.empty() || sqlite3_bind_text(st, 1, bind.data(), static_cast<int>(bind.size()), SQLITE_TRANSIENT) == SQLITE_OK) &&
+      sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  return out;
+}
+
+// The texts the engine keeps for the program's own record: as first made, as made now, and as
+// made first and then given its COPIA; and for its indexes.
+struct RecordTexts {
+  std::string earlier, current, extended;
+  std::vector<std::pair<std::string, std::string>> indexes;
+};
+const RecordTexts& OwnRecordTexts() {
+  static const RecordTexts texts = [] {
+    RecordTexts t;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+      const std::string sqlOf = "SELECT sql FROM sqlite_master WHERE name = ?";
+      sqlite3_exec(db, kEarlierVersionsTable, nullptr, nullptr, nullptr);
+      t.earlier = TextOf(db, sqlOf, "VERSIONES").value_or(std::string());
+      sqlite3_exec(db, kAddCopyColumn, nullptr, nullptr, nullptr);
+      t.extended = TextOf(db, sqlOf, "VERSIONES").value_or(std::string());
+      sqlite3_exec(db, "DROP TABLE VERSIONES", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, kVersionsTable, nullptr, nullptr, nullptr);
+      t.current = TextOf(db, sqlOf, "VERSIONES").value_or(std::string());
+      for (const auto& [name, create] : kVersionsIndexes) {
+        sqlite3_exec(db, create, nullptr, nullptr, nullptr);
+        t.indexes.emplace_back(name, TextOf(db, sqlOf, name).value_or(std::string()));
+      }
+    }
+    sqlite3_close(db);
+    return t;
+  }();
+  return texts;
+}
 
 // A store of declarations without rows, as its file holds it.
 std::vector<std::uint8_t> EmptyStoreImage() {
@@ -167,11 +224,97 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   return ours;
 }
 
-bool CreateDeclarationsSchema(CAdoConnection& connection) {
+RecordState VersionsRecord(const CAdoConnection& connection) {
+  sqlite3* db = connection.Handle();
+  if (!db) return RecordState::Absent;
+  const RecordTexts& own = OwnRecordTexts();
+  const auto table =
+      TextOf(db, "SELECT type || ':' || ifnull(sql, '') FROM sqlite_master WHERE name = 'VERSIONES' COLLATE NOCASE");
+  if (!table) return RecordState::Absent;
+  const std::string sql = table->starts_with("table:") ? table->substr(6) : std::string();
+  const RecordState state = sql == own.current || sql == own.extended ? RecordState::Ours
+                            : sql == own.earlier                      ? RecordState::Earlier
+                                                                      : RecordState::Foreign;
+  if (state == RecordState::Foreign) return state;
+  // Another index (a unique one) can refuse what the program writes.
+  sqlite3_stmt* st = nullptr;
+  bool onlyOurs = sqlite3_prepare_v2(db,
+                                     "SELECT name, ifnull(sql, '') FROM sqlite_master WHERE type = 'index' AND "
+                                     "tbl_name = 'VERSIONES' COLLATE NOCASE",
+                                     -1, &st, nullptr) == SQLITE_OK;
+  while (onlyOurs && sqlite3_step(st) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    onlyOurs = std::any_of(own.indexes.begin(), own.indexes.end(),
+                           [&](const auto& index) { return index.first == name && index.second == text; });
+  }
+  sqlite3_finalize(st);
+  return onlyOurs ? state : RecordState::Foreign;
+}
+
+namespace {
+
+// Sets a record the program cannot use aside under a name of its own and makes the program's in
+// its place, with every stamp the old one holds in the program's two columns; the name it now
+// has. Nothing changes when that cannot be done.
+std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
+  sqlite3* db = connection.Handle();
+  std::string aside = kSetAsideName;
+  for (int n = 2; TextOf(db, "SELECT name FROM sqlite_master WHERE name = ? COLLATE NOCASE", aside); ++n)
+    aside = std::string(kSetAsideName) + "_" + std::to_string(n);
+  // What the engine says about a record that is not the program's is no news for the user.
+  struct Quiet final : ErrorReporter {
+    void Report(const DbError&) override {}
+  } quiet;
+  ErrorReporter* const told = &connection.Reporter();
+  connection.SetReporter(&quiet);
   Transaction t(connection);
-  return t.Active() && connection.Execute(kDeclarationsSchema) &&
-         (connection.HasTable("VERSIONES") || connection.ReadOnly() || connection.Execute(kVersionsSchema)) &&
-         t.Commit();
+  bool ok = t.Active() && connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside) &&
+            connection.Execute(kVersionsTable);
+  // An index of the old record under one of the program's names went with it, and makes way.
+  for (const auto& [name, create] : kVersionsIndexes)
+    if (ok && TextOf(db, "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?", name) == aside)
+      ok = connection.Execute(std::string("DROP INDEX ") + name);
+  // Its stamps, where it keeps them as the program does.
+  const auto hasColumn = [&](const char* column) {
+    return TextOf(db, "SELECT name FROM pragma_table_info('" + aside + "') WHERE name = ? COLLATE NOCASE", column)
+        .has_value();
+  };
+  if (ok && hasColumn("CLAVE") && hasColumn("SELLO"))
+    ok = connection.Execute("INSERT INTO VERSIONES (CLAVE, SELLO) SELECT CAST(CLAVE AS TEXT), lower(SELLO) FROM " +
+                            aside +
+                            " WHERE CLAVE IS NOT NULL AND typeof(SELLO) = 'text' AND length(SELLO) = 16 AND "
+                            "NOT SELLO GLOB '*[^0-9A-Fa-f]*'");
+  ok = ok && t.Commit();
+  connection.SetReporter(told);
+  if (!ok) return std::nullopt;
+  return aside;
+}
+
+}  // namespace
+
+bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs) {
+  Transaction t(connection);
+  if (!t.Active() || !connection.Execute(kDeclarationsSchema)) return false;
+  if (!connection.ReadOnly()) {
+    switch (VersionsRecord(connection)) {
+      case RecordState::Absent:
+        if (!connection.Execute(kVersionsTable)) return false;
+        break;
+      case RecordState::Earlier:
+        if (!connection.Execute(kAddCopyColumn)) return false;
+        break;
+      case RecordState::Foreign:
+        // Left as it is when it cannot be set aside: the store then works without a record.
+        if (auto aside = SetRecordAside(connection); aside && setAsideAs) *setAsideAs = *aside;
+        break;
+      case RecordState::Ours: break;
+    }
+    if (VersionsRecord(connection) == RecordState::Ours)
+      for (const auto& [name, create] : kVersionsIndexes)
+        if (!connection.Execute(create)) return false;
+  }
+  return t.Commit();
 }
 
 AppDatabases::AppDatabases() : declarations_("DatRed"), local_("DatLocal"), modules_("MODULO03") {}
@@ -196,8 +339,9 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
     const std::vector<std::uint8_t> image = EmptyStoreImage();
     if (!image.empty()) platform::PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
   }
+  recordSetAside_.clear();
   if (!declarations_.Open(declarationsDir + kDeclarationsFile, createDeclarations ? OpenMode::Create : OpenMode::ReadWrite) ||
-      !CreateDeclarationsSchema(declarations_)) {
+      !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
     declarations_.Close();
     return OpenFailure::Declarations;
   }

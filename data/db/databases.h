@@ -25,10 +25,20 @@ inline constexpr const char* kModulesFile = "MODULO03.db";
 // The most declarations the store holds.
 inline constexpr int kMaxDeclarations = 50;
 
+// The record of the blocks local copies may hold (VERSIONES) as the program finds it: none; the
+// program's own (of an earlier version, without the column naming each stamp's copy, or as made
+// now); or one the program cannot use (other columns, constraints or indexes: a damaged store,
+// another program's), which would refuse or garble what the program writes.
+enum class RecordState { Absent, Earlier, Ours, Foreign };
+RecordState VersionsRecord(const CAdoConnection& connection);
+
 // Creates the tables of the declarations database that are missing (DATOSDEC, DATOSFISC,
 // CORREGIX, CONTADORES, and VERSIONES where the connection may write); existing tables and rows
-// are left alone.
-bool CreateDeclarationsSchema(CAdoConnection& connection);
+// are left alone, but for the record of blocks: an earlier version's gets its new column and
+// indexes, and one the program cannot use is set aside under a name of its own (given in
+// `setAsideAs`) and made anew with the stamps it held. One that cannot be set aside stays, and
+// the store works without a record.
+bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs = nullptr);
 
 // Which of the three failed to open, for the start-up message.
 // NotAStore: the declarations file exists but is empty or no store of this program; it is
@@ -54,6 +64,10 @@ class AppDatabases {
   // Local, then modules, then declarations.
   void Close();
 
+  // The name the last Open gave a record of blocks it set aside (see CreateDeclarationsSchema);
+  // empty when it set none aside.
+  const std::string& RecordSetAside() const { return recordSetAside_; }
+
   CAdoConnection& Declarations() { return declarations_; }  // DatRed
   CAdoConnection& Local() { return local_; }                // DatLocal
   CAdoConnection& Modules() { return modules_; }            // MODULO03
@@ -62,6 +76,7 @@ class AppDatabases {
   CAdoConnection declarations_;
   CAdoConnection local_;
   CAdoConnection modules_;
+  std::string recordSetAside_;
 };
 
 }  // namespace db

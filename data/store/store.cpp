@@ -270,7 +270,7 @@ bool DeclarationStore::AddRow(std::string_view key, int kind, std::string_view m
   rs.SetDefaultBlockSize(BlockBytesForKind(kind));
   return rs.PrepareNewRow() && rs.AddPendingInt("TIPODEC", kind) && rs.AddPendingValue("MODALIDAD", modality) &&
          rs.AddPendingValue("CLAVE", PadKey(key)) && (block.empty() || rs.AddPendingBlob("DATOS", block)) &&
-         rs.AppendPendingRow() && (block.empty() || Remember(key, BlockStamp(block)));
+         rs.AppendPendingRow();
 }
 
 bool DeclarationStore::AddFiscal(std::string_view key, const FiscalSlot& slot) {
@@ -333,7 +333,7 @@ bool DeclarationStore::Create(std::string_view name, int kind, int limit) {
     return false;
   }
   if (!t.Commit()) return false;
-  CopiesFollow(kind);
+  CopiesFollow({&key, 1});
   return true;
 }
 
@@ -369,7 +369,7 @@ std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKe
     return std::nullopt;
   }
   if (!t.Commit()) return std::nullopt;
-  CopiesFollow(src->kind);
+  CopiesFollow({&newKey, 1});
   return PadKey(newKey);
 }
 
@@ -395,7 +395,8 @@ bool DeclarationStore::Rename(std::string_view oldKey, std::string_view newName,
       if (!rs.SetText("CLAVE", PadKey(name))) return false;
   }
   if (!t.Commit()) return false;
-  CopiesFollow(0);
+  const std::string changed[] = {TrimKey(oldKey), name};
+  CopiesFollow(changed);
   return true;
 }
 
@@ -404,8 +405,7 @@ bool DeclarationStore::Delete(std::string_view key, bool ask) {
   if (ask && messages_.Coded(msg::kAskDelete) != 1) return false;
   db::Transaction t(conn_);
   bool failed = false;
-  // Deleted is not lost: a local copy of it brings nothing back.
-  if (!RememberRow(key) || !DeleteRows(kDec, key, &failed)) {
+  if (!DeleteRows(kDec, key, &failed)) {
     if (failed) messages_.Coded(msg::kCannotDelete);
     return false;
   }
@@ -416,21 +416,23 @@ bool DeclarationStore::Delete(std::string_view key, bool ask) {
     return false;
   }
   if (!t.Commit()) return false;
-  CopiesFollow(0);
+  const std::string changed = TrimKey(key);
+  CopiesFollow({&changed, 1});
   return true;
 }
 
 bool DeclarationStore::DeleteUnsaved(std::string_view key) {
   db::Transaction t(conn_);
-  bool failed = !RememberRow(key);
-  bool found = !failed && DeleteRows(kDec, key, &failed);
+  bool failed = false;
+  bool found = DeleteRows(kDec, key, &failed);
   if (found) DeleteRows(kFisc, key, &failed);
   if (failed) {
     messages_.Plain(text::kCannotDeleteRow);
     return false;
   }
   if (!t.Commit()) return false;
-  if (found) CopiesFollow(0);
+  const std::string changed = TrimKey(key);
+  if (found) CopiesFollow({&changed, 1});
   return found;
 }
 
@@ -459,7 +461,7 @@ bool DeclarationStore::SaveAs(std::string_view oldKey, std::string_view newName,
     if (!ok) return false;
   }
   if (!t.Commit()) return false;
-  CopiesFollow(kind);
+  CopiesFollow({&newKey, 1});
   return true;
 }
 
@@ -498,16 +500,40 @@ bool DeclarationStore::WriteRow(std::string_view key, int kind, std::optional<ch
     if (changedElsewhere) *changedElsewhere = true;
     return false;
   }
+  std::string storedModality;
+  rs.GetText("MODALIDAD", storedModality);
   if (!rs.SetInt("TIPODEC", kind) || !rs.SetText("CLAVE", PadKey(key))) return false;
   if (modality && !rs.SetText("MODALIDAD", ModalityText(*modality))) return false;
   if (!rs.SetBlob("DATOS", block)) return false;
-  // The block the store had and the one it has now: a copy of either is no loss of the store's.
-  // The write takes as many bytes as the stored block had.
-  const std::span<const std::uint8_t> written =
-      stored.empty() || stored.size() >= block.size() ? block : block.first(stored.size());
-  if ((!stored.empty() && !Remember(key, BlockStamp(stored))) || !Remember(key, BlockStamp(written))) return false;
+  // The declaration as its copy will carry it: the write takes as many bytes as the stored block
+  // had, and its fiscal rows are as they were.
+  std::optional<TransferDeclaration> saved;
+  if (!copiesFolder_.empty()) {
+    saved.emplace();
+    saved->key = TrimKey(PadKey(key));
+    saved->kind = kind;
+    saved->modality = modality ? *modality : ModalityChar(storedModality);
+    const std::span<const std::uint8_t> written = stored.empty() ? block : block.first(std::min(stored.size(), block.size()));
+    saved->block.assign(written.begin(), written.end());
+    if (const std::size_t n = BlockBytesForKind(kind)) saved->block.resize(n, 0);
+    bool fiscalRead = true;
+    if (CarriesForm100(kind)) saved->fiscalSlots = LoadFiscal(key, &fiscalRead);
+    if (saved->fiscalSlots.size() > static_cast<std::size_t>(kFiscalSlots)) saved->fiscalSlots.resize(kFiscalSlots);
+    if (!fiscalRead) saved.reset();
+  }
+  // In the same commit, the record holds the block the copy is about to hold, and no longer what
+  // the copy neither holds nor will hold.
+  if (saved) {
+    const std::string path = copiesFolder_ + (CarriesForm100(kind) ? kLocalCopy100 : kLocalCopy714);
+    const auto file = copyFiles_.find(path);
+    if (file != copyFiles_.end() && file->second.entries) {
+      const std::pair<std::uint64_t, std::string> adds[] = {{BlockStamp(saved->block), saved->key}};
+      if (!KeepInRecord(path, adds, file->second.stamps)) return false;
+    }
+  }
   if (!t.Commit()) return false;
-  CopiesFollow(kind);
+  const std::string changed = TrimKey(key);
+  CopiesFollow({&changed, 1}, saved ? &*saved : nullptr);
   return true;
 }
 
@@ -633,7 +659,7 @@ std::optional<std::vector<std::string>> DeclarationStore::ReadIndex(const std::s
 bool DeclarationStore::WriteImported(const TransferDeclaration& d, std::string_view key) {
   // An existing declaration is replaced whole, so that its modality and fiscal rows never
   // belong to another declaration than its block.
-  bool failed = !RememberRow(key);
+  bool failed = false;
   DeleteRows(kDec, key, &failed);
   DeleteRows(kFisc, key, &failed);
   if (failed) return false;
@@ -687,64 +713,184 @@ bool DeclarationStore::Import(std::span<const TransferDeclaration> entries, std:
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (!targets[i].empty() && !WriteImported(entries[i], targets[i])) return false;
   if (!t.Commit()) return false;
-  CopiesFollow(0);
+  targets.erase(std::remove(targets.begin(), targets.end(), std::string()), targets.end());
+  CopiesFollow(targets);
   if (announceSuccess) messages_.Plain(text::kImported, MessageIcon::Information);
   return true;
 }
 
 // --- local copies ---
+//
+// The record (VERSIONES) answers one question of a local copy's entry: may a copy hold this block
+// because the store held it, so that it is no loss of the store's? What must hold, with several
+// machines and copies many runs old:
+//
+//   Every block a local copy file holds has its stamp in the record, in a row naming that file
+//   (COPIA: the machine's identity and the file's path), from before the file is written until a
+//   later write of that same file, known to have reached the disk, has replaced it; or in a row
+//   an earlier version wrote, which names no file and stays.
+//
+// So a file's rows are added in the commit before it is written (a kill between the two leaves a
+// row too many, never one too few), and a file's row goes only while its file is known to hold
+// something else: its stamps as this run read or last wrote them. A store restored from an older
+// copy lacks the rows of what was written since, which is then what it lost. The record is thus
+// kept to what the copies hold: about 50 rows a copy file, however long the store is in use.
 
-bool DeclarationStore::Remember(std::string_view key, std::uint64_t stamp, bool unrecorded) {
-  if (!conn_.HasTable(kVersions)) return true;
-  const std::string text = StampText(stamp);
-  // Opened on the stamp's row (on none where the caller knows there is none), to add it if missing.
-  CAdoRecordset rs;
-  if (rs.Open(kVersions, &conn_, Filter::Eq("SELLO", unrecorded ? std::string() : text), {}, "CLAVE, SELLO"))
-    return true;
-  if (!rs.IsOpen()) return false;
-  return rs.PrepareNewRow() && rs.AddPendingValue("CLAVE", PadKey(key)) && rs.AddPendingValue("SELLO", text) &&
-         rs.AppendPendingRow();
+std::string DeclarationStore::RecordNameOf(const std::string& path) const {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  const std::string name = machine_ + '\n' + full.lexically_normal().string();
+  return StampText(BlockStamp({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}));
 }
 
-bool DeclarationStore::RememberRow(std::string_view key) {
+bool DeclarationStore::RecordHolds(std::uint64_t stamp) {
   CAdoRecordset rs;
-  if (!rs.Open(kDec, &conn_, ByKey(key), {}, "CLAVE, DATOS")) return rs.IsOpen();
-  std::vector<std::uint8_t> block;
-  for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
-    block.clear();
-    if (rs.GetBlob("DATOS", block) && !block.empty() && !Remember(key, BlockStamp(block))) return false;
+  return rs.Open(kVersions, &conn_, Filter::Exact("SELLO", StampText(stamp)), {}, "SELLO");
+}
+
+bool DeclarationStore::KeepInRecord(const std::string& path, std::span<const std::pair<std::uint64_t, std::string>> adds,
+                                    const std::optional<std::vector<std::uint64_t>>& held) {
+  // A store an earlier version made, one the user may only read, and one whose record is no use
+  // work without: its copies' older versions may then come back beside it, named.
+  if (conn_.ReadOnly() || db::VersionsRecord(conn_) != db::RecordState::Ours) return true;
+  const std::string name = RecordNameOf(path);
+  std::unordered_set<std::uint64_t> keep;
+  if (held) keep.insert(held->begin(), held->end());
+  for (const auto& add : adds) keep.insert(add.first);
+  std::unordered_set<std::uint64_t> present;
+  CAdoRecordset rs;
+  const bool any = rs.Open(kVersions, &conn_, Filter::Exact("COPIA", name), {}, "CLAVE, SELLO, COPIA");
+  if (!rs.IsOpen()) return false;
+  std::string text;
+  if (any)
+    for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
+      const auto stamp = rs.GetText("SELLO", text) ? StampOf(text) : std::nullopt;
+      if (stamp && keep.contains(*stamp) && present.insert(*stamp).second) continue;
+      // What the file no longer holds, or a row twice.
+      if (held && !rs.DeleteCurrent()) return false;
+    }
+  for (const auto& [stamp, key] : adds) {
+    if (!present.insert(stamp).second) continue;
+    if (!rs.PrepareNewRow() || !rs.AddPendingValue("CLAVE", PadKey(key)) ||
+        !rs.AddPendingValue("SELLO", StampText(stamp)) || !rs.AddPendingValue("COPIA", name) || !rs.AppendPendingRow())
+      return false;
   }
   return true;
 }
 
-std::vector<std::uint64_t> DeclarationStore::KnownStamps(bool rows) {
+std::vector<std::uint64_t> DeclarationStore::RowStamps(CopyEntries* forCopies) {
   std::vector<std::uint64_t> stamps;
-  if (rows) {
-    CAdoRecordset rs;
-    std::vector<std::uint8_t> block;
-    if (rs.Open(kDec, &conn_, {}, {}, "DATOS"))
-      for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
-        block.clear();
-        if (rs.GetBlob("DATOS", block) && !block.empty()) stamps.push_back(BlockStamp(block));
+  CAdoRecordset rs;
+  std::vector<std::uint8_t> block;
+  if (forCopies) forCopies->assign({std::vector<TransferDeclaration>{}, std::vector<TransferDeclaration>{}});
+  if (rs.Open(kDec, &conn_, {}, {}, "CLAVE, TIPODEC, MODALIDAD, DATOS"))
+    for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext()) {
+      block.clear();
+      if (rs.GetBlob("DATOS", block) && !block.empty()) stamps.push_back(BlockStamp(block));
+      std::int32_t kind = 0;
+      rs.GetInt("TIPODEC", kind);
+      if (!forCopies || (kind != kKindForm100 && kind != kKindForm714)) continue;
+      // As the copy carries it (AsTransfer).
+      TransferDeclaration e;
+      std::string text;
+      rs.GetText("CLAVE", text);
+      e.key = TrimKey(text);
+      e.kind = kind;
+      text.clear();
+      rs.GetText("MODALIDAD", text);
+      e.modality = ModalityChar(text);
+      e.block = block;
+      e.block.resize(BlockBytesForKind(kind), 0);
+      auto& entries = (*forCopies)[kind == kKindForm100 ? 0 : 1];
+      if (kind == kKindForm100) {
+        bool ok = true;
+        e.fiscalSlots = LoadFiscal(e.key, &ok);
+        if (e.fiscalSlots.size() > static_cast<std::size_t>(kFiscalSlots)) e.fiscalSlots.resize(kFiscalSlots);
+        if (!ok) entries.reset();
       }
-  }
-  if (conn_.HasTable(kVersions)) {
-    CAdoRecordset rs;
-    std::string text;
-    if (rs.Open(kVersions, &conn_, {}, {}, "SELLO"))
-      for (rs.MoveFirst(); rs.IsNotAtEnd(); rs.MoveNext())
-        if (rs.GetText("SELLO", text))
-          if (const auto stamp = StampOf(text)) stamps.push_back(*stamp);
-  }
+      if (entries) entries->push_back(std::move(e));
+    }
   return stamps;
 }
 
-void DeclarationStore::CopiesFollow(int kind) {
-  // A caller's transaction may still be taken back: its end writes the copies, or the run's end.
-  if (copiesFolder_.empty() || conn_.InTransaction()) return;
+void DeclarationStore::SetCopyEntries(const std::string& path, std::optional<std::vector<TransferDeclaration>> entries) {
+  CopyFile& file = copyFiles_[path];
+  file.entries = std::move(entries);
+  file.entryStamps.clear();
+  if (file.entries)
+    for (const TransferDeclaration& e : *file.entries) file.entryStamps.push_back(BlockStamp(e.block));
+}
+
+bool DeclarationStore::WriteCopy(const std::string& path) {
+  CopyFile& file = copyFiles_[path];
+  if (!file.entries) return false;
+  std::vector<std::pair<std::uint64_t, std::string>> adds;
+  for (std::size_t i = 0; i < file.entries->size(); ++i) adds.emplace_back(file.entryStamps[i], (*file.entries)[i].key);
+  {
+    // Written to the record first; a copy is still written where the record cannot be.
+    db::Transaction t(conn_);
+    if (t.Active() && KeepInRecord(path, adds, file.stamps)) t.Commit();
+  }
+  auto bytes = EncodeTransferFile(*file.entries, /*writeCountWhenEmpty=*/false);
+  if (!bytes || !WriteFileAtomically(path, *bytes)) return false;
+  file.stamps = file.entryStamps;
+  return true;
+}
+
+void DeclarationStore::CopiesFollow(std::span<const std::string> keys, const TransferDeclaration* saved) {
+  if (copiesFolder_.empty()) return;
+  // A caller's transaction may still be taken back: what it changed is read again once it is over.
+  if (conn_.InTransaction()) {
+    changedInTransaction_.insert(changedInTransaction_.end(), keys.begin(), keys.end());
+    return;
+  }
+  std::vector<std::string> changed(keys.begin(), keys.end());
+  changed.insert(changed.end(), changedInTransaction_.begin(), changedInTransaction_.end());
+  changedInTransaction_.clear();
   std::error_code ec;
   std::filesystem::create_directories(copiesFolder_, ec);
-  ExportLocalCopies(copiesFolder_, {}, kind);
+  // Copies this run has not read yet hold declarations the store lacks: they join it first.
+  if (!localCopiesLoaded_) LoadLocalCopies(copiesFolder_);
+  // The changed declarations as the store now holds them; one that cannot be read whole leaves the
+  // copies as they are.
+  std::vector<TransferDeclaration> now;
+  for (const std::string& key : changed) {
+    if (saved && SameKey(saved->key, key)) {
+      now.push_back(*saved);
+    } else if (auto e = AsTransfer(key)) {
+      now.push_back(std::move(*e));
+    } else if (Exists(key)) {
+      return;
+    }
+  }
+  for (int kind : {kKindForm100, kKindForm714}) {
+    const std::string path = copiesFolder_ + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
+    if (std::find(keepLocal_.begin(), keepLocal_.end(), path) != keepLocal_.end()) continue;
+    CopyFile& file = copyFiles_[path];
+    if (!file.entries) {
+      // Not read whole in this run yet: read once, from the store.
+      ExportLocalCopies(copiesFolder_, {}, kind);
+      continue;
+    }
+    // What the copy is rewritten from changes whether or not the file is written: the file's own
+    // stamps say what it holds.
+    std::vector<TransferDeclaration>& entries = *file.entries;
+    bool touched = false;
+    for (std::size_t i = entries.size(); i-- > 0;)
+      if (std::any_of(changed.begin(), changed.end(), [&](const std::string& k) { return SameKey(entries[i].key, k); })) {
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        file.entryStamps.erase(file.entryStamps.begin() + static_cast<std::ptrdiff_t>(i));
+        touched = true;
+      }
+    for (TransferDeclaration& e : now)
+      if (e.kind == kind) {
+        file.entryStamps.push_back(BlockStamp(e.block));
+        entries.push_back(std::move(e));
+        touched = true;
+      }
+    if (touched) WriteCopy(path);
+  }
 }
 
 bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::function<void()>& between,
@@ -783,24 +929,8 @@ bool DeclarationStore::ExportLocalCopies(const std::string& folder, const std::f
     }
     // A fiscal file that cannot be read ends the export; the file already in place stays.
     if (!ok) return false;
-    // What a copy holds is what the store held (a block an earlier version of the program wrote
-    // is recorded here), so that it never comes back as lost once the store moves past it.
-    if (!entries.empty() && conn_.HasTable(kVersions) && !conn_.ReadOnly()) {
-      const std::vector<std::uint64_t> stamps = KnownStamps(/*rows=*/false);
-      std::unordered_set<std::uint64_t> recorded(stamps.begin(), stamps.end());
-      std::vector<const TransferDeclaration*> missing;
-      for (const TransferDeclaration& e : entries)
-        if (recorded.insert(BlockStamp(e.block)).second) missing.push_back(&e);
-      if (!missing.empty()) {
-        db::Transaction t(conn_);
-        bool written = t.Active();
-        for (const TransferDeclaration* e : missing)
-          written = written && Remember(e->key, BlockStamp(e->block), /*unrecorded=*/true);
-        if (written) t.Commit();
-      }
-    }
-    auto bytes = EncodeTransferFile(entries, /*writeCountWhenEmpty=*/false);
-    if (!bytes || !WriteFileAtomically(path, *bytes)) all = false;
+    SetCopyEntries(path, std::move(entries));
+    if (!WriteCopy(path)) all = false;
   }
   return all;
 }
@@ -860,10 +990,15 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
                                                      const std::function<void(std::string_view)>& progress) {
   localCopiesLoaded_ = true;
   int loaded = 0;
-  // Every block the store holds or has held: a copy of one of them brings nothing the store lost
-  // (an earlier version, one deleted or renamed since, one an earlier load added).
-  const std::vector<std::uint64_t> stamps = KnownStamps();
+  // Every block the store holds, or its record says a copy may hold: a copy of one of them brings
+  // nothing the store lost (an earlier version, one deleted or renamed since, one an earlier load
+  // added).
+  // The same reading gives what the copies are rewritten from in this run.
+  CopyEntries forCopies;
+  const std::vector<std::uint64_t> stamps = RowStamps(&forCopies);
   std::unordered_set<std::uint64_t> known(stamps.begin(), stamps.end());
+  const db::RecordState record = db::VersionsRecord(conn_);
+  const bool recordRead = record == db::RecordState::Ours || record == db::RecordState::Earlier;
   // What was added, named to the user at the end: restored under its own name, or kept beside
   // the store's own row of that name under a new one; and, for each file, what did not fit.
   struct Added {
@@ -898,7 +1033,10 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
   for (int kind : {kKindForm100, kKindForm714}) {
     const std::string path = folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) continue;
+    if (!std::filesystem::exists(path, ec)) {
+      copyFiles_[path].stamps.emplace();
+      continue;
+    }
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
       KeepLocalCopy(path);
@@ -917,15 +1055,18 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     int here = 0;
     std::vector<Added> fileAdded;
     LeftOut fileLeftOut;
+    // What the file holds, for the record: it stays there until this run writes it anew.
+    std::vector<std::pair<std::uint64_t, std::string>> held;
     for (TransferDeclaration& d : copy.entries) {
+      const std::uint64_t stamp = BlockStamp(d.block);
+      held.emplace_back(stamp, d.key);
       CheckedName name = CheckName(d.key);
       if (!name.ok()) {
         whole = false;
         continue;
       }
       d.key = name.key;
-      const std::uint64_t stamp = BlockStamp(d.block);
-      if (known.contains(stamp)) continue;
+      if (known.contains(stamp) || (recordRead && RecordHolds(stamp))) continue;
       if (rows >= kMaxDeclarations) {
         fileLeftOut.keys.push_back(d.key);
         continue;
@@ -944,12 +1085,28 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
       ++here;
       ++rows;
     }
+    // Read whole, it is all the file holds; one kept aside below holds nothing at its name any more.
+    const bool staysAtItsName = whole && fileLeftOut.keys.empty();
+    std::optional<std::vector<std::uint64_t>> atItsName;
+    if (staysAtItsName) {
+      atItsName.emplace();
+      for (const auto& h : held) atItsName->push_back(h.first);
+    }
+    if (!KeepInRecord(path, held, atItsName)) return std::nullopt;
     if (!t.Commit()) return std::nullopt;
+    copyFiles_[path].stamps = std::move(atItsName);
+    for (const Added& a : fileAdded) {
+      auto e = AsTransfer(a.storedAs);
+      auto& entries = forCopies[CarriesForm100(e ? e->kind : kKindForm100) ? 0 : 1];
+      if (!e) entries.reset();
+      else if (entries && (e->kind == kKindForm100 || e->kind == kKindForm714)) entries->push_back(std::move(*e));
+    }
     loaded += here;
     added.insert(added.end(), fileAdded.begin(), fileAdded.end());
     // What it holds that the store could not take stays in a file no later copy overwrites.
-    if (!whole || !fileLeftOut.keys.empty()) {
+    if (!staysAtItsName) {
       const std::string keptAt = KeepLocalCopy(path);
+      if (keptAt != path) copyFiles_[path].stamps.emplace();
       if (!whole) messages_.Coded(msg::kLocalCopyKept, MessageIcon::Warning, keptAt);
       if (!fileLeftOut.keys.empty()) {
         fileLeftOut.keptAt = keptAt;
@@ -957,6 +1114,9 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
       }
     }
   }
+  for (int kind : {kKindForm100, kKindForm714})
+    SetCopyEntries(folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714),
+                   std::move(forCopies[kind == kKindForm100 ? 0 : 1]));
   tell();
   return loaded;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -230,12 +231,17 @@ class DeclarationStore {
 
   // --- remote mode's local copies ---
   //
-  // The store remembers the stamp of every block it has held (the table VERSIONES: a block
-  // written, overwritten, deleted, or found in a local copy written from it), so that a copy can
-  // tell what the store lost from what it has moved past: an earlier version of a declaration,
-  // one deleted or renamed since, by this machine or another member.
+  // A copy tells what the store lost from what the store has moved past (an earlier version of a
+  // declaration, one deleted or renamed since, by this machine or another member) by the stamps
+  // of its blocks: the store's rows hold some, and its record (VERSIONES) holds every other one
+  // a local copy may still hold. The record keeps, for each copy file (by machine and path), the
+  // stamps that file holds and, while it is being rewritten, those it will hold; a stamp leaves
+  // the record once no copy file holds it. Rows an earlier version wrote name no copy and stay.
   static constexpr const char* kLocalCopy100 = "Decla.100";
   static constexpr const char* kLocalCopy714 = "Decla.714";
+  // What tells this machine's copies from another's at the same path (machines that share the
+  // data folder or its name): the machine's own identity.
+  void SetMachineIdentity(std::string identity) { machine_ = std::move(identity); }
   // Writes both files in `folder` (ending with "/"), or only the file of form `onlyKind`; a file
   // that cannot be written is skipped. Copies not loaded yet by this store are loaded first, so
   // that nothing they hold is lost. `between` runs between declarations (the user interface keeps
@@ -243,7 +249,9 @@ class DeclarationStore {
   bool ExportLocalCopies(const std::string& folder, const std::function<void()>& between = {}, int onlyKind = 0);
   // Remote mode: every change this store makes to a declaration (a save, a new, copied, renamed,
   // imported or deleted one) rewrites the copy of its form in `folder` once committed, so that a
-  // run that ends without its end (killed) leaves copies as current as the store it wrote.
+  // run that ends without its end (killed) leaves copies as current as the store it wrote. The
+  // copy is rewritten from what it held, with the declarations changed read again: not every
+  // declaration of the store.
   void KeepLocalCopiesIn(std::string folder) { copiesFolder_ = std::move(folder); }
   // Loads both files into the store: only what the store lost comes back. An entry whose block
   // the store holds (under its key or any other) or has held is not loaded. Any other is loaded
@@ -272,18 +280,39 @@ class DeclarationStore {
   std::vector<FiscalSlot> LoadFiscal(std::string_view key, bool* ok);
   bool CollectForExport(std::span<const std::string> keys, std::vector<TransferDeclaration>& out);
   std::optional<TransferDeclaration> AsTransfer(std::string_view key);
-  // The stamps of the blocks the store has held, and (`rows`) of those it holds.
-  std::vector<std::uint64_t> KnownStamps(bool rows = true);
-  // Records that the store held a block of stamp `stamp` under `key` (nothing where it was
-  // recorded already, which `unrecorded` says it is not, or where the store has no table of them:
-  // one an earlier version made, that this user may not write). False when it could not be
-  // written.
-  bool Remember(std::string_view key, std::uint64_t stamp, bool unrecorded = false);
-  // Remember for the block the row of `key` holds now, before it is overwritten or deleted.
-  bool RememberRow(std::string_view key);
-  // Once a change is committed (no transaction of a caller still open): the local copy of that
-  // form rewritten, in remote mode.
-  void CopiesFollow(int kind);
+  // What a local copy file holds, as this store last read or wrote it.
+  struct CopyFile {
+    // The stamps of its blocks; none known when it was neither read nor written here.
+    std::optional<std::vector<std::uint64_t>> stamps;
+    // What it is rewritten from: the store's declarations of its form as read whole once, and
+    // kept since with what this store changed. Unknown until read.
+    std::optional<std::vector<TransferDeclaration>> entries;
+    // The stamps of the blocks of `entries`, in their order.
+    std::vector<std::uint64_t> entryStamps;
+  };
+  // What the copy file at `path` is rewritten from.
+  void SetCopyEntries(const std::string& path, std::optional<std::vector<TransferDeclaration>> entries);
+  // The stamps of the blocks the store's rows hold and (`forCopies`) the declarations of each
+  // form, 100 then 714, as their copies carry them (none for a form one of whose fiscal files
+  // cannot be read).
+  using CopyEntries = std::vector<std::optional<std::vector<TransferDeclaration>>>;
+  std::vector<std::uint64_t> RowStamps(CopyEntries* forCopies = nullptr);
+  // Whether the record holds `stamp` (some copy may hold it, or an earlier version wrote it).
+  bool RecordHolds(std::uint64_t stamp);
+  // Inside a transaction: the record holds, for the copy file at `path`, every stamp of `adds`
+  // (with its key) and, where the file's own stamps are known (`held`), no stamp of that file's
+  // that neither `held` nor `adds` has. Nothing where the record cannot be written. False when it
+  // could not be written.
+  bool KeepInRecord(const std::string& path, std::span<const std::pair<std::uint64_t, std::string>> adds,
+                    const std::optional<std::vector<std::uint64_t>>& held);
+  // The copy file's name in the record: its machine and path.
+  std::string RecordNameOf(const std::string& path) const;
+  // Once a change is committed (no transaction of a caller still open): the local copies
+  // rewritten with the declarations of `keys` as the store now holds them (or without them when it
+  // holds none), in remote mode. `saved`, when given, is one of them as just written.
+  void CopiesFollow(std::span<const std::string> keys, const TransferDeclaration* saved = nullptr);
+  // Writes the copy file at `path` from what it is rewritten from; whether it was written.
+  bool WriteCopy(const std::string& path);
   // Moves a local copy aside (Decla.100.bak ...) and answers where it now is; one that cannot
   // be moved stays and is never overwritten.
   std::string KeepLocalCopy(const std::string& path);
@@ -299,6 +328,10 @@ class DeclarationStore {
   std::vector<std::string> keepLocal_;
   bool localCopiesLoaded_ = false;
   std::string copiesFolder_;
+  std::string machine_;
+  std::map<std::string, CopyFile> copyFiles_;
+  // Declarations changed inside a caller's transaction: read again when the copies next follow.
+  std::vector<std::string> changedInTransaction_;
 };
 
 }  // namespace store

@@ -137,6 +137,89 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
             22380.0);
 }
 
+// A store whose record of blocks the program cannot use (a damaged store, another program's: other
+// columns, a check its stamps fail, a column it does not fill, a unique index) is told once, at the
+// start that sets the record aside and makes it anew; in remote mode, where every change writes the
+// record, "Alta" makes a declaration, its save stores it and "Baja" deletes it, with nothing more
+// said. What was set aside stays in the store as it was, and the next start says nothing.
+TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const std::string ours = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, SELLO VARCHAR(16) NOT NULL";
+  const struct {
+    const char* what;
+    std::string record;
+  } records[] = {
+      {"other columns", "CREATE TABLE VERSIONES (KEY TEXT, STAMP TEXT); INSERT INTO VERSIONES VALUES ('A', 'B')"},
+      {"a check the stamps fail", "CREATE TABLE VERSIONES (" + ours + " CHECK (length(SELLO) = 8))"},
+      {"a column the program does not fill",
+       "CREATE TABLE VERSIONES (" + ours + ", EQUIPO TEXT NOT NULL); "
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', 'PC')"},
+      {"a unique index on the key",
+       "CREATE TABLE VERSIONES (" + ours + "); CREATE UNIQUE INDEX VERSIONES_SELLO ON VERSIONES (CLAVE); "
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa')"},
+  };
+  const std::string path = data.Str() + db::kDeclarationsFile;
+  const auto rowsOf = [&](const char* table) {
+    db::CAdoConnection c;
+    db::CAdoRecordset rs;
+    return c.Open(path) && rs.Open(table, &c) ? rs.GetRecordCount() : -1;
+  };
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.what);
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(app::MachineCopiesFolder(data.Str(), {}));
+    {
+      db::CAdoConnection c;
+      ASSERT_TRUE(c.Open(path, db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(c));
+      ASSERT_TRUE(c.Execute("DROP TABLE VERSIONES; " + r.record));
+    }
+    const int foreignRows = rowsOf("VERSIONES");
+    const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QStringLiteral("VERSIONES_APARTADA"));
+    messages.clear();
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
+    script.push_back(Create("ALTA", true));
+    Start();
+    ASSERT_NE(Current(), nullptr) << "\"Alta\" made no declaration";
+    f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
+    testfix::AnnounceAll(Current()->Document().Model());
+    Trigger(ID_FILE_SAVE);
+    EXPECT_FALSE(Current()->IsModified()) << "the save was refused";
+    const std::vector<std::uint8_t> saved = StoredBlock("ALTA");
+    ASSERT_EQ(saved.size(), f714::kBlockSize);
+    EXPECT_EQ(f714::personal::Nif.trimmed(f714::record(saved.data(), f714::Personal)), "12345678Z");
+    Trigger(ID_FILE_CLOSE);
+    script.push_back(Index([](IndexDlg& dlg) {
+      Select(dlg, "ALTA");
+      Click(dlg, sid::kBaja);
+      Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    EXPECT_TRUE(StoredKeys().empty()) << "\"Baja\" deleted nothing";
+    QStringList said;
+    int toldTimes = 0;
+    for (const ShellMessage& m : messages) {
+      if (m.text == told) ++toldTimes;
+      else if (m.code != QLatin1String("WIN002")) said << m.code + m.text;
+    }
+    EXPECT_EQ(toldTimes, 1);
+    EXPECT_TRUE(said.isEmpty()) << "besides the record set aside, the program said: " << said.join(u'|').toStdString();
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    EXPECT_EQ(rowsOf("VERSIONES_APARTADA"), foreignRows) << "what was set aside stays as it was";
+
+    messages.clear();
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
+    script.push_back(Cancel());
+    Start();
+    EXPECT_TRUE(messages.empty()) << "the next start said: " << messages.front().text.toStdString();
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+  }
+}
+
 // What the screen shows of `w`: its window's pixels as last painted, against `w` painted afresh.
 bool ShowsWhatItHolds(QWidget* w) {
   QWidget* top = w->window();

@@ -1267,6 +1267,55 @@ TEST_F(TwoMembersTest, NothingAtTheLocksNameLetsTwoCopiesRun) {
     }
 }
 
+// A start refused for what stands at the store's name (a folder of Ana's, a link of hers to a file
+// of hers that is no store, which the group may not write) leaves no lock that refuses the other
+// member: once the name holds the store again, the other member's start runs on it.
+TEST_F(TwoMembersTest, AStartRefusedForWhatStandsAtTheStoresNameLeavesNoLockThatRefusesTheOther) {
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  const std::string kept = shared.Str() + "guardado.db", notes = temp.Str() + "notas.txt";
+  std::ofstream(notes) << "notas de Ana";
+  ASSERT_EQ(::chown(notes.c_str(), kAna, kAna), 0);
+  ASSERT_EQ(::chmod(notes.c_str(), 0644), 0);
+  const struct {
+    const char* what;
+    std::function<void()> put;
+    uid_t refused, then;
+  } cases[] = {
+      {"a folder of Ana's", [&] {
+         std::filesystem::create_directory(Store());
+         ASSERT_EQ(::chown(Store().c_str(), kAna, kAna), 0);
+         ASSERT_EQ(::chmod(Store().c_str(), 0755), 0);
+       }, kAna, kBea},
+      {"a link of Ana's to her notes", [&] {
+         std::filesystem::create_symlink(notes, Store());
+         ASSERT_EQ(::lchown(Store().c_str(), kAna, kAna), 0);
+       }, kBea, kAna},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::rename(Store(), kept);
+    std::filesystem::remove(Lock());
+    c.put();
+    messages.clear();
+    EXPECT_EQ(StartAs(c.refused), app::CRentaApp::Start::Failed);
+    EndAll();
+    ASSERT_FALSE(messages.empty());
+    struct stat lock {};
+    if (::lstat(Lock().c_str(), &lock) == 0) {
+      EXPECT_TRUE((lock.st_mode & 0060) == 0060 && lock.st_gid == kGroup)
+          << "the refused start left a lock of mode " << std::oct << (lock.st_mode & 0777) << " and group " << std::dec
+          << lock.st_gid;
+    }
+    std::filesystem::remove(Store());
+    std::filesystem::rename(kept, Store());
+    messages.clear();
+    EXPECT_EQ(StartAs(c.then), app::CRentaApp::Start::Running)
+        << "the other member's start after it: " << (messages.empty() ? "" : messages.back().text.toStdString());
+    EndAll();
+  }
+}
+
 // A start that opened the lock while another replaced it (the lock had a second name) finds, once
 // it has locked the file, that the name leads elsewhere: it takes the new lock, which the other
 // start holds, and does not run.

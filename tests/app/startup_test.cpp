@@ -527,6 +527,54 @@ TEST_F(AppTest, ADeclarationsFolderTheUserMayNotReadIsNamedOnceAndNothingIsMade)
   }
 }
 
+// What stands at the name of a store in a folder set in the profile and can be no store (a folder,
+// a pipe, a link to a store on a share not mounted) is named in one message, in or out of remote
+// mode and whatever the answer to making a new store would be; nothing is made, in the folder (no
+// store, no lock) or through the link.
+TEST_F(AppTest, AStoresNameThatHoldsNoStoreIsNamedInOneMessageAndNothingIsMade) {
+  TempDir shared, elsewhere;
+  const std::string store = shared.Str() + db::kDeclarationsFile;
+  const std::string target = elsewhere.Str() + db::kDeclarationsFile;
+  const struct {
+    const char* what;
+    std::function<void()> put;
+    int text;
+    QStringList named;
+  } cases[] = {
+      {"a folder", [&] { std::filesystem::create_directory(store); }, app::kStrStoreIsFolder,
+       {QString::fromStdString(store)}},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }, app::kStrStoreNotAFile,
+       {QString::fromStdString(store)}},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(target, store); }, app::kStrStoreLinkNowhere,
+       {QString::fromStdString(store), QString::fromStdString(target)}},
+  };
+  newStoreAnswer = kPlainYes;
+  for (const auto& c : cases)
+    for (const char* remote : {"1", "0"}) {
+      SCOPED_TRACE(std::string(c.what) + ", remote " + remote);
+      std::filesystem::remove_all(store);
+      c.put();
+      WriteProfile(std::string("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=") + remote +
+                   "\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+      messages.clear();
+      app::CRentaApp& a = MakeApp(Options());
+      EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
+      QStringList said;
+      for (const auto& m : messages) said << m.text;
+      ASSERT_EQ(messages.size(), 1u) << said.join(u'|').toStdString();
+      QString expected = app::Text(c.text, 'e');
+      for (const QString& n : c.named) expected = expected.arg(n);
+      EXPECT_EQ(messages.front().text, expected);
+      EXPECT_EQ(messages.front().icon, app::kIconStop);
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(shared.Path())) left.push_back(e.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{db::kDeclarationsFile}) << "nothing made beside what stands there";
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target))) << "a store made through the link";
+      EXPECT_FALSE(std::filesystem::exists(data.Path() / db::kDeclarationsFile));
+      a.ExitInstance(1);
+    }
+}
+
 // An embedded start that no client takes ends by itself after its wait.
 TEST_F(AppTest, AnEmbeddedStartWithNoClientEndsAfterItsWait) {
   app::AppOptions o = Options();

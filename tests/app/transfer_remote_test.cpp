@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QListWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QAbstractItemView>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -763,6 +766,188 @@ TEST_F(RemoteRuns, RemoteModeLocalCopiesFillTheStoreToItsFiftyAndNoFurther) {
   EXPECT_EQ(messages[0].text, added);
   EXPECT_EQ(messages[1].text, told);
   EXPECT_EQ(messages[1].icon, kIconWarning);
+}
+
+// The copy kept aside for lack of room comes back by the road its message names: the user deletes
+// three declarations in the index, runs Archivo > Importar, picks the file type the message names,
+// finds the copy the message names where that type leads, and imports the three declarations it
+// named, with their figures.
+TEST_F(RemoteRuns, RemoteModeACopyKeptAsideComesBackThroughTheImportItsMessageNames) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const std::vector<std::string> lost = {"P1", "P2", "P3", "P4", "P5"};
+  script.push_back(Cancel());
+  RunWith(Options(), [&] {
+    for (const std::string& key : lost) {
+      ASSERT_TRUE(assembly->Store().Create(key, store::kKindForm714));
+      Write(key, store::kKindForm714, "NIF " + key);
+    }
+  });
+  std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+  {
+    db::CAdoConnection other;
+    ASSERT_TRUE(other.Open(data.Str() + db::kDeclarationsFile, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+    store::DeclarationStore filled(other);
+    for (int i = 0; i < 48; ++i) ASSERT_TRUE(filled.Create("OTRA " + std::to_string(i), store::kKindForm714));
+  }
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  const QString kept = QString::fromStdString((copies / "Decla.714.bak").string());
+  messages.clear();
+  // The first index of the run: the load has named what did not fit; three declarations go.
+  const Step index = Index([](IndexDlg& dlg) {
+    for (const char* key : {"OTRA 0", "OTRA 1", "OTRA 2"}) {
+      Select(dlg, key);
+      Click(dlg, sid::kBaja);
+    }
+    Click(dlg, sid::kCancelar);
+  });
+  QString told;
+  QString typeChosen;
+  QStringList listed;
+  script.push_back(index);
+  RunWith(Options(), [&] {
+    for (const ShellMessage& m : messages)
+      if (m.text.contains(kept)) told = m.text;
+    ASSERT_FALSE(told.isEmpty()) << "no message names the copy kept aside, " << kept.toStdString();
+    ASSERT_EQ(StoredKeys().size(), 47u);
+    // Archivo > Importar: the type that shows the kept copies, the copy, "Abrir".
+    script.push_back([&](QDialog& d) {
+      auto& files = dynamic_cast<CFileDialogEx&>(d);
+      files.show();
+      auto* types = files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      if (!types || types->count() < 2) {
+        ADD_FAILURE() << "the import offers one file type only: " << (types ? types->itemText(0).toStdString() : "");
+        return static_cast<int>(QDialog::Rejected);
+      }
+      typeChosen = types->itemText(1);
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Down);
+      QAbstractItemView* view = nullptr;
+      QModelIndex copy;
+      const bool shown = qxtest::WaitUntil([&] {
+        for (auto* v : files.findChildren<QAbstractItemView*>()) {
+          // The folder's files, listed or in detail (not the places, nor the columns' heading).
+          const bool listing = v->objectName() == QLatin1String("listView") || v->objectName() == QLatin1String("treeView");
+          if (!listing || !v->isVisible() || !v->model()) continue;
+          for (int r = 0; r < v->model()->rowCount(v->rootIndex()); ++r) {
+            const QModelIndex at = v->model()->index(r, 0, v->rootIndex());
+            if (at.data().toString() == QLatin1String("Decla.714.bak")) {
+              view = v;
+              copy = at;
+            }
+          }
+        }
+        return view != nullptr;
+      });
+      if (!shown) {
+        ADD_FAILURE() << "the type \"" << typeChosen.toStdString() << "\" does not show the kept copy; the dialog is in "
+                      << files.directory().absolutePath().toStdString();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      view->scrollTo(copy);
+      qxtest::WaitUntil([&] { return view->viewport()->rect().contains(view->visualRect(copy).center()); });
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(copy).center());
+      QAbstractButton* open = files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+      QTest::mouseClick(open, Qt::LeftButton);
+      return files.result();
+    });
+    // The declarations the message named, chosen in the import's list.
+    script.push_back([&](QDialog& d) {
+      auto& list = dynamic_cast<ui::store_dlg::CImportacionDlg&>(d);
+      list.show();
+      for (int i = 0; i < list.List()->count(); ++i) {
+        QListWidgetItem* item = list.List()->item(i);
+        listed << item->text().trimmed();
+        if (told.contains(QStringLiteral("«%1»").arg(item->text().trimmed())))
+          QTest::mouseClick(list.List()->viewport(), Qt::LeftButton, {}, list.List()->visualItemRect(item).center());
+      }
+      QTest::mouseClick(list.AcceptButton(), Qt::LeftButton);
+      return list.result();
+    });
+    messages.clear();
+    Trigger(ID_IMPORT);
+    EXPECT_TRUE(script.empty()) << "the import's list never came";
+    EXPECT_EQ(listed, (QStringList{"P1", "P2", "P3", "P4", "P5"}));
+    for (const char* key : {"P3", "P4", "P5"}) EXPECT_EQ(StoredNif(key), std::string("NIF ") + key) << key;
+    EXPECT_EQ(StoredKeys().size(), 50u);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text.toStdString(), platform::Text(store::text::kImported));
+  });
+  // The type the message names is the one that showed the copy.
+  const QString typeName = typeChosen.left(typeChosen.indexOf(QLatin1String(" (")));
+  EXPECT_FALSE(typeName.isEmpty());
+  EXPECT_TRUE(told.contains(QStringLiteral("«%1»").arg(typeName)))
+      << "the message names another type than the one that shows the copy (" << typeName.toStdString()
+      << "): " << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("Importar")));
+}
+
+// A remote save costs what it changes, whatever else the store holds: with fifty declarations it
+// reads no other declaration than with two, and with a record of 100,000 rows (other machines'
+// copies, years of them) it runs as many of the engine's steps as with ten. Its local copy holds
+// what was saved.
+TEST_F(RemoteRuns, RemoteModeASaveCostsWhatItChangesWhateverElseTheStoreHolds) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  struct Cost {
+    std::uint64_t steps = 0, bytes = 0;
+  };
+  const struct {
+    const char* what;
+    int declarations;
+    int recordRows;
+  } stores[] = {{"two declarations, a record of ten rows", 2, 10},
+                {"two declarations, a record of 100,000 rows", 2, 100'000},
+                {"fifty declarations, a record of ten rows", 50, 10}};
+  std::vector<Cost> costs;
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  for (const auto& c : stores) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+    std::filesystem::remove_all(copies);
+    {
+      db::CAdoConnection made;
+      ASSERT_TRUE(made.Open(data.Str() + db::kDeclarationsFile, db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(made));
+      store::DeclarationStore filled(made);
+      for (int i = 0; i < c.declarations; ++i) {
+        const std::string key = "D" + std::to_string(i);
+        ASSERT_TRUE(filled.Create(key, store::kKindForm714));
+        ASSERT_TRUE(filled.WriteRow(key, store::kKindForm714, std::nullopt, Marked(store::kKindForm714, key)));
+      }
+      // Blocks the store recorded over years of use.
+      ASSERT_TRUE(made.Execute("INSERT INTO VERSIONES (CLAVE, SELLO) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                               "SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(c.recordRows) + ") SELECT 'ANTIGUA', printf('%016x', i) FROM n"));
+    }
+    Cost cost;
+    script.push_back(Choose("D1"));
+    RunWith(Options(), [&] {
+      SaveWithNif("PRIMERO");
+      db::CAdoConnection& declarations = program->Databases().Declarations();
+      declarations.SetWorkBudget(std::numeric_limits<std::uint64_t>::max() / 2);
+      const std::uint64_t before = declarations.BytesRead();
+      SaveWithNif("SEGUNDO");
+      cost = {declarations.WorkSpent(), declarations.BytesRead() - before};
+      declarations.SetWorkBudget(0);
+      const auto copy = store::DecodeLocalCopy(*store::ReadWholeFile((copies / "Decla.714").string()),
+                                               store::kKindForm714, 50);
+      ASSERT_EQ(copy.entries.size(), static_cast<std::size_t>(c.declarations));
+      const auto saved = std::find_if(copy.entries.begin(), copy.entries.end(),
+                                      [](const store::TransferDeclaration& e) { return e.key == "D1"; });
+      ASSERT_NE(saved, copy.entries.end());
+      EXPECT_EQ(f714::personal::Nif.trimmed(f714::record(saved->block.data(), f714::Personal)), "SEGUNDO")
+          << "the local copy holds what was saved";
+    });
+    costs.push_back(cost);
+  }
+  ASSERT_EQ(costs.size(), 3u);
+  const Cost& ten = costs[0];
+  EXPECT_LE(costs[1].steps, ten.steps + ten.steps / 20)
+      << "with a record of 100,000 rows a save ran " << costs[1].steps << " steps of the engine, with ten " << ten.steps;
+  EXPECT_EQ(costs[1].bytes, ten.bytes) << "with a record of 100,000 rows a save read " << costs[1].bytes
+                                       << " bytes of the store, with ten " << ten.bytes;
+  EXPECT_LT(costs[2].bytes, ten.bytes + f714::kBlockSize)
+      << "with fifty declarations a save read " << costs[2].bytes << " bytes of the store, with two " << ten.bytes;
 }
 
 // Remote mode with the default folders: the local copies lie in the folder of the store they were
