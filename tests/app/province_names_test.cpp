@@ -152,7 +152,7 @@ class ProvinceNames : public WiringTest {
     // first: rasterising and reading it costs a fraction of the whole sheet, which is read only when
     // the band holds no whole record.
     constexpr std::pair<int, int> kDotCodeBand{680, 1060}, kWholeSheet{};
-    for (const std::pair<int, int> band : {kDotCodeBand, kWholeSheet}) {
+    for (const std::pair<int, int>& band : {kDotCodeBand, kWholeSheet}) {
       const QImage sheet = qxtest::SheetImage(pdf, prefix, 1, band);
       if (sheet.isNull()) break;
       const auto unpacked = forms::packed::UnpackBarcodeRecord(qxtest::ReadSheetCodes(sheet).dotCode);
