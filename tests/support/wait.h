@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
+#include <QObject>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -62,10 +65,17 @@ inline void DeliverQueued() {
 inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, const std::function<bool()>& hopeless,
                                           const std::function<std::string()>& seen = {}) {
   bool given_up = false;
+  // A call the program put off "to at once" (a zero-time timer) may run only when the loop next
+  // goes idle: once one zero-time timer has fired the event loop holds the next ones back while
+  // the window system or posted events keep it busy. Hope is given up only once a zero-time timer
+  // started now has run, so every one started before it has run too.
+  QObject armedNow;
+  bool armedRan = false;
+  QTimer::singleShot(0, &armedNow, [&armedRan] { armedRan = true; });
   const bool reached = RunEventsUntil(
       [&] {
         if (done()) return true;
-        if (!hopeless || !hopeless()) return false;
+        if (!armedRan || !hopeless || !hopeless()) return false;
         // Whatever the queue still holds may yet bring it.
         DeliverQueued();
         if (done()) return true;
@@ -78,14 +88,17 @@ inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, con
                                      << (seen ? seen() : std::string());
 }
 
-// Waits until the window of `w` is the active one, and says whether it is; a widget deleted
-// meanwhile never will be.
+// Waits until the window of `w` is the one with the keyboard, as the application sees it, and
+// says whether it is; a widget deleted meanwhile never will be. A dialog's own QWindow reads as
+// active already while only the window it stands over has the keyboard: that is not the dialog
+// having it.
 inline bool WaitActive(QWidget* w) {
   const QPointer<QWidget> widget(w);
   return w && WaitUntil(
                   [&] {
                     const QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
-                    return window && window->isActive();
+                    return window && window->isActive() && QGuiApplication::focusWindow() == window &&
+                           QApplication::activeWindow() == widget->window();
                   },
                   [&] { return !widget; });
 }
