@@ -32,7 +32,7 @@ class RemoteStore {
     std::vector<std::uint8_t> block(store::kForm100Bytes);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7);
     for (int i = 0; i < 50; ++i) {
-      const std::string key = "D" + std::to_string(i);
+      const std::string key = std::string("D").append(std::to_string(i));
       block[0] = static_cast<std::uint8_t>(i);
       if (!store.Create(key, store::kKindForm100) || !store.WriteRow(key, store::kKindForm100, 'I', block)) return;
     }

@@ -910,7 +910,7 @@ TEST_F(RemoteRuns, RemoteModeASaveCostsWhatItChangesWhateverElseTheStoreHolds) {
       ASSERT_TRUE(db::CreateDeclarationsSchema(made));
       store::DeclarationStore filled(made);
       for (int i = 0; i < c.declarations; ++i) {
-        const std::string key = "D" + std::to_string(i);
+        const std::string key = std::string("D").append(std::to_string(i));
         ASSERT_TRUE(filled.Create(key, store::kKindForm714));
         ASSERT_TRUE(filled.WriteRow(key, store::kKindForm714, std::nullopt, Marked(store::kKindForm714, key)));
       }
