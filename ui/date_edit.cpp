@@ -114,11 +114,20 @@ int CDateEdit::TypedEnd(const QString& t) {
   return end;
 }
 
+void CDateEdit::EndRun() {
+  run_.clear();
+  runStart_ = -1;
+  runAfterClick_ = false;
+}
+
 int CDateEdit::TypeDigit(char32_t ch) {
   if (ControlReadOnly()) return kRefuse;
   QString t = Normalised();
   const int len = static_cast<int>(t.size());
   int p = Caret();
+  // A digit typed anywhere but where the last one (or the click) left the caret begins a run of its
+  // own.
+  if (hasSelectedText() || p != runCaret_) EndRun();
   // A selection typed over is emptied first: the digit takes its place.
   if (hasSelectedText()) {
     const int n = static_cast<int>(selectedText().size());
@@ -132,10 +141,23 @@ int CDateEdit::TypeDigit(char32_t ch) {
   if (p >= len) {
     // The date is whole: a digit typed right after its last one is one too many; typed anywhere
     // else at its end (a click there, End), it begins the date anew.
-    if (filledByTyping_) return kRefuse;
+    if (filledByTyping_) {
+      // Typed on from a click inside a whole date (on its year), the digits run past its end: they
+      // are a whole date typed from its day, which they begin anew.
+      const QString digits = run_ + QChar(static_cast<char16_t>(ch));
+      if (!runAfterClick_ || runStart_ <= 0 || digits.size() > Width()) return kRefuse;
+      EndRun();
+      filledByTyping_ = false;
+      Apply(Mask(), 0);
+      runCaret_ = 0;
+      for (const QChar c : digits)
+        if (TypeDigit(c.unicode()) != kHandled) break;
+      return kHandled;
+    }
     t = Mask();
     p = 0;
   }
+  if (run_.isEmpty()) runStart_ = p;
   const QChar d(static_cast<char16_t>(ch));
   if (p == 2 || p == 5) {
     // On a "/": the digit goes past it, unless the section before it is wrong (the user mends it
@@ -164,6 +186,7 @@ int CDateEdit::TypeDigit(char32_t ch) {
   WriteDateToData(t);
   MarkModified();
   filledByTyping_ = p + 1 == len;
+  run_ += d;
   if (p == 1 || p == 4) {
     const Section s = p == 1 ? kDay : kMonth;
     if (CheckDateSection(s)) {
@@ -174,12 +197,14 @@ int CDateEdit::TypeDigit(char32_t ch) {
       setCursorPosition(p + 1);
     }
   }
+  runCaret_ = cursorPosition();
   return kHandled;
 }
 
 int CDateEdit::DeleteChar(bool backward) {
   if (ControlReadOnly()) return kRefuse;
   filledByTyping_ = false;
+  EndRun();
   QString t = Normalised();
   const int len = static_cast<int>(t.size());
   if (hasSelectedText()) {
@@ -220,13 +245,17 @@ int CDateEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == 0xB7 || ch == 0xBA || ch == 0xBF) return kRefuse;
   if (ch == kChBackspace) return DeleteChar(true);
   // Escape goes to the window (which may ask whether to leave it): it deletes nothing typed.
-  if (ch == kChEscape) return kAccept;
+  if (ch == kChEscape) {
+    EndRun();
+    return kAccept;
+  }
   if (ch >= U'0' && ch <= U'9') return TypeDigit(ch);
   return kRefuse;
 }
 
 int CDateEdit::FilterKeyDown(int key, int repeat, int flags) {
   filledByTyping_ = false;
+  EndRun();
   if (key == Qt::Key_Delete) {
     if (CEditEx::FilterKeyDown(key, repeat, flags) == kRefuse) return kRefuse;
     return DeleteChar(false);
@@ -325,12 +354,14 @@ bool KeyboardLentElsewhere(const QFocusEvent* e) {
 }  // namespace
 
 void CDateEdit::focusInEvent(QFocusEvent* e) {
-  if (KeyboardLentElsewhere(e)) {
+  // The first focus of a window just shown arrives: it is no keyboard lent and given back.
+  if (KeyboardLentElsewhere(e) && !(e->reason() == Qt::ActiveWindowFocusReason && FirstFocusSinceShown())) {
     QLineEdit::focusInEvent(e);
     ApplyColours(true);
     return;
   }
   filledByTyping_ = false;
+  EndRun();
   const QString before = text();
   CEditEx::focusInEvent(e);
   // A date is typed from its day: a freshly loaded mask puts the caret there.
@@ -349,8 +380,13 @@ void CDateEdit::focusOutEvent(QFocusEvent* e) {
 
 void CDateEdit::mousePressEvent(QMouseEvent* e) {
   filledByTyping_ = false;
+  EndRun();
   CEditEx::mousePressEvent(e);
-  if (e->button() == Qt::LeftButton) KeepCaretInTyped();
+  if (e->button() != Qt::LeftButton) return;
+  KeepCaretInTyped();
+  // The digits typed next go from the place clicked.
+  runAfterClick_ = !hasSelectedText();
+  runCaret_ = cursorPosition();
 }
 
 void CDateEdit::KeepCaretInTyped() {

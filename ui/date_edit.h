@@ -56,6 +56,13 @@ class CDateEdit : public CEditEx {
   void ShowSectionError(Section s);
   // The last digit typed filled the date's last place.
   bool filledByTyping_ = false;
+  // The digits typed one after another from where the caret was put (each where the one before
+  // left the caret), the place the first went to, and whether a click put the caret there.
+  QString run_;
+  int runStart_ = -1;
+  int runCaret_ = -1;
+  bool runAfterClick_ = false;
+  void EndRun();
 };
 
 class CIntegerEdit : public CEditEx {

@@ -147,7 +147,20 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   // cannot hold, or a comma after three digits, shows it grouped thousands ("1.234,56").
   const qsizetype afterPoint = DigitsAfterPoint();
   const qsizetype pointComma = pointText_.size() - 1;
-  if (!(ch >= U'0' && ch <= U'9')) pointText_.clear();
+  // A group of thousands takes three digits: a fourth makes the point neither a thousands point
+  // nor a decimal comma ("1.2345"). The figure is refused with the editor's message, and the field holds
+  // again what it held before it was typed.
+  if (ch >= U'0' && ch <= U'9' && DigitsInGroup() >= 3) {
+    groupText_.clear();
+    LoadFromData(0);
+    SelectForReplacing();
+    ShowInvalidMessage();
+    return kHandled;
+  }
+  if (!(ch >= U'0' && ch <= U'9')) {
+    pointText_.clear();
+    groupText_.clear();
+  }
   if (ch == U'.' || ch == 0xB7) {
     if (afterPoint == 3 && !PointGroupsThousands(pointComma)) return kRefuse;
     OnChar(U',', Qt::NoModifier);
@@ -211,9 +224,18 @@ qsizetype CDoubleEdit::DigitsAfterPoint() const {
   return t.size() - pointText_.size();
 }
 
+qsizetype CDoubleEdit::DigitsInGroup() const {
+  const QString t = text();
+  if (groupText_.isEmpty() || !t.startsWith(groupText_) || hasSelectedText() || cursorPosition() != t.size()) return -1;
+  for (qsizetype i = groupText_.size(); i < t.size(); ++i)
+    if (!(t[i] >= u'0' && t[i] <= u'9')) return -1;
+  return t.size() - groupText_.size();
+}
+
 bool CDoubleEdit::PointGroupsThousands(qsizetype comma) {
   QString t = text();
   pointText_.clear();
+  groupText_.clear();
   t.remove(comma, 1);
   const bool negative = t.startsWith(u'-');
   // The digit that completes the group is still to come when it is the third.
@@ -222,6 +244,7 @@ bool CDoubleEdit::PointGroupsThousands(qsizetype comma) {
   SetTextKeep(t);
   setCursorPosition(static_cast<int>(t.size()));
   MarkModified();
+  groupText_ = t.left(comma);
   return true;
 }
 
@@ -255,6 +278,7 @@ int CDoubleEdit::StoreToData() {
 
 void CDoubleEdit::LoadFromData(int mode) {
   pointText_.clear();
+  groupText_.clear();
   if (!box_ || !box_->IsBound()) return;
   if (ControlReadOnly() || (ownsBox_ && mode == 1)) {
     box_->FormatNumber();

@@ -59,10 +59,15 @@ class CDoubleEdit : public CEditEx {
   // The point read as the decimal comma groups thousands after all: its comma goes, the digits
   // stay. False when the integer part would then exceed the field's digits.
   bool PointGroupsThousands(qsizetype comma);
+  // The digits typed into the group of thousands a point began, while the text is still that text
+  // followed by digits only, the caret at its end: -1 otherwise.
+  qsizetype DigitsInGroup() const;
   QFont ownFont_;
   bool fitting_ = false;
   // The text up to and including the comma a typed point became; empty when none is pending.
   QString pointText_;
+  // The text before the group of thousands a typed point began; empty when none is being typed.
+  QString groupText_;
 };
 
 // The editor of currency fields: an amount editor built from an "R" format.

@@ -291,6 +291,7 @@ bool CEditEx::CreateInView(QWidget* view, int originX, int originY, const QFont&
 }
 
 void CEditEx::showEvent(QShowEvent* e) {
+  if (!hasFocus()) firstFocusSinceShown_ = true;
   if (!styled_) {
     styled_ = true;
     if (GetEditStyle() & kStyleRight) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -579,14 +580,27 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
   }
 }
 
+bool CEditEx::KeyboardArrives(const QFocusEvent* e) const {
+  switch (e->reason()) {
+    case Qt::TabFocusReason: case Qt::BacktabFocusReason: case Qt::ShortcutFocusReason: case Qt::OtherFocusReason:
+      return true;
+    case Qt::ActiveWindowFocusReason:
+      return firstFocusSinceShown_;
+    default:
+      return false;
+  }
+}
+
 void CEditEx::focusInEvent(QFocusEvent* e) {
+  const bool arrives = KeyboardArrives(e);
+  firstFocusSinceShown_ = false;
   QLineEdit::focusInEvent(e);
   ApplyColours(true);
   Notify(ui::kEnSetFocus);
   LoadFromData(0);
-  // Reached from the field before or after, the value is selected so that typing replaces it (the
-  // reload above drops the selection the line edit made).
-  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) SelectForReplacing();
+  // The keyboard arriving, the value is selected so that typing replaces it (the reload above
+  // drops the selection the line edit made), whatever brought it: Tab, a dialog opened on data.
+  if (arrives) SelectForReplacing();
   repaint();
 }
 

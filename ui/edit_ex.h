@@ -182,6 +182,14 @@ class CEditEx : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
+  // Whether the keyboard that `e` brings arrives from elsewhere, so that the value the field holds
+  // is what typing replaces: from another field (Tab, Shift+Tab, a shortcut), from a window's rules
+  // or opening, or as the first focus of a window just shown (a dialog opened or reopened on its
+  // data). Not when it comes back to the field (its window active again after a message, its own
+  // list closed) nor by a click, which puts the caret where the user clicked.
+  bool KeyboardArrives(const QFocusEvent* e) const;
+  // The field has not had the keyboard since its window was shown.
+  bool FirstFocusSinceShown() const { return firstFocusSinceShown_; }
   // The handling of one character (WM_CHAR).
   virtual void OnChar(char32_t ch, Qt::KeyboardModifiers mods);
   // Types one accepted character at the caret (overwrite mode, upper case).
@@ -218,6 +226,7 @@ class CEditEx : public QLineEdit {
   void UserActs(bool edits);
   bool styled_ = false;
   bool replacing_ = false;
+  bool firstFocusSinceShown_ = false;
   int dialogsRunning_ = 0;
   bool deleteWhenDone_ = false;
 };

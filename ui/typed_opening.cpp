@@ -472,17 +472,40 @@ TypedTarget TypedTargetScope::Current() {
   return scope ? scope->target_ : TypedTarget{};
 }
 
+namespace {
+// Whether `text` is a figure other than zero.
+bool NonZeroFigure(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+// The user is told that a figure waits for its holder, and put on that holder.
+void AskForHolder(QWidget* window, QWidget* holder) {
+  ShowMessage(window, QStringLiteral("WIN1110"), platform::kIconHand);
+  // On the page of a sheet that holds the holder, as the user would find it.
+  if (auto* host = dynamic_cast<IEditHost*>(window); host && !holder->isVisible()) host->ShowPageHolding(holder);
+  holder->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
 bool AsksForHolderOfTypedFigure(QWidget* window) {
   for (HeldForHolder* hold : HeldForHolder::Holds()) {
     QWidget* field = hold->Field();
     if (field->window() != window || hold->Figure().trimmed().isEmpty()) continue;
     QWidget* holder = AwaitedHolder(field);
     if (!holder) continue;
-    ShowMessage(window, QStringLiteral("WIN1110"), platform::kIconHand);
-    // On the page of a sheet that holds the holder, as the user would find it.
-    if (auto* host = dynamic_cast<IEditHost*>(window); host && !holder->isVisible()) host->ShowPageHolding(holder);
-    holder->setFocus(Qt::OtherFocusReason);
+    AskForHolder(window, holder);
     return true;
+  }
+  // A figure typed into the dialog itself, in a field that takes it before its holder is chosen
+  // (a dialog of one holder keeps its amount open): the same answer as for one typed into the box
+  // that opened it, whatever road brought the user to the field.
+  for (QWidget* w : FieldsTaking(window, TypedKind::Figure)) {
+    auto* edit = qobject_cast<CEditEx*>(w);
+    if (!edit || !edit->isEnabled() || edit->OpensDialogOnTyping() || !NonZeroFigure(edit->text())) continue;
+    if (QWidget* holder = AwaitedHolder(edit)) {
+      AskForHolder(window, holder);
+      return true;
+    }
   }
   return false;
 }

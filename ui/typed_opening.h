@@ -121,9 +121,10 @@ class TypedIntoNextDialog : public QObject {
   QPointer<QObject> held_;
 };
 
-// Asked as OK is pressed in `window`: while a figure typed into its opener waits in a field for a
-// row holder not chosen yet, the user is told (WIN1110) and put on that holder, and the answer is
-// true: OK does not go on. No figure is stored in a row without its holder.
+// Asked as OK is pressed in `window`: while a figure waits in a field for a row holder not chosen
+// yet (typed into its opener, or into the field itself), the user is told (WIN1110) and put on that
+// holder, and the answer is true: OK does not go on. No figure is stored in a row without its
+// holder, nor dropped for want of one without a word.
 bool AsksForHolderOfTypedFigure(QWidget* window);
 
 // True while `field` has the focus with a figure typed into the dialog's opener before its row had

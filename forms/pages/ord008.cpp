@@ -195,6 +195,11 @@ void ORD008::DateRules(int row, std::size_t typed) {
 bool ORD008::TransmissionDateRules(const StoredRecord& stored, const std::uint8_t* old) {
   const std::uint8_t* d = stored.Bytes();
   const bool values = HasValues(d);
+  // A date the check refuses (and says so) is not taken: the item keeps the date it had.
+  if (!Unset(d + kTransmission) && !CheckDate(stored, kTransmission)) {
+    stored.Write(kTransmission, std::span(old, 8));
+    return false;
+  }
   if (CheckDate(stored, kTransmission) && !Unset(d + kTransmission) && CheckDate(stored, kTransmission) &&
       YearOf(d + kTransmission) != 2003) {
     if (!values) {
@@ -225,8 +230,10 @@ bool ORD008::AcquisitionDateRules(const StoredRecord& stored, const std::uint8_t
   const std::uint8_t* d = stored.Bytes();
   const bool values = HasValues(d);
   if (!CheckDate(stored, kAcquisition)) {
+    // Refused (and said so), the date typed is not taken: an item without values keeps the date it
+    // had; one with values asks whether to keep it or empty the item.
     if (values) RestoreOrEmpty(stored, kAcquisition, old, "100P085", MessageIcon::Information);
-    else stored.Clear(kAcquisition, 8);
+    else stored.Write(kAcquisition, std::span(old, 8));
     return false;
   }
   if (!Unset(d + kTransmission) && !Unset(d + kAcquisition)) {

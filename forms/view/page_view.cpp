@@ -523,7 +523,7 @@ void CProg32View::CreateBoxEditor(int index) {
       list->SetupControl();
       list->SetClickOpensList(true);
     }
-  e->setFocus(Qt::OtherFocusReason);
+  e->setFocus(arrivingByClick_ ? Qt::MouseFocusReason : Qt::OtherFocusReason);
 }
 
 bool CProg32View::LeaveEditedBox() {
@@ -904,7 +904,9 @@ void CProg32View::mousePressEvent(QMouseEvent* e) {
     return;
   }
   const int clicked = hot_;
+  arrivingByClick_ = true;
   EditHotBox();
+  arrivingByClick_ = false;
   // The click that opens a lookup box opens its list, as a click into the open box does.
   if (auto* list = dynamic_cast<CListaEdit*>(editor_.data()); list && edited_ == clicked && list->ClickOpensList())
     if (list->Button() && list->Button()->isVisible() && !list->ListOpen()) list->ToggleList();

@@ -273,6 +273,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   int parked_ = -1;
   // The editor opens on the box before or after the one left: its value is selected.
   bool arrivingFromAdjacent_ = false;
+  // The editor opens on the box the user clicked: the keyboard comes by the mouse, and the value
+  // is not selected for replacing.
+  bool arrivingByClick_ = false;
   int pendingJumps_ = 0;
   bool leaveLockedQueued_ = false;
   QString frameTitle_;

@@ -126,7 +126,7 @@ TEST_F(Editors, TextFieldShowsTrimmedRunAndStoresPaddedOnLeaving) {
   CTemplatePropPg::UpdateChildControls(&dlg, false);
   EXPECT_EQ(e->text(), "AB");
   Focus<CEditEx>(1001);
-  e->end(false);
+  Key(e, Qt::Key_End);  // the caret after the value the field was given with the keyboard
   qxtest::Type(e, "c");
   EXPECT_EQ(e->text(), "ABC");  // typed letters are shown in capitals
   Key(e, Qt::Key_Tab);
