@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +58,8 @@ QString FieldText(QWidget& dialog, int id) {
   return e ? Digits(e->text()) : QStringLiteral("(no control %1)").arg(id);
 }
 
-// The dialogs that show while it lives.
+// The dialogs that show while it lives, each closed with Cancel as it comes, so that one that
+// should not have come is named at once.
 class DialogsShown : public QObject {
  public:
   DialogsShown() { QApplication::instance()->installEventFilter(this); }
@@ -69,8 +71,10 @@ class DialogsShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched) &&
-        static_cast<QWidget*>(watched)->isWindow())
+        static_cast<QWidget*>(watched)->isWindow()) {
       seen_.push_back(watched->metaObject()->className());
+      QTimer::singleShot(0, watched, [d = static_cast<QDialog*>(watched)] { d->reject(); });
+    }
     return false;
   }
 
