@@ -155,10 +155,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    const ui::TypedTarget target = TypedTargetFor(box_, BlockFor(box_, e), 0);
-    // A figure typed into a box whose sheet works out what the box shows has no field there.
-    if (target.kind == ui::TypedTarget::Kind::Nowhere && ui::TypedFigureAwaited()) return ui::kLaunchRefused;
-    const ui::TypedTargetScope typed(target);
+    const ui::TypedTargetScope typed(TypedTargetFor(box_, BlockFor(box_, e), 0));
     return open ? open(e, m_, BlockFor(box_, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
@@ -186,9 +183,6 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.variant) dlg->Dialog().index = n_;
   const ui::TypedTarget target = TypedTargetFor(box_, block, bytes);
   KeyboardToShownRow(dlg->Dialog(), target);
-  // A figure typed into the box that no field of the dialog takes is refused before anything shows.
-  dlg->Dialog().EnsureCreated();
-  if (ui::TypedFigureFindsNoField(&dlg->Dialog(), target)) return ui::kLaunchRefused;
   const ui::TypedTargetScope typed(target);
   const int result = dlg->Dialog().DoModal();
   if (result == ui::IDOK)
@@ -218,7 +212,6 @@ int CDialogLauncherEdit::Launch() {
   const QPointer<CDialogLauncherEdit> self(this);
   const int result = RunEntry(*entry);
   if (!self) return 2;
-  if (result == ui::kLaunchRefused) return 1;
   if (result == ui::kLaunchNotBuilt) {
     ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
     return 1;

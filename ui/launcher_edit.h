@@ -20,7 +20,6 @@ struct LaunchEntry;
 // Results of a launch entry besides the dialog's own (1 OK, 2 Cancel).
 constexpr int kLaunchNothing = -1;   // the entry opens nothing, silently
 constexpr int kLaunchNotBuilt = -2;  // the dialog of the entry is not part of this program yet
-constexpr int kLaunchRefused = -3;   // a figure typed into the box has no field in the dialog: none shows
 // Runs the wizard of a launch entry of kind Wizard on the launcher's annex block, with the
 // launcher's holder mode; the wizard's result. The wizards folder sets it at start-up.
 using WizardOpener =
@@ -64,7 +63,7 @@ class CDialogLauncherEdit : public CDoubleEdit {
   void LoadFromData(int mode) override;
   // The calculator's result goes where a figure typed here goes: into the dialog's field that the
   // box shows, the dialog opened holding it. Not offered where the dialog computes what the box
-  // shows, or opens nothing; refused with a beep where the dialog turns out to have no field for it.
+  // shows, or opens nothing.
   bool TakesCalculatorResult() const override;
   void TakeCalculatorResult(const QString& figure, const CalculatorFigure& parts) override;
 

@@ -340,8 +340,6 @@ bool OpensOnFigure(QWidget* w) {
 // not shown.
 bool ShownOrOnPage(QWidget* dialog, QWidget* w) {
   if (w->isVisible()) return true;
-  // A dialog made but not shown yet: what shows with it.
-  if (!dialog->isVisible() && w->isVisibleTo(dialog)) return true;
   auto* host = dynamic_cast<IEditHost*>(dialog);
   const QWidget* page = host ? host->PageHolding(w) : nullptr;
   return page && w->isVisibleTo(page);
@@ -494,12 +492,6 @@ QAbstractButton* ChoiceOfCode(QWidget* dialog, const QString& text) {
   return nullptr;
 }
 
-// The typed openings alive now, the innermost last.
-std::vector<const TypedIntoNextDialog*>& LiveOpenings() {
-  static std::vector<const TypedIntoNextDialog*> live;
-  return live;
-}
-
 const TypedTargetScope*& InnermostTarget() {
   static const TypedTargetScope* scope = nullptr;
   return scope;
@@ -592,20 +584,10 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
 
 TypedIntoNextDialog::TypedIntoNextDialog(QString text, TypedKind kind) : text_(std::move(text)), kind_(kind) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-  LiveOpenings().push_back(this);
 }
 
 TypedIntoNextDialog::~TypedIntoNextDialog() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
-  std::erase(LiveOpenings(), this);
-}
-
-bool TypedIntoNextDialog::AwaitsFigure() const { return kind_ == TypedKind::Figure && !placed_; }
-
-bool TypedFigureAwaited() { return !LiveOpenings().empty() && LiveOpenings().back()->AwaitsFigure(); }
-
-bool TypedFigureFindsNoField(QWidget* dialog, const TypedTarget& target) {
-  return TypedFigureAwaited() && FigureField(dialog, target) == nullptr;
 }
 
 void TypedIntoNextDialog::UserGoesOn() {

@@ -79,8 +79,6 @@ class TypedIntoNextDialog : public QObject {
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
   // A character typed on that reached the opener while the dialog opens: it follows the rest.
   void TypedOn(const QString& key);
-  // A figure waits for the dialog that is to show next.
-  bool AwaitsFigure() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,14 +122,6 @@ class TypedIntoNextDialog : public QObject {
   QString shownBefore_;
   QPointer<QObject> held_;
 };
-
-// Asked by an opener of a dialog made but not shown yet, `target` being what its box shows of it:
-// true while a figure typed into the box (or the calculator's result) waits for that dialog and no
-// field of it takes the figure (the field the box shows, the dialog's only amount, or the amount
-// its description names for it). The opener then refuses the key and opens nothing.
-bool TypedFigureFindsNoField(QWidget* dialog, const TypedTarget& target);
-// True while a figure typed into a box (or the calculator's result) waits for the dialog to show.
-bool TypedFigureAwaited();
 
 // Asked as OK is pressed in `window`: while a figure typed into its opener waits in a field for a
 // row holder not chosen yet, the user is told (WIN1110) and put on that holder, and the answer is

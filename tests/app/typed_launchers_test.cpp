@@ -1,7 +1,6 @@
 // A figure typed into a box of the assembled program that opens a dialog, or the calculator's result
 // copied there, lands in the amount the box shows, whatever the dialog: one of several columns of
-// rows held for the row's holder, or the amount the box's computed value comes from; where the
-// dialog has no field for it, the key is refused with a beep and no dialog opens.
+// rows held for the row's holder, or the amount the box's computed value comes from.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -57,30 +56,6 @@ QString FieldText(QWidget& dialog, int id) {
   auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&dialog, id));
   return e ? Digits(e->text()) : QStringLiteral("(no control %1)").arg(id);
 }
-
-// The dialogs that show while it lives, each closed with Cancel as it comes, so that one that
-// should not have come is named at once.
-class DialogsShown : public QObject {
- public:
-  DialogsShown() { QApplication::instance()->installEventFilter(this); }
-  ~DialogsShown() override { QApplication::instance()->removeEventFilter(this); }
-  DialogsShown(const DialogsShown&) = delete;
-  DialogsShown& operator=(const DialogsShown&) = delete;
-  const std::vector<std::string>& Seen() const { return seen_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched) &&
-        static_cast<QWidget*>(watched)->isWindow()) {
-      seen_.push_back(watched->metaObject()->className());
-      QTimer::singleShot(0, watched, [d = static_cast<QDialog*>(watched)] { d->reject(); });
-    }
-    return false;
-  }
-
- private:
-  std::vector<std::string> seen_;
-};
 
 class TypedLaunchers : public TypedReturnTest {
  protected:
@@ -283,73 +258,6 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
     EXPECT_EQ(focus, c.next) << "the field with the keyboard once the Tab went on from the figure's";
     EXPECT_EQ(c.amount.get(Record(f100::SectionG3)), 16000.0) << "the first item's amount stored";
     EXPECT_EQ(Shown(c.box).toStdString(), "16.000") << "the box";
-  }
-}
-
-namespace ord002 = forms::boxes::ORD002;
-namespace ord012 = forms::boxes::ORD012;
-namespace ord015 = forms::boxes::ORD015;
-
-// Boxes whose dialog works out what they show from several of its inputs, or from counts and
-// marks, and has no amount for a figure typed into them: the keys typed are refused, each with a
-// beep, no dialog opens, the box and the return stay as they were, and the calculator opened on
-// the box offers no result to copy.
-TEST_F(TypedLaunchers, AFigureForABoxWhoseDialogHasNoFieldForItIsRefusedBeforeAnyDialogOpens) {
-  OpenSingleMan();
-  struct Case {
-    const char* what;
-    int page, box;
-    const char* community = nullptr;  // where the regional deduction applies
-  } const cases[] = {
-      {"the income in kind net of what is passed on", 2, ord002::TESPNETO},
-      {"the deduction for income taxed abroad", 12, ord012::DINTER},
-      {"the housing compensation", 12, ord012::COMPVIV},
-      {"the maternity deduction", 12, ord012::DMATER},
-      {"Aragon's deduction for a third child", 15, ord015::ARA1, "02"},
-      {"Galicia's deduction for large families", 15, ord015::GAL3, "11"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.community) {
-      std::uint8_t* block = testfix::RawBlock(Current()->Document()).data();
-      for (int m = 1; m <= 5; ++m) {
-        f100::personal::communityCode(m).set(f100::record(block, f100::Personal), c.community);
-        f100::family::CommunityCodeCopy(static_cast<std::size_t>(m - 1)).set(f100::record(block, f100::Family), c.community);
-      }
-      testfix::AnnounceAll(Current()->Document().Model());
-      Current()->Recalculate();
-    }
-    GoToPage(c.page);
-    ClickBox(c.box);
-    const std::vector<std::uint8_t> before = Stored();
-    const QString shown = Shown(c.box);
-    const int beeps = platform::BeepCount();
-    {
-      const DialogsShown dialogs;
-      T keys(QStringLiteral("300"));
-      EXPECT_TRUE(keys.Finish());
-      const CEditEx* editor = Page()->Editor();
-      EXPECT_TRUE(Settle([&] { return !editor || !ui::OpeningPending(editor); }));
-      qxtest::DeliverQueued();
-      std::string seen;
-      for (const std::string& d : dialogs.Seen()) seen += d + " ";
-      EXPECT_EQ(seen, "") << "the dialogs that opened";
-    }
-    EXPECT_GE(platform::BeepCount() - beeps, 1) << "the keys refused aloud";
-    EXPECT_EQ(Stored(), before) << "the return";
-    EXPECT_EQ(Shown(c.box), shown) << "the box";
-    // The calculator offers nothing to copy there.
-    qxtest::ModalDriver drive;
-    drive.Expect<CCalculadoraDlg>("the calculator", [](CCalculadoraDlg& calc) {
-      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
-      QAbstractButton* copy = calc.Button(CCalculadoraDlg::IDC_COPY_RESULT);
-      ASSERT_NE(copy, nullptr);
-      EXPECT_FALSE(copy->isEnabled()) << "\"Copiar resultado\" offered";
-      QTest::mouseClick(calc.Button(CCalculadoraDlg::IDC_EXIT), Qt::LeftButton);
-    });
-    ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F5)}));
-    EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
-    EXPECT_EQ(Stored(), before) << "the return after the calculator";
   }
 }
 
