@@ -10,6 +10,7 @@
 
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
+#include "checks/signing_date.h"
 #include "checks/validation_helper.h"
 #include "checks/validators.h"
 
@@ -63,6 +64,7 @@ constexpr blocks::F64 PaidTax(int k) { return f714::liq::PaidTax(static_cast<std
 }  // namespace v714
 
 constexpr int kPat001ProvinceBox = 16;  // page 1's box of the province's name
+constexpr int kPat001SigningDayBox = 41;  // page 1's day of the signing date (its month and year follow)
 
 bool emptyChar(unsigned char c) { return c == 0 || c == ' '; }
 
@@ -162,6 +164,14 @@ int CValidator714::Validate(int purpose, int member, int section) {
     case provinces::Verdict::kUndecided: Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kContradicted: Report("714R008", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kNamed: break;
+  }
+  // The date the declaration is signed on, at the box of its first part that is no part of a date
+  // (one kept from an earlier version or a transfer file).
+  switch (SigningDateFault(f714::personal::SigningDate.raw(P), doc.language)) {
+    case SigningDatePart::kDay: Report("714R010", 1, kPat001SigningDayBox - 1, 1, 2); break;
+    case SigningDatePart::kMonth: Report("714R010", 1, kPat001SigningDayBox, 1, 2); break;
+    case SigningDatePart::kYear: Report("714R010", 1, kPat001SigningDayBox + 1, 1, 2); break;
+    case SigningDatePart::kNone: break;
   }
   if (!writes.empty() && doc.edit)
     doc.edit([&writes](std::span<std::uint8_t> block) {
