@@ -28,7 +28,7 @@ class CAdoConnection;
 namespace ui {
 constexpr int kLookupListId = 456;
 // The message of a name typed into a look-up edit that names no single row of its list.
-inline constexpr char kNameNotInList[] = "WIN1171";
+inline constexpr char kNameNotInList[] = "WIN1172";
 }  // namespace ui
 
 class CListaEdit : public CEditEx {

@@ -203,7 +203,7 @@ TEST_F(Kernel, ABeginningOnlyOneRowHasNamesItAndTheSameLetterAgainOpensTheList) 
   EXPECT_EQ(messages.Codes().size(), said) << "nothing is said while it may still name one";
   QTest::keyClick(e, Qt::Key_Tab);
   ASSERT_EQ(messages.Codes().size(), said + 1) << "leaving the field with it";
-  EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN1171"));
+  EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN1172"));
   EXPECT_EQ(Field(tb::Country), "FR");
   EXPECT_EQ(e->text(), QStringLiteral("FR"));
 
