@@ -27,12 +27,12 @@ constexpr ButtonRow kButtons[5] = {
 constexpr int kBorrarId = 11;
 
 // The questions whose Aceptar or Continuar throws away what was entered (a declaration, a spouse's
-// data, the deductions of another community, the rows that depend on a value, an asset's values):
-// the keyboard starts on the button that keeps it, so that Return or Escape pressed at once keeps
-// it too.
+// data, the deductions of another community, the rows that depend on a value, an asset's values,
+// a child being typed): the keyboard starts on the button that keeps it, so that Return or Escape
+// pressed at once keeps it too.
 constexpr const char* kDiscardingQuestions[] = {
     "WIN002",  "WIN960",  "100P001", "100P017", "100P020", "100P021", "100P022", "100P023", "100P027",
-    "100P028", "100P048", "100P070", "100P072", "100P077", "100P080", "100P085", "100I007",
+    "100P028", "100P048", "100P070", "100P072", "100P077", "100P080", "100P085", "100I007", "WIN1171",
 };
 
 bool Discards(const QString& code) {
