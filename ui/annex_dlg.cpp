@@ -276,7 +276,7 @@ void CAnnexRowsDlg::HandleCommonRow(int row) {
 void CAnnexRowsDlg::HandleOwnRow(int row) { Row(row)[layout_.holder] = kDeclarant; }
 
 void CAnnexRowsDlg::OnInitDialog() {
-  CTemplateDlg::OnInitDialog();
+  CGestorDlg::OnInitDialog();
   if (layout_.workingCopy) working_.Assign(block_.Bytes());
   ApplyHolderMode();
   binder_.SetUpEditors(holderMode);

@@ -38,13 +38,12 @@ void SetLegend(QWidget* dlg, int id, const QString& text, bool shown = true) {
 
 }  // namespace
 
-CComprobacionDatosFamiliaresDlg::CComprobacionDatosFamiliaresDlg(QWidget* parent, const Block& work)
-    : CTemplateDlg(kComprobacionTemplate, parent), work_(work) {}
+CComprobacionDatosFamiliaresDlg::CComprobacionDatosFamiliaresDlg(QWidget* parent, const Block& work, bool joint)
+    : CTemplateDlg(kComprobacionTemplate, parent), work_(work), joint_(joint) {}
 
 QString CComprobacionDatosFamiliaresDlg::MembersText() const {
   const std::uint8_t* p = Personal(work_);
-  if (P::CivilStatus.get(p) != 1 || !P::DeclarantDeath.isAbsent(p) || work::NonResident.get(work_.data()) != 0)
-    return platform::LoadString(kIndividual);
+  if (!joint_ || !P::DeclarantDeath.isAbsent(p) || !FormsFamilyUnit(work_)) return platform::LoadString(kIndividual);
   // Child 1 is named first, child 2 after it, wherever each stands among the descendants; an entry
   // names one child at most.
   std::optional<QString> first, second;

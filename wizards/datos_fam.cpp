@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace FW = f100::family_wizard;
 constexpr int kCorregir = 8;
 constexpr const char* kYearEnd = "31122003";
 constexpr const char* kCommunityChangeCode = "WIN960";
+constexpr const char* kDiscardChildCode = "WIN1171";  // the child typed is thrown away: continue?
 constexpr int kStrDiscardNew = 98006;  // "¿Abandonar la nueva declaración? ..."
 constexpr int kAscRows = 4, kAscColumns = 6;
 
@@ -357,6 +359,8 @@ void CDatosFam1::OnInitDialog() {
   const int status = std::min<int>(P::CivilStatus.get(Personal(b)), 3);
   for (int s = 0; s < 4; ++s) work::CivilMark(s).set(b.data(), s == status ? 1 : 0);
   binding_.Bind(b);
+  // The declarant's fields, then the spouse's: each person stands in a column.
+  TabAlongRows(this, {2, 3, {kDeclNif, kSpouseNif, kDeclBirth, kSpouseBirth, kDeclDisability, kSpouseDisability}});
   for (int id : {kMinorNo, kMinorYes})
     if (auto* r = Item<QAbstractButton>(id)) connect(r, &QAbstractButton::clicked, this, [this] { OnMinorChildrenClicked(); });
   RefreshControls();
@@ -567,6 +571,7 @@ QWidget* CDescendientes::CreateCustomControl(const ui::ControlDef& def, QWidget*
 void CDescendientes::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work(), &DescendantRows());
+  TabAlongRows(this, {kRows, kColumns, ColumnOrder(&kDescendantIds[0][0], kColumns, kRows)});
   for (int r = 0; r < kRows; ++r)
     if (auto* e = Item<CSelStrEdit>(IdAt(2, r))) e->CreateDropButton();
   if (wizard_.ShownMember() == 4 || wizard_.ShownMember() == 5) SetChildEditsEnabled(this, 0);
@@ -674,6 +679,30 @@ void CDatoshijoDlg::OnInitDialog() {
   binder_.Bind(entry_);
   if (!editable_) CTemplatePropPg::SetChildEditsEnabled(this, 0);
   binder_.Exchange(false);
+  std::copy_n(entry_.Bytes().begin(), D::kSize, opened_.begin());
+}
+
+bool CDatoshijoDlg::Typed() const {
+  const std::span<const std::uint8_t> now = entry_.Bytes();
+  for (const ui::ControlDef& d : kChildControls)
+    if (d.field.Bound() && !std::equal(now.begin() + d.field.off, now.begin() + d.field.off + d.field.width,
+                                       opened_.begin() + d.field.off))
+      return true;
+  for (const CEditEx* e : findChildren<CEditEx*>())
+    if (e->IsModifiedEx()) return true;
+  return false;
+}
+
+// The question keeps the child on Return and on Escape: the keyboard goes back where it was.
+void CDatoshijoDlg::OnCancel() {
+  if (editable_ && Typed()) {
+    const QPointer<QWidget> at = focusWidget();
+    if (Show(kDiscardChildCode, platform::kIconExclamation) != kAnsAceptar) {
+      if (at && at->isVisible()) at->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  CTemplateDlg::OnCancel();
 }
 
 int CDatoshijoDlg::Show(const char* code, int icon, const QString& extra) {
@@ -981,6 +1010,10 @@ int CDatosFam2::WorkerId(int holder) { return holder >= 2 && holder <= 5 ? kWork
 void CDatosFam2::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work());
+  // Each member's sex, member by member: the members stand in columns.
+  std::vector<int> sex(std::begin(kMarkIds[0]), std::end(kMarkIds[0]));
+  sex.insert(sex.end(), std::begin(kMarkIds[1]), std::end(kMarkIds[1]));
+  TabAlongRows(this, {4, 2, std::move(sex)});
   for (int h = 2; h <= 5; ++h) {
     for (std::size_t v : {FW::kMale, FW::kFemale})
       if (auto* mark = Item<CBoxEdit>(MarkId(v, h))) mark->SetClickMarks(true);
@@ -1284,7 +1317,7 @@ bool CDatosFam::Accept(int id) {
   AdjustBirthYearForDeath(work_);
   if (id == kIdWizFinish) {
     ShowRegionNotice(work_, c);
-    CComprobacionDatosFamiliaresDlg confirm(this, work_);
+    CComprobacionDatosFamiliaresDlg confirm(this, work_, joint_);
     confirm.EnsureCreated();
     if ((doc_.runModal ? doc_.runModal(confirm) : confirm.exec()) != ui::IDOK) {
       OnGoToPage(kPersonalPage);

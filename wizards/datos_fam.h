@@ -134,6 +134,10 @@ class CDatoshijoDlg : public CTemplateDlg {
   void ComputeAge();
   int Validate();
   void OnOK() override;
+  // Escape, Cancelar or the close box: what was typed of the child goes only when the user says so.
+  void OnCancel() override;
+  // Whether anything was typed or chosen since the dialog opened.
+  bool Typed() const;
   int OnEditKillFocus(int id) override;
   int OnEditValueChanged(int id) override;
   // "SURNAME1 SURNAME2, NAME" cut to fit 32 characters.
@@ -146,6 +150,7 @@ class CDatoshijoDlg : public CTemplateDlg {
   int Show(const char* code, int icon, const QString& extra = {});
   void Refuse(const char* code, int focus, int icon = 0);
   doc::WorkingCopy entry_{"descendant entry", D::kSize};
+  std::array<std::uint8_t, D::kSize> opened_{};  // the entry as the dialog opened on it
   std::array<std::uint8_t, P::kSize> personal_{};
   bool joint_, editable_;
   FieldCheck check_;

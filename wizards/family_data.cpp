@@ -110,6 +110,12 @@ int FindChildEntry(const Block& b, int child, int except) {
   return -1;
 }
 
+bool FormsFamilyUnit(const Block& b) {
+  const std::uint8_t* p = Personal(b);
+  const bool spouse = P::CivilStatus.get(p) == 1 && work::NonResident.get(b.data()) == 0;
+  return spouse || P::MinorChildren.get(p) == 1 || FindChildEntry(b, 1) >= 0 || FindChildEntry(b, 2) >= 0;
+}
+
 void CopyChildMembersToPersonal(Block& b) {
   std::uint8_t* p = Personal(b);
   for (int child : {1, 2}) {

@@ -86,6 +86,11 @@ struct Context {
 
 // The first descendant carrying the child-1 (child 2) mark, skipping `except`; -1 when none.
 int FindChildEntry(const Block& b, int child, int except = -1);
+// Whether the declarant is one of a family unit that can file jointly, where the declaration is
+// captured for all its members: with the spouse, resident and a taxpayer here; with a child who has
+// income of its own; or with the minor children living with the declarant (a widowed, single or
+// separated parent's).
+bool FormsFamilyUnit(const Block& b);
 void CopyChildMembersToPersonal(Block& b);
 // `additionalShown`: the additional-data page has a window (its child bytes are cleared only then).
 void ClearUnusedMemberData(Block& b, bool additionalShown = true);

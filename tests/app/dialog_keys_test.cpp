@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -35,6 +36,7 @@
 
 #include "annex/asignacion_tributaria_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "annex/transmission_value_dlg.h"
 #include "app/main_frame.h"
@@ -941,5 +943,312 @@ TEST_F(DialogKeys, ReturnInTheTransferValueDialogsGoesWhereTabGoes) {
       EXPECT_EQ(Ids(enterAgain.visited), Ids(tabAgain.visited)) << "reopened with its data";
       EXPECT_EQ(enterAgain.end, "OK");
     }
+  }
+}
+
+// ---------------------------------------------------------------- the family wizard as a person fills it
+
+namespace {
+
+// A married couple filing jointly: both NIFs and dates of birth typed, the declarant's sex clicked.
+void Couple(Wizard& w) {
+  using P1 = famwiz::CDatosFam1;
+  ClickMark(w.PersonalPage(), P1::kMarried);
+  TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
+  TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
+  TypeIn(w.PersonalPage(), P1::kSpouseNif, QStringLiteral("87654321X"));
+  TypeIn(w.PersonalPage(), P1::kSpouseBirth, QStringLiteral("02021972"));
+  w.SetActivePage(Wizard::kAdditionalPage);
+  QCoreApplication::processEvents();
+  ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+}
+
+// A child of the declarant typed in the child's dialog, which the first letter of the name typed
+// into the row `row` of the children's step opens.
+void TypeChild(Wizard& w, int row, const QString& given, const QString& birth) {
+  using CH = famwiz::CDatoshijoDlg;
+  w.SetActivePage(Wizard::kDescendantsPage);
+  qxtest::DeliverQueued();
+  auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, row));
+  ASSERT_TRUE(name && name->isEnabled()) << "row " << row;
+  qxtest::ClickGivesKeyboard(name);
+  QTest::mouseClick(name, Qt::LeftButton);
+  bool given_ = false;
+  altwalk::OnChildDialog([&](CH& d) {
+    EXPECT_TRUE(qxtest::TypeAtFocus(given.mid(1) + QStringLiteral("\tGARCIA\tLOPEZ\t")));
+    TypeIn(d, CH::kBirth, birth);
+    ChooseFromList(d, CH::kLink, QStringLiteral("DESCENDIENTE DEL DECLARANTE"), Qt::MatchContains);
+    Press(d, OkCaption());
+    given_ = true;
+  });
+  EXPECT_TRUE(qxtest::TypeAtFocus(given.left(1)));
+  EXPECT_TRUE(Settle([&] { return given_ && QApplication::activeModalWidget() == &w; })) << "the child's dialog";
+}
+
+// A widow with her son of three, who lives with her: the minor children form her family unit.
+void WidowWithMinorChild(Wizard& w) {
+  using P1 = famwiz::CDatosFam1;
+  ClickMark(w.PersonalPage(), P1::kWidowed);
+  QWidget* minors = Control(w.PersonalPage(), P1::kMinorYes);
+  ASSERT_NE(minors, nullptr);
+  QTest::mouseClick(minors, Qt::LeftButton, {}, QPoint(6, minors->height() / 2));
+  TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
+  TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
+  TypeChild(w, 0, QStringLiteral("PABLO"), QStringLiteral("01012000"));
+  w.SetActivePage(Wizard::kAdditionalPage);
+  QCoreApplication::processEvents();
+  ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kFemale, 2));
+}
+
+// What the field `id` of `w` shows.
+std::string ShownIn(QWidget& w, int id) {
+  auto* e = qobject_cast<QLineEdit*>(ui::FindControl(&w, id));
+  return e ? e->text().trimmed().toStdString() : "(no field " + std::to_string(id) + ")";
+}
+
+// A click into the field `id` of `w`, Ctrl+A over what it holds, then the keys.
+void TypeOver(QWidget& w, int id, const QString& keys) {
+  QWidget* c = Control(w, id);
+  if (!c) return;
+  qxtest::ClickGivesKeyboard(c);
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
+  EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::ControlModifier)}));
+  EXPECT_TRUE(qxtest::TypeAtFocus(keys)) << "control " << id;
+}
+
+}  // namespace
+
+// Tab goes along the person being typed, field by field, wherever the window shows that person's
+// fields: in the family data, from the declarant's NIF to the declarant's date of birth (each
+// spouse a column) and from an ascendant's NIF to that ascendant's name, date and link (each
+// ascendant a row); in the work income's dialog, from a payer's recipient through the entry's
+// amounts, and from its last one to the next entry's recipient (each entry a column). What was
+// typed is stored where it was typed.
+TEST_F(DialogKeys, TabGoesAlongThePersonBeingTyped) {
+  using P1 = famwiz::CDatosFam1;
+  using R = CRdtoTrabajoDlg;
+  namespace PW = f100::wizard_personal;
+  namespace AE = f100::ascendant_entry;
+  namespace rt = annex::rdto_trabajo;
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, Couple);
+  ASSERT_NE(Current(), nullptr);
+  std::vector<std::string> misplaced;
+  const auto expect = [&misplaced](QWidget& w, int id, const std::string& field, const std::string& shown) {
+    const std::string is = ShownIn(w, id);
+    if (is != shown) misplaced.push_back(field + " shows \"" + is + "\" where \"" + shown + "\" was typed");
+  };
+
+  // The family data, opened from the menu as a sheet; accepted only when all went where typed.
+  {
+    constexpr int kNif1 = 1427, kNif2 = 1430, kName1 = 1437, kBirth1 = 1447, kLink1 = 1467;
+    qxtest::ModalDriver drive;
+    drive.Expect<Wizard>("the family data", [&](Wizard& w) {
+      Front(w);
+      w.SetActivePage(Wizard::kPersonalPage);
+      qxtest::DeliverQueued();
+      TypeOver(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z\t20071971\t"));
+      expect(w.PersonalPage(), P1::kDeclBirth, "the declarant's date of birth", "20/07/1971");
+      expect(w.PersonalPage(), P1::kSpouseNif, "the spouse's NIF", "87654321X");
+      w.SetActivePage(Wizard::kAscendantsPage);
+      qxtest::DeliverQueued();
+      TypeOver(w.AscendantsPage(), kNif1, QStringLiteral("11111111H\tGARCIA PEREZ JUAN\t01011930\t\tD\t"));
+      expect(w.AscendantsPage(), kNif1, "the first ascendant's NIF", "11111111H");
+      expect(w.AscendantsPage(), kName1, "the first ascendant's name", "GARCIA PEREZ JUAN");
+      expect(w.AscendantsPage(), kBirth1, "the first ascendant's date of birth", "01/01/1930");
+      expect(w.AscendantsPage(), kLink1, "the first ascendant's link", "D");
+      expect(w.AscendantsPage(), kNif2, "the second ascendant's NIF", "");
+      QTest::mouseClick(w.FrameButton(misplaced.empty() ? Wizard::kIdOk : Wizard::kIdCancel), Qt::LeftButton);
+    });
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
+    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the family data stayed open";
+  }
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()).data(); };
+  const std::uint8_t* personal = f100::record(block(), f100::Personal);
+  EXPECT_EQ(std::string(PW::DeclarantBirth.raw(personal)), "20071971");
+  EXPECT_EQ(std::string(PW::Nif(1).raw(personal)), "87654321X");
+  const std::uint8_t* father = f100::record(block(), f100::Family) + f100::family_wizard::Ascendants.off;
+  EXPECT_EQ(std::string(AE::Nif.raw(father)), "11111111H");
+  EXPECT_EQ(AE::Name.str(father).rfind("GARCIA PEREZ JUAN", 0), 0u) << AE::Name.str(father);
+  EXPECT_EQ(std::string(AE::BirthDate.raw(father)), "01011930");
+  EXPECT_EQ(AE::Link.get(father), 'D');
+
+  // The work income of page 2, its dialog opened by F7: the declarant's pay, Tab on through the
+  // entry to the spouse's.
+  GoToPage(2);
+  ClickBox(3);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<R>("the work income", [&](R& d) {
+      Front(d);
+      QWidget* holder = Control(d, R::CellId(0, 0));
+      ASSERT_NE(holder, nullptr);
+      qxtest::ClickGivesKeyboard(holder);
+      QTest::mouseClick(holder, Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t30000\t4500") + QString(10, u'\t') + QStringLiteral("C\t20000\t3000\t")));
+      const struct {
+        int column, entry;
+        const char* field;
+        const char* shown;
+      } typed[] = {{0, 0, "the first entry's recipient", "DECLARANTE"}, {1, 0, "the declarant's money pay", "30.000,00"},
+                   {2, 0, "the declarant's withholding", "4.500,00"},   {0, 1, "the second entry's recipient", "CÓNYUGE"},
+                   {1, 1, "the spouse's money pay", "20.000,00"},       {2, 1, "the spouse's withholding", "3.000,00"}};
+      for (const auto& t : typed) expect(d, R::CellId(t.column, t.entry), t.field, t.shown);
+      const QPointer<R> alive(&d);
+      Press(d, misplaced.empty() ? OkCaption() : Plain(platform::LoadString(ui::kStrCancelButton)));
+      if (alive && alive->isVisible()) Press(*alive, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the work income stayed open";
+  }
+  for (const std::string& m : misplaced) ADD_FAILURE() << m;
+  const std::uint8_t* work = f100::record(block(), f100::SectionA);
+  const struct {
+    int holder;
+    double pay, withheld;
+  } entries[] = {{2, 30000, 4500}, {3, 20000, 3000}};
+  for (std::size_t e = 0; e < std::size(entries); ++e) {
+    const std::uint8_t* entry = work + e * rt::kEntrySize;
+    EXPECT_EQ(rt::Holder.get(entry), entries[e].holder) << "entry " << e + 1 << "'s recipient";
+    EXPECT_EQ(rt::MoneyPay.get(entry), entries[e].pay) << "entry " << e + 1 << "'s money pay";
+    EXPECT_EQ(rt::Withholding.get(entry), entries[e].withheld) << "entry " << e + 1 << "'s withholding";
+  }
+}
+
+// In a new return's family wizard, a child's name typed into the children's step opens the child's
+// dialog with it; Escape there asks before the child typed is thrown away, and Return on that
+// question at once keeps it: the dialog stays open on the name, the wizard on its step, and the
+// child typed on and accepted is the return's. A child's dialog nothing was typed into closes on
+// Escape without a question.
+TEST_F(DialogKeys, EscapeThenReturnInTheChildsDialogKeepsTheChildBeingTyped) {
+  using CH = famwiz::CDatoshijoDlg;
+  namespace DE = f100::descendant_entry;
+  int questions = 0;
+  QString held;
+  int stepAfter = -1;
+  bool given = false, emptyClosed = false;
+  const auto fill = [&](Wizard& w) {
+    SingleMan(w);
+    w.SetActivePage(Wizard::kDescendantsPage);
+    qxtest::DeliverQueued();
+    auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
+    ASSERT_TRUE(name && name->isEnabled());
+    qxtest::ClickGivesKeyboard(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    // The name and Escape, as a person presses them, then Return from a hand of its own: a key's
+    // handler that asks holds the hand that pressed it until the question is answered. Once
+    // Return is in and the child's dialog has the keyboard again, the rest of the child.
+    std::vector<T::Key> keys = T::KeysOf(QStringLiteral("PABLO"));
+    keys.push_back({Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b))});
+    T typist(keys);
+    std::unique_ptr<T> enter;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!typist.Done()) return;
+      if (!enter) enter = std::make_unique<T>(QStringLiteral("\r"));
+      auto* d = dynamic_cast<CH*>(QApplication::activeModalWidget());
+      if (!enter->Done() || !d || !d->isVisible() || QApplication::activeWindow() != d) return;
+      poll.stop();
+      held = qobject_cast<QLineEdit*>(d->GetDlgItem(CH::kGiven))->text();
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\tGARCIA\tLOPEZ\t")));
+      TypeIn(*d, CH::kBirth, QStringLiteral("01012000"));
+      ChooseFromList(*d, CH::kLink, QStringLiteral("DESCENDIENTE DEL DECLARANTE"), Qt::MatchContains);
+      Press(*d, OkCaption());
+      given = true;
+    });
+    poll.start();
+    EXPECT_TRUE(Settle([&] { return given || (enter && enter->Done() && QApplication::activeModalWidget() == &w); }));
+    poll.stop();
+    qxtest::DeliverQueued();
+    stepAfter = w.GetActiveIndex();
+    if (!given) return;
+    // The next row's dialog, opened by F7 with nothing typed: Escape closes it at once.
+    auto* next = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 1));
+    ASSERT_TRUE(next && next->isEnabled());
+    qxtest::ClickGivesKeyboard(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    const int asked = questions;
+    // F7's hand is held while the dialog it opened runs: Escape comes from another once the
+    // dialog has the keyboard.
+    bool escaped = false;
+    QTimer escape;
+    escape.setInterval(1);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+      auto* d = dynamic_cast<CH*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible() || QApplication::activeWindow() != d) return;
+      escape.stop();
+      escaped = true;
+      EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b))}}));
+    });
+    escape.start();
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+    escape.stop();
+    emptyClosed = escaped && Settle([&] { return QApplication::activeModalWidget() == &w; }) && questions == asked;
+  };
+  Answering(
+      [this] { StartProgram(); },
+      [&](QWidget& m) {
+        // The question comes to the front as a window manager brings it; the typist's Return
+        // answers it. Asked again (a child's dialog nothing was typed into), it is let discard.
+        const QString question = CMessageDlg::Compose(QStringLiteral("WIN1171"), platform::kIconExclamation).text;
+        if (auto* msg = dynamic_cast<CMessageDlg*>(&m); msg && msg->Text() == question) {
+          if (++questions > 1) return Press(*msg, OkCaption());
+          return Front(*msg);
+        }
+        Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
+      },
+      [this] { return Page() != nullptr; });
+  EXPECT_EQ(questions, 1) << "the question before the child typed is thrown away";
+  EXPECT_EQ(held.toStdString(), "PABLO") << "what the child's name held after Escape and Return";
+  EXPECT_EQ(stepAfter, Wizard::kDescendantsPage) << "Return moved the wizard past the child being typed";
+  EXPECT_TRUE(given) << "the child's dialog was gone after Escape and Return";
+  EXPECT_TRUE(emptyClosed) << "Escape in a child's dialog nothing was typed into closes it without a question";
+  ASSERT_NE(Current(), nullptr);
+  const std::uint8_t* first = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family) +
+                              f100::family_wizard::Descendants.off;
+  EXPECT_EQ(DE::FullName.str(first), "GARCIA LOPEZ, PABLO");
+  EXPECT_EQ(DE::FullName.raw(first + DE::kSize)[0], '\0') << "the second row holds no child";
+}
+
+// The summary before Finish says which returns the program will generate, read as the user reads
+// it: a widow whose son of three lives with her forms a family unit with him, which can file
+// jointly; a single man without children has only his own return.
+TEST_F(DialogKeys, TheFamilySummarySaysWhichReturnsTheProgramWillGenerate) {
+  const struct Case {
+    const char* who;
+    const char* name;
+    std::function<void(Wizard&)> fill;
+    int text;  // "No hay hijos menores ...", "Captura de datos individual ..."
+    bool joint;  // the program opens the return on the family unit's joint declaration
+  } cases[] = {{"a widow with a minor child", "RUIZ SANZ, ELENA", WidowWithMinorChild, 355, true},
+               {"a single man without children", "GARCIA LOPEZ, MARIO", SingleMan, 348, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    QString shown;
+    bool read = false;
+    Answering(
+        [this] { StartProgram(); },
+        [&](QWidget& m) {
+          if (auto* summary = dynamic_cast<famwiz::CComprobacionDatosFamiliaresDlg*>(&m)) {
+            auto* text = qobject_cast<QLabel*>(summary->GetDlgItem(famwiz::CComprobacionDatosFamiliaresDlg::kText));
+            read = text && text->isVisible();
+            if (read) shown = text->text();
+            return Press(*summary, OkCaption());
+          }
+          Answer(m, QString::fromLatin1(c.name), false, c.fill);
+        },
+        [this] { return Page() != nullptr; });
+    EXPECT_TRUE(read) << "the summary's text was on screen";
+    EXPECT_EQ(shown.toStdString(), platform::LoadString(c.text).toStdString());
+    ASSERT_NE(Current(), nullptr);
+    const doc::DeclarationRef seen = ui::DeclarationOf(Current()->View());
+    EXPECT_EQ(seen.ShownMember() == doc::kFamilyUnit, c.joint)
+        << "the return opened on " << (seen.ShownMember() == doc::kFamilyUnit ? "the joint declaration" : "the declarant's own");
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();
   }
 }

@@ -211,8 +211,9 @@ TEST_F(TypedFields, ADateLandsWhateverRoadPutTheKeyboardInItsField) {
     Keys(QStringLiteral("GARCIA PEREZ JUAN"));
     auto* date = dynamic_cast<CDateEdit*>(Control(w.AscendantsPage(), 1447));
     ASSERT_NE(date, nullptr);
-    // The grid's Tab goes down its columns: the row's date is clicked.
-    ClickAtEnd(date);
+    // Tab goes along the ascendant's row, from the name to the date.
+    Keys(QStringLiteral("\t"));
+    ASSERT_EQ(QApplication::focusWidget(), date) << "Tab from the ascendant's name";
     ascendant = TypeDateOnEveryRoad([date] { return date; });
     // The row's link: an ascendant of the declarant.
     ClickAtEnd(Control(w.AscendantsPage(), 1467));

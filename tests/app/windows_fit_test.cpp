@@ -236,7 +236,7 @@ TEST_P(WindowsFit, TheToolWindows) {
   }
   {
     famwiz::Block work{};
-    famwiz::CComprobacionDatosFamiliaresDlg d(nullptr, work);
+    famwiz::CComprobacionDatosFamiliaresDlg d(nullptr, work, true);
     Check(d, "family_check");
   }
   {

@@ -355,7 +355,7 @@ TEST_P(FamilyWizardPictures, EveryPageIsLaidOut) {
       w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/family_%1_%2.png").arg(QLatin1String(names[i])).arg(QChar(GetParam())));
     }
   }
-  CComprobacionDatosFamiliaresDlg confirm(nullptr, w->Work());
+  CComprobacionDatosFamiliaresDlg confirm(nullptr, w->Work(), w->Joint());
   confirm.EnsureCreated();
   confirm.show();
   Settle();
@@ -456,7 +456,7 @@ TEST_F(FamilyWizard, TheConfirmationNamesTheChildMembers) {
       D::H1.set(e, m.h1 ? 1 : 0);
       D::H2.set(e, m.h2 ? 1 : 0);
     }
-    CComprobacionDatosFamiliaresDlg confirm(nullptr, work);
+    CComprobacionDatosFamiliaresDlg confirm(nullptr, work, true);
     confirm.EnsureCreated();
     confirm.show();
     Settle();
@@ -475,7 +475,7 @@ TEST_F(FamilyWizard, TheConfirmationSaysTheSpouseIsANonResidentNonTaxpayer) {
   Block work{};
   P::CivilStatus.set(Personal(work), 1);
   work::NonResident.set(work.data(), 1);
-  CComprobacionDatosFamiliaresDlg confirm(nullptr, work);
+  CComprobacionDatosFamiliaresDlg confirm(nullptr, work, true);
   confirm.EnsureCreated();
   confirm.show();
   Settle();
@@ -543,14 +543,14 @@ using namespace famwiz;
 TEST(FamilySummaryText, TheHouseholdLineReadsAsTheForm) {
   platform::SetLanguage('e');
   Block work{};
-  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work, true).MembersText(),
             QStringLiteral("Captura de datos individual . Únicamente podrán reflejar los datos del declarante y el "
                            "programa sólo generará su declaración individual. "));
   P::CivilStatus.set(Personal(work), 1);
-  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work).MembersText(),
+  EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work, true).MembersText(),
             QStringLiteral("No hay hijos menores de edad (*) perceptores de rentas."));
   D::H1.set(DescendantAt(work, 0), 1);
-  EXPECT_TRUE(CComprobacionDatosFamiliaresDlg(nullptr, work)
+  EXPECT_TRUE(CComprobacionDatosFamiliaresDlg(nullptr, work, true)
                   .MembersText()
                   .startsWith(QStringLiteral("Hijos menores de edad perceptores de rentas(*):")));
 }
