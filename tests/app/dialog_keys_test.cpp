@@ -50,6 +50,7 @@
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "platform/help.h"
+#include "platform/icons.h"
 #include "print_steps.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
