@@ -12,11 +12,14 @@ namespace dd = annex::dblimpdiv;
 namespace dt = annex::dblimptra;
 
 #define QX_MONEY(ident, r, c, fld) {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld}
+// The box that shows the three columns added up takes a figure typed into it as donations in general.
+#define QX_MONEY_TYPED(ident, r, c, fld)                                                                     \
+  {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld, .options = ui::kOptTypedFigure}
 
 // Donations: three rows of holder and three amounts.
 #define QX_DONATION(r)                                                                                       \
   {.id = CFundaci3Dlg::kHolders[r], .kind = Ctl::Titular, .row = (r) + 2, .col = 0, .field = fu::Holder},                \
-  QX_MONEY(CFundaci3Dlg::kGeneral[r], (r) + 2, 1, fu::General), QX_MONEY(CFundaci3Dlg::kPriority[r], (r) + 2, 2, fu::Priority),     \
+  QX_MONEY_TYPED(CFundaci3Dlg::kGeneral[r], (r) + 2, 1, fu::General), QX_MONEY(CFundaci3Dlg::kPriority[r], (r) + 2, 2, fu::Priority),     \
   QX_MONEY(CFundaci3Dlg::kOther[r], (r) + 2, 3, fu::OtherEntities)
 constexpr ui::ControlDef kDonations[] = {
     {.kind = Ctl::Static, .textId = 97900, .row = 0, .col = 0, .colSpan = 4},

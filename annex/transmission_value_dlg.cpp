@@ -13,16 +13,17 @@ namespace tr = annex::transmission;
 constexpr ui::ControlDef Label(int textId, int row, int col, int span = 1) {
   return {.kind = Ctl::Static, .textId = textId, .row = row, .col = col, .colSpan = span};
 }
-constexpr ui::ControlDef Money(int id, int row, ui::FieldRef f) {
-  return {.id = id, .kind = Ctl::Money, .row = row, .col = 2, .width = 8, .decimals = 2, .field = f};
+constexpr ui::ControlDef Money(int id, int row, ui::FieldRef f, unsigned options = 0) {
+  return {.id = id, .kind = Ctl::Money, .row = row, .col = 2, .width = 8, .decimals = 2, .field = f, .options = options};
 }
 constexpr ui::ControlDef Mark(int id, int row, ui::FieldRef f) {
   return {.id = id, .kind = Ctl::Box, .row = row, .col = 2, .width = 1, .field = f};
 }
 
-// Amount, expenses, instalments and collections, from `r` on.
+// Amount, expenses, instalments and collections, from `r` on. The transfer value is what remains of
+// the amount after the expenses: a figure typed into its box is the amount.
 #define QX_SALE(r, fl)                                                                                         \
-  Label(97424, (r), 0, 2), Money(CValtransDlg::kAmount, (r), fl.amount),                                                   \
+  Label(97424, (r), 0, 2), Money(CValtransDlg::kAmount, (r), fl.amount, ui::kOptTypedFigure),                                                   \
   Label(97425, (r) + 1, 0, 2), Money(CValtransDlg::kExpenses, (r) + 1, fl.expenses),                                       \
   Label(97426, (r) + 2, 0), Label(97427, (r) + 2, 1), Mark(CValtransDlg::kInstalments, (r) + 2, fl.instalments),           \
   Label(97428, (r) + 3, 0, 2), Money(CValtransDlg::kCollected, (r) + 3, fl.collected)

@@ -25,6 +25,7 @@
 #include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
+#include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 #include "ui/keys_to_modal.h"
@@ -446,6 +447,43 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
   return {TypedTarget::Kind::Field, *place, 0};
 }
 
+// The place of the dialog's copy that its description names for a figure typed into its opener
+// (kOptTypedFigure; in a dialog of rows, that column), taken where the box shows none of the
+// dialog's fields taking input. Unsaid where it names none.
+TypedTarget NamedFigureTarget(QWidget* dialog) {
+  const auto [first, stride, rowsEnd] = RowPlacesOf(dialog);
+  for (QWidget* w : FieldsTaking(dialog, TypedKind::Figure)) {
+    if (!w->property(kTypedFigureProperty).toBool()) continue;
+    auto* edit = qobject_cast<CEditEx*>(w);
+    const CBoxField* box = edit ? edit->Box() : nullptr;
+    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
+    std::size_t at = box->field.offset;
+    if (stride > 0 && at >= first && at < rowsEnd) at = first + (at - first) % stride;
+    return {TypedTarget::Kind::Field, at, box->field.target->Bytes().size()};
+  }
+  return {};
+}
+
+// The field of `dialog` a figure typed into its opener goes to: the field the box shows, taking
+// input or waiting for its row's holder; where the box says nothing, the dialog's only amount;
+// where that finds none (the box's field is one the dialog works out or keeps locked, or the dialog
+// has several amounts), the amount the dialog's description names for it. Null: the figure has
+// no field in this dialog.
+QWidget* FigureField(QWidget* dialog, const TypedTarget& target) {
+  QWidget* field = nullptr;
+  switch (target.kind) {
+    case TypedTarget::Kind::Field: field = TargetFigureField(dialog, target); break;
+    case TypedTarget::Kind::Unsaid:
+      if (const TypedTarget sole = SoleFigureTarget(dialog); sole.kind == TypedTarget::Kind::Field)
+        field = TargetFigureField(dialog, sole);
+      break;
+    case TypedTarget::Kind::Nowhere: break;
+  }
+  if (field) return field;
+  const TypedTarget named = NamedFigureTarget(dialog);
+  return named.kind == TypedTarget::Kind::Field ? TargetFigureField(dialog, named) : nullptr;
+}
+
 // The radio button of `dialog` whose code is the one character `text`, on screen and enabled.
 QAbstractButton* ChoiceOfCode(QWidget* dialog, const QString& text) {
   if (text.size() != 1 || !dialog) return nullptr;
@@ -800,16 +838,7 @@ void TypedIntoNextDialog::TakeBackFigure() {
   RefuseTyped(field ? field : dialog_.data());
 }
 
-QWidget* TypedIntoNextDialog::FigureFieldFor() const {
-  switch (target_.kind) {
-    case TypedTarget::Kind::Nowhere: return nullptr;
-    case TypedTarget::Kind::Field: return TargetFigureField(dialog_, target_);
-    case TypedTarget::Kind::Unsaid: break;
-  }
-  // The box says nothing: the dialog's only amount, where it has one; else the user named none.
-  const TypedTarget sole = SoleFigureTarget(dialog_);
-  return sole.kind == TypedTarget::Kind::Field ? TargetFigureField(dialog_, sole) : nullptr;
-}
+QWidget* TypedIntoNextDialog::FigureFieldFor() const { return FigureField(dialog_, target_); }
 
 QWidget* TypedIntoNextDialog::NamedFieldFor() const {
   // Only the field the box names, and only while it takes input: no holder opens a text's field,

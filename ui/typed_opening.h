@@ -2,7 +2,8 @@
 // on before the dialog has the keyboard, belong in the dialog's field that the box shows, as if
 // the user had typed them there, or in no field. Which field is the box's to say (TypedTarget, set
 // by the opener for its launch): a figure goes to that field, or to the dialog's only amount where
-// the box says nothing; a text and a mark key only to the field or mark the box names. Nothing is
+// the box says nothing, or, where neither takes it, to the amount the dialog's description names
+// for it (kOptTypedFigure); a text and a mark key only to the field or mark the box names. Nothing is
 // ever put into a field the box did not name. The opening waits until the keys already typed have
 // come in.
 #pragma once
@@ -27,7 +28,8 @@ enum class TypedKind : std::uint8_t { Text, Figure, Mark };
 // Where what is typed into the box that opens a dialog belongs in that dialog: the field (or mark)
 // whose value the box shows, found by where it lies in the dialog's copy of the record the box
 // hands; nowhere when the dialog computes what the box shows; or, when the box says nothing, the
-// dialog's only amount for a figure (none where it has several) and no field for a text or a mark.
+// dialog's only amount for a figure (where it has several, the one its description names for it)
+// and no field for a text or a mark.
 struct TypedTarget {
   enum class Kind : std::uint8_t { Unsaid, Field, Nowhere } kind = Kind::Unsaid;
   std::size_t offset = 0;     // in the copy; in a dialog of rows, in its first row
@@ -61,7 +63,7 @@ bool OpeningPending(const QWidget* opener);
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
 // there too: a figure in the field the box shows (or, the box saying nothing, the dialog's only
-// amount; none where it has several), a text in the field the box shows, a key typed into a check
+// amount; where neither takes it, the amount the dialog's description names for it), a text in the field the box shows, a key typed into a check
 // mark in the mark the box shows (none where it says none).
 // What is typed into a box of figures and is no figure (a letter or a blank anywhere in it), or a
 // figure below zero for a field that takes none, goes to no field. A
@@ -83,8 +85,8 @@ class TypedIntoNextDialog : public QObject {
 
  private:
   void Place();
-  // The field a figure goes to: the box's own, taking input or waiting for its holder; null where
-  // the dialog computes it or keeps it locked.
+  // The field a figure goes to: the box's own, taking input or waiting for its holder, else the
+  // amount the dialog names for it; null where there is none.
   QWidget* FigureFieldFor() const;
   // The field a text or a mark key goes to: the one the box names, taking input; null when none is.
   QWidget* NamedFieldFor() const;

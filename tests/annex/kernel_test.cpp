@@ -365,9 +365,9 @@ TEST_F(Kernel, TheLauncherOpensItsDialogOnACopyAndCopiesBackOnlyOnOk) {
 }
 
 // The digit that opens the launcher's dialog and those typed on before it shows: the launcher names
-// no field of a dialog of several amounts, so they land in none of them; no second dialog opens
-// for them.
-TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInNoFieldItDoesNotName) {
+// no field of a dialog of several amounts, so they land in the one amount the dialog names for a
+// typed figure (the yield other than dividends) and in no other; no second dialog opens for them.
+TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInTheAmountTheDialogNamesForThem) {
   Open();
   auto* l = dlg->Item<CDialogLauncherEdit>(kLauncher);
   std::string held;
@@ -386,7 +386,7 @@ TEST_F(Kernel, KeysTypedToOpenTheLaunchersDialogLandInNoFieldItDoesNotName) {
   qxtest::WaitUntil([&] { return opened != 0; });
   qxtest::DeliverQueued();
   ASSERT_EQ(opened, 1);
-  EXPECT_EQ(held, "") << "controls holding the keys typed";
+  EXPECT_EQ(held, "24705 ") << "controls holding the keys typed";
 }
 
 TEST(LauncherDescriptor, NamePartsGiveTheNameTheVariantAndTheHolderMode) {

@@ -34,6 +34,8 @@
 #include "blocks/form100_f2.h"
 #include "blocks/form100_g1.h"
 #include "blocks/form100_g2.h"
+#include "blocks/form100_g3.h"
+#include "blocks/form100_g4.h"
 #include "blocks/form100_g5.h"
 #include "blocks/form100_j.h"
 #include "blocks/form100_o.h"
@@ -46,6 +48,7 @@
 #include "data/doc/renta_doc.h"
 #include "forms/pages/ord003.h"
 #include "forms/view/form_views.h"
+#include "platform/sound.h"
 #include "support/dialog_at_show.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
@@ -649,14 +652,6 @@ const Computed kComputed[] = {
     {212, "DMATER", nullptr, "each child's deduction, from its months with right and their contributions"},
     {211, "DICANE", nullptr, "the part of the quota that falls on the Canary goods income, which the dialog works out"},
     {0, nullptr, "IDD_AMORTIAG", "the depreciation the dialog works out from the asset's values and coefficients"},
-    {0, nullptr, "IDD_VALTRANSEA", "the transfer value the dialog works out from the securities' items"},
-    {0, nullptr, "IDD_VALTRANSENA", "the transfer value the dialog works out from the securities' items"},
-    {0, nullptr, "IDD_VALADQUIA", "the acquisition value the dialog works out from the securities' items"},
-    {0, nullptr, "IDD_VALADQUINA", "the acquisition value the dialog works out from the securities' items"},
-    {0, nullptr, "IDD_VALTRANSEA2", "the transfer value the dialog works out from the element's items"},
-    {0, nullptr, "IDD_VALTRANSENA2", "the transfer value the dialog works out from the element's items"},
-    {0, nullptr, "IDD_VALADQUIA2", "the acquisition value the dialog works out from the element's items"},
-    {0, nullptr, "IDD_VALADQUINA2", "the acquisition value the dialog works out from the element's items"},
     {0, nullptr, "IDD_DEC2CRUZ2", "check marks only"},
     {0, nullptr, "IDD_DEC3CRUZ3", "check marks only"},
     {0, nullptr, "IDD_DEC4CRUZ4", "check marks only"},
@@ -677,6 +672,27 @@ const Computed kComputed[] = {
     {0, nullptr, "IDD_FAMNUMEGALICIA", "the category marks, their holder and the persons entitled: no amount"},
     {212, "DINTER", nullptr, "the lesser of the tax paid abroad and the Spanish tax on that income, worked out from its rates"},
     {0, nullptr, "IDD_GTOTECINF", "the deduction the dialog works out from the bases and the holder's activity yields"},
+};
+
+// Dialogs whose box shows what the calculation makes of one of their amounts together with others
+// (a value less its expenses, a sum of columns): a figure typed into the box is that amount, by
+// dialog, with its offset in the dialog's copy (in the first row for a block of rows).
+struct ComesFrom {
+  const char* dialog;
+  std::size_t offset;
+  const char* reason;
+};
+const ComesFrom kComesFrom[] = {
+    {"IDD_VALTRANSEA", f100::sec_g3::TransferAmount.off, "the transfer value is the transmission amount less its expenses"},
+    {"IDD_VALTRANSENA", f100::sec_g3::TransferAmount.off, "the transfer value is the transmission amount less its expenses"},
+    {"IDD_VALTRANSEA2", f100::sec_g4::item::TransferAmount.off, "the transfer value is the transmission amount less its expenses"},
+    {"IDD_VALTRANSENA2", f100::sec_g4::item::TransferAmount.off, "the transfer value is the transmission amount less its expenses"},
+    {"IDD_VALADQUIA", f100::sec_g3::AcquisitionAmount.off, "the acquisition value is the acquisition amount with its expenses, less the depreciation"},
+    {"IDD_VALADQUINA", f100::sec_g3::AcquisitionAmount.off, "the acquisition value is the acquisition amount with its expenses, less the depreciation"},
+    {"IDD_VALADQUIA2", f100::sec_g4::item::AcquisitionAmount.off, "the acquisition value is the acquisition amount updated, with its expenses, less the depreciation"},
+    {"IDD_VALADQUINA2", f100::sec_g4::item::AcquisitionAmount.off, "the acquisition value is the acquisition amount updated, with its expenses, less the depreciation"},
+    {"IDD_FUNDACI3", 8, "the donations box adds up the three columns: donations in general first"},
+    {"IDD_RTONETATRENTAS", 0, "the attributed net yield adds up the yield other than dividends and the dividends"},
 };
 
 // Boxes whose figure the dialog stores in the box's own field, but of which the calculation makes
@@ -958,9 +974,12 @@ const OwnField kOwnFields[] = {
     {216, "CAN13_1", sq::SecondList[12].deductionAt[0]},
 };
 
-// Where the box's own field lies in the record it hands: the place the box itself lies at, within
-// the record, else the field kOwnFields names. None for a box that is in neither.
+// Where the box's own field lies in the record it hands: the amount kComesFrom names for its
+// dialog, else the place the box itself lies at, within the record, else the field kOwnFields
+// names. None for a box that is in neither.
 std::optional<std::size_t> OwnOffset(const CBoxField& box, int page, const doc::DeclarationModel& model) {
+  for (const ComesFrom& c : kComesFrom)
+    if (DialogOf(box) == c.dialog) return c.offset;
   if (const auto record = annexwalk::RecordInBlock(box, model)) {
     const int slot = std::max(box.NumberSlot(), 0);
     const std::size_t at = box.field.offset + static_cast<std::size_t>(slot) * 8;
@@ -1260,7 +1279,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   // What the walk counts and names over a household.
   struct Tally {
     int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
-    int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0, refused = 0;
+    int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0, refused = 0, refusedUnopened = 0;
     std::set<std::string> refusedChecked, named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies, textNamed;
   };
 
@@ -1299,7 +1318,12 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     }
     const Box b = Describe(page, i);
     Seen seen;
-    if (!TypeFigureThenChooseRowAndAccept(b, seen)) return;
+    const int beeps = platform::BeepCount();
+    if (!TypeFigureThenChooseRowAndAccept(b, seen)) {
+      JudgeRefusedUnopened(b, platform::BeepCount() - beeps);
+      PutBack(b.blockBefore);
+      return;
+    }
     JudgeAccepted(b, seen);
     if (seen.waited && !seen.okRefused && Param().keys == TypedKeys::Paced) {
       OkBeforeTheHolder(b, seen, false);
@@ -1413,8 +1437,52 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     std::string why;
     const bool came = OpenByTyping(b.page, KeysOf(b.typed), [&](QWidget* modal) { InFigureDialog(modal, b, s); }, &why);
     ++tally_.typedInto;
-    if (!came) ADD_FAILURE() << "page " << b.code << " box " << b.index + 1 << ": the figure opened nothing: " << why;
     return came;
+  }
+
+  // The figure opened no dialog: refused, aloud, only where the dialog has no field for it (a box
+  // named computed, one that names no field of its dialog, or one whose own field the dialog keeps
+  // locked with its first row's holder chosen), nothing stored. What the dialog holds, opened by
+  // F7, confirms that no field of it is, alone and as typed, what the box shows.
+  void JudgeRefusedUnopened(const Box& b, int beeps) {
+    SCOPED_TRACE("the figure opened no dialog");
+    ++tally_.refusedUnopened;
+    EXPECT_GT(beeps, 0) << "refused without a sound";
+    const std::vector<std::uint8_t> after = BlockNow();
+    const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(b.blockBefore, after, b.typed.toDouble());
+    EXPECT_TRUE(annexwalk::Differences(b.blockBefore, after).empty()) << "refused, yet the declaration changed";
+    Seen s;
+    std::string ownTakesInput;
+    ThroughF7(b.page, b.index, b.blockBefore, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      s.className = modal->metaObject()->className();
+      if (!b.computed && b.ownOffset) {
+        const std::vector<QWidget*> cells = typedwalk::OwnCells(modal, *b.ownOffset);
+        typedwalk::ChooseRow(modal, cells.empty() ? nullptr : cells.front());
+        qxtest::DeliverQueued();
+        for (QWidget* w : cells)
+          if (w->isEnabled() && w->isVisible()) ownTakesInput += "control " + std::to_string(ui::ControlId(w)) + " ";
+        annexwalk::EndDialog(modal, false);
+        return;
+      }
+      ReadAmountsAndHolders(modal, b, s);
+      if (b.computed)
+        if (const auto place = typedwalk::PlaceInRecord(*b.field)) {
+          s.placeChecked = true;
+          for (QWidget* w : typedwalk::OwnCells(modal, *place))
+            if (w->isEnabled()) s.placeTakesInput = ui::ControlId(w);
+        }
+      annexwalk::EndDialog(modal, false);
+    }); });
+    SCOPED_TRACE(s.className);
+    if (!b.computed && b.ownOffset) {
+      ++tally_.nowhere;
+      EXPECT_EQ(ownTakesInput, "") << "refused, though the box's own field at +" << *b.ownOffset
+                                   << " takes input once its row's holder is chosen";
+    } else if (b.computed) {
+      JudgeComputed(b, s, storedAt);
+    } else {
+      JudgeRefused(b, s, storedAt);
+    }
   }
 
   // Watches for a dialog that a field of `modal` opens when the figure goes on to it: what it holds.
@@ -1657,9 +1725,11 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     }
   }
 
-  // Runs `inDialog` in the dialog the edited box of `page` opens with F7; the block after it.
+  // Runs `inDialog` in the dialog the edited box of `page` opens with F7 (or `way`: its "..."
+  // button); the block after it.
   std::vector<std::uint8_t> ThroughF7(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from,
-                                      const std::function<void(QWidget*)>& inDialog) {
+                                      const std::function<void(QWidget*)>& inDialog,
+                                      annexwalk::Way way = annexwalk::Way::F7) {
     PutBack(from);
     if (!annexwalk::OpenOn(page, i)) {
       ADD_FAILURE() << "the box cannot be entered again";
@@ -1684,7 +1754,14 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       inDialog(m);
     });
     timer.start();
-    QTest::keyClick(page->Editor(), Qt::Key_F7);
+    if (way == annexwalk::Way::Button) {
+      qxtest::DeliverQueued();
+      auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(page->Editor()->parentWidget(), ui::kCompanionButtonId));
+      if (button && button->isVisible()) QTest::mouseClick(button, Qt::LeftButton);
+      else if (dynamic_cast<CDialogLauncherEdit*>(page->Editor())) ADD_FAILURE() << "the box has no \"...\" button";
+    } else {
+      QTest::keyClick(page->Editor(), Qt::Key_F7);
+    }
     qxtest::WaitUntil([&] { return !QApplication::activeModalWidget(); });
     timer.stop();
     if (script.size() > queued) script.pop_back();
@@ -2002,7 +2079,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     const Tally& t = tally_;
     std::cout << "[ typed walk ] " << t.typedInto << " launcher boxes typed into: " << t.own << " show the figure, " << t.part
               << " show what the calculation makes of it, " << t.zero << " nothing in this household, " << t.computed
-              << " computed by their dialog, " << t.refused << " naming no field of theirs, " << t.nowhere << " with their own field locked; " << t.heldForHolder
+              << " computed by their dialog, " << t.refused << " naming no field of theirs, " << t.refusedUnopened
+              << " of these refused before a dialog opened, " << t.nowhere << " with their own field locked; " << t.heldForHolder
               << " held for their holder, " << t.okFirst << " with OK before it, " << t.otherRowsHolder
               << " after another row's; " << t.texts << " text boxes typed into, " << t.textsTaken << " taking the text\n";
     EXPECT_GT(t.typedInto, 50) << "launcher boxes typed into";
@@ -2108,7 +2186,18 @@ const typedwalk::ControlOfBox kReadOwnFields[] = {
     {212, "DTRANSP", 1378, "the joint return's transparency deduction, below the two holders' rows"},
     {212, "INCMIEM", 1169, "the refund asked for, the declarant's: the first of the members' amounts"},
     {214, "CEMDED", 1301, "the first row's Ceuta and Melilla income in the general base, which the deduction is of"},
+    {214, "DOTTOT", 1267, "the first row's donations in general: the box adds up the three columns of the rows"},
+    {207, "TRVA1", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
+    {207, "TRVA2", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
+    {207, "TRVA3", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
+    {206, "F1ICM1", 24705, "an entity's attributed net yield: the yield other than dividends, to which the dividends add"},
+    {206, "F1ICM2", 24705, "an entity's attributed net yield: the yield other than dividends, to which the dividends add"},
+    {206, "F1ICM3", 24705, "an entity's attributed net yield: the yield other than dividends, to which the dividends add"},
 };
+
+// The figure a person types over one a box or its dialog holds: no digit of it is the walk's first
+// figure's.
+constexpr char kFigureOver[] = "2468";
 
 // What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
 // then letters, a blank.
@@ -2309,12 +2398,14 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     std::vector<std::uint8_t> block;
     bool came = false, stayed = false, told = false;
     std::string misplaced;
+    int beeps = 0;  // heard meanwhile
   };
   TypedRoad TypedIntoBox(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
-                         const QString& keys, bool beforeHolder) {
+                         const QString& keys, bool beforeHolder, bool alsoTyped = true) {
     TypedRoad r;
     PutBack(from);
     if (!annexwalk::OpenOn(page, i)) return r;
+    r.beeps = platform::BeepCount();
     r.came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) { CancellingNested(modal, [&] {
       KeysIn();
       // No field but the box's own holds a part of what was typed.
@@ -2329,7 +2420,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       }
       if (!beforeHolder) {
         typedwalk::ChooseRow(modal, own ? Field(modal, own) : nullptr);
-        TypeAlsoTyped(page, i, modal);
+        if (alsoTyped) TypeAlsoTyped(page, i, modal);
       }
       const QPointer<QWidget> alive(modal);
       const std::size_t said = messages.size();
@@ -2342,6 +2433,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       if (r.stayed) annexwalk::EndDialog(alive, false);
     }); });
     r.block = BlockNow();
+    r.beeps = platform::BeepCount() - r.beeps;
     return r;
   }
 
@@ -2380,7 +2472,12 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         SCOPED_TRACE(testing::Message() << "\"" << text << "\" typed" << (beforeHolder ? ", OK before the holder" : ""));
         const TypedRoad typed = TypedIntoBox(page, i, from, own, keys, beforeHolder);
         if (!typed.came) {
-          ADD_FAILURE() << "what was typed opened nothing";
+          // Refused before any dialog opened: only where the dialog has no field for it, aloud,
+          // and nothing changed.
+          ++refusedUnopened_;
+          EXPECT_EQ(own, 0) << "what was typed opened nothing, though control " << own << " is the box's own";
+          EXPECT_GT(typed.beeps, 0) << "what was typed opened nothing, without a sound";
+          EXPECT_TRUE(annexwalk::Differences(from, typed.block).empty()) << "refused, yet the declaration changed";
           continue;
         }
         EXPECT_EQ(typed.misplaced, "") << "another field took what was typed";
@@ -2397,10 +2494,156 @@ class TypedRoadsTest : public TypedFigureWalkTest {
                                     << (differ.empty() ? 0 : differ.front());
       }
     }
+    // Every launcher box of the pages walked: the box filled, then typed into again, and its
+    // dialog reopened with a figure typed over.
+    if (Param().firstPage) {
+      const std::pair<QString, bool> figure{QString::fromLatin1(kTypedRoadTexts[0]), false};
+      if (!there.count(figure)) there[figure] = TypedThere(page, i, from, own, figure.first, false);
+      TryFilledRoads(page, i, from, own, there[figure]);
+    }
     PutBack(from);
   }
 
+  // ---- a box that holds a figure
+
+  // A field of figures a person types a figure into.
+  static bool TakesFigure(QWidget* w) {
+    auto* e = qobject_cast<CEditEx*>(w);
+    return e && e->IsNumeric() && !e->ControlReadOnly() && !e->OpensDialogOnTyping() && e->isEnabled() && e->isVisible() &&
+           !qobject_cast<CTitularEdit*>(w) && ui::ControlId(w) != 0;
+  }
+
+  // The keyboard put on control `id` of `modal` as a person who means to replace what it holds
+  // puts it there: into the field before it and back with Tab, which takes the whole of what it
+  // holds. False when Tab never reaches it.
+  static bool TabInto(QWidget* modal, int id) {
+    QWidget* field = Field(modal, id);
+    if (!field || !field->isEnabled() || !field->isVisible()) return false;
+    QTest::mouseClick(field, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    qxtest::FocusTypist back(std::vector<qxtest::FocusTypist::Key>{qxtest::FocusTypist::Backtab()});
+    back.Finish();
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() == field) typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    return TabTo(modal, id);
+  }
+
+  // The dialog of box `i` opened by F7 on `from`, `keys` typed over what control `id` holds (the
+  // keyboard Tabbed into it) and OK: the block, and what the field read once typed into.
+  struct TypedOverRoad {
+    std::vector<std::uint8_t> block;
+    QString read = QStringLiteral("(no such field takes input)");
+  };
+  TypedOverRoad TypedOver(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int id, const QString& keys) {
+    TypedOverRoad r;
+    r.block = ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      if (TabInto(modal, id)) {
+        typedwalk::TypeAtFocus(keys);
+        if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget())) r.read = f->text();
+        typedwalk::TypeAtFocus(QStringLiteral("\t"));
+      }
+      PressOk(modal);
+    }); });
+    return r;
+  }
+
+  // The dialog of box `i` reopened on `from` (by F7 or by its "...") and, where it opens with the
+  // keyboard in a field of figures, `keys` typed there at once, and OK.
+  struct Reopened {
+    std::vector<std::uint8_t> block;
+    int focus = 0;  // the field of figures that had the keyboard as the dialog came; 0: none
+    QString held, read;
+  };
+  Reopened ReopenAndTypeOver(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, annexwalk::Way way,
+                             const QString& keys) {
+    Reopened r;
+    r.block = ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+      qxtest::WaitActive(modal);
+      qxtest::DeliverQueued();
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && focus->window() == modal && TakesFigure(focus)) {
+        r.focus = ui::ControlId(focus);
+        r.held = qobject_cast<QLineEdit*>(focus)->text();
+        typedwalk::TypeAtFocus(keys);
+        r.read = qobject_cast<QLineEdit*>(focus)->text();
+        typedwalk::TypeAtFocus(QStringLiteral("\t"));
+      }
+      PressOk(modal);
+    }); }, way);
+    return r;
+  }
+
+  // The box filled as a person fills it (the walk's figure typed into its own field, or, for a box
+  // with none, into its dialog's first amount), then: another figure typed into the box, which
+  // leaves the declaration as that figure typed over the box's own field (Tabbed into) leaves it,
+  // or, for a box with no field of its own, goes nowhere as before; and the dialog reopened by F7
+  // and by its "..." button on the figure, OK with nothing typed: the two roads leave one declaration.
+  void TryFilledRoads(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
+                      const std::vector<std::uint8_t>& ownFilled) {
+    // As many digits as the box takes (a count of persons takes one).
+    const int digits = page->GetBox(i)->width;
+    const QString figureOver = digits > 0 ? QString::fromLatin1(kFigureOver).left(digits) : QString::fromLatin1(kFigureOver);
+    std::vector<std::uint8_t> filled = ownFilled;
+    if (!own) {
+      filled = ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
+        typedwalk::ChooseRow(modal, nullptr);
+        const std::vector<int> ids = Candidates(modal);
+        if (!ids.empty() && TabInto(modal, ids.front()))
+          typedwalk::TypeAtFocus(typedwalk::FigureFor(page->GetBox(i)->width) + QStringLiteral("\t"));
+        TypeAlsoTyped(page, i, modal);
+        PressOk(modal);
+      }); });
+    }
+    if (!annexwalk::Differences(from, filled).empty()) ++filledBoxes_;
+    SCOPED_TRACE(testing::Message() << "the box filled, \"" << figureOver.toStdString() << "\" typed over");
+    // What the figure typed over a field leaves, by field.
+    std::map<int, TypedOverRoad> over;
+    const auto typedOver = [&](int id) -> const TypedOverRoad& {
+      if (!over.count(id)) over[id] = TypedOver(page, i, filled, id, figureOver);
+      return over[id];
+    };
+    {
+      SCOPED_TRACE("typed into the box");
+      // With no field of its own, no row is chosen either: nothing the user did but the figure.
+      const TypedRoad typed = TypedIntoBox(page, i, filled, own, figureOver, own == 0, false);
+      if (!typed.came) {
+        EXPECT_EQ(own, 0) << "the figure opened nothing, though control " << own << " is the box's own";
+        EXPECT_GT(typed.beeps, 0) << "the figure opened nothing, without a sound";
+        EXPECT_TRUE(annexwalk::Differences(filled, typed.block).empty()) << "refused, yet the declaration changed";
+      } else {
+        EXPECT_EQ(typed.misplaced, "") << "another field took what was typed";
+        // The figure is stored where typing it over the box's own field stores it (the holder the
+        // walk chooses for the row may add bytes of its own), and nowhere with no such field.
+        const double value = figureOver.toDouble();
+        const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(filled, typed.block, value);
+        const std::optional<std::size_t> ownAt = own ? typedwalk::StoresFigure(filled, typedOver(own).block, value) : std::nullopt;
+        EXPECT_EQ(storedAt, ownAt) << "where the figure was stored (at " << storedAt.value_or(0)
+                                   << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
+      }
+    }
+    // The dialog reopened on the figure by F7 and by its "..." button, OK with nothing typed: both
+    // roads leave one declaration.
+    std::optional<std::vector<std::uint8_t>> byF7;
+    for (const annexwalk::Way way : {annexwalk::Way::F7, annexwalk::Way::Button}) {
+      SCOPED_TRACE(way == annexwalk::Way::F7 ? "reopened by F7" : "reopened by its \"...\" button");
+      if (!annexwalk::OpenOn(page, i)) continue;
+      // Only the launcher boxes carry the button.
+      if (way == annexwalk::Way::Button && !dynamic_cast<CDialogLauncherEdit*>(page->Editor())) continue;
+      const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, QString());
+      ++reopened_;
+      if (reopened.focus) ++reopenedTyped_;
+      if (!byF7) {
+        byF7 = reopened.block;
+        continue;
+      }
+      const std::vector<std::size_t> differ = annexwalk::Differences(*byF7, reopened.block);
+      EXPECT_TRUE(differ.empty()) << "reopened on the box's figure and OK with nothing typed: " << differ.size()
+                                  << " bytes unlike the same by F7, the first at " << (differ.empty() ? 0 : differ.front());
+    }
+  }
+
   std::set<std::string> tried_;
+  int refusedUnopened_ = 0, filledBoxes_ = 0, reopened_ = 0, reopenedTyped_ = 0;
 };
 
 // Both forms walked with the couple's household, each box of the case typed into as a person
@@ -2447,7 +2690,9 @@ TEST_P(TypedRoadsTest, WhatIsTypedIntoABoxThatOpensADialogLeavesWhatTheSameKeysI
   if (Param().firstPage) {
     EXPECT_FALSE(tried_.empty() && marksTyped_ == 0) << "no box of these pages was typed into";
     std::cout << "[ typed roads ] " << marksTyped_ << " check marks typed into, " << marksOwn_
-              << " opening a dialog with a mark of their own\n";
+              << " opening a dialog with a mark of their own; " << tried_.size() << " launcher boxes typed into, "
+              << refusedUnopened_ << " keys refused before a dialog opened, " << filledBoxes_ << " boxes filled, "
+              << reopened_ << " dialogs reopened on them, " << reopenedTyped_ << " with the keyboard in a field of figures\n";
     if (Param().firstPage == 201) {
       EXPECT_GT(marksOwn_, 0) << "page 1's marks that open a dialog of marks";
     }
