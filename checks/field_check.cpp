@@ -11,6 +11,7 @@
 #include "blocks/form100_j.h"
 #include "blocks/form100_o.h"
 #include "data/store/store.h"
+#include "checks/signing_date.h"
 #include "checks/validation_helper.h"
 
 namespace checks {
@@ -76,25 +77,7 @@ Outcome dateBetween(CFieldCheck&, Byte* v) {
 constexpr char kMay2000[] = "01052000", kEnd2000[] = "31122000", kMay2004[] = "03052004", kEnd2004[] = "31122004";
 
 Outcome longDate(CFieldCheck& check, Byte* v) {
-  const char* t = text(v);
-  if (VH::IsCharEmpty(t[0])) return Outcome::Accept;
-  std::string built(t, 2);
-  if (VH::IsCharEmpty(t[2])) {
-    built += "01";
-  } else {
-    std::string_view word = util::UpToTerminator(std::string_view(t + 2, 3));
-    char lang = static_cast<char>(check.Document().language | 0x20);
-    std::string month = lang == 'c' || lang == 'v' ? util::MonthNumberFromCatalan(word)
-                        : lang == 'g'              ? util::MonthNumberFromGalician(word)
-                                                   : util::MonthNumberFromSpanish(word);
-    // A month chosen before the interface changed language is still that month: no three letters
-    // name two different months in the program's languages.
-    for (auto other : {util::MonthNumberFromSpanish, util::MonthNumberFromCatalan, util::MonthNumberFromGalician})
-      if (month == "13") month = other(word);
-    built += month;
-  }
-  built += VH::IsCharEmpty(t[12]) ? std::string("2000") : std::string(t + 12, 4);
-  return accept(VH::IsValidDate(built));
+  return accept(SigningDateTyped(std::string_view(text(v), 16), check.Document().language));
 }
 
 Outcome province(CFieldCheck&, Byte* v) {

@@ -38,6 +38,7 @@
 #include "blocks/form100_q.h"
 #include "blocks/form100_result.h"
 #include "checks/validation_helper.h"
+#include "checks/signing_date.h"
 #include "checks/validators.h"
 
 namespace checks {
@@ -64,6 +65,7 @@ struct Blk {
 size_t um(int m) { return static_cast<size_t>(m); }
 
 constexpr int kOrd001ProvinceBox = 12;  // page 1's box of the member's province
+constexpr int kOrd001SigningDayBox = 191;  // page 1's day of the signing date (its month and year follow)
 // The kind boxes of the first row: page 3's kind of activity, page 7's class of a transfer,
 // page 8's kind of an asset item.
 constexpr int kOrd003KindBox = 5, kOrd007ClassBox = 74, kOrd008KindBox = 39;
@@ -385,6 +387,17 @@ int CValidator100::Validate(int purpose, int member, int section) {
       for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17}) RunSection(s, purpose, who);
     } else {
       RunSection(section, purpose, who);
+    }
+  }
+  // The date the declaration is signed on is the whole declaration's: found once, at the box of
+  // its first part that is no part of a date (one kept from an earlier version or a transfer file).
+  if (section == -1 || section == 1) {
+    const std::string_view date = B.t(at(f100::Family, f100::family::SigningDate.off), f100::family::SigningDate.width);
+    switch (SigningDateFault(date, doc.language)) {
+      case SigningDatePart::kDay: Report("100R170", 1, kOrd001SigningDayBox - 1, 1, m); break;
+      case SigningDatePart::kMonth: Report("100R170", 1, kOrd001SigningDayBox, 1, m); break;
+      case SigningDatePart::kYear: Report("100R170", 1, kOrd001SigningDayBox + 1, 1, m); break;
+      case SigningDatePart::kNone: break;
     }
   }
   return highest_;

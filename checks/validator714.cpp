@@ -10,6 +10,7 @@
 
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
+#include "checks/signing_date.h"
 #include "checks/validation_helper.h"
 #include "checks/validators.h"
 
@@ -74,6 +75,7 @@ constexpr PostalCodeBox kPostalCodeBoxes[] = {
     {"714R015", 17, {f714::personal::PostalCode.off, 5}},
     {"714R016", 33, {f714::personal::RepresentativeProvince.off, 5}},
 };
+constexpr int kPat001SigningDayBox = 41;  // page 1's day of the signing date (its month and year follow)
 
 bool emptyChar(unsigned char c) { return c == 0 || c == ' '; }
 
@@ -179,6 +181,14 @@ int CValidator714::Validate(int purpose, int member, int section) {
   for (const PostalCodeBox& p : kPostalCodeBoxes) {
     const std::string_view code = p.field.raw(P);
     if (!provinces::IsBlankPostalCode(code) && !provinces::IsPostalCode(code)) Report(p.code, 1, p.box - 1, 1, 2);
+  }
+  // The date the declaration is signed on, at the box of its first part that is no part of a date
+  // (one kept from an earlier version or a transfer file).
+  switch (SigningDateFault(f714::personal::SigningDate.raw(P), doc.language)) {
+    case SigningDatePart::kDay: Report("714R010", 1, kPat001SigningDayBox - 1, 1, 2); break;
+    case SigningDatePart::kMonth: Report("714R010", 1, kPat001SigningDayBox, 1, 2); break;
+    case SigningDatePart::kYear: Report("714R010", 1, kPat001SigningDayBox + 1, 1, 2); break;
+    case SigningDatePart::kNone: break;
   }
   if (!writes.empty() && doc.edit)
     doc.edit([&writes](std::span<std::uint8_t> block) {

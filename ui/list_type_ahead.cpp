@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QListView>
 
+#include <algorithm>
+
+#include "platform/sound.h"
 #include "ui/edit_ex.h"
 
 namespace ui {
@@ -14,15 +17,26 @@ bool TypedPrefix::Continues(const QObject* list) const {
   return list_ == list && last_.isValid() && last_.elapsed() <= QApplication::keyboardInputInterval();
 }
 
-QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* continued) {
+bool TypedPrefix::GoesOn(const QObject* list, const QString& typed) const {
   const bool digit = typed.size() == 1 && typed.at(0).isDigit();
-  const bool goesOn = Continues(list) || (codeUnderway_ && digit && list_ == list);
-  codeUnderway_ = false;
+  const bool underway = list_ == list && (underway_ == Underway::Name || (underway_ == Underway::Code && digit));
+  return Continues(list) || underway;
+}
+
+QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* continued) {
+  const bool goesOn = GoesOn(list, typed);
+  underway_ = Underway::None;
+  if (!goesOn) refused_ = false;
   prefix_ = goesOn ? prefix_ + typed : typed;
   list_ = list;
   last_.start();
   if (continued) *continued = goesOn;
   return prefix_;
+}
+
+void TypedPrefix::Adopt(const TypedPrefix& other, const QObject* list) {
+  *this = other;
+  list_ = list;
 }
 
 int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix) {
@@ -31,6 +45,41 @@ int FirstLineStartingWith(int count, const std::function<QString(int)>& line, co
   for (int i = 0; i < count; ++i)
     if (FoldAccentedVowels(line(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
   return -1;
+}
+
+QString FoldForLookup(const QString& text) {
+  QString out = FoldAccentedVowels(text).toUpper();
+  for (QChar& c : out) {
+    if (c == u'Ñ') c = u'N';
+    else if (c == u'Ç') c = u'C';
+    else if (c == u'-') c = u' ';
+  }
+  return out;
+}
+
+TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed) {
+  const QString t = FoldForLookup(typed);
+  if (t.trimmed().isEmpty()) return {};
+  // A code is compared without the blanks around it (" P2" is typed "P2").
+  const auto code = [](const QString& c) { return FoldForLookup(c).trimmed(); };
+  const auto find = [&](const auto& matches) {
+    TypedName found;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+      if (!matches(rows[static_cast<std::size_t>(i)])) continue;
+      if (found.verdict != TypedName::kNone) return TypedName{TypedName::kSeveral, found.row};
+      found = {TypedName::kOne, i};
+    }
+    return found;
+  };
+  const TypedName whole = find([&](const LookupRow& r) {
+    return std::any_of(r.codes.begin(), r.codes.end(), [&](const QString& c) { return !c.isEmpty() && code(c) == t; }) ||
+           std::any_of(r.names.begin(), r.names.end(), [&](const QString& n) { return FoldForLookup(n) == t; });
+  });
+  if (whole.verdict != TypedName::kNone) return whole;
+  return find([&](const LookupRow& r) {
+    return std::any_of(r.codes.begin(), r.codes.end(), [&](const QString& c) { return code(c).startsWith(t); }) ||
+           std::any_of(r.names.begin(), r.names.end(), [&](const QString& n) { return FoldForLookup(n).startsWith(t); });
+  });
 }
 
 QString TypedCharacter(const QKeyEvent* k) {
@@ -42,20 +91,14 @@ QString TypedCharacter(const QKeyEvent* k) {
 
 namespace {
 
-// The line of the prefix, else of the last character alone (a new search).
+// The line of the prefix; none when it begins no line. A character that left the prefix beginning
+// no line does not start a search of its own: the next ones typed within the interval would find
+// a line the user did not type ("MURCIA" is no line beginning with "A").
 int FindLine(int count, const std::function<QString(int)>& line, const std::function<QString(int)>& alsoLine,
              TypedPrefix& prefix, const QObject* list, const QString& typed) {
-  auto find = [&](const QString& p) {
-    int r = FirstLineStartingWith(count, line, p);
-    if (r < 0 && alsoLine) r = FirstLineStartingWith(count, alsoLine, p);
-    return r;
-  };
-  bool continued = false;
-  int r = find(prefix.Add(list, typed, &continued));
-  if (r < 0 && continued) {
-    prefix.Reset();
-    r = find(prefix.Add(list, typed));
-  }
+  const QString p = prefix.Add(list, typed);
+  int r = FirstLineStartingWith(count, line, p);
+  if (r < 0 && alsoLine) r = FirstLineStartingWith(count, alsoLine, p);
   return r;
 }
 
@@ -101,14 +144,14 @@ bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
   if (typed.isEmpty() || (typed == QStringLiteral(" ") && !prefix_.Continues(watched))) return false;
   if (auto* combo = qobject_cast<QComboBox*>(watched)) {
     if (combo->isEditable() || combo->count() == 0) return false;
-    SelectTypedLine(combo, prefix_, typed);
+    if (!SelectTypedLine(combo, prefix_, typed)) platform::MessageBeep();
     return true;
   }
   // A list of lines: a list box, the open list of a combo box. Tables and trees keep Qt's ways.
   // A list that is a window of its own is a completer's: its keys belong to the field it completes.
   if (auto* list = qobject_cast<QListView*>(watched); list && !list->isWindow()) {
     if (!list->model() || list->model()->rowCount(list->rootIndex()) == 0) return false;
-    SelectTypedLine(list, prefix_, typed);
+    if (!SelectTypedLine(list, prefix_, typed)) platform::MessageBeep();
     return true;
   }
   return false;

@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -248,6 +250,7 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   if (!box_) return 1;
   // A blank empties the field, unless it goes on from a name typed so far ("LA R").
   const auto empty = [this] {
+    pending_ = false;
     setText(QString());
     StoreToData();
     MarkModified();
@@ -256,84 +259,242 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
     return 0;
   };
   const bool blank = ch == U' ';
-  if (blank && !typed_.Continues(this)) return empty();
+  if (blank && !typed_.GoesOn(this, QStringLiteral(" "))) return empty();
   if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return blank ? empty() : 1;
   if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return blank ? empty() : 1;
-  // The letters typed within the keyboard interval make one prefix; the first line of the list (in
-  // its order) that begins with it is taken, or else the first whose code does ("09" as well as
-  // "CAT" for a community).
+  // A blank goes on from a name only where a row's name goes on with it; else it empties.
+  if (blank && !typed_.Refused()) {
+    const auto rows = NameRows();
+    if (rows && ui::NameTyped(*rows, typed_.Text() + u' ').verdict == ui::TypedName::kNone) {
+      typed_.Reset();
+      return empty();
+    }
+  }
+  const std::string before = BoundText();
+  bool continued = false;
+  const ui::TypedName named = TypeIntoName(QString::fromUcs4(&ch, 1), &continued);
+  if (named.verdict != ui::TypedName::kOne) return 0;
+  // The same first letter again opens the list: the row it finds is the one the field holds. An
+  // edit that keeps the code opens it when the letter finds the line it holds already.
+  ui::LookupLink* link = Link();
+  const bool keepsCode = !(link && link->target) && db::IsIdentifier(catalogue_.ret);
+  const RowValue& v = nameValues_[static_cast<std::size_t>(named.row)];
+  const std::string ident = catalogue_.cut || keepsCode ? v.ret : v.descr;
+  const bool openToo = !continued && !ident.empty() && !before.empty() &&
+                       (keepsCode ? ident == ui::TrimRight(before) : ident[0] == before[0]);
+  if (openToo) OpenListTyped();
+  return 0;
+}
+
+std::optional<std::vector<ui::LookupRow>> CListaEdit::NameRows() {
+  if (nameRowsRead_) return nameRowsRefused_ ? std::nullopt : std::optional(nameRows_);
+  nameRowsRead_ = true;
+  nameRowsRefused_ = false;
+  nameRows_.clear();
+  nameValues_.clear();
+  rowOfCode_.clear();
+  // The rows the list shows: a list refused (its filter's source empty) is said, and names none.
+  db::Filter filter;
+  if (!BuildFilter(filter)) {
+    nameRowsRefused_ = true;
+    return std::nullopt;
+  }
+  if (!connection_ || !box_) return nameRows_;
+  std::string sort;
+  if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
+  // A row's codes: its key, the value it returns and the column it is sorted by, those of them
+  // that are not its name (a month is named by its number as well as by its name).
+  const std::string keyCol = catalogue_.KeyColumn();
+  std::vector<std::string> codeColumns;
+  for (const std::string& c : {keyCol, catalogue_.ret, catalogue_.order})
+    if (db::IsIdentifier(c) && c != catalogue_.descr && std::find(codeColumns.begin(), codeColumns.end(), c) == codeColumns.end())
+      codeColumns.push_back(c);
+  // The column that is the same row in every language's table; without one, the row's place.
+  std::string sameRow;
+  for (const std::string& c : {keyCol, catalogue_.order})
+    if (sameRow.empty() && db::IsIdentifier(c) && c != catalogue_.descr) sameRow = c;
+  std::map<std::string, std::size_t> rowOf;
+  {
+    db::CAdoRecordset rs;
+    if (!rs.Open(TableName(), connection_, filter, sort)) return nameRows_;
+    for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext()) {
+      ui::LookupRow row;
+      for (const std::string& c : codeColumns) row.codes.push_back(Q(ReadColumn(rs, c)));
+      const std::string descr = ReadColumn(rs, catalogue_.descr);
+      row.names.push_back(Q(descr));
+      if (!sameRow.empty()) rowOf.emplace(ReadColumn(rs, sameRow), nameRows_.size());
+      nameRows_.push_back(std::move(row));
+      nameValues_.push_back({descr, ReadColumn(rs, catalogue_.ret)});
+    }
+    rs.Close();
+  }
+  // The names of the same rows in the program's other languages, where the table has them.
+  const char shown = static_cast<char>(std::tolower(static_cast<unsigned char>(platform::Language())));
+  for (const char letter : {'e', 'c', 'g', 'v'}) {
+    if (letter == shown) continue;
+    const std::string table = ui::LanguageTable(box_->FicheroTab, letter);
+    if (QString::fromStdString(table).compare(QString::fromStdString(TableName()), Qt::CaseInsensitive) == 0 ||
+        !connection_->HasTable(table))
+      continue;
+    db::CAdoRecordset rs;
+    if (!rs.Open(table, connection_, filter, sort)) continue;
+    std::size_t place = 0;
+    for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext(), ++place) {
+      std::size_t at = place;
+      if (!sameRow.empty()) {
+        const auto found = rowOf.find(ReadColumn(rs, sameRow));
+        if (found == rowOf.end()) continue;
+        at = found->second;
+      }
+      if (at < nameRows_.size()) nameRows_[at].names.push_back(Q(ReadColumn(rs, catalogue_.descr)));
+    }
+    rs.Close();
+  }
+  for (std::size_t i = nameRows_.size(); i-- > 0;)
+    for (const QString& code : nameRows_[i].codes) rowOfCode_.insert(code, static_cast<int>(i));
+  return nameRows_;
+}
+
+void CListaEdit::TakeNamedRow(int row) {
+  if (!box_ || row < 0 || static_cast<std::size_t>(row) >= nameValues_.size()) return;
+  const RowValue& v = nameValues_[static_cast<std::size_t>(row)];
   ui::LookupLink* link = Link();
   // Without a field of its own for the code, the edit keeps the code, as a line chosen from the
   // list leaves it: a two-letter region box holds "12", never the first letters of "MADRID".
   const bool keepsCode = !(link && link->target) && db::IsIdentifier(catalogue_.ret);
-  std::string sort;
-  if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
-  // The rows of the list, read once: a name is found with its accents or without them ("AVILA"
-  // is ÁVILA), as the user types it.
-  struct Row {
-    QString descr, ret;
-  };
-  std::vector<Row> rows;
-  bool read = false;
-  const bool byCode = db::IsIdentifier(catalogue_.ret) && catalogue_.ret != catalogue_.descr;
-  std::string descr, ret;
-  auto find = [&](const QString& prefix) {
-    if (!std::exchange(read, true)) {
-      db::Filter filter;
-      if (link && link->filterSource && db::IsIdentifier(catalogue_.filter))
-        filter = db::Filter::Eq(catalogue_.filter, link->FilterPrefix());
-      db::CAdoRecordset rs;
-      if (rs.Open(TableName(), connection_, filter, sort)) {
-        for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext())
-          rows.push_back({Q(ReadColumn(rs, catalogue_.descr)), Q(ReadColumn(rs, catalogue_.ret))});
-        rs.Close();
-      }
-    }
-    const QString typed = FoldAccentedVowels(prefix);
-    const auto begins = [&typed](const QString& text) {
-      return FoldAccentedVowels(text).startsWith(typed, Qt::CaseInsensitive);
-    };
-    for (const bool code : {false, true}) {
-      if (code && !byCode) break;
-      for (const Row& r : rows)
-        if (begins(code ? r.ret : r.descr)) {
-          descr = r.descr.toStdString();
-          ret = r.ret.toStdString();
-          return true;
-        }
-    }
-    return false;
-  };
-  if (blank && !find(typed_.Text() + u' ')) {
-    typed_.Reset();
-    return empty();
-  }
-  const QString letter = QString::fromUcs4(&ch, 1);
-  bool continued = false;
-  bool found = find(typed_.Add(this, letter, &continued));
-  if (!found && continued) {
-    typed_.Reset();
-    continued = false;
-    found = find(typed_.Add(this, letter));
-  }
-  if (!found) return 1;
-  const std::string ident = catalogue_.cut || keepsCode ? ret : descr;
-  typed_.SetCodeUnderway(CodeUnderway(typed_.Text(), Q(ui::TrimRight(ret))));
-  const std::string before = BoundText();
-  // The same first letter again opens the list; a letter that goes on from a prefix does not. An
-  // edit that keeps the code opens it when the letter finds the line it holds already.
-  const bool openToo = !continued && !ident.empty() && !before.empty() &&
-                       (keepsCode ? ident == ui::TrimRight(before) : ident[0] == before[0]);
   // The code first: whoever hears of the new text finds its code beside it.
-  if (link && link->target) WriteTarget(ret, false);
-  setText(Q(descr).left(std::max(editWidth_, box_->width)));
-  if (!(link && link->target) && (catalogue_.cut || keepsCode)) setText(Q(ret));
+  if (link && link->target) WriteTarget(v.ret, false);
+  setText(Q(v.descr).left(std::max(editWidth_, box_->width)));
+  if (!(link && link->target) && (catalogue_.cut || keepsCode)) setText(Q(v.ret));
   StoreToData();
   MarkModified();
   LoadFromData(1);
   Notify(ui::kNotifyValueStored);
-  if (openToo) OpenListTyped();
-  return 0;
+}
+
+ui::LookupRow CListaEdit::LineRow(int line) {
+  ui::LookupRow row;
+  if (!list_ || line < 0 || line >= list_->count()) return row;
+  const QString item = ItemText(line);
+  row.codes.push_back(item);
+  row.names.push_back(list_->item(line)->text());
+  // The line's codes and names in the other languages: those of its row, read in the same order
+  // as the list's lines, or found by the line's code.
+  if (const auto rows = NameRows()) {
+    int at = static_cast<int>(rows->size()) == list_->count() ? line : rowOfCode_.value(item, -1);
+    if (at >= 0) {
+      row.codes.append((*rows)[static_cast<std::size_t>(at)].codes);
+      row.names.append((*rows)[static_cast<std::size_t>(at)].names);
+    }
+  }
+  return row;
+}
+
+ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
+  bool goesOn = false;
+  const QString name = typed_.Add(this, typed, &goesOn);
+  if (continued) *continued = goesOn;
+  if (!goesOn) {
+    pending_ = false;
+    nameRowsRead_ = false;
+    KeepBeforeName();
+  }
+  if (typed_.Refused()) {
+    Beep();
+    return {};
+  }
+  const auto rows = NameRows();
+  if (!rows) {
+    // The list itself is refused, and has said why.
+    pending_ = false;
+    typed_.SetRefused();
+    RestoreBeforeName();
+    Beep();
+    return {};
+  }
+  const ui::TypedName named = ui::NameTyped(*rows, name);
+  switch (named.verdict) {
+    case ui::TypedName::kOne: {
+      pending_ = false;
+      TakeNamedRow(named.row);
+      const ui::LookupRow& row = (*rows)[static_cast<std::size_t>(named.row)];
+      bool underway = false;
+      for (const QString& code : row.codes) underway = underway || CodeUnderway(name, code.trimmed());
+      typed_.SetCodeUnderway(underway);
+      break;
+    }
+    case ui::TypedName::kSeveral:
+      // Shown as typed: the field keeps its value until the name is one row's.
+      pending_ = true;
+      setText(name);
+      validated_ = false;
+      typed_.SetNameUnderway(true);
+      break;
+    case ui::TypedName::kNone: RefuseName(name); break;
+  }
+  return named;
+}
+
+void CListaEdit::KeepBeforeName() {
+  fieldBeforeName_.clear();
+  targetBeforeName_.clear();
+  if (box_ && box_->IsBound() && box_->width > 0) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
+    fieldBeforeName_.assign(f, f + box_->width);
+  }
+  if (const ui::LookupLink* link = Link()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    targetBeforeName_.assign(t.begin(), t.end());
+  }
+  modifiedBeforeName_ = modified_;
+}
+
+void CListaEdit::RestoreBeforeName() {
+  pending_ = false;
+  bool changed = false;
+  if (box_ && box_->IsBound() && box_->width > 0 && fieldBeforeName_.size() == static_cast<std::size_t>(box_->width)) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
+    if (!std::equal(fieldBeforeName_.begin(), fieldBeforeName_.end(), f)) {
+      changed = true;
+      WriteField(box_->TextOffset(), fieldBeforeName_.size(),
+                 [&](std::uint8_t* p) { std::memcpy(p, fieldBeforeName_.data(), fieldBeforeName_.size()); });
+    }
+  }
+  if (const ui::LookupLink* link = Link(); link && !targetBeforeName_.empty() &&
+                                           targetBeforeName_.size() == link->target.Bytes().size()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    if (!std::equal(targetBeforeName_.begin(), targetBeforeName_.end(), t.begin())) {
+      changed = true;
+      link->target.Store(targetBeforeName_);
+    }
+  }
+  modified_ = modifiedBeforeName_;
+  LoadFromData(1);
+  if (box_) box_->UpdateText();
+  validated_ = true;
+  // Whoever heard of the rows the name passed over hears of the value put back.
+  if (changed) Notify(ui::kNotifyValueStored);
+}
+
+void CListaEdit::RefuseName(const QString& typed) {
+  typed_.SetRefused();
+  RestoreBeforeName();
+  Beep();
+  ShowMessage(QString::fromLatin1(ui::kNameNotInList), platform::kIconExclamation, typed.trimmed());
+}
+
+bool CListaEdit::RefusePendingName() {
+  if (!pending_) return false;
+  RefuseName(typed_.Text());
+  return true;
+}
+
+int CListaEdit::CheckText(const QString&) { return RefusePendingName() ? kTextLeave : kTextValid; }
+
+int CListaEdit::StoreToData() {
+  // The name shown as typed is no value: it is refused before anything is stored.
+  RefusePendingName();
+  return CEditEx::StoreToData();
 }
 
 int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
@@ -361,6 +522,12 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
   }
   char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   if (c == U'*') c = U'\'';
+  // What is typed on from a name refused is refused with it: it opens nothing.
+  if (const QString typed = QString::fromUcs4(&c, 1); typed_.Refused() && typed_.GoesOn(this, typed)) {
+    typed_.Add(this, typed);
+    Beep();
+    return kHandled;
+  }
   // A list that shows each line's code beside its name is searched in the list: the character
   // that opens it is the first typed there.
   const bool searchedInList = !catalogue_.descr2.empty() && c != U'\'';
@@ -375,7 +542,11 @@ int CListaEdit::FilterKeyDown(int key, int repeat, int flags) {
   if (CEditEx::FilterKeyDown(key, repeat, flags) == kRefuse) return kRefuse;
   if (key == Qt::Key_Tab || key == Qt::Key_Up || key == Qt::Key_Down) return kAccept;
   if (key == Qt::Key_Delete) {
-    if (!ControlReadOnly()) SearchWithFilter(U' ');
+    if (!ControlReadOnly()) {
+      pending_ = false;
+      typed_.Reset();
+      SearchWithFilter(U' ');
+    }
     return kRefuse;
   }
   return kAccept;
@@ -418,6 +589,12 @@ void CListaEdit::ToggleList() {
     CloseKeepingChoice();
     return;
   }
+  // A name shown as typed goes on in the list, which shows the field's value meanwhile.
+  if (pending_) {
+    pending_ = false;
+    LoadFromData(1);
+    validated_ = true;
+  }
   ReadCatalogue();
   popup_ = new QFrame(this, Qt::Popup);
   popup_->setFrameShape(QFrame::Box);
@@ -434,6 +611,7 @@ void CListaEdit::ToggleList() {
   const int side = width() + height();
   popup_->setGeometry(QRect(mapToGlobal(QPoint(0, height() + 1)), QSize(side, side)));
   items_.clear();
+  nameRowsRead_ = false;
   KeepBeforeList();
   if (LoadTable() != 1) {
     CloseList();
@@ -454,6 +632,16 @@ void CListaEdit::ToggleList() {
   list_->setFocus();
 }
 
+void CListaEdit::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  const QPointer<CListaEdit> alive(this);
+  CEditEx::keyPressEvent(e);
+  // Tab and Enter end the name typed, whether the field is left or keeps the keyboard (its value
+  // refused): what is typed next is another name.
+  if (alive && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter))
+    typed_.Reset();
+}
+
 void CListaEdit::mousePressEvent(QMouseEvent* e) {
   CEditEx::mousePressEvent(e);
   if (clickOpensList_ && e->button() == Qt::LeftButton && button_ && button_->isVisible() && !ListOpen()) ToggleList();
@@ -469,6 +657,8 @@ void CListaEdit::OpenListTyped() {
 
 void CListaEdit::EnterChosen() {
   if (!ListOpen()) return;
+  // Enter, or a click, takes the line shown current: what was typed into the list chose it.
+  pending_ = false;
   const int r = ApplySelection();
   const bool taken = r == 1 || taken_;
   CloseList();
@@ -481,7 +671,11 @@ void CListaEdit::EnterChosen() {
 void CListaEdit::CloseKeepingChoice() {
   if (!ListOpen()) return;
   const bool taken = taken_;
+  // A name typed into the list that begins several lines names none of them.
+  const bool refused = pending_;
+  if (refused) typed_.Adopt(listTyped_, this);
   CloseList();
+  if (refused) RefuseName(typed_.Text());
   if (taken) {
     MarkModified();
     Notify(ui::kNotifyValueStored);
@@ -496,6 +690,9 @@ void CListaEdit::TakeClickedLine(const QPoint& globalAt, quint64 pressedAt) {
 bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
   if (list_ && watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
     browsing_ = true;
+    // A line pointed at: the name typed is done with.
+    pending_ = false;
+    listTyped_.Reset();
     const auto* m = static_cast<QMouseEvent*>(e);
     const QModelIndex at = list_->indexAt(m->position().toPoint());
     pressedRow_ = m->button() == Qt::LeftButton && at.isValid() ? at.row() : -1;
@@ -524,6 +721,12 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Escape: RestoreBeforeList(); CloseList(); return true;
       case Qt::Key_Tab:
       case Qt::Key_Backtab: CloseKeepingChoice(); return true;
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
+      case Qt::Key_End:
+        // Moving through the list writes each line passed over: the name typed is done with.
+        pending_ = false;
+        listTyped_.Reset();
+        break;
       default: break;
     }
   }
@@ -536,21 +739,52 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CListaEdit::TakeTypedLine(const QString& typed) {
-  // A blank that starts nothing empties the field, as it does typed into the field itself.
-  if (typed == QStringLiteral(" ") && !listTyped_.Continues(list_)) {
+  // A blank that starts nothing empties the field, as it does typed into the field itself; so does
+  // one that no line's name goes on with.
+  const auto emptied = [this] {
     CloseList();
     typed_.Reset();
+    listTyped_.Reset();
     SearchWithFilter(U' ');
-    return;
+  };
+  if (typed == QStringLiteral(" ") && !listTyped_.GoesOn(list_, typed)) return emptied();
+  std::vector<ui::LookupRow> rows;
+  for (int i = 0; i < list_->count(); ++i) rows.push_back(LineRow(i));
+  if (typed == QStringLiteral(" ") && !listTyped_.Refused() &&
+      ui::NameTyped(rows, listTyped_.Text() + typed).verdict == ui::TypedName::kNone)
+    return emptied();
+  bool continued = false;
+  const QString name = listTyped_.Add(list_, typed, &continued);
+  if (!continued) {
+    pending_ = false;
+    KeepBeforeName();
   }
-  if (!ui::SelectTypedLine(list_, listTyped_, typed, [this](int row) { return ItemText(row); })) {
+  if (listTyped_.Refused()) {
     Beep();
     return;
   }
-  // The line typed is the value, also when it was the current one already (the first line, which
-  // the list makes current as it opens, changes nothing).
-  const QString item = ItemText(list_->currentRow());
-  listTyped_.SetCodeUnderway(CodeUnderway(listTyped_.Text(), item));
+  const ui::TypedName named = ui::NameTyped(rows, name);
+  if (named.verdict == ui::TypedName::kNone) {
+    // Said with the list closed: what is typed on goes to the field, refused with the name.
+    typed_.Adopt(listTyped_, this);
+    CloseList();
+    RefuseName(name);
+    return;
+  }
+  // The line typed is made current (the list's own moves write nothing); a name that is one line's
+  // is the value, also when that line was the current one already (the first line, which the list
+  // makes current as it opens, changes nothing). One that begins several lines waits.
+  filling_ = true;
+  list_->setCurrentRow(named.row);
+  filling_ = false;
+  list_->scrollToItem(list_->item(named.row));
+  if (named.verdict == ui::TypedName::kSeveral) {
+    pending_ = true;
+    listTyped_.SetNameUnderway(true);
+    return;
+  }
+  pending_ = false;
+  listTyped_.SetCodeUnderway(CodeUnderway(name, ItemText(named.row)));
   if (ApplySelection() == 1) taken_ = true;
 }
 

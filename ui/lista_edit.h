@@ -1,8 +1,12 @@
 // The drop-down lookup edit: a bound edit with a square drop button at its right edge and a pop-up
 // list of the rows of a lookup table, which table and which columns read from the catalogue TABLAS.
-// Typing a letter finds the first row whose description begins with it; a blank or Delete clears.
+// What is typed names a row: its code, its name (in any of the program's languages the table has,
+// with or without accents, in any case) or a beginning that is that row's alone; a beginning that
+// several rows share is shown as typed until it names one, and a name no row has is refused aloud,
+// the field left as it was before the name began. A blank or Delete clears.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 
 #include <cstdint>
@@ -23,6 +27,8 @@ class CAdoConnection;
 }
 namespace ui {
 constexpr int kLookupListId = 456;
+// The message of a name typed into a look-up edit that names no single row of its list.
+inline constexpr char kNameNotInList[] = "WIN1172";
 }  // namespace ui
 
 class CListaEdit : public CEditEx {
@@ -40,7 +46,9 @@ class CListaEdit : public CEditEx {
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
-  int CheckText(const QString&) override { return kTextValid; }
+  // A name left beginning several rows is refused when the field is left: the field keeps it.
+  int CheckText(const QString&) override;
+  int StoreToData() override;
 
   // --- the lookup edit's own operations ---
   // The row whose key is `key`: its description and its filter column's value (unchanged when none).
@@ -72,6 +80,7 @@ class CListaEdit : public CEditEx {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   // The table of the interface language.
@@ -99,6 +108,27 @@ class CListaEdit : public CEditEx {
   // the link's target and the edit held when the list opened.
   void KeepBeforeList();
   void RestoreBeforeList();
+  // --- names typed into the field or its open list ---
+  // The rows a typed name is matched against, in the list's order; nothing when the list is
+  // refused (its message shown). Read once for each name.
+  virtual std::optional<std::vector<ui::LookupRow>> NameRows();
+  // Row `row` of NameRows made the value, as a name typed takes it.
+  virtual void TakeNamedRow(int row);
+  // Line `line` of the open list as a typed name finds it.
+  virtual ui::LookupRow LineRow(int line);
+  // `typed` (upper case) typed on into the name the field is being given: a row named is taken, a
+  // beginning of several is shown as typed, a name of none is refused. `continued`: whether it
+  // went on from the name before.
+  ui::TypedName TypeIntoName(const QString& typed, bool* continued = nullptr);
+  // What the field, its link's target and the edit held when the name began; put back (the parent
+  // told when that changed the field).
+  void KeepBeforeName();
+  void RestoreBeforeName();
+  // The name `typed` names no single row: said, and the field as it was before the name began.
+  // Whatever is typed on from it (within the interval) is refused with it.
+  void RefuseName(const QString& typed);
+  // A name left beginning several rows is refused; whether there was one.
+  bool RefusePendingName();
   // The bound field's text (the shown member's run).
   std::string BoundText() const;
   // Writes `value` (UTF-8) into the link's target, at most its width.
@@ -126,6 +156,20 @@ class CListaEdit : public CEditEx {
   quint64 pressedAt_ = 0;
   bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
+  // A name typed that begins several rows is shown as typed, the field unchanged meanwhile.
+  bool pending_ = false;
+  // The rows of the name being typed and what taking each writes (the description and the value
+  // returned, interface language).
+  struct RowValue {
+    std::string descr, ret;
+  };
+  std::vector<ui::LookupRow> nameRows_;
+  std::vector<RowValue> nameValues_;
+  bool nameRowsRead_ = false, nameRowsRefused_ = false;
+  QHash<QString, int> rowOfCode_;  // the first row of each code
+  // The field, the link's target and the edit as they were when the name began.
+  std::vector<std::uint8_t> fieldBeforeName_, targetBeforeName_;
+  bool modifiedBeforeName_ = false;
 };
 
 // The lookup edit of the activity-heading dialog: reads on its own connection and, since several

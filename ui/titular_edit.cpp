@@ -144,30 +144,64 @@ int CTitularEdit::AskClear() {
 
 int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
   if (!box_ || !box_->IsBound()) return kRefuse;
-  const char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
-  const int code = ui::HolderCodeOfLetter(c);
-  const doc::DeclarationRef declaration = Declaration();
-  if (code < 0 || !ui::HolderModeAccepts(mode_, c) || (code == ui::kHolderCommon && !declaration.HouseholdHas(ui::kSpouse)))
-    return kRefuse;
-  unsigned char stored;
-  if (!InMemberView()) {
-    if (!ui::HolderAvailable(mode_, code, declaration)) return kRefuse;
-    stored = static_cast<unsigned char>(code);
-  } else {
-    if (c != U'D') return kRefuse;
-    stored = static_cast<unsigned char>(declaration.ShownMember());
+  // Control characters (Backspace, Escape) type nothing.
+  if (ch < 0x20 || ch == 0x7F) return kRefuse;
+  const QString typed = QString::fromUcs4(&ch, 1).toUpper();
+  // A blank only goes on with a word ("HIJO 1"); it types nothing else (Delete clears).
+  if (typed == QStringLiteral(" ")) {
+    const auto rows = NameRows();
+    if (typed_.Refused() || !typed_.GoesOn(this, typed) ||
+        ui::NameTyped(*rows, typed_.Text() + typed).verdict == ui::TypedName::kNone)
+      return kRefuse;
   }
+  // The letters typed together are one name: "DECLARANTE" is the declarant, never the spouse of
+  // its "C"; a name no holder offered has is refused aloud and the holder stays as it was.
+  TypeIntoName(typed);
+  return kHandled;
+}
+
+std::optional<std::vector<ui::LookupRow>> CTitularEdit::NameRows() {
+  std::vector<ui::LookupRow> rows;
+  namedCodes_.clear();
+  const auto add = [&](int code, int word) {
+    rows.push_back({{QString(QChar(ui::HolderLetter(word)))}, {ui::HolderWord(word)}});
+    namedCodes_.push_back(code);
+  };
+  if (InMemberView()) {
+    // Only the declarant's letter: the member shown.
+    add(Declaration().ShownMember(), ui::kHolderDeclarant);
+  } else {
+    for (int code = 1; code <= 5; ++code)
+      if (ui::HolderAvailable(mode_, code, Declaration())) add(code, code);
+  }
+  return rows;
+}
+
+void CTitularEdit::TakeNamedRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= namedCodes_.size()) return;
+  const auto stored = static_cast<unsigned char>(namedCodes_[static_cast<std::size_t>(row)]);
   SetCode(stored);
   ShowWord(stored);
   MarkModified();
   Notify(ui::kNotifyValueStored);
+  // The parent may have changed the field or rebound the edit.
   if (Code() != stored) {
     ShowWord(Code());
     modified_ = false;
   }
   setText(text().toUpper());
   box_->displayText = text();
-  return kHandled;
+}
+
+ui::LookupRow CTitularEdit::LineRow(int line) {
+  ui::LookupRow row;
+  if (!list_ || line < 0 || line >= list_->count()) return row;
+  const int code = ItemText(line).toInt();
+  // A member view's line is the declarant's, whatever member it stores.
+  const int word = InMemberView() && code != 0 ? ui::kHolderDeclarant : code;
+  if (const char letter = ui::HolderLetter(word)) row.codes.push_back(QString(QChar(letter)));
+  row.names.push_back(list_->item(line)->text());
+  return row;
 }
 
 int CTitularEdit::SearchWithFilter(char32_t ch) {

@@ -47,6 +47,10 @@ class CTitularEdit : public CListaEdit {
   int LoadTable() override;
 
  protected:
+  // A holder is named by its letter or its word: those of the holders the field offers.
+  std::optional<std::vector<ui::LookupRow>> NameRows() override;
+  void TakeNamedRow(int row) override;
+  ui::LookupRow LineRow(int line) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -66,4 +70,6 @@ class CTitularEdit : public CListaEdit {
   // One member of the household is shown, not the family unit.
   bool InMemberView() const { return Declaration().ShownMember() >= ui::kHolderDeclarant; }
   int mode_ = 0;
+  // The codes of the rows NameRows gave, in their order.
+  std::vector<int> namedCodes_;
 };

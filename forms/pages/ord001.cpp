@@ -13,7 +13,6 @@
 #include "data/message_service.h"
 #include "forms/page_positions.h"
 #include "forms/pages/page_declaration.h"
-#include "forms/pages/signing_date.h"
 #include "ui/sel_str_edit.h"
 
 namespace forms {
@@ -63,7 +62,6 @@ constexpr std::pair<int, blocks::Text> kUnstrided[] = {{ord001_box::LUGARDECLP, 
                                                       {ord001_box::DDDECLARP, f100::family::SigningDay},
                                                       {ord001_box::MMDECLARP, f100::family::SigningMonth},
                                                       {ord001_box::AADECLARP, f100::family::SigningYear}};
-constexpr blocks::Text kSigningDate = f100::family::SigningDate;
 
 constexpr int kDescendantFirst = ord001_box::DES1NIF, kAscendantFirst = ord001_box::ASC1NIF;
 
@@ -436,9 +434,6 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
   const auto check = [host](int number, std::size_t offset, std::size_t width) {
     return !host || CheckField(*host, number, offset, width);
   };
-  const auto checkDate = [host](DatePart part) {
-    return !host || CheckSigningDate(*host, f100::Family, kSigningDate, part);
-  };
   const int m = Shown();
   const auto slot = static_cast<std::size_t>(m - 1);
   int result = 1;
@@ -522,9 +517,6 @@ std::optional<int> ORD001::OnBoxEdited(int position) {
       if (refused) result = 0;
       break;
     }
-    case ord001_box::DDDECLARP: result = checkDate(DatePart::Day); break;
-    case ord001_box::MMDECLARP: result = checkDate(DatePart::Month); break;
-    case ord001_box::AADECLARP: result = checkDate(DatePart::Year); break;
     default:
       // Own and other spouse's data without rules of their own are mirrored as typed. The other
       // spouse's disability degree is one character: no amount check reads past it.

@@ -11,6 +11,7 @@
 #include "data/util/province_names.h"
 #include "forms/pages/page100.h"
 #include "forms/pages/page714.h"
+#include "forms/pages/signing_date.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_field.h"
@@ -260,7 +261,14 @@ class CRulesPage final : public Base {
   }
   ~CRulesPage() override { list_->SetContext(nullptr); }
 
-  int OnBoxEdited(int p) override { return Or(Rules().OnBoxEdited(p), [&] { return Base::OnBoxEdited(p); }); }
+  int OnBoxEdited(int p) override {
+    // A value several pages show is checked by one rule whichever page it is typed on: the date the
+    // declaration is signed on (the part refused is emptied and said), then the page's own rules.
+    const CBoxField* box = list_->Position(p);
+    const int date = box ? CheckSigningDateBox(this->Host(), *box) : 1;
+    const int own = Or(Rules().OnBoxEdited(p), [&] { return Base::OnBoxEdited(p); });
+    return date ? own : 0;
+  }
   int OnBoxValueChanged(int p) override {
     return Or(Rules().OnBoxValueChanged(p), [&] { return Base::OnBoxValueChanged(p); });
   }

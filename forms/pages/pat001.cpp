@@ -11,7 +11,6 @@
 #include "forms/page_positions.h"
 #include "forms/pages/derived_writes.h"
 #include "forms/pages/page_declaration.h"
-#include "forms/pages/signing_date.h"
 #include "tallyvex.h"
 
 namespace forms {
@@ -183,7 +182,6 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
   IPageHost* host = Page().Host();
   // Without a view nobody checks: the value is accepted.
   auto check = [host](int number, const blocks::Text& field) { return !host || CheckField(*host, number, kPat001P, field); };
-  auto date = [host](DatePart part) { return !host || CheckSigningDate(*host, kPat001P, per::SigningDate, part); };
   auto refused = [&] {
     Recalculate(false);
     return 0;
@@ -211,9 +209,6 @@ std::optional<int> PAT001::OnBoxEdited(int position) {
     case pat001_box::CPREP:
       if (PostalCodeRefused(kRepresentativePostalCode.raw(RecordIn(model->Block(), kPat001P)))) return refused();
       return check(kProvinceCheck, per::RepresentativeProvince) ? 1 : refused();
-    case pat001_box::DIADECL: return date(DatePart::Day) ? 1 : 0;
-    case pat001_box::MESDECL: return date(DatePart::Month) ? 1 : 0;
-    case pat001_box::ANODECL: return date(DatePart::Year) ? 1 : 0;
     default: return 1;
   }
 }

@@ -165,19 +165,50 @@ TEST_F(Kernel, MunicipalitiesAreFilteredByTheProvinceAndTheChosenCodeIsWritten) 
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN063"));
 }
 
-TEST_F(Kernel, ALetterFindsTheFirstCountryAndTheSameLetterAgainOpensTheList) {
+// A country is named by its code, its name or a beginning only it has: "FRA" is FRANCIA (the field
+// keeps its code). A community's one letter that names it ("G"), typed again, opens the list. "F"
+// begins many countries: it is shown as typed and names none of them; leaving the field with it is
+// refused and the field keeps FRANCIA.
+TEST_F(Kernel, ABeginningOnlyOneRowHasNamesItAndTheSameLetterAgainOpensTheList) {
   Open();
   CListaEdit* e = Lookup(kCountry);
-  e->setFocus();
-  QTest::keyClick(e, Qt::Key_F);
+  // Each name begins anew with the keyboard back in the field.
+  const auto anew = [e] {
+    e->clearFocus();
+    e->setFocus();
+  };
+  anew();
+  QTest::keyClicks(e, QStringLiteral("FRA"));
   EXPECT_FALSE(e->ListOpen());
-  // The first line of the list (in its order, by name) that begins with F.
-  EXPECT_EQ(Field(tb::Country), "RU") << "the key of the first country named with F";
-  EXPECT_EQ(e->text(), QStringLiteral("RU"));
+  EXPECT_EQ(Field(tb::Country), "FR") << "the key of FRANCIA";
+  EXPECT_EQ(e->text(), QStringLiteral("FR"));
+  // A community's one letter, typed again, opens the list.
+  CListaEdit* community = Lookup(kCommunity);
+  community->clearFocus();
+  community->setFocus();
+  QTest::keyClick(community, Qt::Key_G);
+  EXPECT_EQ(Field(tb::CommunityCode), "11");
+  EXPECT_FALSE(community->ListOpen());
+  community->clearFocus();
+  community->setFocus();
+  QTest::keyClick(community, Qt::Key_G);
+  EXPECT_TRUE(community->ListOpen()) << "the community held, typed again";
+  community->CloseList();
+
+  anew();
+  const std::size_t said = messages.Codes().size();
   QTest::keyClick(e, Qt::Key_F);
-  EXPECT_TRUE(e->ListOpen());
-  e->CloseList();
+  EXPECT_EQ(e->text(), QStringLiteral("F")) << "a beginning of several countries is shown as typed";
+  EXPECT_EQ(Field(tb::Country), "FR") << "and names none of them";
+  EXPECT_EQ(messages.Codes().size(), said) << "nothing is said while it may still name one";
+  QTest::keyClick(e, Qt::Key_Tab);
+  ASSERT_EQ(messages.Codes().size(), said + 1) << "leaving the field with it";
+  EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN1172"));
+  EXPECT_EQ(Field(tb::Country), "FR");
+  EXPECT_EQ(e->text(), QStringLiteral("FR"));
+
   // A blank clears the value and tells the host.
+  anew();
   QTest::keyClick(e, Qt::Key_Space);
   EXPECT_EQ(Field(tb::Country), "");
   EXPECT_TRUE(dlg->Got(kCountry, ui::kNotifyValueCleared));

@@ -1,6 +1,7 @@
 // The share sale dialog opened through the launch table on a row of the share-sales table of a
-// fixture declaration: kinds chosen from their lookup table by keys, OK writing the three rows and
-// nothing else, the kind checks, clearing a kind, Cancel and the member view.
+// fixture declaration: kinds chosen from their lookup table by their codes or a beginning only one
+// kind's name has, OK writing the three rows and nothing else, the kind checks, clearing a kind,
+// Cancel and the member view.
 #include "annex/alterpatri_dlg.h"
 #include "annex_fixture.h"
 #include "capital_support.h"
@@ -41,9 +42,9 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
     double t, a;          // the amounts the keys store
   };
   const Case cases[] = {
-      {"100", "80", "P", " P2", "100R119", 100, 80}, {"100", "80", "G", "G21", nullptr, 100, 80},
-      {"80", "100", "G", "G21", "100R120", 80, 100}, {"80", "100", "P", " P2", nullptr, 80, 100},
-      {"100", "100", "G", "G21", nullptr, 100, 100}, {"100", "100", "P", " P2", nullptr, 100, 100},
+      {"100", "80", "P", " P2", "100R119", 100, 80}, {"100", "80", "G21", "G21", nullptr, 100, 80},
+      {"80", "100", "G21", "G21", "100R120", 80, 100}, {"80", "100", "P", " P2", nullptr, 80, 100},
+      {"100", "100", "G25", "G25", nullptr, 100, 100}, {"100", "100", "P", " P2", nullptr, 100, 100},
       {"10", "", "", "", "100R122", 10, 0},           {"", "", "", "", nullptr, 0, 0},
   };
   for (const Case& c : cases) {
@@ -108,7 +109,7 @@ TEST_F(ShareSale, CancelAndTheMemberViewLeaveTheBytes) {
   const std::vector<std::uint8_t> before = decl.bytes;
   annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
     TypeInto(d, CAlterpatriDlg::kAcquisition[2], QStringLiteral("20"));
-    TypeInto(d, CAlterpatriDlg::kKind[2], QStringLiteral("G"));
+    TypeInto(d, CAlterpatriDlg::kKind[2], QStringLiteral("G21"));
     Press(d, ui::IDCANCEL);
   });
   EXPECT_EQ(decl.bytes, before);

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +60,7 @@
 #include "ui/edit_ex.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/launcher_edit.h"
+#include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
@@ -405,11 +408,15 @@ class AnnexWalkTest : public FamilyWiringTest {
           if (!page->GetBox(i)->NombreVent.empty())
             ADD_FAILURE() << "page " << code << " box " << i + 1 << " names " << page->GetBox(i)->NombreVent
                       << " but cannot be entered, whatever its rows hold";
+      // The page's own boxes, its rows filled and its dialogs walked.
+      if (visitPage) visitPage(page);
     }
   }
 
   // In place of opening each box every way, when set.
   std::function<void(forms::CFormView*, int)> visit;
+  // Once a page is walked, when set.
+  std::function<void(forms::CFormView*)> visitPage;
   // The visit takes the check marks that open no dialog too.
   bool visitsMarks = false;
   // A household without a spouse or children leaves their boxes locked.
@@ -522,6 +529,101 @@ TEST_F(AnnexWalkTest, TheRecordCheckFindsTheDialogsOwnRecordAndFailsAWriteElsewh
     f100::sec_d::RentalIncome.set(f100::record(b, f100::SectionD), 7351.0);
   });
   EXPECT_FALSE(annexwalk::BeyondRecord(document, contributions, false, before, elsewhere).empty());
+}
+
+// ---------------------------------------------------------------- a name no look-up list holds
+
+namespace lookupwalk {
+
+// The names typed into a look-up box: one no list holds, and one of another list (a community's
+// into the months, a month's into every other list).
+std::vector<QString> NamesFor(const CListaEdit& e) {
+  const CBoxField* box = e.Box();
+  const bool months = box && QString::fromStdString(box->FicheroTab).startsWith(QStringLiteral("MESES"), Qt::CaseInsensitive);
+  return {QStringLiteral("ZZZQ"), months ? QStringLiteral("MURCIA") : QStringLiteral("SEPTIEMBRE")};
+}
+
+}  // namespace lookupwalk
+
+// Every look-up box of both forms' pages (lists, holders), the rows of its page filled, typed a
+// name its list does not hold as a user types it, key by key at the focus, then Tab: each name is
+// refused aloud (one message, the list's or the one of a list waiting for the field it depends on)
+// and the declaration is left byte for byte as it was. The walk's cost is printed.
+TEST_F(AnnexWalkTest, ANameNoListHoldsIsRefusedInEveryLookUpBoxOfBothForms) {
+  QElapsedTimer cost;
+  cost.start();
+  int pageBoxes = 0, names = 0;
+  std::vector<std::string> faults;
+  doc::CProg32Doc* document = nullptr;
+  const auto blockNow = [&] { return std::vector<std::uint8_t>(document->Block().begin(), document->Block().end()); };
+  // `name` and Tab typed at the focus: the messages it brought, by code.
+  const auto typeName = [&](const std::string& where, const QString& name) {
+    ++names;
+    const std::size_t before = coded.shown.size();
+    // Key by key, each where the keyboard is; a key that would land outside the window the name
+    // began in is a fault of its own, and the name typed no further.
+    QWidget* focus = QApplication::focusWidget();
+    const QPointer<QWidget> home = focus ? focus->window() : nullptr;
+    const QString keys = name + QStringLiteral("\t");
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+      focus = QApplication::focusWidget();
+      if (!focus || focus->window() != home) {
+        faults.push_back(where + ": after \"" + keys.left(k).toStdString() + "\" the keyboard was in " +
+                         (focus ? focus->metaObject()->className() : std::string("no widget")) + " outside the window");
+        return;
+      }
+      qxtest::TypeAtFocus(keys.mid(k, 1));
+    }
+    QCoreApplication::processEvents();
+    std::string said;
+    for (std::size_t k = before; k < coded.shown.size(); ++k) said += coded.shown[k].code.toStdString() + " ";
+    const bool refused = coded.shown.size() == before + 1 &&
+                         (coded.shown[before].code == QLatin1String(ui::kNameNotInList) ||
+                          coded.shown[before].code == QStringLiteral("WIN063"));
+    if (!refused)
+      faults.push_back(where + ": \"" + name.toStdString() + "\" typed, the messages were: " + (said.empty() ? "none" : said));
+  };
+  visitPage = [&](forms::CFormView* page) {
+    document = &Current()->Document();
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if ((box->TypeLetter() != 'L' && box->TypeLetter() != 'T') || box->SoloLectur || box->PintarEn == 2) continue;
+      if (!annexwalk::OpenOn(page, i)) continue;
+      auto* first = dynamic_cast<CListaEdit*>(page->Editor());
+      if (!first || first->ControlReadOnly()) continue;
+      ++pageBoxes;
+      const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica;
+      for (const QString& name : lookupwalk::NamesFor(*first)) {
+        if (!annexwalk::OpenOn(page, i)) {
+          faults.push_back(where + ": the box could not be entered again");
+          break;
+        }
+        const std::vector<std::uint8_t> before = blockNow();
+        typeName(where, name);
+        const std::vector<std::size_t> changed = annexwalk::Differences(before, blockNow());
+        if (!changed.empty())
+          faults.push_back(where + ": \"" + name.toStdString() + "\" changed " + std::to_string(changed.size()) +
+                           " bytes of the declaration from " + std::to_string(changed.front()));
+      }
+    }
+  };
+  // The boxes that open dialogs are only entered, so that the rows they give are there.
+  visit = [](forms::CFormView*, int) {};
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  Walk(11, 301, opened);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([](Wizard& w) { Couple(w); }));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  Walk(17, 201, opened);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  std::cout << "[ look-up walk ] " << pageBoxes << " page boxes typed " << names << " names in "
+            << cost.elapsed() / 1000.0 << " s\n";
+  EXPECT_GT(pageBoxes, 0);
 }
 
 // ---------------------------------------------------------------- a figure typed into every launcher box

@@ -394,6 +394,64 @@ TEST_F(WiringTest, ValidationWithAFindingOpensTheWindowAndJumpsToItsPage) {
   EXPECT_FALSE(row.has_value());
 }
 
+// A signing date kept that is no date (a transfer file's or an earlier version's: a day, the month
+// "D" and a year) is listed by the findings window of both forms, and its "Revisar" opens page 1's
+// month box, where the date is typed.
+TEST_F(WiringTest, ASigningDateThatIsNotADateIsAFindingThatOpensItsBox) {
+  const struct Form {
+    bool wealth;
+    std::size_t date;
+    const char* code;
+    int firstPage, monthBox;
+  } forms[] = {
+      {true, f714::Personal.offset + f714::personal::SigningDate.off, "714R010", 301, forms::boxes::PAT001::MESDECL},
+      {false, f100::Family.offset + f100::family::SigningDate.off, "100R170", 201, forms::boxes::ORD001::MMDECLARP},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.code);
+    ASSERT_TRUE(Run({f.wealth ? NewWealthTax(kWealth) : NewIncomeTax(kIncome)}));
+    const std::string kept = "15D         2004";
+    std::copy(kept.begin(), kept.end(), Block() + f.date);
+    testfix::AnnounceAll(Current()->Document().Model());
+    std::string listed;
+    bool reviewed = false;
+    script.push_back([&](QDialog& d) {
+      auto& findings = dynamic_cast<checks::CAvisosErroresDlg&>(d);
+      findings.show();
+      listed = FindingsListed(findings);
+      auto* grid = dynamic_cast<qx::grid::CRejillaCtrl*>(findings.Control(checks::CAvisosErroresDlg::kIdGrid));
+      int row = -1;
+      for (int r = 1; grid && r < grid->GetRowCount(); ++r)
+        if (grid->GetItemText(r, 0).toStdString() == f.code) row = r;
+      if (row > 0) {
+        grid->EnsureVisible(row, 1);
+        QRect cell;
+        grid->GetCellRect(row, 1, cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(findings.Control(checks::CAvisosErroresDlg::kIdReview)),
+                          Qt::LeftButton);
+        reviewed = true;
+      } else {
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(findings.Control(checks::CAvisosErroresDlg::kIdCancel)),
+                          Qt::LeftButton);
+      }
+      findings.hide();
+      return findings.result();
+    });
+    Trigger(ID_ERRORS);
+    EXPECT_NE(listed.find(f.code), std::string::npos) << "the findings listed: " << listed;
+    ASSERT_TRUE(reviewed);
+    EXPECT_TRUE(Settle([&] {
+      forms::CFormView* page = Current() ? Current()->View() : nullptr;
+      return page && !page->JumpPending() && page->GetPageCode() == f.firstPage && page->EditedBox() == f.monthBox - 1;
+    })) << "\"Revisar\" opens page 1's month box";
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+  }
+}
+
 // A click that GoToBox posted for the box already open, still queued when the user leaves the page
 // and the declaration closes, reaches the page left for deletion: it opens nothing there and
 // reads nothing of the declaration gone.

@@ -301,8 +301,9 @@ bool Agree(const Shown& s) {
 // each key at the keyboard's focus: the joint declaration's community reaches the members' empty
 // boxes once the user leaves its box, and only what was settled on (no community found by the
 // first letters on the way); typed into a member's box it sets that box only; chosen with the
-// mouse the same. Name and code shown agree at every step, and each member's code reaches the
-// declaration, where that member's regional rates follow it.
+// mouse the same. Name and code shown agree at every step (a beginning several communities share
+// is shown as typed beside the code held), and each member's code reaches the declaration, where
+// that member's regional rates follow it.
 TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
   using R = famwiz::CComauto;
   std::vector<std::string> faults;
@@ -344,6 +345,9 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
         {"\"CAT\" into the joint box, the members filled", {kMadrid, kNone}, 0, "CAT\t", {kCatalonia, kMadrid, kCatalonia}},
         {"\"CAT\" into the spouse's box holding CANARIAS", {kMadrid, kCanaries}, 2, "CAT\t", {kNone, kMadrid, kCatalonia}},
         {"\"09\" into the declarant's box", {kNone, kNone}, 1, "09\t", {kNone, kCatalonia, kNone}},
+        // A name no community has names none: the boxes keep what they held, the keyboard its box.
+        {"\"MURCIA\" into the joint box", {kNone, kNone}, 0, "MURCIA\t", {kNone, kNone, kNone}},
+        {"\"BALEARES\" into the declarant's box holding MADRID", {kMadrid, kNone}, 1, "BALEARES\t", {kNone, kMadrid, kNone}},
     };
     for (const Case& c : cases) {
       clearAll();
@@ -363,7 +367,11 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
         const std::vector<Shown> now = boxes();
         if (keys[i] == u'\t') continue;
         const std::string at = std::string(c.step) + " after \"" + keys.left(i + 1).toStdString() + "\"";
-        if (!Agree(now[static_cast<std::size_t>(c.box)]))
+        // A beginning several communities share is shown as typed, beside the code held before.
+        const Shown& typedBox = now[static_cast<std::size_t>(c.box)];
+        const bool shownAsTyped = QString::fromStdString(typedBox.name) == keys.left(i + 1) &&
+                                  typedBox.code == held[static_cast<std::size_t>(c.box)].code;
+        if (!Agree(typedBox) && !shownAsTyped)
           faults.push_back(at + ": the box shows " + now[static_cast<std::size_t>(c.box)].name + " " +
                            now[static_cast<std::size_t>(c.box)].code);
         for (int k : {0, 1, 2}) {

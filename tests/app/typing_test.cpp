@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -83,6 +84,44 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
+}
+
+// A person's pace on the virtual X server, a key every 120 ms or so; offscreen, as fast as the
+// event loop goes.
+int Pace() { return QGuiApplication::platformName() == QStringLiteral("xcb") ? 120 : 0; }
+
+// `keys` typed at the focus at a person's pace; each coded message that comes on the way is read
+// and answered with its OK, as a user answers it (the keys typed meanwhile go where the keyboard
+// is, the message's window included). The texts the messages showed, in order.
+std::vector<QString> TypeReadingMessages(const QString& keys) {
+  std::vector<QString> said;
+  QList<QPointer<QWidget>> seen;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible() || seen.contains(QPointer<QWidget>(m))) return;
+    seen.append(m);
+    QString text;
+    for (QLabel* l : m->findChildren<QLabel*>())
+      if (l->isVisible()) text += l->text();
+    said.push_back(text);
+    const QPointer<QWidget> target(m);
+    QTimer::singleShot(0, m, [target] {
+      if (target) Press(*target, OkCaption());
+    });
+  });
+  poll.start();
+  qxtest::FocusTypist typist(keys, Pace());
+  EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); })) << "typing " << keys.toStdString();
+  poll.stop();
+  QCoreApplication::processEvents();
+  return said;
+}
+std::string Joined(const std::vector<QString>& texts) {
+  std::string out;
+  for (const QString& t : texts) out += (out.empty() ? "" : " | ") + t.toStdString();
+  return out.empty() ? "(none)" : out;
 }
 
 class Typing : public TypedReturnTest {
@@ -283,10 +322,11 @@ TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(shown[i], steps[i].share) << steps[i].what;
 }
 
-// Form 714's region box takes the community as the user gives it: the beginning of its name or its
-// code typed into the box reached with Tab, or into the list that a click on the box opens, the
-// list's first line as any other; a blank empties it. The box keeps the code, as a line clicked in
-// the list leaves it.
+// Form 714's region box takes the community as the user gives it: its code, its name or a beginning
+// of it that no other community's has, typed into the box reached with Tab, or into the list that a
+// click on the box opens, the list's first line as any other; a blank empties it. A beginning that
+// two communities share names neither: leaving the box with it is refused aloud. The box keeps the
+// code, as a line clicked in the list leaves it.
 TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
@@ -305,8 +345,10 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
       {Road::Click, "MAD", "12"}, {Road::Click, "09", "09"}, {Road::Click, "CANT", "06"},
       // The list's first line, by its code or its name, into the box emptied by a blank.
       {Road::Tab, " ", "  "},     {Road::Tab, "01", "01"},   {Road::Tab, " ", "  "},      {Road::Tab, "AN", "01"},
-      {Road::Click, " ", "  "},   {Road::Click, "01", "01"}, {Road::Tab, " ", "  "},      {Road::Tab, "A", "01"},
-      {Road::Tab, " ", "  "},     {Road::Click, "A", "01"},
+      {Road::Click, " ", "  "},   {Road::Click, "01", "01"}, {Road::Tab, " ", "  "},      {Road::Tab, "ANDALUCIA", "01"},
+      // "A" begins ANDALUCÍA and ARAGÓN: it names neither, and the box keeps what it had.
+      {Road::Tab, " ", "  "},     {Road::Tab, "A", "  "},    {Road::Click, "A", "  "},    {Road::Tab, "09", "09"},
+      {Road::Tab, "A", "09"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.road == Road::Tab ? "Tab, then " : "a click, then ") << c.typed);
@@ -320,12 +362,189 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
     auto* box = dynamic_cast<CListaEdit*>(Page()->Editor());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->ListOpen(), c.road == Road::Click) << "a click opens the list, Tab does not";
-    ASSERT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.typed) + QStringLiteral("\t")));
+    // A beginning of several lines left with Tab is refused aloud.
+    const std::vector<QString> said = TypeReadingMessages(QString::fromLatin1(c.typed) + QStringLiteral("\t"));
+    EXPECT_EQ(said.size(), std::string(c.typed) == "A" ? 1u : 0u) << "messages: " << Joined(said);
     EXPECT_EQ(std::string(region()), c.code);
     CBoxField* shown = Page()->GetBox(kRegionBox - 1);
     shown->UpdateText();
     EXPECT_EQ(shown->displayText.trimmed().toStdString(), QString::fromLatin1(c.code).trimmed().toStdString())
         << "the box shows the code";
+  }
+}
+
+// The message a name a look-up list does not hold gets, and the one a date that is not a date gets.
+bool SaysNotInList(const QString& text) { return text.contains(QStringLiteral("no es el código ni el nombre")); }
+bool SaysNotADate(const QString& text) { return text.contains(QStringLiteral("La fecha no es válida")); }
+bool SaysNotAYear(const QString& text) { return text.contains(QStringLiteral("El año de la fecha no es válido")); }
+
+// The offsets at which two blocks differ.
+std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+    if (a[k] != b[k]) out.push_back(k);
+  return out;
+}
+
+// Names typed key by key into form 714's region box and page 1's month, as a person types them: a
+// name the list holds, in any of the program's languages and with or without its accents, is taken
+// (Gallego's XANEIRO is January with the interface in Castellano); a name it does not hold is
+// refused aloud, and the declaration is left as it was, whatever rows the name's first letters
+// passed on the way ("MURCIA" begins with MADRID's "M", "RIOJA" with REGIÓN DE MURCIA's "R").
+TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
+  const auto held = [&](int box) {
+    const std::uint8_t* personal = block().data() + f714::Personal.offset;
+    std::string v = box == B::CCAA ? std::string(f714::personal::Region.raw(personal))
+                                   : std::string(f714::personal::SigningDate.raw(personal).substr(2, 10));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+    return v;
+  };
+  // The box reached with Tab from the one before it (a click on a list box opens its list).
+  const auto reach = [&](int box) {
+    ClickBox(box - 1);
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+    ASSERT_EQ(Page()->EditedBox(), box - 1);
+  };
+  struct Case {
+    int box;
+    const char* before;  // typed first ("" a blank, which empties the box)
+    const char* typed;
+    const char* kept;    // what the box's field holds afterwards
+    bool refused;
+  } const cases[] = {
+      // Names of no community (of another list, or not as this list writes them): refused.
+      {B::CCAA, "", "MURCIA", "", true},           {B::CCAA, "MADRID", "MURCIA", "12", true},
+      {B::CCAA, "", "BALEARES", "", true},         {B::CCAA, "GALICIA", "ASTURIAS", "11", true},
+      {B::CCAA, "", "RIOJA", "", true},            {B::CCAA, "", "NAVARRA", "", true},
+      {B::CCAA, "", "CEUTA", "", true},            {B::CCAA, "", "MELILLA", "", true},
+      {B::CCAA, "09", "VALENCIANA", "09", true},   {B::CCAA, "", "ZZZQ", "", true},
+      {B::CCAA, "", "ENERO", "", true},            {B::CCAA, "", "CASTILLA", "", true},
+      // The list's names, without their accents or hyphen, and in the program's other languages.
+      {B::CCAA, "", "CATALUNA", "09", false},      {B::CCAA, "", "CASTILLA LA MANCHA", "07", false},
+      {B::CCAA, "", "ILLES BALEARS", "04", false}, {B::CCAA, "", "REXION DE MURCIA", "13", false},
+      {B::CCAA, "", "CIUDAD DE CEUTA", "18", false},
+      // Months: a name in any of the four languages is the month's; another list's name is refused.
+      {B::MESDECL, "", "XANEIRO", "ENERO", false}, {B::MESDECL, "", "SETEMBRE", "SEPTIEMBRE", false},
+      {B::MESDECL, "MARZO", "MURCIA", "MARZO", true}, {B::MESDECL, "", "ZZZQ", "", true},
+      {B::MESDECL, "", "XANEIROZZ", "", true},     {B::MESDECL, "", "JU", "", true},
+      {B::MESDECL, "", "JUL", "JULIO", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" typed");
+    reach(c.box);
+    const QString first = *c.before ? QString::fromLatin1(c.before) : QStringLiteral(" ");
+    ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
+    const std::vector<std::uint8_t> before(block().begin(), block().end());
+    reach(c.box);
+    const std::vector<QString> said = TypeReadingMessages(QString::fromLatin1(c.typed) + QStringLiteral("\t"));
+    EXPECT_EQ(held(c.box), c.kept);
+    if (c.refused) {
+      ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
+      EXPECT_TRUE(SaysNotInList(said[0])) << said[0].toStdString();
+      const std::vector<std::size_t> changed = DifferingBytes(before, block());
+      EXPECT_TRUE(changed.empty()) << changed.size() << " bytes of the declaration changed, the first at "
+                                   << (changed.empty() ? 0 : changed.front());
+    } else {
+      EXPECT_EQ(Joined(said), "(none)");
+    }
+  }
+}
+
+// The date the declaration is signed on, typed on form 100's page 1 and on page 17, which show the
+// same date: each is checked as page 1 checks it. A month that is no month's name nor a beginning
+// of one ("D", "D13", "D13XANEIRO", "XANEIROZZ") is refused with the date's message and emptied; a
+// month's name in any of the program's languages, or its first letters, is kept.
+TEST_F(Typing, TheSigningDateIsCheckedByOneRuleOnEveryPageThatShowsIt) {
+  OpenNewSingleMan();
+  struct DatePage {
+    int number, day, month;
+  } const pages[] = {{1, forms::boxes::ORD001::DDDECLARP, forms::boxes::ORD001::MMDECLARP},
+                     {17, forms::boxes::ORD017::DIA, forms::boxes::ORD017::MES}};
+  struct Case {
+    const char* month;
+    const char* kept;  // the month's field afterwards, without its padding
+  } const cases[] = {
+      {"D", ""},          {"D13", ""},         {"D13XANEIRO", ""}, {"XANEIROZZ", ""},
+      {"XANEIRO", "XANEIRO"}, {"ENERO", "ENERO"}, {"SEPT", "SEPT"},  {"GENER", "GENER"},
+  };
+  const std::size_t at = f100::Family.offset + f100::family::SigningDate.off;
+  for (const DatePage& p : pages) {
+    GoToPage(p.number);
+    ASSERT_EQ(Page()->GetPageCode(), 200 + p.number);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "page " << p.number << ", \"" << c.month << "\" typed as the month");
+      // The date emptied as a transfer file may leave it, the page shown again.
+      std::span<std::uint8_t> raw = testfix::RawBlock(Current()->Document());
+      std::fill_n(raw.begin() + static_cast<std::ptrdiff_t>(at), 16, std::uint8_t{0});
+      testfix::AnnounceAll(Current()->Document().Model());
+      QCoreApplication::processEvents();
+      ClickBox(p.day);
+      const std::vector<QString> said = TypeReadingMessages(QStringLiteral("15\t") + QString::fromLatin1(c.month) + QStringLiteral("\t"));
+      const std::string date(reinterpret_cast<const char*>(raw.data() + at), 16);
+      std::string month = date.substr(2, 10);
+      while (!month.empty() && (month.back() == ' ' || month.back() == '\0')) month.pop_back();
+      EXPECT_EQ(date.substr(0, 2), "15");
+      EXPECT_EQ(month, c.kept);
+      if (*c.kept) {
+        EXPECT_EQ(Joined(said), "(none)");
+      } else {
+        ASSERT_EQ(said.size(), 1u) << Joined(said);
+        EXPECT_TRUE(SaysNotADate(said[0])) << said[0].toStdString();
+      }
+    }
+  }
+}
+
+// Form 714's signing date, on page 1 and on page 11, which show the same date: each part is checked
+// as page 1 checks it. A day that is no day and a year outside 2004 to 2009 are refused and emptied,
+// each with its message; the month from its list takes a month's name in any language.
+TEST_F(Typing, AWealthTaxReturnsSigningDateIsCheckedByOneRuleOnBothPages) {
+  OpenNew(true);
+  namespace P1 = forms::boxes::PAT001;
+  namespace P11 = forms::boxes::PAT011;
+  struct DatePage {
+    int number, day;
+  } const pages[] = {{1, P1::DIADECL}, {11, P11::DIA}};
+  struct Case {
+    const char* keys;  // from the day, with Tab from one part to the next
+    const char* kept;  // the 16 characters afterwards, padding as blanks
+    bool (*says)(const QString&);
+  } const cases[] = {
+      {"D\t", "", SaysNotADate},
+      {"32\t", "", SaysNotADate},
+      {"15\tXANEIRO\t1999\t", "15ENERO", SaysNotAYear},
+      {"15\tXANEIRO\t04\t", "15ENERO     2004", nullptr},
+      // The month the day has not: refused, and another month typed over it.
+      {"31\tSETEMBRE\tAGOSTO\t2004\t", "31AGOSTO    2004", SaysNotADate},
+  };
+  const std::size_t at = f714::Personal.offset + f714::personal::SigningDate.off;
+  for (const DatePage& p : pages) {
+    GoToPage(p.number);
+    ASSERT_EQ(Page()->GetPageCode(), 300 + p.number);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "page " << p.number << ", \"" << c.keys << "\" typed");
+      std::span<std::uint8_t> raw = testfix::RawBlock(Current()->Document());
+      std::fill_n(raw.begin() + static_cast<std::ptrdiff_t>(at), 16, std::uint8_t{0});
+      testfix::AnnounceAll(Current()->Document().Model());
+      QCoreApplication::processEvents();
+      ClickBox(p.day);
+      const std::vector<QString> said = TypeReadingMessages(QString::fromLatin1(c.keys));
+      std::string date(reinterpret_cast<const char*>(raw.data() + at), 16);
+      for (char& ch : date)
+        if (ch == '\0') ch = ' ';
+      while (!date.empty() && date.back() == ' ') date.pop_back();
+      EXPECT_EQ(date, c.kept);
+      if (!c.says) {
+        EXPECT_EQ(Joined(said), "(none)");
+      } else {
+        ASSERT_EQ(said.size(), 1u) << Joined(said);
+        EXPECT_TRUE(c.says(said[0])) << said[0].toStdString();
+      }
+    }
   }
 }
 

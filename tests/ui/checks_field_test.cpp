@@ -165,8 +165,13 @@ TEST_F(FieldCheckTest, AccountsProvincesAndLongDates) {
       longDate = chosen;
       EXPECT_EQ(check.RunCheck(6, longDate.data()), 1) << chosen << " in " << language;
     }
+    // Three letters of a month are not enough when the rest is no part of its name.
     longDate = "15ENEBRO    2003";
-    EXPECT_EQ(check.RunCheck(6, longDate.data()), 1) << "its first three letters name the month";
+    EXPECT_EQ(check.RunCheck(6, longDate.data()), 0) << "a month's first letters then others are no month";
+    longDate = "15XANEIROZZ 2003";
+    EXPECT_EQ(check.RunCheck(6, longDate.data()), 0) << "a month's name then others is no month";
+    longDate = "15SEPT      2003";
+    EXPECT_EQ(check.RunCheck(6, longDate.data()), 1) << "a month's first letters name it";
     longDate = "15XYZ       2003";
     EXPECT_EQ(check.RunCheck(6, longDate.data()), 0) << "no month";
   }

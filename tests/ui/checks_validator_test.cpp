@@ -13,6 +13,7 @@
 #include "blocks/form100_e1.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_g4.h"
+#include "blocks/form714.h"
 #include "data/db/ado.h"
 #include "data/db/databases.h"
 #include "checks/avisos_model.h"
@@ -475,4 +476,60 @@ TEST(CorrectionsTable, KeyIsFiftyCharactersAsTheStoreHasIt) {
   model.SetDeclarationKey("JOSÉ");
   ASSERT_TRUE(model.Load());
   EXPECT_EQ(model.Rows().size(), 1u);
+}
+
+// A signing date kept in the block (from a transfer file or an earlier version) that is no date is
+// found on both forms, at page 1's box of its first part that is wrong: a month that is no month's
+// name nor a beginning of one, a day the month does not have, a year outside 2004 to 2009, or a part
+// left out. A month's name in any of the program's languages is a month; no date at all is no finding.
+TEST_F(ValidatorFixture, ASigningDateThatIsNotADateIsFoundAtItsBox) {
+  enum Part { kFine = -1, kDay = 0, kMonth = 1, kYear = 2 };
+  struct Case {
+    std::string date;  // the 16 characters kept: day, month's name, year
+    Part wrong;
+  } const cases[] = {
+      {std::string(16, '\0'), kFine},   {std::string(16, ' '), kFine},     {"15ENERO     2004", kFine},
+      {"15XANEIRO   2004", kFine},      {"15SEPT      2004", kFine},       {"15gener     2005", kFine},
+      {"29FEBRERO   2004", kFine},      {"15D         2004", kMonth},      {"15D13XANEIRO2004", kMonth},
+      {"15XANEIROZZ 2004", kMonth},     {"15          2004", kMonth},      {"32ENERO     2004", kDay},
+      {"31SETEMBRE  2004", kDay},       {"29FEBRERO   2005", kDay},        {"  ENERO     2004", kDay},
+      {"15ENERO     1999", kYear},      {"15ENERO         ", kYear},       {"15ENERO     20X4", kYear},
+  };
+  struct Form {
+    const char* code;
+    int firstBox;  // page 1's day box (1-based); the month's and the year's follow
+  } const forms[] = {{"100R170", 191}, {"714R010", 41}};
+  for (const Form& f : forms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << f.code << " \"" << c.date << "\"");
+      std::string date = c.date;
+      date.resize(16, ' ');
+      store.rows.clear();
+      std::vector<unsigned char> b714;
+      if (f.firstBox == 191) {
+        block.assign(block.size(), 0);
+        SetUp();
+        std::copy(date.begin(), date.end(), block.begin() + static_cast<std::ptrdiff_t>(f100::Family.offset + f100::family::SigningDate.off));
+        v100.Validate(0, 2, -1);
+      } else {
+        b714 = form714();
+        b714[R + 24] = 1;
+        std::copy(date.begin(), date.end(), b714.begin() + static_cast<std::ptrdiff_t>(P + f714::personal::SigningDate.off));
+        use(b714);
+        CValidator714 v714{check};
+        v714.Validate(0, 2, -1);
+      }
+      std::vector<const CorrectionRow*> found;
+      for (const CorrectionRow& r : store.rows)
+        if (r.coderror == f.code) found.push_back(&r);
+      if (c.wrong == kFine) {
+        EXPECT_TRUE(found.empty()) << "found at box " << found.front()->numcontr + 1;
+        continue;
+      }
+      ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(codes());
+      EXPECT_EQ(found[0]->vista, 1) << "page";
+      EXPECT_EQ(found[0]->numcontr + 1, f.firstBox + c.wrong) << "the box of the part that is wrong";
+      EXPECT_EQ(found[0]->severidad, 1);
+    }
+  }
 }
