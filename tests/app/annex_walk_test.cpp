@@ -169,6 +169,9 @@ void FillRows(forms::CFormView* page) {
         for (const QString& k : keys) {
           if (page->EditedBox() != i) break;
           if (box->TypeLetter() == 'D') QTest::keyClick(page->Editor(), Qt::Key_Home);
+          // A holder letter refused goes on into the next one typed at once ("DC" names nobody):
+          // each is tried as a person would after the beep, the box cleared first.
+          if (box->TypeLetter() == 'T' && &k != &keys.front()) QTest::keyClick(page->Editor(), Qt::Key_Delete);
           QTest::keyClicks(page->Editor(), k);
           if (!Blank(page->Editor()->text())) break;
         }
@@ -750,7 +753,7 @@ const AlsoTyped kAlsoTyped[] = {
      "corporate-tax quotas imputed for a first-kind base come with the effective corporate taxation"},
     {207, "PREREP", f100::sec_g1::kind::PaymentOnAccount.off - f100::sec_g1::kind::Holder.off, "8000\t",
      "the part passed on never exceeds the payment on account"},
-    {207, "ATGAN", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "G\t",
+    {207, "ATGAN", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "G21\t",
      "an element with amounts has a kind: a gain's for a transmission above the acquisition"},
     {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P\t",
      "an element with amounts has a kind: a loss's for an acquisition above the transmission"},
