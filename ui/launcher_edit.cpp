@@ -227,6 +227,10 @@ int CDialogLauncherEdit::Launch() {
 
 int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return Launch() == 2 ? kHandled : kRefuse;
+  // A figure for a box whose dialog works its amount out has nowhere to go: the user hears so
+  // before a dialog opens that would drop it.
+  const bool figure = (ch >= U'0' && ch <= U'9') || ch == U'-' || ch == U'+' || ch == U',' || ch == U'.';
+  if (figure && !ui::OpeningPending(this) && Figures() == FigurePlace::Nowhere) return kRefuse;
   // The launch waits for the keys typed on, which then go into the dialog with this one.
   const QPointer<CDialogLauncherEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {
@@ -256,13 +260,16 @@ void CDialogLauncherEdit::LoadFromData(int mode) {
 }
 
 bool CDialogLauncherEdit::TakesCalculatorResult() const {
-  if (ControlReadOnly() || !box_ || !box_->option) return false;
+  return !ControlReadOnly() && box_ && box_->option && Figures() == FigurePlace::Field;
+}
+
+CDialogLauncherEdit::FigurePlace CDialogLauncherEdit::Figures() const {
   const int id = ui::FindDialogId(name_);
   const ui::LaunchEntry* entry = id < 0 ? nullptr : ui::FindLaunchEntry(id);
-  if (!entry || entry->kind == ui::LaunchKind::Nothing || !HandsFor(box_, *entry)) return false;
+  if (!entry || entry->kind == ui::LaunchKind::Nothing || !HandsFor(box_, *entry)) return FigurePlace::NoDialog;
   const ui::HandedRef block = BlockFor(box_, *entry);
   const std::size_t bytes = std::min(block.Bytes().size(), static_cast<std::size_t>(std::max(entry->bytes, 0)));
-  return TypedTargetFor(box_, block, bytes).kind != ui::TypedTarget::Kind::Nowhere;
+  return TypedTargetFor(box_, block, bytes).kind == ui::TypedTarget::Kind::Nowhere ? FigurePlace::Nowhere : FigurePlace::Field;
 }
 
 void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const CalculatorFigure&) {

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,6 +66,10 @@ class CDialogLauncherEdit : public CDoubleEdit {
   // box shows, the dialog opened holding it. Not offered where the dialog computes what the box
   // shows, or opens nothing.
   bool TakesCalculatorResult() const override;
+  // Where a figure typed or copied into the box would go: a field of its dialog, nowhere (the box
+  // shows the dialog's own working-out), or no dialog opens for it at all (said when it is opened).
+  enum class FigurePlace : std::uint8_t { Field, Nowhere, NoDialog };
+  FigurePlace Figures() const;
   void TakeCalculatorResult(const QString& figure, const CalculatorFigure& parts) override;
 
  protected:

@@ -479,6 +479,10 @@ constexpr ShownFieldEntry kShownFields[] = {
     {210, "JDEPORT", Shows(kFirstRowAmount)},
     {210, "JCONYUGE", Shows(kFirstRowAmount)},
     {211, "DICANE", kComputed},
+    // The additions for deductions lost in the year and their late-payment interest: each worked
+    // out from the holders' rows.
+    {211, "INCPERD", kComputed},
+    {211, "INTANT", kComputed},
     {214, "CEMDED", Shows(kFirstRowAmount)},
     // The transparency deduction is the joint return's, below the two rows; the refund, the
     // declarant's, the first of the members' amounts.
@@ -533,6 +537,18 @@ constexpr ShownFieldEntry kShownFields[] = {
     // second) claim the deduction their rows take as typed; line 2 of each list claims what its
     // dialog works out from the bases and the activities' yields.
     {216, "DED02_1", kComputed},
+    // Research and innovation, and the balances pending from earlier years: each dialog works the
+    // claim out from several amounts (a year's expenses, one balance a year), none of which the box
+    // shows alone.
+    {216, "DED01_1", kComputed},
+    {216, "CAN01_1", kComputed},
+    {216, "CAP1_1", kComputed},
+    {216, "CAP2_1", kComputed},
+    {216, "PEN1_1", kComputed},
+    {216, "PEN2_1", kComputed},
+    {216, "PEN3_1", kComputed},
+    {216, "PEN4_1", kComputed},
+    {216, "IDPEN1", kComputed},
     // Lines 3 to 12: the deduction at the line's rate of the amount its first row takes.
     {216, "DED03_1", Shows(kFirstRowAmount)},
     {216, "DED04_1", Shows(kFirstRowAmount)},

@@ -60,7 +60,7 @@ TEST_F(WiringTest, ThePageMaternityBoxOpensItsAnnexAndShowsTheDeduction) {
   ASSERT_NE(dynamic_cast<CDialogLauncherEdit*>(page->Editor()), nullptr) << "the box opens a dialog";
 
   // Annex dialogs run their own modal loop: the dialog on screen is filled as its keys would.
-  ASSERT_TRUE(Run({Opens<CMaternidadDlg>(Qt::Key_1, [](CMaternidadDlg& dlg) {
+  ASSERT_TRUE(Run({Opens<CMaternidadDlg>(Qt::Key_F7, [](CMaternidadDlg& dlg) {
     std::uint8_t* b = dlg.AnnexBlock().data();
     m::Holder.set(b, ui::kHolderDeclarant);
     for (int month : {0, 1, 2}) m::Mark(0, month).set(b, 1);

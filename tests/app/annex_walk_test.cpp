@@ -2555,7 +2555,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   struct Reopened {
     std::vector<std::uint8_t> block;
     int focus = 0;  // the field of figures that had the keyboard as the dialog came; 0: none
-    QString held, read;
+    QString held, selected, read;
   };
   Reopened ReopenAndTypeOver(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, annexwalk::Way way,
                              const QString& keys) {
@@ -2567,6 +2567,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       if (focus && focus->window() == modal && TakesFigure(focus)) {
         r.focus = ui::ControlId(focus);
         r.held = qobject_cast<QLineEdit*>(focus)->text();
+        r.selected = qobject_cast<QLineEdit*>(focus)->selectedText();
         typedwalk::TypeAtFocus(keys);
         r.read = qobject_cast<QLineEdit*>(focus)->text();
         typedwalk::TypeAtFocus(QStringLiteral("\t"));
@@ -2624,23 +2625,33 @@ class TypedRoadsTest : public TypedFigureWalkTest {
                                    << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
       }
     }
-    // The dialog reopened on the figure by F7 and by its "..." button, OK with nothing typed: both
-    // roads leave one declaration.
+    // The dialog reopened on the figure by F7 and by its "..." button, a figure typed at once: where
+    // the keyboard is in a field holding one, the typed figure replaces it, and both roads leave one
+    // declaration.
     std::optional<std::vector<std::uint8_t>> byF7;
     for (const annexwalk::Way way : {annexwalk::Way::F7, annexwalk::Way::Button}) {
       SCOPED_TRACE(way == annexwalk::Way::F7 ? "reopened by F7" : "reopened by its \"...\" button");
       if (!annexwalk::OpenOn(page, i)) continue;
       // Only the launcher boxes carry the button.
       if (way == annexwalk::Way::Button && !dynamic_cast<CDialogLauncherEdit*>(page->Editor())) continue;
-      const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, QString());
+      const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, figureOver);
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
+      // The figure the field holds is selected as the dialog comes, and what is typed replaces it
+      // (as much of it as the field takes; a figure the field's own rule refuses leaves it).
+      if (reopened.focus && !reopened.held.trimmed().isEmpty()) {
+        EXPECT_EQ(reopened.selected.toStdString(), reopened.held.toStdString())
+            << "control " << reopened.focus << " as the dialog came: what of it was selected";
+        EXPECT_FALSE(reopened.read.size() > reopened.held.size() && reopened.read.startsWith(reopened.held))
+            << "control " << reopened.focus << " held \"" << reopened.held.toStdString() << "\" and reads \""
+            << reopened.read.toStdString() << "\" once \"" << figureOver.toStdString() << "\" is typed";
+      }
       if (!byF7) {
         byF7 = reopened.block;
         continue;
       }
       const std::vector<std::size_t> differ = annexwalk::Differences(*byF7, reopened.block);
-      EXPECT_TRUE(differ.empty()) << "reopened on the box's figure and OK with nothing typed: " << differ.size()
+      EXPECT_TRUE(differ.empty()) << "reopened on the box's figure, a figure typed and OK: " << differ.size()
                                   << " bytes unlike the same by F7, the first at " << (differ.empty() ? 0 : differ.front());
     }
   }
