@@ -52,7 +52,9 @@ struct ModuleBinding {
 // shows a total the calculation makes of it: its offset in the record (in the first row, for a
 // record of rows). A box that shows what is computed from several fields names none.
 struct AnnexField {
-  enum class Kind : std::uint8_t { Unsaid, At, Computed } kind = Kind::Unsaid;
+  // JointAt: the field at `offset` where the family unit is shown; a member's view of it is
+  // worked out by the dialog (a joint figure no member types).
+  enum class Kind : std::uint8_t { Unsaid, At, Computed, JointAt } kind = Kind::Unsaid;
   std::size_t offset = 0;
 };
 

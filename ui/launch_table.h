@@ -46,6 +46,9 @@ struct LaunchEntry {
   int bytes;
   LaunchList list = LaunchList::None;
   LaunchKind kind = LaunchKind::Standard;
+  // The boxes that open it show what it works out (from marks, counts or several amounts): a
+  // figure typed into one has no field in it.
+  bool worksOutItsBox = false;
 };
 
 // The 99 entries in lookup order.

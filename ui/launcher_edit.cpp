@@ -45,10 +45,13 @@ bool HandsFor(const CBoxField* box, const ui::LaunchEntry& e) {
 
 // Where a figure typed into the box goes in the dialog's copy of `block` (`bytes` of it copied; 0
 // when the entry's dialog keeps copies of its own, which only the box's word places): the field
-// the box lies in, when it lies in the record, else what the box says it shows of the record.
-ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::HandedRef& block, std::size_t bytes) {
+// the box lies in, when it lies in the record, else what the box says it shows of the record;
+// nowhere in a dialog that works out what its boxes show.
+ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::LaunchEntry& e, const ui::HandedRef& block, std::size_t bytes,
+                               const doc::DeclarationRef& declaration) {
   using Kind = ui::TypedTarget::Kind;
   if (!box) return {};
+  if (e.worksOutItsBox) return {Kind::Nowhere};
   const int slot = std::max(box->NumberSlot(), 0);
   const std::size_t memberStride = box->TypeLetter() == 'F' || box->TypeLetter() == 'R' || box->TypeLetter() == 'M' ? 8 : 0;
   const std::size_t at = box->field.offset + static_cast<std::size_t>(slot) * memberStride;
@@ -58,6 +61,9 @@ ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::HandedRef& block,
   switch (box->shows.kind) {
     case ui::AnnexField::Kind::At: return {Kind::Field, box->shows.offset, bytes};
     case ui::AnnexField::Kind::Computed: return {Kind::Nowhere};
+    case ui::AnnexField::Kind::JointAt:
+      if (declaration.ShownMember() == doc::kFamilyUnit) return {Kind::Field, box->shows.offset, bytes};
+      return {Kind::Nowhere};
     case ui::AnnexField::Kind::Unsaid: break;
   }
   return {};
@@ -155,7 +161,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    const ui::TypedTargetScope typed(TypedTargetFor(box_, BlockFor(box_, e), 0));
+    const ui::TypedTargetScope typed(TypedTargetFor(box_, e, BlockFor(box_, e), 0, Declaration()));
     return open ? open(e, m_, BlockFor(box_, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
@@ -181,7 +187,7 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
   if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
-  const ui::TypedTarget target = TypedTargetFor(box_, block, bytes);
+  const ui::TypedTarget target = TypedTargetFor(box_, e, block, bytes, Declaration());
   KeyboardToShownRow(dlg->Dialog(), target);
   const ui::TypedTargetScope typed(target);
   const int result = dlg->Dialog().DoModal();
@@ -269,7 +275,7 @@ CDialogLauncherEdit::FigurePlace CDialogLauncherEdit::Figures() const {
   if (!entry || entry->kind == ui::LaunchKind::Nothing || !HandsFor(box_, *entry)) return FigurePlace::NoDialog;
   const ui::HandedRef block = BlockFor(box_, *entry);
   const std::size_t bytes = std::min(block.Bytes().size(), static_cast<std::size_t>(std::max(entry->bytes, 0)));
-  return TypedTargetFor(box_, block, bytes).kind == ui::TypedTarget::Kind::Nowhere ? FigurePlace::Nowhere : FigurePlace::Field;
+  return TypedTargetFor(box_, *entry, block, bytes, Declaration()).kind == ui::TypedTarget::Kind::Nowhere ? FigurePlace::Nowhere : FigurePlace::Field;
 }
 
 void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const CalculatorFigure&) {

@@ -484,9 +484,9 @@ constexpr ShownFieldEntry kShownFields[] = {
     {211, "INCPERD", kComputed},
     {211, "INTANT", kComputed},
     {214, "CEMDED", Shows(kFirstRowAmount)},
-    // The transparency deduction is the joint return's, below the two rows; the refund, the
-    // declarant's, the first of the members' amounts.
-    {212, "DTRANSP", Shows(kTransparencyJointDeduction)},
+    // The transparency deduction is the joint return's, below the two rows (a member's view works it
+    // out from the rows); the refund, the declarant's, the first of the members' amounts.
+    {212, "DTRANSP", {ui::AnnexField::Kind::JointAt, kTransparencyJointDeduction}},
     {212, "INCMIEM", Shows(0)},
     {212, "DINTER", kComputed},
     {212, "COMPVIV", kComputed},

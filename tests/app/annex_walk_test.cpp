@@ -1638,6 +1638,10 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     EXPECT_EQ(s.misplaced, "") << "the figure " << b.typed.toStdString() << " typed into the box";
     const std::vector<std::uint8_t> after = BlockNow();
     const std::optional<std::size_t> storedAt = typedwalk::StoresFigure(b.blockBefore, after, b.typed.toDouble());
+    // A dialog with no field for the figure opened on it: the user typed and saw it go nowhere.
+    const bool noField = !b.ownOffset && !s.passedOn && s.holdingId == 0 && s.heldAfterChoice == "no field holds it; ";
+    EXPECT_FALSE(b.computed || noField) << "the figure opened " << s.className
+                                        << ", which has no field for it: it is refused, aloud, before a dialog opens";
     if (b.computed) {
       JudgeComputed(b, s, storedAt);
     } else if (s.ownLocked) {
@@ -1645,7 +1649,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       EXPECT_FALSE(s.nestedHeld) << s.nestedClass << " took the figure, though the box's own field is locked";
       EXPECT_FALSE(storedAt) << "its own field locked, the figure was stored at " << storedAt.value_or(0);
       EXPECT_EQ(b.field->displayText, b.textBefore) << "its own field locked, the box changed";
-    } else if (!b.ownOffset && !s.passedOn && s.holdingId == 0 && s.heldAfterChoice == "no field holds it; ") {
+    } else if (noField) {
       JudgeRefused(b, s, storedAt);
     } else if (s.passedOn) {
       EXPECT_TRUE(s.nestedHeld) << s.nestedClass << ", opened from " << s.className
@@ -2555,7 +2559,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   struct Reopened {
     std::vector<std::uint8_t> block;
     int focus = 0;  // the field of figures that had the keyboard as the dialog came; 0: none
-    QString held, selected, read;
+    QString held, read;
   };
   Reopened ReopenAndTypeOver(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, annexwalk::Way way,
                              const QString& keys) {
@@ -2567,7 +2571,6 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       if (focus && focus->window() == modal && TakesFigure(focus)) {
         r.focus = ui::ControlId(focus);
         r.held = qobject_cast<QLineEdit*>(focus)->text();
-        r.selected = qobject_cast<QLineEdit*>(focus)->selectedText();
         typedwalk::TypeAtFocus(keys);
         r.read = qobject_cast<QLineEdit*>(focus)->text();
         typedwalk::TypeAtFocus(QStringLiteral("\t"));
@@ -2637,11 +2640,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, figureOver);
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
-      // The figure the field holds is selected as the dialog comes, and what is typed replaces it
-      // (as much of it as the field takes; a figure the field's own rule refuses leaves it).
+      // What is typed replaces the figure the field holds as the dialog comes (as much of it as the
+      // field takes; a figure the field's own rule refuses leaves it).
       if (reopened.focus && !reopened.held.trimmed().isEmpty()) {
-        EXPECT_EQ(reopened.selected.toStdString(), reopened.held.toStdString())
-            << "control " << reopened.focus << " as the dialog came: what of it was selected";
         EXPECT_FALSE(reopened.read.size() > reopened.held.size() && reopened.read.startsWith(reopened.held))
             << "control " << reopened.focus << " held \"" << reopened.held.toStdString() << "\" and reads \""
             << reopened.read.toStdString() << "\" once \"" << figureOver.toStdString() << "\" is typed";

@@ -114,7 +114,7 @@ TEST_F(Ord015, ADeductionBoxOpensItsAnnexAndAStoredValueIsNotRecounted) {
   QApplication::processEvents();
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(view->Editor());
   ASSERT_NE(launcher, nullptr);
-  qxtest::KeyOpens(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_F7);
   // The forms' tests run without the annex dialogs: the dialog is said to be missing.
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("WIN1102")});
   SaveImage("ORD015");
@@ -164,7 +164,7 @@ TEST_F(Ord015, Page16OpensTheInnovationAnnexAndRepaintsAClearedBox) {
   QApplication::processEvents();
   auto* launcher = dynamic_cast<CDialogLauncherEdit*>(view->Editor());
   ASSERT_NE(launcher, nullptr);
-  qxtest::KeyOpens(launcher, Qt::Key_1);
+  qxtest::KeyOpens(launcher, Qt::Key_F7);
   EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("WIN1102")});
   SaveImage("ORD016");
 }

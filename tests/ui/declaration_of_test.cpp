@@ -78,7 +78,7 @@ TEST(DeclarationOf, EveryCopyOfAReferenceSeesTheDeclarationClose) {
 }
 
 // A holder typed into a box of the declaration's block is written through its model: the model
-// hears the byte and is modified; the same holder typed again changes nothing.
+// hears the byte and is modified; the same holder typed again later changes nothing.
 TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
   struct Heard : doc::IDeclarationListener {
     void OnDeclarationEvent(const doc::DeclarationEvent& e) override {
@@ -96,8 +96,10 @@ TEST(DeclarationOf, AHolderTypedIntoTheBlockIsHeardByTheModel) {
   box.Bind(doc::BindBytes(model, kAt, 1));
   CTitularEdit edit(&box, &page);
   model.Subscribe(&heard);
+  // Each time a name of its own, ended by Tab ("CC" typed at once names nobody).
   for (int round = 0; round < 2; ++round) {
     QTest::keyClick(&edit, Qt::Key_C);
+    QTest::keyClick(&edit, Qt::Key_Tab);
     EXPECT_EQ(model.Block()[kAt], ui::kHolderSpouse) << round;
   }
   EXPECT_EQ(heard.ranges, (std::vector<doc::ByteRange>{{kAt, 1}}));
