@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -422,6 +423,22 @@ class AnnexWalkTest : public FamilyWiringTest {
   std::function<void(forms::CFormView*)> visitPage;
   // The visit takes the check marks that open no dialog too.
   bool visitsMarks = false;
+  // Form 714 walked, saved, then a couple's form 100 made through its wizard and walked; `after`
+  // runs on each form once walked, with its number of pages.
+  void WalkBothForms(std::set<std::string>& opened, const std::function<void(int)>& after = {}) {
+    ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+    Walk(11, 301, opened);
+    if (after) after(11);
+    Trigger(ID_FILE_SAVE);
+    script.push_back(Create(kIncome, false));
+    script.push_back(CaptureAnswer(Capture::Joint));
+    script.push_back(Family([](Wizard& w) { Couple(w); }));
+    Trigger(ID_FILE_NEW);
+    ASSERT_NE(Current(), nullptr);
+    Walk(17, 201, opened);
+    if (after) after(17);
+  }
+
   // A household without a spouse or children leaves their boxes locked.
   bool everyBoxEntered = true;
   apptest::TempDir folder_, sources_;
@@ -429,15 +446,8 @@ class AnnexWalkTest : public FamilyWiringTest {
 
 TEST_F(AnnexWalkTest, EveryAnnexBoxOfBothFormsOpensByMouseAndByKeyboard) {
   std::set<std::string> opened;
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  Walk(11, 301, opened);
-  Trigger(ID_FILE_SAVE);
-  script.push_back(Create(kIncome, false));
-  script.push_back(CaptureAnswer(Capture::Joint));
-  script.push_back(Family([](Wizard& w) { Couple(w); }));
-  Trigger(ID_FILE_NEW);
-  ASSERT_NE(Current(), nullptr);
-  Walk(17, 201, opened);
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
   for (const char* name : {"IDD_PREMMET", "IDD_PREMESP", "IDD_EXENCION", "IDD_DEPORTISTAS", "IDD_TIT2DAT1"})
     EXPECT_TRUE(opened.count(name)) << name;
 }
@@ -476,18 +486,9 @@ TEST_F(AnnexWalkTest, AfterEveryDialogsOKTheEditorIsOnABoxThatTakesInput) {
       }
     }
   };
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
   std::set<std::string> opened;
-  Walk(11, 301, opened);
-  unnamed(11);
-  Trigger(ID_FILE_SAVE);
-  script.push_back(Create(kIncome, false));
-  script.push_back(CaptureAnswer(Capture::Joint));
-  script.push_back(Family([](Wizard& w) { Couple(w); }));
-  Trigger(ID_FILE_NEW);
-  ASSERT_NE(Current(), nullptr);
-  Walk(17, 201, opened);
-  unnamed(17);
+  WalkBothForms(opened, unnamed);
+  if (HasFatalFailure()) return;
   EXPECT_GT(accepted, 150) << "dialogs accepted";
   for (const std::string& l : locked) ADD_FAILURE() << l;
 }
@@ -614,15 +615,8 @@ TEST_F(AnnexWalkTest, ANameNoListHoldsIsRefusedInEveryLookUpBoxOfBothForms) {
   visit = [](forms::CFormView*, int) {};
   everyBoxEntered = false;
   std::set<std::string> opened;
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  Walk(11, 301, opened);
-  Trigger(ID_FILE_SAVE);
-  script.push_back(Create(kIncome, false));
-  script.push_back(CaptureAnswer(Capture::Joint));
-  script.push_back(Family([](Wizard& w) { Couple(w); }));
-  Trigger(ID_FILE_NEW);
-  ASSERT_NE(Current(), nullptr);
-  Walk(17, 201, opened);
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
   for (const std::string& f : faults) ADD_FAILURE() << f;
   std::cout << "[ look-up walk ] " << pageBoxes << " page boxes typed " << names << " names in "
             << cost.elapsed() / 1000.0 << " s\n";
