@@ -39,6 +39,7 @@
 #include "app/sections_bar.h"
 #include "blocks/form100.h"
 #include "blocks/form714.h"
+#include "forms/page_positions.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "blocks/form714_sections.h"
