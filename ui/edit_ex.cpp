@@ -600,13 +600,15 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   LoadFromData(0);
   // The keyboard arriving, the value is selected so that typing replaces it (the reload above
   // drops the selection the line edit made), whatever brought it: Tab, a dialog opened on data.
-  if (arrives) SelectForReplacing();
+  // Back from another window before the user acted in it: the value is still the one to replace.
+  if (arrives || (replacing_ && e->reason() == Qt::ActiveWindowFocusReason)) SelectForReplacing();
   repaint();
 }
 
 void CEditEx::focusOutEvent(QFocusEvent* e) {
-  // Its own list or menu open over it, the field is still the one typed into.
-  if (e->reason() != Qt::PopupFocusReason) replacing_ = false;
+  // Its own list or menu, or another window, over it: the user has not acted in the field, and
+  // the value the keyboard comes back to is still the one the first key replaces.
+  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) replacing_ = false;
   QString t = text();
   if (t.contains(u'\r') || t.contains(u'\n')) {
     t.replace(u'\r', u' ').replace(u'\n', u' ');

@@ -2553,7 +2553,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   struct Reopened {
     std::vector<std::uint8_t> block;
     int focus = 0;  // the field of figures that had the keyboard as the dialog came; 0: none
-    QString held, read;
+    QString held, selected, read;
   };
   Reopened ReopenAndTypeOver(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, annexwalk::Way way,
                              const QString& keys) {
@@ -2565,6 +2565,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       if (focus && focus->window() == modal && TakesFigure(focus)) {
         r.focus = ui::ControlId(focus);
         r.held = qobject_cast<QLineEdit*>(focus)->text();
+        r.selected = qobject_cast<QLineEdit*>(focus)->selectedText();
         typedwalk::TypeAtFocus(keys);
         r.read = qobject_cast<QLineEdit*>(focus)->text();
         typedwalk::TypeAtFocus(QStringLiteral("\t"));
@@ -2634,9 +2635,11 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, figureOver);
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
-      // What is typed replaces the figure the field holds as the dialog comes (as much of it as the
-      // field takes; a figure the field's own rule refuses leaves it).
+      // The figure the field holds as the dialog comes is shown selected, and what is typed replaces
+      // it (as much of it as the field takes; a figure the field's own rule refuses leaves it).
       if (reopened.focus && !reopened.held.trimmed().isEmpty()) {
+        EXPECT_EQ(reopened.selected.toStdString(), reopened.held.toStdString())
+            << "control " << reopened.focus << " as the dialog came: what of it was selected";
         EXPECT_FALSE(reopened.read.size() > reopened.held.size() && reopened.read.startsWith(reopened.held))
             << "control " << reopened.focus << " held \"" << reopened.held.toStdString() << "\" and reads \""
             << reopened.read.toStdString() << "\" once \"" << figureOver.toStdString() << "\" is typed";
