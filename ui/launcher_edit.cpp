@@ -235,8 +235,8 @@ int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return Launch() == 2 ? kHandled : kRefuse;
   // A figure for a box whose dialog works its amount out has nowhere to go: the user hears so
   // before a dialog opens that would drop it.
-  const bool figure = (ch >= U'0' && ch <= U'9') || ch == U'-' || ch == U'+' || ch == U',' || ch == U'.';
-  if (figure && !ui::OpeningPending(this) && Figures() == FigurePlace::Nowhere) return kRefuse;
+  if (!ui::OpeningPending(this) && ui::MayBeFigure(QString::fromUcs4(&ch, 1)) && Figures() == FigurePlace::Nowhere)
+    return kRefuse;
   // The launch waits for the keys typed on, which then go into the dialog with this one.
   const QPointer<CDialogLauncherEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {

@@ -313,17 +313,6 @@ bool TakesTyping(QWidget* window) {
   return false;
 }
 
-// Whether `text`, as far as it is typed, may still be a figure: its sign first, then digits and
-// separators. A letter or a blank anywhere makes it a text, whatever came before it.
-bool MayBeFigure(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isDigit() || c == u',' || c == u'.' || (i == 0 && c == u'-')) continue;
-    return false;
-  }
-  return true;
-}
-
 // Whether a field of figures takes a figure below zero.
 bool TakesNegative(const QWidget* field) {
   const auto* e = qobject_cast<const CEditEx*>(field);
@@ -553,6 +542,15 @@ bool HoldsTypedFigure(const QWidget* field) {
 }
 
 bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
+
+bool MayBeFigure(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isDigit() || c == u',' || c == u'.' || (i == 0 && c == u'-')) continue;
+    return false;
+  }
+  return true;
+}
 
 void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open) {
   // A key that reaches the opener while its dialog opens (the event loop ran before the dialog

@@ -57,6 +57,10 @@ class TypedTargetScope {
 // A character that is not text (Escape, a key code) opens at once and goes nowhere.
 void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()> open);
 
+// Whether `text`, as far as it is typed, may still be a figure: its sign first, then digits and
+// separators. A letter or a blank anywhere makes it a text, whatever came before it.
+bool MayBeFigure(const QString& text);
+
 // True while an opening asked for by a typed character is waiting to run on `opener`.
 bool OpeningPending(const QWidget* opener);
 

@@ -120,6 +120,16 @@ void TypeIn(QWidget& w, int id, const QString& keys) {
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
 }
 
+// The wizard's first step for a married couple: the mark clicked, both NIFs and dates of birth typed.
+void CouplesFirstStep(Wizard& w) {
+  using P1 = famwiz::CDatosFam1;
+  ClickMark(w.PersonalPage(), P1::kMarried);
+  TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
+  TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
+  TypeIn(w.PersonalPage(), P1::kSpouseNif, QStringLiteral("87654321X"));
+  TypeIn(w.PersonalPage(), P1::kSpouseBirth, QStringLiteral("02021972"));
+}
+
 // The family data of a single man: his NIF and date of birth typed, his sex clicked.
 // Types the PDF file `pdf` into Qt's print dialog, once its file field is enabled: it reads its
 // printers first, which a loaded machine takes a while over, and a person waits for the field.
@@ -499,12 +509,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
   int stepAfterAltG = -1;
   const auto walk = [&](Wizard& w) {
     Front(w);
-    using P1 = famwiz::CDatosFam1;
-    ClickMark(w.PersonalPage(), P1::kMarried);
-    TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
-    TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
-    TypeIn(w.PersonalPage(), P1::kSpouseNif, QStringLiteral("87654321X"));
-    TypeIn(w.PersonalPage(), P1::kSpouseBirth, QStringLiteral("02021972"));
+    CouplesFirstStep(w);
     const auto button = [&w](int id) {
       for (const AltButton& b : altwalk::AltButtons(w))
         if (b.button == w.FrameButton(id)) return b;
@@ -953,12 +958,7 @@ namespace {
 
 // A married couple filing jointly: both NIFs and dates of birth typed, the declarant's sex clicked.
 void Couple(Wizard& w) {
-  using P1 = famwiz::CDatosFam1;
-  ClickMark(w.PersonalPage(), P1::kMarried);
-  TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
-  TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
-  TypeIn(w.PersonalPage(), P1::kSpouseNif, QStringLiteral("87654321X"));
-  TypeIn(w.PersonalPage(), P1::kSpouseBirth, QStringLiteral("02021972"));
+  CouplesFirstStep(w);
   w.SetActivePage(Wizard::kAdditionalPage);
   QCoreApplication::processEvents();
   ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
