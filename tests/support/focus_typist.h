@@ -167,6 +167,16 @@ inline bool ClickGivesKeyboard(QWidget* w) {
 
 // `typed` keyed in at the keyboard focus, one key at a time, until the last key is in.
 inline bool TypeAtFocus(const QString& typed, int paceMs = 0) { return FocusTypist(typed, paceMs).Finish(); }
+
+// The paces people type at, in milliseconds between two keys: at once, a quick typist, just past
+// the keyboard interval, a person, a slow person (a loaded machine spaces keys as much).
+inline constexpr int kPaces[] = {0, 150, 450, 800, 1500};
+
+// `typed` keyed in at the keyboard focus at `paceMs` between two keys, until the last key is in.
+inline bool TypeAtPace(const QString& typed, int paceMs) { return FocusTypist(typed, paceMs).Finish(); }
+inline bool TypeAtPace(const std::vector<FocusTypist::Key>& keys, int paceMs) {
+  return FocusTypist(keys, paceMs).Finish();
+}
 inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys, int paceMs = 0) {
   return FocusTypist(keys, paceMs).Finish();
 }
