@@ -84,6 +84,19 @@ class PaintWatch : public QObject {
   QPointer<QObject> awaited_;
 };
 
+// The message that names what stands at the store's name `file` and can be no store (`found`);
+// empty when there is none such.
+QString NoStoreText(const std::string& file, const db::NoStoreFound& found) {
+  const QString named = QString::fromStdString(file);
+  switch (found.what) {
+    case db::NoStore::None: break;
+    case db::NoStore::Folder: return Text(kStrStoreIsFolder).arg(named);
+    case db::NoStore::NotAFile: return Text(kStrStoreNotAFile).arg(named);
+    case db::NoStore::LinkToNothing: return Text(kStrStoreLinkNowhere).arg(named, QString::fromStdString(found.link));
+  }
+  return {};
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   auto normal = [](const std::string& d) { return fs::path(WithSlash(d)).lexically_normal(); };
@@ -191,22 +204,6 @@ bool CRentaApp::StoreFolderReady(const std::string& folder) {
     return newStoreAgreed_;
   };
   const std::string file = folder + db::kDeclarationsFile;
-  // What stands at the store's name and can be no store is named before anything is made there (a
-  // lock, a store through a link): a folder, a pipe or a device, a link to nothing.
-  const auto noStore = [&]() -> std::optional<bool> {
-    struct stat at {}, to {};
-    if (::lstat(file.c_str(), &at) != 0) return std::nullopt;
-    if (::stat(file.c_str(), &to) != 0) {
-      if (errno != ENOENT || !S_ISLNK(at.st_mode)) return std::nullopt;
-      std::error_code ec;
-      const QString target = QString::fromStdString(std::filesystem::read_symlink(file, ec).string());
-      UseProfileLanguage();
-      ShowMessage(nullptr, {QString(), Text(kStrStoreLinkNowhere).arg(QString::fromStdString(file), target), kIconStop});
-      return false;
-    }
-    if (S_ISREG(to.st_mode)) return std::nullopt;
-    return refuse(S_ISDIR(to.st_mode) ? kStrStoreIsFolder : kStrStoreNotAFile, file);
-  };
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return refuse(kStrStoreUnreadable, folder);
@@ -217,7 +214,14 @@ bool CRentaApp::StoreFolderReady(const std::string& folder) {
     return true;
   }
   if (!S_ISDIR(st.st_mode) || ::access(folder.c_str(), R_OK | X_OK) != 0) return refuse(kStrStoreUnreadable, folder);
-  if (const auto refused = noStore()) return *refused;
+  // What stands at the store's name and can be no store is named before anything is made there (a
+  // lock, a store through a link): a folder, a pipe or a device, a link to nothing. Whatever takes
+  // the name while the question below is on screen is judged so again as the store is made.
+  if (const db::NoStoreFound found = db::NoStoreAt(file); found.what != db::NoStore::None) {
+    UseProfileLanguage();
+    ShowMessage(nullptr, {QString(), NoStoreText(file, found), kIconStop});
+    return false;
+  }
   if (::stat(file.c_str(), &st) == 0) return ::access(file.c_str(), R_OK) == 0 || refuse(kStrStoreUnreadable, file);
   if (errno != ENOENT) return refuse(kStrStoreUnreadable, file);
   if (!remote) return true;
@@ -366,7 +370,8 @@ bool CRentaApp::OpenDatabases() {
   // The declarations database is made on the first run in the default folder only. A folder
   // set in the profile holds the user's declarations: when the file is not there, making an
   // empty one would hide them, so the start-up stops instead; in remote mode it is made where the
-  // user agreed to it (StoreFolderReady).
+  // user agreed to it (StoreFolderReady), at its name only: what took the name while the question
+  // was on screen is named as it would have been before.
   const std::string declarations = DeclarationsDbPath();
   const bool mayCreate = newStoreAgreed_ || SameFolder(declarations, options_.folders.userData);
   switch (databases_.Open(declarations, LocalDbPath(), mayCreate)) {
@@ -394,6 +399,11 @@ bool CRentaApp::OpenDatabases() {
       break;
     case db::OpenFailure::NotAStore:
       ShowMessage(frame_.get(), {QString(), Text(kStrStoreNotOurs).arg(QString::fromStdString(declarations + db::kDeclarationsFile)),
+                                 kIconStop});
+      break;
+    case db::OpenFailure::NoStoreAtName:
+      ShowMessage(frame_.get(), {QString(),
+                                 NoStoreText(declarations + db::kDeclarationsFile, databases_.NoStoreFoundAtName()),
                                  kIconStop});
       break;
     case db::OpenFailure::Local:

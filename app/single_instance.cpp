@@ -322,17 +322,23 @@ void SingleInstance::Widen(int fd, const struct stat& st) const {
 
 platform::NewFileShape SingleInstance::LockShape() const {
   // The one rule of the lock's shape, for a lock made new and for one widened: everyone who may
-  // write the store may take its lock (reading it is enough for that), so the store's group and
-  // its write bits become the lock's read and write; a store of the user's alone gets a lock of
-  // the user's alone.
+  // open the store may take its lock (reading it is enough for that), whoever made it. A start
+  // that may only read the store, or one killed, then never leaves a lock that shuts out a member
+  // who may write it (the store's owner through its group), nor one that shuts out the readers.
+  // So the store's group and its bits become the lock's: read where the store may be read or
+  // written, write where it may be written. A store of the user's alone gets a lock of the user's
+  // alone.
   platform::NewFileShape shape{static_cast<gid_t>(-1), S_IRUSR | S_IWUSR, false};
   struct stat guarded {};
   if (guarded_.isEmpty() || ::stat(QFile::encodeName(guarded_).constData(), &guarded) != 0) return shape;
-  if (guarded.st_mode & S_IWGRP) {
+  const auto bits = [&](mode_t read, mode_t write) -> mode_t {
+    return ((guarded.st_mode & (read | write)) != 0 ? read : 0) | (guarded.st_mode & write);
+  };
+  if (const mode_t group = bits(S_IRGRP, S_IWGRP)) {
     shape.group = guarded.st_gid;
-    shape.mode |= S_IRGRP | S_IWGRP;
+    shape.mode |= group;
   }
-  if (guarded.st_mode & S_IWOTH) shape.mode |= S_IROTH | S_IWOTH;
+  shape.mode |= bits(S_IROTH, S_IWOTH);
   return shape;
 }
 

@@ -52,8 +52,8 @@ class SingleInstance : public QObject {
                    // user's file it may not open, a folder, a link the folder keeps for its owner):
                    // this copy does not run, lest another hold it
   };
-  // The store the lock guards (a file, or the folder it is to be made in): whoever may write it
-  // may also take the lock, which is made or widened to allow it.
+  // The store the lock guards (a file, or the folder it is to be made in): whoever may open it
+  // (to read it alone or to write it) may also take the lock, which is made or widened to allow it.
   void SetGuarded(QString path);
   Claim TryClaim();
   void Release();

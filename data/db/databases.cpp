@@ -3,10 +3,14 @@
 #include "data/db/beside_store.h"
 #include "platform/new_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +100,12 @@ constexpr const char* kVersionsIndexes[][2] = {
 };
 // The name a record the program cannot use is kept under, with a number after the first.
 constexpr const char* kSetAsideName = "VERSIONES_APARTADA";
+// Whether the name in `column` is the record's or one it was set aside under: the objects of
+// those names an opening sets aside and the program never reads nor writes otherwise.
+std::string IsRecordName(const std::string& column) {
+  return "(upper(" + column + ") IN ('VERSIONES', 'VERSIONES_APARTADA') OR (upper(" + column +
+         ") GLOB 'VERSIONES_APARTADA_[0-9]*' AND NOT substr(" + column + ", 20) GLOB '*[^0-9]*'))";
+}
 
 // One text of a statement's first column, or nothing.
 std::optional<std::string> TextOf(sqlite3* db, const std::string& sql, std::string_view bind = {}) {
@@ -200,14 +210,17 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   bool ours = true;
   sqlite3_stmt* st = nullptr;
   // The program makes plain tables only: a view (which may run a query without end in place of
-  // a table), a trigger, a virtual table or one without row ids is no store of ours.
-  const int rc = sqlite3_prepare_v2(
-      db,
+  // a table), a trigger, a virtual table or one without row ids is no store of ours. The record of
+  // blocks is the exception: one that is a view, has triggers or has no row ids is damage the
+  // opening sets aside before anything reads or writes it (CreateDeclarationsSchema), as it sets
+  // aside any record it cannot use, and the store's declarations stay within reach.
+  const std::string objects =
       "SELECT (SELECT COUNT(*) FROM sqlite_master), "
       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
-      "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) + "
-      "(SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0))",
-      -1, &st, nullptr);
+      "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger') AND NOT " + IsRecordName("tbl_name") +
+      ") + (SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0) AND "
+      "NOT (type IN ('table', 'view') AND " + IsRecordName("name") + "))";
+  const int rc = sqlite3_prepare_v2(db, objects.c_str(), -1, &st, nullptr);
   if (rc == SQLITE_NOTADB) {
     ours = false;
   } else if (rc == SQLITE_OK) {
@@ -236,6 +249,9 @@ RecordState VersionsRecord(const CAdoConnection& connection) {
                             : sql == own.earlier                      ? RecordState::Earlier
                                                                       : RecordState::Foreign;
   if (state == RecordState::Foreign) return state;
+  // A trigger would run its own statements with every stamp the program writes.
+  if (TextOf(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'VERSIONES' COLLATE NOCASE"))
+    return RecordState::Foreign;
   // Another index (a unique one) can refuse what the program writes.
   sqlite3_stmt* st = nullptr;
   bool onlyOurs = sqlite3_prepare_v2(db,
@@ -254,9 +270,37 @@ RecordState VersionsRecord(const CAdoConnection& connection) {
 
 namespace {
 
+// The statement that makes the view `sql` (as the engine keeps it: "CREATE VIEW", its name, the
+// rest) under the name `name`; nothing when its name cannot be told from the rest.
+std::optional<std::string> ViewNamed(const std::string& sql, const std::string& name) {
+  constexpr std::string_view kHead = "CREATE VIEW ";
+  if (!sql.starts_with(kHead)) return std::nullopt;
+  std::size_t end = kHead.size();
+  if (end >= sql.size()) return std::nullopt;
+  const char open = sql[end];
+  if (open == '"' || open == '`' || open == '\'' || open == '[') {
+    // Quoted: up to its closing mark, a doubled one standing for the mark itself (never in brackets).
+    const char close = open == '[' ? ']' : open;
+    for (++end;; end += 2) {
+      end = sql.find(close, end);
+      if (end == std::string::npos) return std::nullopt;
+      if (close == ']' || end + 1 >= sql.size() || sql[end + 1] != close) break;
+    }
+    ++end;
+  } else {
+    while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
+                                sql[end] == '$' || static_cast<unsigned char>(sql[end]) >= 0x80))
+      ++end;
+    if (end == kHead.size()) return std::nullopt;
+  }
+  return std::string(kHead) + name + sql.substr(end);
+}
+
 // Sets a record the program cannot use aside under a name of its own and makes the program's in
 // its place, with every stamp the old one holds in the program's two columns; the name it now
-// has. Nothing changes when that cannot be done.
+// has. Nothing changes when that cannot be done. A table goes with its indexes and triggers; a view
+// is made anew under that name from its own definition (the triggers made for it go with it), and
+// is never read: it may run a query without end.
 std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   sqlite3* db = connection.Handle();
   std::string aside = kSetAsideName;
@@ -269,7 +313,11 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   ErrorReporter* const told = &connection.Reporter();
   connection.SetReporter(&quiet);
   Transaction t(connection);
-  bool ok = t.Active() && connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside) &&
+  const std::optional<std::string> view =
+      TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'VERSIONES' COLLATE NOCASE");
+  const std::optional<std::string> viewAside = view ? ViewNamed(*view, aside) : std::nullopt;
+  bool ok = t.Active() && (view ? viewAside && connection.Execute(*viewAside) && connection.Execute("DROP VIEW VERSIONES")
+                                : connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside)) &&
             connection.Execute(kVersionsTable);
   // An index of the old record under one of the program's names went with it, and makes way.
   for (const auto& [name, create] : kVersionsIndexes)
@@ -280,7 +328,7 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
     return TextOf(db, "SELECT name FROM pragma_table_info('" + aside + "') WHERE name = ? COLLATE NOCASE", column)
         .has_value();
   };
-  if (ok && hasColumn("CLAVE") && hasColumn("SELLO"))
+  if (ok && !view && hasColumn("CLAVE") && hasColumn("SELLO"))
     ok = connection.Execute("INSERT INTO VERSIONES (CLAVE, SELLO) SELECT CAST(CLAVE AS TEXT), lower(SELLO) FROM " +
                             aside +
                             " WHERE CLAVE IS NOT NULL AND typeof(SELLO) = 'text' AND length(SELLO) = 16 AND "
@@ -325,24 +373,69 @@ void AppDatabases::SetReporter(ErrorReporter* reporter) {
   modules_.SetReporter(reporter);
 }
 
+NoStoreFound NoStoreAt(const std::string& path) {
+  struct stat at {}, to {};
+  if (::lstat(path.c_str(), &at) != 0) return {};
+  if (::stat(path.c_str(), &to) != 0) {
+    if (errno != ENOENT || !S_ISLNK(at.st_mode)) return {};
+    std::error_code ec;
+    return {NoStore::LinkToNothing, fs::read_symlink(path, ec).string()};
+  }
+  if (S_ISREG(to.st_mode)) return {};
+  return {S_ISDIR(to.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}};
+}
+
 OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::string& localDir,
                                bool createDeclarations) {
   std::error_code ec;
-  if (createDeclarations && !declarationsDir.empty()) fs::create_directories(declarationsDir, ec);
-  // An empty file would open as a new, empty store and be written into; another program's file
-  // would take our tables beside its own.
-  if (!LooksLikeDeclarationsStore(declarationsDir + kDeclarationsFile)) return OpenFailure::NotAStore;
-  // A new store appears whole at its name, of the folder's group and writable by it where the
-  // group shares the folder (as the lock beside it): a store of its maker's alone would leave the
-  // other members unable to save. Made by the engine where it cannot be placed so.
-  if (createDeclarations && !fs::exists(declarationsDir + kDeclarationsFile, ec)) {
-    const std::vector<std::uint8_t> image = EmptyStoreImage();
-    if (!image.empty()) platform::PlaceNewFile(declarationsDir + kDeclarationsFile, image, StoreShapeIn(declarationsDir));
-  }
+  const std::string file = declarationsDir + kDeclarationsFile;
   recordSetAside_.clear();
-  if (!declarations_.Open(declarationsDir + kDeclarationsFile, createDeclarations ? OpenMode::Create : OpenMode::ReadWrite) ||
-      !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
+  noStore_ = {};
+  std::optional<platform::FileId> madeEmpty;
+  struct stat at {};
+  if (createDeclarations && ::lstat(file.c_str(), &at) != 0 && errno == ENOENT) {
+    if (!declarationsDir.empty()) fs::create_directories(declarationsDir, ec);
+    // A new store appears whole at its name, of the folder's group and writable by it where the
+    // group shares the folder (as the lock beside it): a store of its maker's alone would leave
+    // the other members unable to save. Where the file system cannot place it so, it is made
+    // empty, exclusively, and the engine fills it. Either way it is made at the name or not at
+    // all: what took the name meanwhile (a link above all, which the engine would follow to make
+    // the store wherever it leads) is judged below as any start judges it.
+    const std::vector<std::uint8_t> image = EmptyStoreImage();
+    const platform::NewFileShape shape = StoreShapeIn(declarationsDir);
+    if ((image.empty() ? platform::Placed::Failed : platform::PlaceNewFile(file, image, shape)) ==
+        platform::Placed::Failed) {
+      const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        struct stat made {};
+        if (::fstat(fd, &made) == 0) {
+          madeEmpty = platform::FileId{made.st_dev, made.st_ino};
+          if (shape.group != static_cast<gid_t>(-1) && made.st_gid != shape.group &&
+              ::fchown(fd, static_cast<uid_t>(-1), shape.group) != 0) {
+            // Not a member of the folder's group: the file keeps the one it was made with.
+          }
+          if (::fchmod(fd, (made.st_mode & 0666) | shape.mode) != 0) {
+            // Left as the file-creation mask made it.
+          }
+        }
+        ::close(fd);
+      }
+    }
+  }
+  noStore_ = NoStoreAt(file);
+  if (noStore_.what != NoStore::None) return OpenFailure::NoStoreAtName;
+  // An empty file would open as a new, empty store and be written into; another program's file
+  // would take our tables beside its own. The empty one made just now, still at its name, is the
+  // store to fill.
+  const bool fillMade = madeEmpty && ::lstat(file.c_str(), &at) == 0 && S_ISREG(at.st_mode) &&
+                        platform::FileId{at.st_dev, at.st_ino} == *madeEmpty;
+  if (!fillMade && !LooksLikeDeclarationsStore(file)) return OpenFailure::NotAStore;
+  if (!declarations_.Open(file, OpenMode::ReadWrite) || !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
     declarations_.Close();
+    // The empty file made for the engine to fill, left so, would be refused as no store.
+    if (fillMade && ::lstat(file.c_str(), &at) == 0 && S_ISREG(at.st_mode) && at.st_size == 0 &&
+        platform::FileId{at.st_dev, at.st_ino} == *madeEmpty)
+      ::unlink(file.c_str());
     return OpenFailure::Declarations;
   }
   if (!local_.Open(localDir + kLocalFile, OpenMode::ReadOnly)) return OpenFailure::Local;

@@ -42,8 +42,20 @@ bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideA
 
 // Which of the three failed to open, for the start-up message.
 // NotAStore: the declarations file exists but is empty or no store of this program; it is
-// left as it was.
-enum class OpenFailure { None, Declarations, NotAStore, Local, Modules };
+// left as it was. NoStoreAtName: what stands at the store's name can be no store (see
+// NoStoreAt); nothing was made nor opened there.
+enum class OpenFailure { None, Declarations, NotAStore, NoStoreAtName, Local, Modules };
+
+// What stands at a store's name that can be no store: a folder; a pipe, a device or a socket; a
+// link to nothing, through which no store is ever made. None: nothing, a file or a link to one.
+enum class NoStore { None, Folder, NotAFile, LinkToNothing };
+struct NoStoreFound {
+  NoStore what = NoStore::None;
+  std::string link;  // where a link to nothing leads
+};
+// The one look at a store's name, before a start asks to make a store there and as it opens or
+// makes it.
+NoStoreFound NoStoreAt(const std::string& path);
 
 // Whether an existing file may be opened as the declarations store: not empty, a database of
 // the engine, and either without tables yet or holding DATOSDEC. A missing file answers true.
@@ -58,9 +70,13 @@ class AppDatabases {
   // Opens `declarationsDir`/DatRed.db, then `localDir`/DatLocal.db and `localDir`/MODULO03.db
   // read-only, in that order; the first failure stops the sequence. With `createDeclarations`
   // a missing DatRed.db (and its folder) is created, and its missing tables in any case;
-  // without it a missing file is a failure and nothing is created. Folders end with a
-  // separator (they are joined directly).
+  // without it a missing file is a failure and nothing is created. The store is made only at its
+  // name, as a new file: never through a link nor in place of whatever took the name meanwhile,
+  // which is opened as a store or refused as any start would. Folders end with a separator (they
+  // are joined directly).
   OpenFailure Open(const std::string& declarationsDir, const std::string& localDir, bool createDeclarations);
+  // What the last Open found at the store's name when it failed with NoStoreAtName.
+  const NoStoreFound& NoStoreFoundAtName() const { return noStore_; }
   // Local, then modules, then declarations.
   void Close();
 
@@ -77,6 +93,7 @@ class AppDatabases {
   CAdoConnection local_;
   CAdoConnection modules_;
   std::string recordSetAside_;
+  NoStoreFound noStore_;
 };
 
 }  // namespace db

@@ -138,25 +138,38 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 }
 
 // A store whose record of blocks the program cannot use (a damaged store, another program's: other
-// columns, a check its stamps fail, a column it does not fill, a unique index) is told once, at the
-// start that sets the record aside and makes it anew; in remote mode, where every change writes the
-// record, "Alta" makes a declaration, its save stores it and "Baja" deletes it, with nothing more
-// said. What was set aside stays in the store as it was, and the next start says nothing.
+// columns, a check its stamps fail, a column it does not fill, a unique index, a trigger, no row
+// ids, a view in its place) is told once, at the start that sets the record aside and makes it
+// anew; in remote mode, where every change writes the record, "Alta" makes a declaration, its save
+// stores it and "Baja" deletes it, with nothing more said. What was set aside stays in the store as
+// it was, and the next start says nothing.
 TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) {
   WriteProfile("[Remota]\nRemota=1\n");
   const std::string ours = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, SELLO VARCHAR(16) NOT NULL";
   const struct {
     const char* what;
-    std::string record;
+    std::string record;  // run on the program's store as an empty one is made
   } records[] = {
-      {"other columns", "CREATE TABLE VERSIONES (KEY TEXT, STAMP TEXT); INSERT INTO VERSIONES VALUES ('A', 'B')"},
-      {"a check the stamps fail", "CREATE TABLE VERSIONES (" + ours + " CHECK (length(SELLO) = 8))"},
+      {"other columns",
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (KEY TEXT, STAMP TEXT); INSERT INTO VERSIONES VALUES ('A', 'B')"},
+      {"a check the stamps fail", "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + " CHECK (length(SELLO) = 8))"},
       {"a column the program does not fill",
-       "CREATE TABLE VERSIONES (" + ours + ", EQUIPO TEXT NOT NULL); "
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + ", EQUIPO TEXT NOT NULL); "
        "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', 'PC')"},
       {"a unique index on the key",
-       "CREATE TABLE VERSIONES (" + ours + "); CREATE UNIQUE INDEX VERSIONES_SELLO ON VERSIONES (CLAVE); "
-       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa')"},
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + "); "
+       "CREATE UNIQUE INDEX VERSIONES_SELLO ON VERSIONES (CLAVE); INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa')"},
+      // The program's own record, but for a trigger that empties the store whenever a stamp is written.
+      {"a trigger",
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); "
+       "CREATE TRIGGER VACIA AFTER INSERT ON VERSIONES BEGIN DELETE FROM DATOSDEC; END"},
+      {"a table without row ids",
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + ", COPIA VARCHAR(16), PRIMARY KEY (CLAVE, SELLO)) "
+       "WITHOUT ROWID; INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL)"},
+      // A view that would say every block is known to the copies, and cannot be written.
+      {"a view",
+       "DROP TABLE VERSIONES; CREATE VIEW \"VERSIONES\" (CLAVE, SELLO, COPIA) AS "
+       "SELECT CLAVE, 'ffffffffffffffff', NULL FROM DATOSDEC UNION ALL SELECT 'VIEJA', '00000000000000aa', NULL"},
   };
   const std::string path = data.Str() + db::kDeclarationsFile;
   const auto rowsOf = [&](const char* table) {
@@ -172,9 +185,19 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       db::CAdoConnection c;
       ASSERT_TRUE(c.Open(path, db::OpenMode::Create));
       ASSERT_TRUE(db::CreateDeclarationsSchema(c));
-      ASSERT_TRUE(c.Execute("DROP TABLE VERSIONES; " + r.record));
+      ASSERT_TRUE(c.Execute(r.record));
     }
     const int foreignRows = rowsOf("VERSIONES");
+    const auto definition = [&](const char* name) {
+      db::CAdoConnection c;
+      db::CAdoRecordset rs;
+      if (!c.Open(path) || !rs.Open("sqlite_master", &c, db::Filter::Eq("name", std::string(name))) || !rs.IsNotAtEnd())
+        return std::string();
+      // What follows its name.
+      const std::string sql = rs.GetFieldText("sql");
+      return rs.GetFieldText("type") + sql.substr(std::min(sql.find('('), sql.size()));
+    };
+    const std::string foreignDefinition = definition("VERSIONES");
     const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QStringLiteral("VERSIONES_APARTADA"));
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
@@ -208,6 +231,7 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     assembly.reset();
     program.reset();
     EXPECT_EQ(rowsOf("VERSIONES_APARTADA"), foreignRows) << "what was set aside stays as it was";
+    EXPECT_EQ(definition("VERSIONES_APARTADA"), foreignDefinition);
 
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program

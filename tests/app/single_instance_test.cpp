@@ -21,7 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -113,11 +115,12 @@ TEST(SingleInstance, TheLockDecidesWhateverHoldsTheSocketsName) {
   }
 }
 
-// Whoever may write the store may take its lock, whatever the user's file-creation mask: a
-// lock made beside the store is born with the store's group and write permissions (read is enough
-// to take it), as any start that opens it finds it, before this start has locked or widened it;
-// a lock an earlier run made for its user alone is widened by its owner.
-TEST(SingleInstance, TheLockOpensToEveryoneWhoMayWriteTheStore) {
+// Whoever may open the store may take its lock, whatever the user's file-creation mask: a lock
+// made beside the store is born with the store's group and permissions (read is enough to take it,
+// so a store one may write gives read and write), as any start that opens it finds it, before this
+// start has locked or widened it; a lock an earlier run made for its user alone is widened by its
+// owner.
+TEST(SingleInstance, TheLockOpensToEveryoneWhoMayOpenTheStore) {
   // A group of the store's other than the user's own: any, for root; else one the user is in.
   gid_t storeGroup = ::getegid();
   if (::geteuid() == 0) {
@@ -137,7 +140,10 @@ TEST(SingleInstance, TheLockOpensToEveryoneWhoMayWriteTheStore) {
     bool storesGroup;  // the lock is of the store's group
   } const cases[] = {
       {"a store of the user's alone", 0600, 0700, 0, 0600, false},
-      {"a store the group may only read", 0640, 0750, 0, 0600, false},
+      {"a store the group may only read", 0640, 0750, 0, 0640, true},
+      {"a store everyone may read and the group write", 0664, 0775, 0, 0664, true},
+      {"a store others may only read", 0604, 0705, 0, 0604, false},
+      {"a store others may only write", 0602, 0703, 0, 0606, false},
       {"a store the group may write", 0660, 0770, 0, 0660, true},
       {"a store everyone may write", 0666, 0777, 0, 0666, true},
       {"no store yet, in a folder the group may write", 0, 0770, 0, 0660, true},
@@ -1314,6 +1320,87 @@ TEST_F(TwoMembersTest, AStartRefusedForWhatStandsAtTheStoresNameLeavesNoLockThat
         << "the other member's start after it: " << (messages.empty() ? "" : messages.back().text.toStdString());
     EndAll();
   }
+}
+
+// What the kernel does for a copy killed while it runs: every descriptor of the process on the
+// lock goes, and its hold with them; nothing of the program's own ending runs. They are pointed at
+// nothing rather than closed, so that the copy's end later closes no one else's descriptor.
+void LetGoAsAKillDoes(const std::string& lock) {
+  struct stat named {};
+  ASSERT_EQ(::stat(lock.c_str(), &named), 0);
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(nothing, 0);
+  int let = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    struct stat st {};
+    if (fd != nothing && ::fstat(fd, &st) == 0 && st.st_dev == named.st_dev && st.st_ino == named.st_ino &&
+        ::dup3(nothing, fd, O_CLOEXEC) == fd)
+      ++let;
+  }
+  ::close(nothing);
+  EXPECT_GT(let, 0) << "no copy held the lock";
+}
+
+// A store Ana owns that the group may only read (as a copy of it put back under the usual
+// file-creation mask leaves it): Bea's start opens it only to read, and says so. The lock Bea's start
+// leaves, whether she quits or her copy is killed, lets Ana, who may write the store, start on it
+// and save; and the one Ana's start leaves lets Bea start after her. A lock an earlier version of
+// Bea's left for her alone refuses Ana, naming it, until Bea opens the program once, as the message
+// tells; Ana then starts.
+TEST_F(TwoMembersTest, AMemberWhoMayOnlyReadTheStoreLeavesNoLockThatShutsOutItsOwner) {
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  EndAll();
+  ASSERT_EQ(::chmod(Store().c_str(), 0644), 0);
+  int saved = 0;
+  // A start of `member`'s, which runs; Ana's saves a declaration.
+  const auto runs = [&](uid_t member) {
+    messages.clear();
+    app::CRentaApp* a = nullptr;
+    const app::CRentaApp::Start start = StartAs(member, &a);
+    QStringList said;
+    for (const auto& m : messages) said << m.text;
+    EXPECT_EQ(start, app::CRentaApp::Start::Running) << said.join(u'|').toStdString();
+    if (start != app::CRentaApp::Start::Running) return;
+    ThreadUser as(member, kGroup);
+    EXPECT_EQ(a->Databases().Declarations().ReadOnly(), member == kBea);
+    EXPECT_EQ(said.contains(app::Text(app::kStrStoreReadOnly, 'e')), member == kBea) << said.join(u'|').toStdString();
+    if (member != kAna) return;
+    store::DeclarationStore declarations(a->Databases().Declarations());
+    const std::string key = "ALTA DE ANA " + std::to_string(++saved);
+    EXPECT_TRUE(declarations.Create(key, store::kKindForm100));
+    EXPECT_TRUE(declarations.WriteRow(key, store::kKindForm100, std::nullopt,
+                                      std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x41)));
+  };
+  for (const bool killed : {false, true})
+    for (const uid_t first : {kBea, kAna}) {
+      SCOPED_TRACE(std::string(first == kBea ? "Bea, who may only read, " : "Ana, the store's owner, ") +
+                   (killed ? "killed" : "quits"));
+      std::filesystem::remove(Lock());
+      runs(first);
+      if (killed) LetGoAsAKillDoes(Lock());
+      else EndAll();
+      runs(first == kBea ? kAna : kBea);
+      EndAll();
+    }
+
+  SCOPED_TRACE("an earlier version's lock of Bea's alone");
+  std::filesystem::remove(Lock());
+  std::ofstream(Lock()) << "";
+  ASSERT_EQ(::chown(Lock().c_str(), kBea, kBea), 0);
+  ASSERT_EQ(::chmod(Lock().c_str(), 0600), 0);
+  messages.clear();
+  EXPECT_EQ(StartAs(kAna), app::CRentaApp::Start::Failed);
+  EndAll();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock())));
+  runs(kBea);
+  EndAll();
+  runs(kAna);
+  EndAll();
+  db::CAdoConnection check;
+  ASSERT_TRUE(check.Open(Store()));
+  EXPECT_EQ(store::DeclarationStore(check).List({true, true}).size(), static_cast<std::size_t>(saved));
 }
 
 // A start that opened the lock while another replaced it (the lock had a second name) finds, once

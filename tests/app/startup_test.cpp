@@ -24,6 +24,7 @@
 #include "app/single_instance.h"
 #include "app_fixture.h"
 #include "data/db/ado.h"
+#include "data/db/databases.h"
 #include "data/settings/ini_file.h"
 #include "data/store/store.h"
 #include "platform/help.h"
@@ -209,13 +210,15 @@ TEST_F(AppTest, AnUnreadableDeclarationsDatabaseShowsItsMessageAndStops) {
   }
 }
 
-// A database the engine cannot open at all still gets the engine's report and the shipped text.
-TEST_F(AppTest, AnUnopenableDeclarationsDatabaseShowsItsMessageAndStops) {
+// A folder where the store is made at the first run, in the user's own data folder, is named as
+// it is in any other folder (90094), in one message, and the engine is never asked to open it.
+TEST_F(AppTest, AFolderAtTheStoresNameInTheUsersDataFolderIsNamedAndStops) {
   std::filesystem::create_directory(data.Path() / "DatRed.db");  // a folder where the file should be
   app::CRentaApp& a = MakeApp(Options());
   EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().text, QStringLiteral("Imposible inicializar la Base de Datos RED"));
+  ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+  EXPECT_EQ(messages.back().text,
+            app::Text(app::kStrStoreIsFolder, 'e').arg(QString::fromStdString((data.Path() / "DatRed.db").string())));
   EXPECT_EQ(messages.back().icon, app::kIconStop);
   EXPECT_EQ(index.runs, 0);
   EXPECT_FALSE(a.Databases().Local().IsOpen());
@@ -573,6 +576,79 @@ TEST_F(AppTest, AStoresNameThatHoldsNoStoreIsNamedInOneMessageAndNothingIsMade) 
       EXPECT_FALSE(std::filesystem::exists(data.Path() / db::kDeclarationsFile));
       a.ExitInstance(1);
     }
+}
+
+// What takes the store's name while the question whether to make a new store is on screen (a link
+// to a file elsewhere that is not there, a folder, a pipe) is named as the start names it before
+// the question, once the user has said yes: the start stops, and nothing is made, neither where the
+// link leads nor beside what stands there. A store made there meanwhile (another member's start)
+// is opened as it is, with what it holds.
+TEST_F(AppTest, WhatTakesTheStoresNameWhileTheQuestionIsOnScreenIsNamedAndNothingIsMadeThrough) {
+  TempDir shared, elsewhere;
+  const std::string store = shared.Str() + db::kDeclarationsFile;
+  const std::string target = elsewhere.Str() + db::kDeclarationsFile;
+  const struct {
+    const char* what;
+    std::function<void()> put;
+    int text;  // 0: the store is opened
+    QStringList named;
+  } cases[] = {
+      {"a link to a store elsewhere that is not there", [&] { std::filesystem::create_symlink(target, store); },
+       app::kStrStoreLinkNowhere, {QString::fromStdString(store), QString::fromStdString(target)}},
+      {"a folder", [&] { std::filesystem::create_directory(store); }, app::kStrStoreIsFolder,
+       {QString::fromStdString(store)}},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }, app::kStrStoreNotAFile,
+       {QString::fromStdString(store)}},
+      {"another member's new store",
+       [&] {
+         db::CAdoConnection other;
+         ASSERT_TRUE(other.Open(store, db::OpenMode::Create));
+         ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+         ASSERT_TRUE(store::DeclarationStore(other).Create("ALTA DEL OTRO", store::kKindForm100));
+       },
+       0, {}},
+  };
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(store);
+    std::filesystem::remove(shared.Path() / app::SingleInstance::kLockFileName);
+    int asked = 0;
+    answers.plainAnswer = [&](const PlainMessage& m) {
+      if (m.buttons != PlainButtons::YesNo) return kPlainOk;
+      ++asked;
+      c.put();
+      return kPlainYes;
+    };
+    messages.clear();
+    app::CRentaApp& a = MakeApp(Options());
+    const app::CRentaApp::Start start = a.InitInstance();
+    EXPECT_EQ(asked, 1);
+    QStringList said;
+    for (const auto& m : messages) said << m.text;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().text, app::Text(app::kStrStoreFileMissing, 'e').arg(QString::fromStdString(store)));
+    if (c.text) {
+      EXPECT_EQ(start, app::CRentaApp::Start::Failed);
+      ASSERT_EQ(messages.size(), 2u) << said.join(u'|').toStdString();
+      QString expected = app::Text(c.text, 'e');
+      for (const QString& n : c.named) expected = expected.arg(n);
+      EXPECT_EQ(messages.back().text, expected);
+      EXPECT_EQ(messages.back().icon, app::kIconStop);
+      EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(shared.Path())) left.push_back(e.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{db::kDeclarationsFile}) << "nothing made beside what stands there";
+      EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path())) << "a store made through the link";
+    } else {
+      EXPECT_EQ(start, app::CRentaApp::Start::Running);
+      EXPECT_EQ(messages.size(), 1u) << said.join(u'|').toStdString();
+      ASSERT_TRUE(a.Databases().Declarations().IsOpen());
+      EXPECT_TRUE(store::DeclarationStore(a.Databases().Declarations()).Exists("ALTA DEL OTRO"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / db::kDeclarationsFile));
+    a.ExitInstance(start == app::CRentaApp::Start::Running ? 0 : 1);
+  }
 }
 
 // An embedded start that no client takes ends by itself after its wait.
