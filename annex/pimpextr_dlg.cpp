@@ -1,12 +1,18 @@
 #include "annex/pimpextr_dlg.h"
 
+#include <QString>
+
+#include "blocks/numtext.h"
 #include "platform/icons.h"
+#include "ui/box_field.h"
 #include "ui/messages.h"
 
 namespace {
 using ui::Ctl;
 namespace pimpextr = annex::pimpextr;
 constexpr int kBoxes[] = {30331, 30332, 30333};
+// A net value, or their sum, above the taxable base ("%s" the base).
+constexpr const char* kAboveBase = "714R020";
 
 #define QX_ELEMENT(e)                                                                                        \
   {.id = kBoxes[e], .kind = Ctl::GroupBox, .textId = 97221 + (e), .row = (e), .col = 0, .colSpan = 2},        \
@@ -43,7 +49,9 @@ bool CPimpextrDlg::ValidateOK() {
   }
   if (!focus && sum != 0.0 && sum > base_) focus = kNetValue[0];
   if (!focus) return true;
-  ui::ShowMessage(this, QStringLiteral("100P001"), platform::kIconHand);
+  // The base is named as page 9 shows it, for the user to compare.
+  ui::ShowMessage(this, QString::fromLatin1(kAboveBase), platform::kIconHand,
+                  ui::GroupThousands(QString::fromStdString(blocks::FormatFixed(base_, 2))));
   if (QWidget* w = GetDlgItem(focus)) w->setFocus();
   return false;
 }

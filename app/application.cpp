@@ -384,7 +384,7 @@ bool CRentaApp::OpenDatabases() {
       // Nothing could be saved: said once, before the user starts typing.
       if (databases_.Declarations().ReadOnly())
         ShowMessage(frame_.get(), {QString(), Text(kStrStoreReadOnly), kIconWarning});
-      // A record of blocks that refused every save was set aside at this opening: said once.
+      // A record of blocks the program could not use was set aside at this opening: said once.
       if (!databases_.RecordSetAside().empty())
         ShowMessage(frame_.get(), {QString(),
                                    Text(kStrRecordSetAside)

@@ -481,8 +481,8 @@ void CValidator100::Section1(int m) {
   // its postal code is not of, as a wrong one. A blank one is WIN019's.
   switch (ReadProvince(B.t(kProvince + kProvinceSize * um(m - 1), kProvinceSize),
                        B.t(kPostalCode + kPostalCodeSize * um(m - 1), kPostalCodeSize))) {
-    case provinces::Verdict::kUnknown:
-    case provinces::Verdict::kUndecided: Report("100R159", 1, kOrd001ProvinceBox - 1, 1, m); break;
+    case provinces::Verdict::kUnknown: Report("100R159", 1, kOrd001ProvinceBox - 1, 1, m); break;
+    case provinces::Verdict::kUndecided: Report("100R180", 1, kOrd001ProvinceBox - 1, 1, m); break;
     case provinces::Verdict::kContradicted: Report("100R161", 1, kOrd001ProvinceBox - 1, 1, m); break;
     case provinces::Verdict::kBlank:
     case provinces::Verdict::kNamed: break;

@@ -171,8 +171,8 @@ int CValidator714::Validate(int purpose, int member, int section) {
     case provinces::Verdict::kBlank:
       if (rep == 0 && personal::NoAddress.get(P) == 0) Report("714R007", 1, kPat001ProvinceBox - 1, 1, 2);
       break;
-    case provinces::Verdict::kUnknown:
-    case provinces::Verdict::kUndecided: Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2); break;
+    case provinces::Verdict::kUnknown: Report("714R006", 1, kPat001ProvinceBox - 1, 1, 2); break;
+    case provinces::Verdict::kUndecided: Report("714R021", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kContradicted: Report("714R008", 1, kPat001ProvinceBox - 1, 1, 2); break;
     case provinces::Verdict::kNamed: break;
   }

@@ -4,10 +4,13 @@
 
 namespace store {
 
-bool IsNewNameUnused(DeclarationStore& store, std::string_view name, std::span<const std::string> chosenNames) {
-  if (store.Exists(name)) return false;
-  return std::none_of(chosenNames.begin(), chosenNames.end(),
-                      [name](const std::string& k) { return !k.empty() && SameKey(k, name); });
+std::optional<std::string_view> NewNameRefusal(DeclarationStore& store, std::string_view name,
+                                               std::span<const std::string> chosenNames) {
+  if (store.Exists(name)) return msg::kNameTaken;
+  if (std::any_of(chosenNames.begin(), chosenNames.end(),
+                  [name](const std::string& k) { return !k.empty() && SameKey(k, name); }))
+    return msg::kNameChosenInImport;
+  return std::nullopt;
 }
 
 ImportPlan PlanImport(DeclarationStore& store, std::span<const std::string> names, std::span<const int> selected,

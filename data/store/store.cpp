@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include <unistd.h>
+
 #include "blocks/form100.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
@@ -971,6 +973,18 @@ std::string Filled(std::string_view text, std::initializer_list<std::string_view
   }
   return out;
 }
+
+// Why the local copy at `path` could not be read, as a string id; `error` is what the reader said.
+int WhyCopyUnread(const std::string& path, TransferError error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) return text::kCopyIsFolder;
+  if (!ec && !fs::is_regular_file(status)) return text::kCopyIsNoFile;
+  if (error == TransferError::TooLarge) return text::kCopyTooLarge;
+  if (::access(path.c_str(), R_OK) != 0 && errno == EACCES) return text::kCopyNotPermitted;
+  return text::kCopyReadFailed;
+}
 }  // namespace
 
 std::string DeclarationStore::KeepLocalCopy(const std::string& path) {
@@ -1010,6 +1024,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     std::string keptAt;
   };
   std::vector<LeftOut> leftOut;
+  bool unread = false;
   const auto tell = [&] {
     if (!added.empty()) {
       std::string lines;
@@ -1037,12 +1052,17 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
       copyFiles_[path].stamps.emplace();
       continue;
     }
-    auto bytes = ReadWholeFile(path);
+    TransferError error = TransferError::None;
+    auto bytes = ReadWholeFile(path, &error);
     if (!bytes) {
-      KeepLocalCopy(path);
-      tell();
-      messages_.Plain(text::kFileNotFound);
-      return std::nullopt;
+      // Named with why, and kept as it is; the other copy is still loaded, so that it is not
+      // written over with what the store holds before what it held came back.
+      const std::string why = platform::Text(WhyCopyUnread(path, error));
+      const std::string keptAt = KeepLocalCopy(path);
+      if (keptAt != path) copyFiles_[path].stamps.emplace();
+      messages_.Plain(Filled(platform::Text(text::kLocalCopyUnreadable), {path, why, keptAt}));
+      unread = true;
+      continue;
     }
     LocalCopyContents copy = DecodeLocalCopy(*bytes, kind, static_cast<std::size_t>(kMaxDeclarations));
     bytes.reset();
@@ -1057,6 +1077,9 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     LeftOut fileLeftOut;
     // What the file holds, for the record: it stays there until this run writes it anew.
     std::vector<std::pair<std::uint64_t, std::string>> held;
+    // The entries read whole that the store may keep: none, of a copy not read whole, is a copy
+    // nothing of which could be loaded.
+    int readWhole = 0;
     for (TransferDeclaration& d : copy.entries) {
       const std::uint64_t stamp = BlockStamp(d.block);
       held.emplace_back(stamp, d.key);
@@ -1065,6 +1088,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
         whole = false;
         continue;
       }
+      ++readWhole;
       d.key = name.key;
       if (known.contains(stamp) || (recordRead && RecordHolds(stamp))) continue;
       if (rows >= kMaxDeclarations) {
@@ -1107,7 +1131,8 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     if (!staysAtItsName) {
       const std::string keptAt = KeepLocalCopy(path);
       if (keptAt != path) copyFiles_[path].stamps.emplace();
-      if (!whole) messages_.Coded(msg::kLocalCopyKept, MessageIcon::Warning, keptAt);
+      if (!whole)
+        messages_.Coded(readWhole ? msg::kLocalCopyKept : msg::kLocalCopyNoneLoaded, MessageIcon::Warning, keptAt);
       if (!fileLeftOut.keys.empty()) {
         fileLeftOut.keptAt = keptAt;
         leftOut.push_back(std::move(fileLeftOut));
@@ -1118,6 +1143,7 @@ std::optional<int> DeclarationStore::LoadLocalCopies(const std::string& folder,
     SetCopyEntries(folder + (kind == kKindForm100 ? kLocalCopy100 : kLocalCopy714),
                    std::move(forCopies[kind == kKindForm100 ? 0 : 1]));
   tell();
+  if (unread) return std::nullopt;
   return loaded;
 }
 

@@ -35,10 +35,14 @@ inline constexpr std::string_view kEmptyListName = "WIN036";
 inline constexpr std::string_view kAskRename = "WIN037";
 inline constexpr std::string_view kNoSuchName = "WIN038";
 inline constexpr std::string_view kNameTaken = "WIN040";
+// A new name of an import's clash dialog chosen already for another declaration of that file.
+inline constexpr std::string_view kNameChosenInImport = "WIN1180";
 inline constexpr std::string_view kNoName = "WIN047";
 inline constexpr std::string_view kCannotDelete = "NOBORR";
 // A local copy that could not be loaded whole is kept, untouched, at the path given.
 inline constexpr std::string_view kLocalCopyKept = "ALM001";
+// A local copy of which no declaration could be loaded is kept, untouched, at the path given.
+inline constexpr std::string_view kLocalCopyNoneLoaded = "ALM010";
 // A name breaks the name rule (the name given).
 inline constexpr std::string_view kBadName = "ALM002";
 // Entries of a transfer file left out: names that break the rule, forms the store does not
@@ -66,7 +70,15 @@ inline constexpr int kImported = 307;
 inline constexpr int kDiskFull = 308;
 inline constexpr int kCannotCreate = 336;
 inline constexpr int kCannotDeleteRow = 201;
-inline constexpr int kFileNotFound = 94035;   // a local copy that cannot be read
+// A local copy that cannot be read ("%1" the copy, "%2" why, "%3" where it is kept), and why: a
+// folder, another thing that is no file, a file the user may not read, one larger than any copy,
+// one the system failed to read.
+inline constexpr int kLocalCopyUnreadable = 94035;
+inline constexpr int kCopyIsFolder = 94070;
+inline constexpr int kCopyIsNoFile = 94071;
+inline constexpr int kCopyNotPermitted = 94072;
+inline constexpr int kCopyTooLarge = 94073;
+inline constexpr int kCopyReadFailed = 94074;
 inline constexpr int kLoadingForm100 = 94036;
 inline constexpr int kLoadingForm714 = 94037;
 // What a load of the local copies added ("%1" their folder, "%2" a line for each): restored under
@@ -259,10 +271,11 @@ class DeclarationStore {
   // (a store that is new, or lost it), or the store's row of that name holds other figures, so the
   // copy sits beside it under "n key". The store never goes beyond its 50 rows: entries that do
   // not fit are named, and their file is moved aside untouched and never overwritten. A file that
-  // cannot be loaded whole gives the entries that are whole, is moved aside untouched (ALM001) and
-  // is never overwritten. `progress` receives the caption of the file being loaded. Returns how
-  // many rows were added, or nullopt when a file exists and cannot be read ("Fichero no
-  // encontrado.").
+  // cannot be loaded whole gives the entries that are whole, is moved aside untouched (ALM001, or
+  // ALM010 when it gave none) and is never overwritten. A file that cannot be read at all is named
+  // with why and moved aside untouched (kLocalCopyUnreadable), and the other file is loaded still.
+  // `progress` receives the caption of the file being loaded. Returns how many rows were added, or
+  // nullopt when a file exists and cannot be read.
   std::optional<int> LoadLocalCopies(const std::string& folder,
                                      const std::function<void(std::string_view)>& progress = {});
   // Key for a local copy's declaration: "n key" while the key is taken, n the number of rows

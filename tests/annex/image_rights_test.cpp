@@ -308,7 +308,10 @@ TEST_F(Pimpextr, NetValuesAboveTheBaseAreRefusedWithTheFocusOnTheFirstInReverseO
     EXPECT_TRUE(host.MarginsUntouched());
     EXPECT_EQ(stayed, c.focus != 0);
     if (c.focus) {
-      EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100P001")});
+      EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("714R020")});
+      // The base the values may not exceed, as page 9 shows it.
+      const QString base = c.base > 0 ? QStringLiteral("100.000,00 euros") : QStringLiteral("-500,00 euros");
+      EXPECT_TRUE(messages.shown.at(0).text.contains(base)) << messages.shown.at(0).text.toStdString();
       EXPECT_EQ(focus, c.focus);
       EXPECT_EQ(host.Block(), std::vector<std::uint8_t>(pe::kBlockSize));
     } else {

@@ -23,6 +23,7 @@
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
+#include "blocks/numtext.h"
 #include "checks/avisos_model.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
@@ -30,6 +31,7 @@
 #include "forms/pages/ord006.h"
 #include "forms/pages/pat010.h"
 #include "forms/view/form_views.h"
+#include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
@@ -387,6 +389,63 @@ TEST_F(WiringTest, TheWealthTaxPaidAbroadBoxOpensItsDialogOnTheLiquidationsPairs
     EXPECT_DOUBLE_EQ(pe::TaxPaid(2).get(pairs), 50.5);
     EXPECT_DOUBLE_EQ(liq::PaidTotal.get(s), 150.5) << "the liquidation sums the pairs";
     EXPECT_TRUE(std::equal(inputs.begin(), inputs.end(), s + liq::IncomeTaxMode.off)) << "the income-tax inputs";
+  }
+}
+
+// Page 10 of form 714: a net value of the assets taxed abroad above the taxable base, or the three
+// values together above it, is refused with the message of that rule, naming the base as page 9
+// shows it (not form 100's question about an activity's data); the keyboard goes to the value to
+// correct, what was typed stays in the dialog, and Cancel leaves the declaration as it was.
+TEST_F(WiringTest, TheWealthTaxPaidAbroadRefusesAValueAboveTheBaseSayingSo) {
+  namespace pe = annex::pimpextr;
+  // An account of 100.000 euros is the net wealth, the base.
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(2, 302)}));
+  ASSERT_TRUE(ClickBox(119));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA\t")));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("100000\t")));
+  ASSERT_TRUE(Run({ShowPage(10, 310)}));
+  const struct {
+    const char* what;
+    const char* values[pe::kElements];
+    int focus;
+  } cases[] = {
+      {"the sum above the base", {"60000", "40000,01", ""}, CPimpextrDlg::kNetValue[0]},
+      {"one value above the base", {"", "", "100000,01"}, CPimpextrDlg::kNetValue[2]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> before(Block(), Block() + f714::kBlockSize);
+    ASSERT_TRUE(ClickBox(forms::PAT010::kTaxPaidAbroad));
+    coded.shown.clear();
+    bool opened = false;
+    qxtest::WhenModal([&](QWidget* w) {
+      auto* d = dynamic_cast<CPimpextrDlg*>(w);
+      if (!d) return static_cast<QDialog*>(w)->reject();
+      opened = true;
+      EXPECT_DOUBLE_EQ(d->TaxableBase(), 100000.0);
+      for (int e = 0; e < pe::kElements; ++e) {
+        if (!*c.values[e]) continue;
+        QWidget* field = d->GetDlgItem(CPimpextrDlg::kNetValue[e]);
+        QTest::mouseClick(field, Qt::LeftButton);
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.values[e]) + QStringLiteral("\t")));
+      }
+      QTest::mouseClick(d->Item<QAbstractButton>(ui::IDOK), Qt::LeftButton);
+      EXPECT_TRUE(d->isVisible()) << "OK refused";
+      EXPECT_EQ(d->focusWidget(), d->GetDlgItem(c.focus)) << "the keyboard on the value to correct";
+      for (int e = 0; e < pe::kElements; ++e)
+        EXPECT_EQ(pe::NetValue(e).get(d->AnnexBlock().data()), blocks::ParseDecimal(QString::fromLatin1(c.values[e]).replace(u',', u'.').toStdString()))
+            << "the value typed in element " << e + 1 << " stays";
+      QTest::mouseClick(d->Item<QAbstractButton>(ui::IDCANCEL), Qt::LeftButton);
+    });
+    QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return opened && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(coded.shown.size(), 1u);
+    EXPECT_EQ(coded.shown[0].code, QStringLiteral("714R020"));
+    EXPECT_EQ(coded.shown[0].icon, platform::kIconHand);
+    // The rule and the base, as page 9 box 24 shows it.
+    EXPECT_TRUE(coded.shown[0].text.contains(QStringLiteral("supera la base imponible (página 9, casilla 24 «Base imponible»), de 100.000,00 euros")))
+        << coded.shown[0].text.toStdString();
+    EXPECT_EQ(std::vector<std::uint8_t>(Block(), Block() + f714::kBlockSize), before) << "Cancel leaves the declaration as it was";
   }
 }
 

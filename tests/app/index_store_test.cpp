@@ -138,11 +138,13 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 }
 
 // A store whose record of blocks the program cannot use (a damaged store, another program's: other
-// columns, a check its stamps fail, a column it does not fill, a unique index, a trigger, no row
-// ids, a view in its place) is told once, at the start that sets the record aside and makes it
-// anew; in remote mode, where every change writes the record, "Alta" makes a declaration, its save
-// stores it and "Baja" deletes it, with nothing more said. What was set aside stays in the store as
-// it was, and the next start says nothing.
+// columns, a check its stamps fail, a column it does not fill, a unique index, a column of its own
+// that writes would leave empty, a trigger, no row ids, a view in its place) is told once, at the
+// start that sets the record aside and makes it anew; in remote mode, where every change writes the
+// record, "Alta" makes a declaration, its save stores it and "Baja" deletes it, with nothing more
+// said. What was set aside stays in the store as it was, and the next start says nothing. What the
+// message says of the record is what the program could not do with it, whatever the record would
+// have done with a save.
 TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) {
   WriteProfile("[Remota]\nRemota=1\n");
   const std::string ours = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, SELLO VARCHAR(16) NOT NULL";
@@ -159,6 +161,9 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       {"a unique index on the key",
        "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + "); "
        "CREATE UNIQUE INDEX VERSIONES_SELLO ON VERSIONES (CLAVE); INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa')"},
+      {"a column of its own a save would leave empty",
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + ", NOTA TEXT); "
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL)"},
       // The program's own record, but for a trigger that empties the store whenever a stamp is written.
       {"a trigger",
        "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); "
@@ -199,6 +204,10 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     };
     const std::string foreignDefinition = definition("VERSIONES");
     const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QStringLiteral("VERSIONES_APARTADA"));
+    // The store and the name it set the record aside under, and what the record could not do: tell
+    // the local copies' older versions from what the store holds. Not that saving was refused.
+    EXPECT_TRUE(told.contains(QStringLiteral("podían volver versiones anteriores"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("guardar"))) << told.toStdString();
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
     script.push_back(Create("ALTA", true));
@@ -242,6 +251,54 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     assembly.reset();
     program.reset();
   }
+}
+
+// "Alta" on a full disk: the disk's message names the file it would not take, and "Alta"'s own
+// message after it says that the declaration was not made for that reason (not that the name
+// typed is wrong); the index stays open on the name typed, the store holds what it held, and
+// "Alta" makes the declaration once the disk has room.
+TEST_F(WiringTest, AltaOnAFullDiskSaysWhyTheDeclarationWasNotMade) {
+  ASSERT_TRUE(qxtest::FullDisk::Ready());
+  script.push_back(Cancel());
+  Start();
+  ASSERT_TRUE(assembly->Store().Create("ANA", store::kKindForm714));
+  const std::string path = (data.Path() / "DatRed.db").string();
+  std::optional<qxtest::FullDisk> full;
+  QString left;
+  std::vector<std::string> during;
+  script.push_back(Index([&](IndexDlg& dlg) {
+    auto* name = static_cast<QLineEdit*>(dlg.Control(sid::kKeyField));
+    Type(dlg, "NUEVA");
+    Click(dlg, sid::kFormPatrimonio);
+    full.emplace();
+    Click(dlg, sid::kAlta);
+    full.reset();
+    left = name->text();
+    during = StoredKeys();
+    EXPECT_TRUE(dlg.isVisible()) << "the index stays";
+    Click(dlg, sid::kAlta);
+  }));
+  messages.clear();
+  coded.shown.clear();
+  Trigger(ID_FILE_OPEN);
+  EXPECT_EQ(left, QStringLiteral("NUEVA")) << "the name typed stays";
+  EXPECT_EQ(during, std::vector<std::string>{"ANA"}) << "nothing made";
+  const auto noRoom = std::find_if(messages.begin(), messages.end(), [&](const ShellMessage& m) {
+    return m.text == Text(kStrFileNoRoom).arg(QString::fromStdString(path)) ||
+           m.text == Text(kStrFileNoRoom).arg(QString::fromStdString(path + "-journal"));
+  });
+  const auto refused = std::find_if(messages.begin(), messages.end(), [](const ShellMessage& m) { return m.code == "WIN035"; });
+  ASSERT_NE(noRoom, messages.end()) << "no message names the file the disk would not take";
+  ASSERT_NE(refused, messages.end());
+  EXPECT_LT(noRoom - messages.begin(), refused - messages.begin()) << "the disk's reason comes first";
+  const auto alta = std::find_if(coded.shown.begin(), coded.shown.end(), [](const ShownMessage& m) { return m.code == "WIN035"; });
+  ASSERT_NE(alta, coded.shown.end());
+  EXPECT_TRUE(alta->text.contains(QStringLiteral("mensaje anterior"))) << alta->text.toStdString();
+  EXPECT_FALSE(alta->text.contains(QStringLiteral("nombre"))) << alta->text.toStdString();
+  ASSERT_NE(Current(), nullptr) << "the second \"Alta\", with room, made the declaration";
+  std::vector<std::string> keys = StoredKeys();
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"ANA", "NUEVA"}));
 }
 
 // What the screen shows of `w`: its window's pixels as last painted, against `w` painted afresh.

@@ -16,8 +16,10 @@
 #include <QPrintDialog>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,8 +39,9 @@
 namespace apptest::wiring {
 namespace {
 
-// Where a name of no province stops the filing and the print.
-enum class Stop { kNone, kUnknown, kContradicted, kBlank };
+// Where a name of no province stops the filing and the print: a text that is no province's name, one
+// that could be several's, one the postal code contradicts, a blank box.
+enum class Stop { kNone, kUnknown, kUndecided, kContradicted, kBlank };
 
 struct ProvinceName {
   const char* typed;
@@ -55,9 +58,12 @@ constexpr ProvinceName kProvinceNames[] = {
     // box cuts them (an accented vowel is typed as its plain one).
     {"PALMA", "07"},    {"ALICANTE/ALACANT", "03"}, {"VALENCIA/VALÈNCIA", "46", "VALENCIA/VALEN"},
     {"NARNIA", ""},     {"SANTA", ""},
-    // Asturias' Nava is no Navarra; the box keeps "SANTA CRUZ DE " of Cantabria's Santa Cruz de
-    // Bezana as of Santa Cruz de Tenerife, which therefore names no province by itself.
-    {"NAVA", ""},       {"SANTA CRUZ DE BEZANA", ""}, {"SANTA CRUZ DE TENERIFE", ""},
+    // Asturias' Nava is no Navarra, whatever postal code goes with it; the box keeps "SANTA CRUZ DE "
+    // of Cantabria's Santa Cruz de Bezana as of Santa Cruz de Tenerife, which therefore names no
+    // province by itself: the postal code would say which.
+    {"NAVA", ""},       {"NAVA", "", nullptr, "33520"},
+    {"SANTA CRUZ DE BEZANA", "", nullptr, nullptr, Stop::kUndecided},
+    {"SANTA CRUZ DE TENERIFE", "", nullptr, nullptr, Stop::kUndecided},
     // The official names of the provinces and their capitals typed whole, with the postal code
     // whose first two digits say which province a name the box cuts is.
     {"SANTA CRUZ DE TENERIFE", "38", nullptr, "38001"}, {"LAS PALMAS DE GRAN CANARIA", "35", nullptr, "35001"},
@@ -74,6 +80,7 @@ constexpr ProvinceName kBlankProvince{"", "", nullptr, "28001", Stop::kBlank};
 // What an output of the open declaration met on its way.
 struct OutputRun {
   std::string listed;    // the findings window's codes
+  std::map<std::string, std::string> described;  // and what each says
   bool stopped = false;  // its button did not let the output go on
   bool reviewed = false;  // "Revisar" pressed on the row looked for
 };
@@ -96,6 +103,7 @@ class ProvinceNames : public WiringTest {
       if (auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d)) {
         findings->show();
         run.listed += FindingsListed(*findings);
+        for (const checks::AvisosListRow& row : findings->Model().Rows()) run.described[row.code] = row.description;
         auto* button = qobject_cast<QAbstractButton*>(findings->Control(checks::CAvisosErroresDlg::kIdPrint));
         if (button && button->isVisible() && button->isEnabled()) {
           more();
@@ -185,7 +193,7 @@ class ProvinceNames : public WiringTest {
   struct FirstPage {
     int page, box, postalBox;
     std::string table, field;
-    std::string unknown, contradicted, blank;
+    std::string unknown, undecided, contradicted, blank;
     std::string extension;
     std::function<std::string()> stored;  // the province box's field
   };
@@ -212,13 +220,14 @@ class ProvinceNames : public WiringTest {
 
       const std::string finding = c.stop == Stop::kContradicted ? first.contradicted
                                   : c.stop == Stop::kBlank     ? first.blank
+                                  : c.stop == Stop::kUndecided ? first.undecided
                                                                : first.unknown;
       const std::string path = (data.Path() / ("provincia" + std::to_string(n) + first.extension)).string();
       const OutputRun filed = Produce(ID_FILE_SEND, path, finding);
       const std::string pdf = (data.Path() / ("provincia" + std::to_string(n) + ".pdf")).string();
       const OutputRun printed = Produce(ID_FILE_PRINT, pdf, finding);
       if (*c.code) {
-        for (const std::string& f : {first.unknown, first.contradicted, first.blank}) {
+        for (const std::string& f : {first.unknown, first.undecided, first.contradicted, first.blank}) {
           if (f.empty()) continue;
           EXPECT_EQ(filed.listed.find(f), std::string::npos) << filed.listed;
         }
@@ -233,6 +242,17 @@ class ProvinceNames : public WiringTest {
         for (const OutputRun* run : {&filed, &printed}) {
           EXPECT_TRUE(run->stopped) << run->listed;
           EXPECT_NE(run->listed.find(finding), std::string::npos) << run->listed;
+          // A name of no province is not sent to the postal code, which cannot tell it; one that
+          // could be several is, and told that the postal code did not say which.
+          const auto described = run->described.find(finding);
+          std::string said = described == run->described.end() ? std::string() : described->second;
+          std::replace(said.begin(), said.end(), '\n', ' ');  // the window's lines
+          if (c.stop == Stop::kUnknown) {
+            EXPECT_EQ(said.find("código postal"), std::string::npos) << said;
+          }
+          if (c.stop == Stop::kUndecided) {
+            EXPECT_NE(said.find("el código postal (página 1, casilla " + std::to_string(first.postalBox) + " «Código postal») no dice cuál"), std::string::npos) << said;
+          }
           EXPECT_TRUE(run->reviewed);
           if (!run->reviewed) continue;
           // "Revisar" on the finding: page 1, its province box open.
@@ -420,7 +440,7 @@ TEST_F(PostalCodes, AWealthTaxReturnsStoredShortPostalCodeStopsTheFilingAndThePr
 TEST_F(ProvinceNames, EachUsualNameOfAnIncomeTaxpayersProvinceIsFiledAndPrintedAsItsCode) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   ASSERT_EQ(Page()->GetPageCode(), 201);
-  FileAndPrintEach({201, 12, 13, "internet", "ZPROV", "100R159", "100R161", "", ".100",
+  FileAndPrintEach({201, 12, 13, "internet", "ZPROV", "100R159", "100R180", "100R161", "", ".100",
                     [this] {
                       return std::string(f100::family::FirstIdentity.province(doc::kDeclarant - 1)
                                              .trimmed(f100::record(Block(), f100::Family)));
@@ -433,7 +453,7 @@ TEST_F(ProvinceNames, EachUsualNameOfAWealthTaxpayersProvinceIsFiledAndPrintedAs
   ASSERT_EQ(Page()->GetPageCode(), 301);
   std::vector<ProvinceName> names(std::begin(kProvinceNames), std::end(kProvinceNames));
   names.push_back(kBlankProvince);
-  FileAndPrintEach({301, 16, 17, "internet_patrimonio", "PROV", "714R006", "714R008", "714R007", ".714",
+  FileAndPrintEach({301, 16, 17, "internet_patrimonio", "PROV", "714R006", "714R021", "714R008", "714R007", ".714",
                     [this] { return std::string(f714::personal::Province.trimmed(f714::record(Block(), f714::Personal))); }},
                    names);
 }

@@ -32,6 +32,8 @@
 #include "forms/print/trial_preview.h"
 #include "platform/strings.h"
 #include "platform/texts.h"
+#include "support/focus_typist.h"
+#include "support/modal_driver.h"
 #include "support/untried.h"
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
@@ -880,6 +882,184 @@ TEST_F(RemoteRuns, RemoteModeACopyKeptAsideComesBackThroughTheImportItsMessageNa
       << "the message names another type than the one that shows the copy (" << typeName.toStdString()
       << "): " << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("Importar")));
+}
+
+// A local copy nothing of which can be loaded (cut inside its first declaration, or holding the
+// other form's declarations) is kept aside untouched and its message says that no declaration of
+// it was loaded, naming where it is kept; the store is as it was.
+TEST_F(RemoteRuns, RemoteModeACopyNothingOfWhichLoadsSaysSo) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  const auto bytesOf = [](const std::filesystem::path& path) { return *store::ReadWholeFile(path.string()); };
+  const struct {
+    const char* what;
+    std::function<std::vector<std::uint8_t>()> copy;  // what stands at Decla.714
+  } cases[] = {
+      {"cut inside its first declaration",
+       [&] {
+         std::vector<std::uint8_t> b = bytesOf(copies / "Decla.714");
+         b.resize(b.size() / 2);
+         return b;
+       }},
+      {"the other form's declarations", [&] { return bytesOf(copies / "Decla.100"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+    std::filesystem::remove_all(copies);
+    script.push_back(Cancel());
+    RunWith(Options(), [&] {
+      ASSERT_TRUE(assembly->Store().Create("RENTA", store::kKindForm100));
+      ASSERT_TRUE(assembly->Store().Create("PATRIMONIO", store::kKindForm714));
+      Write("PATRIMONIO", store::kKindForm714, "PRIMERO");
+    });
+    const std::vector<std::uint8_t> copy = c.copy();
+    ASSERT_TRUE(store::WriteFileAtomically((copies / "Decla.714").string(), copy));
+    // The store lost its wealth-tax declaration.
+    {
+      db::CAdoConnection store;
+      ASSERT_TRUE(store.Open(data.Str() + db::kDeclarationsFile));
+      ASSERT_TRUE(store.Execute("DELETE FROM DATOSDEC WHERE TIPODEC = 3; DELETE FROM VERSIONES"));
+    }
+    coded.shown.clear();
+    script.push_back(Cancel());
+    RunWith(Options(), [&] { EXPECT_EQ(SortedKeys(), std::vector<std::string>{"RENTA"}); });
+    const std::string kept = (copies / "Decla.714.bak").string();
+    EXPECT_EQ(store::ReadWholeFile(kept), copy) << "kept aside untouched";
+    ASSERT_EQ(coded.shown.size(), 1u);
+    EXPECT_EQ(coded.shown[0].code, QString::fromLatin1(store::msg::kLocalCopyNoneLoaded.data()));
+    const QString told = coded.shown[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("No se ha podido cargar ninguna declaración"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("se han cargado"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString(kept))) << told.toStdString();
+  }
+}
+
+// What stands at the name of a local copy and can be no copy of one (a folder, a pipe, a file larger
+// than any copy) is named with why, and kept aside untouched; the other copy is loaded still, so
+// the declaration the store lost comes back and the copies written at the end hold it.
+TEST_F(RemoteRuns, RemoteModeACopyThatCannotBeReadIsNamedAndTheOtherStillLoads) {
+  WriteProfile("[Remota]\nRemota=1\n");
+  const std::filesystem::path copies = app::MachineCopiesFolder(data.Str(), {});
+  const std::filesystem::path copy = copies / "Decla.100", kept = copies / "Decla.100.bak";
+  const struct {
+    const char* what;
+    std::function<void()> place;  // puts it at Decla.100
+    int why;
+    std::function<bool()> keptAside;  // it stands at Decla.100.bak as it was
+  } cases[] = {
+      {"a folder",
+       [&] {
+         std::filesystem::create_directory(copy);
+         std::ofstream(copy / "nota.txt") << "de otro";
+       },
+       store::text::kCopyIsFolder,
+       [&] {
+         std::ifstream in(kept / "nota.txt");
+         return std::string(std::istreambuf_iterator<char>(in), {}) == "de otro";
+       }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0); }, store::text::kCopyIsNoFile,
+       [&] { return std::filesystem::is_fifo(kept); }},
+      {"a file larger than any copy",
+       [&] {
+         std::ofstream(copy).put('x');
+         std::filesystem::resize_file(copy, store::kMaxTransferFileBytes + 1);
+       },
+       store::text::kCopyTooLarge, [&] { return std::filesystem::file_size(kept) == store::kMaxTransferFileBytes + 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+    std::filesystem::remove_all(copies);
+    script.push_back(Cancel());
+    RunWith(Options(), [&] {
+      ASSERT_TRUE(assembly->Store().Create("PATRIMONIO", store::kKindForm714));
+      Write("PATRIMONIO", store::kKindForm714, "PRIMERO");
+    });
+    std::filesystem::remove(data.Path() / db::kDeclarationsFile);
+    std::filesystem::remove(copy);
+    c.place();
+    messages.clear();
+    script.push_back(Cancel());
+    RunWith(Options(), [&] {
+      EXPECT_EQ(StoredNif("PATRIMONIO"), "PRIMERO") << "the other copy loaded";
+    });
+    const QString told = platform::LoadString(store::text::kLocalCopyUnreadable)
+                             .arg(QString::fromStdString(copy.string()), platform::LoadString(c.why),
+                                  QString::fromStdString(kept.string()));
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == told; }), 1)
+        << told.toStdString();
+    EXPECT_TRUE(c.keptAside()) << "kept aside untouched";
+    const auto written = store::DecodeLocalCopy(*store::ReadWholeFile((copies / "Decla.714").string()), store::kKindForm714, 50);
+    ASSERT_EQ(written.entries.size(), 1u) << "the copy written at the end";
+    EXPECT_EQ(written.entries[0].key, "PATRIMONIO");
+  }
+}
+
+// The import's question about a name the store holds already: a new name left blank, one the store
+// holds and one chosen for another declaration of the same file are each refused with the message
+// of that reason, the question staying open on what was typed; the declarations come in under the
+// names at last given, with their figures.
+TEST_F(WiringTest, TheImportsRenamingSaysWhyANameIsRefused) {
+  script.push_back(Cancel());
+  Start();
+  store::DeclarationStore& s = assembly->Store();
+  for (const char* key : {"ANA", "LUIS"}) {
+    ASSERT_TRUE(s.Create(key, store::kKindForm714));
+    std::vector<std::uint8_t> block(f714::kBlockSize, 0);
+    f714::personal::Nif.set(f714::record(block.data(), f714::Personal), std::string("NIF ") + key);
+    ASSERT_TRUE(s.WriteRow(key, store::kKindForm714, std::nullopt, block));
+  }
+  const std::string file = data.Str() + "familia.ren";
+  const std::vector<std::string> both{"ANA", "LUIS"};
+  ASSERT_TRUE(s.Export(file, both, false));
+  const QString rename = platform::LoadString(94022).remove(u'&');  // "Renombrar declaración"
+  // Each name typed into the question's name field, as a user types it, and OK clicked; the
+  // codes of the messages that refused it.
+  std::vector<std::vector<QString>> refused;
+  const auto answer = [&](ui::store_dlg::CDeclaracionExistenteImportDlg& d, std::vector<const char*> names) {
+    QAbstractButton* renaming = qxtest::ButtonNamed(d, rename);
+    ASSERT_NE(renaming, nullptr) << "no choice \"" << rename.toStdString() << "\"";
+    QTest::mouseClick(renaming, Qt::LeftButton);
+    for (const char* name : names) {
+      coded.shown.clear();
+      QTest::mouseClick(d.NameEdit(), Qt::LeftButton);
+      d.NameEdit()->selectAll();
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(name)));
+      QTest::mouseClick(d.AcceptButton(), Qt::LeftButton);
+      refused.push_back(coded.Codes());
+      if (!coded.shown.empty()) {
+        EXPECT_TRUE(d.isVisible()) << name;
+        EXPECT_EQ(d.NameEdit()->text().compare(QString::fromLatin1(name), Qt::CaseInsensitive), 0)
+            << "what was typed stays: " << d.NameEdit()->text().toStdString();
+      }
+    }
+  };
+  qxtest::ModalDriver drive;
+  using Clash = ui::store_dlg::CDeclaracionExistenteImportDlg;
+  drive.Expect<Clash>("ANA's name", [&](Clash& d) { answer(d, {"   ", "luis", "Nueva"}); });
+  drive.Expect<Clash>("LUIS's name", [&](Clash& d) { answer(d, {"nueva", "Otra"}); });
+  script.push_back(FileChosen(file));
+  script.push_back([](QDialog& d) {
+    auto& list = dynamic_cast<ui::store_dlg::CImportacionDlg&>(d);
+    list.show();
+    list.SelectAll(true);
+    QTest::mouseClick(list.AcceptButton(), Qt::LeftButton);
+    return list.result();
+  });
+  Trigger(ID_IMPORT);
+  EXPECT_TRUE(drive.Done()) << "the question never came for " << drive.Next();
+  const std::vector<std::vector<QString>> expected{
+      {QStringLiteral("WIN047")}, {QStringLiteral("WIN040")}, {}, {QStringLiteral("WIN1180")}, {}};
+  EXPECT_EQ(refused, expected);
+  std::vector<std::string> keys = StoredKeys();
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"ANA", "LUIS", "NUEVA", "OTRA"}));
+  for (const auto& [key, nif] : {std::pair{"NUEVA", "NIF ANA"}, std::pair{"OTRA", "NIF LUIS"}}) {
+    const std::vector<std::uint8_t> b = StoredBlock(key);
+    ASSERT_EQ(b.size(), f714::kBlockSize) << key;
+    EXPECT_EQ(f714::personal::Nif.trimmed(f714::record(b.data(), f714::Personal)), nif) << key;
+  }
 }
 
 // A remote save costs what it changes, whatever else the store holds: with fifty declarations it

@@ -80,12 +80,13 @@ TEST_F(ImportPlanTest, RenameAndSkip) {
 }
 
 // A new name is used when the store or an earlier entry holds it as the store compares keys:
-// case and trailing blanks do not count.
+// case and trailing blanks do not count. Each is refused with its own message.
 TEST_F(ImportPlanTest, NewNamesAreComparedAsTheStoreComparesKeys) {
   ASSERT_TRUE(store.Create("ANA", kKindForm714));
   const std::vector<std::string> chosen{"", PadKey("OTRO")};
-  for (const char* used : {"ANA", "ana", "Ana  ", "OTRO  ", "otro"}) EXPECT_FALSE(IsNewNameUnused(store, used, chosen)) << used;
-  EXPECT_TRUE(IsNewNameUnused(store, "NUEVO", chosen));
+  for (const char* stored : {"ANA", "ana", "Ana  "}) EXPECT_EQ(NewNameRefusal(store, stored, chosen), msg::kNameTaken) << stored;
+  for (const char* other : {"OTRO  ", "otro"}) EXPECT_EQ(NewNameRefusal(store, other, chosen), msg::kNameChosenInImport) << other;
+  EXPECT_EQ(NewNameRefusal(store, "NUEVO", chosen), std::nullopt);
 }
 
 // Two entries of one file under one name: the later one is a clash too, and overwriting passes

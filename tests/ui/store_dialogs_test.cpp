@@ -119,7 +119,7 @@ TEST_F(StoreDialogsTest, SearchSaveAsAndClash) {
   c.SetChoice(2);
   c.NameEdit()->setText("OTRA");
   c.accept();
-  EXPECT_EQ(rec.codes.back(), "WIN034");
+  EXPECT_EQ(rec.codes.back(), store::msg::kNameChosenInImport);
   c.NameEdit()->setText("NUEVA");
   c.accept();
   EXPECT_EQ(c.Answer().choice, store::ClashChoice::Rename);
@@ -129,7 +129,7 @@ TEST_F(StoreDialogsTest, SearchSaveAsAndClash) {
   // store cannot keep.
   c.NameEdit()->setText("marta");
   c.accept();
-  EXPECT_EQ(rec.codes.back(), "WIN034");
+  EXPECT_EQ(rec.codes.back(), store::msg::kNameTaken);
   c.NameEdit()->setText("ИВАН");
   c.accept();
   EXPECT_EQ(rec.codes.back(), store::msg::kBadName);
@@ -137,7 +137,7 @@ TEST_F(StoreDialogsTest, SearchSaveAsAndClash) {
   CDeclaracionExistenteDlg e(st, "MARTA");
   e.NameEdit()->setText("   ");
   e.accept();
-  EXPECT_EQ(rec.codes.back(), "WIN035");
+  EXPECT_EQ(rec.codes.back(), store::msg::kNoName);
   e.NameEdit()->setText("MARTA");
   e.accept();
   EXPECT_EQ(rec.codes.back(), "WIN040");

@@ -516,7 +516,7 @@ void CDeclaracionExistenteDlg::OnOK() {
   if (choice_ == 0) {
     newName_ = Q(::store::TrimKey(S(NameEdit()->text().toUpper())));
     if (newName_.isEmpty()) {
-      store_.Messages().Coded(::store::msg::kCannotPrepare);
+      store_.Messages().Coded(::store::msg::kNoName);
       return;
     }
     if (!RuledName(store_, newName_)) return;
@@ -576,12 +576,12 @@ void CDeclaracionExistenteImportDlg::OnOK() {
   if (choice_ == 2) {
     newName_ = NameEdit()->text().toUpper();
     if (::store::TrimKey(S(newName_)).empty()) {
-      store_.Messages().Coded(::store::msg::kCannotPrepare);
+      store_.Messages().Coded(::store::msg::kNoName);
       return;
     }
     if (!RuledName(store_, newName_)) return;
-    if (!::store::IsNewNameUnused(store_, S(newName_), chosen_)) {
-      store_.Messages().Coded(::store::msg::kNameMismatch);
+    if (const auto refused = ::store::NewNameRefusal(store_, S(newName_), chosen_)) {
+      store_.Messages().Coded(*refused);
       return;
     }
   }
