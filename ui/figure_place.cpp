@@ -15,7 +15,8 @@ TypedTarget FigurePlace(const CBoxField* box, const LaunchEntry& entry, const Ha
   // dialog that works out what all of them show.
   switch (shows.kind) {
     case BoxesShow::Kind::WorkedOut: return {Kind::Nowhere};
-    case BoxesShow::Kind::From: return {Kind::Field, shows.amount, bytes};
+    // The dialog's own amount, in whichever copy it keeps (a row's record may be shorter).
+    case BoxesShow::Kind::From: return {Kind::Field, shows.amount, 0};
     case BoxesShow::Kind::Own: break;
   }
   if (box) {
@@ -36,7 +37,7 @@ TypedTarget FigurePlace(const CBoxField* box, const LaunchEntry& entry, const Ha
         at < block.Offset() + bytes)
       return {Kind::Field, at - block.Offset(), bytes};
   }
-  if (shows.amount != BoxesShow::kNoAmount) return {Kind::Field, shows.amount, bytes};
+  if (shows.amount != BoxesShow::kNoAmount) return {Kind::Field, shows.amount, 0};
   return {Kind::Nowhere};
 }
 

@@ -2658,6 +2658,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, figureOver);
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
+      // Reopened on the figure the box's own field holds, the dialog starts with the keyboard there.
+      if (own && filled != from)
+        EXPECT_EQ(reopened.focus, own) << "the field of figures with the keyboard as the dialog came (0: none)";
       // The figure the field holds as the dialog comes is shown selected, and what is typed replaces
       // it (as much of it as the field takes; a figure the field's own rule refuses leaves it).
       if (reopened.focus && !reopened.held.trimmed().isEmpty()) {
