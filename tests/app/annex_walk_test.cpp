@@ -2643,7 +2643,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         EXPECT_EQ(storedAt, ownAt) << "where the figure was stored (at " << storedAt.value_or(0)
                                    << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
         // Keys that no field took were each refused aloud, never swallowed.
-        if (!storedAt) EXPECT_GT(typed.beeps, 0) << "the keys went nowhere without a sound";
+        if (!storedAt) {
+          EXPECT_GT(typed.beeps, 0) << "the keys went nowhere without a sound";
+        }
       }
     }
     // The dialog reopened on the figure by F7 and by its "..." button, a figure typed at once: where
@@ -2659,8 +2661,9 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
       // Reopened on the figure the box's own field holds, the dialog starts with the keyboard there.
-      if (own && filled != from)
+      if (own && filled != from) {
         EXPECT_EQ(reopened.focus, own) << "the field of figures with the keyboard as the dialog came (0: none)";
+      }
       // The figure the field holds as the dialog comes is shown selected, and what is typed replaces
       // it (as much of it as the field takes; a figure the field's own rule refuses leaves it).
       if (reopened.focus && !reopened.held.trimmed().isEmpty()) {
