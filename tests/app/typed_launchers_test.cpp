@@ -38,7 +38,7 @@
 #include "support/wait.h"
 #include "support/window_manager.h"
 #include "typed_steps.h"
-#include "ui/companion_button.h"
+#include "ui/launcher_edit.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/edit_ex.h"
 #include "ui/message_dlg.h"
@@ -469,8 +469,10 @@ TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInT
         Press(d, OkCaption());
       });
       if (byButton) {
-        auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(Page()->Editor()->parentWidget(), ui::kCompanionButtonId));
-        ASSERT_TRUE(button && button->isVisible()) << "the box's \"...\" button";
+        auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());
+        ASSERT_NE(launcher, nullptr);
+        QAbstractButton* button = launcher->Button();
+        ASSERT_TRUE(qxtest::WaitUntil([&] { return button && button->isVisible(); })) << "the box's \"...\" button";
         QTest::mouseClick(button, Qt::LeftButton);
       } else {
         ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
