@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "annex/housing_accounts_dlg.h"
@@ -82,7 +83,9 @@ TEST_F(TypedFigureInRows, EveryAmountTheLaunchTableNamesTakesTheFigureTypedIntoI
     ++named;
     std::fill(block.begin(), block.end(), 0);
     list.item1 = e.list == ui::LaunchList::Byte ? doc::BindBytes(itemBytes, 8, 1) : doc::BindBytes(itemBytes, 0, 8);
-    CDialogLauncherEdit launcher(8, 2, e.name);
+    // A dialog of variants opened as its boxes name it: variant 2, the one page 14's savings
+    // account opens (only there are its holders typed, which open its amounts).
+    CDialogLauncherEdit launcher(8, 2, std::string(e.name) + (e.variant ? "*2" : ""));
     launcher.setParent(view.Host());
     if (e.list == ui::LaunchList::None) launcher.HandOver(ui::RecordBytes{doc::BindBytes(blockBytes, 0, block.size())});
     else launcher.HandOver(&list);
