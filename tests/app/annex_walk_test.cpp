@@ -2198,6 +2198,7 @@ const typedwalk::ControlOfBox kReadOwnFields[] = {
     {212, "INCMIEM", 1169, "the refund asked for, the declarant's: the first of the members' amounts"},
     {214, "CEMDED", 1301, "the first row's Ceuta and Melilla income in the general base, which the deduction is of"},
     {214, "DOTTOT", 1267, "the first row's donations in general: the box adds up the three columns of the rows"},
+    {310, "LIQ21", 1809, "the first element's tax paid abroad: the box adds up the elements' tax, as far as the quota leaves room"},
     {207, "TRVA1", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
     {207, "TRVA2", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
     {207, "TRVA3", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
