@@ -47,7 +47,7 @@ constexpr ui::ControlDef Launcher(int id, int row, ui::FieldRef f, const char* d
 // The acquisition value is the acquisition amount with its expenses, less the depreciation: a
 // figure typed into its box is the amount.
 #define QX_ACQUISITION_HEAD                                                                                   \
-  Label(97402, 0, 0, 0, 2), Money(Long::kAcquisition, 0, 2, it::AcquisitionAmount, 0, ui::kOptTypedFigure),                             \
+  Label(97402, 0, 0, 0, 2), Money(Long::kAcquisition, 0, 2, it::AcquisitionAmount, 0),                             \
   Label(97403, 1, 0, 0, 2), Money(Long::kAcquisitionUpdated, 1, 2, it::AcquisitionUpdated, 0, kComputed),       \
   {.id = kExpensesBox, .kind = Ctl::GroupBox, .textId = 97404, .row = 2, .col = 0, .colSpan = 4},               \
   Label(97405, 0, 0, kExpensesBox), Label(97406, 0, 1, kExpensesBox), Label(97403, 0, 2, kExpensesBox),         \
@@ -108,7 +108,7 @@ constexpr ui::DialogTemplate kBusinessTemplate{.id = A2::kId, .captionId = 97401
 
 // As above: a figure typed into the acquisition value's box is the acquisition amount.
 constexpr ui::ControlDef kShort[] = {
-    Label(97412, 0, 0, 0, 2), Money(Short::kAcquisition, 0, 2, g3::AcquisitionAmount, 0, ui::kOptTypedFigure),
+    Label(97412, 0, 0, 0, 2), Money(Short::kAcquisition, 0, 2, g3::AcquisitionAmount, 0),
     Label(97413, 1, 0, 0, 2), Money(Short::kExpenses, 1, 2, g3::AcquisitionExpenses),
     Label(97407, 2, 0, 0, 2), Money(Short::kDepreciation, 2, 2, g3::Amortisation),
     QX_BUTTONS(3),

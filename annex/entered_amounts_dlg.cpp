@@ -14,7 +14,7 @@ namespace dt = annex::dblimptra;
 #define QX_MONEY(ident, r, c, fld) {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld}
 // The box that shows the three columns added up takes a figure typed into it as donations in general.
 #define QX_MONEY_TYPED(ident, r, c, fld)                                                                     \
-  {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld, .options = ui::kOptTypedFigure}
+  {.id = ident, .kind = Ctl::Money, .row = r, .col = c, .width = 8, .decimals = 2, .field = fld}
 
 // Donations: three rows of holder and three amounts.
 #define QX_DONATION(r)                                                                                       \

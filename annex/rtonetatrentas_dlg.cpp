@@ -11,7 +11,7 @@ namespace rtonetatrentas = annex::rtonetatrentas;
 constexpr ui::ControlDef kRtonetatrentasControls[] = {
     {.kind = Ctl::Static, .textId = 91011, .row = 0, .col = 0},
     {.id = 24705, .kind = Ctl::Money, .row = 0, .col = 1, .width = 8, .decimals = 2,
-     .field = rtonetatrentas::YieldExceptDividends, .options = ui::kOptNegatives | ui::kOptTypedFigure},
+     .field = rtonetatrentas::YieldExceptDividends, .options = ui::kOptNegatives},
     {.kind = Ctl::Static, .textId = 91012, .row = 1, .col = 0},
     {.id = 24706, .kind = Ctl::Money, .row = 1, .col = 1, .width = 8, .decimals = 2, .field = rtonetatrentas::DividendYield},
     {.kind = Ctl::Static, .textId = 91013, .row = 2, .col = 0},

@@ -23,7 +23,7 @@ constexpr ui::ControlDef Mark(int id, int row, ui::FieldRef f) {
 // Amount, expenses, instalments and collections, from `r` on. The transfer value is what remains of
 // the amount after the expenses: a figure typed into its box is the amount.
 #define QX_SALE(r, fl)                                                                                         \
-  Label(97424, (r), 0, 2), Money(CValtransDlg::kAmount, (r), fl.amount, ui::kOptTypedFigure),                                                   \
+  Label(97424, (r), 0, 2), Money(CValtransDlg::kAmount, (r), fl.amount),                                                   \
   Label(97425, (r) + 1, 0, 2), Money(CValtransDlg::kExpenses, (r) + 1, fl.expenses),                                       \
   Label(97426, (r) + 2, 0), Label(97427, (r) + 2, 1), Mark(CValtransDlg::kInstalments, (r) + 2, fl.instalments),           \
   Label(97428, (r) + 3, 0, 2), Money(CValtransDlg::kCollected, (r) + 3, fl.collected)

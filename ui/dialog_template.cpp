@@ -147,7 +147,6 @@ void ApplyOptions(QWidget* w, unsigned options) {
     if (options & kOptReadOnly) m->setReadOnly(true);
   }
   if (options & kOptDisabled) w->setEnabled(false);
-  if (options & kOptTypedFigure) w->setProperty(kTypedFigureProperty, true);
 }
 
 void BuildTemplate(QWidget* host, const DialogTemplate& t,

@@ -53,12 +53,7 @@ enum CtlOption : unsigned {
   kOptSpouse = 1u << 5,
   kOptChild1 = 1u << 6,
   kOptChild2 = 1u << 7,
-  // The amount a figure typed into the dialog's opener goes to where the opener shows none of the
-  // dialog's fields taking input: what the dialog works out from it, or a sum of its columns.
-  kOptTypedFigure = 1u << 8,
 };
-// The property that marks a control made with kOptTypedFigure.
-inline constexpr char kTypedFigureProperty[] = "qx_typed_figure";
 
 // The field of an annex block that a control shows: its kind, offset and width in the block (for a
 // row dialog, the offset in the first row; the row layout gives the stride).

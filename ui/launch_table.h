@@ -4,6 +4,8 @@
 // pointer-list annex pointer carries besides the block. Lookup is by exact name, in table order.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -37,6 +39,29 @@ enum class LaunchKind : unsigned char {
   Wizard,    // the housing wizard on two records of the declaration
 };
 
+// What the boxes that open a dialog show of it, which says where a figure typed into one of them (or
+// the calculator's result copied there) lands: ui::FigurePlace (ui/figure_place.h) reads it with
+// the box's own word.
+struct BoxesShow {
+  static constexpr std::size_t kNoAmount = SIZE_MAX;
+  enum class Kind : std::uint8_t {
+    // Each box its own field: the one its page's table names (forms::ShownField), else the one it
+    // lies at in the record it hands, else `amount` (the dialog's only amount; in a dialog of rows,
+    // that column), where the dialog has one; none where it has several and the box names none.
+    Own,
+    // What the dialog works out from marks, counts or several amounts: no figure has a field in it.
+    WorkedOut,
+    // What the dialog works out from its amount at `amount` (a value less its expenses, a sum of
+    // its columns): every box's figure goes to that amount.
+    From,
+  } kind = Kind::Own;
+  std::size_t amount = kNoAmount;  // its place in the dialog's copy (in the first row of rows)
+};
+constexpr BoxesShow kBoxesOwn{};
+constexpr BoxesShow kWorkedOut{BoxesShow::Kind::WorkedOut};
+constexpr BoxesShow OwnElse(std::size_t amount) { return {BoxesShow::Kind::Own, amount}; }
+constexpr BoxesShow From(std::size_t amount) { return {BoxesShow::Kind::From, amount}; }
+
 struct LaunchEntry {
   const char* name;
   int id;
@@ -46,9 +71,8 @@ struct LaunchEntry {
   int bytes;
   LaunchList list = LaunchList::None;
   LaunchKind kind = LaunchKind::Standard;
-  // The boxes that open it show what it works out (from marks, counts or several amounts): a
-  // figure typed into one has no field in it.
-  bool worksOutItsBox = false;
+  // What the boxes that open it show of it.
+  BoxesShow boxesShow = kBoxesOwn;
 };
 
 // The 99 entries in lookup order.

@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/annex_dlg.h"
 #include "ui/declaration_of.h"
+#include "ui/edit_host.h"
+#include "ui/figure_place.h"
 #include "ui/launch_table.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -15,6 +18,8 @@
 
 namespace {
 constexpr int kOpenTipString = 358;  // "Pulse cualquier tecla para abrir la ventana de cumplimentación"
+// Why a figure typed into a box whose dialog has no field for it was refused, and how the dialog opens.
+constexpr int kFigureRefusedString = 94231;
 
 // The integer value of the text's leading digits (with an optional sign); 0 when there are none.
 int LeadingInt(const std::string& s) {
@@ -41,32 +46,6 @@ bool HandsFor(const CBoxField* box, const ui::LaunchEntry& e) {
   if (e.list == ui::LaunchList::None) return box && static_cast<bool>(box->HandedRecord());
   const ui::AnnexPointerList* list = ListFor(box, e);
   return list && list->block;
-}
-
-// Where a figure typed into the box goes in the dialog's copy of `block` (`bytes` of it copied; 0
-// when the entry's dialog keeps copies of its own, which only the box's word places): the field
-// the box lies in, when it lies in the record, else what the box says it shows of the record;
-// nowhere in a dialog that works out what its boxes show.
-ui::TypedTarget TypedTargetFor(const CBoxField* box, const ui::LaunchEntry& e, const ui::HandedRef& block, std::size_t bytes,
-                               const doc::DeclarationRef& declaration) {
-  using Kind = ui::TypedTarget::Kind;
-  if (!box) return {};
-  if (e.worksOutItsBox) return {Kind::Nowhere};
-  const int slot = std::max(box->NumberSlot(), 0);
-  const std::size_t memberStride = box->TypeLetter() == 'F' || box->TypeLetter() == 'R' || box->TypeLetter() == 'M' ? 8 : 0;
-  const std::size_t at = box->field.offset + static_cast<std::size_t>(slot) * memberStride;
-  if (bytes > 0 && block && box->field.target && box->field.target == block.Target() && at >= block.Offset() &&
-      at < block.Offset() + bytes)
-    return {Kind::Field, at - block.Offset(), bytes};
-  switch (box->shows.kind) {
-    case ui::AnnexField::Kind::At: return {Kind::Field, box->shows.offset, bytes};
-    case ui::AnnexField::Kind::Computed: return {Kind::Nowhere};
-    case ui::AnnexField::Kind::JointAt:
-      if (declaration.ShownMember() == doc::kFamilyUnit) return {Kind::Field, box->shows.offset, bytes};
-      return {Kind::Nowhere};
-    case ui::AnnexField::Kind::Unsaid: break;
-  }
-  return {};
 }
 
 // A box that shows a later row of a dialog of rows (the housing sheet's second and third columns,
@@ -161,7 +140,9 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   if (e.kind == ui::LaunchKind::Nothing) return ui::kLaunchNothing;
   if (e.kind == ui::LaunchKind::Wizard) {
     const ui::WizardOpener& open = WizardOpenerSlot();
-    const ui::TypedTargetScope typed(TypedTargetFor(box_, e, BlockFor(box_, e), 0, Declaration()));
+    const ui::TypedTarget target = ui::FigurePlace(box_, e, BlockFor(box_, e), 0, Declaration().ShownMember());
+    const ui::TypedTargetScope typed(target);
+    const ui::KeyboardToShownField keyboard(target);
     return open ? open(e, m_, BlockFor(box_, e), Declaration()) : ui::kLaunchNotBuilt;
   }
   if (e.kind == ui::LaunchKind::Standard && std::strcmp(e.name, "IDD_DEPORTISTAS") == 0 && m_ == 0) m_ = 4;
@@ -187,9 +168,10 @@ int CDialogLauncherEdit::RunEntry(const ui::LaunchEntry& e) {
   PrepareDialog(dlg->Dialog(), std::strcmp(e.name, "IDD_CUENVIVI") != 0);
   if (list) dlg->SetListItems(*list);
   if (e.variant) dlg->Dialog().index = n_;
-  const ui::TypedTarget target = TypedTargetFor(box_, e, block, bytes, Declaration());
+  const ui::TypedTarget target = ui::FigurePlace(box_, e, block, bytes, declaration.ShownMember());
   KeyboardToShownRow(dlg->Dialog(), target);
   const ui::TypedTargetScope typed(target);
+  const ui::KeyboardToShownField keyboard(target);
   const int result = dlg->Dialog().DoModal();
   if (result == ui::IDOK)
     ui::CommitAnnex(*dlg, declaration, [&] {
@@ -233,10 +215,12 @@ int CDialogLauncherEdit::Launch() {
 
 int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return Launch() == 2 ? kHandled : kRefuse;
-  // A figure for a box whose dialog works its amount out has nowhere to go: the user hears so
-  // before a dialog opens that would drop it.
-  if (!ui::OpeningPending(this) && ui::MayBeFigure(QString::fromUcs4(&ch, 1)) && Figures() == FigurePlace::Nowhere)
+  // A figure for a box whose dialog has no field for it has nowhere to go: the user hears so, and
+  // reads why and how the dialog opens, before a dialog opens that would drop it.
+  if (!ui::OpeningPending(this) && ui::MayBeFigure(QString::fromUcs4(&ch, 1)) && Figures() == FigurePlace::Nowhere) {
+    if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(platform::LoadString(kFigureRefusedString));
     return kRefuse;
+  }
   // The launch waits for the keys typed on, which then go into the dialog with this one.
   const QPointer<CDialogLauncherEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {
@@ -275,7 +259,9 @@ CDialogLauncherEdit::FigurePlace CDialogLauncherEdit::Figures() const {
   if (!entry || entry->kind == ui::LaunchKind::Nothing || !HandsFor(box_, *entry)) return FigurePlace::NoDialog;
   const ui::HandedRef block = BlockFor(box_, *entry);
   const std::size_t bytes = std::min(block.Bytes().size(), static_cast<std::size_t>(std::max(entry->bytes, 0)));
-  return TypedTargetFor(box_, *entry, block, bytes, Declaration()).kind == ui::TypedTarget::Kind::Nowhere ? FigurePlace::Nowhere : FigurePlace::Field;
+  return ui::FigurePlace(box_, *entry, block, bytes, Declaration().ShownMember()).kind == ui::TypedTarget::Kind::Nowhere
+             ? FigurePlace::Nowhere
+             : FigurePlace::Field;
 }
 
 void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const CalculatorFigure&) {

@@ -66,8 +66,9 @@ class CDialogLauncherEdit : public CDoubleEdit {
   // box shows, the dialog opened holding it. Not offered where the dialog computes what the box
   // shows, or opens nothing.
   bool TakesCalculatorResult() const override;
-  // Where a figure typed or copied into the box would go: a field of its dialog, nowhere (the box
-  // shows the dialog's own working-out), or no dialog opens for it at all (said when it is opened).
+  // Where a figure typed or copied into the box would go, as ui::FigurePlace answers it: a field of
+  // its dialog, nowhere (the dialog has no field for it: refused before it opens), or no dialog
+  // opens for it at all (said when it is opened).
   enum class FigurePlace : std::uint8_t { Field, Nowhere, NoDialog };
   FigurePlace Figures() const;
   void TakeCalculatorResult(const QString& figure, const CalculatorFigure& parts) override;

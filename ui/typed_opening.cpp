@@ -25,7 +25,6 @@
 #include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
-#include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 #include "ui/keys_to_modal.h"
@@ -302,6 +301,13 @@ bool TakesText(QWidget* w, bool* figures) {
   return false;
 }
 
+// Whether the keys typed now go to a field of a window that takes them by its own rule (a field of
+// text or figures, a check mark): the keyboard is in a field, not on the window or a button.
+bool TakesKeys(QWidget* focus) {
+  bool figures = false;
+  return focus && focus->isEnabled() && (TakesText(focus, &figures) || TakesMark(focus));
+}
+
 // Whether `window` has a field on screen that takes what is typed (a text, a figure, a mark): a
 // message shown before the dialog has none.
 bool TakesTyping(QWidget* window) {
@@ -325,10 +331,10 @@ bool OpensOnFigure(QWidget* w) {
   return e && e->OpensDialogOnTyping() && e->IsNumeric() != 0 && !e->ControlReadOnly() && !qobject_cast<CBoxEdit*>(w);
 }
 
-// Whether `w` is on screen in `dialog` or would be with its page: a field on a page of a sheet
-// not shown.
+// Whether `w` is on screen in `dialog` (or will be, the dialog shown) or would be with its page: a
+// field on a page of a sheet not shown.
 bool ShownOrOnPage(QWidget* dialog, QWidget* w) {
-  if (w->isVisible()) return true;
+  if (w->isVisibleTo(dialog)) return true;
   auto* host = dynamic_cast<IEditHost*>(dialog);
   const QWidget* page = host ? host->PageHolding(w) : nullptr;
   return page && w->isVisibleTo(page);
@@ -436,41 +442,20 @@ TypedTarget SoleFigureTarget(QWidget* dialog) {
   return {TypedTarget::Kind::Field, *place, 0};
 }
 
-// The place of the dialog's copy that its description names for a figure typed into its opener
-// (kOptTypedFigure; in a dialog of rows, that column), taken where the box shows none of the
-// dialog's fields taking input. Unsaid where it names none.
-TypedTarget NamedFigureTarget(QWidget* dialog) {
-  const auto [first, stride, rowsEnd] = RowPlacesOf(dialog);
-  for (QWidget* w : FieldsTaking(dialog, TypedKind::Figure)) {
-    if (!w->property(kTypedFigureProperty).toBool()) continue;
-    auto* edit = qobject_cast<CEditEx*>(w);
-    const CBoxField* box = edit ? edit->Box() : nullptr;
-    if (!box || !box->field.target || dynamic_cast<const doc::DeclarationModel*>(box->field.target)) continue;
-    std::size_t at = box->field.offset;
-    if (stride > 0 && at >= first && at < rowsEnd) at = first + (at - first) % stride;
-    return {TypedTarget::Kind::Field, at, box->field.target->Bytes().size()};
-  }
-  return {};
-}
-
-// The field of `dialog` a figure typed into its opener goes to: the field the box shows, taking
-// input or waiting for its row's holder; where the box says nothing, the dialog's only amount;
-// where that finds none (the box's field is one the dialog works out or keeps locked, or the dialog
-// has several amounts), the amount the dialog's description names for it. Null: the figure has
-// no field in this dialog.
+// The field of `dialog` a figure typed into its opener goes to: the field `target` names (ui::FigurePlace
+// answers it for a box that opens a dialog of the launch table), taking input or waiting for its
+// row's holder; for an opener that names none, the dialog's only amount. Null: the figure has no
+// field in this dialog.
 QWidget* FigureField(QWidget* dialog, const TypedTarget& target) {
-  QWidget* field = nullptr;
   switch (target.kind) {
-    case TypedTarget::Kind::Field: field = TargetFigureField(dialog, target); break;
+    case TypedTarget::Kind::Field: return TargetFigureField(dialog, target);
     case TypedTarget::Kind::Unsaid:
       if (const TypedTarget sole = SoleFigureTarget(dialog); sole.kind == TypedTarget::Kind::Field)
-        field = TargetFigureField(dialog, sole);
-      break;
-    case TypedTarget::Kind::Nowhere: break;
+        return TargetFigureField(dialog, sole);
+      return nullptr;
+    case TypedTarget::Kind::Nowhere: return nullptr;
   }
-  if (field) return field;
-  const TypedTarget named = NamedFigureTarget(dialog);
-  return named.kind == TypedTarget::Kind::Field ? TargetFigureField(dialog, named) : nullptr;
+  return nullptr;
 }
 
 // The radio button of `dialog` whose code is the one character `text`, on screen and enabled.
@@ -497,6 +482,56 @@ TypedTargetScope::~TypedTargetScope() { InnermostTarget() = outer_; }
 TypedTarget TypedTargetScope::Current() {
   const TypedTargetScope* scope = InnermostTarget();
   return scope ? scope->target_ : TypedTarget{};
+}
+
+namespace {
+// Whether a field of figures shows one: the box it stands for holds a figure.
+bool HoldsFigure(const QWidget* field) {
+  const auto* line = qobject_cast<const QLineEdit*>(field);
+  return line && !line->text().trimmed().isEmpty();
+}
+}  // namespace
+
+KeyboardToShownField::KeyboardToShownField(const TypedTarget& target) : target_(target) {
+  if (target_.kind != TypedTarget::Kind::Field) return;
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+KeyboardToShownField::~KeyboardToShownField() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool KeyboardToShownField::eventFilter(QObject* watched, QEvent* event) {
+  if (done_ || event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  if (!w->isWindow() || !qobject_cast<QDialog*>(w)) return false;
+  // A message before the dialog has none of its fields: the next window is awaited.
+  if (TargetFields(w, target_, TypedKind::Figure).empty()) return false;
+  done_ = true;
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  if (Give(w)) return false;
+  // Its fields opened by what the dialog does once shown: given the keyboard then, unless the user
+  // has gone somewhere meanwhile.
+  const QPointer<QWidget> dialog(w);
+  const QPointer<QWidget> focusAtShow(w->focusWidget());
+  const TypedTarget target = target_;
+  QTimer::singleShot(0, w, [dialog, focusAtShow, target] {
+    if (!dialog || dialog->focusWidget() != focusAtShow.data()) return;
+    QWidget* field = TargetFigureField(dialog, target);
+    if (!field || !field->isEnabled() || !HoldsFigure(field)) return;
+    if (auto* host = dynamic_cast<IEditHost*>(dialog.data()); host && !field->isVisible()) host->ShowPageHolding(field);
+    if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+  });
+  return false;
+}
+
+bool KeyboardToShownField::Give(QWidget* dialog) {
+  QWidget* field = TargetFigureField(dialog, target_);
+  if (!field || !field->isEnabled() || !HoldsFigure(field)) return false;
+  if (auto* host = dynamic_cast<IEditHost*>(dialog); host && !field->isVisibleTo(dialog)) host->ShowPageHolding(field);
+  if (!field->isVisibleTo(dialog)) return false;
+  field->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 namespace {
@@ -648,8 +683,7 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       UserGoesOn();
       return false;
     }
-    // The rest of what belongs in no field goes nowhere either; a figure that waits to be passed
-    // on to a field goes with it.
+    // A figure that waits to be passed on to a field takes the rest typed on with it.
     if (passOn_) static_cast<PassedOnOnceEnabled*>(passOn_.data())->Append(t);
     // Typed where the user has put the focus since (a row's holder): the user's own.
     if (swallow_ && !passOn_ && QApplication::focusWidget() != swallowedAt_) {
@@ -668,8 +702,19 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       if (choiceBefore_) choiceBefore_->setChecked(true);
       choice_ = nullptr;
       platform::MessageBeep();
+      return true;
     }
-    if (swallow_ || passOn_) return true;
+    if (passOn_) return true;
+    // What was typed went to no field: each key typed on is the field's that has the keyboard, which
+    // takes it or refuses it aloud by its own rule, or, the keyboard in none, refused aloud here.
+    if (swallow_) {
+      if (TakesKeys(QApplication::focusWidget())) {
+        UserGoesOn();
+        return false;
+      }
+      platform::MessageBeep();
+      return true;
+    }
     // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
     // field of figures takes; what went into the field is taken back.
     if (kind_ == TypedKind::Figure && typedInto_ && !MayBeFigure(text_ + t)) {
@@ -768,14 +813,21 @@ void TypedIntoNextDialog::Place() {
       return;
     }
   // Not a figure (a letter, a blank), or one below zero for a field that takes none: the dialog
-  // is on the box's own field, which keeps what it held, and nothing of it is typed anywhere.
-  if (figure && !MayBeFigure(text_)) {
-    RefuseTyped(field);
-    return;
-  }
-  if (figure && text_.startsWith(u'-') && !TakesNegative(field) && !OpensOnFigure(field)) {
-    RefuseTyped(field);
-    return;
+  // is on the box's own field, which keeps what it held, and what was typed up to the key that made
+  // it no figure goes nowhere, aloud. The keys after that one are typed on into the field, as the
+  // same keys typed later would be: how fast they came changes nothing.
+  if (figure) {
+    qsizetype refusing = -1;
+    if (text_.startsWith(u'-') && !TakesNegative(field) && !OpensOnFigure(field)) refusing = 0;
+    for (qsizetype i = 1; refusing < 0 && i <= text_.size(); ++i)
+      if (!MayBeFigure(text_.left(i))) refusing = i - 1;
+    if (refusing >= 0) {
+      const QString rest = text_.mid(refusing + 1);
+      text_ = text_.left(refusing + 1);
+      RefuseTyped(field);
+      TypeOnAfterRefusal(rest);
+      return;
+    }
   }
   if (figure && OpensOnFigure(field)) {
     // The field shows what a dialog of its own holds: the figure is typed there as into any box
@@ -817,6 +869,18 @@ void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
   if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
   swallowedAt_ = QApplication::focusWidget();
   platform::MessageBeep();
+}
+
+void TypedIntoNextDialog::TypeOnAfterRefusal(const QString& rest) {
+  for (QChar c : rest) {
+    QWidget* focus = QApplication::focusWidget();
+    if (TakesKeys(focus)) {
+      UserGoesOn();
+      TypeInto(focus, QString(c));
+    } else {
+      platform::MessageBeep();
+    }
+  }
 }
 
 void TypedIntoNextDialog::Swallow() {

@@ -1,11 +1,11 @@
 // A box that opens a dialog when a character is typed in it: the character, and whatever is typed
 // on before the dialog has the keyboard, belong in the dialog's field that the box shows, as if
 // the user had typed them there, or in no field. Which field is the box's to say (TypedTarget, set
-// by the opener for its launch): a figure goes to that field, or to the dialog's only amount where
-// the box says nothing, or, where neither takes it, to the amount the dialog's description names
-// for it (kOptTypedFigure); a text and a mark key only to the field or mark the box names. Nothing is
-// ever put into a field the box did not name. The opening waits until the keys already typed have
-// come in.
+// by the opener for its launch; for a box of the launch table, ui::FigurePlace answers it): a
+// figure goes to that field (for an opener that names none, to the dialog's only amount); a text
+// and a mark key only to the field or mark the box names. Nothing is ever put into a field the box
+// did not name. Once what was typed is refused, each key typed on is the field's that has the
+// keyboard, or refused aloud. The opening waits until the keys already typed have come in.
 #pragma once
 
 #include <QObject>
@@ -50,6 +50,29 @@ class TypedTargetScope {
  private:
   TypedTarget target_;
   const TypedTargetScope* outer_;
+};
+
+// While one lives (a launch), the first dialog that shows a field `target` names starts with the
+// keyboard in that field (the first cell of its column that takes input), its value selected, where
+// the field takes input and holds a figure: a dialog reopened on a box's figure (F7, its "..."
+// button, a double click) is on the amount the box shows, to be replaced, not on what comes first in
+// Tab order (a radio button, a holder). A field its dialog opens only after showing (a sheet's page)
+// is given the keyboard once it does.
+class KeyboardToShownField : public QObject {
+ public:
+  explicit KeyboardToShownField(const TypedTarget& target);
+  ~KeyboardToShownField() override;
+  KeyboardToShownField(const KeyboardToShownField&) = delete;
+  KeyboardToShownField& operator=(const KeyboardToShownField&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Whether `dialog` is the one the target is in; the keyboard given to its field where it takes input.
+  bool Give(QWidget* dialog);
+  TypedTarget target_;
+  bool done_ = false;
 };
 
 // From the opener's character handler: `typed` is kept and `open` runs once the event queue has
@@ -100,9 +123,13 @@ class TypedIntoNextDialog : public QObject {
   // Nothing of what was typed on is held back any more: the user has gone on.
   void UserGoesOn();
   // What was typed goes to no field: the dialog is on `field` (the box's own, when it takes input
-  // or waits for its row's holder), the rest typed on is swallowed, and the user hears it.
+  // or waits for its row's holder), and the user hears it.
   void RefuseTyped(QWidget* field);
-  // The rest of what was typed goes nowhere while the focus stays where it is now.
+  // The keys typed after the one refused, before the dialog came: each goes to the field that has
+  // the keyboard, which takes it or refuses it aloud, or, the keyboard in none, is refused aloud.
+  void TypeOnAfterRefusal(const QString& rest);
+  // What was typed went to no field: the keys typed on go to the field that has the keyboard, or are
+  // refused aloud, each one.
   void Swallow();
   // The figure typed into its field turns out a text: the field gets back what it held.
   void TakeBackFigure();
@@ -112,7 +139,7 @@ class TypedIntoNextDialog : public QObject {
   bool placed_ = false;
   // The launch's target, taken when its dialog shows.
   TypedTarget target_;
-  // What was typed goes to no field: the rest of it, typed on, is swallowed.
+  // What was typed went to no field: the keys typed on are the user's, never part of it.
   bool swallow_ = false;
   QPointer<QWidget> swallowedAt_;
   // The choice a code typed made, and the one it replaced: more typed after it is no code.

@@ -500,43 +500,22 @@ constexpr ShownFieldEntry kShownFields[] = {
     {214, "OFPE", Shows(InWorks(sec_o::WorksFinancedFirst(0)))},
     {214, "OFRE", Shows(InWorks(sec_o::WorksFinancedLater(0)))},
     {214, "OSFE", Shows(InWorks(sec_o::WorksUnfinanced(0)))},
-    // Regional deductions worked out from counts of persons or from marks: their dialogs hold no
-    // amount. A young person's rent deduction shows the rent of its contracts.
-    // Community 6's deduction from one amount: the row's amount, once its holder is chosen.
+    // (Regional deductions worked out from counts of persons or from marks: their dialogs' launch
+    // entries say so for every box, ui::BoxesShow.) A young person's rent deduction shows the rent
+    // of its contracts. Community 6's deduction from one amount: the row's amount, once its holder is
+    // chosen.
     {215, "CNT1", Shows(f100::sec_p::kRowAmount)},
     {215, "CYL3", Shows(kFirstRowAmount)},
     {215, "AST3", Shows(kFirstRowAmount)},
-    {215, "ARA1", kComputed},
-    {215, "AND1", kComputed},
-    {215, "AST1", kComputed},
-    {215, "CAN4", kComputed},
-    {215, "CLM1", kComputed},
-    {215, "CLM2", kComputed},
-    {215, "CLM3", kComputed},
-    {215, "CYL1", kComputed},
-    {215, "CYL2", kComputed},
-    {215, "CAT1", kComputed},
-    {215, "GAL1", kComputed},
-    {215, "GAL2", kComputed},
-    {215, "GAL3", kComputed},
     {215, "GAL4", Shows(f100::sec_p::c11::kContractRent)},
     // Protected rural land's expense, a rented home's rent, a contract's rent: each row's first
     // amount.
     {215, "BAL7", Shows(kFirstRowAmount)},
     {215, "CAT3", Shows(kFirstRowAmount)},
     {215, "VAL11", Shows(kFirstRowAmount)},
-    {215, "MAD1", kComputed},
-    {215, "MAD2", kComputed},
-    {215, "MAD3", kComputed},
-    {215, "MAD4", kComputed},
-    {215, "RIO1", kComputed},
-    {215, "VAL1", kComputed},
-    {215, "VAL3", kComputed},
-    {215, "VAL4", kComputed},
     // Annex C: the lines whose dialog has no rate for them (13 to 15 of the first list, 13 of the
     // second) claim the deduction their rows take as typed; line 2 of each list claims what its
-    // dialog works out from the bases and the activities' yields.
-    {216, "DED02_1", kComputed},
+    // dialog works out from the bases and the activities' yields (its launch entry says so).
     // Research and innovation, and the balances pending from earlier years: each dialog works the
     // claim out from several amounts (a year's expenses, one balance a year), none of which the box
     // shows alone.
@@ -573,12 +552,14 @@ constexpr ShownFieldEntry kShownFields[] = {
     {216, "DED13_1", Shows(sec_q::FirstList[12].deductionAt[0])},
     {216, "DED14_1", Shows(sec_q::FirstList[13].deductionAt[0])},
     {216, "DED15_1", Shows(sec_q::FirstList[14].deductionAt[0])},
-    {216, "CAN02_1", kComputed},
     {216, "CAN13_1", Shows(sec_q::SecondList[12].deductionAt[0])},
     // Form 714's income-tax quota: the quota the quota limit's inputs hold, from the filing mode on.
     // Form 714's first income-tax base and (below) its quota, from the filing mode on.
     {310, "LIQ11", Shows(f714::liq::FirstIncomeBase.off - f714::liq::IncomeTaxMode.off)},
     {310, "LIQ14", Shows(f714::liq::IncomeTaxQuota.off - f714::liq::IncomeTaxMode.off)},
+    // The tax paid abroad adds up the elements' tax paid: the record the box hands is their pairs of
+    // tax and value, from the first element's tax.
+    {310, "LIQ21", Shows(0)},
 };
 
 // Whether `identifier` is the box `pattern` names, '#' standing for one digit.

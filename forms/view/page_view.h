@@ -172,6 +172,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
   void ShowFloatingMenu(const QPoint& globalPos) override;
+  // In the main window's status bar, as the prompt of a box is.
+  void ShowPrompt(const QString& text) override { host_.ShowPrompt(text); }
 
  signals:
   void titleChanged(const QString& title);

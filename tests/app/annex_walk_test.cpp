@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -1404,7 +1403,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       onePass.emplace(keys, qxtest::Deletions::First);
       EXPECT_TRUE(onePass->Delivered()) << "a key found no widget to go to";
     } else {
-      typist_.emplace(keys);
+      typist_.emplace(keys, pace_);
     }
     // The dialog can no longer come once the keys are in and no opening waits on the box's editor.
     const testing::AssertionResult ended = qxtest::WaitUntil(
@@ -2065,6 +2064,14 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     std::set<std::string> opened;
     if (Param().household != Household::Owing) {
       Walk(17, 201, opened);
+      // The couple's wealth-tax return too: form 714's launcher boxes as form 100's.
+      if (Param().household == Household::Couple) {
+        Trigger(ID_FILE_SAVE);
+        script.push_back(Create(kWealth, true));
+        Trigger(ID_FILE_NEW);
+        ASSERT_NE(Current(), nullptr);
+        Walk(11, 301, opened);
+      }
       return;
     }
     for (const Earner declarant : {Earner::DisabledOnLittle, Earner::OnMore}) {
@@ -2124,9 +2131,12 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   int marksTyped_ = 0, marksOwn_ = 0;
   qxtest::DialogAtShow shown_;
   std::optional<qxtest::FocusTypist> typist_;
+  // Milliseconds between two keys typed at a person's pace: 0, as fast as the event loop goes.
+  int pace_ = 0;
 };
 
-// Every box of the income-tax pages that opens a dialog on a typed key, each household walked: a
+// Every box of the income-tax pages (and, for the couple, of the wealth-tax pages) that opens a
+// dialog on a typed key, each household walked: a
 // figure typed into a box of figures (at a person's pace, the first key opening the dialog and the
 // others coming while it opens, or with a Tab in one pass), then what the dialog needs (the row's
 // holder, its type) and OK. The figure lands in the box's own field, one that took input when the
@@ -2188,6 +2198,7 @@ const typedwalk::ControlOfBox kReadOwnFields[] = {
     {212, "INCMIEM", 1169, "the refund asked for, the declarant's: the first of the members' amounts"},
     {214, "CEMDED", 1301, "the first row's Ceuta and Melilla income in the general base, which the deduction is of"},
     {214, "DOTTOT", 1267, "the first row's donations in general: the box adds up the three columns of the rows"},
+    {310, "LIQ21", 1809, "the first element's tax paid abroad: the box adds up the elements' tax, as far as the quota leaves room"},
     {207, "TRVA1", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
     {207, "TRVA2", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
     {207, "TRVA3", 1976, "the acquisition amount, which with its expenses and less the depreciation is the acquisition value"},
@@ -2201,13 +2212,20 @@ const typedwalk::ControlOfBox kReadOwnFields[] = {
 constexpr char kFigureOver[] = "2468";
 
 // What people type into a box of figures: digits, a figure with its sign, a NIF, a name, digits
-// then letters, a blank.
-const char* const kTypedRoadTexts[] = {"7351", "-7351", "X1234567L", "PEREZ", "12AB", " "};
+// then letters, a blank, and a letter typed by mistake before a figure, the figure coming after a
+// pause (kMistakePace between keys).
+const char* const kTypedRoadTexts[] = {"7351", "-7351", "X1234567L", "PEREZ", "12AB", " ", "A7351"};
+constexpr char kMistakeFirst = 'A';
+constexpr int kMistakePace = qxtest::kPaces[3];
 
-// Whether `text` is a figure as a person types one: its sign, then digits.
-bool TypedFigure(const QString& text) {
-  static const QRegularExpression figure(QStringLiteral("^-?[0-9]+$"));
-  return figure.match(text).hasMatch();
+// The keys of `text` that a person typing them into the box's own field (its value selected) means
+// for it: all of them while they may still be a figure (the field's own rule refuses a sign it takes
+// none of); once a key makes them a text (a letter, a blank), what came before goes with it, and the
+// keys after it are typed on into the field, which takes or refuses each.
+QString MeantForTheField(const QString& text) {
+  for (qsizetype i = 1; i <= text.size(); ++i)
+    if (!ui::MayBeFigure(text.left(i))) return text.mid(i);
+  return text;
 }
 
 // Typed into a launcher box of figures of either form, what is typed leaves the declaration as the
@@ -2375,15 +2393,13 @@ class TypedRoadsTest : public TypedFigureWalkTest {
   }
 
   // The keys typed into the box's own field `own` (once its row is chosen, unless `beforeHolder`),
-  // as the field takes them, and OK: the figure, as typed; nothing for what is no figure, or for a
-  // figure below zero the field takes none of.
+  // as the field takes them by its own rule, and OK.
   std::vector<std::uint8_t> TypedThere(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
                                        const QString& keys, bool beforeHolder) {
     return ThroughF7(page, i, from, [&](QWidget* modal) { CancellingNested(modal, [&] {
       if (!beforeHolder) typedwalk::ChooseRow(modal, own ? Field(modal, own) : nullptr);
       auto* f = own ? qobject_cast<CEditEx*>(Field(modal, own)) : nullptr;
-      const bool negative = keys.startsWith(u'-');
-      if (f && f->isEnabled() && f->isVisible() && TypedFigure(keys) && (!negative || (f->Box() && f->Box()->AdmitNega))) {
+      if (f && f->isEnabled() && f->isVisible() && !keys.isEmpty()) {
         QTest::mouseClick(f, Qt::LeftButton);
         qxtest::DeliverQueued();
         typedwalk::TypeAtFocus(keys + QStringLiteral("\t"));
@@ -2471,7 +2487,10 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       const QString keys = QString::fromLatin1(text);
       for (const bool beforeHolder : {false, true}) {
         SCOPED_TRACE(testing::Message() << "\"" << text << "\" typed" << (beforeHolder ? ", OK before the holder" : ""));
+        // The letter typed by mistake, then the figure after a pause.
+        pace_ = keys.startsWith(QLatin1Char(kMistakeFirst)) ? kMistakePace : 0;
         const TypedRoad typed = TypedIntoBox(page, i, from, own, keys, beforeHolder);
+        pace_ = 0;
         if (!typed.came) {
           // Refused before any dialog opened: only where the dialog has no field for it, aloud,
           // and nothing changed.
@@ -2482,7 +2501,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
           continue;
         }
         EXPECT_EQ(typed.misplaced, "") << "another field took what was typed";
-        const std::pair<QString, bool> taken{TypedFigure(keys) ? keys : QString(), beforeHolder};
+        const std::pair<QString, bool> taken{MeantForTheField(keys), beforeHolder};
         if (!there.count(taken)) there[taken] = TypedThere(page, i, from, own, taken.first, beforeHolder);
         const std::vector<std::size_t> differ = annexwalk::Differences(there[taken], typed.block);
         if (beforeHolder && typed.stayed) {
@@ -2604,10 +2623,13 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       if (!over.count(id)) over[id] = TypedOver(page, i, filled, id, figureOver);
       return over[id];
     };
-    {
-      SCOPED_TRACE("typed into the box");
-      // With no field of its own, no row is chosen either: nothing the user did but the figure.
-      const TypedRoad typed = TypedIntoBox(page, i, filled, own, figureOver, own == 0, false);
+    // The figure alone, and after a letter typed by mistake and a pause: the same figure stored.
+    for (const QString& keys : {figureOver, QLatin1Char(kMistakeFirst) + figureOver}) {
+      SCOPED_TRACE(testing::Message() << "\"" << keys.toStdString() << "\" typed into the box");
+      // With no field of its own, no row is chosen either: nothing the user did but the keys.
+      pace_ = keys == figureOver ? 0 : kMistakePace;
+      const TypedRoad typed = TypedIntoBox(page, i, filled, own, keys, own == 0, false);
+      pace_ = 0;
       if (!typed.came) {
         EXPECT_EQ(own, 0) << "the figure opened nothing, though control " << own << " is the box's own";
         EXPECT_GT(typed.beeps, 0) << "the figure opened nothing, without a sound";
@@ -2621,6 +2643,10 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         const std::optional<std::size_t> ownAt = own ? typedwalk::StoresFigure(filled, typedOver(own).block, value) : std::nullopt;
         EXPECT_EQ(storedAt, ownAt) << "where the figure was stored (at " << storedAt.value_or(0)
                                    << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
+        // Keys that no field took were each refused aloud, never swallowed.
+        if (!storedAt) {
+          EXPECT_GT(typed.beeps, 0) << "the keys went nowhere without a sound";
+        }
       }
     }
     // The dialog reopened on the figure by F7 and by its "..." button, a figure typed at once: where
@@ -2635,6 +2661,10 @@ class TypedRoadsTest : public TypedFigureWalkTest {
       const Reopened reopened = ReopenAndTypeOver(page, i, filled, way, figureOver);
       ++reopened_;
       if (reopened.focus) ++reopenedTyped_;
+      // Reopened on the figure the box's own field holds, the dialog starts with the keyboard there.
+      if (own && filled != from) {
+        EXPECT_EQ(reopened.focus, own) << "the field of figures with the keyboard as the dialog came (0: none)";
+      }
       // The figure the field holds as the dialog comes is shown selected, and what is typed replaces
       // it (as much of it as the field takes; a figure the field's own rule refuses leaves it).
       if (reopened.focus && !reopened.held.trimmed().isEmpty()) {

@@ -525,12 +525,13 @@ TEST_F(TypedChoices, AFigureAndTabOrReturnInOnePassOnALauncherBoxOpenItsDialogIn
     const auto enterable = [&](int i) {
       const CBoxField* box = page->GetBox(i);
       const char kind = box->TypeLetter();
-      if (box->NombreVent.empty() || !box->option || box->SoloLectur || box->PintarEn == 2 || (kind != 'F' && kind != 'R') ||
-          box->shows.kind == ui::AnnexField::Kind::Computed)
+      if (box->NombreVent.empty() || !box->option || box->SoloLectur || box->PintarEn == 2 || (kind != 'F' && kind != 'R'))
         return false;
       ClickBox(i + 1);
-      CEditEx* editor = page->Editor();
-      return page->EditedBox() == i && editor && editor->OpensDialogOnTyping() && editor->IsNumeric();
+      // A box whose figure no field of its dialog takes refuses it before any dialog opens.
+      auto* launcher = dynamic_cast<CDialogLauncherEdit*>(page->Editor());
+      return page->EditedBox() == i && launcher && launcher->IsNumeric() &&
+             launcher->Figures() == CDialogLauncherEdit::FigurePlace::Field;
     };
     std::vector<int> positions;
     for (int i = 0; i < page->GetBoxCount() && positions.empty(); ++i)

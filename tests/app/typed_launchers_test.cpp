@@ -19,11 +19,16 @@
 
 #include "annex/acquisition_value_dlg.h"
 #include "annex/entered_amounts_dlg.h"
+#include "annex/impurentas_dlg.h"
+#include "annex/pcuotint_dlg.h"
+#include "annex/pimpextr_dlg.h"
 #include "annex/transmission_value_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_o.h"
+#include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
 #include "forms/page_positions.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -33,6 +38,7 @@
 #include "support/wait.h"
 #include "support/window_manager.h"
 #include "typed_steps.h"
+#include "ui/launcher_edit.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/edit_ex.h"
 #include "ui/message_dlg.h"
@@ -258,6 +264,226 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
     EXPECT_EQ(focus, c.next) << "the field with the keyboard once the Tab went on from the figure's";
     EXPECT_EQ(c.amount.get(Record(f100::SectionG3)), 16000.0) << "the first item's amount stored";
     EXPECT_EQ(Shown(c.box).toStdString(), "16.000") << "the box";
+  }
+}
+
+// Page 14's box 6 holding the first row's 300: "A" typed by mistake opens its dialog on that
+// figure, selected, with one beep, and "250" typed on, at any pace, goes into it as into any field
+// that has the keyboard; OK stores 250. No key is swallowed.
+TEST_F(TypedLaunchers, KeysTypedOnAfterARefusedLetterGoIntoTheFieldWithTheKeyboardAtAnyPace) {
+  OpenSingleMan();
+  GoToPage(14);
+  ASSERT_EQ(Page()->GetPageCode(), 214);
+  // The box filled as a person fills it: the figure typed into it, the row's holder, OK.
+  ClickBox(ord014::DOTTOT);
+  {
+    T keys(QStringLiteral("300"));
+    qxtest::ModalDriver drive;
+    drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      qxtest::DeliverQueued();
+      ChooseHolder(d, CFundaci3Dlg::kHolders[0], "D");
+      Press(d, OkCaption());
+    });
+    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  }
+  ASSERT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 300.0);
+  const std::vector<std::uint8_t> filled = Stored();
+  for (const int pace : qxtest::kPaces) {
+    SCOPED_TRACE(testing::Message() << "\"A250\" typed, " << pace << " ms a key");
+    Current()->Document().Model().Replace(filled);
+    Current()->Document().Calculate(1);
+    ClickBox(ord014::DOTTOT);
+    QString held;
+    const int beeps = platform::BeepCount();
+    int heard = -1;
+    T keys(QStringLiteral("A250"), pace);
+    qxtest::ModalDriver drive;
+    drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
+      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      qxtest::DeliverQueued();
+      held = FieldText(d, CFundaci3Dlg::kGeneral[0]);
+      heard = platform::BeepCount() - beeps;
+      Press(d, OkCaption());
+    });
+    EXPECT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_EQ(held.toStdString(), "250") << "the first row's donations in general once the keys are in";
+    EXPECT_EQ(heard, 1) << "beeps: the letter's alone";
+    EXPECT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 250.0) << "stored";
+  }
+}
+
+namespace ord002 = forms::boxes::ORD002;
+
+// Page 2's box 56, the imputed income its dialog works out from each property's value, share and
+// days: "330" typed into it opens nothing, at any pace; each key is refused with a beep, the status
+// bar says why and that F7 or the box's "..." button opens the dialog, and the return is as it was.
+// F7 then opens it.
+TEST_F(TypedLaunchers, AFigureIntoABoxItsDialogWorksOutIsRefusedAloudAndTheStatusBarSaysWhy) {
+  OpenSingleMan();
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 202);
+  const std::vector<std::uint8_t> before = Stored();
+  const QString why = platform::LoadString(94231);
+  ASSERT_FALSE(why.isEmpty());
+  for (const int pace : qxtest::kPaces) {
+    SCOPED_TRACE(testing::Message() << "\"330\" typed, " << pace << " ms a key");
+    ClickBox(ord002::IMPTOTAL);
+    program->MainFrame()->ShowPrompt(QString());
+    std::string opened;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      opened = m->metaObject()->className();
+      if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+    });
+    watch.start();
+    const int beeps = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("330"), pace));
+    qxtest::DeliverQueued();
+    watch.stop();
+    EXPECT_EQ(opened, "") << "a dialog opened";
+    EXPECT_EQ(platform::BeepCount() - beeps, 3) << "one beep for each key refused";
+    EXPECT_EQ(program->MainFrame()->PromptShown().toStdString(), why.toStdString()) << "the status bar";
+    EXPECT_EQ(Stored(), before);
+  }
+  qxtest::ModalDriver drive;
+  drive.Expect<CImpurentasDlg>("the imputed income", [](CImpurentasDlg& d) {
+    Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+  });
+  ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+  EXPECT_TRUE(drive.RunUntilDone()) << "F7 opened no dialog";
+}
+
+namespace pat010 = forms::boxes::PAT010;
+namespace liq = f714::liq;
+
+class TypedWealthLaunchers : public TypedLaunchers {
+ protected:
+  void OpenWealthTaxPageTen() {
+    OpenNew(QStringLiteral("ALVAREZ GIL, ANA"), true);
+    ASSERT_NE(Page(), nullptr);
+    GoToPage(10);
+    ASSERT_EQ(Page()->GetPageCode(), 310);
+  }
+  double Summary(const blocks::F64& field) {
+    return field.get(f714::record(Current()->Document().Block().data(), f714::Summary));
+  }
+  // `keys` typed into box `box` at `pace`, in the dialog of class `Dialog` they open: what control
+  // `field` holds once they are in, then OK.
+  template <class Dialog>
+  QString TypedIntoBox(int box, const QString& keys, int pace, int field) {
+    ClickBox(box);
+    QString held = QStringLiteral("(no dialog)");
+    T typist(keys, pace);
+    qxtest::ModalDriver drive;
+    drive.Expect<Dialog>("the box's dialog", [&](Dialog& d) {
+      EXPECT_TRUE(Settle([&] { return typist.Done(); }));
+      qxtest::DeliverQueued();
+      held = FieldText(d, field);
+      Press(d, OkCaption());
+    });
+    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    return held;
+  }
+};
+
+// Form 714's page 10, box 21, the tax paid abroad: a figure typed into it, empty or filled, at any
+// pace, is the first element's tax paid (the dialog's field 1809), and OK stores it; the
+// calculator's "Copiar resultado" is offered there and its result goes the same way.
+TEST_F(TypedWealthLaunchers, AFigureTypedOrCopiedIntoTheTaxPaidAbroadIsTheFirstElementsTax) {
+  OpenWealthTaxPageTen();
+  const std::vector<std::uint8_t> empty = Stored();
+  for (const int pace : qxtest::kPaces) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    Current()->Document().Model().Replace(empty);
+    Current()->Document().Calculate(1);
+    EXPECT_EQ(TypedIntoBox<CPimpextrDlg>(pat010::LIQ21, QStringLiteral("5000"), pace, CPimpextrDlg::kTaxPaid[0]).toStdString(),
+              "5000") << "the box empty";
+    EXPECT_EQ(Summary(liq::PaidTax), 5000.0) << "the box empty";
+    EXPECT_EQ(TypedIntoBox<CPimpextrDlg>(pat010::LIQ21, QStringLiteral("300"), pace, CPimpextrDlg::kTaxPaid[0]).toStdString(),
+              "300") << "the box filled";
+    EXPECT_EQ(Summary(liq::PaidTax), 300.0) << "the box filled";
+  }
+  Current()->Document().Model().Replace(empty);
+  Current()->Document().Calculate(1);
+  ClickBox(pat010::LIQ21);
+  QString held;
+  qxtest::ModalDriver drive;
+  drive.Expect<CCalculadoraDlg>("the calculator", [](CCalculadoraDlg& c) {
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
+    QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
+    ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "\"Copiar resultado\" offered";
+    QTest::mouseClick(copy, Qt::LeftButton);
+  });
+  drive.Expect<CPimpextrDlg>("the tax paid abroad", [&](CPimpextrDlg& d) {
+    qxtest::DeliverQueued();
+    held = FieldText(d, CPimpextrDlg::kTaxPaid[0]);
+    Press(d, OkCaption());
+  });
+  ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F5)}));
+  EXPECT_TRUE(drive.RunUntilDone([] { return true; }, [] { return std::string("the calculator's road ended"); }));
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  EXPECT_EQ(held.toStdString(), "300") << "the first element's tax paid as the dialog came";
+  EXPECT_EQ(Summary(liq::PaidTax), 300.0) << "stored";
+}
+
+// Form 714's page 10, boxes 11 and 14 filled: the limit of the quota reopened on either, by F7 and by
+// its "..." button, starts with the keyboard in the amount the box shows (not on the filing mode's
+// buttons), its figure selected, so that a figure typed at once replaces it and OK stores that.
+TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInThatAmount) {
+  OpenWealthTaxPageTen();
+  struct Case {
+    const char* what;
+    int box, field;
+    blocks::F64 stored;
+  } const cases[] = {
+      {"the income-tax base", pat010::LIQ11, CPcuotintDlg::kBase, liq::FirstIncomeBase},
+      {"the income-tax quota", pat010::LIQ14, CPcuotintDlg::kQuota, liq::IncomeTaxQuota},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TypedIntoBox<CPcuotintDlg>(c.box, QStringLiteral("1200"), 150, c.field).toStdString(), "1200");
+    ASSERT_EQ(Summary(c.stored), 1200.0);
+    const std::vector<std::uint8_t> filled = Stored();
+    for (const bool byButton : {false, true}) {
+      SCOPED_TRACE(byButton ? "reopened by its \"...\" button" : "reopened by F7");
+      Current()->Document().Model().Replace(filled);
+      Current()->Document().Calculate(1);
+      ClickBox(c.box);
+      int focus = 0;
+      QString selected, read;
+      qxtest::ModalDriver drive;
+      drive.Expect<CPcuotintDlg>("the limit of the quota", [&](CPcuotintDlg& d) {
+        qxtest::DeliverQueued();
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        focus = ui::ControlId(QApplication::focusWidget());
+        if (line) selected = Digits(line->selectedText());
+        EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("900")));
+        read = FieldText(d, c.field);
+        Press(d, OkCaption());
+      });
+      if (byButton) {
+        auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());
+        ASSERT_NE(launcher, nullptr);
+        QAbstractButton* button = launcher->Button();
+        ASSERT_TRUE(qxtest::WaitUntil([&] { return button && button->isVisible(); })) << "the box's \"...\" button";
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else {
+        ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+      }
+      EXPECT_TRUE(drive.RunUntilDone());
+      ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+      EXPECT_EQ(focus, c.field) << "the control with the keyboard as the dialog came";
+      EXPECT_EQ(selected.toStdString(), "1200") << "what of the figure was selected";
+      EXPECT_EQ(read.toStdString(), "900") << "the amount once 900 is typed";
+      EXPECT_EQ(Summary(c.stored), 900.0) << "stored";
+    }
   }
 }
 
