@@ -1,6 +1,7 @@
 // Section D: income from real estate. Yields of type "2" count their income without expenses;
-// yields of type "1" take half of their net as a reduction, within what the irregular reduction
-// leaves of the ordinary net.
+// yields of type "1", a home let, take half of their net as a reduction, within what the irregular
+// reduction leaves of the ordinary net; every other type (premises and other property let, lettings
+// to relatives) counts its net without that reduction.
 #include "blocks/form100_d.h"
 #include "holder_rows.h"
 #include "tallyvex.h"
@@ -10,7 +11,7 @@ namespace {
 namespace d = f100::sec_d;
 using tv::Vec;
 
-constexpr unsigned char kHalvedYield = '1';
+constexpr unsigned char kHomeLetting = '1';
 constexpr unsigned char kGrossYield = '2';
 constexpr double kHalfReductionRate = 0.5;
 
@@ -53,7 +54,7 @@ TALLYVEX_API void Calculos100D(void* secD, void* /*summary*/) {
                                          f(d::OtherExpenses)),
                                     2);
     const unsigned char type = d::YieldType(k, d::kRowSize).get(secD);
-    halfBase[k] = type == kHalvedYield ? net : 0.0;
+    halfBase[k] = type == kHomeLetting ? net : 0.0;
     if (type == kGrossYield)
       gross[k] = tv::Redondea(f(d::RentalIncome) + f(d::SubleaseShare), 2);
     else

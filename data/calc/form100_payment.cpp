@@ -52,6 +52,13 @@ double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResult
                     : f100::section_n::ResultCopy.get(f100::record(block.data(), f100::SectionN), h);
 }
 
+double SettledResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord) {
+  bool complementary = false;
+  const double r = MemberResult(block, h, &complementary);
+  if (fromResultRecord) *fromResultRecord = complementary;
+  return complementary && r < 0 ? 0.0 : r;
+}
+
 bool ResultsMayCompensate(std::span<const std::uint8_t> block) {
   if (block.size() < kPaymentBlockEnd) return false;
   const unsigned char* family = f100::record(block.data(), f100::Family);
@@ -88,7 +95,7 @@ void SettlePayment(std::span<std::uint8_t> block, int h) {
   const int m = MemberOf(h);
   unsigned char* q = Q(block);
   bool fromResult = false;
-  const double r = MemberResult(block, h, &fromResult);
+  const double r = SettledResult(block, h, &fromResult);
   const auto mark = [&](blocks::U8 field) { return field.get(q) != 0; };
   const auto set = [&](blocks::U8 field, bool on) { field.set(q, on ? 1 : 0); };
 

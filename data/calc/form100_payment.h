@@ -13,6 +13,12 @@ namespace calc100 {
 // result flag of the member is set, section N's otherwise.
 double MemberResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
 
+// What the member's payment or refund document settles: the member's result, but 0 where a
+// complementary return (a result taken from the result record) comes to 0 or below. Such a return
+// pays more than the one it complements or is refused (100R079); it never proposes a refund. Page
+// 17's marks, amounts and locks, and the payment barcode, all read the result through this.
+double SettledResult(std::span<const std::uint8_t> block, int h, bool* fromResultRecord = nullptr);
+
 // Whether the spouses' results may compensate: neither taken from the result record, of opposite
 // signs, neither community outside the common regime (the household is the caller's to ask).
 bool ResultsMayCompensate(std::span<const std::uint8_t> block);

@@ -8,6 +8,7 @@
 
 #include "blocks/family_entries.h"
 #include "blocks/form100_payment.h"
+#include "data/calc/form100_payment.h"
 #include "data/doc/overflow_warning.h"
 #include "data/doc/reference.h"
 #include "data/util/utilities.h"
@@ -508,11 +509,9 @@ void CRentaDoc::FillHeaderIdentification() {
   if (second) header_.replace(57, 57, holder(kSecondHolder));
 }
 
-double CRentaDoc::TargetResult(int m) const {
-  return fam::ResultFromResultRecord(Family(), m)
-             ? f100::result::MemberResult.get(f100::record(Data(), f100::Result), m - 1)
-             : f100::section_n::ResultCopy.get(f100::record(Data(), f100::SectionN), m - 1);
-}
+// What the member's payment document settles: a complementary return's barcode and sheet mark code
+// no refund.
+double CRentaDoc::TargetResult(int m) const { return calc100::SettledResult(model_.Block(), m - 1); }
 
 char CRentaDoc::SheetMarkChar() const {
   const int m = targetMember_ >= 1 && targetMember_ <= 5 ? targetMember_ : 2;

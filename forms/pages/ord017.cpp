@@ -156,7 +156,7 @@ void ORD017::ApplyLocks() {
   const std::span<const std::uint8_t> b = Block();
   if (b.size() < kBlockEnd) return;
   const int h = ShownSlot();
-  const double r = MemberResult(b, h);
+  const double r = calc100::SettledResult(b, h);
   auto mark = [&](int position) { return Mark(b, position, h) != 0; };
   auto readOnly = [&](std::initializer_list<int> positions, bool on) {
     for (int p : positions) LockBox(p, on);

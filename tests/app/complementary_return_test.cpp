@@ -1,7 +1,8 @@
 // A complementary return: a single declarant's first return filed and printed, interest added
 // after, and page 1's complementary-return dialog told what the first return paid. One that pays
 // more is printed and filed; one whose result is 0 or below is stopped at 100R079, no file and
-// no paper made; page 17's payment barcode box shows the result of the return as it stands.
+// no paper made; page 17's payment barcode box shows the result of the return as it stands, and
+// page 17 of a complementary return proposes no refund.
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
@@ -16,13 +17,15 @@
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
+#include "blocks/form100_payment.h"
 #include "blocks/form100_result.h"
 #include "checks/avisos_model.h"
 #include "forms/page_positions.h"
-#include "support/filing_layout_walk.h"
+#include "support/filed_box.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/box_field.h"
 
 namespace apptest::wiring {
 namespace {
@@ -103,20 +106,12 @@ class ComplementaryReturn : public WiringTest {
     return seen;
   }
 
-  // The amount (13 integer and 2 decimal digits) of page 12's box `position` in the filing file
-  // `text`, where the layout lays it after the record's "<P212".
-  std::string Page12Amount(const std::string& text, int position) {
-    std::size_t place = 0;
-    for (const qxtest::LayoutStep& r : qxtest::ReadLayoutSteps(*Current()->LocalDatabase(), "internet")) {
-      if (r.page != " 212") continue;
-      if (r.position == position && r.kind == 'D') {
-        const std::size_t record = text.find("<P212");
-        return record == std::string::npos ? "no page 12" : text.substr(record + place, 15);
-      }
-      place += static_cast<std::size_t>(r.kind == 'D' ? r.length + r.decimals : r.kind == 'R' ? 2 : r.length);
-    }
-    return "no box " + std::to_string(position) + " in the layout";
+  // The field of page `page`'s box `position` in the filing file `text`.
+  std::string PageField(const std::string& text, int page, int position) {
+    return qxtest::FiledBox(*Current()->LocalDatabase(), text, page, position);
   }
+  // The amount (13 integer and 2 decimal digits) of page 12's box `position`.
+  std::string Page12Amount(const std::string& text, int position) { return PageField(text, 212, position); }
 };
 
 TEST_F(ComplementaryReturn, OneThatPaysMoreIsPrintedAndFiledAndOneThatDoesNotIsStoppedAt100R079) {
@@ -217,6 +212,77 @@ TEST_F(ComplementaryReturn, Page17sBarcodeBoxFollowsTheCurrentResult) {
   const std::string text = shown();
   ASSERT_GE(text.size(), 15u) << "box 51 is empty";
   EXPECT_EQ(text.substr(text.size() - 15), "00000005400030A") << "box 51 shows " << text;
+}
+
+// A complementary return that comes to less than the first return paid (68 paid, 200 typed as paid:
+// -78) is refused at 100R079 and proposes no refund: on page 17 the refund choices and account 3
+// stay locked and empty, the refund amount 0, box 51's payment code no refund code, and the record
+// the filing writer makes carries neither the refund mark nor an amount. The same return taken as
+// an ordinary one (the complementary mark cleared) proposes its refund again.
+TEST_F(ComplementaryReturn, Page17OfAComplementaryReturnOffersNoRefund) {
+  namespace ord017_at = forms::boxes::ORD017;
+  namespace pay = f100::payment;
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("wages and interest", [](std::uint8_t* block) {
+                     std::uint8_t* a = f100::record(block, f100::SectionA);
+                     f100::sec_a::Holder.set(a, doc::kDeclarant);
+                     f100::sec_a::MoneyPay.set(a, 18000.0);
+                     f100::sec_a::MoneyPayWithholding.set(a, 2500.0);
+                     namespace b = f100::sec_b;
+                     std::uint8_t* sb = f100::record(block, f100::SectionB);
+                     b::G1.holder(0, b::kRowSize).set(sb, doc::kDeclarant);
+                     b::G1.amount(0, b::kRowSize).set(sb, 600.0);
+                     b::G1.withholding(0, b::kRowSize).set(sb, 90.0);
+                   })}));
+  testfix::AnnounceAll(Current()->Document().Model());
+  Current()->Document().Calculate(1);
+  // A paper copy made before, so that box 51 keeps a payment code that follows the result.
+  ASSERT_GT(PrintToPdf((data.Path() / "primera.pdf").string()), 0u);
+  TypePaidBefore("200", true);
+  ASSERT_DOUBLE_EQ(f100::result::MemberResult.get(f100::record(Block(), f100::Result), doc::kDeclarant - 1), -78.0)
+      << "the complementary result";
+  ASSERT_TRUE(Run({ShowPage(17, 217)}));
+
+  const auto shownCode = [this] {
+    const CBoxField* box = Page()->GetBox(ord017_at::CODBARRAS - 1);
+    return box ? box->displayText.trimmed().toStdString() : std::string();
+  };
+  const auto locked = [this](int position) { return Page()->GetBox(position - 1)->SoloLectur != 0; };
+  const std::uint8_t* q = f100::record(Block(), f100::SectionQ);
+  const int m = doc::kDeclarant;
+  EXPECT_EQ(pay::RefundToAccount(m).get(q), 0) << "DEVCTA";
+  EXPECT_EQ(pay::RefundWithoutAccount(m).get(q), 0) << "DEVSINCTA";
+  EXPECT_EQ(pay::RefundAmount(m).get(q), 0.0) << "IMPDEVOL";
+  for (int p : {ord017_at::DEVSINCTA, ord017_at::DEVCTA, ord017_at::CTA31, ord017_at::CTA31 + 1, ord017_at::CTA31 + 2,
+                ord017_at::CTA34})
+    EXPECT_TRUE(locked(p)) << "box " << p << " is open";
+  // The payment code: "90558", the kind (1 and 4 refund) and the code ("12" refund).
+  const std::string code = shownCode();
+  ASSERT_GE(code.size(), 8u) << "box 51 is empty";
+  EXPECT_EQ(code.substr(5, 3), "301") << "box 51 shows " << code;
+  const std::string filed = FilingFileBuilt(m);
+  EXPECT_EQ(PageField(filed, 217, ord017_at::DEVCTA), "0");
+  EXPECT_EQ(PageField(filed, 217, ord017_at::IMPDEVOL), "000000000000000");
+
+  // Taken as an ordinary return, its own result of 122 is to pay: no refund either; with the first
+  // return's withholding raised by 200 it is a refund of 78, proposed into account 3.
+  ASSERT_TRUE(Run({Writes("the mark cleared, 200 more withheld", [](std::uint8_t* block) {
+    std::uint8_t* family = f100::record(block, f100::Family);
+    f100::family::ResultSelection1(doc::kDeclarant).set(family, 0);
+    f100::result::PaidBefore.set(f100::record(block, f100::Result), doc::kDeclarant - 1, 0.0);
+    f100::sec_a::MoneyPayWithholding.set(f100::record(block, f100::SectionA), 2700.0);
+  })}));
+  testfix::AnnounceAll(Current()->Document().Model());
+  Current()->Document().Calculate(1);
+  ASSERT_TRUE(Run({ShowPage(17, 217)}));
+  q = f100::record(Block(), f100::SectionQ);
+  EXPECT_EQ(pay::RefundToAccount(m).get(q), 1);
+  EXPECT_EQ(pay::RefundAmount(m).get(q), 78.0);
+  EXPECT_FALSE(locked(ord017_at::DEVCTA));
+  EXPECT_FALSE(locked(ord017_at::CTA31));
+  EXPECT_EQ(shownCode().substr(5, 3), "112");
+  const std::string refund = FilingFileBuilt(m);
+  EXPECT_EQ(PageField(refund, 217, ord017_at::DEVCTA), "1");
+  EXPECT_EQ(PageField(refund, 217, ord017_at::IMPDEVOL), "000000000007800");
 }
 
 }  // namespace

@@ -230,6 +230,20 @@ TEST_F(Form100D, HalfReductionOfTypeOne) {
   ExpectVec(rec, d::TotalExpenses, {4000, 4000, 0, 0, 0});
 }
 
+// Only a home let ("1") takes the reduction of one half of its net; premises let ("4": a shop,
+// an office, a garage) and a letting to relatives ("3") count their net whole, each row by its own
+// type even for one holder.
+TEST_F(Form100D, OnlyAHomeLetTakesTheHalfReduction) {
+  property(0, 2, '1', 7200.00, 2400.00);  // a flat: net 4800, reduced by 2400
+  property(1, 2, '4', 9000.00, 1500.00);  // a shop: net 7500
+  property(2, 3, '4', 3000.00, 1000.00);  // the spouse's garage: net 2000
+  property(3, 3, '3', 2000.00, 500.00);   // the spouse's flat let to a son: net 1500
+  run();
+  ExpectVec(rec, d::NetYield, {15800, 12300, 3500, 0, 0});
+  ExpectVec(rec, d::HalfReduction, {2400, 2400, 0, 0, 0});
+  ExpectVec(rec, d::NetAfterReductions, {13400, 9900, 3500, 0, 0});
+}
+
 TEST_F(Form100D, HalfReductionLimitedByIrregularReduction) {
   property(0, 2, '1', 10000.00, 4000.00, 4000.00);
   run();

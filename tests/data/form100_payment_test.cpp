@@ -10,6 +10,7 @@
 
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
+#include "blocks/form100_result.h"
 #include "data/calc/form100_calculation.h"
 
 namespace {
@@ -81,6 +82,52 @@ TEST(Form100Payment, EveryMembersChoicesFollowItsResult) {
     const PaymentBlock once = block;
     calc100::SettlePayments(block);
     EXPECT_TRUE(block == once);
+  }
+}
+
+// A complementary return pays more than the one it complements or is refused (100R079): whatever
+// its result, its document proposes no refund. A refund chosen before the return was marked
+// complementary goes with its account; an ordinary return's refund stays.
+TEST(Form100Payment, AComplementaryReturnProposesNoRefund) {
+  const std::string account = "21000418450200051332";
+  struct Case {
+    const char* what;
+    bool complementary;
+    double result;
+    int refundToAccount;
+    double refund, firstPayment;
+    bool account3Kept;
+  };
+  const Case cases[] = {
+      {"complementary, below 0", true, -78.0, 0, 0.0, 0.0, false},
+      {"complementary, 0", true, 0.0, 0, 0.0, 0.0, false},
+      {"complementary, to pay", true, 54.0, 0, 0.0, 54.0, false},
+      {"ordinary, below 0", false, -78.0, 1, 78.0, 0.0, true},
+  };
+  for (const int member : {1, 2, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", member " << member);
+      PaymentBlock block(f100::kBlockSize, 0);
+      const int h = member - 1;
+      unsigned char* q = PaymentRecord(block, f100::SectionQ);
+      // Settled once as a refund into account 3, before anything else was known.
+      f100::section_n::ResultCopy.set(PaymentRecord(block, f100::SectionN), h, -78.0);
+      SetAccountOf(block, pay::Account3(member), account.c_str());
+      calc100::SettlePayments(block);
+      ASSERT_EQ(pay::RefundToAccount(member).get(q), 1);
+      if (c.complementary) {
+        f100::family::ResultSelection1(member).set(PaymentRecord(block, f100::Family), 1);
+        f100::result::MemberResult.set(PaymentRecord(block, f100::Result), h, c.result);
+      } else {
+        f100::section_n::ResultCopy.set(PaymentRecord(block, f100::SectionN), h, c.result);
+      }
+      calc100::SettlePayments(block);
+      EXPECT_EQ(pay::RefundToAccount(member).get(q), c.refundToAccount);
+      EXPECT_EQ(pay::RefundWithoutAccount(member).get(q), 0);
+      EXPECT_EQ(pay::RefundAmount(member).get(q), c.refund);
+      EXPECT_EQ(pay::FirstPayment(member).get(q), c.firstPayment);
+      EXPECT_EQ(AccountOf(block, pay::Account3(member)), c.account3Kept ? account : std::string(20, '\0'));
+    }
   }
 }
 

@@ -33,6 +33,7 @@
 #include "blocks/form100_n.h"
 #include "blocks/form100_o.h"
 #include "blocks/form100_p.h"
+#include "blocks/form100_q.h"
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -134,6 +135,15 @@ const CaptionCase kCaptionCases[] = {
     {215, 72, CaptionFieldAt(f100::SectionP, f100::sec_p::c13::SharedLimit), {"Por donativos", "Per donatius", "Por doazóns", "Per donatius"}},
     {215, 73, CaptionFieldAt(f100::SectionP, f100::sec_p::c13::LowIncome), {"Por gastos de guardería", "Per despeses de guarderia", "Por gastos de garderías", "Per despeses de guarderia"}},
     {215, 74, CaptionFieldAt(f100::SectionP, f100::sec_p::c13::Total), {"Total de la Comunidad", "Total de la Comunitat", "Total da Comunidade", "Total de la Comunitat"}},
+    {216, 114, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock2000.totals[0]), {"Reserva dotada en 2000", "Reserva dotada el 2000", "Reserva dotada en 2000", "Reserva dotada en 2000"}},
+    {216, 117, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock2001.totals[0]), {"Reserva dotada en 2001", "Reserva dotada el 2001", "Reserva dotada en 2001", "Reserva dotada en 2001"}},
+    {216, 120, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock2001.totals[2]), {"Reserva dotada en 2001: pendiente de materializar", "Reserva dotada el 2001: pendent de materialitzar", "Reserva dotada en 2001: pendente de materializar", "Reserva dotada en 2001: pendent de materialitzar"}},
+    {216, 121, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock3.totals[0]), {"Otra reserva dotada antes de 2003 (1)", "Altra reserva dotada abans del 2003 (1)", "Outra reserva dotada antes de 2003 (1)", "Altra reserva dotada abans de 2003 (1)"}},
+    {216, 128, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock4.totals[2]), {"Otra reserva (2): pendiente de materializar", "Altra reserva (2): pendent de materialitzar", "Outra reserva (2): pendente de materializar", "Altra reserva (2): pendent de materialitzar"}},
+    {216, 129, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock2003.totals[0]), {"Reserva dotada en 2003", "Reserva dotada el 2003", "Reserva dotada en 2003", "Reserva dotada en 2003"}},
+    {216, 132, CaptionFieldAt(f100::SectionQ, f100::sec_q::ReserveBlock2003.totals[2]), {"Reserva dotada en 2003: pendiente de materializar", "Reserva dotada el 2003: pendent de materialitzar", "Reserva dotada en 2003: pendente de materializar", "Reserva dotada en 2003: pendent de materialitzar"}},
+    {216, 133, CaptionFieldAt(f100::SectionQ, f100::sec_q::EarlyInvestments.totals[0]), {"Inversiones anticipadas de futuras dotaciones", "Inversions anticipades de dotacions futures", "Investimentos anticipados de futuras dotacións", "Inversions anticipades de dotacions futures"}},
+    {216, 135, CaptionFieldAt(f100::SectionQ, f100::sec_li::in_q::ReserveDeductionTotal), {"Deducción por la reserva dotada en 2003", "Deducció per la reserva dotada el 2003", "Dedución pola reserva dotada en 2003", "Deducció per la reserva dotada en 2003"}},
     {217, 2, CaptionFieldAt(f100::Family, f100::family::HolderNif), {"NIF", "NIF", "NIF", "NIF"}},
     {217, 21, CaptionFieldAt(f100::Result, f100::result::MemberResult), {"Resultado a ingresar o a devolver", "Resultat a ingressar o a retornar", "Resultado a ingresar ou a devolver", "Resultat a ingressar o a retornar"}},
     {301, 1, CaptionFieldAt(f714::Personal, f714::personal::RealObligation), {"Obligación real de contribuir (no residente)", "Obligació real de contribuir (no resident)", "Obriga real de contribuír (non residente)", "Obligació real de contribuir (no resident)"}},

@@ -1,0 +1,110 @@
+// Page 16's lines of the Canary Islands investment reserve say what the dialog each one opens holds:
+// the line's caption is the year or block of that dialog, and the dialog takes it as its title; the
+// column of the amounts pending materialisation is headed so, in every language.
+#include "wiring_fixture.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "forms/page_positions.h"
+#include "forms/view/form_views.h"
+#include "forms/view/wmf.h"
+#include "platform/cp1252.h"
+#include "ui/template_dlg.h"
+
+namespace apptest::wiring {
+namespace {
+
+namespace ord016_at = forms::boxes::ORD016;
+
+// The texts page `page`'s picture draws.
+QStringList ReservePictureTexts(const forms::CFormView& page) {
+  QFile file(QString::fromStdString(page.Definition().picturePath));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto picture =
+      wmf::Decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  QStringList texts;
+  if (picture)
+    for (const wmf::Op& op : picture->ops)
+      if (op.fn == wmf::Fn::TextOut) texts << QString::fromStdString(platform::Cp1252ToUtf8(op.text));
+  return texts;
+}
+
+// Each line's first box opened with F7: the dialog of its block, titled as the line reads.
+TEST_F(WiringTest, EachReserveLineOpensTheDialogItNamesUnderItsName) {
+  const struct {
+    int box;
+    const char* dialog;
+    const char* title;
+  } lines[] = {
+      {ord016_at::RIC1A, "CResinvcanDlg", "Reserva dotada en 2000"},
+      {ord016_at::RIC2A, "CResinvcan3Dlg", "Reserva dotada en 2001"},
+      {ord016_at::RIC3A, "CResinvcan3Dlg", "Otra reserva dotada antes de 2003 (1)"},
+      {ord016_at::RIC4A, "CResinvcan3Dlg", "Otra reserva dotada antes de 2003 (2)"},
+      {ord016_at::RIC5A, "CResinvcan4Dlg", "Reserva dotada en 2003"},
+      {ord016_at::RIC6A, "CResinvcan5Dlg", "Inversiones anticipadas de futuras dotaciones"},
+  };
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(16, 216)}));
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.box);
+    ASSERT_TRUE(Run({EditBox(line.box - 1), Opens<CTemplateDlg>(Qt::Key_F7, [&line](CTemplateDlg& d) {
+                       EXPECT_STREQ(d.metaObject()->className(), line.dialog);
+                       EXPECT_EQ(d.windowTitle().toStdString(), line.title);
+                       QTest::mouseClick(d.Item<QAbstractButton>(ui::IDCANCEL), Qt::LeftButton);
+                     })}));
+  }
+}
+
+// The picture of the page, in each language, heads the fourth column as what is pending and names
+// each line by its block; none of the years the lines used to carry is left.
+TEST_F(WiringTest, ReserveLinesAndColumnsSayWhatTheirBoxesHoldInEveryLanguage) {
+  const struct {
+    int command;
+    char letter;
+    std::vector<const char*> drawn;
+    std::vector<const char*> gone;
+  } languages[] = {
+      {ID_LANG_E, 'e',
+       {"Pendiente de materializar", "Materializado en 2003", "Reserva dotada en 2000", "Reserva dotada en 2001",
+        "Otra reserva dotada antes de 2003 (1)", "Otra reserva dotada antes de 2003 (2)", "Reserva dotada en 2003",
+        "Inversiones anticipadas de futuras dotaciones", "Deducción por la reserva dotada en 2003"},
+       {"Reserva dotada en 1998", "Reserva dotada en 1999", "Reserva dotada en 2002"}},
+      {ID_LANG_C, 'c',
+       {"Pendent de materialitzar", "Materialitzat el 2003", "Reserva dotada el 2000", "Reserva dotada el 2001",
+        "Altra reserva dotada abans del 2003 (1)", "Altra reserva dotada abans del 2003 (2)", "Reserva dotada el 2003",
+        "Inversions anticipades de dotacions futures", "Deducció per la reserva dotada el 2003"},
+       {"Reserva dotada el 1998", "Reserva dotada el 1999", "Reserva dotada el 2002"}},
+      {ID_LANG_G, 'g',
+       {"Pendente de materializar", "Materializado en 2003", "Reserva dotada en 2000", "Reserva dotada en 2001",
+        "Outra reserva dotada antes de 2003 (1)", "Outra reserva dotada antes de 2003 (2)", "Reserva dotada en 2003",
+        "Investimentos anticipados de futuras dotacións", "Dedución pola reserva dotada en 2003"},
+       {"Reserva dotada en 1998", "Reserva dotada en 1999", "Reserva dotada en 2002"}},
+      {ID_LANG_V, 'v',
+       {"Pendent de materialitzar", "Materialitzat en 2003", "Reserva dotada en 2000", "Reserva dotada en 2001",
+        "Altra reserva dotada abans de 2003 (1)", "Altra reserva dotada abans de 2003 (2)", "Reserva dotada en 2003",
+        "Inversions anticipades de dotacions futures", "Deducció per la reserva dotada en 2003"},
+       {"Reserva dotada el 1998", "Reserva dotada el 1999", "Reserva dotada el 2002"}},
+  };
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  for (const auto& language : languages) {
+    SCOPED_TRACE(std::string(1, language.letter));
+    Trigger(language.command);
+    ASSERT_TRUE(Run({ShowPage(16, 216)}));
+    const QStringList texts = ReservePictureTexts(*Page());
+    ASSERT_FALSE(texts.isEmpty()) << "the page's picture draws no text";
+    for (const char* text : language.drawn)
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << "page 16 does not say \"" << text << "\"";
+    for (const char* text : language.gone)
+      EXPECT_FALSE(texts.contains(QString::fromUtf8(text))) << "page 16 still says \"" << text << "\"";
+  }
+  Trigger(ID_LANG_E);
+}
+
+}  // namespace
+}  // namespace apptest::wiring
