@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QGridLayout>
@@ -101,6 +102,25 @@ namespace {
 // Characters beyond which a caption wraps.
 constexpr int kLongCaption = 60;
 
+// Keeps a wrapped caption as tall as its text needs at the width its layout gives it. A grid sizes
+// a window by the height the caption's text takes at the width the caption asks for, and may then
+// give it a narrower column (the width of the fields under it), where the text runs into more
+// lines than that height holds.
+class WrappedHeight : public QObject {
+ public:
+  explicit WrappedHeight(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* label = static_cast<QLabel*>(watched);
+    // Narrower than its longest word, it has not been laid out yet.
+    if (event->type() == QEvent::Resize && label->width() >= label->minimumSizeHint().width()) {
+      const int need = label->heightForWidth(label->width());
+      if (need > 0 && need != label->minimumHeight()) label->setMinimumHeight(need);
+    }
+    return false;
+  }
+};
+
 // Pixels of `chars` characters of the data-entry face (Arial, 13 pixels).
 int CharsWidth(const QString& sample, int chars) {
   QFont f(QStringLiteral("Arial"));
@@ -166,6 +186,7 @@ void BuildTemplate(QWidget* host, const DialogTemplate& t,
       auto* title = new QLabel(box->title(), box);
       title->setTextFormat(Qt::PlainText);
       title->setWordWrap(true);
+      new WrappedHeight(title);
       box->setAccessibleName(box->title());
       box->setTitle(QString());
       column->addWidget(title);
@@ -192,7 +213,10 @@ void BuildTemplate(QWidget* host, const DialogTemplate& t,
       if (auto g = groups.find(d.group); g != groups.end()) into = g->second;
     // Texts across several columns, and long ones, wrap rather than widen the window.
     if (auto* l = qobject_cast<QLabel*>(w)) {
-      if (d.colSpan > 1 || l->text().size() > kLongCaption) l->setWordWrap(true);
+      if (d.colSpan > 1 || l->text().size() > kLongCaption) {
+        l->setWordWrap(true);
+        new WrappedHeight(l);
+      }
       // A caption of several lines keeps them all when the layout is short of height.
       else if (!l->text().isEmpty()) l->setMinimumHeight(l->sizeHint().height());
     }

@@ -1,6 +1,10 @@
 // The main frame's commands, their enabling rules, the language switch and the dialogs.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +13,7 @@
 #include <QTextEdit>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "app/about_dialog.h"
 #include "app/app_texts.h"
@@ -18,6 +23,7 @@
 #include "app_fixture.h"
 #include "platform/help.h"
 #include "platform/help_texts.h"
+#include "support/modal_driver.h"
 #include "ui/controls/link_label.h"
 
 using namespace apptest;
@@ -26,6 +32,70 @@ namespace {
 bool Enabled(app::CRentaApp& a, int id) {
   a.MainFrame()->UpdateCommandStates();
   return a.MainFrame()->Action(id)->isEnabled();
+}
+
+// How a label's text is drawn, read from its picture: in a colour (a link's blue or purple, not a
+// grey), and underlined (a row of ink across the whole text).
+struct InkLook {
+  bool coloured = false;
+  bool underlined = false;
+};
+InkLook LookOf(QWidget& w) {
+  const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  const QRgb paper = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                       return a.second < b.second;
+                     })->first;
+  InkLook look;
+  std::vector<int> inkInRow(static_cast<std::size_t>(image.height()), 0);
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (std::abs(qRed(c) - qRed(paper)) + std::abs(qGreen(c) - qGreen(paper)) + std::abs(qBlue(c) - qBlue(paper)) < 60)
+        continue;
+      ++inkInRow[static_cast<std::size_t>(y)];
+      left = std::min(left, x);
+      right = std::max(right, x);
+      look.coloured |= std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 60;
+    }
+  for (int n : inkInRow) look.underlined |= right >= left && n * 10 >= (right - left + 1) * 9;
+  return look;
+}
+
+// Opens the About box by its menu command and judges its two links as the user meets them: `live`
+// ones are drawn as links and a click opens their address; others are drawn as disabled text, and
+// a click opens nothing and says nothing.
+void OpenAboutAndJudgeItsLinks(app::CRentaApp& a, const std::vector<app::ShellMessage>& messages, bool live) {
+  QStringList opened;
+  CLinkLabel::SetOpener([&opened](const QUrl& url) {
+    opened << url.toString();
+    return true;
+  });
+  const std::size_t said = messages.size();
+  qxtest::ModalDriver driver;
+  driver.Expect<app::CAboutDlg>("the About box", [&](app::CAboutDlg& about) {
+    for (int id : {app::CAboutDlg::kWebLink, app::CAboutDlg::kMailLink}) {
+      SCOPED_TRACE(id);
+      QWidget* link = about.GetDlgItem(id);
+      ASSERT_NE(link, nullptr);
+      ASSERT_TRUE(link->isVisible());
+      EXPECT_EQ(link->isEnabled(), live);
+      const InkLook look = LookOf(*link);
+      EXPECT_EQ(look.coloured, live);
+      EXPECT_EQ(look.underlined, live);
+      QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    }
+    qxtest::Click(about, app::Text(app::kStrAboutOk, 'e').remove(u'&'));
+  });
+  ASSERT_TRUE(a.MainFrame()->Action(app::ID_APP_ABOUT)->isEnabled());
+  a.MainFrame()->Action(app::ID_APP_ABOUT)->trigger();
+  EXPECT_TRUE(driver.RunUntilDone());
+  EXPECT_EQ(opened.size(), live ? 2 : 0) << opened.join(u' ').toStdString();
+  EXPECT_EQ(messages.size(), said);
+  CLinkLabel::SetOpener(nullptr);
 }
 }  // namespace
 
@@ -78,9 +148,14 @@ TEST_F(AppTest, RemoteModeWithdrawsTheWebUpdateAndPrinterCommands) {
   for (int id : {app::ID_WEB_RULES, app::ID_WEB_FAQ, app::ID_WEB_HOME, app::ID_WEB_CDF, app::ID_FILE_PRINT_SETUP,
                  app::ID_UPDATE_VERSION, app::ID_IMPORT_LAST_YEAR})
     EXPECT_FALSE(Enabled(a, id)) << id;
-  app::CAboutDlg about(nullptr, 'e', false, a.RemoteMode());
-  EXPECT_FALSE(about.GetDlgItem(app::CAboutDlg::kWebLink)->isEnabled());
-  EXPECT_FALSE(about.GetDlgItem(app::CAboutDlg::kMailLink)->isEnabled());
+  // The About box's links open nothing here, and look it.
+  OpenAboutAndJudgeItsLinks(a, messages, false);
+}
+
+// Out of remote mode the same links look like links and open their address.
+TEST_F(AppTest, TheAboutBoxLinksLookLiveWhereTheyOpen) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  OpenAboutAndJudgeItsLinks(Start(), messages, true);
 }
 
 TEST_F(AppTest, LanguagesOfferedAndCheckedFollowTheProfile) {

@@ -381,6 +381,7 @@ TEST_F(RegionalAnnexTest, WhatIsTypedInTheDialogOfABoxReachesTheResultAndCancelC
 struct DeductionWords {
   int position;
   const char *e, *c, *g;
+  const char* v = nullptr;  // where Valenciano words it otherwise than Catalán
 };
 const DeductionWords kPage15Deductions[] = {
     {3, "tercer hijo", "tercer fill", "terceiro fillo"},  // 02: the third child born or adopted
@@ -462,7 +463,7 @@ const DeductionWords kPage15Deductions[] = {
     // 16: births, the young's home, a second home in the country.
     {75, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
     {76, "vivienda|jóvenes", "joves", "vivenda|mozos"},
-    {77, "segunda vivienda|rural", "segon habitatge|rural", "segunda vivenda|rural"},
+    {77, "segunda vivienda|rural", "segon habitatge|rural", "segunda vivenda|rural", "segona vivenda|rural"},
     // 17: births, multiple births, disabled children, large family, the disabled of 65 or more, low
     // incomes, homes of the young and of the disabled, public aid to the home, rents, donations.
     {79, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
@@ -498,7 +499,7 @@ TEST_F(RegionalAnnexTest, EachCaptionOfPage15NamesTheDeductionItsDialogComputes)
     std::set<int> listed;
     for (const DeductionWords& d : kPage15Deductions) {
       listed.insert(d.position);
-      const char* words = l == 'e' ? d.e : l == 'g' ? d.g : d.c;
+      const char* words = l == 'e' ? d.e : l == 'g' ? d.g : l == 'v' && d.v ? d.v : d.c;
       for (const QString& word : QString::fromUtf8(words).split(u'|')) {
         EXPECT_TRUE(captions[d.position].contains(word, Qt::CaseInsensitive))
             << "box " << d.position << " \"" << captions[d.position].toStdString() << "\" names no " << word.toStdString();

@@ -1,7 +1,7 @@
 // Every window the program opens, in the four interface languages, on the smallest screen it
 // supports: the annex dialogs made by name, every page of the wizards, and the tool windows. Each
-// fits 1280x800, opens wholly on the screen, shows every control inside it, and gives no
-// Alt+letter to two controls.
+// fits 1280x800, opens wholly on the screen, shows every control inside it, shows every label's
+// text whole (a wrapped caption as tall as its lines), and gives no Alt+letter to two controls.
 // With QX_RENDER_DIR set each window is also saved as a picture there, to be looked at.
 #include <algorithm>
 #include <gtest/gtest.h>

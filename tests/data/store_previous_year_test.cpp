@@ -120,8 +120,11 @@ TEST_F(PreviousYearTest, LimitAndUnreadableStore) {
   EXPECT_EQ(store.Count(), 49);
   EXPECT_TRUE(imp.Confirm(std::span(two.data(), 1), {}));
   EXPECT_EQ(store.Count(), 50);
-  EXPECT_TRUE(imp.Confirm({}, {}));  // nothing selected: nothing imported, no message
-  EXPECT_EQ(plain.back(), "El fichero ha sido importado con éxito");
+  // Nothing selected: nothing imported, and no word of success.
+  const std::size_t shown = plain.size();
+  EXPECT_TRUE(imp.Confirm({}, {}));
+  EXPECT_EQ(plain.size(), shown);
+  EXPECT_EQ(store.Count(), 50);
 
   // A profile's MaxDeclar above fifty lets the import fill the store up to it, while the
   // index's own creation still stops at fifty.

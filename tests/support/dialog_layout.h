@@ -1,4 +1,5 @@
-// Laying out a dialog in one language: every caption fits its control. With QX_RENDER_DIR set the
+// Laying out a dialog in one language: every caption fits its control, and every label's text is
+// read whole in it. With QX_RENDER_DIR set the
 // dialog is also saved as a picture there, to be looked at.
 #pragma once
 
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QLabel>
 
+#include <string>
+
+#include "support/window_fit.h"
 #include "ui/companion_button.h"
 
 namespace qxtest {
@@ -21,6 +25,8 @@ inline void CheckLayout(QDialog& d, const QString& name, char language) {
     if (l->text().isEmpty() || !l->isVisible()) continue;
     EXPECT_GE(l->width(), l->minimumSizeHint().width()) << name.toStdString() << ": " << l->text().toStdString();
     EXPECT_GE(l->height(), l->minimumSizeHint().height()) << name.toStdString() << ": " << l->text().toStdString();
+    const std::string cut = CutText(l);
+    EXPECT_TRUE(cut.empty()) << name.toStdString() << ": " << l->text().toStdString() << " " << cut;
   }
   for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
     // An editor's companion button has the fixed width of its arrow or dots.

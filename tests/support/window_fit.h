@@ -1,6 +1,7 @@
 // A window as the user meets it on the smallest screen the program supports (1280x800): it fits,
 // opens wholly on the screen, every control it shows lies inside it at a size it can be seen at,
-// and no two of its controls answer the same Alt+letter.
+// every label's text is read whole in its label (a wrapped one in the lines it wraps into), and no
+// two of its controls answer the same Alt+letter.
 #pragma once
 
 #include <QAbstractButton>
@@ -14,8 +15,10 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +55,23 @@ inline bool IsUserControl(const QWidget* w, const QWidget* window) {
   return !w->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// What the text of a label shown as plain text needs beyond its room (empty when it is read whole):
+// the lines it wraps into at its width, or its one line's length.
+inline std::string CutText(const QLabel* l) {
+  const QString text = l->text();
+  if (text.isEmpty() || l->textFormat() == Qt::RichText ||
+      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    return {};
+  const int margin = l->margin() + std::max(l->indent(), 0);
+  const QRect room = l->contentsRect().adjusted(margin, margin, -margin, -margin);
+  int flags = Qt::TextExpandTabs | (l->buddy() ? Qt::TextShowMnemonic : 0);
+  if (l->wordWrap()) flags |= Qt::TextWordWrap;
+  const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, text);
+  if (need.height() <= room.height() && (l->wordWrap() || need.width() <= room.width())) return {};
+  return "needs " + std::to_string(need.width()) + "x" + std::to_string(need.height()) + " for its text and has " +
+         std::to_string(room.width()) + "x" + std::to_string(room.height());
+}
+
 // What is wrong with `window` as shown now (empty when it fits).
 inline std::vector<std::string> FitProblems(QWidget* window) {
   std::vector<std::string> out;
@@ -67,6 +87,9 @@ inline std::vector<std::string> FitProblems(QWidget* window) {
     else if (w->parentWidget() && w->parentWidget() != window &&
              !w->parentWidget()->rect().contains(QRect(w->pos(), w->size())))
       out.push_back(Describe(w) + " is cut by its frame");
+    else if (auto* l = qobject_cast<const QLabel*>(w)) {
+      if (std::string cut = CutText(l); !cut.empty()) out.push_back(Describe(w) + " " + cut);
+    }
   }
   return out;
 }

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <compare>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/view/wmf.h"
+#include "platform/cp1252.h"
 #include "tools/pagebuild/page_source.h"
 
 namespace {
@@ -36,7 +41,7 @@ box 2 MARCA B1 40 160 52 172 cap=right paint=1 neg zero lookup=PAISES base=MODUL
 table 3 2 top=200 pitch=16 head=20
 col DES#NIF S9 40 140
   e: NIF
-  c: NIF
+  c: NIF | NIF del titular
   g: NIF
 col - R12.2 140 300 filing=D12.2
   *: Importe | Importe de la fila
@@ -87,6 +92,10 @@ TEST(PageGenerator, RowsOfBothTablesInTheirFourLanguages) {
             " 312\t5\tNIF\tNIF\n"
             " 312\t6\tImporte\tImporte de la fila\n");
   EXPECT_NE(Table(tables, "Controlv").find("\tNúmero d'identificació fiscal (v)\n"), std::string::npos);
+  // A column without texts of its own in Valenciano takes the Catalán caption and prompt, and draws
+  // the caption as its heading.
+  EXPECT_NE(Table(tables, "Controlv").find(" 312\t5\tNIF\tNIF del titular\n"), std::string::npos);
+  EXPECT_EQ(p.tables[0].columns[0].box.caption[3], "NIF");
   EXPECT_EQ(pages::PicturePath("ORD001", 'c'), "paginasc/ORD001.wmf");
 }
 
@@ -288,5 +297,106 @@ TEST(PageGenerator, TheWealthTaxSectionsListReadsAsTheHeadingsItGoesTo) {
     const auto headings = std::count_if(p.items.begin(), p.items.end(),
                                         [](const pages::Item& i) { return i.kind == pages::ItemKind::Section; });
     EXPECT_EQ(entries[page], headings) << "page " << page << " has a section without its entry";
+  }
+}
+
+namespace {
+// The shipped page descriptions, by name.
+std::map<std::string, pages::Page> ShippedPages() {
+  std::map<std::string, pages::Page> out;
+  for (const auto& f : std::filesystem::directory_iterator(QX_SOURCE_DIR "/resources/pages")) {
+    if (f.path().extension() != ".page") continue;
+    pages::Page p;
+    std::string error;
+    EXPECT_TRUE(pages::ReadPageFile(f.path(), p, &error)) << error;
+    out.emplace(p.name, std::move(p));
+  }
+  return out;
+}
+
+// Where a picture draws a text: the reference point and the horizontal alignment of each line.
+struct TextPlace {
+  int x, y, align;
+  auto operator<=>(const TextPlace&) const = default;
+};
+
+// The texts a built page picture draws, by place (cp1252 as drawn).
+std::map<TextPlace, std::string> DrawnTexts(const std::string& page, char language) {
+  const std::string path = QX_BINARY_DIR "/resources/" + pages::PicturePath(page, language);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path << " was not built";
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  wmf::ReadError error;
+  const auto picture = wmf::Decode(bytes, &error);
+  EXPECT_TRUE(picture) << path << ": " << wmf::ReadErrorName(error);
+  std::map<TextPlace, std::string> out;
+  if (!picture) return out;
+  int align = 0;
+  for (const wmf::Op& op : picture->ops) {
+    if (op.fn == wmf::Fn::SetTextAlign) align = static_cast<int>(op.value & wmf::kAlignHorizontalMask);
+    if ((op.fn == wmf::Fn::TextOut || op.fn == wmf::Fn::ExtTextOut) && !op.points.empty() &&
+        op.text.find_first_not_of(' ') != std::string::npos)
+      out[{op.points[0].x, op.points[0].y, align}] = op.text;
+  }
+  return out;
+}
+}  // namespace
+
+// Every page picture the build ships, on screen and printed, draws a text in each language wherever
+// it draws one in Castellano: titles, notes, section headings, box captions and the column
+// headings of tables alike.
+TEST(PageGenerator, EveryLanguageDrawsATextWhereverCastellanoDrawsOne) {
+  const auto shipped = ShippedPages();
+  ASSERT_FALSE(shipped.empty());
+  for (const auto& [name, page] : shipped) {
+    const auto castellano = DrawnTexts(name, 'e');
+    EXPECT_FALSE(castellano.empty()) << name;
+    for (const char language : std::string_view("cgv")) {
+      const auto drawn = DrawnTexts(name, language);
+      for (const auto& [place, text] : castellano)
+        EXPECT_TRUE(drawn.count(place)) << name << " (" << language << ") draws nothing where Castellano draws \""
+                                        << platform::Cp1252ToUtf8(text) << "\"";
+    }
+  }
+}
+
+// Valenciano names one thing by one word over all the pages, its own texts and those it takes from
+// Catalán alike: no page shows "habitatge" beside another's "vivenda", "Signatura" beside "Firma".
+TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
+  struct Pair {
+    const char* catalan;
+    const char* valencian;
+  };
+  const Pair pairs[] = {{"habitatge", "vivenda"}, {"habitatges", "vivendes"}, {"signatura", "firma"},
+                        {"tarda", "vesprada"},    {"dipòsit", "depòsit"},    {"dipòsits", "depòsits"},
+                        {"aquest", "este"},       {"aquesta", "esta"},       {"aquests", "estos"},
+                        {"aquestes", "estes"}};
+  // Every Valenciano text of every page, upper-cased in cp1252, with where it is.
+  std::vector<std::pair<std::string, std::string>> texts;
+  constexpr std::size_t v = 3;
+  for (const auto& [name, page] : ShippedPages()) {
+    const auto add = [&, &name = name](const pages::Texts& t) {
+      if (!t[v].empty()) texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t[v])), name + ": " + t[v]);
+    };
+    add(page.title);
+    for (const pages::Item& item : page.items) add(item.text);
+    for (const pages::Table& table : page.tables)
+      for (const auto& column : table.columns) add(column.box.caption), add(column.box.prompt);
+    for (const pages::Box& box : page.boxes) add(box.caption), add(box.prompt);
+  }
+  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0; };
+  // The first text that holds `word` as a whole word.
+  const auto find = [&](const char* word) -> const std::string* {
+    const std::string w = platform::UpperCp1252(platform::Utf8ToCp1252(word));
+    for (const auto& [text, where] : texts)
+      for (std::size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1))
+        if ((at == 0 || !isLetter(text[at - 1])) && (at + w.size() == text.size() || !isLetter(text[at + w.size()])))
+          return &where;
+    return nullptr;
+  };
+  for (const Pair& p : pairs) {
+    const std::string *catalan = find(p.catalan), *valencian = find(p.valencian);
+    EXPECT_FALSE(catalan && valencian) << "Valenciano says \"" << p.valencian << "\" (" << *valencian << ") and \""
+                                       << p.catalan << "\" (" << *catalan << ")";
   }
 }

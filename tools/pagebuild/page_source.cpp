@@ -101,6 +101,7 @@ class Parser {
         return false;
       }
     }
+    EndTexts();
     if (inTable_) return Fail(error, "table without end");
     if (!Finish()) {
       *error = file_ + ": " + message_;
@@ -144,10 +145,21 @@ class Parser {
     return true;
   }
 
+  // Valenciano takes the Catalán texts of whatever has none of its own: a title, a drawn text, a
+  // section heading, a box or a table column, its caption and its prompt together. Done here, as
+  // the language lines of each end, so that nothing a page draws or lists is left out.
+  void EndTexts() {
+    if (target_.first && (*target_.first)[3].empty()) {
+      (*target_.first)[3] = (*target_.first)[1];
+      if (target_.second && (*target_.second)[3].empty()) (*target_.second)[3] = (*target_.second)[1];
+    }
+    target_ = {};
+  }
+
   bool Command(const std::string& t) {
     std::vector<std::string> w = Split(t);
     const std::string& c = w[0];
-    target_ = {};
+    EndTexts();
     if (c == "end") {
       if (!inTable_) return Error("end without table");
       inTable_ = false;
@@ -327,9 +339,9 @@ class Parser {
     return true;
   }
 
-  // Valenciano takes the Catalán text unless it has its own; every other language is required.
-  bool CompleteTexts(Texts& t, const std::string& what, bool required) {
-    if (t[3].empty()) t[3] = t[1];
+  // Every language has its text (Valenciano's borrowed by EndTexts), or none has one where none is
+  // required.
+  bool CheckTexts(const Texts& t, const std::string& what, bool required) {
     bool any = std::any_of(t.begin(), t.end(), [](const std::string& s) { return !s.empty(); });
     if (!any && !required) return true;
     for (int i = 0; i < kLanguageCount; ++i)
@@ -340,7 +352,7 @@ class Parser {
 
   bool CheckBox(Box& b) {
     const std::string where = "box " + std::to_string(b.position) + " (line " + std::to_string(b.line) + ")";
-    if (!CompleteTexts(b.caption, where, false)) return false;
+    if (!CheckTexts(b.caption, where, false)) return false;
     for (int i = 0; i < kLanguageCount; ++i) {
       auto& p = b.prompt[static_cast<std::size_t>(i)];
       if (p.empty()) p = b.caption[static_cast<std::size_t>(i)];
@@ -376,12 +388,12 @@ class Parser {
 
   bool Finish() {
     if (page_.name.empty()) return Error("no page line");
-    if (!CompleteTexts(page_.title, "title", true)) return false;
+    if (!CheckTexts(page_.title, "title", true)) return false;
     for (const auto& t : page_.title)
       if (CodePoints(t) > kPageTitleWidth) return Error("title longer than 52 characters");
     for (Item& item : page_.items) {
       if ((item.kind == ItemKind::Text || item.kind == ItemKind::Section) &&
-          !CompleteTexts(item.text, "line " + std::to_string(item.line), item.kind == ItemKind::Text))
+          !CheckTexts(item.text, "line " + std::to_string(item.line), item.kind == ItemKind::Text))
         return false;
     }
     for (const Table& t : page_.tables) {

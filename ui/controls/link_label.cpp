@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -92,10 +93,15 @@ void CLinkLabel::AdjustWindow() {
   setGeometry(r);
 }
 
+QColor CLinkLabel::TextColour() const {
+  if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::WindowText);
+  return visited_ ? visitedColour_ : linkColour_;
+}
+
 void CLinkLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QFont f = font();
-  f.setUnderline(underline_);
+  f.setUnderline(underline_ && isEnabled());
   p.setFont(f);
   p.setPen(TextColour());
   p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());

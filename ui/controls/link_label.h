@@ -38,8 +38,9 @@ class CLinkLabel : public QLabel {
 
   QColor LinkColour() const { return linkColour_; }
   QColor VisitedColour() const { return visitedColour_; }
-  // The colour the next paint uses.
-  QColor TextColour() const { return visited_ ? visitedColour_ : linkColour_; }
+  // The colour the next paint uses: a disabled link is drawn in the disabled text colour, and not
+  // underlined, so that it does not look like a link a click follows.
+  QColor TextColour() const;
 
   // Opens the address with the desktop's handler. Returns kOpened, or the reason it failed.
   // `showCommand` and `verb` are accepted for the callers' sake: the desktop decides how to show.
