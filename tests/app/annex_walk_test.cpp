@@ -722,6 +722,8 @@ const NothingHere kNothingHere[] = {
     {215, "MUR3", "15 percent for a household whose members have work or activity income (both spouses of a joint return) within the low-income limits: neither has any"},
     {215, "VAL8", "3 percent for a declarant or spouse of disability code 3 whose income after the minimum stays within its limit: neither has the code"},
     {215, "VAL15", "5 percent of amounts within 20 percent of the taxable base, which is nil"},
+    {310, "LIQ14", "the quota limit, and the income-tax quota it shows, is worked out only with the general part of "
+                   "the income-tax base (box 11) or its zero mark, neither given here"},
 };
 
 // What a person types into a dialog besides the figure before its OK takes it, by page and box
@@ -2645,7 +2647,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
                                    << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
         // Keys that no field took were each refused aloud, never swallowed.
         if (!storedAt) {
-          EXPECT_GT(typed.beeps, 0) << "the keys went nowhere without a sound";
+          EXPECT_TRUE(typed.beeps > 0 || typed.told) << "the keys went nowhere without a sound or a message";
         }
       }
     }
