@@ -356,6 +356,8 @@ std::string KeyboardSeen() {
     if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
       s += " " + WindowNamed(w) + (w->isModal() ? " (modal)" : "") + ",";
   s += " modal window: " + WindowNamed(QApplication::activeModalWidget());
+  // A popup open (a list, a completer) takes the next click for itself, wherever it is aimed.
+  if (const QWidget* p = QApplication::activePopupWidget()) s += "; popup: " + WindowNamed(p);
   s += "; active window: " + WindowNamed(QApplication::activeWindow());
   if (const QWidget* f = QApplication::focusWidget()) {
     s += "; focus: " + std::string(f->metaObject()->className());

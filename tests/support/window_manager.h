@@ -56,8 +56,9 @@ bool KeysLanded(const std::function<bool()>& handDone, QWidget* window);
 // when the tests' wait bound passed.
 testing::AssertionResult WaitKeysLanded(const std::function<bool()>& handDone, QWidget* window);
 
-// Where the keyboard is, for a failure message: the modal window on screen, the active window and
-// its focus widget, and on the virtual X server the window the server sends keys to.
+// Where the keyboard is, for a failure message: the windows on screen, the modal one, an open
+// popup, the active window and its focus widget, and on the virtual X server the window the server
+// sends keys to.
 std::string KeyboardSeen();
 
 // Keys typed on the keyboard of the virtual X server at a person's pace, `paceMs` apart, from the
