@@ -127,9 +127,12 @@ void SetUpButton(QWidget* control, int icon, bool flat = true) {
   b->SetDrawFocusRect(true, true);
 }
 
-bool FocusOnCancel() {
+// Only a focus inside `dialog` counts: until the dialog has the keyboard (a click on it before the
+// window system handed it over), the application's focus is still the window's under it, whose
+// control ids are no buttons of this dialog (a page's box 2 is no Cancel).
+bool FocusOnCancel(const QWidget* dialog) {
   QWidget* f = QApplication::focusWidget();
-  return f && ui::ControlId(f) == ui::IDCANCEL;
+  return f && f->window() == dialog && ui::ControlId(f) == ui::IDCANCEL;
 }
 
 }  // namespace
@@ -285,7 +288,7 @@ QWidget* CTemplateDlg::HolderAwaitedBy(const QWidget* field) const {
 int CTemplateDlg::OnCommand(int id, int code) {
   if (int answer = 0; DispatchEditNotification(id, code, answer)) return answer;
   if (code == ui::kNotifyEnterTab) return OnEditEnter(id);
-  if (code == ui::kBnClicked && FocusOnCancel()) {
+  if (code == ui::kBnClicked && FocusOnCancel(this)) {
     OnCancel();
     return 0;
   }

@@ -290,8 +290,13 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
 
   const std::string pdf = (data.Path() / "renta.pdf").string();
   std::set<std::string> answered;
+  // The windows in the order they came, for a print that ends without its file.
+  std::string trail;
   const auto byButtons = [&](QWidget& m) {
     answered.insert(m.metaObject()->className());
+    trail += std::string(m.metaObject()->className()) + " \"" + m.windowTitle().toStdString() + "\"";
+    if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) trail += ": " + msg->Text().toStdString();
+    trail += "; ";
     if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
       auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
       if (b && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
@@ -299,7 +304,10 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       return f->done(checks::kAvisosClosed);
     }
     if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
-      if (!TypePdfFile(*d, pdf)) return d->reject();
+      if (!TypePdfFile(*d, pdf)) {
+        ADD_FAILURE() << "the print dialog showed no file to type";
+        return d->reject();
+      }
       return nowm::Click(*d, QStringLiteral("Imprimir"));
     }
     if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
@@ -311,7 +319,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
   };
   Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT); }, byButtons,
             [&] { return std::filesystem::exists(pdf) && answered.count("forms::CAtencion100Dlg"); });
-  ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed; the windows answered: " << trail;
   std::filesystem::remove(pdf);
   ASSERT_NE(Page()->Editor(), nullptr);
   EXPECT_EQ(main->focusWidget(), Page()->Editor()) << "the editor is in its box";

@@ -190,8 +190,7 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
         QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
       } else {
-        EXPECT_TRUE(Settle([&] { return keys && keys->Done(); }));
-        qxtest::DeliverQueued();
+        EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys && keys->Done(); }, &d));
       }
       QCoreApplication::processEvents();
       share = field->text();
@@ -693,7 +692,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
   qxtest::ModalDriver drive;
   drive.Expect<CVivienda>("the housing sheet", [&](CVivienda& sheet) {
     // The figure is typed whole before the holder.
-    ASSERT_TRUE(Settle([&] { return keys.Done(); }));
+    ASSERT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &sheet));
     CInverVivi& page = sheet.InvestmentPage();
     ASSERT_TRUE(Settle([&] { return sheet.GetActivePage() == &page; }));
     auto* account = qobject_cast<QLineEdit*>(page.GetDlgItem(CInverVivi::kAccounts[0]));
@@ -840,16 +839,12 @@ TEST_F(TypedChoices, KeysTypedWhileTheDialogOpensLandInItInOrder) {
       auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
       ASSERT_NE(amount, nullptr);
       // Every key is in once the hand is done and the amount holds the figure. Once the hand is
-      // done, the window system has handed over what it had, the queue is delivered and the
-      // amount has the keyboard, no key is still on its way: what it holds then is the verdict.
-      const auto allIn = [&] {
-        if (!keysIn()) return false;
-        QGuiApplication::sync();
-        qxtest::DeliverQueued();
-        return qxtest::KeyboardIn(&d) && amount->hasFocus();
-      };
-      qxtest::WaitUntil([&] { return keysIn() && Digits(amount->text()) == QStringLiteral("12000"); }, allIn);
-      qxtest::DeliverQueued();
+      // done, the amount's window has the keyboard and every event the server sent has been
+      // handled (the keys the program sent itself again included), no key is still on its way:
+      // what it holds then is the verdict.
+      EXPECT_TRUE(qxtest::WaitUntil([&] { return keysIn() && Digits(amount->text()) == QStringLiteral("12000"); },
+                                    [&] { return qxtest::KeysLanded(keysIn, &d); },
+                                    [&] { return "the amount held \"" + amount->text().toStdString() + "\"; " + qxtest::KeyboardSeen(); }));
       held = Digits(amount->text());
       Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
     });
@@ -994,8 +989,7 @@ TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
     qxtest::FocusTypist keys(figure);
     qxtest::ModalDriver drive;
     drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-      qxtest::DeliverQueued();
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &w));
       taken = FieldsTaking(w, figure);
       // The keyboard is in no field: on a holder it started on, the user's next key and the rest
       // of the figure could not be told apart.
@@ -1039,7 +1033,7 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
     qxtest::FocusTypist keys(QString::fromLatin1(keysTyped));
     qxtest::ModalDriver drive;
     drive.Expect<CCeutamelDlg>("the Ceuta and Melilla income", [&](CCeutamelDlg& d) {
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
       QWidget* holder = Control(d, CCeutamelDlg::kHolders[0]);
       qxtest::ClickGivesKeyboard(holder);
       QTest::mouseClick(holder, Qt::LeftButton);
@@ -1127,8 +1121,7 @@ TEST_F(TypedChoices, ATextTypedIntoABoxIsThatBoxsOwnFieldAndNeverAFigure) {
     qxtest::FocusTypist keys(text);
     qxtest::ModalDriver drive;
     drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-      qxtest::DeliverQueued();
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &w));
       // Every other field holding a part of the text that it did not hold when the dialog came.
       for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
         const QString t = e->text().trimmed();
@@ -1207,8 +1200,7 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
     qxtest::FocusTypist keys(figure);
     qxtest::ModalDriver drive;
     drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-      qxtest::DeliverQueued();
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &w));
       for (QLineEdit* e : w.findChildren<QLineEdit*>())
         if (Digits(e->text()) == figure)
           held = "control " + std::to_string(ui::ControlId(e)) + (shown.Enabled(e) ? " (open" : " (disabled") + " when the dialog showed)";
@@ -1257,8 +1249,7 @@ TEST_F(TypedChoices, AFigureTypedBeforeAHolderIsKeptWhenTheHolderIsChosen) {
   qxtest::FocusTypist keys(QStringLiteral("7351"));
   qxtest::ModalDriver drive;
   drive.Expect("the transparency deduction", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& w) {
-    EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-    qxtest::DeliverQueued();
+    EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &w));
     QWidget* holder = Control(w, 1394);
     qxtest::ClickGivesKeyboard(holder);
     QTest::mouseClick(holder, Qt::LeftButton);

@@ -130,8 +130,8 @@ TEST_F(TypedLaunchers, AFigureTypedIntoTheDonationsBoxIsTheFirstRowsDonationsInG
     T keys(QString::fromLatin1(road.keys));
     qxtest::ModalDriver drive;
     drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-      qxtest::DeliverQueued();
+      // The figure is placed once the dialog has the keyboard, which on the X server comes later.
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
       held = FieldText(d, CFundaci3Dlg::kGeneral[0]);
       if (road.holderFirst) {
         ChooseHolder(d, CFundaci3Dlg::kHolders[0], "D");
@@ -141,6 +141,8 @@ TEST_F(TypedLaunchers, AFigureTypedIntoTheDonationsBoxIsTheFirstRowsDonationsInG
       qxtest::DeliverQueued();
       stayed = d.isVisible();
       if (stayed) {
+        // The message gone, the keyboard comes back to the dialog: where it lands there is read.
+        EXPECT_TRUE(qxtest::WaitKeysLanded([] { return true; }, &d));
         onHolder = ui::ControlId(QApplication::focusWidget()) == CFundaci3Dlg::kHolders[0];
         Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
       }
@@ -189,7 +191,8 @@ TEST_F(TypedLaunchers, TheCalculatorsResultOnTheDonationsBoxIsTheFirstRowsDonati
     QTest::mouseClick(copy, Qt::LeftButton);
   });
   drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
-    qxtest::DeliverQueued();
+    // The result is placed once the dialog has the keyboard, which on the X server comes later.
+    EXPECT_TRUE(qxtest::WaitKeysLanded([] { return true; }, &d));
     held = FieldText(d, CFundaci3Dlg::kGeneral[0]);
     ChooseHolder(d, CFundaci3Dlg::kHolders[0], "D");
     Press(d, OkCaption());
@@ -251,8 +254,7 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
     qxtest::ModalDriver drive;
     drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& d) {
       opened = d.metaObject()->className();
-      EXPECT_TRUE(Settle([&] { return keys.Done(); }));
-      qxtest::DeliverQueued();
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
       held = FieldText(d, c.field);
       focus = ui::ControlId(QApplication::focusWidget());
       Press(d, OkCaption());

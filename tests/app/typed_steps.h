@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QRadioButton>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -53,17 +52,20 @@ namespace apptest::typed {
 // server the server is asked for the keyboard and its answer awaited: an activation set in the
 // application alone leaves the server's focus where it was (a dialog pressed before the server's
 // focus reached it), and once that window closes no window is active again, as the server's focus
-// never moved. Elsewhere the keys follow the application's active window, set here at once, since
-// a main window left without a child may never report it.
+// never moved. A window that closes meanwhile (a key typed on answered it) takes the keyboard no
+// more, and the wait ends there. Elsewhere the keys follow the application's active window, set
+// here at once, since a main window left without a child may never report it.
 inline void Front(QWidget& w) {
   QWidget* window = w.window();
   if (QApplication::activeWindow() == window) return;
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     const QPointer<QWidget> alive(window);
+    const std::string name = window->metaObject()->className();
     qxtest::GiveKeyboard(window);
     // Not WaitActive: a dialog's handle reports its parent's activation while the parent has it.
-    if (qxtest::WaitUntil([&] { return alive && QApplication::activeWindow() == alive; }, [&] { return !alive; })) return;
-    if (!alive) return;
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return !alive || !alive->isVisible() || QApplication::activeWindow() == alive; }))
+        << name << " never had the keyboard: " << qxtest::KeyboardSeen();
+    return;
   }
   QApplication::setActiveWindow(window);
   qxtest::DeliverQueued();
@@ -173,36 +175,47 @@ class TypedReturnTest : public JourneyTest {
   // descendant's dialog is left to the test that opened it.
   void Answering(const std::function<void()>& start, const std::function<void(QWidget&)>& answer,
                  const std::function<bool()>& done) {
-    QList<QPointer<QWidget>> answered;
+    // Shared with the answers still to run, which may outlive this call when their window closed
+    // before they ran.
+    struct State {
+      QList<QPointer<QWidget>> answered;
+      // The windows whose answer is running: the answer's own waits end it.
+      QList<QPointer<QWidget>> answering;
+      bool failed = false;
+    };
+    const auto state = std::make_shared<State>();
+    // A window its answer left open (a refused page) would hold `start` for ever: one whose answer
+    // has ended, still the window on top while nothing happens on screen or at the keyboard for the
+    // tests' wait bound, is closed without a question of its own (a question asked from here
+    // would have no one to answer it), and the test fails naming it and where the keyboard was.
+    qxtest::ActivityClock quiet;
     QTimer poll;
     poll.setInterval(1);
-    // A window the answers leave open (a refused page) would hold `start` for ever: one still open
-    // past the bound of a wait after the last answer is closed, and the test fails.
-    QElapsedTimer open;
-    open.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible()) return;
-      if (open.elapsed() > 60000) {
-        ADD_FAILURE() << "a window stayed open: " << m->metaObject()->className();
-        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-        else m->close();
+      if (state->answered.contains(QPointer<QWidget>(m))) {
+        if (state->answering.contains(QPointer<QWidget>(m)) || quiet.QuietMs() < qxtest::kWaitBoundMs || state->failed) return;
+        state->failed = true;
+        ADD_FAILURE() << "a window stayed open once answered: " << qxtest::KeyboardSeen();
+        if (auto* d = qobject_cast<QDialog*>(m)) d->QDialog::done(QDialog::Rejected);
+        else m->hide();
         return;
       }
-      for (const QPointer<QWidget>& a : answered)
-        if (a == m) return;
       if (dynamic_cast<famwiz::CDatoshijoDlg*>(m)) return;
-      answered.append(m);
-      open.restart();
-      // From a fresh single shot: the poll stays free for the windows the answer opens.
+      state->answered.append(m);
+      state->answering.append(m);
+      // From a fresh single shot: the poll stays free for the windows the answer opens. A window
+      // closed before its answer runs (a key typed on answered it) has nothing left to answer.
       QPointer<QWidget> target(m);
-      QTimer::singleShot(0, m, [target, answer] {
-        if (target) answer(*target);
+      QTimer::singleShot(0, m, [target, answer, state] {
+        if (target && target->isVisible()) answer(*target);
+        state->answering.removeAll(target);
       });
     });
     poll.start();
     start();
-    EXPECT_TRUE(Settle([&] { return done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(Settle([&] { return done() && !QApplication::activeModalWidget(); })) << qxtest::KeyboardSeen();
     poll.stop();
     QCoreApplication::processEvents();
   }

@@ -51,6 +51,7 @@
 #include "support/modal_driver.h"
 #include "support/model_access.h"
 #include "support/ui_helpers.h"
+#include "support/window_manager.h"
 #include "ui/box_edit.h"
 #include "ui/date_edit.h"
 #include "ui/dialog_template.h"
@@ -114,7 +115,13 @@ std::vector<QString> TypeReadingMessages(const QString& keys) {
   });
   poll.start();
   qxtest::FocusTypist typist(keys, Pace());
-  EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); })) << "typing " << keys.toStdString();
+  // Done once every key is in, no message is on screen and none is on its way: what the keys set
+  // going (a check queued as the box is left) has run.
+  EXPECT_TRUE(Settle([&] {
+    if (!typist.Done() || QApplication::activeModalWidget()) return false;
+    qxtest::DeliverQueued();
+    return !QApplication::activeModalWidget();
+  })) << "typing " << keys.toStdString() << ": " << qxtest::KeyboardSeen();
   poll.stop();
   QCoreApplication::processEvents();
   return said;

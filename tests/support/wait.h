@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTest>
@@ -107,5 +109,40 @@ inline bool WaitActive(QWidget* w) {
 // handled as it is sent, a call posted, a window closed, with no timer, thread or window system's
 // answer to come between. Once the queue is delivered it can no longer come.
 inline bool OnlyQueued() { return true; }
+
+// How long nothing has happened on screen or at the keyboard: no key, no click, no window shown,
+// hidden or given the keyboard since it was made or since the last one. What guards against a hang
+// where no wait can (a window left open holds the call that opened it) reads it against the tests'
+// wait bound; no verdict rests on it.
+class ActivityClock : public QObject {
+ public:
+  ActivityClock() {
+    since_.start();
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ActivityClock() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ActivityClock(const ActivityClock&) = delete;
+  ActivityClock& operator=(const ActivityClock&) = delete;
+  qint64 QuietMs() const { return since_.elapsed(); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate: since_.restart(); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QElapsedTimer since_;
+};
 
 }  // namespace qxtest

@@ -1,6 +1,10 @@
 #include "support/window_manager.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
+#include <QLineEdit>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +19,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "support/wait.h"
 
 #ifdef QX_TEST_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -95,6 +101,42 @@ xcb_window_t KeyWindow(xcb_connection_t* c) {
 
 }  // namespace
 
+#ifdef QX_TEST_XCB
+namespace {
+xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
+  xcb_atom_t atom = XCB_NONE;
+  if (xcb_intern_atom_reply_t* r =
+          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr)) {
+    atom = r->atom;
+    std::free(r);
+  }
+  return atom;
+}
+
+// A change of a property of the test's own on `window` handled by the program, which takes the
+// server's time from it.
+class PropertyChanged : public QAbstractNativeEventFilter {
+ public:
+  PropertyChanged(xcb_window_t window, xcb_atom_t atom) : window_(window), atom_(atom) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+    xcb_generic_event_t generic;
+    std::memcpy(&generic, message, sizeof generic);
+    if ((generic.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    xcb_property_notify_event_t e;
+    std::memcpy(&e, message, sizeof e);
+    if (e.window == window_ && e.atom == atom_) seen = true;
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  xcb_window_t window_;
+  xcb_atom_t atom_;
+};
+}  // namespace
+#endif
+
 void GiveKeyboard(QWidget* window) {
   window->activateWindow();
 #ifdef QX_TEST_XCB
@@ -102,12 +144,22 @@ void GiveKeyboard(QWidget* window) {
   // reached it since a dialog took the focus and closed, the server may refuse that request, and
   // asking again with the same time changes nothing. A window manager hands the focus over with
   // the server's own time, which the server always takes.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-      xcb_connection_t* c = x11->connection();
-      xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
-      xcb_flush(c);
-    }
+  if (xcb_connection_t* c = ServerConnection()) {
+    const QPointer<QWidget> alive(window);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    // The user then acts in the window, and every key or click the server sends carries its time,
+    // later than that focus: a window of the program that closes hands the keyboard on with it,
+    // and the server takes it. A test's click carries no time, so the program learns the server's
+    // time here, from a property of the window changed after the focus, as from the user's next
+    // act; else its hand-on would be refused and leave the keyboard nowhere, which no user meets.
+    static const xcb_atom_t atom = AtomNamed(c, "QX_TEST_USER_TIME");
+    PropertyChanged changed(id, atom);
+    QCoreApplication::instance()->installNativeEventFilter(&changed);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(c);
+    WaitUntil([&] { return changed.seen; }, [&] { return !alive; });
+    QCoreApplication::instance()->removeNativeEventFilter(&changed);
   }
 #endif
 }
@@ -196,6 +248,137 @@ bool KeyboardIn(QWidget* window) {
   }
 #endif
   return QApplication::activeWindow() == window->window();
+}
+
+#ifdef QX_TEST_XCB
+namespace {
+// The test's message on its way round through the server, and whether a key or a move of the
+// keyboard was handled before it came back.
+class RoundTrip : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+    xcb_generic_event_t generic;
+    std::memcpy(&generic, message, sizeof generic);
+    const std::uint8_t kind = generic.response_type & 0x7f;
+    if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE || kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) moved = true;
+    if (kind != XCB_CLIENT_MESSAGE) return false;
+    xcb_client_message_event_t m;
+    std::memcpy(&m, message, sizeof m);
+    if (m.type != atom || m.data.data32[0] != serial) return false;
+    back = true;
+    return true;
+  }
+  xcb_atom_t atom = XCB_NONE;
+  std::uint32_t serial = 0;
+  bool back = false, moved = false;
+};
+
+}  // namespace
+#endif
+
+bool ServerEventsHandled() {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    RoundTrip trip;
+    static const xcb_atom_t atom = AtomNamed(c, "QX_TEST_ROUND_TRIP");
+    trip.atom = atom;
+    static std::uint32_t serial = 0;
+    QCoreApplication::instance()->installNativeEventFilter(&trip);
+    // The keys the program sends again go out while it handles what came before the message: they
+    // come back before the next one. Twice at least, and again while keys came.
+    bool reached = trip.atom != XCB_NONE;
+    for (int round = 0; reached && (round < 2 || trip.moved); ++round) {
+      // Sent to a window of the program: with no events chosen the server hands it to the client
+      // that made the window.
+      QPointer<QWidget> to;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId()) to = w;
+      if (!to) break;
+      trip.back = trip.moved = false;
+      trip.serial = ++serial;
+      xcb_client_message_event_t e;
+      std::memset(&e, 0, sizeof e);
+      e.response_type = XCB_CLIENT_MESSAGE;
+      e.format = 32;
+      e.window = static_cast<xcb_window_t>(to->internalWinId());
+      e.type = trip.atom;
+      e.data.data32[0] = trip.serial;
+      xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+      xcb_flush(c);
+      const bool back = static_cast<bool>(WaitUntil([&] { return trip.back; }, [&] { return !to; }));
+      // A window destroyed meanwhile took the message with it: round again through another.
+      if (!back && !to) trip.moved = true;
+      else reached = back;
+    }
+    QCoreApplication::instance()->removeNativeEventFilter(&trip);
+    DeliverQueued();
+    return reached;
+  }
+#endif
+  DeliverQueued();
+  return true;
+}
+
+bool KeysLanded(const std::function<bool()>& handDone, QWidget* window) {
+  const QPointer<QWidget> alive(window ? window->window() : nullptr);
+  const auto closed = [&] { return !alive || !alive->isVisible(); };
+  const auto hasKeyboard = [&] { return QApplication::activeWindow() == alive && KeyboardIn(alive); };
+  if (!handDone()) return false;
+  if (closed()) return true;
+  if (!hasKeyboard()) return false;
+  ServerEventsHandled();
+  return closed() || hasKeyboard();
+}
+
+testing::AssertionResult WaitKeysLanded(const std::function<bool()>& handDone, QWidget* window) {
+  const QPointer<QWidget> alive(window ? window->window() : nullptr);
+  const std::string name = alive ? alive->metaObject()->className() : std::string("no window");
+  if (!WaitUntil([&] { return KeysLanded(handDone, alive); }))
+    return testing::AssertionFailure() << "the keys typed never all landed in " << name << ": "
+                                       << (handDone() ? "" : "the hand still typing; ") << KeyboardSeen();
+  if (!alive || !alive->isVisible()) return testing::AssertionFailure() << name << " closed before the keys landed in it";
+  return testing::AssertionSuccess();
+}
+
+namespace {
+std::string WindowNamed(const QWidget* w) {
+  if (!w) return "none";
+  std::string s = w->metaObject()->className();
+  if (!w->windowTitle().isEmpty()) s += " \"" + w->windowTitle().toStdString() + "\"";
+  return s;
+}
+}  // namespace
+
+std::string KeyboardSeen() {
+  std::string s = "windows shown:";
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+      s += " " + WindowNamed(w) + (w->isModal() ? " (modal)" : "") + ",";
+  s += " modal window: " + WindowNamed(QApplication::activeModalWidget());
+  // A popup open (a list, a completer) takes the next click for itself, wherever it is aimed.
+  if (const QWidget* p = QApplication::activePopupWidget()) s += "; popup: " + WindowNamed(p);
+  s += "; active window: " + WindowNamed(QApplication::activeWindow());
+  if (const QWidget* f = QApplication::focusWidget()) {
+    s += "; focus: " + std::string(f->metaObject()->className());
+    if (!f->objectName().isEmpty()) s += " " + f->objectName().toStdString();
+    if (const auto* line = qobject_cast<const QLineEdit*>(f)) s += " holding \"" + line->text().toStdString() + "\"";
+    if (f->window() != QApplication::activeWindow()) s += " of " + WindowNamed(f->window());
+  } else {
+    s += "; focus: none";
+  }
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    xcb_window_t focus = XCB_NONE;
+    if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+      focus = r->focus;
+      std::free(r);
+    }
+    const QWidget* w = ProgramWindow(focus);
+    s += "; the server's keyboard: " + (w ? WindowNamed(w) : focus == XCB_NONE ? std::string("nowhere") : std::string("none of the program's windows"));
+  }
+#endif
+  return s;
 }
 
 struct PacedKeyboard::Hand {

@@ -1,9 +1,13 @@
 // What a window manager does that a virtual X server without one does not.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <Qt>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QString;
 class QWidget;
@@ -31,6 +35,31 @@ void PointerOver(QWidget* w);
 // Whether the keyboard is in `window`: the X server's focus on the virtual X server, the
 // application's active window elsewhere.
 bool KeyboardIn(QWidget* window);
+
+// Runs the event loop until every event the X server had sent the program when it was called has
+// been handled, and so has every key the program sent itself again on their account (the keys it
+// holds for a dialog that takes the keyboard, ui::KeysToModalWindow): a message of the test's own
+// goes round through the server, and round again while keys or the keyboard's moves came before
+// it. What a test reads then is what every key typed so far has made; Qt's own sync() does not
+// wait for its reader thread to hand on what came before the answer. Elsewhere it delivers what
+// is queued. False when the message never came back within the tests' wait bound.
+bool ServerEventsHandled();
+
+// Whether every key typed so far has landed in `window`: the hand that typed them is done, the
+// window has the keyboard (the server's on the virtual X server, and the application's), and what
+// the keys and the window's taking the keyboard set going has run (ServerEventsHandled). What a
+// test reads of the window then is what the keys made. True too once the window has closed: no key
+// lands there any more.
+bool KeysLanded(const std::function<bool()>& handDone, QWidget* window);
+
+// Waits until KeysLanded; a failure says that the window closed first, or where the keyboard was
+// when the tests' wait bound passed.
+testing::AssertionResult WaitKeysLanded(const std::function<bool()>& handDone, QWidget* window);
+
+// Where the keyboard is, for a failure message: the windows on screen, the modal one, an open
+// popup, the active window and its focus widget, and on the virtual X server the window the server
+// sends keys to.
+std::string KeyboardSeen();
 
 // Keys typed on the keyboard of the virtual X server at a person's pace, `paceMs` apart, from the
 // moment it is made, whatever the program is doing meanwhile (a hand does not wait for the screen):

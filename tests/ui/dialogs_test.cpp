@@ -1,6 +1,7 @@
 // Dialog and page bases built from tables: member-view rules, row matrices, kill-focus checks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "data/doc/field_ref.h"
 #include "platform/icons.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
 #include "ui/double_edit.h"
 #include "ui/gestor.h"
 #include "ui/text_edits.h"
@@ -128,6 +130,39 @@ TEST(TemplateDlg, MemberViewMakesEditsReadOnlyAndOkEndsWithCancel) {
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), c.okResult);
   }
+}
+
+// A click on OK as the dialog appears, before the window system hands it the keyboard: the
+// application's focus is still in the window under it, on a box whose control id is the Cancel
+// button's (a page's box 2). OK ends the dialog with OK; Return while the dialog's own Cancel has
+// the keyboard still cancels.
+TEST(TemplateDlg, OkClickedBeforeTheDialogHasTheKeyboardIsOk) {
+  QWidget under;
+  auto* box = new QLineEdit(&under);
+  ui::SetControlId(box, ui::IDCANCEL);
+  under.show();
+  AmountDlg early;
+  early.EnsureCreated();
+  early.show();
+  qxtest::DeliverQueued();
+  // The window system's keyboard still where it was.
+  QApplication::setActiveWindow(&under);
+  box->setFocus();
+  qxtest::DeliverQueued();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QTest::mouseClick(early.GetDlgItem(ui::IDOK), Qt::LeftButton);
+  EXPECT_EQ(early.result(), ui::IDOK) << "OK clicked while box 2 of the window under it had the keyboard";
+
+  AmountDlg onCancel;
+  onCancel.EnsureCreated();
+  onCancel.show();
+  QApplication::setActiveWindow(&onCancel);
+  QWidget* cancel = onCancel.GetDlgItem(ui::IDCANCEL);
+  cancel->setFocus();
+  qxtest::DeliverQueued();
+  ASSERT_EQ(QApplication::focusWidget(), cancel);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_EQ(onCancel.result(), ui::IDCANCEL) << "Return on the dialog's Cancel";
 }
 
 TEST(TemplateDlg, HolderLegends) {
