@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QValidator>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -15,47 +15,31 @@ namespace ui {
 
 namespace {
 
-// Keeps the text the edit held before each change, so that an input refused puts it back.
-class HeldTextKeeper : public QObject {
+// The edit's validator: what it cannot hold is folded, or refused whole. The line edit undoes a
+// refused input itself, whatever order its signals come in, and says so (inputRejected).
+class HeldTextValidator : public QValidator {
  public:
-  HeldTextKeeper(QLineEdit* edit, std::function<bool(char32_t)> holds)
-      : QObject(edit), edit_(edit), holds_(std::move(holds)), now_(edit->text()) {
-    // textChanged comes before textEdited for the same change: `before_` is then the text the
-    // change started from.
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-      before_ = now_;
-      now_ = t;
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
+  HeldTextValidator(QObject* parent, std::function<bool(char32_t)> holds)
+      : QValidator(parent), holds_(std::move(holds)) {}
+
+  State validate(QString& input, int&) const override {
+    const std::optional<QString> held = typed::HeldText(input, holds_);
+    if (!held) return Invalid;
+    // Folding keeps every character in its place, and so the caret.
+    input = *held;
+    return Acceptable;
   }
 
  private:
-  void Edited(const QString& typed) {
-    const std::optional<QString> held = typed::HeldText(typed, holds_);
-    if (held && *held == typed) return;
-    const int caret = edit_->cursorPosition();
-    if (held) {
-      // Folding keeps every character in its place.
-      edit_->setText(*held);
-      edit_->setCursorPosition(caret);
-      return;
-    }
-    platform::MessageBeep();
-    const QString before = before_;
-    const auto added = static_cast<int>(typed.size() - before.size());
-    edit_->setText(before);
-    edit_->setCursorPosition(std::clamp(caret - std::max(added, 0), 0, static_cast<int>(before.size())));
-  }
-
-  QLineEdit* edit_;
   std::function<bool(char32_t)> holds_;
-  QString before_, now_;
 };
 
 }  // namespace
 
 void HoldOnly(QLineEdit* edit, std::function<bool(char32_t)> holds) {
-  if (edit) new HeldTextKeeper(edit, std::move(holds));
+  if (!edit) return;
+  edit->setValidator(new HeldTextValidator(edit, std::move(holds)));
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { platform::MessageBeep(); });
 }
 
 }  // namespace ui
