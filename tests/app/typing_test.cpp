@@ -938,7 +938,8 @@ TEST_F(Typing, AWealthTaxReturnOpensWithItsFocusedBoxInView) {
 }
 
 // Typed-ahead selection in every kind of list the program has: the characters typed into the list
-// one after another select the first line that begins with them.
+// one after another, at every pace, select the first line that begins with them; a character that
+// leaves them beginning no line, and those typed on from it, change nothing.
 TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
   OpenNew(true);
   const QStringList months{QStringLiteral("ENERO"),   QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
@@ -949,14 +950,20 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
   host.resize(400, 300);
   host.show();
   Front(host);
+  // The keys go to the list's keyboard focus at `pace` a key (qxtest::TypeAtPace).
+  int pace = 0;
+  const auto type = [&pace](QWidget* w, const QString& keys) {
+    w->setFocus();
+    EXPECT_TRUE(qxtest::TypeAtPace(keys, pace));
+  };
   // Each kind: makes the list on `host`, types, and answers the line selected.
   struct Kind {
     const char* name;
     std::function<QString(QDialog&, const QString&)> typeIn;
   };
   doc::WorkingCopy code("typed code", 10);
-  auto lookup = [&code](const char* table, int width, bool open) {
-    return [&code, table, width, open](QDialog& h, const QString& keys) {
+  auto lookup = [&code, &type](const char* table, int width, bool open) {
+    return [&code, &type, table, width, open](QDialog& h, const QString& keys) {
       std::fill(code.Edit().begin(), code.Edit().end(), std::uint8_t{' '});
       auto* e = new CListaEdit(width, ui::LookupConnection(), &h);
       e->SetLookupTable(table);
@@ -968,11 +975,11 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       if (open) {
         QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
         if (!e->List()) return QStringLiteral("(no list)");
-        QTest::keyClicks(e->List(), keys);
+        type(e->List(), keys);
         selected = e->List()->currentItem() ? e->List()->currentItem()->text() : QString();
         QTest::keyClick(e->List(), Qt::Key_Escape);
       } else {
-        QTest::keyClicks(e, keys);
+        type(e, keys);
         const std::span<const std::uint8_t> typed = code.Bytes().first(static_cast<std::size_t>(width));
         selected = QString::fromStdString(std::string(typed.begin(), typed.end())).trimmed();
       }
@@ -985,39 +992,39 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"lookup box, street types", lookup("SIGLAS_E.TAB", 2, false)},
       {"open lookup list", lookup("MESES__E.TAB", 10, true)},
       {"combo box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 700, .kind = ui::Ctl::Combo};
          auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
          c->addItems(months);
          c->show();
          c->setFocus();
-         QTest::keyClicks(c, keys);
+         type(c, keys);
          const QString t = c->currentText();
          delete c;
          return t;
        }},
       {"open list of a combo box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 701, .kind = ui::Ctl::Combo};
          auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
          c->addItems(months);
          c->show();
          c->showPopup();
          QCoreApplication::processEvents();
-         QTest::keyClicks(c->view(), keys);
+         type(c->view(), keys);
          const QString t = c->view()->currentIndex().data().toString();
          c->hidePopup();
          delete c;
          return t;
        }},
       {"list box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 702, .kind = ui::Ctl::ListBox};
          auto* l = qobject_cast<QListWidget*>(ui::CreateControl(def, &h));
          l->addItems(months);
          l->show();
          l->setFocus();
-         QTest::keyClicks(l, keys);
+         type(l, keys);
          const QString t = l->currentItem() ? l->currentItem()->text() : QString();
          delete l;
          return t;
@@ -1057,14 +1064,22 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"list box", "JUNIO", "JUNIO"},
       {"list box", "A", "ABRIL"},
       {"list box", "MAY", "MAYO"},
+      // A letter that leaves the name beginning no line is refused, and so is what is typed on
+      // from it, whatever the pause: never a line of the letters after it.
+      {"list box", "MAYXO", "MAYO"},
+      {"combo box", "JULXA", "JULIO"},
+      {"open list of a combo box", "NOVXD", "NOVIEMBRE"},
       {"grid with a list", "JUNIO", "JUNIO"},
       {"grid with a list", "DI", "DICIEMBRE"},
   };
-  for (const Case& c : cases) {
-    for (const Kind& k : kinds) {
-      if (std::string(k.name) != c.kind) continue;
-      EXPECT_EQ(k.typeIn(host, QString::fromLatin1(c.typed)).toStdString(), c.selected)
-          << c.kind << ", \"" << c.typed << "\"";
+  for (const int p : qxtest::kPaces) {
+    pace = p;
+    for (const Case& c : cases) {
+      for (const Kind& k : kinds) {
+        if (std::string(k.name) != c.kind) continue;
+        EXPECT_EQ(k.typeIn(host, QString::fromLatin1(c.typed)).toStdString(), c.selected)
+            << c.kind << ", \"" << c.typed << "\" typed " << pace << " ms a key";
+      }
     }
   }
 }
