@@ -561,6 +561,21 @@ std::vector<std::uint8_t> Held(const CBoxField& box) {
   return out;
 }
 
+// What a box holds, its unprintable bytes as dots.
+std::string Shown(const std::vector<std::uint8_t>& held) {
+  std::string out;
+  for (const std::uint8_t b : held) out += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+  return out;
+}
+
+// The box's own field: the row a name chose (what the choice writes besides, a date's other
+// parts, a row's holder data, follows from it by the dialog's own rules).
+std::vector<std::uint8_t> Field(const CBoxField& box) {
+  const std::span<const std::uint8_t> field = box.field.Bytes();
+  const std::span<const std::uint8_t> value = field.first(std::min(field.size(), box.field.width));
+  return {value.begin(), value.end()};
+}
+
 // A line of a look-up list: the name it shows and the code a user types for it.
 struct Line {
   QString name, code;
@@ -687,7 +702,7 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     const QPoint point = list->visualItemRect(list->item(static_cast<int>(*at))).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
     QCoreApplication::processEvents();
-    chosen = Held(*f.box);
+    chosen = Field(*f.box);
   }
   for (std::size_t k = 0; k < std::size(qxtest::kPaces); ++k) {
     const int pace = qxtest::kPaces[k];
@@ -703,8 +718,9 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
       const std::size_t from = r.coded.shown.size();
       qxtest::TypeAtPace(name + QStringLiteral("\t"), pace);
       QCoreApplication::processEvents();
-      if (Held(*f.box) != chosen)
-        r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " did not leave the line it names");
+      if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
+        r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " left \"" + Shown(left) +
+                           "\", not the line it names, \"" + Shown(chosen) + "\"");
       for (std::size_t m = from; m < r.coded.shown.size(); ++m)
         if (r.coded.shown[m].code == QLatin1String(ui::kNameNotInList))
           r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " was refused");
@@ -805,6 +821,17 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible() || QApplication::activeWindow() != m) return;
       timer.stop();
+      // A window a choice opens over the dialog (a contributions' table) is cancelled: only the
+      // dialog's own fields are walked.
+      QTimer closer;
+      closer.setInterval(0);
+      const QPointer<QWidget> walked(m);
+      QObject::connect(&closer, &QTimer::timeout, [walked] {
+        QWidget* over = QApplication::activeModalWidget();
+        if (walked && over && over != walked && over->isVisible() && QApplication::activeWindow() == over)
+          annexwalk::EndDialog(over, false);
+      });
+      closer.start();
       for (const QPointer<CListaEdit>& field : lookupwalk::LookUpFieldsOf(m)) {
         if (!field || !m->isVisible()) break;
         ++dialogFields;

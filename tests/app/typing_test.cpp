@@ -1072,7 +1072,8 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"grid with a list", "JUNIO", "JUNIO"},
       {"grid with a list", "DI", "DICIEMBRE"},
   };
-  for (const int p : qxtest::kPaces) {
+  // Every pace offscreen, where the pauses are stood in; at once on the X server.
+  for (const int p : PacesFor(false)) {
     pace = p;
     for (const Case& c : cases) {
       for (const Kind& k : kinds) {
