@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
 
@@ -145,10 +146,13 @@ ListTypeAhead::~ListTypeAhead() {
 bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
-      // The keyboard came to the list or left it: what is typed next is another name.
-      if (prefix_.GoesOn(watched)) prefix_.Reset();
+    case QEvent::FocusOut: {
+      // The keyboard came to the list or left it: what is typed next is another name. A popup
+      // over it or its window losing the keyboard for a moment ends nothing.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && prefix_.GoesOn(watched)) prefix_.Reset();
       return false;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       prefix_.Reset();

@@ -404,16 +404,13 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
     Beep();
     return {};
   }
-  keyboardLeft_ = false;
   const auto rows = NameRows();
   if (!rows) {
-    // The list itself is refused, and has said why; once its message has had the keyboard, the
-    // next letter begins a new name.
+    // The list itself is refused, and has said why.
     pending_ = false;
     typed_.SetRefused();
     RestoreBeforeName();
     Beep();
-    if (keyboardLeft_) typed_.Reset();
     return {};
   }
   const ui::TypedName named = ui::NameTyped(*rows, name);
@@ -478,13 +475,9 @@ void CListaEdit::RefuseName(const QString& typed) {
   typed_.SetRefused();
   RestoreBeforeName();
   Beep();
-  const QPointer<CListaEdit> alive(this);
-  keyboardLeft_ = false;
+  // What is typed on, while the message opens or after it, belongs to the name refused until a key
+  // that types no character, a click or another field ends it: never a row of its last letters.
   ShowMessage(QString::fromLatin1(ui::kNameNotInList), platform::kIconExclamation, typed.trimmed());
-  // The message took the keyboard and gave it back: the user has read it, and the next letter
-  // begins a new name. Until then (a message that never took the keyboard included), what is typed
-  // on belongs to the name refused.
-  if (alive && keyboardLeft_) typed_.Reset();
 }
 
 bool CListaEdit::RefusePendingName() {
@@ -646,11 +639,6 @@ void CListaEdit::keyPressEvent(QKeyEvent* e) {
   // A key that types no character (Tab, Enter, an arrow, Delete) ends the name typed, whether the
   // field is left or keeps the keyboard (its value refused): what is typed next is another name.
   if (alive && ends) typed_.Reset();
-}
-
-void CListaEdit::focusOutEvent(QFocusEvent* e) {
-  keyboardLeft_ = true;
-  CEditEx::focusOutEvent(e);
 }
 
 void CListaEdit::mousePressEvent(QMouseEvent* e) {

@@ -85,7 +85,6 @@ class CListaEdit : public CEditEx {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
   // The table of the interface language.
   std::string TableName() const;
   // The filter of LoadTable; nothing and a message when the list is refused.
@@ -126,7 +125,7 @@ class CListaEdit : public CEditEx {
   void KeepBeforeName();
   void RestoreBeforeName();
   // The name `typed` names no single row: said, and the field as it was before the name began.
-  // Whatever is typed on from it before the message has taken the keyboard is refused with it.
+  // Whatever is typed on from it is refused with it until the name ends.
   void RefuseName(const QString& typed);
   // A name left beginning several rows is refused; whether there was one.
   bool RefusePendingName();
@@ -157,8 +156,6 @@ class CListaEdit : public CEditEx {
   quint64 pressedAt_ = 0;
   bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
-  // The field lost the keyboard since this was last cleared (to a message over it, another field).
-  bool keyboardLeft_ = false;
   // A name typed that begins several rows is shown as typed, the field unchanged meanwhile.
   bool pending_ = false;
   // The rows of the name being typed and what taking each writes (the description and the value
