@@ -1,7 +1,7 @@
 // Typed-ahead selection in lists. What a user types into a list is one name: the characters typed
 // into it one after another, whatever the pauses between them, from when it got the keyboard or
 // since the name last ended (a key that types no character, a click, a line chosen, the keyboard
-// leaving the list, a refusal the user was shown). No rule hangs on the time between two keys: a
+// leaving the list). No rule hangs on the time between two keys: a
 // person types one key a second, and a loaded machine spaces keys as much.
 //
 // A plain list (a combo box without edit part, its open list, a list of lines) makes current the

@@ -4,7 +4,7 @@
 // with or without accents, in any case) or a beginning that is that row's alone; a beginning that
 // several rows share is shown as typed until it names one, and a name no row has is refused aloud,
 // the field left as it was before the name began. The name is every letter typed since the field
-// got the keyboard, or since its last choice, refusal or clearing, whatever the pauses between
+// got the keyboard, or since its last choice or clearing or the end of a refused name, whatever the pauses between
 // them (ui::TypedPrefix). A blank or Delete clears.
 #pragma once
 
