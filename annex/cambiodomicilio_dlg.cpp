@@ -17,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "ui/edit_ex.h"
+#include "ui/held_text.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
@@ -66,11 +67,18 @@ constexpr ui::DialogTemplate kCambiodomicilioTemplate{.id = CCambiodomicilioDlg:
 
 bool IsSet(const std::uint8_t* rec, const blocks::Text& t) { return !t.isAbsent(rec); }
 
-// Letters and digits of the ASCII set, blanks, "-", "(", ")", "Ç" and "Ñ".
-bool MunicipalityChar(QChar c) {
-  const char16_t u = c.unicode();
-  return (u < 0x80 && (std::isalnum(static_cast<int>(u)) || u == ' ' || u == '-' || u == '(' || u == ')')) || u == u'Ç' ||
-         u == u'Ñ';
+// What the municipality holds: letters and digits of the ASCII set, Ç and Ñ, and the signs the
+// names of the municipalities list are written with (blank, "-", "(", ")", ",", ".", "/", "'":
+// "SANT JOAN D'ALACANT", "IRUÑA OKA/IRUÑA DE OCA"); an accented letter is held as its plain
+// letter (ui::HoldOnly).
+bool MunicipalityChar(char32_t u) {
+  if (u < 0x80 && std::isalnum(static_cast<int>(u))) return true;
+  switch (u) {
+    case U' ': case U'-': case U'(': case U')': case U',': case U'.': case U'/': case U'\'':
+    case U'Ç': case U'Ñ': case U'ç': case U'ñ':
+      return true;
+    default: return false;
+  }
 }
 
 // The editable box of the municipalities: its list is read when it takes the focus or drops down.
@@ -98,6 +106,7 @@ QWidget* CCambiodomicilioDlg::CreateCustomControl(const ui::ControlDef& def, QWi
   box->setMinimumContentsLength(static_cast<int>(address::Municipality.width));
   box->installEventFilter(this);
   box->lineEdit()->installEventFilter(this);
+  ui::HoldOnly(box->lineEdit(), MunicipalityChar);
   connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { TypedInMunicipality(); });
   return box;
 }
@@ -163,16 +172,10 @@ void CCambiodomicilioDlg::FillMunicipalities() {
 void CCambiodomicilioDlg::TypedInMunicipality() {
   QComboBox* box = MunicipalityBox();
   QLineEdit* edit = box->lineEdit();
-  const QString typed = edit->text();
-  QString kept;
-  for (QChar c : typed)
-    if (MunicipalityChar(c)) kept += c;
-  int caret = edit->cursorPosition();
+  // Held as MunicipalityChar says by now.
+  const QString kept = edit->text();
+  const int caret = edit->cursorPosition();
   const QSignalBlocker block(box);
-  if (kept != typed) {
-    caret = std::max(0, caret - 1);
-    edit->setText(kept);
-  }
   // The text typed stays the box's value even when no municipality of the list has it.
   if (extraEntry_ >= 0 && extraEntry_ < box->count() && box->itemText(extraEntry_) != QLatin1String(" "))
     box->removeItem(extraEntry_);

@@ -57,6 +57,11 @@ std::string_view Word(std::string_view month) {
 
 std::string SigningMonthNumber(std::string_view word, char language) {
   const std::string_view w = Word(word);
+  // The month's number, as the month list names its rows ("01" to "12").
+  if (w.size() == 2 && w[0] >= '0' && w[0] <= '9' && w[1] >= '0' && w[1] <= '9') {
+    const int number = (w[0] - '0') * 10 + (w[1] - '0');
+    return number >= 1 && number <= 12 ? std::string(w) : std::string("13");
+  }
   const char lang = static_cast<char>(language | 0x20);
   std::string month = lang == 'c' || lang == 'v' ? util::MonthNumberFromCatalan(w)
                       : lang == 'g'              ? util::MonthNumberFromGalician(w)

@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+#include "ui/typed_text.h"
 
 namespace {
 CEditEx::CalculatorHook g_calculator;
@@ -94,25 +95,19 @@ unsigned CEditEx::GetEditStyle() const {
   return s;
 }
 
-char32_t FoldAccentedVowel(char32_t ch) {
+char32_t FoldAccentedLetter(char32_t ch) {
   switch (ch) {
-    case U'á': case U'à': case U'â': case U'ä': case U'ã': return U'a';
-    case U'Á': case U'À': case U'Â': case U'Ä': case U'Ã': return U'A';
-    case U'é': case U'è': case U'ê': case U'ë': return U'e';
-    case U'É': case U'È': case U'Ê': case U'Ë': return U'E';
-    case U'í': case U'ì': case U'î': case U'ï': return U'i';
-    case U'Í': case U'Ì': case U'Î': case U'Ï': return U'I';
-    case U'ó': case U'ò': case U'ô': case U'ö': case U'õ': return U'o';
-    case U'Ó': case U'Ò': case U'Ô': case U'Ö': case U'Õ': return U'O';
-    case U'ú': case U'ù': case U'û': case U'ü': return U'u';
-    case U'Ú': case U'Ù': case U'Û': case U'Ü': return U'U';
-    default: return ch;
+    case U'Ñ': case U'ñ': case U'Ç': case U'ç': return ch;
+    default: return ui::typed::PlainLetter(ch);
   }
 }
 
-QString FoldAccentedVowels(const QString& text) {
-  QString out = text;
-  for (QChar& c : out) c = QChar(static_cast<char16_t>(FoldAccentedVowel(c.unicode())));
+QString FoldAccentedLetters(const QString& text) {
+  QString out;
+  for (const char32_t c : text.toUcs4()) {
+    const char32_t folded = FoldAccentedLetter(c);
+    out += QString::fromUcs4(&folded, 1);
+  }
   return out;
 }
 
@@ -123,7 +118,7 @@ void CEditEx::Paste() {
     Beep();
     return;
   }
-  insert(FoldAccentedVowels(pasted).toUpper());
+  insert(FoldAccentedLetters(pasted).toUpper());
 }
 
 void CEditEx::HandOver(const ui::Handing& what) {
@@ -528,7 +523,7 @@ void CEditEx::OnKeyDown(QKeyEvent* e) {
 }
 
 void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
-  ch = FoldAccentedVowel(ch);
+  ch = FoldAccentedLetter(ch);
   const bool shift = mods & Qt::ShiftModifier;
   if (ch == kChTab || ch == kChEnter) {
     Notify(ui::kNotifyEnterTab);

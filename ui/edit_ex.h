@@ -38,10 +38,11 @@ enum EditStyle : unsigned {
   kStyleRight = 1u << 4,
 };
 
-// The boxes take the plain letters of the forms: an accented vowel (Á, à, ü...) becomes its plain
-// vowel; Ñ and Ç, which the forms carry, and every other character stay as they are.
-char32_t FoldAccentedVowel(char32_t ch);
-QString FoldAccentedVowels(const QString& text);
+// The boxes take the plain letters of the forms: an accented letter (Á, È, ï, ü...) becomes its
+// plain letter (ui::typed::PlainLetter); Ñ and Ç, which the forms carry, and every other character
+// stay as they are.
+char32_t FoldAccentedLetter(char32_t ch);
+QString FoldAccentedLetters(const QString& text);
 
 class CEditEx : public QLineEdit {
   Q_OBJECT

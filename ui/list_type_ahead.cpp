@@ -1,8 +1,9 @@
 #include "ui/list_type_ahead.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
 
@@ -13,23 +14,11 @@
 
 namespace ui {
 
-bool TypedPrefix::Continues(const QObject* list) const {
-  return list_ == list && last_.isValid() && last_.elapsed() <= QApplication::keyboardInputInterval();
-}
-
-bool TypedPrefix::GoesOn(const QObject* list, const QString& typed) const {
-  const bool digit = typed.size() == 1 && typed.at(0).isDigit();
-  const bool underway = list_ == list && (underway_ == Underway::Name || (underway_ == Underway::Code && digit));
-  return Continues(list) || underway;
-}
-
 QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* continued) {
-  const bool goesOn = GoesOn(list, typed);
-  underway_ = Underway::None;
+  const bool goesOn = GoesOn(list);
   if (!goesOn) refused_ = false;
   prefix_ = goesOn ? prefix_ + typed : typed;
   list_ = list;
-  last_.start();
   if (continued) *continued = goesOn;
   return prefix_;
 }
@@ -41,14 +30,14 @@ void TypedPrefix::Adopt(const TypedPrefix& other, const QObject* list) {
 
 int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix) {
   if (prefix.isEmpty()) return -1;
-  const QString typed = FoldAccentedVowels(prefix);
+  const QString typed = FoldAccentedLetters(prefix);
   for (int i = 0; i < count; ++i)
-    if (FoldAccentedVowels(line(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
+    if (FoldAccentedLetters(line(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
   return -1;
 }
 
 QString FoldForLookup(const QString& text) {
-  QString out = FoldAccentedVowels(text).toUpper();
+  QString out = FoldAccentedLetters(text).toUpper();
   for (QChar& c : out) {
     if (c == u'Ñ') c = u'N';
     else if (c == u'Ç') c = u'C';
@@ -82,6 +71,18 @@ TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed) {
   });
 }
 
+bool EndsTypedName(const QKeyEvent* k) {
+  const int key = k->key();
+  switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_unknown: case 0:
+      return false;
+    default: break;
+  }
+  if (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay) return false;
+  return TypedCharacter(k).isEmpty();
+}
+
 QString TypedCharacter(const QKeyEvent* k) {
   if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
   const QString t = k->text();
@@ -91,14 +92,20 @@ QString TypedCharacter(const QKeyEvent* k) {
 
 namespace {
 
-// The line of the prefix; none when it begins no line. A character that left the prefix beginning
-// no line does not start a search of its own: the next ones typed within the interval would find
-// a line the user did not type ("MURCIA" is no line beginning with "A").
+// The line of the name; none when it begins no line. A name that began no line is refused, and so
+// is what is typed on from it: the characters typed after it would otherwise find a line the user
+// did not type ("MURCIA" is no line beginning with "A").
 int FindLine(int count, const std::function<QString(int)>& line, const std::function<QString(int)>& alsoLine,
              TypedPrefix& prefix, const QObject* list, const QString& typed) {
+  const bool refused = prefix.Refused() && prefix.GoesOn(list);
   const QString p = prefix.Add(list, typed);
+  if (refused) {
+    prefix.SetRefused();
+    return -1;
+  }
   int r = FirstLineStartingWith(count, line, p);
   if (r < 0 && alsoLine) r = FirstLineStartingWith(count, alsoLine, p);
+  if (r < 0) prefix.SetRefused();
   return r;
 }
 
@@ -137,11 +144,33 @@ ListTypeAhead::~ListTypeAhead() {
 }
 
 bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      // The keyboard came to the list or left it: what is typed next is another name. A popup
+      // over it or its window losing the keyboard for a moment ends nothing.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && prefix_.GoesOn(watched)) prefix_.Reset();
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      prefix_.Reset();
+      return false;
+    case QEvent::KeyPress: break;
+    default: return false;
+  }
+  if (!watched->isWidgetType()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
   if (watched->property("qx_own_type_ahead").toBool()) return false;
-  const QString typed = TypedCharacter(static_cast<QKeyEvent*>(event));
-  // A space that starts nothing keeps its own meaning (it opens a combo box's list).
-  if (typed.isEmpty() || (typed == QStringLiteral(" ") && !prefix_.Continues(watched))) return false;
+  const QString typed = TypedCharacter(key);
+  if (typed.isEmpty()) {
+    // A key that types no character (an arrow, Home, Enter) ends the name, and keeps its meaning.
+    if (EndsTypedName(key)) prefix_.Reset();
+    return false;
+  }
+  // A space that goes on from no name keeps its own meaning (it opens a combo box's list).
+  if (typed == QStringLiteral(" ") && !prefix_.GoesOn(watched)) return false;
   if (auto* combo = qobject_cast<QComboBox*>(watched)) {
     if (combo->isEditable() || combo->count() == 0) return false;
     if (!SelectTypedLine(combo, prefix_, typed)) platform::MessageBeep();

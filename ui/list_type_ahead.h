@@ -1,13 +1,18 @@
-// Typed-ahead selection in lists: the characters typed within the keyboard interval make one
-// prefix, and the first line that begins with it becomes current; a character that leaves the
-// prefix beginning no line changes nothing (and neither do those typed on from it). Lines are
+// Typed-ahead selection in lists. What a user types into a list is one name: the characters typed
+// into it one after another, whatever the pauses between them, from when it got the keyboard or
+// since the name last ended (a key that types no character, a click, a line chosen, the keyboard
+// leaving the list). No rule hangs on the time between two keys: a
+// person types one key a second, and a loaded machine spaces keys as much.
+//
+// A plain list (a combo box without edit part, its open list, a list of lines) makes current the
+// first line that begins with the name; a character that leaves the name beginning no line beeps
+// and changes nothing, and so does every character typed on from it until the name ends. Lines are
 // compared without case and without accents.
 //
 // A look-up list also names its rows by what is typed: a row's code, one of its names (in any of
 // the program's languages the list has), or a beginning that only that row's code or names have.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,33 +27,27 @@ class QKeyEvent;
 
 namespace ui {
 
-// The prefix typed into one list: a character typed on within the keyboard interval (and into the
-// same list) extends it, any other starts it anew.
+// The name typed into one list (see above): a character typed into the list the name is being
+// typed into goes on from it; one typed into another list, or after the name ended, begins a new one.
 class TypedPrefix {
  public:
-  // The prefix with `typed` added; `continued` tells whether it went on from the one before.
+  // The name with `typed` added; `continued` tells whether it went on from the one before.
   QString Add(const QObject* list, const QString& typed, bool* continued = nullptr);
-  void Reset() { list_ = nullptr; }
-  // The prefix typed so far, when it is still being typed, goes on in `list` (a list opened by
-  // the characters typed into its field).
-  void MoveTo(const QObject* list) {
-    if (Continues(list_)) list_ = list;
+  // The name ends: the next character typed begins another.
+  void Reset() {
+    list_ = nullptr;
+    refused_ = false;
   }
-  // Whether a character typed into `list` now would go on from the prefix (within the interval).
-  bool Continues(const QObject* list) const;
-  // Whether `typed`, typed into `list` now, would go on from the prefix (within the interval, or
-  // as a name or a code under way).
-  bool GoesOn(const QObject* list, const QString& typed) const;
-  // The prefix typed so far.
+  // The name typed so far goes on in `list` (a list opened by the characters typed into its field).
+  void MoveTo(const QObject* list) {
+    if (list_) list_ = list;
+  }
+  // Whether a character typed into `list` now would go on from the name.
+  bool GoesOn(const QObject* list) const { return list && list_ == list; }
+  // The name typed so far.
   const QString& Text() const { return prefix_; }
-  // The prefix is the first digits of a code, no whole one: a digit typed on into the same list
-  // goes on from it however long after ("0", a pause, "1" is "01"). Until the next character.
-  void SetCodeUnderway(bool underway) { underway_ = underway ? Underway::Code : Underway::None; }
-  // The prefix begins the names of several rows and is shown as typed: whatever is typed on into
-  // the same list goes on from it however long after. Until the next character.
-  void SetNameUnderway(bool underway) { underway_ = underway ? Underway::Name : Underway::None; }
-  // The prefix was refused: the characters typed on from it (within the interval) are refused
-  // too, rather than starting a name of their own from the middle of the one refused.
+  // The name was refused: the characters typed on from it are refused too, rather than beginning
+  // a name of their own from the middle of the one refused, until the name ends.
   void SetRefused() { refused_ = true; }
   bool Refused() const { return refused_; }
   // Goes on in `list` as it went on in `other`'s (a name refused in an open list that closed:
@@ -56,18 +55,20 @@ class TypedPrefix {
   void Adopt(const TypedPrefix& other, const QObject* list);
 
  private:
-  enum class Underway { None, Code, Name };
   QPointer<const QObject> list_;
   QString prefix_;
-  QElapsedTimer last_;
-  Underway underway_ = Underway::None;
   bool refused_ = false;
 };
+
+// Whether a key press ends the name being typed: a key that types no character (Tab, Enter,
+// Escape, an arrow, Delete, Backspace, a function key, a key with Ctrl or Alt). Shift and the other
+// modifiers alone, and the dead keys that compose an accented letter, end nothing.
+bool EndsTypedName(const QKeyEvent* k);
 
 // The first of `count` lines whose text (`line(i)`) begins with `prefix`, or -1.
 int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix);
 
-// A text as a typed name is compared: upper case, vowels without their accents, Ñ as N, Ç as C,
+// A text as a typed name is compared: upper case, letters without their accents, Ñ as N, Ç as C,
 // a hyphen as a blank ("CASTILLA LA MANCHA" is CASTILLA-LA MANCHA).
 QString FoldForLookup(const QString& text);
 
@@ -89,16 +90,19 @@ TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed);
 // character).
 QString TypedCharacter(const QKeyEvent* k);
 
-// Makes current the first line of the list's column 0 that begins with the prefix typed so far
+// Makes current the first line of the list's column 0 that begins with the name typed so far
 // (`alsoLine`, when given, is a second text of each line tried after the shown ones: the code a
-// lookup line stands for). False when no line matched, and nothing changed.
+// lookup line stands for). False when no line matched, and nothing changed: the name is refused,
+// and so is what is typed on from it.
 bool SelectTypedLine(QAbstractItemView* view, TypedPrefix& prefix, const QString& typed,
                      const std::function<QString(int)>& alsoLine = {});
 bool SelectTypedLine(QComboBox* combo, TypedPrefix& prefix, const QString& typed);
 
 // Watches the application: a character typed into a list box (a combo box without edit part, its
 // open list, a list of lines) selects as above instead of Qt's own search, which starts after the
-// current line. A list that selects by itself sets the property "qx_own_type_ahead".
+// current line and begins a new search after a pause. A refused character beeps. The keys, clicks
+// and focus changes it sees end the name as above. A list that selects by itself sets the property
+// "qx_own_type_ahead".
 class ListTypeAhead : public QObject {
  public:
   ListTypeAhead();

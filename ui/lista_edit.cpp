@@ -251,6 +251,7 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
   // A blank empties the field, unless it goes on from a name typed so far ("LA R").
   const auto empty = [this] {
     pending_ = false;
+    typed_.Reset();
     setText(QString());
     StoreToData();
     MarkModified();
@@ -259,16 +260,14 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
     return 0;
   };
   const bool blank = ch == U' ';
-  if (blank && !typed_.GoesOn(this, QStringLiteral(" "))) return empty();
-  if (box_->FicheroTab.empty() || ch == U'\'' || !catalogue_.descr2.empty()) return blank ? empty() : 1;
+  if (blank && !typed_.GoesOn(this)) return empty();
+  const bool opensList = ch == U'\'' && !typed_.GoesOn(this);
+  if (box_->FicheroTab.empty() || opensList || !catalogue_.descr2.empty()) return blank ? empty() : 1;
   if (!connection_ || !db::IsIdentifier(catalogue_.descr)) return blank ? empty() : 1;
   // A blank goes on from a name only where a row's name goes on with it; else it empties.
   if (blank && !typed_.Refused()) {
     const auto rows = NameRows();
-    if (rows && ui::NameTyped(*rows, typed_.Text() + u' ').verdict == ui::TypedName::kNone) {
-      typed_.Reset();
-      return empty();
-    }
+    if (rows && ui::NameTyped(*rows, typed_.Text() + u' ').verdict == ui::TypedName::kNone) return empty();
   }
   const std::string before = BoundText();
   bool continued = false;
@@ -328,10 +327,12 @@ std::optional<std::vector<ui::LookupRow>> CListaEdit::NameRows() {
     }
     rs.Close();
   }
-  // The names of the same rows in the program's other languages, where the table has them.
+  // The names of the same rows in the program's other languages, where the table has them, and
+  // those of its table of no language ("x"): other ways a row's name is written that no list shows
+  // (the months' SETIEMBRE), found by the column that is the same row.
   const char shown = static_cast<char>(std::tolower(static_cast<unsigned char>(platform::Language())));
-  for (const char letter : {'e', 'c', 'g', 'v'}) {
-    if (letter == shown) continue;
+  for (const char letter : {'e', 'c', 'g', 'v', 'x'}) {
+    if (letter == shown || (letter == 'x' && sameRow.empty())) continue;
     const std::string table = ui::LanguageTable(box_->FicheroTab, letter);
     if (QString::fromStdString(table).compare(QString::fromStdString(TableName()), Qt::CaseInsensitive) == 0 ||
         !connection_->HasTable(table))
@@ -414,21 +415,15 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
   }
   const ui::TypedName named = ui::NameTyped(*rows, name);
   switch (named.verdict) {
-    case ui::TypedName::kOne: {
+    case ui::TypedName::kOne:
       pending_ = false;
       TakeNamedRow(named.row);
-      const ui::LookupRow& row = (*rows)[static_cast<std::size_t>(named.row)];
-      bool underway = false;
-      for (const QString& code : row.codes) underway = underway || CodeUnderway(name, code.trimmed());
-      typed_.SetCodeUnderway(underway);
       break;
-    }
     case ui::TypedName::kSeveral:
       // Shown as typed: the field keeps its value until the name is one row's.
       pending_ = true;
       setText(name);
       validated_ = false;
-      typed_.SetNameUnderway(true);
       break;
     case ui::TypedName::kNone: RefuseName(name); break;
   }
@@ -480,6 +475,8 @@ void CListaEdit::RefuseName(const QString& typed) {
   typed_.SetRefused();
   RestoreBeforeName();
   Beep();
+  // What is typed on, while the message opens or after it, belongs to the name refused until a key
+  // that types no character, a click or another field ends it: never a row of its last letters.
   ShowMessage(QString::fromLatin1(ui::kNameNotInList), platform::kIconExclamation, typed.trimmed());
 }
 
@@ -523,14 +520,17 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
   char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   if (c == U'*') c = U'\'';
   // What is typed on from a name refused is refused with it: it opens nothing.
-  if (const QString typed = QString::fromUcs4(&c, 1); typed_.Refused() && typed_.GoesOn(this, typed)) {
-    typed_.Add(this, typed);
+  if (typed_.Refused() && typed_.GoesOn(this)) {
+    typed_.Add(this, QString::fromUcs4(&c, 1));
     Beep();
     return kHandled;
   }
+  // The apostrophe that begins a name opens the list; inside a name it goes on with it
+  // ("PRINCIPAT D'ASTÚRIES").
+  const bool opensList = c == U'\'' && !typed_.GoesOn(this);
   // A list that shows each line's code beside its name is searched in the list: the character
   // that opens it is the first typed there.
-  const bool searchedInList = !catalogue_.descr2.empty() && c != U'\'';
+  const bool searchedInList = !catalogue_.descr2.empty() && !opensList;
   if (SearchWithFilter(c) == 1) {
     OpenListTyped();
     if (searchedInList && ListOpen()) TakeTypedLine(QString::fromUcs4(&c, 1));
@@ -633,16 +633,17 @@ void CListaEdit::ToggleList() {
 }
 
 void CListaEdit::keyPressEvent(QKeyEvent* e) {
-  const int key = e->key();
+  const bool ends = ui::EndsTypedName(e);
   const QPointer<CListaEdit> alive(this);
   CEditEx::keyPressEvent(e);
-  // Tab and Enter end the name typed, whether the field is left or keeps the keyboard (its value
-  // refused): what is typed next is another name.
-  if (alive && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter))
-    typed_.Reset();
+  // A key that types no character (Tab, Enter, an arrow, Delete) ends the name typed, whether the
+  // field is left or keeps the keyboard (its value refused): what is typed next is another name.
+  if (alive && ends) typed_.Reset();
 }
 
 void CListaEdit::mousePressEvent(QMouseEvent* e) {
+  // A click ends the name typed.
+  typed_.Reset();
   CEditEx::mousePressEvent(e);
   if (clickOpensList_ && e->button() == Qt::LeftButton && button_ && button_->isVisible() && !ListOpen()) ToggleList();
 }
@@ -657,8 +658,11 @@ void CListaEdit::OpenListTyped() {
 
 void CListaEdit::EnterChosen() {
   if (!ListOpen()) return;
-  // Enter, or a click, takes the line shown current: what was typed into the list chose it.
+  // Enter, or a click, takes the line shown current: what was typed into the list chose it, and
+  // the name typed is done with.
   pending_ = false;
+  typed_.Reset();
+  listTyped_.Reset();
   const int r = ApplySelection();
   const bool taken = r == 1 || taken_;
   CloseList();
@@ -674,6 +678,7 @@ void CListaEdit::CloseKeepingChoice() {
   // A name typed into the list that begins several lines names none of them.
   const bool refused = pending_;
   if (refused) typed_.Adopt(listTyped_, this);
+  else typed_.Reset();
   CloseList();
   if (refused) RefuseName(typed_.Text());
   if (taken) {
@@ -718,7 +723,11 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
     switch (k->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: EnterChosen(); return true;
-      case Qt::Key_Escape: RestoreBeforeList(); CloseList(); return true;
+      case Qt::Key_Escape:
+        typed_.Reset();
+        RestoreBeforeList();
+        CloseList();
+        return true;
       case Qt::Key_Tab:
       case Qt::Key_Backtab: CloseKeepingChoice(); return true;
       case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
@@ -727,7 +736,9 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
         pending_ = false;
         listTyped_.Reset();
         break;
-      default: break;
+      default:
+        if (ui::EndsTypedName(k)) listTyped_.Reset();
+        break;
     }
   }
   if (popup_ && watched == popup_ && e->type() == QEvent::Hide) {
@@ -747,7 +758,7 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
     listTyped_.Reset();
     SearchWithFilter(U' ');
   };
-  if (typed == QStringLiteral(" ") && !listTyped_.GoesOn(list_, typed)) return emptied();
+  if (typed == QStringLiteral(" ") && !listTyped_.GoesOn(list_)) return emptied();
   std::vector<ui::LookupRow> rows;
   for (int i = 0; i < list_->count(); ++i) rows.push_back(LineRow(i));
   if (typed == QStringLiteral(" ") && !listTyped_.Refused() &&
@@ -780,17 +791,10 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
   list_->scrollToItem(list_->item(named.row));
   if (named.verdict == ui::TypedName::kSeveral) {
     pending_ = true;
-    listTyped_.SetNameUnderway(true);
     return;
   }
   pending_ = false;
-  listTyped_.SetCodeUnderway(CodeUnderway(name, ItemText(named.row)));
   if (ApplySelection() == 1) taken_ = true;
-}
-
-bool CListaEdit::CodeUnderway(const QString& prefix, const QString& code) {
-  if (prefix.isEmpty() || code.size() <= prefix.size() || !code.startsWith(prefix)) return false;
-  return std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.isDigit(); });
 }
 
 void CListaEdit::focusInEvent(QFocusEvent* e) {

@@ -3,7 +3,9 @@
 // What is typed names a row: its code, its name (in any of the program's languages the table has,
 // with or without accents, in any case) or a beginning that is that row's alone; a beginning that
 // several rows share is shown as typed until it names one, and a name no row has is refused aloud,
-// the field left as it was before the name began. A blank or Delete clears.
+// the field left as it was before the name began. The name is every letter typed since the field
+// got the keyboard, or since its last choice or clearing or the end of a refused name, whatever the pauses between
+// them (ui::TypedPrefix). A blank or Delete clears.
 #pragma once
 
 #include <QHash>
@@ -93,8 +95,6 @@ class CListaEdit : public CEditEx {
   // A character typed into the open list: the first line that begins with what was typed is the
   // value; a blank that starts nothing empties the field; a character no line begins with beeps.
   void TakeTypedLine(const QString& typed);
-  // Whether `prefix`, typed so far, is the first digits of `code` and not all of it.
-  static bool CodeUnderway(const QString& prefix, const QString& code);
   // The list opened by what was typed into the field: the characters typed on go on from the
   // prefix typed there.
   void OpenListTyped();
@@ -125,7 +125,7 @@ class CListaEdit : public CEditEx {
   void KeepBeforeName();
   void RestoreBeforeName();
   // The name `typed` names no single row: said, and the field as it was before the name began.
-  // Whatever is typed on from it (within the interval) is refused with it.
+  // Whatever is typed on from it is refused with it until the name ends.
   void RefuseName(const QString& typed);
   // A name left beginning several rows is refused; whether there was one.
   bool RefusePendingName();

@@ -150,12 +150,13 @@ int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
   // A blank only goes on with a word ("HIJO 1"); it types nothing else (Delete clears).
   if (typed == QStringLiteral(" ")) {
     const auto rows = NameRows();
-    if (typed_.Refused() || !typed_.GoesOn(this, typed) ||
+    if (typed_.Refused() || !typed_.GoesOn(this) ||
         ui::NameTyped(*rows, typed_.Text() + typed).verdict == ui::TypedName::kNone)
       return kRefuse;
   }
-  // The letters typed together are one name: "DECLARANTE" is the declarant, never the spouse of
-  // its "C"; a name no holder offered has is refused aloud and the holder stays as it was.
+  // The letters typed one after another are one name, whatever the pauses between them:
+  // "DECLARANTE" is the declarant, never the spouse of its "C"; a name no holder offered has is
+  // refused aloud and the holder stays as it was.
   TypeIntoName(typed);
   return kHandled;
 }

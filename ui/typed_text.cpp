@@ -1,6 +1,7 @@
 #include "ui/typed_text.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <limits>
 
@@ -49,6 +50,26 @@ QString CompleteStoredDate(const QString& eight) {
   QString t = eight.left(2) + u'/' + eight.mid(2, 2) + u'/' + eight.mid(4);
   t = CompleteDateSections(t.leftJustified(10, u' '), 8);
   return t.remove(u'/');
+}
+
+char32_t PlainLetter(char32_t ch) {
+  if (ch < 0xC0) return ch;
+  const QString one = QString::fromUcs4(&ch, 1);
+  const QString parts = one.normalized(QString::NormalizationForm_D);
+  if (parts.size() < 2 || parts.at(0).unicode() >= 0x80 || !parts.at(0).isLetter()) return ch;
+  for (qsizetype i = 1; i < parts.size(); ++i)
+    if (parts.at(i).category() != QChar::Mark_NonSpacing) return ch;
+  return parts.at(0).unicode();
+}
+
+std::optional<QString> HeldText(const QString& typed, const std::function<bool(char32_t)>& holds) {
+  QString out;
+  for (const char32_t c : typed.toUcs4()) {
+    const char32_t kept = holds(c) ? c : PlainLetter(c);
+    if (!holds(kept)) return std::nullopt;
+    out += QString::fromUcs4(&kept, 1);
+  }
+  return out;
 }
 
 std::int32_t ParseIntegerText(const QString& text) {

@@ -12,6 +12,7 @@
 #include "annex_fixture.h"
 #include "blocks/form714.h"
 #include "platform/cp1252.h"
+#include "platform/sound.h"
 #include "tools/dbsource/dbsource.h"
 #include "render_support.h"
 #include "support/member_view.h"
@@ -360,24 +361,30 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
   }
   AddressBox b("CALLED", decl.Host());
   QString shownTyped;
+  int refusals = 0;
   Open(b, [&](CCambiodomicilioDlg& d) {
     d.connection = &conn;
     QComboBox* box = d.MunicipalityBox();
     box->setFocus();
     box->lineEdit()->selectAll();
     QTest::keyClicks(box, QStringLiteral("Villa-2 ("));
-    // Letters beyond ASCII come with their text, as a keyboard sends them.
+    // Letters beyond ASCII come with their text, as a keyboard sends them: Ñ is held, "?" is
+    // refused aloud, and "é" and "È" are held as their plain letters.
+    const int beeps = platform::BeepCount();
     for (auto [key, text] : {std::pair{Qt::Key_Ntilde, u"Ñ"}, std::pair{Qt::Key_ParenRight, u")"},
-                             std::pair{Qt::Key_Question, u"?"}, std::pair{Qt::Key_Eacute, u"é"}}) {
+                             std::pair{Qt::Key_Question, u"?"}, std::pair{Qt::Key_Eacute, u"é"},
+                             std::pair{Qt::Key_Egrave, u"È"}}) {
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf16(text));
       QApplication::sendEvent(box->lineEdit(), &press);
     }
+    refusals = platform::BeepCount() - beeps;
     shownTyped = box->currentText();
     PressOk(d);
   });
-  EXPECT_EQ(shownTyped, QStringLiteral("Villa-2 (Ñ)"));
+  EXPECT_EQ(shownTyped, QStringLiteral("Villa-2 (Ñ)eE"));
+  EXPECT_EQ(refusals, 1) << "the question mark is refused aloud";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(decl.block.data() + 1233 + 25)),
-            platform::Utf8ToCp1252("Villa-2 (Ñ)"));
+            platform::Utf8ToCp1252("Villa-2 (Ñ)eE"));
 }
 
 TEST_F(Address100, AForm714AddressHasNoCountryAndEndsItsTexts) {

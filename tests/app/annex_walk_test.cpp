@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "blocks/form100_result.h"
 #include "blocks/form714.h"
 #include "checks/avisos_model.h"
+#include "data/db/ado.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
 #include "forms/pages/ord003.h"
@@ -61,6 +63,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/launcher_edit.h"
 #include "ui/lista_edit.h"
+#include "ui/lookup_catalogue.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
@@ -534,58 +537,248 @@ TEST_F(AnnexWalkTest, TheRecordCheckFindsTheDialogsOwnRecordAndFailsAWriteElsewh
   EXPECT_FALSE(annexwalk::BeyondRecord(document, contributions, false, before, elsewhere).empty());
 }
 
-// ---------------------------------------------------------------- a name no look-up list holds
+// ---------------------------------------------------------------- names typed into every look-up box
 
 namespace lookupwalk {
 
-// The names typed into a look-up box: one no list holds, and one of another list (a community's
-// into the months, a month's into every other list).
+// The names typed into a look-up box that its list does not hold: one no list holds, and one of
+// another list (a community's into the months, a month's into every other list).
 std::vector<QString> NamesFor(const CListaEdit& e) {
   const CBoxField* box = e.Box();
   const bool months = box && QString::fromStdString(box->FicheroTab).startsWith(QStringLiteral("MESES"), Qt::CaseInsensitive);
   return {QStringLiteral("ZZZQ"), months ? QStringLiteral("MURCIA") : QStringLiteral("SEPTIEMBRE")};
 }
 
-}  // namespace lookupwalk
+// What a look-up box holds: its own field and its link's target.
+std::vector<std::uint8_t> Held(const CBoxField& box) {
+  const std::span<const std::uint8_t> field = box.field.Bytes();
+  std::vector<std::uint8_t> out(field.begin(), field.end());
+  if (const ui::LookupLink* link = box.Handed<ui::LookupLink>()) {
+    const std::span<const std::uint8_t> target = link->target.Bytes();
+    out.insert(out.end(), target.begin(), target.end());
+  }
+  return out;
+}
 
-// Every look-up box of both forms' pages (lists, holders), the rows of its page filled, typed a
-// name its list does not hold as a user types it, key by key at the focus, then Tab: each name is
-// refused aloud (one message, the list's or the one of a list waiting for the field it depends on)
-// and the declaration is left byte for byte as it was. The walk's cost is printed.
-TEST_F(AnnexWalkTest, ANameNoListHoldsIsRefusedInEveryLookUpBoxOfBothForms) {
-  QElapsedTimer cost;
-  cost.start();
-  int pageBoxes = 0, names = 0;
+// What a box holds, its unprintable bytes as dots.
+std::string Shown(const std::vector<std::uint8_t>& held) {
+  std::string out;
+  for (const std::uint8_t b : held) out += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+  return out;
+}
+
+// The box's own field: the row a name chose (what the choice writes besides, a date's other
+// parts, a row's holder data, follows from it by the dialog's own rules).
+std::vector<std::uint8_t> Field(const CBoxField& box) {
+  const std::span<const std::uint8_t> field = box.field.Bytes();
+  const std::span<const std::uint8_t> value = field.first(std::min(field.size(), box.field.width));
+  return {value.begin(), value.end()};
+}
+
+// A line of a look-up list: the name it shows and the code a user types for it.
+struct Line {
+  QString name, code;
+};
+
+// The lines of `e`'s list as the list shows them, the list opened by its drop button and closed
+// with Escape (the field as it was); none when the list is refused or has no button.
+std::vector<Line> LinesOf(CListaEdit* e) {
+  std::vector<Line> lines;
+  ui::CCompanionButton* button = e->Button();
+  if (!button || !button->isVisible()) return lines;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  if (!e->ListOpen()) return lines;
+  auto* holder = dynamic_cast<CTitularEdit*>(e);
+  for (int i = 0; i < e->List()->count(); ++i) {
+    QString name = e->List()->item(i)->text();
+    QString code = e->ItemText(i);
+    // A list that shows each line's code beside its name: "NAME (CODE)".
+    if (!e->Catalogue().descr2.empty() && name.endsWith(u')')) name = name.left(name.lastIndexOf(QStringLiteral(" (")));
+    if (holder) code = QString(QChar(ui::HolderLetter(code.toInt())));
+    lines.push_back({name, code.trimmed()});
+  }
+  QTest::keyClick(e->List(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  return lines;
+}
+
+// The line whose name a user can type whole and which no other line's name or code is: the last
+// of them, so that it is seldom the one the box holds; a name that would open the list ("(" or an
+// apostrophe first) or that begins with a blank is passed over.
+std::optional<std::size_t> NameableLine(const std::vector<Line>& lines) {
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const QString& n = lines[i].name;
+    if (n.trimmed().isEmpty() || n.startsWith(u' ') || n.startsWith(u'\'') || n.contains(u'(') || n.contains(u'*') ||
+        n.contains(u'<'))
+      continue;
+    const QString folded = ui::FoldForLookup(n).trimmed();
+    bool alone = true;
+    for (std::size_t j = 0; j < lines.size() && alone; ++j)
+      alone = j == i || (ui::FoldForLookup(lines[j].name).trimmed() != folded && ui::FoldForLookup(lines[j].code).trimmed() != folded);
+    if (alone) return i;
+  }
+  return std::nullopt;
+}
+
+// The name the row of `code` has in another of the program's languages than the one shown, when
+// its table has that language and names the row otherwise; empty when none does.
+QString OtherLanguageName(const CListaEdit& e, const QString& code, const QString& shown) {
+  const ui::CatalogueRow& c = e.Catalogue();
+  const std::string key = c.KeyColumn();
+  if (!e.Box() || !db::IsIdentifier(key) || !db::IsIdentifier(c.descr) || !e.Connection()) return {};
+  for (const char letter : {'g', 'c', 'e'}) {
+    const std::string table = ui::LanguageTable(e.Box()->FicheroTab, letter);
+    if (!e.Connection()->HasTable(table)) continue;
+    db::CAdoRecordset rs;
+    if (!rs.Open(table, e.Connection(), db::Filter::Eq(key, code.toStdString()))) continue;
+    std::string name;
+    rs.GetText(c.descr, name);
+    const QString other = QString::fromStdString(name).trimmed();
+    if (!other.isEmpty() && ui::FoldForLookup(other) != ui::FoldForLookup(shown) && !other.contains(u'(') &&
+        !other.startsWith(u'\''))
+      return other;
+  }
+  return {};
+}
+
+// The walk of one look-up box: `reach` gives it the keyboard as a user does and answers its edit
+// (none when it cannot be reached); `box` is what it holds; `whole`, when given, the declaration.
+// The line a name is typed for is first chosen from the open list with a click: what the click
+// leaves in the box is what the name must leave. Each pace of qxtest::kPaces types one of the
+// line's names (lower case with its accents, in another language, its code, by turns) and one
+// name the list does not hold, then Tab.
+struct FieldWalk {
+  std::string where;
+  std::function<CListaEdit*()> reach;
+  const CBoxField* box;
+  std::function<std::vector<std::uint8_t>()> whole;
+};
+
+struct WalkRecord {
+  explicit WalkRecord(qxtest::ScriptedMessages& messages) : coded(messages) {}
+  qxtest::ScriptedMessages& coded;
   std::vector<std::string> faults;
-  doc::CProg32Doc* document = nullptr;
-  const auto blockNow = [&] { return std::vector<std::uint8_t>(document->Block().begin(), document->Block().end()); };
-  // `name` and Tab typed at the focus: the messages it brought, by code.
-  const auto typeName = [&](const std::string& where, const QString& name) {
-    ++names;
-    const std::size_t before = coded.shown.size();
-    // Key by key, each where the keyboard is; a key that would land outside the window the name
-    // began in is a fault of its own, and the name typed no further.
-    QWidget* focus = QApplication::focusWidget();
-    const QPointer<QWidget> home = focus ? focus->window() : nullptr;
-    const QString keys = name + QStringLiteral("\t");
-    for (qsizetype k = 0; k < keys.size(); ++k) {
-      focus = QApplication::focusWidget();
-      if (!focus || focus->window() != home) {
-        faults.push_back(where + ": after \"" + keys.left(k).toStdString() + "\" the keyboard was in " +
-                         (focus ? focus->metaObject()->className() : std::string("no widget")) + " outside the window");
+  int fields = 0, locked = 0, names = 0, heldNamesTyped = 0;
+};
+
+// The codes of the messages shown since `from`, one blank after each.
+std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
+  std::string said;
+  for (std::size_t k = from; k < coded.shown.size(); ++k) said += coded.shown[k].code.toStdString() + " ";
+  return said;
+}
+
+void Walk(const FieldWalk& f, WalkRecord& r) {
+  // A field its window keeps locked until another is given (a row's holder before the row above
+  // has one) takes no keyboard: it is not typed into.
+  CListaEdit* e = f.reach();
+  if (!e) {
+    ++r.locked;
+    return;
+  }
+  ++r.fields;
+  const std::vector<QString> refused = NamesFor(*e);
+  std::vector<QString> held;
+  std::vector<std::uint8_t> chosen;
+  const std::vector<Line> lines = LinesOf(e);
+  if (const std::optional<std::size_t> at = NameableLine(lines)) {
+    const Line& line = lines[*at];
+    held.push_back(line.name.toLower());
+    if (const QString other = OtherLanguageName(*e, line.code, line.name); !other.isEmpty()) held.push_back(other);
+    if (!line.code.isEmpty() && ui::FoldForLookup(line.code) != ui::FoldForLookup(line.name)) held.push_back(line.code);
+    // The line chosen with a click in the open list.
+    if ((e = f.reach())) {
+      QTest::mouseClick(e->Button(), Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    if (!e || !e->ListOpen()) {
+      r.faults.push_back(f.where + ": the list did not open again");
+      return;
+    }
+    QListWidget* list = e->List();
+    list->scrollToItem(list->item(static_cast<int>(*at)));
+    const QPoint point = list->visualItemRect(list->item(static_cast<int>(*at))).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+    chosen = Field(*f.box);
+  }
+  for (std::size_t k = 0; k < std::size(qxtest::kPaces); ++k) {
+    const int pace = qxtest::kPaces[k];
+    const std::string at = " at " + std::to_string(pace) + " ms a key";
+    if (!held.empty()) {
+      const QString name = held[k % held.size()];
+      if (!f.reach()) {
+        r.faults.push_back(f.where + ": the box could not be reached again");
         return;
       }
-      qxtest::TypeAtFocus(keys.mid(k, 1));
+      ++r.names;
+      ++r.heldNamesTyped;
+      const std::size_t from = r.coded.shown.size();
+      qxtest::TypeAtPace(name + QStringLiteral("\t"), pace);
+      QCoreApplication::processEvents();
+      if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
+        r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " left \"" + Shown(left) +
+                           "\", not the line it names, \"" + Shown(chosen) + "\"");
+      for (std::size_t m = from; m < r.coded.shown.size(); ++m)
+        if (r.coded.shown[m].code == QLatin1String(ui::kNameNotInList))
+          r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " was refused");
     }
+    const QString name = refused[k % refused.size()];
+    if (!f.reach()) {
+      r.faults.push_back(f.where + ": the box could not be reached again");
+      return;
+    }
+    ++r.names;
+    const std::vector<std::uint8_t> before = Held(*f.box);
+    const std::vector<std::uint8_t> wholeBefore = f.whole ? f.whole() : std::vector<std::uint8_t>{};
+    const std::size_t from = r.coded.shown.size();
+    qxtest::TypeAtPace(name + QStringLiteral("\t"), pace);
     QCoreApplication::processEvents();
-    std::string said;
-    for (std::size_t k = before; k < coded.shown.size(); ++k) said += coded.shown[k].code.toStdString() + " ";
-    const bool refused = coded.shown.size() == before + 1 &&
-                         (coded.shown[before].code == QLatin1String(ui::kNameNotInList) ||
-                          coded.shown[before].code == QStringLiteral("WIN063"));
-    if (!refused)
-      faults.push_back(where + ": \"" + name.toStdString() + "\" typed, the messages were: " + (said.empty() ? "none" : said));
-  };
+    const bool said = r.coded.shown.size() == from + 1 &&
+                      (r.coded.shown[from].code == QLatin1String(ui::kNameNotInList) ||
+                       r.coded.shown[from].code == QStringLiteral("WIN063"));
+    if (!said) {
+      const std::string shown = SaidSince(r.coded, from);
+      r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + ", the messages were: " +
+                         (shown.empty() ? "none" : shown));
+    }
+    if (Held(*f.box) != before) r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " changed the box");
+    if (f.whole) {
+      const std::vector<std::size_t> changed = annexwalk::Differences(wholeBefore, f.whole());
+      if (!changed.empty())
+        r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " changed " +
+                           std::to_string(changed.size()) + " bytes of the declaration from " + std::to_string(changed.front()));
+    }
+  }
+}
+
+// The look-up fields of a dialog a user can type into.
+std::vector<QPointer<CListaEdit>> LookUpFieldsOf(QWidget* dialog) {
+  std::vector<QPointer<CListaEdit>> out;
+  for (CListaEdit* e : dialog->findChildren<CListaEdit*>())
+    if (e->isVisible() && e->isEnabled() && !e->ControlReadOnly() && e->Box()) out.emplace_back(e);
+  return out;
+}
+
+}  // namespace lookupwalk
+
+// Every look-up box of both forms' pages (lists, holders) and of every dialog their boxes open,
+// the rows of its page filled, typed key by key at the focus at every pace of qxtest::kPaces (the
+// pauses stood in), then Tab: a name its list holds (lower case with its accents, in another of
+// the program's languages, its code) leaves in the box what choosing its line from the open list
+// with a click leaves; a name the list does not hold is refused aloud (one message, the list's or
+// the one of a list waiting for the field it depends on), the box, and on a page the declaration,
+// left byte for byte as they were. A dialog is walked once, from the first box that opens it, and
+// cancelled. The walk's cost is printed.
+TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryPace) {
+  QElapsedTimer cost;
+  cost.start();
+  int pageBoxes = 0, dialogFields = 0;
+  lookupwalk::WalkRecord record(coded);
+  std::set<std::string> dialogsWalked;
+  doc::CProg32Doc* document = nullptr;
+  const auto blockNow = [&] { return std::vector<std::uint8_t>(document->Block().begin(), document->Block().end()); };
   visitPage = [&](forms::CFormView* page) {
     document = &Current()->Document();
     for (int i = 0; i < page->GetBoxCount(); ++i) {
@@ -595,31 +788,80 @@ TEST_F(AnnexWalkTest, ANameNoListHoldsIsRefusedInEveryLookUpBoxOfBothForms) {
       auto* first = dynamic_cast<CListaEdit*>(page->Editor());
       if (!first || first->ControlReadOnly()) continue;
       ++pageBoxes;
-      const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica;
-      for (const QString& name : lookupwalk::NamesFor(*first)) {
-        if (!annexwalk::OpenOn(page, i)) {
-          faults.push_back(where + ": the box could not be entered again");
-          break;
-        }
-        const std::vector<std::uint8_t> before = blockNow();
-        typeName(where, name);
-        const std::vector<std::size_t> changed = annexwalk::Differences(before, blockNow());
-        if (!changed.empty())
-          faults.push_back(where + ": \"" + name.toStdString() + "\" changed " + std::to_string(changed.size()) +
-                           " bytes of the declaration from " + std::to_string(changed.front()));
-      }
+      const std::vector<std::uint8_t> before = blockNow();
+      lookupwalk::Walk({"page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica,
+                        [page, i]() -> CListaEdit* {
+                          if (!annexwalk::OpenOn(page, i)) return nullptr;
+                          auto* e = dynamic_cast<CListaEdit*>(page->Editor());
+                          // A click into a page's look-up box opens its list: the box is reached
+                          // with the keyboard here, its list closed.
+                          if (e && e->ListOpen()) QTest::keyClick(e->List(), Qt::Key_Escape);
+                          return e;
+                        },
+                        box, blockNow},
+                       record);
+      // The rows the names chose are given back, so that the walk goes on over the rows it filled.
+      document->Model().Replace(before);
+      QCoreApplication::processEvents();
     }
   };
-  // The boxes that open dialogs are only entered, so that the rows they give are there.
-  visit = [](forms::CFormView*, int) {};
+  // Each box that opens a dialog opens it with F7; the dialog's look-up fields are walked in it,
+  // and it is cancelled.
+  visit = [&](forms::CFormView* page, int i) {
+    const CBoxField* box = page->GetBox(i);
+    const std::string name = box->NombreVent.substr(0, box->NombreVent.find('*'));
+    if (!dialogsWalked.insert(name).second) return;
+    const std::size_t queued = script.size();
+    // The dialogs of the program's own runner (the family data) are not walked.
+    script.push_back([](QDialog& d) { return d.result(); });
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || QApplication::activeWindow() != m) return;
+      timer.stop();
+      // A window a choice opens over the dialog (a contributions' table) is cancelled: only the
+      // dialog's own fields are walked.
+      QTimer closer;
+      closer.setInterval(0);
+      const QPointer<QWidget> walked(m);
+      QObject::connect(&closer, &QTimer::timeout, [walked] {
+        QWidget* over = QApplication::activeModalWidget();
+        if (walked && over && over != walked && over->isVisible() && QApplication::activeWindow() == over)
+          annexwalk::EndDialog(over, false);
+      });
+      closer.start();
+      for (const QPointer<CListaEdit>& field : lookupwalk::LookUpFieldsOf(m)) {
+        if (!field || !m->isVisible()) break;
+        ++dialogFields;
+        lookupwalk::Walk({"dialog " + name + " field " + std::to_string(ui::ControlId(field)),
+                          [field]() -> CListaEdit* {
+                            if (!field || !field->isVisible()) return nullptr;
+                            qxtest::ClickGivesKeyboard(field);
+                            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+                            QCoreApplication::processEvents();
+                            return field->hasFocus() ? field.data() : nullptr;
+                          },
+                          field->Box(), {}},
+                         record);
+      }
+      annexwalk::EndDialog(m, false);
+    });
+    timer.start();
+    QTest::keyClick(page->Editor(), Qt::Key_F7);
+    QCoreApplication::processEvents();
+    if (script.size() > queued) script.pop_back();
+  };
   everyBoxEntered = false;
   std::set<std::string> opened;
   WalkBothForms(opened);
   if (HasFatalFailure()) return;
-  for (const std::string& f : faults) ADD_FAILURE() << f;
-  std::cout << "[ look-up walk ] " << pageBoxes << " page boxes typed " << names << " names in "
-            << cost.elapsed() / 1000.0 << " s\n";
+  for (const std::string& f : record.faults) ADD_FAILURE() << f;
+  std::cout << "[ look-up walk ] " << pageBoxes << " page boxes and " << dialogFields << " dialog fields of "
+            << dialogsWalked.size() << " dialogs (" << record.locked << " locked) typed " << record.names
+            << " names (" << record.heldNamesTyped << " of rows held) in " << cost.elapsed() / 1000.0 << " s\n";
   EXPECT_GT(pageBoxes, 0);
+  EXPECT_GT(dialogFields, 0);
 }
 
 // ---------------------------------------------------------------- a figure typed into every launcher box

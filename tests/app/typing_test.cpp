@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,13 @@
 #include "app/program_assembly.h"
 #include "app/sections_bar.h"
 #include "blocks/form100.h"
+#include "blocks/form100_g4.h"
 #include "blocks/form714.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "blocks/form714_sections.h"
+#include "platform/cp1252.h"
 #include "platform/sound.h"
 #include "journey_fixture.h"
 #include "typed_steps.h"
@@ -126,6 +129,40 @@ std::vector<QString> TypeReadingMessages(const QString& keys) {
   QCoreApplication::processEvents();
   return said;
 }
+// `keys` typed at the focus at `paceMs` a key (waited for on the X server, stood in elsewhere:
+// qxtest::TypeAtPace), as a person types a name without looking up: a message that comes on the way
+// takes the keys typed on while it is up, and is read and answered with its OK once the typing is
+// over. The texts of the messages seen, in order.
+std::vector<QString> TypeThenReadMessages(const QString& keys, int paceMs) {
+  std::vector<QString> said;
+  QList<QPointer<QWidget>> seen;
+  QPointer<QWidget> answering;
+  qxtest::FocusTypist typist(keys, paceMs, qxtest::PauseHere());
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible()) return;
+    if (!seen.contains(QPointer<QWidget>(m))) {
+      seen.append(m);
+      QString text;
+      for (QLabel* l : m->findChildren<QLabel*>())
+        if (l->isVisible()) text += l->text();
+      said.push_back(text);
+    }
+    if (!typist.Done() || answering == m) return;
+    answering = m;
+    const QPointer<QWidget> target(m);
+    QTimer::singleShot(0, m, [target] {
+      if (target) Press(*target, OkCaption());
+    });
+  });
+  poll.start();
+  EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); })) << "typing " << keys.toStdString();
+  poll.stop();
+  QCoreApplication::processEvents();
+  return said;
+}
 std::string Joined(const std::vector<QString>& texts) {
   std::string out;
   for (const QString& t : texts) out += (out.empty() ? "" : " | ") + t.toStdString();
@@ -146,6 +183,42 @@ class Typing : public TypedReturnTest {
       QCoreApplication::processEvents();
       ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
     });
+  }
+  // The address of page 1's box `position` typed in the dialog F7 opens on it, a place of
+  // Valencia with its accents: the street, the municipality and the province typed, not chosen.
+  // What the municipality showed as typed.
+  QString TypeAccentedAddress(int position) {
+    ClickBox(position);
+    QString town;
+    qxtest::ModalDriver drive;
+    drive.Expect<CCambiodomicilioDlg>("address", [&town](CCambiodomicilioDlg& d) {
+      using D = CCambiodomicilioDlg;
+      ChooseFromList(d, D::kStreetType, QStringLiteral("CALLE"));
+      ClickAndType(d, D::kStreet, QStringLiteral("CAMÍ DE L'ÈRA"));
+      ClickAndType(d, D::kNumber, QStringLiteral("12"));
+      ClickAndType(d, D::kPostalCode, QStringLiteral("46001"));
+      QComboBox* box = d.MunicipalityBox();
+      ASSERT_NE(box, nullptr);
+      qxtest::ClickGivesKeyboard(box->lineEdit());
+      QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("VALÈNCIA"), Pace()));
+      town = box->currentText();
+      ClickAndType(d, D::kTelephone, QStringLiteral("963000000"));
+      ClickAndType(d, D::kProvince, QStringLiteral("VALÈNCIA"));
+      Press(d, OkCaption());
+    });
+    drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
+    return town;
+  }
+  // The text of `width` cp1252 characters at `offset` of the declaration, without its padding.
+  std::string StoredText(std::size_t offset, std::size_t width) {
+    const std::span<std::uint8_t> raw = testfix::RawBlock(Current()->Document());
+    std::string t = platform::Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(raw.data() + offset), width));
+    if (const auto nul = t.find('\0'); nul != std::string::npos) t.resize(nul);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
   }
 };
 
@@ -394,11 +467,12 @@ std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::sp
   return out;
 }
 
-// Names typed key by key into form 714's region box and page 1's month, as a person types them: a
-// name the list holds, in any of the program's languages and with or without its accents, is taken
-// (Gallego's XANEIRO is January with the interface in Castellano); a name it does not hold is
-// refused aloud, and the declaration is left as it was, whatever rows the name's first letters
-// passed on the way ("MURCIA" begins with MADRID's "M", "RIOJA" with REGIÓN DE MURCIA's "R").
+// Names typed key by key into form 714's region box and page 1's month, as a person types them
+// without looking up: a name the list holds, in any of the program's languages and with or without
+// its accents, is taken (Gallego's XANEIRO is January with the interface in Castellano); a name it
+// does not hold is refused aloud, and the declaration is left as it was, whatever rows the name's
+// first letters passed on the way ("MURCIA" begins with MADRID's "M", "RIOJA" with REGIÓN DE
+// MURCIA's "R") and whatever the keys typed on while the message opened.
 TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
@@ -448,7 +522,7 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
     const std::vector<std::uint8_t> before(block().begin(), block().end());
     reach(c.box);
-    const std::vector<QString> said = TypeReadingMessages(QString::fromLatin1(c.typed) + QStringLiteral("\t"));
+    const std::vector<QString> said = TypeThenReadMessages(QString::fromLatin1(c.typed) + QStringLiteral("\t"), Pace());
     EXPECT_EQ(held(c.box), c.kept);
     if (c.refused) {
       ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
@@ -460,6 +534,207 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
       EXPECT_EQ(Joined(said), "(none)");
     }
   }
+}
+
+// The paces a name is typed at in the tests below: every pace of qxtest::kPaces where the pauses are
+// stood in; on the X server, where each pause is waited for, at once, and at a person's 800 ms a key
+// for the cases that ask for it (each key costs its pause).
+std::vector<int> PacesFor(bool personsPaceOnTheServer) {
+  if (qxtest::PauseHere() == qxtest::FocusTypist::Pause::StoodIn) return {std::begin(qxtest::kPaces), std::end(qxtest::kPaces)};
+  return personsPaceOnTheServer ? std::vector<int>{0, 800} : std::vector<int>{0};
+}
+
+// The month's field of a signing date (16 characters from `date`), without its padding.
+std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
+  std::string month(reinterpret_cast<const char*>(block.data() + date + 2), 10);
+  while (!month.empty() && (month.back() == ' ' || month.back() == '\0')) month.pop_back();
+  return month;
+}
+
+// The issue's names typed into form 714's look-up boxes at every pace, a key a second included,
+// without looking up: the name is every letter typed since the box got the keyboard, whatever the
+// pauses. The region takes the community named, in any of the four languages ("PRINCIPAT
+// D'ASTÚRIES", its apostrophe inside the name), and refuses aloud a name no community has, the
+// box left as it was ("MELILLA" passes MADRID's "M" and no other row on the way); the month takes
+// its number and every name of the month in the four languages, the older SETIEMBRE included, as
+// form 100's month does; page 11's date typed from its day keeps the month named.
+TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  namespace P11 = forms::boxes::PAT011;
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
+  const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
+  const auto region = [&] {
+    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+    return v;
+  };
+  struct Case {
+    int box;
+    const char* typed;
+    const char* kept;  // the region's code or the month's name afterwards ("" none)
+    bool refused;
+    bool personsPaceOnTheServer;
+  } const cases[] = {
+      {B::CCAA, "MELILLA", "", true, true},   {B::CCAA, "RIOJA", "", true, false},
+      {B::CCAA, "MADRID", "12", false, false}, {B::CCAA, "GALICIA", "11", false, false},
+      {B::CCAA, "CANTABRIA", "06", false, false},
+      {B::CCAA, "PRINCIPAT D'ASTÚRIES", "03", false, false},
+      {B::CCAA, "principat d'astúries", "03", false, false},
+      {B::MESDECL, "MARZO", "MARZO", false, false}, {B::MESDECL, "ENERO", "ENERO", false, false},
+      {B::MESDECL, "XANEIRO", "ENERO", false, false}, {B::MESDECL, "SETIEMBRE", "SEPTIEMBRE", false, false},
+      {B::MESDECL, "01", "ENERO", false, false},    {B::MESDECL, "MURCIA", "", true, false},
+  };
+  for (const Case& c : cases) {
+    for (const int pace : PacesFor(c.personsPaceOnTheServer)) {
+      SCOPED_TRACE(testing::Message() << "box " << c.box << ", \"" << c.typed << "\" typed " << pace << " ms a key");
+      // Emptied by a blank, then reached with Tab from the box before it.
+      ClickBox(c.box - 1);
+      ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t \t")));
+      ClickBox(c.box - 1);
+      ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      ASSERT_EQ(Page()->EditedBox(), c.box - 1);
+      const std::vector<std::uint8_t> before(block().begin(), block().end());
+      const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), pace);
+      EXPECT_EQ(c.box == B::CCAA ? region() : MonthOf(block(), date), c.kept);
+      if (c.refused) {
+        ASSERT_FALSE(said.empty()) << "no message";
+        for (const QString& text : said) EXPECT_TRUE(SaysNotInList(text)) << text.toStdString();
+        const std::vector<std::size_t> changed = DifferingBytes(before, block());
+        EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+      } else {
+        EXPECT_EQ(Joined(said), "(none)");
+      }
+    }
+  }
+  GoToPage(11);
+  ASSERT_EQ(Page()->GetPageCode(), 311);
+  for (const int pace : PacesFor(true)) {
+    SCOPED_TRACE(testing::Message() << "page 11, 15 Tab XANEIRO Tab 1999 typed " << pace << " ms a key");
+    std::fill_n(block().begin() + static_cast<std::ptrdiff_t>(date), 16, std::uint8_t{0});
+    testfix::AnnounceAll(Current()->Document().Model());
+    QCoreApplication::processEvents();
+    ClickBox(P11::DIA);
+    const std::vector<QString> said = TypeThenReadMessages(QStringLiteral("15\tXANEIRO\t1999\t"), pace);
+    std::string kept(reinterpret_cast<const char*>(block().data() + date), 16);
+    for (char& ch : kept)
+      if (ch == '\0') ch = ' ';
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    EXPECT_EQ(kept, "15ENERO");
+    ASSERT_EQ(said.size(), 1u) << Joined(said);
+    EXPECT_TRUE(SaysNotAYear(said[0])) << said[0].toStdString();
+  }
+}
+
+// The issue's names typed into form 100's month and holder boxes at every pace, a key a second
+// included: the month, a text the signing date's rule checks, takes the month's number and every
+// name of it in the four languages, SETIEMBRE included, as form 714's month list does, and keeps
+// it as typed; page 8's holder takes the member the whole word names ("DECLARANTE" is the
+// declarant, never the spouse of its "C"; "CONYUGE" the spouse, never the common holder of its
+// "O").
+TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAnIncomeTaxReturn) {
+  OpenNew(false, [](Wizard& w) {
+    using P1 = famwiz::CDatosFam1;
+    CTemplatePropPg& p = w.PersonalPage();
+    ClickMark(p, P1::kMarried);
+    for (auto [id, keys] : {std::pair{P1::kDeclNif, "12345678Z"}, std::pair{P1::kDeclBirth, "15061970"},
+                            std::pair{P1::kSpouseNif, "87654321X"}, std::pair{P1::kSpouseBirth, "02021972"}})
+      ClickAndType(p, id, QString::fromLatin1(keys));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
+  });
+  ASSERT_NE(Page(), nullptr);
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
+  const std::size_t date = f100::Family.offset + f100::family::SigningDate.off;
+  struct DatePage {
+    int number, day;
+  } const pages[] = {{1, forms::boxes::ORD001::DDDECLARP}, {17, forms::boxes::ORD017::DIA}};
+  for (const DatePage& p : pages) {
+    GoToPage(p.number);
+    for (const char* month : {"MARZO", "ENERO", "XANEIRO", "SETIEMBRE", "01"}) {
+      for (const int pace : PacesFor(false)) {
+        SCOPED_TRACE(testing::Message() << "page " << p.number << ", \"" << month << "\" typed " << pace << " ms a key");
+        std::fill_n(block().begin() + static_cast<std::ptrdiff_t>(date), 16, std::uint8_t{0});
+        testfix::AnnounceAll(Current()->Document().Model());
+        QCoreApplication::processEvents();
+        ClickBox(p.day);
+        const std::vector<QString> said =
+            TypeThenReadMessages(QStringLiteral("15\t") + QString::fromLatin1(month) + QStringLiteral("\t"), pace);
+        EXPECT_EQ(MonthOf(block(), date), month);
+        EXPECT_EQ(Joined(said), "(none)");
+      }
+    }
+  }
+  GoToPage(8);
+  namespace B = forms::boxes::ORD008;
+  const auto holder = [&] {
+    return f100::sec_g4::item::Holder.get(f100::record(block().data(), f100::SectionG4) + f100::sec_g4::itemOffset(0));
+  };
+  struct Case {
+    const char* typed;
+    int holder;
+    bool personsPaceOnTheServer;
+  } const cases[] = {{"DECLARANTE", 2, false}, {"CONYUGE", 3, true}, {"declarante", 2, false}, {"cónyuge", 3, false}};
+  for (const Case& c : cases) {
+    for (const int pace : PacesFor(c.personsPaceOnTheServer)) {
+      SCOPED_TRACE(testing::Message() << "page 8's holder, \"" << c.typed << "\" typed " << pace << " ms a key");
+      ClickBox(B::EPTIT1);
+      // A click opens the holder's list: Escape closes it, the keyboard in the box.
+      if (auto* box = dynamic_cast<CListaEdit*>(Page()->Editor()); box && box->ListOpen()) {
+        ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+      }
+      ASSERT_EQ(Page()->EditedBox(), B::EPTIT1 - 1);
+      const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), pace);
+      EXPECT_EQ(holder(), c.holder);
+      EXPECT_EQ(Joined(said), "(none)");
+    }
+  }
+}
+
+// A place typed with its accents into the address dialog of form 100 and into page 1's place of
+// signing: every accented letter a field cannot hold is kept as its plain letter, never cut out of
+// the word ("VALÈNCIA" is stored as VALENCIA, not VALNCIA), in the municipality as in the street,
+// the province list and the page's boxes; the apostrophe of a Catalan name is kept.
+TEST_F(Typing, APlaceTypedWithItsAccentsKeepsEveryLetterOnAnIncomeTaxReturn) {
+  namespace a = annex::address;
+  OpenNewSingleMan();
+  EXPECT_EQ(TypeAccentedAddress(forms::boxes::ORD001::CALLED).toStdString(), "VALENCIA") << "the municipality as typed";
+  const auto& group = a::kForm100Groups[a::kFirstGroup];
+  const auto stored = [&](const blocks::Text& field) {
+    for (const a::StoredField& f : group)
+      if (f.field.off == field.off) return StoredText(f.offset, field.width);
+    return std::string("(no such field)");
+  };
+  EXPECT_EQ(stored(a::Street), "CAMI DE L'ERA");
+  EXPECT_EQ(stored(a::Municipality), "VALENCIA");
+  EXPECT_EQ(stored(a::Province), "Valencia");
+  TypeInBox(forms::boxes::ORD001::LUGARDECLP, QStringLiteral("L'ALFÀS DEL PI"));
+  EXPECT_EQ(StoredText(f100::Family.offset + f100::family::SigningPlace.off, f100::family::SigningPlace.width),
+            "L'ALFAS DEL PI");
+}
+
+// The same on form 714: its address dialog, and page 1's province box, which takes a place's name.
+TEST_F(Typing, APlaceTypedWithItsAccentsKeepsEveryLetterOnAWealthTaxReturn) {
+  namespace a = annex::address;
+  OpenNew(true);
+  EXPECT_EQ(TypeAccentedAddress(forms::boxes::PAT001::SIGLA).toStdString(), "VALENCIA") << "the municipality as typed";
+  const auto stored = [&](const blocks::Text& field) {
+    for (const a::StoredField& f : a::kForm714Address)
+      if (f.field.off == field.off) return StoredText(f.offset, field.width);
+    return std::string("(no such field)");
+  };
+  EXPECT_EQ(stored(a::Street), "CAMI DE L'ERA");
+  EXPECT_EQ(stored(a::Municipality), "VALENCIA");
+  EXPECT_EQ(stored(a::Province), "Valencia");
+  // The box holds the province the address gave: reached with Tab, its value selected, the name
+  // typed replaces it.
+  ClickBox(forms::boxes::PAT001::PROVINCIA - 1);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+  ASSERT_EQ(Page()->EditedBox(), forms::boxes::PAT001::PROVINCIA - 1);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("VALÈNCIA\t")));
+  EXPECT_EQ(StoredText(f714::Personal.offset + f714::personal::Province.off, f714::personal::Province.width), "VALENCIA");
 }
 
 // The date the declaration is signed on, typed on form 100's page 1 and on page 17, which show the
@@ -669,8 +944,9 @@ TEST_F(Typing, AWealthTaxReturnOpensWithItsFocusedBoxInView) {
   }
 }
 
-// Typed-ahead selection in every kind of list the program has: the characters typed within the
-// keyboard interval select the first line that begins with them.
+// Typed-ahead selection in every kind of list the program has: the characters typed into the list
+// one after another, at every pace, select the first line that begins with them; a character that
+// leaves them beginning no line, and those typed on from it, change nothing.
 TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
   OpenNew(true);
   const QStringList months{QStringLiteral("ENERO"),   QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
@@ -681,14 +957,20 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
   host.resize(400, 300);
   host.show();
   Front(host);
+  // The keys go to the list's keyboard focus at `pace` a key (qxtest::TypeAtPace).
+  int pace = 0;
+  const auto type = [&pace](QWidget* w, const QString& keys) {
+    w->setFocus();
+    EXPECT_TRUE(qxtest::TypeAtPace(keys, pace));
+  };
   // Each kind: makes the list on `host`, types, and answers the line selected.
   struct Kind {
     const char* name;
     std::function<QString(QDialog&, const QString&)> typeIn;
   };
   doc::WorkingCopy code("typed code", 10);
-  auto lookup = [&code](const char* table, int width, bool open) {
-    return [&code, table, width, open](QDialog& h, const QString& keys) {
+  auto lookup = [&code, &type](const char* table, int width, bool open) {
+    return [&code, &type, table, width, open](QDialog& h, const QString& keys) {
       std::fill(code.Edit().begin(), code.Edit().end(), std::uint8_t{' '});
       auto* e = new CListaEdit(width, ui::LookupConnection(), &h);
       e->SetLookupTable(table);
@@ -700,11 +982,11 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       if (open) {
         QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
         if (!e->List()) return QStringLiteral("(no list)");
-        QTest::keyClicks(e->List(), keys);
+        type(e->List(), keys);
         selected = e->List()->currentItem() ? e->List()->currentItem()->text() : QString();
         QTest::keyClick(e->List(), Qt::Key_Escape);
       } else {
-        QTest::keyClicks(e, keys);
+        type(e, keys);
         const std::span<const std::uint8_t> typed = code.Bytes().first(static_cast<std::size_t>(width));
         selected = QString::fromStdString(std::string(typed.begin(), typed.end())).trimmed();
       }
@@ -717,39 +999,39 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"lookup box, street types", lookup("SIGLAS_E.TAB", 2, false)},
       {"open lookup list", lookup("MESES__E.TAB", 10, true)},
       {"combo box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 700, .kind = ui::Ctl::Combo};
          auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
          c->addItems(months);
          c->show();
          c->setFocus();
-         QTest::keyClicks(c, keys);
+         type(c, keys);
          const QString t = c->currentText();
          delete c;
          return t;
        }},
       {"open list of a combo box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 701, .kind = ui::Ctl::Combo};
          auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
          c->addItems(months);
          c->show();
          c->showPopup();
          QCoreApplication::processEvents();
-         QTest::keyClicks(c->view(), keys);
+         type(c->view(), keys);
          const QString t = c->view()->currentIndex().data().toString();
          c->hidePopup();
          delete c;
          return t;
        }},
       {"list box",
-       [&months](QDialog& h, const QString& keys) {
+       [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 702, .kind = ui::Ctl::ListBox};
          auto* l = qobject_cast<QListWidget*>(ui::CreateControl(def, &h));
          l->addItems(months);
          l->show();
          l->setFocus();
-         QTest::keyClicks(l, keys);
+         type(l, keys);
          const QString t = l->currentItem() ? l->currentItem()->text() : QString();
          delete l;
          return t;
@@ -789,14 +1071,23 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"list box", "JUNIO", "JUNIO"},
       {"list box", "A", "ABRIL"},
       {"list box", "MAY", "MAYO"},
+      // A letter that leaves the name beginning no line is refused, and so is what is typed on
+      // from it, whatever the pause: never a line of the letters after it.
+      {"list box", "MAYXO", "MAYO"},
+      {"combo box", "JULXA", "JULIO"},
+      {"open list of a combo box", "NOVXD", "NOVIEMBRE"},
       {"grid with a list", "JUNIO", "JUNIO"},
       {"grid with a list", "DI", "DICIEMBRE"},
   };
-  for (const Case& c : cases) {
-    for (const Kind& k : kinds) {
-      if (std::string(k.name) != c.kind) continue;
-      EXPECT_EQ(k.typeIn(host, QString::fromLatin1(c.typed)).toStdString(), c.selected)
-          << c.kind << ", \"" << c.typed << "\"";
+  // Every pace offscreen, where the pauses are stood in; at once on the X server.
+  for (const int p : PacesFor(false)) {
+    pace = p;
+    for (const Case& c : cases) {
+      for (const Kind& k : kinds) {
+        if (std::string(k.name) != c.kind) continue;
+        EXPECT_EQ(k.typeIn(host, QString::fromLatin1(c.typed)).toStdString(), c.selected)
+            << c.kind << ", \"" << c.typed << "\" typed " << pace << " ms a key";
+      }
     }
   }
 }

@@ -6,7 +6,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -40,11 +44,20 @@ class FocusTypist {
   static Key Backtab() { return {Qt::Key_Backtab, Qt::ShiftModifier, {}}; }
   static Key Plain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
 
+  // How the time between two keys passes: waited for, each key sent from the timer (Direct) or
+  // from a call it posts (Waited: a message a key opens takes the keys typed on), or stood in
+  // (see TypeAtPace), each key from a posted call too.
+  enum class Pause { Direct, Waited, StoodIn };
+
   // Starts typing `keys` once the event loop runs, one key every `paceMs` (a person types one key
-  // every 120 ms or so; 0: as fast as the event loop goes).
-  explicit FocusTypist(const QString& typed, int paceMs = 0) : FocusTypist(KeysOf(typed), paceMs) {}
-  explicit FocusTypist(const std::vector<Key>& keys, int paceMs = 0) : keys_(keys.begin(), keys.end()) {
-    timer_.setInterval(paceMs);
+  // every 120 ms or so; 0: as fast as the event loop goes). A pause stood in is not waited for:
+  // the event loop runs until what the key before started is done, and the key carries a time
+  // stamp `paceMs` after that key's.
+  explicit FocusTypist(const QString& typed, int paceMs = 0, Pause pause = Pause::Direct)
+      : FocusTypist(KeysOf(typed), paceMs, pause) {}
+  explicit FocusTypist(const std::vector<Key>& keys, int paceMs = 0, Pause pause = Pause::Direct)
+      : keys_(keys.begin(), keys.end()), paceMs_(paceMs), pause_(pause) {
+    timer_.setInterval(pause_ == Pause::StoodIn ? 0 : paceMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
     timer_.start();
   }
@@ -88,19 +101,65 @@ class FocusTypist {
       timer_.stop();
       return;
     }
+    if (pause_ == Pause::Direct) return Deliver();
+    // Each key goes from a call posted here, not from the timer: a window the key opens runs its
+    // own event loop, in which this timer (whose tick is still running) would never tick again.
+    if (posted_) return;
+    // A pause stood in: the calls the key before posted have run (the marker posted with it has),
+    // and the event loop has gone round a few times since, the zero-time timers included.
+    if (pause_ == Pause::StoodIn && (!settled_ || quietPasses_-- > 0)) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(&timer_, [this] {
+      posted_ = false;
+      Deliver();
+    }, Qt::QueuedConnection);
+  }
+
+  void Deliver() {
     KeyboardToWindowLeft();
     QWidget* to = KeyboardFocus();
-    if (!to) return;
+    if (!to || keys_.empty()) return;
     const Key k = keys_.front();
     keys_.pop_front();
     // The press may close the window or move the focus: the release goes where the press went.
     const QPointer<QWidget> alive(to);
-    QTest::sendKeyEvent(QTest::Press, to, k.key, k.text, k.modifiers);
-    if (alive) QTest::sendKeyEvent(QTest::Release, to, k.key, k.text, k.modifiers);
+    if (pause_ != Pause::StoodIn) {
+      QTest::sendKeyEvent(QTest::Press, to, k.key, k.text, k.modifiers);
+      if (alive) QTest::sendKeyEvent(QTest::Release, to, k.key, k.text, k.modifiers);
+      return;
+    }
+    // Armed before the key goes: a dialog it opens runs the next keys inside its own event loop.
+    settled_ = false;
+    quietPasses_ = kQuietPasses;
+    QMetaObject::invokeMethod(&timer_, [this] { settled_ = true; }, Qt::QueuedConnection);
+    const ulong at = static_cast<ulong>(Clock() += static_cast<quint64>(paceMs_));
+    SendStamped(to, QEvent::KeyPress, k, at);
+    if (alive) SendStamped(to, QEvent::KeyRelease, k, at);
   }
 
+  // The time stamps of the keys typed with their pauses stood in, one clock for the whole run.
+  static quint64& Clock() {
+    static quint64 clock = 1000000;
+    return clock;
+  }
+  // A key event as the window system delivers it, stamped with `at` (what QTest::sendKeyEvent
+  // does, which stamps none): the shortcut override first, then the key to `to`.
+  static void SendStamped(QWidget* to, QEvent::Type type, const Key& k, ulong at) {
+    QKeyEvent e(type, k.key, k.modifiers, k.text);
+    e.setTimestamp(at);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(to, at, k.key, k.modifiers, k.text)) return;
+    QApplication::instance()->notify(to, &e);
+  }
+
+  static constexpr int kQuietPasses = 3;
   std::deque<Key> keys_;
   QTimer timer_;
+  int paceMs_ = 0;
+  Pause pause_ = Pause::Direct;
+  bool posted_ = false;
+  bool settled_ = true;
+  int quietPasses_ = 0;
 };
 
 // In which order the event loop runs what the keys of one pass left behind: the deletions they
@@ -173,9 +232,16 @@ inline bool TypeAtFocus(const QString& typed, int paceMs = 0) { return FocusTypi
 inline constexpr int kPaces[] = {0, 150, 450, 800, 1500};
 
 // `typed` keyed in at the keyboard focus at `paceMs` between two keys, until the last key is in.
-inline bool TypeAtPace(const QString& typed, int paceMs) { return FocusTypist(typed, paceMs).Finish(); }
+// On the X server the pauses are waited for; elsewhere they are stood in (FocusTypist::Pause): each
+// key comes once what the key before started is done, stamped `paceMs` after it, so that a walk
+// types at a person's pace at the speed of the program.
+inline FocusTypist::Pause PauseHere() {
+  return QGuiApplication::platformName() == QStringLiteral("xcb") ? FocusTypist::Pause::Waited
+                                                                   : FocusTypist::Pause::StoodIn;
+}
+inline bool TypeAtPace(const QString& typed, int paceMs) { return FocusTypist(typed, paceMs, PauseHere()).Finish(); }
 inline bool TypeAtPace(const std::vector<FocusTypist::Key>& keys, int paceMs) {
-  return FocusTypist(keys, paceMs).Finish();
+  return FocusTypist(keys, paceMs, PauseHere()).Finish();
 }
 inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys, int paceMs = 0) {
   return FocusTypist(keys, paceMs).Finish();

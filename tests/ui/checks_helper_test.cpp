@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 
+#include "checks/signing_date.h"
 #include "checks/validation_helper.h"
 #include "data/util/utilities.h"
+#include "platform/cp1252.h"
 
 using checks::CValidationHelper;
 namespace util = checks::util;
@@ -181,4 +184,29 @@ TEST(ChecksUtil, SmallRules) {
   EXPECT_EQ(util::MonthNumberFromSpanish("xyz"), "13");
   for (const char* ok : {"", "  ", "01", "28", "52", "5"}) EXPECT_TRUE(CValidationHelper::IsProvinceCode(ok)) << ok;
   for (const char* bad : {"00", "53", "60", "9", "1 ", "A1"}) EXPECT_FALSE(CValidationHelper::IsProvinceCode(bad)) << bad;
+}
+
+// The signing date's month, a text the checks read on form 100, takes what form 714's month list
+// takes: the month's number and every name the month lists hold, in the four languages
+// (MESES__E, C, G and V) and the other ways of writing them (MESES__X: SETIEMBRE), each as its own
+// month whatever the interface language; two digits that are no month's number name none.
+TEST(SigningMonth, TakesEveryNumberAndNameTheMonthListsHold) {
+  int names = 0;
+  for (const char letter : {'E', 'C', 'G', 'V', 'X'}) {
+    std::ifstream in(std::string(QX_SOURCE_DIR "/resources/db/DatLocal/MESES__") + letter + ".tsv");
+    ASSERT_TRUE(in) << letter;
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+      const std::string key = line.substr(0, line.find('\t'));
+      const std::string name = platform::Utf8ToCp1252(line.substr(line.find('\t') + 1));
+      for (const char language : {'e', 'c', 'g', 'v'}) {
+        EXPECT_EQ(checks::SigningMonthNumber(name, language), key) << letter << " " << line << ", interface " << language;
+        EXPECT_EQ(checks::SigningMonthNumber(key, language), key) << key << ", interface " << language;
+      }
+      ++names;
+    }
+  }
+  EXPECT_EQ(names, 4 * 12 + 1);
+  for (const char* none : {"00", "13", "1", "1A", "SETIEMBREZ"}) EXPECT_EQ(checks::SigningMonthNumber(none, 'e'), "13") << none;
 }

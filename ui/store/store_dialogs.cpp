@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "ui/edit_host.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "ui/held_text.h"
 #include "ui/session.h"
 
 namespace ui::store_dlg {
@@ -93,10 +94,12 @@ QLineEdit* MakeNameEdit(QWidget* parent, int id) {
   auto* e = new QLineEdit(parent);
   SetControlId(e, id);
   e->setMaxLength(static_cast<int>(::store::kKeyChars));
-  // Names are typed in capitals and never hold an apostrophe.
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    QString u = t.toUpper();
-    u.remove(QLatin1Char('\''));
+  // Names are typed in capitals and never hold an apostrophe: one typed is refused aloud, never
+  // cut out of the name.
+  HoldOnly(e, [](char32_t c) { return c != U'\''; });
+  QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+    const QString t = e->text();
+    const QString u = t.toUpper();
     if (u != t) {
       int pos = std::min(e->cursorPosition(), static_cast<int>(u.size()));
       e->setText(u);
