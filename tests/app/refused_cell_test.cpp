@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "annex/rdto_trabajo_dlg.h"
 #include "blocks/form100.h"
 #include "blocks/form100_j.h"
 #include "forms/page_positions.h"
@@ -21,7 +22,9 @@
 #include "support/modal_driver.h"
 #include "support/wait.h"
 #include "typed_steps.h"
+#include "ui/box_field.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
 #include "ui/message_dlg.h"
 #include "wizards/datos_fam.h"
 
@@ -90,6 +93,56 @@ TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
     EXPECT_EQ(sj::FurtherHolder(0).get(SectionJ()), 2) << "the row's holder";
     EXPECT_EQ(blocks::Text(1, 9).raw(row), "33445566R") << "the row's NIF";
     EXPECT_EQ(sj::FurtherAmount(0).get(SectionJ()), 0.0) << "the row's amount took what was typed";
+  }
+}
+
+// Digits typed into page 2's work-income box open its dialog with the figure in the first entry's
+// amount, whose holder is not chosen yet: the keyboard is in that amount and its frame is drawn
+// there; Tab goes along the first entry to its holder (not to the second entry's), "D" chooses it,
+// and the next Tab goes on to the first entry's amount, as on the road that clicks the holder
+// first. The figure and the holder are stored in the first entry. At every pace.
+TEST_F(RefusedCell, AFigureTypedIntoTheWagesBoxGoesOnAlongItsOwnEntry) {
+  OpenSingleMan();
+  GoToPage(2);
+  const std::vector<std::uint8_t> start = Bytes();
+  for (const int pace : Paces()) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    ClickBox(3);
+    int afterFigure = 0, afterTab = 0, afterHolder = 0;
+    bool framed = false;
+    QString holder1, holder2;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      EXPECT_TRUE(Settle([amount] {
+        return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000") && QApplication::focusWidget() == amount;
+      }));
+      afterFigure = ui::ControlId(QApplication::focusWidget());
+      framed = amount->hasFocus() && d.focusWidget() == amount;
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\t"), pace));
+      afterTab = ui::ControlId(QApplication::focusWidget());
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D\t"), pace));
+      Settle([amount] { return amount->isEnabled() && QApplication::focusWidget() == amount; });
+      afterHolder = ui::ControlId(QApplication::focusWidget());
+      holder1 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 0)))->text();
+      holder2 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 1)))->text();
+      Press(d, OkCaption());
+    });
+    qxtest::FocusTypist keys(QStringLiteral("30000"), pace);
+    ASSERT_TRUE(drive.RunUntilDone()) << drive.Next();
+    EXPECT_TRUE(keys.Done());
+    EXPECT_EQ(afterFigure, CRdtoTrabajoDlg::CellId(1, 0)) << "the keyboard after the figure";
+    EXPECT_TRUE(framed) << "the frame is where the keys go";
+    EXPECT_EQ(afterTab, CRdtoTrabajoDlg::CellId(0, 0)) << "Tab from the figure";
+    EXPECT_EQ(afterHolder, CRdtoTrabajoDlg::CellId(1, 0)) << "Tab from the holder";
+    EXPECT_FALSE(holder1.trimmed().isEmpty()) << "the first entry's holder";
+    EXPECT_TRUE(holder2.trimmed().isEmpty()) << "the second entry's holder";
+    CBoxField* box = Page()->GetBox(2);
+    box->UpdateText();
+    EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+    // The next pace types into the box anew.
+    Current()->Document().Model().Replace(start);
   }
 }
 
