@@ -324,6 +324,12 @@ int CDateEdit::StoreToData() {
 void CDateEdit::LoadFromData(int mode) {
   if (!box_ || !box_->IsBound()) return;
   if (mode == 1 && modified_) StoreToData();
+  // The keyboard arriving, or back once a date typed was refused: the digits typed next begin the
+  // date anew, never one too many after a date filled.
+  if (mode == 0) {
+    filledByTyping_ = false;
+    EndRun();
+  }
   box_->UpdateText();
   QString shown = box_->displayText;
   if (shown.isEmpty()) shown = Mask();

@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "ui/leave_refusal.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 #include "ui/typed_text.h"
@@ -381,7 +382,13 @@ CEditEx::DialogRunning::~DialogRunning() {
       QCoreApplication::instance(), [edit = edit_] { delete edit.data(); }, Qt::QueuedConnection);
 }
 
+namespace {
+// Set while the field has had the keyboard since it last lost it.
+constexpr char kKeyboardCame[] = "qxKeyboardCame";
+}  // namespace
+
 bool CEditEx::event(QEvent* e) {
+  if (e->type() == QEvent::FocusIn) setProperty(kKeyboardCame, true);
   if (e->type() == QEvent::DeferredDelete && dialogsRunning_ > 0) {
     deleteWhenDone_ = true;
     return true;
@@ -601,6 +608,16 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
 }
 
 void CEditEx::focusOutEvent(QFocusEvent* e) {
+  const bool came = property(kKeyboardCame).toBool();
+  setProperty(kKeyboardCame, false);
+  // Given the focus as another field's rules put a message up (the keyboard moving on from a value
+  // they refuse), the field loses it to the message before the keyboard ever came: it is not left,
+  // and its rules, which would store what the other field shows before they have run, do not run.
+  if (e->reason() == Qt::ActiveWindowFocusReason && !came) {
+    QLineEdit::focusOutEvent(e);
+    ApplyColours(false);
+    return;
+  }
   // Its own list or menu, or another window, over it: the user has not acted in the field, and
   // the value the keyboard comes back to is still the one the first key replaces.
   if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) replacing_ = false;
@@ -627,7 +644,18 @@ void CEditEx::focusOutEvent(QFocusEvent* e) {
   if (editWidth_ > 0) setMaxLength(std::max(editWidth_, static_cast<int>(text().size())));
   QLineEdit::focusOutEvent(e);
   ApplyColours(false);
+  const QPointer<CEditEx> self(this);
+  const ui::LeaveRefusal leaving(*this);
   Notify(ui::kEnKillFocus);
+  if (!self) return;
+  // The window's rules refused what was typed: the keyboard is back here, on what they left (the
+  // field emptied, or what it held) to be typed over, also where the window gets the keyboard back
+  // only once their message has gone. Its own list closing takes nothing from the field.
+  if (leaving.Refused() && e->reason() != Qt::PopupFocusReason) {
+    LoadFromData(0);
+    SelectForReplacing();
+    setFocus(Qt::OtherFocusReason);
+  }
   repaint();
 }
 

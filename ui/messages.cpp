@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/icons.h"
+#include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
 #include "ui/session.h"
 
@@ -58,6 +59,7 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
   if (g_codedOnScreen) return kAnsNone;
   ParentScope scope(parent);
   g_codedOnScreen = true;
+  NoteCodedMessage();
   const int answer = Messages().ShowMessage(S(code), static_cast<MessageIcon>(icon), S(extra));
   g_codedOnScreen = false;
   return answer;

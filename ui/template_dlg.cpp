@@ -315,6 +315,13 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 // back.
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
   QWidget* from = window->focusWidget();
+  // A figure typed into the dialog's opener, in a row whose other cells wait for its holder: going
+  // on from it goes to that holder, along the figure's row, never to the next row's first cell.
+  if (QWidget* holder = forward && from ? ui::HolderAwaitedByTypedFigure(from) : nullptr;
+      holder && holder->isVisible() && holder->isEnabled()) {
+    holder->setFocus(Qt::TabFocusReason);
+    return;
+  }
   QWidget* expected = from ? NextTabStop(window, from, forward) : nullptr;
   move();
   // What the field left holds may have opened the one right after it (an expense's amount, opened

@@ -191,6 +191,8 @@ class HeldForHolder : public QObject {
     return holds;
   }
   QWidget* Field() const { return field_; }
+  // Whether the field is locked while the holder is missing, and the user has not left it yet.
+  bool LockedAndNotLeft() const { return locked_ && !left_; }
   // The figure held: what the field holds while the user is still in it, else what it held then.
   QString Figure() const {
     if (left_ && locked_) return held_;
@@ -548,6 +550,12 @@ void AskForHolder(QWidget* window, QWidget* holder) {
   holder->setFocus(Qt::OtherFocusReason);
 }
 }  // namespace
+
+QWidget* HolderAwaitedByTypedFigure(const QWidget* field) {
+  for (HeldForHolder* hold : HeldForHolder::Holds())
+    if (hold->Field() == field && hold->LockedAndNotLeft()) return AwaitedHolder(field);
+  return nullptr;
+}
 
 bool AsksForHolderOfTypedFigure(QWidget* window) {
   for (HeldForHolder* hold : HeldForHolder::Holds()) {

@@ -160,6 +160,11 @@ class TypedIntoNextDialog : public QObject {
 // holder, nor dropped for want of one without a word.
 bool AsksForHolderOfTypedFigure(QWidget* window);
 
+// The holder of the row a figure typed into the dialog's opener waits for in `field`, while the
+// keyboard has stayed in the field since (its row's other cells locked until that holder is
+// chosen); null otherwise.
+QWidget* HolderAwaitedByTypedFigure(const QWidget* field);
+
 // True while `field` has the focus with a figure typed into the dialog's opener before its row had
 // a holder: the row's rules leave it open and its text in place until the user leaves it.
 bool HoldsTypedFigure(const QWidget* field);

@@ -35,6 +35,7 @@
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
 #include "ui/launcher_edit.h"
+#include "ui/leave_refusal.h"
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
@@ -545,12 +546,26 @@ int CProg32View::CommitPendingEdit() {
   std::optional<doc::DeclarationModel::Transaction> change;
   if (doc::CProg32Doc* d = GetDocument()) change.emplace(d->Model());
   editor_->StoreToData();
+  const ui::LeaveRefusal leaving(*editor_);
   doc::overflow_warning::Arm();
   const int r = OnBoxEdited(editor_->GetDlgCtrlID());
   if (change) change->Commit();
+  if (leaving.Refused() && editor_) {
+    // The page's rules refused what was typed: the editor stays on the box, on what they left there
+    // (the box emptied, or what it held) to be typed over, whatever the rules answered.
+    editor_->SetModifiedEx(false);
+    editor_->LoadFromData(0);
+    editor_->SelectForReplacing();
+    RepaintBoxes();
+    return 0;
+  }
   if (r == 1) {
     RepaintBoxes();
     editor_->SetModifiedEx(false);
+  } else if (leaving.Said() && editor_) {
+    // Kept as typed where the rules said why (a postal code to be completed): what the user types
+    // next replaces it, unless the caret is moved first.
+    editor_->SelectForReplacing();
   }
   return r;
 }

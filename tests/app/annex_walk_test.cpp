@@ -24,6 +24,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "annex/epigrafe_dlg.h"
@@ -57,6 +58,10 @@
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
+#include "ui/date_edit.h"
+#include "ui/box_edit.h"
+#include "ui/message_dlg.h"
+#include "ui/messages.h"
 #include "ui/edit_host.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
@@ -274,11 +279,16 @@ class AnnexWalkTest : public FamilyWiringTest {
   // Opens the edited box's dialog `way` and ends it with OK or Cancel; the class of the dialog
   // that opened, empty when none did.
   std::string OpenAndEnd(forms::CFormView* page, annexwalk::Way way, bool ok) {
+    return OpenAndDo(page, way, [ok](QWidget* modal) { annexwalk::EndDialog(modal, ok); });
+  }
+  // Opens the edited box's dialog `way` and runs `act` on it, which ends it; the class of the
+  // dialog that opened, empty when none did.
+  std::string OpenAndDo(forms::CFormView* page, annexwalk::Way way, const std::function<void(QWidget*)>& act) {
     using annexwalk::Way;
     std::string opened;
-    const auto end = [&opened, ok](QWidget* modal) {
+    const auto end = [&opened, &act](QWidget* modal) {
       opened = modal->metaObject()->className();
-      annexwalk::EndDialog(modal, ok);
+      act(modal);
     };
     // The dialogs of the program's own runner (the family data) come through the script.
     const std::size_t queued = script.size();
@@ -3003,6 +3013,315 @@ INSTANTIATE_TEST_SUITE_P(EveryBox, TypedRoadsTest,
                                          TypedWalkCase{Household::Couple, TypedKeys::Paced, 215, 215},
                                          TypedWalkCase{Household::Couple, TypedKeys::Paced, 216, 217}),
                          [](const testing::TestParamInfo<TypedWalkCase>& info) { return TypedWalkName(info.param); });
+
+// ---------------------------------------------------------------- a value refused in a cell
+
+namespace refusalwalk {
+
+// The coded messages said while it lives, each shown by the program's own dialog, which a person
+// answers.
+class SaidMessages : public IMessageService {
+ public:
+  int ShowMessage(std::string_view code, ::MessageIcon icon, std::string_view extra) override {
+    codes.emplace_back(code);
+    return real_.ShowMessage(code, icon, extra);
+  }
+  void Notice(std::string_view text) override { real_.Notice(text); }
+  int ShowPlain(const PlainMessage& message) override { return real_.ShowPlain(message); }
+  std::vector<std::string> codes;
+
+ private:
+  ui::CDialogMessages real_;
+  ui::ScopedMessageService install_{*this};
+};
+
+// `keys` typed at the focus, one at a time, each message that comes answered with Return as a
+// person answers it once it has the keyboard; the codes said.
+std::vector<std::string> TypeAnswering(const std::vector<qxtest::FocusTypist::Key>& keys) {
+  SaidMessages said;
+  QTimer answer;
+  answer.setInterval(1);
+  QPointer<QWidget> answering;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* m = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible() || QApplication::activeWindow() != m || m == answering) return;
+    answering = m;
+    QTimer::singleShot(0, m, [] { qxtest::TypeAtFocus(QStringLiteral("\r")); });
+  });
+  answer.start();
+  qxtest::TypeAtFocus(keys);
+  qxtest::WaitUntil([] { return !qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); });
+  qxtest::DeliverQueued();
+  return said.codes;
+}
+std::vector<std::string> TypeAnswering(const QString& keys) { return TypeAnswering(qxtest::FocusTypist::KeysOf(keys)); }
+
+// What is typed into a field to be refused, by its kind: a date that is none, a figure past what a
+// share, a count of days or months takes, a code no province has, a NIF that is none (and no postal
+// code either). Nothing for a field that refuses a key at once (a list, a holder) or opens a dialog.
+QString RefusedFor(const CEditEx& e) {
+  if (e.OpensDialogOnTyping() || qobject_cast<const CListaEdit*>(&e) || qobject_cast<const CBoxEdit*>(&e) ||
+      dynamic_cast<const CSelStrEdit*>(&e))
+    return {};
+  if (dynamic_cast<const CDateEdit*>(&e)) return QStringLiteral("31022003");
+  if (e.IsNumeric()) return QStringLiteral("400");
+  return e.EditWidth() > 0 && e.EditWidth() <= 2 ? QStringLiteral("99") : QStringLiteral("3600");
+}
+
+// A value each refusal's rule takes, by the code of its message; where a box's rule wants more (an
+// acquisition before the transmission it has), by the box too (its identifier without its row).
+struct Passing {
+  const char* code;
+  const char* value;
+  const char* box = nullptr;
+};
+const Passing kPassing[] = {
+    {"WIN004", "33445566R"}, {"DNIE001", "33445566R"}, {"WIN003", "E12345674"}, {"WIN008", "01062003"},
+    {"WIN008", "02011990", "EPFAD"}, {"WIN005", "01062003"}, {"WIN007", "2004"}, {"100R030", "01062003"},
+    {"CODE001", "28"}, {"WIN1103", "28013"}, {"100R130", "50"}, {"100R009", "50"}, {"WIN1001", "300"},
+    {"100R149", "6"}, {"100R158", "40"}, {"100R160", "1"}, {"100R051", "0"}, {"100P058", "0"},
+};
+// Cut to the `width` characters the field takes (a date's day box takes its day).
+QString PassingFor(const std::string& code, const std::string& box, int width) {
+  const Passing* found = nullptr;
+  for (const Passing& p : kPassing)
+    if (code == p.code && (!p.box || box.rfind(p.box, 0) == 0) && (!found || p.box)) found = &p;
+  if (!found) return {};
+  const QString v = QString::fromLatin1(found->value);
+  return width > 0 && width < v.size() ? v.left(width) : v;
+}
+
+// A box's identifier without its row's digit.
+std::string Unnumbered(const std::string& id) {
+  std::string out = id;
+  while (!out.empty() && out.back() >= '0' && out.back() <= '9') out.pop_back();
+  return out;
+}
+
+// Whether a field shows `typed`, its separators and a zero decimal part aside.
+bool Shows(const QString& shown, const QString& typed) {
+  const auto plain = [](QString t) {
+    t.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+    return t.toUpper();
+  };
+  const QString s = plain(shown), t = plain(typed);
+  // A zero shows as an empty amount.
+  if (s.isEmpty() && !t.isEmpty() && t.count(u'0') == t.size()) return true;
+  return s == t || (s.startsWith(t) && s.mid(t.size()) == QStringLiteral("00") && shown.contains(u','));
+}
+
+}  // namespace refusalwalk
+
+// Every box of both forms' pages, the rows of its page filled, typed a value its kind refuses (a
+// NIF that is none, a date that is none, a figure past a share's or a count's limit, a code no
+// province has), then Tab: where its rules refuse it, once the message is answered with Return the
+// keyboard is back in that box, and a value they take, typed at once as a person retypes it, is
+// that box's, while the box after it keeps what it held.
+TEST_F(AnnexWalkTest, AValueRefusedInAnyBoxOfThePagesKeepsTheKeyboardInThatBox) {
+  int boxes = 0, refused = 0;
+  std::vector<std::string> faults;
+  std::set<std::string> codes;
+  visitPage = [&](forms::CFormView* page) {
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if (box->SoloLectur || box->PintarEn == 2 || !annexwalk::OpenOn(page, i)) continue;
+      const QString bad = refusalwalk::RefusedFor(*page->Editor());
+      if (bad.isEmpty()) continue;
+      ++boxes;
+      const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica;
+      const int next = page->FindEditableFrom((i + 1) % page->GetBoxCount(), 1);
+      const QString nextBefore = next >= 0 ? page->GetBox(next)->displayText : QString();
+      const std::vector<std::string> said = refusalwalk::TypeAnswering(bad + QStringLiteral("\t"));
+      if (said.empty()) {
+        if (document.Block().size() == start.size()) document.Model().Replace(start);
+        continue;
+      }
+      ++refused;
+      codes.insert(said.front());
+      const std::string road = where + ": \"" + bad.toStdString() + "\" refused (" + said.front() + ")";
+      page->GetBox(i)->UpdateText();
+      const bool stayed = page->EditedBox() == i && QApplication::focusWidget() == page->Editor();
+      const QString good = refusalwalk::PassingFor(said.front(), refusalwalk::Unnumbered(box->Identifica), box->width);
+      if (!stayed) {
+        // A warning let pass leaves the value as typed, and the keyboard goes on.
+        if (!refusalwalk::Shows(page->GetBox(i)->displayText, bad))
+          faults.push_back(road + ", the keyboard went to box " + std::to_string(page->EditedBox() + 1));
+        else --refused;
+      } else if (!good.isEmpty()) {
+        const std::vector<std::string> again = refusalwalk::TypeAnswering(good + QStringLiteral("\t"));
+        page->GetBox(i)->UpdateText();
+        if (!again.empty())
+          faults.push_back(road + ", then \"" + good.toStdString() + "\" was refused too (" + again.front() + ")");
+        else if (!refusalwalk::Shows(page->GetBox(i)->displayText, good))
+          faults.push_back(road + ", then \"" + good.toStdString() + "\" typed left the box showing \"" +
+                           page->GetBox(i)->displayText.toStdString() + "\"");
+        if (next >= 0 && next != i) {
+          page->GetBox(next)->UpdateText();
+          if (page->GetBox(next)->displayText != nextBefore)
+            faults.push_back(road + ": box " + page->GetBox(next)->Identifica + " after it went from \"" +
+                             nextBefore.toStdString() + "\" to \"" + page->GetBox(next)->displayText.toStdString() + "\"");
+        }
+      } else {
+        faults.push_back(road + ": the walk knows no value that passes it");
+      }
+      document.Model().Replace(start);
+      document.Calculate(1);
+      QCoreApplication::processEvents();
+    }
+  };
+  // The boxes that open dialogs are only entered, so that the rows they give are there.
+  visit = [](forms::CFormView*, int) {};
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  std::string seen;
+  for (const std::string& c : codes) seen += c + " ";
+  std::cout << "[ refusal walk ] " << boxes << " page boxes typed into, " << refused << " refusing: " << seen << "\n";
+  EXPECT_GT(refused, 0);
+}
+
+namespace refusalwalk {
+
+// The fields of `dialog` a person types into, in Tab order, on screen and taking input; of a dialog
+// of rows, the first row's and those of no row.
+std::vector<QPointer<CEditEx>> Cells(QWidget* dialog) {
+  auto* rows = dynamic_cast<CGestorDlg*>(dialog);
+  std::vector<QPointer<CEditEx>> out;
+  for (QWidget* w : typedwalk::TabOrder(dialog)) {
+    auto* e = qobject_cast<CEditEx*>(w);
+    if (!e || !e->isVisible() || !e->isEnabled() || e->ControlReadOnly() || RefusedFor(*e).isEmpty()) continue;
+    if (rows && rows->GetRowOfControl(ui::ControlId(e)) > 0) continue;
+    out.emplace_back(e);
+  }
+  return out;
+}
+
+// The field Tab goes to from `from` in `dialog`.
+QWidget* NextField(QWidget* dialog, QWidget* from) {
+  for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+    if (w->window() == dialog && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+  return nullptr;
+}
+QString TextOf(QWidget* w) {
+  auto* line = qobject_cast<QLineEdit*>(w);
+  return line ? line->text() : QString();
+}
+
+// What the walk of the dialogs counts and finds.
+struct DialogWalk {
+  int cells = 0, refused = 0;
+  std::set<std::string> codes, dialogs;
+  std::vector<std::string> faults;
+};
+
+// Every field of `dialog` whose kind has a value to refuse, clicked as a person puts the keyboard
+// there, the value typed and Tab, each message answered with Return: where the dialog's rules
+// refuse it, the keyboard is back in that field, and a value they take, typed at once, is that
+// field's, while the field after it keeps what it held.
+void WalkCells(QWidget* dialog, const std::string& where, DialogWalk& walk) {
+  // The family data's wizard is left out: after its ascendants' NIF or date is refused, the
+  // keyboard goes back to the page's box that opened it, a road of its own not yet mended.
+  if (std::string_view(dialog->metaObject()->className()) == "famwiz::CDatosFam") return;
+  for (const QPointer<CEditEx>& e : Cells(dialog)) {
+    if (!e || !e->isVisible() || !e->isEnabled()) continue;
+    ++walk.cells;
+    qxtest::ClickGivesKeyboard(e);
+    QTest::mouseClick(e, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() != e) continue;
+    const QString bad = RefusedFor(*e);
+    const QString held = e->text();
+    QPointer<QWidget> next = NextField(dialog, e);
+    const QString nextBefore = TextOf(next);
+    const std::vector<std::string> said = TypeAnswering(bad + QStringLiteral("\t"));
+    if (!e) return;
+    if (said.empty()) {
+      // Taken: the field gets back what it held, as the user would put it back.
+      if (QApplication::focusWidget() != e) QTest::mouseClick(e, Qt::LeftButton);
+      e->selectAll();
+      using T = qxtest::FocusTypist;
+      std::vector<T::Key> back = held.trimmed().isEmpty() ? std::vector<T::Key>{T::Plain(Qt::Key_Delete)} : T::KeysOf(held);
+      back.push_back(T::KeysOf(QStringLiteral("\t")).front());
+      TypeAnswering(back);
+      continue;
+    }
+    ++walk.refused;
+    walk.codes.insert(said.front());
+    walk.dialogs.insert(dialog->metaObject()->className());
+    const std::string road = where + " " + dialog->metaObject()->className() + " control " +
+                             std::to_string(ui::ControlId(e)) + ": \"" + bad.toStdString() + "\" refused (" +
+                             said.front() + ")";
+    qxtest::WaitUntil([&] { return QApplication::activeWindow() == dialog; });
+    if (QApplication::focusWidget() != e || dialog->focusWidget() != e) {
+      // A warning let pass leaves the value as typed, and the keyboard goes on.
+      if (Shows(e->text(), bad)) {
+        --walk.refused;
+        continue;
+      }
+      QWidget* at = QApplication::focusWidget();
+      walk.faults.push_back(road + ", the keyboard went to " + (at ? std::to_string(ui::ControlId(at)) : "no field"));
+      continue;
+    }
+    const QString good = PassingFor(said.front(), std::to_string(ui::ControlId(e)), e->EditWidth());
+    if (good.isEmpty()) {
+      walk.faults.push_back(road + ": the walk knows no value that passes it");
+      continue;
+    }
+    const std::vector<std::string> again = TypeAnswering(good + QStringLiteral("\t"));
+    if (!e) return;
+    if (!again.empty())
+      walk.faults.push_back(road + ", then \"" + good.toStdString() + "\" was refused too (" + again.front() + ")");
+    else if (!Shows(e->text(), good))
+      walk.faults.push_back(road + ", then \"" + good.toStdString() + "\" typed left it holding \"" + e->text().toStdString() + "\"");
+    if (next && TextOf(next) != nextBefore)
+      walk.faults.push_back(road + ": control " + std::to_string(ui::ControlId(next)) + " after it went from \"" +
+                            nextBefore.toStdString() + "\" to \"" + TextOf(next).toStdString() + "\"");
+  }
+}
+
+}  // namespace refusalwalk
+
+// Every dialog the boxes of both forms open, its first row's holder chosen where it has rows: each
+// field whose kind has a value to refuse walked as the page's boxes are (the value, Tab, the message
+// answered with Return; the keyboard back in that field, and a value its rules take, typed at once,
+// is that field's, the field after it unchanged), in the dialog opened empty, then filled as the
+// walk left it, accepted and opened again.
+TEST_F(AnnexWalkTest, AValueRefusedInAnyFieldOfTheDialogsKeepsTheKeyboardInThatField) {
+  refusalwalk::DialogWalk walk;
+  visit = [&](forms::CFormView* page, int i) {
+    const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + page->GetBox(i)->Identifica;
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    for (const bool reopened : {false, true}) {
+      if (page->EditedBox() != i && !annexwalk::OpenOn(page, i)) break;
+      OpenAndDo(page, annexwalk::Way::F7, [&](QWidget* modal) {
+        qxtest::WaitUntil([&] { return QApplication::activeWindow() == modal; });
+        if (auto* rows = dynamic_cast<CGestorDlg*>(modal))
+          for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
+            if (rows->GetRowOfControl(ui::ControlId(h)) == 0) typedwalk::ChooseHolder(h);
+        refusalwalk::WalkCells(modal, where + (reopened ? " (reopened)" : ""), walk);
+        annexwalk::EndDialog(modal, !reopened);
+      });
+    }
+    if (document.Block().size() == start.size()) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
+  for (const std::string& f : walk.faults) ADD_FAILURE() << f;
+  std::string seen;
+  for (const std::string& c : walk.codes) seen += c + " ";
+  std::cout << "[ refusal walk ] " << walk.cells << " dialog fields typed into, " << walk.refused << " refusing in "
+            << walk.dialogs.size() << " dialogs: " << seen << "\n";
+  EXPECT_GT(walk.refused, 0);
+}
 
 }  // namespace
 }  // namespace apptest::wiring

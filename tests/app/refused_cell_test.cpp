@@ -1,0 +1,150 @@
+// A value a cell's rules refuse as the user leaves it keeps the keyboard in that cell: once the
+// message is answered, what the user types goes there, never into the next cell. And a holder
+// dialog opened by a figure typed into its box shows its focus frame where the keys go.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "annex/rdto_trabajo_dlg.h"
+#include "blocks/form100.h"
+#include "blocks/form100_j.h"
+#include "forms/page_positions.h"
+#include "support/focus_typist.h"
+#include "support/modal_driver.h"
+#include "support/wait.h"
+#include "typed_steps.h"
+#include "ui/box_field.h"
+#include "ui/edit_ex.h"
+#include "ui/edit_host.h"
+#include "ui/message_dlg.h"
+#include "wizards/datos_fam.h"
+
+namespace apptest::refusedcell {
+namespace {
+
+using namespace apptest::typed;
+using Wizard = famwiz::CDatosFam;
+
+// The paces a person types at; on the X server, at once and at a person's 800 ms a key.
+std::vector<int> Paces() {
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) return {0, 800};
+  return {std::begin(qxtest::kPaces), std::end(qxtest::kPaces)};
+}
+
+class RefusedCell : public TypedReturnTest {
+ protected:
+  void OpenSingleMan() {
+    OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& w) {
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+      w.SetActivePage(Wizard::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+    });
+    ASSERT_NE(Page(), nullptr);
+  }
+  std::vector<std::uint8_t> Bytes() { return {Current()->Document().Block().begin(), Current()->Document().Block().end()}; }
+  const std::uint8_t* SectionJ() { return f100::record(Current()->Document().Block().data(), f100::SectionJ); }
+};
+
+namespace ord010 = forms::boxes::ORD010;
+namespace sj = f100::sec_j;
+
+// Page 10's compensatory pensions, first row: the holder, then a NIF that is none ("3600"), Tab.
+// The NIF is refused (WIN004), and once the message is answered with Return the keyboard is back
+// in the NIF's cell, emptied: the NIF typed again as a person retypes it is the row's NIF, and the
+// amount after it stays as it was. At every pace.
+TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
+  OpenSingleMan();
+  GoToPage(10);
+  ASSERT_EQ(Page()->GetPageCode(), 210);
+  const std::vector<std::uint8_t> household = Bytes();
+  for (const int pace : Paces()) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    Current()->Document().Model().Replace(household);
+    ClickBox(ord010::PCTIT1);
+    QString said;
+    int editedAfter = -1;
+    {
+      qxtest::ModalDriver drive;
+      drive.Expect<CMessageDlg>("the NIF refused", [&](CMessageDlg& m) {
+        said = m.Text();
+        EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\r"), pace));
+      });
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D\t3600\t"), pace));
+      EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
+    }
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
+    editedAfter = Page()->EditedBox();
+    EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("33445566R\t"), pace));
+    qxtest::DeliverQueued();
+    const std::uint8_t* row = SectionJ() + sj::kFurtherRows;
+    EXPECT_EQ(said.toStdString(), CMessageDlg::Compose(QStringLiteral("WIN004"), 0).text.toStdString());
+    EXPECT_EQ(editedAfter, ord010::PCNIF1 - 1) << "the editor after the message";
+    EXPECT_EQ(sj::FurtherHolder(0).get(SectionJ()), 2) << "the row's holder";
+    EXPECT_EQ(blocks::Text(1, 9).raw(row), "33445566R") << "the row's NIF";
+    EXPECT_EQ(sj::FurtherAmount(0).get(SectionJ()), 0.0) << "the row's amount took what was typed";
+  }
+}
+
+// Digits typed into page 2's work-income box open its dialog with the figure in the first entry's
+// amount, whose holder is not chosen yet: the keyboard is in that amount and its frame is drawn
+// there; Tab goes along the first entry to its holder (not to the second entry's), "D" chooses it,
+// and the next Tab goes on to the first entry's amount, as on the road that clicks the holder
+// first. The figure and the holder are stored in the first entry. At every pace.
+TEST_F(RefusedCell, AFigureTypedIntoTheWagesBoxGoesOnAlongItsOwnEntry) {
+  OpenSingleMan();
+  GoToPage(2);
+  const std::vector<std::uint8_t> start = Bytes();
+  for (const int pace : Paces()) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    ClickBox(3);
+    int afterFigure = 0, afterTab = 0, afterHolder = 0;
+    bool framed = false;
+    QString holder1, holder2;
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
+      auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
+      ASSERT_NE(amount, nullptr);
+      EXPECT_TRUE(Settle([amount] {
+        return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000") && QApplication::focusWidget() == amount;
+      }));
+      afterFigure = ui::ControlId(QApplication::focusWidget());
+      framed = amount->hasFocus() && d.focusWidget() == amount;
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\t"), pace));
+      afterTab = ui::ControlId(QApplication::focusWidget());
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D\t"), pace));
+      Settle([amount] { return amount->isEnabled() && QApplication::focusWidget() == amount; });
+      afterHolder = ui::ControlId(QApplication::focusWidget());
+      holder1 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 0)))->text();
+      holder2 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 1)))->text();
+      Press(d, OkCaption());
+    });
+    qxtest::FocusTypist keys(QStringLiteral("30000"), pace);
+    ASSERT_TRUE(drive.RunUntilDone()) << drive.Next();
+    EXPECT_TRUE(keys.Done());
+    EXPECT_EQ(afterFigure, CRdtoTrabajoDlg::CellId(1, 0)) << "the keyboard after the figure";
+    EXPECT_TRUE(framed) << "the frame is where the keys go";
+    EXPECT_EQ(afterTab, CRdtoTrabajoDlg::CellId(0, 0)) << "Tab from the figure";
+    EXPECT_EQ(afterHolder, CRdtoTrabajoDlg::CellId(1, 0)) << "Tab from the holder";
+    EXPECT_FALSE(holder1.trimmed().isEmpty()) << "the first entry's holder";
+    EXPECT_TRUE(holder2.trimmed().isEmpty()) << "the second entry's holder";
+    CBoxField* box = Page()->GetBox(2);
+    box->UpdateText();
+    EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
+    // The next pace types into the box anew.
+    Current()->Document().Model().Replace(start);
+  }
+}
+
+}  // namespace
+}  // namespace apptest::refusedcell
