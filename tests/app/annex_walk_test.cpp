@@ -1657,7 +1657,9 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       onePass.emplace(keys, qxtest::Deletions::First);
       EXPECT_TRUE(onePass->Delivered()) << "a key found no widget to go to";
     } else {
-      typist_.emplace(keys, pace_);
+      // A pause is stood in where the platform allows: the walk types at a person's pace at the
+      // program's speed.
+      typist_.emplace(keys, pace_, pace_ ? qxtest::PauseHere() : qxtest::FocusTypist::Pause::Direct);
     }
     // The dialog can no longer come once the keys are in and no opening waits on the box's editor.
     const testing::AssertionResult ended = qxtest::WaitUntil(
@@ -2093,6 +2095,11 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   // While `body` runs in `modal`, a dialog of its own that it opens (the maternity's contributions
   // once its holder is chosen, a field's dialog that a figure goes on to) is cancelled as it shows:
   // each road the walk compares meets it alike.
+  // How many nested dialogs CancellingNested ended.
+  static int& NestedEnded() {
+    static int ended = 0;
+    return ended;
+  }
   static void CancellingNested(QWidget* modal, const std::function<void()>& body) {
     QTimer nested;
     nested.setInterval(0);
@@ -2100,6 +2107,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     QObject::connect(&nested, &QTimer::timeout, [modal, &ending] {
       QWidget* m = QApplication::activeModalWidget();
       if (ending || !m || m == modal || !m->isVisible()) return;
+      ++NestedEnded();
       ending = true;
       annexwalk::EndDialog(m, false);
       ending = false;
@@ -2366,8 +2374,11 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     if (household == Household::Owing) {
       EXPECT_GT(t.nowhere, 0) << "boxes whose own field the household locks";
       for (const typedwalk::NothingHere& n : typedwalk::kNothingHere)
-        EXPECT_TRUE(t.shownWhereItApplies.count(std::to_string(n.page) + n.box))
-            << n.page << " " << n.box << " shows nothing where what it lacked is there (" << n.reason << ")";
+        // Form 714 is walked in the couple's household alone.
+        if (n.page < 301) {
+          EXPECT_TRUE(t.shownWhereItApplies.count(std::to_string(n.page) + n.box))
+              << n.page << " " << n.box << " shows nothing where what it lacked is there (" << n.reason << ")";
+        }
       for (const typedwalk::Computed& n : typedwalk::kComputed)
         EXPECT_TRUE(t.confirmed.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n)
             << " is named as computed (" << n.reason << "), and nothing here confirms it";
@@ -2670,6 +2681,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     bool came = false, stayed = false, told = false;
     std::string misplaced;
     int beeps = 0;  // heard meanwhile
+    bool passedOn = false;  // the keys opened a dialog of a field of this one, which the walk ended
   };
   TypedRoad TypedIntoBox(forms::CFormView* page, int i, const std::vector<std::uint8_t>& from, int own,
                          const QString& keys, bool beforeHolder, bool alsoTyped = true) {
@@ -2677,6 +2689,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     PutBack(from);
     if (!annexwalk::OpenOn(page, i)) return r;
     r.beeps = platform::BeepCount();
+    NestedEnded() = 0;
     r.came = OpenByTyping(page, KeysOf(keys), [&](QWidget* modal) { CancellingNested(modal, [&] {
       KeysIn();
       // No field but the box's own holds a part of what was typed.
@@ -2705,6 +2718,7 @@ class TypedRoadsTest : public TypedFigureWalkTest {
     }); });
     r.block = BlockNow();
     r.beeps = platform::BeepCount() - r.beeps;
+    r.passedOn = NestedEnded() > 0;
     return r;
   }
 
@@ -2897,9 +2911,11 @@ class TypedRoadsTest : public TypedFigureWalkTest {
         const std::optional<std::size_t> ownAt = own ? typedwalk::StoresFigure(filled, typedOver(own).block, value) : std::nullopt;
         EXPECT_EQ(storedAt, ownAt) << "where the figure was stored (at " << storedAt.value_or(0)
                                    << "), against where the figure typed over the box's own field is (at " << ownAt.value_or(0) << ")";
-        // Keys that no field took were each refused aloud, never swallowed.
+        // Keys that no field took were each refused aloud, never swallowed (or opened the dialog of
+        // a field of this one, which the walk cancels).
         if (!storedAt) {
-          EXPECT_TRUE(typed.beeps > 0 || typed.told) << "the keys went nowhere without a sound or a message";
+          EXPECT_TRUE(typed.beeps > 0 || typed.told || typed.passedOn)
+              << "the keys went nowhere without a sound or a message";
         }
       }
     }
