@@ -345,7 +345,7 @@ namespace {
 std::string WindowNamed(const QWidget* w) {
   if (!w) return "none";
   std::string s = w->metaObject()->className();
-  if (!w->windowTitle().isEmpty()) s += " \"" + w->windowTitle().toStdString() + "\"";
+  if (!w->windowTitle().isEmpty()) s.append(" \"").append(w->windowTitle().toStdString()).append("\"");
   return s;
 }
 }  // namespace
@@ -354,16 +354,16 @@ std::string KeyboardSeen() {
   std::string s = "windows shown:";
   for (const QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
-      s += " " + WindowNamed(w) + (w->isModal() ? " (modal)" : "") + ",";
-  s += " modal window: " + WindowNamed(QApplication::activeModalWidget());
+      s.append(" ").append(WindowNamed(w)).append(w->isModal() ? " (modal)" : "").append(",");
+  s.append(" modal window: ").append(WindowNamed(QApplication::activeModalWidget()));
   // A popup open (a list, a completer) takes the next click for itself, wherever it is aimed.
-  if (const QWidget* p = QApplication::activePopupWidget()) s += "; popup: " + WindowNamed(p);
-  s += "; active window: " + WindowNamed(QApplication::activeWindow());
+  if (const QWidget* p = QApplication::activePopupWidget()) s.append("; popup: ").append(WindowNamed(p));
+  s.append("; active window: ").append(WindowNamed(QApplication::activeWindow()));
   if (const QWidget* f = QApplication::focusWidget()) {
-    s += "; focus: " + std::string(f->metaObject()->className());
-    if (!f->objectName().isEmpty()) s += " " + f->objectName().toStdString();
-    if (const auto* line = qobject_cast<const QLineEdit*>(f)) s += " holding \"" + line->text().toStdString() + "\"";
-    if (f->window() != QApplication::activeWindow()) s += " of " + WindowNamed(f->window());
+    s.append("; focus: ").append(f->metaObject()->className());
+    if (!f->objectName().isEmpty()) s.append(" ").append(f->objectName().toStdString());
+    if (const auto* line = qobject_cast<const QLineEdit*>(f)) s.append(" holding \"").append(line->text().toStdString()).append("\"");
+    if (f->window() != QApplication::activeWindow()) s.append(" of ").append(WindowNamed(f->window()));
   } else {
     s += "; focus: none";
   }
@@ -375,7 +375,8 @@ std::string KeyboardSeen() {
       std::free(r);
     }
     const QWidget* w = ProgramWindow(focus);
-    s += "; the server's keyboard: " + (w ? WindowNamed(w) : focus == XCB_NONE ? std::string("nowhere") : std::string("none of the program's windows"));
+    s.append("; the server's keyboard: ")
+        .append(w ? WindowNamed(w) : focus == XCB_NONE ? std::string("nowhere") : std::string("none of the program's windows"));
   }
 #endif
   return s;
