@@ -11,18 +11,20 @@
 namespace qxtest {
 
 inline std::string FiledBox(db::CAdoConnection& local, const std::string& text, int page, int position) {
-  const std::string code = " " + std::to_string(page);
+  // Built by appending: the optimiser misreads `" " + std::to_string(...)` as an overlapping copy.
+  const std::string number = std::to_string(page);
+  const std::string code = std::string(" ").append(number);
   std::size_t place = 0;
   for (const LayoutStep& r : ReadLayoutSteps(local, "internet")) {
     if (r.page != code) continue;
     const std::size_t length = static_cast<std::size_t>(r.kind == 'D' ? r.length + r.decimals : r.kind == 'R' ? 2 : r.length);
     if (r.position == position && r.kind != 'C') {
-      const std::size_t record = text.find("<P" + std::to_string(page));
-      return record == std::string::npos ? "no page " + std::to_string(page) : text.substr(record + place, length);
+      const std::size_t record = text.find(std::string("<P").append(number));
+      return record == std::string::npos ? std::string("no page ").append(number) : text.substr(record + place, length);
     }
     place += length;
   }
-  return "no box " + std::to_string(position) + " in the layout";
+  return std::string("no box ").append(std::to_string(position)).append(" in the layout");
 }
 
 }  // namespace qxtest
