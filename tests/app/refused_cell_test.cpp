@@ -91,7 +91,7 @@ TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
     EXPECT_EQ(said.toStdString(), CMessageDlg::Compose(QStringLiteral("WIN004"), 0).text.toStdString());
     EXPECT_EQ(editedAfter, ord010::PCNIF1 - 1) << "the editor after the message";
     EXPECT_EQ(sj::FurtherHolder(0).get(SectionJ()), 2) << "the row's holder";
-    EXPECT_EQ(blocks::Text(1, 9).raw(row), "33445566R") << "the row's NIF";
+    EXPECT_EQ((blocks::Text{1, 9}.raw(row)), "33445566R") << "the row's NIF";
     EXPECT_EQ(sj::FurtherAmount(0).get(SectionJ()), 0.0) << "the row's amount took what was typed";
   }
 }
