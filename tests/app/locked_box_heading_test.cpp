@@ -25,21 +25,9 @@
 namespace {
 
 using namespace apptest::typed;
-namespace FW = f100::family_wizard;
 
 class LockedAndHeading : public TypedReturnTest {
  protected:
-  // A new income-tax return of a single man.
-  void OpenSingleMan() {
-    OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](famwiz::CDatosFam& w) {
-      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
-    });
-    ASSERT_NE(Page(), nullptr);
-  }
   std::vector<std::uint8_t> Stored() {
     const auto& b = Current()->Document().Block();
     return {b.begin(), b.end()};

@@ -19,9 +19,8 @@
 #include "blocks/form100_g2.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
-#include "forms/view/wmf.h"
-#include "platform/cp1252.h"
 #include "support/focus_typist.h"
+#include "support/page_image.h"
 #include "ui/box_field.h"
 
 namespace apptest::wiring {
@@ -141,20 +140,6 @@ TEST_F(WiringTest, Page7OpensTheFundDialogOnTheAmountOfItsBox) {
   }
 }
 
-// The texts the picture of the page shown draws, line by line.
-QStringList PageSevenPictureTexts(const forms::CFormView& page) {
-  QFile file(QString::fromStdString(page.Definition().picturePath));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  const auto picture =
-      wmf::Decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-  QStringList texts;
-  if (!picture) return texts;
-  for (const wmf::Op& op : picture->ops)
-    if (op.fn == wmf::Fn::TextOut) texts << QString::fromStdString(platform::Cp1252ToUtf8(op.text));
-  return texts;
-}
-
 // What box `position` of the page shown shows, as a number.
 double PageSevenFigure(forms::CFormView& page, int position) {
   CBoxField* box = page.GetBox(position - 1);
@@ -224,7 +209,7 @@ TEST_F(WiringTest, Page7SaysItsPendingBalancesAreNotOffsetAndWhereOffsetBalances
     Trigger(language.command);
     ASSERT_TRUE(Run({ShowPage(7, 207)}));
     const auto& words = *std::find_if(std::begin(said), std::end(said), [&](const auto& w) { return w.letter == language.letter; });
-    const QStringList texts = PageSevenPictureTexts(*Page());
+    const QStringList texts = qxtest::PictureTexts(*Page());
     ASSERT_FALSE(texts.isEmpty()) << "the page's picture draws no text";
     for (const char* line : {words.notOffset, words.where, words.boxes})
       EXPECT_TRUE(texts.contains(QString::fromUtf8(line))) << "page 7 does not say \"" << line << "\"";
@@ -322,7 +307,7 @@ TEST_F(WiringTest, Page7NamesTheSaleOfSharesAndTheSumsItsRowShows) {
     Trigger(language.command);
     ASSERT_TRUE(Run({ShowPage(7, 207)}));
     const auto& words = *std::find_if(std::begin(said), std::end(said), [&](const auto& w) { return w.letter == language.letter; });
-    const QStringList texts = PageSevenPictureTexts(*Page());
+    const QStringList texts = qxtest::PictureTexts(*Page());
     EXPECT_TRUE(texts.contains(QString::fromUtf8(words.heading))) << "the area is not headed \"" << words.heading << "\"";
     const struct {
       int position;

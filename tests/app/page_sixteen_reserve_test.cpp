@@ -4,7 +4,6 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QTest>
 
 #include <string>
@@ -13,28 +12,13 @@
 #include "app/main_frame.h"
 #include "forms/page_positions.h"
 #include "forms/view/form_views.h"
-#include "forms/view/wmf.h"
-#include "platform/cp1252.h"
+#include "support/page_image.h"
 #include "ui/template_dlg.h"
 
 namespace apptest::wiring {
 namespace {
 
 namespace ord016_at = forms::boxes::ORD016;
-
-// The texts page `page`'s picture draws.
-QStringList ReservePictureTexts(const forms::CFormView& page) {
-  QFile file(QString::fromStdString(page.Definition().picturePath));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  const auto picture =
-      wmf::Decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-  QStringList texts;
-  if (picture)
-    for (const wmf::Op& op : picture->ops)
-      if (op.fn == wmf::Fn::TextOut) texts << QString::fromStdString(platform::Cp1252ToUtf8(op.text));
-  return texts;
-}
 
 // Each line's first box opened with F7: the dialog of its block, titled as the line reads.
 TEST_F(WiringTest, EachReserveLineOpensTheDialogItNamesUnderItsName) {
@@ -96,7 +80,7 @@ TEST_F(WiringTest, ReserveLinesAndColumnsSayWhatTheirBoxesHoldInEveryLanguage) {
     SCOPED_TRACE(std::string(1, language.letter));
     Trigger(language.command);
     ASSERT_TRUE(Run({ShowPage(16, 216)}));
-    const QStringList texts = ReservePictureTexts(*Page());
+    const QStringList texts = qxtest::PictureTexts(*Page());
     ASSERT_FALSE(texts.isEmpty()) << "the page's picture draws no text";
     for (const char* text : language.drawn)
       EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << "page 16 does not say \"" << text << "\"";

@@ -59,16 +59,6 @@ std::optional<std::size_t> StoredAt(std::span<const std::uint8_t> before, std::s
 
 class TypedOver : public TypedReturnTest {
  protected:
-  void OpenSingleMan() {
-    OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& w) {
-      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(Wizard::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-    });
-    ASSERT_NE(Page(), nullptr);
-  }
   std::vector<std::uint8_t> Bytes() {
     return {Current()->Document().Block().begin(), Current()->Document().Block().end()};
   }

@@ -26,6 +26,7 @@
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
+#include "blocks/family_entries.h"
 #include "app/intro_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
@@ -234,6 +235,17 @@ class TypedReturnTest : public JourneyTest {
         [this] { StartProgram(); },
         [this, name, wealth, fill](QWidget& m) { Answer(m, name, wealth, fill); },
         [this] { return Page() != nullptr; });
+  }
+  // A new form-100 declaration of a single man, his NIF and birth date typed into the family data.
+  void OpenSingleMan() {
+    OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](famwiz::CDatosFam& w) {
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+      ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
+      QCoreApplication::processEvents();
+      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+    });
+    ASSERT_NE(Page(), nullptr);
   }
   void Answer(QWidget& m, const QString& name, bool wealth, const Fill& fill) {
     namespace sid = store::index_id;

@@ -79,15 +79,21 @@ QWidget* ProgramWindow(xcb_window_t id) {
   return nullptr;
 }
 
-// Where the server sends a key: its focus window, or the window under the mouse when the focus is
-// the root (or follows the pointer).
-xcb_window_t KeyWindow(xcb_connection_t* c) {
-  const xcb_window_t root = RootOf(c);
+// The server's focus window; none when it does not answer.
+xcb_window_t FocusWindow(xcb_connection_t* c) {
   xcb_window_t focus = XCB_NONE;
   if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
     focus = r->focus;
     std::free(r);
   }
+  return focus;
+}
+
+// Where the server sends a key: its focus window, or the window under the mouse when the focus is
+// the root (or follows the pointer).
+xcb_window_t KeyWindow(xcb_connection_t* c) {
+  const xcb_window_t root = RootOf(c);
+  const xcb_window_t focus = FocusWindow(c);
   if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root) return focus;
   if (focus == XCB_NONE) return XCB_NONE;
   xcb_window_t under = XCB_NONE;
@@ -239,11 +245,7 @@ bool KeyboardIn(QWidget* window) {
   if (!window) return false;
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
-    xcb_window_t focus = XCB_NONE;
-    if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-      focus = r->focus;
-      std::free(r);
-    }
+    const xcb_window_t focus = FocusWindow(c);
     return focus != XCB_NONE && focus == static_cast<xcb_window_t>(window->window()->internalWinId());
   }
 #endif
@@ -369,11 +371,7 @@ std::string KeyboardSeen() {
   }
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
-    xcb_window_t focus = XCB_NONE;
-    if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-      focus = r->focus;
-      std::free(r);
-    }
+    const xcb_window_t focus = FocusWindow(c);
     const QWidget* w = ProgramWindow(focus);
     s.append("; the server's keyboard: ")
         .append(w ? WindowNamed(w) : focus == XCB_NONE ? std::string("nowhere") : std::string("none of the program's windows"));
