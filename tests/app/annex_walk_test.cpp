@@ -290,15 +290,18 @@ class AnnexWalkTest : public FamilyWiringTest {
       opened = modal->metaObject()->className();
       act(modal);
     };
-    // The dialogs of the program's own runner (the family data) come through the script.
+    QTimer timer;
+    // The dialogs of the program's own runner (the family data) come through the script, modal as
+    // the program runs them: a message they put up goes over them, and the keyboard comes back.
     const std::size_t queued = script.size();
-    script.push_back([end](QDialog& d) {
+    script.push_back([end, &timer](QDialog& d) {
+      timer.stop();
+      d.setWindowModality(Qt::ApplicationModal);
       d.show();
       end(&d);
       d.hide();
       return d.result();
     });
-    QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&timer, end] {
       QWidget* m = QApplication::activeModalWidget();
@@ -3239,9 +3242,6 @@ struct DialogWalk {
 // refuse it, the keyboard is back in that field, and a value they take, typed at once, is that
 // field's, while the field after it keeps what it held.
 void WalkCells(QWidget* dialog, const std::string& where, DialogWalk& walk) {
-  // The family data's wizard is left out: after its ascendants' NIF or date is refused, the
-  // keyboard goes back to the page's box that opened it, a road of its own not yet mended.
-  if (std::string_view(dialog->metaObject()->className()) == "famwiz::CDatosFam") return;
   for (const QPointer<CEditEx>& e : Cells(dialog)) {
     if (!e || !e->isVisible() || !e->isEnabled()) continue;
     ++walk.cells;

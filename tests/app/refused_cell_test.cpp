@@ -17,6 +17,7 @@
 #include "annex/rdto_trabajo_dlg.h"
 #include "blocks/form100.h"
 #include "blocks/form100_j.h"
+#include "blocks/family_entries.h"
 #include "forms/page_positions.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
@@ -133,6 +134,69 @@ TEST_F(RefusedCell, AFigureTypedIntoTheWagesBoxGoesOnAlongItsOwnEntry) {
     EXPECT_EQ(box->displayText.trimmed(), QStringLiteral("30.000"));
     // The next pace types into the box anew.
     Current()->Document().Model().Replace(start);
+  }
+}
+
+// The family data opened from page 1's first-ascendant box, its first row typed from the NIF on
+// as a person fills it: a NIF that is none, Tab; once the message is answered with Return the
+// keyboard is back in the NIF's cell of the family data (not in the page's box behind it), and the
+// NIF typed again is the row's; the name, a birth date that is none, Tab, the same; the date again,
+// the disability left, the link. OK stores the row as typed. At every pace.
+TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
+  namespace A = f100::ascendant_entry;
+  namespace FW = f100::family_wizard;
+  OpenSingleMan();
+  GoToPage(1);
+  const std::vector<std::uint8_t> household = Bytes();
+  constexpr int kNif = 1427, kBirth = 1447;
+  for (const int pace : Paces()) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    Current()->Document().Model().Replace(household);
+    ClickBox(forms::boxes::ORD001::ASC1NIF);
+    struct Step {
+      const char* keys;
+      const char* code;  // the message that refuses the last value typed
+      int cell;          // where the keyboard is once it is answered
+      QString said;
+      int after;
+    } steps[] = {{"3600\t", "WIN004", kNif, {}, 0},
+                 {"33445566R\tGIL ANA\t31022003\t", "WIN008", kBirth, {}, 0},
+                 {"12051931\t\tD\t", nullptr, 0, {}, 0}};
+    qxtest::ModalDriver drive;
+    drive.Expect<Wizard>("the family data", [&](Wizard& w) {
+      Front(w);
+      QWidget* nif = Control(w, kNif);
+      if (!nif) return;
+      QTest::mouseClick(nif, Qt::LeftButton, {}, QPoint(nif->width() - 4, nif->height() / 2));
+      for (Step& step : steps) {
+        EXPECT_TRUE(qxtest::TypeAtPace(QString::fromLatin1(step.keys), pace));
+        if (!step.code) continue;
+        QWidget* cell = ui::FindControl(&w, step.cell);
+        Settle([&] { return !step.said.isEmpty() && QApplication::activeWindow() == &w && QApplication::focusWidget() == cell; });
+        step.after = ui::ControlId(QApplication::focusWidget());
+        if (step.after != step.cell) ADD_FAILURE() << step.keys << ": " << qxtest::KeyboardSeen();
+      }
+      Press(w, OkCaption());
+    });
+    for (Step& step : steps)
+      if (step.code)
+        drive.Expect<CMessageDlg>(std::string(step.code) + " refusing", [&step, pace](CMessageDlg& m) {
+          step.said = m.Text();
+          EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\r"), pace));
+        });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    for (const Step& step : steps) {
+      if (!step.code) continue;
+      EXPECT_EQ(step.said.toStdString(), CMessageDlg::Compose(QString::fromLatin1(step.code), 0).text.toStdString());
+      EXPECT_EQ(step.after, step.cell) << "the keyboard once " << step.code << " is answered";
+    }
+    const std::uint8_t* first = f100::record(Current()->Document().Block().data(), f100::Family) + FW::Ascendants.off;
+    EXPECT_EQ(std::string(A::Nif.raw(first)), "33445566R") << "the first ascendant's NIF";
+    EXPECT_EQ(std::string(A::Name.raw(first)).substr(0, 7), "GIL ANA") << "the first ascendant's name";
+    EXPECT_EQ(std::string(A::BirthDate.raw(first)), "12051931") << "the first ascendant's birth date";
+    EXPECT_EQ(A::Link.get(first), 'D') << "the first ascendant's link";
   }
 }
 
