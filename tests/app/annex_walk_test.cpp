@@ -292,11 +292,10 @@ class AnnexWalkTest : public FamilyWiringTest {
     };
     QTimer timer;
     // The dialogs of the program's own runner (the family data) come through the script, modal as
-    // the program runs them: a message they put up goes over them, and the keyboard comes back.
+    // the program runs them: the watch for a modal window is not theirs.
     const std::size_t queued = script.size();
     script.push_back([end, &timer](QDialog& d) {
       timer.stop();
-      d.setWindowModality(Qt::ApplicationModal);
       d.show();
       end(&d);
       d.hide();
@@ -1627,17 +1626,19 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       came = true;
       inDialog(modal);
     };
-    // The dialogs of the program's own runner (the family data) come through the script; the
-    // window manager gives them the keyboard as they show, as it gives a modal dialog.
+    // The dialogs of the program's own runner (the family data) come through the script, modal as
+    // the program runs them: the watch for a modal window is not theirs. The window manager gives
+    // them the keyboard as they show, as it gives a modal dialog.
+    QTimer timer;
     const std::size_t queued = script.size();
-    script.push_back([run](QDialog& d) {
+    script.push_back([run, &timer](QDialog& d) {
+      timer.stop();
       d.show();
       QApplication::setActiveWindow(&d);
       run(&d);
       d.hide();
       return d.result();
     });
-    QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
@@ -1994,17 +1995,20 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       ADD_FAILURE() << "the box cannot be entered again";
       return BlockNow();
     }
+    QTimer timer;
+    bool done = false;
+    // The program's own runner's dialogs come modal through the script: the watch is not theirs.
     const std::size_t queued = script.size();
-    script.push_back([inDialog](QDialog& d) {
+    script.push_back([inDialog, &timer, &done](QDialog& d) {
+      done = true;
+      timer.stop();
       d.show();
       QApplication::setActiveWindow(&d);
       inDialog(&d);
       d.hide();
       return d.result();
     });
-    QTimer timer;
     timer.setInterval(0);
-    bool done = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isVisible() || done) return;

@@ -22,7 +22,13 @@ int ScriptedProgramTest::RunModal(QDialog& d) {
   }
   Step step = std::move(script.front());
   script.pop_front();
-  return step(d);
+  // Modal as exec() runs it: a message the dialog puts up goes over it, and the keyboard comes
+  // back to it once answered.
+  const bool wasModal = d.testAttribute(Qt::WA_ShowModal);
+  d.setAttribute(Qt::WA_ShowModal, true);
+  const int result = step(d);
+  d.setAttribute(Qt::WA_ShowModal, wasModal);
+  return result;
 }
 
 ScriptedProgramTest::Step ScriptedProgramTest::Index(std::function<void(IndexDlg&)> actions) {
