@@ -1532,6 +1532,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   struct Tally {
     int typedInto = 0, own = 0, part = 0, computed = 0, zero = 0, nowhere = 0, heldForHolder = 0;
     int okFirst = 0, otherRowsHolder = 0, texts = 0, textsTaken = 0, refused = 0, refusedUnopened = 0;
+    int tabbedToHolder = 0;
     std::set<std::string> refusedChecked, named, zeroNamed, alsoNamed, confirmed, shownWhereItApplies, textNamed;
   };
 
@@ -1797,6 +1798,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       annexwalk::EndDialog(modal, false);
       return;
     }
+    if (Param().keys == TypedKeys::ThenTab && s.waited) TabAlongTheFiguresRow(modal, s);
     ChooseRowAndJudge(modal, b, s, cells);
     if (s.passedOn) return;
     for (const typedwalk::AlsoTyped* a : b.alsoTyped)
@@ -1809,6 +1811,36 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       return;
     }
     s.okRefused = !PressOk(modal);
+  }
+
+  // The figure typed with a Tab after it waits for its row's holder: the Tab took the keyboard to
+  // that row's holder (not another row's), the holder typed there is chosen, and the next Tab goes
+  // on along the same row, as on the road that clicks the holder first.
+  void TabAlongTheFiguresRow(QWidget* modal, Seen& s) {
+    ++tally_.tabbedToHolder;
+    auto* rows = dynamic_cast<CGestorDlg*>(modal);
+    const auto rowOf = [rows](QWidget* w) { return rows && w ? rows->GetRowOfControl(ui::ControlId(w)) : -1; };
+    const auto where = [&](QWidget* w) {
+      return w ? "control " + std::to_string(ui::ControlId(w)) + " (row " + std::to_string(rowOf(w)) + ")"
+               : std::string("no field");
+    };
+    QWidget* figure = ui::FindControl(modal, s.holdingId);
+    const std::string from = "Tab after the figure in " + where(figure);
+    auto* holder = qobject_cast<CTitularEdit*>(QApplication::focusWidget());
+    if (!holder || rowOf(holder) != rowOf(figure) || !holder->text().trimmed().isEmpty()) {
+      s.misplaced += from + " went to " + where(QApplication::focusWidget()) + ", not that row's empty holder; ";
+      return;
+    }
+    for (const char* letter : {"D", "O", "C", "1"}) {
+      typedwalk::TypeAtFocus(QString::fromLatin1(letter));
+      if (!holder->text().trimmed().isEmpty()) break;
+      // A refused letter ends the name typed, as a person deletes it before the next.
+      qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Backspace)});
+    }
+    typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    if (rows && rowOf(QApplication::focusWidget()) != rowOf(figure))
+      s.misplaced += from + ", then the holder and Tab, went to " + where(QApplication::focusWidget()) +
+                     ", out of the figure's row; ";
   }
 
   // Where the figure went, judged by what the dialog's fields were when it came: into the box's
@@ -2359,7 +2391,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
               << " computed by their dialog, " << t.refused << " naming no field of theirs, " << t.refusedUnopened
               << " of these refused before a dialog opened, " << t.nowhere << " with their own field locked; " << t.heldForHolder
               << " held for their holder, " << t.okFirst << " with OK before it, " << t.otherRowsHolder
-              << " after another row's; " << t.texts << " text boxes typed into, " << t.textsTaken << " taking the text\n";
+              << " after another row's, " << t.tabbedToHolder << " tabbed to their row's holder; " << t.texts << " text boxes typed into, " << t.textsTaken << " taking the text\n";
     EXPECT_GT(t.typedInto, 50) << "launcher boxes typed into";
     EXPECT_GT(t.texts, 0) << "text boxes typed into";
     const Household household = Param().household;
@@ -2389,6 +2421,9 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       for (const typedwalk::Computed& n : typedwalk::kComputed)
         EXPECT_TRUE(t.confirmed.count(typedwalk::ComputedName(n))) << typedwalk::ComputedName(n)
             << " is named as computed (" << n.reason << "), and nothing here confirms it";
+    }
+    if (Param().keys == TypedKeys::ThenTab) {
+      EXPECT_GT(t.tabbedToHolder, 0) << "boxes whose figure, typed with a Tab after it, waited for its holder";
     }
     if (household != Household::Single && Param().keys == TypedKeys::Paced) {
       EXPECT_GT(t.okFirst, 0) << "boxes whose figure waited for its holder, OK pressed before it";
