@@ -39,13 +39,7 @@ class AnnexWriters : public TypedReturnTest {
   }
   // A new declaration of a single declarant, saved: nothing is left to save.
   void OpenSaved() {
-    OpenNew(QStringLiteral("ANEXOS, PRUEBA"), false, [](famwiz::CDatosFam& w) {
-      TypeAfterClick(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-      TypeAfterClick(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-    });
+    OpenSingleMan();
     ASSERT_NE(Current(), nullptr);
     if (Current()->IsModified()) Command(app::ID_FILE_SAVE);
     ASSERT_FALSE(Current()->IsModified());
@@ -71,15 +65,6 @@ class AnnexWriters : public TypedReturnTest {
     Command(app::ID_FILE_CLOSE);
     EXPECT_TRUE(drive.RunUntilDone());
     EXPECT_EQ(Current(), nullptr);
-  }
-  // A click toward the field's right end (past an empty date's mask), then the keys.
-  static void TypeAfterClick(QWidget& w, int id, const QString& keys) {
-    QWidget* c = Control(w, id);
-    ASSERT_NE(c, nullptr) << id;
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
-    QTest::keyClicks(c, keys);
-    QTest::keyClick(c, Qt::Key_Tab);
-    QCoreApplication::processEvents();
   }
   static void TypeIn(QWidget& d, int id, const QString& text) {
     QWidget* e = Control(d, id);
