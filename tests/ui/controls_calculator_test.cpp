@@ -6,6 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/strings.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/controls/profile_store.h"
 
@@ -44,6 +47,35 @@ TEST_F(CalculatorTest, OpensInEurosShowingZero) {
   EXPECT_FALSE(dlg->Button(D::IDC_COPY_RESULT)->isEnabled());
   // The digit keys are round: squared to the smaller side.
   EXPECT_EQ(dlg->Button(D::IDC_7)->width(), dlg->Button(D::IDC_7)->height());
+}
+
+// The keys that carry words read in the interface language, as the string tables word them.
+TEST_F(CalculatorTest, TheWordedKeysReadInTheInterfaceLanguage) {
+  struct Case {
+    char language;
+    const char *pesetas, *euros, *copy, *exit;
+  };
+  const Case cases[] = {
+      {'e', "PESETAS", "EUROS", "Copiar resultado", "Salir"},
+      {'c', "PESSETES", "EUROS", "Copiar resultat", "Sortir"},
+      {'g', "PESETAS", "EUROS", "Copiar resultado", "Saír"},
+      {'v', "PESSETES", "EUROS", "Copiar resultat", "Eixir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    platform::SetLanguage(c.language);
+    auto dlg = Open();
+    const auto shown = [&](int id) {
+      QAbstractButton* b = dlg->Button(id);
+      EXPECT_TRUE(b && b->isVisible()) << id;
+      return b ? b->text().remove(QLatin1Char('&')).toStdString() : std::string();
+    };
+    EXPECT_EQ(shown(D::IDC_PESETAS), c.pesetas);
+    EXPECT_EQ(shown(D::IDC_EUROS), c.euros);
+    EXPECT_EQ(shown(D::IDC_COPY_RESULT), c.copy);
+    EXPECT_EQ(shown(D::IDC_EXIT), c.exit);
+  }
+  platform::SetLanguage('e');
 }
 
 TEST_F(CalculatorTest, ArithmeticTypedIntoTheDisplay) {

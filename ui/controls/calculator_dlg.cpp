@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "blocks/numtext.h"
 #include "ui/controls/circle_button.h"
@@ -51,10 +52,15 @@ struct FaceKey {
 };
 
 using D = CCalculadoraDlg;
-// The face, in pixels. Digit and comma keys are round (squared to the smaller side).
+// The keys that carry words, and the string of each word in the interface language.
+constexpr std::pair<int, int> kWordKeys[] = {
+    {D::IDC_PESETAS, 99753}, {D::IDC_EUROS, 99756}, {D::IDC_COPY_RESULT, 99757}, {D::IDC_EXIT, 98176}};
+
+// The face, in pixels; a key without a caption carries a word. Digit and comma keys are round
+// (squared to the smaller side).
 constexpr FaceKey kFace[] = {
-    {D::IDC_PESETAS, Kind::Key, "PESETAS", 10, 42, 70, 24},
-    {D::IDC_EUROS, Kind::Key, "EUROS", 120, 42, 64, 24},
+    {D::IDC_PESETAS, Kind::Key, nullptr, 10, 42, 70, 24},
+    {D::IDC_EUROS, Kind::Key, nullptr, 120, 42, 64, 24},
     {D::IDC_C, Kind::Key, "C", 10, 72, 40, 22},
     {D::IDC_CE, Kind::Key, "CE", 54, 72, 40, 22},
     {D::IDC_MR, Kind::Key, "MR", 98, 72, 40, 22},
@@ -78,8 +84,8 @@ constexpr FaceKey kFace[] = {
     {D::IDC_COMMA, Kind::Round, ",", 58, 240, 34, 34},
     {D::IDC_EQUALS, Kind::Key, "=", 98, 246, 40, 22},
     {D::IDC_PLUS, Kind::Key, "+", 142, 246, 42, 22},
-    {D::IDC_COPY_RESULT, Kind::Key, "&Copiar resultado", 10, 282, 118, 26},
-    {D::IDC_EXIT, Kind::Key, "&Salir", 132, 282, 52, 26},
+    {D::IDC_COPY_RESULT, Kind::Key, nullptr, 10, 282, 118, 26},
+    {D::IDC_EXIT, Kind::Key, nullptr, 132, 282, 52, 26},
 };
 
 constexpr int kDigitIds[10] = {D::IDC_0, D::IDC_1, D::IDC_2, D::IDC_3, D::IDC_4,
@@ -205,7 +211,9 @@ void CCalculadoraDlg::BuildFace() {
   euroPicture_->hide();
 
   for (const FaceKey& k : kFace) {
-    const QString caption = QString::fromUtf8(k.caption);
+    QString caption = QString::fromUtf8(k.caption);
+    for (const auto& [id, text] : kWordKeys)
+      if (id == k.id) caption = platform::LoadString(text);
     QPushButton* b = nullptr;
     if (k.kind == Kind::Round) {
       auto* round = new CCircleButton(caption, this);
