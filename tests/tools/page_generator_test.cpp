@@ -238,9 +238,10 @@ TEST(PageGenerator, PositionConstantsNameTheBoxesOfTheirPage) {
 }
 
 namespace {
-// The rows of a shipped text table of the local database: its columns split at tabs.
-std::vector<std::vector<std::string>> TableRows(const std::string& table) {
-  std::ifstream in(std::string(QX_SOURCE_DIR "/resources/db/DatLocal/") + table + ".tsv");
+// The rows of a shipped text table, the heading left out: its columns split at tabs.
+std::vector<std::vector<std::string>> TsvRows(const std::string& path) {
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << path;
   std::vector<std::vector<std::string>> rows;
   std::string line;
   std::getline(in, line);  // the heading
@@ -255,6 +256,9 @@ std::vector<std::vector<std::string>> TableRows(const std::string& table) {
     rows.push_back(std::move(cells));
   }
   return rows;
+}
+std::vector<std::vector<std::string>> TableRows(const std::string& table) {
+  return TsvRows(std::string(QX_SOURCE_DIR "/resources/db/DatLocal/") + table + ".tsv");
 }
 }  // namespace
 
@@ -360,30 +364,56 @@ TEST(PageGenerator, EveryLanguageDrawsATextWhereverCastellanoDrawsOne) {
   }
 }
 
-// Valenciano names one thing by one word over all the pages, its own texts and those it takes from
-// Catalán alike: no page shows "habitatge" beside another's "vivenda", "Signatura" beside "Firma".
+// Valenciano names one thing by one word and speaks to the user one way, over every text it shows:
+// the pages (its own texts and those it takes from Catalán alike), the messages, the strings and
+// the help. No text says "habitatge" beside another's "vivenda", "seva" beside "seua", addresses
+// the user as "vosté" ("comprove", "torne") beside "vós" ("comproveu", "torneu"), keeps
+// Castellano's "Pulse", or says "el 2003" beside "en 2003".
 TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
   struct Pair {
     const char* catalan;
     const char* valencian;
   };
-  const Pair pairs[] = {{"habitatge", "vivenda"}, {"habitatges", "vivendes"}, {"signatura", "firma"},
-                        {"tarda", "vesprada"},    {"dipòsit", "depòsit"},    {"dipòsits", "depòsits"},
-                        {"aquest", "este"},       {"aquesta", "esta"},       {"aquests", "estos"},
-                        {"aquestes", "estes"}};
-  // Every Valenciano text of every page, upper-cased in cp1252, with where it is.
+  const Pair pairs[] = {{"habitatge", "vivenda"},   {"habitatges", "vivendes"},   {"signatura", "firma"},
+                        {"tarda", "vesprada"},      {"dipòsit", "depòsit"},       {"dipòsits", "depòsits"},
+                        {"aquest", "este"},         {"aquesta", "esta"},          {"aquests", "estos"},
+                        {"aquestes", "estes"},      {"seva", "seua"},             {"seves", "seues"},
+                        {"el 2003", "en 2003"},     {"pulse", "premeu"},          {"vosté", "vós"},
+                        {"comprove", "comproveu"},  {"torne", "torneu"},          {"seleccione", "seleccioneu"},
+                        {"trie", "trieu"},          {"guarde", "guardeu"},        {"tanque", "tanqueu"},
+                        {"revise", "reviseu"},      {"marque", "marqueu"},        {"consulte", "consulteu"},
+                        {"consigne", "consigneu"},  {"allibere", "allibereu"},    {"demane", "demaneu"},
+                        {"vullga", "vullgueu"}};
+  // Every Valenciano text shown, upper-cased in cp1252, with where it is.
   std::vector<std::pair<std::string, std::string>> texts;
+  const auto collect = [&texts](std::string t, const std::string& where) {
+    // A table's escaped line break or tab parts words as a blank does.
+    for (const char* escape : {"\\n", "\\t"})
+      for (std::size_t at = t.find(escape); at != std::string::npos; at = t.find(escape, at)) t.replace(at, 2, " ");
+    if (!t.empty()) texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t)), where + ": " + t);
+  };
   constexpr std::size_t v = 3;
   for (const auto& [name, page] : ShippedPages()) {
-    const auto add = [&, &name = name](const pages::Texts& t) {
-      if (!t[v].empty()) texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t[v])), name + ": " + t[v]);
-    };
+    const auto add = [&, &name = name](const pages::Texts& t) { collect(t[v], name); };
     add(page.title);
     for (const pages::Item& item : page.items) add(item.text);
     for (const pages::Table& table : page.tables)
       for (const auto& column : table.columns) add(column.box.caption), add(column.box.prompt);
     for (const pages::Box& box : page.boxes) add(box.caption), add(box.prompt);
   }
+  for (const auto& row : TableRows("ERRORESV")) {
+    ASSERT_GE(row.size(), 3u);
+    collect(row[1], "message " + row[0]), collect(row[2], "message " + row[0]);
+  }
+  for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/strings/v.tsv")) {
+    ASSERT_GE(row.size(), 2u);
+    collect(row[1], "string " + row[0]);
+  }
+  for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/help/topics.tsv")) {
+    ASSERT_GE(row.size(), 4u);
+    if (row[1] == "v") collect(row[2], "help " + row[0]), collect(row[3], "help " + row[0]);
+  }
+  ASSERT_GT(texts.size(), 2000u) << "the tables were read";
   const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0; };
   // The first text that holds `word` as a whole word.
   const auto find = [&](const char* word) -> const std::string* {
