@@ -372,7 +372,7 @@ doc::Answer CDeclarationDocument::AskSaveChanges(std::string_view text) {
 }
 
 std::optional<std::string> CDeclarationDocument::AskSaveAsName(std::string_view current) {
-  ui::store_dlg::CGuardarComoDlg dlg(CProgramMessages::Parent());
+  ui::store_dlg::CGuardarComoDlg dlg(CProgramMessages::Parent(), &services_.store);
   dlg.SetName(Q(current));
   if (services_.runModal(dlg) != QDialog::Accepted) return std::nullopt;
   return dlg.Name().toStdString();

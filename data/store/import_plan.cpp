@@ -4,15 +4,6 @@
 
 namespace store {
 
-std::optional<std::string_view> NewNameRefusal(DeclarationStore& store, std::string_view name,
-                                               std::span<const std::string> chosenNames) {
-  if (store.Exists(name)) return msg::kNameTaken;
-  if (std::any_of(chosenNames.begin(), chosenNames.end(),
-                  [name](const std::string& k) { return !k.empty() && SameKey(k, name); }))
-    return msg::kNameChosenInImport;
-  return std::nullopt;
-}
-
 ImportPlan PlanImport(DeclarationStore& store, std::span<const std::string> names, std::span<const int> selected,
                       const std::function<ClashAnswer(const std::string&, const std::vector<std::string>&)>& resolve) {
   ImportPlan plan;

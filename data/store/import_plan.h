@@ -35,10 +35,4 @@ ImportPlan PlanImport(DeclarationStore& store, std::span<const std::string> name
                       const std::function<ClashAnswer(const std::string& key,
                                                       const std::vector<std::string>& chosenNames)>& resolve);
 
-// The clash dialog's check of a new name, as the store compares keys: the message that refuses
-// a stored key (kNameTaken) or one chosen for another entry (kNameChosenInImport); none for a
-// free name.
-std::optional<std::string_view> NewNameRefusal(DeclarationStore& store, std::string_view name,
-                                               std::span<const std::string> chosenNames);
-
 }  // namespace store

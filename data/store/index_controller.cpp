@@ -212,13 +212,10 @@ void IndexController::OnSeleccionar() {
 
 void IndexController::OnAlta() {
   const std::string key = NewKeyFromTyped(view_.Text(id::kKeyField));
-  if (TrimKey(key).empty()) {
-    store_.Messages().Coded(msg::kNoName);
-    return;
-  }
-  if (store_.Exists(key)) {
-    store_.Messages().Coded(msg::kNameTaken);
-    view_.SetText(id::kKeyField, {});
+  if (const auto refused = NewNameRefusal(store_, key)) {
+    TellNameRefusal(store_, *refused, key);
+    // A taken name leaves the field empty for another.
+    if (*refused == msg::kNameTaken) view_.SetText(id::kKeyField, {});
     return;
   }
   if (!store_.Create(key, Kind())) return;
@@ -241,7 +238,7 @@ void IndexController::OnRenombrar() {
   if (row < 1 || row > kIndexRows) return;
   const std::string oldKey = RowKey(row);
   const std::string name = FirstChars(view_.Text(id::kKeyField));
-  if (TrimKey(oldKey).empty() || TrimKey(name).empty()) return;
+  if (TrimKey(oldKey).empty()) return;
   if (store_.Count() == 0) {
     RefreshList();
     return;

@@ -312,18 +312,35 @@ std::optional<std::string> DeclarationStore::RuledName(std::string_view name) {
   return c.key;
 }
 
+std::optional<std::string_view> NewNameRefusal(DeclarationStore& store, std::string_view name,
+                                               std::span<const std::string> chosenNames) {
+  const CheckedName checked = CheckName(name);
+  if (checked.fault == NameFault::Empty) return msg::kNoName;
+  if (!checked.ok()) return msg::kBadName;
+  if (store.Exists(checked.key)) return msg::kNameTaken;
+  if (std::any_of(chosenNames.begin(), chosenNames.end(),
+                  [&checked](const std::string& k) { return !TrimKey(k).empty() && SameKey(k, checked.key); }))
+    return msg::kNameChosenInImport;
+  return std::nullopt;
+}
+
+void TellNameRefusal(DeclarationStore& store, std::string_view refusal, std::string_view name) {
+  store.Messages().Coded(refusal, MessageIcon::Warning, refusal == msg::kBadName ? name : std::string_view());
+}
+
+std::optional<std::string> TakeNewName(DeclarationStore& store, std::string_view name,
+                                       std::span<const std::string> chosenNames) {
+  if (const auto refused = NewNameRefusal(store, name, chosenNames)) {
+    TellNameRefusal(store, *refused, name);
+    return std::nullopt;
+  }
+  return CheckName(name).key;
+}
+
 bool DeclarationStore::Create(std::string_view name, int kind, int limit) {
-  const auto ruled = RuledName(name);
-  if (!ruled) return false;
-  const std::string& key = *ruled;
-  if (key.empty()) {
-    messages_.Coded(msg::kNoName);
-    return false;
-  }
-  if (Exists(key)) {
-    messages_.Coded(msg::kNameTaken);
-    return false;
-  }
+  const auto taken = TakeNewName(*this, name);
+  if (!taken) return false;
+  const std::string& key = *taken;
   if (Count() >= limit) {
     messages_.Plain(StoreFullText(limit));
     return false;
@@ -341,7 +358,6 @@ bool DeclarationStore::Create(std::string_view name, int kind, int limit) {
 
 std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKey) {
   if (TrimKey(sourceKey).empty()) return std::nullopt;
-  std::string newKey = CopyName(PadKey(sourceKey));
   auto src = Load(sourceKey);
   if (!src) {
     messages_.Coded(msg::kNotFound);
@@ -351,10 +367,9 @@ std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKe
     messages_.Plain(StoreFullText());
     return std::nullopt;
   }
-  if (Exists(newKey)) {
-    messages_.Coded(msg::kNameTaken);
-    return std::nullopt;
-  }
+  const auto copyName = TakeNewName(*this, CopyName(PadKey(sourceKey)));
+  if (!copyName) return std::nullopt;
+  const std::string& newKey = *copyName;
   std::vector<std::uint8_t> block;
   if (std::size_t n = BlockBytesForKind(src->kind)) {
     block = src->block;
@@ -376,15 +391,11 @@ std::optional<std::string> DeclarationStore::Duplicate(std::string_view sourceKe
 }
 
 bool DeclarationStore::Rename(std::string_view oldKey, std::string_view newName, bool ask) {
-  if (TrimKey(oldKey).empty() || TrimKey(newName).empty()) return false;
-  const auto ruled = RuledName(newName);
-  if (!ruled || ruled->empty()) return false;
-  const std::string& name = *ruled;
+  if (TrimKey(oldKey).empty()) return false;
+  const auto taken = TakeNewName(*this, newName);
+  if (!taken) return false;
+  const std::string& name = *taken;
   if (Count() == 0) return false;
-  if (Exists(name)) {
-    messages_.Coded(msg::kNameTaken);
-    return false;
-  }
   if (ask && messages_.Coded(msg::kAskRename) != 1) return false;
   db::Transaction t(conn_);
   for (const char* table : {kDec, kFisc, kCorr}) {
@@ -440,15 +451,11 @@ bool DeclarationStore::DeleteUnsaved(std::string_view key) {
 
 bool DeclarationStore::SaveAs(std::string_view oldKey, std::string_view newName, int kind, int modalityByte,
                               std::span<const std::uint8_t> block) {
-  const auto ruled = RuledName(newName);
-  if (!ruled || ruled->empty()) return false;
-  const std::string& newKey = *ruled;
+  const auto taken = TakeNewName(*this, newName);
+  if (!taken) return false;
+  const std::string& newKey = *taken;
   if (Count() >= kMaxDeclarations) {
     messages_.Plain(StoreFullText());
-    return false;
-  }
-  if (Exists(newKey)) {
-    messages_.Coded(msg::kNameTaken);
     return false;
   }
   std::vector<std::uint8_t> copy(block.begin(), block.end());

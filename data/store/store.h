@@ -192,8 +192,8 @@ class DeclarationStore {
   // A copy named "COPIA DE <key>" without print status and references, with the fiscal rows;
   // returns the new key. Store full: the plain text; copy name taken: WIN040.
   std::optional<std::string> Duplicate(std::string_view sourceKey);
-  // Asks WIN037 first (unless `ask` is false); WIN040 when the new name is taken. The fiscal
-  // rows follow the declaration.
+  // A new name NewNameRefusal refuses is told so; asks WIN037 first (unless `ask` is false). The
+  // fiscal rows follow the declaration.
   bool Rename(std::string_view oldKey, std::string_view newName, bool ask = true);
   // Asks WIN002 first (unless `ask` is false); removes the row, its fiscal rows and its
   // corrections rows. NOBORR when the row cannot be deleted.
@@ -346,5 +346,18 @@ class DeclarationStore {
   // Declarations changed inside a caller's transaction: read again when the copies next follow.
   std::vector<std::string> changedInTransaction_;
 };
+
+// The one answer for a new name, whichever road brings it (a new declaration, a rename, a copy, a
+// name chosen in an import): the message that refuses it, none for a name the store takes. A blank
+// name (kNoName), one against the name rule (kBadName, told with the name), one the store holds,
+// in any case or with trailing blanks (kNameTaken), one chosen already for another entry of the
+// same import (kNameChosenInImport).
+std::optional<std::string_view> NewNameRefusal(DeclarationStore& store, std::string_view name,
+                                               std::span<const std::string> chosenNames = {});
+// NewNameRefusal's refusal of `name` told through the store's messages.
+void TellNameRefusal(DeclarationStore& store, std::string_view refusal, std::string_view name);
+// The key the store keeps for a new name; none, the refusal told, when NewNameRefusal refuses it.
+std::optional<std::string> TakeNewName(DeclarationStore& store, std::string_view name,
+                                       std::span<const std::string> chosenNames = {});
 
 }  // namespace store

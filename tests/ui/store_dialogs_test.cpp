@@ -242,3 +242,188 @@ TEST_F(StoreDialogsTest, TheImportsNameQuestionLeavesTheListInSight) {
 }
 
 }  // namespace
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/strings.h"
+#include "support/focus_typist.h"
+#include "support/modal_driver.h"
+#include "ui/dialog_template.h"
+#include "ui/message_dlg.h"
+#include "ui/messages.h"
+
+namespace {
+
+// The store's dialogs with the program's own messages, from the shipped message table, over them.
+class NewNameRoadsTest : public dbtest::DeclarationsTest {
+ protected:
+  void SetUp() override {
+    DeclarationsTest::SetUp();
+    ui::SetMessageSource(qxtest::AuthoredMessages());
+  }
+  void TearDown() override {
+    ui::SetMessageSource(nullptr);
+    DeclarationsTest::TearDown();
+  }
+  ui::CDialogMessages programsMessages;
+  store::DeclarationStore st{conn, store::StoreMessages{&programsMessages, {}}};
+};
+
+// The field clicked, emptied and `typed` typed into it key by key.
+void TypeInto(QWidget& window, QWidget* field, const QString& typed) {
+  ASSERT_NE(field, nullptr);
+  QApplication::setActiveWindow(&window);
+  QTest::mouseClick(field, Qt::LeftButton);
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_A, Qt::ControlModifier),
+                                   qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
+  ASSERT_TRUE(qxtest::TypeAtFocus(typed));
+}
+QLineEdit* VisibleEdit(QWidget& w) {
+  for (QLineEdit* e : w.findChildren<QLineEdit*>())
+    if (e->isVisible()) return e;
+  return nullptr;
+}
+QString OkText() { return platform::LoadString(ui::kStrOkButton).remove(QLatin1Char('&')).trimmed(); }
+
+// Every road that takes a new name gives one answer for it: a blank name, one of blanks only, one
+// with a letter the store cannot keep, a stored one (as stored, in small letters, with trailing
+// blanks) are refused with the message that says why, over the dialog, and the store is as it was;
+// the index does not offer "Alta" or "Renombrar" for a name it lists. A new name with accents,
+// typed in small letters, is taken in capitals. The roads: "Alta" and "Renombrar" in the index,
+// "Guardar como", and the rename of the questions about a taken name of an import and of last
+// year's declarations.
+TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
+  ASSERT_TRUE(st.Create("MARTA", store::kKindForm714));
+  ASSERT_TRUE(st.Create("OTRO", store::kKindForm714));
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::optional<std::string_view> refusal;
+  };
+  const Case cases[] = {
+      {"nothing", "", store::msg::kNoName},
+      {"blanks only", "   ", store::msg::kNoName},
+      {"a letter the store cannot keep", "ИВАН", store::msg::kBadName},
+      {"a stored name", "MARTA", store::msg::kNameTaken},
+      {"a stored name in small letters", "marta", store::msg::kNameTaken},
+      {"a stored name with trailing blanks", "MARTA  ", store::msg::kNameTaken},
+      {"a new name with accents", "josé núñez", std::nullopt},
+  };
+  const std::string good = "JOSÉ NÚÑEZ";
+  using Index = CIndiceDeclaracionesDlg;
+  // A road: `open` makes its dialog; `act` types the name into it and presses the button that
+  // takes it, when offered (whether it was); `took` says whether the name was taken and undoes
+  // what that stored.
+  struct Road {
+    const char* what;
+    bool listsNames;  // the index: no button for a name it lists
+    std::function<std::unique_ptr<QDialog>()> open;
+    std::function<bool(QDialog&, const QString&)> act;
+    std::function<bool(QDialog&)> took;
+  };
+  const auto press = [](QAbstractButton* b) {
+    if (!b || !b->isEnabled()) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+  };
+  const auto typeAndOk = [&press](QDialog& d, const QString& typed) {
+    TypeInto(d, VisibleEdit(d), typed);
+    return press(qxtest::ButtonNamed(d, OkText()));
+  };
+  const auto indexButton = [](QDialog& d, int id) { return qobject_cast<QAbstractButton*>(static_cast<Index&>(d).Control(id)); };
+  const Road roads[] = {
+      {"Alta", true, [&] { return std::make_unique<Index>(st); },
+       [&](QDialog& d, const QString& typed) {
+         TypeInto(d, static_cast<Index&>(d).Control(sid::kKeyField), typed);
+         return press(indexButton(d, sid::kAlta));
+       },
+       [&](QDialog&) { return st.Exists(good) && st.Delete(good, false); }},
+      {"Renombrar", true, [&] { return std::make_unique<Index>(st); },
+       [&](QDialog& d, const QString& typed) {
+         auto& index = static_cast<Index&>(d);
+         QRect cell;
+         EXPECT_TRUE(index.Grid()->GetCellRect(2, 1, cell));
+         QTest::mouseClick(index.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+         EXPECT_EQ(index.Text(sid::kKeyField), "OTRO") << "the row clicked";
+         TypeInto(d, index.Control(sid::kKeyField), typed);
+         return press(indexButton(d, sid::kRenombrar));
+       },
+       [&](QDialog&) { return !st.Exists("OTRO") && st.Rename(good, "OTRO", false); }},
+      {"Guardar como", false,
+       [&] {
+         auto d = std::make_unique<CGuardarComoDlg>(nullptr, &st);
+         d->SetName("OTRO");
+         return d;
+       },
+       typeAndOk,
+       [&](QDialog& d) { return d.result() == QDialog::Accepted && static_cast<CGuardarComoDlg&>(d).Name().toStdString() == good; }},
+      {"import", false, [&] { return std::make_unique<CDeclaracionExistenteImportDlg>(st, "MARTA", std::vector<std::string>{}); },
+       [&](QDialog& d, const QString& typed) {
+         QAbstractButton* rename = qxtest::ButtonNamed(d, QStringLiteral("Renombrar declaración"));
+         EXPECT_NE(rename, nullptr);
+         if (rename) QTest::mouseClick(rename, Qt::LeftButton, {}, QPoint(6, rename->height() / 2));
+         return typeAndOk(d, typed);
+       },
+       [&](QDialog& d) {
+         const store::ClashAnswer a = static_cast<CDeclaracionExistenteImportDlg&>(d).Answer();
+         return a.choice == store::ClashChoice::Rename && a.newName == good;
+       }},
+      {"last year's import", false, [&] { return std::make_unique<CDeclaracionExistenteDlg>(st, "MARTA"); }, typeAndOk,
+       [&](QDialog& d) {
+         auto& clash = static_cast<CDeclaracionExistenteDlg&>(d);
+         return d.result() == QDialog::Accepted && clash.Choice() == 0 && clash.NewName().toStdString() == good;
+       }},
+  };
+  const auto keys = [this] {
+    std::vector<std::string> out;
+    for (const auto& row : st.List()) out.push_back(row.key);
+    return out;
+  };
+  for (const Road& road : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(road.what) + ", " + c.what);
+      const QString typed = QString::fromUtf8(c.typed);
+      const std::vector<std::string> before = keys();
+      const bool offered = !(road.listsNames && c.refusal == store::msg::kNameTaken);
+      std::unique_ptr<QDialog> dialog = road.open();
+      QString told;
+      bool pressed = false;
+      qxtest::ModalDriver drive;
+      drive.Expect(road.what, [&dialog](QWidget& w) { return &w == dialog.get(); }, [&](QWidget& w) {
+        auto& d = static_cast<QDialog&>(w);
+        pressed = road.act(d, typed);
+        // A refused name leaves the dialog to take another; it is closed here.
+        if (d.isVisible()) d.reject();
+      });
+      if (c.refusal && offered) {
+        drive.Expect<CMessageDlg>("why the name is refused", [&told](CMessageDlg& m) {
+          told = m.Text();
+          qxtest::Click(m, OkText());
+        });
+      } else if (!c.refusal && std::string_view(road.what) == "Renombrar") {
+        drive.Expect<CMessageDlg>("whether to rename", [](CMessageDlg& m) { qxtest::Click(m, OkText()); });
+      }
+      dialog->exec();
+      EXPECT_TRUE(drive.RunUntilDone([] { return true; }, [&] { return "told \"" + told.toStdString() + "\""; }));
+      EXPECT_EQ(pressed, offered) << "the button is offered";
+      if (c.refusal) {
+        EXPECT_FALSE(road.took(*dialog));
+        if (offered) {
+          const QString code = QString::fromLatin1(c.refusal->data(), static_cast<qsizetype>(c.refusal->size()));
+          const QString extra = *c.refusal == store::msg::kBadName ? typed : QString();
+          EXPECT_EQ(told.toStdString(), CMessageDlg::Compose(code, 0, extra).text.toStdString());
+        }
+      } else {
+        EXPECT_TRUE(road.took(*dialog)) << "the name is taken in capitals";
+      }
+      EXPECT_EQ(keys(), before) << "the store is as it was";
+    }
+  }
+}
+
+}  // namespace

@@ -78,16 +78,6 @@ QWidget* NameEditOr(const ui::ControlDef& def, QWidget* parent, std::initializer
   return nullptr;
 }
 
-// The name rule on a name typed in a dialog: ALM002 when it breaks it.
-bool RuledName(::store::DeclarationStore& store, const QString& name) {
-  const ::store::CheckedName c = ::store::CheckName(S(name));
-  if (c.fault == ::store::NameFault::ControlCharacter || c.fault == ::store::NameFault::NotCp1252) {
-    store.Messages().Coded(::store::msg::kBadName, MessageIcon::Warning, S(name));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 QLineEdit* MakeNameEdit(QWidget* parent, int id) {
@@ -431,7 +421,8 @@ constexpr ui::ControlDef kSaveAsControls[] = {
 constexpr ui::DialogTemplate kSaveAsTemplate{258, nullptr, kStrSaveAsCaption, kSaveAsControls};
 }  // namespace
 
-CGuardarComoDlg::CGuardarComoDlg(QWidget* parent) : CTemplateDlg(kSaveAsTemplate, parent) {
+CGuardarComoDlg::CGuardarComoDlg(QWidget* parent, ::store::DeclarationStore* store)
+    : CTemplateDlg(kSaveAsTemplate, parent), store_(store) {
   EnsureCreated();
   NoAutoDefault(this);
   Item<QPushButton>(ui::IDOK)->setDefault(true);
@@ -444,14 +435,16 @@ QWidget* CGuardarComoDlg::CreateCustomControl(const ui::ControlDef& def, QWidget
 QLineEdit* CGuardarComoDlg::NameEdit() const { return Item<QLineEdit>(kSaveAsName); }
 
 void CGuardarComoDlg::SetName(const QString& name) {
-  name_ = name;
+  name_ = own_ = name;
   NameEdit()->setText(name);
 }
 
 void CGuardarComoDlg::OnOK() {
   name_ = NameEdit()->text().toUpper();
   NameEdit()->setText(name_);
-  if (name_.trimmed().isEmpty()) return;
+  // The declaration's own name saves it where it is.
+  const bool own = !::store::TrimKey(S(own_)).empty() && ::store::SameKey(S(name_), S(own_));
+  if (store_ ? !own && !::store::TakeNewName(*store_, S(name_)) : name_.trimmed().isEmpty()) return;
   CTemplateDlg::OnOK();
 }
 
@@ -517,16 +510,9 @@ void CDeclaracionExistenteDlg::SetChoice(int choice) {
 
 void CDeclaracionExistenteDlg::OnOK() {
   if (choice_ == 0) {
-    newName_ = Q(::store::TrimKey(S(NameEdit()->text().toUpper())));
-    if (newName_.isEmpty()) {
-      store_.Messages().Coded(::store::msg::kNoName);
-      return;
-    }
-    if (!RuledName(store_, newName_)) return;
-    if (store_.Exists(S(newName_))) {
-      store_.Messages().Coded(::store::msg::kNameTaken);
-      return;
-    }
+    const auto key = ::store::TakeNewName(store_, S(NameEdit()->text().toUpper()));
+    if (!key) return;
+    newName_ = Q(*key);
   }
   CTemplateDlg::OnOK();
 }
@@ -577,16 +563,9 @@ void CDeclaracionExistenteImportDlg::SetChoice(int choice) {
 void CDeclaracionExistenteImportDlg::OnOK() {
   if (choice_ < 0) return;
   if (choice_ == 2) {
-    newName_ = NameEdit()->text().toUpper();
-    if (::store::TrimKey(S(newName_)).empty()) {
-      store_.Messages().Coded(::store::msg::kNoName);
-      return;
-    }
-    if (!RuledName(store_, newName_)) return;
-    if (const auto refused = ::store::NewNameRefusal(store_, S(newName_), chosen_)) {
-      store_.Messages().Coded(*refused);
-      return;
-    }
+    const auto key = ::store::TakeNewName(store_, S(NameEdit()->text().toUpper()), chosen_);
+    if (!key) return;
+    newName_ = Q(*key);
   }
   CTemplateDlg::OnOK();
 }

@@ -104,7 +104,10 @@ class CIndiceDeclaracionesDlg : public CTemplateDlg, public ::store::IIndexView 
 class CGuardarComoDlg : public CTemplateDlg {
   Q_OBJECT
  public:
-  explicit CGuardarComoDlg(QWidget* parent = nullptr);
+  // With `store`, a name other than the declaration's own is taken only as a new name the store
+  // takes; without, only a blank name is refused.
+  explicit CGuardarComoDlg(QWidget* parent = nullptr, ::store::DeclarationStore* store = nullptr);
+  // The declaration's own name, shown to start from.
   void SetName(const QString& name);
   QString Name() const { return name_; }
   QLineEdit* NameEdit() const;
@@ -115,7 +118,8 @@ class CGuardarComoDlg : public CTemplateDlg {
   QWidget* CreateCustomControl(const ui::ControlDef& def, QWidget* parent) override;
 
  private:
-  QString name_;
+  ::store::DeclarationStore* store_;
+  QString name_, own_;
 };
 
 // "Declaración ya existente", rename or skip.
