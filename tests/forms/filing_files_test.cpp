@@ -319,7 +319,7 @@ TEST_F(FilingFiles, TheFiledSignatureCallsNoComplementaryReturnARefund) {
     std::memcpy(b + BoundOffset(201, 1) + 9, "12345678Z", 9);
     f100::family::ResultSelection1(2).set(b + f100::Family.offset, 1);
     f100::result::MemberResult.set(b + f100::Result.offset, 1, result);
-    const std::string file = out.Str() + "12345678.100";
+    std::string file = out.Str() + "12345678.100";
     {
       forms::CFilingFileWriter100 writer(2, Context(block));
       ASSERT_TRUE(writer.Generate(file, forms::kFilingCreate));
