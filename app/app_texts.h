@@ -73,7 +73,11 @@ enum TextId : int {
   kStrLockLinked = 90068,         // the lock file has a second name and cannot be replaced (its path)
   kStrFileInTheWay = 90070,       // a file at the name of the store's journal or log is not its own (its path)
   kStrFileUnusable = 90071,       // a file at the name of the store's journal or log cannot be opened (its path)
-  kStrLockInTheWay = 90072,       // the lock's name holds what cannot be locked nor replaced (its path)
+  kStrLockInTheWay = 90072,       // the lock's name holds what cannot be locked nor replaced (its path, its owner)
+  kStrStoreHeldBy = 90073,        // another user's or machine's copy holds the store (the store, kStrHolder*)
+  kStrHolderUserMachine = 90074,  // who holds it: a user on a machine (the user's name, the machine's)
+  kStrHolderUser = 90075,         // who holds it: a user, the machine not known (the user's name)
+  kStrHolderUnknown = 90076,      // who holds it: a copy that left no name
   kStrFileGone = 90081,           // what stood at the name of the store's journal or log went away while opened (its path)
   kStrFileNotMade = 90082,        // the store's journal or log cannot be made or removed in its folder (its path)
   kStrStoreLogInUse = 90083,      // the store, in write-ahead mode, is open in another program (its path)
@@ -88,6 +92,7 @@ enum TextId : int {
   kStrStoreIsFolder = 90094,       // a folder stands at the declarations file's name (its path)
   kStrStoreNotAFile = 90095,       // a pipe, device or socket stands at that name (its path)
   kStrStoreLinkNowhere = 90096,    // a link to nothing stands at that name (its path, where it leads)
+  kStrStoreLinkTookName = 90098,   // a link took the name while a new store was to be made there (its path, where it leads)
   kStrRecordSetAside = 90097,      // the store's record of blocks was set aside (the store, the record's new name)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,

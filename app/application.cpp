@@ -93,6 +93,7 @@ QString NoStoreText(const std::string& file, const db::NoStoreFound& found) {
     case db::NoStore::Folder: return Text(kStrStoreIsFolder).arg(named);
     case db::NoStore::NotAFile: return Text(kStrStoreNotAFile).arg(named);
     case db::NoStore::LinkToNothing: return Text(kStrStoreLinkNowhere).arg(named, QString::fromStdString(found.link));
+    case db::NoStore::LinkTookName: return Text(kStrStoreLinkTookName).arg(named, QString::fromStdString(found.link));
   }
   return {};
 }
@@ -260,13 +261,25 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
                             kIconWarning});
       break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
-    case SingleInstance::Claim::Refused:
+    case SingleInstance::Claim::Refused: {
+      // The user's own copy on this machine is the one to close; any other holder (another user,
+      // another machine, which no hand-over reaches) is named, for the user to ask.
       UseProfileLanguage();
-      ShowMessage(nullptr, {QString(), Text(kStrNoHandOver), kIconStop});
+      const SingleInstance::Holder& holder = instance_->LockHolder();
+      const bool own = holder.user == SingleInstance::UserName(::geteuid()) &&
+                       holder.machine == SingleInstance::MachineName();
+      const QString who = holder.user.isEmpty()      ? Text(kStrHolderUnknown)
+                          : holder.machine.isEmpty() ? Text(kStrHolderUser).arg(holder.user)
+                                                     : Text(kStrHolderUserMachine).arg(holder.user, holder.machine);
+      const QString held = QString::fromStdString(lockFolder + db::kDeclarationsFile);
+      ShowMessage(nullptr, {QString(), own ? Text(kStrNoHandOver) : Text(kStrStoreHeldBy).arg(held, who), kIconStop});
       return Start::Failed;
+    }
     case SingleInstance::Claim::LockInTheWay:
       UseProfileLanguage();
-      ShowMessage(nullptr, {QString(), Text(kStrLockInTheWay).arg(lockPath), kIconStop});
+      ShowMessage(nullptr, {QString(),
+                            Text(kStrLockInTheWay).arg(lockPath, SingleInstance::UserName(instance_->LockOwner())),
+                            kIconStop});
       return Start::Failed;
   }
   connect(instance_.get(), &SingleInstance::activationRequested, this, [this] { BringToFront(frame_.get()); });
@@ -374,7 +387,7 @@ bool CRentaApp::OpenDatabases() {
   // was on screen is named as it would have been before.
   const std::string declarations = DeclarationsDbPath();
   const bool mayCreate = newStoreAgreed_ || SameFolder(declarations, options_.folders.userData);
-  switch (databases_.Open(declarations, LocalDbPath(), mayCreate)) {
+  switch (databases_.Open(declarations, LocalDbPath(), mayCreate, newStoreAgreed_)) {
     case db::OpenFailure::None:
       // A declarations file cut short reads zeros where its lost pages were: say so at once.
       if (!databases_.Declarations().FileMatchesPageCount())

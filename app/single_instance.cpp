@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -98,6 +99,32 @@ int Listen(const QByteArray& path) {
 int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(deadline.remainingTime()); }
 
 int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+// The note a holder leaves in the lock: its user's and its machine's names on one short line,
+// "user<TAB>machine<LF>". Anything else in the file is no note.
+constexpr ssize_t kNoteMax = 256;
+QByteArray ReadNote(int fd) {
+  char text[kNoteMax + 1];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  return n > 0 && n <= kNoteMax ? QByteArray(text, static_cast<qsizetype>(n)) : QByteArray();
+}
+bool ParseNote(const QByteArray& note, SingleInstance::Holder* holder) {
+  if (!note.endsWith('\n') || note.count('\t') != 1 || note.count('\n') != 1) return false;
+  const qsizetype tab = note.indexOf('\t');
+  if (tab == 0) return false;
+  if (holder) {
+    holder->user = QString::fromUtf8(note.left(tab));
+    holder->machine = QString::fromUtf8(note.mid(tab + 1, note.size() - tab - 2));
+  }
+  return true;
+}
+// A name as a note can carry it: on its line, without the tab that ends it.
+QByteArray NoteField(const QString& name) {
+  QByteArray field = name.toUtf8();
+  for (char& c : field)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return field;
+}
 }  // namespace
 
 // Answers the requests that reach the socket, in a thread of its own, so that a later start has
@@ -280,16 +307,30 @@ SingleInstance::~SingleInstance() { Release(); }
 
 quint64 SingleInstance::AnswerRounds() const { return answerer_ ? answerer_->Rounds() : 0; }
 
+QString SingleInstance::UserName(uid_t uid) {
+  if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name && *pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+  return QString::number(uid);
+}
+
+QString SingleInstance::MachineName() { return QSysInfo::machineHostName(); }
+
 SingleInstance::Claim SingleInstance::TryClaim() {
+  holder_ = {};
+  inTheWayOwner_ = static_cast<uid_t>(-1);
   const Lock lock = TakeLock();
   if (lock == Lock::Taken) {
+    NoteHolder();
     RemoveLeftovers();
     StartAnswering();
     return Claim::Running;
   }
   if (HandOver()) return Claim::HandedOver;
   if (lock == Lock::Busy) return Claim::Refused;
-  if (lock == Lock::InTheWay) return Claim::LockInTheWay;
+  if (lock == Lock::InTheWay) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockPath_).constData(), &st) == 0) inTheWayOwner_ = st.st_uid;
+    return Claim::LockInTheWay;
+  }
   // A lock that cannot be taken leaves the socket as the only sign of another copy.
   StartAnswering();
   return Claim::Unguarded;
@@ -390,6 +431,7 @@ SingleInstance::Lock SingleInstance::TakeLock() {
     // this one does not run beside it.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const bool busy = errno == EWOULDBLOCK;
+      if (busy && !ParseNote(ReadNote(fd), &holder_)) holder_ = {};
       ::close(fd);
       linked_ = !busy && st.st_nlink != 1;
       return busy ? Lock::Busy : Lock::Unavailable;
@@ -590,6 +632,20 @@ void SingleInstance::StartAnswering() {
   });
 }
 
+void SingleInstance::NoteHolder() {
+  // Who holds the store, for the starts it refuses (another user's, another machine's, which no
+  // hand-over reaches). Written only into a lock of one name this copy may write, empty or holding
+  // an earlier note: a file of someone's at the lock's name keeps what it holds.
+  noted_ = false;
+  struct stat st {};
+  if (lockFd_ < 0 || (::fcntl(lockFd_, F_GETFL) & O_ACCMODE) != O_RDWR || ::fstat(lockFd_, &st) != 0 ||
+      !S_ISREG(st.st_mode) || st.st_nlink != 1 || (st.st_size > 0 && !ParseNote(ReadNote(lockFd_), nullptr)))
+    return;
+  const QByteArray note = NoteField(UserName(::geteuid())) + '\t' + NoteField(MachineName()) + '\n';
+  if (note.size() > kNoteMax || ::ftruncate(lockFd_, 0) != 0) return;
+  noted_ = ::pwrite(lockFd_, note.constData(), static_cast<size_t>(note.size()), 0) == note.size();
+}
+
 void SingleInstance::Abandon() {
   // Removed while held, so no start takes it meanwhile; one that opened it before finds, once it
   // has it locked, that it is no longer at the name, and makes its own.
@@ -603,6 +659,11 @@ void SingleInstance::Abandon() {
 void SingleInstance::Release() {
   answerer_.reset();
   listening_ = false;
+  // The note goes with the holder: a lock nobody holds names nobody.
+  if (lockFd_ >= 0 && noted_ && ::ftruncate(lockFd_, 0) != 0) {
+    // Left: the next holder that may write the lock writes over it.
+  }
+  noted_ = false;
   if (lockFd_ >= 0) ::close(lockFd_);  // closing lets the lock go
   lockFd_ = -1;
 }

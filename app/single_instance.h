@@ -68,6 +68,19 @@ class SingleInstance : public QObject {
   // replaced, as it is another user's or the folder does not allow it; a Running claim holds it
   // where it is.
   bool LockLinked() const { return linked_; }
+  // Who holds the lock, as the holder noted in it (user and machine names), after a Refused
+  // claim; empty names when it left no note (it may not write the lock, or is of an earlier
+  // version).
+  struct Holder {
+    QString user, machine;
+  };
+  const Holder& LockHolder() const { return holder_; }
+  // Whose is what stands at the lock's name, after a LockInTheWay claim.
+  uid_t LockOwner() const { return inTheWayOwner_; }
+  // The names a holder notes: the user's (its number when it has none) and the machine's.
+  static QString UserName(uid_t uid);
+  static QString MachineName();
+
   // Runs `step` each time a claim has opened the lock file and is about to lock it: a test starts
   // another copy at that moment.
   void OnLockOpened(std::function<void()> step) { lockOpened_ = std::move(step); }
@@ -101,6 +114,7 @@ class SingleInstance : public QObject {
   // replaced).
   int Replace(int fd, const struct stat& st, const QByteArray& path);
   void RemoveLeftovers() const;
+  void NoteHolder();
   void Widen(int fd, const struct stat& st) const;
   bool HandOver();
   void StartAnswering();
@@ -111,6 +125,9 @@ class SingleInstance : public QObject {
   int answerMs_;
   int lockFd_ = -1;
   bool linked_ = false;
+  bool noted_ = false;
+  Holder holder_;
+  uid_t inTheWayOwner_ = static_cast<uid_t>(-1);
   bool listening_ = false;
   std::unique_ptr<SocketAnswerer> answerer_;
   std::function<void()> lockOpened_;

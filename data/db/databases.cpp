@@ -296,11 +296,42 @@ std::optional<std::string> ViewNamed(const std::string& sql, const std::string& 
   return std::string(kHead) + name + sql.substr(end);
 }
 
+// Drops the triggers of the record and of the records set aside before it. Nothing written to a
+// record set aside runs them any more, and one that names what the store lacks (a table, a
+// column) stops the engine from renaming any table of the store.
+bool DropRecordTriggers(CAdoConnection& connection) {
+  std::vector<std::string> names;
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "SELECT name FROM sqlite_master WHERE type = 'trigger' AND " + IsRecordName("tbl_name");
+  if (sqlite3_prepare_v2(connection.Handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    if (const unsigned char* name = sqlite3_column_text(st, 0)) names.emplace_back(reinterpret_cast<const char*>(name));
+  sqlite3_finalize(st);
+  for (const std::string& name : names) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    if (!connection.Execute("DROP TRIGGER " + quoted + "\"")) return false;
+  }
+  return true;
+}
+
+// Renames the record table alone: the engine reads nothing else of the store again, so a view
+// or trigger set aside before that names what the store lacks does not stop it.
+bool RenameRecord(CAdoConnection& connection, const std::string& aside) {
+  sqlite3* db = connection.Handle();
+  int before = 0;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, -1, &before);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, 1, nullptr);
+  const bool renamed = connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, before, nullptr);
+  return renamed;
+}
+
 // Sets a record the program cannot use aside under a name of its own and makes the program's in
 // its place, with every stamp the old one holds in the program's two columns; the name it now
-// has. Nothing changes when that cannot be done. A table goes with its indexes and triggers; a view
-// is made anew under that name from its own definition (the triggers made for it go with it), and
-// is never read: it may run a query without end.
+// has. Nothing changes when that cannot be done. A table goes with its indexes, without its
+// triggers; a view is made anew under that name from its own definition, and is never read: it may
+// run a query without end.
 std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   sqlite3* db = connection.Handle();
   std::string aside = kSetAsideName;
@@ -316,8 +347,9 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   const std::optional<std::string> view =
       TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'VERSIONES' COLLATE NOCASE");
   const std::optional<std::string> viewAside = view ? ViewNamed(*view, aside) : std::nullopt;
-  bool ok = t.Active() && (view ? viewAside && connection.Execute(*viewAside) && connection.Execute("DROP VIEW VERSIONES")
-                                : connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside)) &&
+  bool ok = t.Active() && DropRecordTriggers(connection) &&
+            (view ? viewAside && connection.Execute(*viewAside) && connection.Execute("DROP VIEW VERSIONES")
+                  : RenameRecord(connection, aside)) &&
             connection.Execute(kVersionsTable);
   // An index of the old record under one of the program's names went with it, and makes way.
   for (const auto& [name, create] : kVersionsIndexes)
@@ -373,20 +405,26 @@ void AppDatabases::SetReporter(ErrorReporter* reporter) {
   modules_.SetReporter(reporter);
 }
 
-NoStoreFound NoStoreAt(const std::string& path) {
+NoStoreFound NoStoreAt(const std::string& path, bool toBeMade) {
   struct stat at {}, to {};
   if (::lstat(path.c_str(), &at) != 0) return {};
+  std::error_code ec;
   if (::stat(path.c_str(), &to) != 0) {
     if (errno != ENOENT || !S_ISLNK(at.st_mode)) return {};
-    std::error_code ec;
     return {NoStore::LinkToNothing, fs::read_symlink(path, ec).string()};
   }
-  if (S_ISREG(to.st_mode)) return {};
+  if (S_ISREG(to.st_mode)) {
+    // A store another member made meanwhile is a file at the name; a link is someone's choice of
+    // another file, which a later start may open as the store, but never on an answer about
+    // making a new one.
+    if (toBeMade && S_ISLNK(at.st_mode)) return {NoStore::LinkTookName, fs::read_symlink(path, ec).string()};
+    return {};
+  }
   return {S_ISDIR(to.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}};
 }
 
 OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::string& localDir,
-                               bool createDeclarations) {
+                               bool createDeclarations, bool agreedNew) {
   std::error_code ec;
   const std::string file = declarationsDir + kDeclarationsFile;
   recordSetAside_.clear();
@@ -422,7 +460,7 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
       }
     }
   }
-  noStore_ = NoStoreAt(file);
+  noStore_ = NoStoreAt(file, createDeclarations && agreedNew);
   if (noStore_.what != NoStore::None) return OpenFailure::NoStoreAtName;
   // An empty file would open as a new, empty store and be written into; another program's file
   // would take our tables beside its own. The empty one made just now, still at its name, is the

@@ -47,15 +47,17 @@ bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideA
 enum class OpenFailure { None, Declarations, NotAStore, NoStoreAtName, Local, Modules };
 
 // What stands at a store's name that can be no store: a folder; a pipe, a device or a socket; a
-// link to nothing, through which no store is ever made. None: nothing, a file or a link to one.
-enum class NoStore { None, Folder, NotAFile, LinkToNothing };
+// link to nothing, through which no store is ever made; a link to a file that took the name while
+// a new store was to be made there (LinkTookName). None: nothing, a file or a link to one.
+enum class NoStore { None, Folder, NotAFile, LinkToNothing, LinkTookName };
 struct NoStoreFound {
   NoStore what = NoStore::None;
-  std::string link;  // where a link to nothing leads
+  std::string link;  // where a link leads
 };
 // The one look at a store's name, before a start asks to make a store there and as it opens or
-// makes it.
-NoStoreFound NoStoreAt(const std::string& path);
+// makes it. `toBeMade`: the name held nothing when the user agreed to a new store there, so a link
+// found now took it meanwhile and leads to what nobody agreed to open as the store.
+NoStoreFound NoStoreAt(const std::string& path, bool toBeMade = false);
 
 // Whether an existing file may be opened as the declarations store: not empty, a database of
 // the engine, and either without tables yet or holding DATOSDEC. A missing file answers true.
@@ -72,9 +74,11 @@ class AppDatabases {
   // a missing DatRed.db (and its folder) is created, and its missing tables in any case;
   // without it a missing file is a failure and nothing is created. The store is made only at its
   // name, as a new file: never through a link nor in place of whatever took the name meanwhile,
-  // which is opened as a store or refused as any start would. Folders end with a separator (they
-  // are joined directly).
-  OpenFailure Open(const std::string& declarationsDir, const std::string& localDir, bool createDeclarations);
+  // which is opened as a store or refused as any start would. `agreedNew`: the user agreed to a
+  // new store because nothing stood at its name, so a link there now is refused whatever it leads
+  // to. Folders end with a separator (they are joined directly).
+  OpenFailure Open(const std::string& declarationsDir, const std::string& localDir, bool createDeclarations,
+                   bool agreedNew = false);
   // What the last Open found at the store's name when it failed with NoStoreAtName.
   const NoStoreFound& NoStoreFoundAtName() const { return noStore_; }
   // Local, then modules, then declarations.

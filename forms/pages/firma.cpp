@@ -10,6 +10,7 @@
 #include "blocks/form100.h"
 #include "blocks/form100_payment.h"
 #include "blocks/form100_result.h"
+#include "data/calc/form100_payment.h"
 #include "data/doc/field_ref.h"
 #include "forms/page_positions.h"
 #include "forms/pages/page_declaration.h"
@@ -103,9 +104,12 @@ std::array<std::string, CFirma::kLines> CFirma::ComposeLines(std::span<const std
     result = ResultCopy(b, column);
     add(ValueLine("Resultado a ingresar o a devolver:", Amount(result)));
   }
+  // The kind follows what the payment document settles: a complementary return at or below 0
+  // proposes no refund there, so it is none here either.
+  const double settled = calc100::SettledResult(b, column);
   std::string status(m == 1 ? "CONJUNTA" : "INDIVIDUAL");
   status.push_back(' ');
-  status.append(result > 0 ? "A INGRESAR" : result == 0 ? "NEGATIVA" : "A DEVOLVER");
+  status.append(settled > 0 ? "A INGRESAR" : settled == 0 ? "NEGATIVA" : "A DEVOLVER");
   status.push_back(' ');
   if (complementary) status.append("COMPLEMENTARIA");
   else if (Set(Get(b, f100::Summary, f100::summary::CompensationMark(column)))) status.append("CON COMPENSACION");

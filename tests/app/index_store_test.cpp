@@ -139,7 +139,8 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 
 // A store whose record of blocks the program cannot use (a damaged store, another program's: other
 // columns, a check its stamps fail, a column it does not fill, a unique index, a column of its own
-// that writes would leave empty, a trigger, no row ids, a view in its place) is told once, at the
+// that writes would leave empty, a trigger, one that names a table the store lacks, which would
+// stop the engine from renaming the record, no row ids, a view in its place) is told once, at the
 // start that sets the record aside and makes it anew; in remote mode, where every change writes the
 // record, "Alta" makes a declaration, its save stores it and "Baja" deletes it, with nothing more
 // said. What was set aside stays in the store as it was, and the next start says nothing. What the
@@ -151,6 +152,7 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
   const struct {
     const char* what;
     std::string record;  // run on the program's store as an empty one is made
+    const char* aside = "VERSIONES_APARTADA";  // the name it is set aside under
   } records[] = {
       {"other columns",
        "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (KEY TEXT, STAMP TEXT); INSERT INTO VERSIONES VALUES ('A', 'B')"},
@@ -168,6 +170,14 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       {"a trigger",
        "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); "
        "CREATE TRIGGER VACIA AFTER INSERT ON VERSIONES BEGIN DELETE FROM DATOSDEC; END"},
+      {"a trigger naming a table the store lacks",
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); "
+       "CREATE TRIGGER \"ROTO \"\"A\"\"\" AFTER INSERT ON VERSIONES BEGIN DELETE FROM NOHAY; END"},
+      // What an earlier opening set aside names a table the store no longer has.
+      {"a record set aside before that names a table the store lacks",
+       "CREATE TABLE NOHAY (A); CREATE VIEW VERSIONES_APARTADA AS SELECT A FROM NOHAY; DROP TABLE NOHAY; "
+       "CREATE TRIGGER VACIA AFTER INSERT ON VERSIONES BEGIN DELETE FROM DATOSDEC; END",
+       "VERSIONES_APARTADA_2"},
       {"a table without row ids",
        "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (" + ours + ", COPIA VARCHAR(16), PRIMARY KEY (CLAVE, SELLO)) "
        "WITHOUT ROWID; INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL)"},
@@ -203,7 +213,7 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       return rs.GetFieldText("type") + sql.substr(std::min(sql.find('('), sql.size()));
     };
     const std::string foreignDefinition = definition("VERSIONES");
-    const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QStringLiteral("VERSIONES_APARTADA"));
+    const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QString::fromLatin1(r.aside));
     // The store and the name it set the record aside under, and what the record could not do: tell
     // the local copies' older versions from what the store holds. Not that saving was refused.
     EXPECT_TRUE(told.contains(QStringLiteral("podían volver versiones anteriores"))) << told.toStdString();
@@ -239,8 +249,8 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     program->ExitInstance(0);
     assembly.reset();
     program.reset();
-    EXPECT_EQ(rowsOf("VERSIONES_APARTADA"), foreignRows) << "what was set aside stays as it was";
-    EXPECT_EQ(definition("VERSIONES_APARTADA"), foreignDefinition);
+    EXPECT_EQ(rowsOf(r.aside), foreignRows) << "what was set aside stays as it was";
+    EXPECT_EQ(definition(r.aside), foreignDefinition);
 
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program

@@ -3,12 +3,14 @@
 // beside a running one, and never ends silently when the running copy cannot be reached.
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QTest>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -24,12 +26,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "app/app_texts.h"
 #include "app/single_instance.h"
 #include "app_fixture.h"
+#include "data/db/databases.h"
 #include "data/store/store.h"
 #include "support/untried.h"
 #include "support/wait.h"
@@ -42,6 +46,12 @@ using app::SingleInstance;
 using Claim = SingleInstance::Claim;
 
 constexpr int kShortAnswerMs = 100;
+
+// A user's name as the system's user list gives it, else the user's number.
+QString NameOf(uid_t uid) {
+  const passwd* pw = ::getpwuid(uid);
+  return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
 
 // The lock as a running copy holds it.
 class HeldLock {
@@ -292,6 +302,57 @@ TEST_F(AppTest, ASecondStartThatCannotHandOverSaysSoAndLeavesTheStoreAlone) {
 namespace {
 
 // A peer that never ends its line is dropped; a request made afterwards is still answered.
+// A start refused beside a copy that holds the store names who holds it: the user's own copy on
+// this machine is the one to close; another user's, or one on another machine (which no hand-over
+// reaches), is named with its user and machine as it noted them in the lock; one that left no name
+// (an earlier version's, one that may only read the lock) is said to be unknown, never the user's
+// own to close.
+TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  const std::string lock = data.Str() + SingleInstance::kLockFileName;
+  const QString store = QString::fromStdString(data.Str() + db::kDeclarationsFile);
+  const std::string me = NameOf(::geteuid()).toStdString();
+  const std::string here = QSysInfo::machineHostName().toStdString();
+  const QString closeIt = app::Text(app::kStrNoHandOver, 'e');
+  const auto heldBy = [&](const QString& who) { return app::Text(app::kStrStoreHeldBy, 'e').arg(store, who); };
+  const auto userOn = [](const char* user, const std::string& machine) {
+    return app::Text(app::kStrHolderUserMachine, 'e').arg(QString::fromUtf8(user), QString::fromStdString(machine));
+  };
+  const struct {
+    const char* what;
+    std::string note;  // what the holder left in the lock
+    QString said;
+  } cases[] = {
+      {"another user on another machine", "pedro\tOTRO-EQUIPO\n", heldBy(userOn("pedro", "OTRO-EQUIPO"))},
+      {"the user on another machine", me + "\tOTRO-EQUIPO\n", heldBy(userOn(me.c_str(), "OTRO-EQUIPO"))},
+      {"another user on this machine", "pedro\t" + here + "\n", heldBy(userOn("pedro", here))},
+      {"a copy that left no name", "", heldBy(app::Text(app::kStrHolderUnknown, 'e'))},
+      {"the user's own copy here", me + "\t" + here + "\n", closeIt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock);
+    std::ofstream(lock) << c.note;
+    HeldLock held(lock);
+    messages.clear();
+    app::CRentaApp& a = MakeApp(Options());
+    EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text.toStdString(), c.said.toStdString());
+    EXPECT_EQ(messages.front().icon, app::kIconStop);
+    EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+    for (auto& started : apps) started->ExitInstance(1);
+    apps.clear();
+  }
+  // The note goes with its holder: a lock left by a run that ended names nobody.
+  std::filesystem::remove(lock);
+  app::CRentaApp& ended = MakeApp(Options());
+  ASSERT_EQ(ended.InitInstance(), app::CRentaApp::Start::Running);
+  ended.ExitInstance(0);
+  apps.clear();
+  EXPECT_EQ(std::filesystem::file_size(lock), 0u);
+}
+
 TEST(SingleInstance, APeerThatNeverEndsItsRequestIsDropped) {
   TempDir dir;
   const QString socket = QString::fromStdString(dir.Str() + "sock");
@@ -855,7 +916,9 @@ TEST_F(AppTest, WhatStandsAtTheLocksNameIsReplacedOrTheStartRefused) {
       EXPECT_EQ(first.InitInstance(), app::CRentaApp::Start::Failed);
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages.front().text.toStdString(),
-                app::Text(app::kStrLockInTheWay, c.language).arg(QString::fromStdString(lock.string())).toStdString());
+                app::Text(app::kStrLockInTheWay, c.language)
+                    .arg(QString::fromStdString(lock.string()), NameOf(::geteuid()))
+                    .toStdString());
       EXPECT_EQ(messages.front().icon, app::kIconStop);
       EXPECT_FALSE(first.Databases().Declarations().IsOpen());
       EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(lock)));
@@ -1117,7 +1180,13 @@ TEST_F(TwoMembersTest, TheSecondMembersStartNeverRunsBesideTheFirstWhateverNames
       ASSERT_NE(second, nullptr);
       EXPECT_FALSE(second->Databases().Declarations().IsOpen());
       ASSERT_FALSE(messages.empty());
-      EXPECT_EQ(messages.back().text, app::Text(app::kStrNoHandOver, 'e'));
+      // The first member is named, with this machine; a lock of Ana's with a second name, which Bea
+      // holds where it is, has no room for her name.
+      const bool named = !(l.link == Link::BeforeBoth && !anaFirst);
+      const QString holder = named ? app::Text(app::kStrHolderUserMachine, 'e')
+                                         .arg(QString::number(anaFirst ? kAna : kBea), QSysInfo::machineHostName())
+                                   : app::Text(app::kStrHolderUnknown, 'e');
+      EXPECT_EQ(messages.back().text, app::Text(app::kStrStoreHeldBy, 'e').arg(QString::fromStdString(Store()), holder));
       EXPECT_TRUE(first->Databases().Declarations().IsOpen());
       EXPECT_TRUE(Held(Lock()));
       EndAll();
@@ -1260,7 +1329,8 @@ TEST_F(TwoMembersTest, NothingAtTheLocksNameLetsTwoCopiesRun) {
         EXPECT_EQ(st.st_mode & 0777, 0660u);
       } else {
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back().text, app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock())));
+        EXPECT_EQ(messages.back().text,
+                  app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock()), QString::number(kAna)));
       }
       start(kAna);
       start(kBea);
@@ -1393,7 +1463,8 @@ TEST_F(TwoMembersTest, AMemberWhoMayOnlyReadTheStoreLeavesNoLockThatShutsOutItsO
   EXPECT_EQ(StartAs(kAna), app::CRentaApp::Start::Failed);
   EndAll();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().text, app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock())));
+  EXPECT_EQ(messages.back().text,
+            app::Text(app::kStrLockInTheWay, 'e').arg(QString::fromStdString(Lock()), QString::number(kBea)));
   runs(kBea);
   EndAll();
   runs(kAna);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "data/store/store.h"
 #include "platform/help.h"
 #include "support/wait.h"
+#include "ui/messages.h"
 
 using namespace apptest;
 
@@ -649,6 +651,61 @@ TEST_F(AppTest, WhatTakesTheStoresNameWhileTheQuestionIsOnScreenIsNamedAndNothin
     EXPECT_FALSE(std::filesystem::exists(data.Path() / db::kDeclarationsFile));
     a.ExitInstance(start == app::CRentaApp::Start::Running ? 0 : 1);
   }
+}
+
+// A link to another store put at the store's name while the question whether to make a new one is
+// on screen, in the program's own message window: "Sí" opens nothing through it. The start names
+// the link and where it leads, and stops; the store it leads to is left byte for byte as it was.
+TEST_F(AppTest, ALinkToAStorePutAtTheNameWhileTheQuestionIsOnScreenIsNamedAndNothingIsOpenedThroughIt) {
+  TempDir shared, elsewhere;
+  const std::string store = shared.Str() + db::kDeclarationsFile;
+  const std::string target = elsewhere.Str() + db::kDeclarationsFile;
+  {
+    db::CAdoConnection other;
+    ASSERT_TRUE(other.Open(target, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+    ASSERT_TRUE(store::DeclarationStore(other).Create("DE OTRA CARPETA", store::kKindForm100));
+  }
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes(target);
+  ASSERT_FALSE(before.empty());
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  ui::CDialogMessages programs;
+  ui::ScopedMessageService realBoxes(programs);
+  QStringList shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    shown << box->text();
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+      std::filesystem::create_symlink(target, store);
+      QTest::mouseClick(yes, Qt::LeftButton);
+    } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      QTest::mouseClick(ok, Qt::LeftButton);
+    }
+  });
+  watch.start(5);
+  app::CRentaApp& a = MakeApp(Options());
+  const app::CRentaApp::Start start = a.InitInstance();
+  watch.stop();
+  EXPECT_EQ(start, app::CRentaApp::Start::Failed);
+  ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+  EXPECT_EQ(shown[0], app::Text(app::kStrStoreFileMissing, 'e').arg(QString::fromStdString(store)));
+  EXPECT_EQ(shown[1], app::Text(app::kStrStoreLinkTookName, 'e')
+                          .arg(QString::fromStdString(store), QString::fromStdString(target)));
+  EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+  EXPECT_EQ(bytes(target), before) << "the store the link leads to was written";
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(shared.Path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{db::kDeclarationsFile}) << "nothing made beside the link";
+  std::vector<std::string> there;
+  for (const auto& e : std::filesystem::directory_iterator(elsewhere.Path())) there.push_back(e.path().filename().string());
+  EXPECT_EQ(there, std::vector<std::string>{db::kDeclarationsFile}) << "nothing made beside the store linked to";
+  a.ExitInstance(1);
 }
 
 // An embedded start that no client takes ends by itself after its wait.

@@ -309,6 +309,31 @@ TEST_F(FilingFiles, Form100AscendantsWhereTheLayoutPutsThem) {
   EXPECT_EQ(seen.size(), want.size());
 }
 
+// A complementary return at or below 0 is filed as no refund in the signature section: the
+// payment document it goes with proposes none.
+TEST_F(FilingFiles, TheFiledSignatureCallsNoComplementaryReturnARefund) {
+  for (const double result : {-120.0, 0.0}) {
+    SCOPED_TRACE(result);
+    std::vector<std::uint8_t> block(f100::kBlockSize, 0);
+    std::uint8_t* b = block.data();
+    std::memcpy(b + BoundOffset(201, 1) + 9, "12345678Z", 9);
+    f100::family::ResultSelection1(2).set(b + f100::Family.offset, 1);
+    f100::result::MemberResult.set(b + f100::Result.offset, 1, result);
+    std::string file = out.Str() + "12345678.100";
+    {
+      forms::CFilingFileWriter100 writer(2, Context(block));
+      ASSERT_TRUE(writer.Generate(file, forms::kFilingCreate));
+    }
+    const std::string text = filingtest::ReadFile(file);
+    const std::size_t from = text.find("<FIRMA>"), to = text.find("</FIRMA>");
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    const std::string signature = text.substr(from, to - from);
+    EXPECT_NE(signature.find("INDIVIDUAL NEGATIVA COMPLEMENTARIA"), std::string::npos) << signature;
+    EXPECT_EQ(signature.find("A DEVOLVER"), std::string::npos) << signature;
+  }
+}
+
 // The form-714 file: a row of page 302 (its text codes as texts), a negative liquidation value,
 // pages 303 to 308 without data left out.
 TEST_F(FilingFiles, Form714FileFieldByField) {

@@ -392,5 +392,29 @@ TEST_F(PrintPages, TheSignaturePageShowsItsSummaryLinesOnItsBoxes) {
   EXPECT_TRUE(Shown(5).startsWith(QStringLiteral("Importe de la devolucion:")));
 }
 
+// A complementary return that comes to 0 or below pays nothing more and is refunded nothing (its
+// payment document proposes neither): the signature page's kind says so, as it does for any result
+// of 0; one above 0 is to pay.
+TEST_F(PrintPages, TheSignaturePageCallsNoComplementaryReturnARefund) {
+  const int m = 2;
+  const struct {
+    double result;
+    const char* kind;
+  } cases[] = {{-120.0, "INDIVIDUAL NEGATIVA COMPLEMENTARIA"},
+               {0.0, "INDIVIDUAL NEGATIVA COMPLEMENTARIA"},
+               {300.0, "INDIVIDUAL A INGRESAR COMPLEMENTARIA"}};
+  Show(290, m);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    f100::family::ResultSelection1(m).set(Block() + f100::Family.offset, 1);
+    f100::result::MemberResult.set(Block() + f100::Result.offset, m - 1, c.result);
+    blocks::F64{N(616 + 8 * m)}.set(Block(), -500.0);  // the return it complements was a refund
+    forms::CFormView& page = Show(290, m);
+    page.BoxList()->BindPageData(1);
+    EXPECT_TRUE(Shown(2).startsWith(QStringLiteral("Resultado declaracion complementaria:"))) << Shown(2).toStdString();
+    EXPECT_TRUE(Shown(3).startsWith(QString::fromLatin1(c.kind))) << Shown(3).toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace formstest
