@@ -1,7 +1,7 @@
 // How a failure prints the program's values: as what a person reads. Without these GoogleTest
 // prints a type it does not know as its bytes ("4-byte object <02-00 00-00>"), and a QString as a
-// list of such objects, one for each character. Included by every widget test (through wait.h), so
-// that one printer serves a type in the whole test program.
+// list of such objects, one for each character. The widget tests include it with their helpers
+// (ui_helpers.h), so that one printer serves a type in the whole test program.
 #pragma once
 
 #include <QByteArray>

@@ -19,8 +19,6 @@
 #include <functional>
 #include <string>
 
-#include "support/printers.h"
-
 namespace qxtest {
 
 // How long a test waits for what it expects before it gives up. The bound only ends a test that
