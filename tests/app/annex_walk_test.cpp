@@ -657,9 +657,9 @@ QString OtherLanguageName(const CListaEdit& e, const QString& code, const QStrin
 // The walk of one look-up box: `reach` gives it the keyboard as a user does and answers its edit
 // (none when it cannot be reached); `box` is what it holds; `whole`, when given, the declaration.
 // The line a name is typed for is first chosen from the open list with a click: what the click
-// leaves in the box is what the name must leave. Each pace of qxtest::kPaces types one of the
-// line's names (lower case with its accents, in another language, its code, by turns) and one
-// name the list does not hold, then Tab.
+// leaves in the box is what the name must leave. Each turn types one of the line's names (lower
+// case with its accents, in another language, its code) and one name the list does not hold, then
+// Tab, until every name is typed, at the paces of qxtest::Paces by turns.
 struct FieldWalk {
   std::string where;
   std::function<CListaEdit*()> reach;
@@ -715,8 +715,10 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     QCoreApplication::processEvents();
     chosen = Field(*f.box);
   }
-  for (std::size_t k = 0; k < std::size(qxtest::kPaces); ++k) {
-    const int pace = qxtest::kPaces[k];
+  const std::vector<int> paces = qxtest::Paces();
+  const std::size_t turns = std::max({held.size(), refused.size(), paces.size()});
+  for (std::size_t k = 0; k < turns; ++k) {
+    const int pace = paces[k % paces.size()];
     const std::string at = " at " + std::to_string(pace) + " ms a key";
     if (!held.empty()) {
       const QString name = held[k % held.size()];
@@ -776,8 +778,8 @@ std::vector<QPointer<CListaEdit>> LookUpFieldsOf(QWidget* dialog) {
 }  // namespace lookupwalk
 
 // Every look-up box of both forms' pages (lists, holders) and of every dialog their boxes open,
-// the rows of its page filled, typed key by key at the focus at every pace of qxtest::kPaces (the
-// pauses stood in), then Tab: a name its list holds (lower case with its accents, in another of
+// the rows of its page filled, typed key by key at the focus (at the paces of qxtest::Paces), then
+// Tab: a name its list holds (lower case with its accents, in another of
 // the program's languages, its code) leaves in the box what choosing its line from the open list
 // with a click leaves; a name the list does not hold is refused aloud (one message, the list's or
 // the one of a list waiting for the field it depends on), the box, and on a page the declaration,
@@ -2523,7 +2525,7 @@ constexpr char kFigureOver[] = "2468";
 // pause (kMistakePace between keys).
 const char* const kTypedRoadTexts[] = {"7351", "-7351", "X1234567L", "PEREZ", "12AB", " ", "A7351"};
 constexpr char kMistakeFirst = 'A';
-constexpr int kMistakePace = qxtest::kPaces[3];
+constexpr int kMistakePace = qxtest::kPersonsPaceMs;
 
 // The keys of `text` that a person typing them into the box's own field (its value selected) means
 // for it: all of them while they may still be a figure (the field's own rule refuses a sign it takes

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -22,6 +21,7 @@
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "typed_steps.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
@@ -35,12 +35,6 @@ namespace {
 using namespace apptest::typed;
 using Wizard = famwiz::CDatosFam;
 
-// The paces a person types at; on the X server, at once and at a person's 800 ms a key.
-std::vector<int> Paces() {
-  if (QGuiApplication::platformName() == QStringLiteral("xcb")) return {0, 800};
-  return {std::begin(qxtest::kPaces), std::end(qxtest::kPaces)};
-}
-
 class RefusedCell : public TypedReturnTest {
  protected:
   std::vector<std::uint8_t> Bytes() { return {Current()->Document().Block().begin(), Current()->Document().Block().end()}; }
@@ -53,13 +47,13 @@ namespace sj = f100::sec_j;
 // Page 10's compensatory pensions, first row: the holder, then a NIF that is none ("3600"), Tab.
 // The NIF is refused (WIN004), and once the message is answered with Return the keyboard is back
 // in the NIF's cell, emptied: the NIF typed again as a person retypes it is the row's NIF, and the
-// amount after it stays as it was. At every pace.
+// amount after it stays as it was. At each pace of qxtest::Paces.
 TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
   OpenSingleMan();
   GoToPage(10);
   ASSERT_EQ(Page()->GetPageCode(), 210);
   const std::vector<std::uint8_t> household = Bytes();
-  for (const int pace : Paces()) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << pace << " ms a key");
     Current()->Document().Model().Replace(household);
     ClickBox(ord010::PCTIT1);
@@ -72,12 +66,18 @@ TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
         EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\r"), pace));
       });
       EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D\t3600\t"), pace));
-      EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
+      // The rules run as the Tab leaves the NIF: once its key is handled the message is up or never comes.
+      EXPECT_TRUE(qxtest::DriveUntilDone(drive));
     }
-    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); }));
+    ASSERT_TRUE(qxtest::WaitUntil([this] { return !QApplication::activeModalWidget() && Page() && Page()->Editor(); },
+                                  qxtest::OnlyQueued, [] { return qxtest::KeyboardSeen(); }));
     editedAfter = Page()->EditedBox();
-    EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("33445566R\t"), pace));
-    qxtest::DeliverQueued();
+    {
+      // A window the NIF typed again brings is none the road has: it is reported and closed.
+      qxtest::ModalDriver none;
+      EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("33445566R\t"), pace));
+      qxtest::DeliverQueued();
+    }
     const std::uint8_t* row = SectionJ() + sj::kFurtherRows;
     EXPECT_EQ(said.toStdString(), CMessageDlg::Compose(QStringLiteral("WIN004"), 0).text.toStdString());
     EXPECT_EQ(editedAfter, ord010::PCNIF1 - 1) << "the editor after the message";
@@ -91,37 +91,43 @@ TEST_F(RefusedCell, ANifRefusedInPageTensRowKeepsTheKeyboardInItsCell) {
 // amount, whose holder is not chosen yet: the keyboard is in that amount and its frame is drawn
 // there; Tab goes along the first entry to its holder (not to the second entry's), "D" chooses it,
 // and the next Tab goes on to the first entry's amount, as on the road that clicks the holder
-// first. The figure and the holder are stored in the first entry. At every pace.
+// first. The figure and the holder are stored in the first entry. At each pace of qxtest::Paces.
 TEST_F(RefusedCell, AFigureTypedIntoTheWagesBoxGoesOnAlongItsOwnEntry) {
   OpenSingleMan();
   GoToPage(2);
   const std::vector<std::uint8_t> start = Bytes();
-  for (const int pace : Paces()) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << pace << " ms a key");
     ClickBox(3);
     int afterFigure = 0, afterTab = 0, afterHolder = 0;
     bool framed = false;
     QString holder1, holder2;
+    // Typed once the event loop runs, from the driver's wait below.
+    qxtest::FocusTypist keys(QStringLiteral("30000"), pace);
     qxtest::ModalDriver drive;
     drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
       auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
       ASSERT_NE(amount, nullptr);
-      EXPECT_TRUE(Settle([amount] {
-        return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000") && QApplication::focusWidget() == amount;
-      }));
+      EXPECT_TRUE(qxtest::WaitOnKeys(
+          &d,
+          [amount] {
+            return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000") && QApplication::focusWidget() == amount;
+          },
+          &keys, [amount] { return "the first entry's amount holding \"" + amount->text().toStdString() + "\""; }));
       afterFigure = ui::ControlId(QApplication::focusWidget());
       framed = amount->hasFocus() && d.focusWidget() == amount;
       EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\t"), pace));
       afterTab = ui::ControlId(QApplication::focusWidget());
       EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D\t"), pace));
-      Settle([amount] { return amount->isEnabled() && QApplication::focusWidget() == amount; });
+      // Read once it is there or can no longer come; what was seen is judged below.
+      (void)qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled() && QApplication::focusWidget() == amount; });
       afterHolder = ui::ControlId(QApplication::focusWidget());
       holder1 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 0)))->text();
       holder2 = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(0, 1)))->text();
       Press(d, OkCaption());
     });
-    qxtest::FocusTypist keys(QStringLiteral("30000"), pace);
-    ASSERT_TRUE(drive.RunUntilDone()) << drive.Next();
+    // The figure opens the dialog once its keys are handled, or never.
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_TRUE(keys.Done());
     EXPECT_EQ(afterFigure, CRdtoTrabajoDlg::CellId(1, 0)) << "the keyboard after the figure";
     EXPECT_TRUE(framed) << "the frame is where the keys go";
@@ -141,7 +147,7 @@ TEST_F(RefusedCell, AFigureTypedIntoTheWagesBoxGoesOnAlongItsOwnEntry) {
 // as a person fills it: a NIF that is none, Tab; once the message is answered with Return the
 // keyboard is back in the NIF's cell of the family data (not in the page's box behind it), and the
 // NIF typed again is the row's; the name, a birth date that is none, Tab, the same; the date again,
-// the disability left, the link. OK stores the row as typed. At every pace.
+// the disability left, the link. OK stores the row as typed. At each pace of qxtest::Paces.
 TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
   namespace A = f100::ascendant_entry;
   namespace FW = f100::family_wizard;
@@ -149,7 +155,7 @@ TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
   GoToPage(1);
   const std::vector<std::uint8_t> household = Bytes();
   constexpr int kNif = 1427, kBirth = 1447;
-  for (const int pace : Paces()) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << pace << " ms a key");
     Current()->Document().Model().Replace(household);
     ClickBox(forms::boxes::ORD001::ASC1NIF);
@@ -172,7 +178,9 @@ TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
         EXPECT_TRUE(qxtest::TypeAtPace(QString::fromLatin1(step.keys), pace));
         if (!step.code) continue;
         QWidget* cell = ui::FindControl(&w, step.cell);
-        Settle([&] { return !step.said.isEmpty() && QApplication::activeWindow() == &w && QApplication::focusWidget() == cell; });
+        // Read once it is there or can no longer come: the message answered and the keys landed.
+        (void)qxtest::WaitOnKeys(
+            &w, [&] { return !step.said.isEmpty() && QApplication::activeWindow() == &w && QApplication::focusWidget() == cell; });
         step.after = ui::ControlId(QApplication::focusWidget());
         if (step.after != step.cell) ADD_FAILURE() << step.keys << ": " << qxtest::KeyboardSeen();
       }
@@ -185,8 +193,9 @@ TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
           EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\r"), pace));
         });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
-    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive));
+    ASSERT_TRUE(qxtest::WaitUntil([this] { return !QApplication::activeModalWidget() && Page(); }, qxtest::OnlyQueued,
+                                  [] { return qxtest::KeyboardSeen(); }));
     for (const Step& step : steps) {
       if (!step.code) continue;
       EXPECT_EQ(step.said.toStdString(), CMessageDlg::Compose(QString::fromLatin1(step.code), 0).text.toStdString());

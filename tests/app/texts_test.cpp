@@ -30,6 +30,7 @@
 #include "annex/pcuotint_dlg.h"
 #include "annex/tit2dat1_dlg.h"
 #include "app/app_texts.h"
+#include "support/printers.h"
 #include "data/db/ado.h"
 #include "forms/view/box_list.h"
 #include "platform/help.h"

@@ -201,13 +201,13 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
     });
     if (c.intoPageBox) {
       keys.emplace(QString::fromLatin1(c.keys));
-      ASSERT_TRUE(drive.RunUntilDone());
+      ASSERT_TRUE(qxtest::DriveUntilDone(drive, *keys));
       EXPECT_TRUE(keys->Done());
       EXPECT_EQ(holders.toStdString(), "") << "a letter typed into a box of figures chose a holder";
       EXPECT_EQ(share.trimmed().toStdString(), "");
     } else {
       QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-      ASSERT_TRUE(drive.RunUntilDone());
+      ASSERT_TRUE(qxtest::DriveUntilDone(drive));
       EXPECT_DOUBLE_EQ(share.remove(u'.').replace(u',', u'.').toDouble(), 50.0) << share.toStdString();
     }
   }
@@ -457,7 +457,7 @@ TEST_F(TypedChoices, AKeyAndTabInOnePassOnABoxThatOpensADialogKeepTheDialogAndTh
           Press(w, OkCaption());
         });
     KeysInOnePass(QStringLiteral("X\t"));
-    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive));
     EXPECT_TRUE(opened);
     EXPECT_NE(editedMeanwhile, c.box - 1) << "the Tab was handled before the dialog opened";
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
@@ -751,16 +751,18 @@ TEST_F(TypedChoices, AKeyInTheChurchBoxOfTheDeclarantsPageMarksTheDeclarant) {
   ASSERT_EQ(Current()->Document().Declaration().ShownMember(), doc::kDeclarant);
   ClickBox(forms::boxes::ORD001::IGLESIA);
   int focused = 0;
+  // Typed once the event loop runs, from the driver's wait below.
+  qxtest::FocusTypist keys(QStringLiteral("x"));
   qxtest::ModalDriver drive;
   drive.Expect<CIglesiasDlg>("church", [&](CIglesiasDlg& d) {
     auto* declarant = qobject_cast<QLineEdit*>(d.GetDlgItem(CIglesiasDlg::kMarks[1]));
     ASSERT_NE(declarant, nullptr);
-    Settle([declarant] { return !declarant->text().trimmed().isEmpty(); });
+    EXPECT_TRUE(qxtest::WaitOnKeys(&d, [declarant] { return !declarant->text().trimmed().isEmpty(); }, &keys))
+        << "the declarant's mark taking the key";
     focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
     Press(d, OkCaption());
   });
-  qxtest::FocusTypist keys(QStringLiteral("x"));
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   EXPECT_EQ(focused, CIglesiasDlg::kMarks[1]) << "the dialog starts on the declarant's mark";
   family = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Family);
   EXPECT_EQ(fam::ChurchTaxBox(doc::kDeclarant).get(family), 1);
@@ -779,18 +781,21 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
   const QString hint = QString::fromStdString(Page()->GetBox(2)->prompt);
   ASSERT_FALSE(hint.isEmpty());
   EXPECT_EQ(program->MainFrame()->PromptShown(), hint);
+  // Typed once the event loop runs, from the driver's wait below.
+  qxtest::FocusTypist keys(QStringLiteral("30000"));
   qxtest::ModalDriver drive;
   drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
     auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
     ASSERT_NE(amount, nullptr);
-    Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+    EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); }, &keys))
+        << "the figure in the first amount";
     QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
-    Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+    EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); }))
+        << "the amount once its holder is chosen";
     Press(d, OkCaption());
   });
-  qxtest::FocusTypist keys(QStringLiteral("30000"));
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->Editor(); }));
   ASSERT_EQ(Page()->EditedBox(), 2);
   EXPECT_EQ(Page()->Editor()->text().trimmed(), QStringLiteral("30.000"));
@@ -851,7 +856,7 @@ TEST_F(TypedChoices, KeysTypedWhileTheDialogOpensLandInItInOrder) {
     // The keyboard in the page's window, on the box.
     EXPECT_TRUE(Settle([this] { return qxtest::KeyboardIn(Page()->window()) && QApplication::focusWidget() == Page()->Editor(); }));
     type();
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(drive.RunUntilDone([&] { return keysIn() && qxtest::ServerEventsHandled(); }, [] { return qxtest::KeyboardSeen(); }));
     EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page()->EditedBox() == 2; }));
     return held.toStdString();
   };
@@ -1000,7 +1005,7 @@ TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
       if (auto* sheet = dynamic_cast<CVivienda*>(&w)) QTest::mouseClick(sheet->FrameButton(CVivienda::kIdOk), Qt::LeftButton);
       else Press(w, OkCaption());
     });
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_EQ(taken, "") << "the figure went to a field";
     const std::vector<double> after = record();
     for (std::size_t k = 0; k < after.size(); ++k)
@@ -1050,7 +1055,7 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
       joint = qobject_cast<QLineEdit*>(jointField)->text();
       Press(d, OkCaption());
     });
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_EQ(Digits(joint).toStdString(), "7351") << "the joint amount in the dialog";
     const std::uint8_t* sectionO = f100::record(Current()->Document().Block().data(), f100::SectionO);
     EXPECT_DOUBLE_EQ(o::CeutaJointGeneral.get(sectionO), 7351.0) << "the joint amount stored";
@@ -1136,7 +1141,7 @@ TEST_F(TypedChoices, ATextTypedIntoABoxIsThatBoxsOwnFieldAndNeverAFigure) {
         QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
       }
     });
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_EQ(own, text) << "the box's own field, control " << c.field;
     EXPECT_EQ(taken, "") << "the text \"" << c.text << "\" typed into box " << c.box;
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
@@ -1261,7 +1266,7 @@ TEST_F(TypedChoices, AFigureTypedBeforeAHolderIsKeptWhenTheHolderIsChosen) {
       QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
     }
   });
-  EXPECT_TRUE(drive.RunUntilDone());
+  EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
   ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
   EXPECT_TRUE(StoredAt(before, Current()->Document().Block(), 7351.0)) << "the joint deduction typed is stored";
 }

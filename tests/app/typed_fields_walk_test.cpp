@@ -302,7 +302,7 @@ TEST_F(TypedFields, PageEightsDatesTakeWhatIsTypedAndSayWhatTheyWaitFor) {
       Press(m, OkCaption());
     });
     qxtest::FocusTypist keys(QStringLiteral("0"), Pace());
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_TRUE(keys.Finish());
   }
   EXPECT_TRUE(said.contains(QStringLiteral("clase del elemento"))) << said.toStdString();
@@ -321,7 +321,7 @@ TEST_F(TypedFields, PageEightsDatesTakeWhatIsTypedAndSayWhatTheyWaitFor) {
       Press(d, OkCaption());
     });
     qxtest::FocusTypist keys(QStringLiteral("3"), Pace());
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
   }
   EXPECT_TRUE(chosen) << "the dialog shows the kind typed";
   EXPECT_EQ(item::AssetType.get(itemBytes()), '3');
@@ -362,7 +362,7 @@ TEST_F(TypedFields, AnAmountTypedRightAfterTheDateLandsInTheFieldTheDateOpens) {
       Press(d, OkCaption());
     });
     qxtest::FocusTypist keys(QStringLiteral("3"), Pace());
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
   }
   ASSERT_TRUE(Settle([this] { return Page() && Page()->EditedBox() == B::EPCLA1 - 1 && !QApplication::activeModalWidget(); }));
   ASSERT_TRUE(Keys(QStringLiteral("\t01062003\t01011990\t")));
@@ -376,7 +376,7 @@ TEST_F(TypedFields, AnAmountTypedRightAfterTheDateLandsInTheFieldTheDateOpens) {
     Press(d, OkCaption());
   });
   QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive));
   EXPECT_EQ(amount.toStdString(), "1000");
   const std::uint8_t* bytes = f100::record(Current()->Document().Block().data(), f100::SectionG4) + f100::sec_g4::itemOffset(0);
   EXPECT_EQ(item::Expense1Date.raw(bytes), "01011995");

@@ -229,7 +229,7 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
       Press(d, OkCaption());
     });
     ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
-    ASSERT_TRUE(kind.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(kind));
     ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); }));
   }
   struct Case {
@@ -259,7 +259,8 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
       focus = ui::ControlId(QApplication::focusWidget());
       Press(d, OkCaption());
     });
-    EXPECT_TRUE(drive.RunUntilDone());
+    // The figure opens the box's dialog once its keys are handled, or never.
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
     EXPECT_EQ(opened, c.dialog);
     EXPECT_EQ(held.toStdString(), "16000") << "control " << c.field << " as the dialog came";
@@ -287,12 +288,12 @@ TEST_F(TypedLaunchers, KeysTypedOnAfterARefusedLetterGoIntoTheFieldWithTheKeyboa
       ChooseHolder(d, CFundaci3Dlg::kHolders[0], "D");
       Press(d, OkCaption());
     });
-    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
   }
   ASSERT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 300.0);
   const std::vector<std::uint8_t> filled = Stored();
-  for (const int pace : qxtest::kPaces) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << "\"A250\" typed, " << pace << " ms a key");
     Current()->Document().Model().Replace(filled);
     Current()->Document().Calculate(1);
@@ -309,7 +310,7 @@ TEST_F(TypedLaunchers, KeysTypedOnAfterARefusedLetterGoIntoTheFieldWithTheKeyboa
       heard = platform::BeepCount() - beeps;
       Press(d, OkCaption());
     });
-    EXPECT_TRUE(drive.RunUntilDone());
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
     EXPECT_EQ(held.toStdString(), "250") << "the first row's donations in general once the keys are in";
     EXPECT_EQ(heard, 1) << "beeps: the letter's alone";
@@ -330,7 +331,7 @@ TEST_F(TypedLaunchers, AFigureIntoABoxItsDialogWorksOutIsRefusedAloudAndTheStatu
   const std::vector<std::uint8_t> before = Stored();
   const QString why = platform::LoadString(94231);
   ASSERT_FALSE(why.isEmpty());
-  for (const int pace : qxtest::kPaces) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << "\"330\" typed, " << pace << " ms a key");
     ClickBox(ord002::IMPTOTAL);
     program->MainFrame()->ShowPrompt(QString());
@@ -358,7 +359,7 @@ TEST_F(TypedLaunchers, AFigureIntoABoxItsDialogWorksOutIsRefusedAloudAndTheStatu
     Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
   });
   ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
-  EXPECT_TRUE(drive.RunUntilDone()) << "F7 opened no dialog";
+  EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "F7 typed into box 56";
 }
 
 namespace pat010 = forms::boxes::PAT010;
@@ -389,8 +390,10 @@ class TypedWealthLaunchers : public TypedLaunchers {
       held = FieldText(d, field);
       Press(d, OkCaption());
     });
-    EXPECT_TRUE(drive.RunUntilDone());
-    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    // The figure opens the box's dialog once its keys are handled, or never.
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, typist)) << "\"" << keys.toStdString() << "\" typed into box " << box;
+    EXPECT_TRUE(qxtest::WaitUntil([this] { return !QApplication::activeModalWidget() && Page(); }, qxtest::OnlyQueued,
+                                  [] { return qxtest::KeyboardSeen(); }));
     return held;
   }
 };
@@ -401,7 +404,7 @@ class TypedWealthLaunchers : public TypedLaunchers {
 TEST_F(TypedWealthLaunchers, AFigureTypedOrCopiedIntoTheTaxPaidAbroadIsTheFirstElementsTax) {
   OpenWealthTaxPageTen();
   const std::vector<std::uint8_t> empty = Stored();
-  for (const int pace : qxtest::kPaces) {
+  for (const int pace : qxtest::Paces()) {
     SCOPED_TRACE(testing::Message() << pace << " ms a key");
     Current()->Document().Model().Replace(empty);
     Current()->Document().Calculate(1);
@@ -479,7 +482,7 @@ TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInT
       } else {
         ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
       }
-      EXPECT_TRUE(drive.RunUntilDone());
+      EXPECT_TRUE(qxtest::DriveUntilDone(drive));
       ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
       EXPECT_EQ(focus, c.field) << "the control with the keyboard as the dialog came";
       EXPECT_EQ(selected.toStdString(), "1200") << "what of the figure was selected";

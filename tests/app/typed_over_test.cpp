@@ -82,7 +82,7 @@ TEST_F(TypedOver, AFigureTypedIntoAReopenedDialogReplacesTheOneItHeld) {
       Press(d, OkCaption());
     });
     ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
-    ASSERT_TRUE(kind.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(kind));
   }
   struct Step {
     const char* road;
@@ -113,7 +113,7 @@ TEST_F(TypedOver, AFigureTypedIntoAReopenedDialogReplacesTheOneItHeld) {
     } else {
       ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
     }
-    ASSERT_TRUE(drive.RunUntilDone()) << drive.Next();
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive));
     ASSERT_TRUE(Settle([this] { return Page() && !QApplication::activeModalWidget(); }));
     const std::uint8_t* item = f100::record(Current()->Document().Block().data(), f100::SectionG3);
     EXPECT_EQ(f100::sec_g3::TransferAmount.get(item), s.stored)
@@ -148,7 +148,7 @@ TEST_F(TypedOver, AnAmountWhosePointIsNeitherThousandsNorDecimalsIsRefused) {
       Press(m, OkCaption());
     });
     qxtest::FocusTypist keys(QString::fromLatin1(typed));
-    EXPECT_TRUE(drive.RunUntilDone()) << "no message for \"" << typed << "\"";
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << "no message for \"" << typed << "\"";
     EXPECT_TRUE(keys.Finish());
     ASSERT_TRUE(Settle([this] { return Page() && !QApplication::activeModalWidget(); }));
     ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
@@ -179,7 +179,7 @@ TEST_F(TypedOver, AFilledDateTypedOverFromAClickOnItsYearKeepsADate) {
       Press(d, OkCaption());
     });
     qxtest::FocusTypist keys(QStringLiteral("3"));
-    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   }
   ASSERT_TRUE(Settle([this] { return Page() && Page()->EditedBox() == B::EPCLA1 - 1 && !QApplication::activeModalWidget(); }));
   ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t01062003\t01011990\t")));

@@ -291,7 +291,7 @@ class TypedReturnTest : public JourneyTest {
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
-    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive));
   }
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
@@ -318,7 +318,7 @@ class TypedReturnTest : public JourneyTest {
     });
     drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "address of box " << position << ": " << drive.Next();
   }
   // Box `position` of the page shown, scrolled into view and clicked.
   void ClickBox(int position) {

@@ -209,7 +209,7 @@ class Typing : public TypedReturnTest {
     });
     drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(drive.RunUntilDone()) << "address of box " << position << ": " << drive.Next();
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "address of box " << position << ": " << drive.Next();
     return town;
   }
   // The text of `width` cp1252 characters at `offset` of the declaration, without its padding.
@@ -304,23 +304,25 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
     ClickBox(3);
     QString typed, afterHolder;
     bool startsOnAmount = false;
+    // Typed once the event loop runs, from the driver's wait below.
+    qxtest::FocusTypist keys(QString::fromLatin1(c.beforeDialog));
     qxtest::ModalDriver drive;
     drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
       auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
       ASSERT_NE(amount, nullptr);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.inDialog)));
-      Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
+      // Read once it is there or can no longer come; what was seen is judged below.
+      (void)qxtest::WaitOnKeys(&d, [amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); }, &keys);
       typed = amount->text();
       startsOnAmount = QApplication::focusWidget() == amount;
       // The entry's holder, chosen afterwards.
       QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
-      Settle([amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
+      (void)qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
       afterHolder = amount->text();
       Press(d, OkCaption());
     });
-    qxtest::FocusTypist keys(QString::fromLatin1(c.beforeDialog));
-    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
     EXPECT_TRUE(keys.Done());
     EXPECT_EQ(typed.remove(u'.').trimmed(), QStringLiteral("30000"));
     EXPECT_TRUE(startsOnAmount) << "the dialog starts on the amount that took the first key";
@@ -356,7 +358,7 @@ TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
     Press(d, OkCaption());
   });
   qxtest::FocusTypist keys(QStringLiteral("xx"));
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   EXPECT_EQ(focused, first) << "the dialog starts on its first mark";
   EXPECT_EQ(mark.trimmed(), QStringLiteral("X"));
   const auto k = static_cast<std::size_t>(
@@ -398,7 +400,7 @@ TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
     Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
   });
   QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive));
   ASSERT_EQ(shown.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(shown[i], steps[i].share) << steps[i].what;
 }
@@ -536,13 +538,9 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   }
 }
 
-// The paces a name is typed at in the tests below: every pace of qxtest::kPaces where the pauses are
-// stood in; on the X server, where each pause is waited for, at once, and at a person's 800 ms a key
-// for the cases that ask for it (each key costs its pause).
-std::vector<int> PacesFor(bool personsPaceOnTheServer) {
-  if (qxtest::PauseHere() == qxtest::FocusTypist::Pause::StoodIn) return {std::begin(qxtest::kPaces), std::end(qxtest::kPaces)};
-  return personsPaceOnTheServer ? std::vector<int>{0, 800} : std::vector<int>{0};
-}
+// The paces a name is typed at in the tests below (qxtest::Paces); a person's pace on the X server only
+// for the cases that ask for it, where each key costs its pause.
+std::vector<int> PacesFor(bool personsPaceOnTheServer) { return personsPaceOnTheServer ? qxtest::Paces() : std::vector<int>{0}; }
 
 // The month's field of a signing date (16 characters from `date`), without its padding.
 std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
@@ -1079,7 +1077,6 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       {"grid with a list", "JUNIO", "JUNIO"},
       {"grid with a list", "DI", "DICIEMBRE"},
   };
-  // Every pace offscreen, where the pauses are stood in; at once on the X server.
   for (const int p : PacesFor(false)) {
     pace = p;
     for (const Case& c : cases) {
@@ -1119,7 +1116,7 @@ TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
       if (b->isVisible() && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
   });
   qxtest::FocusTypist keys(QStringLiteral("30000"));
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   EXPECT_TRUE(asked.contains(QStringLiteral("titular"))) << asked.toStdString();
   CBoxField* box = Page()->GetBox(2);
   box->UpdateText();
@@ -1160,19 +1157,20 @@ TEST_F(Typing, AFigureTypedWithThousandsPointsIntoADialogIsStoredAsTyped) {
   OpenNewSingleMan();
   GoToPage(2);
   ClickBox(3);
+  // Typed once the event loop runs, from the driver's wait below.
+  qxtest::FocusTypist keys(QStringLiteral("1"));
   qxtest::ModalDriver drive;
   drive.Expect<CRdtoTrabajoDlg>("work income", [&](CRdtoTrabajoDlg& d) {
     auto* amount = qobject_cast<QLineEdit*>(ui::FindControl(&d, CRdtoTrabajoDlg::CellId(1, 0)));
     ASSERT_NE(amount, nullptr);
-    Settle([amount] { return amount->hasFocus(); });
+    EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->hasFocus(); }, &keys)) << "the keyboard in the first amount";
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(".234,56")));
     QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
-    Settle([amount] { return amount->isEnabled(); });
+    EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled(); })) << "the amount taking input once its holder is chosen";
     Press(d, OkCaption());
   });
-  qxtest::FocusTypist keys(QStringLiteral("1"));
-  ASSERT_TRUE(drive.RunUntilDone());
+  ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
   EXPECT_TRUE(keys.Done());
   const CBoxField* box = Page()->GetBox(2);
   ASSERT_TRUE(box->IsBound());

@@ -16,9 +16,12 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "support/modal_driver.h"
 #include "support/wait.h"
 #include "support/window_manager.h"
 
@@ -228,8 +231,12 @@ inline bool ClickGivesKeyboard(QWidget* w) {
 inline bool TypeAtFocus(const QString& typed, int paceMs = 0) { return FocusTypist(typed, paceMs).Finish(); }
 
 // The paces people type at, in milliseconds between two keys: at once, a quick typist, just past
-// the keyboard interval, a person, a slow person (a loaded machine spaces keys as much).
+// the keyboard interval, a person, a slow person (a loaded machine spaces keys as much). A test
+// types its cases at Paces(), not at each of these.
 inline constexpr int kPaces[] = {0, 150, 450, 800, 1500};
+// A person's pace, a key every 800 ms: the pace at which a key comes after what the one before set
+// going (a message, a dialog opening) has long been on screen.
+inline constexpr int kPersonsPaceMs = 800;
 
 // `typed` keyed in at the keyboard focus at `paceMs` between two keys, until the last key is in.
 // On the X server the pauses are waited for; elsewhere they are stood in (FocusTypist::Pause): each
@@ -239,6 +246,14 @@ inline FocusTypist::Pause PauseHere() {
   return QGuiApplication::platformName() == QStringLiteral("xcb") ? FocusTypist::Pause::Waited
                                                                    : FocusTypist::Pause::StoodIn;
 }
+// The paces each case of a typing test is typed at. Only on the X server does a pause take time the
+// program can answer in: there a case is typed at once and at a person's pace. Elsewhere a pause is
+// stood in, a time stamp on the key that no code of the program reads, so every pace types the same
+// events: a case is typed once, at once.
+inline std::vector<int> Paces() {
+  if (PauseHere() == FocusTypist::Pause::Waited) return {0, kPersonsPaceMs};
+  return {0};
+}
 inline bool TypeAtPace(const QString& typed, int paceMs) { return FocusTypist(typed, paceMs, PauseHere()).Finish(); }
 inline bool TypeAtPace(const std::vector<FocusTypist::Key>& keys, int paceMs) {
   return FocusTypist(keys, paceMs, PauseHere()).Finish();
@@ -246,5 +261,25 @@ inline bool TypeAtPace(const std::vector<FocusTypist::Key>& keys, int paceMs) {
 inline bool TypeAtFocus(const std::vector<FocusTypist::Key>& keys, int paceMs = 0) {
   return FocusTypist(keys, paceMs).Finish();
 }
+
+// Waits until `done` holds in `window`; gives up once the keys `hand` types (without one, every key
+// typed so far) have landed there and it still does not: what they set going has run
+// (KeysLanded). A failure says what `seen` describes and where the keyboard was.
+inline testing::AssertionResult WaitOnKeys(QWidget* window, const std::function<bool()>& done, const FocusTypist* hand = nullptr,
+                                           const std::function<std::string()>& seen = {}) {
+  const QPointer<QWidget> alive(window);
+  return WaitUntil(done, [&] { return KeysLanded([hand] { return !hand || hand->Done(); }, alive); },
+                   [&] { return (seen ? seen() + "; " : std::string()) + KeyboardSeen(); });
+}
+
+// Runs `drive` until its steps have run. The windows they wait for come from what was done before
+// (a key handled as it was sent, a command run) or from the keys `hand` is still typing: once those
+// are all in, no window is up and every event the program was sent has been handled, the next one
+// can no longer come, and the failure names the step it waited for and where the keyboard was.
+inline testing::AssertionResult DriveUntilDone(ModalDriver& drive, const FocusTypist* hand = nullptr) {
+  return drive.RunUntilDone([hand] { return (!hand || hand->Done()) && ServerEventsHandled(); },
+                            [hand] { return std::string(hand && !hand->Done() ? "keys still to type; " : "") + KeyboardSeen(); });
+}
+inline testing::AssertionResult DriveUntilDone(ModalDriver& drive, const FocusTypist& hand) { return DriveUntilDone(drive, &hand); }
 
 }  // namespace qxtest

@@ -21,6 +21,7 @@
 #include "ui/messages.h"
 #include "ui/message_source.h"
 #include "ui/session.h"
+#include "support/printers.h"
 #include "support/wait.h"
 
 namespace qxtest {
