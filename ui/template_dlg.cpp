@@ -14,6 +14,7 @@
 #include "ui/edit_ex.h"
 #include "ui/keyboard_focus.h"
 #include "ui/session.h"
+#include "ui/tab_order.h"
 #include "ui/titular_edit.h"
 #include "ui/typed_opening.h"
 
@@ -247,6 +248,12 @@ void CTemplateDlg::showEvent(QShowEvent* e) {
   // What was filled in after the placement may have grown the dialog past the screen's edge.
   KeepOnScreen(this);
   QDialog::showEvent(e);
+  ui::TabAsDrawn(this);
+}
+
+bool CTemplateDlg::focusNextPrevChild(bool next) {
+  ui::TabAsDrawn(this);
+  return QDialog::focusNextPrevChild(next);
 }
 
 void CTemplateDlg::resizeEvent(QResizeEvent* e) {
@@ -314,6 +321,7 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 // `move` takes the keyboard from the field of `window` that has it to the next field, forward or
 // back.
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
+  ui::TabAsDrawn(window);
   QWidget* from = window->focusWidget();
   // A figure typed into the dialog's opener, in a row whose other cells wait for its holder: going
   // on from it goes to that holder, along the figure's row, never to the next row's first cell.
@@ -425,6 +433,7 @@ void CTemplatePropPg::OnInitDialog() {
 void CTemplatePropPg::showEvent(QShowEvent* e) {
   EnsureCreated();
   QWidget::showEvent(e);
+  ui::TabAsDrawn(this);
   OnSetActive();
 }
 
