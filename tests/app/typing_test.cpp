@@ -347,7 +347,7 @@ TEST_F(Typing, ASpouseOfOneSexGivesTheOtherTheOtherSexAtEveryOpening) {
       QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
     });
     // Page 1's family data, as the menu opens it.
-    ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
     ASSERT_TRUE(drive.RunUntilDone());
     ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the family data stayed open";
     EXPECT_EQ(stored(), c.after);
