@@ -56,6 +56,7 @@
 #include "support/dialog_at_show.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
@@ -3450,8 +3451,15 @@ std::string Named(QWidget* w) {
 // From the field the keyboard is in, Tab again and again until it comes back to a field it has
 // been in: each Tab goes to the field drawn next, or the fault names where it went instead.
 void TabThrough(QWidget* window, const std::string& where, std::vector<std::string>& faults, int& tabs) {
-  if (!qxtest::WaitUntil([&] { return QApplication::activeWindow() == window; })) {
-    faults.push_back(where + ": the window never had the keyboard");
+  // The window on top takes the keyboard, as the window manager gives it when the one that had it
+  // (a row's own dialog) has gone.
+  if (QApplication::activeWindow() != window && QApplication::activeModalWidget() == window) qxtest::GiveKeyboard(window);
+  if (const testing::AssertionResult active = qxtest::WaitUntil(
+          [&] { return QApplication::activeWindow() == window; },
+          [&] { return !window->isVisible() || QApplication::activeModalWidget() != window; },
+          [] { return qxtest::KeyboardSeen(); });
+      !active) {
+    faults.push_back(where + ": the window never had the keyboard, " + active.message());
     return;
   }
   std::set<QWidget*> been;
@@ -3555,7 +3563,7 @@ TEST_F(AnnexWalkTest, TabGoesThroughEveryWindowAsItIsDrawn) {
   if (HasFatalFailure()) return;
   for (const std::string& f : faults) ADD_FAILURE() << f;
   std::cout << "[ tab walk ] " << walked.size() << " windows, " << tabs << " Tabs\n";
-  for (const char* name : {"CResinvcan4Dlg", "CDatosFam", "CRdtoTrabajoDlg"}) EXPECT_TRUE(walked.count(name)) << name;
+  for (const char* name : {"CResinvcan4Dlg", "famwiz::CDatosFam", "CRdtoTrabajoDlg"}) EXPECT_TRUE(walked.count(name)) << name;
 }
 
 }  // namespace
