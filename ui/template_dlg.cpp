@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -320,6 +321,10 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 
 // `move` takes the keyboard from the field of `window` that has it to the next field, forward or
 // back.
+// The figure whose row's holder the keyboard was sent to, and that holder: once the holder is
+// chosen, going on from it goes back to the figure, the road the person was on.
+QPointer<QWidget> gAwaitedHolder, gWaitingFigure;
+
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
   ui::TabAsDrawn(window);
   QWidget* from = window->focusWidget();
@@ -327,7 +332,17 @@ void MoveToNextField(QWidget* window, bool forward, const std::function<void()>&
   // on from it goes to that holder, along the figure's row, never to the next row's first cell.
   if (QWidget* holder = forward && from ? ui::HolderAwaitedByTypedFigure(from) : nullptr;
       holder && holder->isVisible() && holder->isEnabled()) {
+    gAwaitedHolder = holder;
+    gWaitingFigure = from;
     holder->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  const QPointer<QWidget> figure = gWaitingFigure;
+  const bool backToFigure = forward && from && from == gAwaitedHolder && figure && figure->window() == from->window();
+  gAwaitedHolder = nullptr;
+  gWaitingFigure = nullptr;
+  if (backToFigure && figure->isVisible() && figure->isEnabled()) {
+    figure->setFocus(Qt::TabFocusReason);
     return;
   }
   QWidget* expected = from ? NextTabStop(window, from, forward) : nullptr;
