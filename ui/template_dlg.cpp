@@ -252,9 +252,13 @@ void CTemplateDlg::showEvent(QShowEvent* e) {
   ui::TabAsDrawn(this);
 }
 
+namespace {
+bool BackToWaitingFigure(QWidget* window, bool forward);
+}  // namespace
+
 bool CTemplateDlg::focusNextPrevChild(bool next) {
   ui::TabAsDrawn(this);
-  return QDialog::focusNextPrevChild(next);
+  return BackToWaitingFigure(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 void CTemplateDlg::resizeEvent(QResizeEvent* e) {
@@ -310,6 +314,23 @@ int CTemplateDlg::OnCommand(int id, int code) {
 
 namespace {
 
+// The figure whose row's holder the keyboard was sent to, and that holder: once the holder is
+// chosen, going on from it goes back to the figure, the road the person was on.
+QPointer<QWidget> gAwaitedHolder, gWaitingFigure;
+
+// Whatever road the keyboard leaves the awaited holder by (a bound edit's Tab, its list's), going
+// on from it goes back to the figure that waited; true when it went there.
+bool BackToWaitingFigure(QWidget* window, bool forward) {
+  QWidget* from = window->focusWidget();
+  const QPointer<QWidget> figure = gWaitingFigure;
+  const bool back = forward && from && from == gAwaitedHolder && figure && figure->window() == window;
+  gAwaitedHolder = nullptr;
+  gWaitingFigure = nullptr;
+  if (!back || !figure->isVisible() || !figure->isEnabled()) return false;
+  figure->setFocus(Qt::TabFocusReason);
+  return true;
+}
+
 // The field the keyboard goes to from `from` in `window`, forward or back: the next one on screen
 // that takes input and Tab.
 QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
@@ -321,9 +342,6 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 
 // `move` takes the keyboard from the field of `window` that has it to the next field, forward or
 // back.
-// The figure whose row's holder the keyboard was sent to, and that holder: once the holder is
-// chosen, going on from it goes back to the figure, the road the person was on.
-QPointer<QWidget> gAwaitedHolder, gWaitingFigure;
 
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
   ui::TabAsDrawn(window);
@@ -335,14 +353,6 @@ void MoveToNextField(QWidget* window, bool forward, const std::function<void()>&
     gAwaitedHolder = holder;
     gWaitingFigure = from;
     holder->setFocus(Qt::TabFocusReason);
-    return;
-  }
-  const QPointer<QWidget> figure = gWaitingFigure;
-  const bool backToFigure = forward && from && from == gAwaitedHolder && figure && figure->window() == from->window();
-  gAwaitedHolder = nullptr;
-  gWaitingFigure = nullptr;
-  if (backToFigure && figure->isVisible() && figure->isEnabled()) {
-    figure->setFocus(Qt::TabFocusReason);
     return;
   }
   QWidget* expected = from ? NextTabStop(window, from, forward) : nullptr;
