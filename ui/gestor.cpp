@@ -13,44 +13,10 @@ bool HasAlnumBefore(const char* text, int position) {
   return false;
 }
 
-void TabAlongRows(QWidget* window, const CellMatrix& cells) {
-  if (!window) return;
-  const auto stop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
-  // The window's fields in the order Tab takes them now; each cell heads a group that holds the
-  // fields Tab reaches after it before the next cell.
-  struct Group {
-    int row, column;
-    std::vector<QWidget*> fields;
-  };
-  std::vector<Group> groups;
-  QWidget* before = nullptr;  // the last field Tab reaches before the first cell
-  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-    if (!window->isAncestorOf(w) || !stop(w)) continue;
-    const int id = ui::ControlId(w);
-    const int row = id ? cells.RowOf(id) : -1;
-    if (row >= 0) groups.push_back({row, cells.ColumnOf(id), {w}});
-    else if (!groups.empty()) groups.back().fields.push_back(w);
-    else before = w;
-  }
-  // What follows the last cell is no row's.
-  if (!groups.empty()) groups.back().fields.resize(1);
-  std::vector<Group> along = groups;
-  std::stable_sort(along.begin(), along.end(),
-                   [](const Group& a, const Group& b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); });
-  const auto same = [](const Group& a, const Group& b) { return a.fields.front() == b.fields.front(); };
-  if (std::equal(along.begin(), along.end(), groups.begin(), groups.end(), same)) return;
-  // Each field is put right after the one before it; the first stays where the first cell was.
-  std::vector<QWidget*> order;
-  if (before && along.front().fields.front() != groups.front().fields.front()) order.push_back(before);
-  for (const Group& g : along) order.insert(order.end(), g.fields.begin(), g.fields.end());
-  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
 void CRowMatrixPage::SetMatrix(int rows, int columns, std::vector<int> ids) {
   rows_ = rows;
   columns_ = columns;
   cells_ = {rows, columns, std::move(ids)};
-  TabAlongRows(this, cells_);
 }
 
 bool CRowMatrixPage::IsRowUsed(int row) const {
@@ -70,7 +36,6 @@ void CRowMatrixPage::EnableRow(int row, bool enable) {
 
 void CRowMatrixPage::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
-  TabAlongRows(this, cells_);
   // The member the declaration shows: a sheet's page is opened by its sheet, not by a box.
   const doc::DeclarationRef declaration = ui::DeclarationOf(this);
   const int m = declaration ? declaration.ShownMember() : shownMember;

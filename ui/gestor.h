@@ -42,12 +42,6 @@ struct CellMatrix {
   }
 };
 
-// Tab follows the person (or the entry) being typed: along each row of `cells` from its first
-// field to its last, then on to the next row's first, wherever the layout shows the rows (a row
-// may stand on screen as a column). A field of the window that Tab reached right after a cell
-// (a row's own button) still comes right after it; the window's other fields keep their places.
-void TabAlongRows(QWidget* window, const CellMatrix& cells);
-
 // The row behaviour shared by the dialog and the page base.
 template <class Base, int MaxRows>
 class RowMatrixBase : public Base {
@@ -62,7 +56,6 @@ class RowMatrixBase : public Base {
     rows_ = std::min(rows, MaxRows);
     columns_ = columns;
     cells_ = {rows_, columns, std::move(ids)};
-    TabAlongRows(this, cells_);
   }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
@@ -165,11 +158,6 @@ class RowMatrixBase : public Base {
   }
 
  protected:
-  void OnInitDialog() override {
-    Base::OnInitDialog();
-    TabAlongRows(this, cells_);
-  }
-
   QString ControlText(int id) const {
     if (auto* e = dynamic_cast<QLineEdit*>(this->GetDlgItem(id))) return e->text();
     return {};

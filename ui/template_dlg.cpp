@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -14,6 +15,7 @@
 #include "ui/edit_ex.h"
 #include "ui/keyboard_focus.h"
 #include "ui/session.h"
+#include "ui/tab_order.h"
 #include "ui/titular_edit.h"
 #include "ui/typed_opening.h"
 
@@ -247,6 +249,16 @@ void CTemplateDlg::showEvent(QShowEvent* e) {
   // What was filled in after the placement may have grown the dialog past the screen's edge.
   KeepOnScreen(this);
   QDialog::showEvent(e);
+  ui::TabAsDrawn(this);
+}
+
+namespace {
+bool BackToWaitingFigure(QWidget* window, bool forward);
+}  // namespace
+
+bool CTemplateDlg::focusNextPrevChild(bool next) {
+  ui::TabAsDrawn(this);
+  return BackToWaitingFigure(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 void CTemplateDlg::resizeEvent(QResizeEvent* e) {
@@ -302,6 +314,23 @@ int CTemplateDlg::OnCommand(int id, int code) {
 
 namespace {
 
+// The figure whose row's holder the keyboard was sent to, and that holder: once the holder is
+// chosen, going on from it goes back to the figure, the road the person was on.
+QPointer<QWidget> gAwaitedHolder, gWaitingFigure;
+
+// Whatever road the keyboard leaves the awaited holder by (a bound edit's Tab, its list's), going
+// on from it goes back to the figure that waited; true when it went there.
+bool BackToWaitingFigure(QWidget* window, bool forward) {
+  QWidget* from = window->focusWidget();
+  const QPointer<QWidget> figure = gWaitingFigure;
+  const bool back = forward && from && from == gAwaitedHolder && figure && figure->window() == window;
+  gAwaitedHolder = nullptr;
+  gWaitingFigure = nullptr;
+  if (!back || !figure->isVisible() || !figure->isEnabled()) return false;
+  figure->setFocus(Qt::TabFocusReason);
+  return true;
+}
+
 // The field the keyboard goes to from `from` in `window`, forward or back: the next one on screen
 // that takes input and Tab.
 QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
@@ -313,12 +342,16 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 
 // `move` takes the keyboard from the field of `window` that has it to the next field, forward or
 // back.
+
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
+  ui::TabAsDrawn(window);
   QWidget* from = window->focusWidget();
   // A figure typed into the dialog's opener, in a row whose other cells wait for its holder: going
   // on from it goes to that holder, along the figure's row, never to the next row's first cell.
   if (QWidget* holder = forward && from ? ui::HolderAwaitedByTypedFigure(from) : nullptr;
       holder && holder->isVisible() && holder->isEnabled()) {
+    gAwaitedHolder = holder;
+    gWaitingFigure = from;
     holder->setFocus(Qt::TabFocusReason);
     return;
   }
@@ -425,6 +458,7 @@ void CTemplatePropPg::OnInitDialog() {
 void CTemplatePropPg::showEvent(QShowEvent* e) {
   EnsureCreated();
   QWidget::showEvent(e);
+  ui::TabAsDrawn(this);
   OnSetActive();
 }
 

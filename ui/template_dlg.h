@@ -129,6 +129,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void reject() override { OnCancel(); }
   void setVisible(bool visible) override;
   void showEvent(QShowEvent* e) override;
+  // Tab and the arrows go through the fields as they are drawn.
+  bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 

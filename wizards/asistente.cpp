@@ -16,6 +16,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/owner_draw_button.h"
 #include "ui/session.h"
+#include "ui/tab_order.h"
 #include "ui/template_dlg.h"
 #include "ui/typed_opening.h"
 
@@ -327,6 +328,11 @@ void CAsistente::OnHostChar(int ch, Qt::KeyboardModifiers) {
 
 // Return that no control took: from the tabs, which choose nothing, on as Tab goes; else the push
 // button with the focus (as Space presses it), else the default one, as a click.
+bool CAsistente::focusNextPrevChild(bool next) {
+  ui::TabAsDrawn(this);
+  return QDialog::focusNextPrevChild(next);
+}
+
 void CAsistente::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (tabs_ && focusWidget() == tabs_) {

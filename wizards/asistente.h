@@ -72,6 +72,8 @@ class CAsistente : public QDialog, public ui::IEditHost {
   virtual void CreateSheetButtons();
 
   void keyPressEvent(QKeyEvent* e) override;
+  // Tab and the arrows go through the fields as they are drawn.
+  bool focusNextPrevChild(bool next) override;
   void accept() override { OnCommand(IsWizardMode() ? kIdWizFinish : kIdOk, ui::kBnClicked); }
   void reject() override { OnCommand(kIdCancel, ui::kBnClicked); }
   void setVisible(bool visible) override;

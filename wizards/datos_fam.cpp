@@ -359,8 +359,6 @@ void CDatosFam1::OnInitDialog() {
   const int status = std::min<int>(P::CivilStatus.get(Personal(b)), 3);
   for (int s = 0; s < 4; ++s) work::CivilMark(s).set(b.data(), s == status ? 1 : 0);
   binding_.Bind(b);
-  // The declarant's fields, then the spouse's: each person stands in a column.
-  TabAlongRows(this, {2, 3, {kDeclNif, kSpouseNif, kDeclBirth, kSpouseBirth, kDeclDisability, kSpouseDisability}});
   for (int id : {kMinorNo, kMinorYes})
     if (auto* r = Item<QAbstractButton>(id)) connect(r, &QAbstractButton::clicked, this, [this] { OnMinorChildrenClicked(); });
   RefreshControls();
@@ -571,7 +569,6 @@ QWidget* CDescendientes::CreateCustomControl(const ui::ControlDef& def, QWidget*
 void CDescendientes::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work(), &DescendantRows());
-  TabAlongRows(this, {kRows, kColumns, ColumnOrder(&kDescendantIds[0][0], kColumns, kRows)});
   for (int r = 0; r < kRows; ++r)
     if (auto* e = Item<CSelStrEdit>(IdAt(2, r))) e->CreateDropButton();
   if (wizard_.ShownMember() == 4 || wizard_.ShownMember() == 5) SetChildEditsEnabled(this, 0);
@@ -1010,14 +1007,9 @@ int CDatosFam2::WorkerId(int holder) { return holder >= 2 && holder <= 5 ? kWork
 void CDatosFam2::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
   binding_.Bind(wizard_.Work());
-  // Each member's sex, member by member: the members stand in columns.
-  std::vector<int> sex(std::begin(kMarkIds[0]), std::end(kMarkIds[0]));
-  sex.insert(sex.end(), std::begin(kMarkIds[1]), std::end(kMarkIds[1]));
-  TabAlongRows(this, {4, 2, std::move(sex)});
   for (int h = 2; h <= 5; ++h) {
     for (std::size_t v : {FW::kMale, FW::kFemale})
       if (auto* mark = Item<CBoxEdit>(MarkId(v, h))) mark->SetClickMarks(true);
-    userSet_[h] = HasSex(h);
   }
   EnableFields();
   binding_.Load();
@@ -1069,8 +1061,8 @@ bool CDatosFam2::HasSex(int holder) const {
   return work::Mark(FW::kMale, holder).get(w) != 0 || work::Mark(FW::kFemale, holder).get(w) != 0;
 }
 
-// Each person keeps exactly one sex mark. The other spouse is given the other sex only while the
-// user has not given one: a rule never overrides what the user set for another person.
+// Each person keeps exactly one sex mark, and a married couple (of 2003) is a man and a woman:
+// whichever spouse is marked, at whichever opening, the other takes the other sex.
 void CDatosFam2::SexRule(int id) {
   std::uint8_t* w = wizard_.Work().data();
   auto M = [&](int h) { return work::Mark(FW::kMale, h); };
@@ -1084,9 +1076,8 @@ void CDatosFam2::SexRule(int id) {
     const bool isMale = male ? M(h).get(w) != 0 : F(h).get(w) == 0;
     M(h).set(w, isMale ? 1 : 0);
     F(h).set(w, isMale ? 0 : 1);
-    userSet_[h] = true;
     const int other = h == 2 && couple ? 3 : h == 3 ? 2 : 0;
-    if (other && !(userSet_[other] && HasSex(other))) {
+    if (other) {
       M(other).set(w, isMale ? 0 : 1);
       F(other).set(w, isMale ? 1 : 0);
     }

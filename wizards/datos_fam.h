@@ -200,8 +200,6 @@ class CDatosFam2 : public CTemplatePropPg {
   bool HasSex(int holder) const;
   CDatosFam& wizard_;
   PageBinding binding_;
-  // Per holder code: the sex was given by the user (clicked or typed here, or stored before).
-  std::array<bool, 6> userSet_{};
 };
 
 // Page 4 (IDD 17): the five regions of residence.

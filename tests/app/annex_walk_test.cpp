@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,7 @@
 #include "support/dialog_at_show.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/companion_button.h"
@@ -73,6 +75,7 @@
 #include "ui/sub_dialog_edit.h"
 #include "ui/titular_edit.h"
 #include "ui/typed_opening.h"
+#include "wizards/datos_fam.h"
 #include "wizards/vivienda.h"
 
 namespace apptest::wiring {
@@ -3378,6 +3381,191 @@ TEST_F(AnnexWalkTest, AValueRefusedInAnyFieldOfTheDialogsKeepsTheKeyboardInThatF
   std::cout << "[ refusal walk ] " << walk.cells << " dialog fields typed into, " << walk.refused << " refusing in "
             << walk.dialogs.size() << " dialogs: " << seen << "\n";
   EXPECT_GT(walk.refused, 0);
+}
+
+}  // namespace
+}  // namespace apptest::wiring
+
+namespace apptest::wiring {
+namespace {
+
+namespace tabwalk {
+
+// A field as it is drawn in its window.
+struct Drawn {
+  QWidget* w;
+  QRect at;
+};
+
+// The fields of `window` the keyboard can reach now: on screen, enabled, taking Tab.
+std::vector<Drawn> Reachable(QWidget* window) {
+  std::vector<Drawn> out;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+        !w->focusProxy())
+      out.push_back({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())});
+  return out;
+}
+
+// The rows of `fields` as a person reads them: the topmost field left and every field whose height
+// overlaps it make a row, read from left to right; then the next row down.
+std::vector<std::vector<QWidget*>> Rows(std::vector<Drawn> fields) {
+  std::sort(fields.begin(), fields.end(), [](const Drawn& a, const Drawn& b) {
+    return std::pair(a.at.top(), a.at.left()) < std::pair(b.at.top(), b.at.left());
+  });
+  std::vector<std::vector<QWidget*>> rows;
+  std::vector<bool> taken(fields.size(), false);
+  for (std::size_t first = 0; first < fields.size(); ++first) {
+    if (taken[first]) continue;
+    const QRect head = fields[first].at;
+    std::vector<Drawn> row;
+    for (std::size_t k = first; k < fields.size(); ++k)
+      if (!taken[k] && fields[k].at.top() < head.top() + head.height() && head.top() < fields[k].at.top() + fields[k].at.height()) {
+        taken[k] = true;
+        row.push_back(fields[k]);
+      }
+    std::stable_sort(row.begin(), row.end(), [](const Drawn& a, const Drawn& b) { return a.at.left() < b.at.left(); });
+    rows.emplace_back();
+    for (const Drawn& d : row) rows.back().push_back(d.w);
+  }
+  return rows;
+}
+
+// The field drawn next after `from`: the next one to its right on its row, else the first of the
+// next row (after the last row, the first of the first).
+QWidget* DrawnNext(QWidget* window, QWidget* from) {
+  std::vector<QWidget*> reading;
+  for (const std::vector<QWidget*>& row : Rows(Reachable(window))) reading.insert(reading.end(), row.begin(), row.end());
+  const auto at = std::find(reading.begin(), reading.end(), from);
+  if (at == reading.end()) return nullptr;
+  return std::next(at) == reading.end() ? reading.front() : *std::next(at);
+}
+
+// A field by its control id, else by its kind and caption.
+std::string Named(QWidget* w) {
+  if (!w) return "no field";
+  if (const int id = ui::ControlId(w)) return "field " + std::to_string(id);
+  std::string name = w->metaObject()->className();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) name += " \"" + b->text().toStdString() + "\"";
+  return name;
+}
+
+// From the field the keyboard is in, Tab again and again until it comes back to a field it has
+// been in: each Tab goes to the field drawn next, or the fault names where it went instead.
+void TabThrough(QWidget* window, const std::string& where, std::vector<std::string>& faults, int& tabs) {
+  // The window on top takes the keyboard, as the window manager gives it when the one that had it
+  // (a row's own dialog) has gone.
+  if (QApplication::activeWindow() != window && QApplication::activeModalWidget() == window) qxtest::GiveKeyboard(window);
+  if (const testing::AssertionResult active = qxtest::WaitUntil(
+          [&] { return QApplication::activeWindow() == window; },
+          [&] { return !window->isVisible() || QApplication::activeModalWidget() != window; },
+          [] { return qxtest::KeyboardSeen(); });
+      !active) {
+    faults.push_back(where + ": the window never had the keyboard, " + active.message());
+    return;
+  }
+  std::set<QWidget*> been;
+  QWidget* from = QApplication::focusWidget();
+  if (!from || from->window() != window) {
+    const std::vector<Drawn> fields = Reachable(window);
+    if (fields.empty()) return;
+    // The first field drawn, clicked as a person puts the keyboard there.
+    from = Rows(fields).front().front();
+    QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(2, from->height() / 2));
+    qxtest::DeliverQueued();
+    from = QApplication::focusWidget();
+  }
+  const std::size_t bound = 2 * Reachable(window).size() + 2;
+  while (from && from->window() == window && been.insert(from).second && been.size() <= bound) {
+    QWidget* expected = DrawnNext(window, from);
+    const QPointer<QWidget> alive(window);
+    typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    ++tabs;
+    if (!alive) return;
+    QWidget* to = QApplication::focusWidget();
+    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
+      faults.push_back(where + ": Tab from " + Named(from) + " opened " + m->metaObject()->className());
+      if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+      return;
+    }
+    if (to != expected)
+      faults.push_back(where + ": Tab from " + Named(from) + " went to " + Named(to) + ", where " + Named(expected) +
+                       " is drawn next");
+    from = to;
+  }
+}
+
+// Every page of the family data, as it is.
+void TabThroughPages(famwiz::CDatosFam& w, const std::string& where, std::vector<std::string>& faults, int& tabs) {
+  for (int p = 0; p < w.GetPageCount(); ++p) {
+    if (!w.SetActivePage(p)) continue;
+    qxtest::DeliverQueued();
+    TabThrough(&w, where + " page " + std::to_string(p + 1), faults, tabs);
+  }
+}
+
+}  // namespace tabwalk
+
+// Tab goes through every window as it is drawn, along a row from left to right, then the next row:
+// every dialog the boxes of both forms open, opened empty, its first row's holders chosen, then
+// reopened once OK took them; the family data as a new return's wizard, empty and filled, and
+// reopened as a sheet from page 1. From each field the keyboard reaches, Tab goes to the field
+// drawn next; where it does not, the fault names the window and both fields.
+TEST_F(AnnexWalkTest, TabGoesThroughEveryWindowAsItIsDrawn) {
+  std::vector<std::string> faults;
+  std::set<std::string> walked;
+  int tabs = 0;
+  const auto walk = [&](QWidget* window, const std::string& where) {
+    walked.insert(window->metaObject()->className());
+    if (auto* w = dynamic_cast<famwiz::CDatosFam*>(window)) tabwalk::TabThroughPages(*w, where, faults, tabs);
+    else tabwalk::TabThrough(window, where, faults, tabs);
+  };
+  visit = [&](forms::CFormView* page, int i) {
+    const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + page->GetBox(i)->Identifica + " ";
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    for (const bool reopened : {false, true}) {
+      if (page->EditedBox() != i && !annexwalk::OpenOn(page, i)) break;
+      OpenAndDo(page, annexwalk::Way::F7, [&](QWidget* modal) {
+        const std::string name = where + modal->metaObject()->className();
+        if (reopened) {
+          walk(modal, name + " (reopened)");
+        } else {
+          walk(modal, name + " (empty)");
+          if (auto* rows = dynamic_cast<CGestorDlg*>(modal)) {
+            for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
+              if (rows->GetRowOfControl(ui::ControlId(h)) == 0) typedwalk::ChooseHolder(h);
+            walk(modal, name + " (filled)");
+          }
+        }
+        annexwalk::EndDialog(modal, !reopened);
+      });
+    }
+    if (document.Block().size() == start.size()) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
+  Walk(11, 301, opened);
+  Trigger(ID_FILE_SAVE);
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([&](Wizard& w) {
+    walk(&w, "the new return's family data (empty)");
+    w.SetActivePage(Wizard::kPersonalPage);
+    qxtest::DeliverQueued();
+    Couple(w);
+    walk(&w, "the new return's family data (filled)");
+  }));
+  Trigger(ID_FILE_NEW);
+  ASSERT_NE(Current(), nullptr);
+  Walk(17, 201, opened);
+  if (HasFatalFailure()) return;
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  std::cout << "[ tab walk ] " << walked.size() << " windows, " << tabs << " Tabs\n";
+  for (const char* name : {"CResinvcan4Dlg", "famwiz::CDatosFam", "CRdtoTrabajoDlg"}) EXPECT_TRUE(walked.count(name)) << name;
 }
 
 }  // namespace

@@ -1027,13 +1027,13 @@ void TypeOver(QWidget& w, int id, const QString& keys) {
 
 }  // namespace
 
-// Tab goes along the person being typed, field by field, wherever the window shows that person's
-// fields: in the family data, from the declarant's NIF to the declarant's date of birth (each
-// spouse a column) and from an ascendant's NIF to that ascendant's name, date and link (each
-// ascendant a row); in the work income's dialog, from a payer's recipient through the entry's
-// amounts, and from its last one to the next entry's recipient (each entry a column). What was
-// typed is stored where it was typed.
-TEST_F(DialogKeys, TabGoesAlongThePersonBeingTyped) {
+// Tab goes as the window reads, along a row and on to the next, wherever the window shows a
+// person's fields: in the family data, from the declarant's NIF to the spouse's beside it, then to
+// the declarant's date of birth (each spouse a column), and from an ascendant's NIF to that
+// ascendant's name, date and link (each ascendant a row); in the work income's dialog, along the
+// recipients of the entries, then along their money pays and their withholdings (each entry a
+// column). What was typed is stored where it was typed.
+TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
   using P1 = famwiz::CDatosFam1;
   using R = CRdtoTrabajoDlg;
   namespace PW = f100::wizard_personal;
@@ -1055,9 +1055,9 @@ TEST_F(DialogKeys, TabGoesAlongThePersonBeingTyped) {
       Front(w);
       w.SetActivePage(Wizard::kPersonalPage);
       qxtest::DeliverQueued();
-      TypeOver(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z\t20071971\t"));
+      TypeOver(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z\t22222222J\t20071971\t"));
+      expect(w.PersonalPage(), P1::kSpouseNif, "the spouse's NIF", "22222222J");
       expect(w.PersonalPage(), P1::kDeclBirth, "the declarant's date of birth", "20/07/1971");
-      expect(w.PersonalPage(), P1::kSpouseNif, "the spouse's NIF", "87654321X");
       w.SetActivePage(Wizard::kAscendantsPage);
       qxtest::DeliverQueued();
       TypeOver(w.AscendantsPage(), kNif1, QStringLiteral("11111111H\tGARCIA PEREZ JUAN\t01011930\t\tD\t"));
@@ -1075,15 +1075,15 @@ TEST_F(DialogKeys, TabGoesAlongThePersonBeingTyped) {
   const auto block = [this] { return testfix::RawBlock(Current()->Document()).data(); };
   const std::uint8_t* personal = f100::record(block(), f100::Personal);
   EXPECT_EQ(std::string(PW::DeclarantBirth.raw(personal)), "20071971");
-  EXPECT_EQ(std::string(PW::Nif(1).raw(personal)), "87654321X");
+  EXPECT_EQ(std::string(PW::Nif(1).raw(personal)), "22222222J");
   const std::uint8_t* father = f100::record(block(), f100::Family) + f100::family_wizard::Ascendants.off;
   EXPECT_EQ(std::string(AE::Nif.raw(father)), "11111111H");
   EXPECT_EQ(AE::Name.str(father).rfind("GARCIA PEREZ JUAN", 0), 0u) << AE::Name.str(father);
   EXPECT_EQ(std::string(AE::BirthDate.raw(father)), "01011930");
   EXPECT_EQ(AE::Link.get(father), 'D');
 
-  // The work income of page 2, its dialog opened by F7: the declarant's pay, Tab on through the
-  // entry to the spouse's.
+  // The work income of page 2, its dialog opened by F7: the recipients, Tab on past the empty
+  // ones to the money pays, then the withholdings.
   GoToPage(2);
   ClickBox(3);
   {
@@ -1094,7 +1094,7 @@ TEST_F(DialogKeys, TabGoesAlongThePersonBeingTyped) {
       ASSERT_NE(holder, nullptr);
       qxtest::ClickGivesKeyboard(holder);
       QTest::mouseClick(holder, Qt::LeftButton);
-      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t30000\t4500") + QString(10, u'\t') + QStringLiteral("C\t20000\t3000\t")));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\tC") + QString(5, u'\t') + QStringLiteral("30000\t20000\t4500\t3000\t")));
       const struct {
         int column, entry;
         const char* field;

@@ -222,8 +222,8 @@ class Typing : public TypedReturnTest {
   }
 };
 
-// The sexes of a married couple filing jointly, clicked: the spouse is offered the other sex
-// until the user gives one, and no click on one person changes the other against what was given.
+// The sexes of a married couple filing jointly, clicked: whichever spouse is clicked, the other
+// takes the other sex.
 // The dates of birth are typed after a click into their empty boxes; a letter typed into a child's
 // name opens the child's dialog with the letters in its first field.
 TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
@@ -268,12 +268,12 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
     ClickMark(a, female(3));
     EXPECT_TRUE(Marked(a, female(3)) && !Marked(a, male(3)));
     EXPECT_TRUE(Marked(a, male(2)) && !Marked(a, female(2)));
-    // The spouse changed by the user: the declarant, set by the user, is left as set.
+    // The spouse changed by the user: the declarant takes the other sex, and back.
     ClickMark(a, male(3));
     EXPECT_TRUE(Marked(a, male(3)) && !Marked(a, female(3)));
-    EXPECT_TRUE(Marked(a, male(2)) && !Marked(a, female(2))) << "the declarant was changed by a click on the spouse";
+    EXPECT_TRUE(Marked(a, female(2)) && !Marked(a, male(2))) << "both spouses of one sex";
     ClickMark(a, female(3));
-    EXPECT_TRUE(Marked(a, female(3)) && Marked(a, male(2)));
+    EXPECT_TRUE(Marked(a, female(3)) && Marked(a, male(2)) && !Marked(a, female(2)));
   });
   EXPECT_EQ(declBirth, QStringLiteral("15/06/1970"));
   EXPECT_EQ(spouseBirth, QStringLiteral("02/02/1972"));
@@ -285,6 +285,73 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
   EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 1], 0);
   EXPECT_EQ(f[FW::Marks.off + FW::kMale + 2], 0);
   EXPECT_EQ(f[FW::Marks.off + FW::kFemale + 2], 1);
+}
+
+// A married couple entered through the new return's wizard (the declarant a man, the spouse a woman
+// by the rule), its family data reopened from page 1 and one spouse's sex changed on the sex page,
+// by a click or by the keyboard (Tab to the mark, X), then Aceptar: the other spouse has taken the
+// other sex, and page 1's boxes 16 and 17 of both spouses are stored so, each way round.
+TEST_F(Typing, ASpouseOfOneSexGivesTheOtherTheOtherSexAtEveryOpening) {
+  using P1 = famwiz::CDatosFam1;
+  using P2 = famwiz::CDatosFam2;
+  OpenNew(false, [](Wizard& w) {
+    CTemplatePropPg& p = w.PersonalPage();
+    ClickMark(p, P1::kMarried);
+    ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
+    ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
+    ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), P2::MarkId(FW::kMale, 2));
+  });
+  ASSERT_NE(Current(), nullptr);
+  // Boxes 16 (man) and 17 (woman) of the declarant (1) and the spouse (2), as stored.
+  const auto stored = [this] {
+    const std::uint8_t* f = f100::record(Current()->Document().Block().data(), f100::Family);
+    std::string out;
+    for (int member : {1, 2})
+      out += std::string(member == 1 ? "declarant " : ", spouse ") + (f[FW::Marks.off + FW::kMale + member] ? "H" : "-") +
+             (f[FW::Marks.off + FW::kFemale + member] ? "M" : "-");
+    return out;
+  };
+  ASSERT_EQ(stored(), "declarant H-, spouse -M") << "as entered";
+  const struct {
+    const char* road;
+    bool keyboard;
+    std::size_t sex;  // the declarant's new sex
+    const char* after;
+  } changes[] = {
+      {"a click on the declarant's Mujer", false, FW::kFemale, "declarant -M, spouse H-"},
+      {"a click on the declarant's Hombre", false, FW::kMale, "declarant H-, spouse -M"},
+      {"Tab to the declarant's Mujer, X", true, FW::kFemale, "declarant -M, spouse H-"},
+      {"Tab to the declarant's Hombre, X", true, FW::kMale, "declarant H-, spouse -M"},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.road);
+    qxtest::ModalDriver drive;
+    drive.Expect<Wizard>("the family data", [&c](Wizard& w) {
+      Front(w);
+      w.SetActivePage(Wizard::kAdditionalPage);
+      qxtest::DeliverQueued();
+      CTemplatePropPg& a = w.AdditionalPage();
+      const int mark = P2::MarkId(c.sex, 2);
+      if (!c.keyboard) {
+        ClickMark(a, mark);
+      } else {
+        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != a.GetDlgItem(mark); ++tabs)
+          EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+        ASSERT_EQ(QApplication::focusWidget(), a.GetDlgItem(mark)) << "Tab never reached the mark";
+        EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("X")));
+      }
+      QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
+    });
+    // Page 1's family data, as the menu opens it.
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
+    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the family data stayed open";
+    EXPECT_EQ(stored(), c.after);
+  }
 }
 
 // Digits typed into the work-income box open its dialog and land in its first amount, each key

@@ -374,7 +374,9 @@ TEST_F(HousingSheet, TheAdditionalInformationTakesEveryHolderByClickTabAndKeys) 
         QCoreApplication::processEvents();
       };
       click(IV::kHolders[0]);
-      EXPECT_TRUE(qxtest::TypeAtFocus(letter + QStringLiteral("\t6000\t")));
+      EXPECT_TRUE(qxtest::TypeAtFocus(letter + QStringLiteral("\t")));
+      click(IV::kWithin[0]);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("6000\t")));
       click(IV::kInfoHolders[0]);
       if (c.letter) {
         EXPECT_TRUE(qxtest::TypeAtFocus(letter));

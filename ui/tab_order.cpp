@@ -1,0 +1,69 @@
+#include "ui/tab_order.h"
+
+#include <QLayout>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
+
+struct Drawn {
+  QWidget* w;
+  QRect at;  // in the window's coordinates
+};
+
+// The fields on screen in reading order.
+std::vector<QWidget*> ReadingOrder(std::vector<Drawn> shown) {
+  std::stable_sort(shown.begin(), shown.end(), [](const Drawn& a, const Drawn& b) {
+    return a.at.top() != b.at.top() ? a.at.top() < b.at.top() : a.at.left() < b.at.left();
+  });
+  std::vector<QWidget*> out;
+  std::vector<bool> placed(shown.size(), false);
+  for (std::size_t head = 0; head < shown.size(); ++head) {
+    if (placed[head]) continue;
+    const QRect& h = shown[head].at;
+    std::vector<const Drawn*> row;
+    for (std::size_t k = head; k < shown.size(); ++k) {
+      const QRect& r = shown[k].at;
+      if (placed[k] || r.top() >= h.top() + h.height() || h.top() >= r.top() + r.height()) continue;
+      placed[k] = true;
+      row.push_back(&shown[k]);
+    }
+    std::stable_sort(row.begin(), row.end(), [](const Drawn* a, const Drawn* b) { return a->at.left() < b->at.left(); });
+    for (const Drawn* d : row) out.push_back(d->w);
+  }
+  return out;
+}
+
+}  // namespace
+
+void TabAsDrawn(QWidget* w) {
+  QWidget* window = w ? w->window() : nullptr;
+  if (!window) return;
+  if (QLayout* l = window->layout()) l->activate();
+  std::vector<QWidget*> chain;
+  for (QWidget* f = window->nextInFocusChain(); f && f != window; f = f->nextInFocusChain())
+    if (f->window() == window && TakesTab(f)) chain.push_back(f);
+  std::vector<Drawn> shown;
+  for (QWidget* f : chain)
+    if (f->isVisibleTo(window)) shown.push_back({f, QRect(f->mapTo(window, QPoint(0, 0)), f->size())});
+  std::vector<QWidget*> order = ReadingOrder(std::move(shown));
+  // The fields off screen, each after the one it followed.
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i]->isVisibleTo(window)) continue;
+    auto at = order.begin();
+    if (i > 0) at = std::find(order.begin(), order.end(), chain[i - 1]) + 1;
+    order.insert(at, chain[i]);
+  }
+  if (order == chain) return;
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace ui
