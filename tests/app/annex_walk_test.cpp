@@ -593,6 +593,7 @@ std::vector<std::uint8_t> Field(const CBoxField& box) {
 // A line of a look-up list: the name it shows and the code a user types for it.
 struct Line {
   QString name, code;
+  QString key;  // the line's key as its table holds it (" P2")
 };
 
 // The lines of `e`'s list as the list shows them, the list opened by its drop button and closed
@@ -611,7 +612,7 @@ std::vector<Line> LinesOf(CListaEdit* e) {
     // A list that shows each line's code beside its name: "NAME (CODE)".
     if (!e->Catalogue().descr2.empty() && name.endsWith(u')')) name = name.left(name.lastIndexOf(QStringLiteral(" (")));
     if (holder) code = QString(QChar(ui::HolderLetter(code.toInt())));
-    lines.push_back({name, code.trimmed()});
+    lines.push_back({name, code.trimmed(), e->ItemText(i)});
   }
   QTest::keyClick(e->List(), Qt::Key_Escape);
   QCoreApplication::processEvents();
@@ -673,7 +674,7 @@ std::vector<QStringList> NamesOfLines(const CListaEdit& e, const std::vector<Lin
       const std::string table = ui::LanguageTable(e.Box()->FicheroTab, letter);
       if (!e.Connection()->HasTable(table)) continue;
       db::CAdoRecordset rs;
-      if (!rs.Open(table, e.Connection(), db::Filter::Eq(key, line.code.toStdString()))) continue;
+      if (!rs.Open(table, e.Connection(), db::Filter::Eq(key, line.key.toStdString()))) continue;
       for (bool more = !rs.IsEOF(); more; more = rs.MoveNext() && !rs.IsEOF()) {
         std::string name;
         rs.GetText(c.descr, name);
@@ -784,6 +785,16 @@ struct WalkRecord {
   int fields = 0, locked = 0, names = 0, heldNamesTyped = 0, wordsTyped = 0, sharedTyped = 0, retyped = 0;
 };
 
+// The refusals of a name among the messages shown since `from` (a dialog's own rules may speak of
+// the row taken), one blank after each.
+std::string RefusalsSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
+  std::string said;
+  for (std::size_t k = from; k < coded.shown.size(); ++k)
+    if (const QString& c = coded.shown[k].code; c == QLatin1String(ui::kNameNotInList) || c == QLatin1String(ui::kNameOfSeveral))
+      said += c.toStdString() + " ";
+  return said;
+}
+
 // The codes of the messages shown since `from`, one blank after each.
 std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
   std::string said;
@@ -864,7 +875,7 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
       if (r.clearPrompt) r.clearPrompt();
       qxtest::TypeAtPace(typed + QStringLiteral("\t"), pace);
       QCoreApplication::processEvents();
-      const std::string said = SaidSince(r.coded, from);
+      const std::string said = RefusalsSince(r.coded, from);
       const std::string where = f.where + ": " + what + " \"" + typed.toStdString() + "\" typed" + at;
       if (!refusal) {
         if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
@@ -872,7 +883,8 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
         if (!said.empty()) r.faults.push_back(where + " was refused: " + said);
         return;
       }
-      if (said != std::string(ui::kNameOfSeveral) + " ") r.faults.push_back(where + ", the messages were: " + (said.empty() ? "none" : said));
+      if (said != std::string(ui::kNameOfSeveral) + " ")
+        r.faults.push_back(where + ", the messages were: " + (said.empty() ? "none" : SaidSince(r.coded, from)));
       if (Held(*f.box) != before) r.faults.push_back(where + " changed the box");
       if (r.promptShown && r.promptShown().trimmed().isEmpty()) r.faults.push_back(where + ": nothing on the status bar says why");
     };
@@ -924,7 +936,7 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
       r.faults.push_back(where + ", answered, then \"" + again.toStdString() + "\" typed left \"" + Shown(left) +
                          "\", not the line it names, \"" + Shown(chosen) + "\"");
-    if (const std::string more = SaidSince(r.coded, answered); !more.empty())
+    if (const std::string more = RefusalsSince(r.coded, answered); !more.empty())
       r.faults.push_back(where + ", answered, then \"" + again.toStdString() + "\" typed was refused: " + more);
   }
 }
