@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -46,6 +47,23 @@ QString FoldForLookup(const QString& text) {
   return out;
 }
 
+namespace {
+
+bool LetterOrDigit(QChar c) { return c.isLetterOrNumber(); }
+
+}  // namespace
+
+bool BeginsAWordOf(const QString& name, const QString& typed) {
+  if (typed.isEmpty()) return false;
+  // A word begins with a letter or digit that follows none: after a blank, an apostrophe
+  // ("D'ASTÚRIES"), a bracket, or at the start.
+  for (qsizetype i = 0; i + typed.size() <= name.size(); ++i) {
+    if (!LetterOrDigit(name[i]) || (i > 0 && LetterOrDigit(name[i - 1]))) continue;
+    if (QStringView(name).mid(i).startsWith(typed)) return true;
+  }
+  return false;
+}
+
 TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed) {
   const QString t = FoldForLookup(typed);
   if (t.trimmed().isEmpty()) return {};
@@ -67,7 +85,7 @@ TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed) {
   if (whole.verdict != TypedName::kNone) return whole;
   return find([&](const LookupRow& r) {
     return std::any_of(r.codes.begin(), r.codes.end(), [&](const QString& c) { return code(c).startsWith(t); }) ||
-           std::any_of(r.names.begin(), r.names.end(), [&](const QString& n) { return FoldForLookup(n).startsWith(t); });
+           std::any_of(r.names.begin(), r.names.end(), [&](const QString& n) { return BeginsAWordOf(FoldForLookup(n), t); });
   });
 }
 

@@ -10,7 +10,8 @@
 // compared without case and without accents.
 //
 // A look-up list also names its rows by what is typed: a row's code, one of its names (in any of
-// the program's languages the list has), or a beginning that only that row's code or names have.
+// the program's languages the list has), or a beginning that only that row's code or a word of its
+// names has (MURCIA is REGIÓN DE MURCIA, LEÓN CASTILLA Y LEÓN; CASTILLA begins two rows' names).
 #pragma once
 
 #include <QObject>
@@ -77,8 +78,13 @@ struct LookupRow {
   QStringList codes;
   QStringList names;
 };
+// Whether `typed` is the beginning of `name` from the start of one of its words (both as
+// FoldForLookup gives them): "RIOJA" and "LA R" of LA RIOJA, never "IOJA".
+bool BeginsAWordOf(const QString& name, const QString& typed);
+
 // What a typed name names in `rows`: the one row whose code or name it is, else the one row whose
-// code or names it begins; several rows (the first of them, in the rows' order), or none.
+// code it begins or one of whose names it begins from a word's start (BeginsAWordOf); several rows
+// (the first of them, in the rows' order), or none.
 struct TypedName {
   enum Verdict { kNone, kOne, kSeveral };
   Verdict verdict = kNone;

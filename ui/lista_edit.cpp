@@ -25,10 +25,18 @@
 #include "platform/strings.h"
 #include "ui/companion_button.h"
 #include "ui/declaration_of.h"
+#include "ui/edit_host.h"
+#include "ui/messages.h"
 
 namespace {
 constexpr int kClearLineString = 200;  // "<BORRAR>"
 constexpr int kDropTipString = 361;    // "Lista desplegable"
+// Why a look-up field refused: a name of no line, a beginning of several lines' names, a list that
+// waits for the field it depends on, a key that edits the text letter by letter.
+constexpr int kNameRefusedString = 94240;
+constexpr int kNameOfSeveralString = 94241;
+constexpr int kListWaitsString = 94242;
+constexpr int kNotEditedString = 94243;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -399,9 +407,10 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
     pending_ = false;
     nameRowsRead_ = false;
     KeepBeforeName();
+    EndRefusalSaid();
   }
   if (typed_.Refused()) {
-    Beep();
+    SayRefusedAgain();
     return {};
   }
   const auto rows = NameRows();
@@ -410,7 +419,7 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
     pending_ = false;
     typed_.SetRefused();
     RestoreBeforeName();
-    Beep();
+    SayRefused(platform::LoadString(kListWaitsString));
     return {};
   }
   const ui::TypedName named = ui::NameTyped(*rows, name);
@@ -471,19 +480,42 @@ void CListaEdit::RestoreBeforeName() {
   if (changed) Notify(ui::kNotifyValueStored);
 }
 
-void CListaEdit::RefuseName(const QString& typed) {
+void CListaEdit::RefuseName(const QString& typed, bool shared) {
   typed_.SetRefused();
   RestoreBeforeName();
-  Beep();
-  // What is typed on, while the message opens or after it, belongs to the name refused until a key
-  // that types no character, a click or another field ends it: never a row of its last letters.
-  ShowMessage(QString::fromLatin1(ui::kNameNotInList), platform::kIconExclamation, typed.trimmed());
+  const QString name = typed.trimmed();
+  SayRefused(platform::LoadString(shared ? kNameOfSeveralString : kNameRefusedString).arg(name));
+  // The keys typed while the message opens go to it or are dropped with the window it blocks:
+  // never a row of the refused name's last letters.
+  const QPointer<CListaEdit> alive(this);
+  ui::ShowMessage(this, QString::fromLatin1(shared ? ui::kNameOfSeveral : ui::kNameNotInList), platform::kIconExclamation,
+                  name);
+  // Answered, the refusal is over: the letters typed next begin the name its advice asks for.
+  if (alive) typed_.Reset();
 }
 
 bool CListaEdit::RefusePendingName() {
   if (!pending_) return false;
-  RefuseName(typed_.Text());
+  RefuseName(typed_.Text(), true);
   return true;
+}
+
+void CListaEdit::SayRefused(const QString& why) {
+  Beep();
+  refusalSaid_ = why;
+  if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(why);
+}
+
+void CListaEdit::SayRefusedAgain() {
+  SayRefused(refusalSaid_.isEmpty() ? platform::LoadString(kNameRefusedString).arg(typed_.Text().trimmed()) : refusalSaid_);
+}
+
+void CListaEdit::RefuseEditingKey() { SayRefused(platform::LoadString(kNotEditedString)); }
+
+void CListaEdit::EndRefusalSaid() {
+  if (refusalSaid_.isEmpty()) return;
+  refusalSaid_.clear();
+  if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(box_ ? QString::fromStdString(box_->prompt) : QString());
 }
 
 int CListaEdit::CheckText(const QString&) { return RefusePendingName() ? kTextLeave : kTextValid; }
@@ -509,20 +541,24 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
     }
     return kHandled;
   }
-  if (ch == kChBackspace) return kRefuse;
+  if (ch == kChBackspace) {
+    RefuseEditingKey();
+    return kHandled;
+  }
   if (ch == U'(') {  // also Alt+Down, whose key code is the same
     if (button_ && button_->isVisible()) {
       ToggleList();
       return kHandled;
     }
-    return kRefuse;
+    RefuseEditingKey();
+    return kHandled;
   }
   char32_t c = QString::fromUcs4(&ch, 1).toUpper().toUcs4().value(0);
   if (c == U'*') c = U'\'';
   // What is typed on from a name refused is refused with it: it opens nothing.
   if (typed_.Refused() && typed_.GoesOn(this)) {
     typed_.Add(this, QString::fromUcs4(&c, 1));
-    Beep();
+    SayRefusedAgain();
     return kHandled;
   }
   // The apostrophe that begins a name opens the list; inside a name it goes on with it
@@ -542,12 +578,12 @@ int CListaEdit::FilterKeyDown(int key, int repeat, int flags) {
   if (CEditEx::FilterKeyDown(key, repeat, flags) == kRefuse) return kRefuse;
   if (key == Qt::Key_Tab || key == Qt::Key_Up || key == Qt::Key_Down) return kAccept;
   if (key == Qt::Key_Delete) {
-    if (!ControlReadOnly()) {
-      pending_ = false;
-      typed_.Reset();
-      SearchWithFilter(U' ');
-    }
-    return kRefuse;
+    // Delete clears the field: the key is taken, nothing is typed into the text.
+    if (ControlReadOnly()) return kRefuse;
+    pending_ = false;
+    typed_.Reset();
+    SearchWithFilter(U' ');
+    return kHandled;
   }
   return kAccept;
 }
@@ -574,7 +610,7 @@ bool CListaEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
       default: break;
     }
   }
-  if (refuse) Beep();
+  if (refuse) RefuseEditingKey();
   return refuse;
 }
 
@@ -680,7 +716,7 @@ void CListaEdit::CloseKeepingChoice() {
   if (refused) typed_.Adopt(listTyped_, this);
   else typed_.Reset();
   CloseList();
-  if (refused) RefuseName(typed_.Text());
+  if (refused) RefuseName(typed_.Text(), true);
   if (taken) {
     MarkModified();
     Notify(ui::kNotifyValueStored);
@@ -729,7 +765,18 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
         CloseList();
         return true;
       case Qt::Key_Tab:
-      case Qt::Key_Backtab: CloseKeepingChoice(); return true;
+      case Qt::Key_Backtab: {
+        // One Tab takes the line named and moves on, as it does from the field with its list
+        // closed; a name left beginning several lines is refused, the keyboard kept in the field.
+        const bool refused = pending_;
+        const QPointer<CListaEdit> alive(this);
+        CloseKeepingChoice();
+        if (alive && !refused && hasFocus()) {
+          QKeyEvent tab(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+          keyPressEvent(&tab);
+        }
+        return true;
+      }
       case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
       case Qt::Key_End:
         // Moving through the list writes each line passed over: the name typed is done with.
@@ -769,9 +816,10 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
   if (!continued) {
     pending_ = false;
     KeepBeforeName();
+    EndRefusalSaid();
   }
   if (listTyped_.Refused()) {
-    Beep();
+    SayRefusedAgain();
     return;
   }
   const ui::TypedName named = ui::NameTyped(rows, name);
@@ -799,11 +847,19 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
 
 void CListaEdit::focusInEvent(QFocusEvent* e) {
   // Back from elsewhere (not from its own list or a window over it), nothing typed before goes on.
-  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+  const bool back = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+  if (!back) {
     typed_.Reset();
     listTyped_.Reset();
   }
   CEditEx::focusInEvent(e);
+  // Back from the refusal's message (the window's prompt line showed the field's own prompt as the
+  // keyboard came back), the line still says why; come from elsewhere, that is done with.
+  if (back && !refusalSaid_.isEmpty()) {
+    if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(refusalSaid_);
+  } else if (!back) {
+    refusalSaid_.clear();
+  }
 }
 
 void CListaEdit::KeepBeforeList() {

@@ -1,11 +1,13 @@
 // The drop-down lookup edit: a bound edit with a square drop button at its right edge and a pop-up
 // list of the rows of a lookup table, which table and which columns read from the catalogue TABLAS.
 // What is typed names a row: its code, its name (in any of the program's languages the table has,
-// with or without accents, in any case) or a beginning that is that row's alone; a beginning that
-// several rows share is shown as typed until it names one, and a name no row has is refused aloud,
-// the field left as it was before the name began. The name is every letter typed since the field
-// got the keyboard, or since its last choice or clearing or the end of a refused name, whatever the pauses between
-// them (ui::TypedPrefix). A blank or Delete clears.
+// with or without accents, in any case) or a beginning of its code or of a word of its name that is
+// that row's alone (ui::NameTyped); a beginning that several rows share is shown as typed until it
+// names one, and a name no row has is refused aloud, the field left as it was before the name
+// began. The name is every letter typed since the field got the keyboard, or since its last choice
+// or clearing or the refusal's message was answered, whatever the pauses between them
+// (ui::TypedPrefix). A blank or Delete clears. A key refused is beeped and said on the window's
+// prompt line; one Tab takes the line named in the open list and moves on.
 #pragma once
 
 #include <QHash>
@@ -29,8 +31,10 @@ class CAdoConnection;
 }
 namespace ui {
 constexpr int kLookupListId = 456;
-// The message of a name typed into a look-up edit that names no single row of its list.
+// The messages of a name typed into a look-up edit that names no row of its list, and of one left
+// beginning the names of several.
 inline constexpr char kNameNotInList[] = "WIN1172";
+inline constexpr char kNameOfSeveral[] = "WIN1173";
 }  // namespace ui
 
 class CListaEdit : public CEditEx {
@@ -124,9 +128,18 @@ class CListaEdit : public CEditEx {
   // told when that changed the field).
   void KeepBeforeName();
   void RestoreBeforeName();
-  // The name `typed` names no single row: said, and the field as it was before the name began.
-  // Whatever is typed on from it is refused with it until the name ends.
-  void RefuseName(const QString& typed);
+  // The name `typed` names no row (`shared`: begins several): said, and the field as it was before
+  // the name began. Its message answered, what is typed next is another name.
+  void RefuseName(const QString& typed, bool shared = false);
+  // A key refused: the beep, and `why` on the window's prompt line, kept there when the keyboard
+  // comes back from a message or list over the field.
+  void SayRefused(const QString& why);
+  // A key typed on from a refused name, refused with it: said as the name was.
+  void SayRefusedAgain();
+  // A key that would edit the text letter by letter (Backspace, the clipboard's keys), refused.
+  void RefuseEditingKey();
+  // What was refused is done with: the prompt line shows the field's own prompt again.
+  void EndRefusalSaid();
   // A name left beginning several rows is refused; whether there was one.
   bool RefusePendingName();
   // The bound field's text (the shown member's run).
@@ -156,6 +169,8 @@ class CListaEdit : public CEditEx {
   quint64 pressedAt_ = 0;
   bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
+  // Why the last key or name was refused, while the prompt line says it.
+  QString refusalSaid_;
   // A name typed that begins several rows is shown as typed, the field unchanged meanwhile.
   bool pending_ = false;
   // The rows of the name being typed and what taking each writes (the description and the value

@@ -144,15 +144,23 @@ int CTitularEdit::AskClear() {
 
 int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
   if (!box_ || !box_->IsBound()) return kRefuse;
-  // Control characters (Backspace, Escape) type nothing.
+  // Backspace edits no holder's word; the other control characters (Escape) type nothing.
+  if (ch == kChBackspace) {
+    RefuseEditingKey();
+    return kHandled;
+  }
   if (ch < 0x20 || ch == 0x7F) return kRefuse;
+  // Alt+Down (its key code is "(") opens the list, as in every look-up field: no holder's word has one.
+  if (ch == U'(') return CListaEdit::FilterChar(ch, 1, 0, true);
   const QString typed = QString::fromUcs4(&ch, 1).toUpper();
   // A blank only goes on with a word ("HIJO 1"); it types nothing else (Delete clears).
   if (typed == QStringLiteral(" ")) {
     const auto rows = NameRows();
     if (typed_.Refused() || !typed_.GoesOn(this) ||
-        ui::NameTyped(*rows, typed_.Text() + typed).verdict == ui::TypedName::kNone)
-      return kRefuse;
+        ui::NameTyped(*rows, typed_.Text() + typed).verdict == ui::TypedName::kNone) {
+      RefuseEditingKey();
+      return kHandled;
+    }
   }
   // The letters typed one after another are one name, whatever the pauses between them:
   // "DECLARANTE" is the declarant, never the spouse of its "C"; a name no holder offered has is
@@ -229,7 +237,7 @@ int CTitularEdit::SearchWithFilter(char32_t ch) {
 int CTitularEdit::FilterKeyDown(int key, int repeat, int flags) {
   const int r = CListaEdit::FilterKeyDown(key, repeat, flags);
   if (key == Qt::Key_Up || key == Qt::Key_Down) return kAccept;
-  if (key == Qt::Key_Delete) return kRefuse;
+  if (key == Qt::Key_Delete) return r;
   return r == kRefuse ? kRefuse : CEditEx::FilterKeyDown(key, repeat, flags);
 }
 

@@ -165,10 +165,10 @@ TEST_F(Kernel, MunicipalitiesAreFilteredByTheProvinceAndTheChosenCodeIsWritten) 
   EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN063"));
 }
 
-// A country is named by its code, its name or a beginning only it has: "FRA" is FRANCIA (the field
-// keeps its code). A community's one letter that names it ("G"), typed again, opens the list. "F"
-// begins many countries: it is shown as typed and names none of them; leaving the field with it is
-// refused and the field keeps FRANCIA.
+// A country is named by its code, its name or a beginning only it has: "FRANCI" is FRANCIA (the
+// field keeps its code), where "FRA" begins GUAYANA FRANCESA's word too. A community's one letter
+// that names it ("G"), typed again, opens the list. "F" begins many countries: it is shown as typed
+// and names none of them; leaving the field with it is refused and the field keeps FRANCIA.
 TEST_F(Kernel, ABeginningOnlyOneRowHasNamesItAndTheSameLetterAgainOpensTheList) {
   Open();
   CListaEdit* e = Lookup(kCountry);
@@ -178,7 +178,7 @@ TEST_F(Kernel, ABeginningOnlyOneRowHasNamesItAndTheSameLetterAgainOpensTheList) 
     e->setFocus();
   };
   anew();
-  QTest::keyClicks(e, QStringLiteral("FRA"));
+  QTest::keyClicks(e, QStringLiteral("FRANCI"));
   EXPECT_FALSE(e->ListOpen());
   EXPECT_EQ(Field(tb::Country), "FR") << "the key of FRANCIA";
   EXPECT_EQ(e->text(), QStringLiteral("FR"));
@@ -203,7 +203,7 @@ TEST_F(Kernel, ABeginningOnlyOneRowHasNamesItAndTheSameLetterAgainOpensTheList) 
   EXPECT_EQ(messages.Codes().size(), said) << "nothing is said while it may still name one";
   QTest::keyClick(e, Qt::Key_Tab);
   ASSERT_EQ(messages.Codes().size(), said + 1) << "leaving the field with it";
-  EXPECT_EQ(messages.Codes().back(), QStringLiteral("WIN1172"));
+  EXPECT_EQ(messages.Codes().back(), QString::fromLatin1(ui::kNameOfSeveral));
   EXPECT_EQ(Field(tb::Country), "FR");
   EXPECT_EQ(e->text(), QStringLiteral("FR"));
 

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
+#include <QStringView>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "annex/epigrafe_dlg.h"
+#include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
 #include "blocks/form100_b.h"
@@ -593,6 +596,7 @@ std::vector<std::uint8_t> Field(const CBoxField& box) {
 // A line of a look-up list: the name it shows and the code a user types for it.
 struct Line {
   QString name, code;
+  QString key;  // the line's key as its table holds it (" P2")
 };
 
 // The lines of `e`'s list as the list shows them, the list opened by its drop button and closed
@@ -611,7 +615,7 @@ std::vector<Line> LinesOf(CListaEdit* e) {
     // A list that shows each line's code beside its name: "NAME (CODE)".
     if (!e->Catalogue().descr2.empty() && name.endsWith(u')')) name = name.left(name.lastIndexOf(QStringLiteral(" (")));
     if (holder) code = QString(QChar(ui::HolderLetter(code.toInt())));
-    lines.push_back({name, code.trimmed()});
+    lines.push_back({name, code.trimmed(), e->ItemText(i)});
   }
   QTest::keyClick(e->List(), Qt::Key_Escape);
   QCoreApplication::processEvents();
@@ -657,12 +661,115 @@ QString OtherLanguageName(const CListaEdit& e, const QString& code, const QStrin
   return {};
 }
 
+// Every name of each line of `e`'s list as the user may type it, folded (ui::FoldForLookup): the one
+// shown and, where the list's table has them, its names in the program's other languages and its
+// table of no language; a holder's list names its holders by the words shown only.
+std::vector<QStringList> NamesOfLines(const CListaEdit& e, const std::vector<Line>& lines) {
+  std::vector<QStringList> names;
+  const ui::CatalogueRow& c = e.Catalogue();
+  const std::string key = c.KeyColumn();
+  const bool tables = !dynamic_cast<const CTitularEdit*>(&e) && e.Box() && e.Connection() && db::IsIdentifier(key) &&
+                      db::IsIdentifier(c.descr);
+  for (const Line& line : lines) {
+    QStringList all{ui::FoldForLookup(line.name)};
+    for (const char letter : {'e', 'c', 'g', 'v', 'x'}) {
+      if (!tables) break;
+      const std::string table = ui::LanguageTable(e.Box()->FicheroTab, letter);
+      if (!e.Connection()->HasTable(table)) continue;
+      db::CAdoRecordset rs;
+      if (!rs.Open(table, e.Connection(), db::Filter::Eq(key, line.key.toStdString()))) continue;
+      for (bool more = !rs.IsEOF(); more; more = rs.MoveNext() && !rs.IsEOF()) {
+        std::string name;
+        rs.GetText(c.descr, name);
+        all.append(ui::FoldForLookup(QString::fromStdString(name).trimmed()));
+      }
+    }
+    names.push_back(all);
+  }
+  return names;
+}
+
+// Where a word of `folded` begins: a letter or digit that follows none.
+std::vector<qsizetype> WordStarts(const QString& folded) {
+  std::vector<qsizetype> at;
+  for (qsizetype i = 0; i < folded.size(); ++i)
+    if (folded[i].isLetterOrNumber() && (i == 0 || !folded[i - 1].isLetterOrNumber())) at.push_back(i);
+  return at;
+}
+
+// The lines of `lines` (with `names`) that `typed` (folded) names by a beginning: lines whose code
+// it begins, or a word of one of whose names it begins from there on.
+std::vector<std::size_t> BegunBy(const std::vector<Line>& lines, const std::vector<QStringList>& names, const QString& typed) {
+  std::vector<std::size_t> out;
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    bool begun = ui::FoldForLookup(lines[j].code).trimmed().startsWith(typed);
+    for (const QString& f : names[j])
+      for (const qsizetype at : WordStarts(f)) begun = begun || QStringView(f).mid(at).startsWith(typed);
+    if (begun) out.push_back(j);
+  }
+  return out;
+}
+
+// Whether `typed` (folded) is a line's whole code or name.
+bool WholeOfALine(const std::vector<Line>& lines, const std::vector<QStringList>& names, const QString& typed) {
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    if (ui::FoldForLookup(lines[j].code).trimmed() == typed) return true;
+    for (const QString& f : names[j])
+      if (f.trimmed() == typed) return true;
+  }
+  return false;
+}
+
+// The shortest beginning of a word of line `i`'s names, of letters, that no other line's code or
+// words begin with and that is no other line's whole name or code: a later word's first (the
+// name people use, MURCIA of REGIÓN DE MURCIA), else the first word's; empty when none is.
+QString WordOfOneLine(const std::vector<Line>& lines, const std::vector<QStringList>& names, std::size_t i) {
+  QString best;
+  bool later = false;
+  for (const QString& f : names[i]) {
+    for (const qsizetype at : WordStarts(f)) {
+      for (qsizetype len = 1; at + len <= f.size() && f[at + len - 1].isLetter(); ++len) {
+        const QString t = f.mid(at, len);
+        const std::vector<std::size_t> begun = BegunBy(lines, names, t);
+        if (begun.size() != 1 || begun[0] != i || (WholeOfALine(lines, names, t) && t != f.trimmed())) continue;
+        const bool isLater = at > 0;
+        if (best.isEmpty() || (isLater && !later) || (isLater == later && t.size() < best.size())) {
+          best = t;
+          later = isLater;
+        }
+        break;
+      }
+    }
+  }
+  return best;
+}
+
+// The shortest beginning of words, of letters, that two lines or more share and that no line's
+// whole code or name is; empty when none is.
+QString SharedBeginning(const std::vector<Line>& lines, const std::vector<QStringList>& names) {
+  QString best;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (const QString& f : names[i])
+      for (const qsizetype at : WordStarts(f))
+        for (qsizetype len = 1; at + len <= f.size() && f[at + len - 1].isLetter() && (best.isEmpty() || len < best.size()); ++len) {
+          const QString t = f.mid(at, len);
+          if (BegunBy(lines, names, t).size() >= 2 && !WholeOfALine(lines, names, t)) {
+            best = t;
+            break;
+          }
+        }
+  return best;
+}
+
 // The walk of one look-up box: `reach` gives it the keyboard as a user does and answers its edit
 // (none when it cannot be reached); `box` is what it holds; `whole`, when given, the declaration.
 // The line a name is typed for is first chosen from the open list with a click: what the click
-// leaves in the box is what the name must leave. Each turn types one of the line's names (lower
-// case with its accents, in another language, its code) and one name the list does not hold, then
-// Tab, until every name is typed, at the paces of qxtest::Paces by turns.
+// leaves in the box is what the name must leave. Each turn, at the paces of qxtest::Paces by
+// turns, types one of the line's names (lower case with its accents, in another language, its code),
+// then Tab; a beginning of a word of that line's names that no other line's words begin with, then
+// Tab (taken as the line); a beginning the words of two lines share, then Tab (refused aloud, the
+// status bar or prompt line saying why); and one name the list does not hold, key by key until its
+// message comes, which is answered at once, then the line's name typed again and Tab (taken).
 struct FieldWalk {
   std::string where;
   std::function<CListaEdit*()> reach;
@@ -671,11 +778,25 @@ struct FieldWalk {
 };
 
 struct WalkRecord {
-  explicit WalkRecord(qxtest::ScriptedMessages& messages) : coded(messages) {}
+  WalkRecord(qxtest::ScriptedMessages& messages, std::function<QString()> prompt)
+      : coded(messages), promptShown(std::move(prompt)) {}
   qxtest::ScriptedMessages& coded;
+  // What the status bar shows now, and how it is emptied.
+  std::function<QString()> promptShown;
+  std::function<void()> clearPrompt;
   std::vector<std::string> faults;
-  int fields = 0, locked = 0, names = 0, heldNamesTyped = 0;
+  int fields = 0, locked = 0, names = 0, heldNamesTyped = 0, wordsTyped = 0, sharedTyped = 0, retyped = 0;
 };
+
+// The refusals of a name among the messages shown since `from` (a dialog's own rules may speak of
+// the row taken), one blank after each.
+std::string RefusalsSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
+  std::string said;
+  for (std::size_t k = from; k < coded.shown.size(); ++k)
+    if (const QString& c = coded.shown[k].code; c == QLatin1String(ui::kNameNotInList) || c == QLatin1String(ui::kNameOfSeveral))
+      said += c.toStdString() + " ";
+  return said;
+}
 
 // The codes of the messages shown since `from`, one blank after each.
 std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
@@ -697,8 +818,12 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
   std::vector<QString> held;
   std::vector<std::uint8_t> chosen;
   const std::vector<Line> lines = LinesOf(e);
+  const std::vector<QStringList> names = NamesOfLines(*e, lines);
+  QString word;
+  const QString shared = SharedBeginning(lines, names);
   if (const std::optional<std::size_t> at = NameableLine(lines)) {
     const Line& line = lines[*at];
+    word = WordOfOneLine(lines, names, *at);
     held.push_back(line.name.toLower());
     if (const QString other = OtherLanguageName(*e, line.code, line.name); !other.isEmpty()) held.push_back(other);
     if (!line.code.isEmpty() && ui::FoldForLookup(line.code) != ui::FoldForLookup(line.name)) held.push_back(line.code);
@@ -738,9 +863,40 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
         r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " left \"" + Shown(left) +
                            "\", not the line it names, \"" + Shown(chosen) + "\"");
       for (std::size_t m = from; m < r.coded.shown.size(); ++m)
-        if (r.coded.shown[m].code == QLatin1String(ui::kNameNotInList))
+        if (r.coded.shown[m].code == QLatin1String(ui::kNameNotInList) || r.coded.shown[m].code == QLatin1String(ui::kNameOfSeveral))
           r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " was refused");
     }
+    // A beginning of one line's word: the line; one the words of two lines share: refused aloud.
+    const auto typeWhole = [&](const QString& typed, const char* what, bool refusal) {
+      if (typed.isEmpty() || (!refusal && chosen.empty())) return;
+      if (!f.reach()) {
+        r.faults.push_back(f.where + ": the box could not be reached again");
+        return;
+      }
+      ++r.names;
+      ++(refusal ? r.sharedTyped : r.wordsTyped);
+      const std::vector<std::uint8_t> before = Held(*f.box);
+      const std::size_t from = r.coded.shown.size();
+      if (r.clearPrompt) r.clearPrompt();
+      qxtest::TypeAtPace(typed + QStringLiteral("\t"), pace);
+      QCoreApplication::processEvents();
+      const std::string said = RefusalsSince(r.coded, from);
+      const std::string where = f.where + ": " + what + " \"" + typed.toStdString() + "\" typed" + at;
+      if (!refusal) {
+        if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
+          r.faults.push_back(where + " left \"" + Shown(left) + "\", not the line it names, \"" + Shown(chosen) + "\"");
+        if (!said.empty()) r.faults.push_back(where + " was refused: " + said);
+        return;
+      }
+      if (said != std::string(ui::kNameOfSeveral) + " ")
+        r.faults.push_back(where + ", the messages were: " + (said.empty() ? "none" : SaidSince(r.coded, from)));
+      if (Held(*f.box) != before) r.faults.push_back(where + " changed the box");
+      if (r.promptShown && r.promptShown().trimmed().isEmpty()) r.faults.push_back(where + ": nothing on the status bar says why");
+    };
+    typeWhole(word, "the beginning of a word of one line,", false);
+    typeWhole(shared, "a beginning two lines share,", true);
+    // A name the list does not hold, typed until its message comes, which is answered; then a name
+    // of the line, which the refusal's advice asks for.
     const QString name = refused[k % refused.size()];
     if (!f.reach()) {
       r.faults.push_back(f.where + ": the box could not be reached again");
@@ -750,23 +906,43 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     const std::vector<std::uint8_t> before = Held(*f.box);
     const std::vector<std::uint8_t> wholeBefore = f.whole ? f.whole() : std::vector<std::uint8_t>{};
     const std::size_t from = r.coded.shown.size();
-    qxtest::TypeAtPace(name + QStringLiteral("\t"), pace);
-    QCoreApplication::processEvents();
+    if (r.clearPrompt) r.clearPrompt();
+    QString typed;
+    for (const QChar ch : name) {
+      if (r.coded.shown.size() > from) break;
+      typed += ch;
+      qxtest::TypeAtPace(QString(ch), pace);
+      QCoreApplication::processEvents();
+    }
+    const std::string where = f.where + ": \"" + typed.toStdString() + "\" typed" + at;
     const bool said = r.coded.shown.size() == from + 1 &&
                       (r.coded.shown[from].code == QLatin1String(ui::kNameNotInList) ||
                        r.coded.shown[from].code == QStringLiteral("WIN063"));
     if (!said) {
       const std::string shown = SaidSince(r.coded, from);
-      r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + ", the messages were: " +
-                         (shown.empty() ? "none" : shown));
+      r.faults.push_back(where + ", the messages were: " + (shown.empty() ? "none" : shown));
     }
-    if (Held(*f.box) != before) r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " changed the box");
+    if (r.promptShown && r.promptShown().trimmed().isEmpty()) r.faults.push_back(where + ": nothing on the status bar says why");
+    if (Held(*f.box) != before) r.faults.push_back(where + " changed the box");
     if (f.whole) {
       const std::vector<std::size_t> changed = annexwalk::Differences(wholeBefore, f.whole());
       if (!changed.empty())
-        r.faults.push_back(f.where + ": \"" + name.toStdString() + "\" typed" + at + " changed " +
-                           std::to_string(changed.size()) + " bytes of the declaration from " + std::to_string(changed.front()));
+        r.faults.push_back(where + " changed " + std::to_string(changed.size()) + " bytes of the declaration from " +
+                           std::to_string(changed.front()));
     }
+    const QString again = held.empty() || !said || r.coded.shown[from].code != QLatin1String(ui::kNameNotInList)
+                              ? QString()
+                              : held[k % held.size()];
+    const std::size_t answered = r.coded.shown.size();
+    qxtest::TypeAtPace(again + QStringLiteral("\t"), pace);
+    QCoreApplication::processEvents();
+    if (again.isEmpty()) continue;
+    ++r.retyped;
+    if (const std::vector<std::uint8_t> left = Field(*f.box); left != chosen)
+      r.faults.push_back(where + ", answered, then \"" + again.toStdString() + "\" typed left \"" + Shown(left) +
+                         "\", not the line it names, \"" + Shown(chosen) + "\"");
+    if (const std::string more = RefusalsSince(r.coded, answered); !more.empty())
+      r.faults.push_back(where + ", answered, then \"" + again.toStdString() + "\" typed was refused: " + more);
   }
 }
 
@@ -792,7 +968,8 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
   QElapsedTimer cost;
   cost.start();
   int pageBoxes = 0, dialogFields = 0;
-  lookupwalk::WalkRecord record(coded);
+  lookupwalk::WalkRecord record(coded, [this] { return program->MainFrame()->PromptShown(); });
+  record.clearPrompt = [this] { program->MainFrame()->ShowPrompt(QString()); };
   std::set<std::string> dialogsWalked;
   doc::CProg32Doc* document = nullptr;
   const auto blockNow = [&] { return std::vector<std::uint8_t>(document->Block().begin(), document->Block().end()); };
@@ -876,9 +1053,14 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
   for (const std::string& f : record.faults) ADD_FAILURE() << f;
   std::cout << "[ look-up walk ] " << pageBoxes << " page boxes and " << dialogFields << " dialog fields of "
             << dialogsWalked.size() << " dialogs (" << record.locked << " locked) typed " << record.names
-            << " names (" << record.heldNamesTyped << " of rows held) in " << cost.elapsed() / 1000.0 << " s\n";
+            << " names (" << record.heldNamesTyped << " of rows held, " << record.wordsTyped << " beginnings of one row's word, "
+            << record.sharedTyped << " beginnings two rows share, " << record.retyped << " retyped after a refusal) in "
+            << cost.elapsed() / 1000.0 << " s\n";
   EXPECT_GT(pageBoxes, 0);
   EXPECT_GT(dialogFields, 0);
+  EXPECT_GT(record.wordsTyped, 0);
+  EXPECT_GT(record.sharedTyped, 0);
+  EXPECT_GT(record.retyped, 0);
 }
 
 // ---------------------------------------------------------------- a figure typed into every launcher box

@@ -289,9 +289,11 @@ const Shown kNone{"", ""};
 const Shown kCatalonia{"CATALUÑA", "09"};
 const Shown kCanaries{"CANARIAS", "05"};
 const Shown kMadrid{"MADRID", "12"};
+const Shown kMurcia{"REGIÓN DE MURCIA", "13"};
+const Shown kBalears{"ILLES BALEARS", "04"};
 // The name shown beside the code it goes with: the communities the steps pass over.
 bool Agree(const Shown& s) {
-  for (const Shown& c : {kNone, kCatalonia, kCanaries, kMadrid, Shown{"ANDALUCÍA", "01"}})
+  for (const Shown& c : {kNone, kCatalonia, kCanaries, kMadrid, kMurcia, kBalears, Shown{"ANDALUCÍA", "01"}})
     if (s == c) return true;
   return false;
 }
@@ -344,9 +346,13 @@ TEST_F(TypedChoices, ACommunityTypedByCodeOrNameReachesTheMembersOnceSettled) {
         {"\"CAT\" into the joint box, the members filled", {kMadrid, kNone}, 0, "CAT\t", {kCatalonia, kMadrid, kCatalonia}},
         {"\"CAT\" into the spouse's box holding CANARIAS", {kMadrid, kCanaries}, 2, "CAT\t", {kNone, kMadrid, kCatalonia}},
         {"\"09\" into the declarant's box", {kNone, kNone}, 1, "09\t", {kNone, kCatalonia, kNone}},
-        // A name no community has names none: the boxes keep what they held, the keyboard its box.
-        {"\"MURCIA\" into the joint box", {kNone, kNone}, 0, "MURCIA\t", {kNone, kNone, kNone}},
-        {"\"BALEARES\" into the declarant's box holding MADRID", {kMadrid, kNone}, 1, "BALEARES\t", {kNone, kMadrid, kNone}},
+        // The names people use, a word of one community's name, name it.
+        {"\"MURCIA\" into the joint box", {kNone, kNone}, 0, "MURCIA\t", {kMurcia, kMurcia, kMurcia}},
+        {"\"BALEARES\" into the declarant's box holding MADRID", {kMadrid, kNone}, 1, "BALEARES\t", {kNone, kBalears, kNone}},
+        // A name no community has, or a beginning two share, names none: the boxes keep what they
+        // held, the keyboard its box.
+        {"\"ZZ\" into the joint box", {kNone, kNone}, 0, "ZZ\t", {kNone, kNone, kNone}},
+        {"\"CASTILLA\" into the declarant's box holding MADRID", {kMadrid, kNone}, 1, "CASTILLA\t", {kNone, kMadrid, kNone}},
     };
     for (const Case& c : cases) {
       clearAll();

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -523,10 +524,21 @@ TEST_F(Typing, AWealthTaxReturnsRegionIsTypedAsANameOrACode) {
   }
 }
 
-// The message a name a look-up list does not hold gets, and the one a date that is not a date gets.
+// The message a name a look-up list does not hold gets, the one a beginning of several rows' names
+// gets, and the one a date that is not a date gets.
 bool SaysNotInList(const QString& text) { return text.contains(QStringLiteral("no es el código ni el nombre")); }
+bool SaysSharedBeginning(const QString& text) {
+  return text.contains(QStringLiteral("es el principio del nombre de más de una línea"));
+}
 bool SaysNotADate(const QString& text) { return text.contains(QStringLiteral("La fecha no es válida")); }
 bool SaysNotAYear(const QString& text) { return text.contains(QStringLiteral("El año de la fecha no es válido")); }
+
+// Whether the status bar's `status` says why the name the message `said` names was refused: it
+// names it too, between the same quotes.
+bool SaysWhyOfTheSame(const QString& status, const QString& said) {
+  const QString named = said.section(u'\u00AB', 1).section(u'\u00BB', 0, 0);
+  return !named.isEmpty() && status.contains(u'\u00AB' + named + u'\u00BB') && status.size() > named.size() + 2;
+}
 
 // The offsets at which two blocks differ.
 std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
@@ -538,10 +550,12 @@ std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::sp
 
 // Names typed key by key into form 714's region box and page 1's month, as a person types them
 // without looking up: a name the list holds, in any of the program's languages and with or without
-// its accents, is taken (Gallego's XANEIRO is January with the interface in Castellano); a name it
-// does not hold is refused aloud, and the declaration is left as it was, whatever rows the name's
-// first letters passed on the way ("MURCIA" begins with MADRID's "M", "RIOJA" with REGIÓN DE
-// MURCIA's "R") and whatever the keys typed on while the message opened.
+// its accents, is taken (Gallego's XANEIRO is January with the interface in Castellano), and so is
+// the name people use for a row, a word of its name that no other row's begins with (MURCIA,
+// RIOJA, BALEARES, LEÓN); a name it does not hold, or a beginning two rows share (CASTILLA), is
+// refused aloud, on screen and in the status bar, and the declaration is left as it was, whatever
+// rows the name's first letters passed on the way ("NAVARRA" begins with no word, "ZZZQ" with
+// none) and whatever the keys typed on while the message opened.
 TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
@@ -560,29 +574,35 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
     ASSERT_EQ(Page()->EditedBox(), box - 1);
   };
+  enum Outcome { kTaken, kNotInList, kShared };
   struct Case {
     int box;
     const char* before;  // typed first ("" a blank, which empties the box)
     const char* typed;
     const char* kept;    // what the box's field holds afterwards
-    bool refused;
+    Outcome outcome;
   } const cases[] = {
       // Names of no community (of another list, or not as this list writes them): refused.
-      {B::CCAA, "", "MURCIA", "", true},           {B::CCAA, "MADRID", "MURCIA", "12", true},
-      {B::CCAA, "", "BALEARES", "", true},         {B::CCAA, "GALICIA", "ASTURIAS", "11", true},
-      {B::CCAA, "", "RIOJA", "", true},            {B::CCAA, "", "NAVARRA", "", true},
-      {B::CCAA, "", "CEUTA", "", true},            {B::CCAA, "", "MELILLA", "", true},
-      {B::CCAA, "09", "VALENCIANA", "09", true},   {B::CCAA, "", "ZZZQ", "", true},
-      {B::CCAA, "", "ENERO", "", true},            {B::CCAA, "", "CASTILLA", "", true},
+      {B::CCAA, "", "NAVARRA", "", kNotInList},     {B::CCAA, "MADRID", "ZZZQ", "12", kNotInList},
+      {B::CCAA, "", "ENERO", "", kNotInList},       {B::CCAA, "GALICIA", "MURCIAS", "11", kNotInList},
+      // A beginning of two communities' names (CASTILLA-LA MANCHA, CASTILLA Y LEÓN) names neither.
+      {B::CCAA, "", "CASTILLA", "", kShared},       {B::CCAA, "09", "CASTILLA", "09", kShared},
+      // The names people use: a word of one community's name, in any of the four languages.
+      {B::CCAA, "", "MURCIA", "13", kTaken},        {B::CCAA, "MADRID", "MURCIA", "13", kTaken},
+      {B::CCAA, "", "BALEARES", "04", kTaken},      {B::CCAA, "GALICIA", "ASTURIAS", "03", kTaken},
+      {B::CCAA, "", "RIOJA", "16", kTaken},         {B::CCAA, "", "BALEARS", "04", kTaken},
+      {B::CCAA, "", "CEUTA", "18", kTaken},         {B::CCAA, "", "MELILLA", "19", kTaken},
+      {B::CCAA, "09", "VALENCIA", "17", kTaken},    {B::CCAA, "", "LEÓN", "08", kTaken},
+      {B::CCAA, "", "leon", "08", kTaken},          {B::CCAA, "", "MANCHA", "07", kTaken},
       // The list's names, without their accents or hyphen, and in the program's other languages.
-      {B::CCAA, "", "CATALUNA", "09", false},      {B::CCAA, "", "CASTILLA LA MANCHA", "07", false},
-      {B::CCAA, "", "ILLES BALEARS", "04", false}, {B::CCAA, "", "REXION DE MURCIA", "13", false},
-      {B::CCAA, "", "CIUDAD DE CEUTA", "18", false},
+      {B::CCAA, "", "CATALUNA", "09", kTaken},      {B::CCAA, "", "CASTILLA LA MANCHA", "07", kTaken},
+      {B::CCAA, "", "ILLES BALEARS", "04", kTaken}, {B::CCAA, "", "REXION DE MURCIA", "13", kTaken},
+      {B::CCAA, "", "CIUDAD DE CEUTA", "18", kTaken},
       // Months: a name in any of the four languages is the month's; another list's name is refused.
-      {B::MESDECL, "", "XANEIRO", "ENERO", false}, {B::MESDECL, "", "SETEMBRE", "SEPTIEMBRE", false},
-      {B::MESDECL, "MARZO", "MURCIA", "MARZO", true}, {B::MESDECL, "", "ZZZQ", "", true},
-      {B::MESDECL, "", "XANEIROZZ", "", true},     {B::MESDECL, "", "JU", "", true},
-      {B::MESDECL, "", "JUL", "JULIO", false},
+      {B::MESDECL, "", "XANEIRO", "ENERO", kTaken}, {B::MESDECL, "", "SETEMBRE", "SEPTIEMBRE", kTaken},
+      {B::MESDECL, "MARZO", "MURCIA", "MARZO", kNotInList}, {B::MESDECL, "", "ZZZQ", "", kNotInList},
+      {B::MESDECL, "", "XANEIROZZ", "", kNotInList}, {B::MESDECL, "", "JU", "", kShared},
+      {B::MESDECL, "", "JUL", "JULIO", kTaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" typed");
@@ -591,11 +611,15 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
     const std::vector<std::uint8_t> before(block().begin(), block().end());
     reach(c.box);
-    const std::vector<QString> said = TypeThenReadMessages(QString::fromLatin1(c.typed) + QStringLiteral("\t"), Pace());
+    program->MainFrame()->ShowPrompt(QString());
+    const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), Pace());
     EXPECT_EQ(held(c.box), c.kept);
-    if (c.refused) {
+    if (c.outcome != kTaken) {
       ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
-      EXPECT_TRUE(SaysNotInList(said[0])) << said[0].toStdString();
+      EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
+      // The status bar says it too, naming what was typed, for a user who heard no beep.
+      EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
+          << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
       const std::vector<std::size_t> changed = DifferingBytes(before, block());
       EXPECT_TRUE(changed.empty()) << changed.size() << " bytes of the declaration changed, the first at "
                                    << (changed.empty() ? 0 : changed.front());
@@ -619,8 +643,9 @@ std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
 // The issue's names typed into form 714's look-up boxes at every pace, a key a second included,
 // without looking up: the name is every letter typed since the box got the keyboard, whatever the
 // pauses. The region takes the community named, in any of the four languages ("PRINCIPAT
-// D'ASTÚRIES", its apostrophe inside the name), and refuses aloud a name no community has, the
-// box left as it was ("MELILLA" passes MADRID's "M" and no other row on the way); the month takes
+// D'ASTÚRIES", its apostrophe inside the name, or "MELILLA", a word of CIUDAD DE MELILLA, passing
+// MADRID's "M" on the way), and refuses aloud a name no community has, the box left as it was
+// ("MURCIAS" passes REGIÓN DE MURCIA on the way); the month takes
 // its number and every name of the month in the four languages, the older SETIEMBRE included, as
 // form 100's month does; page 11's date typed from its day keeps the month named.
 TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
@@ -642,7 +667,8 @@ TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
     bool refused;
     bool personsPaceOnTheServer;
   } const cases[] = {
-      {B::CCAA, "MELILLA", "", true, true},   {B::CCAA, "RIOJA", "", true, false},
+      {B::CCAA, "MELILLA", "19", false, true}, {B::CCAA, "RIOJA", "16", false, false},
+      {B::CCAA, "MURCIAS", "", true, false},
       {B::CCAA, "MADRID", "12", false, false}, {B::CCAA, "GALICIA", "11", false, false},
       {B::CCAA, "CANTABRIA", "06", false, false},
       {B::CCAA, "PRINCIPAT D'ASTÚRIES", "03", false, false},
@@ -689,6 +715,158 @@ TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
     EXPECT_EQ(kept, "15ENERO");
     ASSERT_EQ(said.size(), 1u) << Joined(said);
     EXPECT_TRUE(SaysNotAYear(said[0])) << said[0].toStdString();
+  }
+}
+
+// The paces a road is typed at: once where the pauses are stood in (a pace is a stamp there that no
+// program code reads), at once and at a person's 800 ms a key on the X server.
+std::vector<int> PacesOfARoad() {
+  if (qxtest::PauseHere() == qxtest::FocusTypist::Pause::StoodIn) return {0};
+  return {0, 800};
+}
+
+// `keys` typed at the focus at `paceMs` a key, each message on the way answered by the keys typed
+// on (a Return typed once it is up, as the user answers it); the texts of the messages seen, in
+// order. A message the keys leave open is answered with its OK and named.
+std::vector<QString> TypeAnsweringWithTheKeys(const QString& keys, int paceMs) {
+  std::vector<QString> said;
+  QList<QPointer<QWidget>> seen;
+  qxtest::FocusTypist typist(keys, paceMs, qxtest::PauseHere());
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible()) return;
+    if (!seen.contains(QPointer<QWidget>(m))) {
+      seen.append(m);
+      QString text;
+      for (QLabel* l : m->findChildren<QLabel*>())
+        if (l->isVisible()) text += l->text();
+      said.push_back(text);
+    }
+    if (!typist.Done()) return;
+    said.push_back(QStringLiteral("(left open by the keys)"));
+    const QPointer<QWidget> target(m);
+    QTimer::singleShot(0, m, [target] {
+      if (target) Press(*target, OkCaption());
+    });
+  });
+  poll.start();
+  EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); }))
+      << "typing " << keys.toStdString() << ": " << qxtest::KeyboardSeen();
+  poll.stop();
+  qxtest::DeliverQueued();
+  return said;
+}
+
+// A name refused and its message answered with Return, then the name the message asks for typed,
+// at once and at a person's pace: the retyped name lands on its row, as the user follows the
+// advice, and leaves the box with Tab; the letters typed after the refused name's first wrong one,
+// which went to the message, take nothing. Before it is retyped, the status bar says why the name
+// was refused, naming it. Form 714's region box empty ("CANTAV", then CANTABRIA) and holding
+// MADRID ("GALLICIA" refused at "GALL", then GALICIA), its month ("XANEIROS", then XANEIRO).
+TEST_F(Typing, ANameRetypedAfterItsRefusalIsAnsweredLandsOnTheRowItNames) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
+  const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
+  const auto held = [&](int box) {
+    if (box != B::CCAA) return MonthOf(block(), date);
+    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+    return v;
+  };
+  const auto reach = [&](int box) {
+    ClickBox(box - 1);
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+    ASSERT_EQ(Page()->EditedBox(), box - 1);
+  };
+  struct Case {
+    int box;
+    const char* before;   // typed first (a blank empties the box)
+    const char* refused;  // typed, then Return, which answers its message
+    const char* refusedAt;
+    const char* retyped;  // typed then, and Tab
+    const char* kept;
+  } const cases[] = {
+      {B::CCAA, " ", "CANTAV", "CANTAV", "CANTABRIA", "06"},
+      {B::CCAA, "MADRID", "GALLICIA", "GALL", "GALICIA", "11"},
+      {B::MESDECL, " ", "XANEIROS", "XANEIROS", "XANEIRO", "ENERO"},
+  };
+  for (const Case& c : cases) {
+    for (const int pace : PacesOfARoad()) {
+      SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\": \"" << c.refused
+                                      << "\" Return \"" << c.retyped << "\" Tab, " << pace << " ms a key");
+      reach(c.box);
+      ASSERT_EQ(Joined(TypeReadingMessages(QString::fromLatin1(c.before) + QStringLiteral("\t"))), "(none)");
+      const std::string before = held(c.box);
+      reach(c.box);
+      program->MainFrame()->ShowPrompt(QString());
+      const std::vector<QString> said = TypeAnsweringWithTheKeys(QString::fromLatin1(c.refused) + QStringLiteral("\r"), pace);
+      ASSERT_EQ(said.size(), 1u) << Joined(said);
+      EXPECT_TRUE(SaysNotInList(said[0]) && said[0].contains(QStringLiteral("\u00AB%1\u00BB").arg(QLatin1String(c.refusedAt))))
+          << said[0].toStdString();
+      EXPECT_EQ(held(c.box), before) << "the refused name changed the box";
+      EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
+          << "the status bar once the message is answered: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+      ASSERT_EQ(Page()->EditedBox(), c.box - 1) << "the keyboard left the box refused";
+      const std::vector<QString> retyped = TypeAnsweringWithTheKeys(QString::fromLatin1(c.retyped) + QStringLiteral("\t"), pace);
+      EXPECT_EQ(Joined(retyped), "(none)");
+      EXPECT_EQ(held(c.box), c.kept) << "the name retyped as the message asks";
+      EXPECT_NE(Page()->EditedBox(), c.box - 1) << "Tab left the box";
+    }
+  }
+}
+
+// Form 714's region and month boxes, their list opened by a click, a row named in the open list
+// (its code, its name, its name in another language) and ONE Tab, at once and at a person's pace:
+// the row is stored and the keyboard is in the box that Tab reaches from the box with its list
+// closed, its list closed, ready for what is typed next.
+TEST_F(Typing, OneTabTakesTheRowNamedInTheOpenListAndMovesOn) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
+  const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
+  const auto held = [&](int box) {
+    if (box != B::CCAA) return MonthOf(block(), date);
+    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+    return v;
+  };
+  // Where Tab goes from each box, its list closed and nothing typed.
+  std::map<int, int> next;
+  for (const int box : {B::CCAA, B::MESDECL}) {
+    ClickBox(box - 1);
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t\t")));
+    next[box] = Page()->EditedBox();
+    ASSERT_NE(next[box], box - 1);
+  }
+  struct Case {
+    int box;
+    const char* typed;
+    const char* kept;
+  } const cases[] = {
+      {B::CCAA, "19", "19"},           {B::CCAA, "MADRID", "12"}, {B::CCAA, "A RIOXA", "16"},
+      {B::MESDECL, "MARZO", "MARZO"}, {B::MESDECL, "XANEIRO", "ENERO"},
+  };
+  for (const Case& c : cases) {
+    for (const int pace : PacesOfARoad()) {
+      SCOPED_TRACE(testing::Message() << "box " << c.box << ", its list open, \"" << c.typed << "\" Tab, " << pace
+                                      << " ms a key");
+      ClickBox(c.box);
+      auto* box = dynamic_cast<CListaEdit*>(Page()->Editor());
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(box->ListOpen()) << "a click opens the list";
+      const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), pace);
+      EXPECT_EQ(Joined(said), "(none)");
+      EXPECT_EQ(held(c.box), c.kept);
+      EXPECT_EQ(Page()->EditedBox(), next[c.box]) << "the keyboard after one Tab";
+      auto* now = dynamic_cast<CListaEdit*>(Page()->Editor());
+      EXPECT_FALSE(now && now->ListOpen() && Page()->EditedBox() == c.box - 1) << "the list is still open";
+      EXPECT_EQ(QApplication::focusWidget(), Page()->Editor()) << "the keys typed next go to the box Tab reached";
+    }
   }
 }
 
