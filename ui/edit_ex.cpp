@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "ui/leave_refusal.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/typed_text.h"
 
@@ -67,6 +68,8 @@ void CEditEx::Init() {
   if (editWidth_ > 0) setMaxLength(editWidth_);
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);
+  // Text put in at once (a paste) that the field has no room for is cut by the line edit: said.
+  connect(this, &QLineEdit::inputRejected, this, [this] { SayRefused(ui::refused::Width(maxLength())); });
   connect(this, &QLineEdit::textChanged, this, [this] {
     // Changed by the window, not typed: the new value is what the user's typing replaces.
     if (replacing_ && hasFocus()) selectAll();
@@ -115,8 +118,9 @@ QString FoldAccentedLetters(const QString& text) {
 void CEditEx::Paste() {
   if (ControlReadOnly()) return;
   const QString pasted = QApplication::clipboard()->text();
-  if (takesPostalCode_ && std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
-    Beep();
+  if (const auto bad = std::find_if(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; });
+      takesPostalCode_ && bad != pasted.end()) {
+    SayRefused(ui::refused::Digit(bad->unicode()));
     return;
   }
   insert(FoldAccentedLetters(pasted).toUpper());
@@ -166,7 +170,27 @@ bool CEditEx::BaseCharAccepted(char32_t ch) const {
   }
 }
 
+QString CEditEx::BaseSigns() const {
+  QString signs = QStringLiteral(": ; & - _ , .");
+  if (allowApostrophe_) signs += QStringLiteral(" '");
+  if (takesPlaceName_) signs += QStringLiteral(" /");
+  return signs;
+}
+
 int CEditEx::FilterChar(char32_t ch, int, int, bool) { return BaseCharAccepted(ch) ? kAccept : kRefuse; }
+
+QString CEditEx::WhyRefused(char32_t ch) const {
+  if (takesPostalCode_) return ui::refused::Digit(ch);
+  return ui::refused::TextCharacter(ch, BaseSigns());
+}
+
+void CEditEx::SayRefused(const QString& why) const { ui::RefuseKey(this, why); }
+
+bool CEditEx::RoomFor(char32_t ch) const {
+  if (ch == kChBackspace || hasSelectedText()) return true;
+  if (g_overwrite && ch != U'-' && ch != U'.' && cursorPosition() < text().size()) return true;
+  return text().size() < maxLength();
+}
 
 int CEditEx::FilterKeyDown(int key, int, int) {
   if (key == Qt::Key_Delete && MemberViewRefuses()) {
@@ -530,6 +554,8 @@ void CEditEx::OnKeyDown(QKeyEvent* e) {
 }
 
 void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
+  // A refusal names the key as the user typed it, accent and all.
+  const char32_t typed = ch;
   ch = FoldAccentedLetter(ch);
   const bool shift = mods & Qt::ShiftModifier;
   if (ch == kChTab || ch == kChEnter) {
@@ -569,12 +595,18 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
+  refusal_.clear();
   const int r = FilterChar(ch, 1, 0, true);
   if (r == kRefuse) {
-    Beep();
+    SayRefused(refusal_.isEmpty() ? WhyRefused(typed) : refusal_);
     return;
   }
   if (r == kHandled) return;
+  // The line edit would drop a character it has no room for without a word.
+  if (!ControlReadOnly() && !RoomFor(ch)) {
+    SayRefused(ui::refused::Width(maxLength()));
+    return;
+  }
   validated_ = false;
   if (!ControlReadOnly()) {
     TypeChar(ch);

@@ -3,7 +3,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "ui/refused_key.h"
+
 namespace ui {
+
+void IEditHost::ShowPrompt(const QString& text) { ShowOnStatusBar(text); }
 
 IEditHost* FindEditHost(const QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())

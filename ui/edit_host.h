@@ -46,9 +46,10 @@ class IEditHost {
   // holder yet: the holder of a matrix's row without one, the single holder of a window that opens
   // its entries. Null where the field waits for no holder, or the window says nothing of it.
   virtual QWidget* HolderAwaitedBy(const QWidget* field) const { return nullptr; }
-  // A line for the status bar, where the window has one to write to (the page view): why a key was
-  // refused, beside the beep, for a user who hears none.
-  virtual void ShowPrompt(const QString& /*text*/) {}
+  // A line for the user on the window's prompt line: why a key was refused, beside the beep, for a
+  // user who hears none. Where the window has no line of its own (a dialog), the main window's
+  // status bar, which stays in view under it.
+  virtual void ShowPrompt(const QString& text);
 };
 
 // The nearest window above `w` that holds edits.
