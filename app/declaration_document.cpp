@@ -28,6 +28,7 @@
 #include "ui/avisos_errores_dlg.h"
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
+#include "ui/leave_refusal.h"
 #include "ui/store/store_dialogs.h"
 #include "ui/typed_opening.h"
 #include "wizards/datos_fam.h"
@@ -339,7 +340,10 @@ int CDeclarationDocument::RunAvisosErrores(bool filing) {
 
 int CDeclarationDocument::RunFieldCheck(int number, void* value) {
   RefreshCheckState();
-  return check_.RunCheck(number, value);
+  const int accepted = check_.RunCheck(number, value);
+  // The check that fails a value refuses it, in a page's box or a dialog's field alike.
+  if (!accepted) ui::RefuseLeftValue();
+  return accepted;
 }
 
 void CDeclarationDocument::RefreshCheckState() {

@@ -69,7 +69,10 @@ void CEditEx::Init() {
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);
   // Text put in at once (a paste) that the field has no room for is cut by the line edit: said.
-  connect(this, &QLineEdit::inputRejected, this, [this] { SayRefused(ui::refused::Width(maxLength())); });
+  // A field given a validator of its own says why through it.
+  connect(this, &QLineEdit::inputRejected, this, [this] {
+    if (!validator()) SayRefused(ui::refused::Width(maxLength()));
+  });
   connect(this, &QLineEdit::textChanged, this, [this] {
     // Changed by the window, not typed: the new value is what the user's typing replaces.
     if (replacing_ && hasFocus()) selectAll();
@@ -168,6 +171,12 @@ bool CEditEx::BaseCharAccepted(char32_t ch) const {
     default:
       return false;
   }
+}
+
+QString CEditEx::ShownValue() const {
+  if (!box_ || !box_->IsBound()) return {};
+  box_->UpdateText();
+  return box_->displayText;
 }
 
 QString CEditEx::BaseSigns() const {
@@ -632,6 +641,7 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   ApplyColours(true);
   Notify(ui::kEnSetFocus);
   LoadFromData(0);
+  if (arrives) heldWhenCame_ = ShownValue();
   // The keyboard arriving, the value is selected so that typing replaces it (the reload above
   // drops the selection the line edit made), whatever brought it: Tab, a dialog opened on data.
   // Back from another window before the user acted in it: the value is still the one to replace.

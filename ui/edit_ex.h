@@ -131,6 +131,10 @@ class CEditEx : public QLineEdit {
   bool MemberViewRefuses() const;
 
   CBoxField* Box() const { return box_; }
+  // What the field's box shows of its bound value (empty for a field bound to nothing), and what
+  // it showed as the keyboard last came to the field from elsewhere.
+  QString ShownValue() const;
+  const QString& HeldWhenKeyboardCame() const { return heldWhenCame_; }
   bool OwnsBox() const { return ownsBox_; }
   int GetDlgCtrlID() const { return ui::ControlId(this); }
   void SetDlgCtrlID(int id) { ui::SetControlId(this, id); }
@@ -237,6 +241,7 @@ class CEditEx : public QLineEdit {
   // Whether the text has room for `ch` typed at the caret (a selection or overwrite replaces).
   bool RoomFor(char32_t ch) const;
   QString refusal_;
+  QString heldWhenCame_;
   bool styled_ = false;
   bool replacing_ = false;
   bool firstFocusSinceShown_ = false;

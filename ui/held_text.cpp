@@ -55,8 +55,8 @@ void HoldOnly(QLineEdit* edit, std::function<bool(char32_t)> holds) {
   auto* validator = new HeldTextValidator(edit, std::move(holds));
   edit->setValidator(validator);
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
-    const char32_t refused = validator->TakeRefused();
-    RefuseKey(edit, refused ? refused::Held(refused) : refused::Width(edit->maxLength()));
+    const char32_t bad = validator->TakeRefused();
+    RefuseKey(edit, bad ? refused::Held(bad) : refused::Width(edit->maxLength()));
   });
 }
 
