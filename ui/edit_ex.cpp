@@ -189,6 +189,9 @@ QString CEditEx::BaseSigns() const {
 int CEditEx::FilterChar(char32_t ch, int, int, bool) { return BaseCharAccepted(ch) ? kAccept : kRefuse; }
 
 QString CEditEx::WhyRefused(char32_t ch) const {
+  // A key the text filter takes, refused by a field's own rule of the moment (a look-up box's
+  // name), is said so where that rule says nothing of its own.
+  if (BaseCharAccepted(ch)) return ui::refused::NotHere();
   if (takesPostalCode_) return ui::refused::Digit(ch);
   return ui::refused::TextCharacter(ch, BaseSigns());
 }
@@ -607,7 +610,8 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
   refusal_.clear();
   const int r = FilterChar(ch, 1, 0, true);
   if (r == kRefuse) {
-    SayRefused(refusal_.isEmpty() ? WhyRefused(typed) : refusal_);
+    // A control key (Backspace) has no character to name.
+    SayRefused(!refusal_.isEmpty() ? refusal_ : typed < 0x20 ? ui::refused::NotHere() : WhyRefused(typed));
     return;
   }
   if (r == kHandled) return;

@@ -28,6 +28,7 @@ enum : int {
   kHeld = 94271,
   kNameCharacter = 94272,
   kClipboard = 94273,
+  kNotHere = 94274,
 };
 
 QString Text(int id) { return platform::LoadString(id); }
@@ -68,6 +69,7 @@ QString Mark(char32_t ch) { return Text(kMark).arg(Quoted(ch)); }
 QString YesNo(char32_t ch) { return Text(kYesNo).arg(Quoted(ch)); }
 QString Held(char32_t ch) { return Text(kHeld).arg(Quoted(ch)); }
 QString Clipboard() { return Text(kClipboard); }
+QString NotHere() { return Text(kNotHere); }
 
 }  // namespace refused
 

@@ -47,6 +47,8 @@ QString YesNo(char32_t ch);
 QString Held(char32_t ch);
 // A clipboard key (paste, cut, undo) in a field that takes typed keys only.
 QString Clipboard();
+// A key the field takes elsewhere, or at another moment, but not now.
+QString NotHere();
 }  // namespace refused
 
 }  // namespace ui
