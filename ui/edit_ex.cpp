@@ -532,9 +532,10 @@ void CEditEx::inputMethodEvent(QInputMethodEvent* e) {
 void CEditEx::OnKeyDown(QKeyEvent* e) {
   const int key = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
+  refusal_.clear();
   const int r = FilterKeyDown(key, 1, 0);
   if (r == kRefuse) {
-    Beep();
+    SayRefused(refusal_.isEmpty() ? ui::refused::NotHere() : refusal_);
     return;
   }
   if (r == kHandled) return;

@@ -29,6 +29,8 @@ enum : int {
   kNameCharacter = 94272,
   kClipboard = 94273,
   kNotHere = 94274,
+  kNoFieldForTyped = 94275,
+  kNoChoiceCode = 94276,
 };
 
 QString Text(int id) { return platform::LoadString(id); }
@@ -70,6 +72,8 @@ QString YesNo(char32_t ch) { return Text(kYesNo).arg(Quoted(ch)); }
 QString Held(char32_t ch) { return Text(kHeld).arg(Quoted(ch)); }
 QString Clipboard() { return Text(kClipboard); }
 QString NotHere() { return Text(kNotHere); }
+QString NoFieldForTyped() { return Text(kNoFieldForTyped); }
+QString NoChoiceCode(char32_t ch) { return Text(kNoChoiceCode).arg(Quoted(ch)); }
 
 }  // namespace refused
 

@@ -49,6 +49,10 @@ QString Held(char32_t ch);
 QString Clipboard();
 // A key the field takes elsewhere, or at another moment, but not now.
 QString NotHere();
+// What was typed into a box that opens a dialog, which has no field for it.
+QString NoFieldForTyped();
+// A key typed after a choice's code, which no choice has.
+QString NoChoiceCode(char32_t ch);
 }  // namespace refused
 
 }  // namespace ui

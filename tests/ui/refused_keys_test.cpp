@@ -125,8 +125,12 @@ TEST_F(RefusedKeys, EveryKeyAFieldRefusesIsBeepedAndSaidOnTheStatusBar) {
     const QString line = main.statusBar()->currentMessage();
     EXPECT_EQ(platform::BeepCount() - beeps, c.refused) << "beeps";
     EXPECT_FALSE(line.trimmed().isEmpty()) << "nothing on the status bar; the field shows \"" << field->text().toStdString() << "\"";
-    if (c.mention) EXPECT_TRUE(line.contains(QString::fromUtf8(c.mention))) << "the status bar says \"" << line.toStdString() << "\"";
-    if (c.held) EXPECT_EQ(field->text().toStdString(), c.held) << "what the field holds";
+    if (c.mention) {
+      EXPECT_TRUE(line.contains(QString::fromUtf8(c.mention))) << "the status bar says \"" << line.toStdString() << "\"";
+    }
+    if (c.held) {
+      EXPECT_EQ(field->text().toStdString(), c.held) << "what the field holds";
+    }
   }
 }
 
