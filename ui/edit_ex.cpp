@@ -646,7 +646,8 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   ApplyColours(true);
   Notify(ui::kEnSetFocus);
   LoadFromData(0);
-  if (arrives) heldWhenCame_ = ShownValue();
+  // What the field holds before anything is typed into it: what a rule that refuses puts back.
+  if (arrives || !modified_) heldWhenCame_ = ShownValue();
   // The keyboard arriving, the value is selected so that typing replaces it (the reload above
   // drops the selection the line edit made), whatever brought it: Tab, a dialog opened on data.
   // Back from another window before the user acted in it: the value is still the one to replace.

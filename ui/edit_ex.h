@@ -132,7 +132,7 @@ class CEditEx : public QLineEdit {
 
   CBoxField* Box() const { return box_; }
   // What the field's box shows of its bound value (empty for a field bound to nothing), and what
-  // it showed as the keyboard last came to the field from elsewhere.
+  // it showed as the keyboard last came to it with nothing typed yet.
   QString ShownValue() const;
   const QString& HeldWhenKeyboardCame() const { return heldWhenCame_; }
   bool OwnsBox() const { return ownsBox_; }
