@@ -1182,14 +1182,20 @@ TEST_F(Typing, AFigureTypedWithThousandsPointsIntoADialogIsStoredAsTyped) {
 }
 
 // A description refuses, with a beep each, what its filter does not take (a bracket, a
-// percentage) and keeps the rest of what was typed.
+// percentage), says why on the status bar while the box is being typed into, and keeps the rest of
+// what was typed.
 TEST_F(Typing, ADescriptionRefusesBracketsAndAPercentageAloud) {
   OpenNew(true);
   GoToPage(2);
   constexpr int kDescription = 119;
   ClickBox(kDescription);
+  const QString prompt = program->MainFrame()->PromptShown();
   const int beeps = platform::BeepCount();
-  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA (50%)\t")));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA (50%)")));
+  const QString line = program->MainFrame()->PromptShown();
+  EXPECT_TRUE(line.contains(QStringLiteral("\u00AB)\u00BB"))) << "the status bar says \"" << line.toStdString()
+                                                               << "\" (the box's prompt: \"" << prompt.toStdString() << "\")";
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
   const CBoxField* box = Page()->GetBox(kDescription - 1);
   ASSERT_TRUE(box->IsBound());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(box->Bound()), 10), "CUENTA 50 ");
