@@ -1251,9 +1251,9 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
       held = given->text();
       line = program->MainFrame()->PromptShown();
       heard = platform::BeepCount() - beeps;
-      ClickAndType(d, Child::kSurname1, QStringLiteral("LOPEZ"));
-      ClickAndType(d, Child::kBirth, QStringLiteral("10051995"));
-      ClickAndType(d, Child::kLink, QStringLiteral("D"));
+      ::ClickAndType(d, Child::kSurname1, QStringLiteral("LOPEZ"));
+      ::ClickAndType(d, Child::kBirth, QStringLiteral("10051995"));
+      ::ClickAndType(d, Child::kLink, QStringLiteral("D"));
       Press(d, OkCaption());
       childDone = true;
     });
