@@ -1203,7 +1203,8 @@ TEST_F(Typing, ADescriptionRefusesBracketsAndAPercentageAloud) {
 }
 
 // A child's full name, "LÓPEZ RIVAS, UXÍA", typed key by key into the first row of the family
-// data's children (opened from page 1's first child's "Apellidos y nombre"), as that column reads:
+// data's children (opened with F7 from page 1's first child's NIF), as page 1's "Apellidos y
+// nombre" column reads:
 // the child's dialog opens with the letters in its name field, which holds 15 characters. The two
 // keys it has no room for are each refused with a beep and the status bar says why while the dialog
 // is up; the field keeps all it took ("LOPEZ RIVAS, UX", its accents folded), and that is the
@@ -1221,7 +1222,7 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
   for (const int pace : paces) {
     SCOPED_TRACE(testing::Message() << pace << " ms a key");
     Current()->Document().Model().Replace(household);
-    ClickBox(forms::boxes::ORD001::DES1NOM);
+    ClickBox(forms::boxes::ORD001::DES1NIF);
     QString held, line, idle;
     int heard = -1;
     bool childDone = false;
@@ -1257,6 +1258,8 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
       Press(d, OkCaption());
       childDone = true;
     });
+    // The family data's word on a minor child who forms no family unit with the declarant, let pass.
+    drive.Expect<CMessageDlg>("the minor child's warning", [](CMessageDlg& m) { Press(m, OkCaption()); });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
     ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
