@@ -7,6 +7,12 @@
 namespace ui {
 
 namespace {
+// A field emptied shows no letter and no figure but zeros: a date its mask alone, an amount none
+// or zero.
+bool ShowsNothing(const QString& shown) {
+  return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetter() || (c.isDigit() && c != u'0'); });
+}
+
 // The innermost leave in progress.
 LeaveRefusal*& Innermost() {
   static LeaveRefusal* innermost = nullptr;
@@ -28,7 +34,7 @@ bool LeaveRefusal::Refused() const {
   if (answer_ != Answer::Said || !field_ || !field_->Box() || !field_->Box()->IsBound()) return false;
   // Told, and taken back: emptied, or what the field held before it was typed into.
   const QString shown = field_->ShownValue();
-  return shown != typed_ && (shown.trimmed().isEmpty() || shown == held_);
+  return shown != typed_ && (ShowsNothing(shown) || shown == held_);
 }
 
 void RefuseLeftValue() {
