@@ -28,6 +28,7 @@
 #include "ui/avisos_errores_dlg.h"
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
+#include "ui/leave_refusal.h"
 #include "ui/store/store_dialogs.h"
 #include "ui/typed_opening.h"
 #include "wizards/datos_fam.h"
@@ -337,9 +338,18 @@ int CDeclarationDocument::RunAvisosErrores(bool filing) {
 
 // ---------------------------------------------------------------- validation
 
+namespace {
+// A numbered check that fails a value refuses the value being left, in a page's box or a dialog's
+// field alike.
+int Answered(int accepted) {
+  if (!accepted) ui::RefuseLeftValue();
+  return accepted;
+}
+}  // namespace
+
 int CDeclarationDocument::RunFieldCheck(int number, void* value) {
   RefreshCheckState();
-  return check_.RunCheck(number, value);
+  return Answered(check_.RunCheck(number, value));
 }
 
 void CDeclarationDocument::RefreshCheckState() {
@@ -563,7 +573,7 @@ bool CDeclarationDocument::RunFamilySheet(doc::CRentaDoc& doc, bool isNew, int s
                                   [&ranked](const std::uint8_t* entries) {
                                     ranked.assign(entries, entries + FW::Descendants.size);
                                   },
-                                  [this](int number, void* value) { return check_.RunCheck(number, value); },
+                                  [this](int number, void* value) { return Answered(check_.RunCheck(number, value)); },
                                   services_.runModal};
   famwiz::CDatosFam wizard(platform::LoadString(kFamilyWizardCaption), nullptr, startPage, std::move(declaration),
                            isNew);

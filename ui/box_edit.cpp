@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/icons.h"
+#include "ui/refused_key.h"
 
 namespace ui {
 
@@ -76,7 +77,7 @@ bool CBoxEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
   }
   if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
       (shift && (key == Qt::Key_Delete || key == Qt::Key_Insert))) {
-    Beep();
+    SayRefused(ui::refused::Clipboard());
     return true;
   }
   return false;
@@ -129,6 +130,8 @@ int CBoxEdit::FilterChar(char32_t ch, int, int, bool) {
     default: return kRefuse;
   }
 }
+
+QString CBoxEdit::WhyRefused(char32_t ch) const { return ui::refused::Mark(ch); }
 
 int CBoxEdit::FilterKeyDown(int key, int repeat, int flags) {
   if (CEditEx::FilterKeyDown(key, repeat, flags) == kRefuse) return kRefuse;

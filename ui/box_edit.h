@@ -20,6 +20,7 @@ class CBoxEdit : public CEditEx {
   int Bind(const doc::FieldRef& f) override;
   void Paste() override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;

@@ -10,6 +10,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/icons.h"
+#include "ui/refused_key.h"
 #include "ui/session.h"
 
 namespace {
@@ -253,6 +254,8 @@ int CDateEdit::FilterChar(char32_t ch, int, int, bool) {
   return kRefuse;
 }
 
+QString CDateEdit::WhyRefused(char32_t ch) const { return ui::refused::Date(ch); }
+
 int CDateEdit::FilterKeyDown(int key, int repeat, int flags) {
   filledByTyping_ = false;
   EndRun();
@@ -345,7 +348,7 @@ bool CDateEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
   }
   if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
       (shift && (key == Qt::Key_Insert || key == Qt::Key_Delete))) {
-    Beep();
+    SayRefused(ui::refused::Clipboard());
     return true;
   }
   return false;
@@ -420,6 +423,8 @@ int CIntegerEdit::FilterChar(char32_t ch, int, int, bool) {
   if ((ch >= U'0' && ch <= U'9') || ch == kChBackspace) return kAccept;
   return kRefuse;
 }
+
+QString CIntegerEdit::WhyRefused(char32_t ch) const { return ui::refused::Digit(ch); }
 
 int CIntegerEdit::StoreToData() {
   if (ControlReadOnly()) return 1;

@@ -13,6 +13,7 @@ class CDateEdit : public CEditEx {
   explicit CDateEdit(int width, QWidget* parent = nullptr);
 
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   int CheckText(const QString& text) override;
   int StoreToData() override;
@@ -74,6 +75,7 @@ class CIntegerEdit : public CEditEx {
   int IsNumeric() const override { return 1; }
   int Bind(const doc::FieldRef& f) override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;

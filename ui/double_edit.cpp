@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "blocks/numtext.h"
+#include "ui/refused_key.h"
 #include "ui/session.h"
 
 int CDoubleEdit::AmountEditWidth(int integerDigits, int decimals) {
@@ -123,11 +124,23 @@ bool CDoubleEdit::IsNumericText(const QString& t) const {
 }
 
 void CDoubleEdit::UndoInvalidText() {
-  if (IsNumericText(text())) return;
+  const QString t = text();
+  if (IsNumericText(t)) return;
+  char32_t bad = U' ';
+  for (qsizetype i = 0; i < t.size(); ++i)
+    if (!IsNumericText(t.left(i + 1))) {
+      bad = t[i].unicode();
+      break;
+    }
   undo();
   if (!IsNumericText(text())) SetTextKeep(QString());  // nothing left to undo to
   if (hasSelectedText()) del();
-  Beep();
+  SayRefused(WhyRefused(bad));
+}
+
+QString CDoubleEdit::WhyRefused(char32_t ch) const {
+  if (ch == U'-') return ui::refused::Negative();
+  return box_ && box_->decimals == 0 ? ui::refused::WholeAmount(ch) : ui::refused::Amount(ch);
 }
 
 bool CDoubleEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
@@ -161,16 +174,21 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
     pointText_.clear();
     groupText_.clear();
   }
+  const int decimals = box_ ? box_->decimals : 0;
+  const auto decimalsFull = [&] {
+    RefuseBecause(ui::refused::Decimals(decimals));
+    return kRefuse;
+  };
   if (ch == U'.' || ch == 0xB7) {
-    if (afterPoint == 3 && !PointGroupsThousands(pointComma)) return kRefuse;
+    if (afterPoint == 3 && !PointGroupsThousands(pointComma)) return decimalsFull();
     OnChar(U',', Qt::NoModifier);
     const QString t = text();
     if (t.endsWith(u',') && cursorPosition() == t.size()) pointText_ = t;
     return kHandled;
   }
-  if (ch == U',' && afterPoint == 3 && !PointGroupsThousands(pointComma)) return kRefuse;
+  if (ch == U',' && afterPoint == 3 && !PointGroupsThousands(pointComma)) return decimalsFull();
   if (ch >= U'0' && ch <= U'9' && afterPoint == 2 && box_ && box_->decimals == 2 && !PointGroupsThousands(pointComma))
-    return kRefuse;
+    return decimalsFull();
   if (CEditEx::FilterChar(ch, repeat, flags, fromKeyboard) == kRefuse) return kRefuse;
   switch (ch) {
     case 0xBA: case 0xA1: case U'Ç': case U'Ñ': case U'ç': case U'ñ': return kRefuse;
@@ -179,22 +197,28 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   const QString t = text();
   const bool negative = t.startsWith(u'-');
   const int width = box_ ? box_->width : 0;
-  const int decimals = box_ ? box_->decimals : 0;
+  const auto integerFull = [&] {
+    RefuseBecause(ui::refused::IntegerDigits(width));
+    return kRefuse;
+  };
   int n = static_cast<int>(t.size());
   if (n > 1 && negative) --n;
   if (ch >= U'0' && ch <= U'9') {
     if (decimals > 0 && hasSelectedText()) return kAccept;
     const qsizetype comma = t.indexOf(u',');
     if (decimals > 0 && comma >= 0) {
-      if (cursorPosition() > comma) return t.size() - comma - 1 >= decimals ? kRefuse : kAccept;
-      return comma - (negative ? 1 : 0) >= width ? kRefuse : kAccept;
+      if (cursorPosition() > comma) return t.size() - comma - 1 >= decimals ? decimalsFull() : kAccept;
+      return comma - (negative ? 1 : 0) >= width ? integerFull() : kAccept;
     }
-    return n >= width ? kRefuse : kAccept;
+    return n >= width ? integerFull() : kAccept;
   }
   if (ch == kChBackspace || ch == kChEscape) return kAccept;
   if (ch == U',') return decimals > 0 && !t.contains(u',') ? kAccept : kRefuse;
   if (ch == U'-') {
-    if (!box_ || !box_->AdmitNega) return kRefuse;
+    if (!box_ || !box_->AdmitNega) {
+      RefuseBecause(ui::refused::Negative());
+      return kRefuse;
+    }
     if (t.isEmpty()) return kAccept;
     const int selStart = selectionStart(), selLen = static_cast<int>(selectedText().size());
     const int caret = cursorPosition();

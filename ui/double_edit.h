@@ -24,6 +24,7 @@ class CDoubleEdit : public CEditEx {
   int IsNumeric() const override { return 1; }
   void Paste() override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;

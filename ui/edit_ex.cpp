@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "ui/leave_refusal.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/typed_text.h"
 
@@ -67,6 +68,11 @@ void CEditEx::Init() {
   if (editWidth_ > 0) setMaxLength(editWidth_);
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);
+  // Text put in at once (a paste) that the field has no room for is cut by the line edit: said.
+  // A field given a validator of its own says why through it.
+  connect(this, &QLineEdit::inputRejected, this, [this] {
+    if (!validator()) SayRefused(ui::refused::Width(maxLength()));
+  });
   connect(this, &QLineEdit::textChanged, this, [this] {
     // Changed by the window, not typed: the new value is what the user's typing replaces.
     if (replacing_ && hasFocus()) selectAll();
@@ -115,8 +121,9 @@ QString FoldAccentedLetters(const QString& text) {
 void CEditEx::Paste() {
   if (ControlReadOnly()) return;
   const QString pasted = QApplication::clipboard()->text();
-  if (takesPostalCode_ && std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
-    Beep();
+  if (const auto bad = std::find_if(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; });
+      takesPostalCode_ && bad != pasted.end()) {
+    SayRefused(ui::refused::Digit(bad->unicode()));
     return;
   }
   insert(FoldAccentedLetters(pasted).toUpper());
@@ -166,7 +173,36 @@ bool CEditEx::BaseCharAccepted(char32_t ch) const {
   }
 }
 
+QString CEditEx::ShownValue() const {
+  if (!box_ || !box_->IsBound()) return {};
+  box_->UpdateText();
+  return box_->displayText;
+}
+
+QString CEditEx::BaseSigns() const {
+  QString signs = QStringLiteral(": ; & - _ , .");
+  if (allowApostrophe_) signs += QStringLiteral(" '");
+  if (takesPlaceName_) signs += QStringLiteral(" /");
+  return signs;
+}
+
 int CEditEx::FilterChar(char32_t ch, int, int, bool) { return BaseCharAccepted(ch) ? kAccept : kRefuse; }
+
+QString CEditEx::WhyRefused(char32_t ch) const {
+  // A key the text filter takes, refused by a field's own rule of the moment (a look-up box's
+  // name), is said so where that rule says nothing of its own.
+  if (BaseCharAccepted(ch)) return ui::refused::NotHere();
+  if (takesPostalCode_) return ui::refused::Digit(ch);
+  return ui::refused::TextCharacter(ch, BaseSigns());
+}
+
+void CEditEx::SayRefused(const QString& why) const { ui::RefuseKey(this, why); }
+
+bool CEditEx::RoomFor(char32_t ch) const {
+  if (ch == kChBackspace || hasSelectedText()) return true;
+  if (g_overwrite && ch != U'-' && ch != U'.' && cursorPosition() < text().size()) return true;
+  return text().size() < maxLength();
+}
 
 int CEditEx::FilterKeyDown(int key, int, int) {
   if (key == Qt::Key_Delete && MemberViewRefuses()) {
@@ -496,9 +532,10 @@ void CEditEx::inputMethodEvent(QInputMethodEvent* e) {
 void CEditEx::OnKeyDown(QKeyEvent* e) {
   const int key = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
+  refusal_.clear();
   const int r = FilterKeyDown(key, 1, 0);
   if (r == kRefuse) {
-    Beep();
+    SayRefused(refusal_.isEmpty() ? ui::refused::NotHere() : refusal_);
     return;
   }
   if (r == kHandled) return;
@@ -530,6 +567,8 @@ void CEditEx::OnKeyDown(QKeyEvent* e) {
 }
 
 void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
+  // A refusal names the key as the user typed it, accent and all.
+  const char32_t typed = ch;
   ch = FoldAccentedLetter(ch);
   const bool shift = mods & Qt::ShiftModifier;
   if (ch == kChTab || ch == kChEnter) {
@@ -569,12 +608,19 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
+  refusal_.clear();
   const int r = FilterChar(ch, 1, 0, true);
   if (r == kRefuse) {
-    Beep();
+    // A control key (Backspace) has no character to name.
+    SayRefused(!refusal_.isEmpty() ? refusal_ : typed < 0x20 ? ui::refused::NotHere() : WhyRefused(typed));
     return;
   }
   if (r == kHandled) return;
+  // The line edit would drop a character it has no room for without a word.
+  if (!ControlReadOnly() && !RoomFor(ch)) {
+    SayRefused(ui::refused::Width(maxLength()));
+    return;
+  }
   validated_ = false;
   if (!ControlReadOnly()) {
     TypeChar(ch);
@@ -600,6 +646,8 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
   ApplyColours(true);
   Notify(ui::kEnSetFocus);
   LoadFromData(0);
+  // What the field holds before anything is typed into it: what a rule that refuses puts back.
+  if (arrives || !modified_) heldWhenCame_ = ShownValue();
   // The keyboard arriving, the value is selected so that typing replaces it (the reload above
   // drops the selection the line edit made), whatever brought it: Tab, a dialog opened on data.
   // Back from another window before the user acted in it: the value is still the one to replace.

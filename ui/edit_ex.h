@@ -71,6 +71,9 @@ class CEditEx : public QLineEdit {
   virtual int ReservedQuery() const { return 0; }
   virtual int IsReadOnly() const;
   virtual int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard);
+  // Why FilterChar refuses `ch`, said beside the beep: what the field takes instead. A filter that
+  // refuses for a reason of the moment (an amount's decimals full) notes it with RefuseBecause.
+  virtual QString WhyRefused(char32_t ch) const;
   virtual int FilterKeyDown(int key, int repeat, int flags);
   virtual int CheckText(const QString& text);
   virtual int StoreToData();
@@ -128,6 +131,10 @@ class CEditEx : public QLineEdit {
   bool MemberViewRefuses() const;
 
   CBoxField* Box() const { return box_; }
+  // What the field's box shows of its bound value (empty for a field bound to nothing), and what
+  // it showed as the keyboard last came to it with nothing typed yet.
+  QString ShownValue() const;
+  const QString& HeldWhenKeyboardCame() const { return heldWhenCame_; }
   bool OwnsBox() const { return ownsBox_; }
   int GetDlgCtrlID() const { return ui::ControlId(this); }
   void SetDlgCtrlID(int id) { ui::SetControlId(this, id); }
@@ -200,8 +207,14 @@ class CEditEx : public QLineEdit {
   void Notify(int code);
   void Beep() const;
   void ShowMessage(const QString& code, int icon, const QString& extra = QString());
-  // The filter shared by the text editors.
+  // The filter shared by the text editors, and the signs it takes besides letters, digits and the
+  // blank.
   bool BaseCharAccepted(char32_t ch) const;
+  QString BaseSigns() const;
+  // The reason the filter refuses the key it is filtering now, said instead of WhyRefused's.
+  void RefuseBecause(const QString& why) { refusal_ = why; }
+  // The beep and the reason on the window's prompt line, for a key the field does not take.
+  void SayRefused(const QString& why) const;
   bool IsDialogChild() const;
   void SendKeyDownToHost(int key, Qt::KeyboardModifiers mods);
   void ApplyColours(bool focused);
@@ -225,6 +238,10 @@ class CEditEx : public QLineEdit {
   void OnKeyDown(QKeyEvent* e);
   // The first key or click of the user in the field, while the value is still to be replaced.
   void UserActs(bool edits);
+  // Whether the text has room for `ch` typed at the caret (a selection or overwrite replaces).
+  bool RoomFor(char32_t ch) const;
+  QString refusal_;
+  QString heldWhenCame_;
   bool styled_ = false;
   bool replacing_ = false;
   bool firstFocusSinceShown_ = false;

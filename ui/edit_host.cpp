@@ -1,20 +1,13 @@
 #include "ui/edit_host.h"
 
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QVariant>
 #include <QWidget>
 
-#include "ui/session.h"
+#include "ui/refused_key.h"
 
 namespace ui {
 
-void IEditHost::ShowPrompt(const QString& text) {
-  auto* main = qobject_cast<QMainWindow*>(CurrentSession().mainWindow);
-  // The main window's own bar, never one made for the asking.
-  if (auto* bar = main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
-    bar->showMessage(text);
-}
+void IEditHost::ShowPrompt(const QString& text) { ShowOnStatusBar(text); }
 
 IEditHost* FindEditHost(const QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())

@@ -46,9 +46,9 @@ class IEditHost {
   // holder yet: the holder of a matrix's row without one, the single holder of a window that opens
   // its entries. Null where the field waits for no holder, or the window says nothing of it.
   virtual QWidget* HolderAwaitedBy(const QWidget* field) const { return nullptr; }
-  // A line for the window's prompt line: why a key was refused, beside the beep, for a user who
-  // hears none. A window without a line of its own (a dialog, a wizard's page) writes it on the
-  // main window's status bar, which shows under it.
+  // A line for the user on the window's prompt line: why a key was refused, beside the beep, for a
+  // user who hears none. Where the window has no line of its own (a dialog), the main window's
+  // status bar, which stays in view under it.
   virtual void ShowPrompt(const QString& text);
 };
 

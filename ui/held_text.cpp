@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/sound.h"
+#include "ui/refused_key.h"
 #include "ui/typed_text.h"
 
 namespace ui {
@@ -24,22 +24,40 @@ class HeldTextValidator : public QValidator {
 
   State validate(QString& input, int&) const override {
     const std::optional<QString> held = typed::HeldText(input, holds_);
-    if (!held) return Invalid;
+    if (!held) {
+      refused_ = FirstNotHeld(input);
+      return Invalid;
+    }
     // Folding keeps every character in its place, and so the caret.
     input = *held;
     return Acceptable;
   }
 
+  // The character of the last input refused, taken once; 0 where the input was refused for want
+  // of room.
+  char32_t TakeRefused() const { return std::exchange(refused_, 0); }
+
  private:
+  char32_t FirstNotHeld(const QString& input) const {
+    for (const char32_t c : input.toUcs4())
+      if (!typed::HeldText(QString::fromUcs4(&c, 1), holds_)) return c;
+    return 0;
+  }
+
   std::function<bool(char32_t)> holds_;
+  mutable char32_t refused_ = 0;
 };
 
 }  // namespace
 
 void HoldOnly(QLineEdit* edit, std::function<bool(char32_t)> holds) {
   if (!edit) return;
-  edit->setValidator(new HeldTextValidator(edit, std::move(holds)));
-  QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { platform::MessageBeep(); });
+  auto* validator = new HeldTextValidator(edit, std::move(holds));
+  edit->setValidator(validator);
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
+    const char32_t bad = validator->TakeRefused();
+    RefuseKey(edit, bad ? refused::Held(bad) : refused::Width(edit->maxLength()));
+  });
 }
 
 }  // namespace ui

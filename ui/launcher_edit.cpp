@@ -218,7 +218,7 @@ int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   // A figure for a box whose dialog has no field for it has nowhere to go: the user hears so, and
   // reads why and how the dialog opens, before a dialog opens that would drop it.
   if (!ui::OpeningPending(this) && ui::MayBeFigure(QString::fromUcs4(&ch, 1)) && Figures() == FigurePlace::Nowhere) {
-    if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(platform::LoadString(kFigureRefusedString));
+    RefuseBecause(platform::LoadString(kFigureRefusedString));
     return kRefuse;
   }
   // The launch waits for the keys typed on, which then go into the dialog with this one.

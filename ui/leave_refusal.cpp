@@ -1,31 +1,52 @@
 #include "ui/leave_refusal.h"
 
-#include "ui/box_field.h"
+#include <algorithm>
+
 #include "ui/edit_ex.h"
 
 namespace ui {
 
 namespace {
-unsigned g_said = 0;
+// A field emptied shows no letter and no figure but zeros: a date its mask alone, an amount none
+// or zero.
+bool ShowsNothing(const QString& shown) {
+  return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetter() || (c.isDigit() && c != u'0'); });
+}
 
-// What the field's box shows of its bound value; empty for a field bound to nothing.
-QString Shown(const CEditEx& field) {
-  CBoxField* box = field.Box();
-  if (!box || !box->IsBound()) return {};
-  box->UpdateText();
-  return box->displayText;
+// The innermost leave in progress.
+LeaveRefusal*& Innermost() {
+  static LeaveRefusal* innermost = nullptr;
+  return innermost;
 }
 }  // namespace
 
-void NoteCodedMessage() { ++g_said; }
+LeaveRefusal::LeaveRefusal(CEditEx& field)
+    : field_(&field), held_(field.HeldWhenKeyboardCame()), typed_(field.ShownValue()), outer_(Innermost()) {
+  Innermost() = this;
+}
 
-LeaveRefusal::LeaveRefusal(CEditEx& field) : field_(&field), typed_(Shown(field)), said_(g_said) {}
+LeaveRefusal::~LeaveRefusal() { Innermost() = outer_; }
 
-bool LeaveRefusal::Said() const { return g_said != said_; }
+void LeaveRefusal::Take(Answer a) { answer_ = std::max(answer_, a); }
 
 bool LeaveRefusal::Refused() const {
-  if (!field_ || !Said() || !field_->Box() || !field_->Box()->IsBound()) return false;
-  return Shown(*field_) != typed_;
+  if (answer_ == Answer::Refused) return true;
+  if (answer_ != Answer::Said || !field_ || !field_->Box() || !field_->Box()->IsBound()) return false;
+  // Told, and taken back: emptied, or what the field held before it was typed into.
+  const QString shown = field_->ShownValue();
+  return shown != typed_ && (ShowsNothing(shown) || shown == held_);
+}
+
+void RefuseLeftValue() {
+  if (LeaveRefusal* l = Innermost()) l->Take(LeaveRefusal::Answer::Refused);
+}
+
+void LetLeftValuePass() {
+  if (LeaveRefusal* l = Innermost()) l->Take(LeaveRefusal::Answer::Passed);
+}
+
+void SayOfLeftValue() {
+  if (LeaveRefusal* l = Innermost()) l->Take(LeaveRefusal::Answer::Said);
 }
 
 }  // namespace ui

@@ -40,6 +40,18 @@ struct ParentScope {
 
 bool g_codedOnScreen = false;
 
+// The answer a coded message gives for its button `flag` (MessageButtonFlag).
+int AnswerOfButton(int flag) {
+  switch (flag) {
+    case kBtnAceptar: return kAnsAceptar;
+    case kBtnCancelar: return kAnsCancelar;
+    case kBtnContinuar: return kAnsContinuar;
+    case kBtnCorregir: return kAnsCorregir;
+    case kBtnConfirmar: return kAnsConfirmar;
+    default: return kAnsNone;
+  }
+}
+
 // The window the caller named, even none; a service called directly goes over the dialog on
 // screen, else over the main window.
 QWidget* DialogParent() {
@@ -59,15 +71,23 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
   if (g_codedOnScreen) return kAnsNone;
   ParentScope scope(parent);
   g_codedOnScreen = true;
-  NoteCodedMessage();
   const int answer = Messages().ShowMessage(S(code), static_cast<MessageIcon>(icon), S(extra));
   g_codedOnScreen = false;
+  // Said of the value being left, if one is: a question about it answers whether it is kept.
+  if (const int keeps = CMessageDlg::Compose(code, icon, extra).keeps) {
+    if (answer == AnswerOfButton(keeps)) LetLeftValuePass();
+    else RefuseLeftValue();
+  } else {
+    SayOfLeftValue();
+  }
   return answer;
 }
 
 int ShowPlain(QWidget* parent, const PlainMessage& message) {
   ParentScope scope(parent);
-  return Messages().ShowPlain(message);
+  const int answer = Messages().ShowPlain(message);
+  SayOfLeftValue();
+  return answer;
 }
 
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon, PlainButtons buttons,

@@ -13,6 +13,10 @@
 #include "ui/launcher_edit.h"
 #include "ui/messages.h"
 
+namespace {
+constexpr int kOpensOnAnyKeyString = 358;  // "Pulse cualquier tecla para abrir la ventana de cumplimentación"
+}  // namespace
+
 namespace ui {
 
 namespace {
@@ -158,6 +162,9 @@ int CSubDialogEdit::FilterChar(char32_t ch, int, int, bool) {
   });
   return kHandled;
 }
+
+// Only Backspace is refused: any other key opens the window where the box is filled.
+QString CSubDialogEdit::WhyRefused(char32_t) const { return platform::LoadString(kOpensOnAnyKeyString); }
 
 int CSubDialogEdit::FilterKeyDown(int key, int repeat, int flags) {
   // F7 opens the dialog as on every other box that opens a window.

@@ -51,6 +51,7 @@ class CSubDialogEdit : public CBoxEdit {
   void LoadFromData(int mode) override;
   int IsInputAllowed() const override { return 1; }
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   bool OpensDialogOnTyping() const override { return true; }
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;

@@ -1,5 +1,7 @@
 #include "ui/text_edits.h"
 
+#include "ui/refused_key.h"
+
 bool CAlfaEdit::NameChar(char32_t ch) {
   if ((ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z')) return true;
   switch (ch) {
@@ -21,13 +23,17 @@ int CAlfaEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard)
   return OwnFilter(ch) ? kAccept : kRefuse;
 }
 
+QString CAlfaEdit::WhyRefused(char32_t ch) const { return ui::refused::NameCharacter(ch, QStringLiteral("' , - .")); }
+
+QString CANumEdit::WhyRefused(char32_t ch) const { return ui::refused::Digit(ch); }
+
 void CAlfaEdit::TestWholeText() {
   const QString t = text();
   for (qsizetype i = 1; i < t.size(); ++i) {
-    if (!OwnFilter(t[i].unicode())) {
+    if (const char32_t c = t[i].unicode(); !OwnFilter(c)) {
       undo();
       if (hasSelectedText()) del();
-      Beep();
+      SayRefused(WhyRefused(c));
       return;
     }
   }
@@ -71,6 +77,8 @@ int CYesNoEdit::FilterChar(char32_t ch, int, int, bool) {
   else return kRefuse;
   return kHandled;
 }
+
+QString CYesNoEdit::WhyRefused(char32_t ch) const { return ui::refused::YesNo(ch); }
 
 int CYesNoEdit::FilterKeyDown(int key, int repeat, int flags) {
   if (key == Qt::Key_Delete) return kRefuse;

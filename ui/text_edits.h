@@ -10,6 +10,7 @@ class CAlfaEdit : public CEditEx {
   explicit CAlfaEdit(CBoxField* box, QWidget* parent = nullptr) : CEditEx(box, parent) {}
   explicit CAlfaEdit(int width, QWidget* parent = nullptr) : CEditEx(width, parent) {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
+  QString WhyRefused(char32_t ch) const override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
   void Paste() override;
   static bool NameChar(char32_t ch);
@@ -27,6 +28,7 @@ class CANumEdit : public CAlfaEdit {
   explicit CANumEdit(CBoxField* box, QWidget* parent = nullptr) : CAlfaEdit(box, parent) {}
   explicit CANumEdit(int width, QWidget* parent = nullptr) : CAlfaEdit(width, parent) {}
   static bool NumericChar(char32_t ch);
+  QString WhyRefused(char32_t ch) const override;
 
  protected:
   bool OwnFilter(char32_t ch) const override { return NumericChar(ch); }
@@ -42,6 +44,7 @@ class CYesNoEdit : public CEditEx {
   int Bind(const doc::FieldRef& f) override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
+  QString WhyRefused(char32_t ch) const override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;

@@ -21,7 +21,6 @@
 
 #include "data/doc/declaration_model.h"
 #include "platform/icons.h"
-#include "platform/sound.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
@@ -29,10 +28,17 @@
 #include "ui/edit_host.h"
 #include "ui/keys_to_modal.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 
 namespace ui {
 
 namespace {
+
+// A key typed into a box that opens `dialog`, which it does not take: said where the keyboard is.
+void RefuseTypedKey(const QWidget* dialog, const QString& why) {
+  QWidget* focus = QApplication::focusWidget();
+  RefuseKey(focus ? focus : dialog, why);
+}
 
 struct Pending {
   QPointer<QWidget> opener;
@@ -709,7 +715,7 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
       if (group) group->setExclusive(exclusive);
       if (choiceBefore_) choiceBefore_->setChecked(true);
       choice_ = nullptr;
-      platform::MessageBeep();
+      RefuseTypedKey(dialog_, refused::NoChoiceCode(t.toUcs4().value(0)));
       return true;
     }
     if (passOn_) return true;
@@ -720,7 +726,7 @@ bool TypedIntoNextDialog::eventFilter(QObject* watched, QEvent* event) {
         UserGoesOn();
         return false;
       }
-      platform::MessageBeep();
+      RefuseTypedKey(dialog_, refused::NoFieldForTyped());
       return true;
     }
     // A figure's rest that is no figure (a letter, a blank): what was typed is a text, which no
@@ -810,14 +816,14 @@ void TypedIntoNextDialog::Place() {
     // typed goes to no field, never to another box's, the keyboard is in none, and the user hears
     // that nothing was taken.
     Swallow();
-    platform::MessageBeep();
+    RefuseTypedKey(dialog_, refused::NoFieldForTyped());
     return;
   }
   // On a page of the dialog not shown: the page is shown, as the user would show it.
   if (!field->isVisible())
     if (auto* host = dynamic_cast<IEditHost*>(dialog_.data()); !host || !host->ShowPageHolding(field) || !field->isVisible()) {
       Swallow();
-      platform::MessageBeep();
+      RefuseTypedKey(dialog_, refused::NoFieldForTyped());
       return;
     }
   // Not a figure (a letter, a blank), or one below zero for a field that takes none: the dialog
@@ -876,7 +882,9 @@ void TypedIntoNextDialog::RefuseTyped(QWidget* field) {
   }
   if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
   swallowedAt_ = QApplication::focusWidget();
-  platform::MessageBeep();
+  // The key that made what was typed no figure (or the sign of one the field takes none of).
+  const char32_t last = text_.isEmpty() ? U' ' : text_.back().unicode();
+  RefuseTypedKey(dialog_, last == U'-' ? refused::Negative() : refused::Amount(last));
 }
 
 void TypedIntoNextDialog::TypeOnAfterRefusal(const QString& rest) {
@@ -886,7 +894,7 @@ void TypedIntoNextDialog::TypeOnAfterRefusal(const QString& rest) {
       UserGoesOn();
       TypeInto(focus, QString(c));
     } else {
-      platform::MessageBeep();
+      RefuseTypedKey(dialog_, refused::NoFieldForTyped());
     }
   }
 }

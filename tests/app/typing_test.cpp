@@ -1425,16 +1425,93 @@ TEST_F(Typing, AFigureTypedWithThousandsPointsIntoADialogIsStoredAsTyped) {
 }
 
 // A description refuses, with a beep each, what its filter does not take (a bracket, a
-// percentage) and keeps the rest of what was typed.
+// percentage), says why on the status bar while the box is being typed into, and keeps the rest of
+// what was typed.
 TEST_F(Typing, ADescriptionRefusesBracketsAndAPercentageAloud) {
   OpenNew(true);
   GoToPage(2);
   constexpr int kDescription = 119;
   ClickBox(kDescription);
+  const QString prompt = program->MainFrame()->PromptShown();
   const int beeps = platform::BeepCount();
-  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA (50%)\t")));
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("CUENTA (50%)")));
+  const QString line = program->MainFrame()->PromptShown();
+  EXPECT_TRUE(line.contains(QStringLiteral("\u00AB)\u00BB"))) << "the status bar says \"" << line.toStdString()
+                                                               << "\" (the box's prompt: \"" << prompt.toStdString() << "\")";
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
   const CBoxField* box = Page()->GetBox(kDescription - 1);
   ASSERT_TRUE(box->IsBound());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(box->Bound()), 10), "CUENTA 50 ");
   EXPECT_EQ(platform::BeepCount() - beeps, 3);
+}
+
+// A child's full name, "LÓPEZ RIVAS, UXÍA", typed key by key into the first row of the family
+// data's children (opened with F7 from page 1's first child's NIF), as page 1's "Apellidos y
+// nombre" column reads:
+// the child's dialog opens with the letters in its name field, which holds 15 characters. The two
+// keys it has no room for are each refused with a beep and the status bar says why while the dialog
+// is up; the field keeps all it took ("LOPEZ RIVAS, UX", its accents folded), and that is the
+// child's stored name once the dialogs are accepted. On the X server at once and at a person's
+// 800 ms a key; offscreen at once.
+TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
+  namespace desc = f100::family::descendant;
+  using Child = famwiz::CDatoshijoDlg;
+  const QString name = QStringLiteral("LÓPEZ RIVAS, UXÍA");
+  const std::vector<int> paces =
+      QGuiApplication::platformName() == QStringLiteral("xcb") ? std::vector<int>{0, 800} : std::vector<int>{0};
+  OpenSingleMan();
+  GoToPage(1);
+  const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  for (const int pace : paces) {
+    SCOPED_TRACE(testing::Message() << pace << " ms a key");
+    Current()->Document().Model().Replace(household);
+    ClickBox(forms::boxes::ORD001::DES1NIF);
+    QString held, line, idle;
+    int heard = -1;
+    bool childDone = false;
+    int beeps = 0;
+    std::unique_ptr<qxtest::FocusTypist> keys;
+    qxtest::ModalDriver drive;
+    drive.Expect<Wizard>("the family data", [&](Wizard& w) {
+      Front(w);
+      w.SetActivePage(Wizard::kDescendantsPage);
+      QCoreApplication::processEvents();
+      QWidget* cell = w.DescendantsPage().GetDlgItem(famwiz::CDescendientes::IdAt(2, 0));
+      ASSERT_NE(cell, nullptr);
+      qxtest::ClickGivesKeyboard(cell);
+      QTest::mouseClick(cell, Qt::LeftButton);
+      program->MainFrame()->ShowPrompt(QString());
+      idle = program->MainFrame()->PromptShown();
+      beeps = platform::BeepCount();
+      keys = std::make_unique<qxtest::FocusTypist>(name, pace);
+      EXPECT_TRUE(Settle([&] { return childDone; })) << qxtest::KeyboardSeen();
+      Press(w, OkCaption());
+    });
+    drive.Expect<Child>("the child's data", [&](Child& d) {
+      auto* given = qobject_cast<QLineEdit*>(d.GetDlgItem(Child::kGiven));
+      ASSERT_NE(given, nullptr);
+      EXPECT_TRUE(Settle([&] { return keys && keys->Done(); })) << "the name field shows \"" << given->text().toStdString() << "\"";
+      qxtest::DeliverQueued();
+      held = given->text();
+      line = program->MainFrame()->PromptShown();
+      heard = platform::BeepCount() - beeps;
+      ::ClickAndType(d, Child::kSurname1, QStringLiteral("LOPEZ"));
+      ::ClickAndType(d, Child::kBirth, QStringLiteral("10051995"));
+      ::ClickAndType(d, Child::kLink, QStringLiteral("D"));
+      Press(d, OkCaption());
+      childDone = true;
+    });
+    // The family data's word on a minor child who forms no family unit with the declarant, let pass.
+    drive.Expect<CMessageDlg>("the minor child's warning", [](CMessageDlg& m) { Press(m, OkCaption()); });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone()) << drive.Next();
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_EQ(held.toStdString(), "LOPEZ RIVAS, UX") << "the name field once the keys are in";
+    EXPECT_EQ(heard, 2) << "beeps: the two keys past the field's 15 characters";
+    EXPECT_NE(line.toStdString(), idle.toStdString()) << "the status bar while the child's dialog is up";
+    EXPECT_TRUE(line.contains(QStringLiteral("15"))) << "the status bar says \"" << line.toStdString() << "\"";
+    const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
+    EXPECT_EQ(std::string(desc::GivenName(0).raw(family)), "LOPEZ RIVAS, UX") << "the child's stored name";
+    EXPECT_EQ(std::string(desc::Surname1(0).raw(family)).substr(0, 5), "LOPEZ") << "the child's stored surname";
+  }
 }

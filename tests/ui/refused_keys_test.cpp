@@ -1,0 +1,233 @@
+// A key a field refuses is heard and read: every kind of field, typed key by key as a person types,
+// beeps once for each key it does not take and puts a line on the main window's status bar (the
+// line that stays in view under a dialog) saying why, and keeps what it held. And a value a
+// window's rules refuse as it is left keeps the keyboard in its field as the rules answer, whatever
+// road they tell the user by, while a value they only tidy or let pass lets it move on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+
+#include <string>
+
+#include "blocks/field.h"
+#include "data/doc/field_ref.h"
+#include "platform/icons.h"
+#include "platform/sound.h"
+#include "support/focus_typist.h"
+#include "support/ui_helpers.h"
+#include "ui/date_edit.h"
+#include "ui/double_edit.h"
+#include "ui/edit_ex.h"
+#include "ui/edit_host.h"
+#include "ui/held_text.h"
+#include "ui/message_source.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+#include "ui/template_dlg.h"
+
+using ui::Ctl;
+
+namespace {
+
+enum : int { kText = 1101, kPostal, kName, kLongName, kCode, kMoney, kWhole, kDate, kCount, kYesNo, kMark, kHeld };
+
+constexpr ui::ControlDef kFields[] = {
+    {.id = kText, .kind = Ctl::Edit, .row = 0, .col = 0, .width = 5},
+    {.id = kPostal, .kind = Ctl::Edit, .row = 1, .col = 0, .width = 5},
+    {.id = kName, .kind = Ctl::Alfa, .row = 2, .col = 0, .width = 10},
+    {.id = kLongName, .kind = Ctl::Alfa, .row = 3, .col = 0, .width = 15},
+    {.id = kCode, .kind = Ctl::ANum, .row = 4, .col = 0, .width = 4},
+    {.id = kMoney, .kind = Ctl::Money, .row = 5, .col = 0, .width = 5, .decimals = 2},
+    {.id = kWhole, .kind = Ctl::Double, .row = 6, .col = 0, .width = 6, .decimals = 0},
+    {.id = kDate, .kind = Ctl::Date, .row = 7, .col = 0, .width = 8},
+    {.id = kCount, .kind = Ctl::Count, .row = 8, .col = 0, .width = 3},
+    {.id = kYesNo, .kind = Ctl::YesNo, .row = 9, .col = 0},
+    {.id = kMark, .kind = Ctl::Box, .row = 10, .col = 0},
+    {.id = 1, .kind = Ctl::Ok, .text = "&Aceptar", .row = 11, .col = 0},
+    {.id = 2, .kind = Ctl::Cancel, .text = "&Cancelar", .row = 11, .col = 1},
+};
+constexpr ui::DialogTemplate kFieldsDlg{.id = 9002, .caption = "Campos", .controls = kFields};
+
+struct Case {
+  int field;
+  const char* typed;    // as a person types it, accents and all
+  int refused;          // keys the field does not take
+  const char* held;     // what the field shows afterwards; null where its mask shows more
+  const char* mention;  // what the line names (the width, the key), when it must
+};
+
+class RefusedKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main.setStatusBar(new QStatusBar);
+    main.show();
+    before = ui::CurrentSession().mainWindow;
+    ui::CurrentSession().mainWindow = &main;
+    dlg.EnsureCreated();
+    dlg.Edit(kPostal)->SetTakesPostalCode(true);
+    // A plain line edit (a name field, an editable list's), held to what it can keep.
+    auto* held = new QLineEdit(&dlg);
+    ui::SetControlId(held, kHeld);
+    held->setMaxLength(4);
+    ui::HoldOnly(held, [](char32_t c) { return c != U'\''; });
+    dlg.Edit(kDate)->Bind(doc::BindBytes(fields, 0, 8));
+    ASSERT_TRUE(qxtest::ShowActive(&dlg));
+  }
+  void TearDown() override { ui::CurrentSession().mainWindow = before; }
+
+  doc::WorkingCopy fields{"dates", 8};
+  QMainWindow main;
+  QWidget* before = nullptr;
+  CTemplateDlg dlg{kFieldsDlg};
+};
+
+// Every kind of field, with a key it cannot take: a letter past its width, a sign a name does not
+// hold, a letter in a figure, a minus, a digit past the decimals, a letter in a date or a count,
+// an answer a yes or a mark does not know, an apostrophe in a field that holds none.
+TEST_F(RefusedKeys, EveryKeyAFieldRefusesIsBeepedAndSaidOnTheStatusBar) {
+  const Case cases[] = {
+      {kText, "ABCDEFG", 2, "ABCDE", "5"},
+      {kText, "A*", 1, "A", "*"},
+      {kPostal, "28A01", 1, "2801", "A"},
+      {kName, "ANA1", 1, "ANA", "1"},
+      {kLongName, "LÓPEZ RIVAS, UXÍA", 2, "LOPEZ RIVAS, UX", "15"},
+      {kCode, "12A", 1, "12", "A"},
+      {kMoney, "12X", 1, "12", "X"},
+      {kMoney, "-7", 1, "7", nullptr},
+      {kMoney, "123456", 1, "12345", "5"},
+      {kMoney, "1,234", 1, "1,23", "2"},
+      {kWhole, "8,5", 1, "85", nullptr},
+      {kDate, "1X", 1, nullptr, "X"},
+      {kCount, "7Z", 1, "7", "Z"},
+      {kYesNo, "Q", 1, nullptr, "Q"},
+      {kMark, "Q", 1, nullptr, "Q"},
+      {kHeld, "O'K", 1, "OK", "'"},
+      {kHeld, "ABCDE", 1, "ABCD", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << c.field << ", \"" << c.typed << "\" typed");
+    auto* field = qobject_cast<QLineEdit*>(dlg.GetDlgItem(c.field));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return field->hasFocus(); }));
+    field->selectAll();
+    field->del();
+    main.statusBar()->clearMessage();
+    const int beeps = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(c.typed)));
+    const QString line = main.statusBar()->currentMessage();
+    EXPECT_EQ(platform::BeepCount() - beeps, c.refused) << "beeps";
+    EXPECT_FALSE(line.trimmed().isEmpty()) << "nothing on the status bar; the field shows \"" << field->text().toStdString() << "\"";
+    if (c.mention) {
+      EXPECT_TRUE(line.contains(QString::fromUtf8(c.mention))) << "the status bar says \"" << line.toStdString() << "\"";
+    }
+    if (c.held) {
+      EXPECT_EQ(field->text().toStdString(), c.held) << "what the field holds";
+    }
+  }
+}
+
+// ---------------------------------------------------------------- leaving a field
+
+enum : int { kFirst = 1201, kSecond };
+constexpr ui::ControlDef kTwoFields[] = {
+    {.id = kFirst, .kind = Ctl::Edit, .row = 0, .col = 0, .width = 9},
+    {.id = kSecond, .kind = Ctl::Edit, .row = 1, .col = 0, .width = 9},
+    {.id = 1, .kind = Ctl::Ok, .text = "&Aceptar", .row = 2, .col = 0},
+    {.id = 2, .kind = Ctl::Cancel, .text = "&Cancelar", .row = 2, .col = 1},
+};
+constexpr ui::DialogTemplate kTwoFieldsDlg{.id = 9003, .caption = "Dos campos", .controls = kTwoFields};
+
+// A window whose rule runs as its first field is left.
+class RuledDlg : public CTemplateDlg {
+ public:
+  RuledDlg() : CTemplateDlg(kTwoFieldsDlg) {}
+  int OnEditKillFocus(int id) override {
+    if (id == kFirst && rule) rule();
+    return 0;
+  }
+  std::function<void()> rule;
+};
+
+class LeavingAField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::SetMessageSource(qxtest::AuthoredMessages());
+    dlg.EnsureCreated();
+    dlg.Edit(kFirst)->Bind(doc::BindBytes(fields, 0, 9));
+    dlg.Edit(kSecond)->Bind(doc::BindBytes(fields, 9, 9));
+    ASSERT_TRUE(qxtest::ShowActive(&dlg));
+  }
+  // The rule's own change of the first field's value, shown as the window shows it.
+  void Store(const char* nine) {
+    std::memcpy(fields.Edit().data(), nine, 9);
+    dlg.Edit(kFirst)->LoadFromData(1);
+  }
+  // Without its padding.
+  std::string First() const {
+    std::string t(blocks::Text{0, 9}.raw(fields.Bytes().data()));
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+    return t;
+  }
+
+  doc::WorkingCopy fields{"two fields", 18};
+  RuledDlg dlg;
+};
+
+// "1234567Z" typed into the first field and Tab, its rule answering each way a window's rules
+// answer: where they refuse the value (a coded message and the field emptied, a plain message and
+// the field emptied, a question answered with the button that corrects it) the keyboard is back in
+// that field; where they tidy it and say so, or the user lets their warning pass, it goes on to the
+// second field with the value as the rule left it.
+TEST_F(LeavingAField, TheKeyboardStaysWhereTheRulesRefuseTheValueAndGoesOnWhereTheyKeepIt) {
+  struct Case {
+    const char* rule;
+    std::deque<int> answers;  // the user's answers to the coded messages
+    std::function<void()> run;
+    int keyboard;       // where the keyboard is once the rule has answered
+    const char* value;  // what the first field holds then
+  };
+  const auto coded = [this](const char* code) { ui::ShowMessage(&dlg, QString::fromLatin1(code), platform::kIconExclamation); };
+  const Case cases[] = {
+      {"a coded message, the field emptied", {}, [&] { coded("WIN004"); Store("         "); }, kFirst, ""},
+      {"a plain message, the field emptied", {},
+       [&] {
+         ui::ShowPlain(&dlg, QStringLiteral("Dos campos"), QStringLiteral("El NIF no es correcto."), platform::kIconExclamation);
+         Store("         ");
+       },
+       kFirst, ""},
+      {"a question answered to correct it", {kAnsCorregir}, [&] { coded("100P006"); }, kFirst, "1234567Z"},
+      {"a word of the NIF completed with its leading zero", {},
+       [&] {
+         ui::ShowMessage(&dlg, QString(), platform::kIconAsterisk, QStringLiteral("El NIF se ha completado con su cero inicial."));
+         Store("01234567Z");
+       },
+       kSecond, "01234567Z"},
+      {"a question let pass, the NIF completed", {kAnsAceptar}, [&] { coded("100P006"); Store("01234567Z"); }, kSecond,
+       "01234567Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    qxtest::ScriptedMessages user(c.answers);
+    Store("         ");
+    dlg.rule = {};
+    QWidget* first = dlg.GetDlgItem(kFirst);
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return first->hasFocus(); }));
+    dlg.rule = c.run;
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("1234567Z\t")));
+    qxtest::DeliverQueued();
+    dlg.rule = {};
+    EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), c.keyboard) << "the keyboard once the rule has answered";
+    EXPECT_EQ(First(), c.value) << "the first field's value";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A key a field refuses is heard and read: the beep, and a line on where the user reads the
+// window's prompts (the main window's status bar, under a dialog too) saying why the key was not
+// taken and what the field takes. A user who hears no beep still learns why nothing was typed.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// The beep, and `why` on the prompt line of the window that holds `field` (IEditHost::ShowPrompt).
+void RefuseKey(const QWidget* field, const QString& why);
+
+// The line where every window without one of its own shows a prompt: the main window's status bar.
+void ShowOnStatusBar(const QString& text);
+
+// The reasons, in the user's language, each saying what the field takes instead.
+namespace refused {
+// `ch` shown as the user typed it, in quotes.
+QString Quoted(char32_t ch);
+// The field already holds the `width` characters it has room for.
+QString Width(int width);
+// A text field: letters, digits, the blank and the signs in `signs`.
+QString TextCharacter(char32_t ch, const QString& signs);
+// A name: letters, the blank and the signs in `signs`.
+QString NameCharacter(char32_t ch, const QString& signs);
+// Digits only.
+QString Digit(char32_t ch);
+// An amount: digits and the decimal comma.
+QString Amount(char32_t ch);
+// An amount of whole figures: no decimal comma.
+QString WholeAmount(char32_t ch);
+// An amount that cannot be negative.
+QString Negative();
+// An amount of at most `digits` figures before the comma.
+QString IntegerDigits(int digits);
+// An amount of at most `decimals` figures after the comma.
+QString Decimals(int decimals);
+// A date, typed as its digits.
+QString Date(char32_t ch);
+// A mark (X).
+QString Mark(char32_t ch);
+// A yes or no.
+QString YesNo(char32_t ch);
+// A character a text field cannot hold (ui::HoldOnly).
+QString Held(char32_t ch);
+// A clipboard key (paste, cut, undo) in a field that takes typed keys only.
+QString Clipboard();
+// A key the field takes elsewhere, or at another moment, but not now.
+QString NotHere();
+// What was typed into a box that opens a dialog, which has no field for it.
+QString NoFieldForTyped();
+// A key typed after a choice's code, which no choice has.
+QString NoChoiceCode(char32_t ch);
+}  // namespace refused
+
+}  // namespace ui
