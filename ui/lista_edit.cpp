@@ -27,6 +27,7 @@
 #include "ui/declaration_of.h"
 #include "ui/edit_host.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 
 namespace {
 constexpr int kClearLineString = 200;  // "<BORRAR>"
@@ -501,9 +502,8 @@ bool CListaEdit::RefusePendingName() {
 }
 
 void CListaEdit::SayRefused(const QString& why) {
-  Beep();
   refusalSaid_ = why;
-  if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(why);
+  ui::RefuseKey(this, why);
 }
 
 void CListaEdit::SayRefusedAgain() {

@@ -640,7 +640,7 @@ std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
   return month;
 }
 
-// The issue's names typed into form 714's look-up boxes at every pace, a key a second included,
+// Names people type into form 714's look-up boxes at every pace, a key a second included,
 // without looking up: the name is every letter typed since the box got the keyboard, whatever the
 // pauses. The region takes the community named, in any of the four languages ("PRINCIPAT
 // D'ASTÚRIES", its apostrophe inside the name, or "MELILLA", a word of CIUDAD DE MELILLA, passing
@@ -870,7 +870,7 @@ TEST_F(Typing, OneTabTakesTheRowNamedInTheOpenListAndMovesOn) {
   }
 }
 
-// The issue's names typed into form 100's month and holder boxes at every pace, a key a second
+// Names people type into form 100's month and holder boxes at every pace, a key a second
 // included: the month, a text the signing date's rule checks, takes the month's number and every
 // name of it in the four languages, SETIEMBRE included, as form 714's month list does, and keeps
 // it as typed; page 8's holder takes the member the whole word names ("DECLARANTE" is the
