@@ -1,6 +1,7 @@
 #ifdef QT_CORE_LIB
 #include "platform/help.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -230,6 +231,12 @@ int ShowHelp(int context) {
     return topic;
   }
   HelpViewer* v = HelpViewer::Instance();
+  // While a modal window runs, the program takes keys and clicks only in that window and the
+  // windows it owns, and a window manager stacks a window of no owner where it likes (under the
+  // one that asked): the help becomes that window's own, above it and reachable while it is open.
+  // From a page, with no modal window, it stays a window of its own, behind which the page can be
+  // brought.
+  if (QWidget* owner = QApplication::activeModalWidget(); v->parentWidget() != owner) v->setParent(owner, v->windowFlags());
   v->ShowTopic(topic);
   v->show();
   v->raise();
