@@ -61,14 +61,17 @@ class HelpAbove : public TypedReturnTest {
       QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
       ASSERT_EQ(QApplication::focusWidget(), field) << "the field clicked has not the focus";
     }
-    if (button) ASSERT_TRUE(qxtest::ClickOnScreen(button->mapToGlobal(button->rect().center())));
-    else ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_F1)) << qxtest::KeyboardSeen();
+    const bool asked = button ? qxtest::ClickOnScreen(button->mapToGlobal(button->rect().center()))
+                              : qxtest::PressOnKeyboard(Qt::Key_F1);
+    ASSERT_TRUE(asked) << "the click or the key reached no window: " << qxtest::KeyboardSeen();
     qxtest::ServerEventsHandled();
     const QPointer<platform::HelpViewer> help(HelpOnScreen());
     ASSERT_TRUE(help) << "no help on screen: " << qxtest::KeyboardSeen();
     ASSERT_TRUE(asking && asking->isVisible());
     const QPointer<QWidget> keyboardWas(asking->focusWidget());
-    if (field) EXPECT_EQ(keyboardWas, field);
+    if (field) {
+      EXPECT_EQ(keyboardWas, field);
+    }
 
     const auto center = [&] { return help->mapToGlobal(help->rect().center()); };
     const auto seen = [&] {
@@ -156,8 +159,8 @@ TEST_F(HelpAbove, TheHelpOpensAboveTheWindowThatAskedAndGivesItsKeyboardBack) {
   GoToPage(2);
   ClickBox(3);
   ExpectHelpAbove(*Page()->Editor()->window(), Page()->Editor(), nullptr, "page 2's box 3, F1");
-  DialogOfPageTwo<CInmobiliarioDlg>(forms::boxes::ORD002::IINGRESOS, CInmobiliarioDlg::kTypes[0], "the lettings' dialog");
-  DialogOfPageTwo<CRdtoTrabajoDlg>(3, CRdtoTrabajoDlg::CellId(1, 0), "the wages' dialog");
+  DialogOfPageTwo<CInmobiliarioDlg>(forms::boxes::ORD002::IINGRESOS, CInmobiliarioDlg::kHolders[0], "the lettings' dialog");
+  DialogOfPageTwo<CRdtoTrabajoDlg>(3, CRdtoTrabajoDlg::CellId(0, 0), "the wages' dialog");
 }
 
 }  // namespace

@@ -123,6 +123,32 @@ xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+bool WindowManagerRunning(xcb_connection_t* c) {
+  static const xcb_atom_t check = AtomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+  bool running = false;
+  if (xcb_get_property_reply_t* r =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, RootOf(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+    running = xcb_get_property_value_length(r) > 0;
+    std::free(r);
+  }
+  return running;
+}
+
+// A window of the test's own, on screen where no one sees it, that the window manager leaves alone
+// (another program's window, as far as the program and the window manager know).
+xcb_window_t ElsewhereWindow(xcb_connection_t* c) {
+  static xcb_window_t elsewhere = XCB_NONE;
+  if (elsewhere == XCB_NONE) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    elsewhere = xcb_generate_id(c);
+    const std::uint32_t unmanaged = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, elsewhere, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &unmanaged);
+    xcb_map_window(c, elsewhere);
+  }
+  return elsewhere;
+}
+
 // A change of a property of the test's own on `window` handled by the program, which takes the
 // server's time from it.
 class PropertyChanged : public QAbstractNativeEventFilter {
@@ -179,9 +205,12 @@ void TakeKeyboard() {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
       xcb_connection_t* c = x11->connection();
-      // The focus falls back to the root window, as when the window that had it is unmapped.
+      // The focus falls back to the root window, as when the window that had it is unmapped. A
+      // window manager hands a keyboard left there to a window again: under one, the keyboard
+      // is another program's.
       const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      if (WindowManagerRunning(c)) xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, ElsewhereWindow(c), XCB_CURRENT_TIME);
+      else xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
       xcb_flush(c);
       return;
     }
@@ -299,17 +328,6 @@ class ScreenMoves : public QAbstractNativeEventFilter {
   }
   bool moved = false;
 };
-
-bool WindowManagerRunning(xcb_connection_t* c) {
-  static const xcb_atom_t check = AtomNamed(c, "_NET_SUPPORTING_WM_CHECK");
-  bool running = false;
-  if (xcb_get_property_reply_t* r =
-          xcb_get_property_reply(c, xcb_get_property(c, 0, RootOf(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
-    running = xcb_get_property_value_length(r) > 0;
-    std::free(r);
-  }
-  return running;
-}
 
 // Asks the window manager the frame it would give a window of the test's own, never shown, and
 // waits for its answer: it has then handled every request the program made before (a window
