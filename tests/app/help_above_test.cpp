@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -67,6 +68,10 @@ class HelpAbove : public TypedReturnTest {
     qxtest::ServerEventsHandled();
     const QPointer<platform::HelpViewer> help(HelpOnScreen());
     ASSERT_TRUE(help) << "no help on screen: " << qxtest::KeyboardSeen();
+    // A case that fails leaves no help to the next.
+    const auto closeLeft = qScopeGuard([&help] {
+      if (help && help->isVisible()) help->close();
+    });
     ASSERT_TRUE(asking && asking->isVisible());
     const QPointer<QWidget> keyboardWas(asking->focusWidget());
     if (field) {
