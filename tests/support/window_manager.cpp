@@ -209,8 +209,14 @@ void TakeKeyboard() {
       // window manager hands a keyboard left there to a window again: under one, the keyboard
       // is another program's.
       const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      if (WindowManagerRunning(c)) xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, ElsewhereWindow(c), XCB_CURRENT_TIME);
-      else xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      // What the window manager still had to do (a window shown, the keyboard handed on) is done
+      // first, as the user turns to the other program once the screen is still.
+      if (WindowManagerRunning(c)) {
+        WaitUntil([] { return ScreenSettled(); });
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, ElsewhereWindow(c), XCB_CURRENT_TIME);
+      } else {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      }
       xcb_flush(c);
       return;
     }
