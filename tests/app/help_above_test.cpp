@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPointer>
 #include <QScopeGuard>
@@ -52,6 +53,11 @@ class HelpAbove : public TypedReturnTest {
   // click on `button`: it opens above the window with the keyboard, fits the screen, moves its
   // index on a key and shows the entry clicked; Escape closes it and the keyboard is back in the
   // field or on the button, in the window that asked.
+  void SetUp() override {
+    // Stacking, and a window manager's hand-over of the keyboard, are the X server's (the X list).
+    TypedReturnTest::SetUp();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "on the X server only";
+  }
   void ExpectHelpAbove(QWidget& window, QWidget* field, QAbstractButton* button, const std::string& where) {
     SCOPED_TRACE(where);
     ASSERT_EQ(HelpOnScreen(), nullptr) << "a help left open";
