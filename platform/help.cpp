@@ -232,10 +232,9 @@ int ShowHelp(int context) {
   }
   HelpViewer* v = HelpViewer::Instance();
   // While a modal window runs, the program takes keys and clicks only in that window and the
-  // windows it owns, and a window manager stacks a window of no owner where it likes (under the
-  // one that asked): the help becomes that window's own, above it and reachable while it is open.
-  // From a page, with no modal window, it stays a window of its own, behind which the page can be
-  // brought.
+  // windows it owns, and a window manager may stack a window of no owner under the one that asked:
+  // the help becomes the modal window's own, above it and reachable while it is open. Asked for
+  // from a page, it is a window of its own, as the page's.
   if (QWidget* owner = QApplication::activeModalWidget(); v->parentWidget() != owner) v->setParent(owner, v->windowFlags());
   v->ShowTopic(topic);
   v->show();

@@ -20,7 +20,8 @@ void GiveKeyboard(QWidget* window);
 
 // Takes the keyboard from every window of the program, as the server does when the window that had
 // it closes and no window manager hands it on: the windows stay on screen and none is active. The
-// keys the server then passes to a window go to its focus widget, past its shortcuts.
+// keys the server then passes to a window go to its focus widget, past its shortcuts. Under a window
+// manager, which hands a keyboard left nowhere on, another program's window takes it.
 void TakeKeyboard();
 
 // A key pressed on the keyboard, with no test choosing where it goes. On the virtual X server it
