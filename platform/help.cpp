@@ -1,6 +1,7 @@
 #ifdef QT_CORE_LIB
 #include "platform/help.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -230,6 +231,11 @@ int ShowHelp(int context) {
     return topic;
   }
   HelpViewer* v = HelpViewer::Instance();
+  // While a modal window runs, the program takes keys and clicks only in that window and the
+  // windows it owns, and a window manager may stack a window of no owner under the one that asked:
+  // the help becomes the modal window's own, above it and reachable while it is open. Asked for
+  // from a page, it is a window of its own, as the page's.
+  if (QWidget* owner = QApplication::activeModalWidget(); v->parentWidget() != owner) v->setParent(owner, v->windowFlags());
   v->ShowTopic(topic);
   v->show();
   v->raise();

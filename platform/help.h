@@ -37,7 +37,8 @@ class HelpIndex {
 int ResolveHelpContext(int context);
 
 // Non-modal help window: the index on the left, the topic on the right. Topics that read the same
-// (title and text) are one entry of the index, whichever of their numbers is shown.
+// (title and text) are one entry of the index, whichever of their numbers is shown. Asked for while
+// a modal window runs, it is that window's own (ShowHelp).
 class HelpViewer : public QDialog {
   Q_OBJECT
  public:

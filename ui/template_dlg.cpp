@@ -307,7 +307,7 @@ int CTemplateDlg::OnCommand(int id, int code) {
   if (code != ui::kBnClicked) return 0;
   if (id == ui::IDOK) Accept();
   else if (id == ui::IDCANCEL) OnCancel();
-  else if (id == ui::kHelpButtonId) platform::ShowHelp(Template().helpTopic ? Template().helpTopic : 1);
+  else if (id == ui::kHelpButtonId) ShowOwnHelp();
   else return OnButton(id) ? 1 : 0;
   return 1;
 }
@@ -426,9 +426,16 @@ void CTemplateDlg::keyPressEvent(QKeyEvent* e) {
       return;
     case Qt::Key_Up: focusNextPrevChild(false); return;
     case Qt::Key_Down: focusNextPrevChild(true); return;
+    // F1 that no field took: the dialog's help, as its button opens it, also in a dialog without one.
+    case Qt::Key_F1:
+      if (e->modifiers() == Qt::NoModifier) ShowOwnHelp();
+      else QDialog::keyPressEvent(e);
+      return;
     default: QDialog::keyPressEvent(e);
   }
 }
+
+void CTemplateDlg::ShowOwnHelp() { platform::ShowHelp(Template().helpTopic ? Template().helpTopic : 1); }
 
 // ---------------------------------------------------------------- CTemplatePropPg
 

@@ -135,6 +135,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The help of the dialog's topic (the contents when it has none).
+  void ShowOwnHelp();
   int lookFlags_ = ui::kLookOk | ui::kLookCancel | ui::kLookHelp | ui::kLookFlat;
   static int liveCount_;
   static bool brushExists_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QTest>
@@ -48,6 +49,9 @@ xcb_keysym_t KeySymOf(Qt::Key key) {
     case Qt::Key_Return: return 0xff0d;
     case Qt::Key_Escape: return 0xff1b;
     case Qt::Key_Tab: return 0xff09;
+    case Qt::Key_F1: return 0xffbe;
+    case Qt::Key_Up: return 0xff52;
+    case Qt::Key_Down: return 0xff54;
     default: return 0;
   }
 }
@@ -119,6 +123,32 @@ xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+bool WindowManagerRunning(xcb_connection_t* c) {
+  static const xcb_atom_t check = AtomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+  bool running = false;
+  if (xcb_get_property_reply_t* r =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, RootOf(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+    running = xcb_get_property_value_length(r) > 0;
+    std::free(r);
+  }
+  return running;
+}
+
+// A window of the test's own, on screen where no one sees it, that the window manager leaves alone
+// (another program's window, as far as the program and the window manager know).
+xcb_window_t ElsewhereWindow(xcb_connection_t* c) {
+  static xcb_window_t elsewhere = XCB_NONE;
+  if (elsewhere == XCB_NONE) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    elsewhere = xcb_generate_id(c);
+    const std::uint32_t unmanaged = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, elsewhere, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &unmanaged);
+    xcb_map_window(c, elsewhere);
+  }
+  return elsewhere;
+}
+
 // A change of a property of the test's own on `window` handled by the program, which takes the
 // server's time from it.
 class PropertyChanged : public QAbstractNativeEventFilter {
@@ -175,9 +205,18 @@ void TakeKeyboard() {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
       xcb_connection_t* c = x11->connection();
-      // The focus falls back to the root window, as when the window that had it is unmapped.
+      // The focus falls back to the root window, as when the window that had it is unmapped. A
+      // window manager hands a keyboard left there to a window again: under one, the keyboard
+      // is another program's.
       const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      // What the window manager still had to do (a window shown, the keyboard handed on) is done
+      // first, as the user turns to the other program once the screen is still.
+      if (WindowManagerRunning(c)) {
+        WaitUntil([] { return ScreenSettled(); });
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, ElsewhereWindow(c), XCB_CURRENT_TIME);
+      } else {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+      }
       xcb_flush(c);
       return;
     }
@@ -239,6 +278,107 @@ void PointerOver(QWidget* w) {
 #else
   (void)w;
 #endif
+}
+
+bool ClickOnScreen(const QPoint& at) {
+  QWindow* top = QGuiApplication::topLevelAt(at);
+  if (!top) return false;
+  const QPoint local = top->mapFromGlobal(at);
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    const auto to = static_cast<xcb_window_t>(top->winId());
+    for (const bool press : {true, false}) {
+      xcb_button_press_event_t e;
+      std::memset(&e, 0, sizeof e);
+      e.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+      e.detail = 1;
+      e.time = XCB_CURRENT_TIME;
+      e.root = RootOf(c);
+      e.event = to;
+      e.child = XCB_NONE;
+      e.root_x = static_cast<std::int16_t>(at.x());
+      e.root_y = static_cast<std::int16_t>(at.y());
+      e.event_x = static_cast<std::int16_t>(local.x());
+      e.event_y = static_cast<std::int16_t>(local.y());
+      e.state = press ? 0 : XCB_BUTTON_MASK_1;
+      e.same_screen = 1;
+      xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                     reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+    return true;
+  }
+#endif
+  QTest::mouseClick(top, Qt::LeftButton, {}, local);
+  return true;
+}
+
+#ifdef QX_TEST_XCB
+namespace {
+// What the window manager and the server did with the program's windows while a round ran: a
+// window shown, hidden, moved or given the keyboard.
+class ScreenMoves : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+    xcb_generic_event_t generic;
+    std::memcpy(&generic, message, sizeof generic);
+    switch (generic.response_type & 0x7f) {
+      case XCB_FOCUS_IN: case XCB_FOCUS_OUT: case XCB_MAP_NOTIFY: case XCB_UNMAP_NOTIFY: case XCB_CONFIGURE_NOTIFY:
+      case XCB_REPARENT_NOTIFY:
+        moved = true;
+        break;
+      default: break;
+    }
+    return false;
+  }
+  bool moved = false;
+};
+
+// Asks the window manager the frame it would give a window of the test's own, never shown, and
+// waits for its answer: it has then handled every request the program made before (a window
+// shown, the keyboard asked for). False when it never answered within the tests' wait bound.
+bool WindowManagerAnswered(xcb_connection_t* c) {
+  static const xcb_atom_t request = AtomNamed(c, "_NET_REQUEST_FRAME_EXTENTS");
+  static const xcb_atom_t extents = AtomNamed(c, "_NET_FRAME_EXTENTS");
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t probe = xcb_generate_id(c);
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_EVENT_MASK, &events);
+  PropertyChanged answered(probe, extents);
+  QCoreApplication::instance()->installNativeEventFilter(&answered);
+  xcb_client_message_event_t e;
+  std::memset(&e, 0, sizeof e);
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = probe;
+  e.type = request;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+  const bool back = WaitUntil([&] { return answered.seen; });
+  QCoreApplication::instance()->removeNativeEventFilter(&answered);
+  xcb_destroy_window(c, probe);
+  xcb_flush(c);
+  return back;
+}
+}  // namespace
+#endif
+
+bool ScreenSettled() {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    ScreenMoves moves;
+    QCoreApplication::instance()->installNativeEventFilter(&moves);
+    const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
+    const bool handled = ServerEventsHandled();
+    QCoreApplication::instance()->removeNativeEventFilter(&moves);
+    return answered && handled && !moves.moved;
+  }
+#endif
+  DeliverQueued();
+  return true;
 }
 
 bool KeyboardIn(QWidget* window) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QPoint;
 class QString;
 class QWidget;
 
@@ -19,7 +20,8 @@ void GiveKeyboard(QWidget* window);
 
 // Takes the keyboard from every window of the program, as the server does when the window that had
 // it closes and no window manager hands it on: the windows stay on screen and none is active. The
-// keys the server then passes to a window go to its focus widget, past its shortcuts.
+// keys the server then passes to a window go to its focus widget, past its shortcuts. Under a window
+// manager, which hands a keyboard left nowhere on, another program's window takes it.
 void TakeKeyboard();
 
 // A key pressed on the keyboard, with no test choosing where it goes. On the virtual X server it
@@ -31,6 +33,19 @@ bool PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 
 // The mouse moved over `w`, as the user's hand rests over the window worked in.
 void PointerOver(QWidget* w);
+
+// A click of the mouse's left button at the screen point `at`, where the window on top there takes
+// it, as the user's hand clicks: on the virtual X server through the server (the program then
+// handles it as any click, refused by a window a modal one blocks). False when no window of the
+// program is on top there.
+bool ClickOnScreen(const QPoint& at);
+
+// One round through the window manager and the server: the window manager has handled every
+// request of the program made before (on the virtual X server, where one runs), and the program
+// every event the server sent it. True when no window of the program was shown, hidden, moved or
+// given the keyboard meanwhile: what the screen is to come to has come. A wait's `hopeless` for
+// a state of the screen.
+bool ScreenSettled();
 
 // Whether the keyboard is in `window`: the X server's focus on the virtual X server, the
 // application's active window elsewhere.

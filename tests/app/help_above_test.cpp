@@ -1,0 +1,178 @@
+// The help asked for with F1 or a window's help button, under a window manager, opens above the
+// window that asked for it, wherever that is: a page's box, an annex's dialog, a step of the family
+// wizard, the declarations' index. It has the keyboard and is the window on top where it stands;
+// it takes the keys and clicks the user gives it while the asking window stays open, and Escape
+// closes it and hands the keyboard back to the field it was in.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTest>
+
+#include <string>
+
+#include "annex/inmobiliario_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
+#include "forms/page_positions.h"
+#include "platform/help.h"
+#include "support/modal_driver.h"
+#include "support/wait.h"
+#include "support/window_manager.h"
+#include "typed_steps.h"
+#include "ui/dialog_template.h"
+#include "ui/store/store_dialogs.h"
+#include "wizards/datos_fam.h"
+
+namespace apptest::help_above {
+namespace {
+
+using namespace apptest::typed;
+using Wizard = famwiz::CDatosFam;
+
+platform::HelpViewer* HelpOnScreen() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* h = qobject_cast<platform::HelpViewer*>(w); h && h->isVisible()) return h;
+  return nullptr;
+}
+
+std::string Named(const QWidget* w) {
+  if (!w) return "nothing";
+  std::string s = w->metaObject()->className();
+  if (const int id = ui::ControlId(const_cast<QWidget*>(w))) s += " " + std::to_string(id);
+  return s;
+}
+
+class HelpAbove : public TypedReturnTest {
+ protected:
+  // The help asked for in `window`, with F1 at the keyboard in `field` (clicked first) or with a
+  // click on `button`: it opens above the window with the keyboard, fits the screen, moves its
+  // index on a key and shows the entry clicked; Escape closes it and the keyboard is back in the
+  // field or on the button, in the window that asked.
+  void SetUp() override {
+    // Stacking, and a window manager's hand-over of the keyboard, are the X server's (the X list).
+    TypedReturnTest::SetUp();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "on the X server only";
+  }
+  void ExpectHelpAbove(QWidget& window, QWidget* field, QAbstractButton* button, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(HelpOnScreen(), nullptr) << "a help left open";
+    const QPointer<QWidget> asking(&window);
+    Front(window);
+    if (field) {
+      ASSERT_TRUE(qxtest::ClickGivesKeyboard(field));
+      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+      ASSERT_EQ(QApplication::focusWidget(), field) << "the field clicked has not the focus";
+    }
+    const bool asked = button ? qxtest::ClickOnScreen(button->mapToGlobal(button->rect().center()))
+                              : qxtest::PressOnKeyboard(Qt::Key_F1);
+    ASSERT_TRUE(asked) << "the click or the key reached no window: " << qxtest::KeyboardSeen();
+    qxtest::ServerEventsHandled();
+    const QPointer<platform::HelpViewer> help(HelpOnScreen());
+    ASSERT_TRUE(help) << "no help on screen: " << qxtest::KeyboardSeen();
+    // A case that fails leaves no help to the next.
+    const auto closeLeft = qScopeGuard([&help] {
+      if (help && help->isVisible()) help->close();
+    });
+    ASSERT_TRUE(asking && asking->isVisible());
+    const QPointer<QWidget> keyboardWas(asking->focusWidget());
+    if (field) {
+      EXPECT_EQ(keyboardWas, field);
+    }
+
+    const auto center = [&] { return help->mapToGlobal(help->rect().center()); };
+    const auto seen = [&] {
+      return qxtest::KeyboardSeen() + "; on top at the help's centre: " +
+             Named(help ? QApplication::topLevelAt(center()) : nullptr);
+    };
+    ASSERT_TRUE(qxtest::WaitUntil(
+        [&] {
+          return help && help->isVisible() && QApplication::activeWindow() == help && qxtest::KeyboardIn(help) &&
+                 QApplication::topLevelAt(center()) == help;
+        },
+        [&] { return !help || qxtest::ScreenSettled(); }, seen))
+        << "the help is not the window on top with the keyboard";
+    EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()))
+        << "the help does not fit the screen";
+
+    // A key moves the index, a click shows the entry clicked.
+    auto* index = help->findChild<QListWidget*>();
+    ASSERT_TRUE(index && index->count() > 1);
+    const int row = index->currentRow();
+    ASSERT_TRUE(qxtest::PressOnKeyboard(row + 1 < index->count() ? Qt::Key_Down : Qt::Key_Up));
+    qxtest::ServerEventsHandled();
+    EXPECT_NE(index->currentRow(), row) << "the key did not reach the help: " << seen();
+    QListWidgetItem* other = index->item(row + 1 < index->count() ? row + 1 : row - 1);
+    index->scrollToItem(other);
+    ASSERT_TRUE(qxtest::ClickOnScreen(index->viewport()->mapToGlobal(index->visualItemRect(other).center())));
+    qxtest::ServerEventsHandled();
+    EXPECT_EQ(help->CurrentTopic(), other->data(Qt::UserRole).toInt()) << "the click did not reach the help: " << seen();
+
+    ASSERT_TRUE(qxtest::PressOnKeyboard(Qt::Key_Escape));
+    EXPECT_TRUE(qxtest::WaitUntil(
+        [&] {
+          return (!help || !help->isVisible()) && asking && asking->isVisible() &&
+                 QApplication::activeWindow() == asking->window() && qxtest::KeyboardIn(asking) &&
+                 QApplication::focusWidget() == keyboardWas;
+        },
+        [] { return qxtest::ScreenSettled(); }, seen))
+        << "Escape did not close the help and give the keyboard back to " << Named(keyboardWas);
+  }
+
+  // The dialog `T` that F7 opens on box `position` of page 2, asked for its help with F1 in
+  // `field` and with its help button, then cancelled.
+  template <class T>
+  void DialogOfPageTwo(int position, int field, const std::string& name) {
+    GoToPage(2);
+    ClickBox(position);
+    qxtest::ModalDriver drive;
+    drive.Expect<T>(name, [&](T& d) {
+      ExpectHelpAbove(d, Control(d, field), nullptr, name + ", F1");
+      ExpectHelpAbove(d, nullptr, qobject_cast<QAbstractButton*>(Control(d, ui::kHelpButtonId)), name + ", its button");
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(drive.RunUntilDone(qxtest::OnlyQueued, [] { return qxtest::KeyboardSeen(); }));
+  }
+};
+
+// The declarations' index and the family wizard's first step as a new return is made, then a box
+// of page 2 and the lettings' and the wages' dialogs it opens.
+TEST_F(HelpAbove, TheHelpOpensAboveTheWindowThatAskedAndGivesItsKeyboardBack) {
+  bool indexAsked = false, wizardAsked = false;
+  const QString name = QStringLiteral("GARCIA LOPEZ, MARIA");
+  const Fill single = [&](Wizard& w) {
+    wizardAsked = true;
+    ExpectHelpAbove(w, Control(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif), nullptr, "the wizard's first step, F1");
+    ExpectHelpAbove(w, nullptr, w.FrameButton(Wizard::kIdHelp), "the wizard's first step, its button");
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+  };
+  Answering([this] { StartProgram(); },
+            [&](QWidget& m) {
+              if (auto* index = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m); index && !indexAsked) {
+                indexAsked = true;
+                ExpectHelpAbove(*index, Control(*index, store::index_id::kKeyField), nullptr, "the declarations' index, F1");
+              }
+              Answer(m, name, false, single);
+            },
+            [this] { return Page() != nullptr; });
+  ASSERT_TRUE(indexAsked && wizardAsked);
+  ASSERT_NE(Page(), nullptr);
+
+  GoToPage(2);
+  ClickBox(3);
+  ExpectHelpAbove(*Page()->Editor()->window(), Page()->Editor(), nullptr, "page 2's box 3, F1");
+  DialogOfPageTwo<CInmobiliarioDlg>(forms::boxes::ORD002::IINGRESOS, CInmobiliarioDlg::kHolders[0], "the lettings' dialog");
+  DialogOfPageTwo<CRdtoTrabajoDlg>(3, CRdtoTrabajoDlg::CellId(0, 0), "the wages' dialog");
+}
+
+}  // namespace
+}  // namespace apptest::help_above
