@@ -25,6 +25,7 @@
 #include "ui/messages.h"
 #include "ui/refused_key.h"
 #include "ui/session.h"
+#include "ui/template_dlg.h"
 #include "ui/typed_text.h"
 
 namespace {
@@ -489,7 +490,18 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
   }
   // Before translation: help, then the clipboard keys.
   if (key == Qt::Key_F1) {
-    platform::ShowHelp(box_ ? box_->NumeroDeCo : 1);
+    // A box with a topic of its own opens it; a field of a dialog or wizard step without one leaves
+    // F1 to its window, which opens the window's topic as its help button does.
+    if (box_ && box_->NumeroDeCo > 0) {
+      platform::ShowHelp(box_->NumeroDeCo);
+      return;
+    }
+    for (const QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+      if (dynamic_cast<const CTemplateDlg*>(w) || dynamic_cast<const CTemplatePropPg*>(w)) {
+        e->ignore();
+        return;
+      }
+    platform::ShowHelp(1);
     return;
   }
   if (HandleKey(key, mods)) return;

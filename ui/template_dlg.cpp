@@ -326,7 +326,17 @@ bool BackToWaitingFigure(QWidget* window, bool forward) {
   const bool back = forward && from && from == gAwaitedHolder && figure && figure->window() == window;
   gAwaitedHolder = nullptr;
   gWaitingFigure = nullptr;
-  if (!back || !figure->isVisible() || !figure->isEnabled()) return false;
+  if (!back || !figure->isVisible()) return false;
+  if (!figure->isEnabled()) {
+    // The figure's cells open once its holder is stored, which leaving the holder does; rules that
+    // refuse the holder keep the keyboard in it.
+    const QPointer<QWidget> holder(from);
+    from->clearFocus();
+    if (!figure || !figure->isEnabled()) {
+      if (holder && !window->focusWidget()) holder->setFocus(Qt::OtherFocusReason);
+      return holder && holder->hasFocus();
+    }
+  }
   figure->setFocus(Qt::TabFocusReason);
   return true;
 }

@@ -1191,7 +1191,7 @@ const AlsoTyped kAlsoTyped[] = {
      "the part passed on never exceeds the payment on account"},
     {207, "ATGAN", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "G21\t",
      "an element with amounts has a kind: a gain's for a transmission above the acquisition"},
-    {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P\t",
+    {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P2\t",
      "an element with amounts has a kind: a loss's for an acquisition above the transmission"},
     {214, "CAEDED", 16, "01052003", "an account with a deposit needs its opening date and its bank account"},
     {214, "CAEDED", 24, "2100", "the account's entity"},

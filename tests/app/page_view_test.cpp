@@ -720,8 +720,12 @@ TEST_F(WiringTest, AnEditRepaintsThePageOnce) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetPageClassName(), "ORD001");
   ASSERT_GE(page->EditedBox(), 0);
+  // The NIF the page opens on is full: the name goes on after the first surname.
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  QApplication::processEvents();
   QSignalSpy repaints(page, &forms::CProg32View::boxesRepainted);
-  QTest::keyClicks(page->Editor(), QStringLiteral("GARCIA"));
+  QTest::keyClick(page->Editor(), Qt::Key_End);
+  QTest::keyClicks(page->Editor(), QStringLiteral(" GARCIA"));
   QTest::keyClick(page->Editor(), Qt::Key_Tab);
   QApplication::processEvents();
   EXPECT_EQ(repaints.count(), 1) << "a name typed and left";
