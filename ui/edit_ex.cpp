@@ -490,9 +490,10 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
   }
   // Before translation: help, then the clipboard keys.
   if (key == Qt::Key_F1) {
-    // A box with a topic of its own opens it; a field of a dialog or wizard step without one leaves
-    // F1 to its window, which opens the window's topic as its help button does.
-    if (box_ && box_->NumeroDeCo > 0) {
+    // A box with a topic of its own opens it; a field of a dialog or wizard step without one (its
+    // own box names the contents, 1) leaves F1 to its window, which opens the window's topic as its
+    // help button does.
+    if (box_ && box_->NumeroDeCo > 1) {
       platform::ShowHelp(box_->NumeroDeCo);
       return;
     }

@@ -58,7 +58,8 @@ class HelpAbove : public TypedReturnTest {
     TypedReturnTest::SetUp();
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "on the X server only";
   }
-  void ExpectHelpAbove(QWidget& window, QWidget* field, QAbstractButton* button, const std::string& where) {
+  void ExpectHelpAbove(QWidget& window, QWidget* field, QAbstractButton* button, const std::string& where,
+                       int* topic = nullptr) {
     SCOPED_TRACE(where);
     ASSERT_EQ(HelpOnScreen(), nullptr) << "a help left open";
     const QPointer<QWidget> asking(&window);
@@ -79,6 +80,7 @@ class HelpAbove : public TypedReturnTest {
       if (help && help->isVisible()) help->close();
     });
     ASSERT_TRUE(asking && asking->isVisible());
+    if (topic) *topic = help->CurrentTopic();
     const QPointer<QWidget> keyboardWas(asking->focusWidget());
     if (field) {
       EXPECT_EQ(keyboardWas, field);
@@ -131,8 +133,13 @@ class HelpAbove : public TypedReturnTest {
     ClickBox(position);
     qxtest::ModalDriver drive;
     drive.Expect<T>(name, [&](T& d) {
-      ExpectHelpAbove(d, Control(d, field), nullptr, name + ", F1");
-      ExpectHelpAbove(d, nullptr, qobject_cast<QAbstractButton*>(Control(d, ui::kHelpButtonId)), name + ", its button");
+      int byKey = 0, byButton = 0;
+      ExpectHelpAbove(d, Control(d, field), nullptr, name + ", F1", &byKey);
+      ExpectHelpAbove(d, nullptr, qobject_cast<QAbstractButton*>(Control(d, ui::kHelpButtonId)), name + ", its button",
+                      &byButton);
+      // A field without a topic of its own opens the dialog's, where its choices are explained.
+      EXPECT_EQ(byKey, byButton) << name << ": F1 in a field and the help button open other topics";
+      EXPECT_NE(byButton, 1) << name << ": the help button opens the contents";
       Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
     });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);

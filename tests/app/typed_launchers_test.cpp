@@ -185,6 +185,8 @@ TEST_F(TypedLaunchers, TheCalculatorsResultOnTheDonationsBoxIsTheFirstRowsDonati
   QString held;
   qxtest::ModalDriver drive;
   drive.Expect<CCalculadoraDlg>("the calculator", [](CCalculadoraDlg& c) {
+    // Under a window manager the keys reach the calculator once it has the keyboard.
+    EXPECT_TRUE(qxtest::WaitActive(&c)) << qxtest::KeyboardSeen();
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
     QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
     ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "\"Copiar resultado\" offered";
