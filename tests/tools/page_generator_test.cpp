@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -390,7 +391,11 @@ TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
     // A table's escaped line break or tab parts words as a blank does.
     for (const char* escape : {"\\n", "\\t"})
       for (std::size_t at = t.find(escape); at != std::string::npos; at = t.find(escape, at)) t.replace(at, 2, " ");
-    if (!t.empty()) texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t)), where + ": " + t);
+    if (t.empty()) return;
+    // Appended, not added: the optimiser's overlap check misreads a chain of string additions.
+    std::string shown = where;
+    shown.append(": ").append(t);
+    texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t)), std::move(shown));
   };
   constexpr std::size_t v = 3;
   for (const auto& [name, page] : ShippedPages()) {
