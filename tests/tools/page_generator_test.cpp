@@ -387,12 +387,18 @@ TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
                         {"vullga", "vullgueu"}};
   // Every Valenciano text shown, upper-cased in cp1252, with where it is.
   std::vector<std::pair<std::string, std::string>> texts;
-  const auto collect = [&texts](std::string t, const std::string& where) {
-    // A table's escaped line break or tab parts words as a blank does.
-    for (const char* escape : {"\\n", "\\t"})
-      for (std::size_t at = t.find(escape); at != std::string::npos; at = t.find(escape, at)) t.replace(at, 2, " ");
+  const auto collect = [&texts](const std::string& text, const std::string& where) {
+    // A table's escaped line break or tab parts words as a blank does. Copied character by
+    // character: the optimiser's overlap check misreads a string replaced in place.
+    std::string t;
+    t.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool escape = text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't');
+      t.push_back(escape ? ' ' : text[i]);
+      if (escape) ++i;
+    }
     if (t.empty()) return;
-    // Appended, not added: the optimiser's overlap check misreads a chain of string additions.
+    // Appended, not added, for the same check.
     std::string shown = where;
     shown.append(": ").append(t);
     texts.emplace_back(platform::UpperCp1252(platform::Utf8ToCp1252(t)), std::move(shown));
