@@ -43,7 +43,8 @@ platform::HelpViewer* HelpOnScreen() {
 std::string Named(const QWidget* w) {
   if (!w) return "nothing";
   std::string s = w->metaObject()->className();
-  if (const int id = ui::ControlId(const_cast<QWidget*>(w))) s += " " + std::to_string(id);
+  // Appended, not added: the optimiser's overlap check misreads a chain of string additions.
+  if (const int id = ui::ControlId(const_cast<QWidget*>(w))) s.append(" ").append(std::to_string(id));
   return s;
 }
 
