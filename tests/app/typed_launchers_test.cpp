@@ -423,12 +423,15 @@ TEST_F(TypedWealthLaunchers, AFigureTypedOrCopiedIntoTheTaxPaidAbroadIsTheFirstE
   QString held;
   qxtest::ModalDriver drive;
   drive.Expect<CCalculadoraDlg>("the calculator", [](CCalculadoraDlg& c) {
+    // A window manager hands the keyboard over once it has shown the window, as a person sees it.
+    ASSERT_TRUE(qxtest::WaitActive(&c)) << "the calculator has the keyboard";
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
     QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
     ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "\"Copiar resultado\" offered";
     QTest::mouseClick(copy, Qt::LeftButton);
   });
   drive.Expect<CPimpextrDlg>("the tax paid abroad", [&](CPimpextrDlg& d) {
+    EXPECT_TRUE(qxtest::WaitActive(&d)) << "the dialog has the keyboard";
     qxtest::DeliverQueued();
     held = FieldText(d, CPimpextrDlg::kTaxPaid[0]);
     Press(d, OkCaption());
@@ -467,6 +470,7 @@ TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInT
       QString selected, read;
       qxtest::ModalDriver drive;
       drive.Expect<CPcuotintDlg>("the limit of the quota", [&](CPcuotintDlg& d) {
+        EXPECT_TRUE(qxtest::WaitActive(&d)) << "the dialog has the keyboard";
         qxtest::DeliverQueued();
         auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         focus = ui::ControlId(QApplication::focusWidget());
