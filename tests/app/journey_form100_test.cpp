@@ -143,7 +143,7 @@ void Press(QWidget& w, const QString& caption) {
   QAbstractButton* b = qxtest::ButtonNamed(w, caption);
   ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
   ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
+  qxtest::MouseClick(b);
 }
 QString OkCaption() { return QString(platform::LoadString(ui::kStrOkButton)).remove(QLatin1Char('&')); }
 

@@ -92,7 +92,7 @@ void Press(QWidget& w, int id, const QString& caption) {
   }
   EXPECT_EQ(Plain(b->text()), Plain(caption)) << "button " << id;
   EXPECT_TRUE(b->isEnabled()) << "button \"" << caption.toStdString() << "\" is disabled";
-  QTest::mouseClick(b, Qt::LeftButton);
+  qxtest::MouseClick(b);
 }
 // The user clicks into field `id` of `w`, replaces what it holds by `keys` and leaves it with Tab.
 void Fill(QWidget& w, int id, const QString& keys) {

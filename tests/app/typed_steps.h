@@ -83,7 +83,7 @@ inline void Press(QWidget& w, const QString& caption) {
   QAbstractButton* b = qxtest::ButtonNamed(w, caption);
   ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
   ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
+  qxtest::MouseClick(b);
 }
 inline void ClickMark(QWidget& page, int id) {
   QWidget* c = Control(page, id);
