@@ -96,26 +96,42 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
 // event loop goes.
 int Pace() { return QGuiApplication::platformName() == QStringLiteral("xcb") ? 120 : 0; }
 
+// The program's coded messages as they come up, each one's text read once, in order.
+struct MessagesRead {
+  std::vector<QString> said;
+  QList<QPointer<QWidget>> seen;
+  // The message up now, null when none; its text is read the first time it is seen.
+  CMessageDlg* Up() {
+    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible()) return nullptr;
+    if (!seen.contains(QPointer<QWidget>(m))) {
+      seen.append(m);
+      QString text;
+      for (QLabel* l : m->findChildren<QLabel*>())
+        if (l->isVisible()) text += l->text();
+      said.push_back(text);
+    }
+    return m;
+  }
+};
+// The message `m` answered with its OK, from a fresh single shot: the poll that saw it stays free.
+void AnswerWithOk(CMessageDlg* m) {
+  const QPointer<QWidget> target(m);
+  QTimer::singleShot(0, m, [target] {
+    if (target) Press(*target, OkCaption());
+  });
+}
+
 // `keys` typed at the focus at a person's pace; each coded message that comes on the way is read
 // and answered with its OK, as a user answers it (the keys typed meanwhile go where the keyboard
 // is, the message's window included). The texts the messages showed, in order.
 std::vector<QString> TypeReadingMessages(const QString& keys) {
-  std::vector<QString> said;
-  QList<QPointer<QWidget>> seen;
+  MessagesRead read;
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
-    if (!m || !m->isVisible() || seen.contains(QPointer<QWidget>(m))) return;
-    seen.append(m);
-    QString text;
-    for (QLabel* l : m->findChildren<QLabel*>())
-      if (l->isVisible()) text += l->text();
-    said.push_back(text);
-    const QPointer<QWidget> target(m);
-    QTimer::singleShot(0, m, [target] {
-      if (target) Press(*target, OkCaption());
-    });
+    const std::size_t before = read.said.size();
+    if (CMessageDlg* m = read.Up(); m && read.said.size() > before) AnswerWithOk(m);
   });
   poll.start();
   qxtest::FocusTypist typist(keys, Pace());
@@ -128,35 +144,24 @@ std::vector<QString> TypeReadingMessages(const QString& keys) {
   })) << "typing " << keys.toStdString() << ": " << qxtest::KeyboardSeen();
   poll.stop();
   QCoreApplication::processEvents();
-  return said;
+  return read.said;
 }
 // `keys` typed at the focus at `paceMs` a key (waited for on the X server, stood in elsewhere:
 // qxtest::TypeAtPace), as a person types a name without looking up: a message that comes on the way
 // takes the keys typed on while it is up, and is read and answered with its OK once the typing is
 // over. The texts of the messages seen, in order.
 std::vector<QString> TypeThenReadMessages(const QString& keys, int paceMs) {
-  std::vector<QString> said;
-  QList<QPointer<QWidget>> seen;
+  MessagesRead read;
+  std::vector<QString>& said = read.said;
   QPointer<QWidget> answering;
   qxtest::FocusTypist typist(keys, paceMs, qxtest::PauseHere());
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
-    if (!m || !m->isVisible()) return;
-    if (!seen.contains(QPointer<QWidget>(m))) {
-      seen.append(m);
-      QString text;
-      for (QLabel* l : m->findChildren<QLabel*>())
-        if (l->isVisible()) text += l->text();
-      said.push_back(text);
-    }
-    if (!typist.Done() || answering == m) return;
+    CMessageDlg* m = read.Up();
+    if (!m || !typist.Done() || answering == m) return;
     answering = m;
-    const QPointer<QWidget> target(m);
-    QTimer::singleShot(0, m, [target] {
-      if (target) Press(*target, OkCaption());
-    });
+    AnswerWithOk(m);
   });
   poll.start();
   EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); })) << "typing " << keys.toStdString();
@@ -168,6 +173,13 @@ std::string Joined(const std::vector<QString>& texts) {
   std::string out;
   for (const QString& t : texts) out += (out.empty() ? "" : " | ") + t.toStdString();
   return out.empty() ? "(none)" : out;
+}
+
+// The month's field of a signing date (16 characters from `date`), without its padding.
+std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
+  std::string month(reinterpret_cast<const char*>(block.data() + date + 2), 10);
+  while (!month.empty() && (month.back() == ' ' || month.back() == '\0')) month.pop_back();
+  return month;
 }
 
 class Typing : public TypedReturnTest {
@@ -212,6 +224,22 @@ class Typing : public TypedReturnTest {
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "address of box " << position << ": " << drive.Next();
     return town;
+  }
+  // What form 714's page 1 holds in its region box (the community's code) or its month box (the
+  // signing date's month), without the padding.
+  std::string HeldOnWealthPageOne(int box) {
+    const std::span<std::uint8_t> raw = testfix::RawBlock(Current()->Document());
+    if (box != forms::boxes::PAT001::CCAA)
+      return MonthOf(raw, f714::Personal.offset + f714::personal::SigningDate.off);
+    std::string v(f714::personal::Region.raw(raw.data() + f714::Personal.offset));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+    return v;
+  }
+  // The box `box` reached with Tab from the one before it (a click on a list box opens its list).
+  void ReachWithTab(int box) {
+    ClickBox(box - 1);
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+    ASSERT_EQ(Page()->EditedBox(), box - 1);
   }
   // The text of `width` cp1252 characters at `offset` of the declaration, without its padding.
   std::string StoredText(std::size_t offset, std::size_t width) {
@@ -561,19 +589,6 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
   const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
-  const auto held = [&](int box) {
-    const std::uint8_t* personal = block().data() + f714::Personal.offset;
-    std::string v = box == B::CCAA ? std::string(f714::personal::Region.raw(personal))
-                                   : std::string(f714::personal::SigningDate.raw(personal).substr(2, 10));
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
-    return v;
-  };
-  // The box reached with Tab from the one before it (a click on a list box opens its list).
-  const auto reach = [&](int box) {
-    ClickBox(box - 1);
-    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
-    ASSERT_EQ(Page()->EditedBox(), box - 1);
-  };
   enum Outcome { kTaken, kNotInList, kShared };
   struct Case {
     int box;
@@ -606,14 +621,14 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" typed");
-    reach(c.box);
+    ReachWithTab(c.box);
     const QString first = *c.before ? QString::fromLatin1(c.before) : QStringLiteral(" ");
     ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
     const std::vector<std::uint8_t> before(block().begin(), block().end());
-    reach(c.box);
+    ReachWithTab(c.box);
     program->MainFrame()->ShowPrompt(QString());
     const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), Pace());
-    EXPECT_EQ(held(c.box), c.kept);
+    EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
     if (c.outcome != kTaken) {
       ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
       EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
@@ -633,13 +648,6 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
 // for the cases that ask for it, where each key costs its pause.
 std::vector<int> PacesFor(bool personsPaceOnTheServer) { return personsPaceOnTheServer ? qxtest::Paces() : std::vector<int>{0}; }
 
-// The month's field of a signing date (16 characters from `date`), without its padding.
-std::string MonthOf(std::span<const std::uint8_t> block, std::size_t date) {
-  std::string month(reinterpret_cast<const char*>(block.data() + date + 2), 10);
-  while (!month.empty() && (month.back() == ' ' || month.back() == '\0')) month.pop_back();
-  return month;
-}
-
 // Names people type into form 714's look-up boxes at every pace, a key a second included,
 // without looking up: the name is every letter typed since the box got the keyboard, whatever the
 // pauses. The region takes the community named, in any of the four languages ("PRINCIPAT
@@ -655,11 +663,6 @@ TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
   namespace P11 = forms::boxes::PAT011;
   const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
   const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
-  const auto region = [&] {
-    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
-    return v;
-  };
   struct Case {
     int box;
     const char* typed;
@@ -688,7 +691,7 @@ TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
       ASSERT_EQ(Page()->EditedBox(), c.box - 1);
       const std::vector<std::uint8_t> before(block().begin(), block().end());
       const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), pace);
-      EXPECT_EQ(c.box == B::CCAA ? region() : MonthOf(block(), date), c.kept);
+      EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
       if (c.refused) {
         ASSERT_FALSE(said.empty()) << "no message";
         for (const QString& text : said) EXPECT_TRUE(SaysNotInList(text)) << text.toStdString();
@@ -718,38 +721,20 @@ TEST_F(Typing, ANameTypedAtAnyPaceTakesOnlyTheRowItNamesOnAWealthTaxReturn) {
   }
 }
 
-// The paces a road is typed at: once where the pauses are stood in (a pace is a stamp there that no
-// program code reads), at once and at a person's 800 ms a key on the X server.
-std::vector<int> PacesOfARoad() {
-  if (qxtest::PauseHere() == qxtest::FocusTypist::Pause::StoodIn) return {0};
-  return {0, 800};
-}
-
 // `keys` typed at the focus at `paceMs` a key, each message on the way answered by the keys typed
 // on (a Return typed once it is up, as the user answers it); the texts of the messages seen, in
 // order. A message the keys leave open is answered with its OK and named.
 std::vector<QString> TypeAnsweringWithTheKeys(const QString& keys, int paceMs) {
-  std::vector<QString> said;
-  QList<QPointer<QWidget>> seen;
+  MessagesRead read;
+  std::vector<QString>& said = read.said;
   qxtest::FocusTypist typist(keys, paceMs, qxtest::PauseHere());
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* m = dynamic_cast<CMessageDlg*>(QApplication::activeModalWidget());
-    if (!m || !m->isVisible()) return;
-    if (!seen.contains(QPointer<QWidget>(m))) {
-      seen.append(m);
-      QString text;
-      for (QLabel* l : m->findChildren<QLabel*>())
-        if (l->isVisible()) text += l->text();
-      said.push_back(text);
-    }
-    if (!typist.Done()) return;
+    CMessageDlg* m = read.Up();
+    if (!m || !typist.Done()) return;
     said.push_back(QStringLiteral("(left open by the keys)"));
-    const QPointer<QWidget> target(m);
-    QTimer::singleShot(0, m, [target] {
-      if (target) Press(*target, OkCaption());
-    });
+    AnswerWithOk(m);
   });
   poll.start();
   EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); }))
@@ -769,19 +754,6 @@ TEST_F(Typing, ANameRetypedAfterItsRefusalIsAnsweredLandsOnTheRowItNames) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
-  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
-  const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
-  const auto held = [&](int box) {
-    if (box != B::CCAA) return MonthOf(block(), date);
-    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
-    return v;
-  };
-  const auto reach = [&](int box) {
-    ClickBox(box - 1);
-    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
-    ASSERT_EQ(Page()->EditedBox(), box - 1);
-  };
   struct Case {
     int box;
     const char* before;   // typed first (a blank empties the box)
@@ -795,25 +767,25 @@ TEST_F(Typing, ANameRetypedAfterItsRefusalIsAnsweredLandsOnTheRowItNames) {
       {B::MESDECL, " ", "XANEIROS", "XANEIROS", "XANEIRO", "ENERO"},
   };
   for (const Case& c : cases) {
-    for (const int pace : PacesOfARoad()) {
+    for (const int pace : qxtest::Paces()) {
       SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\": \"" << c.refused
                                       << "\" Return \"" << c.retyped << "\" Tab, " << pace << " ms a key");
-      reach(c.box);
+      ReachWithTab(c.box);
       ASSERT_EQ(Joined(TypeReadingMessages(QString::fromLatin1(c.before) + QStringLiteral("\t"))), "(none)");
-      const std::string before = held(c.box);
-      reach(c.box);
+      const std::string before = HeldOnWealthPageOne(c.box);
+      ReachWithTab(c.box);
       program->MainFrame()->ShowPrompt(QString());
       const std::vector<QString> said = TypeAnsweringWithTheKeys(QString::fromLatin1(c.refused) + QStringLiteral("\r"), pace);
       ASSERT_EQ(said.size(), 1u) << Joined(said);
       EXPECT_TRUE(SaysNotInList(said[0]) && said[0].contains(QStringLiteral("\u00AB%1\u00BB").arg(QLatin1String(c.refusedAt))))
           << said[0].toStdString();
-      EXPECT_EQ(held(c.box), before) << "the refused name changed the box";
+      EXPECT_EQ(HeldOnWealthPageOne(c.box), before) << "the refused name changed the box";
       EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
           << "the status bar once the message is answered: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
       ASSERT_EQ(Page()->EditedBox(), c.box - 1) << "the keyboard left the box refused";
       const std::vector<QString> retyped = TypeAnsweringWithTheKeys(QString::fromLatin1(c.retyped) + QStringLiteral("\t"), pace);
       EXPECT_EQ(Joined(retyped), "(none)");
-      EXPECT_EQ(held(c.box), c.kept) << "the name retyped as the message asks";
+      EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept) << "the name retyped as the message asks";
       EXPECT_NE(Page()->EditedBox(), c.box - 1) << "Tab left the box";
     }
   }
@@ -827,14 +799,6 @@ TEST_F(Typing, OneTabTakesTheRowNamedInTheOpenListAndMovesOn) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
-  const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
-  const std::size_t date = f714::Personal.offset + f714::personal::SigningDate.off;
-  const auto held = [&](int box) {
-    if (box != B::CCAA) return MonthOf(block(), date);
-    std::string v(f714::personal::Region.raw(block().data() + f714::Personal.offset));
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
-    return v;
-  };
   // Where Tab goes from each box, its list closed and nothing typed.
   std::map<int, int> next;
   for (const int box : {B::CCAA, B::MESDECL}) {
@@ -852,7 +816,7 @@ TEST_F(Typing, OneTabTakesTheRowNamedInTheOpenListAndMovesOn) {
       {B::MESDECL, "MARZO", "MARZO"}, {B::MESDECL, "XANEIRO", "ENERO"},
   };
   for (const Case& c : cases) {
-    for (const int pace : PacesOfARoad()) {
+    for (const int pace : qxtest::Paces()) {
       SCOPED_TRACE(testing::Message() << "box " << c.box << ", its list open, \"" << c.typed << "\" Tab, " << pace
                                       << " ms a key");
       ClickBox(c.box);
@@ -861,7 +825,7 @@ TEST_F(Typing, OneTabTakesTheRowNamedInTheOpenListAndMovesOn) {
       ASSERT_TRUE(box->ListOpen()) << "a click opens the list";
       const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), pace);
       EXPECT_EQ(Joined(said), "(none)");
-      EXPECT_EQ(held(c.box), c.kept);
+      EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
       EXPECT_EQ(Page()->EditedBox(), next[c.box]) << "the keyboard after one Tab";
       auto* now = dynamic_cast<CListaEdit*>(Page()->Editor());
       EXPECT_FALSE(now && now->ListOpen() && Page()->EditedBox() == c.box - 1) << "the list is still open";
