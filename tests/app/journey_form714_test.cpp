@@ -99,6 +99,9 @@ void Fill(QWidget& w, int id, const QString& keys) {
   QWidget* e = Visible(w, id);
   if (!e) return;
   EXPECT_TRUE(e->isEnabled()) << "field " << id;
+  // The window takes the keyboard as the window manager gives it to the window clicked; keys typed
+  // before that would go to the window that had it.
+  EXPECT_TRUE(qxtest::ClickGivesKeyboard(e)) << "field " << id;
   QTest::mouseClick(e, Qt::LeftButton);
   if (auto* l = qobject_cast<QLineEdit*>(e)) l->selectAll();
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "field " << id;
@@ -173,6 +176,7 @@ class Journey714 : public apptest::JourneyTest {
     drive.Expect<forms::CIrPaginaDlg>("go to page", [page](forms::CIrPaginaDlg& d) {
       QWidget* number = Visible(d, forms::CIrPaginaDlg::kIdNumber);
       if (!number) return static_cast<QDialog&>(d).reject();
+      EXPECT_TRUE(qxtest::ClickGivesKeyboard(number));
       QTest::mouseClick(number, Qt::LeftButton);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(page) + QStringLiteral("\r")));
     });
@@ -242,6 +246,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   drive.Expect<Index>("declarations index", [&key](Index& d) {
     QWidget* name = Visible(d, sid::kKeyField);
     if (!name) return static_cast<QDialog&>(d).reject();
+    EXPECT_TRUE(qxtest::ClickGivesKeyboard(name));
     QTest::mouseClick(name, Qt::LeftButton);
     EXPECT_TRUE(qxtest::TypeAtFocus(key));
     Press(d, sid::kFormPatrimonio, platform::LoadString(94013));

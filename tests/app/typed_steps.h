@@ -253,6 +253,7 @@ class TypedReturnTest : public JourneyTest {
     if (auto* index = dynamic_cast<ui::store_dlg::CIndiceDeclaracionesDlg*>(&m)) {
       QWidget* key = Control(*index, sid::kKeyField);
       if (!key) return static_cast<QDialog*>(index)->reject();
+      EXPECT_TRUE(qxtest::ClickGivesKeyboard(key));
       QTest::mouseClick(key, Qt::LeftButton);
       EXPECT_TRUE(qxtest::TypeAtFocus(name));
       if (wealth) {
@@ -287,7 +288,10 @@ class TypedReturnTest : public JourneyTest {
   void GoToPage(int number) {
     qxtest::ModalDriver drive;
     drive.Expect<forms::CIrPaginaDlg>("go to page", [number](forms::CIrPaginaDlg& d) {
-      QTest::mouseClick(Control(d, forms::CIrPaginaDlg::kIdNumber), Qt::LeftButton);
+      QWidget* field = Control(d, forms::CIrPaginaDlg::kIdNumber);
+      if (!field) return static_cast<QDialog&>(d).reject();
+      EXPECT_TRUE(qxtest::ClickGivesKeyboard(field));
+      QTest::mouseClick(field, Qt::LeftButton);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
