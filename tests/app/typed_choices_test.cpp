@@ -187,7 +187,9 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
       auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
       ASSERT_NE(field, nullptr);
       if (!c.intoPageBox) {
-        QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
+        QWidget* holder = Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]);
+        EXPECT_TRUE(qxtest::ClickGivesKeyboard(holder));
+        QTest::mouseClick(holder, Qt::LeftButton);
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
       } else {
         EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys && keys->Done(); }, &d));
@@ -926,6 +928,7 @@ TEST_F(TypedChoices, TheCalculatorsResultOnABoxThatOpensADialogGoesWhereATypedFi
       Settle([amount] { return !amount->text().trimmed().isEmpty(); });
       held = QString(amount->text()).remove(u'.').trimmed();
       if (!road.ok) return Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+      EXPECT_TRUE(qxtest::ClickGivesKeyboard(Control(d, CRdtoTrabajoDlg::CellId(0, 0))));
       QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
       Press(d, OkCaption());
