@@ -352,7 +352,6 @@ QWidget* NextTabStop(const QWidget* window, QWidget* from, bool forward) {
 
 // `move` takes the keyboard from the field of `window` that has it to the next field, forward or
 // back.
-
 void MoveToNextField(QWidget* window, bool forward, const std::function<void()>& move) {
   ui::TabAsDrawn(window);
   QWidget* from = window->focusWidget();

@@ -91,6 +91,17 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
+// A married couple on the family wizard's personal page, as the user types it: the married mark
+// clicked, the declarant's NIF 12345678Z and the spouse's 87654321X, born 15-06-1970 and
+// 02-02-1972.
+void TypeMarriedCouple(CTemplatePropPg& p) {
+  using P1 = famwiz::CDatosFam1;
+  ClickMark(p, P1::kMarried);
+  ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
+  ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
+  ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
+  ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+}
 
 // A person's pace on the virtual X server, a key every 120 ms or so; offscreen, as fast as the
 // event loop goes.
@@ -262,11 +273,7 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
   QString declBirth, spouseBirth, childName;
   OpenNew(false, [&](Wizard& w) {
     CTemplatePropPg& p = w.PersonalPage();
-    ClickMark(p, P1::kMarried);
-    ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
-    ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
-    ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+    TypeMarriedCouple(p);
     declBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kDeclBirth))->text();
     spouseBirth = qobject_cast<QLineEdit*>(p.GetDlgItem(P1::kSpouseBirth))->text();
 
@@ -321,15 +328,10 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
 // by a click or by the keyboard (Tab to the mark, X), then Aceptar: the other spouse has taken the
 // other sex, and page 1's boxes 16 and 17 of both spouses are stored so, each way round.
 TEST_F(Typing, ASpouseOfOneSexGivesTheOtherTheOtherSexAtEveryOpening) {
-  using P1 = famwiz::CDatosFam1;
   using P2 = famwiz::CDatosFam2;
   OpenNew(false, [](Wizard& w) {
     CTemplatePropPg& p = w.PersonalPage();
-    ClickMark(p, P1::kMarried);
-    ClickAndType(p, P1::kDeclNif, QStringLiteral("12345678Z"));
-    ClickAndType(p, P1::kSpouseNif, QStringLiteral("87654321X"));
-    ClickAndType(p, P1::kDeclBirth, QStringLiteral("15061970"));
-    ClickAndType(p, P1::kSpouseBirth, QStringLiteral("02021972"));
+    TypeMarriedCouple(p);
     w.SetActivePage(Wizard::kAdditionalPage);
     QCoreApplication::processEvents();
     ClickMark(w.AdditionalPage(), P2::MarkId(FW::kMale, 2));
