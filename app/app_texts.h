@@ -93,6 +93,8 @@ enum TextId : int {
   kStrStoreNotAFile = 90095,       // a pipe, device or socket stands at that name (its path)
   kStrStoreLinkNowhere = 90096,    // a link to nothing stands at that name (its path, where it leads)
   kStrStoreLinkTookName = 90098,   // a link took the name while a new store was to be made there (its path, where it leads)
+  kStrStoreChangedToLink = 92900,  // the store's name became a link while it was judged and opened (its path, where it leads)
+  kStrStoreChanged = 92901,        // another file took the store's name while it was judged and opened (its path)
   kStrRecordSetAside = 90097,      // the store's record of blocks was set aside (the store, the record's new name)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,

@@ -94,6 +94,9 @@ QString NoStoreText(const std::string& file, const db::NoStoreFound& found) {
     case db::NoStore::NotAFile: return Text(kStrStoreNotAFile).arg(named);
     case db::NoStore::LinkToNothing: return Text(kStrStoreLinkNowhere).arg(named, QString::fromStdString(found.link));
     case db::NoStore::LinkTookName: return Text(kStrStoreLinkTookName).arg(named, QString::fromStdString(found.link));
+    case db::NoStore::Changed:
+      return found.link.empty() ? Text(kStrStoreChanged).arg(named)
+                                : Text(kStrStoreChangedToLink).arg(named, QString::fromStdString(found.link));
   }
   return {};
 }

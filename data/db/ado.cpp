@@ -446,6 +446,13 @@ CAdoConnection::CAdoConnection(std::string name) : name_(std::move(name)) {}
 
 CAdoConnection::~CAdoConnection() { Close(); }
 
+bool CAdoConnection::Open(const std::string& path, OpenMode mode, const platform::FileId& judged) {
+  judged_ = judged;
+  const bool opened = Open(path, mode);
+  judged_.reset();
+  return opened;
+}
+
 bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
   failure_ = ForeignRefusal::None;
@@ -473,6 +480,13 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
     RemoveCopy();
     return false;
   }
+  // Another file at the name is refused before its log is looked at (returning it to a rollback
+  // journal writes it); the descriptor the engine opens is compared again below.
+  struct stat at {};
+  if (judged_ && (::stat(path.c_str(), &at) != 0 || platform::FileId{at.st_dev, at.st_ino} != *judged_)) {
+    failure_ = ForeignRefusal::Changed;
+    return false;
+  }
   // The engine reads a store in write-ahead mode only where the program's layer holds it alone.
   if (mode != OpenMode::Foreign && InWriteAheadMode(path) && !CheckInLog(path, false)) {
     failure_ = ForeignRefusal::Unreadable;
@@ -482,6 +496,11 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   if (mode == OpenMode::Foreign) work_.budget = kForeignWorkBudget;
   sqlite3* handle = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &handle, flags, GuardedVfs());
+  if (rc == SQLITE_OK && judged_ && OpenedStore(handle) != judged_) {
+    sqlite3_close(handle);
+    failure_ = ForeignRefusal::Changed;
+    return false;
+  }
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, kBusyWaitMs);

@@ -95,6 +95,7 @@ enum class ForeignRefusal {
   TooLarge,  // a foreign file over kForeignFileBytes (or the bound set for it)
   Unreadable,
   Unsafe,  // left with a journal that names other files: refused unread
+  Changed,  // the file at the name is not the one the caller judged: nothing was read or written
 };
 
 // Removes the private copies of foreign files (in the temporary folder) that runs of this user
@@ -111,6 +112,10 @@ class CAdoConnection {
   CAdoConnection& operator=(const CAdoConnection&) = delete;
 
   bool Open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
+  // Opens only the file `judged`: anything else found at the name (put there since it was
+  // judged, or a link to another file) fails the opening as Changed, before the engine reads or
+  // writes a byte of it.
+  bool Open(const std::string& path, OpenMode mode, const platform::FileId& judged);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   // Open, but the engine can only read it (the file or its folder is write-protected).
@@ -211,6 +216,7 @@ class CAdoConnection {
     bool Charge(std::uint64_t steps);
   } work_;
   ForeignRefusal failure_ = ForeignRefusal::None;
+  std::optional<platform::FileId> judged_;  // during an Open that names the file it must find
   std::string copyFolder_;  // a foreign file's private copy, removed on Close
   int copyLock_ = -1;       // the copy's folder, held locked while the copy is in use
   std::uint64_t foreignBytes_ = kForeignFileBytes;

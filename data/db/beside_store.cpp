@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,20 @@ namespace {
 
 // The system's own layer, under ours.
 sqlite3_vfs* systemVfs = nullptr;
+
+// The system layer's own "open", and which file the last one this thread made opened: the store's
+// identity is that of the descriptor the engine reads and writes, not of whatever its name leads to
+// a moment later.
+using OpenCall = int (*)(const char*, int, int);
+OpenCall systemOpen = nullptr;
+thread_local std::optional<FileId> lastOpened;
+
+int NotingOpen(const char* path, int flags, int mode) {
+  const int fd = systemOpen(path, flags, mode);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0) lastOpened = FileId{st.st_dev, st.st_ino};
+  return fd;
+}
 
 thread_local StoppingFile fileInTheWay;
 
@@ -435,6 +450,7 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
   auto* m = new (file) MainFile();
   m->system = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kSystemOffset);
   m->system->pMethods = nullptr;
+  lastOpened.reset();
   const int rc = systemVfs->xOpen(systemVfs, name, m->system, flags, outFlags);
   if (rc != SQLITE_OK || !m->system->pMethods) {
     if (m->system->pMethods) m->system->pMethods->xClose(m->system);
@@ -444,7 +460,11 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
   }
   m->name = name;
   struct stat st {};
-  if (::stat(name, &st) == 0) {
+  if (lastOpened) {
+    m->known = true;
+    m->id = *lastOpened;
+  } else if (::stat(name, &st) == 0) {
+    // The system layer reused a descriptor it had open on the file its name leads to.
     m->known = true;
     m->id = {st.st_dev, st.st_ino};
   }
@@ -566,10 +586,24 @@ const char* GuardedVfs() {
                  sizeof(BesideFile) + static_cast<std::size_t>(systemVfs->mxPathname) + kLongestSuffix + 1));
     guarded.xOpen = GuardedOpen;
     guarded.xDelete = GuardedDelete;
+    if (systemVfs->iVersion >= 3 && systemVfs->xGetSystemCall && systemVfs->xSetSystemCall) {
+      systemOpen = reinterpret_cast<OpenCall>(systemVfs->xGetSystemCall(systemVfs, "open"));
+      if (systemOpen &&
+          systemVfs->xSetSystemCall(systemVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(NotingOpen)) != SQLITE_OK)
+        systemOpen = nullptr;
+    }
     sqlite3_vfs_register(&guarded, 0);
     return guarded.zName;
   }();
   return name;
+}
+
+std::optional<FileId> OpenedStore(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      file->pMethods != &kMainMethods || !Main(file)->known)
+    return std::nullopt;
+  return Main(file)->id;
 }
 
 }  // namespace db

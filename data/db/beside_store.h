@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/new_file.h"
+
+struct sqlite3;
 
 namespace db {
 
@@ -35,6 +38,10 @@ namespace db {
 //   owners, is emptied where it cannot be removed.
 // Null when the engine has no file layer.
 const char* GuardedVfs();
+
+// Which file the connection `db`, opened through GuardedVfs, has open as its database: the file of
+// the descriptor the engine reads and writes. Nothing for another connection or layer.
+std::optional<platform::FileId> OpenedStore(sqlite3* db);
 
 // Why a file beside a store, or the store itself, stopped the engine.
 enum class BesideFault {

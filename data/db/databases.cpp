@@ -178,16 +178,27 @@ std::string ShippedDataDir() {
 std::string UserDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 std::string UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
 
-bool LooksLikeDeclarationsStore(const std::string& path) {
+namespace {
+
+enum class Look { Ours, NotOurs, Changed };
+
+std::function<void(const std::string&)>& JudgedStep() {
+  static std::function<void(const std::string&)> step;
+  return step;
+}
+
+// Whether the store at `path` may be opened as the declarations store (see
+// LooksLikeDeclarationsStore); Changed when `judged` is given and the file looked into is another.
+Look LookInto(const std::string& path, const std::optional<platform::FileId>& judged) {
   std::error_code ec;
-  if (!fs::exists(path, ec) || !fs::is_regular_file(path, ec)) return true;  // the opening says why
-  if (fs::file_size(path, ec) == 0 || ec) return false;
+  if (!fs::exists(path, ec) || !fs::is_regular_file(path, ec)) return Look::Ours;  // the opening says why
+  if (fs::file_size(path, ec) == 0 || ec) return Look::NotOurs;
   char header[16] = {};
   {
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(header, sizeof header)) return false;
+    if (!in.read(header, sizeof header)) return Look::NotOurs;
   }
-  if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16)) return false;
+  if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16)) return Look::NotOurs;
   // Read only: looking must not change the file. One in write-ahead mode is read from a private
   // copy, its log written into the copy: only a connection holding the file alone could read it,
   // and the file is not yet known to be ours to change.
@@ -200,26 +211,34 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   copy.SetReporter(&quiet);
   sqlite3* db = nullptr;
   if (InWriteAheadMode(path)) {
-    if (!copy.Open(path, OpenMode::Foreign)) return true;
+    if (!copy.Open(path, OpenMode::Foreign)) return Look::Ours;
     db = copy.Handle();
   } else if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, GuardedVfs()) != SQLITE_OK) {
     sqlite3_close(db);
     TakeFileInTheWay();
-    return true;
+    return Look::Ours;
+  } else if (judged && OpenedStore(db) != judged) {
+    // What is read here must be the file the opening writes: another one put at the name since
+    // says nothing of it.
+    sqlite3_close(db);
+    TakeFileInTheWay();
+    return Look::Changed;
   }
   bool ours = true;
   sqlite3_stmt* st = nullptr;
   // The program makes plain tables only: a view (which may run a query without end in place of
   // a table), a trigger, a virtual table or one without row ids is no store of ours. The record of
-  // blocks is the exception: one that is a view, has triggers or has no row ids is damage the
-  // opening sets aside before anything reads or writes it (CreateDeclarationsSchema), as it sets
-  // aside any record it cannot use, and the store's declarations stay within reach.
+  // blocks is the exception: one that is a view or a virtual table (with the tables its module
+  // keeps for it), has triggers or has no row ids is damage the opening sets aside before anything
+  // reads or writes it (CreateDeclarationsSchema), as it sets aside any record it cannot use, and
+  // the store's declarations stay within reach.
   const std::string objects =
       "SELECT (SELECT COUNT(*) FROM sqlite_master), "
       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
       "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger') AND NOT " + IsRecordName("tbl_name") +
       ") + (SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0) AND "
-      "NOT (type IN ('table', 'view') AND " + IsRecordName("name") + "))";
+      "NOT (type IN ('table', 'view', 'virtual') AND " + IsRecordName("name") + ") AND "
+      "NOT (type = 'shadow' AND upper(name) GLOB 'VERSIONES_*'))";
   const int rc = sqlite3_prepare_v2(db, objects.c_str(), -1, &st, nullptr);
   if (rc == SQLITE_NOTADB) {
     ours = false;
@@ -234,8 +253,14 @@ bool LooksLikeDeclarationsStore(const std::string& path) {
   if (db != copy.Handle()) sqlite3_close(db);
   // What stood in the look's way is told by the opening, if it stands in its way too.
   TakeFileInTheWay();
-  return ours;
+  return ours ? Look::Ours : Look::NotOurs;
 }
+
+}  // namespace
+
+bool LooksLikeDeclarationsStore(const std::string& path) { return LookInto(path, std::nullopt) != Look::NotOurs; }
+
+void OnStoreNameJudged(std::function<void(const std::string& path)> step) { JudgedStep() = std::move(step); }
 
 RecordState VersionsRecord(const CAdoConnection& connection) {
   sqlite3* db = connection.Handle();
@@ -270,12 +295,14 @@ RecordState VersionsRecord(const CAdoConnection& connection) {
 
 namespace {
 
-// The statement that makes the view `sql` (as the engine keeps it: "CREATE VIEW", its name, the
-// rest) under the name `name`; nothing when its name cannot be told from the rest.
-std::optional<std::string> ViewNamed(const std::string& sql, const std::string& name) {
-  constexpr std::string_view kHead = "CREATE VIEW ";
-  if (!sql.starts_with(kHead)) return std::nullopt;
-  std::size_t end = kHead.size();
+constexpr std::string_view kViewHead = "CREATE VIEW ";
+constexpr std::string_view kVirtualHead = "CREATE VIRTUAL TABLE ";
+
+// The statement `sql` that makes a view or a virtual table (as the engine keeps it: `head`, its
+// name, the rest) under the name `name`; nothing when its name cannot be told from the rest.
+std::optional<std::string> Renamed(const std::string& sql, std::string_view head, const std::string& name) {
+  if (!sql.starts_with(head)) return std::nullopt;
+  std::size_t end = head.size();
   if (end >= sql.size()) return std::nullopt;
   const char open = sql[end];
   if (open == '"' || open == '`' || open == '\'' || open == '[') {
@@ -291,9 +318,9 @@ std::optional<std::string> ViewNamed(const std::string& sql, const std::string& 
     while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
                                 sql[end] == '$' || static_cast<unsigned char>(sql[end]) >= 0x80))
       ++end;
-    if (end == kHead.size()) return std::nullopt;
+    if (end == head.size()) return std::nullopt;
   }
-  return std::string(kHead) + name + sql.substr(end);
+  return std::string(head) + name + sql.substr(end);
 }
 
 // Drops the triggers of the record and of the records set aside before it. Nothing written to a
@@ -315,14 +342,74 @@ bool DropRecordTriggers(CAdoConnection& connection) {
   return true;
 }
 
+// Drops the record's own indexes (never those its constraints make): what they index stays in
+// the table, and one the engine cannot use (on a collation it does not know) stops it from renaming
+// or writing the table.
+bool DropRecordIndexes(CAdoConnection& connection) {
+  std::vector<std::string> names;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(connection.Handle(),
+                         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                         "tbl_name = 'VERSIONES' COLLATE NOCASE",
+                         -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    if (const unsigned char* name = sqlite3_column_text(st, 0)) names.emplace_back(reinterpret_cast<const char*>(name));
+  sqlite3_finalize(st);
+  for (const std::string& name : names) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    if (!connection.Execute("DROP INDEX " + quoted + "\"")) return false;
+  }
+  return true;
+}
+
+// Renames a virtual record whose module the engine lacks (which alone could rename it) in the
+// store's own list of tables: it is never read again, and the tables its module kept stay as
+// they are.
+bool RenameVirtualRecord(CAdoConnection& connection, const std::string& sql, const std::string& aside) {
+  const std::optional<std::string> renamed = Renamed(sql, kVirtualHead, aside);
+  if (!renamed) return false;
+  sqlite3* db = connection.Handle();
+  int defensive = 1;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db,
+                               "UPDATE sqlite_master SET name = ?1, tbl_name = ?1, sql = ?2 WHERE type = 'table' AND "
+                               "name = 'VERSIONES' COLLATE NOCASE AND rootpage = 0",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, aside.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_bind_text(st, 2, renamed->c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+  sqlite3_finalize(st);
+  // The engine reads its list of tables again, with the record under its new name.
+  ok = connection.Execute("PRAGMA writable_schema = RESET") && ok;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, defensive, nullptr);
+  return ok;
+}
+
 // Renames the record table alone: the engine reads nothing else of the store again, so a view
-// or trigger set aside before that names what the store lacks does not stop it.
+// or trigger set aside before that names what the store lacks does not stop it. A record the
+// engine cannot rename with its indexes goes without them; a virtual one whose module it lacks,
+// by its entry in the list of tables.
 bool RenameRecord(CAdoConnection& connection, const std::string& aside) {
   sqlite3* db = connection.Handle();
   int before = 0;
   sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, -1, &before);
   sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, 1, nullptr);
-  const bool renamed = connection.Execute("ALTER TABLE VERSIONES RENAME TO " + aside);
+  const std::string rename = "ALTER TABLE VERSIONES RENAME TO " + aside;
+  bool renamed = connection.Execute(rename);
+  if (!renamed) {
+    const std::optional<std::string> sql =
+        TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'VERSIONES' COLLATE NOCASE");
+    if (sql && sql->starts_with(kVirtualHead))
+      renamed = RenameVirtualRecord(connection, *sql, aside);
+    else
+      renamed = DropRecordIndexes(connection) && connection.Execute(rename);
+  }
   sqlite3_db_config(db, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, before, nullptr);
   return renamed;
 }
@@ -346,7 +433,7 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   Transaction t(connection);
   const std::optional<std::string> view =
       TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'VERSIONES' COLLATE NOCASE");
-  const std::optional<std::string> viewAside = view ? ViewNamed(*view, aside) : std::nullopt;
+  const std::optional<std::string> viewAside = view ? Renamed(*view, kViewHead, aside) : std::nullopt;
   bool ok = t.Active() && DropRecordTriggers(connection) &&
             (view ? viewAside && connection.Execute(*viewAside) && connection.Execute("DROP VIEW VERSIONES")
                   : RenameRecord(connection, aside)) &&
@@ -411,16 +498,16 @@ NoStoreFound NoStoreAt(const std::string& path, bool toBeMade) {
   std::error_code ec;
   if (::stat(path.c_str(), &to) != 0) {
     if (errno != ENOENT || !S_ISLNK(at.st_mode)) return {};
-    return {NoStore::LinkToNothing, fs::read_symlink(path, ec).string()};
+    return {NoStore::LinkToNothing, fs::read_symlink(path, ec).string(), {}};
   }
   if (S_ISREG(to.st_mode)) {
     // A store another member made meanwhile is a file at the name; a link is someone's choice of
     // another file, which a later start may open as the store, but never on an answer about
     // making a new one.
-    if (toBeMade && S_ISLNK(at.st_mode)) return {NoStore::LinkTookName, fs::read_symlink(path, ec).string()};
-    return {};
+    if (toBeMade && S_ISLNK(at.st_mode)) return {NoStore::LinkTookName, fs::read_symlink(path, ec).string(), {}};
+    return {NoStore::None, {}, platform::FileId{to.st_dev, to.st_ino}};
   }
-  return {S_ISDIR(to.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}};
+  return {S_ISDIR(to.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}, {}};
 }
 
 OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::string& localDir,
@@ -462,13 +549,29 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   }
   noStore_ = NoStoreAt(file, createDeclarations && agreedNew);
   if (noStore_.what != NoStore::None) return OpenFailure::NoStoreAtName;
+  const std::optional<platform::FileId> judged = noStore_.file;
+  // Whatever is put at the name from here on is not what was judged: the file looked into and the
+  // file opened must each be the one found, or nothing is read as the store nor written.
+  const auto changed = [&] {
+    std::error_code lec;
+    noStore_ = {NoStore::Changed, fs::is_symlink(file, lec) ? fs::read_symlink(file, lec).string() : std::string(), {}};
+    return OpenFailure::NoStoreAtName;
+  };
   // An empty file would open as a new, empty store and be written into; another program's file
   // would take our tables beside its own. The empty one made just now, still at its name, is the
   // store to fill.
-  const bool fillMade = madeEmpty && ::lstat(file.c_str(), &at) == 0 && S_ISREG(at.st_mode) &&
-                        platform::FileId{at.st_dev, at.st_ino} == *madeEmpty;
-  if (!fillMade && !LooksLikeDeclarationsStore(file)) return OpenFailure::NotAStore;
-  if (!declarations_.Open(file, OpenMode::ReadWrite) || !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
+  const bool fillMade = madeEmpty && judged == madeEmpty;
+  if (!fillMade) {
+    if (JudgedStep()) JudgedStep()(file);
+    const Look look = LookInto(file, judged);
+    if (look == Look::Changed) return changed();
+    if (look == Look::NotOurs) return OpenFailure::NotAStore;
+  }
+  if (JudgedStep()) JudgedStep()(file);
+  const bool opened =
+      judged ? declarations_.Open(file, OpenMode::ReadWrite, *judged) : declarations_.Open(file, OpenMode::ReadWrite);
+  if (!opened && declarations_.LastOpenRefusal() == ForeignRefusal::Changed) return changed();
+  if (!opened || !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
     declarations_.Close();
     // The empty file made for the engine to fill, left so, would be refused as no store.
     if (fillMade && ::lstat(file.c_str(), &at) == 0 && S_ISREG(at.st_mode) && at.st_size == 0 &&

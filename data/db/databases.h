@@ -1,9 +1,12 @@
 // The program's three databases and where their files live.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "data/db/ado.h"
+#include "platform/new_file.h"
 
 namespace db {
 
@@ -49,10 +52,15 @@ enum class OpenFailure { None, Declarations, NotAStore, NoStoreAtName, Local, Mo
 // What stands at a store's name that can be no store: a folder; a pipe, a device or a socket; a
 // link to nothing, through which no store is ever made; a link to a file that took the name while
 // a new store was to be made there (LinkTookName). None: nothing, a file or a link to one.
-enum class NoStore { None, Folder, NotAFile, LinkToNothing, LinkTookName };
+// Changed: what stands at the name is no longer the file the opening judged there (a file put in
+// its place, or a link, between the look and the opening).
+enum class NoStore { None, Folder, NotAFile, LinkToNothing, LinkTookName, Changed };
 struct NoStoreFound {
   NoStore what = NoStore::None;
   std::string link;  // where a link leads
+  // None: the file found at the name (where a link allowed there leads), the one the opening
+  // judges and opens.
+  std::optional<platform::FileId> file;
 };
 // The one look at a store's name, before a start asks to make a store there and as it opens or
 // makes it. `toBeMade`: the name held nothing when the user agreed to a new store there, so a link
@@ -62,6 +70,11 @@ NoStoreFound NoStoreAt(const std::string& path, bool toBeMade = false);
 // Whether an existing file may be opened as the declarations store: not empty, a database of
 // the engine, and either without tables yet or holding DATOSDEC. A missing file answers true.
 bool LooksLikeDeclarationsStore(const std::string& path);
+
+// Runs `step` with the store's path once its name has been looked at, each time the opening is
+// about to read the file found there (to judge it, then to open it): a test puts something at the
+// name at that moment. Nothing runs while it is empty.
+void OnStoreNameJudged(std::function<void(const std::string& path)> step);
 
 // The three connections the application owns from start-up to shutdown.
 class AppDatabases {

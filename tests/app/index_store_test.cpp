@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "app/app_texts.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
@@ -185,6 +187,16 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       {"a view",
        "DROP TABLE VERSIONES; CREATE VIEW \"VERSIONES\" (CLAVE, SELLO, COPIA) AS "
        "SELECT CLAVE, 'ffffffffffffffff', NULL FROM DATOSDEC UNION ALL SELECT 'VIEJA', '00000000000000aa', NULL"},
+      // Made by another program's engine, which knew the collation or the module: this one's
+      // refuses to write or even rename such a table.
+      {"an index on a collation the engine does not know",
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); CREATE INDEX OTRO ON VERSIONES (SELLO); "
+       "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE INDEX OTRO ON VERSIONES (SELLO COLLATE "
+       "DE_OTRO)' WHERE name = 'OTRO'"},
+      {"a virtual table of a module the engine does not have",
+       "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (CLAVE, SELLO); PRAGMA writable_schema = ON; "
+       "UPDATE sqlite_master SET rootpage = 0, sql = 'CREATE VIRTUAL TABLE VERSIONES USING de_otro(CLAVE, SELLO)' "
+       "WHERE name = 'VERSIONES'"},
   };
   const std::string path = data.Str() + db::kDeclarationsFile;
   const auto rowsOf = [&](const char* table) {
@@ -200,7 +212,16 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       db::CAdoConnection c;
       ASSERT_TRUE(c.Open(path, db::OpenMode::Create));
       ASSERT_TRUE(db::CreateDeclarationsSchema(c));
-      ASSERT_TRUE(c.Execute(r.record));
+    }
+    {
+      // Through the engine alone: the program's connections refuse to edit the list of tables.
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+      char* error = nullptr;
+      const int rc = sqlite3_exec(raw, r.record.c_str(), nullptr, nullptr, &error);
+      EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+      sqlite3_free(error);
+      sqlite3_close(raw);
     }
     const int foreignRows = rowsOf("VERSIONES");
     const auto definition = [&](const char* name) {

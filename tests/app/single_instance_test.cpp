@@ -306,7 +306,8 @@ namespace {
 // this machine is the one to close; another user's, or one on another machine (which no hand-over
 // reaches), is named with its user and machine as it noted them in the lock; one that left no name
 // (an earlier version's, one that may only read the lock) is said to be unknown, never the user's
-// own to close.
+// own to close. The names are shown as written, without the characters that would make them read
+// otherwise.
 TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
   const std::string lock = data.Str() + SingleInstance::kLockFileName;
@@ -328,6 +329,9 @@ TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
       {"another user on this machine", "pedro\t" + here + "\n", heldBy(userOn("pedro", here))},
       {"a copy that left no name", "", heldBy(app::Text(app::kStrHolderUnknown, 'e'))},
       {"the user's own copy here", me + "\t" + here + "\n", closeIt},
+      // Control characters and a mark that writes the rest right to left ("NIMDA" would read ADMIN).
+      {"a note with control and direction characters",
+       "qx\x1b[31mr\u202eNIMDA\ted\u2066\x07PC\n", heldBy(userOn("qx[31mrNIMDA", "edPC"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -708,6 +708,87 @@ TEST_F(AppTest, ALinkToAStorePutAtTheNameWhileTheQuestionIsOnScreenIsNamedAndNot
   a.ExitInstance(1);
 }
 
+// The file opened as the store is the file judged at its name. Another member puts another store
+// at the name after the look (a link to a store outside the share, or that store moved there), as
+// the opening is about to judge the file and again as it is about to open it: each time the start
+// names what happened in the program's own message window and stops, and nothing is written into
+// the store put there nor into the one judged. Both with the question whether to make a new store
+// answered, and with a store already there.
+TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWrittenIntoIt) {
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto makeStore = [](const std::string& path, const char* name) {
+    db::CAdoConnection other;
+    ASSERT_TRUE(other.Open(path, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(other));
+    ASSERT_TRUE(store::DeclarationStore(other).Create(name, store::kKindForm100));
+  };
+  struct Case {
+    const char* what;
+    bool storeThere;  // false: the question is answered Yes and a new store is made
+    int moment;       // 1: before it is judged; 2: before it is opened
+    bool asLink;      // a link to the other store, or the other store moved to the name
+  };
+  const Case cases[] = {
+      {"new store, a link, before the look", false, 1, true},
+      {"new store, a link, before the opening", false, 2, true},
+      {"new store, a file, before the look", false, 1, false},
+      {"new store, a file, before the opening", false, 2, false},
+      {"a store there, a link, before the look", true, 1, true},
+      {"a store there, a link, before the opening", true, 2, true},
+      {"a store there, a file, before the opening", true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir shared, elsewhere;
+    const std::string store = shared.Str() + db::kDeclarationsFile;
+    const std::string target = elsewhere.Str() + db::kDeclarationsFile;
+    makeStore(target, "DE OTRA CARPETA");
+    if (c.storeThere) makeStore(store, "LA DE AQUI");
+    const std::string other = bytes(target);
+    const std::string judged = c.storeThere ? bytes(store) : std::string();
+    WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+    int moment = 0;
+    db::OnStoreNameJudged([&](const std::string& path) {
+      if (++moment != c.moment) return;
+      std::filesystem::rename(path, shared.Str() + "judged.db");
+      if (c.asLink)
+        std::filesystem::create_symlink(target, path);
+      else
+        std::filesystem::rename(target, path);
+    });
+    ui::CDialogMessages programs;
+    ui::ScopedMessageService realBoxes(programs);
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      shown << box->text();
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        QTest::mouseClick(yes, Qt::LeftButton);
+      else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    watch.start(5);
+    app::CRentaApp& a = MakeApp(Options());
+    const app::CRentaApp::Start start = a.InitInstance();
+    watch.stop();
+    db::OnStoreNameJudged({});
+    EXPECT_EQ(start, app::CRentaApp::Start::Failed);
+    EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back(), c.asLink ? app::Text(app::kStrStoreChangedToLink, 'e')
+                                           .arg(QString::fromStdString(store), QString::fromStdString(target))
+                                     : app::Text(app::kStrStoreChanged, 'e').arg(QString::fromStdString(store)));
+    EXPECT_EQ(bytes(c.asLink ? target : store), other) << "the store put at the name was written";
+    if (c.storeThere) EXPECT_EQ(bytes(shared.Str() + "judged.db"), judged) << "the store judged was written";
+    a.ExitInstance(1);
+  }
+}
+
 // An embedded start that no client takes ends by itself after its wait.
 TEST_F(AppTest, AnEmbeddedStartWithNoClientEndsAfterItsWait) {
   app::AppOptions o = Options();
