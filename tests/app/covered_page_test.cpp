@@ -82,41 +82,46 @@ class CoveredPage : public TypedReturnTest {
   }
 
   static constexpr Cover kCovers[] = {
-      {"the trial copy", &CoveredPage::Preview},   {"the print cancelled", &CoveredPage::PrintCancelled},
-      {"the filing cancelled", &CoveredPage::FilingCancelled}, {"the findings window", &CoveredPage::Findings},
-      {"the help", &CoveredPage::Help},            {"the information window", &CoveredPage::About},
+      {"the trial copy", &CoveredPage::Preview},
+      {"the print cancelled", &CoveredPage::PrintCancelled},
+      {"the filing cancelled", &CoveredPage::FilingCancelled},
+      {"the findings window", &CoveredPage::Findings},
+      {"the help", &CoveredPage::Help},
+      {"the information window", &CoveredPage::About},
   };
 
   // Box `position` of the page shown clicked, then each window of kCovers opened over the page and
   // closed: the editor is on its box, in view, with the keyboard; `keys` typed and Tab are stored
-  // in the box drawn under the editor, which `stored` judges.
+  // in the box drawn under the editor, which `stored` judges. At each pace of qxtest::Paces.
   void EveryCoverOn(int position, const QString& keys, const std::function<void(const std::string&)>& stored) {
-    for (const Cover& cover : kCovers) {
-      SCOPED_TRACE(std::string("box ") + std::to_string(position) + ", " + cover.name);
-      ClickBox(position);
-      (this->*cover.open)();
-      qxtest::DeliverQueued();
-      forms::CFormView* page = Page();
-      ASSERT_NE(page, nullptr);
-      ASSERT_TRUE(qxtest::WaitUntil([&] { return page->Editor() && page->Editor()->isVisible(); },
-                                    [&] { return !page->JumpPending(); }))
-          << "no editor once the window closed";
-      CEditEx* editor = page->Editor();
-      ASSERT_EQ(page->EditedBox(), position - 1) << "the editor left its box";
-      const QRect box = page->GetBox(position - 1)->Area().translated(-page->ScrollPosition());
-      const QRect at = editor->geometry();
-      EXPECT_TRUE(box.contains(at.center())) << "the editor at y " << at.y() << ", its box at y " << box.y();
-      EXPECT_TRUE(page->viewport()->rect().contains(at)) << "the box out of view";
-      const int under = page->HitTestBox(at.center());
-      ASSERT_GE(under, 0) << "no box under the editor";
-      Front(*page);
-      ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::focusWidget() == editor; }))
-          << "the keyboard is not in the editor: " << qxtest::KeyboardSeen();
-      EXPECT_EQ(under, position - 1) << "box " << under + 1 << " drawn under the editor of box " << position;
-      EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t")));
-      qxtest::DeliverQueued();
-      stored(qxtest::BoundText(*page->GetBox(under)));
-    }
+    for (const int pace : qxtest::Paces())
+      for (const Cover& cover : kCovers) {
+        SCOPED_TRACE(testing::Message() << "box " << position << ", " << cover.name << ", " << pace << " ms a key");
+        ClickBox(position);
+        (this->*cover.open)();
+        qxtest::DeliverQueued();
+        forms::CFormView* page = Page();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(qxtest::WaitUntil([&] { return page->Editor() && page->Editor()->isVisible(); },
+                                      [&] { return !page->JumpPending(); }))
+            << "no editor once the window closed";
+        CEditEx* editor = page->Editor();
+        ASSERT_EQ(page->EditedBox(), position - 1) << "the editor left its box";
+        const QRect box = page->GetBox(position - 1)->Area().translated(-page->ScrollPosition());
+        const QRect at = editor->geometry();
+        EXPECT_TRUE(box.contains(at.center())) << "the editor at y " << at.y() << ", its box at y " << box.y();
+        EXPECT_TRUE(page->viewport()->rect().contains(at)) << "the box out of view";
+        const int under = page->HitTestBox(at.center());
+        ASSERT_GE(under, 0) << "no box under the editor";
+        Front(*page);
+        ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::focusWidget() == editor; },
+                                      [] { return qxtest::ScreenSettled(); }))
+            << "the keyboard is not in the editor: " << qxtest::KeyboardSeen();
+        EXPECT_EQ(under, position - 1) << "box " << under + 1 << " drawn under the editor of box " << position;
+        EXPECT_TRUE(qxtest::TypeAtPace(keys + QStringLiteral("\t"), pace));
+        qxtest::DeliverQueued();
+        stored(qxtest::BoundText(*page->GetBox(under)));
+      }
   }
 };
 

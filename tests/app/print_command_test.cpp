@@ -300,7 +300,8 @@ TEST_F(WiringTest, APrintOffersItsOwnDeclarationsFileAndAsksBeforeWritingOverOne
       << "the folder the last print went to";
   EXPECT_TRUE(asked.contains(QFileInfo(QString::fromStdString(own)).fileName())) << asked.toStdString();
   EXPECT_EQ(qxtest::FileText(own), earlier) << "the file kept";
-  EXPECT_EQ(qxtest::FileText(income), incomePrinted) << "the income-tax return's file";
+  // Compared whole, not shown: a PDF's bytes.
+  EXPECT_TRUE(qxtest::FileText(income) == incomePrinted) << "the income-tax return's file was written over";
   EXPECT_EQ(StoredBlock(kWealthStored), stored) << "the declaration as it was";
   EXPECT_TRUE(std::equal(open.begin(), open.end(), Block()));
 
@@ -309,7 +310,7 @@ TEST_F(WiringTest, APrintOffersItsOwnDeclarationsFileAndAsksBeforeWritingOverOne
   Trigger(ID_FILE_PRINT);
   EXPECT_FALSE(asked.isEmpty()) << "asked again";
   EXPECT_GT(apptest::PdfSheets(own), 0u) << "the wealth-tax return written over the file";
-  EXPECT_EQ(qxtest::FileText(income), incomePrinted);
+  EXPECT_TRUE(qxtest::FileText(income) == incomePrinted) << "the income-tax return's file was written over";
 }
 
 // The printed forms in the printing language: every copy's label (the administration's, the
