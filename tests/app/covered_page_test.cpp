@@ -141,7 +141,8 @@ TEST_F(CoveredPage, TheEditorOfAWealthTaxReturnComesBackOnItsBox) {
   OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), true);
   ASSERT_NE(Page(), nullptr);
   TypeInBox(40, QStringLiteral("ALACANT"));
-  EveryCoverOn(40, QStringLiteral("ELX"), [](const std::string& text) { EXPECT_NE(text.find("ELX"), std::string::npos) << text; });
+  EveryCoverOn(40, QStringLiteral("ELX"),
+               [](const std::string& text) { EXPECT_NE(text.find("ELX"), std::string::npos) << text; });
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST_F(WiringTest, APrintOffersItsOwnDeclarationsFileAndAsksBeforeWritingOverOne
   };
   script.push_back(AfterPrintQuestions(script, printAnswering(QMessageBox::No)));
   Trigger(ID_FILE_PRINT);
-  EXPECT_EQ(QFileInfo(offered).fileName().toStdString(), QFileInfo(QString::fromStdString(own)).fileName().toStdString());
+  EXPECT_EQ(QFileInfo(offered).fileName(), QFileInfo(QString::fromStdString(own)).fileName()) << "the file offered";
   EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(QString::fromStdString(income)).absolutePath())
       << "the folder the last print went to";
   EXPECT_TRUE(asked.contains(QFileInfo(QString::fromStdString(own)).fileName())) << asked.toStdString();
