@@ -7,14 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QTest>
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/declaration_document.h"
 #include "app/main_frame.h"
@@ -25,6 +23,7 @@
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "typed_steps.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
