@@ -17,6 +17,7 @@
 #include "annex/asignacion_tributaria_dlg.h"
 #include "app/program_messages.h"
 #include "blocks/form100.h"
+#include "checks/avisos_model.h"
 #include "data/doc/calculators.h"
 #include "data/doc/doc714.h"
 #include "data/doc/renta_doc.h"
@@ -330,7 +331,9 @@ int CDeclarationDocument::RunAvisosErrores(bool filing) {
   dlg.SetFilingMode(filing);
   // The list prints where the return's prints go.
   dlg.SetListPrinter([this, &dlg](const std::function<int(QPrinter&)>& printList) {
-    PrintFindingsList(services_.shell.LastPrinterSetup(), services_.messages, services_.runModal, &dlg, printList);
+    PrintFindingsList(services_.shell.LastPrinterSetup(), services_.messages, services_.runModal, &dlg, printList,
+                      OwnFileName(doc_->Key(), kindByte_ == store::kKindForm714 ? 714 : 100) + QStringLiteral(" - ") +
+                          platform::LoadString(checks::avisos_text::kCaption));
   });
   if (!dlg.Initialize()) return checks::kAvisosClosed;
   return services_.runModal(dlg);

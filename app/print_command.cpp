@@ -3,6 +3,8 @@
 // of every page in use drawn with their copy labels and marks in the printing language; the
 // printed status, the usage counters and the reminder follow a print that ended; a print that
 // fails or is cancelled changes nothing of the declaration.
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -308,6 +310,7 @@ bool CPrintCommand::RecordsFit(PrintRun& run) {
 // The printer the selection dialogs show before anything is printed.
 void CPrintCommand::PreparePrinter(PrintRun& run) {
   PrepareDefaultPrinter(run.printer.emplace(QPrinter::HighResolution), run.services.shell.LastPrinterSetup());
+  OfferOwnFile(*run.printer, OwnFileName(run.doc.Key(), run.form100 ? 100 : 714));
 }
 
 forms::PrinterChoice CPrintCommand::PrinterChoiceOf(PrintRun& run) {
@@ -484,11 +487,26 @@ void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::Printer
   if (kept) forms::ApplyPrinterSetup(printer, *kept);
 }
 
+QString OwnFileName(const std::string& key, int form) {
+  QString name = QString::fromStdString(Trimmed(key));
+  for (QChar& c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('-');
+  if (name.startsWith(QLatin1Char('.'))) name.replace(0, 1, QLatin1Char('-'));
+  return (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QString::number(form);
+}
+
+void OfferOwnFile(QPrinter& printer, const QString& name) {
+  printer.setDocName(name);
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+  printer.setOutputFileName(QFileInfo(printer.outputFileName()).dir().filePath(name + QStringLiteral(".pdf")));
+}
+
 void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
                        const std::function<int(QDialog&)>& runModal, QWidget* parent,
-                       const std::function<int(QPrinter&)>& printList) {
+                       const std::function<int(QPrinter&)>& printList, const QString& fileName) {
   QPrinter printer(QPrinter::HighResolution);
   PrepareDefaultPrinter(printer, kept);
+  OfferOwnFile(printer, fileName);
   // A list has no marks to be read: it keeps within the printer's margins.
   printer.setFullPage(false);
   QPrintDialog setup(&printer, parent);

@@ -30,6 +30,15 @@ class CProgramMessages;
 // set-up the session's last print or "Configurar impresora" left.
 void PrepareDefaultPrinter(QPrinter& printer, const std::optional<forms::PrinterSetup>& kept);
 
+// What a print of one declaration writes is named for it: `name` (the declaration's, its form's
+// number after it) is the document's name, and where the set-up prints to a file, the file offered
+// is that name in the folder the last file went to. A file named for another declaration is never
+// offered, so that accepting the dialog cannot write one return over another.
+void OfferOwnFile(QPrinter& printer, const QString& name);
+// The name of what a print of the declaration `key` of form `form` writes, without extension; a
+// character that would make it a path is written as "-".
+QString OwnFileName(const std::string& key, int form);
+
 // "Configurar impresora" (57606): the printer set-up, started from the printer the next print
 // would use; the printer chosen there (a set-up the marks can be read from) is the one the next
 // print shows and uses. Whether it was kept.
@@ -37,11 +46,12 @@ bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMess
                           const std::function<int(QDialog&)>& runModal, QWidget* parent);
 
 // "Imprimir Errores" of the findings window: the print dialog started from the set-up the return's
-// print starts from (a PDF file where that is the choice), then `printList` prints on it. A list
+// print starts from (a PDF file where that is the choice, named `fileName`), then `printList`
+// prints on it. A list
 // that could not be printed (the printer not started, the file not written whole) is told.
 void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramMessages& messages,
                        const std::function<int(QDialog&)>& runModal, QWidget* parent,
-                       const std::function<int(QPrinter&)>& printList);
+                       const std::function<int(QPrinter&)>& printList, const QString& fileName);
 
 class CPrintCommand {
  public:

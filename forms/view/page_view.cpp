@@ -237,7 +237,16 @@ void CProg32View::resizeEvent(QResizeEvent* e) {
 
 void CProg32View::scrollContentsBy(int dx, int dy) {
   if (!placingEditor_) scrolledForEditor_ = false;
-  viewport()->scroll(dx, dy);
+  // A viewport not shown (the page covered by another window of the frame, or the size it takes
+  // as it is shown again) scrolls nothing, its children included: the editor and the page's
+  // controls go with the page all the same, or they come back drawn over other boxes.
+  if (viewport()->isVisible()) {
+    viewport()->scroll(dx, dy);
+    return;
+  }
+  for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) child->move(child->pos() + QPoint(dx, dy));
+  viewport()->update();
 }
 
 // ---------------------------------------------------------------- painting

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "checks/avisos_model.h"
 #include "forms/print/member_selection_dlg.h"
 #include "platform/strings.h"
 #include "print_steps.h"
@@ -115,15 +116,20 @@ class FindingsPrint : public TypedReturnTest {
   }
 };
 
-// The list goes to the PDF file "Configurar impresora" chose: the print dialog comes with it, and
-// the file's sheets read back hold the findings the window listed.
+// The list goes to a PDF file in the folder "Configurar impresora" chose, named for the declaration,
+// its form and the list: the print dialog comes with it, and the file's sheets read back hold the
+// findings the window listed.
 TEST_F(FindingsPrint, TheListPrintsThroughThePrintSetUpIntoItsPdfFile) {
   OpenReturnWithoutAddress();
-  const std::string chosen = (data.Path() / "avisos.pdf").string();
-  SetUpPrinter(chosen);
+  const std::filesystem::path folder = data.Path() / "impresiones";
+  std::filesystem::create_directories(folder);
+  SetUpPrinter((folder / "configurada.pdf").string());
+  const std::string chosen =
+      (folder / ("RUIZ PEREZ, JUAN 100 - " + platform::LoadString(checks::avisos_text::kCaption).toStdString() + ".pdf"))
+          .string();
   const ListPrint seen = PrintTheList(std::string());
   ASSERT_FALSE(seen.findings.empty()) << "the findings window came";
-  EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with the file set up";
+  EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with the list's file in the folder set up";
   EXPECT_TRUE(seen.told.empty()) << seen.told.front().toStdString();
   ASSERT_TRUE(std::filesystem::exists(chosen)) << "nothing printed into the file set up";
   ASSERT_GE(apptest::PdfSheets(chosen), 1u);

@@ -195,7 +195,8 @@ TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsO
 
   const std::string again = (data.Path() / "segunda.pdf").string();
   const Seen two = Print(again, true);
-  EXPECT_EQ(two.printerShown.toStdString(), first) << "the printer the last print left";
+  EXPECT_EQ(two.printerShown.toStdString(), (data.Path() / "RUIZ PEREZ, JUAN 100.pdf").string())
+      << "the declaration's own file, in the folder the last print went to";
   EXPECT_EQ(two.printerChosen.toStdString(), again);
   EXPECT_TRUE(two.pagesTicked) << "the extra copy asked for in the member dialog";
   EXPECT_EQ(two.pagesPrinter.toStdString(), again);
@@ -205,15 +206,18 @@ TEST_F(PrintChoice, TheExtraCopyTickedInTheMemberDialogIsPrintedOnAFirstPrintAsO
   EXPECT_EQ(apptest::PdfSheets(again), planned);
 }
 
-// "Configurar impresora" sets the printer the prints start from: the next print's member dialog
-// names the printer chosen there, its print dialog comes with it, and the print goes there.
+// "Configurar impresora" sets the printer the prints start from: a PDF file chosen there, the next
+// print's member dialog names the declaration's own file in that folder, its print dialog comes
+// with it, and the print goes there.
 TEST_F(PrintChoice, ThePrinterChosenInThePrinterSetUpIsTheOneTheNextPrintShowsAndUses) {
   OpenIdentifiedReturn();
-  const std::string chosen = (data.Path() / "configurada.pdf").string();
-  ASSERT_TRUE(SetUpPrinter(chosen)) << "the menu command opens the printer set-up";
+  const std::filesystem::path folder = data.Path() / "impresiones";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(SetUpPrinter((folder / "configurada.pdf").string())) << "the menu command opens the printer set-up";
+  const std::string chosen = (folder / "RUIZ PEREZ, JUAN 100.pdf").string();
   const Seen seen = Print(std::string(), false);
   ASSERT_TRUE(seen.reminded) << ::testing::PrintToString(seen.windows);
-  EXPECT_EQ(seen.printerShown.toStdString(), chosen) << "the member dialog names the printer set up";
+  EXPECT_EQ(seen.printerShown.toStdString(), chosen) << "the member dialog names the file in the folder set up";
   EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with it";
   EXPECT_EQ(apptest::PdfSheets(chosen), kSheetsWithTheExtraCopy) << "and the print goes there";
 }

@@ -3,7 +3,11 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,6 +34,8 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/mapped_bitmap_button.h"
 #include "ui/message_source.h"
+#include "support/file_text.h"
+#include "support/modal_driver.h"
 #include "support/model_access.h"
 #include "support/wait.h"
 
@@ -211,7 +217,8 @@ TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
                          kept = forms::SetupOfPrinter(*d.printer());
                        }),
             0u);
-  EXPECT_EQ(proposed.toStdString(), first);
+  // Named for the declaration printed, in the folder of the last print.
+  EXPECT_EQ(proposed.toStdString(), (data.Path() / (kIncome + " 100.pdf")).string());
   EXPECT_EQ(kept.copies, 3);
   EXPECT_FALSE(kept.collate);
   EXPECT_FALSE(kept.color);
@@ -221,34 +228,89 @@ TEST_F(WiringTest, ThePrinterChosenIsKeptForTheNextPrint) {
   EXPECT_EQ(kept.duplex, 1);
 }
 
-// The file a print went to is where the print dialog starts for the rest of the session, whichever
-// declaration of either form is printed next: its file field shows it.
-TEST_F(WiringTest, ThePrintDialogStartsAtTheFileOfTheSessionsLastPrint) {
-  ASSERT_TRUE(Run({NewWealthTax(kWealth)}));
-  f714::personal::Nif.set(f714::record(Block(), f714::Personal), "12345678Z");
-  const std::string first = (data.Path() / "patrimonio.pdf").string();
-  ASSERT_GT(PrintToPdf(first), 0u);
+// A print offers as its file one named for the declaration it prints and its form, in the folder
+// the session's last print went to: the wealth-tax return printed after an income-tax one offers
+// its own file, never the income-tax return's. Accepted onto a file that is there already, the
+// print dialog asks first: No keeps the file byte for byte and the dialog stays to choose another,
+// cancelling leaves the declaration as it was; Yes writes the print over it.
+TEST_F(WiringTest, APrintOffersItsOwnDeclarationsFileAndAsksBeforeWritingOverOne) {
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
+  const std::string income = (data.Path() / "renta.pdf").string();
+  script.push_back(MemberProposed());
+  ASSERT_GT(PrintToPdf(income), 0u);
+  const std::string incomePrinted = qxtest::FileText(income);
   Trigger(ID_FILE_SAVE);
-  CreateIncome(kIncome);
+  script.push_back(Create(kWealth, true));
   Trigger(ID_FILE_NEW);
   ASSERT_NE(Current(), nullptr);
-  ASSERT_EQ(Current()->Key(), kIncome);
-  IdentifyDeclarant(Block());
+  ASSERT_EQ(Current()->Key().substr(0, kWealthStored.size()), kWealthStored);
+  IdentifyWealthTaxpayer(Block());
+  testfix::AnnounceAll(Current()->Document().Model());
+  Trigger(ID_FILE_SAVE);
+  const std::string own = (data.Path() / (kWealthStored + " 714.pdf")).string();
+  // A file of that name from before.
+  std::ofstream(own, std::ios::binary) << "%PDF-1.4 an earlier print\n%%EOF\n";
+  const std::string earlier = qxtest::FileText(own);
+  const std::vector<std::uint8_t> stored = StoredBlock(kWealthStored);
+  const std::vector<std::uint8_t> open(Block(), Block() + stored.size());
 
-  QString shown;
-  script.push_back(MemberProposed());
-  EXPECT_GT(PrintToPdf((data.Path() / "renta.pdf").string(),
-                       [&](QPrintDialog& d) {
-                         d.show();
-                         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, qxtest::kWaitBoundMs));
-                         auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
-                         ASSERT_NE(file, nullptr);
-                         EXPECT_TRUE(file->isVisible());
-                         shown = file->text();
-                         d.hide();
-                       }),
-            0u);
-  EXPECT_EQ(shown.toStdString(), first);
+  // The print dialog accepted as it comes, its question answered `answer`; then Cancel where the
+  // dialog stays. What the file field offered and what the question said.
+  QString offered, asked;
+  const auto printAnswering = [&](QMessageBox::StandardButton answer) {
+    return [&, answer](QDialog& d) -> int {
+      auto& dialog = dynamic_cast<forms::CPrint714Dlg&>(d);
+      EXPECT_TRUE(qxtest::ShowActive(&dialog));
+      auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+      EXPECT_TRUE(file && file->isVisible()) << "the PDF file is the printer offered";
+      offered = file ? file->text() : QString();
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      QAbstractButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+      if (!print) {
+        ADD_FAILURE() << "no print button";
+        return QDialog::Rejected;
+      }
+      // The question comes over the dialog, which stays modal under it.
+      QTimer question;
+      question.setInterval(1);
+      QObject::connect(&question, &QTimer::timeout, [&, answer] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        question.stop();
+        asked = m->text();
+        qxtest::MouseClick(m->button(answer));
+      });
+      question.start();
+      qxtest::MouseClick(print);
+      question.stop();
+      if (dialog.isVisible()) {
+        if (answer == QMessageBox::Yes) ADD_FAILURE() << "the dialog stayed after Yes";
+        dialog.reject();
+      } else {
+        script.push_front(Reminder(script));
+      }
+      dialog.hide();
+      return dialog.result();
+    };
+  };
+  script.push_back(AfterPrintQuestions(script, printAnswering(QMessageBox::No)));
+  Trigger(ID_FILE_PRINT);
+  EXPECT_EQ(QFileInfo(offered).fileName(), QFileInfo(QString::fromStdString(own)).fileName()) << "the file offered";
+  EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(QString::fromStdString(income)).absolutePath())
+      << "the folder the last print went to";
+  EXPECT_TRUE(asked.contains(QFileInfo(QString::fromStdString(own)).fileName())) << asked.toStdString();
+  EXPECT_EQ(qxtest::FileText(own), earlier) << "the file kept";
+  // Compared whole, not shown: a PDF's bytes.
+  EXPECT_TRUE(qxtest::FileText(income) == incomePrinted) << "the income-tax return's file was written over";
+  EXPECT_EQ(StoredBlock(kWealthStored), stored) << "the declaration as it was";
+  EXPECT_TRUE(std::equal(open.begin(), open.end(), Block()));
+
+  asked.clear();
+  script.push_back(AfterPrintQuestions(script, printAnswering(QMessageBox::Yes)));
+  Trigger(ID_FILE_PRINT);
+  EXPECT_FALSE(asked.isEmpty()) << "asked again";
+  EXPECT_GT(apptest::PdfSheets(own), 0u) << "the wealth-tax return written over the file";
+  EXPECT_TRUE(qxtest::FileText(income) == incomePrinted) << "the income-tax return's file was written over";
 }
 
 // The printed forms in the printing language: every copy's label (the administration's, the
