@@ -1705,6 +1705,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     // its row's holder), and where it lies in the dialog's copy.
     int holdingId = 0;
     bool waited = false;
+    // That field itself: a sheet of pages may have a field of its id on each page.
+    QPointer<QLineEdit> holding;
     std::optional<std::size_t> holdingOffset;
     // The figure went to no field, and the box's own field is locked: no open cell when the dialog
     // came, none opened by choosing its row.
@@ -2026,9 +2028,9 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       // A refused letter ends the name typed, as a person deletes it before the next.
       qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Backspace)});
     }
-    ThroughTheHoldersChoice(b, s, figure, "the holder typed after the Tab");
+    ThroughTheHoldersChoice(b, s, "the holder typed after the Tab");
     typedwalk::TypeAtFocus(QStringLiteral("\t"));
-    ThroughTheHoldersChoice(b, s, figure, "the holder left with Tab");
+    ThroughTheHoldersChoice(b, s, "the holder left with Tab");
     if (rows && rowOf(QApplication::focusWidget()) != rowOf(figure))
       s.misplaced += from + ", then the holder and Tab, went to " + where(QApplication::focusWidget()) +
                      ", out of the figure's row; ";
@@ -2037,11 +2039,13 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   // A figure that waited for its row's holder is still in its field once `when` (the holder
   // chosen, by whatever road), even where its row keeps the field locked until a further choice:
   // the holder's choice never takes away what was typed.
-  void ThroughTheHoldersChoice(const Box& b, Seen& s, QWidget* figure, const char* when) {
-    if (!s.waited || !figure) return;
-    auto* line = qobject_cast<QLineEdit*>(figure);
-    if (line && typedwalk::HoldingField(figure->window(), b.typed) != line)
-      s.misplaced += std::string(when) + ", control " + std::to_string(ui::ControlId(figure)) + " reads \"" +
+  void ThroughTheHoldersChoice(const Box& b, Seen& s, const char* when) {
+    if (!s.waited || !s.holding) return;
+    // What the choice set going has run: a figure put back as typed is in.
+    qxtest::DeliverQueued();
+    QLineEdit* line = s.holding;
+    if (typedwalk::HoldingField(line->window(), b.typed) != line)
+      s.misplaced += std::string(when) + ", control " + std::to_string(ui::ControlId(line)) + " reads \"" +
                      line->text().toStdString() + "\", not the figure typed; ";
   }
 
@@ -2056,6 +2060,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     const std::string id = field ? std::to_string(ui::ControlId(field)) : std::string();
     if (field) {
       s.holdingId = ui::ControlId(field);
+      s.holding = field;
       s.waited = !shown_.Enabled(field);
       if (const CBoxField* f = typedwalk::CopyField(field)) s.holdingOffset = f->field.offset;
       if (b.computed) s.misplaced += "it went to control " + id + "; ";
@@ -2079,7 +2084,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   void ChooseRowAndJudge(QWidget* modal, const Box& b, Seen& s, const std::vector<QWidget*>& cells) {
     QWidget* field = s.holdingId ? ui::FindControl(modal, s.holdingId) : nullptr;
     QWidget* row = field ? field : cells.empty() ? nullptr : cells.front();
-    typedwalk::ChooseRow(modal, row, [&] { ThroughTheHoldersChoice(b, s, field, "its row's holder chosen"); });
+    typedwalk::ChooseRow(modal, row, [&] { ThroughTheHoldersChoice(b, s, "its row's holder chosen"); });
     if (!field) {
       qxtest::WaitUntil([&] { return !s.nestedClass.empty(); }, [&] { return QApplication::activeModalWidget() == modal; },
                         [] { return std::string(); });
