@@ -203,7 +203,7 @@ void O::ApplyFinancingRule() {
     return !e || e->text().trimmed().isEmpty();
   };
   auto enable = [this](int id, bool on) {
-    if (QWidget* w = GetDlgItem(id); w && !ui::HoldsTypedFigure(w)) w->setEnabled(on);
+    if (QWidget* w = GetDlgItem(id); w && !ui::TypingAwaitedFigure(w)) w->setEnabled(on);
   };
   for (int r = 0; r < om::kRows; ++r) {
     const bool held = GetRowOwner(r) != 0;

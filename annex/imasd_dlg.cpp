@@ -98,7 +98,7 @@ QWidget* CImasdDlg::HolderAwaitedBy(const QWidget* field) const {
 
 void CImasdDlg::EnableResearchRow(int row, bool enable) {
   for (const int* column : {kTotals, kAverages, kAdditional})
-    if (QWidget* w = GetDlgItem(column[row]); w && !ui::HoldsTypedFigure(w)) w->setEnabled(enable && IsEditable());
+    if (QWidget* w = GetDlgItem(column[row]); w && !ui::TypingAwaitedFigure(w)) w->setEnabled(enable && IsEditable());
 }
 
 void CImasdDlg::ClearResearchRow(int row) {

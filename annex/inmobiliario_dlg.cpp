@@ -11,6 +11,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
 #include "ui/messages.h"
 
 namespace {
@@ -89,6 +90,16 @@ void CInmobiliarioDlg::ClearItem(int item) { ClearRowControls(item); }
 void CInmobiliarioDlg::ClearRowControls(int row) {
   CAnnexRowsDlg::ClearRowControls(row);
   Row(row)[inmobiliario::Type.off] = 0;
+}
+
+QWidget* CInmobiliarioDlg::ChoiceAwaitedBy(const QWidget* field) const {
+  const int id = ui::ControlId(field);
+  const int item = GetRowOfControl(id);
+  if (item < 0 || IsHolderOrTypeCell(id)) return nullptr;
+  const std::uint8_t* row = const_cast<CInmobiliarioDlg*>(this)->Row(item);
+  QWidget* type = GetDlgItem(kTypes[item]);
+  const bool waits = inmobiliario::Holder.get(row) != 0 && NoType(inmobiliario::Type.raw(row)[0]) && type && type->isEnabled();
+  return waits ? type : nullptr;
 }
 
 void CInmobiliarioDlg::ClearItemExpenses(int item) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ui/annex_dlg.h"
+#include "ui/typed_opening.h"
 
 namespace annex::inmobiliario {
 inline constexpr std::size_t kItemSize = 72;
@@ -27,7 +28,7 @@ static_assert(Withholdings.off + 8 == kItemSize);
 inline constexpr char kIncomeOnlyType = '2';
 }  // namespace annex::inmobiliario
 
-class CInmobiliarioDlg : public ui::CAnnexRowsDlg {
+class CInmobiliarioDlg : public ui::CAnnexRowsDlg, public ui::AwaitsRowChoice {
   Q_OBJECT
  public:
   static constexpr int kId = 1762;
@@ -59,6 +60,8 @@ class CInmobiliarioDlg : public ui::CAnnexRowsDlg {
   void RefreshEnabledRows() override;
   void OnOK() override;
   void ClearRowControls(int row) override;
+  // An item's amounts open with its type once it has its holder.
+  QWidget* ChoiceAwaitedBy(const QWidget* field) const override;
   int OnEditSetFocus(int id) override;
   int OnEditValueCleared(int id) override;
   int OnEditValueChanged(int id) override;

@@ -171,7 +171,7 @@ void CMaternidadDlg::Reload() {
 void CMaternidadDlg::EnableEntry(bool enable) {
   const bool on = enable && !ReadOnlyView();
   auto set = [&](int id) {
-    if (QWidget* w = GetDlgItem(id); w && !ui::HoldsTypedFigure(w)) w->setEnabled(on);
+    if (QWidget* w = GetDlgItem(id); w && !ui::TypingAwaitedFigure(w)) w->setEnabled(on);
   };
   set(kPersons);
   set(kAdvance);

@@ -26,6 +26,7 @@
 #include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
+#include "ui/typed_opening.h"
 #include "ui/typed_text.h"
 
 namespace {
@@ -375,6 +376,9 @@ void CEditEx::TakeCalculatorResult(const QString& out, const CalculatorFigure& f
 }
 
 void CEditEx::DataExchange(bool save) {
+  // A figure typed before its row's holder is the field's until its row opens the field: the row's
+  // data neither replaces it nor, while the row keeps the field locked, takes it.
+  if (ui::HoldsTypedFigure(this) && (!save || !isEnabled())) return;
   if (save) {
     StoreToData();
     if (box_) box_->UpdateText();

@@ -31,7 +31,7 @@ bool CRowMatrixPage::IsRowUsed(int row) const {
 
 void CRowMatrixPage::EnableRow(int row, bool enable) {
   for (int c = 0; c < columns_; ++c)
-    if (QWidget* w = GetDlgItem(GetControlId(c, row)); w && !ui::HoldsTypedFigure(w)) w->setEnabled(enable);
+    if (QWidget* w = GetDlgItem(GetControlId(c, row)); w && !ui::TypingAwaitedFigure(w)) w->setEnabled(enable);
 }
 
 void CRowMatrixPage::OnInitDialog() {

@@ -83,7 +83,7 @@ class RowMatrixBase : public Base {
       const bool used = GetRowOwner(r) != 0;
       if (!used) ClearRowControls(r);
       for (int c = GetFirstDataColumn(); c < columns_; ++c)
-        if (QWidget* w = this->GetDlgItem(GetControlId(c, r)); w && !ui::HoldsTypedFigure(w)) w->setEnabled(used && editable_);
+        if (QWidget* w = this->GetDlgItem(GetControlId(c, r)); w && !ui::TypingAwaitedFigure(w)) w->setEnabled(used && editable_);
     }
   }
   virtual void MoveRow(int destination, int source) {}

@@ -314,28 +314,31 @@ int CTemplateDlg::OnCommand(int id, int code) {
 
 namespace {
 
-// The figure whose row's holder the keyboard was sent to, and that holder: once the holder is
-// chosen, going on from it goes back to the figure, the road the person was on.
-QPointer<QWidget> gAwaitedHolder, gWaitingFigure;
-
-// Whatever road the keyboard leaves the awaited holder by (a bound edit's Tab, its list's), going
-// on from it goes back to the figure that waited; true when it went there.
+// Whatever road the keyboard reached a choice that a figure typed before its row's holder waits on
+// (the Tab from the figure, a click), and whatever road it leaves it by (a bound edit's Tab, its
+// list's), going on from it goes to what the figure waits for next, else back to the figure: the
+// road the person is on. True when the keyboard went there.
 bool BackToWaitingFigure(QWidget* window, bool forward) {
   QWidget* from = window->focusWidget();
-  const QPointer<QWidget> figure = gWaitingFigure;
-  const bool back = forward && from && from == gAwaitedHolder && figure && figure->window() == window;
-  gAwaitedHolder = nullptr;
-  gWaitingFigure = nullptr;
-  if (!back || !figure->isVisible()) return false;
+  const QPointer<QWidget> figure = forward ? ui::FigureWaitingOn(from) : nullptr;
+  if (!figure || figure->window() != window || !figure->isVisible()) return false;
   if (!figure->isEnabled()) {
-    // The figure's cells open once its holder is stored, which leaving the holder does; rules that
-    // refuse the holder keep the keyboard in it.
-    const QPointer<QWidget> holder(from);
+    // The figure's cells open once its row's choices are stored, which leaving the choice does;
+    // rules that refuse the choice keep the keyboard in it.
+    const QPointer<QWidget> choice(from);
     from->clearFocus();
-    if (!figure || !figure->isEnabled()) {
-      if (holder && !window->focusWidget()) holder->setFocus(Qt::OtherFocusReason);
-      return holder && holder->hasFocus();
+    if (figure && !figure->isEnabled()) {
+      // Its row needs one choice more (an item's type): the keyboard goes there.
+      if (QWidget* next = ui::AwaitedChoice(figure); next && next != choice && next->isVisible() && next->isEnabled()) {
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+      // Rules that refuse the choice put the keyboard back in it; else Tab goes on from it as drawn.
+      if (window->focusWidget()) return true;
+      if (choice) choice->setFocus(Qt::OtherFocusReason);
+      return false;
     }
+    if (!figure) return false;
   }
   figure->setFocus(Qt::TabFocusReason);
   return true;
@@ -359,8 +362,6 @@ void MoveToNextField(QWidget* window, bool forward, const std::function<void()>&
   // on from it goes to that holder, along the figure's row, never to the next row's first cell.
   if (QWidget* holder = forward && from ? ui::HolderAwaitedByTypedFigure(from) : nullptr;
       holder && holder->isVisible() && holder->isEnabled()) {
-    gAwaitedHolder = holder;
-    gWaitingFigure = from;
     holder->setFocus(Qt::TabFocusReason);
     return;
   }

@@ -174,17 +174,25 @@ QWidget* AwaitedHolder(const QWidget* field) {
   return host ? host->HolderAwaitedBy(field) : nullptr;
 }
 bool HolderMissing(const QWidget* field) { return AwaitedHolder(field) != nullptr; }
+// What else opens `field` once its row has its holder (an item's type); null when nothing.
+QWidget* AwaitedOtherChoice(const QWidget* field) {
+  const auto* rows = dynamic_cast<const AwaitsRowChoice*>(FindEditHost(field));
+  return rows ? rows->ChoiceAwaitedBy(field) : nullptr;
+}
 
-// A figure typed into a field whose row has no holder yet. Each time the row's rules enable the
-// field again once the user has left it (the holder chosen, then the row's type), the figure is
-// put back as a person would type it then: the field emptied and left, the figure typed and the
-// field left, so that the rules that run on leaving it (sums, copies, checks) see it come, whatever
-// they made of it while the row had no holder. The user's next visit to the field ends the hold.
-// A field the dialog keeps open without a holder (whose OK would drop an amount with no holder) is
-// held all the same, so that OK asks for the holder, but never locked.
+// A figure typed into a field whose row has no holder yet, kept by the dialog as the field's own
+// from the typing until its row opens the field: the field shows it meanwhile, whatever its row's
+// rules load into the fields or empty, and whatever has the keyboard. Once the row's rules enable
+// the field after the user has left it (the holder chosen, then what else the row needs), the
+// figure is put in as a person would type it then: the field emptied and left, the figure typed
+// and the field left, so that the rules that run on leaving it (sums, copies, checks) see it come,
+// whatever they made of the row while it had no holder. The user's next visit to the field ends
+// the hold. A field the dialog keeps open without a holder (whose OK would drop an amount with no
+// holder) is held all the same, so that OK asks for the holder, but never locked.
 class HeldForHolder : public QObject {
  public:
-  explicit HeldForHolder(QWidget* field, bool locked = true) : QObject(field), field_(field), locked_(locked) {
+  explicit HeldForHolder(QWidget* field, bool locked = true)
+      : QObject(field), field_(field), holder_(AwaitedHolder(field)), locked_(locked) {
     field->installEventFilter(this);
     Holds().push_back(this);
   }
@@ -199,6 +207,16 @@ class HeldForHolder : public QObject {
   QWidget* Field() const { return field_; }
   // Whether the field is locked while the holder is missing, and the user has not left it yet.
   bool LockedAndNotLeft() const { return locked_ && !left_; }
+  // Whether the figure still waits in the field, its row not having opened it to the figure yet.
+  bool Waiting() const { return !opened_; }
+  // Whether the user has left the field, and not come back to it.
+  bool Left() const { return left_; }
+  // Whether `choice` is one the figure has waited on: its row's holder when it came, or what else
+  // its row needed since (an item's type), chosen or not.
+  bool WaitedOn(const QWidget* choice) const {
+    if (QWidget* other = AwaitedOtherChoice(field_)) other_ = other;
+    return choice == holder_.data() || choice == other_.data();
+  }
   // The figure held: what the field holds while the user is still in it, else what it held then.
   QString Figure() const {
     if (left_ && locked_) return held_;
@@ -210,8 +228,8 @@ class HeldForHolder : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != field_) return false;
     if (event->type() == QEvent::FocusOut && !left_) {
-      // The user leaves it: from now on the row's rules lock and empty it as they would, and it
-      // waits for its holder again, locked as the row's rules had it.
+      // The user leaves it: from now on the row's rules lock it as they would, and it waits for its
+      // holder again, locked as the row's rules had it, showing the figure.
       field_->setProperty(kHeldFigure, QVariant());
       if (auto* line = qobject_cast<QLineEdit*>(field_)) held_ = line->text();
       left_ = true;
@@ -222,6 +240,7 @@ class HeldForHolder : public QObject {
       // The user is back in it (a Tab from the holder just chosen may bring the focus there
       // before the figure is put back): what it holds is the user's from now on.
       Restore();
+      opened_ = true;
       deleteLater();
     } else if (event->type() == QEvent::EnabledChange && left_ && field_->isEnabled() && !held_.trimmed().isEmpty()) {
       // Once the rules that enabled it have reloaded the row.
@@ -236,6 +255,8 @@ class HeldForHolder : public QObject {
     if (!std::exchange(pending_, false)) return;
     auto* edit = qobject_cast<CEditEx*>(field_);
     if (!edit || !field_->isEnabled()) return;
+    // From here the field is its row's again: what is typed into it is stored as typed.
+    opened_ = true;
     edit->selectAll();
     QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     QApplication::sendEvent(edit, &erase);
@@ -245,10 +266,13 @@ class HeldForHolder : public QObject {
   }
 
   QWidget* field_;
+  QPointer<QWidget> holder_;
+  mutable QPointer<QWidget> other_;
   bool locked_;
   QString held_;
   bool left_ = false;
   bool pending_ = false;
+  bool opened_ = false;
 };
 
 // A figure for a field that opens a dialog of its own: typed there, which opens that dialog with it.
@@ -548,13 +572,15 @@ bool NonZeroFigure(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
-// The user is told that a figure waits for its holder, and put on that holder.
-void AskForHolder(QWidget* window, QWidget* holder) {
-  ShowMessage(window, QStringLiteral("WIN1110"), platform::kIconHand);
-  // On the page of a sheet that holds the holder, as the user would find it.
-  if (auto* host = dynamic_cast<IEditHost*>(window); host && !holder->isVisible()) host->ShowPageHolding(holder);
-  holder->setFocus(Qt::OtherFocusReason);
+// The user is told (message `code`) what a figure waits for, and put on the field that chooses it.
+void AskFor(QWidget* window, QWidget* choice, const QString& code) {
+  ShowMessage(window, code, platform::kIconHand);
+  // On the page of a sheet that holds it, as the user would find it.
+  if (auto* host = dynamic_cast<IEditHost*>(window); host && !choice->isVisible()) host->ShowPageHolding(choice);
+  choice->setFocus(Qt::OtherFocusReason);
 }
+// The user is told that a figure waits for its holder, and put on that holder.
+void AskForHolder(QWidget* window, QWidget* holder) { AskFor(window, holder, QStringLiteral("WIN1110")); }
 }  // namespace
 
 QWidget* HolderAwaitedByTypedFigure(const QWidget* field) {
@@ -563,14 +589,30 @@ QWidget* HolderAwaitedByTypedFigure(const QWidget* field) {
   return nullptr;
 }
 
+QWidget* AwaitedChoice(const QWidget* field) {
+  if (QWidget* holder = AwaitedHolder(field)) return holder;
+  return AwaitedOtherChoice(field);
+}
+
+QWidget* FigureWaitingOn(const QWidget* choice) {
+  if (!choice) return nullptr;
+  for (HeldForHolder* hold : HeldForHolder::Holds())
+    if (hold->Left() && !hold->Figure().trimmed().isEmpty() && hold->WaitedOn(choice)) return hold->Field();
+  return nullptr;
+}
+
 bool AsksForHolderOfTypedFigure(QWidget* window) {
   for (HeldForHolder* hold : HeldForHolder::Holds()) {
     QWidget* field = hold->Field();
-    if (field->window() != window || hold->Figure().trimmed().isEmpty()) continue;
-    QWidget* holder = AwaitedHolder(field);
-    if (!holder) continue;
-    AskForHolder(window, holder);
-    return true;
+    if (field->window() != window || !hold->Waiting() || hold->Figure().trimmed().isEmpty()) continue;
+    if (QWidget* holder = AwaitedHolder(field)) {
+      AskForHolder(window, holder);
+      return true;
+    }
+    if (QWidget* choice = AwaitedOtherChoice(field)) {
+      AskFor(window, choice, QStringLiteral("WIN1220"));
+      return true;
+    }
   }
   // A figure typed into the dialog itself, in a field that takes it before its holder is chosen
   // (a dialog of one holder keeps its amount open): the same answer as for one typed into the box
@@ -587,6 +629,13 @@ bool AsksForHolderOfTypedFigure(QWidget* window) {
 }
 
 bool HoldsTypedFigure(const QWidget* field) {
+  if (!field) return false;
+  for (const HeldForHolder* hold : HeldForHolder::Holds())
+    if (hold->Field() == field && hold->Waiting()) return true;
+  return false;
+}
+
+bool TypingAwaitedFigure(const QWidget* field) {
   return field && field == QApplication::focusWidget() && field->property(kHeldFigure).toBool();
 }
 

@@ -154,10 +154,26 @@ class TypedIntoNextDialog : public QObject {
   QPointer<QObject> held_;
 };
 
+// A window of rows whose amounts open only once a row has, besides its holder, another choice (an
+// item's type).
+class AwaitsRowChoice {
+ public:
+  // What else opens `field` once its row has its holder, while it takes input and holds nothing
+  // yet; null where the field waits for nothing more.
+  virtual QWidget* ChoiceAwaitedBy(const QWidget* field) const = 0;
+
+ protected:
+  AwaitsRowChoice() = default;
+  ~AwaitsRowChoice() = default;
+  AwaitsRowChoice(const AwaitsRowChoice&) = default;
+  AwaitsRowChoice& operator=(const AwaitsRowChoice&) = default;
+};
+
 // Asked as OK is pressed in `window`: while a figure waits in a field for a row holder not chosen
 // yet (typed into its opener, or into the field itself), the user is told (WIN1110) and put on that
-// holder, and the answer is true: OK does not go on. No figure is stored in a row without its
-// holder, nor dropped for want of one without a word.
+// holder; while one waits, its holder chosen, for what else its row needs (an item's type), the
+// user is told so (WIN1220) and put there; the answer is true: OK does not go on. No figure is
+// stored in a row without what opens it, nor dropped for want of it without a word.
 bool AsksForHolderOfTypedFigure(QWidget* window);
 
 // The holder of the row a figure typed into the dialog's opener waits for in `field`, while the
@@ -165,9 +181,25 @@ bool AsksForHolderOfTypedFigure(QWidget* window);
 // chosen); null otherwise.
 QWidget* HolderAwaitedByTypedFigure(const QWidget* field);
 
-// True while `field` has the focus with a figure typed into the dialog's opener before its row had
-// a holder: the row's rules leave it open and its text in place until the user leaves it.
+// The field of a figure typed before its row's holder, left by the user and not visited since,
+// when `choice` is that row's holder or the other choice the row still needs (an item's type):
+// going on from `choice` goes on to what the figure waits for next, or to the figure. Null when no
+// such figure is on it.
+QWidget* FigureWaitingOn(const QWidget* choice);
+
+// What `field`, waiting with a figure typed before its row's holder, waits for now: the holder
+// while the row has none, else the other choice its row needs (an item's type); null when nothing.
+QWidget* AwaitedChoice(const QWidget* field);
+
+// True from the moment a figure typed into the dialog's opener goes into `field`, waiting for its
+// row's holder, until its row opens the field and the figure is typed there (or the dialog goes):
+// the field shows that figure, not its row's data, and its row's rules (emptying the row, loading
+// or storing every field) leave it so, whatever has the keyboard.
 bool HoldsTypedFigure(const QWidget* field);
+
+// True while the keyboard is in `field`, holding such a figure before the user left it: the row's
+// rules leave it open for the keys typed on.
+bool TypingAwaitedFigure(const QWidget* field);
 
 // Types `text` into `field` key by key, through its own key handling.
 void TypeInto(QWidget* field, const QString& text);

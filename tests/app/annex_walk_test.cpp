@@ -1494,7 +1494,8 @@ std::vector<CTitularEdit*> EmptyHolders(QWidget* dialog) {
 
 // Chooses what the row of `field` needs before its figure counts, as a person does: a holder (the
 // first the holder selector offers), then a type when the field still waits for one.
-void ChooseRow(QWidget* dialog, QWidget* field) {
+// `holderChosen` runs once the holder is, before anything else is chosen.
+void ChooseRow(QWidget* dialog, QWidget* field, const std::function<void()>& holderChosen = {}) {
   auto* rows = dynamic_cast<CGestorDlg*>(dialog);
   const int row = rows && field ? rows->GetRowOfControl(ui::ControlId(field)) : -1;
   std::vector<QWidget*> chain;
@@ -1509,6 +1510,7 @@ void ChooseRow(QWidget* dialog, QWidget* field) {
     ChooseHolder(holder);
     break;
   }
+  if (holderChosen) holderChosen();
   if (!field || field->isEnabled()) return;
   // A row whose amounts open with its type: the first code of the type's list.
   for (QWidget* w : chain) {
@@ -1703,6 +1705,8 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     // its row's holder), and where it lies in the dialog's copy.
     int holdingId = 0;
     bool waited = false;
+    // That field itself: a sheet of pages may have a field of its id on each page.
+    QPointer<QLineEdit> holding;
     std::optional<std::size_t> holdingOffset;
     // The figure went to no field, and the box's own field is locked: no open cell when the dialog
     // came, none opened by choosing its row.
@@ -1985,7 +1989,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       annexwalk::EndDialog(modal, false);
       return;
     }
-    if (Param().keys == TypedKeys::ThenTab && s.waited) TabAlongTheFiguresRow(modal, s);
+    if (Param().keys == TypedKeys::ThenTab && s.waited) TabAlongTheFiguresRow(modal, b, s);
     ChooseRowAndJudge(modal, b, s, cells);
     if (s.passedOn) return;
     for (const typedwalk::AlsoTyped* a : b.alsoTyped)
@@ -2003,7 +2007,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   // The figure typed with a Tab after it waits for its row's holder: the Tab took the keyboard to
   // that row's holder (not another row's), the holder typed there is chosen, and the next Tab goes
   // on along the same row, as on the road that clicks the holder first.
-  void TabAlongTheFiguresRow(QWidget* modal, Seen& s) {
+  void TabAlongTheFiguresRow(QWidget* modal, const Box& b, Seen& s) {
     ++tally_.tabbedToHolder;
     auto* rows = dynamic_cast<CGestorDlg*>(modal);
     const auto rowOf = [rows](QWidget* w) { return rows && w ? rows->GetRowOfControl(ui::ControlId(w)) : -1; };
@@ -2024,10 +2028,25 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
       // A refused letter ends the name typed, as a person deletes it before the next.
       qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Backspace)});
     }
+    ThroughTheHoldersChoice(b, s, "the holder typed after the Tab");
     typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    ThroughTheHoldersChoice(b, s, "the holder left with Tab");
     if (rows && rowOf(QApplication::focusWidget()) != rowOf(figure))
       s.misplaced += from + ", then the holder and Tab, went to " + where(QApplication::focusWidget()) +
                      ", out of the figure's row; ";
+  }
+
+  // A figure that waited for its row's holder is still in its field once `when` (the holder
+  // chosen, by whatever road), even where its row keeps the field locked until a further choice:
+  // the holder's choice never takes away what was typed.
+  void ThroughTheHoldersChoice(const Box& b, Seen& s, const char* when) {
+    if (!s.waited || !s.holding) return;
+    // What the choice set going has run: a figure put back as typed is in.
+    qxtest::DeliverQueued();
+    QLineEdit* line = s.holding;
+    if (typedwalk::HoldingField(line->window(), b.typed) != line)
+      s.misplaced += std::string(when) + ", control " + std::to_string(ui::ControlId(line)) + " reads \"" +
+                     line->text().toStdString() + "\", not the figure typed; ";
   }
 
   // Where the figure went, judged by what the dialog's fields were when it came: into the box's
@@ -2041,6 +2060,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
     const std::string id = field ? std::to_string(ui::ControlId(field)) : std::string();
     if (field) {
       s.holdingId = ui::ControlId(field);
+      s.holding = field;
       s.waited = !shown_.Enabled(field);
       if (const CBoxField* f = typedwalk::CopyField(field)) s.holdingOffset = f->field.offset;
       if (b.computed) s.misplaced += "it went to control " + id + "; ";
@@ -2064,7 +2084,7 @@ class TypedFigureWalkTest : public AnnexWalkTest, public testing::WithParamInter
   void ChooseRowAndJudge(QWidget* modal, const Box& b, Seen& s, const std::vector<QWidget*>& cells) {
     QWidget* field = s.holdingId ? ui::FindControl(modal, s.holdingId) : nullptr;
     QWidget* row = field ? field : cells.empty() ? nullptr : cells.front();
-    typedwalk::ChooseRow(modal, row);
+    typedwalk::ChooseRow(modal, row, [&] { ThroughTheHoldersChoice(b, s, "its row's holder chosen"); });
     if (!field) {
       qxtest::WaitUntil([&] { return !s.nestedClass.empty(); }, [&] { return QApplication::activeModalWidget() == modal; },
                         [] { return std::string(); });

@@ -34,10 +34,12 @@
 #include "annex/plpengen_dlg.h"
 #include "annex/imasd_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/inmobiliario_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
+#include "blocks/form100_d.h"
 #include "blocks/form100_j.h"
 #include "blocks/form100_o.h"
 #include "data/doc/declaration_ref.h"
@@ -1278,6 +1280,116 @@ TEST_F(TypedChoices, AFigureTypedBeforeAHolderIsKeptWhenTheHolderIsChosen) {
   EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
   ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
   EXPECT_TRUE(StoredAt(before, Current()->Document().Block(), 7351.0)) << "the joint deduction typed is stored";
+}
+
+
+// A figure typed into a box of the real-estate income of a joint return, whose row has no holder
+// yet, stays in its field through the holder's choice, whether the holder is reached with Tab or
+// clicked, and through the row's type, which its field waits for next; OK stores it in that row
+// with that holder and type, and the dialog reopened shows it and changes nothing. OK pressed while
+// the figure still waits for the type says so, keeps the dialog open on the type and drops nothing.
+TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndOKStoresIt) {
+  namespace sd = f100::sec_d;
+  namespace ord002 = forms::boxes::ORD002;
+  using D = CInmobiliarioDlg;
+  OpenCouple([](Wizard&) {});
+  GoToPage(2);
+  const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  struct Case {
+    int box;
+    const int* column;  // the dialog's cells of the box's amount, a row's first
+    blocks::F64 stored;
+  } const cases[] = {
+      {ord002::IINGRESOS, D::kIncome, sd::RentalIncome},   {ord002::ISUBARR, D::kSublease, sd::SubleaseShare},
+      {ord002::IINTERES, D::kInterest, sd::Interest},      {ord002::IAMORT, D::kAmortisation, sd::Amortisation},
+      {ord002::ICOMPENS, D::kCompensation, sd::FiscalCompensation}, {ord002::IOTROS, D::kOther, sd::OtherExpenses},
+  };
+  const QString figure = QStringLiteral("7351");
+  for (const int pace : qxtest::Paces())
+    for (const Case& c : cases)
+      for (const bool clicked : {false, true})
+        for (const bool okFirst : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "pace " << pace << ", box " << c.box << (clicked ? ", the holder clicked" : ", Tab to the holder")
+                                          << (okFirst ? ", OK before the type" : ""));
+          Current()->Document().Model().Replace(household);
+          Current()->Document().Calculate(1);
+          ClickBox(c.box);
+          QString asked;
+          {
+            qxtest::FocusTypist keys(figure + (clicked ? QString() : QStringLiteral("\t")), pace, qxtest::PauseHere());
+            qxtest::ModalDriver drive;
+            drive.Expect<D>("the real-estate income", [&](D& d) {
+              EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+              auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(c.column[0]));
+              QWidget* holder = d.GetDlgItem(D::kHolders[0]);
+              QWidget* type = d.GetDlgItem(D::kTypes[0]);
+              ASSERT_TRUE(field && holder && type);
+              const auto shows = [&] { return Digits(field->text()) == figure; };
+              EXPECT_TRUE(shows()) << "the figure typed, in its field: \"" << field->text().toStdString() << "\"";
+              if (clicked) {
+                qxtest::ClickGivesKeyboard(holder);
+                QTest::mouseClick(holder, Qt::LeftButton);
+              }
+              EXPECT_EQ(QApplication::focusWidget(), holder) << "the keyboard on the row's holder";
+              EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D"), pace));
+              EXPECT_TRUE(shows()) << "the holder chosen, the field reads \"" << field->text().toStdString() << "\"";
+              EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\t"), pace));
+              EXPECT_EQ(QApplication::focusWidget(), type) << "Tab from the holder goes to the row's type";
+              EXPECT_TRUE(shows()) << "the holder left, the field reads \"" << field->text().toStdString() << "\"";
+              if (okFirst) {
+                QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+                qxtest::DeliverQueued();
+                EXPECT_TRUE(d.isVisible()) << "OK closed the dialog with the figure waiting for the type";
+                if (!d.isVisible()) return;
+                EXPECT_EQ(QApplication::focusWidget(), type) << "OK put the keyboard on the row's type";
+                EXPECT_TRUE(shows()) << "after OK, the field reads \"" << field->text().toStdString() << "\"";
+                if (QApplication::focusWidget() != type) {
+                  qxtest::ClickGivesKeyboard(type);
+                  QTest::mouseClick(type, Qt::LeftButton);
+                }
+              }
+              EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("1\t"), pace));
+              EXPECT_TRUE(qxtest::WaitUntil([&] { return field->isEnabled() && shows(); }, [&] { return QApplication::activeModalWidget() == &d; },
+                                            [&] { return "the type chosen, the field reads \"" + field->text().toStdString() + "\""; }));
+              QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+              qxtest::DeliverQueued();
+              if (d.isVisible()) {
+                ADD_FAILURE() << "OK left the dialog open";
+                QTest::mouseClick(EndButton(d, false), Qt::LeftButton);
+              }
+            });
+            if (okFirst)
+              drive.Expect<CMessageDlg>("the type asked for", [&asked](CMessageDlg& m) {
+                for (QLabel* l : m.findChildren<QLabel*>())
+                  if (l->isVisible()) asked += l->text();
+                Press(m, OkCaption());
+              });
+            EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+          }
+          ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+          if (okFirst) {
+            EXPECT_TRUE(asked.contains(QStringLiteral("tipo de rendimiento"))) << "OK said: " << asked.toStdString();
+          }
+          const std::vector<std::uint8_t> stored(Current()->Document().Block().begin(), Current()->Document().Block().end());
+          const std::uint8_t* row = f100::record(stored.data(), f100::SectionD);
+          EXPECT_EQ(sd::Holder.get(row), 2) << "the row's holder stored";
+          EXPECT_EQ(sd::YieldType.get(row), '1') << "the row's type stored";
+          EXPECT_DOUBLE_EQ(c.stored.get(row), 7351.0) << "the figure typed, stored in its row";
+          // Reopened, the dialog shows the figure in its row, and OK changes nothing.
+          ClickBox(c.box);
+          QString reopened;
+          qxtest::ModalDriver again;
+          again.Expect<D>("the real-estate income reopened", [&](D& d) {
+            if (auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(c.column[0]))) reopened = field->text();
+            QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+          });
+          QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+          EXPECT_TRUE(qxtest::DriveUntilDone(again)) << again.Next();
+          ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+          EXPECT_EQ(Digits(reopened), figure) << "reopened, the field reads \"" << reopened.toStdString() << "\"";
+          EXPECT_TRUE(std::equal(stored.begin(), stored.end(), Current()->Document().Block().begin(), Current()->Document().Block().end()))
+              << "OK on the dialog reopened changed the return";
+        }
 }
 
 }  // namespace
