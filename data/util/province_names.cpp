@@ -96,14 +96,12 @@ std::shared_ptr<const ProvinceIndex> Index(db::CAdoConnection& local) {
     rs.GetText(column, value);
     return value;
   };
-  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+  // The province's names (those its list shows and the other ones), then its places' names.
+  for (const char* table : {"PROVINCE", "PROVINCX", "PROVALIA"}) {
     db::CAdoRecordset rs;
-    const bool aliases = std::string_view(table) == "PROVALIA";
-    for (rs.Open(table, &local); rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
-      std::int32_t place = 0;
-      if (aliases) rs.GetInt("LUGAR", place);
-      index->names.push_back({NameKey(platform::Utf8ToCp1252(text(rs, "DESCRIPC"))), text(rs, "CLAVE").substr(0, 2), place == 0});
-    }
+    const bool own = std::string_view(table) != "PROVALIA";
+    for (rs.Open(table, &local); rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+      index->names.push_back({NameKey(platform::Utf8ToCp1252(text(rs, "DESCRIPC"))), text(rs, "CLAVE").substr(0, 2), own});
   }
   {
     db::CAdoRecordset rs;

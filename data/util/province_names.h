@@ -1,6 +1,6 @@
 // The province a province box names, read beside the postal code of the same address. The names
-// and the tables they are judged against (PROVINCE, PROVALIA, the municipalities of MUNICIPE and
-// the postal codes of CPMUNICI) are read once per connection.
+// and the tables they are judged against (PROVINCE, PROVINCX, PROVALIA, the municipalities of
+// MUNICIPE and the postal codes of CPMUNICI) are read once per connection.
 #pragma once
 
 #include <string>
@@ -34,8 +34,9 @@ bool IsPostalCode(std::string_view code);
 bool IsBlankPostalCode(std::string_view field);
 
 // `name` (UTF-8) as the box keeps it (leading blanks dropped, cut to the box's 14 places, trailing
-// blanks dropped) names a province by one of its names in PROVINCE or PROVALIA (case, accents and
-// blanks aside, a hyphen or a point being a blank between words) or by the box's cut of one. The
+// blanks dropped) names a province by one of its names in PROVINCE or PROVINCX, or of its places in
+// PROVALIA (case, accents and blanks aside, a hyphen or a point being a blank between words) or by
+// the box's cut of one. The
 // postal code (IsPostalCode; a few serve an enclave of another province, as CPMUNICI lists) decides between
 // the provinces a text could name, and tells a province it does not belong to. Without it, a
 // province's own name, or its cut inside a word, names that province; the name of one of its

@@ -196,7 +196,7 @@ TEST_F(Movable, TheCapitalLendingVariantsChangeSignsHeaderAndHints) {
     SCOPED_TRACE(c.descriptor);
     std::fill_n(declaration.at(kInregaAt), ir::kBlockSize, 0);
     Launch(view.Host(), c.descriptor, declaration.at(kInregaAt), [&](CTemplateDlg& d) {
-      EXPECT_EQ(d.Item<QLabel>(CInrega6Dlg::kExpensesHeader)->text() == QStringLiteral("Gastos Deducibles"),
+      EXPECT_EQ(d.Item<QLabel>(CInrega6Dlg::kExpensesHeader)->text() == QStringLiteral("Gastos deducibles"),
                 c.deductibleHeader);
       TypeInto(d, kHolder1, QStringLiteral("D"));
       d.GetDlgItem(kExpenses1)->setFocus();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -24,8 +25,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/doc/field_ref.h"
@@ -46,6 +49,7 @@
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
 #include "blocks/form714_sections.h"
+#include "data/db/ado.h"
 #include "platform/cp1252.h"
 #include "platform/sound.h"
 #include "journey_fixture.h"
@@ -57,6 +61,7 @@
 #include "support/ui_helpers.h"
 #include "support/window_manager.h"
 #include "ui/box_edit.h"
+#include "ui/box_field.h"
 #include "ui/date_edit.h"
 #include "ui/dialog_template.h"
 #include "ui/edit_host.h"
@@ -160,8 +165,8 @@ std::vector<QString> TypeReadingMessages(const QString& keys) {
 // `keys` typed at the focus at `paceMs` a key (waited for on the X server, stood in elsewhere:
 // qxtest::TypeAtPace), as a person types a name without looking up: a message that comes on the way
 // takes the keys typed on while it is up, and is read and answered with its OK once the typing is
-// over. The texts of the messages seen, in order.
-std::vector<QString> TypeThenReadMessages(const QString& keys, int paceMs) {
+// over. The texts of the messages seen, in order. `window`: the dialog typed into, which stays up.
+std::vector<QString> TypeThenReadMessages(const QString& keys, int paceMs, QWidget* window = nullptr) {
   MessagesRead read;
   std::vector<QString>& said = read.said;
   QPointer<QWidget> answering;
@@ -175,7 +180,7 @@ std::vector<QString> TypeThenReadMessages(const QString& keys, int paceMs) {
     AnswerWithOk(m);
   });
   poll.start();
-  EXPECT_TRUE(Settle([&] { return typist.Done() && !QApplication::activeModalWidget(); })) << "typing " << keys.toStdString();
+  EXPECT_TRUE(Settle([&] { return typist.Done() && QApplication::activeModalWidget() == window; })) << "typing " << keys.toStdString();
   poll.stop();
   QCoreApplication::processEvents();
   return said;
@@ -235,6 +240,76 @@ class Typing : public TypedReturnTest {
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "address of box " << position << ": " << drive.Next();
     return town;
+  }
+  // Every name of every province typed into the province list of the address dialog that F7 opens
+  // on page 1's box `position`: every name the lists show, in any of the four languages, and every
+  // other official, co-official or older name of the province, at once; Alicante's names a key a
+  // second too (stood in offscreen; on the X server only ALACANT so, one road). Each leaves in the field the row as
+  // the Castellano list names it, what the tax office reads; Aceptar then stores the row.
+  void TypeEveryProvinceName(int position, const std::function<std::string()>& storedProvince) {
+    // A whole address first, so that Aceptar takes it.
+    TypeAccentedAddress(position);
+    db::CAdoConnection* local = Current()->LocalDatabase();
+    ASSERT_NE(local, nullptr);
+    // Each name people write a province by, with the name the Castellano list gives its row.
+    std::map<std::string, std::string> castellano;
+    std::set<std::pair<QString, std::string>> names;
+    for (const char* table : {"PROVINCE", "PROVINCC", "PROVINCG", "PROVINCV", "PROVINCX"}) {
+      db::CAdoRecordset rs;
+      ASSERT_TRUE(rs.Open(table, local)) << table;
+      for (; rs.IsNotAtEnd(); rs.MoveNext()) {
+        const std::string code = rs.GetFieldText("CLAVE"), name = rs.GetFieldText("DESCRIPC");
+        if (std::string(table) == "PROVINCE") castellano[code] = name;
+        // A bracket typed opens the list: "Palmas (Las)" is written, not typed.
+        if (!QString::fromStdString(name).contains(u'(')) names.emplace(QString::fromStdString(name), code);
+      }
+    }
+    ASSERT_EQ(castellano.size(), 52u);
+    for (const char* alacant : {"Alacant", "Castelló", "València", "Bizkaia", "Gipuzkoa", "Araba", "Illes Balears", "Girona",
+                                "Lleida", "A Coruña", "Ourense", "Nafarroa"})
+      EXPECT_NE(std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == QString::fromUtf8(alacant); }),
+                names.end())
+          << alacant << " is no name of a province";
+    const bool onServer = qxtest::PauseHere() == qxtest::FocusTypist::Pause::Waited;
+    {
+      ClickBox(position);
+      qxtest::ModalDriver drive;
+      drive.Expect<CCambiodomicilioDlg>("address", [&](CCambiodomicilioDlg& d) {
+        auto* field = dynamic_cast<CListaEdit*>(Control(d, CCambiodomicilioDlg::kProvince));
+        ASSERT_TRUE(field && field->Box() && field->Box()->IsBound());
+        const auto held = [field] {
+          const CBoxField& b = *field->Box();
+          std::string t(reinterpret_cast<const char*>(b.Bound() + b.TextOffset()), static_cast<std::size_t>(b.width));
+          while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+          return platform::Cp1252ToUtf8(t);
+        };
+        const auto type = [&](const QString& typed, int pace) {
+          qxtest::ClickGivesKeyboard(field);
+          QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+          return TypeThenReadMessages(typed + QStringLiteral("\t"), pace, &d);
+        };
+        for (const auto& [name, code] : names) {
+          if (onServer && code != "03") continue;
+          std::string row = platform::Utf8ToCp1252(castellano[code]).substr(0, static_cast<std::size_t>(field->Box()->width));
+          row = platform::Cp1252ToUtf8(row.erase(row.find_last_not_of(' ') + 1));
+          // As the list writes it, at once; Alicante's in capitals, a key a second, too.
+          for (const auto& [typed, pace] : {std::pair{name, 0}, std::pair{name.toUpper(), 1000}}) {
+            if (pace > 0 && (onServer ? typed != QStringLiteral("ALACANT") : code != "03")) continue;
+            SCOPED_TRACE(testing::Message() << "\"" << typed.toStdString() << "\" typed " << pace << " ms a key");
+            const std::vector<QString> said = type(typed, pace);
+            EXPECT_EQ(Joined(said), "(none)");
+            EXPECT_EQ(held(), row);
+          }
+        }
+        type(QStringLiteral("ALACANT"), 0);
+        EXPECT_EQ(held(), "Alicante");
+        Press(d, OkCaption());
+      });
+      drive.Expect<CMessageDlg>("address notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+      QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+      EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+      EXPECT_EQ(storedProvince(), "Alicante") << "the province Aceptar stored";
+    }
   }
   // What form 714's page 1 holds in its region box (the community's code) or its month box (the
   // signing date's month), without the padding.
@@ -944,6 +1019,28 @@ TEST_F(Typing, APlaceTypedWithItsAccentsKeepsEveryLetterOnAWealthTaxReturn) {
   ASSERT_EQ(Page()->EditedBox(), forms::boxes::PAT001::PROVINCIA - 1);
   ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("VALÈNCIA\t")));
   EXPECT_EQ(StoredText(f714::Personal.offset + f714::personal::Province.off, f714::personal::Province.width), "VALENCIA");
+}
+
+// A province named in the user's language, or in any of its official names (Alacant, Bizkaia, A
+// Coruña, Lleida), lands on its row in the province list of both forms' address dialog, in the four
+// languages, and the row stored is the one the tax office reads (TypeEveryProvinceName).
+TEST_F(Typing, EveryNameOfAProvinceTakesItsRowOnAnIncomeTaxReturn) {
+  OpenNewSingleMan();
+  const auto& group = annex::address::kForm100Groups[annex::address::kFirstGroup];
+  TypeEveryProvinceName(forms::boxes::ORD001::CALLED, [&] {
+    for (const annex::address::StoredField& f : group)
+      if (f.field.off == annex::address::Province.off) return StoredText(f.offset, annex::address::Province.width);
+    return std::string("(no such field)");
+  });
+}
+
+TEST_F(Typing, EveryNameOfAProvinceTakesItsRowOnAWealthTaxReturn) {
+  OpenNew(true);
+  TypeEveryProvinceName(forms::boxes::PAT001::SIGLA, [&] {
+    for (const annex::address::StoredField& f : annex::address::kForm714Address)
+      if (f.field.off == annex::address::Province.off) return StoredText(f.offset, annex::address::Province.width);
+    return std::string("(no such field)");
+  });
 }
 
 // The date the declaration is signed on, typed on form 100's page 1 and on page 17, which show the

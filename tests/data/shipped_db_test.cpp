@@ -185,7 +185,7 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
     for (; rs.IsNotAtEnd(); rs.MoveNext()) codes.insert(rs.GetFieldText("CLAVE"));
   }
   int aliases = 0;
-  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+  for (const char* table : {"PROVINCE", "PROVINCX", "PROVALIA"}) {
     CAdoRecordset rs;
     ASSERT_TRUE(rs.Open(table, &dbs.Local()));
     for (; rs.IsNotAtEnd(); rs.MoveNext()) {
@@ -199,7 +199,7 @@ TEST_F(ShippedLocal, ProvincesAreTheFiftyTwoWithTheirCodes) {
         EXPECT_EQ(alone, code) << name;
       }
       EXPECT_TRUE(alone.empty() || alone == code) << table << ": " << name << " names " << alone;
-      aliases += std::string(table) == "PROVALIA";
+      aliases += std::string(table) != "PROVINCE";
     }
   }
   EXPECT_GT(aliases, 0) << "the other names are shipped";
@@ -303,7 +303,7 @@ TEST_F(ShippedLocal, NoMunicipalityNamesAProvinceUnlessItIsAProvincesName) {
     return out;
   };
   std::map<std::string, std::string> names;  // a province's name, its code
-  for (const char* table : {"PROVINCE", "PROVALIA"}) {
+  for (const char* table : {"PROVINCE", "PROVINCX", "PROVALIA"}) {
     CAdoRecordset rs;
     ASSERT_TRUE(rs.Open(table, &dbs.Local()));
     for (; rs.IsNotAtEnd(); rs.MoveNext()) names[plain(rs.GetFieldText("DESCRIPC"))] = rs.GetFieldText("CLAVE");

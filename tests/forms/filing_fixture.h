@@ -143,8 +143,9 @@ class LayoutDb {
     std::filesystem::create_directories(src);
     std::filesystem::copy_file(shipped / (table + ".sql"), src / (table + ".sql"));
     if (provinces)
-      for (const char* f : {"PROVINC{L}.sql", "PROVINCE.tsv", "PROVINCC.tsv", "PROVINCG.tsv", "PROVINCV.tsv", "PROVALIA.sql",
-                            "PROVALIA.tsv", "MUNICIPE.sql", "MUNICIPE.tsv", "CPMUNICI.sql", "CPMUNICI.tsv"})
+      for (const char* f : {"PROVINC{L}.sql", "PROVINCE.tsv", "PROVINCC.tsv", "PROVINCG.tsv", "PROVINCV.tsv",
+                            "PROVINCX.sql", "PROVINCX.tsv", "PROVALIA.sql", "PROVALIA.tsv", "MUNICIPE.sql",
+                            "MUNICIPE.tsv", "CPMUNICI.sql", "CPMUNICI.tsv"})
         std::filesystem::copy_file(shipped / f, src / f);
     std::ofstream tsv(src / (table + ".tsv"), std::ios::binary);
     tsv << kLayoutHeader << "\n";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "forms/pages/pagpdf.h"
 #include "forms/print/declaration_print.h"
 #include "page_fixture.h"
+#include "data/db/ado.h"
 #include "support/bound_box.h"
+#include "support/page_image.h"
 
 namespace formstest {
 namespace {
@@ -117,6 +120,48 @@ TEST_F(PrintPages, EachPrintedBoxBearsTheCaptionOfTheFieldItPrints) {
       }
       EXPECT_GT(compared, 40);
     }
+  document->SetPageTables({&local, 'e', kResources});
+}
+
+// The payment document's second sheet prints every text its first prints, as often, in the four
+// languages: the captions over the parts of its three accounts and of its date among them. Only
+// the first sheet's name, its box numbers and the caption of the box the second sheet has not (the
+// mark of payment in two instalments) are left off.
+TEST_F(PrintPages, ThePaymentDocumentsSecondSheetPrintsEveryCaptionItsFirstPrints) {
+  Show(222, 2);
+  for (char language : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(testing::Message() << "language " << language);
+    document->SetPageTables({&local, language, kResources});
+    std::unique_ptr<forms::CFormView> second(forms::CreatePageView(*host, 2, 218));
+    std::unique_ptr<forms::CFormView> first(forms::CreatePageView(*host, 2, 217));
+    ASSERT_TRUE(second && second->Create());
+    ASSERT_TRUE(first && first->Create());
+    std::set<std::string> onTheSecond;
+    for (int i = 0; i < second->GetBoxCount(); ++i) onTheSecond.insert(second->GetBox(i)->Identifica);
+    // The captions, in this language, of the first sheet's boxes the second has not.
+    std::set<QString> leftOff;
+    db::CAdoRecordset captions;
+    ASSERT_TRUE(captions.Open(db::LanguageTableName("ControlX", 7, language), &local,
+                              db::Filter::Eq("IndiceFich", std::string(" 217"))));
+    for (; captions.IsNotAtEnd(); captions.MoveNext()) {
+      const int position = std::atoi(captions.GetFieldText("IndNumero").c_str());
+      ASSERT_TRUE(position >= 1 && position <= first->GetBoxCount());
+      if (!onTheSecond.count(first->GetBox(position - 1)->Identifica))
+        leftOff.insert(QString::fromStdString(captions.GetFieldText("TituloVent")).trimmed());
+    }
+    ASSERT_FALSE(leftOff.empty());
+    std::map<QString, int> printed;
+    for (const QString& text : qxtest::PictureTexts(*second)) ++printed[text.trimmed()];
+    const QStringList firstTexts = qxtest::PictureTexts(*first);
+    ASSERT_FALSE(firstTexts.isEmpty());
+    for (const QString& text : firstTexts) {
+      const QString t = text.trimmed();
+      bool number = false;
+      t.toInt(&number);
+      if (t.isEmpty() || number || leftOff.count(t) || t.contains(QStringLiteral("17"))) continue;
+      EXPECT_GT(printed[t]--, 0) << "page 18 prints \"" << t.toStdString() << "\" fewer times than page 17";
+    }
+  }
   document->SetPageTables({&local, 'e', kResources});
 }
 

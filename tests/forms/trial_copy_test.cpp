@@ -260,7 +260,7 @@ TEST_F(TrialCopy, ThePrintDialogOfFormWealthTaxOffersTheExtraCopy) {
     dlg.SetExtraCopy(c.tick);
     EXPECT_EQ(dlg.Copies(), c.copies);
     EXPECT_EQ(!dlg.ExtraCopyBox()->isHidden(), c.extraShown);
-    EXPECT_EQ(dlg.ExtraCopyBox()->text(), QStringLiteral("Copia Adicional para el interesado"));
+    EXPECT_EQ(dlg.ExtraCopyBox()->text(), QStringLiteral("Copia adicional para el interesado"));
     ASSERT_NE(dlg.HelpButton(), nullptr);
     if (dlg.InstallButton()) {
       EXPECT_EQ(dlg.InstallButton()->isEnabled(), c.installEnabled);

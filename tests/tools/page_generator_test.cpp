@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <compare>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -439,5 +441,224 @@ TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
     const std::string *catalan = find(p.catalan), *valencian = find(p.valencian);
     EXPECT_FALSE(catalan && valencian) << "Valenciano says \"" << p.valencian << "\" (" << *valencian << ") and \""
                                        << p.catalan << "\" (" << *catalan << ")";
+  }
+}
+
+namespace {
+// Every text the user reads, by where it is, in the four languages (index into pages::kLanguages),
+// in UTF-8: the pages (Valenciano's own texts and those it takes from Catalán alike; a box's
+// caption and prompt apart), the messages, the strings and the help (without its markup). A
+// table's escaped line break or tab parts words as a blank does.
+std::map<std::string, pages::Texts> EveryTextShown() {
+  std::map<std::string, pages::Texts> out;
+  const auto add = [&out](const std::string& where, std::size_t language, const std::string& text) {
+    std::string t;
+    t.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '<') {  // markup: a heading, a paragraph or a list item parts words, bold type does not
+        const std::size_t end = text.find('>', i);
+        if (end != std::string::npos) {
+          const std::string tag = text.substr(i + 1, end - i - 1);
+          if (tag != "b" && tag != "/b" && tag != "i" && tag != "/i") t.push_back(' ');
+          i = end;
+          continue;
+        }
+      }
+      const bool escape = text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't');
+      t.push_back(escape ? ' ' : text[i]);
+      if (escape) ++i;
+    }
+    out[where][language] = t;
+  };
+  for (const auto& [name, page] : ShippedPages()) {
+    int n = 0;
+    const auto texts = [&, &name = name](const pages::Texts& t) {
+      const std::string where = "page " + name + " text " + std::to_string(++n);
+      for (std::size_t l = 0; l < t.size(); ++l) add(where, l, t[l]);
+    };
+    texts(page.title);
+    for (const pages::Item& item : page.items) texts(item.text);
+    for (const pages::Table& table : page.tables)
+      for (const auto& column : table.columns) texts(column.box.caption), texts(column.box.prompt);
+    for (const pages::Box& box : page.boxes) texts(box.caption), texts(box.prompt);
+  }
+  for (std::size_t l = 0; l < pages::kLanguages.size(); ++l) {
+    const char letter = pages::kLanguages[l];
+    for (const auto& row : TableRows(std::string("ERRORES") + static_cast<char>(std::toupper(letter)))) {
+      if (row.size() < 3) continue;
+      add("message " + row[0] + " title", l, row[1]);
+      add("message " + row[0], l, row[2]);
+    }
+    for (const auto& row : TsvRows(std::string(QX_SOURCE_DIR "/resources/strings/") + letter + ".tsv"))
+      if (row.size() >= 2) add("string " + row[0], l, row[1]);
+  }
+  for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/help/topics.tsv")) {
+    if (row.size() < 4 || row[1].size() != 1 || pages::kLanguages.find(row[1][0]) == std::string_view::npos) continue;
+    const std::size_t l = pages::kLanguages.find(row[1][0]);
+    add("help " + row[0] + " title", l, row[2]);
+    add("help " + row[0], l, row[3]);
+  }
+  return out;
+}
+
+bool IsLetterCp1252(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalpha(u) || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+}
+
+// The words of a text, upper-cased in cp1252 (a middle dot stays inside a word: "COL·LEGI").
+std::vector<std::string> WordsOf(const std::string& utf8) {
+  const std::string t = platform::UpperCp1252(platform::Utf8ToCp1252(utf8));
+  std::vector<std::string> words;
+  std::string w;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    const char c = i < t.size() ? t[i] : ' ';
+    if (IsLetterCp1252(c) || (c == '\xB7' && !w.empty())) {
+      w.push_back(c);
+    } else if (!w.empty()) {
+      words.push_back(w);
+      w.clear();
+    }
+  }
+  return words;
+}
+
+// An upper-cased cp1252 word without its accents.
+std::string WithoutAccents(std::string w) {
+  for (char& c : w) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0xC0 && u <= 0xC5) c = 'A';
+    else if (u == 0xC7) c = 'C';
+    else if (u >= 0xC8 && u <= 0xCB) c = 'E';
+    else if (u >= 0xCC && u <= 0xCF) c = 'I';
+    else if (u == 0xD1) c = 'N';
+    else if (u >= 0xD2 && u <= 0xD6) c = 'O';
+    else if (u >= 0xD9 && u <= 0xDC) c = 'U';
+  }
+  return w;
+}
+}  // namespace
+
+// Each language speaks to the user with one voice and names one thing by one word, over every
+// text it shows (EveryTextShown), by rule:
+// - Valenciano speaks as vós: a word that is the Catalán text's word of the same place less its
+//   final "u" ("Descarregue" where Catalán says "Descarregueu") is the formal imperative, and
+//   "vosté" is the formal address, in Valenciano or Catalán; Valenciano writes a year without an
+//   article ("en 2003", "de 1998 a 2002"), as the forms do.
+// - A term of the table names its thing by its language's one word: never by the Castellano word
+//   kept ("Viudo/a" in Valenciano), by a second word of the same language ("casiña" beside "casa",
+//   "polseu" beside "premeu"), or by the word without its accents ("perdidas").
+// - No blank stands before a full stop, comma, colon or semicolon.
+// - A caption written twice is capitalised once ("Còpia addicional" and never "Còpia Addicional"),
+//   texts in capitals apart.
+TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
+  const std::map<std::string, pages::Texts> texts = EveryTextShown();
+  ASSERT_GT(texts.size(), 4000u) << "the tables were read";
+  constexpr std::size_t e = 0, c = 1, v = 3;
+  const auto cp = [](const char* utf8) { return platform::UpperCp1252(platform::Utf8ToCp1252(utf8)); };
+  const auto shown = [](const std::string& where, std::size_t l, const std::string& text) {
+    return where + " (" + pages::kLanguages[l] + "): " + text.substr(0, 160);
+  };
+
+  // The voice of Valenciano.
+  const std::regex yearWithArticle(R"(\b(el|del|al)\s+(19|20)\d\d\b)", std::regex::icase);
+  for (const auto& [where, t] : texts) {
+    std::set<std::string> catalan;
+    for (const std::string& w : WordsOf(t[c])) catalan.insert(w);
+    for (const std::string& w : WordsOf(t[v]))
+      EXPECT_FALSE(w.size() >= 4 && w.back() == 'E' && catalan.count(w + 'U'))
+          << "a formal imperative: \"" << platform::Cp1252ToUtf8(w) << "\" where Catalán says \""
+          << platform::Cp1252ToUtf8(w + 'U') << "\", " << shown(where, v, t[v]);
+    for (const std::size_t l : {c, v})
+      for (const std::string& w : WordsOf(t[l]))
+        EXPECT_FALSE(w == cp("vosté") || w == cp("vostè")) << "the formal address, " << shown(where, l, t[l]);
+    EXPECT_FALSE(std::regex_search(t[v], yearWithArticle)) << "a year with its article, " << shown(where, v, t[v]);
+  }
+
+  // The terms: each language's forms of its one word, then the other words of that language for
+  // the same thing.
+  struct Term {
+    std::array<std::vector<const char*>, 4> words;
+    std::array<std::vector<const char*>, 4> others;
+  };
+  const Term terms[] = {
+      {{{{"pérdida", "pérdidas"}, {"pèrdua", "pèrdues"}, {"perda", "perdas"}, {"pèrdua", "pèrdues"}}}, {}},
+      {{{{"vivienda", "viviendas"}, {"habitatge", "habitatges"}, {"vivenda", "vivendas"}, {"vivenda", "vivendes"}}},
+       {{{}, {}, {}, {"habitatge", "habitatges"}}}},
+      {{{{"casilla", "casillas"}, {"casella", "caselles"}, {"casa", "casas"}, {"casella", "caselles"}}},
+       {{{}, {}, {"casiña", "casiñas"}, {}}}},
+      {{{{"pulse", "pulsando"}, {"premeu", "prement"}, {"prema", "premendo"}, {"premeu", "prement"}}},
+       {{{}, {"polseu", "polsant"}, {}, {"polseu", "polsant", "polse"}}}},
+      {{{{"soltero", "soltera", "solteros", "solteras"},
+         {"solter", "soltera", "solters", "solteres"},
+         {"solteiro", "solteira", "solteiros", "solteiras"},
+         {"solter", "soltera", "solters", "solteres"}}},
+       {{{}, {}, {}, {"fadrí", "fadrina", "fadrins", "fadrines"}}}},
+      {{{{"viudo", "viuda", "viudos", "viudas"},
+         {"vidu", "vídua", "vidus", "vídues"},
+         {"viúvo", "viúva", "viúvos", "viúvas"},
+         {"vidu", "vídua", "vidus", "vídues"}}},
+       {}},
+      {{{{"depósito", "depósitos"}, {"dipòsit", "dipòsits"}, {"depósito", "depósitos"}, {"depòsit", "depòsits"}}},
+       {{{}, {}, {}, {"dipòsit", "dipòsits"}}}},
+      // The abbreviation of "administración" in a column heading.
+      {{{{"admón"}, {"adm"}, {"admón"}, {"adm"}}}, {{{}, {"admó"}, {}, {"admó"}}}},
+  };
+  // The same, upper-cased in cp1252, and without their accents.
+  struct Words {
+    std::array<std::set<std::string>, 4> words, others, plain;
+  };
+  std::vector<Words> table;
+  for (const Term& term : terms) {
+    Words& w = table.emplace_back();
+    for (std::size_t l = 0; l < 4; ++l) {
+      for (const char* x : term.words[l]) w.words[l].insert(cp(x)), w.plain[l].insert(WithoutAccents(cp(x)));
+      for (const char* x : term.others[l]) w.others[l].insert(cp(x));
+    }
+  }
+  for (const auto& [where, t] : texts)
+    for (std::size_t l = 0; l < t.size(); ++l)
+      for (const std::string& w : WordsOf(t[l]))
+        for (const Words& term : table) {
+          const bool own = term.words[l].count(w) > 0;
+          EXPECT_FALSE(term.others[l].count(w)) << "a second word, " << shown(where, l, t[l]);
+          EXPECT_FALSE(l != e && !own && term.words[e].count(w)) << "the Castellano word kept, " << shown(where, l, t[l]);
+          EXPECT_FALSE(!own && term.plain[l].count(WithoutAccents(w)))
+              << "the word without its accents, " << shown(where, l, t[l]);
+        }
+
+  // Blanks before punctuation: one before a full stop, comma, colon or semicolon that ends a word.
+  const std::regex strayBlank(R"(\S [.,;:](\s|$))");
+  for (const auto& [where, t] : texts)
+    for (std::size_t l = 0; l < t.size(); ++l)
+      EXPECT_FALSE(std::regex_search(t[l], strayBlank)) << "a blank before punctuation, " << shown(where, l, t[l]);
+
+  // Capitalisation: the same caption (up to 60 characters, blanks aside) written with capitals
+  // elsewhere than at its start, and not in capitals throughout.
+  for (std::size_t l = 0; l < pages::kLanguages.size(); ++l) {
+    std::map<std::string, std::map<std::string, std::string>> variants;  // upper case, as written, where
+    for (const auto& [where, t] : texts) {
+      std::string inCp1252;
+      for (const char ch : platform::Utf8ToCp1252(t[l])) {
+        const bool blank = std::isspace(static_cast<unsigned char>(ch));
+        if (blank && (inCp1252.empty() || inCp1252.back() == ' ')) continue;
+        inCp1252.push_back(blank ? ' ' : ch);
+      }
+      if (!inCp1252.empty() && inCp1252.back() == ' ') inCp1252.pop_back();
+      if (inCp1252.empty() || inCp1252.size() > 60) continue;
+      int upper = 0, lower = 0;
+      for (char ch : inCp1252)
+        if (IsLetterCp1252(ch)) ++(platform::UpperCp1252(ch) == ch ? upper : lower);
+      if (upper > lower) continue;
+      variants[platform::UpperCp1252(inCp1252)].emplace(inCp1252, where);
+    }
+    for (const auto& [key, written] : variants) {
+      std::set<std::string> afterTheFirst;
+      for (const auto& [text, where] : written) afterTheFirst.insert(text.substr(1));
+      if (afterTheFirst.size() < 2) continue;
+      std::string all;
+      for (const auto& [text, where] : written) all += " \"" + platform::Cp1252ToUtf8(text) + "\" (" + where + ")";
+      ADD_FAILURE() << "one caption capitalised two ways (" << pages::kLanguages[l] << "):" << all;
+    }
   }
 }

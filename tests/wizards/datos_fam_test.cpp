@@ -544,7 +544,7 @@ TEST(FamilySummaryText, TheHouseholdLineReadsAsTheForm) {
   platform::SetLanguage('e');
   Block work{};
   EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work, true).MembersText(),
-            QStringLiteral("Captura de datos individual . Únicamente podrán reflejar los datos del declarante y el "
+            QStringLiteral("Captura de datos individual. Únicamente podrán reflejar los datos del declarante y el "
                            "programa sólo generará su declaración individual. "));
   P::CivilStatus.set(Personal(work), 1);
   EXPECT_EQ(CComprobacionDatosFamiliaresDlg(nullptr, work, true).MembersText(),
