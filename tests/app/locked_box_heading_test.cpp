@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "typed_steps.h"
+#include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
+#include "ui/owner_draw_button.h"
 
 namespace {
 
@@ -157,6 +162,41 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
       EXPECT_TRUE(Stored() == before) << "a cancelled dialog leaves the declaration as it was";
     }
   }
+}
+
+// The heading dialog of a business activity, whose list holds about a thousand headings, opens at
+// the top of the screen, centred across it: the list drops down below its box and within the
+// screen. Its "Buscar" shows the search icon, as the index's does.
+TEST_F(LockedAndHeading, Page3HeadingDialogOpensAtTheTopOfTheScreenWithItsSearchIcon) {
+  OpenSingleMan();
+  FirstActivityOfKind(QStringLiteral("1"));
+  ClickBox(8);
+  qxtest::ModalDriver drive;
+  drive.Expect<CEpigrafeDlg>("the heading dialog", [](CEpigrafeDlg& d) {
+    const QRect area = d.screen()->availableGeometry();
+    const QRect frame = d.frameGeometry();
+    // A window manager may add its title bar above where the dialog asked to be.
+    const int titleBar = d.geometry().top() - frame.top();
+    EXPECT_LE(std::abs(frame.top() - area.top()), titleBar) << "the dialog's frame opens at " << frame.top();
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1 + titleBar) << "not centred across the screen";
+    EXPECT_TRUE(area.contains(frame));
+    auto* search = dynamic_cast<COwnerDrawButton*>(d.GetDlgItem(CEpigrafeDlg::kSearchButton));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->HasIcon()) << "Buscar has no icon";
+    auto* list = d.Item<CListaEdit>(CEpigrafeDlg::kList);
+    ASSERT_NE(list, nullptr);
+    qxtest::MouseClick(list->Button());
+    ASSERT_TRUE(list->ListOpen());
+    EXPECT_GT(list->List()->count(), 500) << "the business headings";
+    const QWidget* popup = list->List()->window();
+    const QRect dropped = popup->frameGeometry();
+    EXPECT_GE(dropped.top(), list->mapToGlobal(QPoint(0, list->height())).y() - 1) << "the list opens above its box";
+    EXPECT_TRUE(area.contains(dropped)) << "the list reaches past the screen";
+    QTest::keyClick(list->List(), Qt::Key_Escape);
+    Press(d, QStringLiteral("Cancelar"));
+  });
+  qxtest::FocusTypist keys(QStringLiteral("7"));
+  EXPECT_TRUE(drive.RunUntilDone()) << "waiting for " << drive.Next();
 }
 
 // A heading chosen under one kind, then another kind typed over it: no heading of another kind's
