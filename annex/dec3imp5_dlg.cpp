@@ -65,8 +65,7 @@ void CDec3imp5Dlg::OnInitAnnex() {
   hc::ApplyPersonsRule(*this, hc::Spouse, dec3imp5::PersonsSpouse, kPersonsSpouse);
 }
 
-// A variant without a topic of its own (1, the contents) has the dialog's.
-int CDec3imp5Dlg::WindowHelpTopic() const { return HelpTopic(index) > 1 ? HelpTopic(index) : CAnnexDlg::WindowHelpTopic(); }
+int CDec3imp5Dlg::WindowHelpTopic() const { return VariantTopicOr(HelpTopic(index)); }
 
 int CDec3imp5Dlg::OnEditKillFocus(int id) {
   if (id != hc::kDeclarant && id != hc::kSpouse) return 0;

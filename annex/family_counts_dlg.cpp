@@ -143,8 +143,7 @@ void D9::OnInitAnnex() {
   ApplyAnswerRule();
 }
 
-// A variant without a topic of its own (1, the contents) has the dialog's.
-int D9::WindowHelpTopic() const { return HelpTopic(index) > 1 ? HelpTopic(index) : CAnnexDlg::WindowHelpTopic(); }
+int D9::WindowHelpTopic() const { return VariantTopicOr(HelpTopic(index)); }
 
 int D9::OnEditKillFocus(int id) {
   UpdateAll(true);

@@ -34,7 +34,7 @@ constexpr blocks::U8 kCategoryFields[] = {famnumegalicia::FirstCategory, famnume
 
 CFamnumegaliciaDlg::CFamnumegaliciaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kFamnumegaliciaTemplate, famnumegalicia::kBlockSize, args) {}
 
-int CFamnumegaliciaDlg::WindowHelpTopic() const { return index == 1 ? 944 : index == 2 ? 963 : 936; }
+int CFamnumegaliciaDlg::WindowHelpTopic() const { return VariantTopicOr(index == 1 ? 944 : index == 2 ? 963 : 0); }
 
 void CFamnumegaliciaDlg::ApplyPersonsRule() {
   const bool common = famnumegalicia::Holder.get(Data()) == ui::kHolderCommon;

@@ -97,8 +97,7 @@ CHolderAmountDlg::CHolderAmountDlg(const HolderAmountSpec& spec, const ui::Annex
     : CAnnexRowsDlg(spec.tmpl, spec.blockBytes, spec.layout, args), spec_(spec) {}
 
 int CHolderAmountDlg::WindowHelpTopic() const {
-  const int topic = spec_.helpTopic ? spec_.helpTopic(index) : 0;
-  return topic > 1 ? topic : CAnnexRowsDlg::WindowHelpTopic();
+  return VariantTopicOr(spec_.helpTopic ? spec_.helpTopic(index) : 0);
 }
 
 int CHolderAmountDlg::OnEditSetFocus(int id) {

@@ -74,7 +74,7 @@ void CMemberMarksDlg::OnInitAnnex() {
 
 int CMemberMarksDlg::WindowHelpTopic() const {
   const Variant* v = Current();
-  return v && v->topic > 1 ? v->topic : CAnnexDlg::WindowHelpTopic();
+  return VariantTopicOr(v ? v->topic : 0);
 }
 
 CDec2cruz2Dlg::CDec2cruz2Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate248, member_marks::kTwoBlock, kVariants248, args) {}

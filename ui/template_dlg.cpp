@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/edit_ex.h"
@@ -449,6 +450,11 @@ void CTemplateDlg::keyPressEvent(QKeyEvent* e) {
       return;
     default: QDialog::keyPressEvent(e);
   }
+}
+
+int CTemplateDlg::VariantTopicOr(int variantTopic) const {
+  return variantTopic > 1 && platform::ResolveHelpContext(variantTopic) == variantTopic ? variantTopic
+                                                                                       : Template().helpTopic;
 }
 
 // ---------------------------------------------------------------- CTemplatePropPg

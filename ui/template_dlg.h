@@ -121,6 +121,8 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   QWidget* HolderAwaitedBy(const QWidget* field) const override;
   // The dialog's topic (its table's); a dialog whose topic follows its variant says so here.
   int WindowHelpTopic() const override { return Template().helpTopic; }
+  // `variantTopic` where the help has it, else the table's topic.
+  int VariantTopicOr(int variantTopic) const;
 
   static int LiveCount() { return liveCount_; }
   static bool SharedBrushExists() { return brushExists_; }

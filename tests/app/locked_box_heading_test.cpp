@@ -22,6 +22,8 @@
 #include "journey_fixture.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/wait.h"
+#include "support/window_manager.h"
 #include "typed_steps.h"
 #include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
@@ -174,12 +176,21 @@ TEST_F(LockedAndHeading, Page3HeadingDialogOpensAtTheTopOfTheScreenWithItsSearch
   qxtest::ModalDriver drive;
   drive.Expect<CEpigrafeDlg>("the heading dialog", [](CEpigrafeDlg& d) {
     const QRect area = d.screen()->availableGeometry();
-    const QRect frame = d.frameGeometry();
-    // A window manager may add its title bar above where the dialog asked to be.
-    const int titleBar = d.geometry().top() - frame.top();
-    EXPECT_LE(std::abs(frame.top() - area.top()), titleBar) << "the dialog's frame opens at " << frame.top();
-    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1 + titleBar) << "not centred across the screen";
-    EXPECT_TRUE(area.contains(frame));
+    // Where a window manager put its frame, once it has; it may add its title bar above where the
+    // dialog asked to be.
+    const auto atTop = [&] {
+      const QRect frame = d.frameGeometry();
+      const int titleBar = d.geometry().top() - frame.top();
+      return std::abs(frame.top() - area.top()) <= titleBar &&
+             std::abs(frame.center().x() - area.center().x()) <= 1 + titleBar && area.contains(frame);
+    };
+    const auto seen = [&] {
+      const QRect f = d.frameGeometry();
+      return "the frame at " + std::to_string(f.left()) + "," + std::to_string(f.top()) + " " + std::to_string(f.width()) +
+             "x" + std::to_string(f.height()) + " on " + std::to_string(area.width()) + "x" + std::to_string(area.height());
+    };
+    EXPECT_TRUE(qxtest::WaitUntil(atTop, [] { return qxtest::ScreenSettled(); }, seen))
+        << "not at the top of the screen, centred across it";
     auto* search = dynamic_cast<COwnerDrawButton*>(d.GetDlgItem(CEpigrafeDlg::kSearchButton));
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->HasIcon()) << "Buscar has no icon";
