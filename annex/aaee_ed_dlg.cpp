@@ -26,7 +26,7 @@ constexpr ui::ControlDef kAaeeEdControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
 };
 #undef QX_AMOUNT
-constexpr ui::DialogTemplate kAaeeEdTemplate{.id = CAaeeEdDlg::kId, .captionId = 97820, .controls = kAaeeEdControls};
+constexpr ui::DialogTemplate kAaeeEdTemplate{.id = CAaeeEdDlg::kId, .captionId = 97820, .controls = kAaeeEdControls, .helpTopic = 217};
 
 bool Asks(QWidget* parent, const char* code) {
   return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;

@@ -32,7 +32,7 @@ constexpr ui::ControlDef kAlterpatriControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 5, .col = 2},
 };
 #undef QX_ROW
-constexpr ui::DialogTemplate kAlterpatriTemplate{.id = CAlterpatriDlg::kId, .captionId = 97450, .controls = kAlterpatriControls};
+constexpr ui::DialogTemplate kAlterpatriTemplate{.id = CAlterpatriDlg::kId, .captionId = 97450, .controls = kAlterpatriControls, .helpTopic = 363};
 
 double AlterpatriCents(double v) { return blocks::RoundToDecimals(v, 2); }
 }  // namespace

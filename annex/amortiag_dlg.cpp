@@ -28,7 +28,7 @@ constexpr ui::ControlDef kAmortiagControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 7, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 7, .col = 1},
 };
-constexpr ui::DialogTemplate kAmortiagTemplate{.id = CAmortiagDlg::kId, .captionId = 97440, .controls = kAmortiagControls};
+constexpr ui::DialogTemplate kAmortiagTemplate{.id = CAmortiagDlg::kId, .captionId = 97440, .controls = kAmortiagControls, .helpTopic = 326};
 
 // The income amounts of the record of which at least one must be set for a use to take depreciation.
 constexpr std::size_t kOwnLand[] = {336, 360, 384, 736, 760, 784, 1032, 1056, 1080, 1328, 1352, 1376};

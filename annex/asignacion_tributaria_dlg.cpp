@@ -23,7 +23,7 @@ constexpr ui::ControlDef kAsignacionTributariaControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 1},
 };
 // Openers that ask about one spouse set the caption; the others leave the dialog's own.
-constexpr ui::DialogTemplate kAsignacionTributariaTemplate{.id = CAsignacionTributariaDlg::kId, .captionId = 95804, .controls = kAsignacionTributariaControls};
+constexpr ui::DialogTemplate kAsignacionTributariaTemplate{.id = CAsignacionTributariaDlg::kId, .captionId = 95804, .controls = kAsignacionTributariaControls, .helpTopic = 63};
 constexpr int kOptions[] = {CAsignacionTributariaDlg::kMarkNowId, CAsignacionTributariaDlg::kMarkNoneId, CAsignacionTributariaDlg::kByHandId};
 
 bool IsX(const QString& text) { return text == QLatin1String("x") || text == QLatin1String("X"); }

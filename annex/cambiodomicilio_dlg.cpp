@@ -63,7 +63,7 @@ constexpr ui::ControlDef kCambiodomicilioControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 8, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 8, .col = 3},
 };
-constexpr ui::DialogTemplate kCambiodomicilioTemplate{.id = CCambiodomicilioDlg::kId, .captionId = 97610, .controls = kCambiodomicilioControls};
+constexpr ui::DialogTemplate kCambiodomicilioTemplate{.id = CCambiodomicilioDlg::kId, .captionId = 97610, .controls = kCambiodomicilioControls, .helpTopic = 62};
 
 bool IsSet(const std::uint8_t* rec, const blocks::Text& t) { return !t.isAbsent(rec); }
 

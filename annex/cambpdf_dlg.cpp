@@ -22,7 +22,7 @@ constexpr ui::ControlDef kCambpdfControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 3, .colSpan = 2},
 };
 #undef QX_MEMBER
-constexpr ui::DialogTemplate kCambpdfTemplate{.id = CCambpdfDlg::kId, .captionId = 99102, .controls = kCambpdfControls};
+constexpr ui::DialogTemplate kCambpdfTemplate{.id = CCambpdfDlg::kId, .captionId = 99102, .controls = kCambpdfControls, .helpTopic = 65};
 
 int MemberOf(const std::array<int, 4>& ids, int id) {
   const auto it = std::find(ids.begin(), ids.end(), id);

@@ -47,7 +47,7 @@ constexpr ui::ControlDef kControls233[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 5, .col = 1},
 };
 constexpr int kCells233[] = {CBicocaDlg::kHolders[0], CBicocaDlg::kHolders[1], CBicocaDlg::kIncome[0], CBicocaDlg::kIncome[1]};
-constexpr ui::DialogTemplate kTemplate233{.id = CBicocaDlg::kId, .captionId = 97270, .controls = kControls233};
+constexpr ui::DialogTemplate kTemplate233{.id = CBicocaDlg::kId, .captionId = 97270, .controls = kControls233, .helpTopic = 467};
 const HolderAmountSpec kSpec233{kTemplate233, g::kBlockSize,
                                 {.rows = g::kRows, .columns = 2, .first = 0, .stride = g::kRowSize, .holder = 0,
                                  .cells = kCells233},
@@ -104,7 +104,7 @@ constexpr int kCells236[] = {CResinvcan4Dlg::kHolders[0],      CResinvcan4Dlg::k
                              CResinvcan4Dlg::kAllowance[0],    CResinvcan4Dlg::kAllowance[1],    CResinvcan4Dlg::kMaterialised[0],
                              CResinvcan4Dlg::kMaterialised[1], CResinvcan4Dlg::kKeys4[0],        CResinvcan4Dlg::kKeys4[1],  CResinvcan4Dlg::kPending[0],
                              CResinvcan4Dlg::kPending[1]};
-constexpr ui::DialogTemplate kTemplate236{.id = CResinvcan4Dlg::kId, .captionId = 97280, .controls = kControls236};
+constexpr ui::DialogTemplate kTemplate236{.id = CResinvcan4Dlg::kId, .captionId = 97280, .controls = kControls236, .helpTopic = 646};
 const HolderAmountSpec kSpec236{kTemplate236, v::kBlockSize,
                                 {.rows = v::kRows, .columns = 6, .first = 0, .stride = v::kRowSize, .holder = 0,
                                  .cells = kCells236},

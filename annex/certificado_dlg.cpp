@@ -23,8 +23,8 @@ constexpr ui::ControlDef kCertificadoControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 1},
 };
-constexpr ui::DialogTemplate kCertificate{.id = CCertificadoDlg::kId, .captionId = 99100, .controls = kCertificadoControls};
-constexpr ui::DialogTemplate kDraft{.id = CBorradorDlg::kId, .captionId = 99101, .controls = kCertificadoControls};
+constexpr ui::DialogTemplate kCertificate{.id = CCertificadoDlg::kId, .captionId = 99100, .controls = kCertificadoControls, .helpTopic = 64};
+constexpr ui::DialogTemplate kDraft{.id = CBorradorDlg::kId, .captionId = 99101, .controls = kCertificadoControls, .helpTopic = 64};
 }  // namespace
 
 CCertificadoDlg::CCertificadoDlg(const ui::AnnexArgs& args) : CCertificadoDlg(kCertificate, requests::kCertificateMarks, args) {}

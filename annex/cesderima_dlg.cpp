@@ -19,7 +19,7 @@ constexpr ui::ControlDef kCesderimaControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kCesderimaTemplate{.id = CCesderimaDlg::kId, .captionId = 97200, .controls = kCesderimaControls};
+constexpr ui::DialogTemplate kCesderimaTemplate{.id = CCesderimaDlg::kId, .captionId = 97200, .controls = kCesderimaControls, .helpTopic = 361};
 }  // namespace
 
 CCesderimaDlg::CCesderimaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kCesderimaTemplate, cesderima::kBlockSize, args) {}

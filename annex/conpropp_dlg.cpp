@@ -20,7 +20,7 @@ constexpr ui::ControlDef kConproppControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kConproppTemplate{.id = CConproppDlg::kId, .captionId = 95289, .controls = kConproppControls};
+constexpr ui::DialogTemplate kConproppTemplate{.id = CConproppDlg::kId, .captionId = 95289, .controls = kConproppControls, .helpTopic = 890};
 
 bool NoRegime(unsigned char k) { return k == ' ' || k == 0; }
 int Ask(QWidget* parent, const char* code, int icon) { return ui::ShowMessage(parent, QString::fromLatin1(code), icon); }

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/messages.h"
@@ -30,7 +29,7 @@ constexpr ui::ControlDef kDec3imp5Controls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 4, .col = 3},
 };
-constexpr ui::DialogTemplate kDec3imp5Template{.id = CDec3imp5Dlg::kId, .captionId = 95663, .controls = kDec3imp5Controls};
+constexpr ui::DialogTemplate kDec3imp5Template{.id = CDec3imp5Dlg::kId, .captionId = 95663, .controls = kDec3imp5Controls, .helpTopic = 915};
 
 // The label's string by variant (0: the template's) and whether the footnote stays.
 struct Wording {
@@ -66,13 +65,7 @@ void CDec3imp5Dlg::OnInitAnnex() {
   hc::ApplyPersonsRule(*this, hc::Spouse, dec3imp5::PersonsSpouse, kPersonsSpouse);
 }
 
-int CDec3imp5Dlg::OnCommand(int id, int code) {
-  if (id == ui::kHelpButtonId && code == ui::kBnClicked) {
-    platform::ShowHelp(HelpTopic(index));
-    return 1;
-  }
-  return CAnnexDlg::OnCommand(id, code);
-}
+int CDec3imp5Dlg::WindowHelpTopic() const { return VariantTopicOr(HelpTopic(index)); }
 
 int CDec3imp5Dlg::OnEditKillFocus(int id) {
   if (id != hc::kDeclarant && id != hc::kSpouse) return 0;

@@ -21,7 +21,7 @@ class CDec3imp5Dlg : public ui::CAnnexDlg {
 
  protected:
   void OnInitAnnex() override;
-  int OnCommand(int id, int code) override;
+  int WindowHelpTopic() const override;
   int OnEditKillFocus(int id) override;
   bool ValidateOK() override;
 };

@@ -33,7 +33,7 @@ constexpr ui::ControlDef kDeccompControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 3},
 };
 #undef QX_COLUMN
-constexpr ui::DialogTemplate kDeccompTemplate{.id = CDeccompDlg::kId, .captionId = 97630, .controls = kDeccompControls};
+constexpr ui::DialogTemplate kDeccompTemplate{.id = CDeccompDlg::kId, .captionId = 97630, .controls = kDeccompControls, .helpTopic = 65};
 
 int ColumnOf(const std::array<int, 5>& ids, int id) {
   const auto it = std::find(ids.begin(), ids.end(), id);

@@ -23,7 +23,7 @@ constexpr ui::ControlDef kDeportistasControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 1},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 2},
 };
-constexpr ui::DialogTemplate kDeportistasTemplate{.id = CDeportistasDlg::kId, .captionId = 95250, .controls = kDeportistasControls};
+constexpr ui::DialogTemplate kDeportistasTemplate{.id = CDeportistasDlg::kId, .captionId = 95250, .controls = kDeportistasControls, .helpTopic = 445};
 constexpr int kDeportistasCells[] = {CDeportistasDlg::kHolder1, CDeportistasDlg::kHolder2, CDeportistasDlg::kOwn1, CDeportistasDlg::kOwn2, CDeportistasDlg::kPromoter1, CDeportistasDlg::kPromoter2};
 constexpr ui::RowLayout kDeportistasLayout{.rows = deportistas::kRows, .columns = 3, .first = 0, .stride = deportistas::kRowSize,
                                 .holder = deportistas::Holder.off, .cells = kDeportistasCells};

@@ -63,9 +63,9 @@ constexpr auto MakeYears(const std::array<DepreciationYear, N>& years, int first
 constexpr auto kLateControls = MakeYears(CValadq96Dlg::kYears, 0, 2002, CValadq96Dlg::kAllowance2002, it::Allowance2002Date);
 constexpr auto k1994Controls = MakeYears(CValadquiabaDlg::kYears, 0, 0, 0, {});
 constexpr auto kEarlyControls = MakeYears(CValadquiaba2Dlg::kYears, 97442, 0, 0, {});
-constexpr ui::DialogTemplate kLateTemplate{.id = CValadq96Dlg::kId, .captionId = 97440, .controls = kLateControls};
-constexpr ui::DialogTemplate k1994Template{.id = CValadquiabaDlg::kId, .captionId = 97441, .controls = k1994Controls};
-constexpr ui::DialogTemplate kEarlyTemplate{.id = CValadquiaba2Dlg::kId, .captionId = 97441, .controls = kEarlyControls};
+constexpr ui::DialogTemplate kLateTemplate{.id = CValadq96Dlg::kId, .captionId = 97440, .controls = kLateControls, .helpTopic = 433};
+constexpr ui::DialogTemplate k1994Template{.id = CValadquiabaDlg::kId, .captionId = 97441, .controls = k1994Controls, .helpTopic = 433};
+constexpr ui::DialogTemplate kEarlyTemplate{.id = CValadquiaba2Dlg::kId, .captionId = 97441, .controls = kEarlyControls, .helpTopic = 433};
 
 std::string Raw(const std::uint8_t* item, blocks::Text f) { return std::string(f.raw(item)); }
 }  // namespace

@@ -20,7 +20,7 @@ constexpr ui::ControlDef kDevol104Controls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 1},
 };
-constexpr ui::DialogTemplate kDevol104Template{.id = CDevol104Dlg::kId, .captionId = 95600, .controls = kDevol104Controls};
+constexpr ui::DialogTemplate kDevol104Template{.id = CDevol104Dlg::kId, .captionId = 95600, .controls = kDevol104Controls, .helpTopic = 511};
 }  // namespace
 
 CDevol104Dlg::CDevol104Dlg(const ui::AnnexArgs& args) : CAnnexDlg(kDevol104Template, devol104::kBlockSize, args) {}

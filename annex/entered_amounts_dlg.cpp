@@ -96,7 +96,7 @@ constexpr ui::ControlDef kTransfer[] = {
 constexpr ui::DialogTemplate kDonationTemplate{.id = CFundaci3Dlg::kId, .captionId = 97904, .controls = kDonations, .helpTopic = 479};
 constexpr ui::DialogTemplate kLandTemplate{.id = CGassuerusDlg::kId, .captionId = 97909, .controls = kLand, .helpTopic = 928};
 constexpr ui::DialogTemplate kPendingTemplate{.id = CDblimpdivDlg::kId, .captionId = 97911, .controls = kPending, .helpTopic = 509};
-constexpr ui::DialogTemplate kTransferTemplate{.id = CDblimptraDlg::kId, .captionId = 97914, .controls = kTransfer};
+constexpr ui::DialogTemplate kTransferTemplate{.id = CDblimptraDlg::kId, .captionId = 97914, .controls = kTransfer, .helpTopic = 509};
 }  // namespace
 
 int CEnteredRowsDlg::OnEditSetFocus(int id) {

@@ -14,6 +14,7 @@
 #include "ui/messages.h"
 #include "ui/sel_str_edit.h"
 #include "ui/box_field.h"
+#include "ui/template_dlg.h"
 #include "ui/typed_opening.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr ui::ControlDef kEpigrafeControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 4, .col = 2},
 };
-constexpr ui::DialogTemplate kEpigrafeTemplate{.id = CEpigrafeDlg::kId, .captionId = 95420, .controls = kEpigrafeControls};
+constexpr ui::DialogTemplate kEpigrafeTemplate{.id = CEpigrafeDlg::kId, .captionId = 95420, .controls = kEpigrafeControls, .helpTopic = 328};
 
 struct Family {
   char kind;
@@ -71,6 +72,9 @@ QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* p
 }
 
 void CEpigrafeDlg::OnInitAnnex() {
+  SetButtonIcon(kSearchButton, platform::kIconSearch);
+  // The list holds about a thousand headings: it drops down from the top of the screen.
+  ui::PlaceAtScreenTop(this);
   if (auto* search = Item<QLineEdit>(kSearch)) search->setMaxLength(5);
   if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(false);
   const Family* fam = FamilyOf(static_cast<char>(epigrafe::Kind.get(Data())));
@@ -93,6 +97,12 @@ void CEpigrafeDlg::OnInitAnnex() {
   if (!code.empty()) epigrafe::Description.set(Data(), LookUp(code).substr(0, 47));
   if (ReadOnlyView())
     for (int id : {kCode, kList, kSearch}) GetDlgItem(id)->setEnabled(false);
+}
+
+void CEpigrafeDlg::showEvent(QShowEvent* e) {
+  CAnnexDlg::showEvent(e);
+  // Its frame is known once it shows.
+  ui::PlaceAtScreenTop(this);
 }
 
 std::string CEpigrafeDlg::LookUp(const std::string& key) {

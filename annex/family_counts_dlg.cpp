@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/messages.h"
@@ -60,7 +59,7 @@ constexpr ui::ControlDef kFoster[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 6, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 6, .col = 3},
 };
-constexpr ui::DialogTemplate kFosterTemplate{.id = D9::kId, .captionId = 97931, .controls = kFoster};
+constexpr ui::DialogTemplate kFosterTemplate{.id = D9::kId, .captionId = 97931, .controls = kFoster, .helpTopic = 948};
 // The labels of variant 1 (birth order) in place of the template's rows.
 struct Label {
   int id, text;
@@ -144,13 +143,7 @@ void D9::OnInitAnnex() {
   ApplyAnswerRule();
 }
 
-int D9::OnCommand(int id, int code) {
-  if (id == ui::kHelpButtonId && code == ui::kBnClicked) {
-    platform::ShowHelp(HelpTopic(index));
-    return 1;
-  }
-  return CAnnexDlg::OnCommand(id, code);
-}
+int D9::WindowHelpTopic() const { return VariantTopicOr(HelpTopic(index)); }
 
 int D9::OnEditKillFocus(int id) {
   UpdateAll(true);

@@ -57,7 +57,7 @@ class CDec3imp9Dlg : public ui::CAnnexDlg {
 
  protected:
   void OnInitAnnex() override;
-  int OnCommand(int id, int code) override;
+  int WindowHelpTopic() const override;
   int OnEditKillFocus(int id) override;
   int OnEditValueChanged(int id) override;
   bool ValidateOK() override;

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "ui/edit_host.h"
 #include "ui/messages.h"
@@ -28,14 +27,14 @@ constexpr ui::ControlDef kFamnumegaliciaControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 6, .col = 2},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 6, .col = 3},
 };
-constexpr ui::DialogTemplate kFamnumegaliciaTemplate{.id = CFamnumegaliciaDlg::kId, .captionId = 95810, .controls = kFamnumegaliciaControls};
+constexpr ui::DialogTemplate kFamnumegaliciaTemplate{.id = CFamnumegaliciaDlg::kId, .captionId = 95810, .controls = kFamnumegaliciaControls, .helpTopic = 936};
 constexpr int kCategories[] = {CFamnumegaliciaDlg::kFirst, CFamnumegaliciaDlg::kSecond, CFamnumegaliciaDlg::kHonour};
 constexpr blocks::U8 kCategoryFields[] = {famnumegalicia::FirstCategory, famnumegalicia::SecondCategory, famnumegalicia::HonourCategory};
 }  // namespace
 
 CFamnumegaliciaDlg::CFamnumegaliciaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kFamnumegaliciaTemplate, famnumegalicia::kBlockSize, args) {}
 
-int CFamnumegaliciaDlg::HelpTopic() const { return index == 1 ? 944 : index == 2 ? 963 : 0; }
+int CFamnumegaliciaDlg::WindowHelpTopic() const { return VariantTopicOr(index == 1 ? 944 : index == 2 ? 963 : 0); }
 
 void CFamnumegaliciaDlg::ApplyPersonsRule() {
   const bool common = famnumegalicia::Holder.get(Data()) == ui::kHolderCommon;
@@ -45,7 +44,6 @@ void CFamnumegaliciaDlg::ApplyPersonsRule() {
 
 void CFamnumegaliciaDlg::OnInitAnnex() {
   if (auto* legend = Item<QLabel>(kLegend)) legend->setText(GetHolderLegend());
-  if (QWidget* help = GetDlgItem(ui::kHelpButtonId)) help->setEnabled(HelpTopic() != 0);
   ApplyPersonsRule();
 }
 
@@ -70,14 +68,6 @@ int CFamnumegaliciaDlg::OnEditValueCleared(int) {
   famnumegalicia::Persons.set(Data(), 0.0);
   UpdateAll(false);
   return 1;
-}
-
-int CFamnumegaliciaDlg::OnCommand(int id, int code) {
-  if (id == ui::kHelpButtonId && code == ui::kBnClicked) {
-    if (HelpTopic() != 0) platform::ShowHelp(HelpTopic());
-    return 1;
-  }
-  return CAnnexDlg::OnCommand(id, code);
 }
 
 bool CFamnumegaliciaDlg::ValidateOK() {

@@ -20,14 +20,13 @@ class CFamnumegaliciaDlg : public ui::CAnnexDlg {
   static constexpr int kId = 297;
   static constexpr int kFirst = 1540, kSecond = 1561, kHonour = 1542, kHolder = 1951, kPersons = 405, kLegend = 1296;
   explicit CFamnumegaliciaDlg(const ui::AnnexArgs& args);
-  // The help topic of the variant the box opened it with; 0 when it has none.
-  int HelpTopic() const;
+  // The topic of the variant the box opened it with: its categories', else the large family's.
+  int WindowHelpTopic() const override;
 
  protected:
   void OnInitAnnex() override;
   int OnEditValueChanged(int id) override;
   int OnEditValueCleared(int id) override;
-  int OnCommand(int id, int code) override;
   bool ValidateOK() override;
 
  private:

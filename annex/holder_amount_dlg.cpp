@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "blocks/form100.h"
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/titular_edit.h"
@@ -45,7 +44,7 @@ constexpr ui::ControlDef kControls170[] = {
     QX_HA_BUTTONS(6, true),
 };
 constexpr int kCells170[] = {kHolderAmountHolders[0], kHolderAmountHolders[1], kHolderAmountHolders[2], kHolderAmountAmounts[0], kHolderAmountAmounts[1], kHolderAmountAmounts[2]};
-constexpr ui::DialogTemplate kTemplate170{.id = CTit3dat1Dlg::kId, .captionId = 95610, .controls = kControls170};
+constexpr ui::DialogTemplate kTemplate170{.id = CTit3dat1Dlg::kId, .captionId = 95610, .controls = kControls170, .helpTopic = 547};
 
 // ---- 1814: four rows, legend, no help
 constexpr ui::ControlDef kControls1814[] = {
@@ -57,7 +56,7 @@ constexpr ui::ControlDef kControls1814[] = {
 };
 constexpr int kCells1814[] = {kHolderAmountHolders[0], kHolderAmountHolders[1], kHolderAmountHolders[2], kHolderAmountHolders[3],
                               kHolderAmountAmounts[0], kHolderAmountAmounts[1], kHolderAmountAmounts[2], kHolderAmountAmounts[3]};
-constexpr ui::DialogTemplate kTemplate1814{.id = CTit4dat1Dlg::kId, .captionId = 95611, .controls = kControls1814};
+constexpr ui::DialogTemplate kTemplate1814{.id = CTit4dat1Dlg::kId, .captionId = 95611, .controls = kControls1814, .helpTopic = 547};
 
 // ---- 44 and 76: three rows and one field below
 constexpr int kCellsN[] = {kHoldersN[0], kHoldersN[1], kHoldersN[2], kAmountsN[0], kAmountsN[1], kAmountsN[2]};
@@ -97,12 +96,8 @@ const HolderAmountSpec kSpec76{kTemplate76, holder_amount::kBlockExtra, Rows(3, 
 CHolderAmountDlg::CHolderAmountDlg(const HolderAmountSpec& spec, const ui::AnnexArgs& args)
     : CAnnexRowsDlg(spec.tmpl, spec.blockBytes, spec.layout, args), spec_(spec) {}
 
-int CHolderAmountDlg::OnCommand(int id, int code) {
-  if (id == ui::kHelpButtonId && code == ui::kBnClicked && spec_.helpTopic) {
-    if (const int topic = spec_.helpTopic(index)) platform::ShowHelp(topic);
-    return 1;
-  }
-  return CAnnexRowsDlg::OnCommand(id, code);
+int CHolderAmountDlg::WindowHelpTopic() const {
+  return VariantTopicOr(spec_.helpTopic ? spec_.helpTopic(index) : 0);
 }
 
 int CHolderAmountDlg::OnEditSetFocus(int id) {

@@ -19,8 +19,8 @@ static_assert(Amount.off + 8 == kRowBytes);
 }  // namespace annex::holder_amount
 
 // One holder-row dialog: its control table, block size, row layout, the static that shows the
-// holder legend (0: none), its help topic for a variant index (null: the table's; a topic of 0 opens
-// nothing) and whether the legend stays when a cell of another column takes the focus.
+// holder legend (0: none), its help topic for a variant index (null, or a variant without one: the
+// table's) and whether the legend stays when a cell of another column takes the focus.
 struct HolderAmountSpec {
   const ui::DialogTemplate& tmpl;
   std::size_t blockBytes;
@@ -36,7 +36,7 @@ class CHolderAmountDlg : public ui::CAnnexRowsDlg {
   CHolderAmountDlg(const HolderAmountSpec& spec, const ui::AnnexArgs& args);
 
  protected:
-  int OnCommand(int id, int code) override;
+  int WindowHelpTopic() const override;
   int OnEditSetFocus(int id) override;
   const HolderAmountSpec& spec_;
 };

@@ -42,7 +42,7 @@ constexpr ui::ControlDef kAccounts[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 5, .col = 6},
 };
 #undef QX_ACCOUNT
-constexpr ui::DialogTemplate kAccountsTemplate{.id = CCuenviviDlg::kId, .captionId = 97967, .controls = kAccounts};
+constexpr ui::DialogTemplate kAccountsTemplate{.id = CCuenviviDlg::kId, .captionId = 97967, .controls = kAccounts, .helpTopic = 542};
 constexpr auto kAccountCells = [] {
   std::array<int, 21> cells{};
   const int* columns[] = {CCuenviviDlg::kHolders, CCuenviviDlg::kAmounts, CCuenviviDlg::kDates, CCuenviviDlg::kEntities, CCuenviviDlg::kOffices, CCuenviviDlg::kControls, CCuenviviDlg::kNumbers};

@@ -31,8 +31,8 @@ constexpr std::size_t kBlockSize = 8;  // the five marks, then three bytes carri
 constexpr ui::ControlDef kChurch[] = {QX_MARKS(CIglesiasDlg::kMarks)};
 constexpr ui::ControlDef kSocial[] = {QX_MARKS(N::kMarks)};
 #undef QX_MARKS
-constexpr ui::DialogTemplate kChurchTemplate{.id = CIglesiasDlg::kId, .captionId = 97927, .controls = kChurch};
-constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .controls = kSocial};
+constexpr ui::DialogTemplate kChurchTemplate{.id = CIglesiasDlg::kId, .captionId = 97927, .controls = kChurch, .helpTopic = 63};
+constexpr ui::DialogTemplate kSocialTemplate{.id = N::kId, .captionId = 97928, .controls = kSocial, .helpTopic = 63};
 
 const CIglesiasDlg::Kind kChurchKind{kChurchTemplate, f100::family::ChurchTaxBox, CIglesiasDlg::kMarks};
 const CIglesiasDlg::Kind kSocialKind{kSocialTemplate, f100::family::SocialPurposeBox, N::kMarks};

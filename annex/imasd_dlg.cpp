@@ -60,7 +60,7 @@ constexpr ui::ControlDef kImasdControls[] = {
 #undef QX_INNOVATION
 #undef QX_RESEARCH
 #undef QX_MONEY
-constexpr ui::DialogTemplate kImasdTemplate{.id = CImasdDlg::kId, .captionId = 97880, .controls = kImasdControls};
+constexpr ui::DialogTemplate kImasdTemplate{.id = CImasdDlg::kId, .captionId = 97880, .controls = kImasdControls, .helpTopic = 598};
 
 constexpr int kHigherAdditionalHeading = 354;
 double ImasdRound2(double v) { return blocks::RoundToDecimals(v, 2); }

@@ -18,7 +18,7 @@ constexpr ui::ControlDef kControls1844[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 1, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 1, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate1844{.id = CTransparenciaFiscalDlg::kId, .captionId = 97290, .controls = kControls1844};
+constexpr ui::DialogTemplate kTemplate1844{.id = CTransparenciaFiscalDlg::kId, .captionId = 97290, .controls = kControls1844, .helpTopic = 361};
 
 // ---- 1831
 constexpr int kImputedBox = 30361, kLimitBox = 30362, kEffectiveBox = 30363;

@@ -13,7 +13,7 @@ constexpr ui::ControlDef kInformacionNuevasActividadesControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 208, .row = 5, .col = 1},
 };
 constexpr ui::DialogTemplate kInformacionNuevasActividadesTemplate{.id = CInformacionNuevasActividadesDlg::kId, .captionId = 95450,
-                                       .controls = kInformacionNuevasActividadesControls};
+                                       .controls = kInformacionNuevasActividadesControls, .helpTopic = 289};
 }  // namespace
 
 CInformacionNuevasActividadesDlg::CInformacionNuevasActividadesDlg(QWidget* parent) : CTemplateDlg(kInformacionNuevasActividadesTemplate, parent) {}

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLayout>
 
-#include "platform/help.h"
 #include "platform/strings.h"
 
 namespace {
@@ -27,7 +26,7 @@ constexpr ui::ControlDef kControls248[] = {
     QX_MARK(1556, 91022, 0, member_marks::TwoDeclarant, 0u), QX_MARK(1568, 91023, 1, member_marks::TwoSpouse, ui::kOptSpouse),
     QX_BUTTONS(3),
 };
-constexpr ui::DialogTemplate kTemplate248{.id = CDec2cruz2Dlg::kId, .captionId = 95642, .controls = kControls248};
+constexpr ui::DialogTemplate kTemplate248{.id = CDec2cruz2Dlg::kId, .captionId = 95642, .controls = kControls248, .helpTopic = 967};
 constexpr Variant kVariants248[] = {{230, 918}, {231, 601}, {0, 967}};
 
 // ---- 37
@@ -46,7 +45,7 @@ constexpr ui::ControlDef kControls47[] = {
     QX_MARK(393, 95601, 2, member_marks::FourChild1, ui::kOptChild1), QX_MARK(394, 95602, 3, member_marks::FourChild2, ui::kOptChild2),
     QX_BUTTONS(3),
 };
-constexpr ui::DialogTemplate kTemplate47{.id = CDec4cruz4Dlg::kId, .captionId = 95644, .controls = kControls47};
+constexpr ui::DialogTemplate kTemplate47{.id = CDec4cruz4Dlg::kId, .captionId = 95644, .controls = kControls47, .helpTopic = 913};
 constexpr Variant kVariants47[] = {{219, 912}, {219, 913}, {219, 920}, {219, 921}, {221, 0}};
 #undef QX_MARK
 #undef QX_BUTTONS
@@ -73,13 +72,9 @@ void CMemberMarksDlg::OnInitAnnex() {
   adjustSize();
 }
 
-int CMemberMarksDlg::OnCommand(int id, int code) {
-  if (id == ui::kHelpButtonId && code == ui::kBnClicked && !variants_.empty()) {
-    const Variant* v = Current();
-    if (v && v->topic) platform::ShowHelp(v->topic);
-    return 1;
-  }
-  return CAnnexDlg::OnCommand(id, code);
+int CMemberMarksDlg::WindowHelpTopic() const {
+  const Variant* v = Current();
+  return VariantTopicOr(v ? v->topic : 0);
 }
 
 CDec2cruz2Dlg::CDec2cruz2Dlg(const ui::AnnexArgs& args) : CMemberMarksDlg(kTemplate248, member_marks::kTwoBlock, kVariants248, args) {}

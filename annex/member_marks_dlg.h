@@ -19,7 +19,7 @@ inline constexpr blocks::U8 FourDeclarant{0}, FourSpouse{1}, FourChild1{2}, Four
 static_assert(TwoSpouse.off + 1 == kTwoBlock && ThreeSpouse.off + 1 == kThreeBlock && FourChild2.off + 1 == kFourBlock);
 
 // What a variant index changes: the explanation's string (0: the template's) and the help topic
-// (0: the help button opens nothing).
+// (0: the template's).
 struct Variant {
   int text;
   int topic;
@@ -34,7 +34,7 @@ class CMemberMarksDlg : public ui::CAnnexDlg {
 
  protected:
   void OnInitAnnex() override;
-  int OnCommand(int id, int code) override;
+  int WindowHelpTopic() const override;
 
  private:
   const annex::member_marks::Variant* Current() const;

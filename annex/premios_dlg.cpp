@@ -55,8 +55,8 @@ constexpr ui::ControlDef kKindControls[] = {
 };
 #undef QX_KIND_ROW
 
-constexpr ui::DialogTemplate kCashTemplate{.id = CPremmetDlg::kId, .captionId = 95200, .controls = kCashControls};
-constexpr ui::DialogTemplate kKindTemplate{.id = CPremespDlg::kId, .captionId = 95201, .controls = kKindControls};
+constexpr ui::DialogTemplate kCashTemplate{.id = CPremmetDlg::kId, .captionId = 95200, .controls = kCashControls, .helpTopic = 363};
+constexpr ui::DialogTemplate kKindTemplate{.id = CPremespDlg::kId, .captionId = 95201, .controls = kKindControls, .helpTopic = 363};
 constexpr ui::RowLayout kCashLayout{.rows = premmet::kRows, .columns = 3, .first = 0, .stride = premmet::kRowSize,
                                     .holder = premmet::Holder.off, .cells = kCashCells};
 constexpr ui::RowLayout kKindLayout{.rows = k::kRows, .columns = 4, .first = 0, .stride = k::kRowSize,

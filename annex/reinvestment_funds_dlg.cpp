@@ -30,7 +30,7 @@ constexpr ui::ControlDef kExemption[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
 };
-constexpr ui::DialogTemplate kExemptionTemplate{.id = E::kId, .captionId = 97470, .controls = kExemption};
+constexpr ui::DialogTemplate kExemptionTemplate{.id = E::kId, .captionId = 97470, .controls = kExemption, .helpTopic = 363};
 
 constexpr int kShortBox = 30001, kLongBox = 30002;
 constexpr ui::ControlDef kFunds[] = {
@@ -44,7 +44,7 @@ constexpr ui::ControlDef kFunds[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kFundsTemplate{.id = CFondosDlg::kId, .captionId = 97480, .controls = kFunds};
+constexpr ui::DialogTemplate kFundsTemplate{.id = CFondosDlg::kId, .captionId = 97480, .controls = kFunds, .helpTopic = 363};
 }  // namespace
 
 // ============================================================================= exemption

@@ -40,7 +40,7 @@ constexpr ui::ControlDef kControls69[] = {
 };
 constexpr int kCells69[] = {kRentHolders[0], kRentHolders[1], kRentHolders[2], kFirst[0], kFirst[1], kFirst[2],
                             kSecond[0],  kSecond[1],  kSecond[2],  kNifs[0],  kNifs[1],  kNifs[2]};
-constexpr ui::DialogTemplate kTemplate69{.id = CAutonom1GDlg::kId, .captionId = 95628, .controls = kControls69};
+constexpr ui::DialogTemplate kTemplate69{.id = CAutonom1GDlg::kId, .captionId = 95628, .controls = kControls69, .helpTopic = 911};
 int Help69(int n) { return n == 2 ? 968 : 0; }
 const HolderAmountSpec kSpec69{
     kTemplate69, rent::kContractBlock,

@@ -34,7 +34,7 @@ constexpr ui::ControlDef kControls257[] = {
 };
 constexpr int kCells257[] = {CResinvcanBaseDlg::kHolders[0],      CResinvcanBaseDlg::kHolders[1],      R::kAllowance[0], R::kAllowance[1],
                              R::kMaterialised[0], R::kMaterialised[1], CResinvcanBaseDlg::kKeys[0],      CResinvcanBaseDlg::kKeys[1]};
-constexpr ui::DialogTemplate kTemplate257{.id = R::kId, .captionId = 97240, .controls = kControls257};
+constexpr ui::DialogTemplate kTemplate257{.id = R::kId, .captionId = 97240, .controls = kControls257, .helpTopic = 646};
 const HolderAmountSpec kSpec257{kTemplate257, resinvcan::kBlockSize,
                                 {.rows = resinvcan::kRows, .columns = 4, .first = 0, .stride = resinvcan::kRowSize, .holder = 0,
                                  .cells = kCells257},
@@ -56,7 +56,7 @@ constexpr ui::ControlDef kControls1846[] = {
 constexpr int kCells1846[] = {CResinvcanBaseDlg::kHolders[0],       CResinvcanBaseDlg::kHolders[1],       R3::kAllowance[0], R3::kAllowance[1],
                               R3::kMaterialised[0], R3::kMaterialised[1], CResinvcanBaseDlg::kKeys[0],       CResinvcanBaseDlg::kKeys[1],
                               R3::kPending[0],      R3::kPending[1]};
-constexpr ui::DialogTemplate kTemplate1846{.id = R3::kId, .captionId = 97241, .controls = kControls1846};
+constexpr ui::DialogTemplate kTemplate1846{.id = R3::kId, .captionId = 97241, .controls = kControls1846, .helpTopic = 646};
 const HolderAmountSpec kSpec1846{kTemplate1846, resinvcan::kBlockSize3,
                                  {.rows = resinvcan::kRows, .columns = 5, .first = 0, .stride = resinvcan::kRowSize3, .holder = 0,
                                   .cells = kCells1846},
@@ -73,7 +73,7 @@ constexpr ui::ControlDef kControls86[] = {
 };
 constexpr int kCells86[] = {CResinvcanBaseDlg::kHolders[0],     CResinvcanBaseDlg::kHolders[1], R5::kInvestment[0],
                             R5::kInvestment[1], CResinvcanBaseDlg::kKeys[0],    CResinvcanBaseDlg::kKeys[1]};
-constexpr ui::DialogTemplate kTemplate86{.id = R5::kId, .captionId = 97242, .controls = kControls86};
+constexpr ui::DialogTemplate kTemplate86{.id = R5::kId, .captionId = 97242, .controls = kControls86, .helpTopic = 646};
 const HolderAmountSpec kSpec86{kTemplate86, resinvcan::kBlockSize5,
                                {.rows = resinvcan::kRows, .columns = 3, .first = 0, .stride = resinvcan::kRowSize5, .holder = 0,
                                 .cells = kCells86},

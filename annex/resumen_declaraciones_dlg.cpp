@@ -72,7 +72,7 @@ constexpr ui::ControlDef kResumenDeclaracionesControls[] = {
 };
 #undef QX_ROW
 #undef QX_CELL
-constexpr ui::DialogTemplate kResumenDeclaracionesTemplate{.id = CResumenDeclaracionesDlg::kId, .captionId = 91020, .controls = kResumenDeclaracionesControls};
+constexpr ui::DialogTemplate kResumenDeclaracionesTemplate{.id = CResumenDeclaracionesDlg::kId, .captionId = 91020, .controls = kResumenDeclaracionesControls, .helpTopic = 511};
 
 bool Is99(std::span<const std::uint8_t> block, int member) {
   return kMemberCode[member].raw(block.data()) == "99";

@@ -19,7 +19,7 @@ constexpr ui::ControlDef kRtonetatrentasControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 3, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 3, .col = 1},
 };
-constexpr ui::DialogTemplate kRtonetatrentasTemplate{.id = CRtonetatrentasDlg::kId, .captionId = 91010, .controls = kRtonetatrentasControls};
+constexpr ui::DialogTemplate kRtonetatrentasTemplate{.id = CRtonetatrentasDlg::kId, .captionId = 91010, .controls = kRtonetatrentasControls, .helpTopic = 361};
 }  // namespace
 
 CRtonetatrentasDlg::CRtonetatrentasDlg(const ui::AnnexArgs& args) : CAnnexDlg(kRtonetatrentasTemplate, rtonetatrentas::kBlockSize, args) {}

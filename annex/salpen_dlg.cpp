@@ -58,11 +58,11 @@ constexpr int kAnexoc1Cells[] = {1303, 1322, 24627, 24629, 24628, 24630, 2214, 2
 #undef QX_YEAR
 #undef QX_END
 
-constexpr ui::DialogTemplate k95Template{.id = CSalpen95Dlg::kId, .captionId = 95230, .controls = k95Controls};
+constexpr ui::DialogTemplate k95Template{.id = CSalpen95Dlg::kId, .captionId = 95230, .controls = k95Controls, .helpTopic = 363};
 constexpr ui::DialogTemplate kEmpleoTemplate{.id = CSalpenempleoDlg::kId, .captionId = 95231,
-                                             .controls = kEmpleoControls};
+                                             .controls = kEmpleoControls, .helpTopic = 363};
 constexpr ui::DialogTemplate kAnexoc1Template{.id = CAnexoc1Dlg::kId, .captionId = 95232,
-                                              .controls = kAnexoc1Controls};
+                                              .controls = kAnexoc1Controls, .helpTopic = 363};
 
 constexpr ui::RowLayout Layout(std::span<const int> cells, std::size_t rowSize) {
   return {.rows = salpen::kRows, .columns = static_cast<int>(cells.size()) / salpen::kRows, .first = 0,

@@ -33,7 +33,7 @@ constexpr std::array<ui::ControlDef, kControlCount> MakeControls() {
   return c;
 }
 constexpr std::array<ui::ControlDef, kControlCount> kSalpencartujaControls = MakeControls();
-constexpr ui::DialogTemplate kSalpencartujaTemplate{.id = CSalpencartujaDlg::kId, .captionId = 95239, .controls = kSalpencartujaControls};
+constexpr ui::DialogTemplate kSalpencartujaTemplate{.id = CSalpencartujaDlg::kId, .captionId = 95239, .controls = kSalpencartujaControls, .helpTopic = 363};
 }  // namespace
 
 CSalpencartujaDlg::CSalpencartujaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kSalpencartujaTemplate, salpencartuja::kBlockSize, args) {}

@@ -25,7 +25,7 @@ constexpr ui::ControlDef kTipoactividadControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 4, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 1},
 };
-constexpr ui::DialogTemplate kTipoactividadTemplate{.id = CTipoactividadDlg::kId, .captionId = 97840, .controls = kTipoactividadControls};
+constexpr ui::DialogTemplate kTipoactividadTemplate{.id = CTipoactividadDlg::kId, .captionId = 97840, .controls = kTipoactividadControls, .helpTopic = 361};
 }  // namespace
 
 CTipoactividadDlg::CTipoactividadDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTipoactividadTemplate, tipoactividad::kBlockSize, args) {}

@@ -32,7 +32,7 @@ constexpr ui::ControlDef kTipoelempatrimControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 2, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 2, .col = 1},
 };
-constexpr ui::DialogTemplate kTipoelempatrimTemplate{.id = CTipoelempatrimDlg::kId, .captionId = 91060, .controls = kTipoelempatrimControls};
+constexpr ui::DialogTemplate kTipoelempatrimTemplate{.id = CTipoelempatrimDlg::kId, .captionId = 91060, .controls = kTipoelempatrimControls, .helpTopic = 363};
 }  // namespace
 
 CTipoelempatrimDlg::CTipoelempatrimDlg(const ui::AnnexArgs& args) : CAnnexDlg(kTipoelempatrimTemplate, tipoelempatrim::kBlockSize, args) {}

@@ -29,7 +29,7 @@ constexpr ui::ControlDef kControls172[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 4, .col = 1},
     {.id = ui::kHelpButtonId, .kind = Ctl::Help, .textId = 91001, .row = 4, .col = 2},
 };
-constexpr ui::DialogTemplate kTemplate172{.id = CTit2dat1Dlg::kId, .captionId = 97230, .controls = kControls172};
+constexpr ui::DialogTemplate kTemplate172{.id = CTit2dat1Dlg::kId, .captionId = 97230, .controls = kControls172, .helpTopic = 361};
 const HolderAmountSpec kSpec172{kTemplate172, tit2dat1::kBlockSize, kTit2dat1Layout, CTit2dat1Dlg::kLegend, &CTit2dat1Dlg::HelpTopic, true};
 
 // ---- 1833
@@ -44,7 +44,7 @@ constexpr ui::ControlDef kControls1833[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = ui::kStrOkButton, .row = 6, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 6, .col = 1},
 };
-constexpr ui::DialogTemplate kTemplate1833{.id = J::kId, .captionId = 97230, .controls = kControls1833};
+constexpr ui::DialogTemplate kTemplate1833{.id = J::kId, .captionId = 97230, .controls = kControls1833, .helpTopic = 361};
 const HolderAmountSpec kSpec1833{kTemplate1833, tit2dat1::kTranfisintSize, kTit2dat1Layout, J::kLegend, nullptr, true};
 #undef QX_ROW
 }  // namespace

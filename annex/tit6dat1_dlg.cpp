@@ -22,7 +22,7 @@ constexpr ui::ControlDef kTit6dat1Controls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = ui::kStrCancelButton, .row = 8, .col = 1},
 };
 #undef QX_ROW
-constexpr ui::DialogTemplate kTit6dat1Template{.id = CTit6dat1Dlg::kId, .captionId = 95280, .controls = kTit6dat1Controls, .helpTopic = 1};
+constexpr ui::DialogTemplate kTit6dat1Template{.id = CTit6dat1Dlg::kId, .captionId = 95280, .controls = kTit6dat1Controls, .helpTopic = 445};
 constexpr ui::RowLayout kTit6dat1Layout{.rows = tit6dat1::kRows, .columns = 2, .first = 0, .stride = tit6dat1::kRowSize,
                                 .holder = tit6dat1::Holder.off, .cells = kTit6dat1Cells};
 }  // namespace

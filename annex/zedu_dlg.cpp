@@ -40,7 +40,7 @@ constexpr ui::ControlDef kControls108[] = {
 };
 constexpr int kCells108[] = {kYHolders[0], kYHolders[1], kYCount[0], kYCount[1],
                              kYAmount[0],  kYAmount[1],  kYNif[0],   kYNif[1]};
-constexpr ui::DialogTemplate kTemplate108{.id = CTit2dat4Dlg::kId, .captionId = 95624, .controls = kControls108};
+constexpr ui::DialogTemplate kTemplate108{.id = CTit2dat4Dlg::kId, .captionId = 95624, .controls = kControls108, .helpTopic = 945};
 int Help108(int n) { return n == 1 ? 945 : 1; }
 const HolderAmountSpec kSpec108{
     kTemplate108, zedu::kYoungBlock,
@@ -65,7 +65,7 @@ constexpr ui::ControlDef kControls39[] = {
 };
 constexpr int kCells39[] = {kLHolders[0], kLHolders[1], kLHolders[2], kLAmount[0], kLAmount[1],
                             kLAmount[2],  kLNif[0],     kLNif[1],     kLNif[2]};
-constexpr ui::DialogTemplate kTemplate39{.id = CTit3datnifDlg::kId, .captionId = 95628, .controls = kControls39};
+constexpr ui::DialogTemplate kTemplate39{.id = CTit3datnifDlg::kId, .captionId = 95628, .controls = kControls39, .helpTopic = 911};
 int Help39(int n) {
   static constexpr int kTopics[] = {911, 919, 926, 950, 605, 900};
   return n >= 1 && n <= 6 ? kTopics[n - 1] : 0;
@@ -94,7 +94,7 @@ constexpr ui::ControlDef kControls73[] = {
 };
 constexpr int kCells73[] = {kMHolders[0], kMHolders[1], kMHolders[2], kMAmount[0], kMAmount[1],
                             kMAmount[2],  kMSecond[0],  kMSecond[1],  kMSecond[2]};
-constexpr ui::DialogTemplate kTemplate73{.id = CTit3dat2Dlg::kId, .captionId = 95630, .controls = kControls73};
+constexpr ui::DialogTemplate kTemplate73{.id = CTit3dat2Dlg::kId, .captionId = 95630, .controls = kControls73, .helpTopic = 938};
 int Help73(int n) { return n == 1 ? 938 : n == 3 ? 490 : 1; }
 const HolderAmountSpec kSpec73{
     kTemplate73, zedu::kMonthsBlock,

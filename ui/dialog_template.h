@@ -95,7 +95,7 @@ struct DialogTemplate {
   const char* caption = nullptr;
   int captionId = 0;
   std::span<const ControlDef> controls;
-  int helpTopic = 0;            // the help topic of button 372 (0: the general topic 1)
+  int helpTopic = 0;            // what its help button and F1 in it open (0: the contents, 1)
 };
 
 // Makes one control of a table row; null for a kind it does not know (Custom).

@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "ui/edit_host.h"
 #include "ui/leave_refusal.h"
 #include "ui/messages.h"
 #include "ui/refused_key.h"
@@ -494,19 +495,10 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
   }
   // Before translation: help, then the clipboard keys.
   if (key == Qt::Key_F1) {
-    // A box with a topic of its own opens it; a field of a dialog or wizard step without one (its
-    // own box names the contents, 1) leaves F1 to its window, which opens the window's topic as its
-    // help button does.
-    if (box_ && box_->NumeroDeCo > 1) {
-      platform::ShowHelp(box_->NumeroDeCo);
-      return;
-    }
-    for (const QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-      if (dynamic_cast<const CTemplateDlg*>(w) || dynamic_cast<const CTemplatePropPg*>(w)) {
-        e->ignore();
-        return;
-      }
-    platform::ShowHelp(1);
+    // A box with a topic of its own opens it; a field without one (its box names the contents, 1)
+    // opens its window's, as the window's help button does.
+    if (box_ && box_->NumeroDeCo > 1) platform::ShowHelp(box_->NumeroDeCo);
+    else ui::ShowWindowHelp(this);
     return;
   }
   if (HandleKey(key, mods)) return;

@@ -3,11 +3,18 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/help.h"
 #include "ui/refused_key.h"
 
 namespace ui {
 
 void IEditHost::ShowPrompt(const QString& text) { ShowOnStatusBar(text); }
+
+void ShowWindowHelp(const QWidget* w) {
+  const IEditHost* host = dynamic_cast<const IEditHost*>(w);
+  if (!host) host = FindEditHost(w);
+  platform::ShowHelp(host ? host->WindowHelpTopic() : 0);
+}
 
 IEditHost* FindEditHost(const QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())

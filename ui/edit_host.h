@@ -50,10 +50,16 @@ class IEditHost {
   // user who hears none. Where the window has no line of its own (a dialog), the main window's
   // status bar, which stays in view under it.
   virtual void ShowPrompt(const QString& text);
+  // The help topic of the window: what its help button opens, and F1 anywhere in it but in a field
+  // with a topic of its own (0: the contents).
+  virtual int WindowHelpTopic() const { return 0; }
 };
 
 // The nearest window above `w` that holds edits.
 IEditHost* FindEditHost(const QWidget* w);
+
+// Opens the help of the window that `w` is or lies in, as its help button does.
+void ShowWindowHelp(const QWidget* w);
 
 // Control ids live on every widget of a dialog as the property "qx_id".
 int ControlId(const QWidget* w);

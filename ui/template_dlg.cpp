@@ -119,6 +119,14 @@ void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
   }
 }
 
+void ui::PlaceAtScreenTop(QWidget* dialog) {
+  const QRect area = AvailableArea(dialog);
+  if (area.isNull()) return;
+  const QRect f = dialog->frameGeometry();
+  const QPoint tl(area.left() + std::max(0, (area.width() - f.width()) / 2), area.top());
+  dialog->move(dialog->pos() + (tl - f.topLeft()));
+}
+
 namespace {
 
 void SetUpButton(QWidget* control, int icon, bool flat = true) {
@@ -307,7 +315,7 @@ int CTemplateDlg::OnCommand(int id, int code) {
   if (code != ui::kBnClicked) return 0;
   if (id == ui::IDOK) Accept();
   else if (id == ui::IDCANCEL) OnCancel();
-  else if (id == ui::kHelpButtonId) ShowOwnHelp();
+  else if (id == ui::kHelpButtonId) ui::ShowWindowHelp(this);
   else return OnButton(id) ? 1 : 0;
   return 1;
 }
@@ -438,14 +446,17 @@ void CTemplateDlg::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Down: focusNextPrevChild(true); return;
     // F1 that no field took: the dialog's help, as its button opens it, also in a dialog without one.
     case Qt::Key_F1:
-      if (e->modifiers() == Qt::NoModifier) ShowOwnHelp();
+      if (e->modifiers() == Qt::NoModifier) ui::ShowWindowHelp(this);
       else QDialog::keyPressEvent(e);
       return;
     default: QDialog::keyPressEvent(e);
   }
 }
 
-void CTemplateDlg::ShowOwnHelp() { platform::ShowHelp(Template().helpTopic ? Template().helpTopic : 1); }
+int CTemplateDlg::VariantTopicOr(int variantTopic) const {
+  return variantTopic > 1 && platform::ResolveHelpContext(variantTopic) == variantTopic ? variantTopic
+                                                                                       : Template().helpTopic;
+}
 
 // ---------------------------------------------------------------- CTemplatePropPg
 
@@ -484,7 +495,12 @@ bool CTemplatePropPg::OnSetActive() {
   return true;
 }
 
-void CTemplatePropPg::ShowHelp() { platform::ShowHelp(1); }
+void CTemplatePropPg::ShowHelp() const { ui::ShowWindowHelp(this); }
+
+int CTemplatePropPg::WindowHelpTopic() const {
+  if (const ui::IEditHost* sheet = ui::FindEditHost(this)) return sheet->WindowHelpTopic();
+  return PageHelpTopic();
+}
 
 int CTemplatePropPg::OnCommand(int id, int code) {
   if (int answer = 0; DispatchEditNotification(id, code, answer)) return answer;

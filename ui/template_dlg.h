@@ -32,6 +32,9 @@ void KeepOnScreen(QWidget* w);
 // Moves `dialog` beside `keepInView` (right of it, left, below or above: the first side where the
 // whole dialog lies on the screen without covering it); where no side has room, it stays put.
 void PlaceBeside(QWidget* dialog, const QWidget* keepInView);
+// Moves `dialog` to the top of the usable area of its screen, centred across it: a list that drops
+// down from it has the screen's height below.
+void PlaceAtScreenTop(QWidget* dialog);
 }  // namespace ui
 
 // The state that the launcher sets on a dialog or page before its modal run.
@@ -116,6 +119,10 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
   // A dialog with a single holder selector opens the entries of its copy with it.
   QWidget* HolderAwaitedBy(const QWidget* field) const override;
+  // The dialog's topic (its table's); a dialog whose topic follows its variant says so here.
+  int WindowHelpTopic() const override { return Template().helpTopic; }
+  // `variantTopic` where the help has it, else the table's topic.
+  int VariantTopicOr(int variantTopic) const;
 
   static int LiveCount() { return liveCount_; }
   static bool SharedBrushExists() { return brushExists_; }
@@ -135,8 +142,6 @@ class CTemplateDlg : public QDialog, public CTemplateHost {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  // The help of the dialog's topic (the contents when it has none).
-  void ShowOwnHelp();
   int lookFlags_ = ui::kLookOk | ui::kLookCancel | ui::kLookHelp | ui::kLookFlat;
   static int liveCount_;
   static bool brushExists_;
@@ -158,7 +163,12 @@ class CTemplatePropPg : public QWidget, public CTemplateHost {
   // none of them refuses it for being in a member's view.
   static bool TakesEdits(const QWidget* window);
 
-  virtual void ShowHelp();
+  // The help of the window the page is shown in (its own when it stands alone), as F1 opens it.
+  void ShowHelp() const;
+  // The page's own topic, which its window's help opens while the page is shown; 0: the window's.
+  virtual int PageHelpTopic() const { return Template().helpTopic; }
+  // A page of a sheet has its sheet's topic.
+  int WindowHelpTopic() const override;
   virtual int ReservedHook(int id) { return 1; }  // never dispatched
   // The page became the active one of its sheet (the sheet hears of it through `activated`).
   virtual bool OnSetActive();

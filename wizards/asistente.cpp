@@ -299,7 +299,7 @@ int CAsistente::OnCommand(int id, int code) {
       done(kIdCancel);
       return 1;
     case kIdHelp:
-      if (page) page->ShowHelp();
+      ui::ShowWindowHelp(this);
       return 1;
     default: return 0;
   }
@@ -333,7 +333,18 @@ bool CAsistente::focusNextPrevChild(bool next) {
   return QDialog::focusNextPrevChild(next);
 }
 
+int CAsistente::WindowHelpTopic() const {
+  const CTemplatePropPg* page = GetActivePage();
+  const int own = page ? page->PageHelpTopic() : 0;
+  return own ? own : SheetHelpTopic();
+}
+
 void CAsistente::keyPressEvent(QKeyEvent* e) {
+  // F1 that no field took (on a frame's button, "Siguiente" too): the help its button opens.
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    ui::ShowWindowHelp(this);
+    return;
+  }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (tabs_ && focusWidget() == tabs_) {
       ui::ReturnFromField(*this, DefaultButton(), [this] { focusNextPrevChild(true); });

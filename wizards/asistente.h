@@ -62,11 +62,15 @@ class CAsistente : public QDialog, public ui::IEditHost {
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
   QWidget* PageHolding(const QWidget* w) const override;
   bool ShowPageHolding(const QWidget* w) override;
+  // The step's or page's own topic, else the sheet's.
+  int WindowHelpTopic() const override;
 
   // A page became active (posted by the page): buttons and, in wizard mode, the step title.
   virtual int OnPageActivated(int wParam, int lParam);
 
  protected:
+  // The topic of the pages that have none of their own (0: the contents).
+  virtual int SheetHelpTopic() const { return 0; }
   virtual void OnInitDialog();
   virtual void CreateWizardButtons();
   virtual void CreateSheetButtons();

@@ -5,7 +5,6 @@
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "data/db/ado.h"
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 #include "wizards/datos_fiscales_incorporados_dlg.h"
@@ -142,9 +141,6 @@ int CAsistenteDatosFiscales::OnCommand(int id, int code) {
     case kIdCancel:
       FreeListings();
       return CAsistente::OnCommand(id, code);
-    case kIdHelp:
-      platform::ShowHelp(kHelpTopic);
-      return 1;
     default:
       return CAsistente::OnCommand(id, code);
   }

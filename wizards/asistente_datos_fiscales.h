@@ -35,6 +35,7 @@ class CAsistenteDatosFiscales : public CAsistente, public fiscal::TransferPageHo
   void SetMember(int member, int memberRegion, int householdRegion);
 
   int OnCommand(int id, int code) override;
+  int SheetHelpTopic() const override { return kHelpTopic; }
 
   // The steps of Finish, run by the last page's collect.
   bool SaveFiscalData();

@@ -16,7 +16,6 @@
 #include "data/doc/reference.h"
 #include "data/doc/renta_doc.h"  // AgeAtDate
 #include "data/util/utilities.h"
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_edit.h"
@@ -215,7 +214,7 @@ const ui::ControlDef kChildControls[] = {
     {.id = ui::IDOK, .kind = Ctl::Ok, .textId = 61, .row = 13, .col = 0},
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 13, .col = 1},
 };
-const ui::DialogTemplate kChildTemplate{.id = 71, .captionId = 96005, .controls = kChildControls};
+const ui::DialogTemplate kChildTemplate{.id = 71, .captionId = 96005, .controls = kChildControls, .helpTopic = 58};
 
 // -------------------------------------------------------------------- ascendants page (IDD 268)
 
@@ -1332,10 +1331,6 @@ bool CDatosFam::Typed() const {
 
 int CDatosFam::OnCommand(int id, int code) {
   if (code == ui::kBnClicked) {
-    if (id == kIdHelp) {
-      platform::ShowHelp(kHelpTopic);
-      return 1;
-    }
     // Cancel (its button, Escape, the close box) discards a new declaration whole: never what was
     // typed without a word, nor by a Return that follows the Escape.
     if (id == kIdCancel && stepByStep_ && isNew_ && Typed() &&

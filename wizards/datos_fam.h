@@ -258,6 +258,7 @@ class CDatosFam : public CAsistente {
   int Show(const char* code, int icon, const QString& extra = {});
 
   int OnCommand(int id, int code) override;
+  int SheetHelpTopic() const override { return kHelpTopic; }
   int OnGoToPage(int page);
   // Step by step, a step opens with the keyboard in its first field still to fill, or on
   // Siguiente (Finalizar on the last step) when none is: never on a button that goes back or away.

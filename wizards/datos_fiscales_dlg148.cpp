@@ -1,6 +1,7 @@
 #include "wizards/datos_fiscales_dlg148.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "blocks/family_entries.h"
@@ -106,6 +107,11 @@ void CDatosFiscalesDlg148::OnInitDialog() {
 }
 
 void CDatosFiscalesDlg148::OnHelp() { platform::ShowHelp(kHelpTopic); }
+
+void CDatosFiscalesDlg148::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) OnHelp();
+  else QDialog::keyPressEvent(e);
+}
 
 std::pair<std::string, std::string> CDatosFiscalesDlg148::ChildNifs(std::span<const std::uint8_t> block) {
   namespace D = f100::descendant_entry;

@@ -59,6 +59,8 @@ class CDatosFiscalesDlg148 : public QDialog {
 
  protected:
   void accept() override { OnOK(); }
+  // F1 anywhere in it: the help its button opens.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   enum class Outcome { Finished, Refused, Cancelled, Other };

@@ -11,7 +11,6 @@
 #include "blocks/rounding.h"
 #include "data/util/province_names.h"
 #include "platform/cp1252.h"
-#include "platform/help.h"
 #include "platform/strings.h"
 #include "ui/edit_host.h"
 #include "ui/messages.h"
@@ -407,8 +406,6 @@ void CDFTrabajo::OnDesmarcarTodos() {
   SetChecked(kIdMarkAll, false);
   OnSetActive();
 }
-
-void CDFTrabajo::ShowHelp() { platform::ShowHelp(kHelpTopic); }
 
 void CDFTrabajo::OnClickList(int row, int column) {
   if (row < 0 || row >= list_->rowCount()) return;

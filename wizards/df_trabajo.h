@@ -67,7 +67,6 @@ class CDFTrabajo : public CTemplatePropPg {
   bool OnSetActive() override;
   bool OnKillActive() override;
   int OnCommand(int id, int code) override;
-  void ShowHelp() override;
 
   // A click (or a double click, which arrives as a second click) on a cell of the list.
   void OnClickList(int row, int column);

@@ -18,6 +18,8 @@ using ui::Ctl;
 constexpr int kStrCaption = 98320, kStrConceptsCaption = 98325, kStrConceptsGroup = 98326, kStrFirstConcept = 98330;
 constexpr int kStrMembers[] = {98321, 98322, 98323, 98324};
 constexpr int kConceptsGroup = 10;
+// "Marcas de la declaración", which explains the disagreement with the fiscal data.
+constexpr int kMarksTopic = 65;
 
 // ---- the concepts of one member
 
@@ -35,7 +37,7 @@ constexpr ui::ControlDef kConceptControls[] = {
 #undef QX_CONCEPT
 static_assert(std::size(kConceptControls) == concepts::kCount + 3);
 constexpr ui::DialogTemplate kConceptTemplate{
-    .id = CDfdisconfDlg::IDD, .captionId = kStrConceptsCaption, .controls = kConceptControls};
+    .id = CDfdisconfDlg::IDD, .captionId = kStrConceptsCaption, .controls = kConceptControls, .helpTopic = kMarksTopic};
 
 // ---- the members' marks
 
@@ -49,7 +51,7 @@ constexpr ui::ControlDef kMemberControls[] = {
 };
 #undef QX_MEMBER
 constexpr ui::DialogTemplate kMemberTemplate{
-    .id = CDisconformidadDlg::IDD, .captionId = kStrCaption, .controls = kMemberControls};
+    .id = CDisconformidadDlg::IDD, .captionId = kStrCaption, .controls = kMemberControls, .helpTopic = kMarksTopic};
 
 constexpr int kMembers = static_cast<int>(CDisconformidadDlg::kMemberEdits.size());
 // The household member of each edit: spouse, child 1 and child 2 may be absent.

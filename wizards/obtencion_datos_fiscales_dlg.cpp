@@ -14,7 +14,6 @@
 
 #include "data/doc/field_ref.h"
 #include "platform/cp1252.h"
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/controls/file_dialog_ex.h"
@@ -58,7 +57,8 @@ constexpr ui::ControlDef kControls[] = {
     {.id = ui::IDCANCEL, .kind = Ctl::Cancel, .textId = 65, .row = 6, .col = 1},
     {.id = CObtencionDatosFiscalesDlg::kIdContinue, .kind = Ctl::Button, .textId = 98041, .row = 6, .col = 2},
 };
-constexpr ui::DialogTemplate kObtencionDatosFiscalesTemplate{.id = CObtencionDatosFiscalesDlg::IDD, .captionId = 98030, .controls = kControls};
+constexpr ui::DialogTemplate kObtencionDatosFiscalesTemplate{.id = CObtencionDatosFiscalesDlg::IDD, .captionId = 98030, .controls = kControls,
+                                                                     .helpTopic = kHelpTopic};
 
 // The declarant's name of role by interface language.
 int MemberLabelId(char language) {
@@ -144,14 +144,6 @@ void CObtencionDatosFiscalesDlg::ShowDownloadOptions(bool shown) {
 
 void CObtencionDatosFiscalesDlg::SetContinueCaption(int stringId) {
   GetDlgItem(kIdContinue)->setProperty("text", platform::LoadString(stringId));
-}
-
-int CObtencionDatosFiscalesDlg::OnCommand(int id, int code) {
-  if (code == ui::kBnClicked && id == ui::kHelpButtonId) {
-    platform::ShowHelp(kHelpTopic);
-    return 1;
-  }
-  return CTemplateDlg::OnCommand(id, code);
 }
 
 bool CObtencionDatosFiscalesDlg::OnButton(int id) {

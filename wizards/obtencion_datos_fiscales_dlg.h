@@ -54,7 +54,6 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   virtual void OnFileChosen();
   void OnContinuar();
 
-  int OnCommand(int id, int code) override;
   int OnEditChange(int id) override;
   int OnEditKillFocus(int id) override;
 

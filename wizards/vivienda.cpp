@@ -16,7 +16,6 @@
 #include "blocks/numtext.h"
 #include "blocks/rounding.h"
 #include "ui/declaration_of.h"
-#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "tallyvex.h"
@@ -368,8 +367,6 @@ int CInverVivi::ApplyChanges() {
   return 1;
 }
 
-void CInverVivi::ShowHelp() { platform::ShowHelp(kHelpTopic); }
-
 int CInverVivi::GetRowOwner(int row) const {
   if (row < 0 || row >= inv::kRows) return 0;
   const int code = inv::Holder(row).get(working_.Bytes().data());
@@ -632,8 +629,6 @@ int CCompAdq::ApplyChanges() {
   return 1;
 }
 
-void CCompAdq::ShowHelp() { platform::ShowHelp(kHelpTopic); }
-
 int CCompAdq::GetRowOwner(int row) const {
   if (row < 0 || row >= comp::kRows) return 0;
   const int code = comp::Holder(row).get(working_.Bytes().data());
@@ -704,10 +699,6 @@ int CVivienda::OnCommand(int id, int code) {
     investment_ = investmentPage_->Committed();
     compensation_ = compensationPage_->Committed();
     return CAsistente::OnCommand(kIdOk, code);
-  }
-  if (id == kIdHelp) {
-    if (CTemplatePropPg* page = GetActivePage()) page->ShowHelp();
-    return 1;
   }
   return CAsistente::OnCommand(id, code);
 }

@@ -130,7 +130,6 @@ class CInverVivi : public CGestorPg {
   // Entries of the regional list that a confirmed "100P079" clears once the sheet is accepted.
   const std::array<bool, 2>& PendingRegionalClear() const { return pendingClear_; }
   void UpdateDependentControls();
-  void ShowHelp() override;
 
   int GetRowOwner(int row) const override;
   void ClearRowData(int row) override;
@@ -191,7 +190,6 @@ class CCompAdq : public CGestorPg {
   int ApplyChanges();
   int CheckPage();
   void Recalculate();
-  void ShowHelp() override;
 
   int GetRowOwner(int row) const override;
   void ClearRowData(int row) override;

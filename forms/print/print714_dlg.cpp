@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -94,6 +95,11 @@ void CPrint714Dlg::accept() {
   const bool chosen = p->printRange() == QPrinter::PageRange || p->printRange() == QPrinter::Selection;
   const Range r = RangeAfterOk(chosen, p->fromPage(), p->toPage());
   p->setFromTo(r.from, r.to);
+}
+
+void CPrint714Dlg::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) platform::ShowHelp(kPrintHelpTopic);
+  else QPrintDialog::keyPressEvent(e);
 }
 
 }  // namespace forms

@@ -39,6 +39,10 @@ class CPrint714Dlg : public QPrintDialog {
 
   void accept() override;
 
+ protected:
+  // F1 anywhere in it: the help its button opens.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   bool hideExtraCopy_;
   QCheckBox* extraCopy_;

@@ -145,7 +145,7 @@ TEST_F(Famnumegalicia, TheHelpTopicFollowsTheVariant) {
     std::vector<int> topics;
   };
   for (const Case& c : {Case{"IDD_FAMNUMEGALICIA*1", {944}}, Case{"IDD_FAMNUMEGALICIA*2", {963}},
-                        Case{"IDD_FAMNUMEGALICIA*5", {}}}) {
+                        Case{"IDD_FAMNUMEGALICIA*5", {936}}}) {
     std::vector<int> topics;
     platform::SetHelpHook([&](int t) { topics.push_back(t); });
     Launch(view.Host(), c.descriptor, [&](CFamnumegaliciaDlg& d) {

@@ -167,8 +167,8 @@ TEST_F(HolderAmountRules, TheVariantChoosesHeadingAndHelpAndTheLegendFollowsTheH
     bool paidHeading;
   };
   qxtest::MemberView view(1, kCouple);
-  for (const Case& c : {Case{"IDD_TIT3DAT1*1", 490, false}, Case{"IDD_TIT3DAT1*9", 1, true},
-                        Case{"IDD_TIT3DAT1*40", 1, false}}) {
+  for (const Case& c : {Case{"IDD_TIT3DAT1*1", 490, false}, Case{"IDD_TIT3DAT1*9", 547, true},
+                        Case{"IDD_TIT3DAT1*40", 547, false}}) {
     std::vector<std::uint8_t> block(ha::kBlock3);
     ha::Holder.set(block.data(), 2);  // a used row: its amount takes the focus
     int topic = 0;

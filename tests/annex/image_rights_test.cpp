@@ -126,14 +126,14 @@ TEST_F(Tit2dat1, OkWritesTheRowsCancelNothingAndTheVariantChoosesHeadingNoticeAn
     int variant;
     std::vector<int> answers;  // to "100I021"
     bool stays;
-    int help;  // 0: the button opens nothing
+    int help;  // a variant without one: the dialog's
     bool canaryHeading;
   };
   const Case cases[] = {
       {1, {}, false, 975, false},   {7, {}, false, 874, false},
       {13, {kAnsCorregir}, true, 497, false},
       {13, {kAnsAceptar}, false, 497, false},
-      {20, {}, false, 0, true},
+      {20, {}, false, 361, true},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {

@@ -93,11 +93,11 @@ TEST_F(MemberMarks, TheVariantChoosesTheExplanationAndTheHelpTopic) {
   struct Case {
     const char* descriptor;
     int textId;  // 0: the template's text stays
-    int topic;   // 0: help opens nothing
+    int topic;   // a variant without one: the dialog's
   };
   const Case cases[] = {
-      {"IDD_DEC2CRUZ2*2", 231, 601}, {"IDD_DEC2CRUZ2*1", 230, 918}, {"IDD_DEC2CRUZ2*7", 95640, 0},
-      {"IDD_DEC4CRUZ4*1", 219, 912}, {"IDD_DEC4CRUZ4*5", 221, 0},   {"IDD_DEC4CRUZ4*9", 95641, 0},
+      {"IDD_DEC2CRUZ2*2", 231, 601}, {"IDD_DEC2CRUZ2*1", 230, 918}, {"IDD_DEC2CRUZ2*7", 95640, 967},
+      {"IDD_DEC4CRUZ4*1", 219, 912}, {"IDD_DEC4CRUZ4*5", 221, 913},   {"IDD_DEC4CRUZ4*9", 95641, 913},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {

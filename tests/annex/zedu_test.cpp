@@ -150,15 +150,15 @@ TEST_F(ZeduRules, TheVariantChoosesLabelsHeadingsAndHelp) {
     const char* descriptor;
     int labelId;             // a label or heading looked at
     const char* text;        // what it shows
-    int topic;               // 0: the help button opens nothing
+    int topic;               // a variant naming no topic the help has: the dialog's
   };
   const Case cases[] = {
       {"IDD_TIT3DATNIF*1", 24641, "1º Contrato ................", 911},
-      {"IDD_TIT3DATNIF*3", 24641, "", 1},  // topic 926 is not in the help file: the contents
-      {"IDD_TIT3DATNIF*7", 24642, "", 0},
-      {"IDD_TIT3DAT2*4", 1125, "Año 2002\\Importe total", 1},
+      {"IDD_TIT3DATNIF*3", 24641, "", 911},  // topic 926 is not in the help file
+      {"IDD_TIT3DATNIF*7", 24642, "", 911},
+      {"IDD_TIT3DAT2*4", 1125, "Año 2002\\Importe total", 938},
       {"IDD_TIT3DAT2*1", 1124, "Importe satisfecho", 938},
-      {"IDD_TIT3DAT2*2", 1125, "Duración en 2003\n(meses)", 1},
+      {"IDD_TIT3DAT2*2", 1125, "Duración en 2003\n(meses)", 938},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 // window that asked for it, wherever that is: a page's box, an annex's dialog, a step of the family
 // wizard, the declarations' index. It has the keyboard and is the window on top where it stands;
 // it takes the keys and clicks the user gives it while the asking window stays open, and Escape
-// closes it and hands the keyboard back to the field it was in.
+// closes it and hands the keyboard back to the field it was in. F1 opens the topic of the window
+// it is pressed in, whether the keyboard is in a field or on a button.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +17,9 @@
 
 #include <string>
 
+#include "annex/aaee_ed_dlg.h"
+#include "annex/cambiodomicilio_dlg.h"
+#include "annex/epigrafe_dlg.h"
 #include "annex/inmobiliario_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "forms/page_positions.h"
@@ -24,6 +28,7 @@
 #include "support/wait.h"
 #include "support/window_manager.h"
 #include "typed_steps.h"
+#include "support/focus_typist.h"
 #include "ui/dialog_template.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/datos_fam.h"
@@ -180,6 +185,96 @@ TEST_F(HelpAbove, TheHelpOpensAboveTheWindowThatAskedAndGivesItsKeyboardBack) {
   ExpectHelpAbove(*Page()->Editor()->window(), Page()->Editor(), nullptr, "page 2's box 3, F1");
   DialogOfPageTwo<CInmobiliarioDlg>(forms::boxes::ORD002::IINGRESOS, CInmobiliarioDlg::kHolders[0], "the lettings' dialog");
   DialogOfPageTwo<CRdtoTrabajoDlg>(3, CRdtoTrabajoDlg::CellId(0, 0), "the wages' dialog");
+}
+
+// F1 opens the topic of the window it is pressed in, the one its help button opens, with the
+// keyboard in a field or on a button: the family wizard's first step (its NIF, then "Siguiente",
+// which F1 leaves where it is), the domicile dialog of page 1 and page 3's income and heading
+// dialogs. None of them opens the help's contents.
+class WindowHelp : public TypedReturnTest {
+ protected:
+  // The topic the help shows once F1 is pressed with the keyboard on `at` (a field clicked, a button
+  // reached with Tab), the help closed after; 0 when none opened.
+  static int F1On(QWidget* at) {
+    if (!at) return 0;
+    Front(*at);
+    if (qobject_cast<QAbstractButton*>(at)) {
+      at->setFocus(Qt::TabFocusReason);
+    } else {
+      EXPECT_TRUE(qxtest::ClickGivesKeyboard(at));
+      QTest::mouseClick(at, Qt::LeftButton, {}, QPoint(at->width() - 4, at->height() / 2));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), at);
+    EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F1)}));
+    return Shown();
+  }
+  static int Clicked(QAbstractButton* help) {
+    if (!help) return 0;
+    qxtest::MouseClick(help);
+    return Shown();
+  }
+  static int Shown() {
+    QCoreApplication::processEvents();
+    platform::HelpViewer* help = HelpOnScreen();
+    const int topic = help ? help->CurrentTopic() : 0;
+    if (help) help->close();
+    QCoreApplication::processEvents();
+    return topic;
+  }
+  // The dialog `T` F7 opens on box `position` of the page shown: F1 in `field` and on its OK button
+  // opens `topic`, as its help button does where it has one; then Cancel.
+  template <class T>
+  void DialogOnBox(int position, int field, int topic, const std::string& name) {
+    ClickBox(position);
+    qxtest::ModalDriver drive;
+    drive.Expect<T>(name, [&](T& d) {
+      EXPECT_EQ(F1On(Control(d, field)), topic) << name << ", F1 in a field";
+      EXPECT_EQ(F1On(Control(d, ui::IDOK)), topic) << name << ", F1 on OK";
+      if (auto* help = qobject_cast<QAbstractButton*>(ui::FindControl(&d, ui::kHelpButtonId))) {
+        EXPECT_EQ(Clicked(help), topic) << name << ", its help button";
+      }
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << name << ": " << drive.Next();
+  }
+};
+
+TEST_F(WindowHelp, F1InAFieldOrOnAButtonOpensTheTopicOfItsWindow) {
+  constexpr int kPersonalData = 61, kAddress = 62, kDirectEstimation = 217, kHeadings = 328;
+  bool wizardAsked = false;
+  Answering([this] { StartProgram(); },
+            [&](QWidget& m) {
+              auto* w = dynamic_cast<Wizard*>(&m);
+              if (w && !wizardAsked) {
+                wizardAsked = true;
+                Front(*w);
+                QWidget* nif = Control(w->PersonalPage(), famwiz::CDatosFam1::kDeclNif);
+                EXPECT_EQ(F1On(nif), kPersonalData) << "F1 in the NIF";
+                EXPECT_EQ(F1On(w->FrameButton(Wizard::kIdWizNext)), kPersonalData) << "F1 on Siguiente";
+                EXPECT_EQ(w->GetActiveIndex(), Wizard::kPersonalPage) << "F1 on Siguiente moved the wizard on";
+                EXPECT_EQ(Clicked(w->FrameButton(Wizard::kIdHelp)), kPersonalData) << "its help button";
+              }
+              Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& wizard) {
+                ClickAndType(wizard.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+                ClickAndType(wizard.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+                wizard.SetActivePage(Wizard::kAdditionalPage);
+                QCoreApplication::processEvents();
+                ClickMark(wizard.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+              });
+            },
+            [this] { return Page() != nullptr; });
+  ASSERT_TRUE(wizardAsked);
+  ASSERT_NE(Page(), nullptr);
+
+  DialogOnBox<CCambiodomicilioDlg>(5, CCambiodomicilioDlg::kStreet, kAddress, "the domicile dialog");
+  // The declarant's professional activity on page 3.
+  GoToPage(3);
+  TypeInBox(4, QStringLiteral("D"));
+  TypeInBox(5, QStringLiteral("5"));
+  TypeInBox(6, QStringLiteral("X"));
+  DialogOnBox<CAaeeEdDlg>(10, CAaeeEdDlg::kOperatingIncome, kDirectEstimation, "the income dialog");
+  DialogOnBox<CEpigrafeDlg>(8, CEpigrafeDlg::kCode, kHeadings, "the heading dialog");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,12 @@
 #include "journey_fixture.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/wait.h"
+#include "support/window_manager.h"
 #include "typed_steps.h"
+#include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
+#include "ui/owner_draw_button.h"
 
 namespace {
 
@@ -157,6 +164,50 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
       EXPECT_TRUE(Stored() == before) << "a cancelled dialog leaves the declaration as it was";
     }
   }
+}
+
+// The heading dialog of a business activity, whose list holds about a thousand headings, opens at
+// the top of the screen, centred across it: the list drops down below its box and within the
+// screen. Its "Buscar" shows the search icon, as the index's does.
+TEST_F(LockedAndHeading, Page3HeadingDialogOpensAtTheTopOfTheScreenWithItsSearchIcon) {
+  OpenSingleMan();
+  FirstActivityOfKind(QStringLiteral("1"));
+  ClickBox(8);
+  qxtest::ModalDriver drive;
+  drive.Expect<CEpigrafeDlg>("the heading dialog", [](CEpigrafeDlg& d) {
+    const QRect area = d.screen()->availableGeometry();
+    // Where a window manager put its frame, once it has; it may add its title bar above where the
+    // dialog asked to be.
+    const auto atTop = [&] {
+      const QRect frame = d.frameGeometry();
+      const int titleBar = d.geometry().top() - frame.top();
+      return std::abs(frame.top() - area.top()) <= titleBar &&
+             std::abs(frame.center().x() - area.center().x()) <= 1 + titleBar && area.contains(frame);
+    };
+    const auto seen = [&] {
+      const QRect f = d.frameGeometry();
+      return "the frame at " + std::to_string(f.left()) + "," + std::to_string(f.top()) + " " + std::to_string(f.width()) +
+             "x" + std::to_string(f.height()) + " on " + std::to_string(area.width()) + "x" + std::to_string(area.height());
+    };
+    EXPECT_TRUE(qxtest::WaitUntil(atTop, [] { return qxtest::ScreenSettled(); }, seen))
+        << "not at the top of the screen, centred across it";
+    auto* search = dynamic_cast<COwnerDrawButton*>(d.GetDlgItem(CEpigrafeDlg::kSearchButton));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->HasIcon()) << "Buscar has no icon";
+    auto* list = d.Item<CListaEdit>(CEpigrafeDlg::kList);
+    ASSERT_NE(list, nullptr);
+    qxtest::MouseClick(list->Button());
+    ASSERT_TRUE(list->ListOpen());
+    EXPECT_GT(list->List()->count(), 500) << "the business headings";
+    const QWidget* popup = list->List()->window();
+    const QRect dropped = popup->frameGeometry();
+    EXPECT_GE(dropped.top(), list->mapToGlobal(QPoint(0, list->height())).y() - 1) << "the list opens above its box";
+    EXPECT_TRUE(area.contains(dropped)) << "the list reaches past the screen";
+    QTest::keyClick(list->List(), Qt::Key_Escape);
+    Press(d, QStringLiteral("Cancelar"));
+  });
+  qxtest::FocusTypist keys(QStringLiteral("7"));
+  EXPECT_TRUE(drive.RunUntilDone()) << "waiting for " << drive.Next();
 }
 
 // A heading chosen under one kind, then another kind typed over it: no heading of another kind's

@@ -6,15 +6,23 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_bytes.h"
@@ -29,6 +37,7 @@
 #include "data/doc/renta_doc.h"
 #include "data/store/store.h"
 #include "forms/print/member_selection_dlg.h"
+#include "forms/print/print714_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "forms/view/goto_page_dlg.h"
 #include "platform/help.h"
@@ -37,6 +46,8 @@
 #include "support/ui_helpers.h"
 #include "support/window_fit.h"
 #include "ui/annex_dlg.h"
+#include "ui/box_field.h"
+#include "ui/edit_ex.h"
 #include "ui/launch_table.h"
 #include "ui/template_dlg.h"
 #include "data/db/databases.h"
@@ -45,6 +56,7 @@
 #include "ui/message_source.h"
 #include "ui/session.h"
 #include "ui/store/store_dialogs.h"
+#include "wizards/asistente.h"
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
@@ -57,6 +69,58 @@
 #include "support/model_access.h"
 
 namespace {
+
+// The topic the help shows once `ask` has run, 0 when no help opened.
+int HelpShownBy(const std::function<void()>& ask) {
+  platform::HelpViewer* help = platform::HelpViewer::Instance();
+  help->hide();
+  ask();
+  QApplication::processEvents();
+  const int topic = help->isVisible() ? help->CurrentTopic() : 0;
+  help->hide();
+  return topic;
+}
+
+// F1 with the keyboard in `w`'s first field and on a button of its own opens what its help button
+// opens: one topic for the window. A data-entry window's topic is one of the help's, not its
+// contents (1).
+std::vector<std::string> HelpProblems(QWidget& w, bool entry) {
+  QAbstractButton* helpButton = nullptr;
+  if (auto* sheet = dynamic_cast<CAsistente*>(&w)) helpButton = sheet->FrameButton(CAsistente::kIdHelp);
+  for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+    if (!helpButton && (ui::ControlId(b) == ui::kHelpButtonId || b->objectName() == QLatin1String("1038"))) helpButton = b;
+  if (helpButton && !helpButton->isVisible()) helpButton = nullptr;
+  if (!helpButton && !entry) return {};
+  QWidget* field = nullptr;
+  QPushButton* button = nullptr;
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (!c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) || c->window() != &w) continue;
+    if (auto* b = qobject_cast<QPushButton*>(c)) {
+      if (!button && b != helpButton) button = b;
+    } else if (!field && (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c))) {
+      field = c;
+    }
+  }
+  const auto f1 = [](QWidget* at) {
+    return HelpShownBy([at] {
+      at->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(at, Qt::Key_F1);
+    });
+  };
+  std::vector<std::string> out;
+  const int topic = helpButton ? HelpShownBy([helpButton] { helpButton->click(); }) : f1(field ? field : button);
+  if (topic <= 1) out.push_back("its help opens " + std::string(topic ? "the contents" : "nothing"));
+  else if (platform::ResolveHelpContext(topic) != topic) out.push_back("its help names topic " + std::to_string(topic) + ", which the help has not");
+  for (QWidget* at : {field, static_cast<QWidget*>(button)}) {
+    if (!at) continue;
+    // A field with a topic of its own opens that one.
+    if (auto* e = dynamic_cast<CEditEx*>(at); e && e->Box() && e->Box()->NumeroDeCo > 1) continue;
+    if (const int shown = f1(at); shown != topic)
+      out.push_back("F1 on " + qxtest::Describe(at) + " opens topic " + std::to_string(shown) + ", its help " +
+                    std::to_string(topic));
+  }
+  return out;
+}
 
 class WindowsFit : public ::testing::TestWithParam<char> {
  protected:
@@ -80,8 +144,9 @@ class WindowsFit : public ::testing::TestWithParam<char> {
   }
 
   // Shows `w` as it opens for the user (a dialog that builds its controls as it shows builds them
-  // then) and checks its size and where it opened; `name` names it in failures and pictures.
-  void Check(QWidget& w, const std::string& name) {
+  // then) and checks its size and where it opened; `name` names it in failures and pictures. A
+  // data-entry window (`entry`: a dialog a box opens, a wizard's step) has a help topic of its own.
+  void Check(QWidget& w, const std::string& name, bool entry = false) {
     SCOPED_TRACE(name + " (" + GetParam() + ")");
     w.show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -90,6 +155,7 @@ class WindowsFit : public ::testing::TestWithParam<char> {
       ADD_FAILURE() << name << " (" << GetParam() << ") " << p;
     for (const std::string& p : qxtest::MnemonicClashes(&w))
       ADD_FAILURE() << name << " (" << GetParam() << ") shares " << p;
+    for (const std::string& p : HelpProblems(w, entry)) ADD_FAILURE() << name << " (" << GetParam() << "): " << p;
     const QByteArray dir = qgetenv("QX_RENDER_DIR");
     if (!dir.isEmpty()) {
       QDir().mkpath(QString::fromLocal8Bit(dir));
@@ -129,7 +195,7 @@ TEST_P(WindowsFit, EveryAnnexDialogMadeByName) {
       d->SetListItems(list);
     }
     d->Dialog().EnsureCreated();
-    Check(d->Dialog(), name);
+    Check(d->Dialog(), name, true);
   }
 }
 
@@ -140,14 +206,14 @@ TEST_P(WindowsFit, EveryPageOfTheWizards) {
     for (int i = 0; i < w.GetPageCount(); ++i) {
       w.show();
       w.SetActivePage(i);
-      Check(w, "family_wizard_page" + std::to_string(i + 1));
+      Check(w, "family_wizard_page" + std::to_string(i + 1), true);
     }
   }
   {
     std::vector<std::uint8_t> personal(f100::kBlockSize, 0);
     famwiz::CDatoshijoDlg d(nullptr, personal.data(), true, true, {});
     d.EnsureCreated();
-    Check(d, "descendant");
+    Check(d, "descendant", true);
   }
   {
     doc::DeclarationModel housing(f100::kBlockSize);  // the sheet works on the whole declaration
@@ -155,7 +221,7 @@ TEST_P(WindowsFit, EveryPageOfTheWizards) {
     for (int i = 0; i < w.GetPageCount(); ++i) {
       w.show();
       w.SetActivePage(i);
-      Check(w, "housing_wizard_page" + std::to_string(i + 1));
+      Check(w, "housing_wizard_page" + std::to_string(i + 1), true);
     }
   }
 }
@@ -210,6 +276,22 @@ TEST_P(WindowsFit, TheToolWindows) {
     Check(pages100, "print_pages");
     forms::CSeleccionImpresion714Dlg pages714(pages);
     Check(pages714, "print_pages714");
+  }
+  {
+    // The printer dialogs: form 100's the toolkit's own, form 714's with the taxpayer's copy.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog print100(&printer);
+    forms::CPrint714Dlg print714(&printer, false, false);
+    for (auto [dialog, name] : {std::pair<QPrintDialog*, std::string>{&print100, "print_100"}, {&print714, "print_714"}}) {
+      Check(*dialog, name);
+      // Its options, shown.
+      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().endsWith(QLatin1String(">>"))) {
+          dialog->show();
+          b->click();
+          Check(*dialog, name + "_options");
+        }
+    }
   }
   {
     dbtest::TempDir dir;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTextDocument>
 #include <QWidget>
@@ -127,8 +128,26 @@ inline QChar MnemonicOf(const QString& text) {
   return QChar();
 }
 
-// The letters that two or more shown controls of `window` answer, with the controls.
+// The letters that two or more shown controls of `window` answer, with the controls: as it shows
+// now, then with each page of its tab folders shown in turn.
+inline std::vector<std::string> MnemonicClashesNow(QWidget* window);
 inline std::vector<std::string> MnemonicClashes(QWidget* window) {
+  std::vector<std::string> out = MnemonicClashesNow(window);
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(window)) continue;
+    const int shown = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == shown || !tabs->isTabVisible(i)) continue;
+      tabs->setCurrentIndex(i);
+      for (const std::string& p : MnemonicClashesNow(window))
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p + " (tab \"" + tabs->tabText(i).toStdString() + "\")");
+    }
+    tabs->setCurrentIndex(shown);
+  }
+  return out;
+}
+
+inline std::vector<std::string> MnemonicClashesNow(QWidget* window) {
   std::map<QChar, std::vector<std::string>> byLetter;
   auto note = [&](const QString& text, const std::string& who) {
     const QChar c = MnemonicOf(text);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/help.h"
 #include "platform/strings.h"
 #include "ui/owner_draw_button.h"
 #include "ui/template_dlg.h"
@@ -30,8 +31,8 @@ class TestPage : public CTemplatePropPg {
     return mayLeave;
   }
   int OnWizardNext() override { return nextAnswer; }
-  void ShowHelp() override { ++helps; }
-  int leaves = 0, helps = 0, nextAnswer = 0;
+  int PageHelpTopic() const override { return topic; }
+  int leaves = 0, nextAnswer = 0, topic = 0;
   bool mayLeave = true;
 };
 
@@ -151,8 +152,13 @@ TEST_F(WizardFrame, PageHooksKeepTheWizardWhereItIs) {
   f.Click(CAsistente::kIdWizNext);
   EXPECT_EQ(f.sheet.GetActiveIndex(), 0);
   f.page[0]->mayLeave = true;
+  // The help button opens the step's own topic.
+  int shown = 0;
+  platform::SetHelpHook([&shown](int t) { shown = t; });
+  f.page[0]->topic = 58;
   f.Click(CAsistente::kIdHelp);
-  EXPECT_EQ(f.page[0]->helps, 1);
+  platform::SetHelpHook({});
+  EXPECT_EQ(shown, 58);
   f.Click(CAsistente::kIdWizNext);
   f.Click(CAsistente::kIdWizNext);
   f.sheet.holdFinish = true;  // the subclass keeps Finish: the wizard stays open
