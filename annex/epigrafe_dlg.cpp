@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "ui/box_field.h"
 #include "ui/template_dlg.h"
@@ -144,9 +145,16 @@ int CEpigrafeDlg::OnEditChange(int id) {
   if (id != kSearch) return 0;
   auto* search = Item<QLineEdit>(kSearch);
   QString kept;
-  for (QChar c : search->text())
-    if (c.isDigit() || c == u'.') kept += c;
-  if (kept != search->text()) search->setText(kept);
+  char32_t refused = 0;
+  for (const char32_t c : search->text().toUcs4()) {
+    if ((c >= U'0' && c <= U'9') || c == U'.') kept += QChar(static_cast<char16_t>(c));
+    else if (!refused) refused = c;
+  }
+  // A heading is searched by its number: anything else typed or pasted is taken out, and said.
+  if (kept != search->text()) {
+    search->setText(kept);
+    ui::RefuseKey(search, ui::refused::HeadingNumber(refused));
+  }
   if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(!kept.isEmpty());
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "ui/box_field.h"
 #include "ui/edit_host.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 
 namespace modules {
 
@@ -59,7 +60,7 @@ int CSelActivityEdit::ClearSelection() {
 
 void CSelActivityEdit::OpenFromKeyboard() {
   if (MemberViewRefuses()) {
-    Beep();
+    SayRefused(ui::refused::MemberView());
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }

@@ -86,7 +86,7 @@ bool CBoxEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
 void CBoxEdit::mousePressEvent(QMouseEvent* e) {
   if (ControlReadOnly()) return;
   if (MemberViewRefuses()) {
-    Beep();
+    SayRefused(ui::refused::MemberView());
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
-#include "platform/sound.h"
 #include "platform/strings.h"
 #include "ui/edit_host.h"
+#include "ui/refused_key.h"
 
 namespace ui {
 
@@ -98,7 +98,7 @@ bool HandleNoTypingKey(QLineEdit* edit, int key, Qt::KeyboardModifiers mods) {
   }
   if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
       (shift && (key == Qt::Key_Delete || key == Qt::Key_Insert))) {
-    platform::MessageBeep();
+    RefuseKey(edit, refused::ClipboardInOpener());
     return true;
   }
   return false;

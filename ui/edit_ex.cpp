@@ -252,7 +252,7 @@ bool CEditEx::HandleKey(int key, Qt::KeyboardModifiers mods) {
   }
   if ((shift && key == Qt::Key_Insert) || (ctrl && key == Qt::Key_V)) {
     if (ControlReadOnly()) {
-      Beep();
+      SayRefused(ui::refused::Locked());
       return true;
     }
     Paste();
@@ -260,7 +260,11 @@ bool CEditEx::HandleKey(int key, Qt::KeyboardModifiers mods) {
     return true;
   }
   if ((shift && key == Qt::Key_Delete) || (ctrl && key == Qt::Key_X)) {
-    if (!ControlReadOnly()) cut();
+    if (ControlReadOnly()) {
+      SayRefused(ui::refused::Locked());
+      return true;
+    }
+    cut();
     MarkModified();
     return true;
   }
@@ -281,8 +285,6 @@ void CEditEx::SetTextKeep(const QString& t) {
 void CEditEx::Notify(int code) {
   if (ui::IEditHost* h = ui::FindEditHost(this)) h->OnCommand(GetDlgCtrlID(), code);
 }
-
-void CEditEx::Beep() const { platform::MessageBeep(); }
 
 void CEditEx::ShowMessage(const QString& code, int icon, const QString& extra) {
   ui::ShowMessage(this, code, icon, extra);
@@ -336,7 +338,7 @@ void CEditEx::showEvent(QShowEvent* e) {
 
 void CEditEx::OpenCalculator() {
   if (!g_calculator) {
-    Beep();
+    SayRefused(ui::refused::NotHere());
     return;
   }
   // A field that cannot be changed does not offer to take the result.
@@ -391,7 +393,8 @@ void CEditEx::DataExchange(bool save) {
 bool CEditEx::CommitAsLeft() {
   if (!validated_) {
     if (CheckText(text()) == kTextInvalid) {
-      Beep();
+      // Said for the window: the keyboard is elsewhere in it.
+      ui::RefuseKey(window(), ui::refused::InvalidLeft());
       return false;
     }
     validated_ = true;
@@ -550,16 +553,19 @@ void CEditEx::OnKeyDown(QKeyEvent* e) {
   if (r == kHandled) return;
   if (key == Qt::Key_Delete) {
     if (MemberViewRefuses() && !IsDialogChild()) {
-      Beep();
+      SayRefused(ui::refused::MemberView());
       return;
     }
-    if (ControlReadOnly()) return;
+    if (ControlReadOnly()) {
+      SayRefused(ui::refused::Locked());
+      return;
+    }
     del();
     MarkModified();
     return;
   }
   if (key == Qt::Key_F5) {
-    if (MemberViewRefuses()) Beep();
+    if (MemberViewRefuses()) SayRefused(ui::refused::MemberView());
     else OpenCalculator();
     return;
   }
@@ -613,7 +619,7 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     return;
   }
   if (MemberViewRefuses()) {
-    Beep();
+    SayRefused(ui::refused::MemberView());
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
@@ -687,7 +693,8 @@ void CEditEx::focusOutEvent(QFocusEvent* e) {
   if (!validated_) {
     const int r = CheckText(text());
     if (r == kTextInvalid) {
-      Beep();
+      // Said for the window the keyboard goes on in: the field is left.
+      ui::RefuseKey(window(), ui::refused::InvalidLeft());
       QLineEdit::focusOutEvent(e);
       ApplyColours(false);
       return;

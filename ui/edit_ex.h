@@ -205,7 +205,6 @@ class CEditEx : public QLineEdit {
   // Sets the text without touching the modified flag.
   void SetTextKeep(const QString& text);
   void Notify(int code);
-  void Beep() const;
   void ShowMessage(const QString& code, int icon, const QString& extra = QString());
   // The filter shared by the text editors, and the signs it takes besides letters, digits and the
   // blank.

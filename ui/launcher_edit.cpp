@@ -13,6 +13,7 @@
 #include "ui/figure_place.h"
 #include "ui/launch_table.h"
 #include "ui/messages.h"
+#include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
 
@@ -224,7 +225,7 @@ int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   // The launch waits for the keys typed on, which then go into the dialog with this one.
   const QPointer<CDialogLauncherEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {
-    if (self && self->Launch() == 1 && self) self->Beep();
+    if (self && self->Launch() == 1 && self) self->SayRefused(ui::refused::NotOpened());
   });
   return kHandled;
 }
@@ -268,7 +269,7 @@ void CDialogLauncherEdit::TakeCalculatorResult(const QString& figure, const Calc
   const QPointer<CDialogLauncherEdit> self(this);
   const CEditEx::DialogRunning running(*this);
   const ui::TypedIntoNextDialog into(figure, ui::TypedKind::Figure);
-  if (Launch() == 1 && self) Beep();
+  if (Launch() == 1 && self) SayRefused(ui::refused::NotOpened());
 }
 
 void CDialogLauncherEdit::mouseDoubleClickEvent(QMouseEvent*) { Launch(); }

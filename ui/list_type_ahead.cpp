@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "platform/sound.h"
 #include "ui/edit_ex.h"
+#include "ui/refused_key.h"
 
 namespace ui {
 
@@ -27,14 +27,6 @@ QString TypedPrefix::Add(const QObject* list, const QString& typed, bool* contin
 void TypedPrefix::Adopt(const TypedPrefix& other, const QObject* list) {
   *this = other;
   list_ = list;
-}
-
-int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix) {
-  if (prefix.isEmpty()) return -1;
-  const QString typed = FoldAccentedLetters(prefix);
-  for (int i = 0; i < count; ++i)
-    if (FoldAccentedLetters(line(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
-  return -1;
 }
 
 QString FoldForLookup(const QString& text) {
@@ -121,10 +113,20 @@ int FindLine(int count, const std::function<QString(int)>& line, const std::func
     prefix.SetRefused();
     return -1;
   }
-  int r = FirstLineStartingWith(count, line, p);
-  if (r < 0 && alsoLine) r = FirstLineStartingWith(count, alsoLine, p);
-  if (r < 0) prefix.SetRefused();
-  return r;
+  // The rule the look-up boxes name their rows by: a line's code or name, else the beginning of
+  // its code or of one of its words; of several, the first.
+  std::vector<LookupRow> rows(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    LookupRow& row = rows[static_cast<std::size_t>(i)];
+    row.names.append(line(i));
+    if (alsoLine) row.codes.append(alsoLine(i));
+  }
+  const TypedName named = NameTyped(rows, p);
+  if (named.verdict == TypedName::kNone) {
+    prefix.SetRefused();
+    return -1;
+  }
+  return named.row;
 }
 
 }  // namespace
@@ -191,14 +193,14 @@ bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
   if (typed == QStringLiteral(" ") && !prefix_.GoesOn(watched)) return false;
   if (auto* combo = qobject_cast<QComboBox*>(watched)) {
     if (combo->isEditable() || combo->count() == 0) return false;
-    if (!SelectTypedLine(combo, prefix_, typed)) platform::MessageBeep();
+    if (!SelectTypedLine(combo, prefix_, typed)) RefuseKey(combo, refused::NoLineBegins(prefix_.Text()));
     return true;
   }
   // A list of lines: a list box, the open list of a combo box. Tables and trees keep Qt's ways.
   // A list that is a window of its own is a completer's: its keys belong to the field it completes.
   if (auto* list = qobject_cast<QListView*>(watched); list && !list->isWindow()) {
     if (!list->model() || list->model()->rowCount(list->rootIndex()) == 0) return false;
-    if (!SelectTypedLine(list, prefix_, typed)) platform::MessageBeep();
+    if (!SelectTypedLine(list, prefix_, typed)) RefuseKey(list, refused::NoLineBegins(prefix_.Text()));
     return true;
   }
   return false;

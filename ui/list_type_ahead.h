@@ -5,9 +5,10 @@
 // person types one key a second, and a loaded machine spaces keys as much.
 //
 // A plain list (a combo box without edit part, its open list, a list of lines) makes current the
-// first line that begins with the name; a character that leaves the name beginning no line beeps
-// and changes nothing, and so does every character typed on from it until the name ends. Lines are
-// compared without case and without accents.
+// first line the name names as a look-up list's rows are named (NameTyped: the whole line, or the
+// beginning of one of its words); a character that leaves the name naming no line is refused aloud
+// (ui::RefuseKey) and changes nothing, and so is every character typed on from it until the name
+// ends. Lines are compared without case and without accents.
 //
 // A look-up list also names its rows by what is typed: a row's code, one of its names (in any of
 // the program's languages the list has), or a beginning that only that row's code or a word of its
@@ -66,9 +67,6 @@ class TypedPrefix {
 // modifiers alone, and the dead keys that compose an accented letter, end nothing.
 bool EndsTypedName(const QKeyEvent* k);
 
-// The first of `count` lines whose text (`line(i)`) begins with `prefix`, or -1.
-int FirstLineStartingWith(int count, const std::function<QString(int)>& line, const QString& prefix);
-
 // A text as a typed name is compared: upper case, letters without their accents, Ñ as N, Ç as C,
 // a hyphen as a blank ("CASTILLA LA MANCHA" is CASTILLA-LA MANCHA).
 QString FoldForLookup(const QString& text);
@@ -96,9 +94,8 @@ TypedName NameTyped(const std::vector<LookupRow>& rows, const QString& typed);
 // character).
 QString TypedCharacter(const QKeyEvent* k);
 
-// Makes current the first line of the list's column 0 that begins with the name typed so far
-// (`alsoLine`, when given, is a second text of each line tried after the shown ones: the code a
-// lookup line stands for). False when no line matched, and nothing changed: the name is refused,
+// Makes current the first line of the list's column 0 that the name typed so far names (NameTyped;
+// `alsoLine`, when given, is the code a lookup line stands for). False when no line matched, and nothing changed: the name is refused,
 // and so is what is typed on from it.
 bool SelectTypedLine(QAbstractItemView* view, TypedPrefix& prefix, const QString& typed,
                      const std::function<QString(int)>& alsoLine = {});
@@ -106,7 +103,7 @@ bool SelectTypedLine(QComboBox* combo, TypedPrefix& prefix, const QString& typed
 
 // Watches the application: a character typed into a list box (a combo box without edit part, its
 // open list, a list of lines) selects as above instead of Qt's own search, which starts after the
-// current line and begins a new search after a pause. A refused character beeps. The keys, clicks
+// current line and begins a new search after a pause. A refused character is refused aloud. The keys, clicks
 // and focus changes it sees end the name as above. A list that selects by itself sets the property
 // "qx_own_type_ahead".
 class ListTypeAhead : public QObject {

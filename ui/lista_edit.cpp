@@ -252,6 +252,8 @@ int CListaEdit::ApplySelection() {
   if (!(link && link->target) && !t.isEmpty()) setText(item);
   StoreToData();
   MarkModified();
+  // A line taken is what the refusal asked for: its reason is over.
+  EndRefusalSaid();
   return 1;
 }
 
@@ -513,6 +515,7 @@ void CListaEdit::SayRefusedAgain() {
 void CListaEdit::RefuseEditingKey() { SayRefused(platform::LoadString(kNotEditedString)); }
 
 void CListaEdit::EndRefusalSaid() {
+  ui::ReasonEnds(this);
   if (refusalSaid_.isEmpty()) return;
   refusalSaid_.clear();
   if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(box_ ? QString::fromStdString(box_->prompt) : QString());
@@ -617,7 +620,7 @@ bool CListaEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
 void CListaEdit::ToggleList() {
   if (MemberViewRefuses()) {
     if (button_) button_->setDown(false);
-    Beep();
+    SayRefused(ui::refused::MemberView());
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
@@ -856,7 +859,7 @@ void CListaEdit::focusInEvent(QFocusEvent* e) {
   // Back from the refusal's message (the window's prompt line showed the field's own prompt as the
   // keyboard came back), the line still says why; come from elsewhere, that is done with.
   if (back && !refusalSaid_.isEmpty()) {
-    if (ui::IEditHost* host = ui::FindEditHost(this)) host->ShowPrompt(refusalSaid_);
+    ui::SayReason(this, refusalSaid_);
   } else if (!back) {
     refusalSaid_.clear();
   }

@@ -1,8 +1,13 @@
 #include "ui/refused_key.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
+
+#include <iterator>
 
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -31,23 +36,93 @@ enum : int {
   kNotHere = 94274,
   kNoFieldForTyped = 94275,
   kNoChoiceCode = 94276,
+  kLocked = 92600,
+  kClipboardInOpener = 92601,
+  kMemberView = 92602,
+  kInvalidLeft = 92603,
+  kNotOpened = 92604,
+  kNoLineBegins = 92605,
+  kCalculatorKey = 92606,
+  kHeadingNumber = 92607,
+  kAmountAwaitsHolder = 92608,
+  kAmountLocked = 92609,
 };
+// The reasons other fields give with texts of their own: a box that opens a dialog, a look-up box.
+constexpr int kOtherReasons[] = {358, 94231, 94240, 94241, 94242, 94243};
 
 QString Text(int id) { return platform::LoadString(id); }
+
+QStatusBar* MainStatusBar() {
+  auto* main = qobject_cast<QMainWindow*>(CurrentSession().mainWindow);
+  // The main window's own bar, never one made here for the asking.
+  return main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// Whether `w` is `field` or lies in it, its own windows (its open list) included.
+bool WithinField(const QObject* w, const QWidget* field) {
+  for (; w; w = w->parent())
+    if (w == field) return true;
+  return false;
+}
+
+// The reason on the line now and whose it is. It goes as the keyboard comes to a widget outside
+// its field, before that widget's own prompt is shown: watched before every receiver.
+class SaidReason : public QObject {
+ public:
+  void Say(const QWidget* field, const QString& why) {
+    if (IEditHost* host = FindEditHost(field)) host->ShowPrompt(why);
+    else ShowOnStatusBar(why);
+    field_ = field;
+    text_ = why;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && app != watching_) {
+      app->installEventFilter(this);
+      watching_ = app;
+    }
+  }
+  void End(const QWidget* field) {
+    if (!field_ || field_ != field) return;
+    Clear();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The keyboard comes to a widget (the window and style objects hear of focus too).
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !text_.isEmpty() && !WithinField(watched, field_))
+      Clear();
+    return false;
+  }
+
+ private:
+  void Clear() {
+    // Only the reason itself: a prompt shown over it since is another's.
+    if (QStatusBar* bar = MainStatusBar(); bar && bar->currentMessage() == text_) bar->clearMessage();
+    field_ = nullptr;
+    text_.clear();
+  }
+  QPointer<const QWidget> field_;
+  QString text_;
+  QPointer<QCoreApplication> watching_;
+};
+
+SaidReason& Said() {
+  static SaidReason* said = new SaidReason;  // lives as long as the application's filters
+  return *said;
+}
+
 }  // namespace
 
 void ShowOnStatusBar(const QString& text) {
-  auto* main = qobject_cast<QMainWindow*>(CurrentSession().mainWindow);
-  if (!main) return;
-  // The main window's own bar, never one made here for the asking.
-  if (auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->showMessage(text);
+  if (QStatusBar* bar = MainStatusBar()) bar->showMessage(text);
 }
 
 void RefuseKey(const QWidget* field, const QString& why) {
   platform::MessageBeep();
-  if (IEditHost* host = FindEditHost(field)) host->ShowPrompt(why);
-  else ShowOnStatusBar(why);
+  Said().Say(field, why);
 }
+
+void SayReason(const QWidget* field, const QString& why) { Said().Say(field, why); }
+
+void ReasonEnds(const QWidget* field) { Said().End(field); }
 
 namespace refused {
 
@@ -74,7 +149,28 @@ QString Clipboard() { return Text(kClipboard); }
 QString NotHere() { return Text(kNotHere); }
 QString NoFieldForTyped() { return Text(kNoFieldForTyped); }
 QString NoChoiceCode(char32_t ch) { return Text(kNoChoiceCode).arg(Quoted(ch)); }
+QString Locked() { return Text(kLocked); }
+QString ClipboardInOpener() { return Text(kClipboardInOpener); }
+QString MemberView() { return Text(kMemberView); }
+QString InvalidLeft() { return Text(kInvalidLeft); }
+QString NotOpened() { return Text(kNotOpened); }
+QString NoLineBegins(const QString& typed) { return Text(kNoLineBegins).arg(QStringLiteral("\u00AB") + typed + QStringLiteral("\u00BB")); }
+QString CalculatorKey(char32_t ch) { return Text(kCalculatorKey).arg(Quoted(ch)); }
+QString HeadingNumber(char32_t ch) { return Text(kHeadingNumber).arg(Quoted(ch)); }
+QString AmountAwaitsHolder() { return Text(kAmountAwaitsHolder); }
+QString AmountLocked() { return Text(kAmountLocked); }
 
 }  // namespace refused
+
+const std::vector<int>& ReasonStrings() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> v;
+    for (int id = kWidth; id <= kNoChoiceCode; ++id) v.push_back(id);
+    for (int id = kLocked; id <= kAmountLocked; ++id) v.push_back(id);
+    v.insert(v.end(), std::begin(kOtherReasons), std::end(kOtherReasons));
+    return v;
+  }();
+  return ids;
+}
 
 }  // namespace ui

@@ -5,12 +5,27 @@
 
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace ui {
 
 // The beep, and `why` on the prompt line of the window that holds `field` (IEditHost::ShowPrompt).
+// The reason holds while its cause does: it goes as the keyboard moves to a widget outside `field`
+// (another field, another window; its own open list or a window it owns keeps it), or as the field
+// says its cause has ended (ReasonEnds). Every refusal of the program takes this road.
 void RefuseKey(const QWidget* field, const QString& why);
+// The reason `why` of `field` said without the beep (said again as the keyboard comes back from the
+// message that answered its refusal; said as a window opens on a field that cannot take a key),
+// with the same lifetime.
+void SayReason(const QWidget* field, const QString& why);
+// The cause of the reason `field` gave has ended (a line chosen from the list of the box that
+// refused a name): the line says it no more.
+void ReasonEnds(const QWidget* field);
+// The reasons said on the prompt line, every language's: each reads whole on the main window's
+// status bar at the smallest screen the program runs on.
+const std::vector<int>& ReasonStrings();
 
 // The line where every window without one of its own shows a prompt: the main window's status bar.
 void ShowOnStatusBar(const QString& text);
@@ -53,6 +68,26 @@ QString NotHere();
 QString NoFieldForTyped();
 // A key typed after a choice's code, which no choice has.
 QString NoChoiceCode(char32_t ch);
+// A change to a field the program fills, or that waits for another datum.
+QString Locked();
+// A clipboard key in a box whose value its dialog gives.
+QString ClipboardInOpener();
+// A change to a field a single member's view of a household shows.
+QString MemberView();
+// A value left in a field whose check refuses it: not stored.
+QString InvalidLeft();
+// A key typed into a box whose dialog did not open (a message said why).
+QString NotOpened();
+// A name typed into a plain list that begins no word of its lines.
+QString NoLineBegins(const QString& typed);
+// A key the calculator's display has no button for.
+QString CalculatorKey(char32_t ch);
+// A key a search by a heading's number does not take.
+QString HeadingNumber(char32_t ch);
+// The amount a box shows waits in its dialog for its holder, where the keyboard is.
+QString AmountAwaitsHolder();
+// The amount a box shows is locked in its dialog by another of its data.
+QString AmountLocked();
 }  // namespace refused
 
 }  // namespace ui

@@ -548,13 +548,52 @@ bool KeyboardToShownField::eventFilter(QObject* watched, QEvent* event) {
   const QPointer<QWidget> focusAtShow(w->focusWidget());
   const TypedTarget target = target_;
   QTimer::singleShot(0, w, [dialog, focusAtShow, target] {
-    if (!dialog || dialog->focusWidget() != focusAtShow.data()) return;
+    if (!dialog || KeyboardBesideLockedField(dialog, target) || dialog->focusWidget() != focusAtShow.data()) return;
     QWidget* field = TargetFigureField(dialog, target);
     if (!field || !field->isEnabled() || !HoldsFigure(field)) return;
     if (auto* host = dynamic_cast<IEditHost*>(dialog.data()); host && !field->isVisible()) host->ShowPageHolding(field);
     if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
   });
   return false;
+}
+
+namespace {
+// The figures typed into a box on their way into its dialog: they place the keyboard themselves.
+int& TypedIntoDialogs() {
+  static int count = 0;
+  return count;
+}
+
+// The field `target` names when none of its cells takes input now; null otherwise.
+QWidget* LockedTargetField(QWidget* dialog, const TypedTarget& target) {
+  const std::vector<QWidget*> fields = TargetFields(dialog, target, TypedKind::Figure);
+  if (fields.empty() || std::any_of(fields.begin(), fields.end(), [](const QWidget* w) { return w->isEnabled(); }))
+    return nullptr;
+  return fields.front();
+}
+}  // namespace
+
+bool KeyboardToShownField::KeyboardBesideLockedField(QWidget* dialog, const TypedTarget& target) {
+  QWidget* field = TypedIntoDialogs() == 0 ? LockedTargetField(dialog, target) : nullptr;
+  if (!field) return false;
+  // The holder it waits for takes the keyboard; else the dialog's field that has it, or its first
+  // that takes keys: a key typed next lands where the screen shows the keyboard, and the line says
+  // why the amount the box shows takes none.
+  QWidget* to = AwaitedHolder(field);
+  if (to) {
+    if (auto* host = dynamic_cast<IEditHost*>(dialog); host && !to->isVisible()) host->ShowPageHolding(to);
+    to->setFocus(Qt::OtherFocusReason);
+  } else {
+    to = dialog->focusWidget();
+    if (!to || !to->isEnabled() || !to->isVisible()) {
+      to = nullptr;
+      for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog && !to; w = w->nextInFocusChain())
+        if (w->window() == dialog && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) to = w;
+      if (to) to->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  SayReason(to ? to : dialog, AwaitedHolder(field) ? refused::AmountAwaitsHolder() : refused::AmountLocked());
+  return true;
 }
 
 bool KeyboardToShownField::Give(QWidget* dialog) {
@@ -702,10 +741,12 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
 }
 
 TypedIntoNextDialog::TypedIntoNextDialog(QString text, TypedKind kind) : text_(std::move(text)), kind_(kind) {
+  ++TypedIntoDialogs();
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 TypedIntoNextDialog::~TypedIntoNextDialog() {
+  --TypedIntoDialogs();
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 

@@ -71,6 +71,11 @@ class KeyboardToShownField : public QObject {
  private:
   // Whether `dialog` is the one the target is in; the keyboard given to its field where it takes input.
   bool Give(QWidget* dialog);
+  // Where the field the target names takes no input in `dialog` (it waits for its holder, or
+  // another datum locks it): the keyboard is put where a key can go (the holder it waits for,
+  // else a field of the dialog), and the line says why the amount takes none. False where the
+  // field takes input, or `dialog` has none.
+  static bool KeyboardBesideLockedField(QWidget* dialog, const TypedTarget& target);
   TypedTarget target_;
   bool done_ = false;
 };

@@ -37,6 +37,7 @@
 #include "ui/launcher_edit.h"
 #include "ui/leave_refusal.h"
 #include "ui/lista_edit.h"
+#include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
 #include "ui/text_edits.h"
@@ -881,7 +882,7 @@ void CProg32View::keyPressEvent(QKeyEvent* e) {
     const CBoxField* box = GetBox(parked_);
     const std::string why = box ? WhyLocked(box->IndNumero) : std::string();
     IMessageService* messages = host_.Messages();
-    if (why.empty() || !messages) QApplication::beep();
+    if (why.empty() || !messages) ui::RefuseKey(this, ui::refused::Locked());
     else messages->ShowMessage(why, MessageIcon::Warning, {});
     return;
   }

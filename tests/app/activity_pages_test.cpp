@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "annex/epigrafe_dlg.h"
+#include "app/main_frame.h"
 #include "annex/informacion_actividad_dlg.h"
 #include "annex/informacion_relativa_actividad_dlg.h"
 #include "blocks/form100_e1.h"
@@ -33,8 +34,10 @@
 #include "modules/module_value_dlgs.h"
 #include "modules/module_value_edit.h"
 #include "modules/product_yield_dlgs.h"
+#include "platform/sound.h"
 #include "ui/companion_button.h"
 #include "ui/lista_edit.h"
+#include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "support/bound_box.h"
 #include "support/focus_typist.h"
@@ -297,7 +300,8 @@ TEST_F(WiringTest, Page3sKindBoxRefusedGivesBackItsKindOnEscape) {
 }
 
 // Page 3's heading box lists the headings of the activity's kind: a lawyer's (section 2) found by
-// its number, a dancer's (section 3) picked from the list.
+// its number, the letter typed among its digits refused aloud and said on the status bar, a
+// dancer's (section 3) picked from the list.
 TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog) {
   namespace e1 = f100::sec_e1;
   using forms::ORD003;
@@ -318,11 +322,15 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
     const char* code;
   } cases[] = {
       {0,
-       [](CEpigrafeDlg& d) {
+       [this](CEpigrafeDlg& d) {
          EXPECT_EQ(d.Item<QLabel>(CEpigrafeDlg::kTitle)->text(), QStringLiteral("PROFESIONALES"));
-         QWidget* search = d.GetDlgItem(CEpigrafeDlg::kSearch);
+         auto* search = d.Item<QLineEdit>(CEpigrafeDlg::kSearch);
          search->setFocus();
-         QTest::keyClicks(search, QStringLiteral("731"));
+         const int beeps = platform::BeepCount();
+         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("7A31")));
+         EXPECT_EQ(platform::BeepCount() - beeps, 1) << "the letter";
+         EXPECT_EQ(search->text(), QStringLiteral("731"));
+         EXPECT_EQ(program->MainFrame()->PromptShown(), ui::refused::HeadingNumber(U'A'));
          d.Item<QAbstractButton>(CEpigrafeDlg::kSearchButton)->click();
          EXPECT_EQ(d.Edit(CEpigrafeDlg::kList)->text().trimmed(), QStringLiteral("ABOGADOS"));
        },

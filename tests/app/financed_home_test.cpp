@@ -17,10 +17,13 @@
 #include "forms/page_positions.h"
 #include "forms/print/declaration_print.h"
 #include "forms/view/form_views.h"
+#include "platform/sound.h"
+#include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
 #include "ui/companion_button.h"
 #include "ui/lista_edit.h"
+#include "ui/refused_key.h"
 #include "wizards/vivienda.h"
 
 namespace apptest::wiring {
@@ -173,6 +176,50 @@ TEST_F(WiringTest, AFigureTypedIntoBox15OpensTheHousingSheetWhoseCommonHomeIsSto
   EXPECT_EQ(f100::sec_o::HousingSlotDate(0).raw(o), "15032001");
   EXPECT_EQ(f100::sec_o::HousingSlotLoan(0).trimmed(o), "HIP-2001-0042");
   for (const QString& code : coded.Codes()) EXPECT_NE(code, QStringLiteral("100P082"));
+}
+
+// F7 on page 14's box 15 before its holder: the sheet opens on an amount that waits for its row's
+// holder. The keyboard is on that holder, the status bar says why the amount takes nothing yet, and
+// a figure typed then is refused aloud where the keyboard is, never lost without a word; Cancel
+// leaves the return as it was.
+TEST_F(WiringTest, F7OnABoxWhoseAmountAwaitsItsHolderPutsTheKeyboardOnTheHolderAndSaysWhy) {
+  namespace ord014 = forms::boxes::ORD014;
+  using IV = CInverVivi;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple();
+  ASSERT_NE(Current(), nullptr);
+  Current()->Document().Calculate(1);
+  Trigger(ID_MEMBER_FAMILY);
+  ASSERT_TRUE(Run({ShowPage(14, 214)}));
+  ASSERT_TRUE(ClickBox(ord014::VFPE));
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  bool seen = false;
+  int focus = -1, beeps = 0;
+  QString line, holder;
+  qxtest::WhenModal([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<CVivienda*>(modal);
+    ASSERT_NE(sheet, nullptr) << modal->metaObject()->className();
+    seen = true;
+    IV& p = sheet->InvestmentPage();
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return QApplication::focusWidget() == p.GetDlgItem(IV::kHolders[0]); }))
+        << "the keyboard is on control " << ui::ControlId(QApplication::focusWidget());
+    line = program->MainFrame()->PromptShown();
+    const int was = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("6")));
+    beeps = platform::BeepCount() - was;
+    focus = ui::ControlId(QApplication::focusWidget());
+    if (auto* h = qobject_cast<QLineEdit*>(p.GetDlgItem(IV::kHolders[0]))) holder = h->text().trimmed();
+    QTest::mouseClick(sheet->FrameButton(CVivienda::kIdCancel), Qt::LeftButton);
+  });
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F7)}));
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return seen && !QApplication::activeModalWidget(); }));
+  EXPECT_EQ(line, ui::refused::AmountAwaitsHolder());
+  EXPECT_EQ(beeps, 1) << "the figure typed on the holder, which takes none";
+  EXPECT_EQ(focus, IV::kHolders[0]);
+  EXPECT_EQ(holder, QString()) << "the holder took nothing";
+  EXPECT_EQ(std::vector<std::uint8_t>(Block(), Block() + f100::kBlockSize), before);
 }
 
 }  // namespace

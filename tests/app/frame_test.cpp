@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/about_dialog.h"
@@ -23,8 +25,10 @@
 #include "app_fixture.h"
 #include "platform/help.h"
 #include "platform/help_texts.h"
+#include "platform/strings.h"
 #include "support/modal_driver.h"
 #include "ui/controls/link_label.h"
+#include "ui/refused_key.h"
 
 using namespace apptest;
 
@@ -435,4 +439,43 @@ TEST_F(AppTest, TheIdlePromptGivesWayToTheBoxPrompt) {
   f->SetBoxPromptProvider([] { return QStringLiteral("Casilla 001: retribuciones dinerarias"); });
   f->ShowPrompt(QString());
   EXPECT_EQ(f->PromptShown(), QStringLiteral("Casilla 001: retribuciones dinerarias"));
+}
+
+namespace {
+// The width the status bar draws its message in: from its left margin to its first pane.
+int MessageWidth(QStatusBar& bar) {
+  int right = bar.width() - 12;
+  for (QWidget* w : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisible() && w->x() > bar.width() / 2) right = std::min(right, w->x() - 2);
+  return right - 6;
+}
+}  // namespace
+
+// Every reason a refused key gives reads whole on the main window's status bar at 1280x800, in
+// each of the four languages, with what it names as long as a look-up box's name.
+TEST_F(AppTest, EveryReasonReadsWholeOnTheStatusBarAt1280x800) {
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
+  app::CRentaApp& a = Start();
+  app::CMainFrame* f = a.MainFrame();
+  f->showNormal();
+  f->resize(1280, 800);
+  f->show();
+  QCoreApplication::processEvents();
+  QStatusBar* bar = f->statusBar();
+  ASSERT_TRUE(bar->isVisible());
+  const int room = MessageWidth(*bar);
+  ASSERT_GT(room, 600);
+  const QFontMetrics metrics(bar->font());
+  for (const char language : {'e', 'c', 'g', 'v'}) {
+    for (const int id : ui::ReasonStrings()) {
+      const QString text = platform::Strings(language).Get(id);
+      ASSERT_FALSE(text.isEmpty()) << "string " << id << " in " << language;
+      // What a reason names: a name typed, the signs a field takes.
+      QString shown = text;
+      shown.replace(QStringLiteral("%1"), QStringLiteral("\u00ABCASTILLA-LA MANCHA\u00BB"));
+      shown.replace(QStringLiteral("%2"), QStringLiteral(": ; & - _ , . ' /"));
+      EXPECT_LE(metrics.horizontalAdvance(shown), room)
+          << "string " << id << " in " << language << " is cut at 1280x800: \"" << shown.toStdString() << "\"";
+    }
+  }
 }

@@ -589,4 +589,64 @@ TEST_F(JourneyForm100, ANewIncomeTaxReturnThroughTheWindowsTheUserSees) {
   EXPECT_TRUE(std::filesystem::exists(again));
 }
 
+// A reason on the status bar holds while its cause does: a key refused in the wizard's first step
+// (a NIF past its width, a mark typed a letter it does not know) is said until the keyboard moves
+// on; Siguiente leaves each later step, and "Datos fiscales", without it. A name refused in
+// the region box ("Z") is said once its message is answered, and goes as a line is chosen from its
+// list.
+TEST_F(JourneyForm100, AReasonOnTheStatusBarGoesWithItsCause) {
+  qxtest::ModalDriver drive;
+  road = &drive;
+  const auto line = [this] { return program->MainFrame()->PromptShown(); };
+  QString said;  // the last reason said in the wizard's first step
+  drive.Expect<CIntroDlg>("introduction", [](CIntroDlg& w) { Press(w, QStringLiteral("Continuar")); });
+  drive.Expect<ui::store_dlg::CIndiceDeclaracionesDlg>("index", [](ui::store_dlg::CIndiceDeclaracionesDlg& w) {
+    Front(w);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("RAZONES")));
+    for (QRadioButton* r : w.findChildren<QRadioButton*>())
+      if (r->isVisible() && QString(r->text()).remove(QLatin1Char('&')) == QStringLiteral("Renta"))
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    Press(w, QStringLiteral("Alta"));
+  });
+  drive.Expect<CTipoCapturaDatosDlg>("capture type", [](CTipoCapturaDatosDlg& w) { Press(w, QStringLiteral("Continuar")); });
+  drive.Expect<famwiz::CDatosFam>("wizard", [&line, &said](famwiz::CDatosFam& w) {
+    using P = famwiz::CDatosFam1;
+    TypeIn(w, P::kDeclBirth, QStringLiteral("15061970"));
+    TypeIn(w, P::kDeclNif, QStringLiteral("12345678ZZ"), false);
+    EXPECT_TRUE(line().contains(u'9')) << "the NIF's width refused: \"" << line().toStdString() << "\"";
+    TypeIn(w, P::kSingle, QStringLiteral("Q"), false);
+    said = line();
+    EXPECT_TRUE(said.contains(QStringLiteral("\u00ABQ\u00BB"))) << "the mark refused: \"" << said.toStdString() << "\"";
+    for (int step = 2; step <= 5; ++step) {
+      Press(w, QStringLiteral("Siguiente"));
+      QCoreApplication::processEvents();
+      EXPECT_NE(line(), said) << "step " << step;
+      if (step == 4) TypeIn(w, famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2), QStringLiteral("X"));
+    }
+    const int region = famwiz::CComauto::kNameIds[1];
+    TypeIn(w, region, QStringLiteral("Z"), false);
+    EXPECT_TRUE(line().contains(QStringLiteral("\u00ABZ\u00BB"))) << "once answered: \"" << line().toStdString() << "\"";
+    ChooseFromList(w, region, QStringLiteral("MADRID"));
+    EXPECT_FALSE(line().contains(QStringLiteral("\u00ABZ\u00BB"))) << "a line chosen: \"" << line().toStdString() << "\"";
+    Press(w, QStringLiteral("Finalizar"));
+  });
+  drive.Expect<CMessageDlg>("the name refused", [](CMessageDlg& m) { Press(m, OkCaption()); });
+  drive.Expect<CMessageDlg>("regional deductions notice", [](CMessageDlg& m) { Press(m, OkCaption()); });
+  drive.Expect<famwiz::CComprobacionDatosFamiliaresDlg>("family summary", [](famwiz::CComprobacionDatosFamiliaresDlg& d) {
+    Press(d, OkCaption());
+  });
+  drive.Expect<CDatosFiscalesDlg148>("fiscal data", [&line, &said](CDatosFiscalesDlg148& d) {
+    QCoreApplication::processEvents();
+    EXPECT_NE(line(), said);
+    EXPECT_FALSE(line().contains(QStringLiteral("\u00ABZ\u00BB"))) << "\"" << line().toStdString() << "\"";
+    Press(d, QStringLiteral("Cumplimentar directamente la Declaración"));
+  });
+  app::AppOptions o = Options();
+  o.runIntroduction = {};
+  program = std::make_unique<CRentaApp>(std::move(o));
+  assembly = std::make_unique<CProgramAssembly>(*program);
+  program->InitInstance();
+  EXPECT_TRUE(drive.RunUntilDone());
+}
+
 }  // namespace

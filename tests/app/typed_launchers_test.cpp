@@ -42,6 +42,7 @@
 #include "ui/controls/calculator_dlg.h"
 #include "ui/edit_ex.h"
 #include "ui/message_dlg.h"
+#include "ui/refused_key.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
 
@@ -362,6 +363,44 @@ TEST_F(TypedLaunchers, AFigureIntoABoxItsDialogWorksOutIsRefusedAloudAndTheStatu
   });
   ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
   EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "F7 typed into box 56";
+}
+
+// Page 2's boxes refuse aloud what they cannot take, and the status bar says why: the clipboard's
+// paste into box 56, whose dialog gives its value, and a figure typed on the net work income (box
+// 15), which the page works out and a click leaves locked. The return is as it was.
+TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
+  OpenSingleMan();
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 202);
+  const std::vector<std::uint8_t> before = Stored();
+  struct Case {
+    int box;
+    bool opens;  // the click gives the box its editor; else it stays locked
+    std::vector<T::Key> keys;
+    QString why;
+  } const cases[] = {
+      {ord002::IMPTOTAL, true, {T::Plain(Qt::Key_V, Qt::ControlModifier)}, ui::refused::ClipboardInOpener()},
+      {ord002::TNETO, false, T::KeysOf(QStringLiteral("5")), ui::refused::Locked()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.box);
+    forms::CFormView* page = Page();
+    if (c.opens) {
+      ClickBox(c.box);
+    } else {
+      const QRect area = page->GetBox(c.box - 1)->Area();
+      page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
+      QCoreApplication::processEvents();
+      QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
+      ASSERT_TRUE(qxtest::WaitUntil([&] { return !page->JumpPending() && QApplication::focusWidget() == page; }));
+    }
+    program->MainFrame()->ShowPrompt(QString());
+    const int beeps = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtFocus(c.keys));
+    EXPECT_EQ(platform::BeepCount() - beeps, 1);
+    EXPECT_EQ(program->MainFrame()->PromptShown(), c.why);
+    EXPECT_EQ(Stored(), before);
+  }
 }
 
 namespace pat010 = forms::boxes::PAT010;

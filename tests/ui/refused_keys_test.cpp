@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -15,6 +17,7 @@
 #include <functional>
 
 #include <string>
+#include <vector>
 
 #include "blocks/field.h"
 #include "data/doc/field_ref.h"
@@ -30,13 +33,18 @@
 #include "ui/message_source.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+#include "ui/controls/calculator_dlg.h"
+#include "ui/list_type_ahead.h"
 #include "ui/template_dlg.h"
 
 using ui::Ctl;
 
 namespace {
 
-enum : int { kText = 1101, kPostal, kName, kLongName, kCode, kMoney, kWhole, kDate, kCount, kYesNo, kMark, kHeld };
+enum : int {
+  kText = 1101, kPostal, kName, kLongName, kCode, kMoney, kWhole, kDate, kCount, kYesNo, kMark, kHeld, kLocked,
+  kChoices, kLines, kCalculator
+};
 
 constexpr ui::ControlDef kFields[] = {
     {.id = kText, .kind = Ctl::Edit, .row = 0, .col = 0, .width = 5},
@@ -50,18 +58,31 @@ constexpr ui::ControlDef kFields[] = {
     {.id = kCount, .kind = Ctl::Count, .row = 8, .col = 0, .width = 3},
     {.id = kYesNo, .kind = Ctl::YesNo, .row = 9, .col = 0},
     {.id = kMark, .kind = Ctl::Box, .row = 10, .col = 0},
-    {.id = 1, .kind = Ctl::Ok, .text = "&Aceptar", .row = 11, .col = 0},
-    {.id = 2, .kind = Ctl::Cancel, .text = "&Cancelar", .row = 11, .col = 1},
+    {.id = kLocked, .kind = Ctl::Edit, .row = 11, .col = 0, .width = 5},
+    {.id = 1, .kind = Ctl::Ok, .text = "&Aceptar", .row = 12, .col = 0},
+    {.id = 2, .kind = Ctl::Cancel, .text = "&Cancelar", .row = 12, .col = 1},
 };
 constexpr ui::DialogTemplate kFieldsDlg{.id = 9002, .caption = "Campos", .controls = kFields};
 
+using Keys = std::vector<qxtest::FocusTypist::Key>;
+Keys Ctrl(Qt::Key key) { return {qxtest::FocusTypist::Plain(key, Qt::ControlModifier)}; }
+
 struct Case {
   int field;
-  const char* typed;    // as a person types it, accents and all
+  const char* typed;    // as a person types it, accents and all; null: `keys`
   int refused;          // keys the field does not take
   const char* held;     // what the field shows afterwards; null where its mask shows more
   const char* mention;  // what the line names (the width, the key), when it must
+  Keys keys = {};
 };
+
+// What a field shows: a line's text, a list's current line.
+QString Shown(QWidget* field) {
+  if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+  if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->currentText();
+  if (auto* list = qobject_cast<QListWidget*>(field)) return list->currentItem() ? list->currentItem()->text() : QString();
+  return {};
+}
 
 class RefusedKeys : public ::testing::Test {
  protected:
@@ -78,12 +99,25 @@ class RefusedKeys : public ::testing::Test {
     held->setMaxLength(4);
     ui::HoldOnly(held, [](char32_t c) { return c != U'\''; });
     dlg.Edit(kDate)->Bind(doc::BindBytes(fields, 0, 8));
+    // A field the user cannot change.
+    dlg.Edit(kLocked)->setReadOnly(true);
+    // Plain lists, which name their lines as the look-up boxes do.
+    const QStringList lines{QStringLiteral("ANDALUCÍA"), QStringLiteral("CASTILLA-LA MANCHA"), QStringLiteral("CASTILLA Y LEÓN")};
+    auto* choices = new QComboBox(&dlg);
+    choices->addItems(lines);
+    ui::SetControlId(choices, kChoices);
+    auto* list = new QListWidget(&dlg);
+    list->addItems(lines);
+    ui::SetControlId(list, kLines);
+    // The calculator's display, typed into as its keys.
+    ui::SetControlId(new CCalculatorDisplayEdit(&dlg), kCalculator);
     ASSERT_TRUE(qxtest::ShowActive(&dlg));
   }
   void TearDown() override { ui::CurrentSession().mainWindow = before; }
 
   doc::WorkingCopy fields{"dates", 8};
   QMainWindow main;
+  ui::ListTypeAhead typeAhead;
   QWidget* before = nullptr;
   CTemplateDlg dlg{kFieldsDlg};
 };
@@ -110,26 +144,50 @@ TEST_F(RefusedKeys, EveryKeyAFieldRefusesIsBeepedAndSaidOnTheStatusBar) {
       {kMark, "Q", 1, nullptr, "Q"},
       {kHeld, "O'K", 1, "OK", "'"},
       {kHeld, "ABCDE", 1, "ABCD", "4"},
+      // A field the user cannot change: the clipboard's keys and Delete.
+      {kLocked, nullptr, 1, "", nullptr, Ctrl(Qt::Key_V)},
+      {kLocked, nullptr, 1, "", nullptr, Ctrl(Qt::Key_X)},
+      {kLocked, nullptr, 1, "", nullptr, {qxtest::FocusTypist::Plain(Qt::Key_Delete)}},
+      // A plain list names a line by a word's beginning, as the look-up boxes do; a name that
+      // begins no word is refused, and so is what is typed on from it.
+      {kChoices, "MANCHA", 0, "CASTILLA-LA MANCHA", nullptr},
+      {kChoices, "ZQ", 2, "ANDALUCÍA", "ZQ"},
+      {kLines, "LEÓN", 0, "CASTILLA Y LEÓN", nullptr},
+      {kLines, "LZ", 1, "CASTILLA-LA MANCHA", "LZ"},
+      // The calculator's display takes its keys only.
+      {kCalculator, "7A", 1, nullptr, "A"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "control " << c.field << ", \"" << c.typed << "\" typed");
-    auto* field = qobject_cast<QLineEdit*>(dlg.GetDlgItem(c.field));
+    SCOPED_TRACE(testing::Message() << "control " << c.field << ", \"" << (c.typed ? c.typed : "(keys)") << "\" typed");
+    QWidget* field = dlg.GetDlgItem(c.field);
     ASSERT_NE(field, nullptr);
+    // Come from elsewhere: what each case types is a name of its own.
+    QWidget* elsewhere = dlg.GetDlgItem(c.field == kText ? kPostal : kText);
+    elsewhere->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return elsewhere->hasFocus(); }));
     field->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(qxtest::WaitUntil([&] { return field->hasFocus(); }));
-    field->selectAll();
-    field->del();
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+      line->selectAll();
+      line->del();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(field)) combo->setCurrentIndex(0);
+    if (auto* list = qobject_cast<QListWidget*>(field)) list->setCurrentRow(0);
     main.statusBar()->clearMessage();
     const int beeps = platform::BeepCount();
-    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(c.typed)));
+    EXPECT_TRUE(c.typed ? qxtest::TypeAtFocus(QString::fromUtf8(c.typed)) : qxtest::TypeAtFocus(c.keys));
     const QString line = main.statusBar()->currentMessage();
     EXPECT_EQ(platform::BeepCount() - beeps, c.refused) << "beeps";
-    EXPECT_FALSE(line.trimmed().isEmpty()) << "nothing on the status bar; the field shows \"" << field->text().toStdString() << "\"";
+    if (c.refused > 0) {
+      EXPECT_FALSE(line.trimmed().isEmpty()) << "nothing on the status bar; the field shows \"" << Shown(field).toStdString() << "\"";
+    } else {
+      EXPECT_TRUE(line.isEmpty()) << "the status bar says \"" << line.toStdString() << "\"";
+    }
     if (c.mention) {
       EXPECT_TRUE(line.contains(QString::fromUtf8(c.mention))) << "the status bar says \"" << line.toStdString() << "\"";
     }
     if (c.held) {
-      EXPECT_EQ(field->text().toStdString(), c.held) << "what the field holds";
+      EXPECT_EQ(Shown(field).toStdString(), c.held) << "what the field holds";
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "blocks/numtext.h"
 #include "ui/controls/circle_button.h"
 #include "ui/controls/profile_store.h"
+#include "ui/refused_key.h"
 #include "ui/template_dlg.h"
 #include "platform/strings.h"
 
@@ -172,7 +173,7 @@ void CCalculatorDisplayEdit::keyPressEvent(QKeyEvent* e) {
   if (id) {
     emit keyButton(id);
   } else {
-    QApplication::beep();
+    ui::RefuseKey(this, ui::refused::CalculatorKey(c.unicode()));
   }
 }
 
