@@ -33,9 +33,11 @@ fuzz_wmf() {
   rm -rf "$corpus" && mkdir -p "$corpus"
   "$build/wmf_seeds" "$root/resources/pages" "$corpus"
   "$build/wmf_reader_fuzzer" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=2048 "$corpus"
-  # The player over the same pictures (its own copy: each run adds what it finds to its corpus); the
-  # system's font configuration keeps caches to the end of the process, which is no leak of ours.
+  # The player over the same pictures and its kept seeds (its own copy: each run adds what it finds
+  # to its corpus); the system's font configuration keeps caches to the end of the process, which
+  # is no leak of ours.
   rm -rf "$build/corpus/wmf_player" && cp -r "$corpus" "$build/corpus/wmf_player"
+  cp "$root"/fuzz/corpus/wmf_player/* "$build/corpus/wmf_player"/
   QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan_fonts.supp" "$build/wmf_player_fuzzer" \
     -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=2048 "$build/corpus/wmf_player"
 }

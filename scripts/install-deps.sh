@@ -13,7 +13,7 @@ packages=(
   fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth libxcb1-dev openbox x11-utils
+  xvfb xauth libxcb1-dev libxcb-xtest0-dev openbox x11-utils
   locales
 )
 

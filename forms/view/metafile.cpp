@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,11 @@ constexpr double kCachedGlyphCost = 256;
 constexpr double kOutlineGlyphCost = 65536;  // a larger glyph: its outline made and filled
 constexpr double kMaxPictureCost = 50e6;     // half a second at that size at most
 constexpr std::size_t kMaxTextBytes = 512;   // one text; a page's longest caption is far shorter
+// How much wider than high, or higher than wide, a text's glyphs may be drawn. A page maps its
+// picture as drawn (within a hundredth); glyphs stretched far more are no page's caption, and the
+// font engine cannot make them (its raster overflows, and the painter then reads a glyph that is
+// not there).
+constexpr double kMaxTextStretch = 4;
 
 QColor ColorOf(std::uint32_t ref) {
   return QColor(static_cast<int>(ref & 255), static_cast<int>(ref >> 8 & 255), static_cast<int>(ref >> 16 & 255));
@@ -196,8 +202,8 @@ class Player {
       // A negative height is the character height; a positive one the cell, about 1.15 of it.
       size = f.height < 0 ? -f.height : f.height > 0 ? f.height * 87 / 100 : 12;
     }
-    // A glyph a few screens high is a damaged picture, not a page: keep the painting cheap.
-    const double largest = std::min(1e6, 4000.0 / std::max(std::abs(sy_), 1e-9));
+    // A glyph a few screens high or wide is a damaged picture, not a page: keep the painting cheap.
+    const double largest = std::min(1e6, 4000.0 / std::max({std::abs(sx_), std::abs(sy_), 1e-9}));
     return std::clamp(size, 1, std::max(1, static_cast<int>(largest)));
   }
 
@@ -214,6 +220,13 @@ class Player {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
+  }
+
+  // Whether a text's glyphs, as they reach the device, are stretched no more than a page's.
+  bool TextInProportion() const {
+    const QTransform t = p_ ? p_->transform() : QTransform(sx_, 0, 0, sy_, 0, 0);
+    const double wide = std::hypot(t.m11(), t.m12()), high = std::hypot(t.m21(), t.m22());
+    return wide > 0 && high > 0 && std::max(wide, high) <= kMaxTextStretch * std::min(wide, high);
   }
 
   void Text(QPointF at, const std::string& cp1252) {
@@ -293,7 +306,8 @@ class Player {
       case Fn::Polygon: CountFigure(op.points, true, Filled()); break;
       case Fn::TextOut:
       case Fn::ExtTextOut:
-        if (op.text.size() > kMaxTextBytes) cost_ = kMaxPictureCost * 2;  // no caption of a page
+        // No caption of a page: refused as damaged.
+        if (op.text.size() > kMaxTextBytes || !TextInProportion()) cost_ = kMaxPictureCost * 2;
         else CountText(op.text.size());
         break;
       default: break;
@@ -381,7 +395,8 @@ class Player {
         break;
       case Fn::TextOut:
       case Fn::ExtTextOut:
-        if (p_) Text(Pt(op.points[0]), op.text);
+        // A picture read in proportion may still be played into a rectangle of another shape.
+        if (p_ && TextInProportion()) Text(Pt(op.points[0]), op.text);
         break;
     }
   }

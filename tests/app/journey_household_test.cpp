@@ -101,19 +101,19 @@ std::string FiledBox(const std::string& record, const std::vector<qxtest::Layout
 void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
   auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
   ASSERT_NE(folder, nullptr);
-  QTest::mouseClick(folder, Qt::LeftButton);
+  qxtest::HandClick(folder);
   folder->selectAll();
   QTest::keyClick(folder, Qt::Key_Backspace);
   QTest::keyClicks(folder, QString::fromStdString(filed.parent_path().string()));
   auto* name = qobject_cast<QLineEdit*>(Control(d, forms::kFileNameEdit));
   ASSERT_NE(name, nullptr);
-  QTest::mouseClick(name, Qt::LeftButton);
+  qxtest::HandClick(name);
   name->selectAll();
   QTest::keyClick(name, Qt::Key_Backspace);
   QTest::keyClicks(name, QString::fromStdString(filed.filename().string()));
   auto* paper = qobject_cast<QCheckBox*>(Control(d, forms::kPrintCopyCheck));
   ASSERT_NE(paper, nullptr);
-  if (paper->isChecked()) QTest::mouseClick(paper, Qt::LeftButton, {}, QPoint(6, paper->height() / 2));
+  if (paper->isChecked()) qxtest::HandClick(paper, QPoint(6, paper->height() / 2));
   Press(d, OkCaption());
 }
 
@@ -190,9 +190,9 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
       ASSERT_NE(amount, nullptr);
       Settle([amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); });
       QWidget* holder = Control(d, CRdtoTrabajoDlg::CellId(0, 0));
-      QTest::mouseClick(holder, Qt::LeftButton);
+      qxtest::HandClick(holder);
       qxtest::TypeAtFocus(QStringLiteral("D\t"));
-      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(1, 0)), Qt::LeftButton);
+      qxtest::HandClick(Control(d, CRdtoTrabajoDlg::CellId(1, 0)));
       Settle([amount] { return !amount->text().trimmed().isEmpty(); });
       typedAhead = amount->text();
       qxtest::TypeAtFocus(QStringLiteral("\t"));
@@ -239,7 +239,7 @@ TEST_F(JourneyHousehold, AMarriedCouplesReturnTypedAsTheUserTypesIt) {
         ClickAndType(d, CExencionDlg::kAmounts[i], QString::number(1000 * (i + 1)));
       Press(d, OkCaption());
     });
-    QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
+    qxtest::HandDoubleClick(Page()->Editor());
     ASSERT_TRUE(drive.RunUntilDone());
   }
   {

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -82,9 +81,7 @@ void ClickOnScreen(QWidget* w, QPoint at = {}) {
   ASSERT_NE(w, nullptr);
   if (at.isNull()) at = w->rect().center();
   if (!QApplication::activePopupWidget()) qxtest::ClickGivesKeyboard(w);
-  QWindow* window = w->window()->windowHandle();
-  ASSERT_NE(window, nullptr);
-  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(at)));
+  qxtest::HandClick(w, at);
   QCoreApplication::processEvents();
 }
 // The line of the open list of `box` that begins with `text`, clicked on screen.
@@ -96,12 +93,7 @@ void ClickLine(CListaEdit& box, const QString& text) {
     if (list->item(r)->text().startsWith(text)) line = list->item(r);
   ASSERT_NE(line, nullptr) << text.toStdString();
   list->scrollToItem(line);
-  const QPoint at = list->visualItemRect(line).center();
-  QWidget* viewport = list->viewport();
-  QWindow* window = viewport->window()->windowHandle();
-  ASSERT_NE(window, nullptr);
-  const QPoint inWindow = window->mapFromGlobal(viewport->mapToGlobal(at));
-  QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+  qxtest::HandClick(list->viewport(), list->visualItemRect(line).center());
   QCoreApplication::processEvents();
 }
 // The drop button of the lookup box `id`, clicked on screen: its list opens.

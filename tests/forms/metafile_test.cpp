@@ -201,6 +201,38 @@ TEST(MetaFile, PlaysOddButReadablePicturesWithoutHarm) {
   EXPECT_TRUE(m.Play(p, QRect(0, 0, 20, 20), 0));
 }
 
+// A text whose glyphs the picture's window stretches hundreds of times wider than high (a caption
+// of 200 units in a window 28 wide and 13980 high): the font engine cannot make such glyphs, and
+// drawing them read a glyph that was not there. Read, it is refused as damaged; a picture read in
+// proportion but played into a rectangle of another shape plays without harm.
+TEST(MetaFile, TextStretchedFarOneWayIsNeverDrawn) {
+  const auto caption = [](wmf::Point window, bool placeable) {
+    wmf::Writer w({0, 0, 790, 1100, 254});
+    w.SetWindow({0, 0}, window);
+    wmf::Font f;
+    f.height = -200;
+    f.face = "Arial";
+    w.Select(w.CreateFont(f));
+    w.Rectangle({0, 0}, {10, 10});
+    w.TextOut({2, 200}, "Impuesto sobre el Patrimonio");
+    std::vector<std::uint8_t> bytes = w.Finish();
+    if (!placeable) bytes.erase(bytes.begin(), bytes.begin() + wmf::placeable::kSize);
+    return bytes;
+  };
+  CMetaFile stretched;
+  EXPECT_FALSE(stretched.Read(caption({28, 13980}, true)));
+  EXPECT_EQ(stretched.LastError(), wmf::ReadError::TooCostly) << wmf::ReadErrorName(stretched.LastError());
+
+  for (const QSize target : {QSize(4514, 18), QSize(4, 2400)}) {
+    CMetaFile m;
+    ASSERT_TRUE(m.Read(caption({790, 1100}, false))) << "no placeable header: stretched into any rectangle";
+    QImage image(target, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    EXPECT_TRUE(m.Play(p, QRect(QPoint(0, 0), target), 0));
+  }
+}
+
 // A picture that would hold the page view at every repaint: filled figures of 256 points whose
 // long edges all cross each other, drawn with a thick pen (one of them a few seconds; eight of
 // them minutes), or a text far longer than a page holds. It is refused when it is read, the

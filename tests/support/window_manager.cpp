@@ -26,6 +26,7 @@
 #ifdef QX_TEST_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 #endif
 
 namespace qxtest {
@@ -280,39 +281,6 @@ void PointerOver(QWidget* w) {
 #endif
 }
 
-bool ClickOnScreen(const QPoint& at) {
-  QWindow* top = QGuiApplication::topLevelAt(at);
-  if (!top) return false;
-  const QPoint local = top->mapFromGlobal(at);
-#ifdef QX_TEST_XCB
-  if (xcb_connection_t* c = ServerConnection()) {
-    const auto to = static_cast<xcb_window_t>(top->winId());
-    for (const bool press : {true, false}) {
-      xcb_button_press_event_t e;
-      std::memset(&e, 0, sizeof e);
-      e.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-      e.detail = 1;
-      e.time = XCB_CURRENT_TIME;
-      e.root = RootOf(c);
-      e.event = to;
-      e.child = XCB_NONE;
-      e.root_x = static_cast<std::int16_t>(at.x());
-      e.root_y = static_cast<std::int16_t>(at.y());
-      e.event_x = static_cast<std::int16_t>(local.x());
-      e.event_y = static_cast<std::int16_t>(local.y());
-      e.state = press ? 0 : XCB_BUTTON_MASK_1;
-      e.same_screen = 1;
-      xcb_send_event(c, 0, to, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
-                     reinterpret_cast<const char*>(&e));
-    }
-    xcb_flush(c);
-    return true;
-  }
-#endif
-  QTest::mouseClick(top, Qt::LeftButton, {}, local);
-  return true;
-}
-
 #ifdef QX_TEST_XCB
 namespace {
 // What the window manager and the server did with the program's windows while a round ran: a
@@ -379,6 +347,71 @@ bool ScreenSettled() {
 #endif
   DeliverQueued();
   return true;
+}
+
+#ifdef QX_TEST_XCB
+namespace {
+// The pointer moved to the screen point `at` and the mouse's left button pressed and let go there
+// `clicks` times, through the server's test extension: the server takes them as the hand's, and the
+// window manager, which holds the button over the windows it manages, sees each press first (it
+// gives the window clicked the keyboard and raises it) and passes it on. The server hands each on
+// as it takes it, so the window manager has handled them before the message that follows and
+// passed them on before it answers. Returns once the program has handled what reached it.
+bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y()), 0);
+  for (int i = 0; i < clicks; ++i) {
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  }
+  xcb_flush(c);
+  const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
+  return ServerEventsHandled() && answered;
+}
+
+// Clicks `clicks` times at `at` in `w` through the server, once the screen is still: the program
+// knows then where the window manager put its windows.
+bool ClickThroughServer(xcb_connection_t* c, QWidget* w, QPoint at, int clicks) {
+  const QPointer<QWidget> alive(w);
+  WaitUntil([] { return ScreenSettled(); });
+  if (!alive || !alive->isVisible()) {
+    ADD_FAILURE() << "no widget on screen to click";
+    return false;
+  }
+  if (at.isNull()) at = alive->rect().center();
+  return ClickThroughServer(c, alive->mapToGlobal(at), clicks);
+}
+}  // namespace
+#endif
+
+bool ClickOnScreen(const QPoint& at) {
+  QWindow* top = QGuiApplication::topLevelAt(at);
+  if (!top) return false;
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) return ClickThroughServer(c, at, 1);
+#endif
+  QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(at));
+  return true;
+}
+
+void HandClick(QWidget* w, QPoint at) {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    ClickThroughServer(c, w, at, 1);
+    return;
+  }
+#endif
+  QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+}
+
+void HandDoubleClick(QWidget* w, QPoint at) {
+#ifdef QX_TEST_XCB
+  if (xcb_connection_t* c = ServerConnection()) {
+    ClickThroughServer(c, w, at, 2);
+    return;
+  }
+#endif
+  QTest::mouseDClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
 }
 
 bool KeyboardIn(QWidget* window) {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <Qt>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class QPoint;
 class QString;
 class QWidget;
 
@@ -35,10 +35,18 @@ bool PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 void PointerOver(QWidget* w);
 
 // A click of the mouse's left button at the screen point `at`, where the window on top there takes
-// it, as the user's hand clicks: on the virtual X server through the server (the program then
-// handles it as any click, refused by a window a modal one blocks). False when no window of the
-// program is on top there.
+// it, as the user's hand clicks: on the virtual X server the pointer moves there and the button goes
+// down and up through the server, and the window manager sees it as a person's click (the program
+// then handles it as any click, refused by a window a modal one blocks); it returns once the
+// program has handled what the click made. False when no window of the program is on top there.
 bool ClickOnScreen(const QPoint& at);
+
+// A click of the mouse's left button on `w` at `at` (its centre when none is given), as the user's
+// hand gives it: on the virtual X server through the server as ClickOnScreen's, once the screen is
+// still, so that the window on top there takes it, and only that; elsewhere Qt's test click on `w`.
+void HandClick(QWidget* w, QPoint at = {});
+// Two such clicks at once: a double click.
+void HandDoubleClick(QWidget* w, QPoint at = {});
 
 // One round through the window manager and the server: the window manager has handled every
 // request of the program made before (on the virtual X server, where one runs), and the program
