@@ -1138,8 +1138,9 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
   everyBoxEntered = false;
   std::set<std::string> opened;
   WalkBothForms(opened);
-  if (HasFatalFailure()) return;
+  // What the walk found is said also when it could not go on: it may be why.
   for (const std::string& f : record.faults) ADD_FAILURE() << f;
+  if (HasFatalFailure()) return;
   std::cout << "[ look-up walk ] " << pageBoxes << " page boxes, " << wizardFields << " fields of the family wizard and "
             << dialogFields << " dialog fields of " << dialogsWalked.size() << " dialogs (" << record.locked << " locked) typed " << record.names
             << " names (" << record.heldNamesTyped << " of rows held, " << record.wordsTyped << " beginnings of one row's word, "
