@@ -8,14 +8,17 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QModelIndex>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -195,8 +198,6 @@ void CListaEdit::AddLine(const QString& text, const QString& item) {
 
 int CListaEdit::LoadTable() {
   if (!list_ || !box_) return 0;
-  box_->UpdateText();
-  const QString current = box_->displayText;
   const std::string keyCol = catalogue_.KeyColumn();
   std::string sort;
   if (catalogue_.ordered && db::IsIdentifier(catalogue_.order)) sort = catalogue_.order + " ASC";
@@ -206,28 +207,47 @@ int CListaEdit::LoadTable() {
   db::CAdoRecordset rs;
   if (!rs.Open(TableName(), connection_, filter, sort)) return 1;
   const bool itemIsDescription = catalogue_.FixedFilter() && !(Link() && Link()->target);
-  int selected = -1;
   filling_ = true;
   for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext()) {
     const QString descr = Q(ReadColumn(rs, catalogue_.descr));
     const QString key = Q(ReadColumn(rs, keyCol));
-    QString line, ident;
-    if (!catalogue_.descr2.empty()) {
-      line = descr + QStringLiteral(" (") + key + u')';
-      ident = key;
-    } else {
-      line = descr;
-      ident = catalogue_.cut ? key : descr;
-    }
+    const QString line = catalogue_.descr2.empty() ? descr : descr + QStringLiteral(" (") + key + u')';
     QString item = key;
     if (itemIsDescription && key.size() > 1 && key[1].isDigit()) item = descr;
     AddLine(line, item);
-    if (ident == current) selected = list_->count() - 1;
   }
   rs.Close();
-  if (selected >= 0) list_->setCurrentRow(selected);
+  if (const int held = HeldLine(); held >= 0) list_->setCurrentRow(held);
   filling_ = false;
   return 1;
+}
+
+int CListaEdit::HeldLine() {
+  if (!list_ || !box_) return -1;
+  box_->UpdateText();
+  const QString shown = box_->displayText.trimmed();
+  // A choice writes the line's key into the link's target when the field has one, the line's
+  // text into the field; else the key into the field (ApplySelection).
+  const ui::LookupLink* link = Link();
+  QString code = shown;
+  if (link && link->target) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    code = Q(ui::FieldText(t.data(), t.size())).trimmed();
+  }
+  const auto same = [](const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; };
+  for (int i = 0; i < list_->count(); ++i)
+    if (same(ItemText(i), code) && (!code.isEmpty() || shown.isEmpty())) return i;
+  if (shown.isEmpty()) return -1;
+  const int width = std::max(editWidth_, box_->width);
+  for (int i = 0; i < list_->count(); ++i)
+    if (same(list_->item(i)->text().left(width), shown)) return i;
+  for (int i = 0; i < list_->count(); ++i) {
+    const ui::LookupRow row = LineRow(i);
+    for (const QStringList* texts : {&row.codes, &row.names})
+      for (const QString& t : *texts)
+        if (same(t.left(width), shown)) return i;
+  }
+  return -1;
 }
 
 int CListaEdit::ApplySelection() {
@@ -659,6 +679,10 @@ void CListaEdit::ToggleList() {
   browsing_ = false;
   taken_ = false;
   pressedRow_ = -1;
+  // The list opens on the line the field holds; holding none, on no line, which the list would
+  // otherwise make of its first as it takes the keyboard: Down goes to the first line.
+  heldLine_ = list_->currentRow();
+  if (heldLine_ < 0) list_->setCurrentIndex(QModelIndex());
   connect(list_, &QListWidget::currentRowChanged, this, [this] {
     if (!filling_ && browsing_ && ApplySelection() == 1) taken_ = true;
   });
@@ -668,6 +692,7 @@ void CListaEdit::ToggleList() {
   popup_->installEventFilter(this);
   FitListToContents();
   popup_->show();
+  if (heldLine_ >= 0) list_->scrollToItem(list_->item(heldLine_));
   list_->setFocus();
 }
 
@@ -702,7 +727,10 @@ void CListaEdit::EnterChosen() {
   pending_ = false;
   typed_.Reset();
   listTyped_.Reset();
-  const int r = ApplySelection();
+  // The line the list opened on is the field's own: taking it again confirms, and changes nothing.
+  const int row = list_->currentRow();
+  const bool confirmed = row < 0 || (row == heldLine_ && !taken_);
+  const int r = confirmed ? 0 : ApplySelection();
   const bool taken = r == 1 || taken_;
   CloseList();
   if (taken) {

@@ -63,7 +63,8 @@ class CListaEdit : public CEditEx {
   virtual int SearchWithFilter(char32_t ch);
   // The selected line becomes the value; 1 normally.
   virtual int ApplySelection();
-  // Fills the open list; 0 when the list is refused.
+  // Fills the open list, the line the field holds made current (HeldLine); 0 when the list is
+  // refused.
   virtual int LoadTable();
 
   // Places the drop button (unless read-only) and reads the catalogue row again.
@@ -94,6 +95,11 @@ class CListaEdit : public CEditEx {
   // The filter of LoadTable; nothing and a message when the list is refused.
   bool BuildFilter(db::Filter& out);
   void AddLine(const QString& text, const QString& item);
+  // The line of the open list that the field holds, whatever the field shows: the line whose key
+  // is the field's code (in the link's target, or in the field itself), else the line whose text
+  // the field shows, else the line the field names in another of the program's languages (a
+  // month kept as MARZO, the list in Catalán); -1 when no line is.
+  int HeldLine();
   void FitListToContents();
   void EnterChosen();
   // A character typed into the open list: the first line that begins with what was typed is the
@@ -164,6 +170,8 @@ class CListaEdit : public CEditEx {
   bool browsing_ = false;
   // A line passed over while browsing became the value since the list opened.
   bool taken_ = false;
+  // The line current as the list opened: the one the field holds, -1 when it holds none.
+  int heldLine_ = -1;
   // The line under the left button's press in the open list, and when it was pressed.
   int pressedRow_ = -1;
   quint64 pressedAt_ = 0;

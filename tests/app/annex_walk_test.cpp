@@ -443,6 +443,8 @@ class AnnexWalkTest : public FamilyWiringTest {
   std::function<void(forms::CFormView*)> visitPage;
   // The visit takes the check marks that open no dialog too.
   bool visitsMarks = false;
+  // The family data's wizard of the couple's form 100, its couple typed, when set.
+  std::function<void(Wizard&)> visitWizard;
   // Form 714 walked, saved, then a couple's form 100 made through its wizard and walked; `after`
   // runs on each form once walked, with its number of pages.
   void WalkBothForms(std::set<std::string>& opened, const std::function<void(int)>& after = {}) {
@@ -452,7 +454,10 @@ class AnnexWalkTest : public FamilyWiringTest {
     Trigger(ID_FILE_SAVE);
     script.push_back(Create(kIncome, false));
     script.push_back(CaptureAnswer(Capture::Joint));
-    script.push_back(Family([](Wizard& w) { Couple(w); }));
+    script.push_back(Family([this](Wizard& w) {
+      Couple(w);
+      if (visitWizard) visitWizard(w);
+    }));
     Trigger(ID_FILE_NEW);
     ASSERT_NE(Current(), nullptr);
     Walk(17, 201, opened);
@@ -785,7 +790,7 @@ struct WalkRecord {
   std::function<QString()> promptShown;
   std::function<void()> clearPrompt;
   std::vector<std::string> faults;
-  int fields = 0, locked = 0, names = 0, heldNamesTyped = 0, wordsTyped = 0, sharedTyped = 0, retyped = 0;
+  int fields = 0, locked = 0, names = 0, heldNamesTyped = 0, wordsTyped = 0, sharedTyped = 0, retyped = 0, opened = 0;
 };
 
 // The refusals of a name among the messages shown since `from` (a dialog's own rules may speak of
@@ -803,6 +808,64 @@ std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
   std::string said;
   for (std::size_t k = from; k < coded.shown.size(); ++k) said += coded.shown[k].code.toStdString() + " ";
   return said;
+}
+
+// The list of a box holding line `line` (-1: the line it holds, whichever) opened again, by a click
+// (into a page's box, on a dialog field's drop button) and by Alt+Down: it is on that line; Return
+// leaves the box, and on a page the declaration, byte for byte as they were; Down moves one line
+// on from it, and Escape puts the box back.
+void OpenedOnTheLineHeld(const FieldWalk& f, WalkRecord& r, int line) {
+  using qxtest::FocusTypist;
+  // What the box holds once reached and its list opened and closed with Escape: what a window's
+  // own rules do as the keyboard comes and goes (a calculation dating the return) is done.
+  if (const QPointer<CListaEdit> e = f.reach()) {
+    qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)});
+    if (e && e->ListOpen()) qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
+    QCoreApplication::processEvents();
+  }
+  const std::vector<std::uint8_t> held = Held(*f.box);
+  const std::vector<std::uint8_t> whole = f.whole ? f.whole() : std::vector<std::uint8_t>{};
+  for (const bool byClick : {true, false}) {
+    for (const bool down : {false, true}) {
+      const std::string how = f.where + (byClick ? ": opened by a click" : ": opened by Alt+Down") +
+                              (down ? ", then Down" : ", then Return");
+      const QPointer<CListaEdit> e = f.reach();
+      if (!e) {
+        r.faults.push_back(f.where + ": the box could not be reached again");
+        return;
+      }
+      if (!byClick) qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)});
+      else if (e->ClickOpensList()) QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+      else if (e->Button()) qxtest::MouseClick(e->Button());
+      QCoreApplication::processEvents();
+      if (!e || !e->ListOpen()) {
+        r.faults.push_back(how + ": the list did not open");
+        continue;
+      }
+      ++r.opened;
+      const int on = e->List()->currentRow(), last = e->List()->count() - 1;
+      if (line >= 0 && on != line)
+        r.faults.push_back(how + ": the list opened on line " + std::to_string(on) + ", not on line " +
+                           std::to_string(line) + ", which the box holds");
+      qxtest::TypeAtFocus({FocusTypist::Plain(down ? Qt::Key_Down : Qt::Key_Return)});
+      QCoreApplication::processEvents();
+      if (down) {
+        const int now = e && e->ListOpen() ? e->List()->currentRow() : -1;
+        if (line >= 0 && now != std::min(line + 1, last))
+          r.faults.push_back(how + ": the list went to line " + std::to_string(now) + ", not to the next one");
+        qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
+        QCoreApplication::processEvents();
+      }
+      if (const std::vector<std::uint8_t> left = Held(*f.box); left != held)
+        r.faults.push_back(how + (down ? ", Escape" : "") + " left \"" + Shown(left) + "\", not \"" + Shown(held) + "\"");
+      if (f.whole) {
+        const std::vector<std::size_t> changed = annexwalk::Differences(whole, f.whole());
+        if (!changed.empty())
+          r.faults.push_back(how + (down ? ", Escape" : "") + " changed " + std::to_string(changed.size()) +
+                             " bytes of the declaration from " + std::to_string(changed.front()));
+      }
+    }
+  }
 }
 
 void Walk(const FieldWalk& f, WalkRecord& r) {
@@ -839,9 +902,13 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     QListWidget* list = e->List();
     list->scrollToItem(list->item(static_cast<int>(*at)));
     const QPoint point = list->visualItemRect(list->item(static_cast<int>(*at))).center();
+    const std::vector<std::uint8_t> unchosen = Field(*f.box);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
     QCoreApplication::processEvents();
     chosen = Field(*f.box);
+    // A line the window's own rules refused (a second row's holder before the first's) is not
+    // the line the box holds.
+    OpenedOnTheLineHeld(f, r, chosen != unchosen ? static_cast<int>(*at) : -1);
   }
   const std::vector<int> paces = qxtest::Paces();
   const std::size_t turns = std::max({held.size(), refused.size(), paces.size()});
@@ -956,18 +1023,21 @@ std::vector<QPointer<CListaEdit>> LookUpFieldsOf(QWidget* dialog) {
 
 }  // namespace lookupwalk
 
-// Every look-up box of both forms' pages (lists, holders) and of every dialog their boxes open,
-// the rows of its page filled, typed key by key at the focus (at the paces of qxtest::Paces), then
-// Tab: a name its list holds (lower case with its accents, in another of
-// the program's languages, its code) leaves in the box what choosing its line from the open list
+// Every look-up box of both forms' pages (lists, holders), of every dialog their boxes open and of
+// every step of the family data's wizard (its lists opened on what they hold only, as below), the
+// rows of its page filled, typed key by key at the focus (at the paces of qxtest::Paces), then
+// Tab: a name its list holds (lower case with its accents, in another of the program's languages,
+// its code) leaves in the box what choosing its line from the open list
 // with a click leaves; a name the list does not hold is refused aloud (one message, the list's or
 // the one of a list waiting for the field it depends on), the box, and on a page the declaration,
-// left byte for byte as they were. A dialog is walked once, from the first box that opens it, and
-// cancelled. The walk's cost is printed.
+// left byte for byte as they were. Holding the line chosen, its list opened again by a click and
+// by Alt+Down is on that line: Return keeps the box and the declaration byte for byte, Down moves
+// one line on. A dialog is walked once, from the first box that opens it, and cancelled. The
+// walk's cost is printed.
 TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryPace) {
   QElapsedTimer cost;
   cost.start();
-  int pageBoxes = 0, dialogFields = 0;
+  int pageBoxes = 0, dialogFields = 0, wizardFields = 0;
   lookupwalk::WalkRecord record(coded, [this] { return program->MainFrame()->PromptShown(); });
   record.clearPrompt = [this] { program->MainFrame()->ShowPrompt(QString()); };
   std::set<std::string> dialogsWalked;
@@ -999,6 +1069,32 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
       QCoreApplication::processEvents();
     }
   };
+  // A dialog's field is reached with a click into it.
+  const auto clickInto = [](const QPointer<CListaEdit>& field) {
+    return [field]() -> CListaEdit* {
+      if (!field || !field->isVisible()) return nullptr;
+      qxtest::ClickGivesKeyboard(field);
+      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+      QCoreApplication::processEvents();
+      return field->hasFocus() ? field.data() : nullptr;
+    };
+  };
+  // Every step of the family data's wizard, the couple typed: each look-up field's list opened
+  // on what the field holds, which the wizard's own rules then finish with.
+  visitWizard = [&](Wizard& w) {
+    for (int step = 0; step < w.GetPageCount(); ++step) {
+      w.SetActivePage(step);
+      QCoreApplication::processEvents();
+      for (const QPointer<CListaEdit>& field : lookupwalk::LookUpFieldsOf(&w)) {
+        if (!field) continue;
+        ++wizardFields;
+        lookupwalk::OpenedOnTheLineHeld({"the family wizard's step " + std::to_string(step + 1) + " field " +
+                                             std::to_string(ui::ControlId(field)),
+                                         clickInto(field), field->Box(), {}},
+                                        record, -1);
+      }
+    }
+  };
   // Each box that opens a dialog opens it with F7; the dialog's look-up fields are walked in it,
   // and it is cancelled.
   visit = [&](forms::CFormView* page, int i) {
@@ -1028,14 +1124,7 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
       for (const QPointer<CListaEdit>& field : lookupwalk::LookUpFieldsOf(m)) {
         if (!field || !m->isVisible()) break;
         ++dialogFields;
-        lookupwalk::Walk({"dialog " + name + " field " + std::to_string(ui::ControlId(field)),
-                          [field]() -> CListaEdit* {
-                            if (!field || !field->isVisible()) return nullptr;
-                            qxtest::ClickGivesKeyboard(field);
-                            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-                            QCoreApplication::processEvents();
-                            return field->hasFocus() ? field.data() : nullptr;
-                          },
+        lookupwalk::Walk({"dialog " + name + " field " + std::to_string(ui::ControlId(field)), clickInto(field),
                           field->Box(), {}},
                          record);
       }
@@ -1049,18 +1138,22 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
   everyBoxEntered = false;
   std::set<std::string> opened;
   WalkBothForms(opened);
-  if (HasFatalFailure()) return;
+  // What the walk found is said also when it could not go on: it may be why.
   for (const std::string& f : record.faults) ADD_FAILURE() << f;
-  std::cout << "[ look-up walk ] " << pageBoxes << " page boxes and " << dialogFields << " dialog fields of "
-            << dialogsWalked.size() << " dialogs (" << record.locked << " locked) typed " << record.names
+  if (HasFatalFailure()) return;
+  std::cout << "[ look-up walk ] " << pageBoxes << " page boxes, " << wizardFields << " fields of the family wizard and "
+            << dialogFields << " dialog fields of " << dialogsWalked.size() << " dialogs (" << record.locked << " locked) typed " << record.names
             << " names (" << record.heldNamesTyped << " of rows held, " << record.wordsTyped << " beginnings of one row's word, "
-            << record.sharedTyped << " beginnings two rows share, " << record.retyped << " retyped after a refusal) in "
+            << record.sharedTyped << " beginnings two rows share, " << record.retyped << " retyped after a refusal), "
+            << record.opened << " lists opened on the row held, in "
             << cost.elapsed() / 1000.0 << " s\n";
   EXPECT_GT(pageBoxes, 0);
   EXPECT_GT(dialogFields, 0);
   EXPECT_GT(record.wordsTyped, 0);
   EXPECT_GT(record.sharedTyped, 0);
   EXPECT_GT(record.retyped, 0);
+  EXPECT_GT(record.opened, 0);
+  EXPECT_GT(wizardFields, 0);
 }
 
 // ---------------------------------------------------------------- a figure typed into every launcher box

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRect>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -1576,5 +1577,177 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
     const std::uint8_t* family = f100::record(Current()->Document().Block().data(), f100::Family);
     EXPECT_EQ(std::string(desc::GivenName(0).raw(family)), "LOPEZ RIVAS, UX") << "the child's stored name";
     EXPECT_EQ(std::string(desc::Surname1(0).raw(family)).substr(0, 5), "LOPEZ") << "the child's stored surname";
+  }
+}
+
+// Form 714's region box holding MADRID (its code 12, saved) and its month box holding MARZO, with
+// the interface in each of the four languages: the list, opened by a click into the box or by
+// Alt+Down from it, is on the row the box holds. Return, a click on that row, Tab and Escape
+// leave the declaration byte for byte as saved (the region's code and the reference that follows
+// it) and unmodified; Down moves one row on from it (MURCIA, ABRIL) and writes that row, which
+// Escape puts back.
+TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  using Key = qxtest::FocusTypist::Key;
+  const auto block = [this] {
+    const std::span<std::uint8_t> raw = testfix::RawBlock(Current()->Document());
+    return std::vector<std::uint8_t>(raw.begin(), raw.end());
+  };
+  struct Held {
+    int box;
+    const char* typed;
+    const char* kept;  // the region's code or the month's name
+    const char* next;  // what Down writes
+  } const held[] = {{B::CCAA, "MADRID", "12", "13"}, {B::MESDECL, "MARZO", "MARZO", "ABRIL"}};
+  for (const Held& h : held) {
+    ReachWithTab(h.box);
+    ASSERT_EQ(Joined(TypeReadingMessages(QString::fromLatin1(h.typed) + QStringLiteral("\t"))), "(none)");
+    ASSERT_EQ(HeldOnWealthPageOne(h.box), h.kept);
+  }
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
+  ASSERT_FALSE(Current()->IsModified());
+  std::vector<std::uint8_t> saved = block();
+  ASSERT_EQ(StoredText(f714::Personal.offset + f714::personal::Region.off, 2), "12");
+  // How the list is left: keys at the focus, or a click on the row it is on.
+  struct Ending {
+    const char* what;
+    std::vector<Key> keys;
+  };
+  const Ending endings[] = {
+      {"Return", {Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}}},
+      {"a click on the row it is on", {}},
+      {"Tab", {Key{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}}},
+      {"Escape", {qxtest::FocusTypist::Plain(Qt::Key_Escape)}},
+  };
+  for (const char language : {'e', 'c', 'g', 'v'}) {
+    program->SwitchLanguage(language);
+    ASSERT_NE(Page(), nullptr);
+    if (Page()->GetPageCode() != 301) GoToPage(1);
+    const std::vector<std::size_t> reopened = DifferingBytes(saved, block());
+    ASSERT_TRUE(reopened.empty()) << "reopened in " << language << ", " << reopened.size() << " bytes differ, the first at "
+                                  << (reopened.empty() ? 0 : reopened.front());
+    for (const Held& h : held) {
+      for (const bool byClick : {true, false}) {
+        // The list open, the keyboard in it.
+        const auto open = [&]() -> CListaEdit* {
+          if (byClick) {
+            ClickBox(h.box);
+          } else {
+            ReachWithTab(h.box);
+            EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)}));
+          }
+          auto* e = dynamic_cast<CListaEdit*>(Page()->Editor());
+          return e && e->ListOpen() ? e : nullptr;
+        };
+        const std::string way = byClick ? "opened by a click" : "opened by Alt+Down";
+        for (const Ending& end : endings) {
+          SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
+                                          << way << ", then " << end.what);
+          CListaEdit* e = open();
+          ASSERT_NE(e, nullptr) << "the list did not open";
+          if (end.keys.empty()) {
+            QListWidget* list = e->List();
+            const int at = list->currentRow();
+            ASSERT_GE(at, 0) << "the list is on no row";
+            list->scrollToItem(list->item(at));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(at)).center());
+            qxtest::DeliverQueued();
+          } else {
+            ASSERT_TRUE(qxtest::TypeAtFocus(end.keys));
+          }
+          EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept);
+          const std::vector<std::size_t> changed = DifferingBytes(saved, block());
+          EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+          EXPECT_FALSE(Current()->IsModified());
+        }
+        SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
+                                        << way << ", then Down");
+        ASSERT_NE(open(), nullptr) << "the list did not open";
+        ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down)}));
+        EXPECT_EQ(HeldOnWealthPageOne(h.box), h.next) << "Down moves one row on";
+        ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+        EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
+        const std::vector<std::size_t> changed = DifferingBytes(saved, block());
+        EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+        // The rows Down wrote made the declaration an edited one: saved again (which renews its
+        // reference), the next road starts from it unmodified.
+        if (Current()->IsModified()) {
+          ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
+          saved = block();
+        }
+      }
+    }
+  }
+  program->SwitchLanguage('e');
+}
+
+// With "VIUDA ALACANT" stored, the index opened by "Nueva declaración": a new name typed key by
+// key at every pace, with the keyboard where the index puts it (the list) or after a click on the
+// stored row, goes on into the name field whole, "Alta" takes it and the store holds a
+// declaration of that name, upper case with its accents; an apostrophe on the way is refused
+// aloud, the rest of the name kept, as the field's refusal advises.
+TEST_F(Typing, ANewNameTypedInTheIndexIsTakenByAlta) {
+  TypedReturnTest::OpenNew(QStringLiteral("VIUDA ALACANT"), true);
+  ASSERT_NE(Page(), nullptr);
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool refusedSign;
+  } const cases[] = {
+      {"VIUDA ALACANT PATRIMONI", "VIUDA ALACANT PATRIMONI", false},
+      {"viuda alacant de l'alcúdia", "VIUDA ALACANT DE LALCÚDIA", true},
+  };
+  for (const Case& c : cases) {
+    for (const bool clickRow : {false, true}) {
+      for (const int pace : qxtest::Paces()) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.typed << "\" typed " << pace << " ms a key "
+                                        << (clickRow ? "after a click on the stored row" : "where the keyboard starts"));
+        const std::string stored = c.stored;
+        QString shown, said;
+        bool altaOn = false;
+        const auto answer = [&](QWidget& m) {
+          auto* index = dynamic_cast<Index*>(&m);
+          if (!index) return Answer(m, QString(), true, {});
+          Front(*index);
+          CRejillaCtrl* grid = index->Grid();
+          if (clickRow) {
+            int row = -1;
+            for (int r = 1; r <= store::kIndexRows && row < 0; ++r)
+              if (store::TrimKey(index->Cell(r, 1)) == "VIUDA ALACANT") row = r;
+            QRect cell;
+            ASSERT_TRUE(row > 0 && grid->GetCellRect(row, 1, cell));
+            qxtest::ClickGivesKeyboard(grid);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            ASSERT_EQ(QApplication::focusWidget(), grid) << "the click gives the list the keyboard";
+          }
+          program->MainFrame()->ShowPrompt(QString());
+          EXPECT_TRUE(qxtest::TypeAtPace(QString::fromUtf8(c.typed), pace));
+          qxtest::DeliverQueued();
+          auto* name = qobject_cast<QLineEdit*>(index->Control(sid::kKeyField));
+          shown = name ? name->text() : QString();
+          said = program->MainFrame()->PromptShown();
+          altaOn = index->Control(sid::kAlta)->isEnabled();
+          if (!altaOn) return static_cast<QDialog*>(index)->reject();
+          Press(*index, QStringLiteral("Alta"));
+        };
+        Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_NEW); }, answer,
+                  [&] { return !altaOn || (Current() && store::TrimKey(Current()->Key()) == stored); });
+        EXPECT_EQ(shown.toStdString(), stored) << "the name field once the keys are in";
+        EXPECT_TRUE(altaOn) << "\"Alta\" is enabled";
+        EXPECT_EQ(said.contains(u'\''), c.refusedSign) << "the status bar: \"" << said.toStdString() << "\"";
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(store::TrimKey(Current()->Key()), stored) << "the declaration opened";
+        EXPECT_TRUE(assembly->Store().Exists(stored)) << "the store holds the new name";
+        EXPECT_TRUE(assembly->Store().Exists("VIUDA ALACANT"));
+        // The name is given back for the next road: the new declaration closed unsaved, which
+        // takes it out of the store.
+        Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_CLOSE); },
+                  [](QWidget& m) { Press(m, QStringLiteral("No")); }, [this] { return Current() == nullptr; });
+        ASSERT_FALSE(assembly->Store().Exists(stored));
+      }
+    }
   }
 }

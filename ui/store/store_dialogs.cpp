@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "ui/edit_host.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/held_text.h"
+#include "ui/list_type_ahead.h"
 #include "ui/session.h"
 
 namespace ui::store_dlg {
@@ -285,6 +289,7 @@ void CIndiceDeclaracionesDlg::OnInitDialog() {
     }
   });
   connect(grid, &CRejillaCtrl::cellDoubleClicked, this, [this](int row, int col) { controller_.OnCellDoubleClick(row, col); });
+  grid->installEventFilter(this);
   auto* vRenta = Item<QCheckBox>(sid::kViewRenta);
   auto* vPat = Item<QCheckBox>(sid::kViewPatrimonio);
   auto filters = [this, vRenta, vPat] { controller_.OnListFilters(vRenta->isChecked(), vPat->isChecked()); };
@@ -338,6 +343,24 @@ void CIndiceDeclaracionesDlg::showEvent(QShowEvent* e) {
   // The focused row was scrolled to before the grid had its size.
   const int row = FocusedRow();
   if (row >= 1) Grid()->EnsureVisible(row, std::max(FocusedColumn(), 1));
+}
+
+bool CIndiceDeclaracionesDlg::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_ && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    auto* name = Item<QLineEdit>(sid::kKeyField);
+    // The list's rows are not typed into: a name typed there is the name field's, begun afresh
+    // over the name of the row shown in it.
+    if (name && name->isEnabled() && !ui::TypedCharacter(k).isEmpty()) {
+      name->setFocus(Qt::OtherFocusReason);
+      name->selectAll();
+      QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+      again.setTimestamp(k->timestamp());
+      QCoreApplication::sendEvent(name, &again);
+      return true;
+    }
+  }
+  return CTemplateDlg::eventFilter(watched, e);
 }
 
 void CIndiceDeclaracionesDlg::SetCell(int row, int col, const std::string& text) {

@@ -87,6 +87,9 @@ class CIndiceDeclaracionesDlg : public CTemplateDlg, public ::store::IIndexView 
   bool OnButton(int id) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // A character typed while the list has the keyboard begins a name: it goes on into the name
+  // field, whose own rules take or refuse it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void SetColumnWidths();
