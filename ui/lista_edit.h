@@ -112,6 +112,9 @@ class CListaEdit : public CEditEx {
   // the link's target and the edit held when the list opened.
   void KeepBeforeList();
   void RestoreBeforeList();
+  // Whether the field or the link's target holds other bytes than when the list opened (true when
+  // nothing was kept to compare).
+  bool ChangedSinceListOpened() const;
   // --- names typed into the field or its open list ---
   // The rows a typed name is matched against, in the list's order; nothing when the list is
   // refused (its message shown). Read once for each name.
@@ -181,6 +184,8 @@ class CListaEdit : public CEditEx {
   std::vector<ui::LookupRow> nameRows_;
   std::vector<RowValue> nameValues_;
   bool nameRowsRead_ = false, nameRowsRefused_ = false;
+  // The row the name being typed took, -1 none yet.
+  int takenRow_ = -1;
   QHash<QString, int> rowOfCode_;  // the first row of each code
   // The field, the link's target and the edit as they were when the name began.
   std::vector<std::uint8_t> fieldBeforeName_, targetBeforeName_;
