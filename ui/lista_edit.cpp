@@ -380,7 +380,20 @@ void CListaEdit::TakeNamedRow(int row) {
   StoreToData();
   MarkModified();
   LoadFromData(1);
-  Notify(ui::kNotifyValueStored);
+  if (!quietTake_) Notify(ui::kNotifyValueStored);
+}
+
+std::vector<std::uint8_t> CListaEdit::HeldBytes() const {
+  std::vector<std::uint8_t> held;
+  if (box_ && box_->IsBound() && box_->width > 0) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
+    held.assign(f, f + box_->width);
+  }
+  if (const ui::LookupLink* link = Link()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    held.insert(held.end(), t.begin(), t.end());
+  }
+  return held;
 }
 
 ui::LookupRow CListaEdit::LineRow(int line) {
@@ -429,10 +442,18 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
   switch (named.verdict) {
     case ui::TypedName::kOne:
       pending_ = false;
-      // A name typed on that still names the row it took chooses nothing anew: the field and
-      // whoever hears of a choice (a message of the row's meaning) see one choice per name.
-      if (named.row != takenRow_) TakeNamedRow(named.row);
-      takenRow_ = named.row;
+      // A name typed on that still names the row it took chooses nothing anew: whoever hears of a
+      // choice (a message of the row's meaning) hears of one per name, and a value its rule put in
+      // place of the row's (a region emptied) stays.
+      if (named.row != takenRow_) {
+        TakeNamedRow(named.row);
+        takenRow_ = named.row;
+        takenBytes_ = HeldBytes();
+      } else if (HeldBytes() == takenBytes_) {
+        quietTake_ = true;
+        TakeNamedRow(named.row);
+        quietTake_ = false;
+      }
       break;
     case ui::TypedName::kSeveral:
       // Shown as typed: the field keeps its value until the name is one row's.

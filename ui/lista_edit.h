@@ -184,8 +184,13 @@ class CListaEdit : public CEditEx {
   std::vector<ui::LookupRow> nameRows_;
   std::vector<RowValue> nameValues_;
   bool nameRowsRead_ = false, nameRowsRefused_ = false;
-  // The row the name being typed took, -1 none yet.
+  // The row the name being typed took (-1 none yet) and the field and target as the take left them.
   int takenRow_ = -1;
+  std::vector<std::uint8_t> takenBytes_;
+  // A row taken again by the name that took it is not told as a new choice.
+  bool quietTake_ = false;
+  // The bytes of the field and of the link's target.
+  std::vector<std::uint8_t> HeldBytes() const;
   QHash<QString, int> rowOfCode_;  // the first row of each code
   // The field, the link's target and the edit as they were when the name began.
   std::vector<std::uint8_t> fieldBeforeName_, targetBeforeName_;
