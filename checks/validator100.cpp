@@ -66,6 +66,11 @@ size_t um(int m) { return static_cast<size_t>(m); }
 
 constexpr int kOrd001ProvinceBox = 12;  // page 1's box of the member's province
 constexpr int kOrd001SigningDayBox = 191;  // page 1's day of the signing date (its month and year follow)
+constexpr int kOrd001SpouseNifBox = 26;    // page 1's NIF of the other spouse
+// The other spouse's NIF blank or no NIF in a return that names that spouse.
+constexpr char kSpouseNifFault[] = "100R270";
+// The NIF that stands for a spouse without one.
+constexpr std::string_view kNoNif = "X00000000";
 // The kind boxes of the first row: page 3's kind of activity, page 7's class of a transfer,
 // page 8's kind of an asset item.
 constexpr int kOrd003KindBox = 5, kOrd007ClassBox = 74, kOrd008KindBox = 39;
@@ -434,7 +439,7 @@ void CValidator100::Section1(int m) {
   size_t nif = kNif + kNifSize * um(m - 1);
 
   if (B.empty(nif)) Report("WIN001", 100, 1, 1, m);
-  if ((m == 1 || m == 3) && B.t(kSpouseNif, kNifSize) == "X00000000") Report("100R070", 1, 25, 1, m);
+  if ((m == 1 || m == 3) && B.t(kSpouseNif, kNifSize) == kNoNif) Report("100R070", 1, 25, 1, m);
   if (m != 4 && m != 5) {
     for (size_t k = 0; k < kDescendants.count; ++k) {
       size_t e = kDescendants.row(k);
@@ -467,6 +472,12 @@ void CValidator100::Section1(int m) {
   if (mode == 1 && m < 4 && spouse && (B.empty(s1b) || B.empty(nb))) Report("100R069", 1, 26, 1, m);
   if (!joint && mode == 1 && m == 2 && (B.empty(kSpouseSurname1 + kNameSize) || B.empty(kSpouseGivenName + kNameSize)))
     Report("100R069", 1, 26, 1, 2);
+  // A return that names the other spouse names that spouse's NIF: blank or no NIF, it would reach
+  // the tax office so. The stand-in of a spouse without one is 100R070's.
+  const bool namesSpouse = mode == 1 && ((m < 4 && spouse) || (!joint && m == 2));
+  const std::string_view otherNif = B.t(nifb, kNifSize);
+  if (namesSpouse && otherNif != kNoNif && (VH::IsBlank(otherNif.data(), static_cast<int>(kNifSize)) || !personalNifValid(otherNif)))
+    Report(kSpouseNifFault, 1, kOrd001SpouseNifBox - 1, 1, m);
 
   bool noNumber = B.empty(1509 + 9 * um(m));
   if (noNumber) Report("100I009", 1, 24, 0, m);

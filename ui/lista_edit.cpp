@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -401,7 +402,20 @@ void CListaEdit::TakeNamedRow(int row) {
   StoreToData();
   MarkModified();
   LoadFromData(1);
-  Notify(ui::kNotifyValueStored);
+  if (!quietTake_) Notify(ui::kNotifyValueStored);
+}
+
+std::vector<std::uint8_t> CListaEdit::HeldBytes() const {
+  std::vector<std::uint8_t> held;
+  if (box_ && box_->IsBound() && box_->width > 0) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
+    held.assign(f, f + box_->width);
+  }
+  if (const ui::LookupLink* link = Link()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    held.insert(held.end(), t.begin(), t.end());
+  }
+  return held;
 }
 
 ui::LookupRow CListaEdit::LineRow(int line) {
@@ -429,6 +443,7 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
   if (!goesOn) {
     pending_ = false;
     nameRowsRead_ = false;
+    takenRow_ = -1;
     KeepBeforeName();
     EndRefusalSaid();
   }
@@ -449,7 +464,18 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
   switch (named.verdict) {
     case ui::TypedName::kOne:
       pending_ = false;
-      TakeNamedRow(named.row);
+      // A name typed on that still names the row it took chooses nothing anew: whoever hears of a
+      // choice (a message of the row's meaning) hears of one per name, and a value its rule put in
+      // place of the row's (a region emptied) stays.
+      if (named.row != takenRow_) {
+        TakeNamedRow(named.row);
+        takenRow_ = named.row;
+        takenBytes_ = HeldBytes();
+      } else if (HeldBytes() == takenBytes_) {
+        quietTake_ = true;
+        TakeNamedRow(named.row);
+        quietTake_ = false;
+      }
       break;
     case ui::TypedName::kSeveral:
       // Shown as typed: the field keeps its value until the name is one row's.
@@ -746,12 +772,26 @@ void CListaEdit::CloseKeepingChoice() {
   const bool refused = pending_;
   if (refused) typed_.Adopt(listTyped_, this);
   else typed_.Reset();
+  const bool changed = ChangedSinceListOpened();
   CloseList();
   if (refused) RefuseName(typed_.Text(), true);
-  if (taken) {
+  // The line the field held when the list opened, kept: nothing was chosen anew.
+  if (taken && changed) {
     MarkModified();
     Notify(ui::kNotifyValueStored);
   }
+}
+
+bool CListaEdit::ChangedSinceListOpened() const {
+  if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width)) {
+    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
+    if (!std::equal(fieldBefore_.begin(), fieldBefore_.end(), f)) return true;
+  }
+  if (const ui::LookupLink* link = Link(); link && targetBefore_.size() == link->target.Bytes().size()) {
+    const std::span<const std::uint8_t> t = link->target.Bytes();
+    if (!std::equal(targetBefore_.begin(), targetBefore_.end(), t.begin())) return true;
+  }
+  return fieldBefore_.empty() && targetBefore_.empty();
 }
 
 void CListaEdit::TakeClickedLine(const QPoint& globalAt, quint64 pressedAt) {

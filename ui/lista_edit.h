@@ -118,6 +118,9 @@ class CListaEdit : public CEditEx {
   // the link's target and the edit held when the list opened.
   void KeepBeforeList();
   void RestoreBeforeList();
+  // Whether the field or the link's target holds other bytes than when the list opened (true when
+  // nothing was kept to compare).
+  bool ChangedSinceListOpened() const;
   // --- names typed into the field or its open list ---
   // The rows a typed name is matched against, in the list's order; nothing when the list is
   // refused (its message shown). Read once for each name.
@@ -189,6 +192,13 @@ class CListaEdit : public CEditEx {
   std::vector<ui::LookupRow> nameRows_;
   std::vector<RowValue> nameValues_;
   bool nameRowsRead_ = false, nameRowsRefused_ = false;
+  // The row the name being typed took (-1 none yet) and the field and target as the take left them.
+  int takenRow_ = -1;
+  std::vector<std::uint8_t> takenBytes_;
+  // A row taken again by the name that took it is not told as a new choice.
+  bool quietTake_ = false;
+  // The bytes of the field and of the link's target.
+  std::vector<std::uint8_t> HeldBytes() const;
   QHash<QString, int> rowOfCode_;  // the first row of each code
   // The field, the link's target and the edit as they were when the name began.
   std::vector<std::uint8_t> fieldBeforeName_, targetBeforeName_;

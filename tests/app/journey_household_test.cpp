@@ -67,56 +67,6 @@ namespace FW = f100::family_wizard;
 using Wizard = famwiz::CDatosFam;
 
 
-// The width a layout row takes in a filing record.
-std::size_t Width(const qxtest::LayoutStep& r) {
-  switch (r.kind) {
-    case 'C': return static_cast<std::size_t>(std::max<int>(r.length, static_cast<int>(r.text.size())));
-    case 'R': return 2;
-    case 'B': case 'K': return 1;
-    case 'D': return static_cast<std::size_t>(r.length + r.decimals);
-    default: return static_cast<std::size_t>(r.length);
-  }
-}
-// What the filing record holds for box `position` of page `page` ("201"): its field read from the
-// page's opening mark on, along the layout's rows; "?" when the record or the layout lacks it.
-std::string FiledBox(const std::string& record, const std::vector<qxtest::LayoutStep>& layout, const std::string& page,
-                     int position) {
-  const std::string mark = "<P" + page;
-  std::size_t at = record.find(mark);
-  if (at == std::string::npos) return "?";
-  bool inside = false;
-  for (const qxtest::LayoutStep& r : layout) {
-    if (r.page != " " + page) continue;
-    if (!inside) {
-      inside = r.kind == 'C' && r.text == mark;
-      if (!inside) continue;
-    }
-    if (r.kind != 'C' && r.kind != 'R' && r.position == position) return record.substr(at, Width(r));
-    at += Width(r);
-  }
-  return "?";
-}
-
-// The filing dialog: the folder and the file name typed, no paper copy, Aceptar.
-void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
-  auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
-  ASSERT_NE(folder, nullptr);
-  qxtest::HandClick(folder);
-  folder->selectAll();
-  QTest::keyClick(folder, Qt::Key_Backspace);
-  QTest::keyClicks(folder, QString::fromStdString(filed.parent_path().string()));
-  auto* name = qobject_cast<QLineEdit*>(Control(d, forms::kFileNameEdit));
-  ASSERT_NE(name, nullptr);
-  qxtest::HandClick(name);
-  name->selectAll();
-  QTest::keyClick(name, Qt::Key_Backspace);
-  QTest::keyClicks(name, QString::fromStdString(filed.filename().string()));
-  auto* paper = qobject_cast<QCheckBox*>(Control(d, forms::kPrintCopyCheck));
-  ASSERT_NE(paper, nullptr);
-  if (paper->isChecked()) qxtest::HandClick(paper, QPoint(6, paper->height() / 2));
-  Press(d, OkCaption());
-}
-
 class JourneyHousehold : public TypedReturnTest {
  protected:
   CBoxField* Box(int position) {

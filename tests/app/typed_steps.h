@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -16,9 +17,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +33,10 @@
 #include "app/intro_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
+#include "forms/filing/filing_dialogs.h"
 #include "forms/view/form_views.h"
 #include "forms/view/goto_page_dlg.h"
+#include "support/filing_layout_walk.h"
 #include "support/focus_typist.h"
 #include "support/window_manager.h"
 #include "journey_fixture.h"
@@ -159,6 +164,56 @@ inline void NoTaxAssignment(CAsignacionTributariaDlg& d) {
   QTest::mouseClick(choices[1], Qt::LeftButton);
   choices[1]->setFocus();
   QTest::keyClicks(choices[1], QStringLiteral("X"));
+  Press(d, OkCaption());
+}
+
+// The width a layout row takes in a filing record.
+inline std::size_t FiledWidth(const qxtest::LayoutStep& r) {
+  switch (r.kind) {
+    case 'C': return static_cast<std::size_t>(std::max<int>(r.length, static_cast<int>(r.text.size())));
+    case 'R': return 2;
+    case 'B': case 'K': return 1;
+    case 'D': return static_cast<std::size_t>(r.length + r.decimals);
+    default: return static_cast<std::size_t>(r.length);
+  }
+}
+// What the filing record holds for box `position` of page `page` ("201"): its field read from the
+// page's opening mark on, along the layout's rows; "?" when the record or the layout lacks it.
+inline std::string FiledBox(const std::string& record, const std::vector<qxtest::LayoutStep>& layout,
+                            const std::string& page, int position) {
+  const std::string mark = "<P" + page;
+  std::size_t at = record.find(mark);
+  if (at == std::string::npos) return "?";
+  bool inside = false;
+  for (const qxtest::LayoutStep& r : layout) {
+    if (r.page != " " + page) continue;
+    if (!inside) {
+      inside = r.kind == 'C' && r.text == mark;
+      if (!inside) continue;
+    }
+    if (r.kind != 'C' && r.kind != 'R' && r.position == position) return record.substr(at, FiledWidth(r));
+    at += FiledWidth(r);
+  }
+  return "?";
+}
+
+// The filing dialog: the folder and the file name typed, no paper copy, Aceptar.
+inline void FileInto(forms::CDlgInternet& d, const std::filesystem::path& filed) {
+  auto* folder = qobject_cast<QLineEdit*>(Control(d, forms::kFolderEdit));
+  ASSERT_NE(folder, nullptr);
+  qxtest::HandClick(folder);
+  folder->selectAll();
+  QTest::keyClick(folder, Qt::Key_Backspace);
+  QTest::keyClicks(folder, QString::fromStdString(filed.parent_path().string()));
+  auto* name = qobject_cast<QLineEdit*>(Control(d, forms::kFileNameEdit));
+  ASSERT_NE(name, nullptr);
+  qxtest::HandClick(name);
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Backspace);
+  QTest::keyClicks(name, QString::fromStdString(filed.filename().string()));
+  auto* paper = qobject_cast<QCheckBox*>(Control(d, forms::kPrintCopyCheck));
+  ASSERT_NE(paper, nullptr);
+  if (paper->isChecked()) qxtest::HandClick(paper, QPoint(6, paper->height() / 2));
   Press(d, OkCaption());
 }
 

@@ -115,6 +115,7 @@ TEST_F(ValidatorFixture, RulesOnSmallFixtures) {
       {"individual mode-1 declaration without the spouse's address",
        [](auto& b) {
          b[0] = 1;
+         text(b, 1572, "87654321X");
          text(b, 1698, "PEREZ");
          text(b, 1623, "ANA");
        },
@@ -241,6 +242,64 @@ TEST_F(ValidatorFixture, ABlankCountryCodeIsAHomeInSpain) {
       EXPECT_EQ(std::find(found.begin(), found.end(), code) != found.end(), expected)
           << c.region << " [" << c.country << "] " << code << ": " << ::testing::PrintToString(found);
     }
+  }
+}
+
+// A return that names the other spouse (a married couple's joint return, either spouse's, the
+// declarant's own as married) is not printed or filed without that spouse's NIF: blank or no NIF is
+// an error on page 1's box 26; the stand-in X00000000 is 100R070's where it is refused.
+TEST_F(ValidatorFixture, AReturnNamingASpouseNeedsTheSpousesNif) {
+  struct Case {
+    const char* name;
+    int member;
+    bool married, joint, spouseMember;
+    std::string otherNif;  // page 1's box 26 of the member validated
+    const char* found;     // 100R270 or 100R070 expected, or null for neither
+  } cases[] = {
+      {"joint, blank", 1, true, true, true, "         ", "100R270"},
+      {"joint, zeros", 1, true, true, true, std::string(9, '\0'), "100R270"},
+      {"joint, wrong letter", 1, true, true, true, "87654321A", "100R270"},
+      {"joint, a NIF", 1, true, true, true, "87654321X", nullptr},
+      {"joint, the stand-in", 1, true, true, true, "X00000000", "100R070"},
+      {"declarant of a joint return, blank", 2, true, true, true, "         ", "100R270"},
+      {"spouse of a joint return, the declarant's blank", 3, true, true, true, "         ", "100R270"},
+      {"declarant alone as married, blank", 2, true, false, false, "         ", "100R270"},
+      {"declarant alone as married, a name for a NIF", 2, true, false, false, "ANA      ", "100R270"},
+      {"declarant alone as married, the stand-in", 2, true, false, false, "X00000000", nullptr},
+      {"declarant alone as married, a NIF", 2, true, false, false, "87654321X", nullptr},
+      {"single declarant", 2, false, false, false, "         ", nullptr},
+  };
+  for (const Case& c : cases) {
+    block.assign(block.size(), 0);
+    store.rows.clear();
+    SetUp();
+    doc.declaration = view.Declaration();
+    doc.joint = c.joint;
+    view.SetExists(doc::kSpouse, c.spouseMember);
+    block[0] = c.married ? 1 : 0;
+    const std::size_t m = static_cast<std::size_t>(c.member);
+    text(block, 773 + 9 * (m - 1), "12345678Z");
+    text(block, 878 + 15 * m, "GARCIA");
+    text(block, 803 + 15 * m, "JUAN");
+    text(block, 1668 + 15 * m, "PEREZ");
+    text(block, 1593 + 15 * m, "ANA");
+    text(block, 1554 + 9 * m, c.otherNif);
+    const int result = v100.Validate(0, c.member, 1);
+    if (c.found) {
+      EXPECT_EQ(result, 1) << c.name << ": an error stops the print and the filing";
+    }
+    const auto found = codes();
+    for (const char* code : {"100R270", "100R070"}) {
+      const bool expected = c.found && std::string(c.found) == code;
+      EXPECT_EQ(std::find(found.begin(), found.end(), code) != found.end(), expected)
+          << c.name << " " << code << ": " << ::testing::PrintToString(found);
+    }
+    for (const auto& r : store.rows)
+      if (r.coderror == "100R270") {
+        EXPECT_EQ(r.severidad, 1) << c.name;
+        EXPECT_EQ(r.vista, 1) << c.name;
+        EXPECT_EQ(r.numcontr, 25) << c.name << ": page 1's box 26";
+      }
   }
 }
 
