@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ const CountCase kCountCases[] = {
      sp::c11::MarkedEntitledDeclarant.off},
     {"COMUNIDAD VALENCIANA", 81, 392, "1", CDec3cruz6imp2Dlg::kPersonsDeclarant, sp::c17::DisabledEntitledDeclarant.off},
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.region << ", box " << c.box; }
 
 class PersonsCount : public FamilyCountsOk, public testing::WithParamInterface<CountCase> {};
 
