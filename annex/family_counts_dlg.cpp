@@ -113,10 +113,13 @@ int D2::OnEditKillFocus(int id) {
 
 bool D2::ValidateOK() {
   const std::uint8_t* b = Data();
+  // Both checks run: one OK tells every finding.
+  bool accept = true;
   if ((d2::First[1].get(b) + d2::Later[1].get(b) > 0 && d2::PersonsDeclarant.get(b) == 0) ||
       (d2::First[2].get(b) + d2::Later[2].get(b) > 0 && d2::PersonsSpouse.get(b) == 0))
-    return Refuse(this, "100R084");
-  if (d2::First[0].get(b) + d2::First[1].get(b) + d2::First[2].get(b) > 1) return Refuse(this, "100R148");
+    accept = Refuse(this, "100R084");
+  if (d2::First[0].get(b) + d2::First[1].get(b) + d2::First[2].get(b) > 1) accept = Refuse(this, "100R148");
+  if (!accept) return false;
   UpdateAll(false);
   return true;
 }

@@ -158,8 +158,6 @@ std::uint8_t* CAutonom4CaDlg::NifOf(int id) {
 
 void CAutonom4CaDlg::OnInitAnnex() {
   binder_.ApplyHousehold(Declaration());
-  for (int id : kPersons)
-    if (CEditEx* e = Edit(id)) e->SetShownDecimals(0);
 }
 
 void CAutonom4CaDlg::HandleCommonRow(int row) {

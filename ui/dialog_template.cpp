@@ -52,7 +52,13 @@ QWidget* CreateControl(const ControlDef& d, QWidget* parent) {
     case Ctl::Edit: w = new CEditEx(d.width, parent); break;
     case Ctl::Alfa: w = new CAlfaEdit(d.width, parent); break;
     case Ctl::ANum: w = new CANumEdit(d.width, parent); break;
-    case Ctl::Money: w = new CMoneda(d.width, d.decimals, parent); break;
+    case Ctl::Money: {
+      auto* money = new CMoneda(d.width, d.decimals, parent);
+      // A whole figure (a count of persons) shows no decimals it cannot hold: "2", not "2,00".
+      if (d.decimals == 0) money->SetShownDecimals(0);
+      w = money;
+      break;
+    }
     case Ctl::Double: w = new CDoubleEdit(d.width, d.decimals, parent); break;
     case Ctl::Date: w = new CDateEdit(d.width ? d.width : 8, parent); break;
     case Ctl::Integer: w = new CIntegerEdit(d.width, parent); break;
