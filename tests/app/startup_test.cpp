@@ -784,7 +784,9 @@ TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWritten
                                            .arg(QString::fromStdString(store), QString::fromStdString(target))
                                      : app::Text(app::kStrStoreChanged, 'e').arg(QString::fromStdString(store)));
     EXPECT_EQ(bytes(c.asLink ? target : store), other) << "the store put at the name was written";
-    if (c.storeThere) EXPECT_EQ(bytes(shared.Str() + "judged.db"), judged) << "the store judged was written";
+    if (c.storeThere) {
+      EXPECT_EQ(bytes(shared.Str() + "judged.db"), judged) << "the store judged was written";
+    }
     a.ExitInstance(1);
   }
 }
