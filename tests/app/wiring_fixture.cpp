@@ -61,6 +61,14 @@ void WiringTest::ReopenAsCouple(const std::function<void(std::uint8_t* block)>& 
     f100::family::SecondIdentity.province(h).set(family, "12");
   }
   if (more) more(block);
+  // Each return names the other spouse's NIF (page 1's box 26), as the family data copies it: the
+  // other spouse's own, or one of a spouse not identified here.
+  for (int member : {doc::kFamilyUnit, doc::kDeclarant, doc::kSpouse}) {
+    const int other = member == doc::kSpouse ? doc::kDeclarant : doc::kSpouse;
+    const std::string nif(f100::family::HolderNif(other - 1).trimmed(family));
+    if (f100::family::SpouseNif(member - 1).trimmed(family).empty())
+      f100::family::SpouseNif(member - 1).set(family, nif.empty() ? "87654321X" : nif);
+  }
   testfix::AnnounceAll(Current()->Document().Model());
   Trigger(ID_FILE_SAVE);
   Trigger(ID_FILE_CLOSE);
