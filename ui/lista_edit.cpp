@@ -402,6 +402,8 @@ void CListaEdit::TakeNamedRow(int row) {
   StoreToData();
   MarkModified();
   LoadFromData(1);
+  // What the row wrote, before its rule (told below) may put another value in its place.
+  takenBytes_ = HeldBytes();
   if (!quietTake_) Notify(ui::kNotifyValueStored);
 }
 
@@ -470,7 +472,6 @@ ui::TypedName CListaEdit::TypeIntoName(const QString& typed, bool* continued) {
       if (named.row != takenRow_) {
         TakeNamedRow(named.row);
         takenRow_ = named.row;
-        takenBytes_ = HeldBytes();
       } else if (HeldBytes() == takenBytes_) {
         quietTake_ = true;
         TakeNamedRow(named.row);
