@@ -323,45 +323,39 @@ std::optional<std::string> Renamed(const std::string& sql, std::string_view head
   return std::string(head) + name + sql.substr(end);
 }
 
-// Drops the triggers of the record and of the records set aside before it. Nothing written to a
-// record set aside runs them any more, and one that names what the store lacks (a table, a
-// column) stops the engine from renaming any table of the store.
-bool DropRecordTriggers(CAdoConnection& connection) {
+// Drops every schema object `select` names (its first column), `kind` being its kind in a DROP
+// statement ("TRIGGER", "INDEX"). Names are quoted, never pasted: a stored record is anyone's.
+bool DropNamed(CAdoConnection& connection, const std::string& select, const char* kind) {
   std::vector<std::string> names;
   sqlite3_stmt* st = nullptr;
-  const std::string sql = "SELECT name FROM sqlite_master WHERE type = 'trigger' AND " + IsRecordName("tbl_name");
-  if (sqlite3_prepare_v2(connection.Handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(connection.Handle(), select.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   while (sqlite3_step(st) == SQLITE_ROW)
     if (const unsigned char* name = sqlite3_column_text(st, 0)) names.emplace_back(reinterpret_cast<const char*>(name));
   sqlite3_finalize(st);
   for (const std::string& name : names) {
     std::string quoted = "\"";
     for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    if (!connection.Execute("DROP TRIGGER " + quoted + "\"")) return false;
+    if (!connection.Execute(std::string("DROP ") + kind + " " + quoted + "\"")) return false;
   }
   return true;
+}
+
+// Drops the triggers of the record and of the records set aside before it. Nothing written to a
+// record set aside runs them any more, and one that names what the store lacks (a table, a
+// column) stops the engine from renaming any table of the store.
+bool DropRecordTriggers(CAdoConnection& connection) {
+  return DropNamed(connection,
+                   "SELECT name FROM sqlite_master WHERE type = 'trigger' AND " + IsRecordName("tbl_name"), "TRIGGER");
 }
 
 // Drops the record's own indexes (never those its constraints make): what they index stays in
 // the table, and one the engine cannot use (on a collation it does not know) stops it from renaming
 // or writing the table.
 bool DropRecordIndexes(CAdoConnection& connection) {
-  std::vector<std::string> names;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(connection.Handle(),
-                         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
-                         "tbl_name = 'VERSIONES' COLLATE NOCASE",
-                         -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  while (sqlite3_step(st) == SQLITE_ROW)
-    if (const unsigned char* name = sqlite3_column_text(st, 0)) names.emplace_back(reinterpret_cast<const char*>(name));
-  sqlite3_finalize(st);
-  for (const std::string& name : names) {
-    std::string quoted = "\"";
-    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    if (!connection.Execute("DROP INDEX " + quoted + "\"")) return false;
-  }
-  return true;
+  return DropNamed(connection,
+                   "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                   "tbl_name = 'VERSIONES' COLLATE NOCASE",
+                   "INDEX");
 }
 
 // Renames a virtual record whose module the engine lacks (which alone could rename it) in the

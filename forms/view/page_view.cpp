@@ -937,6 +937,10 @@ void CProg32View::mousePressEvent(QMouseEvent* e) {
     if (list->Button() && list->Button()->isVisible() && !list->ListOpen()) list->ToggleList();
 }
 
+// The second press of a quick pair on the page is a click like the first: a box clicked again
+// soon after the editor left it (a click, Tab, a click) opens it. The scroll area ignores it.
+void CProg32View::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
 bool CProg32View::CanDestroy() {
   // A page without an editor (no editable box) can always go: keeping it would lock the page
   // navigation on it.

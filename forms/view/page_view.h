@@ -208,6 +208,7 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   bool focusNextPrevChild(bool next) override;

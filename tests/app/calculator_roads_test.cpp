@@ -70,7 +70,7 @@ TEST_F(CalculatorRoads, TheResultCopiedIntoABoxIsOneTheBoxTakes) {
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
       QAbstractButton* copy = calculator.Button(Calc::IDC_COPY_RESULT);
       ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "the box takes a figure";
-      QTest::mouseClick(copy, Qt::LeftButton);
+      qxtest::HandClick(copy);
     });
     QString told;
     if (c.refusal)
@@ -111,10 +111,10 @@ TEST_F(CalculatorRoads, ThePageWithoutAnOpenBoxOffersNoResultToCopy) {
       ASSERT_NE(copy, nullptr);
       EXPECT_FALSE(copy->isEnabled()) << "as it opens";
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("12+3=")));
-      QTest::mouseClick(calculator.Button(Calc::IDC_PESETAS), Qt::LeftButton);
-      QTest::mouseClick(calculator.Button(Calc::IDC_EUROS), Qt::LeftButton);
+      qxtest::HandClick(calculator.Button(Calc::IDC_PESETAS));
+      qxtest::HandClick(calculator.Button(Calc::IDC_EUROS));
       EXPECT_FALSE(copy->isEnabled()) << "back in euros";
-      QTest::mouseClick(calculator.Button(Calc::IDC_EXIT), Qt::LeftButton);
+      qxtest::HandClick(calculator.Button(Calc::IDC_EXIT));
     });
     Front(*Page());
     if (byMenu) {

@@ -116,7 +116,7 @@ void TypeIn(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
   qxtest::ClickGivesKeyboard(c);
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
+  qxtest::HandClick(c, QPoint(4, c->height() / 2));
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
 }
 
@@ -197,7 +197,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       // The findings window, not a message: its button prints or files all the same.
       if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
         auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-        if (b && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+        if (b && b->isEnabled()) return qxtest::HandClick(b);
         ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
         return f->done(checks::kAvisosClosed);
       }
@@ -214,7 +214,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
           if (auto* e = d->Item<QLineEdit>(id); e && e->isVisible() && e->isEnabled()) last = e;
         if (!last) return static_cast<QDialog*>(d)->reject();
         qxtest::ClickGivesKeyboard(last);
-        QTest::mouseClick(last, Qt::LeftButton);
+        qxtest::HandClick(last);
         EXPECT_EQ(last->text().trimmed().toStdString(), "X");
         return byReturn(m);
       }
@@ -227,7 +227,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
         name->setText(QString::fromStdString(filed.filename().string()));
         paper->setChecked(false);
         qxtest::ClickGivesKeyboard(name);
-        QTest::mouseClick(name, Qt::LeftButton);
+        qxtest::HandClick(name);
         return byReturn(m);
       }
       byReturn(m);
@@ -266,7 +266,7 @@ void Click(QWidget& w, const QString& caption) {
   QAbstractButton* b = qxtest::ButtonNamed(w, caption);
   ASSERT_NE(b, nullptr) << "no button " << caption.toStdString() << " on " << w.metaObject()->className();
   ASSERT_TRUE(b->isEnabled()) << caption.toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
+  qxtest::HandClick(b);
 }
 
 }  // namespace nowm
@@ -299,7 +299,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
     trail += "; ";
     if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
       auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-      if (b && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+      if (b && b->isEnabled()) return qxtest::HandClick(b);
       ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
       return f->done(checks::kAvisosClosed);
     }
@@ -311,10 +311,10 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       return nowm::Click(*d, QStringLiteral("Imprimir"));
     }
     if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) {
-      QTest::mouseClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId), Qt::LeftButton);
+      qxtest::HandClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId));
       return nowm::Click(*d, OkCaption());
     }
-    if (auto* box = qobject_cast<QMessageBox*>(&m)) return QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    if (auto* box = qobject_cast<QMessageBox*>(&m)) return qxtest::HandClick(box->defaultButton());
     nowm::Click(m, OkCaption());
   };
   Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT); }, byButtons,
@@ -392,7 +392,7 @@ TEST_F(DialogKeys, AltAAcceptsTheAddressFromEveryField) {
       QWidget* field = Control(d, id);
       ASSERT_NE(field, nullptr);
       qxtest::ClickGivesKeyboard(field);
-      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 3, field->height() / 2));
+      qxtest::HandClick(field, QPoint(field->width() / 3, field->height() / 2));
       if (field->focusProxy()) field = field->focusProxy();
       ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()); }));
       const QPointer<D> alive(&d);
@@ -530,7 +530,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
     auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
     ASSERT_TRUE(name && name->isEnabled());
     qxtest::ClickGivesKeyboard(name);
-    QTest::mouseClick(name, Qt::LeftButton);
+    qxtest::HandClick(name);
     bool given = false;
     altwalk::OnChildDialog([&given](CH& d) {
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("ABLO\tGARCIA\tLOPEZ\t")));
@@ -608,7 +608,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
     name->setFocus(Qt::OtherFocusReason);
     const QPointer<Wizard> open(&w);
     fault("Alt+C from the child's name", altwalk::PressWithoutKeyboard(w, name, button(Wizard::kIdCancel)));
-    if (open && open->isVisible()) QTest::mouseClick(open->FrameButton(Wizard::kIdCancel), Qt::LeftButton);
+    if (open && open->isVisible()) qxtest::HandClick(open->FrameButton(Wizard::kIdCancel));
     ended = true;
   };
 
@@ -625,7 +625,7 @@ TEST_F(DialogKeys, AltPressesTheFamilyWizardsButtonsFromEveryFieldOfAWindowWitho
       if (!target) return;
       if (auto* w = dynamic_cast<Wizard*>(target.data())) walk(*w);
       // Cancelar with a child typed asks before the new return is discarded: yes.
-      else if (auto* box = qobject_cast<QMessageBox*>(target.data())) QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      else if (auto* box = qobject_cast<QMessageBox*>(target.data())) qxtest::HandClick(box->button(QMessageBox::Yes));
       else Answer(*target, QStringLiteral("GARCIA LOPEZ, MARIA"), false, {});
     });
   });
@@ -679,7 +679,7 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
           // "No" to the Escape; a wizard left open past the wait is discarded.
           QAbstractButton* answer = box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes);
           if (!answer) return box->reject();
-          return QTest::mouseClick(answer, Qt::LeftButton);
+          return qxtest::HandClick(answer);
         }
         Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
       },
@@ -731,7 +731,7 @@ TEST_F(DialogKeys, EscapeThenReturnInTheFamilyWizardKeepsTheNewReturn) {
           // The first question answered as a person does at once; a wizard left open past the
           // wait is discarded.
           if (++questions == 1) return static_cast<void>(qxtest::TypeAtFocus(QStringLiteral("\r")));
-          if (QAbstractButton* yes = static_cast<QMessageBox&>(m).button(QMessageBox::Yes)) QTest::mouseClick(yes, Qt::LeftButton);
+          if (QAbstractButton* yes = static_cast<QMessageBox&>(m).button(QMessageBox::Yes)) qxtest::HandClick(yes);
           return;
         }
         Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
@@ -900,7 +900,7 @@ TEST_F(DialogKeys, ReturnInTheTransferValueDialogsGoesWhereTabGoes) {
       kind.Expect<QDialog>("TIPO DE ELEMENTO PATRIMONIAL", [&](QDialog& d) {
         auto* choice = ui::FindControl(&d, row.kindButton);
         ASSERT_NE(choice, nullptr);
-        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        qxtest::HandClick(choice, QPoint(6, choice->height() / 2));
         Press(d, OkCaption());
         chosen = true;
       });
@@ -928,7 +928,7 @@ TEST_F(DialogKeys, ReturnInTheTransferValueDialogsGoesWhereTabGoes) {
       if (byMouse) {
         auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());
         EXPECT_TRUE(launcher && launcher->Button() && launcher->Button()->isVisible()) << "the box's button";
-        if (launcher && launcher->Button()) QTest::mouseClick(launcher->Button(), Qt::LeftButton);
+        if (launcher && launcher->Button()) qxtest::HandClick(launcher->Button());
       } else {
         EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
       }
@@ -981,7 +981,7 @@ void TypeChild(Wizard& w, int row, const QString& given, const QString& birth) {
   auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, row));
   ASSERT_TRUE(name && name->isEnabled()) << "row " << row;
   qxtest::ClickGivesKeyboard(name);
-  QTest::mouseClick(name, Qt::LeftButton);
+  qxtest::HandClick(name);
   bool given_ = false;
   altwalk::OnChildDialog([&](CH& d) {
     EXPECT_TRUE(qxtest::TypeAtFocus(given.mid(1) + QStringLiteral("\tGARCIA\tLOPEZ\t")));
@@ -1000,7 +1000,7 @@ void WidowWithMinorChild(Wizard& w) {
   ClickMark(w.PersonalPage(), P1::kWidowed);
   QWidget* minors = Control(w.PersonalPage(), P1::kMinorYes);
   ASSERT_NE(minors, nullptr);
-  QTest::mouseClick(minors, Qt::LeftButton, {}, QPoint(6, minors->height() / 2));
+  qxtest::HandClick(minors, QPoint(6, minors->height() / 2));
   TypeIn(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
   TypeIn(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
   TypeChild(w, 0, QStringLiteral("PABLO"), QStringLiteral("01012000"));
@@ -1020,7 +1020,7 @@ void TypeOver(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
   qxtest::ClickGivesKeyboard(c);
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
+  qxtest::HandClick(c, QPoint(4, c->height() / 2));
   EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_A, Qt::ControlModifier)}));
   EXPECT_TRUE(qxtest::TypeAtFocus(keys)) << "control " << id;
 }
@@ -1066,7 +1066,7 @@ TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
       expect(w.AscendantsPage(), kBirth1, "the first ascendant's date of birth", "01/01/1930");
       expect(w.AscendantsPage(), kLink1, "the first ascendant's link", "D");
       expect(w.AscendantsPage(), kNif2, "the second ascendant's NIF", "");
-      QTest::mouseClick(w.FrameButton(misplaced.empty() ? Wizard::kIdOk : Wizard::kIdCancel), Qt::LeftButton);
+      qxtest::HandClick(w.FrameButton(misplaced.empty() ? Wizard::kIdOk : Wizard::kIdCancel));
     });
     ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
     ASSERT_TRUE(drive.RunUntilDone());
@@ -1093,7 +1093,7 @@ TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
       QWidget* holder = Control(d, R::CellId(0, 0));
       ASSERT_NE(holder, nullptr);
       qxtest::ClickGivesKeyboard(holder);
-      QTest::mouseClick(holder, Qt::LeftButton);
+      qxtest::HandClick(holder);
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\tC") + QString(5, u'\t') + QStringLiteral("30000\t20000\t4500\t3000\t")));
       const struct {
         int column, entry;
@@ -1144,7 +1144,7 @@ TEST_F(DialogKeys, EscapeThenReturnInTheChildsDialogKeepsTheChildBeingTyped) {
     auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
     ASSERT_TRUE(name && name->isEnabled());
     qxtest::ClickGivesKeyboard(name);
-    QTest::mouseClick(name, Qt::LeftButton);
+    qxtest::HandClick(name);
     // The name and Escape, as a person presses them, then Return from a hand of its own: a key's
     // handler that asks holds the hand that pressed it until the question is answered. Once
     // Return is in and the child's dialog has the keyboard again, the rest of the child.
@@ -1177,7 +1177,7 @@ TEST_F(DialogKeys, EscapeThenReturnInTheChildsDialogKeepsTheChildBeingTyped) {
     auto* next = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 1));
     ASSERT_TRUE(next && next->isEnabled());
     qxtest::ClickGivesKeyboard(next);
-    QTest::mouseClick(next, Qt::LeftButton);
+    qxtest::HandClick(next);
     const int asked = questions;
     // F7's hand is held while the dialog it opened runs: Escape comes from another once the
     // dialog has the keyboard.

@@ -72,7 +72,7 @@ class HelpAbove : public TypedReturnTest {
     Front(window);
     if (field) {
       ASSERT_TRUE(qxtest::ClickGivesKeyboard(field));
-      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+      qxtest::HandClick(field, qxtest::TextEnd(field));
       ASSERT_EQ(QApplication::focusWidget(), field) << "the field clicked has not the focus";
     }
     const bool asked = button ? qxtest::ClickOnScreen(button->mapToGlobal(button->rect().center()))
@@ -202,7 +202,7 @@ class WindowHelp : public TypedReturnTest {
       at->setFocus(Qt::TabFocusReason);
     } else {
       EXPECT_TRUE(qxtest::ClickGivesKeyboard(at));
-      QTest::mouseClick(at, Qt::LeftButton, {}, QPoint(at->width() - 4, at->height() / 2));
+      qxtest::HandClick(at, qxtest::TextEnd(at));
     }
     EXPECT_EQ(QApplication::focusWidget(), at);
     EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F1)}));

@@ -139,7 +139,7 @@ class HouseholdMembers : public TypedReturnTest {
                   met.windows.push_back("member");
                   const auto click = [d](int radio) {
                     QWidget* r = Control(*d, radio);
-                    if (r) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+                    if (r) qxtest::HandClick(r, QPoint(6, r->height() / 2));
                   };
                   if (member != 1) {
                     click(Select::kIndividual);
@@ -242,7 +242,7 @@ TEST_F(HouseholdMembers, AJointReturnWithoutTheSpousesNifIsNeitherPrintedNorFile
               }
               QRect cell;
               grid->GetCellRect(row, 1, cell);
-              QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+              qxtest::HandClick(grid->viewport(), cell.center());
               Press(*d, QStringLiteral("Revisar"));
             },
             [&] { return reviewed; });
@@ -295,7 +295,7 @@ TEST_F(HouseholdMembers, ASpouseLivingOutsideTheCommonRegimeIsDeclaredThroughThe
       QWidget* box = Control(page, famwiz::CComauto::kNameIds[k]);
       if (!box) return;
       Front(w);
-      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      qxtest::HandClick(box, QPoint(8, box->height() / 2));
       EXPECT_TRUE(qxtest::TypeAtPace(keys, qxtest::Paces().back())) << keys.toStdString();
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
       QCoreApplication::processEvents();

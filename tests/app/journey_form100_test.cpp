@@ -64,6 +64,7 @@
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
 #include "support/wait.h"
+#include "page_clicks.h"
 
 namespace {
 
@@ -245,10 +246,7 @@ class JourneyForm100 : public JourneyBase {
     forms::CFormView* page = Page();
     ASSERT_NE(page, nullptr);
     Front(*page);
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
+    ASSERT_TRUE(qxtest::ClickPageBox(*page, position - 1));
     // The click is posted as a jump: once it has run, the editor is where it goes.
     ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
                                   [&] { return !page->JumpPending(); }))

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QCheckBox>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -62,6 +63,7 @@
 #include "support/model_access.h"
 #include "support/wait.h"
 #include "support/file_text.h"
+#include "page_clicks.h"
 
 // Named: batched with other journeys in one unit, whose helpers of the same names it must not hide.
 namespace apptest::journey714 {
@@ -102,7 +104,7 @@ void Fill(QWidget& w, int id, const QString& keys) {
   // The window takes the keyboard as the window manager gives it to the window clicked; keys typed
   // before that would go to the window that had it.
   EXPECT_TRUE(qxtest::ClickGivesKeyboard(e)) << "field " << id;
-  QTest::mouseClick(e, Qt::LeftButton);
+  qxtest::HandClick(e);
   if (auto* l = qobject_cast<QLineEdit*>(e)) l->selectAll();
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "field " << id;
 }
@@ -110,7 +112,7 @@ void Fill(QWidget& w, int id, const QString& keys) {
 void Pick(QWidget& w, int id, const QString& line) {
   auto* field = dynamic_cast<CListaEdit*>(Visible(w, id));
   ASSERT_NE(field, nullptr) << "field " << id << " offers a list";
-  QTest::mouseClick(field, Qt::LeftButton);
+  qxtest::HandClick(field);
   QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
   QListWidget* list = field->List();
   ASSERT_TRUE(list && list->isVisible()) << "the list of field " << id << " is open";
@@ -158,7 +160,7 @@ class Journey714 : public apptest::JourneyTest {
       action->trigger();
     } else if (QWidget* button = f->ToolBar()->widgetForAction(f->Action(id)); button && button->isVisible()) {
       ASSERT_TRUE(button->isEnabled()) << "command " << id;
-      QTest::mouseClick(button, Qt::LeftButton);
+      qxtest::HandClick(button);
     } else {
       // A command that only its keys give.
       QAction* keys = f->Action(id);
@@ -177,7 +179,7 @@ class Journey714 : public apptest::JourneyTest {
       QWidget* number = Visible(d, forms::CIrPaginaDlg::kIdNumber);
       if (!number) return static_cast<QDialog&>(d).reject();
       EXPECT_TRUE(qxtest::ClickGivesKeyboard(number));
-      QTest::mouseClick(number, Qt::LeftButton);
+      qxtest::HandClick(number);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(page) + QStringLiteral("\r")));
     });
     Command(ID_GO_TO_PAGE);
@@ -188,14 +190,11 @@ class Journey714 : public apptest::JourneyTest {
   // A click on box `position` of the page shown (scrolled into view first).
   void ClickBox(int position) {
     forms::CFormView* page = Page();
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QApplication::processEvents();
-    // Near the box's left edge: a box that opens a dialog has its button on the right.
-    const QPoint at(area.left() + std::min(8, area.width() / 4), area.center().y());
-    qxtest::ClickGivesKeyboard(page->viewport());
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at - page->ScrollPosition());
-    ASSERT_EQ(page->EditedBox(), position - 1) << "the click opens box " << position;
+    ASSERT_TRUE(qxtest::ClickPageBox(*page, position - 1));
+    // The click is posted as a jump: once it has run, the editor is where it goes.
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
+                                  [&] { return !page->JumpPending(); }))
+        << "the click opens box " << position;
   }
   // Box `position` clicked, `keys` typed, Tab.
   void TypeInBox(int position, const QString& keys) {
@@ -225,7 +224,7 @@ class Journey714 : public apptest::JourneyTest {
             if (l->isVisible()) shown << l->text();
           if (text) *text = shown.join(QLatin1Char('\n'));
           for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+            if (b->isVisible() && b->isEnabled()) return qxtest::HandClick(b);
           ADD_FAILURE() << "a message without a button";
           static_cast<QDialog&>(w).reject();
         });
@@ -247,7 +246,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     QWidget* name = Visible(d, sid::kKeyField);
     if (!name) return static_cast<QDialog&>(d).reject();
     EXPECT_TRUE(qxtest::ClickGivesKeyboard(name));
-    QTest::mouseClick(name, Qt::LeftButton);
+    qxtest::HandClick(name);
     EXPECT_TRUE(qxtest::TypeAtFocus(key));
     Press(d, sid::kFormPatrimonio, platform::LoadString(94013));
     Press(d, sid::kAlta, platform::LoadString(94002));
@@ -309,8 +308,10 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
       if (region->ItemText(r) == QStringLiteral("12")) row = r;
     ASSERT_GE(row, 0) << "Madrid in the list of regions";
     list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QTest::keyClick(list, Qt::Key_Return);
+    const QPointer<QListWidget> open(list);
+    qxtest::HandClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+    // A click on a line takes it and closes the list; a list still open takes the line with Return.
+    if (open && open->isVisible()) QTest::keyClick(open, Qt::Key_Return);
     QApplication::processEvents();
   }
   EXPECT_EQ(ShownText(37), QStringLiteral("12")) << "the region of residence";
@@ -335,12 +336,12 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   GoTo(10, 310);
   ClickBox(21);
   drive.Expect<CPimpextrDlg>("tax paid abroad", [](CPimpextrDlg& d) {
-    QTest::mouseClick(Visible(d, CPimpextrDlg::kTaxPaid[0]), Qt::LeftButton);
+    qxtest::HandClick(Visible(d, CPimpextrDlg::kTaxPaid[0]));
     Fill(d, CPimpextrDlg::kTaxPaid[0], QStringLiteral("1200"));
     Fill(d, CPimpextrDlg::kNetValue[0], QStringLiteral("50000"));
     Press(d, ui::IDOK, platform::LoadString(ui::kStrOkButton));
   });
-  QTest::mouseDClick(Page()->Editor(), Qt::LeftButton);
+  qxtest::HandDoubleClick(Page()->Editor());
   Settle();
   const std::uint8_t* liq = f714::record(Block(), f714::Summary);
   EXPECT_DOUBLE_EQ(f714::liq::PaidTax.get(liq), 1200.0);
@@ -394,7 +395,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     grid->EnsureVisible(nifRow, 1);
     QRect cell;
     ASSERT_TRUE(grid->GetCellRect(nifRow, 1, cell));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    qxtest::HandDoubleClick(grid->viewport(), cell.center());
   });
   Command(ID_ERRORS);
   // The jump is posted as the window closes.
@@ -428,7 +429,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     ASSERT_EQ(printers->currentIndex(), printers->count() - 1);
     auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_TRUE(file && file->isVisible() && file->isEnabled()) << "the PDF file's name";
-    QTest::mouseClick(file, Qt::LeftButton);
+    qxtest::HandClick(file);
     file->selectAll();
     QTest::keyClicks(file, QString::fromStdString(pdf));
     qxtest::Click(d, Caption(99317));
@@ -460,14 +461,14 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     EXPECT_EQ(m.icon(), QMessageBox::Information);
     QAbstractButton* ok = m.buttons().value(0);
     ASSERT_TRUE(ok && ok->isVisible() && ok->isEnabled());
-    QTest::mouseClick(ok, Qt::LeftButton);
+    qxtest::HandClick(ok);
   });
   // Its paper copy printed through the print dialog into a second PDF file.
   const std::string copyPdf = (data.Path() / "copia-internet.pdf").string();
   drive.Expect<forms::CPrint714Dlg>("print dialog of the paper copy", [&copyPdf](forms::CPrint714Dlg& d) {
     auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_TRUE(file && file->isVisible() && file->isEnabled()) << "the printer chosen before is the PDF file";
-    QTest::mouseClick(file, Qt::LeftButton);
+    qxtest::HandClick(file);
     file->selectAll();
     QTest::keyClicks(file, QString::fromStdString(copyPdf));
     qxtest::Click(d, Caption(99317));
@@ -499,7 +500,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     ASSERT_TRUE(box && box->button(QDialogButtonBox::Save));
     QAbstractButton* save = box->button(QDialogButtonBox::Save);
     EXPECT_TRUE(qxtest::WaitUntil([&d, save] {
-      if (d.isVisible()) QTest::mouseClick(save, Qt::LeftButton);
+      if (d.isVisible()) qxtest::HandClick(save);
       return !d.isVisible();
     }));
   });
@@ -508,7 +509,7 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
     EXPECT_EQ(m.icon(), QMessageBox::Information) << "a success says so without a warning";
     QAbstractButton* ok = m.buttons().value(0);
     ASSERT_TRUE(ok && ok->isVisible() && ok->isEnabled());
-    QTest::mouseClick(ok, Qt::LeftButton);
+    qxtest::HandClick(ok);
   });
   Command(ID_EXPORT);
   EXPECT_TRUE(std::filesystem::exists(copy));

@@ -24,6 +24,7 @@
 #include "ui/lista_edit.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
+#include "page_clicks.h"
 
 namespace apptest::wiring {
 namespace {
@@ -86,9 +87,7 @@ class PageLocksTest : public WiringTest {
       for (int i = 0; i < page->GetBoxCount(); ++i) {
         CBoxField* box = page->GetBox(i);
         if (!box->SoloLectur || box->Area().isEmpty()) continue;
-        const QRect area = box->Area();
-        page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-        QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.translated(-page->ScrollPosition()).center());
+        EXPECT_TRUE(qxtest::ClickPageBox(*page, i, box->Area().center())) << where;
         QCoreApplication::processEvents();
         EXPECT_NE(page->EditedBox(), i) << where << ": a click opened locked box " << i + 1;
       }
@@ -319,9 +318,7 @@ TEST_F(PageLocksTest, Page17KeepsTheCompensationMarkLockedInTheFamilyUnitsView) 
   EXPECT_EQ(page->GetBox(mark)->SoloLectur, 1) << "the family unit types no compensation";
   EXPECT_NE(page->EditedBox(), mark);
   const std::uint8_t before = f100::summary::CompensationMark(0).get(f100::record(Block(), f100::Summary));
-  const QRect area = page->GetBox(mark)->Area();
-  page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-  QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.translated(-page->ScrollPosition()).center());
+  EXPECT_TRUE(qxtest::ClickPageBox(*page, mark, page->GetBox(mark)->Area().center()));
   QCoreApplication::processEvents();
   EXPECT_NE(page->EditedBox(), mark);
   if (QWidget* focus = QApplication::focusWidget()) {
@@ -355,9 +352,7 @@ TEST_F(PageLocksTest, Page15OpensOnlyTheBoxesOfTheMembersCommunity) {
   EXPECT_EQ(open, static_cast<int>(std::size(madrid)));
   EXPECT_EQ(page->EditedBox(), ord015::MAD1 - 1);
   // Aragon's box: a click leaves the editor where it is, no dialog comes.
-  const QRect area = page->GetBox(ord015::ARA1 - 1)->Area();
-  page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-  QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.translated(-page->ScrollPosition()).center());
+  EXPECT_TRUE(qxtest::ClickPageBox(*page, ord015::ARA1 - 1, page->GetBox(ord015::ARA1 - 1)->Area().center()));
   QCoreApplication::processEvents();
   EXPECT_EQ(page->EditedBox(), ord015::MAD1 - 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

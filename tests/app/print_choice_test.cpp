@@ -115,11 +115,11 @@ class PrintChoice : public TypedReturnTest {
       if (!copy || !copy->isVisible() || !copy->isEnabled()) {
         ADD_FAILURE() << "no extra copy to tick";
       } else {
-        QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(6, copy->height() / 2));
+        qxtest::HandClick(copy, QPoint(6, copy->height() / 2));
         EXPECT_TRUE(copy->isChecked());
       }
       if (setupThere && seen.setupOffered) {
-        QTest::mouseClick(setup, Qt::LeftButton);
+        qxtest::HandClick(setup);
         seen.printerChosen = name->toolTip();
       }
       return Press(*d, OkCaption());
@@ -137,7 +137,7 @@ class PrintChoice : public TypedReturnTest {
         ADD_FAILURE() << "the findings stop the print: " << apptest::FindingsListed(*d);
         return static_cast<QDialog*>(d)->reject();
       }
-      return QTest::mouseClick(button, Qt::LeftButton);
+      return qxtest::HandClick(button);
     }
     if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
     if (auto* d = dynamic_cast<Pages*>(&m)) {

@@ -36,6 +36,7 @@
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/owner_draw_button.h"
+#include "page_clicks.h"
 
 #if defined(QX_HAVE_ZXING)
 #include <ZXing/ReadBarcode.h>
@@ -564,10 +565,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationIdentifiedOnItsFirstPageIsLiquidatedAndP
   ASSERT_EQ(page->GetPageCode(), 301);
   const auto click = [&](int position) {
     forms::CFormView* v = Current()->View();
-    const QRect area = v->GetBox(position - 1)->Area();
-    v->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QApplication::processEvents();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, area.center() - v->ScrollPosition());
+    ASSERT_TRUE(qxtest::ClickPageBox(*v, position - 1, v->GetBox(position - 1)->Area().center()));
     ASSERT_EQ(v->EditedBox(), position - 1);
   };
   click(4);

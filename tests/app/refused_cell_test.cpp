@@ -173,7 +173,7 @@ TEST_F(RefusedCell, AValueRefusedInTheFamilyDataKeepsTheKeyboardInItsCell) {
       Front(w);
       QWidget* nif = Control(w, kNif);
       if (!nif) return;
-      QTest::mouseClick(nif, Qt::LeftButton, {}, QPoint(nif->width() - 4, nif->height() / 2));
+      qxtest::HandClick(nif, qxtest::TextEnd(nif));
       for (Step& step : steps) {
         EXPECT_TRUE(qxtest::TypeAtPace(QString::fromLatin1(step.keys), pace));
         if (!step.code) continue;

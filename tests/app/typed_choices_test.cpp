@@ -144,7 +144,7 @@ class TypedChoices : public TypedReturnTest {
       for (auto [id, keys] : typed) {
         QWidget* c = Control(p, id);
         qxtest::ClickGivesKeyboard(c);
-        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        qxtest::HandClick(c, qxtest::TextEnd(c));
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys) + QStringLiteral("\t")));
       }
       w.SetActivePage(Wizard::kAdditionalPage);
@@ -183,7 +183,7 @@ TEST_F(TypedChoices, TheShareTypedAfterTheHolderReplacesTheShareTheDialogSet) {
       if (!c.intoPageBox) {
         QWidget* holder = Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]);
         EXPECT_TRUE(qxtest::ClickGivesKeyboard(holder));
-        QTest::mouseClick(holder, Qt::LeftButton);
+        qxtest::HandClick(holder);
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.keys)));
       } else {
         EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys && keys->Done(); }, &d));
@@ -230,7 +230,7 @@ TEST_F(TypedChoices, AClickedLineClosesItsListAndTheNextClickReachesItsButton) {
       using CH = famwiz::CDatoshijoDlg;
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("NA\tRUIZ\t")));
       QWidget* birth = Control(d, CH::kBirth);
-      QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 4, birth->height() / 2));
+      qxtest::HandClick(birth, qxtest::TextEnd(birth));
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01012000\t")));
       CListaEdit* link = OpenListByMouse(d, CH::kLink);
       ASSERT_NE(link, nullptr);
@@ -658,13 +658,13 @@ TEST_F(TypedChoices, TheHousingAccountsOpenOnTheRowOfTheColumnTheyWereOpenedFrom
       QWidget* holder = Control(page, CInverVivi::kHolders[column]);
       ASSERT_NE(holder, nullptr);
       qxtest::ClickGivesKeyboard(holder);
-      QTest::mouseClick(holder, Qt::LeftButton);
+      qxtest::HandClick(holder);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
     }
     auto* accounts = dynamic_cast<CDialogLauncherEdit*>(page.GetDlgItem(CInverVivi::kAccounts[1]));
     ASSERT_TRUE(accounts && accounts->Button() && accounts->Button()->isVisible());
-    QTest::mouseClick(accounts->Button(), Qt::LeftButton);
-    QTest::mouseClick(sheet.FrameButton(CVivienda::kIdCancel), Qt::LeftButton);
+    qxtest::HandClick(accounts->Button());
+    qxtest::HandClick(sheet.FrameButton(CVivienda::kIdCancel));
   });
   drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
     qxtest::DeliverQueued();
@@ -702,7 +702,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
     // The row of the account has no holder yet: it is chosen, and the account's dialog opens.
     QWidget* holder = Control(page, CInverVivi::kHolders[0]);
     qxtest::ClickGivesKeyboard(holder);
-    QTest::mouseClick(holder, Qt::LeftButton);
+    qxtest::HandClick(holder);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
     // The accounts dialog the figure goes on to comes and goes meanwhile: once the sheet is the
     // window on top again with nothing queued, the account holds what it will hold.
@@ -711,7 +711,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
                                   [&] { return "the sheet's fields holding a part of it: " + FieldsTaking(sheet, QStringLiteral("7351")); }));
     inSheet = account->text();
     sheetLeft = true;
-    QTest::mouseClick(sheet.FrameButton(CVivienda::kIdOk), Qt::LeftButton);
+    qxtest::HandClick(sheet.FrameButton(CVivienda::kIdOk));
   });
   drive.Expect<CCuenviviDlg>("the housing accounts", [&](CCuenviviDlg& d) {
     auto* amount = qobject_cast<QLineEdit*>(d.GetDlgItem(CCuenviviDlg::kAmounts[0]));
@@ -725,7 +725,7 @@ TEST_F(TypedChoices, AFigureTypedIntoTheHousingAccountBoxIsTheAccountsAmount) {
                                                                     {CCuenviviDlg::kNumbers[0], "0200051332"}}) {
       QWidget* c = Control(d, id);
       qxtest::ClickGivesKeyboard(c);
-      QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
+      qxtest::HandClick(c, QPoint(4, c->height() / 2));
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
     }
     Press(d, OkCaption());
@@ -791,7 +791,7 @@ TEST_F(TypedChoices, TheWorkIncomeBoxShowsItsThousandsPointAndItsHintGoesWithThe
     ASSERT_NE(amount, nullptr);
     EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return QString(amount->text()).remove(u'.').trimmed() == QStringLiteral("30000"); }, &keys))
         << "the figure in the first amount";
-    QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+    qxtest::HandClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)));
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
     EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); }))
         << "the amount once its holder is chosen";
@@ -913,7 +913,7 @@ TEST_F(TypedChoices, TheCalculatorsResultOnABoxThatOpensADialogGoesWhereATypedFi
       QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
       ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "the box's dialog takes the result";
       if (road.byMenu) EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_C, Qt::AltModifier, QString()}}));
-      else QTest::mouseClick(copy, Qt::LeftButton);
+      else qxtest::HandClick(copy);
     });
     QString held;
     drive.Expect<CRdtoTrabajoDlg>("the work income", [&](CRdtoTrabajoDlg& d) {
@@ -923,7 +923,7 @@ TEST_F(TypedChoices, TheCalculatorsResultOnABoxThatOpensADialogGoesWhereATypedFi
       held = QString(amount->text()).remove(u'.').trimmed();
       if (!road.ok) return Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
       EXPECT_TRUE(qxtest::ClickGivesKeyboard(Control(d, CRdtoTrabajoDlg::CellId(0, 0))));
-      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+      qxtest::HandClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)));
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
       Press(d, OkCaption());
     });
@@ -1005,7 +1005,7 @@ TEST_F(TypedChoices, AFigureForAFieldItsDialogKeepsLockedGoesToNoField) {
       EXPECT_FALSE(focus && focus->window() == &w && qobject_cast<QLineEdit*>(focus))
           << "the keyboard is in control " << ui::ControlId(focus);
       // The sheet's OK is its frame's.
-      if (auto* sheet = dynamic_cast<CVivienda*>(&w)) QTest::mouseClick(sheet->FrameButton(CVivienda::kIdOk), Qt::LeftButton);
+      if (auto* sheet = dynamic_cast<CVivienda*>(&w)) qxtest::HandClick(sheet->FrameButton(CVivienda::kIdOk));
       else Press(w, OkCaption());
     });
     EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
@@ -1044,7 +1044,7 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
       EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
       QWidget* holder = Control(d, CCeutamelDlg::kHolders[0]);
       qxtest::ClickGivesKeyboard(holder);
-      QTest::mouseClick(holder, Qt::LeftButton);
+      qxtest::HandClick(holder);
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
       auto* general = qobject_cast<QLineEdit*>(d.GetDlgItem(CCeutamelDlg::kGeneral[0]));
       ASSERT_NE(general, nullptr);
@@ -1053,7 +1053,7 @@ TEST_F(TypedChoices, AFigureHeldForItsRowsHolderPassesTheRulesOfAFigureTypedTher
                                     [&] { return "the row's general income reads \"" + general->text().toStdString() + "\""; }));
       // The general income left, as a person leaves it for the joint amount: the rows' sum.
       QWidget* jointField = Control(d, CCeutamelDlg::kJointGeneral);
-      QTest::mouseClick(jointField, Qt::LeftButton);
+      qxtest::HandClick(jointField);
       qxtest::DeliverQueued();
       joint = qobject_cast<QLineEdit*>(jointField)->text();
       Press(d, OkCaption());
@@ -1137,11 +1137,11 @@ TEST_F(TypedChoices, ATextTypedIntoABoxIsThatBoxsOwnFieldAndNeverAFigure) {
         else if (!t.isEmpty() && text.contains(t) && e->text() != shown.TextOf(e))
           taken += "control " + std::to_string(ui::ControlId(e)) + " holds \"" + t.toStdString() + "\"; ";
       }
-      QTest::mouseClick(EndButton(w, c.kept.has_value()), Qt::LeftButton);
+      qxtest::HandClick(EndButton(w, c.kept.has_value()));
       qxtest::DeliverQueued();
       if (w.isVisible()) {
         ADD_FAILURE() << "OK left the dialog open";
-        QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+        qxtest::HandClick(EndButton(w, false));
       }
     });
     EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
@@ -1215,16 +1215,16 @@ TEST_F(TypedChoices, OKBeforeTheHolderOfATypedFigureAsksForTheHolderAndStoresNot
       if (c.otherHolder) {
         QWidget* other = Control(w, c.otherHolder);
         qxtest::ClickGivesKeyboard(other);
-        QTest::mouseClick(other, Qt::LeftButton);
+        qxtest::HandClick(other);
         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
       }
-      QTest::mouseClick(EndButton(w, true), Qt::LeftButton);
+      qxtest::HandClick(EndButton(w, true));
       qxtest::DeliverQueued();
       stayed = w.isVisible();
       if (stayed) {
         auto* holder = qobject_cast<CTitularEdit*>(w.focusWidget());
         onHolder = holder && holder->text().trimmed().isEmpty();
-        QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+        qxtest::HandClick(EndButton(w, false));
       }
       acted = true;
     });
@@ -1260,13 +1260,13 @@ TEST_F(TypedChoices, AFigureTypedBeforeAHolderIsKeptWhenTheHolderIsChosen) {
     EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &w));
     QWidget* holder = Control(w, 1394);
     qxtest::ClickGivesKeyboard(holder);
-    QTest::mouseClick(holder, Qt::LeftButton);
+    qxtest::HandClick(holder);
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
-    QTest::mouseClick(EndButton(w, true), Qt::LeftButton);
+    qxtest::HandClick(EndButton(w, true));
     qxtest::DeliverQueued();
     if (w.isVisible()) {
       ADD_FAILURE() << "OK left the dialog open";
-      QTest::mouseClick(EndButton(w, false), Qt::LeftButton);
+      qxtest::HandClick(EndButton(w, false));
     }
   });
   EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys));
@@ -1320,7 +1320,7 @@ TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndO
               EXPECT_TRUE(shows()) << "the figure typed, in its field: \"" << field->text().toStdString() << "\"";
               if (clicked) {
                 qxtest::ClickGivesKeyboard(holder);
-                QTest::mouseClick(holder, Qt::LeftButton);
+                qxtest::HandClick(holder);
               }
               EXPECT_EQ(QApplication::focusWidget(), holder) << "the keyboard on the row's holder";
               EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("D"), pace));
@@ -1329,7 +1329,7 @@ TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndO
               EXPECT_EQ(QApplication::focusWidget(), type) << "Tab from the holder goes to the row's type";
               EXPECT_TRUE(shows()) << "the holder left, the field reads \"" << field->text().toStdString() << "\"";
               if (okFirst) {
-                QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+                qxtest::HandClick(EndButton(d, true));
                 qxtest::DeliverQueued();
                 EXPECT_TRUE(d.isVisible()) << "OK closed the dialog with the figure waiting for the type";
                 if (!d.isVisible()) return;
@@ -1337,17 +1337,17 @@ TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndO
                 EXPECT_TRUE(shows()) << "after OK, the field reads \"" << field->text().toStdString() << "\"";
                 if (QApplication::focusWidget() != type) {
                   qxtest::ClickGivesKeyboard(type);
-                  QTest::mouseClick(type, Qt::LeftButton);
+                  qxtest::HandClick(type);
                 }
               }
               EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("1\t"), pace));
               EXPECT_TRUE(qxtest::WaitUntil([&] { return field->isEnabled() && shows(); }, [&] { return QApplication::activeModalWidget() == &d; },
                                             [&] { return "the type chosen, the field reads \"" + field->text().toStdString() + "\""; }));
-              QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+              qxtest::HandClick(EndButton(d, true));
               qxtest::DeliverQueued();
               if (d.isVisible()) {
                 ADD_FAILURE() << "OK left the dialog open";
-                QTest::mouseClick(EndButton(d, false), Qt::LeftButton);
+                qxtest::HandClick(EndButton(d, false));
               }
             });
             if (okFirst)
@@ -1373,7 +1373,7 @@ TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndO
           qxtest::ModalDriver again;
           again.Expect<D>("the real-estate income reopened", [&](D& d) {
             if (auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(c.column[0]))) reopened = field->text();
-            QTest::mouseClick(EndButton(d, true), Qt::LeftButton);
+            qxtest::HandClick(EndButton(d, true));
           });
           QTest::keyClick(Page()->Editor(), Qt::Key_F7);
           EXPECT_TRUE(qxtest::DriveUntilDone(again)) << again.Next();

@@ -66,7 +66,7 @@ T::Key Ctrl(Qt::Key key) { return T::Plain(key, Qt::ControlModifier); }
 // A click toward the right end of `w`, its window given the keyboard as the window manager does.
 void ClickAtEnd(QWidget* w) {
   qxtest::ClickGivesKeyboard(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() / 2));
+  qxtest::HandClick(w, QPoint(w->width() - 3, w->height() / 2));
   QCoreApplication::processEvents();
 }
 
@@ -235,7 +235,7 @@ TEST_F(TypedFields, ADateLandsWhateverRoadPutTheKeyboardInItsField) {
 // Escape while a date is typed in the new return's wizard asks whether to leave it; "No" keeps
 // every digit typed, and the date goes on where it was: the declarant's and an ascendant's.
 TEST_F(TypedFields, EscapeAndNoInTheWizardKeepADateBeingTyped) {
-  question = [](QMessageBox& m) { QTest::mouseClick(m.button(QMessageBox::No), Qt::LeftButton); };
+  question = [](QMessageBox& m) { qxtest::HandClick(m.button(QMessageBox::No)); };
   struct Case {
     const char* before;  // typed before Escape
     const char* after;   // typed after "No"
@@ -295,7 +295,7 @@ TEST_F(TypedFields, PageEightsDatesTakeWhatIsTypedAndSayWhatTheyWaitFor) {
     forms::CFormView* page = Page();
     Front(*page);
     const QRect area = page->GetBox(B::EPFTR1 - 1)->Area();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+    qxtest::HandClick(page->viewport(), QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
     qxtest::ModalDriver drive;
     drive.Expect<CMessageDlg>("what the date waits for", [&said](CMessageDlg& m) {
       said = Shown(m);

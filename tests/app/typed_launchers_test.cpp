@@ -45,6 +45,7 @@
 #include "ui/refused_key.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
+#include "page_clicks.h"
 
 namespace apptest::typed_launchers {
 namespace {
@@ -74,7 +75,7 @@ class TypedLaunchers : public TypedReturnTest {
       for (auto [id, keys] : {std::pair{P1::kDeclNif, "12345678Z"}, std::pair{P1::kDeclBirth, "15061970"}}) {
         QWidget* c = Control(p, id);
         qxtest::ClickGivesKeyboard(c);
-        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        qxtest::HandClick(c, qxtest::TextEnd(c));
         EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys) + QStringLiteral("\t")));
       }
       w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
@@ -100,7 +101,7 @@ class TypedLaunchers : public TypedReturnTest {
     QWidget* holder = Control(dialog, id);
     if (!holder) return;
     qxtest::ClickGivesKeyboard(holder);
-    QTest::mouseClick(holder, Qt::LeftButton);
+    qxtest::HandClick(holder);
     EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(letter) + QStringLiteral("\t")));
   }
 };
@@ -191,7 +192,7 @@ TEST_F(TypedLaunchers, TheCalculatorsResultOnTheDonationsBoxIsTheFirstRowsDonati
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
     QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
     ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "\"Copiar resultado\" offered";
-    QTest::mouseClick(copy, Qt::LeftButton);
+    qxtest::HandClick(copy);
   });
   drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
     // The result is placed once the dialog has the keyboard, which on the X server comes later.
@@ -228,7 +229,7 @@ TEST_F(TypedLaunchers, AFigureTypedIntoAnEmptyTransferOrAcquisitionValueIsTheAmo
     kind.Expect<QDialog>("TIPO DE ELEMENTO PATRIMONIAL", [](QDialog& d) {
       QWidget* choice = ui::FindControl(&d, 770);  // kind 2, a business asset
       ASSERT_NE(choice, nullptr);
-      QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+      qxtest::HandClick(choice, QPoint(6, choice->height() / 2));
       Press(d, OkCaption());
     });
     ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
@@ -388,10 +389,7 @@ TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
     if (c.opens) {
       ClickBox(c.box);
     } else {
-      const QRect area = page->GetBox(c.box - 1)->Area();
-      page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-      QCoreApplication::processEvents();
-      QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
+      ASSERT_TRUE(qxtest::ClickPageBox(*page, c.box - 1, page->GetBox(c.box - 1)->Area().center()));
       ASSERT_TRUE(qxtest::WaitUntil([&] { return !page->JumpPending() && QApplication::focusWidget() == page; }));
     }
     program->MainFrame()->ShowPrompt(QString());
@@ -467,7 +465,7 @@ TEST_F(TypedWealthLaunchers, AFigureTypedOrCopiedIntoTheTaxPaidAbroadIsTheFirstE
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250+50=")));
     QAbstractButton* copy = c.Button(CCalculadoraDlg::IDC_COPY_RESULT);
     ASSERT_TRUE(copy && copy->isVisible() && copy->isEnabled()) << "\"Copiar resultado\" offered";
-    QTest::mouseClick(copy, Qt::LeftButton);
+    qxtest::HandClick(copy);
   });
   drive.Expect<CPimpextrDlg>("the tax paid abroad", [&](CPimpextrDlg& d) {
     EXPECT_TRUE(qxtest::WaitActive(&d)) << "the dialog has the keyboard";
@@ -523,7 +521,7 @@ TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInT
         ASSERT_NE(launcher, nullptr);
         QAbstractButton* button = launcher->Button();
         ASSERT_TRUE(qxtest::WaitUntil([&] { return button && button->isVisible(); })) << "the box's \"...\" button";
-        QTest::mouseClick(button, Qt::LeftButton);
+        qxtest::HandClick(button);
       } else {
         ASSERT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
       }

@@ -78,7 +78,7 @@ TEST_F(TypedOver, AFigureTypedIntoAReopenedDialogReplacesTheOneItHeld) {
     qxtest::ModalDriver kind;
     kind.Expect<QDialog>("the kind", [&](QDialog& d) {
       QWidget* choice = Control(d, 24601);
-      QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+      qxtest::HandClick(choice, QPoint(6, choice->height() / 2));
       Press(d, OkCaption());
     });
     ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
@@ -109,7 +109,7 @@ TEST_F(TypedOver, AFigureTypedIntoAReopenedDialogReplacesTheOneItHeld) {
     if (s.byButton) {
       auto* launcher = dynamic_cast<CDialogLauncherEdit*>(Page()->Editor());
       ASSERT_TRUE(launcher && launcher->Button() && launcher->Button()->isVisible()) << "the box's button";
-      QTest::mouseClick(launcher->Button(), Qt::LeftButton);
+      qxtest::HandClick(launcher->Button());
     } else {
       ASSERT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_F7, Qt::NoModifier, QString()}}));
     }
@@ -202,7 +202,7 @@ TEST_F(TypedOver, AFilledDateTypedOverFromAClickOnItsYearKeepsADate) {
     // The first place of the year, as the mouse finds it.
     int x = 0;
     while (x < date->width() && date->cursorPositionAt(QPoint(x, date->height() / 2)) < 6) ++x;
-    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(x + 1, date->height() / 2));
+    qxtest::HandClick(date, QPoint(x + 1, date->height() / 2));
     ASSERT_EQ(date->cursorPosition(), 6) << "the caret on the year";
     // A message may come, or none: each one that comes is read and answered.
     QString said;
@@ -250,7 +250,7 @@ TEST_F(TypedOver, AnAidAmountTypedInItsDialogBeforeItsHolderIsAskedFor) {
   drive.Expect<CAutonom3CtDlg>("the aid", [&](CAutonom3CtDlg& d) {
     const auto done = qScopeGuard([&] { acted = true; });
     Front(d);
-    QTest::mouseClick(Control(d, CAutonom3CtDlg::kAmount), Qt::LeftButton);
+    qxtest::HandClick(Control(d, CAutonom3CtDlg::kAmount));
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("7351")));
     Press(d, OkCaption());
     qxtest::DeliverQueued();

@@ -51,6 +51,7 @@
 #include "wizards/datos_fam.h"
 #include "wizards/datos_fiscales_dlg148.h"
 #include "support/wait.h"
+#include "page_clicks.h"
 
 namespace apptest::typed {
 
@@ -93,7 +94,7 @@ inline void Press(QWidget& w, const QString& caption) {
 inline void ClickMark(QWidget& page, int id) {
   QWidget* c = Control(page, id);
   if (!c) return;
-  QTest::mouseClick(c, Qt::LeftButton);
+  qxtest::HandClick(c);
   QCoreApplication::processEvents();
 }
 inline bool Marked(QWidget& page, int id) {
@@ -128,7 +129,7 @@ inline void ClickAndType(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
   Front(w);
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+  qxtest::HandClick(c, qxtest::TextEnd(c));
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
@@ -148,7 +149,7 @@ inline void TypePrintFile(QPrintDialog& d, const std::string& pdf) {
     ADD_FAILURE() << "no file to print to";
     return d.reject();
   }
-  QTest::mouseClick(file, Qt::LeftButton);
+  qxtest::HandClick(file);
   file->selectAll();
   QTest::keyClick(file, Qt::Key_Backspace);
   QTest::keyClicks(file, QString::fromStdString(pdf));
@@ -161,7 +162,7 @@ inline void NoTaxAssignment(CAsignacionTributariaDlg& d) {
   for (QLineEdit* e : d.findChildren<QLineEdit*>())
     if (e->isVisible()) choices.append(e);
   ASSERT_EQ(choices.size(), 3);
-  QTest::mouseClick(choices[1], Qt::LeftButton);
+  qxtest::HandClick(choices[1]);
   choices[1]->setFocus();
   QTest::keyClicks(choices[1], QStringLiteral("X"));
   Press(d, OkCaption());
@@ -311,14 +312,14 @@ class TypedReturnTest : public JourneyTest {
       QWidget* key = Control(*index, sid::kKeyField);
       if (!key) return static_cast<QDialog*>(index)->reject();
       EXPECT_TRUE(qxtest::ClickGivesKeyboard(key));
-      QTest::mouseClick(key, Qt::LeftButton);
+      qxtest::HandClick(key);
       EXPECT_TRUE(qxtest::TypeAtFocus(name));
       if (wealth) {
-        QTest::mouseClick(Control(*index, sid::kFormPatrimonio), Qt::LeftButton, {}, QPoint(6, 6));
+        qxtest::HandClick(Control(*index, sid::kFormPatrimonio), QPoint(6, 6));
       } else {
         for (QRadioButton* r : index->findChildren<QRadioButton*>())
           if (r->isVisible() && Plain(r->text()) == QStringLiteral("Renta"))
-            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+            qxtest::HandClick(r, QPoint(6, r->height() / 2));
       }
       return Press(*index, QStringLiteral("Alta"));
     }
@@ -348,7 +349,7 @@ class TypedReturnTest : public JourneyTest {
       QWidget* field = Control(d, forms::CIrPaginaDlg::kIdNumber);
       if (!field) return static_cast<QDialog&>(d).reject();
       EXPECT_TRUE(qxtest::ClickGivesKeyboard(field));
-      QTest::mouseClick(field, Qt::LeftButton);
+      qxtest::HandClick(field);
       EXPECT_TRUE(qxtest::TypeAtFocus(QString::number(number) + QStringLiteral("\r")));
     });
     ASSERT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_GO_TO_PAGE));
@@ -386,11 +387,7 @@ class TypedReturnTest : public JourneyTest {
     forms::CFormView* page = Page();
     ASSERT_NE(page, nullptr);
     Front(*page);
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {},
-                      QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+    ASSERT_TRUE(qxtest::ClickPageBox(*page, position - 1));
     // The click is posted as a jump: once it has run, the editor is where it goes.
     ASSERT_TRUE(qxtest::WaitUntil([&] { return page->EditedBox() == position - 1; },
                                   [&] { return !page->JumpPending(); }))

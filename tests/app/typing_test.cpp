@@ -93,7 +93,7 @@ void ClickAndType(QWidget& w, int id, const QString& keys) {
   QWidget* c = Control(w, id);
   if (!c) return;
   qxtest::ClickGivesKeyboard(c);
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+  qxtest::HandClick(c, qxtest::TextEnd(c));
   EXPECT_TRUE(qxtest::TypeAtFocus(keys + QStringLiteral("\t"))) << "control " << id;
   QCoreApplication::processEvents();
 }
@@ -230,7 +230,7 @@ class Typing : public TypedReturnTest {
       QComboBox* box = d.MunicipalityBox();
       ASSERT_NE(box, nullptr);
       qxtest::ClickGivesKeyboard(box->lineEdit());
-      QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+      qxtest::HandClick(box->lineEdit());
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("VALÈNCIA"), Pace()));
       town = box->currentText();
       ClickAndType(d, D::kTelephone, QStringLiteral("963000000"));
@@ -286,7 +286,7 @@ class Typing : public TypedReturnTest {
         };
         const auto type = [&](const QString& typed, int pace) {
           qxtest::ClickGivesKeyboard(field);
-          QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+          qxtest::HandClick(field, QPoint(4, field->height() / 2));
           return TypeThenReadMessages(typed + QStringLiteral("\t"), pace, &d);
         };
         for (const auto& [name, code] : names) {
@@ -358,15 +358,20 @@ TEST_F(Typing, AFamilyTypedAsTheUserTypesIt) {
     auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, 0));
     ASSERT_TRUE(name && name->isEnabled());
     bool seen = false;
-    qxtest::WhenModal([&](QWidget* modal) {
+    // The child's dialog, once it runs over the wizard (itself modal meanwhile).
+    QTimer childCame;
+    childCame.setInterval(1);
+    QObject::connect(&childCame, &QTimer::timeout, [&] {
+      auto* child = dynamic_cast<famwiz::CDatoshijoDlg*>(QApplication::activeModalWidget());
+      if (!child || !child->isVisible() || QApplication::activeWindow() != child) return;
+      childCame.stop();
       QCoreApplication::processEvents();
-      auto* child = dynamic_cast<famwiz::CDatoshijoDlg*>(modal);
-      ASSERT_NE(child, nullptr);
       seen = true;
       childName = qobject_cast<QLineEdit*>(child->GetDlgItem(famwiz::CDatoshijoDlg::kGiven))->text();
       static_cast<QDialog*>(child)->reject();
     });
-    QTest::mouseClick(name, Qt::LeftButton);
+    childCame.start();
+    qxtest::HandClick(name);
     QTest::keyClicks(name, QStringLiteral("ANA"));
     ASSERT_TRUE(Settle([&] { return seen; })) << "the letter opens the child's dialog";
 
@@ -451,7 +456,7 @@ TEST_F(Typing, ASpouseOfOneSexGivesTheOtherTheOtherSexAtEveryOpening) {
         ASSERT_EQ(QApplication::focusWidget(), a.GetDlgItem(mark)) << "Tab never reached the mark";
         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("X")));
       }
-      QTest::mouseClick(w.FrameButton(Wizard::kIdOk), Qt::LeftButton);
+      qxtest::HandClick(w.FrameButton(Wizard::kIdOk));
     });
     // Page 1's family data, as the menu opens it.
     ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_PERSONAL_DATA));
@@ -490,7 +495,7 @@ TEST_F(Typing, DigitsTypedIntoALauncherBoxLandInItsDialog) {
       typed = amount->text();
       startsOnAmount = QApplication::focusWidget() == amount;
       // The entry's holder, chosen afterwards.
-      QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+      qxtest::HandClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)));
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
       (void)qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled() && !amount->text().trimmed().isEmpty(); });
       afterHolder = amount->text();
@@ -527,7 +532,7 @@ TEST_F(Typing, AKeyTypedIntoAMarkBoxLandsInTheDialogsFirstMark) {
     // The earlier return's result, which a marked column needs.
     const auto column = std::find(CDeccompDlg::kEarlier.begin(), CDeccompDlg::kEarlier.end(), first) -
                         CDeccompDlg::kEarlier.begin();
-    QTest::mouseClick(Control(d, CDeccompDlg::kToPay[static_cast<std::size_t>(column)]), Qt::LeftButton);
+    qxtest::HandClick(Control(d, CDeccompDlg::kToPay[static_cast<std::size_t>(column)]));
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("100\t")));
     Press(d, OkCaption());
   });
@@ -564,7 +569,7 @@ TEST_F(Typing, AFieldReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
   drive.Expect<CImpurentasDlg>("imputed income", [&](CImpurentasDlg& d) {
     auto* share = qobject_cast<QLineEdit*>(d.GetDlgItem(CImpurentasDlg::kCells[CImpurentasDlg::kShare][0]));
     ASSERT_NE(share, nullptr);
-    QTest::mouseClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]), Qt::LeftButton);
+    qxtest::HandClick(Control(d, CImpurentasDlg::kCells[CImpurentasDlg::kHolder][0]));
     for (const Step& s : steps) {
       EXPECT_TRUE(T(s.keys).Finish()) << s.what;
       QCoreApplication::processEvents();
@@ -1183,16 +1188,14 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
   const auto fromTheList = [bar] {
     // The entry is on the list's first tab.
     QTabBar* tabs = bar->Tabs();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    qxtest::HandClick(tabs, tabs->tabRect(0).center());
     const auto found = bar->Tree()->findItems(QStringLiteral("Identificación del sujeto pasivo"),
                                               Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
     bar->Tree()->scrollToItem(found[0]);
     const QPoint at = bar->Tree()->visualItemRect(found[0]).center();
-    QTest::mouseClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(bar->Tree()->viewport(), Qt::LeftButton, {}, at);
+    qxtest::HandDoubleClick(bar->Tree()->viewport(), at);
   };
   GoToPage(2);
   fromTheList();
@@ -1422,7 +1425,7 @@ TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
     for (QLabel* l : m.findChildren<QLabel*>())
       if (l->isVisible()) asked += l->text();
     for (QAbstractButton* b : m.findChildren<QAbstractButton*>())
-      if (b->isVisible() && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+      if (b->isVisible() && b->isEnabled()) return qxtest::HandClick(b);
   });
   qxtest::FocusTypist keys(QStringLiteral("30000"));
   ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));
@@ -1474,7 +1477,7 @@ TEST_F(Typing, AFigureTypedWithThousandsPointsIntoADialogIsStoredAsTyped) {
     ASSERT_NE(amount, nullptr);
     EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->hasFocus(); }, &keys)) << "the keyboard in the first amount";
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(".234,56")));
-    QTest::mouseClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)), Qt::LeftButton);
+    qxtest::HandClick(Control(d, CRdtoTrabajoDlg::CellId(0, 0)));
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
     EXPECT_TRUE(qxtest::WaitOnKeys(&d, [amount] { return amount->isEnabled(); })) << "the amount taking input once its holder is chosen";
     Press(d, OkCaption());
@@ -1543,7 +1546,7 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
       QWidget* cell = w.DescendantsPage().GetDlgItem(famwiz::CDescendientes::IdAt(2, 0));
       ASSERT_NE(cell, nullptr);
       qxtest::ClickGivesKeyboard(cell);
-      QTest::mouseClick(cell, Qt::LeftButton);
+      qxtest::HandClick(cell);
       program->MainFrame()->ShowPrompt(QString());
       idle = program->MainFrame()->PromptShown();
       beeps = platform::BeepCount();
@@ -1652,7 +1655,7 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
             const int at = list->currentRow();
             ASSERT_GE(at, 0) << "the list is on no row";
             list->scrollToItem(list->item(at));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(at)).center());
+            qxtest::HandClick(list->viewport(), list->visualItemRect(list->item(at)).center());
             qxtest::DeliverQueued();
           } else {
             ASSERT_TRUE(qxtest::TypeAtFocus(end.keys));
@@ -1720,7 +1723,7 @@ TEST_F(Typing, ANewNameTypedInTheIndexIsTakenByAlta) {
             QRect cell;
             ASSERT_TRUE(row > 0 && grid->GetCellRect(row, 1, cell));
             qxtest::ClickGivesKeyboard(grid);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            qxtest::HandClick(grid->viewport(), cell.center());
             ASSERT_EQ(QApplication::focusWidget(), grid) << "the click gives the list the keyboard";
           }
           program->MainFrame()->ShowPrompt(QString());

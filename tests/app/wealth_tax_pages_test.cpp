@@ -26,6 +26,7 @@
 #include "ui/double_edit.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lista_edit.h"
+#include "page_clicks.h"
 
 namespace apptest::wiring {
 namespace {
@@ -131,10 +132,7 @@ TEST_F(WiringTest, AWealthTaxDeclarationTypedOnItsPagesMatchesTheCalculationLibr
   // Clicks the description at `position`, types it, Tab, types the amount, Tab.
   const auto typeRow = [&](int position, const QString& description, const QString& amount) {
     forms::CFormView* page = Current()->View();
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
+    ASSERT_TRUE(qxtest::ClickPageBox(*page, position - 1, page->GetBox(position - 1)->Area().center()));
     ASSERT_EQ(page->EditedBox(), position - 1) << "the click opens the description";
     QTest::keyClicks(page->Editor(), description);
     QTest::keyClick(page->Editor(), Qt::Key_Tab);

@@ -61,6 +61,7 @@
 #include "wizards/vivienda.h"
 #include "support/model_access.h"
 #include "support/wait.h"
+#include "page_clicks.h"
 
 namespace {
 
@@ -488,10 +489,7 @@ TEST_F(WholeReturn, AWealthTaxReturn) {
   // Rows typed on three section pages: a click on the description, the text, Tab, the amount, Tab.
   const auto typeRow = [&](int position, const char* description, const char* amount) {
     forms::CFormView* page = Page();
-    const QRect area = page->GetBox(position - 1)->Area();
-    page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-    QApplication::processEvents();
-    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, area.center() - page->ScrollPosition());
+    ASSERT_TRUE(qxtest::ClickPageBox(*page, position - 1, page->GetBox(position - 1)->Area().center()));
     ASSERT_EQ(page->EditedBox(), position - 1) << "the click opens the description";
     QTest::keyClicks(page->Editor(), QString::fromUtf8(description));
     QTest::keyClick(page->Editor(), Qt::Key_Tab);

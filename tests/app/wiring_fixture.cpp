@@ -22,6 +22,7 @@
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "page_clicks.h"
 
 namespace apptest::wiring {
 
@@ -147,11 +148,10 @@ WiringTest::Act WiringTest::Salary(double pay) {
 bool WiringTest::ClickBox(int position) {
   forms::CFormView* page = Page();
   if (!page || !page->GetBox(position - 1)) return false;
-  const QRect area = page->GetBox(position - 1)->Area();
-  page->ScrollTo(QPoint(0, std::max(0, area.top() - 40)));
-  QCoreApplication::processEvents();
-  if (!qxtest::ClickGivesKeyboard(page->viewport())) return false;
-  QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()) - page->ScrollPosition());
+  if (const testing::AssertionResult clicked = qxtest::ClickPageBox(*page, position - 1); !clicked) {
+    ADD_FAILURE() << clicked.message();
+    return false;
+  }
   // The click is posted as a jump: once it has run, the editor is where it goes.
   return Settle([&] { return page->EditedBox() == position - 1; }, [&] { return !page->JumpPending(); });
 }

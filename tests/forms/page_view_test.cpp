@@ -203,6 +203,11 @@ TEST_F(PageTest, AClickOpensTheBoxUnderTheMouseButNotAReadOnlyOne) {
   EXPECT_EQ(v.EditedBox(), 2) << "the read-only total opens nothing";
   EXPECT_EQ(v.ToolTipAt(v.GetBox(1)->Area().center() - v.ScrollPosition()), QStringLiteral("Total de la sección"));
   EXPECT_EQ(v.ToolTipAt(QPoint(1, 1)), QString());
+  // A box clicked soon after a click on the same spot (a click, Tab, a click) takes the second
+  // press as a double click: it opens the box all the same.
+  v.ScrollTo(QPoint(0, std::max(0, v.GetBox(0)->Area().top() - 10)));
+  QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, v.GetBox(0)->Area().center() - v.ScrollPosition());
+  EXPECT_EQ(v.EditedBox(), 0) << "the second press of a pair opens the box";
 }
 
 TEST_F(PageTest, ZoomStepsKeepTheEditedBoxInViewAndWriteTheZoomText) {

@@ -127,7 +127,7 @@ inline QAbstractButton* ButtonNamed(QWidget& w, const QString& text) {
   return nullptr;
 }
 
-// A mouse click on `b` as the user gives it; false when it never became the button's click. Under a
+// A mouse click on `b` as the user's hand gives it (HandClick); false when it never became the button's click. Under a
 // window manager the window can lose its keyboard for a moment just after it is shown (the manager
 // settling it); a button that loses the keyboard between the press and the release lets the press
 // go, and the click is lost though nothing on screen refused it. Such a click is given again once,
@@ -149,7 +149,7 @@ inline bool MouseClick(QAbstractButton* b) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     DownAtRelease watch;
     alive->installEventFilter(&watch);
-    QTest::mouseClick(alive, Qt::LeftButton);
+    HandClick(alive);
     if (alive) alive->removeEventFilter(&watch);
     if ((watch.released && watch.down) || !alive || !alive->isVisible() || !alive->isEnabled()) return true;
     if (attempt == 0) std::fprintf(stderr, "the click on \"%s\" did not reach the button: given again\n", name.c_str());

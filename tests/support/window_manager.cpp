@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QPoint>
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QStyleHints>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -358,6 +361,14 @@ namespace {
 // as it takes it, so the window manager has handled them before the message that follows and
 // passed them on before it answers. Returns once the program has handled what reached it.
 bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
+  // Two clicks a test means as two are two to the program too: a click close to the last one and
+  // within the double-click interval would make them one double click (which opens a box's
+  // dialog), so it comes once that interval has passed, as a person's next click does.
+  static QElapsedTimer sinceLast;
+  static QPoint lastAt;
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  if (sinceLast.isValid() && (at - lastAt).manhattanLength() <= hints->mouseDoubleClickDistance() + 1)
+    WaitUntil([&] { return sinceLast.elapsed() > hints->mouseDoubleClickInterval(); });
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
                       static_cast<std::int16_t>(at.y()), 0);
   for (int i = 0; i < clicks; ++i) {
@@ -365,6 +376,8 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
   xcb_flush(c);
+  sinceLast.start();
+  lastAt = at;
   const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
   return ServerEventsHandled() && answered;
 }
@@ -378,7 +391,14 @@ bool ClickThroughServer(xcb_connection_t* c, QWidget* w, QPoint at, int clicks) 
     ADD_FAILURE() << "no widget on screen to click";
     return false;
   }
-  if (at.isNull()) at = alive->rect().center();
+  if (at.isNull()) {
+    // A field's centre, unless a button drawn over the field lies there (a narrow box's), which a
+    // hand's click would press: then the field's own end, as a person clicks into it.
+    at = alive->rect().center();
+    QWidget* window = alive->window();
+    auto* over = qobject_cast<QAbstractButton*>(window->childAt(alive->mapTo(window, at)));
+    if (over && over != alive.data() && !qobject_cast<QAbstractButton*>(alive.data())) at = TextEnd(alive);
+  }
   return ClickThroughServer(c, alive->mapToGlobal(at), clicks);
 }
 }  // namespace
@@ -404,6 +424,16 @@ void HandClick(QWidget* w, QPoint at) {
   QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
 }
 
+QPoint TextEnd(QWidget* w) {
+  const int y = w->height() / 2;
+  QWidget* window = w->window();
+  for (int x = w->width() - 4; x > w->width() / 2; --x) {
+    QWidget* top = window->childAt(w->mapTo(window, QPoint(x, y)));
+    if (top == w || (top && w->isAncestorOf(top) && !qobject_cast<QAbstractButton*>(top))) return QPoint(x, y);
+  }
+  return QPoint(w->width() / 2, y);
+}
+
 void HandDoubleClick(QWidget* w, QPoint at) {
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
@@ -411,7 +441,12 @@ void HandDoubleClick(QWidget* w, QPoint at) {
     return;
   }
 #endif
-  QTest::mouseDClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+  // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
+  if (at.isNull()) at = w->rect().center();
+  const QPointer<QWidget> alive(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
+  if (alive) QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
+  if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
 }
 
 bool KeyboardIn(QWidget* window) {

@@ -45,6 +45,9 @@ bool ClickOnScreen(const QPoint& at);
 // hand gives it: on the virtual X server through the server as ClickOnScreen's, once the screen is
 // still, so that the window on top there takes it, and only that; elsewhere Qt's test click on `w`.
 void HandClick(QWidget* w, QPoint at = {});
+// Where a click puts the caret at the end of what field `w` shows: near its right edge, left of any
+// button drawn over the field there (a box's browse or list button), which a click there would press.
+QPoint TextEnd(QWidget* w);
 // Two such clicks at once: a double click.
 void HandDoubleClick(QWidget* w, QPoint at = {});
 
