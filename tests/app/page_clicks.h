@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/view/form_views.h"
 #include "forms/view/page_view.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
