@@ -376,10 +376,12 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
   xcb_flush(c);
+  const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
+  const bool handled = ServerEventsHandled();
+  // Counted from when the program has the click: the server stamps it no later, however loaded.
   sinceLast.start();
   lastAt = at;
-  const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
-  return ServerEventsHandled() && answered;
+  return handled && answered;
 }
 
 // Clicks `clicks` times at `at` in `w` through the server, once the screen is still: the program
