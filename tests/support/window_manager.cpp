@@ -354,12 +354,24 @@ bool ScreenSettled() {
 
 #ifdef QX_TEST_XCB
 namespace {
+// The presses of the mouse's buttons that reached the program.
+class PressesSeen : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+    xcb_generic_event_t generic;
+    std::memcpy(&generic, message, sizeof generic);
+    if ((generic.response_type & 0x7f) == XCB_BUTTON_PRESS) ++presses;
+    return false;
+  }
+  int presses = 0;
+};
+
 // The pointer moved to the screen point `at` and the mouse's left button pressed and let go there
 // `clicks` times, through the server's test extension: the server takes them as the hand's, and the
 // window manager, which holds the button over the windows it manages, sees each press first (it
-// gives the window clicked the keyboard and raises it) and passes it on. The server hands each on
-// as it takes it, so the window manager has handled them before the message that follows and
-// passed them on before it answers. Returns once the program has handled what reached it.
+// gives the window clicked the keyboard and raises it) and passes it on. Returns once the program
+// has handled what reached it.
 bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
   // Two clicks a test means as two are two to the program too: a click close to the last one and
   // within the double-click interval would make them one double click (which opens a box's
@@ -369,6 +381,8 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
   const QStyleHints* hints = QGuiApplication::styleHints();
   if (sinceLast.isValid() && (at - lastAt).manhattanLength() <= hints->mouseDoubleClickDistance() + 1)
     WaitUntil([&] { return sinceLast.elapsed() > hints->mouseDoubleClickInterval(); });
+  PressesSeen seen;
+  QCoreApplication::instance()->installNativeEventFilter(&seen);
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
                       static_cast<std::int16_t>(at.y()), 0);
   for (int i = 0; i < clicks; ++i) {
@@ -376,8 +390,17 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
   xcb_flush(c);
-  const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
-  const bool handled = ServerEventsHandled();
+  // The window manager holds each press until it has given the window the keyboard, and the server
+  // hands it the next press only then: one answer of it per press has it pass every one on (one
+  // more for a click that lands outside the program's windows, which the program never gets).
+  bool answered = true, handled = true;
+  const bool managed = WindowManagerRunning(c);
+  for (int round = 0; round <= clicks && seen.presses < clicks; ++round) {
+    answered = !managed || WindowManagerAnswered(c);
+    handled = ServerEventsHandled();
+    if (!managed) break;
+  }
+  QCoreApplication::instance()->removeNativeEventFilter(&seen);
   // Counted from when the program has the click: the server stamps it no later, however loaded.
   sinceLast.start();
   lastAt = at;
