@@ -1205,6 +1205,46 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
   expectHead("the sections list, from the page's foot");
 }
 
+// A double click on an entry of the sections list goes to its page as soon as the program has
+// the click, however often the list is clicked: each one of a run of them through the window
+// manager, which holds every press until it has given the window the keyboard.
+TEST_F(Typing, EachDoubleClickOnTheSectionsListGoesToItsPage) {
+  OpenNewSingleMan();
+  CMainFrame* frame = program->MainFrame();
+  app::CBarraApartados* bar = frame->SectionsBar();
+  ASSERT_NE(bar, nullptr);
+  if (!bar->isVisible()) {
+    ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
+  }
+  ASSERT_TRUE(bar->isVisible());
+  struct Entry {
+    int tab;
+    const char* text;
+    int page;
+  } const entries[] = {
+      {1, "A. Rendimientos del trabajo", 202},
+      {3, "Cuota líquida y cuota resultante de la autoliquidación", 212},
+      {1, "E4. Estimación objetiva (módulos)", 204},
+      {0, "Identificación y modalidad de declaración", 201},
+      {1, "E. Rendimientos de actividades económicas", 203},
+  };
+  for (int round = 0; round < 6; ++round)
+    for (const Entry& e : entries) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", " << e.text);
+      QTabBar* tabs = bar->Tabs();
+      if (tabs->currentIndex() != e.tab) qxtest::HandClick(tabs, tabs->tabRect(e.tab).center());
+      ASSERT_EQ(tabs->currentIndex(), e.tab);
+      const auto found = bar->Tree()->findItems(QString::fromUtf8(e.text), Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(found.size(), 1);
+      for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
+      bar->Tree()->scrollToItem(found[0]);
+      qxtest::HandDoubleClick(bar->Tree()->viewport(), bar->Tree()->visualItemRect(found[0]).center());
+      EXPECT_TRUE(qxtest::WaitUntil([this, &e] { return Page() && Page()->GetPageCode() == e.page; },
+                                    [] { return qxtest::OnlyQueued(); }))
+          << "on page " << (Page() ? Page()->GetPageCode() : 0);
+    }
+}
+
 // A page's box reached with Tab or Shift+Tab has its value selected, so that the figures typed
 // replace it: an asset's value of 100 becomes 50.
 TEST_F(Typing, APageBoxReachedWithTabTakesTheTypedValueInPlaceOfItsOwn) {
