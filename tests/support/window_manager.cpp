@@ -45,6 +45,15 @@ xcb_connection_t* ServerConnection() {
 
 xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+// The kind of an event a native filter is handed (a press, a property changed...), 0 for what is
+// not the server's.
+std::uint8_t EventKind(const QByteArray& type, const void* message) {
+  if (type != QByteArrayLiteral("xcb_generic_event_t")) return 0;
+  xcb_generic_event_t generic;
+  std::memcpy(&generic, message, sizeof generic);
+  return generic.response_type & 0x7f;
+}
+
 // The key symbol of a Qt key: letters and digits by their character, a few others by name.
 xcb_keysym_t KeySymOf(Qt::Key key) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<xcb_keysym_t>('a' + (key - Qt::Key_A));
@@ -159,10 +168,7 @@ class PropertyChanged : public QAbstractNativeEventFilter {
  public:
   PropertyChanged(xcb_window_t window, xcb_atom_t atom) : window_(window), atom_(atom) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
-    xcb_generic_event_t generic;
-    std::memcpy(&generic, message, sizeof generic);
-    if ((generic.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    if (EventKind(type, message) != XCB_PROPERTY_NOTIFY) return false;
     xcb_property_notify_event_t e;
     std::memcpy(&e, message, sizeof e);
     if (e.window == window_ && e.atom == atom_) seen = true;
@@ -291,10 +297,7 @@ namespace {
 class ScreenMoves : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
-    xcb_generic_event_t generic;
-    std::memcpy(&generic, message, sizeof generic);
-    switch (generic.response_type & 0x7f) {
+    switch (EventKind(type, message)) {
       case XCB_FOCUS_IN: case XCB_FOCUS_OUT: case XCB_MAP_NOTIFY: case XCB_UNMAP_NOTIFY: case XCB_CONFIGURE_NOTIFY:
       case XCB_REPARENT_NOTIFY:
         moved = true;
@@ -358,10 +361,7 @@ namespace {
 class PressesSeen : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
-    xcb_generic_event_t generic;
-    std::memcpy(&generic, message, sizeof generic);
-    if ((generic.response_type & 0x7f) == XCB_BUTTON_PRESS) ++presses;
+    if (EventKind(type, message) == XCB_BUTTON_PRESS) ++presses;
     return false;
   }
   int presses = 0;
@@ -492,10 +492,7 @@ namespace {
 class RoundTrip : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
-    xcb_generic_event_t generic;
-    std::memcpy(&generic, message, sizeof generic);
-    const std::uint8_t kind = generic.response_type & 0x7f;
+    const std::uint8_t kind = EventKind(type, message);
     if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE || kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) moved = true;
     if (kind != XCB_CLIENT_MESSAGE) return false;
     xcb_client_message_event_t m;
