@@ -214,6 +214,26 @@ class Typing : public TypedReturnTest {
       ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 2));
     });
   }
+  // The entry reading `text` on tab `tab` of the sections list (shown if it was hidden)
+  // double-clicked through the server as a hand does: the tab clicked, the entry's branch open and
+  // the entry in view.
+  void DoubleClickSectionsEntry(int tab, const char* text) {
+    CMainFrame* frame = program->MainFrame();
+    if (!frame->SectionsBar() || !frame->SectionsBar()->isVisible()) {
+      ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
+    }
+    app::CBarraApartados* bar = frame->SectionsBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QTabBar* tabs = bar->Tabs();
+    if (tabs->currentIndex() != tab) qxtest::HandClick(tabs, tabs->tabRect(tab).center());
+    ASSERT_EQ(tabs->currentIndex(), tab);
+    const auto found = bar->Tree()->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
+    bar->Tree()->scrollToItem(found[0]);
+    qxtest::HandDoubleClick(bar->Tree()->viewport(), bar->Tree()->visualItemRect(found[0]).center());
+  }
   // The address of page 1's box `position` typed in the dialog F7 opens on it, a place of
   // Valencia with its accents: the street, the municipality and the province typed, not chosen.
   // What the municipality showed as typed.
@@ -1179,29 +1199,13 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
   GoToPage(2);
   ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_PREV_PAGE));
   expectHead("the previous page");
-  app::CBarraApartados* bar = frame->SectionsBar();
-  ASSERT_NE(bar, nullptr);
-  if (!bar->isVisible()) {
-    ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
-  }
-  ASSERT_TRUE(bar->isVisible());
-  const auto fromTheList = [bar] {
-    // The entry is on the list's first tab.
-    QTabBar* tabs = bar->Tabs();
-    qxtest::HandClick(tabs, tabs->tabRect(0).center());
-    const auto found = bar->Tree()->findItems(QStringLiteral("Identificación del sujeto pasivo"),
-                                              Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
-    for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
-    bar->Tree()->scrollToItem(found[0]);
-    const QPoint at = bar->Tree()->visualItemRect(found[0]).center();
-    qxtest::HandDoubleClick(bar->Tree()->viewport(), at);
-  };
+  // The entry is on the list's first tab.
+  const char* const entry = "Identificación del sujeto pasivo";
   GoToPage(2);
-  fromTheList();
+  ASSERT_NO_FATAL_FAILURE(DoubleClickSectionsEntry(0, entry));
   expectHead("the sections list, from page 2");
   Page()->ScrollTo(QPoint(0, Page()->verticalScrollBar()->maximum()));
-  fromTheList();
+  ASSERT_NO_FATAL_FAILURE(DoubleClickSectionsEntry(0, entry));
   expectHead("the sections list, from the page's foot");
 }
 
@@ -1210,13 +1214,6 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
 // manager, which holds every press until it has given the window the keyboard.
 TEST_F(Typing, EachDoubleClickOnTheSectionsListGoesToItsPage) {
   OpenNewSingleMan();
-  CMainFrame* frame = program->MainFrame();
-  app::CBarraApartados* bar = frame->SectionsBar();
-  ASSERT_NE(bar, nullptr);
-  if (!bar->isVisible()) {
-    ASSERT_TRUE(apptest::TriggerCommand(*frame, app::ID_SECTIONS_BAR));
-  }
-  ASSERT_TRUE(bar->isVisible());
   struct Entry {
     int tab;
     const char* text;
@@ -1231,14 +1228,7 @@ TEST_F(Typing, EachDoubleClickOnTheSectionsListGoesToItsPage) {
   for (int round = 0; round < 6; ++round)
     for (const Entry& e : entries) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", " << e.text);
-      QTabBar* tabs = bar->Tabs();
-      if (tabs->currentIndex() != e.tab) qxtest::HandClick(tabs, tabs->tabRect(e.tab).center());
-      ASSERT_EQ(tabs->currentIndex(), e.tab);
-      const auto found = bar->Tree()->findItems(QString::fromUtf8(e.text), Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_EQ(found.size(), 1);
-      for (QTreeWidgetItem* up = found[0]->parent(); up; up = up->parent()) up->setExpanded(true);
-      bar->Tree()->scrollToItem(found[0]);
-      qxtest::HandDoubleClick(bar->Tree()->viewport(), bar->Tree()->visualItemRect(found[0]).center());
+      ASSERT_NO_FATAL_FAILURE(DoubleClickSectionsEntry(e.tab, e.text));
       EXPECT_TRUE(qxtest::WaitUntil([this, &e] { return Page() && Page()->GetPageCode() == e.page; },
                                     [] { return qxtest::OnlyQueued(); }))
           << "on page " << (Page() ? Page()->GetPageCode() : 0);
