@@ -264,10 +264,18 @@ int CModsEmpreEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyb
   } else {
     r = CDoubleEdit::FilterChar(ch, repeat, flags, fromKeyboard);
   }
-  // Typed units replace what a dialog had worked out.
+  // Typed units replace what a dialog had worked out; pasted ones, once the paste is taken whole.
+  if (Pasting()) return r;
   if (r != kRefuse) ClearDetail();
   StoreToData();
   return r;
+}
+
+bool CModsEmpreEdit::OpensDialogOnTyping() const { return kind_ != -1 && !AcceptsTypedUnits(); }
+
+void CModsEmpreEdit::PasteTaken() {
+  ClearDetail();
+  StoreToData();
 }
 
 int CModsEmpreEdit::FilterKeyDown(int key, int repeat, int flags) {

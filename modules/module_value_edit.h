@@ -53,8 +53,11 @@ class CModsEmpreEdit : public CDoubleEdit {
 
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
+  // A kind whose units only its dialog gives opens it on a typed key.
+  bool OpensDialogOnTyping() const override;
 
  protected:
+  void PasteTaken() override;
   void showEvent(QShowEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 

@@ -75,8 +75,8 @@ bool CBoxEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
     copy();
     return true;
   }
-  if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
-      (shift && (key == Qt::Key_Delete || key == Qt::Key_Insert))) {
+  if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) return CEditEx::HandleKey(key, mods);
+  if ((ctrl && (key == Qt::Key_X || key == Qt::Key_Z)) || (shift && key == Qt::Key_Delete)) {
     SayRefused(ui::refused::Clipboard());
     return true;
   }

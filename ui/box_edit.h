@@ -14,11 +14,11 @@ class CBoxEdit : public CEditEx {
 
   int CheckMarkKey() const { return checkKey_; }
   void ApplyTextLimit() override { setMaxLength(1); }
-  // Ctrl+C or Ctrl+Insert copy; Ctrl+V, X and Z, Shift+Delete and Shift+Insert only beep.
+  // Ctrl+C or Ctrl+Insert copy; a paste is typed (CEditEx::TakePaste); Ctrl+X and Z and
+  // Shift+Delete only beep.
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
 
   int Bind(const doc::FieldRef& f) override;
-  void Paste() override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   QString WhyRefused(char32_t ch) const override;
   int FilterKeyDown(int key, int repeat, int flags) override;

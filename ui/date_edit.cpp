@@ -251,7 +251,28 @@ int CDateEdit::FilterChar(char32_t ch, int, int, bool) {
     return kAccept;
   }
   if (ch >= U'0' && ch <= U'9') return TypeDigit(ch);
+  // The "/" the caret has just gone past, written with the date ("15/03/2003", typed or pasted):
+  // the mask has it already.
+  if (ch == U'/') {
+    const int p = Caret();
+    const QString t = text();
+    return !hasSelectedText() && (p == 3 || p == 6) && p == runCaret_ && p <= t.size() && t[p - 1] == u'/' ? kHandled : kRefuse;
+  }
   return kRefuse;
+}
+
+QVariant CDateEdit::TypingState() const {
+  return QVariantList{filledByTyping_, run_, runStart_, runCaret_, runAfterClick_};
+}
+
+void CDateEdit::SetTypingState(const QVariant& state) {
+  const QVariantList v = state.toList();
+  if (v.size() != 5) return;
+  filledByTyping_ = v[0].toBool();
+  run_ = v[1].toString();
+  runStart_ = v[2].toInt();
+  runCaret_ = v[3].toInt();
+  runAfterClick_ = v[4].toBool();
 }
 
 QString CDateEdit::WhyRefused(char32_t ch) const { return ui::refused::Date(ch); }
@@ -346,8 +367,8 @@ bool CDateEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
     copy();
     return true;
   }
-  if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
-      (shift && (key == Qt::Key_Insert || key == Qt::Key_Delete))) {
+  if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) return CEditEx::HandleKey(key, mods);
+  if ((ctrl && (key == Qt::Key_X || key == Qt::Key_Z)) || (shift && key == Qt::Key_Delete)) {
     SayRefused(ui::refused::Clipboard());
     return true;
   }

@@ -19,7 +19,6 @@ class CDateEdit : public CEditEx {
   int StoreToData() override;
   void LoadFromData(int mode) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
-  void Paste() override {}
   // Typed from its day, where its caret goes.
   bool TypingReplacesValue() const override { return false; }
 
@@ -36,6 +35,8 @@ class CDateEdit : public CEditEx {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  QVariant TypingState() const override;
+  void SetTypingState(const QVariant& state) override;
 
  private:
   // Just past the last digit of `t` (and past a "/" right after it).

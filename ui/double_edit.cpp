@@ -2,7 +2,6 @@
 #include "ui/typed_text.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QResizeEvent>
@@ -123,36 +122,15 @@ bool CDoubleEdit::IsNumericText(const QString& t) const {
   return true;
 }
 
-void CDoubleEdit::UndoInvalidText() {
-  const QString t = text();
-  if (IsNumericText(t)) return;
-  char32_t bad = U' ';
-  for (qsizetype i = 0; i < t.size(); ++i)
-    if (!IsNumericText(t.left(i + 1))) {
-      bad = t[i].unicode();
-      break;
-    }
-  undo();
-  if (!IsNumericText(text())) SetTextKeep(QString());  // nothing left to undo to
-  if (hasSelectedText()) del();
-  SayRefused(WhyRefused(bad));
-}
-
 QString CDoubleEdit::WhyRefused(char32_t ch) const {
   if (ch == U'-') return ui::refused::Negative();
   return box_ && box_->decimals == 0 ? ui::refused::WholeAmount(ch) : ui::refused::Amount(ch);
 }
 
-bool CDoubleEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
-  const bool consumed = CEditEx::HandleKey(key, mods);
-  UndoInvalidText();
-  return consumed;
-}
-
-void CDoubleEdit::Paste() {
-  if (ControlReadOnly()) return;
-  insert(QApplication::clipboard()->text());
-  UndoInvalidText();
+void CDoubleEdit::SetTypingState(const QVariant& state) {
+  const QStringList texts = state.toStringList();
+  pointText_ = texts.value(0);
+  groupText_ = texts.value(1);
 }
 
 int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) {

@@ -22,13 +22,11 @@ class CDoubleEdit : public CEditEx {
   int Bind(const doc::FieldRef& f) override;
   unsigned GetEditStyle() const override { return CEditEx::GetEditStyle() | kStyleRight; }
   int IsNumeric() const override { return 1; }
-  void Paste() override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   QString WhyRefused(char32_t ch) const override;
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;
-  bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
   QString RefuseCalculatorFigure(const CalculatorFigure& figure) const override;
 
   // "," becomes "." and "." is dropped; an empty text is 0.
@@ -45,9 +43,10 @@ class CDoubleEdit : public CEditEx {
   void ComputeEditWidth();
   // The double of the shown member: its index, or -1 when the member lies beyond the occurrences.
   int MemberIndex() const;
-  void UndoInvalidText();
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  QVariant TypingState() const override { return QStringList{pointText_, groupText_}; }
+  void SetTypingState(const QVariant& state) override;
 
  private:
   void FollowText();

@@ -8,6 +8,9 @@
 #include <QMetaObject>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QAction>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -121,15 +124,94 @@ QString FoldAccentedLetters(const QString& text) {
   return out;
 }
 
-void CEditEx::Paste() {
-  if (ControlReadOnly()) return;
-  const QString pasted = QApplication::clipboard()->text();
-  if (const auto bad = std::find_if(pasted.begin(), pasted.end(), [](QChar c) { return c < u'0' || c > u'9'; });
-      takesPostalCode_ && bad != pasted.end()) {
-    SayRefused(ui::refused::Digit(bad->unicode()));
+void CEditEx::Paste() { HandleKey(Qt::Key_V, Qt::ControlModifier); }
+
+namespace {
+// What was pasted, in quotes, where it reads whole on the prompt line; empty where it would not.
+QString QuotedPaste(const QString& text) {
+  constexpr qsizetype kLongest = 24;
+  if (text.size() > kLongest) return {};
+  return QStringLiteral("\u00AB") + text + QStringLiteral("\u00BB");
+}
+}  // namespace
+
+void CEditEx::TakePaste(QString pasted) {
+  if (ControlReadOnly()) {
+    SayRefused(ui::refused::Locked());
     return;
   }
-  insert(FoldAccentedLetters(pasted).toUpper());
+  if (MemberViewRefuses()) {
+    SayRefused(ui::refused::MemberView());
+    ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
+    return;
+  }
+  // A box whose value its window gives takes nothing typed into itself.
+  if (OpensDialogOnTyping()) {
+    SayRefused(ui::refused::ClipboardInOpener());
+    return;
+  }
+  // A line copied whole brings its line end with it.
+  if (pasted.endsWith(u'\n')) pasted.chop(1);
+  if (pasted.endsWith(u'\r')) pasted.chop(1);
+  if (pasted.isEmpty()) return;
+  UserActs(true);
+  // Everything the paste could change, as it is before it.
+  const QString textBefore = text();
+  const int caretBefore = cursorPosition();
+  const int selectionFrom = selectionStart();
+  const int selectionLength = static_cast<int>(selectedText().size());
+  const bool modifiedBefore = modified_, validatedBefore = validated_, replacingBefore = replacing_;
+  const QVariant stateBefore = TypingState();
+  pasteRefusal_ = {};
+  pastedWrites_.clear();
+  pastedNotices_.clear();
+  pasting_ = true;
+  const QPointer<CEditEx> self(this);
+  for (const char32_t ch : pasted.toUcs4()) {
+    pastedChar_ = ch;
+    // A tab or a line inside the text would leave the field: one line of one field is typed.
+    if (ch < 0x20 || ch == 0x7F) {
+      pasteRefusal_.refused = true;
+      pasteRefusal_.reason = ui::refused::PastedLines();
+      break;
+    }
+    OnChar(ch, Qt::NoModifier);
+    if (!self) return;
+    if (pasteRefusal_.refused) break;
+  }
+  pasting_ = false;
+  std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> writes;
+  writes.swap(pastedWrites_);
+  std::vector<int> notices;
+  notices.swap(pastedNotices_);
+  const PasteRefusal refusal = std::exchange(pasteRefusal_, {});
+  if (refusal.refused) {
+    SetTypingState(stateBefore);
+    SetTextKeep(textBefore);
+    if (selectionLength > 0) setSelection(selectionFrom, selectionLength);
+    else setCursorPosition(caretBefore);
+    modified_ = modifiedBefore;
+    validated_ = validatedBefore;
+    replacing_ = replacingBefore;
+    if (!refusal.message.isEmpty()) {
+      ShowMessage(refusal.message, refusal.icon, refusal.extra);
+      return;
+    }
+    // The reason names the paste where it named the character of it that was refused.
+    QString why = refusal.reason;
+    if (const QString quoted = QuotedPaste(pasted); !quoted.isEmpty()) why.replace(ui::refused::Quoted(pastedChar_), quoted);
+    SayRefused(why);
+    return;
+  }
+  for (const auto& [at, bytes] : writes)
+    if (box_) box_->Store(at, bytes);
+  if (!modifiedBefore && modified_ && modifiedListener_) modifiedListener_();
+  PasteTaken();
+  if (!self) return;
+  for (const int code : notices) {
+    Notify(code);
+    if (!self) return;
+  }
 }
 
 void CEditEx::HandOver(const ui::Handing& what) {
@@ -199,7 +281,15 @@ QString CEditEx::WhyRefused(char32_t ch) const {
   return ui::refused::TextCharacter(ch, BaseSigns());
 }
 
-void CEditEx::SayRefused(const QString& why) const { ui::RefuseKey(this, why); }
+void CEditEx::SayRefused(const QString& why) const {
+  // Within a paste, the first refusal refuses the paste: said once the field is as it was.
+  if (pasting_) {
+    if (!pasteRefusal_.refused) pasteRefusal_.reason = why;
+    pasteRefusal_.refused = true;
+    return;
+  }
+  ui::RefuseKey(this, why);
+}
 
 bool CEditEx::RoomFor(char32_t ch) const {
   if (ch == kChBackspace || hasSelectedText()) return true;
@@ -233,7 +323,15 @@ void CEditEx::WriteField(std::size_t at, std::size_t length, const std::function
   if (at > bytes.size() || length > bytes.size() - at) return;
   std::vector<std::uint8_t> value(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                   bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+  // What a paste stores waits for the whole paste: the bytes as its later writes will find them.
+  for (const auto& [pendingAt, pending] : pastedWrites_)
+    for (std::size_t i = 0; i < pending.size(); ++i)
+      if (pendingAt + i >= at && pendingAt + i < at + length) value[pendingAt + i - at] = pending[i];
   write(value.data());
+  if (pasting_) {
+    pastedWrites_.emplace_back(at, std::move(value));
+    return;
+  }
   box_->Store(at, value);
 }
 
@@ -251,12 +349,7 @@ bool CEditEx::HandleKey(int key, Qt::KeyboardModifiers mods) {
     return true;
   }
   if ((shift && key == Qt::Key_Insert) || (ctrl && key == Qt::Key_V)) {
-    if (ControlReadOnly()) {
-      SayRefused(ui::refused::Locked());
-      return true;
-    }
-    Paste();
-    MarkModified();
+    TakePaste(pasteSource_ ? *pasteSource_ : QApplication::clipboard()->text());
     return true;
   }
   if ((shift && key == Qt::Key_Delete) || (ctrl && key == Qt::Key_X)) {
@@ -283,10 +376,20 @@ void CEditEx::SetTextKeep(const QString& t) {
 }
 
 void CEditEx::Notify(int code) {
+  // Its window hears of a paste once it is taken whole.
+  if (pasting_) {
+    if (pastedNotices_.empty() || pastedNotices_.back() != code) pastedNotices_.push_back(code);
+    return;
+  }
   if (ui::IEditHost* h = ui::FindEditHost(this)) h->OnCommand(GetDlgCtrlID(), code);
 }
 
 void CEditEx::ShowMessage(const QString& code, int icon, const QString& extra) {
+  // A rule that answers a key with a message refuses a paste with it.
+  if (pasting_) {
+    if (!pasteRefusal_.refused) pasteRefusal_ = {true, {}, code, icon, extra};
+    return;
+  }
   ui::ShowMessage(this, code, icon, extra);
 }
 
@@ -404,6 +507,15 @@ bool CEditEx::CommitAsLeft() {
   if (editWidth_ > 0) setMaxLength(std::max(editWidth_, static_cast<int>(text().size())));
   Notify(ui::kEnKillFocus);
   return true;
+}
+
+void CEditEx::PutBackTyped(const QString& t) {
+  if (ControlReadOnly()) return;
+  replacing_ = false;
+  SetTextKeep(t);
+  setCursorPosition(static_cast<int>(t.size()));
+  MarkModified();
+  validated_ = false;
 }
 
 void CEditEx::TypeChar(char32_t ch) {
@@ -728,10 +840,52 @@ void CEditEx::mousePressEvent(QMouseEvent* e) {
   QLineEdit::mousePressEvent(e);
 }
 
+void CEditEx::mouseReleaseEvent(QMouseEvent* e) {
+  // The middle button pastes what is selected on the screen: typed in as every paste is.
+  if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+    e->accept();
+    if (isReadOnly()) return;
+    deselect();
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    PasteFrom(QApplication::clipboard()->text(QClipboard::Selection));
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(e);
+}
+
+void CEditEx::PasteFrom(const QString& text) {
+  // Answered as the field answers Ctrl+V: a field that takes no paste says so.
+  pasteSource_ = text;
+  HandleKey(Qt::Key_V, Qt::ControlModifier);
+  pasteSource_.reset();
+}
+
+void CEditEx::dropEvent(QDropEvent* e) {
+  // Text dropped on the field is pasted where it is dropped.
+  if (!e->mimeData() || !e->mimeData()->hasText()) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  setFocus(Qt::MouseFocusReason);
+  deselect();
+  setCursorPosition(cursorPositionAt(e->position().toPoint()));
+  PasteFrom(e->mimeData()->text());
+}
+
 void CEditEx::contextMenuEvent(QContextMenuEvent* e) {
   ui::IEditHost* h = ui::FindEditHost(this);
   if (!h || h->IsDialogHost()) {
-    QLineEdit::contextMenuEvent(e);
+    // The line's own menu: its paste is the field's, as Ctrl+V.
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions())
+      if (action->objectName() == QStringLiteral("edit-paste")) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] { Paste(); });
+      }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
     return;
   }
   const QPoint at = e->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : e->globalPos();

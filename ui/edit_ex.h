@@ -6,10 +6,12 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "blocks/field.h"
 #include "ui/box_field.h"
@@ -21,7 +23,9 @@ enum EditChar : char32_t {
   kChTab = 0x09,
   kChEnter = 0x0D,
   kChEscape = 0x1B,
-  kChDownArrow = 0x28,  // Alt+Down reaches FilterChar with the Down-arrow key code
+  // Alt+Down: a key, not a character, so that no field takes it for a typed "(" (the Down-arrow's
+  // key code) and none names it in a reason.
+  kChDownArrow = 0x1F,
 };
 
 // Answers of the filters.
@@ -64,7 +68,14 @@ class CEditEx : public QLineEdit {
   virtual void SetLookupTable(const std::string& table) {}
   virtual void ApplyTextLimit() {}
   virtual int IsNumeric() const { return 0; }
+  // The paste of the menus (the page's, the field's own): the field answers it as it answers
+  // Ctrl+V.
   virtual void Paste();
+  // A paste is typing: each character of `pasted` goes through the field's rules as if typed at the
+  // caret, and the field takes all of it or none of it: once one is refused, the field holds again
+  // exactly what it held before the paste (its text, its caret, what it has stored) and says why.
+  // Every road of a paste ends here (Ctrl+V, Shift+Insert, the menus, the middle button, a drop).
+  void TakePaste(QString pasted);
   // Hands `what` to the dialog the edit opens.
   virtual void HandOver(const ui::Handing& what);
   virtual void OnReservedHook() {}
@@ -127,6 +138,10 @@ class CEditEx : public QLineEdit {
   // does, the focus being elsewhere: a figure put into a field the user is not in passes the rules
   // that run on leaving it (sums, copies, checks). False when its check refuses the text.
   bool CommitAsLeft();
+  // Puts back `text`, what the user typed into the field before, as the user's typing: it is not
+  // typed again through the key filter (its keys were pressed and answered once), and is checked
+  // and stored as the field is left.
+  void PutBackTyped(const QString& text);
   // A single member of a household with several is shown and the field is not editable there.
   bool MemberViewRefuses() const;
 
@@ -153,7 +168,7 @@ class CEditEx : public QLineEdit {
   void MarkModified() {
     const bool was = modified_;
     modified_ = true;
-    if (!was && modifiedListener_) modifiedListener_();
+    if (!was && modifiedListener_ && !pasting_) modifiedListener_();
   }
 
   // The calculator of the program (F5); answers its result text, or nothing when cancelled.
@@ -187,8 +202,21 @@ class CEditEx : public QLineEdit {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void showEvent(QShowEvent* e) override;
+
+  // While a paste is being typed in: what it stores waits for the whole of it to be taken.
+  bool Pasting() const { return pasting_; }
+  // `text` pasted by another road than the clipboard's (the middle button, a drop).
+  void PasteFrom(const QString& text);
+  // What a field's typing keeps between keys besides its text (a point typed as the decimal comma,
+  // a date's run of digits): taken before a paste, given back when the paste is refused.
+  virtual QVariant TypingState() const { return {}; }
+  virtual void SetTypingState(const QVariant& /*state*/) {}
+  // The paste was taken whole: what the field does once typing has changed it.
+  virtual void PasteTaken() {}
 
   // Whether the keyboard that `e` brings arrives from elsewhere, so that the value the field holds
   // is what typing replaces: from another field (Tab, Shift+Tab, a shortcut), from a window's rules
@@ -239,6 +267,21 @@ class CEditEx : public QLineEdit {
   void UserActs(bool edits);
   // Whether the text has room for `ch` typed at the caret (a selection or overwrite replaces).
   bool RoomFor(char32_t ch) const;
+  // The refusal of a paste under way: its reason, or the message that would have said it.
+  struct PasteRefusal {
+    bool refused = false;
+    QString reason;
+    QString message;
+    int icon = 0;
+    QString extra;
+  };
+  std::optional<QString> pasteSource_;
+  bool pasting_ = false;
+  char32_t pastedChar_ = 0;
+  mutable PasteRefusal pasteRefusal_;
+  // What the field stored and told its window while a paste was typed in, in order.
+  std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> pastedWrites_;
+  std::vector<int> pastedNotices_;
   QString refusal_;
   QString heldWhenCame_;
   bool styled_ = false;

@@ -54,7 +54,6 @@ class CDialogLauncherEdit : public CDoubleEdit {
   ui::CCompanionButton* Button() const { return button_; }
 
   // --- CEditEx ---
-  void Paste() override {}
   int IsInputAllowed() const override { return 1; }
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   bool OpensDialogOnTyping() const override { return true; }

@@ -595,7 +595,7 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
     RefuseEditingKey();
     return kHandled;
   }
-  if (ch == U'(') {  // also Alt+Down, whose key code is the same
+  if (ch == U'(' || ch == kChDownArrow) {
     if (button_ && button_->isVisible()) {
       ToggleList();
       return kHandled;

@@ -48,7 +48,6 @@ class CListaEdit : public CEditEx {
 
   // --- CEditEx ---
   void SetLookupTable(const std::string& table) override;
-  void Paste() override {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;

@@ -49,7 +49,6 @@ class CSelStrEdit : public CEditEx {
   db::CAdoConnection* Connection() const { return connection_; }
 
   void SetLookupTable(const std::string&) override {}
-  void Paste() override {}
   int CheckText(const QString&) override { return kTextValid; }
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   bool OpensDialogOnTyping() const override { return true; }

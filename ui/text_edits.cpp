@@ -27,29 +27,6 @@ QString CAlfaEdit::WhyRefused(char32_t ch) const { return ui::refused::NameChara
 
 QString CANumEdit::WhyRefused(char32_t ch) const { return ui::refused::Digit(ch); }
 
-void CAlfaEdit::TestWholeText() {
-  const QString t = text();
-  for (qsizetype i = 1; i < t.size(); ++i) {
-    if (const char32_t c = t[i].unicode(); !OwnFilter(c)) {
-      undo();
-      if (hasSelectedText()) del();
-      SayRefused(WhyRefused(c));
-      return;
-    }
-  }
-}
-
-bool CAlfaEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
-  if (!CEditEx::HandleKey(key, mods)) return false;
-  TestWholeText();
-  return true;
-}
-
-void CAlfaEdit::Paste() {
-  CEditEx::Paste();
-  TestWholeText();
-}
-
 // Shows "SI"/"NO" in two characters but holds one byte: the box reads and writes only that byte,
 // which may be the last of its block.
 CYesNoEdit::CYesNoEdit(QWidget* parent) : CEditEx(2, parent) {

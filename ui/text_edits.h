@@ -11,14 +11,10 @@ class CAlfaEdit : public CEditEx {
   explicit CAlfaEdit(int width, QWidget* parent = nullptr) : CEditEx(width, parent) {}
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   QString WhyRefused(char32_t ch) const override;
-  bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
-  void Paste() override;
   static bool NameChar(char32_t ch);
 
  protected:
   virtual bool OwnFilter(char32_t ch) const { return NameChar(ch); }
-  // After a clipboard key: the text from its second character must pass the filter.
-  void TestWholeText();
 };
 
 // Numeric codes: "0"-"9", ":" and ";".

@@ -149,9 +149,9 @@ int CTitularEdit::FilterChar(char32_t ch, int, int, bool) {
     RefuseEditingKey();
     return kHandled;
   }
+  // Alt+Down, and "(", open the list, as in every look-up field: no holder's word has one.
+  if (ch == U'(' || ch == kChDownArrow) return CListaEdit::FilterChar(ch, 1, 0, true);
   if (ch < 0x20 || ch == 0x7F) return kRefuse;
-  // Alt+Down (its key code is "(") opens the list, as in every look-up field: no holder's word has one.
-  if (ch == U'(') return CListaEdit::FilterChar(ch, 1, 0, true);
   const QString typed = QString::fromUcs4(&ch, 1).toUpper();
   // A blank only goes on with a word ("HIJO 1"); it types nothing else (Delete clears).
   if (typed == QStringLiteral(" ")) {

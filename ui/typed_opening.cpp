@@ -255,13 +255,13 @@ class HeldForHolder : public QObject {
     if (!std::exchange(pending_, false)) return;
     auto* edit = qobject_cast<CEditEx*>(field_);
     if (!edit || !field_->isEnabled()) return;
-    // From here the field is its row's again: what is typed into it is stored as typed.
+    // From here the field is its row's again: what is typed into it is stored as typed. The
+    // figure's keys were the user's and were answered as they came: it is put back, not typed
+    // again, so that nothing is said of a key the user did not press.
     opened_ = true;
-    edit->selectAll();
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    QApplication::sendEvent(edit, &erase);
+    edit->PutBackTyped(QString());
     if (!edit->CommitAsLeft()) return;
-    TypeReplacing(edit, held_);
+    edit->PutBackTyped(held_);
     edit->CommitAsLeft();
   }
 

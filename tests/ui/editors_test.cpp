@@ -212,6 +212,78 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
   EXPECT_EQ(e->text(), QStringLiteral("E"));
 }
 
+// A paste is typing: what is pasted goes through the field's rules key by key, and the field takes
+// all of it or, one key refused, none of it, holding again exactly what it held (the text typed
+// before the paste, or the stored value under it). Each field kind, judged on what it shows and on
+// what it stores once Tab leaves it.
+TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
+  constexpr std::size_t kName = kText + 16, kWhole = kNum + 8;
+  struct Case {
+    int id;
+    std::size_t at, width;
+    double storedAmount;  // under an amount before the keyboard comes
+    const char* typed;    // before the paste
+    const char* pasted;
+    const char* shown;    // after the paste
+    const char* stored;   // a text's or a date's bytes once left; null for an amount
+    double amount;        // an amount once left
+    bool refused;
+    const char* message = nullptr;  // the message a refused paste shows, as typing its key does
+  } const cases[] = {
+      {1002, kNum, 8, 0, "125", "7a", "125", nullptr, 125, true},
+      {1002, kNum, 8, 0, "250", "7,5abc", "250", nullptr, 250, true},
+      {1002, kNum, 8, 0, "250", "123456789012", "250", nullptr, 250, true},
+      {1002, kNum, 8, 77, "", "1.234.567.890.123", "77", nullptr, 77, true},
+      {1002, kNum, 8, 1234.5, "", "x", "1234,5", nullptr, 1234.5, true},
+      {1002, kNum, 8, 1234.5, "9", "x", "9", nullptr, 9, true},
+      {1002, kNum, 8, 1234.5, "9", "1.2345", "9", nullptr, 9, true, "WIN070"},
+      {1002, kNum, 8, 0, "", "1.234,56", "1234,56", nullptr, 1234.56, false},
+      {1002, kNum, 8, 0, "12", ",5\r\n", "12,5", nullptr, 12.5, false},
+      {1007, kWhole, 8, 0, "8", ",5", "8", nullptr, 8, true},
+      {1006, kName, 10, 0, "GARCIA", "2", "GARCIA", "GARCIA    ", 0, true},
+      {1006, kName, 10, 0, "GIL", " Peña", "GIL PEÑA", "GIL PE\xD1" "A  ", 0, false},  // stored in cp1252
+      {1006, kName, 10, 0, "GIL", " PEÑA RUIZ", "GIL", "GIL       ", 0, true},
+      {1001, kText, 5, 0, "AB", "C\tD", "AB", "AB   ", 0, true},
+      {1001, kText, 5, 0, "AB", "CD\n", "ABCD", "ABCD ", 0, false},
+      {1005, kCount, 4, 0, "7", "12", "712", nullptr, 712, false},
+      {1005, kCount, 4, 0, "7", "1a", "7", nullptr, 7, true},
+      {1003, kDate, 8, 0, "", "15/06/1970", "15/06/1970", "15061970", 0, false},
+      {1003, kDate, 8, 0, "", "15-06-1970", "  /  /    ", "        ", 0, true},
+      {1003, kDate, 8, 0, "", "32061970", "  /  /    ", "        ", 0, true, "WIN009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << c.id << ", \"" << c.typed << "\" typed, \"" << c.pasted << "\" pasted");
+    std::fill(fields.Edit().begin(), fields.Edit().end(), std::uint8_t{0});
+    std::memset(Field(kText), ' ', kNum - kText);
+    std::memset(Field(kDate), ' ', 8);
+    if (!c.stored && c.id != 1005) blocks::F64{c.at}.set(Field(0), c.storedAmount);
+    auto* e = dlg.Edit(c.id);
+    e->Bind(At(c.at, c.width));
+    // The keyboard comes from the field before, as Tab brings it.
+    dlg.Edit(c.id == 1001 ? 1006 : 1001)->setFocus(Qt::TabFocusReason);
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(e->hasFocus());
+    qxtest::Type(e, QString::fromUtf8(c.typed));
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    const int beeps = platform::BeepCount();
+    const std::size_t said = messages.shown.size();
+    Key(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text().toStdString(), c.shown) << "what the field shows after the paste";
+    if (c.message) {
+      ASSERT_EQ(messages.shown.size(), said + 1) << "the message of the key typing refuses";
+      EXPECT_EQ(messages.shown.back().code.toStdString(), c.message);
+    } else {
+      EXPECT_EQ(messages.shown.size(), said) << "a message for the paste";
+      EXPECT_EQ(platform::BeepCount() - beeps, c.refused ? 1 : 0) << "beeps";
+    }
+    Key(e, Qt::Key_Tab);
+    if (c.stored) EXPECT_EQ(Text(c.at, c.width), c.stored) << "stored once left";
+    else if (c.id == 1005) EXPECT_EQ(blocks::I32{c.at}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.amount)) << "stored once left";
+    else EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
+  }
+}
+
 TEST_F(Editors, AmountTypedWithPointIsEditedWithCommaAndShownGrouped) {
   auto* e = Focus<CMoneda>(1002);
   SetNum(0);
