@@ -43,6 +43,7 @@
 #include "blocks/form100_o.h"
 #include "data/doc/declaration_ref.h"
 #include "forms/page_positions.h"
+#include "platform/sound.h"
 #include "platform/strings.h"
 #include "support/dialog_at_show.h"
 #include "ui/controls/calculator_dlg.h"
@@ -1382,6 +1383,90 @@ TEST_F(TypedChoices, AFigureTypedBeforeItsHolderStaysThroughTheHoldersChoiceAndO
           EXPECT_TRUE(std::equal(stored.begin(), stored.end(), Current()->Document().Block().begin(), Current()->Document().Block().end()))
               << "OK on the dialog reopened changed the return";
         }
+}
+
+// Reasons are said only for keys the user pressed. A figure typed into a box of page 2 before its
+// row's holder, the holder then chosen (reached by Tab or clicked) and left, goes back into its
+// field as the user typed it: nothing is beeped or said of characters the user never typed (the
+// thousands point and decimals the field showed it with). Alt+Down on a box that opens a dialog
+// opens it and says nothing either. At every pace.
+TEST_F(TypedChoices, NoReasonIsSaidForAKeyTheUserDidNotPress) {
+  namespace ord002 = forms::boxes::ORD002;
+  OpenCouple([](Wizard&) {});
+  GoToPage(2);
+  const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  const QString figure = QStringLiteral("7351");
+  const auto prompt = [this] { return program->MainFrame()->PromptShown(); };
+  for (const int pace : qxtest::Paces())
+    for (const int box : {ord002::MINTERES, ord002::MREDUCDT, ord002::ISUBARR, ord002::IAMORT})
+      for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "pace " << pace << ", box " << box << (clicked ? ", the holder clicked" : ", Tab to the holder"));
+        Current()->Document().Model().Replace(household);
+        Current()->Document().Calculate(1);
+        ClickBox(box);
+        program->MainFrame()->ShowPrompt(QString());
+        int beeps = platform::BeepCount();
+        QString said;
+        bool putBack = false;
+        qxtest::FocusTypist keys(figure, pace, qxtest::PauseHere());
+        qxtest::ModalDriver drive;
+        drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& d) {
+          EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+          auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          ASSERT_NE(field, nullptr) << "the keyboard in the figure's field";
+          EXPECT_EQ(Digits(field->text()), figure);
+          QWidget* holder = ui::HolderAwaitedByTypedFigure(field);
+          ASSERT_NE(holder, nullptr) << "the figure waits for its row's holder";
+          if (clicked) {
+            qxtest::ClickGivesKeyboard(holder);
+            qxtest::HandClick(holder);
+          } else {
+            EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("\t"), pace));
+          }
+          EXPECT_EQ(QApplication::focusWidget(), holder) << "the keyboard on the row's holder";
+          EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("C\t"), pace));
+          // A row that waits for its type besides its holder.
+          if (QWidget* type = ui::AwaitedChoice(field); type && QApplication::focusWidget() == type) {
+            EXPECT_TRUE(qxtest::TypeAtPace(QStringLiteral("1\t"), pace));
+          }
+          putBack = qxtest::WaitUntil([&] { return field->isEnabled() && Digits(field->text()) == figure; },
+                                      [&] { return QApplication::activeModalWidget() == &d; });
+          said = prompt();
+          beeps = platform::BeepCount() - beeps;
+          Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+        });
+        EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+        ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+        EXPECT_TRUE(putBack) << "the figure back in its field once its row's holder is chosen";
+        EXPECT_EQ(beeps, 0) << "beeps; the status bar says \"" << said.toStdString() << "\"";
+        EXPECT_FALSE(said.contains(QStringLiteral("no se ha anotado"))) << "the status bar says \"" << said.toStdString() << "\"";
+      }
+  // Alt+Down on a box that opens a dialog.
+  for (const int pace : qxtest::Paces()) {
+    SCOPED_TRACE(testing::Message() << "pace " << pace << ", Alt+Down on box " << ord002::ISUBARR);
+    Current()->Document().Model().Replace(household);
+    Current()->Document().Calculate(1);
+    ClickBox(ord002::ISUBARR);
+    program->MainFrame()->ShowPrompt(QString());
+    int beeps = platform::BeepCount();
+    QString said;
+    bool opened = false;
+    qxtest::FocusTypist keys({T::Plain(Qt::Key_Down, Qt::AltModifier)}, pace, qxtest::PauseHere());
+    qxtest::ModalDriver drive;
+    drive.Expect("the box's dialog", [](QWidget& w) { return qobject_cast<QDialog*>(&w) != nullptr; }, [&](QWidget& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      opened = true;
+      said = prompt();
+      beeps = platform::BeepCount() - beeps;
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+    ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    EXPECT_TRUE(opened) << "Alt+Down opened the box's dialog";
+    EXPECT_EQ(beeps, 0) << "beeps; the status bar says \"" << said.toStdString() << "\"";
+    EXPECT_FALSE(said.contains(QStringLiteral("no se ha anotado"))) << "the status bar says \"" << said.toStdString() << "\"";
+    EXPECT_TRUE(std::equal(household.begin(), household.end(), Current()->Document().Block().begin())) << "Cancel kept the return";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "annex/acquisition_value_dlg.h"
+#include "annex/alterpatri_dlg.h"
 #include "annex/entered_amounts_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/pcuotint_dlg.h"
@@ -29,6 +31,7 @@
 #include "blocks/form100_o.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
+#include "blocks/form714_sections.h"
 #include "forms/page_positions.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -401,6 +404,140 @@ TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
   }
 }
 
+namespace ord007 = forms::boxes::ORD007;
+namespace ord001 = forms::boxes::ORD001;
+
+// A paste is typing, in every kind of field of the program's windows: what is pasted goes through
+// the field's rules key by key, and a paste the field cannot take whole is refused whole, said on
+// the status bar with a beep, and the field keeps exactly what it held (the figure typed before it);
+// what is stored once the field is left is what typing could have stored. The family wizard's NIF
+// and date of birth, page 1's place of signing, the donations dialog of page 14's box 6 (F7, holder
+// D) and the share-sale dialog of page 7, whose amounts take eight figures before the comma.
+TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
+  const T::Key paste = T::Plain(Qt::Key_V, Qt::ControlModifier);
+  const auto clipboard = [](const char* text) { QApplication::clipboard()->setText(QString::fromUtf8(text)); };
+  QString birthShown;
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [&](famwiz::CDatosFam& w) {
+    using P1 = famwiz::CDatosFam1;
+    CTemplatePropPg& p = w.PersonalPage();
+    QWidget* nif = Control(p, P1::kDeclNif);
+    qxtest::ClickGivesKeyboard(nif);
+    qxtest::HandClick(nif, qxtest::TextEnd(nif));
+    clipboard("5678Z");
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("1234")));
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste, T::Plain(Qt::Key_Tab)}));
+    QWidget* birth = Control(p, P1::kDeclBirth);
+    qxtest::ClickGivesKeyboard(birth);
+    qxtest::HandClick(birth, qxtest::TextEnd(birth));
+    clipboard("15/06/1970");
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste, T::Plain(Qt::Key_Tab)}));
+    if (auto* line = qobject_cast<QLineEdit*>(birth)) birthShown = line->text();
+    w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+  });
+  ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(std::string(f100::family::HolderNif.raw(Record(f100::Family))), "12345678Z") << "the NIF typed and pasted";
+  EXPECT_EQ(birthShown.toStdString(), "15/06/1970") << "the date of birth pasted";
+
+  // What a paste leaves in the field and on the status bar, and the beeps it takes.
+  struct Said {
+    QString field, line;
+    int beeps = 0;
+  };
+  const auto pasteInto = [&](QWidget& window, int id, const char* text) {
+    clipboard(text);
+    program->MainFrame()->ShowPrompt(QString());
+    const int beeps = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
+    return Said{id ? FieldText(window, id) : QString(), program->MainFrame()->PromptShown(), platform::BeepCount() - beeps};
+  };
+
+  // Page 1's place of signing: a line with a tab refused, a word taken.
+  GoToPage(1);
+  ClickBox(ord001::LUGARDECLP);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("GIRONA")));
+  {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    clipboard("A\tB");
+    const int beeps = platform::BeepCount();
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
+    EXPECT_EQ(edit->text().toStdString(), "GIRONA") << "a paste of two cells";
+    EXPECT_EQ(platform::BeepCount() - beeps, 1);
+    EXPECT_EQ(program->MainFrame()->PromptShown(), ui::refused::PastedLines());
+    clipboard(" Nord");
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste, T::Plain(Qt::Key_Tab)}));
+  }
+  EXPECT_EQ(std::string(f100::family::SigningPlace.str(Record(f100::Family))), "GIRONA NORD") << "the place stored";
+
+  // The donations dialog: the first row's donations in general, its holder chosen.
+  GoToPage(14);
+  ClickBox(ord014::DOTTOT);
+  std::vector<Said> donations;
+  {
+    T keys({T::Plain(Qt::Key_F7)});
+    qxtest::ModalDriver drive;
+    drive.Expect<CFundaci3Dlg>("the donations", [&](CFundaci3Dlg& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      ChooseHolder(d, CFundaci3Dlg::kHolders[0], "D");
+      QWidget* general = Control(d, CFundaci3Dlg::kGeneral[0]);
+      qxtest::ClickGivesKeyboard(general);
+      qxtest::HandClick(general);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250")));
+      for (const char* text : {"7,5abc", "123456789012345", ",5"}) donations.push_back(pasteInto(d, CFundaci3Dlg::kGeneral[0], text));
+      Press(d, OkCaption());
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+  }
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  ASSERT_EQ(donations.size(), 3u);
+  EXPECT_EQ(donations[0].field.toStdString(), "250") << "\"7,5abc\" pasted after 250";
+  EXPECT_EQ(donations[0].beeps, 1);
+  EXPECT_TRUE(donations[0].line.contains(QStringLiteral("\u00AB7,5abc\u00BB"))) << donations[0].line.toStdString();
+  EXPECT_EQ(donations[1].field.toStdString(), "250") << "a long figure pasted after 250";
+  EXPECT_EQ(donations[1].beeps, 1);
+  EXPECT_FALSE(donations[1].line.isEmpty());
+  EXPECT_EQ(donations[2].field.toStdString(), "250,5") << "\",5\" pasted after 250";
+  EXPECT_EQ(donations[2].beeps, 0);
+  EXPECT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 250.5) << "the donations in general stored";
+
+  // The share-sale dialog: eight figures before the comma, the first row's transmission amount.
+  GoToPage(7);
+  ClickBox(ord007::ATTIT1);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+  const std::vector<std::uint8_t> beforeSale = Stored();
+  ClickBox(ord007::ATGAN1);
+  std::vector<Said> sale;
+  QString left;
+  {
+    T keys({T::Plain(Qt::Key_F7)});
+    qxtest::ModalDriver drive;
+    drive.Expect<CAlterpatriDlg>("the sale of shares", [&](CAlterpatriDlg& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      QWidget* sold = Control(d, CAlterpatriDlg::kTransmission[0]);
+      qxtest::ClickGivesKeyboard(sold);
+      qxtest::HandClick(sold);
+      sale.push_back(pasteInto(d, CAlterpatriDlg::kTransmission[0], "123456789"));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("125")));
+      sale.push_back(pasteInto(d, CAlterpatriDlg::kTransmission[0], "7a"));
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+      left = FieldText(d, CAlterpatriDlg::kTransmission[0]);
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+  }
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  ASSERT_EQ(sale.size(), 2u);
+  EXPECT_EQ(sale[0].field.toStdString(), "") << "nine figures pasted into an amount of eight";
+  EXPECT_EQ(sale[0].beeps, 1);
+  EXPECT_EQ(sale[0].line, ui::refused::IntegerDigits(8));
+  EXPECT_EQ(sale[1].field.toStdString(), "125") << "\"7a\" pasted after 125";
+  EXPECT_EQ(sale[1].beeps, 1);
+  EXPECT_EQ(left.toStdString(), "125") << "the amount once left";
+  EXPECT_EQ(Stored(), beforeSale) << "Cancel kept the return";
+}
+
 namespace pat010 = forms::boxes::PAT010;
 namespace liq = f714::liq;
 
@@ -532,6 +669,48 @@ TEST_F(TypedWealthLaunchers, TheQuotaLimitReopenedOnABoxsFigureHasTheKeyboardInT
       EXPECT_EQ(read.toStdString(), "900") << "the amount once 900 is typed";
       EXPECT_EQ(Summary(c.stored), 900.0) << "stored";
     }
+  }
+}
+
+// Form 714's page 2, the first amount of section B (twelve figures before the comma, no sign),
+// holding 1.234,5: a figure pasted that typing could not put there is refused whole and the box
+// keeps the value under it, or what was typed before the paste; Tab then stores that, never a
+// figure nobody typed. A figure written with its thousands points is taken.
+TEST_F(TypedWealthLaunchers, APasteIntoAWealthTaxAmountIsTakenWholeOrNotAtAll) {
+  OpenNew(QStringLiteral("ALVAREZ GIL, ANA"), true);
+  ASSERT_NE(Page(), nullptr);
+  GoToPage(2);
+  ASSERT_EQ(Page()->GetPageCode(), 302);
+  constexpr int kSectionBAmount = 120;
+  const auto amount = [this] {
+    return f714::sections::B.table.amount(0).get(f714::record(Current()->Document().Block().data(), f714::SectionB));
+  };
+  ClickBox(kSectionBAmount);
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("1234,5\t")));
+  ASSERT_EQ(amount(), 1234.5);
+  struct Case {
+    const char* typed;  // over the whole value, before the paste
+    const char* pasted;
+    int beeps;
+    double stored;
+  } const cases[] = {
+      {"", "1.234.567.890.123", 1, 1234.5},
+      {"9", "x", 1, 9},
+      {"", "-5", 1, 9},
+      {"", "1.234.567,5", 0, 1234567.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.typed << "\" typed, \"" << c.pasted << "\" pasted");
+    ClickBox(kSectionBAmount);
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    std::vector<T::Key> keys{T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End, Qt::ShiftModifier)};
+    for (const T::Key& k : T::KeysOf(QString::fromLatin1(c.typed))) keys.push_back(k);
+    keys.push_back(T::Plain(Qt::Key_V, Qt::ControlModifier));
+    const int beeps = platform::BeepCount();
+    ASSERT_TRUE(qxtest::TypeAtFocus(keys));
+    EXPECT_EQ(platform::BeepCount() - beeps, c.beeps) << "the status bar says \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+    EXPECT_EQ(amount(), c.stored) << "stored once left";
   }
 }
 
