@@ -278,9 +278,13 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
       EXPECT_EQ(platform::BeepCount() - beeps, c.refused ? 1 : 0) << "beeps";
     }
     Key(e, Qt::Key_Tab);
-    if (c.stored) EXPECT_EQ(Text(c.at, c.width), c.stored) << "stored once left";
-    else if (c.id == 1005) EXPECT_EQ(blocks::I32{c.at}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.amount)) << "stored once left";
-    else EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
+    if (c.stored) {
+      EXPECT_EQ(Text(c.at, c.width), c.stored) << "stored once left";
+    } else if (c.id == 1005) {
+      EXPECT_EQ(blocks::I32{c.at}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.amount)) << "stored once left";
+    } else {
+      EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
+    }
   }
 }
 
