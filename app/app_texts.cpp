@@ -17,7 +17,7 @@ struct Entry {
 constexpr Entry kMenuTitles[] = {
     {kStrMenuFile, {"&Archivo", "&Arxiu", "&Arquivo", "&Arxiu"}},
     {kStrMenuTools, {"&Herramientas", "&Eines", "&Ferramentas", "&Ferramentes"}},
-    {kStrMenuView, {"&Ver", "&Visualitza", "&Ver", "&Visualitza"}},
+    {kStrMenuView, {"&Ver", "&Visualitza", "&Ver", "&Veure"}},
     {kStrMenuLanguage, {"&Idioma", "&Idioma", "&Idioma", "&Idioma"}},
     {kStrMenuWeb, {"VELM en la &Web", "VELM a la &Web", "VELM na &Web", "VELM en la &Web"}},
     {kStrMenuHelp, {"Ay&uda", "Aj&uda", "Ax&uda", "Aj&uda"}},

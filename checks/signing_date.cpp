@@ -62,24 +62,18 @@ std::string SigningMonthNumber(std::string_view word, char language) {
     const int number = (w[0] - '0') * 10 + (w[1] - '0');
     return number >= 1 && number <= 12 ? std::string(w) : std::string("13");
   }
-  const char lang = static_cast<char>(language | 0x20);
-  std::string month = lang == 'c' || lang == 'v' ? util::MonthNumberFromCatalan(w)
-                      : lang == 'g'              ? util::MonthNumberFromGalician(w)
-                                                 : util::MonthNumberFromSpanish(w);
-  // A month chosen before the interface changed language is still that month: no three letters
-  // name two different months in the program's languages.
-  for (auto other : {util::MonthNumberFromSpanish, util::MonthNumberFromCatalan, util::MonthNumberFromGalician})
-    if (month == "13") month = other(w);
-  if (month == "13") return month;
-  // The three letters name a month: the whole word must be its name or a beginning of it.
-  const std::size_t index = static_cast<std::size_t>(std::stoi(month) - 1);
+  // No three letters begin two months' names in the program's languages: the interface
+  // language chooses none.
+  (void)language;
   const std::string typed = Folded(w);
   const auto begins = [&typed](std::string_view name) {
     return typed.size() >= 3 && typed.size() <= name.size() && name.substr(0, typed.size()) == typed;
   };
-  for (const Names* names : {&kCastellano, &kCatalan, &kGalician})
-    if (begins((*names)[index])) return month;
-  if (index == 8 && begins(kSeptemberOld)) return month;
+  for (std::size_t index = 0; index < 12; ++index) {
+    bool named = index == 8 && begins(kSeptemberOld);
+    for (const Names* names : {&kCastellano, &kCatalan, &kGalician}) named = named || begins((*names)[index]);
+    if (named) return std::string(index < 9 ? "0" : "").append(std::to_string(index + 1));
+  }
   return "13";
 }
 

@@ -9,12 +9,12 @@
 namespace checks {
 
 // The month a word names, "01" to "12": the month's number as the month list writes it ("01"),
-// or a name read by its first three letters in the interface language `language` (its letter),
-// then in the program's others, so that a month chosen before a change of language is still that
-// month; and only when the word is that month's name, or a beginning of it of three letters or
-// more, in one of them ("SEPT", "XANEIRO", the older SETIEMBRE): the names the month lists of the
-// four languages hold (`MESES__?`) and the other ways of writing them (`MESES__X`). "13" for any
-// other word ("XANEIROZZ", "D13", "13").
+// or a word that is a month's name, or a beginning of it of three letters or more, in any of the
+// program's languages whatever the interface language `language`, so that a month chosen before a
+// change of language is still that month ("SEPT", "XANEIRO", the older SETIEMBRE): the names the
+// month lists of the four languages hold (`MESES__?`) and the other ways of writing them
+// (`MESES__X`), compared as the month lists compare what is typed, without accents, cedillas or
+// tildes ("XUNO" is June, as XUÑO). "13" for any other word ("XANEIROZZ", "D13", "13").
 std::string SigningMonthNumber(std::string_view word, char language);
 
 // The date as its boxes take it while it is typed: a date whose day is not there yet is taken;

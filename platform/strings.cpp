@@ -131,20 +131,41 @@ QString QtCatalogueName(char letter) {
 }
 
 namespace {
-// The standard buttons of Qt's dialogs in the program's own words, for a language whose Qt
-// catalogue lacks them (the Galician one predates them). Qt's catalogue, installed after this one,
-// is asked first.
+// The standard buttons of Qt's dialogs, and the texts of its print dialog, in the program's own
+// words, for a language whose Qt catalogue lacks them (the Galician one predates them; the others
+// lack a few of the print dialog's). Qt's catalogue, installed after this one, is asked first.
 class OwnButtonWords : public QTranslator {
  public:
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
-    if (!context || !source || std::strcmp(context, "QPlatformTheme") != 0) return {};
+    if (!context || !source) return {};
     static constexpr struct {
+      const char* context;
       const char* source;
       int id;
-    } kWords[] = {{"&Yes", 96017}, {"&No", 96016}, {"OK", 59}, {"Cancel", 62}, {"Close", 90031}};
+    } kWords[] = {
+        {"QPlatformTheme", "&Yes", 96017},
+        {"QPlatformTheme", "&No", 96016},
+        {"QPlatformTheme", "OK", 59},
+        {"QPlatformTheme", "Cancel", 62},
+        {"QPlatformTheme", "Close", 90031},
+        {"QPrintDialog", "Write PDF file", 99782},
+        {"QPrintDialog", "All Pages", 99783},
+        {"QPrintDialog", "Odd Pages", 99784},
+        {"QPrintDialog", "Even Pages", 99785},
+        {"QPrintSettingsOutput", "Page Set:", 99786},
+        {"QPrintSettingsOutput", "Double Sided Printing", 99787},
+        {"QPrintSettingsOutput", "Off", 99788},
+        {"QPrintSettingsOutput", "Long side binding", 99789},
+        {"QPrintSettingsOutput", "Short side binding", 99790},
+        {"QPrintSettingsOutput", "Pages", 99791},
+        {"QPrintSettingsOutput",
+         "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: "
+         "3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+         99792},
+    };
     for (const auto& w : kWords)
-      if (std::strcmp(source, w.source) == 0) return LoadString(w.id);
+      if (std::strcmp(context, w.context) == 0 && std::strcmp(source, w.source) == 0) return LoadString(w.id);
     return {};
   }
 };

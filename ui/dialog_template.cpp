@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/strings.h"
@@ -147,8 +148,11 @@ void FitToContents(QWidget* w, const ControlDef& d) {
       break;
     }
     case Ctl::Date: w->setMinimumWidth(CharsWidth(QStringLiteral("0"), 10)); break;
-    case Ctl::Box:
-    case Ctl::YesNo: w->setFixedWidth(CharsWidth(QStringLiteral("W"), d.kind == Ctl::Box ? 1 : 2)); break;
+    case Ctl::Box: w->setFixedWidth(CharsWidth(QStringLiteral("W"), 1)); break;
+    case Ctl::YesNo:  // room for the longer answer in the user's words ("NON")
+      w->setFixedWidth(std::max({CharsWidth(QStringLiteral("W"), 2), CharsWidth(CYesNoEdit::AnswerWord(CYesNoEdit::kYes), 1),
+                                 CharsWidth(CYesNoEdit::AnswerWord(CYesNoEdit::kNo), 1)}));
+      break;
     case Ctl::Titular: w->setMinimumWidth(CharsWidth(QStringLiteral("D"), 10) + square); break;
     case Ctl::Lista: w->setMinimumWidth(CharsWidth(QStringLiteral("n"), std::min(d.width, 30)) + square); break;
     case Ctl::Edit:

@@ -1,5 +1,11 @@
 #include "ui/text_edits.h"
 
+#include <QApplication>
+#include <QClipboard>
+
+#include <algorithm>
+
+#include "platform/strings.h"
 #include "ui/refused_key.h"
 
 bool CAlfaEdit::NameChar(char32_t ch) {
@@ -27,8 +33,19 @@ QString CAlfaEdit::WhyRefused(char32_t ch) const { return ui::refused::NameChara
 
 QString CANumEdit::WhyRefused(char32_t ch) const { return ui::refused::Digit(ch); }
 
-// Shows "SI"/"NO" in two characters but holds one byte: the box reads and writes only that byte,
-// which may be the last of its block.
+namespace {
+constexpr int kYesWord = 99780, kNoWord = 99781;
+
+// A letter as it is compared with an answer's: in capitals, without its accent.
+QChar Plain(QChar c) {
+  const QString folded = FoldAccentedLetters(QString(c)).toUpper();
+  return folded.isEmpty() ? c : folded.front();
+}
+}  // namespace
+
+QString CYesNoEdit::AnswerWord(unsigned char value) { return platform::LoadString(value == kYes ? kYesWord : kNoWord); }
+
+// Holds one byte, which may be the last of its block: the box reads and writes only that byte.
 CYesNoEdit::CYesNoEdit(QWidget* parent) : CEditEx(2, parent) {
   box_->width = 1;
   box_->StrValidac = "S1";
@@ -39,19 +56,38 @@ int CYesNoEdit::Bind(const doc::FieldRef& f) {
   return 1;
 }
 
-void CYesNoEdit::Set(const QString& shown, unsigned char value) {
+void CYesNoEdit::Show(const QString& shown) {
+  // Room for the longer answer of the language.
+  setMaxLength(static_cast<int>(std::max<qsizetype>({2, AnswerWord(kYes).size(), AnswerWord(kNo).size()})));
   SetTextKeep(shown);
+}
+
+void CYesNoEdit::Set(const QString& shown, unsigned char value) {
+  Show(shown);
   if (box_ && box_->IsBound() && !ControlReadOnly()) WriteField(0, 1, [value](std::uint8_t* p) { *p = value; });
   MarkModified();
   Notify(ui::kNotifyValueStored);
 }
 
 int CYesNoEdit::FilterChar(char32_t ch, int, int, bool) {
-  if (ch < 128) ch = static_cast<char32_t>(std::tolower(static_cast<int>(ch)));
-  if (ch == U's') Set(QStringLiteral("SI"), kYes);
-  else if (ch == U'n') Set(QStringLiteral("NO"), kNo);
-  else if (ch == U' ') Set(QStringLiteral(" "), kUnanswered);
-  else return kRefuse;
+  if (ch > 0xFFFF) return kRefuse;
+  const QChar typed = Plain(QChar(static_cast<char16_t>(ch)));
+  const QString shown = text();
+  if (spelled_ > 0 && spelled_ < shown.size() && typed == Plain(shown[spelled_])) {
+    ++spelled_;
+    return kHandled;
+  }
+  spelled_ = 0;
+  for (const unsigned char value : {kYes, kNo}) {
+    const QString word = AnswerWord(value);
+    if (!word.isEmpty() && typed == Plain(word[0])) {
+      Set(word, value);
+      spelled_ = 1;
+      return kHandled;
+    }
+  }
+  if (ch != U' ') return kRefuse;
+  Set(QStringLiteral(" "), kUnanswered);
   return kHandled;
 }
 
@@ -62,11 +98,36 @@ int CYesNoEdit::FilterKeyDown(int key, int repeat, int flags) {
   return CEditEx::FilterKeyDown(key, repeat, flags);
 }
 
+// A paste is typing: its characters answer as keys would, and one refused leaves the box as it was.
+void CYesNoEdit::Paste() {
+  if (ControlReadOnly()) return;
+  QString pasted = QApplication::clipboard()->text();
+  while (pasted.endsWith(u'\n') || pasted.endsWith(u'\r')) pasted.chop(1);  // a line copied whole
+  if (pasted.isEmpty()) return;
+  const QString before = text();
+  const qsizetype spelled = spelled_;
+  const std::uint8_t held = box_ && box_->IsBound() ? blocks::U8{0}.get(box_->Bound()) : kUnanswered;
+  spelled_ = 0;
+  for (const QChar c : pasted) {
+    if (FilterChar(c.unicode(), 1, 0, true) == kRefuse) {
+      if (text() != before) Set(before, held);
+      spelled_ = spelled;
+      SayRefused(WhyRefused(c.unicode()));
+      return;
+    }
+  }
+}
+
+void CYesNoEdit::focusInEvent(QFocusEvent* e) {
+  spelled_ = 0;
+  CEditEx::focusInEvent(e);
+}
+
 int CYesNoEdit::StoreToData() {
   if (ControlReadOnly()) return 1;
   if (!box_ || !box_->IsBound()) return 0;
   const QString t = text();
-  const std::uint8_t answer = t == QLatin1String("SI") ? kYes : t == QLatin1String("NO") ? kNo : kUnanswered;
+  const std::uint8_t answer = t == AnswerWord(kYes) ? kYes : t == AnswerWord(kNo) ? kNo : kUnanswered;
   WriteField(0, 1, [answer](std::uint8_t* p) { *p = answer; });
   return 1;
 }
@@ -74,6 +135,6 @@ int CYesNoEdit::StoreToData() {
 void CYesNoEdit::LoadFromData(int) {
   if (!box_ || !box_->IsBound()) return;
   const unsigned char v = blocks::U8{0}.get(box_->Bound());
-  SetTextKeep(v == kNo ? QStringLiteral("NO") : v == kYes ? QStringLiteral("SI") : v == kUnanswered ? QStringLiteral(" ") : QString());
-  setMaxLength(2);
+  spelled_ = 0;
+  Show(v == kNo ? AnswerWord(kNo) : v == kYes ? AnswerWord(kYes) : v == kUnanswered ? QStringLiteral(" ") : QString());
 }

@@ -30,12 +30,16 @@ class CANumEdit : public CAlfaEdit {
   bool OwnFilter(char32_t ch) const override { return NumericChar(ch); }
 };
 
-// One byte: 1 "SI", 0 "NO", 255 not answered (blank). Typing s, n or blank stores at once and
-// tells the host with 0x403.
+// One byte: 1 yes, 0 no, 255 not answered (blank), whatever the language; the box shows the
+// answer in the user's words ("SÍ"/"NO", Gallego's "SI"/"NON"). Typing an answer's first letter or
+// a blank stores at once and tells the host with 0x403; the keys that go on spelling the answer
+// shown ("NON" typed whole) change nothing.
 class CYesNoEdit : public CEditEx {
   Q_OBJECT
  public:
   static constexpr unsigned char kYes = 1, kNo = 0, kUnanswered = 255;
+  // The word the box shows for `value` (kYes or kNo) in the interface language.
+  static QString AnswerWord(unsigned char value);
   explicit CYesNoEdit(QWidget* parent = nullptr);
   int Bind(const doc::FieldRef& f) override;
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
@@ -44,7 +48,14 @@ class CYesNoEdit : public CEditEx {
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;
+  void Paste() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   void Set(const QString& shown, unsigned char value);
+  void Show(const QString& shown);
+  // How many letters of the answer shown the keys typed since it was given have spelled.
+  qsizetype spelled_ = 0;
 };

@@ -299,7 +299,7 @@ void CPresentacionTelematicaDeclaracionDlg::OnOK() {
 }
 
 void CPresentacionTelematicaDeclaracionDlg::OnCancel() {
-  if (ShowFilingMessage(this, platform::LoadString(kStrImmediateCancelled) + fileName, true) == kAnswerYes)
+  if (ShowFilingMessage(this, platform::LoadString(kStrImmediateCancelled).arg(fileName), true) == kAnswerYes)
     QFile::remove(fileName);
   CTemplateDlg::OnCancel();
 }

@@ -19,7 +19,7 @@ namespace forms {
 namespace {
 
 constexpr int kStrTrialMark = 99300;   // "PRUEBA"
-constexpr int kStrTrialLabel = 99301;  // "EJEMPLAR NO VALIDO PARA SU PRESENTACION"
+constexpr int kStrTrialLabel = 99301;  // "EJEMPLAR NO VÁLIDO PARA SU PRESENTACIÓN"
 
 // The page's screen width and height in the trial view's logical units: the screen width less a
 // scroll bar's thumb, by 768.

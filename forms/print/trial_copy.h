@@ -1,6 +1,6 @@
 // The trial copy of a declaration: the screen pages (form 100 pages 1 to 17 with the continuation
 // sheets of their row areas for the member shown, form 714 pages 1 to 11), each with its picture
-// and boxes, the word "PRUEBA" down the left margin and "EJEMPLAR NO VALIDO PARA SU PRESENTACION"
+// and boxes, the word "PRUEBA" down the left margin and "EJEMPLAR NO VÁLIDO PARA SU PRESENTACIÓN"
 // in place of the reference and the copy label; no barcode and no dot code.
 #pragma once
 
@@ -38,7 +38,7 @@ void DrawTrialWatermark(QPainter& painter, const QRect& area);
 bool PrintTrialCopy(IPageHost& host, int kind, QPagedPaintDevice& device);
 
 // While it lives, the boxes of `list` that carry marks to be read show none, and the reference
-// and copy-label boxes show "EJEMPLAR NO VALIDO PARA SU PRESENTACION"; the boxes get their own
+// and copy-label boxes show "EJEMPLAR NO VÁLIDO PARA SU PRESENTACIÓN"; the boxes get their own
 // data back when it goes.
 class CTrialSpecialFields {
  public:

@@ -720,7 +720,7 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
       {B::MESDECL, "", "XANEIRO", "ENERO", kTaken}, {B::MESDECL, "", "SETEMBRE", "SEPTIEMBRE", kTaken},
       {B::MESDECL, "MARZO", "MURCIA", "MARZO", kNotInList}, {B::MESDECL, "", "ZZZQ", "", kNotInList},
       {B::MESDECL, "", "XANEIROZZ", "", kNotInList}, {B::MESDECL, "", "JU", "", kShared},
-      {B::MESDECL, "", "JUL", "JULIO", kTaken},
+      {B::MESDECL, "", "JUL", "JULIO", kTaken},     {B::MESDECL, "", "XUNO", "JUNIO", kTaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" typed");
@@ -1085,6 +1085,7 @@ TEST_F(Typing, TheSigningDateIsCheckedByOneRuleOnEveryPageThatShowsIt) {
   } const cases[] = {
       {"D", ""},          {"D13", ""},         {"D13XANEIRO", ""}, {"XANEIROZZ", ""},
       {"XANEIRO", "XANEIRO"}, {"ENERO", "ENERO"}, {"SEPT", "SEPT"},  {"GENER", "GENER"},
+      {"XUNO", "XUNO"},  // XUÑO typed without its Ñ, as the month lists take it
   };
   const std::size_t at = f100::Family.offset + f100::family::SigningDate.off;
   for (const DatePage& p : pages) {

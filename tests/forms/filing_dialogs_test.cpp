@@ -99,7 +99,7 @@ TEST_F(PresentationDlg, CancelOffersToDeleteTheFile) {
     dlg.OnCancel();
     EXPECT_EQ(dlg.result(), ui::IDCANCEL);
     EXPECT_EQ(std::filesystem::exists(path), answer == forms::kAnswerNo);
-    EXPECT_EQ(messages.shown.back(), platform::LoadString(forms::kStrImmediateCancelled) + dlg.fileName);
+    EXPECT_EQ(messages.shown.back(), platform::LoadString(forms::kStrImmediateCancelled).arg(dlg.fileName));
   }
   EXPECT_TRUE(opened.empty());
 }

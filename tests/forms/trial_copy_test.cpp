@@ -32,7 +32,7 @@ using forms::CMyPreviewView;
 using forms::TrialSheet;
 
 const QString kMark = QStringLiteral("PRUEBA");
-const QString kLabel = QStringLiteral("EJEMPLAR NO VALIDO PARA SU PRESENTACION");
+const QString kLabel = QStringLiteral("EJEMPLAR NO VÁLIDO PARA SU PRESENTACIÓN");
 
 std::size_t PdfSheets(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,10 +1,14 @@
 // String tables by language letter and the help index.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "platform/help.h"
 #include "platform/strings.h"
@@ -12,6 +16,10 @@
 #include <QFile>
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <cctype>
 
 namespace {
 
@@ -60,6 +68,48 @@ TEST(StringTables, QtsOwnDialogsFollowTheInterfaceLanguage) {
     }
   }
   EXPECT_TRUE(platform::QtCatalogueName('x').isEmpty());
+  platform::SetLanguage('e');
+}
+
+// Every text Qt's print dialog shows reads in the user's language: Qt's catalogue where it has the
+// text, the program's own words where it lacks it (Gallego's has no "Write PDF file", and none has
+// "Double Sided Printing"). Each text the dialog asks for is recorded as it is asked.
+TEST(StringTables, QtsPrintDialogSpeaksTheInterfaceLanguage) {
+  class Recorder : public QTranslator {
+   public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+      if (context && source && std::string_view(context).substr(0, 6) == "QPrint") asked.emplace(context, source);
+      return {};
+    }
+    mutable std::set<std::pair<std::string, std::string>> asked;
+  };
+  // Texts a language writes as English does, and those that are no words ("...", "4 (2x2)").
+  const std::set<std::pair<char, std::string>> same = {{'e', "Color"}, {'c', "Color"}, {'v', "Color"}};
+  const auto isWords = [](const std::string& s) {
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+      if (std::isalpha(static_cast<unsigned char>(s[i])) && std::isalpha(static_cast<unsigned char>(s[i + 1]))) return true;
+    return false;
+  };
+  for (const char language : {'e', 'c', 'g', 'v'}) {
+    platform::SetLanguage(language);
+    Recorder recorder;
+    QCoreApplication::installTranslator(&recorder);
+    {
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      QPrintDialog dialog(&printer);
+      dialog.show();
+      QCoreApplication::processEvents();
+    }
+    QCoreApplication::removeTranslator(&recorder);
+    EXPECT_FALSE(recorder.asked.empty());
+    for (const auto& [context, source] : recorder.asked) {
+      if (!isWords(source) || same.count({language, source})) continue;
+      EXPECT_NE(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), source)
+          << language << ": " << context << " \"" << source << "\"";
+    }
+  }
   platform::SetLanguage('e');
 }
 

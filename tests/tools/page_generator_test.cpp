@@ -395,6 +395,10 @@ TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
     std::string t;
     t.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '&') {  // an Alt letter's mark lies inside its word ("S&eleccione"); "&&" is one "&"
+        if (i + 1 < text.size() && text[i + 1] == '&') t.push_back(text[++i]);
+        continue;
+      }
       const bool escape = text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't');
       t.push_back(escape ? ' ' : text[i]);
       if (escape) ++i;
@@ -464,6 +468,10 @@ std::map<std::string, pages::Texts> EveryTextShown() {
           continue;
         }
       }
+      if (text[i] == '&') {  // an Alt letter's mark lies inside its word ("S&eleccione"); "&&" is one "&"
+        if (i + 1 < text.size() && text[i + 1] == '&') t.push_back(text[++i]);
+        continue;
+      }
       const bool escape = text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't');
       t.push_back(escape ? ' ' : text[i]);
       if (escape) ++i;
@@ -497,6 +505,31 @@ std::map<std::string, pages::Texts> EveryTextShown() {
     const std::size_t l = pages::kLanguages.find(row[1][0]);
     add("help " + row[0] + " title", l, row[2]);
     add("help " + row[0], l, row[3]);
+  }
+  // The help pages kept as files (Castellano, where a topic has no row of its own), the
+  // introduction of each language, and every look-up table a language has (the sections list
+  // included): each row whole, by its place.
+  const auto wholeFile = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const auto& file : std::filesystem::directory_iterator(QX_SOURCE_DIR "/resources/help"))
+    if (file.path().extension() == ".html") add("help file " + file.path().filename().string(), 0, wholeFile(file.path()));
+  for (std::size_t l = 0; l < pages::kLanguages.size(); ++l) {
+    const char letter = pages::kLanguages[l];
+    add("introduction", l, wholeFile(std::string(QX_SOURCE_DIR "/resources/intro/Intro__") + letter + ".html"));
+    for (const auto& file : std::filesystem::directory_iterator(QX_SOURCE_DIR "/resources/db/DatLocal")) {
+      const std::string stem = file.path().stem().string();
+      if (file.path().extension() != ".tsv" || stem.empty() || stem.rfind("ERRORES", 0) == 0 ||
+          std::tolower(static_cast<unsigned char>(stem.back())) != letter)
+        continue;
+      int n = 0;
+      for (const auto& row : TsvRows(file.path().string())) {
+        std::string whole;
+        for (const std::string& cell : row) whole += cell + '\t';
+        add("table " + stem.substr(0, stem.size() - 1) + " row " + std::to_string(++n), l, whole);
+      }
+    }
   }
   return out;
 }
@@ -548,7 +581,17 @@ std::string WithoutAccents(std::string w) {
 // - A term of the table names its thing by its language's one word: never by the Castellano word
 //   kept ("Viudo/a" in Valenciano), by a second word of the same language ("casiña" beside "casa",
 //   "polseu" beside "premeu"), or by the word without its accents ("perdidas").
-// - No blank stands before a full stop, comma, colon or semicolon.
+// - Gallego speaks as usted, as Castellano does: an imperative with its pronoun joined keeps the
+//   vowel of Castellano's at the same place ("elíjalo", "escóllao"; never the familiar "escólleo").
+//   Valenciano's formal imperative is also the word whose vós form ("Assigneu") another text says.
+//   No language calls the user "tú" ("te", "ti", "teu", "che" ...), and Valenciano's user owns what
+//   Catalán's does at the same place ("la vostra carpeta", never "la seua" beside "Comproveu").
+// - Valenciano writes its own forms: the inchoative verbs in -ix ("imprimix", "residix"), "siga",
+//   never Catalán's "imprimeix" or "sigui".
+// - Castellano keeps its accents: no word in -cion or -sion, and none of the table of words often
+//   written without theirs ("conyuge", "indice", "maximo" ...).
+// - No blank stands before a full stop, comma, colon, semicolon, question or exclamation mark, nor
+//   after an opening one; only Castellano opens a question with "¿" or an exclamation with "¡".
 // - A caption written twice is capitalised once ("Còpia addicional" and never "Còpia Addicional"),
 //   texts in capitals apart.
 TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
@@ -603,6 +646,18 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
        {{{}, {}, {}, {"dipòsit", "dipòsits"}}}},
       // The abbreviation of "administración" in a column heading.
       {{{{"admón"}, {"adm"}, {"admón"}, {"adm"}}}, {{{}, {"admó"}, {}, {"admó"}}}},
+      {{{{"carpeta", "carpetas"}, {"carpeta", "carpetes"}, {"cartafol", "cartafoles"}, {"carpeta", "carpetes"}}}, {}},
+      // Valenciano's one word where Catalán's other word, or a second one, would do.
+      {{{{}, {}, {}, {"imprimix", "imprimixen"}}}, {{{}, {}, {}, {"imprimeix", "imprimeixen"}}}},
+      {{{{}, {}, {}, {"residix", "residixen"}}}, {{{}, {}, {}, {"resideix", "resideixen"}}}},
+      {{{{}, {}, {}, {"complix", "complixen"}}}, {{{}, {}, {}, {"compleix", "compleixen"}}}},
+      {{{{}, {}, {}, {"obri", "obrin"}}}, {{{}, {}, {}, {"obre", "obren"}}}},
+      {{{{}, {}, {}, {"siga", "siguen"}}}, {{{}, {}, {}, {"sigui", "siguin"}}}},
+      {{{{}, {}, {}, {"interés"}}}, {{{}, {}, {}, {"interès"}}}},
+      {{{{}, {}, {}, {"emplenar", "empleneu", "emplenen", "emplenada", "emplenat", "emplenarà"}}},
+       {{{}, {}, {}, {"omplir", "ompliu", "omplin", "omplida", "omplit", "omplirà", "omple"}}}},
+      {{{{}, {}, {}, {"veure", "vegeu"}}}, {{{}, {}, {}, {"vore", "visualitza"}}}},
+      {{{{}, {}, {}, {"servei", "serveis"}}}, {{{}, {}, {}, {"servici", "servicis"}}}},
   };
   // The same, upper-cased in cp1252, and without their accents.
   struct Words {
@@ -622,16 +677,127 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
         for (const Words& term : table) {
           const bool own = term.words[l].count(w) > 0;
           EXPECT_FALSE(term.others[l].count(w)) << "a second word, " << shown(where, l, t[l]);
-          EXPECT_FALSE(l != e && !own && term.words[e].count(w)) << "the Castellano word kept, " << shown(where, l, t[l]);
+          // A text written as Castellano writes it (a tax office's heading a table keeps in
+          // every language) is Castellano's, not a word of the other language.
+          EXPECT_FALSE(l != e && !own && term.words[e].count(w) && t[l] != t[e])
+              << "the Castellano word kept, " << shown(where, l, t[l]);
           EXPECT_FALSE(!own && term.plain[l].count(WithoutAccents(w)))
               << "the word without its accents, " << shown(where, l, t[l]);
         }
 
-  // Blanks before punctuation: one before a full stop, comma, colon or semicolon that ends a word.
-  const std::regex strayBlank(R"(\S [.,;:](\s|$))");
+  // Blanks before punctuation: one before a full stop, comma, colon, semicolon, question or
+  // exclamation mark that ends a word, or one after an opening mark.
+  const std::regex strayBlank(R"(\S [.,;:?!](\s|$)|(¿|¡) )");
   for (const auto& [where, t] : texts)
-    for (std::size_t l = 0; l < t.size(); ++l)
+    for (std::size_t l = 0; l < t.size(); ++l) {
       EXPECT_FALSE(std::regex_search(t[l], strayBlank)) << "a blank before punctuation, " << shown(where, l, t[l]);
+      if (l != e) {
+        EXPECT_EQ(t[l].find("¿"), std::string::npos) << "a Castellano opening mark, " << shown(where, l, t[l]);
+        EXPECT_EQ(t[l].find("¡"), std::string::npos) << "a Castellano opening mark, " << shown(where, l, t[l]);
+      }
+    }
+
+  // The voice of Gallego, and the familiar address in any language.
+  constexpr std::size_t g = 2;
+  const auto hasAccent = [](const std::string& w) {
+    return std::any_of(w.begin(), w.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; });
+  };
+  // The vowel an imperative ends in before its joined pronoun: Castellano's "lo", "la", "los" or
+  // "las", Gallego's "o", "a", "os" or "as" (ELÍJ-A-LO, ESCÓLL-A-O); 0 for another word.
+  const auto vowelBefore = [&hasAccent](const std::string& w, std::size_t l) -> char {
+    if (!hasAccent(w) || w.size() < 4) return 0;
+    const std::size_t plural = w.back() == 'S' ? 1 : 0;
+    std::size_t pronoun = (l == e ? 2 : 1) + plural;
+    const std::string end = w.substr(w.size() - pronoun);
+    const bool isPronoun = l == e ? (end == "LO" || end == "LA" || end == "LOS" || end == "LAS")
+                                  : (end == "O" || end == "A" || end == "OS" || end == "AS");
+    // Two pronouns joined: Castellano's "se" before it (PÍDA-SELO), Gallego's "lle" run into it
+    // (PÍDA-LLO).
+    const std::string before = w.substr(0, w.size() - pronoun);
+    if (before.size() > 3 && before.substr(before.size() - 2) == (l == e ? "SE" : "LL")) pronoun += 2;
+    const char vowel = w[w.size() - pronoun - 1];
+    return isPronoun && (vowel == 'A' || vowel == 'E') ? vowel : 0;
+  };
+  const std::array<std::set<std::string>, 4> familiar = {
+      std::set<std::string>{cp("tú"), cp("tus"), cp("contigo"), cp("tuyo"), cp("tuya")},
+      std::set<std::string>{cp("teu"), cp("teva"), cp("teus"), cp("teves"), cp("tu")},
+      std::set<std::string>{cp("ti"), cp("teu"), cp("túa"), cp("teus"), cp("túas"), cp("che"), cp("contigo")},
+      std::set<std::string>{cp("teu"), cp("teua"), cp("teus"), cp("teues"), cp("tu")}};
+  for (const auto& [where, t] : texts) {
+    std::multiset<char> castellano, gallego;
+    for (const std::string& w : WordsOf(t[e]))
+      if (const char vowel = vowelBefore(w, e)) castellano.insert(vowel);
+    for (const std::string& w : WordsOf(t[g]))
+      if (const char vowel = vowelBefore(w, g)) gallego.insert(vowel);
+    for (const char vowel : gallego)
+      EXPECT_TRUE(castellano.empty() || castellano.count(vowel))
+          << "a familiar imperative, \"-" << vowel << "o\" where Castellano says \"-" << *castellano.begin() << "lo\", "
+          << shown(where, g, t[g]);
+    for (std::size_t l = 0; l < t.size(); ++l)
+      for (const std::string& w : WordsOf(t[l]))
+        EXPECT_FALSE(familiar[l].count(w)) << "the familiar address \"" << platform::Cp1252ToUtf8(w) << "\", "
+                                           << shown(where, l, t[l]);
+  }
+
+  // The voice of Valenciano, further: the vós forms any Valenciano or Catalán text says, and what
+  // belongs to the user.
+  std::set<std::string> vosForms;
+  for (const auto& [where, t] : texts)
+    for (const std::size_t l : {c, v})
+      for (const std::string& w : WordsOf(t[l]))
+        if (w.size() >= 4 && w.back() == 'U') vosForms.insert(w);
+  // Words whose "u" added makes another verb's vós form: the demonstrative, and the infinitives
+  // whose future is that form ("tindre", "veure").
+  const std::regex notImperative("^ESTE$|(URE|DRE|BRE)$");
+  const std::set<std::string> yours = {cp("vostre"), cp("vostra"), cp("vostres"), cp("vostro")};
+  for (const auto& [where, t] : texts) {
+    std::set<std::string> catalan;
+    int catalanYours = 0, valencianYours = 0;
+    for (const std::string& w : WordsOf(t[c])) catalan.insert(w), catalanYours += static_cast<int>(yours.count(w));
+    const std::vector<std::string> words = WordsOf(t[v]);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string& w = words[i];
+      valencianYours += static_cast<int>(yours.count(w));
+      // After the impersonal "s'" ("llevat que s'indique") or a "que" ("que el lleve") the same
+      // form is a third person's.
+      const bool thirdPerson = (i > 0 && (words[i - 1] == "S" || words[i - 1] == "QUE")) || (i > 1 && words[i - 2] == "QUE");
+      EXPECT_FALSE(w.size() >= 4 && w.back() == 'E' && vosForms.count(w + 'U') && !catalan.count(w) &&
+                   !std::regex_search(w, notImperative) && !thirdPerson)
+          << "a formal imperative: \"" << platform::Cp1252ToUtf8(w) << "\" beside \"" << platform::Cp1252ToUtf8(w + 'U')
+          << "\", " << shown(where, v, t[v]);
+    }
+    EXPECT_GE(valencianYours, catalanYours) << "\"seu\" where Catalán says \"vostre\", " << shown(where, v, t[v]);
+  }
+  // The inchoative verbs: Valenciano's -ix where Catalán writes -eix; the verbs in -éixer and the
+  // words that are no verb keep theirs.
+  const std::regex catalanInchoative("(EIX|EIXEN|EIXES|EIXI|EIXIN|EIXIS)$");
+  const std::regex notInchoative("^(MATEIX|BAIX|PEIX|GREIX|FEIX|EIX|APAREIX|CONEIX|RECONEIX|DESCONEIX|CREIX|MEREIX|PAREIX|NEIX)");
+  for (const auto& [where, t] : texts)
+    for (const std::string& w : WordsOf(t[v]))
+      EXPECT_FALSE(std::regex_search(w, catalanInchoative) && !std::regex_search(w, notInchoative))
+          << "Catalán's inchoative \"" << platform::Cp1252ToUtf8(w) << "\", " << shown(where, v, t[v]);
+
+  // Castellano's accents.
+  const std::set<std::string> unaccented = [&cp] {
+    std::set<std::string> words;
+    for (const char* w :
+         {"conyuge", "conyuges", "indice", "indices", "maximo", "maxima", "maximos", "maximas", "minimo", "minima",
+          "minimos", "minimas", "integro", "integros", "integras", "multiple", "multiples", "autonomico",
+          "autonomica", "autonomicos", "autonomicas", "economico", "economica", "economicos", "economicas",
+          "tecnologico", "tecnologica", "dialogo", "dialogos", "dia", "dias", "numero", "numeros", "pagina", "paginas",
+          "codigo", "codigos", "modulo", "modulos", "ultimo", "ultima", "ultimos", "ultimas", "unico", "unica",
+          "unicos", "unicas", "unicamente", "epigrafe", "epigrafes", "jovenes", "explicito", "explicitos", "implicito",
+          "implicitos", "prestamo", "prestamos", "valido", "traves", "libreria", "librerias", "mejillon",
+          "mejillones", "num", "telefono", "electronico", "electronica", "automatico", "automatica", "segun",
+          "tambien", "despues", "ademas", "interes", "calculos", "credito", "creditos", "vehiculo", "vehiculos"})
+      words.insert(cp(w));
+    return words;
+  }();
+  const std::regex unaccentedEnding("[CSX]ION$");
+  for (const auto& [where, t] : texts)
+    for (const std::string& w : WordsOf(t[e]))
+      EXPECT_FALSE(unaccented.count(w) || std::regex_search(w, unaccentedEnding))
+          << "\"" << platform::Cp1252ToUtf8(w) << "\" without its accent, " << shown(where, e, t[e]);
 
   // Capitalisation: the same caption (up to 60 characters, blanks aside) written with capitals
   // elsewhere than at its start, and not in capitals throughout.

@@ -209,4 +209,13 @@ TEST(SigningMonth, TakesEveryNumberAndNameTheMonthListsHold) {
   }
   EXPECT_EQ(names, 4 * 12 + 1);
   for (const char* none : {"00", "13", "1", "1A", "SETIEMBREZ"}) EXPECT_EQ(checks::SigningMonthNumber(none, 'e'), "13") << none;
+  // Written without its Ñ, cedilla or accents, as the month lists take it typed, a name is still its
+  // month's and only that month's, whole or its beginning ("XUNO" is XUÑO, "MARC" MARÇ).
+  struct Plain {
+    const char* word;
+    const char* month;
+  };
+  for (const Plain& p : {Plain{"XUNO", "06"}, Plain{"xuno", "06"}, Plain{"XUN", "06"}, Plain{"MARC", "03"}, Plain{"FEVRER", "13"}})
+    for (const char language : {'e', 'c', 'g', 'v'})
+      EXPECT_EQ(checks::SigningMonthNumber(p.word, language), p.month) << p.word << ", interface " << language;
 }

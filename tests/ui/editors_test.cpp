@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/local_db.h"
 #include "support/modal_driver.h"
@@ -463,25 +464,64 @@ TEST_F(Editors, EmptyDateIsLeftWithTabWithoutMessage) {
   EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(1004));
 }
 
-TEST_F(Editors, YesNoByte) {
+// The yes/no byte is the same in every language; the box shows and takes the answer in the
+// user's words, typed by its first letter or whole ("NON" in Gallego, "SI" for "SÍ"), key by key or
+// pasted, without a reason for a key that goes on spelling the answer shown. A key that is no
+// answer is refused and a paste holding one leaves the box as it was.
+TEST_F(Editors, YesNoByteInTheUsersWords) {
+  struct Case {
+    char language;
+    const char* typed;  // key by key, or pasted
+    const char* shown;
+    std::uint8_t stored;
+  };
+  const Case cases[] = {
+      {'g', "n", "NON", 0},   {'g', "non", "NON", 0}, {'g', "S", "SI", 1},    {'g', "si", "SI", 1},
+      {'e', "n", "NO", 0},    {'e', "NO", "NO", 0},   {'e', "sí", "SÍ", 1},   {'e', "SI", "SÍ", 1},
+      {'c', "no", "NO", 0},   {'v', "sí", "SÍ", 1},   {'g', " ", " ", 255},   {'g', "nonsi", "SI", 1},
+  };
+  for (const bool paste : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.language << ", \"" << c.typed << (paste ? "\" pasted" : "\" typed"));
+      platform::SetLanguage(c.language);
+      auto* e = Focus<CYesNoEdit>(1004);
+      *Field(kFlag) = 7;
+      e->Bind(At(kFlag, 1));
+      e->LoadFromData(0);
+      EXPECT_EQ(e->text(), "");
+      const int beeps = platform::BeepCount();
+      if (paste) {
+        QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+        e->Paste();
+      } else {
+        qxtest::Type(e, QString::fromUtf8(c.typed));
+      }
+      EXPECT_EQ(e->text(), QString::fromUtf8(c.shown));
+      EXPECT_EQ(Flag(), c.stored);
+      EXPECT_EQ(platform::BeepCount(), beeps) << "a reason said for a key that answers";
+      EXPECT_TRUE(dlg.Got(1004, ui::kNotifyValueStored));
+      // Stored again on leaving, the byte is the answer shown.
+      e->StoreToData();
+      EXPECT_EQ(Flag(), c.stored);
+      // The words of the box read back in its language.
+      e->LoadFromData(0);
+      EXPECT_EQ(e->text(), QString::fromUtf8(c.shown));
+    }
+  platform::SetLanguage('g');
   auto* e = Focus<CYesNoEdit>(1004);
-  *Field(kFlag) = 7;
-  e->Bind(At(kFlag, 1));
-  e->LoadFromData(0);
-  EXPECT_EQ(e->text(), "");
-  qxtest::Type(e, "n");
-  EXPECT_EQ(e->text(), "NO");
-  EXPECT_EQ(Flag(), 0);
-  EXPECT_TRUE(dlg.Got(1004, ui::kNotifyValueStored));
   qxtest::Type(e, "S");
-  EXPECT_EQ(Flag(), 1);
-  qxtest::Type(e, " ");
-  EXPECT_EQ(Flag(), 255);
   const int beeps = platform::BeepCount();
   qxtest::Type(e, "x");
   Key(e, Qt::Key_Delete);
   EXPECT_EQ(platform::BeepCount(), beeps + 2);
-  EXPECT_EQ(Flag(), 255);
+  EXPECT_EQ(Flag(), 1);
+  // A paste with a character that is no answer changes nothing, the answer it began with included.
+  QApplication::clipboard()->setText(QStringLiteral("NX"));
+  e->Paste();
+  EXPECT_EQ(platform::BeepCount(), beeps + 3);
+  EXPECT_EQ(e->text(), "SI");
+  EXPECT_EQ(Flag(), 1);
+  platform::SetLanguage('e');
 }
 
 TEST_F(Editors, CountBackspaceTakesTheLastCharacter) {
