@@ -11,6 +11,7 @@
 #include "ui/dialog_template.h"
 #include "ui/edit_host.h"
 #include "wizards/asistente_datos_fiscales.h"
+#include "wizards/fiscal_layout_db.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 
 namespace {
@@ -139,6 +140,7 @@ CDatosFiscalesDlg148::Outcome CDatosFiscalesDlg148::ImportMember(int member, con
   download.nif = nif;
   download.memberLabel = label;
   download.productVersion = env_.productVersion;
+  download.layout = fiscal::LoadLayout(env_.local, env_.language);
   const fiscal::ImportEnvironment* env = &env_;
   download.declarantNif = [env] { return QString::fromStdString(NifText(env->MemberNif(1))); };
   download.EnsureCreated();

@@ -6,15 +6,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "data/doc/field_ref.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
+#include "platform/partial_file.h"
 #include "platform/strings.h"
 #include "ui/controls/file_dialog_ex.h"
 #include "ui/controls/profile_store.h"
@@ -31,6 +35,10 @@ using ui::Ctl;
 constexpr int kGroupStep1 = 10, kGroupStep2 = 11;
 constexpr int kStrContinueStep1 = 71, kStrContinueStep2 = 144, kStrModel = 2255, kStrYear = 2256;
 constexpr int kStrDownloadFailed = 98043, kStrFileFilter = 98044;
+// A download that is not the member's file, and what came back instead.
+constexpr int kStrNotTheFile = 98045, kStrCameEmpty = 98046, kStrCameWebPage = 98047, kStrCameOtherNif = 98048,
+              kStrCameOtherYear = 98049, kStrCameOther = 98050;
+constexpr int kStrNotSaved = 98051;
 constexpr int kHelpTopic = 780;
 
 constexpr ui::ControlDef kControls[] = {
@@ -197,8 +205,6 @@ void CObtencionDatosFiscalesDlg::OnContinuar() {
         if (noReference()) break;
       }
       Download(choice_);
-      SetContinueCaption(kStrContinueStep2);
-      GetDlgItem(kIdFile)->setFocus();
       break;
     case kChooseFile:
       ChooseFile();
@@ -246,23 +252,73 @@ void CObtencionDatosFiscalesDlg::Download(int choice) {
   if (!fetch_) DownloadDone(netfetch::Reply{});
 }
 
+QString CObtencionDatosFiscalesDlg::NotTheMembersFile(const QByteArray& body) const {
+  qsizetype first = 0;
+  while (first < body.size() && QChar::isSpace(static_cast<unsigned char>(body[first]))) ++first;
+  if (first == body.size()) return platform::LoadString(kStrCameEmpty);
+  // A fiscal-data file opens with its header: markup is a page the server gave instead (a refusal,
+  // a sign-in form).
+  if (body.startsWith("\xEF\xBB\xBF<") || body[first] == '<') return platform::LoadString(kStrCameWebPage);
+  const fiscal::FiscalFile file = fiscal::ReadFiscalFile(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), layout);
+  if (file.status == fiscal::ReadStatus::kOtherYear) return platform::LoadString(kStrCameOtherYear);
+  if (!file.ok() || file.runs.empty()) {
+    QString said = platform::LoadString(kStrCameOther);
+    if (file.status == fiscal::ReadStatus::kDamaged && file.faultLine > 0)
+      said += QLatin1Char(' ') + platform::LoadString(fiscal::kStrFaultLine).arg(file.faultLine);
+    return said;
+  }
+  const std::string member = platform::Utf8ToCp1252(nif.trimmed().toStdString());
+  const std::string theirs = file.Nif();
+  if (member.empty() || theirs != member.substr(0, 9)) {
+    // Shown as letters and digits only: the server's bytes write nothing else into the message.
+    QString shown;
+    for (char c : theirs)
+      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) shown += QLatin1Char(c);
+    return platform::LoadString(kStrCameOtherNif).arg(shown);
+  }
+  return {};
+}
+
+bool CObtencionDatosFiscalesDlg::KeepDownload(const QByteArray& body) {
+  const QString name = nif.trimmed() + QStringLiteral(".df");
+  const std::string path = QFile::encodeName(QDir(BaseFolder()).filePath(name)).toStdString();
+  // A link of the user's own at the name keeps leading to the file written.
+  const std::string target = platform::ReplacedPath(path);
+  if (target.empty()) return false;
+  platform::PartialFile partial(target, 0644);
+  if (!partial.IsOpen()) return false;
+  qsizetype done = 0;
+  while (done < body.size()) {
+    const ssize_t n = ::write(partial.Descriptor(), body.constData() + done, static_cast<std::size_t>(body.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  if (!partial.MoveTo(target)) return false;
+  downloaded_ = QFile::decodeName(path.c_str());
+  return true;
+}
+
 void CObtencionDatosFiscalesDlg::DownloadDone(const netfetch::Reply& reply) {
   fetch_ = nullptr;
   const int status = reply.httpStatus;
   const QByteArray& body = reply.body;
   bool ok = false;
-  int message = kStrDownloadFailed;
   if (body.size() > static_cast<qint64>(fiscal::ReadOptions().maxBytes) || reply.canceled) {
-    message = fiscal::kMsgTooLarge;
-  } else if (reply.ok && (status == 0 || status == 200) && !body.isEmpty()) {
-    const QString name = (nif.trimmed().isEmpty() ? QStringLiteral("datos_fiscales") : nif.trimmed()) + QStringLiteral(".df");
-    QSaveFile out(QDir(BaseFolder()).filePath(name));
-    if (out.open(QIODevice::WriteOnly) && out.write(body) == body.size() && out.commit()) {
-      downloaded_ = out.fileName();
-      ok = true;
-    }
+    fiscal::ShowStringMessage(fiscal::kMsgTooLarge, this);
+  } else if (!reply.ok || (status != 0 && status != 200)) {
+    fiscal::ShowStringMessage(kStrDownloadFailed, this);
+  } else if (const QString cameBack = NotTheMembersFile(body); !cameBack.isEmpty()) {
+    // Only the member's file of the year, read whole as step 2 reads it, takes the name: anything
+    // else would put itself over a good file downloaded before.
+    fiscal::ShowStringMessage(kStrNotTheFile, this, cameBack);
+  } else if (!(ok = KeepDownload(body))) {
+    ui::ShowPlain(this, platform::LoadString(2090), platform::LoadString(kStrNotSaved).arg(BaseFolder()), 0,
+                  PlainButtons::Ok, kStrNotSaved);
+  } else {
+    SetContinueCaption(kStrContinueStep2);
+    GetDlgItem(kIdFile)->setFocus();
   }
-  if (!ok) fiscal::ShowStringMessage(message, this);
   emit downloadFinished(ok);
 }
 

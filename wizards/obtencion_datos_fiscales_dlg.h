@@ -1,7 +1,9 @@
 // "Obtención del fichero de datos fiscales": one member's way to a "datos fiscales" file. Step 1
-// downloads the file from the tax authority's server (identified by certificate or by reference
-// number) into the program's base folder; step 2 picks a file, checks that it belongs to the
-// member and ends the dialog so that the import can start.
+// downloads the file from the tax authority's server into the program's base folder: the program
+// fetches it itself, asking by NIF and surname (the certificate road, with no certificate of the
+// user's presented) or with the reference number; only a body read whole as the member's file of
+// the year replaces what lies there. Step 2 picks a file, checks that it belongs to the member and
+// ends the dialog so that the import can start.
 #pragma once
 
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include "data/doc/byte_target.h"
 #include "netfetch/netfetch.h"
 #include "ui/template_dlg.h"
+#include "wizards/fiscal_file.h"
 
 
 class CObtencionDatosFiscalesDlg : public CTemplateDlg {
@@ -40,6 +43,8 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   QString memberLabel;
   std::function<QString()> declarantNif;  // the declarant's NIF of the open declaration
   QString productVersion;                 // of the running program; put into the address
+  // The layout tables the import reads a file against: a download is read against them too.
+  fiscal::Layout layout;
 
   QString GetFilePath() const { return filePath_; }
   int Choice() const { return choice_; }
@@ -75,6 +80,11 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void ReloadControls();
   void Download(int choice);
   void DownloadDone(const netfetch::Reply& reply);
+  // What came back instead of the member's file of the year (shown to the user), or empty when
+  // `body` is that file.
+  QString NotTheMembersFile(const QByteArray& body) const;
+  // `body` written whole beside <base folder>/<NIF>.df and given that name only then.
+  bool KeepDownload(const QByteArray& body);
   void ChooseFile();
   QString BaseFolder() const;
 

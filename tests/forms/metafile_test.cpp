@@ -9,12 +9,18 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <ostream>
 
 #include "../data/message_recorder.h"
 #include "forms/view/metafile.h"
 #include "forms/view/wmf_writer.h"
 
 using forms::CMetaFile;
+
+namespace wmf {
+// A failed comparison names the error rather than printing its bytes.
+void PrintTo(ReadError error, std::ostream* out) { *out << ReadErrorName(error); }
+}  // namespace wmf
 
 namespace {
 
@@ -117,7 +123,7 @@ TEST(MetaFile, RefusesDamagedFilesAndKeepsThePictureItHad) {
     CMetaFile m;
     ASSERT_TRUE(m.Read(good));
     EXPECT_FALSE(m.Read(bytes)) << d.what;
-    EXPECT_EQ(m.LastError(), d.error) << d.what << ": " << wmf::ReadErrorName(m.LastError());
+    EXPECT_EQ(m.LastError(), d.error) << d.what;
     EXPECT_FALSE(m.IsEmpty()) << d.what;  // a failed read leaves the picture
     EXPECT_EQ(m.GetSize(), QSize(100 * 254 / 254, 50));
   }
@@ -220,8 +226,9 @@ TEST(MetaFile, TextStretchedFarOneWayIsNeverDrawn) {
     return bytes;
   };
   CMetaFile stretched;
-  EXPECT_FALSE(stretched.Read(caption({28, 13980}, true)));
-  EXPECT_EQ(stretched.LastError(), wmf::ReadError::TooCostly) << wmf::ReadErrorName(stretched.LastError());
+  // A picture taken here would be played below stretched the same way, which ends the program.
+  ASSERT_FALSE(stretched.Read(caption({28, 13980}, true)));
+  EXPECT_EQ(stretched.LastError(), wmf::ReadError::TooCostly);
 
   for (const QSize target : {QSize(4514, 18), QSize(4, 2400)}) {
     CMetaFile m;
@@ -276,7 +283,7 @@ TEST(MetaFile, APictureTooCostlyToDrawIsRefusedAtLoadAsDamaged) {
     CMetaFile m;
     ASSERT_TRUE(m.Read(SmallPicture()));
     EXPECT_FALSE(m.Read(bytes));
-    EXPECT_EQ(m.LastError(), wmf::ReadError::TooCostly) << wmf::ReadErrorName(m.LastError());
+    EXPECT_EQ(m.LastError(), wmf::ReadError::TooCostly);
     EXPECT_EQ(m.GetSize(), QSize(100, 50)) << "the picture it had";
 
     std::ofstream(path, std::ios::binary | std::ios::trunc)

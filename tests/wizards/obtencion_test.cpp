@@ -28,6 +28,7 @@
 #include "ui/edit_ex.h"
 #include "ui/owner_draw_button.h"
 #include "wizards/fiscal_helpers.h"
+#include "wizards/fiscal_layout_tsv.h"
 #include "netfetch/netfetch.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
 
@@ -71,6 +72,16 @@ QByteArray Sample(const char* name) {
   return f.readAll();
 }
 
+// The layout tables the import reads a file against, from the shipped database's sources.
+fiscal::Layout ShippedLayout() {
+  const auto slurp = [](const char* name) {
+    QFile f(QStringLiteral(QX_SOURCE_DIR "/resources/db/DatLocal/") + QLatin1String(name));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+  };
+  return fiscal::LayoutFromTsv(slurp("DFLISTASE.tsv"), slurp("DFCAMPOSE.tsv"));
+}
+
 // The dialog with its file dialog answered by the test.
 class ObtencionDlg : public CObtencionDatosFiscalesDlg {
  public:
@@ -88,9 +99,13 @@ class DownloadDialog : public ::testing::Test {
     profile_.SetString(QStringLiteral("DatosFiscales"), QStringLiteral("Servidor"), server_.Address() + "/");
     profile_.SetString(QStringLiteral("Directorios"), QStringLiteral("DirBase"), dir_.path());
     ui::controls::SetActiveProfile(&profile_);
-    plainBoxes.observePlain = [this](const PlainMessage& m) { stringMessages.push_back(m.stringId); };
+    plainBoxes.observePlain = [this](const PlainMessage& m) {
+      stringMessages.push_back(m.stringId);
+      messageTexts.push_back(QString::fromStdString(m.text));
+    };
     dlg.nif = QStringLiteral("12345678Z");
     dlg.productVersion = QStringLiteral("1.00");
+    dlg.layout = ShippedLayout();
     dlg.show();
     QCoreApplication::processEvents();
   }
@@ -105,10 +120,11 @@ class DownloadDialog : public ::testing::Test {
     dlg.Edit(CObtencionDatosFiscalesDlg::kIdSurnameEdit)->setFocus();
     QTest::keyClicks(dlg.Edit(CObtencionDatosFiscalesDlg::kIdSurnameEdit), text);
   }
-  bool WaitForDownload() {
+  bool WaitForDownload() { return WaitForDownload(dlg); }
+  static bool WaitForDownload(CObtencionDatosFiscalesDlg& d) {
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&dlg, &CObtencionDatosFiscalesDlg::downloadFinished, &loop, [&](bool result) {
+    QObject::connect(&d, &CObtencionDatosFiscalesDlg::downloadFinished, &loop, [&](bool result) {
       ok = result;
       loop.quit();
     });
@@ -118,13 +134,17 @@ class DownloadDialog : public ::testing::Test {
     loop.exec();
     return ok;
   }
-  QString ContinueText() { return dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue)->property("text").toString(); }
+  QString ContinueText() { return ContinueText(dlg); }
+  static QString ContinueText(CObtencionDatosFiscalesDlg& d) {
+    return d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue)->property("text").toString();
+  }
 
   LocalServer server_;
   QTemporaryDir dir_;
   ui::controls::MemoryProfileStore profile_;
   ui::controls::ProfileStore* before_ = nullptr;
   std::vector<int> stringMessages;
+  std::vector<QString> messageTexts;
   qxtest::ScriptedMessages plainBoxes;
   ObtencionDlg dlg;
 };
@@ -162,6 +182,88 @@ TEST_F(DownloadDialog, CertificateDownloadReachesTheServerAndKeepsTheFile) {
   EXPECT_EQ(saved.readAll(), server_.body);
   EXPECT_EQ(dlg.DownloadedPath(), saved.fileName());
   EXPECT_TRUE(stringMessages.empty());
+}
+
+// A good file of the member lies in the folder; each answer of the server, on either road, either
+// is the member's file of the year, read whole as step 2 reads it, and takes its name, or leaves
+// the good file byte for byte and says what came back instead.
+TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
+  const QString kept = dir_.filePath(QStringLiteral("12345678Z.df"));
+  QByteArray before = Sample("trabajador.df");
+  before.replace("MARTINEZ ROJO ANA ", "MARTINEZ ROJO ANE ");  // the member's file, downloaded earlier
+  ASSERT_NE(before, Sample("trabajador.df"));
+  QByteArray otherYear = Sample("trabajador.df");
+  otherYear.replace("0DDFF2003", "0DDFF2002");
+  const QByteArray good = Sample("trabajador.df");
+  const QString headline = platform::LoadString(98045) + QLatin1Char('\n');
+  struct Case {
+    const char* what;
+    QByteArray body;
+    QString said;  // empty: the body is kept, with no message
+  } cases[] = {
+      {"an access-denied page",
+       "<!DOCTYPE html>\r\n<html><head><title>Acceso denegado</title></head><body>Acceso denegado</body></html>\r\n",
+       headline + platform::LoadString(98047)},
+      {"a page after blank lines", "\r\n\r\n  <HTML><BODY>403</BODY></HTML>", headline + platform::LoadString(98047)},
+      {"an empty body", "", headline + platform::LoadString(98046)},
+      {"blanks only", " \r\n", headline + platform::LoadString(98046)},
+      {"another NIF's file", Sample("matrimonio_hijos.df"), headline + platform::LoadString(98048).arg(QStringLiteral("50000000R"))},
+      {"another year's file", otherYear, headline + platform::LoadString(98049)},
+      {"a file cut short", good.left(good.indexOf("\r\n2") + 10),
+       headline + platform::LoadString(98050) + QLatin1Char(' ') + platform::LoadString(96600).arg(3)},
+      {"the member's file", good, QString()},
+  };
+  for (const int road : {CObtencionDatosFiscalesDlg::kIdCertificate, CObtencionDatosFiscalesDlg::kIdReference}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (road == CObtencionDatosFiscalesDlg::kIdReference ? ", by reference" : ""));
+      {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before);
+      }
+      server_.body = c.body;
+      stringMessages.clear();
+      messageTexts.clear();
+      ObtencionDlg d;
+      d.nif = QStringLiteral("12345678Z");
+      d.layout = ShippedLayout();
+      d.show();
+      auto* surname = d.Edit(CObtencionDatosFiscalesDlg::kIdSurnameEdit);
+      surname->setFocus();
+      QTest::keyClicks(surname, QStringLiteral("martinez"));
+      QTest::mouseClick(d.GetDlgItem(road), Qt::LeftButton);
+      if (road == CObtencionDatosFiscalesDlg::kIdReference) {
+        auto* reference = d.Edit(CObtencionDatosFiscalesDlg::kIdReferenceEdit);
+        reference->setFocus();
+        QTest::keyClicks(reference, QStringLiteral("a1b2c3"));
+      }
+      QTest::mouseClick(d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue), Qt::LeftButton);
+      EXPECT_EQ(WaitForDownload(d), c.said.isEmpty());
+      QFile f(kept);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), c.said.isEmpty() ? c.body : before);
+      EXPECT_EQ(messageTexts, c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said});
+      EXPECT_EQ(ContinueText(d), platform::LoadString(c.said.isEmpty() ? 144 : 71));
+      // Nothing but the member's file is left in the folder.
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("12345678Z.df")});
+    }
+  }
+}
+
+// The member's file that cannot take its name (a folder stands there) says so, naming the folder,
+// and leaves nothing of its own behind.
+TEST_F(DownloadDialog, AGoodFileThatCannotBeSavedSaysSo) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("12345678Z.df")));
+  server_.body = Sample("trabajador.df");
+  TypeSurname(QStringLiteral("martinez"));
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
+  EXPECT_FALSE(WaitForDownload());
+  EXPECT_EQ(messageTexts, std::vector<QString>{platform::LoadString(98051).arg(dir_.path())});
+  EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("12345678Z.df"))).isDir());
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  EXPECT_EQ(ContinueText(), platform::LoadString(71));
+  EXPECT_TRUE(dlg.DownloadedPath().isEmpty());
 }
 
 TEST_F(DownloadDialog, ReferenceDownloadNeedsAReferenceAndCertificateClearsIt) {
