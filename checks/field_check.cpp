@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -42,6 +43,10 @@ struct CheckRule {
   std::size_t width;      // bytes of the field the refusal touches
   bool messageFirst;      // the message comes before the field changes
   Outcome (*test)(CFieldCheck&, Byte* value);
+  // Of a date check, the period it takes (DDMMYYYY, both days taken): a real date refused is told
+  // that period instead of `code`.
+  const char* first = nullptr;
+  const char* last = nullptr;
 };
 
 std::string_view chars(const Byte* v, std::size_t n) { return {reinterpret_cast<const char*>(v), n}; }
@@ -165,11 +170,11 @@ constexpr CheckRule kChecks[] = {
     {22, "DNIE001", kIconExclamation, Refusal::Blanks, 9, false, nifOrNumberEntities},
     {23, "WIN003", kIconExclamation, Refusal::Blanks, 9, false, nifEgh},
     {5, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, date},
-    {11, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k1998>},
-    {12, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k2001>},
-    {13, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k2000>},
-    {14, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k1999>},
-    {15, "WIN005", kIconExclamation, Refusal::Blanks, 8, true, dateAfter<k2002>},
+    {11, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k1998>, "02011998", "31122003"},
+    {12, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k2001>, "01012002", "31122003"},
+    {13, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k2000>, "01012001", "31122003"},
+    {14, "WIN008", kIconExclamation, Refusal::Blanks, 8, false, dateAfter<k1999>, "01012000", "31122003"},
+    {15, "WIN005", kIconExclamation, Refusal::Blanks, 8, true, dateAfter<k2002>, "01012003", "31122003"},
     {6, "WIN008", kIconExclamation, Refusal::Unchanged, 16, false, longDate},
     {8, "CODE001", kIconExclamation, Refusal::Emptied, 2, false, province},
     {9, "WIN012", kIconStop, Refusal::Emptied, 20, false, bankAccount},
@@ -180,8 +185,8 @@ constexpr CheckRule kChecks[] = {
     {102, "100R130", kIconStop, Refusal::ZeroAmount, 8, false, percentBelow100},
     {103, "100R009", kIconStop, Refusal::ZeroAmount, 8, false, percentUpTo100},
     {104, "WIN1001", kIconStop, Refusal::Set365, 8, false, daysInYear},
-    {18, "WIN008", kIconStop, Refusal::ZeroBytes, 8, false, dateBetween<kMay2000, kEnd2000>},
-    {19, "WIN008", kIconStop, Refusal::ZeroBytes, 8, false, dateBetween<kMay2004, kEnd2004>},
+    {18, "WIN008", kIconStop, Refusal::ZeroBytes, 8, false, dateBetween<kMay2000, kEnd2000>, "01052000", "31122000"},
+    {19, "WIN008", kIconStop, Refusal::ZeroBytes, 8, false, dateBetween<kMay2004, kEnd2004>, "03052004", "31122004"},
     {20, "100R158", kIconStop, Refusal::ZeroAmount, 8, false, zeroOrFrom33},
     {24, "100R149", kIconStop, Refusal::ZeroAmount, 8, false, months1To12},
     {3, "PRU001", kIconExclamation, Refusal::BothZero, 16, false, twoPercentsUpTo100},
@@ -229,8 +234,13 @@ bool CFieldCheck::IsKnownCheck(int number) {
 
 std::vector<std::string> CFieldCheck::MessageCodes() {
   std::vector<std::string> codes;
-  for (const auto& r : kChecks)
-    if (r.code != nullptr && std::find(codes.begin(), codes.end(), r.code) == codes.end()) codes.emplace_back(r.code);
+  const auto add = [&codes](const char* code) {
+    if (code != nullptr && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.emplace_back(code);
+  };
+  for (const auto& r : kChecks) {
+    add(r.code);
+    if (r.first != nullptr) add(OutsidePeriod(r.first, r.last).code);
+  }
   return codes;
 }
 
@@ -267,8 +277,14 @@ int CFieldCheck::RunCheck(int number, void* value) {
   if (outcome == Outcome::Accept) return 1;
   if (outcome == Outcome::RefuseSilently) return 0;
   const CheckRule& refusal = outcome == Outcome::RefuseAsCheck5 ? *findCheck(5) : rule;
+  // A real date out of the period is told the period, before the refusal blanks it.
+  std::optional<DatePeriodRefusal> period;
+  if (outcome == Outcome::Refuse && rule.first != nullptr && VH::IsValidDate(chars(v, 8)) && !VH::IsBlank(text(v), 8))
+    period = OutsidePeriod(rule.first, rule.last);
   auto show = [&] {
-    if (messagesOn_) ShowCheckMessage(refusal.code, refusal.icon, "");
+    if (!messagesOn_) return;
+    if (period) ShowCheckMessage(period->code, refusal.icon, period->period);
+    else ShowCheckMessage(refusal.code, refusal.icon, "");
   };
   if (refusal.messageFirst) show();
   applyRefusal(refusal, v);

@@ -310,4 +310,19 @@ bool CValidationHelper::IsBlank(const char* text, int length) {
   return isBlankText(t);
 }
 
+namespace {
+std::string ShownDate(std::string_view ddmmyyyy) {
+  if (ddmmyyyy.size() != 8) return std::string(ddmmyyyy);
+  std::string shown(ddmmyyyy.substr(0, 2));
+  shown.append("/").append(ddmmyyyy.substr(2, 2)).append("/").append(ddmmyyyy.substr(4, 4));
+  return shown;
+}
+}  // namespace
+
+DatePeriodRefusal OutsidePeriod(std::string_view first, std::string_view last) {
+  if (first.empty()) return {kDateAfterLastDay, ShownDate(last)};
+  if (last.empty()) return {kDateBeforeFirstDay, ShownDate(first)};
+  return {kDateOutsidePeriod, ShownDate(first) + " - " + ShownDate(last)};
+}
+
 }  // namespace checks

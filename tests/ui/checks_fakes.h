@@ -8,8 +8,10 @@
 
 struct RecordingMessages : checks::IMessageService {
   std::vector<std::string> shown, notices;
-  int ShowMessage(std::string_view code, MessageIcon, std::string_view) override {
+  std::vector<std::string> extras;  // what each message shown was given for its "%s"
+  int ShowMessage(std::string_view code, MessageIcon, std::string_view extra) override {
     shown.emplace_back(code);
+    extras.emplace_back(extra);
     return 1;
   }
   void Notice(std::string_view text) override { notices.emplace_back(text); }

@@ -59,6 +59,7 @@ TEST_F(FieldCheckTest, DateWindowsAndYears) {
   }
 }
 
+// A date the calendar has not is told so; a real date out of a check's period is told that period.
 TEST_F(FieldCheckTest, MessagesOfRefusals) {
   std::string d = "01011998";
   runText(11, d);
@@ -68,10 +69,16 @@ TEST_F(FieldCheckTest, MessagesOfRefusals) {
   runText(15, d15);
   std::string bad5 = "32012003";
   runText(15, bad5);
-  EXPECT_EQ(messages.shown, (std::vector<std::string>{"WIN008", "WIN007", "WIN005", "WIN008"}));
+  std::string late = "01012005";
+  runText(19, late);
+  std::string notADay = "31062004";
+  runText(19, notADay);
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"WIN1174", "WIN007", "WIN1174", "WIN008", "WIN1174", "WIN008"}));
+  EXPECT_EQ(messages.extras, (std::vector<std::string>{"02/01/1998 - 31/12/2003", "", "01/01/2003 - 31/12/2003", "",
+                                                       "03/05/2004 - 31/12/2004", ""}));
   check.SetMessagesOn(false);
   runText(11, d);
-  EXPECT_EQ(messages.shown.size(), 4u);
+  EXPECT_EQ(messages.shown.size(), 6u);
 }
 
 TEST_F(FieldCheckTest, AmountChecks) {
