@@ -99,9 +99,9 @@ struct DatePeriodRefusal {
   const char* code;    // the message: a period, a last day only, a first day only
   std::string period;  // its "%s": "02/01/1998 - 31/12/2003", or "31/12/2003"
 };
-inline constexpr char kDateOutsidePeriod[] = "WIN1174";
-inline constexpr char kDateAfterLastDay[] = "WIN1175";
-inline constexpr char kDateBeforeFirstDay[] = "WIN1176";
+inline constexpr char kDateOutsidePeriod[] = "WIN1221";
+inline constexpr char kDateAfterLastDay[] = "WIN1222";
+inline constexpr char kDateBeforeFirstDay[] = "WIN1223";
 // `first` and `last` as stored (DDMMYYYY), both taken; an empty end: no day is too early, or too
 // late.
 DatePeriodRefusal OutsidePeriod(std::string_view first, std::string_view last);

@@ -128,7 +128,7 @@ TEST_F(ActivityInformation, TheFiveDialogsDifferAsTheirTableSays) {
     std::unique_ptr<CInformacionRelativaActividadDlg> d = Open(c.className, Complete(*kind));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetKind().templateId, c.templateId);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("INFORMACION RELATIVA A LA ACTIVIDAD"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("INFORMACIÓN RELATIVA A LA ACTIVIDAD"));
     for (int id : {ai::kDays, ai::kStartYear, ai::kStaffIncrease, ai::kMaxEmployees, ai::kWithholdings, ai::kInstalments})
       EXPECT_NE(d->GetDlgItem(id), nullptr) << id;
     EXPECT_EQ(d->GetDlgItem(ai::kSinglePremises) != nullptr, c.premises);

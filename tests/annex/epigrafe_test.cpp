@@ -94,7 +94,7 @@ TEST_F(Epigrafe, SearchAndOkHandTheDottedCodeBackByVariant) {
     qxtest::WhenModal([&](QWidget* m) {
       ran = true;
       auto& d = dynamic_cast<CEpigrafeDlg&>(*m);
-      EXPECT_EQ(d.windowTitle(), QStringLiteral("EPIGRAFES"));
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("EPÍGRAFES"));
       EXPECT_EQ(d.Item<QLabel>(CEpigrafeDlg::kTitle)->text(), QString::fromUtf8(c.title));
       EXPECT_FALSE(d.GetDlgItem(CEpigrafeDlg::kSearchButton)->isEnabled());
       TypeKeys(&d, CEpigrafeDlg::kSearch, QString::fromLatin1(c.typed));

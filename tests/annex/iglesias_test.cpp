@@ -108,7 +108,7 @@ TEST_F(Iglesias, CancelWritesNothing) {
   qxtest::MemberView view(1, {1, 1, 1, 0, 0});
   std::memset(Family() + 4734, 1, 5);
   Open("IDD_IGLESIASNO", 4729, [&](CIglesiasDlg& d) {
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("ASIGNACION DE CANTIDADES A FINES SOCIALES"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("ASIGNACIÓN DE CANTIDADES A FINES SOCIALES"));
     QWidget* declarant = d.GetDlgItem(CIglesiasnoDlg::kMarks[1]);
     declarant->setFocus();
     QTest::keyClick(declarant, Qt::Key_X);

@@ -157,7 +157,7 @@ TEST_F(MemberRequests, AMemberHasAtMostOneAddressMarkAndEachRowsFamilyMarkFollow
                           qxtest::InDeclaration(decl.Host(), decl.at(kFirstReturnMarks), 5)};
       RequestBox b("IDD_CAMBPDF", &marks, decl.Host());
       Open(b, [&](ui::CAnnexDlg& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("CAMBIO DE DOMICILIO O PRIMERA DECLARACION FISCAL"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("CAMBIO DE DOMICILIO O PRIMERA DECLARACIÓN FISCAL"));
         for (int k = 0; k < 4; ++k)
           for (int id : {CCambpdfDlg::kAddress[k], CCambpdfDlg::kFirstReturn[k]})
             EXPECT_EQ(d.GetDlgItem(id)->isEnabled(), c.household[k + 1] != 0) << id;

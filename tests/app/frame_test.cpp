@@ -337,7 +337,7 @@ TEST_F(AppTest, HelpTopicsAndTheVersionUpdateWithoutItsService) {
   messages.clear();
   a.RunVersionUpdate();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QStringLiteral("CONEXION CON EL SERVIDOR NO DISPONIBLE"));
+  EXPECT_EQ(messages[0].text, QStringLiteral("CONEXIÓN CON EL SERVIDOR NO DISPONIBLE"));
   QStringList call;
   a.SetUpdateService([] { return 1; }, [&](const QString& form, const QString& year, const QString& version,
                                            const QString&, const QString&) { call = {form, year, version}; });

@@ -339,7 +339,7 @@ TEST_F(WiringTest, TheTaxAssignmentQuestionKeepsItsAnswerAndGoesToTheBoxes) {
     return [option](QDialog& d) {
       auto& dlg = dynamic_cast<CAsignacionTributariaDlg&>(d);
       dlg.show();
-      EXPECT_EQ(dlg.windowTitle(), QStringLiteral("INDIVIDUAL DEL CONYUGE"));
+      EXPECT_EQ(dlg.windowTitle(), QStringLiteral("INDIVIDUAL DEL CÓNYUGE"));
       EXPECT_FALSE(dlg.GetDlgItem(CAsignacionTributariaDlg::kByHandId)->isEnabled()) << "filing: no by-hand option";
       if (option == 0) {
         QTest::keyClick(dlg.GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId), Qt::Key_Escape);

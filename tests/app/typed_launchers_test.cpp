@@ -469,7 +469,9 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
     clipboard(" Nord");
     EXPECT_TRUE(qxtest::TypeAtFocus({paste, T::Plain(Qt::Key_Tab)}));
   }
-  EXPECT_EQ(std::string(f100::family::SigningPlace.str(Record(f100::Family))), "GIRONA NORD") << "the place stored";
+  std::string place(f100::family::SigningPlace.str(Record(f100::Family)));
+  place.erase(place.find_last_not_of(' ') + 1);
+  EXPECT_EQ(place, "GIRONA NORD") << "the place stored, blank-filled to its width";
 
   // The donations dialog: the first row's donations in general, its holder chosen.
   GoToPage(14);

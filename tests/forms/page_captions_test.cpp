@@ -68,7 +68,7 @@ const CaptionCase kCaptionCases[] = {
     {201, 161, CaptionFieldAt(f100::Family, f100::family::CommunityCodeCopy), {"Comunidad Autónoma de residencia (código)", "Comunitat Autònoma de residència (codi)", "Comunidade Autónoma de residencia (código)", "Comunitat Autònoma de residència (codi)"}},
     {201, 162, CaptionFieldAt(f100::Family, f100::identification::Disagreement), {"Disconformidad con los datos fiscales", "Disconformitat amb les dades fiscals", "Desconformidade cos datos fiscais", "Disconformitat amb les dades fiscals"}},
     {201, 163, CaptionFieldAt(f100::Family, f100::family::ChurchTaxBox(1)), {"Iglesia Católica", "Església Catòlica", "Igrexa Católica", "Església Catòlica"}},
-    {201, 164, CaptionFieldAt(f100::Family, f100::family::SocialPurposeBox(1)), {"Otros fines de interés social", "Altres finalitats d'interès social", "Outros fins de interese social", "Altres finalitats d'interès social"}},
+    {201, 164, CaptionFieldAt(f100::Family, f100::family::SocialPurposeBox(1)), {"Otros fines de interés social", "Altres finalitats d'interès social", "Outros fins de interese social", "Altres finalitats d'interés social"}},
     {201, 196, CaptionFieldAt(f100::Family, f100::family::ReferenceText), {"Referencia", "Referència", "Referencia", "Referència"}},
     {202, 3, CaptionFieldAt(f100::SectionA, f100::sec_a::MoneyPayTotal), {"Retribuciones dinerarias", "Retribucions dineràries", "Retribucións en diñeiro", "Retribucions dineràries"}},
     {202, 10, CaptionFieldAt(f100::SectionA, f100::sec_a::SocialSecurityTotal), {"Cotizaciones a la Seguridad Social", "Cotitzacions a la Seguretat Social", "Cotizacións á Seguridade Social", "Cotitzacions a la Seguretat Social"}},

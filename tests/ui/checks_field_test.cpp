@@ -73,7 +73,7 @@ TEST_F(FieldCheckTest, MessagesOfRefusals) {
   runText(19, late);
   std::string notADay = "31062004";
   runText(19, notADay);
-  EXPECT_EQ(messages.shown, (std::vector<std::string>{"WIN1174", "WIN007", "WIN1174", "WIN008", "WIN1174", "WIN008"}));
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"WIN1221", "WIN007", "WIN1221", "WIN008", "WIN1221", "WIN008"}));
   EXPECT_EQ(messages.extras, (std::vector<std::string>{"02/01/1998 - 31/12/2003", "", "01/01/2003 - 31/12/2003", "",
                                                        "03/05/2004 - 31/12/2004", ""}));
   check.SetMessagesOn(false);

@@ -113,8 +113,9 @@ TEST_F(MessageTables, TheFourLanguagesHoldTheSameCodesWithTheSameButtons) {
       EXPECT_EQ(row.buttons, castilian.count(code) ? castilian.at(code).buttons : -1) << where;
       // One text fills a message's one "%s", in every language alike: a second would stay a hole.
       EXPECT_LE(row.text.count(QStringLiteral("%s")), 1) << where;
-      if (castilian.count(code))
+      if (castilian.count(code)) {
         EXPECT_EQ(row.text.count(QStringLiteral("%s")), castilian.at(code).text.count(QStringLiteral("%s"))) << where;
+      }
       CMessageDlg mine, reference;
       if (!Read('e', code, reference) || !Read(l, code, mine)) continue;  // reported above
       EXPECT_EQ(mine.Buttons(), reference.Buttons()) << where;
