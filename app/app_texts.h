@@ -96,6 +96,7 @@ enum TextId : int {
   kStrStoreChangedToLink = 92900,  // the store's name became a link while it was judged and opened (its path, where it leads)
   kStrStoreChanged = 92901,        // another file took the store's name while it was judged and opened (its path)
   kStrRecordSetAside = 90097,      // the store's record of blocks was set aside (the store, the record's new name)
+  kStrIndexesSetAside = 90099,     // indexes of the store's tables were set aside (the store, their names, the table kept in)
   kStrStoreNotOurs = 96601,       // the declarations file is empty or another program's (its path)
   kStrMenuFile = 91001,
   kStrMenuTools = 91002,

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "app/intro_dialog.h"
 #include "app/main_frame.h"
 #include "app/sections_bar.h"
+#include "app/shown_text.h"
 #include "app/single_instance.h"
 #include "app/version_info.h"
 #include "data/store/store.h"
@@ -88,15 +90,16 @@ class PaintWatch : public QObject {
 // empty when there is none such.
 QString NoStoreText(const std::string& file, const db::NoStoreFound& found) {
   const QString named = QString::fromStdString(file);
+  // Where a link leads is whoever made it's text.
+  const QString link = ShownAsWritten(QString::fromStdString(found.link));
   switch (found.what) {
     case db::NoStore::None: break;
     case db::NoStore::Folder: return Text(kStrStoreIsFolder).arg(named);
     case db::NoStore::NotAFile: return Text(kStrStoreNotAFile).arg(named);
-    case db::NoStore::LinkToNothing: return Text(kStrStoreLinkNowhere).arg(named, QString::fromStdString(found.link));
-    case db::NoStore::LinkTookName: return Text(kStrStoreLinkTookName).arg(named, QString::fromStdString(found.link));
+    case db::NoStore::LinkToNothing: return Text(kStrStoreLinkNowhere).arg(named, link);
+    case db::NoStore::LinkTookName: return Text(kStrStoreLinkTookName).arg(named, link);
     case db::NoStore::Changed:
-      return found.link.empty() ? Text(kStrStoreChanged).arg(named)
-                                : Text(kStrStoreChangedToLink).arg(named, QString::fromStdString(found.link));
+      return found.link.empty() ? Text(kStrStoreChanged).arg(named) : Text(kStrStoreChangedToLink).arg(named, link);
   }
   return {};
 }
@@ -407,6 +410,17 @@ bool CRentaApp::OpenDatabases() {
                                        .arg(QString::fromStdString(databases_.Declarations().Path()),
                                             QString::fromStdString(databases_.RecordSetAside())),
                                    kIconWarning});
+      // So were indexes it could not use: said once.
+      if (!databases_.IndexesSetAside().empty()) {
+        QStringList names;
+        for (const std::string& name : databases_.IndexesSetAside())
+          names << ShownAsWritten(QString::fromStdString(name));
+        ShowMessage(frame_.get(), {QString(),
+                                   Text(kStrIndexesSetAside)
+                                       .arg(QString::fromStdString(databases_.Declarations().Path()),
+                                            names.join(QStringLiteral(", ")), QStringLiteral("INDICES_APARTADOS")),
+                                   kIconWarning});
+      }
       databasesOpened_ = true;
       emit databasesOpened();
       return true;

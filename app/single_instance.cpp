@@ -29,6 +29,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/shown_text.h"
 #include "platform/new_file.h"
 
 namespace app {
@@ -108,22 +109,14 @@ QByteArray ReadNote(int fd) {
   const ssize_t n = ::pread(fd, text, sizeof text, 0);
   return n > 0 && n <= kNoteMax ? QByteArray(text, static_cast<qsizetype>(n)) : QByteArray();
 }
-// A name from a note as a message shows it: whoever wrote the lock may put control characters
-// and marks of writing direction in it, which would make the message read otherwise than written.
-QString Shown(const QString& name) {
-  QString shown;
-  shown.reserve(name.size());
-  for (const QChar c : name)
-    if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format) shown += c;
-  return shown;
-}
 bool ParseNote(const QByteArray& note, SingleInstance::Holder* holder) {
   if (!note.endsWith('\n') || note.count('\t') != 1 || note.count('\n') != 1) return false;
   const qsizetype tab = note.indexOf('\t');
   if (tab == 0) return false;
   if (holder) {
-    holder->user = Shown(QString::fromUtf8(note.left(tab)));
-    holder->machine = Shown(QString::fromUtf8(note.mid(tab + 1, note.size() - tab - 2)));
+    // Whoever wrote the lock may have put in it what would make the message read otherwise.
+    holder->user = ShownAsWritten(QString::fromUtf8(note.left(tab)));
+    holder->machine = ShownAsWritten(QString::fromUtf8(note.mid(tab + 1, note.size() - tab - 2)));
   }
   return true;
 }

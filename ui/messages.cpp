@@ -106,6 +106,9 @@ void CDialogMessages::Notice(std::string_view text) {
 int CDialogMessages::ShowPlain(const PlainMessage& message) {
   QMessageBox box(DialogParent());
   box.setWindowTitle(Q(message.title));
+  // As written: a message may carry what someone else wrote (a name in a lock, where a link
+  // leads), and a tag in it must not make the rest of the message read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(Q(message.text));
   switch (message.buttons) {
     case PlainButtons::YesNoCancel:

@@ -496,6 +496,15 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   if (mode == OpenMode::Foreign) work_.budget = kForeignWorkBudget;
   sqlite3* handle = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &handle, flags, GuardedVfs());
+  // The engine's layer opens nothing but a regular file, never through a link: refused because
+  // something else took the name since it was judged, the opening is told so, not the engine's words.
+  if (rc != SQLITE_OK && judged_ &&
+      (::stat(path.c_str(), &at) != 0 || platform::FileId{at.st_dev, at.st_ino} != *judged_)) {
+    sqlite3_close(handle);
+    TakeFileInTheWay();
+    failure_ = ForeignRefusal::Changed;
+    return false;
+  }
   if (rc == SQLITE_OK && judged_ && OpenedStore(handle) != judged_) {
     sqlite3_close(handle);
     failure_ = ForeignRefusal::Changed;
@@ -535,11 +544,11 @@ constexpr std::string_view kCopyFolderPrefix = "qx-ajeno-";
 // that name leads to. No store of declarations is written in such a transaction.
 bool NamesSuperJournal(const std::string& journal) {
   static constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return true;
   struct stat st {};
   unsigned char tail[8] = {};
-  const bool named = ::fstat(fd, &st) != 0 ||
+  const bool named = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
                      (st.st_size >= 16 && (::pread(fd, tail, sizeof tail, st.st_size - 8) != 8 ||
                                            std::memcmp(tail, kJournalMagic, sizeof tail) == 0));
   ::close(fd);

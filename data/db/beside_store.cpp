@@ -33,11 +33,36 @@ sqlite3_vfs* systemVfs = nullptr;
 using OpenCall = int (*)(const char*, int, int);
 OpenCall systemOpen = nullptr;
 thread_local std::optional<FileId> lastOpened;
+// Set while the system's layer opens a store for this thread.
+thread_local bool openingStore = false;
 
-int NotingOpen(const char* path, int flags, int mode) {
-  const int fd = systemOpen(path, flags, mode);
+// Clears O_NONBLOCK on `fd` where the caller did not ask for it; false when that fails.
+bool Blocking(int fd, int asked) {
+  if (asked & O_NONBLOCK) return true;
+  const int now = ::fcntl(fd, F_GETFL);
+  return now != -1 && ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) == 0;
+}
+
+// Every file the engine opens itself: never waited on, and nothing but a regular file, or a folder
+// it opens read only to flush it. A pipe put at a name would hold an opening for reading until
+// someone writes it (the start, and the lock it holds, with it), and a device may act on being
+// opened for reading or writing. The store itself is never opened through a link: the engine
+// follows the links of its name before it opens it, so a link found now was put there since.
+int GuardedSystemOpen(const char* path, int flags, int mode) {
+  const bool store = openingStore;
+  const int fd = systemOpen(path, flags | O_NONBLOCK | (store ? O_NOFOLLOW : 0), mode);
+  if (fd < 0) return fd;
   struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) == 0) lastOpened = FileId{st.st_dev, st.st_ino};
+  const bool stated = ::fstat(fd, &st) == 0;
+  const bool usable =
+      stated && (S_ISREG(st.st_mode) || (!store && S_ISDIR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY));
+  if (!usable || !Blocking(fd, flags)) {
+    const int error = usable ? errno : ENXIO;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (store) lastOpened = FileId{st.st_dev, st.st_ino};
   return fd;
 }
 
@@ -219,7 +244,9 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
       return -1;
     }
     const Found found = Judge(fd, store, kind, madeHere ? &made : nullptr);
-    if (found == Found::Own) return fd;
+    // Opened without waiting on what stood there; judged a regular file, it is read and written
+    // as the engine does its own.
+    if (found == Found::Own && Blocking(fd, 0)) return fd;
     ::close(fd);
     Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
     return -1;
@@ -451,7 +478,9 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
   m->system = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kSystemOffset);
   m->system->pMethods = nullptr;
   lastOpened.reset();
+  openingStore = true;
   const int rc = systemVfs->xOpen(systemVfs, name, m->system, flags, outFlags);
+  openingStore = false;
   if (rc != SQLITE_OK || !m->system->pMethods) {
     if (m->system->pMethods) m->system->pMethods->xClose(m->system);
     m->~MainFile();
@@ -589,7 +618,7 @@ const char* GuardedVfs() {
     if (systemVfs->iVersion >= 3 && systemVfs->xGetSystemCall && systemVfs->xSetSystemCall) {
       systemOpen = reinterpret_cast<OpenCall>(systemVfs->xGetSystemCall(systemVfs, "open"));
       if (systemOpen &&
-          systemVfs->xSetSystemCall(systemVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(NotingOpen)) != SQLITE_OK)
+          systemVfs->xSetSystemCall(systemVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(GuardedSystemOpen)) != SQLITE_OK)
         systemOpen = nullptr;
     }
     sqlite3_vfs_register(&guarded, 0);

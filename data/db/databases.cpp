@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -100,6 +100,8 @@ constexpr const char* kVersionsIndexes[][2] = {
 };
 // The name a record the program cannot use is kept under, with a number after the first.
 constexpr const char* kSetAsideName = "VERSIONES_APARTADA";
+// The table that keeps the definitions of the indexes an opening sets aside (SetIndexesAside).
+constexpr const char* kIndexesSetAside = "INDICES_APARTADOS";
 // Whether the name in `column` is the record's or one it was set aside under: the objects of
 // those names an opening sets aside and the program never reads nor writes otherwise.
 std::string IsRecordName(const std::string& column) {
@@ -124,6 +126,8 @@ std::optional<std::string> TextOf(sqlite3* db, const std::string& sql, std::stri
 struct RecordTexts {
   std::string earlier, current, extended;
   std::vector<std::pair<std::string, std::string>> indexes;
+  // The indexes the program makes on its other tables.
+  std::vector<std::pair<std::string, std::string>> tableIndexes;
 };
 const RecordTexts& OwnRecordTexts() {
   static const RecordTexts texts = [] {
@@ -142,6 +146,14 @@ const RecordTexts& OwnRecordTexts() {
         sqlite3_exec(db, create, nullptr, nullptr, nullptr);
         t.indexes.emplace_back(name, TextOf(db, sqlOf, name).value_or(std::string()));
       }
+      sqlite3_exec(db, kDeclarationsSchema, nullptr, nullptr, nullptr);
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                             "upper(tbl_name) <> 'VERSIONES'", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+          t.tableIndexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                      reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+      sqlite3_finalize(st);
     }
     sqlite3_close(db);
     return t;
@@ -182,6 +194,12 @@ namespace {
 
 enum class Look { Ours, NotOurs, Changed };
 
+// Whether the name `path` still leads to the file `id`.
+bool StillAt(const std::string& path, const platform::FileId& id) {
+  struct stat at {};
+  return ::stat(path.c_str(), &at) == 0 && platform::FileId{at.st_dev, at.st_ino} == id;
+}
+
 std::function<void(const std::string&)>& JudgedStep() {
   static std::function<void(const std::string&)> step;
   return step;
@@ -190,14 +208,21 @@ std::function<void(const std::string&)>& JudgedStep() {
 // Whether the store at `path` may be opened as the declarations store (see
 // LooksLikeDeclarationsStore); Changed when `judged` is given and the file looked into is another.
 Look LookInto(const std::string& path, const std::optional<platform::FileId>& judged) {
-  std::error_code ec;
-  if (!fs::exists(path, ec) || !fs::is_regular_file(path, ec)) return Look::Ours;  // the opening says why
-  if (fs::file_size(path, ec) == 0 || ec) return Look::NotOurs;
+  // Looked at through a descriptor of its own, opened without waiting: a pipe put at the name
+  // would hold an opening for reading until someone writes it, and the start with it, lock and
+  // all. What is looked into is the file judged, and only a regular one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Look::Ours;  // the opening says why
+  struct stat seen {};
+  const bool stated = ::fstat(fd, &seen) == 0;
+  const platform::FileId looked{seen.st_dev, seen.st_ino};
   char header[16] = {};
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(header, sizeof header)) return Look::NotOurs;
-  }
+  const ssize_t headRead = stated && S_ISREG(seen.st_mode) ? ::pread(fd, header, sizeof header, 0) : -1;
+  ::close(fd);
+  if (!stated) return Look::Ours;
+  if (judged && looked != *judged) return Look::Changed;
+  if (!S_ISREG(seen.st_mode)) return Look::Ours;  // the opening names it
+  if (headRead != static_cast<ssize_t>(sizeof header)) return Look::NotOurs;
   if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16)) return Look::NotOurs;
   // Read only: looking must not change the file. One in write-ahead mode is read from a private
   // copy, its log written into the copy: only a connection holding the file alone could read it,
@@ -216,29 +241,32 @@ Look LookInto(const std::string& path, const std::optional<platform::FileId>& ju
   } else if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, GuardedVfs()) != SQLITE_OK) {
     sqlite3_close(db);
     TakeFileInTheWay();
-    return Look::Ours;
-  } else if (judged && OpenedStore(db) != judged) {
+    // Refused because another file took the name (a pipe, a link the engine does not follow).
+    return judged && !StillAt(path, *judged) ? Look::Changed : Look::Ours;
+  } else if (OpenedStore(db) != looked) {
     // What is read here must be the file the opening writes: another one put at the name since
     // says nothing of it.
     sqlite3_close(db);
     TakeFileInTheWay();
-    return Look::Changed;
+    return judged ? Look::Changed : Look::Ours;
   }
   bool ours = true;
   sqlite3_stmt* st = nullptr;
   // The program makes plain tables only: a view (which may run a query without end in place of
   // a table), a trigger, a virtual table or one without row ids is no store of ours. The record of
   // blocks is the exception: one that is a view or a virtual table (with the tables its module
-  // keeps for it), has triggers or has no row ids is damage the opening sets aside before anything
-  // reads or writes it (CreateDeclarationsSchema), as it sets aside any record it cannot use, and
-  // the store's declarations stay within reach.
+  // keeps for it, which the engine knows as the module's only while it has the module, and
+  // which may lack row ids), has triggers or has no row ids is damage the opening sets aside
+  // before anything reads or writes it (CreateDeclarationsSchema), as it sets aside any record it
+  // cannot use, and the store's declarations stay within reach. Those tables are never read.
   const std::string objects =
       "SELECT (SELECT COUNT(*) FROM sqlite_master), "
       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'DATOSDEC' COLLATE NOCASE), "
       "(SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger') AND NOT " + IsRecordName("tbl_name") +
       ") + (SELECT COUNT(*) FROM pragma_table_list WHERE schema = 'main' AND (type <> 'table' OR wr <> 0) AND "
       "NOT (type IN ('table', 'view', 'virtual') AND " + IsRecordName("name") + ") AND "
-      "NOT (type = 'shadow' AND upper(name) GLOB 'VERSIONES_*'))";
+      "NOT (upper(name) GLOB 'VERSIONES_*' AND (type = 'shadow' OR (type = 'table' AND EXISTS (SELECT 1 FROM "
+      "sqlite_master WHERE type = 'table' AND rootpage = 0 AND " + IsRecordName("name") + ")))))";
   const int rc = sqlite3_prepare_v2(db, objects.c_str(), -1, &st, nullptr);
   if (rc == SQLITE_NOTADB) {
     ours = false;
@@ -452,11 +480,71 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   return aside;
 }
 
+// Sets aside every index of the program's tables but the program's own, as the engine keeps their
+// texts, and says which: another program's, or one a damaged store holds (on a collation or a
+// function the engine does not know, or unique where the program writes the same twice), would
+// refuse what the program writes. Its definition is kept in kIndexesSetAside, and what it indexed
+// stays in its table; one of the program's names is made anew as the program makes it. The
+// indexes a table's own constraints make stay with the table. Nothing changes when that cannot be
+// done.
+bool SetIndexesAside(CAdoConnection& connection, std::vector<std::string>* setAside) {
+  sqlite3* db = connection.Handle();
+  const RecordTexts& own = OwnRecordTexts();
+  std::vector<std::array<std::string, 3>> foreign;  // name, table, definition
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                         "upper(tbl_name) IN ('DATOSDEC', 'DATOSFISC', 'CORREGIX', 'CONTADORES')",
+                         -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::array<std::string, 3> index;
+    for (int c = 0; c < 3; ++c)
+      if (const unsigned char* text = sqlite3_column_text(st, c)) index[c] = reinterpret_cast<const char*>(text);
+    if (std::none_of(own.tableIndexes.begin(), own.tableIndexes.end(),
+                     [&](const auto& o) { return o.first == index[0] && o.second == index[2]; }))
+      foreign.push_back(std::move(index));
+  }
+  sqlite3_finalize(st);
+  if (foreign.empty()) return true;
+  struct Quiet final : ErrorReporter {
+    void Report(const DbError&) override {}
+  } quiet;
+  ErrorReporter* const told = &connection.Reporter();
+  connection.SetReporter(&quiet);
+  Transaction t(connection);
+  bool ok = t.Active() && connection.Execute(std::string("CREATE TABLE IF NOT EXISTS ") + kIndexesSetAside +
+                                             " (NOMBRE TEXT, TABLA TEXT, DEFINICION TEXT)");
+  for (const auto& [name, table, definition] : foreign) {
+    if (!ok) break;
+    sqlite3_stmt* keep = nullptr;
+    ok = sqlite3_prepare_v2(db, (std::string("INSERT INTO ") + kIndexesSetAside + " VALUES (?, ?, ?)").c_str(), -1,
+                            &keep, nullptr) == SQLITE_OK &&
+         sqlite3_bind_text(keep, 1, name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_text(keep, 2, table.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_text(keep, 3, definition.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(keep) == SQLITE_DONE;
+    sqlite3_finalize(keep);
+    // Quoted, never pasted: the name is anyone's.
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    ok = ok && connection.Execute("DROP INDEX " + quoted + "\"");
+  }
+  ok = ok && connection.Execute(kDeclarationsSchema) && t.Commit();
+  connection.SetReporter(told);
+  if (ok && setAside)
+    for (const auto& index : foreign) setAside->push_back(index[0]);
+  return ok;
+}
+
 }  // namespace
 
-bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs) {
+bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs,
+                              std::vector<std::string>* indexesSetAside) {
   Transaction t(connection);
   if (!t.Active() || !connection.Execute(kDeclarationsSchema)) return false;
+  // Left as they are when they cannot be set aside: what they refuse is said as it happens.
+  if (!connection.ReadOnly()) SetIndexesAside(connection, indexesSetAside);
   if (!connection.ReadOnly()) {
     switch (VersionsRecord(connection)) {
       case RecordState::Absent:
@@ -487,18 +575,29 @@ void AppDatabases::SetReporter(ErrorReporter* reporter) {
 }
 
 NoStoreFound NoStoreAt(const std::string& path, bool toBeMade) {
-  struct stat at {}, to {};
+  // The kind and the identity come from one look at the name: a file is judged by the look that
+  // found it, and what a link leads to only while the name is still that link. Whatever is put at
+  // the name between two looks would otherwise be judged by one and opened by the other.
+  struct stat at {};
   if (::lstat(path.c_str(), &at) != 0) return {};
+  if (S_ISREG(at.st_mode)) return {NoStore::None, {}, platform::FileId{at.st_dev, at.st_ino}};
+  if (!S_ISLNK(at.st_mode)) return {S_ISDIR(at.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}, {}};
   std::error_code ec;
-  if (::stat(path.c_str(), &to) != 0) {
-    if (errno != ENOENT || !S_ISLNK(at.st_mode)) return {};
-    return {NoStore::LinkToNothing, fs::read_symlink(path, ec).string(), {}};
+  const std::string link = fs::read_symlink(path, ec).string();
+  struct stat to {}, again {};
+  const bool reached = ::stat(path.c_str(), &to) == 0;
+  const int error = errno;
+  if (::lstat(path.c_str(), &again) != 0 || !S_ISLNK(again.st_mode) || again.st_dev != at.st_dev ||
+      again.st_ino != at.st_ino || ec) {
+    std::error_code lec;
+    return {NoStore::Changed, fs::is_symlink(path, lec) ? fs::read_symlink(path, lec).string() : std::string(), {}};
   }
+  if (!reached) return error == ENOENT ? NoStoreFound{NoStore::LinkToNothing, link, {}} : NoStoreFound{};
   if (S_ISREG(to.st_mode)) {
     // A store another member made meanwhile is a file at the name; a link is someone's choice of
     // another file, which a later start may open as the store, but never on an answer about
     // making a new one.
-    if (toBeMade && S_ISLNK(at.st_mode)) return {NoStore::LinkTookName, fs::read_symlink(path, ec).string(), {}};
+    if (toBeMade) return {NoStore::LinkTookName, link, {}};
     return {NoStore::None, {}, platform::FileId{to.st_dev, to.st_ino}};
   }
   return {S_ISDIR(to.st_mode) ? NoStore::Folder : NoStore::NotAFile, {}, {}};
@@ -509,6 +608,7 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   std::error_code ec;
   const std::string file = declarationsDir + kDeclarationsFile;
   recordSetAside_.clear();
+  indexesSetAside_.clear();
   noStore_ = {};
   std::optional<platform::FileId> madeEmpty;
   struct stat at {};
@@ -565,7 +665,7 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   const bool opened =
       judged ? declarations_.Open(file, OpenMode::ReadWrite, *judged) : declarations_.Open(file, OpenMode::ReadWrite);
   if (!opened && declarations_.LastOpenRefusal() == ForeignRefusal::Changed) return changed();
-  if (!opened || !CreateDeclarationsSchema(declarations_, &recordSetAside_)) {
+  if (!opened || !CreateDeclarationsSchema(declarations_, &recordSetAside_, &indexesSetAside_)) {
     declarations_.Close();
     // The empty file made for the engine to fill, left so, would be refused as no store.
     if (fillMade && ::lstat(file.c_str(), &at) == 0 && S_ISREG(at.st_mode) && at.st_size == 0 &&

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/db/ado.h"
 #include "platform/new_file.h"
@@ -40,8 +41,11 @@ RecordState VersionsRecord(const CAdoConnection& connection);
 // are left alone, but for the record of blocks: an earlier version's gets its new column and
 // indexes, and one the program cannot use is set aside under a name of its own (given in
 // `setAsideAs`) and made anew with the stamps it held. One that cannot be set aside stays, and
-// the store works without a record.
-bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs = nullptr);
+// the store works without a record. Where the connection may write, an index of the program's
+// tables that is not the program's own is set aside (its definition kept in the table
+// INDICES_APARTADOS, its name given in `indexesSetAside`): it may refuse what the program writes.
+bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs = nullptr,
+                              std::vector<std::string>* indexesSetAside = nullptr);
 
 // Which of the three failed to open, for the start-up message.
 // NotAStore: the declarations file exists but is empty or no store of this program; it is
@@ -100,6 +104,8 @@ class AppDatabases {
   // The name the last Open gave a record of blocks it set aside (see CreateDeclarationsSchema);
   // empty when it set none aside.
   const std::string& RecordSetAside() const { return recordSetAside_; }
+  // The indexes the last Open set aside (see CreateDeclarationsSchema).
+  const std::vector<std::string>& IndexesSetAside() const { return indexesSetAside_; }
 
   CAdoConnection& Declarations() { return declarations_; }  // DatRed
   CAdoConnection& Local() { return local_; }                // DatLocal
@@ -110,6 +116,7 @@ class AppDatabases {
   CAdoConnection local_;
   CAdoConnection modules_;
   std::string recordSetAside_;
+  std::vector<std::string> indexesSetAside_;
   NoStoreFound noStore_;
 };
 

@@ -142,19 +142,30 @@ TEST_F(WiringTest, DeclarationsOfBothFormsFromTheIndexToTheStoreAndBack) {
 // A store whose record of blocks the program cannot use (a damaged store, another program's: other
 // columns, a check its stamps fail, a column it does not fill, a unique index, a column of its own
 // that writes would leave empty, a trigger, one that names a table the store lacks, which would
-// stop the engine from renaming the record, no row ids, a view in its place) is told once, at the
-// start that sets the record aside and makes it anew; in remote mode, where every change writes the
-// record, "Alta" makes a declaration, its save stores it and "Baja" deletes it, with nothing more
-// said. What was set aside stays in the store as it was, and the next start says nothing. What the
-// message says of the record is what the program could not do with it, whatever the record would
-// have done with a save.
+// stop the engine from renaming the record, no row ids, a view in its place, a virtual table of a
+// module the engine lacks, with the tables that module kept, some without row ids) is told once, at
+// the start that sets the record aside and makes it anew; so is a store with indexes of its tables
+// the program cannot use (on a collation or a function the engine does not know, under a name of
+// its own or the program's; unique where the program writes one value twice), which the start sets
+// aside, keeping their definitions. In remote mode, where every change writes the record, "Alta"
+// makes a declaration, its save stores it, "Guardar como" stores a copy, "Renombrar" and "Duplicar"
+// in the index rename and copy it, and "Baja" deletes each, with nothing more said; the
+// declaration the store held before is as it was. What was set aside stays in the store as it was,
+// and the next start says nothing. What the message says of the record is what the program could
+// not do with it, whatever the record would have done with a save.
 TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) {
   WriteProfile("[Remota]\nRemota=1\n");
   const std::string ours = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, SELLO VARCHAR(16) NOT NULL";
+  // Written into the list of tables as another program's engine would have made it.
+  const auto definedAs = [](const char* name, const char* sql) {
+    return std::string("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '") + sql + "' WHERE name = '" +
+           name + "'";
+  };
   const struct {
     const char* what;
     std::string record;  // run on the program's store as an empty one is made
-    const char* aside = "VERSIONES_APARTADA";  // the name it is set aside under
+    const char* aside = "VERSIONES_APARTADA";  // the name the record is set aside under
+    std::vector<std::string> indexes = {};     // or the indexes set aside
   } records[] = {
       {"other columns",
        "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (KEY TEXT, STAMP TEXT); INSERT INTO VERSIONES VALUES ('A', 'B')"},
@@ -190,13 +201,32 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       // Made by another program's engine, which knew the collation or the module: this one's
       // refuses to write or even rename such a table.
       {"an index on a collation the engine does not know",
-       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); CREATE INDEX OTRO ON VERSIONES (SELLO); "
-       "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE INDEX OTRO ON VERSIONES (SELLO COLLATE "
-       "DE_OTRO)' WHERE name = 'OTRO'"},
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa', NULL); CREATE INDEX OTRO ON VERSIONES (SELLO); " +
+           definedAs("OTRO", "CREATE INDEX OTRO ON VERSIONES (SELLO COLLATE DE_OTRO)")},
       {"a virtual table of a module the engine does not have",
        "DROP TABLE VERSIONES; CREATE TABLE VERSIONES (CLAVE, SELLO); PRAGMA writable_schema = ON; "
        "UPDATE sqlite_master SET rootpage = 0, sql = 'CREATE VIRTUAL TABLE VERSIONES USING de_otro(CLAVE, SELLO)' "
        "WHERE name = 'VERSIONES'"},
+      // A module that keeps tables of its own, two of them without row ids, none of which this
+      // engine knows as the module's.
+      {"a virtual table whose module kept tables without row ids",
+       "DROP TABLE VERSIONES; CREATE VIRTUAL TABLE VERSIONES USING fts5(CLAVE, SELLO); "
+       "INSERT INTO VERSIONES VALUES ('VIEJA', '00000000000000aa'); " +
+           definedAs("VERSIONES", "CREATE VIRTUAL TABLE VERSIONES USING de_otro(CLAVE, SELLO)")},
+      {"an index of the declarations on a collation the engine does not know",
+       "CREATE INDEX POR_NOMBRE ON DATOSDEC (CLAVE); " +
+           definedAs("POR_NOMBRE", "CREATE INDEX POR_NOMBRE ON DATOSDEC (CLAVE COLLATE ZZCOLL)"),
+       nullptr, {"POR_NOMBRE"}},
+      {"an index of the declarations on a function the engine does not know",
+       "CREATE INDEX POR_FUNCION ON DATOSDEC (CLAVE); " +
+           definedAs("POR_FUNCION", "CREATE INDEX POR_FUNCION ON DATOSDEC (zzfunc(CLAVE))"),
+       nullptr, {"POR_FUNCION"}},
+      {"the program's own index name on a collation the engine does not know",
+       definedAs("DATOSDEC_CLAVE", "CREATE INDEX DATOSDEC_CLAVE ON DATOSDEC (CLAVE COLLATE ZZCOLL)"), nullptr,
+       {"DATOSDEC_CLAVE"}},
+      // "Duplicar" and "Guardar como" write the form of a declaration the store holds once more.
+      {"a unique index of the declarations", "CREATE UNIQUE INDEX UNA_POR_MODELO ON DATOSDEC (TIPODEC)", nullptr,
+       {"UNA_POR_MODELO"}},
   };
   const std::string path = data.Str() + db::kDeclarationsFile;
   const auto rowsOf = [&](const char* table) {
@@ -204,14 +234,25 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     db::CAdoRecordset rs;
     return c.Open(path) && rs.Open(table, &c) ? rs.GetRecordCount() : -1;
   };
+  const auto sortedKeys = [this] {
+    std::vector<std::string> keys = StoredKeys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
   for (const auto& r : records) {
     SCOPED_TRACE(r.what);
+    std::vector<std::uint8_t> held;  // the declaration the store holds before the start
     std::filesystem::remove(path);
     std::filesystem::remove_all(app::MachineCopiesFolder(data.Str(), {}));
     {
       db::CAdoConnection c;
       ASSERT_TRUE(c.Open(path, db::OpenMode::Create));
       ASSERT_TRUE(db::CreateDeclarationsSchema(c));
+      store::DeclarationStore declarations(c);
+      ASSERT_TRUE(declarations.Create("ANTIGUA", store::kKindForm100));
+      const auto antigua = declarations.Load("ANTIGUA");
+      ASSERT_TRUE(antigua);
+      held = antigua->block;
     }
     {
       // Through the engine alone: the program's connections refuse to edit the list of tables.
@@ -223,7 +264,7 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       sqlite3_free(error);
       sqlite3_close(raw);
     }
-    const int foreignRows = rowsOf("VERSIONES");
+    const int foreignRows = r.aside ? rowsOf("VERSIONES") : 0;
     const auto definition = [&](const char* name) {
       db::CAdoConnection c;
       db::CAdoRecordset rs;
@@ -233,12 +274,29 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
       const std::string sql = rs.GetFieldText("sql");
       return rs.GetFieldText("type") + sql.substr(std::min(sql.find('('), sql.size()));
     };
-    const std::string foreignDefinition = definition("VERSIONES");
-    const QString told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QString::fromLatin1(r.aside));
-    // The store and the name it set the record aside under, and what the record could not do: tell
-    // the local copies' older versions from what the store holds. Not that saving was refused.
-    EXPECT_TRUE(told.contains(QStringLiteral("podían volver versiones anteriores"))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("guardar"))) << told.toStdString();
+    const auto sqlOf = [&](const std::string& name) {
+      db::CAdoConnection c;
+      db::CAdoRecordset rs;
+      return c.Open(path) && rs.Open("sqlite_master", &c, db::Filter::Eq("name", name)) && rs.IsNotAtEnd()
+                 ? rs.GetFieldText("sql")
+                 : std::string();
+    };
+    const std::string foreignDefinition = r.aside ? definition("VERSIONES") : std::string();
+    std::vector<std::string> indexDefinitions;
+    for (const std::string& index : r.indexes) indexDefinitions.push_back(sqlOf(index));
+    QString told;
+    if (r.aside) {
+      told = Text(kStrRecordSetAside, 'e').arg(QString::fromStdString(path), QString::fromLatin1(r.aside));
+      // The store and the name it set the record aside under, and what the record could not do:
+      // tell the local copies' older versions from what the store holds. Not that saving was refused.
+      EXPECT_TRUE(told.contains(QStringLiteral("podían volver versiones anteriores"))) << told.toStdString();
+      EXPECT_FALSE(told.contains(QStringLiteral("guardar"))) << told.toStdString();
+    } else {
+      QStringList names;
+      for (const std::string& index : r.indexes) names << QString::fromStdString(index);
+      told = Text(kStrIndexesSetAside, 'e')
+                 .arg(QString::fromStdString(path), names.join(QStringLiteral(", ")), QStringLiteral("INDICES_APARTADOS"));
+    }
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program
     script.push_back(Create("ALTA", true));
@@ -251,27 +309,71 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     const std::vector<std::uint8_t> saved = StoredBlock("ALTA");
     ASSERT_EQ(saved.size(), f714::kBlockSize);
     EXPECT_EQ(f714::personal::Nif.trimmed(f714::record(saved.data(), f714::Personal)), "12345678Z");
+    script.push_back([](QDialog& d) {
+      auto& dlg = dynamic_cast<ui::store_dlg::CGuardarComoDlg&>(d);
+      dlg.NameEdit()->setText(QStringLiteral("OTRA"));
+      dlg.accept();
+      return dlg.result();
+    });
+    Trigger(ID_FILE_SAVE_AS);
+    const auto nifOf = [&](const char* key) {
+      const std::vector<std::uint8_t> block = StoredBlock(key);
+      return block.size() == f714::kBlockSize
+                 ? std::string(f714::personal::Nif.trimmed(f714::record(block.data(), f714::Personal)))
+                 : std::string("(no block)");
+    };
+    EXPECT_EQ(nifOf("OTRA"), "12345678Z") << "\"Guardar como\" stored no copy";
     Trigger(ID_FILE_CLOSE);
     script.push_back(Index([](IndexDlg& dlg) {
       Select(dlg, "ALTA");
-      Click(dlg, sid::kBaja);
+      Type(dlg, "RENOMBRADA");
+      Click(dlg, sid::kRenombrar);
+      Select(dlg, "RENOMBRADA");
+      Click(dlg, sid::kDuplicar);
       Click(dlg, sid::kCancelar);
     }));
     Trigger(ID_FILE_OPEN);
-    EXPECT_TRUE(StoredKeys().empty()) << "\"Baja\" deleted nothing";
+    EXPECT_EQ(sortedKeys(), (std::vector<std::string>{"ANTIGUA", "COPIA DE RENOMBRADA", "OTRA", "RENOMBRADA"}))
+        << "\"Renombrar\" or \"Duplicar\" was refused";
+    EXPECT_EQ(nifOf("COPIA DE RENOMBRADA"), "12345678Z");
+    EXPECT_EQ(nifOf("RENOMBRADA"), "12345678Z");
+    script.push_back(Index([](IndexDlg& dlg) {
+      for (const char* key : {"RENOMBRADA", "COPIA DE RENOMBRADA", "OTRA"}) {
+        Select(dlg, key);
+        Click(dlg, sid::kBaja);
+      }
+      Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(StoredKeys(), std::vector<std::string>{"ANTIGUA"}) << "\"Baja\" deleted nothing";
+    EXPECT_EQ(StoredBlock("ANTIGUA"), held) << "the declaration the store held changed";
     QStringList said;
     int toldTimes = 0;
     for (const ShellMessage& m : messages) {
       if (m.text == told) ++toldTimes;
-      else if (m.code != QLatin1String("WIN002")) said << m.code + m.text;
+      // The questions "Baja" and "Renombrar" ask before they act.
+      else if (m.code != QLatin1String("WIN002") && m.code != QLatin1String("WIN037")) said << m.code + m.text;
     }
     EXPECT_EQ(toldTimes, 1);
-    EXPECT_TRUE(said.isEmpty()) << "besides the record set aside, the program said: " << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.isEmpty()) << "besides what was set aside, the program said: " << said.join(u'|').toStdString();
     program->ExitInstance(0);
     assembly.reset();
     program.reset();
-    EXPECT_EQ(rowsOf(r.aside), foreignRows) << "what was set aside stays as it was";
-    EXPECT_EQ(definition(r.aside), foreignDefinition);
+    if (r.aside) {
+      EXPECT_EQ(rowsOf(r.aside), foreignRows) << "what was set aside stays as it was";
+      EXPECT_EQ(definition(r.aside), foreignDefinition);
+    }
+    for (std::size_t i = 0; i < r.indexes.size(); ++i) {
+      // Kept by its name, its table and its definition; the program's own name made anew.
+      db::CAdoConnection c;
+      db::CAdoRecordset rs;
+      ASSERT_TRUE(c.Open(path));
+      ASSERT_TRUE(rs.Open("INDICES_APARTADOS", &c, db::Filter::Eq("NOMBRE", r.indexes[i])));
+      ASSERT_TRUE(rs.IsNotAtEnd()) << r.indexes[i] << " was not kept";
+      EXPECT_EQ(rs.GetFieldText("TABLA"), "DATOSDEC");
+      EXPECT_EQ(rs.GetFieldText("DEFINICION"), indexDefinitions[i]);
+      EXPECT_EQ(sqlOf(r.indexes[i]), r.indexes[i] == "DATOSDEC_CLAVE" ? "CREATE INDEX DATOSDEC_CLAVE ON DATOSDEC (CLAVE)" : "");
+    }
 
     messages.clear();
     ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();  // a new run of the program

@@ -1,10 +1,16 @@
 // One running copy per store: the lock file is the guard; the socket only carries the request to
 // come to the front. Whatever sits at the socket's name, a second copy never opens the store
 // beside a running one, and never ends silently when the running copy cannot be reached.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QLocalSocket>
 #include <QSysInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -37,6 +43,7 @@
 #include "data/store/store.h"
 #include "support/untried.h"
 #include "support/wait.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -306,8 +313,9 @@ namespace {
 // this machine is the one to close; another user's, or one on another machine (which no hand-over
 // reaches), is named with its user and machine as it noted them in the lock; one that left no name
 // (an earlier version's, one that may only read the lock) is said to be unknown, never the user's
-// own to close. The names are shown as written, without the characters that would make them read
-// otherwise.
+// own to close. The names are shown as written, in the program's own message window, without the
+// characters that would make them read otherwise: no line of the holder's reaches the message,
+// nor any markup.
 TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
   WriteProfile("[Inicio]\nIntroduccion=FALSE\n");
   const std::string lock = data.Str() + SingleInstance::kLockFileName;
@@ -332,18 +340,49 @@ TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
       // Control characters and a mark that writes the rest right to left ("NIMDA" would read ADMIN).
       {"a note with control and direction characters",
        "qx\x1b[31mr\u202eNIMDA\ted\u2066\x07PC\n", heldBy(userOn("qx[31mrNIMDA", "edPC"))},
+      // Lines of the holder's own in the program's message: a line and a paragraph separator, the
+      // next-line control, a vertical tab, a form feed.
+      {"a note with line breaks of every kind",
+       "pedro\u2028Su copia se ha cerrado.\u2029Pulse Aceptar\u0085para\x0b" "con\x0ctinuar\tPC\n",
+       heldBy(userOn("pedroSu copia se ha cerrado.Pulse Aceptarparacontinuar", "PC"))},
+      // Marks of direction and of every other format, outside the first plane too, and an
+      // isolate, a zero width joiner and a code point not yet assigned.
+      {"a note with format characters of every plane",
+       "pe\u200fdro\u061c\U000E0001\U000E0041\tP\u2068C\u200d\U0001D173\U0001FFFE\n",
+       heldBy(userOn("pedro", "PC"))},
+      // Markup would break the message's line and write the holder's words as the program's.
+      {"a note with markup", "pedro<br>Su copia se ha cerrado. Pulse Aceptar para continuar\tPC\n",
+       heldBy(userOn("pedro<br>Su copia se ha cerrado. Pulse Aceptar para continuar", "PC"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(lock);
     std::ofstream(lock) << c.note;
     HeldLock held(lock);
-    messages.clear();
+    // The message as its window shows it, and as it is read out.
+    ui::CDialogMessages programs;
+    ui::ScopedMessageService realBoxes(programs);
+    QStringList shown, readOut;
+    std::vector<QMessageBox::Icon> icons;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      shown << (label ? label->text() : QString());
+      QAccessibleInterface* read = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+      readOut << (read ? read->text(QAccessible::Name) : QString());
+      icons.push_back(box->icon());
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    watch.start(5);
     app::CRentaApp& a = MakeApp(Options());
     EXPECT_EQ(a.InitInstance(), app::CRentaApp::Start::Failed);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.front().text.toStdString(), c.said.toStdString());
-    EXPECT_EQ(messages.front().icon, app::kIconStop);
+    watch.stop();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown.front().toStdString(), c.said.toStdString());
+    EXPECT_EQ(readOut.front().toStdString(), c.said.toStdString()) << "the window shows it otherwise than written";
+    EXPECT_EQ(icons.front(), QMessageBox::Critical);
     EXPECT_FALSE(a.Databases().Declarations().IsOpen());
     for (auto& started : apps) started->ExitInstance(1);
     apps.clear();

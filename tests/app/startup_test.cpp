@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "data/settings/ini_file.h"
 #include "data/store/store.h"
 #include "platform/help.h"
+#include "support/file_calls.h"
 #include "support/wait.h"
 #include "ui/messages.h"
 
@@ -709,11 +711,13 @@ TEST_F(AppTest, ALinkToAStorePutAtTheNameWhileTheQuestionIsOnScreenIsNamedAndNot
 }
 
 // The file opened as the store is the file judged at its name. Another member puts another store
-// at the name after the look (a link to a store outside the share, or that store moved there), as
-// the opening is about to judge the file and again as it is about to open it: each time the start
-// names what happened in the program's own message window and stops, and nothing is written into
-// the store put there nor into the one judged. Both with the question whether to make a new store
-// answered, and with a store already there.
+// at the name after the look (a link to a store outside the share, or that store moved there): as
+// the opening is about to judge the file and again as it is about to open it; at the first stat of
+// the name once the new store stands there (the look that judges it is one, and what follows it
+// another); and just before the engine opens the name to write it, after every look of the
+// program. Each time the start names what happened in the program's own message window and stops,
+// and nothing is written into the store put there nor into the one judged. Both with the question
+// whether to make a new store answered, and with a store already there.
 TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWrittenIntoIt) {
   const auto bytes = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -725,20 +729,32 @@ TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWritten
     ASSERT_TRUE(db::CreateDeclarationsSchema(other));
     ASSERT_TRUE(store::DeclarationStore(other).Create(name, store::kKindForm100));
   };
+  enum class Moment {
+    BeforeTheLook,        // the opening's own step before it judges the file
+    BeforeTheOpening,     // and before it opens it
+    AtTheStat,            // the first stat of the name once a file stands there
+    AtTheEnginesOpening,  // the engine's opening of the name to write it
+  };
   struct Case {
     const char* what;
     bool storeThere;  // false: the question is answered Yes and a new store is made
-    int moment;       // 1: before it is judged; 2: before it is opened
-    bool asLink;      // a link to the other store, or the other store moved to the name
+    Moment moment;
+    bool asLink;  // a link to the other store, or the other store moved to the name
   };
   const Case cases[] = {
-      {"new store, a link, before the look", false, 1, true},
-      {"new store, a link, before the opening", false, 2, true},
-      {"new store, a file, before the look", false, 1, false},
-      {"new store, a file, before the opening", false, 2, false},
-      {"a store there, a link, before the look", true, 1, true},
-      {"a store there, a link, before the opening", true, 2, true},
-      {"a store there, a file, before the opening", true, 2, false},
+      {"new store, a link, before the look", false, Moment::BeforeTheLook, true},
+      {"new store, a link, before the opening", false, Moment::BeforeTheOpening, true},
+      {"new store, a file, before the look", false, Moment::BeforeTheLook, false},
+      {"new store, a file, before the opening", false, Moment::BeforeTheOpening, false},
+      {"new store, a link, at the stat after the look", false, Moment::AtTheStat, true},
+      {"new store, a file, at the stat after the look", false, Moment::AtTheStat, false},
+      {"new store, a link, at the engine's opening", false, Moment::AtTheEnginesOpening, true},
+      {"new store, a file, at the engine's opening", false, Moment::AtTheEnginesOpening, false},
+      {"a store there, a link, before the look", true, Moment::BeforeTheLook, true},
+      {"a store there, a link, before the opening", true, Moment::BeforeTheOpening, true},
+      {"a store there, a file, before the opening", true, Moment::BeforeTheOpening, false},
+      {"a store there, a link, at the engine's opening", true, Moment::AtTheEnginesOpening, true},
+      {"a store there, a file, at the engine's opening", true, Moment::AtTheEnginesOpening, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -750,14 +766,29 @@ TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWritten
     const std::string other = bytes(target);
     const std::string judged = c.storeThere ? bytes(store) : std::string();
     WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
-    int moment = 0;
-    db::OnStoreNameJudged([&](const std::string& path) {
-      if (++moment != c.moment) return;
-      std::filesystem::rename(path, shared.Str() + "judged.db");
+    bool swapped = false;
+    const auto swap = [&] {
+      swapped = true;
+      std::filesystem::rename(store, shared.Str() + "judged.db");
       if (c.asLink)
-        std::filesystem::create_symlink(target, path);
+        std::filesystem::create_symlink(target, store);
       else
-        std::filesystem::rename(target, path);
+        std::filesystem::rename(target, store);
+    };
+    int step = 0;
+    db::OnStoreNameJudged([&](const std::string&) {
+      ++step;
+      if ((step == 1 && c.moment == Moment::BeforeTheLook) || (step == 2 && c.moment == Moment::BeforeTheOpening))
+        swap();
+    });
+    // Another member's moves, between two of the start's file calls.
+    qxtest::FileCallSeam between([&](const qxtest::FileCall& call) {
+      if (swapped || call.path != store) return true;
+      struct stat there {};
+      if (c.moment == Moment::AtTheStat && call.name == "stat" && ::lstat(store.c_str(), &there) == 0) swap();
+      if (c.moment == Moment::AtTheEnginesOpening && call.name == "open" && (call.flags & O_ACCMODE) != O_RDONLY)
+        swap();
+      return true;
     });
     ui::CDialogMessages programs;
     ui::ScopedMessageService realBoxes(programs);
@@ -777,6 +808,7 @@ TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWritten
     const app::CRentaApp::Start start = a.InitInstance();
     watch.stop();
     db::OnStoreNameJudged({});
+    EXPECT_TRUE(swapped) << "the moment never came";
     EXPECT_EQ(start, app::CRentaApp::Start::Failed);
     EXPECT_FALSE(a.Databases().Declarations().IsOpen());
     ASSERT_FALSE(shown.isEmpty());
@@ -789,6 +821,85 @@ TEST_F(AppTest, AStorePutAtTheNameWhileTheStartOpensItIsNamedAndNothingIsWritten
     }
     a.ExitInstance(1);
   }
+}
+
+// A pipe put at the store's name (the store moved away) at any moment of the start, before each
+// file call the start makes on that name in turn, is never waited on: the start that has not yet
+// opened the store names it and stops, lock and all, and the store moved away is left byte for
+// byte as it was; nothing opens the pipe in a way that would wait for someone to write it.
+TEST_F(AppTest, APipePutAtTheStoresNameAtAnyMomentOfTheStartIsNeverWaitedOn) {
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  TempDir shared;
+  const std::string store = shared.Str() + db::kDeclarationsFile;
+  const std::string aside = shared.Str() + "apartado.db";
+  WriteProfile("[Inicio]\nIntroduccion=FALSE\n[Remota]\nRemota=1\n[Directorios]\nDirBDRed=" + shared.Str() + "\n");
+  const QString named = QString::fromStdString(store);
+  // Bounded by the calls a start makes on the name: the walk ends at the first start that makes
+  // fewer.
+  bool walked = false;
+  for (int moment = 1; !walked && moment < 400; ++moment) {
+    SCOPED_TRACE("the pipe before call " + std::to_string(moment) + " on the name");
+    std::filesystem::remove(store);
+    std::filesystem::remove(aside);
+    std::filesystem::remove(shared.Path() / app::SingleInstance::kLockFileName);
+    {
+      db::CAdoConnection made;
+      ASSERT_TRUE(made.Open(store, db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(made));
+      ASSERT_TRUE(store::DeclarationStore(made).Create("LA DE AQUI", store::kKindForm100));
+    }
+    const std::string before = bytes(store);
+    int calls = 0;
+    bool put = false, openedBefore = false;
+    std::string waited;
+    qxtest::FileCallSeam between([&](const qxtest::FileCall& call) {
+      if (call.path != store) return true;
+      if (++calls == moment) {
+        std::filesystem::rename(store, aside);
+        EXPECT_EQ(::mkfifo(store.c_str(), 0600), 0);
+        put = true;
+      }
+      struct stat there {};
+      // An opening of a pipe made to wait: refused here, so that the test ends and says so.
+      if (call.name == "open" || call.name == "fopen") {
+        if (::lstat(store.c_str(), &there) == 0 && S_ISFIFO(there.st_mode) && !(call.flags & O_NONBLOCK)) {
+          waited = std::string(call.name) + " with flags " + std::to_string(call.flags);
+          return false;
+        }
+        if (!put && (call.flags & O_ACCMODE) != O_RDONLY) openedBefore = true;
+      }
+      return true;
+    });
+    messages.clear();
+    app::CRentaApp& a = MakeApp(Options());
+    const app::CRentaApp::Start start = a.InitInstance();
+    EXPECT_EQ(waited, "") << "the start would have waited on the pipe";
+    if (!put) {
+      walked = true;
+      EXPECT_EQ(start, app::CRentaApp::Start::Running) << "with nothing put at the name";
+    } else if (!openedBefore) {
+      EXPECT_EQ(start, app::CRentaApp::Start::Failed);
+      EXPECT_FALSE(a.Databases().Declarations().IsOpen());
+      QStringList said;
+      for (const auto& m : messages) said << m.text;
+      ASSERT_FALSE(messages.empty());
+      EXPECT_TRUE(messages.back().text == app::Text(app::kStrStoreNotAFile, 'e').arg(named) ||
+                  messages.back().text == app::Text(app::kStrStoreChanged, 'e').arg(named))
+          << said.join(u'|').toStdString();
+      EXPECT_EQ(bytes(aside), before) << "the store moved away was written";
+    }
+    struct stat there {};
+    if (put) {
+      EXPECT_TRUE(::lstat(store.c_str(), &there) == 0 && S_ISFIFO(there.st_mode)) << "the pipe was replaced";
+    }
+    a.ExitInstance(start == app::CRentaApp::Start::Running ? 0 : 1);
+    apps.clear();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(walked);
 }
 
 // An embedded start that no client takes ends by itself after its wait.
