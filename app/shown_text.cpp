@@ -1,6 +1,7 @@
 #include "app/shown_text.h"
 
 #include <QChar>
+#include <QList>
 
 namespace app {
 
