@@ -210,8 +210,9 @@ std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::str
     if (w.empty() || (written && *written != w)) return std::nullopt;
     written = w;
   }
-  // The row's name in that language already, as it was written (its capitals, its accents): kept.
-  if (written && Folded(*written) == typed) return std::nullopt;
+  // The row's name in that language already, in other capitals: kept as it was written.
+  if (written && QString::fromStdString(*written).compare(QString::fromStdString(text), Qt::CaseInsensitive) == 0)
+    return std::nullopt;
   return written;
 }
 

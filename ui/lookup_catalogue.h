@@ -59,8 +59,8 @@ std::optional<CatalogueRow> ReadCatalogueRow(db::CAdoConnection* connection, std
 // bytes as kept) is a row's description, or its cut to `width` characters, in the table of any of
 // the program's languages or in the table of no language ("x": other ways a row is written, the
 // months' SETIEMBRE), compared without case, accents, cedillas or tildes. Nothing when it names no
-// row, names rows that `letter` writes apart, is that row's name there already (in other capitals
-// or accents), or the catalogue keeps the rows by no column the languages share: the text is then
+// row, names rows that `letter` writes apart, is that row's name there already (in other
+// capitals), or the catalogue keeps the rows by no column the languages share: the text is then
 // its own (a code, a name typed).
 std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::string_view fileName, const std::string& text,
                                         std::size_t width, char letter);

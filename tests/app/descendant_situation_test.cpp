@@ -166,7 +166,7 @@ TEST_F(DescendantSituation, TheLineAWidowPicksForHerSonSaysWhatItDoesToHerMinimu
 TEST_F(DescendantSituation, ChildrenOfASpouseOutsideTheCommonRegimeCountInFullInTheDeclarantsReturn) {
   using P1 = famwiz::CDatosFam1;
   script.push_back(Create(kIncome, false));
-  script.push_back(CaptureAnswer(Capture::Individual));
+  script.push_back(CaptureAnswer(Capture::Joint));  // her own return is the declarant's view
   script.push_back(Family([](Wizard& w) {
     CTemplatePropPg& p = w.PersonalPage();
     TypeOn(p, P1::kMarried, "X");

@@ -386,6 +386,9 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     ASSERT_TRUE(Settle([&] { return !month->ListOpen(); }));
     EXPECT_EQ(kept(), padded(c.taxOffice)) << "kept as the tax office reads it";
     EXPECT_EQ(shown(), c.line) << "shown in the user's words";
+    // Saved as chosen (a save renews the references of a declaration changed): the languages then
+    // change nothing of it.
+    Trigger(ID_FILE_SAVE);
     const std::string filed = FilingFileBuilt(0);
     EXPECT_EQ(times(filed, signedOn(c.taxOffice)), 2u) << "pages 1 and 11 of the filing file";
     for (const Language& l : languages) {
@@ -428,6 +431,7 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     ASSERT_TRUE(ClickBox(box));
     EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
   }
+  Trigger(ID_FILE_SAVE);
   const std::string filed100 = FilingFileBuilt(doc::kDeclarant);
   EXPECT_EQ(filed100.substr(LayoutPlace("MMDECLARP", "internet", "Identifica"), 10), padded("MARZO"));
   EXPECT_EQ(filed100.find(platform::Utf8ToCp1252("MARÇ")), std::string::npos);

@@ -721,6 +721,7 @@ TEST(LookupList, ARowsNameInAnyLanguageIsTheSameRowInEveryOther) {
       {"COMAUTOE.TAB", "09", 30, 'c', nullptr},             {"COMAUTOE.TAB", "12", 2, 'c', nullptr},
       {"VINCESPE.TAB", "D", 1, 'c', nullptr},               {"VINCESPE.TAB", "O", 1, 'e', nullptr},
       {"PROVINCE.TAB", "MELILLA", 14, 'e', nullptr},        {"MESES__E.TAB", "Marzo", 10, 'e', nullptr},
+      {"MESES__E.TAB", "MARC", 10, 'c', "MARÇ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + c.text + " in " + c.letter);
