@@ -129,7 +129,11 @@ std::shared_ptr<const RowsInLanguages> ReadRowsInLanguages(db::CAdoConnection* c
     if (same.empty() && db::IsIdentifier(c) && c != row->descr) same = c;
   if (same.empty()) return read;
   std::map<std::string, std::size_t> at;
+  // A key that several rows of one language's table share (a municipality's number, the same in
+  // every province) names none of them in another table.
+  std::set<std::string> shared;
   for (std::size_t l = 0; l < RowsInLanguages::kLetters.size(); ++l) {
+    std::set<std::string> seen;
     const std::string table = LanguageTable(fileName, RowsInLanguages::kLetters[l]);
     if (!connection->HasTable(table)) continue;
     db::CAdoRecordset rs;
@@ -140,6 +144,7 @@ std::shared_ptr<const RowsInLanguages> ReadRowsInLanguages(db::CAdoConnection* c
       rs.GetText(row->descr, descr);
       key = TrimRight(key);
       read->keys.insert(Folded(key));
+      if (RowsInLanguages::kLetters[l] != 'x' && !seen.insert(key).second) shared.insert(key);
       auto [it, added] = at.emplace(key, read->rows.size());
       if (added) {
         read->rows.emplace_back();
@@ -150,6 +155,10 @@ std::shared_ptr<const RowsInLanguages> ReadRowsInLanguages(db::CAdoConnection* c
       else read->more[it->second].push_back(TrimRight(descr));
     }
     rs.Close();
+  }
+  for (const std::string& key : shared) {
+    read->rows[at[key]] = {};
+    read->more[at[key]].clear();
   }
   return read;
 }
@@ -210,9 +219,8 @@ std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::str
     if (w.empty() || (written && *written != w)) return std::nullopt;
     written = w;
   }
-  // The row's name in that language already, in other capitals: kept as it was written.
-  if (written && QString::fromStdString(*written).compare(QString::fromStdString(text), Qt::CaseInsensitive) == 0)
-    return std::nullopt;
+  // The row's name in that language already, in other capitals or accents: kept as it was written.
+  if (written && Folded(*written) == typed) return std::nullopt;
   return written;
 }
 

@@ -60,7 +60,7 @@ std::optional<CatalogueRow> ReadCatalogueRow(db::CAdoConnection* connection, std
 // the program's languages or in the table of no language ("x": other ways a row is written, the
 // months' SETIEMBRE), compared without case, accents, cedillas or tildes. Nothing when it names no
 // row, names rows that `letter` writes apart, is that row's name there already (in other
-// capitals), or the catalogue keeps the rows by no column the languages share: the text is then
+// capitals or accents: "Alava", "MARC"), or the catalogue keeps the rows by no column the languages share: the text is then
 // its own (a code, a name typed).
 std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::string_view fileName, const std::string& text,
                                         std::size_t width, char letter);

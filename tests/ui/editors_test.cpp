@@ -713,7 +713,7 @@ TEST(LookupList, ARowsNameInAnyLanguageIsTheSameRowInEveryOther) {
   } cases[] = {
       {"MESES__E.TAB", "MARÇ", 10, 'e', "MARZO"},          {"MESES__E.TAB", "Marc", 10, 'e', "MARZO"},
       {"MESES__E.TAB", "MARZO", 10, 'c', "MARÇ"},          {"MESES__E.TAB", "XANEIRO", 10, 'v', "GENER"},
-      {"MESES__E.TAB", "SETIEMBRE", 10, 'e', "SEPTIEMBRE"}, {"MESES__E.TAB", "XUNO", 10, 'g', "XUÑO"},
+      {"MESES__E.TAB", "SETIEMBRE", 10, 'e', "SEPTIEMBRE"}, {"MESES__E.TAB", "XUNO", 10, 'e', "JUNIO"},
       {"MESES__E.TAB", "AGOSTO", 10, 'g', nullptr},        {"MESES__E.TAB", "03", 10, 'e', nullptr},
       {"MESES__E.TAB", "MURCIA", 10, 'e', nullptr},         {"COMAUTOE.TAB", "CATALUNYA", 30, 'e', "CATALUÑA"},
       {"COMAUTOE.TAB", "RÉGIMEN FORAL O EXTRANJERO", 30, 'c', "RÈGIM FORAL O ESTRANGER"},
@@ -721,7 +721,8 @@ TEST(LookupList, ARowsNameInAnyLanguageIsTheSameRowInEveryOther) {
       {"COMAUTOE.TAB", "09", 30, 'c', nullptr},             {"COMAUTOE.TAB", "12", 2, 'c', nullptr},
       {"VINCESPE.TAB", "D", 1, 'c', nullptr},               {"VINCESPE.TAB", "O", 1, 'e', nullptr},
       {"PROVINCE.TAB", "MELILLA", 14, 'e', nullptr},        {"MESES__E.TAB", "Marzo", 10, 'e', nullptr},
-      {"MESES__E.TAB", "MARC", 10, 'c', "MARÇ"},
+      {"MESES__E.TAB", "MARC", 10, 'c', nullptr},          {"PROVINCE.TAB", "Alava", 14, 'e', nullptr},
+      {"MUNICIPE.TAB", "MADRID", 34, 'e', nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + c.text + " in " + c.letter);
