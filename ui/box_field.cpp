@@ -18,6 +18,7 @@
 #include "platform/strings.h"
 #include "ui/box_definition.h"
 #include "ui/declaration_of.h"
+#include "ui/lookup_catalogue.h"
 #include "ui/drawing_target.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -172,6 +173,13 @@ void CBoxField::FormatText() {
     run = n == std::string::npos ? std::string() : run.substr(0, n + 1);
   }
   displayText = QString::fromStdString(platform::Cp1252ToUtf8(run));
+  // A look-up keeps its row as the tax office reads it: shown in the user's words, printed as kept.
+  if (!FicheroTab.empty() && Base.empty() && TypeLetter() != 'G') {
+    const char letter = printingLetter ? ui::kKeptLanguage : platform::Language();
+    if (auto shown = ui::LookupTextIn(ui::LookupConnection(), FicheroTab, displayText.toStdString(),
+                                      static_cast<std::size_t>(std::max(width, 0)), letter))
+      displayText = QString::fromStdString(*shown);
+  }
 }
 
 void CBoxField::FormatNumber() {
