@@ -64,7 +64,7 @@ constexpr CommandEntry kCommands[] = {
     {2063, {"&Cónyuge", "&Cònjuge", "&Cónxuxe", "&Cònjuge"}},
     {2064, {"Hijo &1", "Fill &1", "Fillo &1", "Fill &1"}},
     {2065, {"Hijo &2", "Fill &2", "Fillo &2", "Fill &2"}},
-    {2026, {"&Ir a Página... \tCtrl+I", "&Anar a Pàgina... \tCtrl+I", "&Ir á Páxina... \tCtrl+I", "&Anar a Pàgina... \tCtrl+I"}},
+    {2026, {"I&r a Página...\tCtrl+I", "A&nar a Pàgina...\tCtrl+I", "I&r á Páxina...\tCtrl+I", "A&nar a Pàgina...\tCtrl+I"}},
     {2027, {"Página &1", "Pàgina &1", "Páxina &1", "Pàgina &1"}},
     {2028, {"&Ultima Página", "&Última Pàgina", "&Última Páxina", "&Última Pàgina"}},
     {2029, {"&Siguiente", "&Següent", "&Seguinte", "&Següent"}},

@@ -41,7 +41,7 @@ const std::vector<PopupDef>& MenuDefs() {
                       ID_EXPORT, ID_IMPORT_LAST_YEAR, 0, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0,
                       ID_INTRODUCTION, 0, ID_APP_EXIT}},
       {kStrMenuTools, {ID_ERRORS, ID_REORGANIZE}},
-      {kStrMenuView, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SECTIONS_BAR, ID_FISCAL_DATA, 0, ID_MEMBER_FAMILY,
+      {kStrMenuView, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SECTIONS_BAR, ID_FISCAL_DATA, ID_GO_TO_PAGE, 0, ID_MEMBER_FAMILY,
                       ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE, ID_MEMBER_CHILD1, ID_MEMBER_CHILD2, 0, -1, 0,
                       ID_ACCESSIBILITY}},
       {kStrMenuWeb, {ID_WEB_RULES, ID_WEB_FAQ, ID_WEB_HOME, 0, ID_UPDATE_VERSION}},
@@ -404,6 +404,7 @@ void CMainFrame::UpdateCommandStates() {
   }
   // The declaration menus' own items.
   actions_[ID_SECTIONS_BAR]->setVisible(docOpen);
+  actions_[ID_GO_TO_PAGE]->setVisible(docOpen);
   actions_[ID_FISCAL_DATA]->setVisible(docOpen && app_.GetCurrentDocument()->KindByte() == 2);
 }
 

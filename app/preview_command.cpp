@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "app/declaration_document.h"
+#include "app/print_command.h"
 #include "app/program_messages.h"
 #include "data/doc/renta_doc.h"
 #include "forms/print/trial_preview.h"
@@ -34,6 +35,12 @@ bool CDeclarationDocument::OpenPrintPreview() {
   options.kind = kindByte_;
   options.specialMode = services_.shell.RemoteMode();
   options.runModal = services_.runModal;
+  // The trial copy prints where the declaration's prints go, named for it.
+  options.fileName = OwnFileName(doc_->Key(), kindByte_ == store::kKindForm714 ? 714 : 100);
+  options.setUp = [this, name = options.fileName](QPrinter& printer) {
+    PrepareDefaultPrinter(printer, services_.shell.LastPrinterSetup());
+    OfferOwnFile(printer, name);
+  };
   auto* preview = new forms::CPrevista(*this, std::move(options));
   frame->setWidget(preview);
   area->addSubWindow(frame);

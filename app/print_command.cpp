@@ -319,6 +319,7 @@ forms::PrinterChoice CPrintCommand::PrinterChoiceOf(PrintRun& run) {
   choice.remote = run.services.shell.RemoteMode();
   choice.choose = [&run]() -> QString {
     QPrintDialog setup(&*run.printer, CProgramMessages::Parent());
+    forms::OfferPrintFile(setup, run.printer->docName());
     if (run.services.runModal(setup) != QDialog::Accepted) return {};
     run.printerChosen = true;
     return forms::PrinterShown(*run.printer);
@@ -373,6 +374,7 @@ bool CPrintCommand::ChoosePrinter(PrintRun& run) {
                                         CProgramMessages::Parent());
     dialog.reset(dialog714);
   }
+  forms::OfferPrintFile(*dialog, run.printer->docName());
   if (run.services.runModal(*dialog) != QDialog::Accepted) return false;
   if (dialog714) run.copiesMode = dialog714->Copies();
   return true;
@@ -510,6 +512,7 @@ void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramM
   // A list has no marks to be read: it keeps within the printer's margins.
   printer.setFullPage(false);
   QPrintDialog setup(&printer, parent);
+  forms::OfferPrintFile(setup, fileName);
   if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return;
   forms::PdfOutput pdf(printer);
   bool printed = pdf.Begin() && printList(printer) > 0;

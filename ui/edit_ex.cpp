@@ -766,7 +766,22 @@ bool CEditEx::KeyboardArrives(const QFocusEvent* e) const {
   }
 }
 
+namespace {
+// The keyboard lent to a menu: to the menu itself, or to the window it is in where the menu takes
+// its window's activation.
+bool LentToMenu(const QFocusEvent* e) {
+  return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+}
+}  // namespace
+
 void CEditEx::focusInEvent(QFocusEvent* e) {
+  // Back from the menu: the field was not left, so nothing is reloaded over what it holds.
+  if ((menuOver_ || lentToMenu_) && LentToMenu(e)) {
+    lentToMenu_ = false;
+    QLineEdit::focusInEvent(e);
+    return;
+  }
+  lentToMenu_ = false;
   const bool arrives = KeyboardArrives(e);
   firstFocusSinceShown_ = false;
   QLineEdit::focusInEvent(e);
@@ -783,6 +798,12 @@ void CEditEx::focusInEvent(QFocusEvent* e) {
 }
 
 void CEditEx::focusOutEvent(QFocusEvent* e) {
+  if (menuOver_ && LentToMenu(e)) {
+    lentToMenu_ = true;
+    QLineEdit::focusOutEvent(e);
+    return;
+  }
+  lentToMenu_ = false;
   const bool came = property(kKeyboardCame).toBool();
   setProperty(kKeyboardCame, false);
   // Given the focus as another field's rules put a message up (the keyboard moving on from a value

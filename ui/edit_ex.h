@@ -195,6 +195,10 @@ class CEditEx : public QLineEdit {
   static QColor FocusColour() { return QColor(173, 211, 208); }
   static QColor NormalColour() { return QColor(255, 255, 255); }
 
+  // While its window's menu is up over the field, the field is not left: the keyboard comes back
+  // to it as it was, with its selection, its typing and what it may undo, for the item chosen.
+  void SetMenuOver(bool on) { menuOver_ = on; }
+
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -287,6 +291,8 @@ class CEditEx : public QLineEdit {
   bool styled_ = false;
   bool replacing_ = false;
   bool firstFocusSinceShown_ = false;
+  bool menuOver_ = false;
+  bool lentToMenu_ = false;  // the keyboard went to a menu over the field and is not back yet
   int dialogsRunning_ = 0;
   bool deleteWhenDone_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -105,7 +106,18 @@ CDlgInternet::CDlgInternet(const QString& defaultExtension, const QString& propo
     return e;
   };
   ui::BuildTemplate(fields, remote ? kRemoteFilingTemplate : kFilingTemplate, lineEdit);
-  for (auto* label : fields->findChildren<QLabel*>()) label->setWordWrap(true);
+  // The paragraphs across the dialog wrap; a field's label keeps its lines, its column as wide as
+  // they are.
+  if (auto* grid = qobject_cast<QGridLayout*>(fields->layout())) {
+    for (auto* label : fields->findChildren<QLabel*>()) {
+      int row = 0, column = 0, rows = 1, columns = 1;
+      const int at = grid->indexOf(label);
+      if (at >= 0) grid->getItemPosition(at, &row, &column, &rows, &columns);
+      label->setWordWrap(columns > 1);
+    }
+  } else {
+    for (auto* label : fields->findChildren<QLabel*>()) label->setWordWrap(true);
+  }
   layout->addWidget(fields);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

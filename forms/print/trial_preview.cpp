@@ -12,6 +12,7 @@
 
 #include "forms/print/trial_copy.h"
 #include "forms/view/page_view.h"
+#include "forms/view/printer_setup.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/mapped_bitmap_button.h"
@@ -196,9 +197,12 @@ void CPrevista::PrepareTrialPrinting(QPrintDialog& dialog) const {
 bool CPrevista::PrintTrialCopy() {
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(printer);
+  if (options_.setUp) options_.setUp(printer);
+  printer.setDocName(options_.fileName);
   printer.setFromTo(1, preview_ ? preview_->PageCount() : 1);
   QPrintDialog dialog(&printer, this);
   PrepareTrialPrinting(dialog);
+  OfferPrintFile(dialog, options_.fileName);
   const int answer = options_.runModal ? options_.runModal(dialog) : dialog.exec();
   if (answer != QDialog::Accepted) return false;
   if (forms::PrintTrialCopy(host_, options_.kind, printer)) return true;

@@ -71,6 +71,8 @@ class CPrevista : public QWidget {
     int kind = 2;                // 2 form 100, 3 form 714
     bool specialMode = false;    // remote installations: no printer properties, copies or file
     std::function<int(QDialog&)> runModal;  // exec by default
+    QString fileName;            // the print's name, offered as its PDF file
+    std::function<void(QPrinter&)> setUp;  // the set-up the declaration's prints keep
   };
   CPrevista(IPageHost& host, Options options, QWidget* parent = nullptr);
   ~CPrevista() override;

@@ -15,13 +15,16 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <utility>
 
@@ -401,28 +404,31 @@ bool CProg32View::ViewCommandEnabled(int id) const {
   }
 }
 
-bool CProg32View::OnViewCommand(int id) {
-  auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+bool CProg32View::OnViewCommand(int id, QLineEdit* box) {
+  auto* focus = box ? box : qobject_cast<QLineEdit*>(QApplication::focusWidget());
   auto* edit = qobject_cast<CEditEx*>(focus);
+  // The edit items answer as the field answers their keys.
+  const auto key = [&](int k) {
+    if (edit) edit->HandleKey(k, Qt::ControlModifier);
+  };
   switch (id) {
     case kCmdZoomIn: ZoomIn(); return true;
     case kCmdZoomOut: ZoomOut(); return true;
-    case kCmdCopy: if (focus) focus->copy(); return true;
+    case kCmdCopy:
+      if (edit) key(Qt::Key_C);
+      else if (focus) focus->copy();
+      return true;
     case kCmdCut:
-      if (focus) focus->cut();
-      if (edit) edit->SetModifiedEx(true);
+      if (edit) key(Qt::Key_X);
+      else if (focus) focus->cut();
       return true;
     case kCmdPaste:
-      if (edit) {
-        edit->Paste();
-        edit->SetModifiedEx(true);
-      } else if (focus) {
-        focus->paste();
-      }
+      if (edit) edit->Paste();
+      else if (focus) focus->paste();
       return true;
     case kCmdUndo:
-      if (focus) focus->undo();
-      if (edit) edit->SetModifiedEx(true);
+      if (edit) key(Qt::Key_Z);
+      else if (focus) focus->undo();
       return true;
     case kCmdCalculator:
       if (editor_) editor_->OpenCalculator();
@@ -437,11 +443,12 @@ void CProg32View::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void CProg32View::ShowFloatingMenu(const QPoint& globalPos) {
-  static constexpr int kItems[] = {kCmdUndo,         kCmdCut,        kCmdCopy,         kCmdPaste,    0,
-                                   kCmdGoToPageMenu, kCmdFirstPage,  kCmdLastPage,     kCmdNextPage, kCmdPreviousPage, 0,
-                                   kCmdZoomIn,       kCmdZoomOut,    0,                kCmdSectionsBar, kCmdCalculator, 0,
+  static constexpr int kItems[] = {kCmdUndo,      kCmdCut,       kCmdCopy,     kCmdPaste,       0,
+                                   kCmdGoToPage,  kCmdFirstPage, kCmdLastPage, kCmdNextPage,    kCmdPreviousPage, 0,
+                                   kCmdZoomIn,    kCmdZoomOut,   0,            kCmdSectionsBar, kCmdCalculator,   0,
                                    kCmdHelp};
   QMenu menu(this);
+  std::map<QAction*, int> commands;
   for (int id : kItems) {
     if (id == 0) {
       menu.addSeparator();
@@ -451,11 +458,33 @@ void CProg32View::ShowFloatingMenu(const QPoint& globalPos) {
     if (text.isEmpty()) continue;
     QAction* a = menu.addAction(text);
     a->setEnabled(ViewCommandEnabled(id) || host_.CommandEnabled(id));
-    connect(a, &QAction::triggered, this, [this, id] {
-      if (!OnViewCommand(id)) host_.RouteCommand(id);
-    });
+    commands[a] = id;
   }
-  menu.exec(globalPos);
+  // The box the menu opens over keeps what its items act on while the menu is up: it is not left,
+  // and its selection is the one the item chosen acts on, wherever the keyboard went meanwhile.
+  const QPointer<CEditEx> box = qobject_cast<CEditEx*>(QApplication::focusWidget());
+  QString held;
+  int from = -1, length = 0, caret = 0;
+  if (box) {
+    held = box->text();
+    from = box->selectionStart();
+    length = static_cast<int>(box->selectedText().size());
+    caret = box->cursorPosition();
+    box->SetMenuOver(true);
+  }
+  QAction* chosen = menu.exec(globalPos);
+  if (box) box->SetMenuOver(false);
+  const auto it = commands.find(chosen);
+  if (it == commands.end()) return;
+  // The item chosen runs once what the menu's coming and going set off has run (a window that
+  // lost the keyboard to the menu recalculates and shows its boxes again), on the box as it was.
+  QTimer::singleShot(0, this, [this, box, id = it->second, held, from, length, caret] {
+    if (box && box->text() == held) {
+      if (length > 0) box->setSelection(from, length);
+      else box->setCursorPosition(caret);
+    }
+    if (!OnViewCommand(id, box)) host_.RouteCommand(id);
+  });
 }
 
 // ---------------------------------------------------------------- editing

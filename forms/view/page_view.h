@@ -141,7 +141,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   int HitTestBoxNumber(QPoint viewportPoint) const;
 
   // Commands of the view; FALSE when it does not handle `id`.
-  bool OnViewCommand(int id);
+  // The command `id` of the view; the edit commands act on `box`, or else on the field that has
+  // the keyboard.
+  bool OnViewCommand(int id, QLineEdit* box = nullptr);
   bool ViewCommandEnabled(int id) const;
   void ZoomIn() { StepZoom(+1); }
   void ZoomOut() { StepZoom(-1); }

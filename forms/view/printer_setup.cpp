@@ -1,6 +1,10 @@
 #include "forms/view/printer_setup.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -44,6 +48,22 @@ void ApplyPrinterSetup(QPrinter& printer, const PrinterSetup& s) {
   if (paper != QPageSize::Custom) printer.setPageSize(QPageSize(paper));
   printer.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(s.paperSource));
+}
+
+void OfferPrintFile(QPrintDialog& dialog, const QString& name) {
+  if (name.isEmpty()) return;
+  // The toolkit's dialog names the file in a field of its own, from the document's name cut at
+  // its first dot, and only on some platforms.
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (!field) return;
+  QString shown = dialog.printer() ? dialog.printer()->outputFileName() : QString();
+  if (shown.isEmpty()) shown = field->text();
+  QString folder = shown.endsWith(QLatin1Char('/')) ? shown : QFileInfo(shown).path();
+  if (shown.isEmpty() || folder.isEmpty() || folder == QLatin1String(".")) folder = QDir::homePath();
+  const QString offered = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+  field->setText(offered);
+  if (QPrinter* printer = dialog.printer(); printer && !printer->outputFileName().isEmpty())
+    printer->setOutputFileName(offered);
 }
 
 }  // namespace forms

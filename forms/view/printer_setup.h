@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QPrintDialog;
 class QPrinter;
 
 namespace forms {
@@ -31,5 +32,10 @@ PrinterSetup SetupOfPrinter(const QPrinter& printer);
 // Gives `printer` the set-up kept from an earlier print: its printer or file, copies, collation,
 // sides, colour, page order, paper, orientation and paper source.
 void ApplyPrinterSetup(QPrinter& printer, const PrinterSetup& setup);
+
+// The file the print dialog `dialog` offers is `name` with ".pdf", whole (a dot in the name is no
+// extension), in the folder of the file its printer is set up to print to, or else in the folder
+// the dialog starts in; the printer itself stays as chosen.
+void OfferPrintFile(QPrintDialog& dialog, const QString& name);
 
 }  // namespace forms

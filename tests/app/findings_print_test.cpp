@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <filesystem>
@@ -149,6 +152,43 @@ TEST_F(FindingsPrint, AListThatCouldNotBePrintedIsTold) {
   ASSERT_EQ(seen.told.size(), 1u) << "nothing told of the list not printed";
   const QString head = platform::LoadString(96237).section(QStringLiteral("%1"), 0, 0);
   EXPECT_TRUE(seen.told.front().startsWith(head)) << seen.told.front().toStdString();
+}
+
+// The height on the page of the first word of the PDF file `pdf` that reads `word`, from the text
+// extractor's word boxes; 0 when not found, -1 without the extractor.
+double PrintedWordHeight(const std::string& pdf, const QString& word) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) return -1;
+  QProcess p;
+  p.start(tool, {QStringLiteral("-bbox"), QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) return 0;
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression box(
+      QStringLiteral(R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re"));
+  for (auto it = box.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(3) == word.toHtmlEscaped()) return m.captured(2).toDouble() - m.captured(1).toDouble();
+  }
+  return 0;
+}
+
+// The printed list's heading reads at the size of its rows, as it does on screen, though its cells
+// have a font of their own.
+TEST_F(FindingsPrint, ThePrintedHeadingReadsAtTheSizeOfTheRows) {
+  OpenReturnWithoutAddress();
+  const std::string pdf = (data.Path() / "lista.pdf").string();
+  const ListPrint seen = PrintTheList(pdf);
+  ASSERT_FALSE(seen.findings.empty()) << "the findings window came";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << "the list was not printed";
+  const QString heading = platform::LoadString(checks::avisos_text::kColumnType).section(QLatin1Char(' '), 0, 0);
+  const QString code = QString::fromStdString(seen.findings.substr(0, seen.findings.find(' ')));
+  const double headingHeight = PrintedWordHeight(pdf, heading);
+  const double rowHeight = PrintedWordHeight(pdf, code);
+  if (headingHeight < 0) GTEST_SKIP() << "no text extractor (pdftotext) to read the sheet back";
+  ASSERT_GT(rowHeight, 0) << "the row of " << code.toStdString() << " is not on the sheet";
+  ASSERT_GT(headingHeight, 0) << "the heading " << heading.toStdString() << " is not on the sheet whole";
+  EXPECT_LT(headingHeight, 1.5 * rowHeight) << "the heading is printed larger than the rows";
+  EXPECT_GT(headingHeight, 0.66 * rowHeight) << "the heading is printed smaller than the rows";
 }
 
 }  // namespace

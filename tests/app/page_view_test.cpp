@@ -4,6 +4,9 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QPointer>
 #include <QMenuBar>
 #include <QMenu>
@@ -50,6 +53,7 @@
 #include "support/focus_typist.h"
 #include "support/model_access.h"
 #include "support/wait.h"
+#include "support/window_manager.h"
 #include "data/doc/field_ref.h"
 
 namespace apptest::wiring {
@@ -892,6 +896,105 @@ TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
   QApplication::processEvents();
   EXPECT_TRUE(Current()->IsModified());
   EXPECT_EQ(section.count(), 1) << "an amount typed and left on page 2";
+}
+
+// The page's menu opened with the right button over the box being edited, and the item `item`
+// (its caption without its key) clicked there; false when the menu did not come or did not offer
+// the item enabled. `shown` gets the item's whole caption.
+bool ChooseFromTheBoxMenu(QWidget* box, const QString& item, QString* shown = nullptr) {
+  bool chosen = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    for (QAction* a : menu->actions()) {
+      if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) != item) continue;
+      if (shown) *shown = a->text();
+      if (!a->isEnabled() || !a->isVisible()) break;
+      chosen = true;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      return;
+    }
+    menu->close();
+  });
+  poll.start();
+  // The right button's press over the box, as the window system turns it into a menu request.
+  const QPoint at(box->width() / 2, box->height() / 2);
+  QTest::mousePress(box, Qt::RightButton, {}, at);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+  QApplication::sendEvent(box, &request);
+  QTest::mouseRelease(box, Qt::RightButton, {}, at);
+  poll.stop();
+  QApplication::processEvents();
+  // Where the menu took the keyboard from its window, the window manager gives it back.
+  if (!QApplication::activeWindow()) qxtest::GiveKeyboard(box->window());
+  QApplication::processEvents();
+  return chosen;
+}
+
+// Each edit item of the page's menu does on the box it is opened over what its key does there:
+// Copiar copies the selection, which Pegar types into another box; Cortar takes the selection out
+// and Deshacer puts it back. "Ir a Página..." is there with its key and goes to the page typed.
+TEST_F(WiringTest, ThePagesMenuDoesWhatItSaysOnTheBoxItIsOpenedOver) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  forms::CFormView* page = Current()->View();
+  ASSERT_NE(page, nullptr);
+  page->GoToBox(forms::boxes::PAT001::APELLIDO1 - 1);
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == forms::boxes::PAT001::APELLIDO1 - 1; }));
+  QApplication::clipboard()->clear();
+  QTest::keyClicks(page->Editor(), QStringLiteral("GARCIA"));
+  QTest::keyClick(page->Editor(), Qt::Key_Home);
+  QTest::keyClick(page->Editor(), Qt::Key_End, Qt::ShiftModifier);
+
+  ASSERT_TRUE(ChooseFromTheBoxMenu(page->Editor(), QStringLiteral("Copiar")));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "GARCIA") << "Copiar copied the selection";
+  EXPECT_EQ(page->Editor()->selectedText().toStdString(), "GARCIA") << "the selection stays";
+
+  ASSERT_TRUE(ChooseFromTheBoxMenu(page->Editor(), QStringLiteral("Cortar")));
+  EXPECT_EQ(page->Editor()->text().toStdString(), "") << "Cortar took the selection out";
+  ASSERT_TRUE(ChooseFromTheBoxMenu(page->Editor(), QStringLiteral("Deshacer")));
+  EXPECT_EQ(page->Editor()->text().toStdString(), "GARCIA") << "Deshacer put it back";
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  ASSERT_EQ(page->EditedBox(), forms::boxes::PAT001::APELLIDO2 - 1);
+
+  ASSERT_TRUE(ChooseFromTheBoxMenu(page->Editor(), QStringLiteral("Pegar")));
+  EXPECT_EQ(page->Editor()->text().toStdString(), "GARCIA") << "Pegar typed what was copied";
+  QTest::keyClick(page->Editor(), Qt::Key_Tab);
+  const std::uint8_t* per = f714::record(Block(), f714::Personal);
+  // The stored bytes, as the field's width pads them.
+  EXPECT_EQ(f714::personal::Surname1.str(per), "GARCIA         ");
+  EXPECT_EQ(f714::personal::Surname2.str(per), "GARCIA         ") << "the pasted box stores what was copied";
+
+  QString goTo;
+  script.push_back(GoToPage(QStringLiteral("10")));
+  ASSERT_TRUE(ChooseFromTheBoxMenu(page->Editor(), QStringLiteral("Ir a Página..."), &goTo)) << goTo.toStdString();
+  EXPECT_TRUE(goTo.endsWith(QStringLiteral("\tCtrl+I"))) << goTo.toStdString();
+  EXPECT_TRUE(script.empty()) << "the go-to-page dialog came";
+  ASSERT_NE(Current()->View(), nullptr);
+  EXPECT_EQ(Current()->View()->GetPageCode(), 310);
+}
+
+// "Ir a Página..." is in the Ver menu with its key while a declaration is open.
+TEST_F(WiringTest, TheViewMenuGoesToAPage) {
+  script.push_back(Create(kWealth, true));
+  Start();
+  QMenu* view = nullptr;
+  for (QAction* a : program->MainFrame()->menuBar()->actions())
+    if (a->menu() && a->text().remove(QLatin1Char('&')) == QStringLiteral("Ver")) view = a->menu();
+  ASSERT_NE(view, nullptr);
+  QAction* goTo = nullptr;
+  for (QAction* a : view->actions())
+    if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QStringLiteral("Ir a Página...")) goTo = a;
+  ASSERT_NE(goTo, nullptr) << "the Ver menu has no item to go to a page";
+  EXPECT_TRUE(goTo->isVisible() && goTo->isEnabled());
+  EXPECT_TRUE(goTo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_I)));
+  script.push_back(GoToPage(QStringLiteral("10")));
+  goTo->trigger();
+  EXPECT_TRUE(script.empty()) << "the go-to-page dialog came";
+  EXPECT_EQ(Current()->View()->GetPageCode(), 310);
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ TEST(Texts, TheLanguageVariantsOfTheShippedTablesAreComplete) {
 // the boxes' contexts.
 std::map<int, std::string> HelpContexts() {
   std::map<int, std::string> contexts;
-  const std::regex named(R"((?:\.helpTopic\s*=\s*|\bkHelp(?:Topic|Business|Agrarian|Other)\s*=\s*)(\d+))");
+  const std::regex named(
+      R"((?:\.helpTopic\s*=\s*|\bkHelp(?:Topic|Business|Agrarian|Other)\s*=\s*|\bk\w+HelpTopic\s*=\s*)(\d+))");
   // Tables of variants: {explanation string, topic}.
   const std::regex variantTable(R"(Variant kVariants\w*\[\]\s*=\s*\{([^;]*)\};)");
   const std::regex variantPair(R"(\{\s*\d+\s*,\s*(\d+)\s*\})");

@@ -36,6 +36,7 @@
 #include "data/db_fixture.h"
 #include "data/doc/renta_doc.h"
 #include "data/store/store.h"
+#include "forms/filing/filing_dialogs.h"
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print714_dlg.h"
 #include "forms/print/print_selection_dlg.h"
@@ -320,6 +321,22 @@ TEST_P(WindowsFit, TheToolWindows) {
     famwiz::Block work{};
     famwiz::CComprobacionDatosFamiliaresDlg d(nullptr, work, true);
     Check(d, "family_check");
+  }
+  {
+    // The filing dialogs: the filing file of each form (a joint one with the spouse's file, a
+    // remote installation's without the folder), then the immediate filing.
+    forms::CDlgInternet form100(QStringLiteral("100"), QStringLiteral("12345678"), QDir::tempPath());
+    Check(form100, "filing_100");
+    forms::CDlgInternet joint(QStringLiteral("100"), QStringLiteral("12345678"), QDir::tempPath());
+    joint.SetSpouseFileName(QStringLiteral("87654321"));
+    Check(joint, "filing_joint");
+    forms::CDlgInternet form714(QStringLiteral("714"), QStringLiteral("12345678"), QDir::tempPath());
+    Check(form714, "filing_714");
+    forms::CDlgInternet remote(QStringLiteral("100"), QStringLiteral("12345678"), QDir::tempPath(), true);
+    Check(remote, "filing_remote");
+    forms::CPresentacionTelematicaDeclaracionDlg immediate(2, QStringLiteral("1.00"));
+    immediate.EnsureCreated();
+    Check(immediate, "filing_immediate");
   }
   {
     CObtencionDatosFiscalesDlg d;

@@ -151,7 +151,7 @@ TEST_F(TrialCopy, TheTrialSheetShowsTheWatermarkAndTheTrialLabelOnly) {
 // the pages and zoom they move to.
 TEST_F(TrialCopy, ThePreviewToolbarFollowsThePagesAndTheZoom) {
   Open(3, 301);
-  forms::CPrevista prevista(*host, {3, false, {}});
+  forms::CPrevista prevista(*host, {3, false, {}, {}, {}});
   prevista.resize(1000, 760);
   ASSERT_TRUE(prevista.OnFilePrintPreview());
   CMyPreviewView& v = *prevista.PreviewView();
@@ -215,7 +215,7 @@ TEST_F(TrialCopy, ThePreviewPrintsTheTrialCopyAndCloses) {
                                       print.printer()->setOutputFormat(QPrinter::PdfFormat);
                                       print.printer()->setOutputFileName(QString::fromStdString(pdf));
                                       return static_cast<int>(QDialog::Accepted);
-                                    }});
+                                    }, {}, {}});
   ASSERT_TRUE(prevista.OnFilePrintPreview());
   bool closed = false;
   QObject::connect(&prevista, &forms::CPrevista::closed, [&] { closed = true; });

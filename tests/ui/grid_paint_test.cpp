@@ -2,6 +2,9 @@
 #include "grid_fixture.h"
 
 #include <QFile>
+#include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -250,6 +253,55 @@ TEST(GridPrint, AGridWithoutBodyRowsPrintsNothing) {
   QTemporaryDir dir;
   CRejillaCtrl g(nullptr, 1, 3, 1, 0);
   EXPECT_EQ(PrintToPdf(g, dir.filePath(QStringLiteral("empty.pdf"))).returned, 0);
+}
+
+// The height on the page of the word `word` in the PDF file `pdf`, from the text extractor's word
+// boxes; 0 when it is not there, -1 without the extractor.
+double PrintedWordHeight(const QString& pdf, const QString& word) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) return -1;
+  QProcess p;
+  p.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) return 0;
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression box(
+      QStringLiteral(R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re"));
+  for (auto it = box.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(3) == word) return m.captured(2).toDouble() - m.captured(1).toDouble();
+  }
+  return 0;
+}
+
+// A cell given a font of its own in points, heading or body, prints at the size it shows on screen
+// beside the cells in the grid's font, on a printer of any resolution.
+TEST(GridPrint, ACellsOwnFontPrintsAtItsSizeOnScreen) {
+  QTemporaryDir dir;
+  CRejillaCtrl g(nullptr, 3, 2, 1, 0);
+  for (int c = 0; c < 2; ++c) g.SetColumnWidth(c, 200);
+  for (int r = 0; r < 3; ++r) g.SetRowHeight(r, 30);
+  QFont points = g.font();
+  points.setPointSizeF(QFontInfo(g.GetGridFont()).pointSizeF());
+  points.setItalic(true);
+  g.SetItemText(0, 0, QStringLiteral("HEADING"));
+  g.SetItemFont(0, 0, points);
+  g.SetItemText(1, 0, QStringLiteral("PLAIN"));
+  g.SetItemText(2, 0, QStringLiteral("OWNFONT"));
+  g.SetItemFont(2, 0, points);
+  const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  ASSERT_EQ(g.PrintTo(printer), 1);
+  const double plain = PrintedWordHeight(path, QStringLiteral("PLAIN"));
+  if (plain < 0) GTEST_SKIP() << "no text extractor (pdftotext) to read the page back";
+  ASSERT_GT(plain, 0);
+  for (const QString& word : {QStringLiteral("HEADING"), QStringLiteral("OWNFONT")}) {
+    const double h = PrintedWordHeight(path, word);
+    EXPECT_GT(h, 0.66 * plain) << word.toStdString() << " is missing or smaller than the grid's font";
+    EXPECT_LT(h, 1.5 * plain) << word.toStdString() << " prints larger than the grid's font";
+  }
 }
 
 }  // namespace

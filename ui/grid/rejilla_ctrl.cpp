@@ -84,14 +84,19 @@ void CRejillaCtrl::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
 }
 
-void CRejillaCtrl::SetGridFont(const QFont& f) {
+QFont CRejillaCtrl::InGridPixels(const QFont& f) const {
   QFont font = f;
-  // Pixel sizes keep cells and their text in proportion when printing rescales the page.
+  // Pixel sizes keep cells and their text in proportion when printing rescales the page: a point
+  // size would be scaled once by the printer's resolution and again by the page's window.
   if (font.pixelSize() <= 0) {
     const double pt = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
     font.setPixelSize(std::max(1, int(pt * logicalDpiY() / 72.0 + 0.5)));
   }
-  gridFont_ = font;
+  return font;
+}
+
+void CRejillaCtrl::SetGridFont(const QFont& f) {
+  gridFont_ = InGridPixels(f);
   ApplyFontToCells();
   const QFontMetrics fm(gridFont_);
   margin_ = fm.horizontalAdvance(QLatin1Char(' '));
@@ -269,7 +274,7 @@ bool CRejillaCtrl::SetItem(const GridItemInfo& info) {
   if (info.mask & kMaskImage) c->image = info.image;
   if (info.mask & kMaskBackground) c->background = info.background;
   if (info.mask & kMaskForeground) c->foreground = info.foreground;
-  if (info.mask & kMaskFont) c->font = info.font;
+  if (info.mask & kMaskFont) c->font = InGridPixels(info.font);
   return true;
 }
 
@@ -343,7 +348,7 @@ unsigned CRejillaCtrl::GetItemState(int row, int col) const {
 bool CRejillaCtrl::SetItemFont(int row, int col, const QFont& font) {
   CGridCellData* c = Cell(row, col);
   if (!c) return false;
-  c->font = font;
+  c->font = InGridPixels(font);
   return true;
 }
 

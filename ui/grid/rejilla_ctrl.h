@@ -261,6 +261,8 @@ class CRejillaCtrl : public QAbstractScrollArea {
   static quint64 SelKey(int row, int col) { return (quint64(quint32(col)) << 32) | quint32(row); }
   void RedrawHeadingsOf(int row, int col);
   void ApplyFontToCells();
+  // Every cell's font in the pixel sizes of the grid's font.
+  QFont InGridPixels(const QFont& font) const;
   void DrawMarginsAndImage(QPainter& p, QRect& rect, int image) const;
   void DrawCellText(QPainter& p, const QRect& r, const QString& text, unsigned format) const;
 
