@@ -197,7 +197,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       // The findings window, not a message: its button prints or files all the same.
       if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
         auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-        if (b && b->isEnabled()) return qxtest::HandClick(b);
+        if (b && b->isEnabled()) return (void)qxtest::HandClick(b);
         ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
         return f->done(checks::kAvisosClosed);
       }
@@ -299,7 +299,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
     trail += "; ";
     if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
       auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-      if (b && b->isEnabled()) return qxtest::HandClick(b);
+      if (b && b->isEnabled()) return (void)qxtest::HandClick(b);
       ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
       return f->done(checks::kAvisosClosed);
     }
@@ -314,7 +314,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       qxtest::HandClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId));
       return nowm::Click(*d, OkCaption());
     }
-    if (auto* box = qobject_cast<QMessageBox*>(&m)) return qxtest::HandClick(box->defaultButton());
+    if (auto* box = qobject_cast<QMessageBox*>(&m)) return (void)qxtest::HandClick(box->defaultButton());
     nowm::Click(m, OkCaption());
   };
   Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT); }, byButtons,
@@ -679,7 +679,7 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
           // "No" to the Escape; a wizard left open past the wait is discarded.
           QAbstractButton* answer = box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes);
           if (!answer) return box->reject();
-          return qxtest::HandClick(answer);
+          return (void)qxtest::HandClick(answer);
         }
         Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
       },
