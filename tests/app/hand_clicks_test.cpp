@@ -1,6 +1,6 @@
 // The tests' hand: a click the program does not take where it is aimed (its press let go on to what
-// lies under the widget, a double click's second press let go, a button let go before the release,
-// another window on top, a modal window blocking) fails the test that gave it, naming the widget,
+// lies under the widget, a double click's second press let go, another widget or window on top, a
+// button let go before the release, a modal window blocking) fails the test that gave it, naming the widget,
 // and the test goes on; a click taken passes and acts once.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -98,6 +98,16 @@ TEST_F(HandClicks, APressLetGoOnFailsNamingTheWidget) {
   const testing::AssertionResult taken = qxtest::HandClicksTaken(&keeps, {}, 2);
   EXPECT_FALSE(taken);
   EXPECT_NE(std::string(taken.message()).find("keeps"), std::string::npos) << taken.message();
+}
+
+// A widget drawn over the one aimed at takes the click, on every platform: a failure that names it.
+TEST_F(HandClicks, AClickAnotherWidgetLiesOverFails) {
+  QPushButton over(QStringLiteral("Over"), &window);
+  over.setGeometry(field.geometry());
+  over.show();
+  over.raise();
+  ASSERT_TRUE(qxtest::WaitUntil([] { return qxtest::ScreenSettled(); }));
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(qxtest::HandClick(&field)), "reached QPushButton \"Over\"");
 }
 
 // A button that lets its press go before the release (as one does that loses the keyboard
