@@ -392,7 +392,10 @@ TEST_F(DialogKeys, AltAAcceptsTheAddressFromEveryField) {
       QWidget* field = Control(d, id);
       ASSERT_NE(field, nullptr);
       qxtest::ClickGivesKeyboard(field);
-      qxtest::HandClick(field, QPoint(field->width() / 3, field->height() / 2));
+      // Into the text a box that takes typing shows, as a hand's click lands.
+      const auto* box = qobject_cast<QComboBox*>(field);
+      QWidget* into = box && box->lineEdit() ? box->lineEdit() : field;
+      qxtest::HandClick(into, into->mapFrom(field, QPoint(field->width() / 3, field->height() / 2)));
       if (field->focusProxy()) field = field->focusProxy();
       ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()); }));
       const QPointer<D> alive(&d);

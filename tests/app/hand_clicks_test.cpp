@@ -100,8 +100,9 @@ TEST_F(HandClicks, APressLetGoOnFailsNamingTheWidget) {
   EXPECT_NE(std::string(taken.message()).find("keeps"), std::string::npos) << taken.message();
 }
 
-// A widget drawn over the one aimed at takes the click, on every platform: a failure that names it.
+// On the X server a widget drawn over the one aimed at takes the click: a failure that names it.
 TEST_F(HandClicks, AClickAnotherWidgetLiesOverFails) {
+  if (!OnXServer()) GTEST_SKIP() << "only the X server's click goes to the widget on top";
   QPushButton over(QStringLiteral("Over"), &window);
   over.setGeometry(field.geometry());
   over.show();

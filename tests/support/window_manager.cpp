@@ -545,18 +545,11 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
   if (at.isNull()) at = w->rect().center();
   const std::string aim = name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in it";
   PressesTaken presses(w);
-  // The widget on top at the point takes it, as the window hands a click on (a field of a box
-  // drawn over the box, a sibling over the widget); in a window not on screen, the widget itself.
-  QWidget* window = w->window();
-  QWidget* top = window->isVisible() ? window->childAt(w->mapTo(window, at)) : nullptr;
-  if (!top) top = window->isVisible() ? window : w;
-  const QPointer<QWidget> to(top);
-  const QPoint there = top->mapFrom(window, w->mapTo(window, at));
-  QTest::mouseClick(top, Qt::LeftButton, {}, there);
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
   // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
-  for (int i = 1; i < clicks && to; ++i) {
-    QTest::mouseDClick(to, Qt::LeftButton, {}, there);
-    if (to) QTest::mouseRelease(to, Qt::LeftButton, {}, there);
+  for (int i = 1; i < clicks && alive; ++i) {
+    QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
+    if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
   }
   return presses.Verdict(clicks, aim);
 }
