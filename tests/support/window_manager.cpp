@@ -539,8 +539,6 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
     return presses.Verdict(clicks, aim);
   }
 #endif
-  // What is queued (a layout, a window shown) places the widgets first, as on a still screen.
-  DeliverQueued();
   if (!alive) return testing::AssertionFailure() << "no widget to click";
   if (at.isNull()) at = w->rect().center();
   const std::string aim = name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in it";
