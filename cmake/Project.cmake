@@ -81,7 +81,7 @@ function(qx_add_test_folder folder)
   qx_add_test_shards(${exe} ${units})
 endfunction()
 
-# qx_add_test_shards(EXE UNITS [NAME name] [FILTER tests] [UNDER script]): a test program runs as a
+# qx_add_test_shards(EXE UNITS [NAME name] [FILTER tests] [UNDER script] [SHARDS n]): a test program runs as a
 # few processes, each a share of its tests (GoogleTest's sharding), rather than one process per
 # test: a widget test program's start (the loader, Qt, the fonts) costs more than most of its
 # tests, and several times more under the sanitizers. One share for every few test files keeps the
@@ -89,13 +89,17 @@ endfunction()
 # share runs through tests/run_shard.cmake: one that crashes or hangs names the test it was in and
 # runs the rest of its tests. NAME names the shares (the program's name by default), FILTER keeps
 # only the tests it matches (a GoogleTest filter), and each process of a share runs through the
-# shell script UNDER (the program and its arguments after it) when one is given.
+# shell script UNDER (the program and its arguments after it) when one is given. SHARDS sets the
+# number of shares outright, for tests whose cost no count of files tells (each a whole walk).
 function(qx_add_test_shards exe units)
-  cmake_parse_arguments(A "" "NAME;FILTER;UNDER" "" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;FILTER;UNDER;SHARDS" "" ${ARGN})
   if(NOT A_NAME)
     set(A_NAME ${exe})
   endif()
   math(EXPR shards "(${units} + ${QX_TEST_FILES_PER_SHARD} - 1) / ${QX_TEST_FILES_PER_SHARD}")
+  if(A_SHARDS)
+    set(shards ${A_SHARDS})
+  endif()
   if(shards LESS 1)
     set(shards 1)
   endif()

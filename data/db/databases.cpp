@@ -436,6 +436,25 @@ bool RenameRecord(CAdoConnection& connection, const std::string& aside) {
   return renamed;
 }
 
+// The engine's reports on `connection` silenced while it lives; the reporter it had is given back.
+class QuietEngine {
+ public:
+  explicit QuietEngine(CAdoConnection& connection) : connection_(connection), told_(&connection.Reporter()) {
+    connection.SetReporter(&quiet_);
+  }
+  ~QuietEngine() { connection_.SetReporter(told_); }
+  QuietEngine(const QuietEngine&) = delete;
+  QuietEngine& operator=(const QuietEngine&) = delete;
+
+ private:
+  struct Quiet final : ErrorReporter {
+    void Report(const DbError&) override {}
+  };
+  CAdoConnection& connection_;
+  ErrorReporter* const told_;
+  Quiet quiet_;
+};
+
 // Sets a record the program cannot use aside under a name of its own and makes the program's in
 // its place, with every stamp the old one holds in the program's two columns; the name it now
 // has. Nothing changes when that cannot be done. A table goes with its indexes, without its
@@ -447,11 +466,7 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
   for (int n = 2; TextOf(db, "SELECT name FROM sqlite_master WHERE name = ? COLLATE NOCASE", aside); ++n)
     aside = std::string(kSetAsideName) + "_" + std::to_string(n);
   // What the engine says about a record that is not the program's is no news for the user.
-  struct Quiet final : ErrorReporter {
-    void Report(const DbError&) override {}
-  } quiet;
-  ErrorReporter* const told = &connection.Reporter();
-  connection.SetReporter(&quiet);
+  const QuietEngine quiet(connection);
   Transaction t(connection);
   const std::optional<std::string> view =
       TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'VERSIONES' COLLATE NOCASE");
@@ -474,9 +489,7 @@ std::optional<std::string> SetRecordAside(CAdoConnection& connection) {
                             aside +
                             " WHERE CLAVE IS NOT NULL AND typeof(SELLO) = 'text' AND length(SELLO) = 16 AND "
                             "NOT SELLO GLOB '*[^0-9A-Fa-f]*'");
-  ok = ok && t.Commit();
-  connection.SetReporter(told);
-  if (!ok) return std::nullopt;
+  if (!(ok && t.Commit())) return std::nullopt;
   return aside;
 }
 
@@ -507,11 +520,7 @@ bool SetIndexesAside(CAdoConnection& connection, std::vector<std::string>* setAs
   }
   sqlite3_finalize(st);
   if (foreign.empty()) return true;
-  struct Quiet final : ErrorReporter {
-    void Report(const DbError&) override {}
-  } quiet;
-  ErrorReporter* const told = &connection.Reporter();
-  connection.SetReporter(&quiet);
+  const QuietEngine quiet(connection);
   Transaction t(connection);
   bool ok = t.Active() && connection.Execute(std::string("CREATE TABLE IF NOT EXISTS ") + kIndexesSetAside +
                                              " (NOMBRE TEXT, TABLA TEXT, DEFINICION TEXT)");
@@ -531,7 +540,6 @@ bool SetIndexesAside(CAdoConnection& connection, std::vector<std::string>* setAs
     ok = ok && connection.Execute("DROP INDEX " + quoted + "\"");
   }
   ok = ok && connection.Execute(kDeclarationsSchema) && t.Commit();
-  connection.SetReporter(told);
   if (ok && setAside)
     for (const auto& index : foreign) setAside->push_back(index[0]);
   return ok;

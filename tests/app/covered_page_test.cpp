@@ -7,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "support/modal_driver.h"
 #include "support/wait.h"
 #include "support/window_manager.h"
+#include "page_clicks.h"
 #include "typed_steps.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
@@ -142,6 +145,31 @@ TEST_F(CoveredPage, TheEditorOfAWealthTaxReturnComesBackOnItsBox) {
   TypeInBox(40, QStringLiteral("ALACANT"));
   EveryCoverOn(40, QStringLiteral("ELX"),
                [](const std::string& text) { EXPECT_NE(text.find("ELX"), std::string::npos) << text; });
+}
+
+// A click on a box that another program's window lies over reaches that window, not the page:
+// the page's click helper fails, naming the box, and the box stays as it was.
+TEST_F(CoveredPage, AClickOnABoxAnotherWindowLiesOverIsNotTheBoxs) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "only the X server stacks windows";
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), true);
+  forms::CFormView* page = Page();
+  ASSERT_NE(page, nullptr);
+  ClickBox(40);
+  // Over the box as the page shows it scrolled to it, as the click scrolls it again; the editor
+  // moved on to the next box.
+  const QRect shown = page->GetBox(39)->Area().translated(-page->ScrollPosition());
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+  const int next = page->EditedBox();
+  ASSERT_NE(next, 39);
+  QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  cover.setGeometry(QRect(page->viewport()->mapToGlobal(shown.topLeft()), shown.size()).adjusted(-4, -4, 4, 4));
+  cover.show();
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return cover.windowHandle() && cover.windowHandle()->isExposed(); }));
+  const testing::AssertionResult clicked = qxtest::ClickPageBox(*page, 39);
+  EXPECT_FALSE(clicked);
+  EXPECT_NE(std::string(clicked.message()).find("box 40: the click on"), std::string::npos) << clicked.message();
+  qxtest::DeliverQueued();
+  EXPECT_EQ(page->EditedBox(), next) << "the box the click never reached was opened";
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonOfEveryWindowOfTheWizardThePrint
       // The findings window, not a message: its button prints or files all the same.
       if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
         auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-        if (b && b->isEnabled()) return qxtest::HandClick(b);
+        if (b && b->isEnabled()) return (void)qxtest::HandClick(b);
         ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
         return f->done(checks::kAvisosClosed);
       }
@@ -299,7 +299,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
     trail += "; ";
     if (auto* f = dynamic_cast<checks::CAvisosErroresDlg*>(&m)) {
       auto* b = qobject_cast<QAbstractButton*>(f->Control(checks::CAvisosErroresDlg::kIdPrint));
-      if (b && b->isEnabled()) return qxtest::HandClick(b);
+      if (b && b->isEnabled()) return (void)qxtest::HandClick(b);
       ADD_FAILURE() << "the findings stop the user: " << apptest::FindingsListed(*f);
       return f->done(checks::kAvisosClosed);
     }
@@ -314,7 +314,7 @@ TEST_F(DialogKeys, AfterAPrintTheMainWindowHasTheKeyboardAgainWithoutAWindowMana
       qxtest::HandClick(d->GetDlgItem(CAsignacionTributariaDlg::kMarkNoneId));
       return nowm::Click(*d, OkCaption());
     }
-    if (auto* box = qobject_cast<QMessageBox*>(&m)) return qxtest::HandClick(box->defaultButton());
+    if (auto* box = qobject_cast<QMessageBox*>(&m)) return (void)qxtest::HandClick(box->defaultButton());
     nowm::Click(m, OkCaption());
   };
   Answering([this] { apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_PRINT); }, byButtons,
@@ -392,7 +392,10 @@ TEST_F(DialogKeys, AltAAcceptsTheAddressFromEveryField) {
       QWidget* field = Control(d, id);
       ASSERT_NE(field, nullptr);
       qxtest::ClickGivesKeyboard(field);
-      qxtest::HandClick(field, QPoint(field->width() / 3, field->height() / 2));
+      // Into the text a box that takes typing shows, as a hand's click lands.
+      const auto* box = qobject_cast<QComboBox*>(field);
+      QWidget* into = box && box->lineEdit() ? box->lineEdit() : field;
+      qxtest::HandClick(into, into->mapFrom(field, QPoint(field->width() / 3, field->height() / 2)));
       if (field->focusProxy()) field = field->focusProxy();
       ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()); }));
       const QPointer<D> alive(&d);
@@ -679,7 +682,7 @@ TEST_F(DialogKeys, EscapeInTheFamilyWizardAsksAndNoKeepsTheNewReturnWithWhatWasT
           // "No" to the Escape; a wizard left open past the wait is discarded.
           QAbstractButton* answer = box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes);
           if (!answer) return box->reject();
-          return qxtest::HandClick(answer);
+          return (void)qxtest::HandClick(answer);
         }
         Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, fill);
       },

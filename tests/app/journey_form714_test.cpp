@@ -224,7 +224,7 @@ class Journey714 : public apptest::JourneyTest {
             if (l->isVisible()) shown << l->text();
           if (text) *text = shown.join(QLatin1Char('\n'));
           for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled()) return qxtest::HandClick(b);
+            if (b->isVisible() && b->isEnabled()) return (void)qxtest::HandClick(b);
           ADD_FAILURE() << "a message without a button";
           static_cast<QDialog&>(w).reject();
         });

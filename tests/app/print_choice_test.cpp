@@ -137,7 +137,7 @@ class PrintChoice : public TypedReturnTest {
         ADD_FAILURE() << "the findings stop the print: " << apptest::FindingsListed(*d);
         return static_cast<QDialog*>(d)->reject();
       }
-      return qxtest::HandClick(button);
+      return (void)qxtest::HandClick(button);
     }
     if (auto* d = dynamic_cast<CAsignacionTributariaDlg*>(&m)) return NoTaxAssignment(*d);
     if (auto* d = dynamic_cast<Pages*>(&m)) {

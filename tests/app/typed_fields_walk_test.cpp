@@ -63,10 +63,11 @@ bool Keys(const QString& typed) { return qxtest::TypeAtFocus(typed, Pace()); }
 bool Keys(const std::vector<T::Key>& keys) { return qxtest::TypeAtFocus(keys, Pace()); }
 T::Key Ctrl(Qt::Key key) { return T::Plain(key, Qt::ControlModifier); }
 
-// A click toward the right end of `w`, its window given the keyboard as the window manager does.
+// A click toward the right end of `w`, left of a button drawn over it there, its window given the
+// keyboard as the window manager does.
 void ClickAtEnd(QWidget* w) {
   qxtest::ClickGivesKeyboard(w);
-  qxtest::HandClick(w, QPoint(w->width() - 3, w->height() / 2));
+  qxtest::HandClick(w, qxtest::TextEnd(w));
   QCoreApplication::processEvents();
 }
 

@@ -1456,7 +1456,7 @@ TEST_F(Typing, AFigureTypedBeforeItsHolderIsKeptUntilTheHolderIsGiven) {
     for (QLabel* l : m.findChildren<QLabel*>())
       if (l->isVisible()) asked += l->text();
     for (QAbstractButton* b : m.findChildren<QAbstractButton*>())
-      if (b->isVisible() && b->isEnabled()) return qxtest::HandClick(b);
+      if (b->isVisible() && b->isEnabled()) return (void)qxtest::HandClick(b);
   });
   qxtest::FocusTypist keys(QStringLiteral("30000"));
   ASSERT_TRUE(qxtest::DriveUntilDone(drive, keys));

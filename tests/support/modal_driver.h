@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -127,39 +126,9 @@ inline QAbstractButton* ButtonNamed(QWidget& w, const QString& text) {
   return nullptr;
 }
 
-// A mouse click on `b` as the user's hand gives it (HandClick); false when it never became the button's click. Under a
-// window manager the window can lose its keyboard for a moment just after it is shown (the manager
-// settling it); a button that loses the keyboard between the press and the release lets the press
-// go, and the click is lost though nothing on screen refused it. Such a click is given again once,
-// the window active again; a click the button does not take twice is a failure that names it.
-inline bool MouseClick(QAbstractButton* b) {
-  class DownAtRelease : public QObject {
-   public:
-    bool released = false, down = false;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::MouseButtonRelease) {
-        released = true;
-        down = static_cast<QAbstractButton*>(o)->isDown();
-      }
-      return false;
-    }
-  };
-  const QPointer<QAbstractButton> alive(b);
-  const std::string name = QString(b->text()).remove(QLatin1Char('&')).toStdString();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    DownAtRelease watch;
-    alive->installEventFilter(&watch);
-    HandClick(alive);
-    if (alive) alive->removeEventFilter(&watch);
-    if ((watch.released && watch.down) || !alive || !alive->isVisible() || !alive->isEnabled()) return true;
-    if (attempt == 0) std::fprintf(stderr, "the click on \"%s\" did not reach the button: given again\n", name.c_str());
-    QWidget* window = alive->window();
-    WaitUntil([&] { return !alive || QApplication::activeWindow() == window; });
-    if (!alive) return true;
-  }
-  ADD_FAILURE() << "the click on \"" << name << "\" never reached the button; " << KeyboardSeen();
-  return false;
-}
+// A mouse click on `b` as the user's hand gives it (HandClick): a click the button does not take
+// (its press went elsewhere, or the button let it go before the release) fails the test, naming it.
+inline bool MouseClick(QAbstractButton* b) { return HandClick(b); }
 
 // Clicks the visible, enabled button `text` of `w`; a test failure if there is none.
 inline void Click(QWidget& w, const QString& text) {

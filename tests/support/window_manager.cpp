@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -407,25 +408,6 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
   return handled && answered;
 }
 
-// Clicks `clicks` times at `at` in `w` through the server, once the screen is still: the program
-// knows then where the window manager put its windows.
-bool ClickThroughServer(xcb_connection_t* c, QWidget* w, QPoint at, int clicks) {
-  const QPointer<QWidget> alive(w);
-  WaitUntil([] { return ScreenSettled(); });
-  if (!alive || !alive->isVisible()) {
-    ADD_FAILURE() << "no widget on screen to click";
-    return false;
-  }
-  if (at.isNull()) {
-    // A field's centre, unless a button drawn over the field lies there (a narrow box's), which a
-    // hand's click would press: then the field's own end, as a person clicks into it.
-    at = alive->rect().center();
-    QWidget* window = alive->window();
-    auto* over = qobject_cast<QAbstractButton*>(window->childAt(alive->mapTo(window, at)));
-    if (over && over != alive.data() && !qobject_cast<QAbstractButton*>(alive.data())) at = TextEnd(alive);
-  }
-  return ClickThroughServer(c, alive->mapToGlobal(at), clicks);
-}
 }  // namespace
 #endif
 
@@ -439,16 +421,6 @@ bool ClickOnScreen(const QPoint& at) {
   return true;
 }
 
-void HandClick(QWidget* w, QPoint at) {
-#ifdef QX_TEST_XCB
-  if (xcb_connection_t* c = ServerConnection()) {
-    ClickThroughServer(c, w, at, 1);
-    return;
-  }
-#endif
-  QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
-}
-
 QPoint TextEnd(QWidget* w) {
   const int y = w->height() / 2;
   QWidget* window = w->window();
@@ -459,19 +431,137 @@ QPoint TextEnd(QWidget* w) {
   return QPoint(w->width() / 2, y);
 }
 
-void HandDoubleClick(QWidget* w, QPoint at) {
+namespace {
+// A widget as a failure names it: its kind, its name and the words it shows.
+std::string WidgetNamed(const QWidget* w) {
+  if (!w) return "nothing";
+  std::string s = w->metaObject()->className();
+  if (!w->objectName().isEmpty()) s.append(" ").append(w->objectName().toStdString());
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+    s.append(" \"").append(QString(b->text()).remove(QLatin1Char('&')).toStdString()).append("\"");
+  if (w->isWindow() && !w->windowTitle().isEmpty()) s.append(" \"").append(w->windowTitle().toStdString()).append("\"");
+  return s;
+}
+
+// Where the presses of a click went while it lives: each from the widget it reached to the last
+// one it was let go on to (Qt hands a press a widget does not keep to its parent, as a copy that is
+// no longer the window system's). Only the innermost watch of a click given from within another
+// (a dialog the first click opened) records.
+class PressesTaken : public QObject {
+ public:
+  explicit PressesTaken(QWidget* target) : target_(target) {
+    Watches().push_back(this);
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~PressesTaken() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    Watches().erase(std::find(Watches().begin(), Watches().end(), this));
+  }
+  PressesTaken(const PressesTaken&) = delete;
+  PressesTaken& operator=(const PressesTaken&) = delete;
+
+  // Whether every one of `clicks` clicks aimed at `aim` was taken inside the target (a button's
+  // still down at its release); a failure says where each press went.
+  testing::AssertionResult Verdict(int clicks, const std::string& aim) const {
+    const auto kept = std::count_if(presses_.begin(), presses_.end(), [](const Press& p) { return p.inTarget; });
+    const bool button = clicks == 1 && qobject_cast<const QAbstractButton*>(target_.data());
+    if (kept >= clicks && (!button || downAtRelease_)) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the click on " << aim << " was not taken: ";
+    if (presses_.empty()) failure << "no press reached the program";
+    for (std::size_t i = 0; i < presses_.size(); ++i)
+      failure << (i ? "; " : "") << "press " << i + 1 << " reached " << presses_[i].path << (presses_[i].inTarget ? " (taken)" : "");
+    if (kept >= clicks) failure << "; the button was no longer down when it was let go";
+    return failure << "; " << KeyboardSeen();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (Watches().back() != this) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return false;
+    if (e->type() == QEvent::MouseButtonRelease && w == target_) {
+      const auto* b = qobject_cast<const QAbstractButton*>(w);
+      downAtRelease_ = b && b->isDown();
+      return false;
+    }
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    if (!e->spontaneous() && !presses_.empty() && presses_.back().last && presses_.back().last->parentWidget() == w) {
+      presses_.back().path.append(", let go on to ").append(WidgetNamed(w));
+    } else if (e->spontaneous()) {
+      presses_.push_back({WidgetNamed(w), nullptr, false});
+    } else {
+      return false;
+    }
+    presses_.back().last = w;
+    presses_.back().inTarget = target_ && (w == target_ || target_->isAncestorOf(w));
+    return false;
+  }
+
+ private:
+  struct Press {
+    std::string path;
+    QPointer<QWidget> last;
+    bool inTarget;
+  };
+  static std::vector<PressesTaken*>& Watches() {
+    static std::vector<PressesTaken*> watches;
+    return watches;
+  }
+  QPointer<QWidget> target_;
+  std::vector<Press> presses_;
+  bool downAtRelease_ = false;
+};
+}  // namespace
+
+testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
+  const QPointer<QWidget> alive(w);
+  const std::string name = WidgetNamed(w);
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
-    ClickThroughServer(c, w, at, 2);
-    return;
+    // Once the screen is still the program knows where the window manager put its windows.
+    if (!WaitUntil([] { return ScreenSettled(); }))
+      return testing::AssertionFailure() << "the screen never came still for the click on " << name << ": " << KeyboardSeen();
+    if (!alive || !alive->isVisible()) return testing::AssertionFailure() << "no " << name << " on screen to click";
+    if (at.isNull()) {
+      // A field's centre, unless a button drawn over the field lies there (a narrow box's), which a
+      // hand's click would press: then the field's own end, as a person clicks into it.
+      at = alive->rect().center();
+      QWidget* window = alive->window();
+      auto* over = qobject_cast<QAbstractButton*>(window->childAt(alive->mapTo(window, at)));
+      if (over && over != alive.data() && !qobject_cast<QAbstractButton*>(alive.data())) at = TextEnd(alive);
+    }
+    const QPoint global = alive->mapToGlobal(at);
+    const std::string aim = name + " at " + std::to_string(global.x()) + "," + std::to_string(global.y()) + " on screen";
+    PressesTaken presses(alive);
+    if (!ClickThroughServer(c, global, clicks))
+      return testing::AssertionFailure() << "the click on " << aim << " never went round the server and the window manager";
+    return presses.Verdict(clicks, aim);
   }
 #endif
-  // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
+  if (!alive) return testing::AssertionFailure() << "no widget to click";
   if (at.isNull()) at = w->rect().center();
-  const QPointer<QWidget> alive(w);
+  const std::string aim = name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in it";
+  PressesTaken presses(w);
   QTest::mouseClick(w, Qt::LeftButton, {}, at);
-  if (alive) QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
-  if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
+  // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
+  for (int i = 1; i < clicks && alive; ++i) {
+    QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
+    if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
+  }
+  return presses.Verdict(clicks, aim);
+}
+
+bool HandClick(QWidget* w, QPoint at) {
+  const testing::AssertionResult taken = HandClicksTaken(w, at, 1);
+  if (!taken) ADD_FAILURE() << taken.message();
+  return static_cast<bool>(taken);
+}
+
+bool HandDoubleClick(QWidget* w, QPoint at) {
+  const testing::AssertionResult taken = HandClicksTaken(w, at, 2);
+  if (!taken) ADD_FAILURE() << taken.message();
+  return static_cast<bool>(taken);
 }
 
 bool KeyboardIn(QWidget* window) {

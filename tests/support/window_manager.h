@@ -44,12 +44,19 @@ bool ClickOnScreen(const QPoint& at);
 // A click of the mouse's left button on `w` at `at` (its centre when none is given), as the user's
 // hand gives it: on the virtual X server through the server as ClickOnScreen's, once the screen is
 // still, so that the window on top there takes it, and only that; elsewhere Qt's test click on `w`.
-void HandClick(QWidget* w, QPoint at = {});
+// The click must be the program's, taken where it is aimed: its press reaches `w` or a widget
+// inside it and is kept there, not let go on to what lies under it, and a button is still down
+// when the button is let go (its click). Else the test fails (a failure, not an end), naming `w`,
+// the point and where the press went. True when taken.
+bool HandClick(QWidget* w, QPoint at = {});
 // Where a click puts the caret at the end of what field `w` shows: near its right edge, left of any
 // button drawn over the field there (a box's browse or list button), which a click there would press.
 QPoint TextEnd(QWidget* w);
-// Two such clicks at once: a double click.
-void HandDoubleClick(QWidget* w, QPoint at = {});
+// Two such clicks at once: a double click, each press taken as HandClick's.
+bool HandDoubleClick(QWidget* w, QPoint at = {});
+// `clicks` such clicks at once, judged as HandClick's, the verdict returned rather than reported:
+// for a helper that names what the click was for in a failure of its own.
+testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks);
 
 // One round through the window manager and the server: the window manager has handled every
 // request of the program made before (on the virtual X server, where one runs), and the program
