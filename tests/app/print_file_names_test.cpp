@@ -24,6 +24,7 @@
 #include "print_steps.h"
 #include "typed_steps.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/mapped_bitmap_button.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
 
