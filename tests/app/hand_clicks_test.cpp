@@ -1,7 +1,8 @@
 // The tests' hand: a click the program does not take where it is aimed (its press let go on to what
 // lies under the widget, a double click's second press let go, another widget or window on top, a
-// button let go before the release, a modal window blocking) fails the test that gave it, naming the widget,
-// and the test goes on; a click taken passes and acts once.
+// button let go before the release, a modal window blocking, a screen never still, a road through the
+// server never answered) fails the test that gave it, naming the widget, and the test goes on; a
+// click taken passes and acts once.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "support/wait.h"
 #include "support/window_manager.h"
@@ -138,6 +140,33 @@ TEST_F(HandClicks, AClickAnotherWindowTakesOrBlocksFails) {
   ASSERT_TRUE(qxtest::WaitUntil([] { return qxtest::ScreenSettled(); }));
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(qxtest::HandClick(&button)), "no press reached the program");
   EXPECT_EQ(clicked, 0);
+}
+
+// On the X server a click waits for a still screen and goes round the server and the window
+// manager: a screen that never comes still, or a road that never answers, fails the click saying
+// which, and the widget takes no click; the road mended, it does.
+TEST_F(HandClicks, AClickWhoseRoadFailsFailsSayingWhere) {
+  if (!OnXServer()) GTEST_SKIP() << "only the X server's click waits for the screen and goes round it";
+  const struct {
+    qxtest::ClickRoadFault fault;
+    const char* says;
+  } cases[] = {
+      {qxtest::ClickRoadFault::kScreenMoving, "the screen never came still for the click on QPushButton button \"Go\""},
+      {qxtest::ClickRoadFault::kRoadUnanswered, "never went round the server and the window manager"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const testing::AssertionResult taken = [&] {
+      const qxtest::ScopedClickRoadFault fault(c.fault);
+      return qxtest::HandClicksTaken(&button, {}, 1);
+    }();
+    EXPECT_FALSE(taken);
+    EXPECT_NE(std::string(taken.message()).find(c.says), std::string::npos) << taken.message();
+    ASSERT_TRUE(qxtest::ServerEventsHandled());
+    EXPECT_EQ(clicked, 0);
+  }
+  EXPECT_TRUE(qxtest::HandClick(&button));
+  EXPECT_EQ(clicked, 1);
 }
 
 }  // namespace

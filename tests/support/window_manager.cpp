@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -291,6 +292,18 @@ void PointerOver(QWidget* w) {
 #endif
 }
 
+namespace {
+// The fault a test put on the hand's road; none when empty.
+std::optional<ClickRoadFault>& RoadFault() {
+  static std::optional<ClickRoadFault> fault;
+  return fault;
+}
+[[maybe_unused]] bool Faulted(ClickRoadFault fault) { return RoadFault() == fault; }
+}  // namespace
+
+ScopedClickRoadFault::ScopedClickRoadFault(ClickRoadFault fault) { RoadFault() = fault; }
+ScopedClickRoadFault::~ScopedClickRoadFault() { RoadFault().reset(); }
+
 #ifdef QX_TEST_XCB
 namespace {
 // What the window manager and the server did with the program's windows while a round ran: a
@@ -344,6 +357,10 @@ bool WindowManagerAnswered(xcb_connection_t* c) {
 bool ScreenSettled() {
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
+    if (Faulted(ClickRoadFault::kScreenMoving)) {
+      DeliverQueued();
+      return false;
+    }
     ScreenMoves moves;
     QCoreApplication::instance()->installNativeEventFilter(&moves);
     const bool answered = !WindowManagerRunning(c) || WindowManagerAnswered(c);
@@ -382,6 +399,7 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
   const QStyleHints* hints = QGuiApplication::styleHints();
   if (sinceLast.isValid() && (at - lastAt).manhattanLength() <= hints->mouseDoubleClickDistance() + 1)
     WaitUntil([&] { return sinceLast.elapsed() > hints->mouseDoubleClickInterval(); });
+  if (Faulted(ClickRoadFault::kRoadUnanswered)) return false;
   PressesSeen seen;
   QCoreApplication::instance()->installNativeEventFilter(&seen);
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
@@ -520,7 +538,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
 #ifdef QX_TEST_XCB
   if (xcb_connection_t* c = ServerConnection()) {
     // Once the screen is still the program knows where the window manager put its windows.
-    if (!WaitUntil([] { return ScreenSettled(); }))
+    if (!WaitUntil([] { return ScreenSettled(); }, [] { return Faulted(ClickRoadFault::kScreenMoving); }))
       return testing::AssertionFailure() << "the screen never came still for the click on " << name << ": " << KeyboardSeen();
     if (!alive || !alive->isVisible()) return testing::AssertionFailure() << "no " << name << " on screen to click";
     if (at.isNull()) {

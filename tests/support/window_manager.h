@@ -58,6 +58,19 @@ bool HandDoubleClick(QWidget* w, QPoint at = {});
 // for a helper that names what the click was for in a failure of its own.
 testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks);
 
+// A fault on the hand's road, while it lives, for the tests of the hand itself (on the virtual X
+// server): the screen that never comes still (a window the window manager keeps moving), whose
+// wait gives up at once rather than at the tests' wait bound; or a click the server and the window
+// manager never pass on nor answer. Only one at a time.
+enum class ClickRoadFault { kScreenMoving, kRoadUnanswered };
+class ScopedClickRoadFault {
+ public:
+  explicit ScopedClickRoadFault(ClickRoadFault fault);
+  ~ScopedClickRoadFault();
+  ScopedClickRoadFault(const ScopedClickRoadFault&) = delete;
+  ScopedClickRoadFault& operator=(const ScopedClickRoadFault&) = delete;
+};
+
 // One round through the window manager and the server: the window manager has handled every
 // request of the program made before (on the virtual X server, where one runs), and the program
 // every event the server sent it. True when no window of the program was shown, hidden, moved or
