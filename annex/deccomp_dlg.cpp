@@ -170,13 +170,11 @@ bool CDeccompDlg::ValidateOK() {
     const bool marked = deccomp::EarlierReturn(k).get(rec) || deccomp::SpecialCase(k).get(rec);
     const bool amounts = deccomp::ToPay(k).get(rec) != 0.0 || deccomp::Refunded(k).get(rec) != 0.0;
     if (marked && !amounts) {
-      if (ui::ShowMessage(this, QStringLiteral("100P043"), platform::kIconAsterisk) == kAnsCorregir) {
-        GetDlgItem(kToPay[k])->setFocus();
+      if (ui::ShowFinding(GetDlgItem(kToPay[k]), QStringLiteral("100P043"), platform::kIconAsterisk) == kAnsCorregir)
         return false;
-      }
     } else if (!marked && amounts) {
       ui::ShowMessage(this, QStringLiteral("100R039"), platform::kIconHand);
-      GetDlgItem(kEarlier[k])->setFocus();
+      ui::KeyboardToFinding(GetDlgItem(kEarlier[k]));
       return false;
     }
   }

@@ -144,6 +144,12 @@ class CEditEx : public QLineEdit {
   void PutBackTyped(const QString& text);
   // A single member of a household with several is shown and the field is not editable there.
   bool MemberViewRefuses() const;
+  // A single member of a household with several is shown: no data can change there, also not
+  // through the dialog a box opens.
+  bool InMemberView() const;
+  // The one answer to a key that would change data in a member's view, every time: the reason on
+  // the prompt line and the message that says how to change it.
+  void RefuseInMemberView();
 
   CBoxField* Box() const { return box_; }
   // What the field's box shows of its bound value (empty for a field bound to nothing), and what

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/icons.h"
+#include "ui/keyboard_focus.h"
 #include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
 #include "ui/session.h"
@@ -81,6 +82,18 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
     SayOfLeftValue();
   }
   return answer;
+}
+
+int ShowFinding(QWidget* field, const QString& code, int icon, const QString& extra) {
+  const QPointer<QWidget> named(field);
+  const int answer = ShowMessage(field ? field->window() : nullptr, code, icon, extra);
+  if (answer == kAnsCorregir) KeyboardToFinding(named);
+  return answer;
+}
+
+void KeyboardToFinding(QWidget* field) {
+  if (!field || !field->isVisible() || !field->isEnabled()) return;
+  TakeFocus(field, Qt::OtherFocusReason);
 }
 
 int ShowPlain(QWidget* parent, const PlainMessage& message) {
