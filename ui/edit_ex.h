@@ -144,6 +144,11 @@ class CEditEx : public QLineEdit {
   void PutBackTyped(const QString& text);
   // A single member of a household with several is shown and the field is not editable there.
   bool MemberViewRefuses() const;
+  // The keyboard is sent to the field while its window waits under another (a finding's message):
+  // coming back with the window, it arrives, as by Tab.
+  void KeyboardSentHere() {
+    if (!hasFocus() || !window()->isActiveWindow()) firstFocusSinceShown_ = true;
+  }
   // A single member of a household with several is shown: no data can change there, also not
   // through the dialog a box opens.
   bool InMemberView() const;
@@ -232,6 +237,7 @@ class CEditEx : public QLineEdit {
   bool KeyboardArrives(const QFocusEvent* e) const;
   // The field has not had the keyboard since its window was shown.
   bool FirstFocusSinceShown() const { return firstFocusSinceShown_; }
+
   // The handling of one character (WM_CHAR).
   virtual void OnChar(char32_t ch, Qt::KeyboardModifiers mods);
   // Types one accepted character at the caret (overwrite mode, upper case).

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/icons.h"
+#include "ui/edit_ex.h"
 #include "ui/keyboard_focus.h"
 #include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
@@ -93,6 +94,9 @@ int ShowFinding(QWidget* field, const QString& code, int icon, const QString& ex
 
 void KeyboardToFinding(QWidget* field) {
   if (!field || !field->isVisible() || !field->isEnabled()) return;
+  // Its window may get the keyboard back only as the message's goes: the field then is where it
+  // arrives, its value selected for the mended figure to replace.
+  if (auto* edit = qobject_cast<CEditEx*>(field)) edit->KeyboardSentHere();
   TakeFocus(field, Qt::OtherFocusReason);
 }
 

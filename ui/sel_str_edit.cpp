@@ -121,11 +121,14 @@ int CSelStrEdit::FilterChar(char32_t ch, int, int, bool) {
     ui::OpenOnTypedCharacter(this, ch, {});
     return kHandled;
   }
-  // Typed in a member's view, the selection would open locked: the one answer, and nothing opens,
-  // as its button and F7 answer there.
-  if (InMemberView() && !IsExemptFromMemberView()) {
-    RefuseInMemberView();
-    return kHandled;
+  if (MemberViewRefuses()) {
+    // Typed in a member's view, the selection would open locked: the one answer, and nothing
+    // opens, as its button answers there.
+    if (!IsExemptFromMemberView()) {
+      RefuseInMemberView();
+      return kHandled;
+    }
+    ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
   }
   const QPointer<CSelStrEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {
