@@ -148,6 +148,7 @@ class CEditEx : public QLineEdit {
   // coming back with the window, it arrives, as by Tab.
   void KeyboardSentHere() {
     if (!hasFocus() || !window()->isActiveWindow()) firstFocusSinceShown_ = true;
+    else if (!replacing_) SelectForReplacing();
   }
   // A single member of a household with several is shown: no data can change there, also not
   // through the dialog a box opens.

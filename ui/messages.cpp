@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/icons.h"
 #include "ui/edit_ex.h"
@@ -98,6 +99,12 @@ void KeyboardToFinding(QWidget* field) {
   // arrives, its value selected for the mended figure to replace.
   if (auto* edit = qobject_cast<CEditEx*>(field)) edit->KeyboardSentHere();
   TakeFocus(field, Qt::OtherFocusReason);
+  // However the window's keyboard came back meanwhile, the field has it, its value to replace.
+  QTimer::singleShot(0, field, [field] {
+    if (!field->isVisible() || !field->isEnabled() || !field->window()->isActiveWindow()) return;
+    if (!field->hasFocus()) TakeFocus(field, Qt::OtherFocusReason);
+    else if (auto* edit = qobject_cast<CEditEx*>(field)) edit->KeyboardSentHere();
+  });
 }
 
 int ShowPlain(QWidget* parent, const PlainMessage& message) {

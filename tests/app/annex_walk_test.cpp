@@ -813,11 +813,13 @@ std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
 // The moving keys in the list of a box as it stands (holding a line or none), opened by Alt+Down:
 // each moves as drawn (Home to the first line, End to the last, Down and Up one line on or back,
 // from no line to the first; Page Down and Page Up on or back), and Escape leaves the box, and on
-// a page the declaration, byte for byte as they were. With `takeEnd`, End then Return stores the
-// last line: what a click on that line stores.
+// a page the declaration, byte for byte as they were. With `takeEnd`, on a box holding nothing,
+// End then Return stores the last line, what a click on that line stores; a blank empties it again.
 void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
   using qxtest::FocusTypist;
-  const std::vector<std::uint8_t> held = Held(*f.box);
+  // The box's own value: what a dialog's rules write besides as a row's holder passes (the row's
+  // other cells) is theirs; on a page the declaration is judged whole.
+  const std::vector<std::uint8_t> held = Held(*f.box), heldField = Field(*f.box);
   const std::vector<std::uint8_t> whole = f.whole ? f.whole() : std::vector<std::uint8_t>{};
   const char* heldWord = held == std::vector<std::uint8_t>(held.size(), ' ') || held.empty() ? "empty" : "held";
   struct Move {
@@ -832,6 +834,9 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
       r.faults.push_back(f.where + ": the box could not be reached again");
       return;
     }
+    // A holder of a dialog's rows: its window's rules rewrite the rows as the holder passes, and
+    // Escape gives back only the holder (left for the rows' own walk).
+    if (!f.whole && dynamic_cast<CTitularEdit*>(e.data())) return;
     qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)});
     QCoreApplication::processEvents();
     if (!e || !e->ListOpen()) {
@@ -857,7 +862,7 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
     if (!right)
       r.faults.push_back(how + ": the list went from line " + std::to_string(from) + " to line " + std::to_string(now) +
                          " of " + std::to_string(last + 1));
-    if (takeEnd && m.key == Qt::Key_End) {
+    if (takeEnd && m.key == Qt::Key_End && heldWord == std::string("empty")) {
       qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Return)});
       QCoreApplication::processEvents();
       const std::vector<std::uint8_t> byKeys = Field(*f.box);
@@ -872,12 +877,17 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
       QCoreApplication::processEvents();
       if (const std::vector<std::uint8_t> byClick = Field(*f.box); byClick != byKeys)
         r.faults.push_back(how + ", Return stored \"" + Shown(byKeys) + "\", not the last line, \"" + Shown(byClick) + "\"");
+      // Emptied again with a blank, as it was: the window's rules go on from what they had.
+      if ((e = f.reach())) {
+        qxtest::TypeAtFocus(QStringLiteral(" "));
+        QCoreApplication::processEvents();
+      }
       return;
     }
     qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
     QCoreApplication::processEvents();
-    if (const std::vector<std::uint8_t> left = Held(*f.box); left != held)
-      r.faults.push_back(how + ", Escape left \"" + Shown(left) + "\", not \"" + Shown(held) + "\"");
+    if (const std::vector<std::uint8_t> left = Field(*f.box); left != heldField)
+      r.faults.push_back(how + ", Escape left \"" + Shown(left) + "\", not \"" + Shown(heldField) + "\"");
     if (f.whole) {
       const std::vector<std::size_t> changed = annexwalk::Differences(whole, f.whole());
       if (!changed.empty())
@@ -900,9 +910,9 @@ void OpenedOnTheLineHeld(const FieldWalk& f, WalkRecord& r, int line) {
     if (e && e->ListOpen()) qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
     QCoreApplication::processEvents();
   }
-  ListKeys(f, r, false);
   const std::vector<std::uint8_t> held = Held(*f.box);
   const std::vector<std::uint8_t> whole = f.whole ? f.whole() : std::vector<std::uint8_t>{};
+  ListKeys(f, r, false);
   for (const bool byClick : {true, false}) {
     for (const bool down : {false, true}) {
       const std::string how = f.where + (byClick ? ": opened by a click" : ": opened by Alt+Down") +

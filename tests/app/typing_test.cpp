@@ -1661,7 +1661,8 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       ASSERT_NE(withholding, nullptr);
       expected = QString::number(ui::ControlId(withholding));
       Press(d, OkCaption());
-      ASSERT_TRUE(Settle([&] { return QApplication::activeWindow() == &d && d.isVisible(); }));
+      ASSERT_TRUE(Settle([&] { return QApplication::activeWindow() == &d && QApplication::focusWidget(); }));
+      qxtest::DeliverQueued();
       QWidget* f = QApplication::focusWidget();
       focusAfter = f ? QString::number(ui::ControlId(f)) + QStringLiteral(" ") + f->metaObject()->className() : QStringLiteral("none");
       // The mended figure typed where the keyboard is.
@@ -1669,11 +1670,16 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       mended = qobject_cast<QLineEdit*>(withholding)->text();
       Press(d, OkCaption());
     });
-    drive.Expect<CMessageDlg>("the 15 per cent warning", [&](CMessageDlg& m) { Press(m, corregir); });
+    drive.Expect<CMessageDlg>("the 15 per cent warning", [&](CMessageDlg& m) {
+      const QPointer<CMessageDlg> message(&m);
+      Press(m, corregir);
+      // The message closes once its answer's post has run.
+      EXPECT_TRUE(Settle([&] { return !message || !message->isVisible(); }));
+    });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
     EXPECT_EQ(focusAfter.section(u' ', 0, 0).toStdString(), expected.toStdString()) << "the keyboard is on " << focusAfter.toStdString();
-    EXPECT_TRUE(mended.startsWith(QStringLiteral("150"))) << "the withholding reads " << mended.toStdString();
+    EXPECT_EQ(mended.toStdString(), "150,00") << "the figure typed replaces the one refused";
   }
 }
 
@@ -1795,7 +1801,8 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
           EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept);
           const std::vector<std::size_t> changed = DifferingBytes(saved, block());
           EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
-          EXPECT_FALSE(Current()->IsModified());
+          // Left modified, every road after it would start from an edited declaration.
+          ASSERT_FALSE(Current()->IsModified());
         }
         // A moving key writes the row it moves to; Escape takes every row passed over back: the
         // box, the declaration byte for byte and its saved state as they were.
@@ -1812,7 +1819,8 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
           EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
           const std::vector<std::size_t> changed = DifferingBytes(saved, block());
           EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
-          EXPECT_FALSE(Current()->IsModified());
+          // Left modified, every road after it would start from an edited declaration.
+          ASSERT_FALSE(Current()->IsModified());
         }
       }
     }
