@@ -6,6 +6,7 @@
 #include "platform/icons.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
+#include "ui/ok_findings.h"
 
 namespace {
 using ui::Ctl;
@@ -71,6 +72,8 @@ int CAlterpatriDlg::OnEditValueChanged(int id) {
 
 bool CAlterpatriDlg::ValidateOK() {
   const std::uint8_t* d = Data();
+  // Every row is checked before deciding: one OK tells what is wrong in each.
+  ui::OkFindings findings(this);
   for (int r = 0; r < alterpatri::kRows; ++r) {
     const double T = AlterpatriCents(alterpatri::Transmission(r).get(d)), A = AlterpatriCents(alterpatri::Acquisition(r).get(d));
     const std::string_view code = alterpatri::Code(r).raw(d);
@@ -78,11 +81,7 @@ bool CAlterpatriDlg::ValidateOK() {
     if (T > A && code == " P2") refusal = "100R119";
     else if (T < A && code.substr(0, 2) == "G2") refusal = "100R120";
     else if (alterpatri::KindText(r).isAbsent(d) && T + A > 0.0) refusal = "100R122";
-    if (refusal) {
-      ui::ShowMessage(this, QString::fromLatin1(refusal), platform::kIconHand);
-      if (QWidget* w = GetDlgItem(kKind[r])) w->setFocus();
-      return false;
-    }
+    if (refusal) findings.Refuse(refusal, platform::kIconHand, GetDlgItem(kKind[r]));
   }
-  return true;
+  return findings.Accept();
 }

@@ -8,6 +8,7 @@
 #include "platform/icons.h"
 #include "ui/edit_ex.h"
 #include "ui/messages.h"
+#include "ui/ok_findings.h"
 
 namespace {
 using ui::Ctl;
@@ -166,18 +167,15 @@ int CDeccompDlg::OnEditKillFocus(int id) {
 
 bool CDeccompDlg::ValidateOK() {
   std::uint8_t* rec = Data();
+  // Every column is checked before deciding: one OK tells what is wrong in each.
+  ui::OkFindings findings(this);
   for (int k = 0; k < deccomp::kColumns; ++k) {
     const bool marked = deccomp::EarlierReturn(k).get(rec) || deccomp::SpecialCase(k).get(rec);
     const bool amounts = deccomp::ToPay(k).get(rec) != 0.0 || deccomp::Refunded(k).get(rec) != 0.0;
-    if (marked && !amounts) {
-      if (ui::ShowFinding(GetDlgItem(kToPay[k]), QStringLiteral("100P043"), platform::kIconAsterisk) == kAnsCorregir)
-        return false;
-    } else if (!marked && amounts) {
-      ui::ShowMessage(this, QStringLiteral("100R039"), platform::kIconHand);
-      ui::KeyboardToFinding(GetDlgItem(kEarlier[k]));
-      return false;
-    }
+    if (marked && !amounts) findings.Ask("100P043", platform::kIconAsterisk, GetDlgItem(kToPay[k]), kAnsCorregir);
+    else if (!marked && amounts) findings.Refuse("100R039", platform::kIconHand, GetDlgItem(kEarlier[k]));
   }
+  if (!findings.Accept()) return false;
   // Handed to the declaration with the marks on OK.
   if (DeclarationBlock()) {
     ui::DeclarationEdits& changes = DeclarationChanges();

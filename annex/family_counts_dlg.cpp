@@ -5,6 +5,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/messages.h"
+#include "ui/ok_findings.h"
 
 namespace {
 using ui::Ctl;
@@ -114,12 +115,12 @@ int D2::OnEditKillFocus(int id) {
 bool D2::ValidateOK() {
   const std::uint8_t* b = Data();
   // Both checks run: one OK tells every finding.
-  bool accept = true;
+  ui::OkFindings findings(this);
   if ((d2::First[1].get(b) + d2::Later[1].get(b) > 0 && d2::PersonsDeclarant.get(b) == 0) ||
       (d2::First[2].get(b) + d2::Later[2].get(b) > 0 && d2::PersonsSpouse.get(b) == 0))
-    accept = Refuse(this, "100R084");
-  if (d2::First[0].get(b) + d2::First[1].get(b) + d2::First[2].get(b) > 1) accept = Refuse(this, "100R148");
-  if (!accept) return false;
+    findings.Refuse("100R084", platform::kIconHand);
+  if (d2::First[0].get(b) + d2::First[1].get(b) + d2::First[2].get(b) > 1) findings.Refuse("100R148", platform::kIconHand);
+  if (!findings.Accept()) return false;
   UpdateAll(false);
   return true;
 }

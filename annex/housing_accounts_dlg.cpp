@@ -11,6 +11,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/messages.h"
+#include "ui/ok_findings.h"
 #include "ui/typed_opening.h"
 
 namespace {
@@ -162,34 +163,27 @@ int CCuenviviDlg::OnEditKillFocus(int id) {
 }
 
 bool CCuenviviDlg::Validate() {
+  // Every row is checked before deciding: one OK tells what is wrong in each (the accounts first).
+  ui::OkFindings findings(this);
+  const blocks::Text parts[] = {cv::Entity, cv::Office, cv::Control, cv::Number};
+  const int* partIds[] = {kEntities, kOffices, kControls, kNumbers};
   for (int r = 0; r < cv::kRows; ++r) {
     const std::uint8_t* row = Row(r);
     if (cv::Holder.get(row) == 0 || cv::Amount.get(row) == 0.0) continue;
-    for (const blocks::Text& t : {cv::Entity, cv::Office, cv::Control, cv::Number})
-      if (VH::IsCharEmpty(t.raw(row)[0])) {
-        Stop(this, "WIN012");
-        return false;
-      }
+    int empty = -1;
+    for (int k = 0; k < 4 && empty < 0; ++k)
+      if (VH::IsCharEmpty(parts[k].raw(row)[0])) empty = k;
+    if (empty >= 0) findings.Refuse("WIN012", platform::kIconHand, GetDlgItem(partIds[empty][r]));
+    else if (checks::util::CheckBankAccountDigits(AccountText(row)) != 0)
+      findings.Refuse("WIN012", platform::kIconHand, GetDlgItem(kEntities[r]));
   }
-  bool accept = true;
   for (int r = 0; r < cv::kRows; ++r) {
     const std::uint8_t* row = Row(r);
     if (cv::Holder.get(row) == 0 || cv::Amount.get(row) == 0.0) continue;
-    if (checks::util::CheckBankAccountDigits(AccountText(row)) != 0) {
-      Stop(this, "WIN012");
-      accept = false;
-    }
+    if (cv::Opened.raw(row).find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos)
+      findings.Refuse("WIN013", platform::kIconHand, GetDlgItem(kDates[r]));
   }
-  if (!accept) return false;
-  for (int r = 0; r < cv::kRows; ++r) {
-    const std::uint8_t* row = Row(r);
-    if (cv::Holder.get(row) == 0 || cv::Amount.get(row) == 0.0) continue;
-    if (cv::Opened.raw(row).find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos) {
-      Stop(this, "WIN013");
-      return false;
-    }
-  }
-  return true;
+  return findings.Accept();
 }
 
 // ---------------------------------------------------------------- CObraminuDlg

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "annex/activity_rows.h"
 #include "annex/informacion_nuevas_actividades_dlg.h"
 #include "blocks/family_entries.h"
+#include "blocks/numtext.h"
 #include "data/doc/reference.h"
 #include "platform/icons.h"
 #include "ui/double_edit.h"
@@ -220,12 +222,23 @@ void CInformacionRelativaActividadDlg::TestDays() {
   const std::uint8_t* personal = declaration ? declaration + f100::Personal.offset : nullptr;
   const char* code = nullptr;
   int icon = platform::kIconHand;
+  QString extra;
   if (personal && holder_ == ui::kHolderDeclarant && !f100::wizard_personal::DeclarantDeath.isAbsent(personal)) {
     const std::string death(f100::wizard_personal::DeclarantDeath.raw(personal));
     const int untilDeath = doc::DaysBetweenDates("31122002", death.c_str());
     if (days >= 181 || days > untilDeath) {
       code = kind_.deathCode;
       icon = platform::kIconExclamation;
+    }
+    // WIN031 speaks of the tax period alone and says the days typed: days within the period that
+    // break the season's limit of 180 are refused by that limit's own message.
+    if (code && std::string_view(code) == "WIN031") {
+      if (days <= untilDeath) {
+        code = "100R032";
+        icon = platform::kIconHand;
+      } else {
+        extra = QStringLiteral(" ") + QString::fromStdString(blocks::FormatGeneral(days));
+      }
     }
   } else if (days > 180) {
     code = "100R032";
@@ -234,7 +247,7 @@ void CInformacionRelativaActividadDlg::TestDays() {
   }
   if (!code) return;
   ++guard_;
-  Show(code, icon);
+  ui::ShowMessage(this, QString::fromLatin1(code), icon, extra);
   ai::SeasonDays.set(d, 0.0);
   Reload(ai::kDays);
   FocusOn(ai::kDays);

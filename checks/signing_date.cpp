@@ -77,6 +77,12 @@ std::string SigningMonthNumber(std::string_view word, char language) {
   return "13";
 }
 
+std::string SigningMonthName(std::string_view word) {
+  const std::string number = SigningMonthNumber(word, 'e');
+  if (number == "13") return {};
+  return kCastellano[static_cast<std::size_t>((number[0] - '0') * 10 + (number[1] - '0') - 1)];
+}
+
 bool SigningDateTyped(std::string_view date, char language) {
   if (date.size() < 16) return false;
   if (VH::IsCharEmpty(date[0])) return true;

@@ -17,6 +17,11 @@ namespace checks {
 // tildes ("XUNO" is June, as XUÑO). "13" for any other word ("XANEIROZZ", "D13", "13").
 std::string SigningMonthNumber(std::string_view word, char language);
 
+// The month a word names (as SigningMonthNumber reads it) as the tax office reads it: its
+// Castellano name ("MARZO" for MARÇ, 03 or MAR; "SEPTIEMBRE" for SETIEMBRE). Empty when the word
+// names no month.
+std::string SigningMonthName(std::string_view word);
+
 // The date as its boxes take it while it is typed: a date whose day is not there yet is taken;
 // otherwise the day, the month (January while none is there) and the year (2000 while none is
 // there) make a calendar date.

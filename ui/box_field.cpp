@@ -18,6 +18,7 @@
 #include "platform/strings.h"
 #include "ui/box_definition.h"
 #include "ui/declaration_of.h"
+#include "ui/lookup_catalogue.h"
 #include "ui/drawing_target.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -156,11 +157,29 @@ void CBoxField::FormatText() {
   const blocks::Text t{off, static_cast<std::size_t>(std::max(width, 0))};
   const std::uint8_t* bound = Bound();
   std::string run(bound ? t.str(bound) : std::string_view());
+  // A one-character box may hold a code byte (a holder's number, a key) rather than a letter: it
+  // is shown as its number. Any other control byte shows as a blank, never as a glyph (the line
+  // breaks of a text of several lines stay). Only the text shown changes: the bytes stay as stored
+  // and filed.
+  const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r'; };
+  if (width == 1 && run.size() == 1 && control(run[0])) {
+    displayText = QString::number(static_cast<unsigned char>(run[0]));
+    return;
+  }
+  for (char& c : run)
+    if (control(c)) c = ' ';
   if (run.size() >= 2) {
     const auto n = run.find_last_not_of(' ');
     run = n == std::string::npos ? std::string() : run.substr(0, n + 1);
   }
   displayText = QString::fromStdString(platform::Cp1252ToUtf8(run));
+  // A look-up keeps its row as the tax office reads it: shown in the user's words, printed as kept.
+  if (!FicheroTab.empty() && Base.empty() && TypeLetter() != 'G') {
+    const char letter = printingLetter ? ui::kKeptLanguage : platform::Language();
+    if (auto shown = ui::LookupTextIn(ui::LookupConnection(), FicheroTab, displayText.toStdString(),
+                                      static_cast<std::size_t>(std::max(width, 0)), letter))
+      displayText = QString::fromStdString(*shown);
+  }
 }
 
 void CBoxField::FormatNumber() {

@@ -147,6 +147,14 @@ std::string CListaEdit::BoundText() const {
   return ui::FieldText(box_->Bound() + box_->TextOffset(), static_cast<std::size_t>(std::max(box_->width, 0)));
 }
 
+std::string CListaEdit::ShownBoundText() const {
+  const std::string kept = BoundText();
+  if (!box_) return kept;
+  return ui::LookupTextIn(connection_, box_->FicheroTab, ui::TrimRight(kept), static_cast<std::size_t>(std::max(box_->width, 0)),
+                          platform::Language())
+      .value_or(kept);
+}
+
 void CListaEdit::WriteTarget(const std::string& value, bool padToWidth) {
   ui::LookupLink* link = Link();
   const std::span<const std::uint8_t> before = link ? link->target.Bytes() : std::span<const std::uint8_t>{};
@@ -303,7 +311,7 @@ int CListaEdit::SearchWithFilter(char32_t ch) {
     const auto rows = NameRows();
     if (rows && ui::NameTyped(*rows, typed_.Text() + u' ').verdict == ui::TypedName::kNone) return empty();
   }
-  const std::string before = BoundText();
+  const std::string before = ShownBoundText();
   bool continued = false;
   const ui::TypedName named = TypeIntoName(QString::fromUcs4(&ch, 1), &continued);
   if (named.verdict != ui::TypedName::kOne) return 0;
@@ -620,7 +628,15 @@ int CListaEdit::CheckText(const QString&) { return RefusePendingName() ? kTextLe
 int CListaEdit::StoreToData() {
   // The name shown as typed is no value: it is refused before anything is stored.
   RefusePendingName();
-  return CEditEx::StoreToData();
+  // The row shown in the user's words is kept as the tax office reads it, in every language.
+  if (ControlReadOnly() || !box_ || !box_->IsBound() || box_->width <= 0) return CEditEx::StoreToData();
+  const blocks::Text f{0, static_cast<std::size_t>(box_->width)};
+  const std::optional<std::string> kept =
+      ui::LookupTextIn(connection_, box_->FicheroTab, text().toStdString(), f.width, ui::kKeptLanguage);
+  if (!kept) return CEditEx::StoreToData();
+  const std::string bytes = platform::Utf8ToCp1252(*kept);
+  WriteField(box_->TextOffset(), f.width, [&](std::uint8_t* p) { f.set(p, bytes); });
+  return 1;
 }
 
 int CListaEdit::FilterChar(char32_t ch, int, int, bool) {

@@ -166,6 +166,8 @@ class CListaEdit : public CEditEx {
   bool RefusePendingName();
   // The bound field's text (the shown member's run).
   std::string BoundText() const;
+  // The bound text as the field shows it: a kept row in the user's words.
+  std::string ShownBoundText() const;
   // Writes `value` (UTF-8) into the link's target, at most its width.
   void WriteTarget(const std::string& value, bool padToWidth);
 

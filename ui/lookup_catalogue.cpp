@@ -1,7 +1,14 @@
 #include "ui/lookup_catalogue.h"
 
+#include <QString>
+
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "data/db/ado.h"
 #include "platform/cp1252.h"
@@ -89,6 +96,132 @@ std::optional<CatalogueRow> ReadCatalogueRow(db::CAdoConnection* connection, std
   row.cut = n;
   rs.Close();
   return row;
+}
+
+namespace {
+
+// Capitals without accents, cedillas or tildes: "Marc" and "MARÇ" read alike.
+std::string Folded(const std::string& utf8) {
+  QString out;
+  for (const QChar c : QString::fromStdString(utf8).normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) out += c;
+  return out.toUpper().trimmed().toStdString();
+}
+
+// The descriptions of each row of a look-up table in every language's table, by the column the
+// languages share.
+struct RowsInLanguages {
+  static constexpr std::array<char, 5> kLetters = {'e', 'c', 'g', 'v', 'x'};
+  std::vector<std::array<std::string, 5>> rows;  // UTF-8, trailing blanks removed; "" where absent
+  std::vector<std::vector<std::string>> more;     // a row's further names in a table (EUSKADI, NAVARRA)
+  std::set<std::string> keys;                     // the shared column's values, folded: codes, not names
+};
+
+std::shared_ptr<const RowsInLanguages> ReadRowsInLanguages(db::CAdoConnection* connection, std::string_view fileName) {
+  std::shared_ptr<void>& slot = connection->DerivedData("lookup-languages\x1f" + CatalogueKey(fileName));
+  if (slot) return std::static_pointer_cast<const RowsInLanguages>(slot);
+  auto read = std::make_shared<RowsInLanguages>();
+  slot = read;
+  const std::optional<CatalogueRow> row = ReadCatalogueRow(connection, fileName);
+  if (!row || !db::IsIdentifier(row->descr)) return read;
+  std::string same;
+  for (const std::string& c : {row->KeyColumn(), row->order})
+    if (same.empty() && db::IsIdentifier(c) && c != row->descr) same = c;
+  if (same.empty()) return read;
+  std::map<std::string, std::size_t> at;
+  // A key that several rows of one language's table share (a municipality's number, the same in
+  // every province) names none of them in another table.
+  std::set<std::string> shared;
+  for (std::size_t l = 0; l < RowsInLanguages::kLetters.size(); ++l) {
+    std::set<std::string> seen;
+    const std::string table = LanguageTable(fileName, RowsInLanguages::kLetters[l]);
+    if (!connection->HasTable(table)) continue;
+    db::CAdoRecordset rs;
+    if (!rs.Open(table, connection, db::Filter())) continue;
+    for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext()) {
+      std::string key, descr;
+      rs.GetText(same, key);
+      rs.GetText(row->descr, descr);
+      key = TrimRight(key);
+      read->keys.insert(Folded(key));
+      if (RowsInLanguages::kLetters[l] != 'x' && !seen.insert(key).second) shared.insert(key);
+      auto [it, added] = at.emplace(key, read->rows.size());
+      if (added) {
+        read->rows.emplace_back();
+        read->more.emplace_back();
+      }
+      std::string& kept = read->rows[it->second][l];
+      if (kept.empty()) kept = TrimRight(descr);
+      else read->more[it->second].push_back(TrimRight(descr));
+    }
+    rs.Close();
+  }
+  for (const std::string& key : shared) {
+    read->rows[at[key]] = {};
+    read->more[at[key]].clear();
+  }
+  return read;
+}
+
+// The first `width` characters of a UTF-8 text, trailing blanks removed.
+std::string Cut(const std::string& utf8, std::size_t width) {
+  const QString q = QString::fromStdString(utf8);
+  return TrimRight(width && static_cast<std::size_t>(q.size()) > width ? q.left(static_cast<qsizetype>(width)).toStdString() : utf8);
+}
+
+// The rows each name names, cut to a field's width and folded: read once per width.
+struct NameIndex {
+  std::shared_ptr<const RowsInLanguages> rows;
+  std::map<std::string, std::vector<std::size_t>> rowsOf;
+};
+
+std::shared_ptr<const NameIndex> IndexNames(db::CAdoConnection* connection, std::string_view fileName, std::size_t width) {
+  std::shared_ptr<void>& slot =
+      connection->DerivedData("lookup-names\x1f" + CatalogueKey(fileName) + "\x1f" + std::to_string(width));
+  if (slot) return std::static_pointer_cast<const NameIndex>(slot);
+  auto index = std::make_shared<NameIndex>();
+  index->rows = ReadRowsInLanguages(connection, fileName);
+  for (std::size_t r = 0; r < index->rows->rows.size(); ++r) {
+    const auto names = [&](const auto& list) {
+      for (const std::string& name : list) {
+        if (name.empty()) continue;
+        std::vector<std::size_t>& of = index->rowsOf[Folded(Cut(name, width))];
+        if (of.empty() || of.back() != r) of.push_back(r);
+      }
+    };
+    names(index->rows->rows[r]);
+    names(index->rows->more[r]);
+  }
+  slot = index;
+  return index;
+}
+
+}  // namespace
+
+std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::string_view fileName, const std::string& text,
+                                        std::size_t width, char letter) {
+  if (!connection || !connection->IsOpen() || fileName.find('.') == std::string_view::npos) return std::nullopt;
+  std::size_t target = 0;
+  while (target < 4 && RowsInLanguages::kLetters[target] != std::tolower(static_cast<unsigned char>(letter))) ++target;
+  if (target == 4) return std::nullopt;
+  const std::string typed = Folded(text);
+  if (typed.empty()) return std::nullopt;
+  // A field that keeps a code (a key, or a cut too short to be a name) is not a row's name.
+  if (width > 0 && width < 3) return std::nullopt;
+  const std::shared_ptr<const NameIndex> index = IndexNames(connection, fileName, width);
+  if (index->rows->keys.contains(typed)) return std::nullopt;
+  const auto found = index->rowsOf.find(typed);
+  if (found == index->rowsOf.end()) return std::nullopt;
+  std::optional<std::string> written;
+  for (const std::size_t r : found->second) {
+    const auto& names = index->rows->rows[r];
+    const std::string w = Cut(names[target].empty() ? names[0] : names[target], width);
+    if (w.empty() || (written && *written != w)) return std::nullopt;
+    written = w;
+  }
+  // The row's name in that language already, in other capitals or accents: kept as it was written.
+  if (written && Folded(*written) == typed) return std::nullopt;
+  return written;
 }
 
 std::optional<db::Filter> ParseFixedFilter(std::string_view text) {

@@ -55,6 +55,18 @@ std::string BaseTableName(std::string_view fileName);
 // The catalogue row of `fileName`, or nothing when the catalogue has none.
 std::optional<CatalogueRow> ReadCatalogueRow(db::CAdoConnection* connection, std::string_view fileName);
 
+// A look-up's text as the table of language `letter` writes the same row. `text` (UTF-8, a field's
+// bytes as kept) is a row's description, or its cut to `width` characters, in the table of any of
+// the program's languages or in the table of no language ("x": other ways a row is written, the
+// months' SETIEMBRE), compared without case, accents, cedillas or tildes. Nothing when it names no
+// row, names rows that `letter` writes apart, is that row's name there already (in other
+// capitals or accents: "Alava", "MARC"), or the catalogue keeps the rows by no column the languages share: the text is then
+// its own (a code, a name typed).
+std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::string_view fileName, const std::string& text,
+                                        std::size_t width, char letter);
+// The language whose table a look-up field's kept text is written as: the tax office's.
+inline constexpr char kKeptLanguage = 'e';
+
 // A fixed catalogue filter ("  COL = 'V' AND COL2 <> 'W'") as a bound filter; nothing when the text
 // is not of that form (a filter that is not understood filters nothing rather than failing).
 std::optional<db::Filter> ParseFixedFilter(std::string_view text);

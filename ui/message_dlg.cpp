@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #include "platform/icons.h"
@@ -12,6 +13,10 @@
 #include "ui/session.h"
 
 bool CMessageDlg::onScreen_ = false;
+
+// A message asked for without the text its "%s" stands for: told here, where every coded message
+// gets its text, so that the test runner fails the test that showed it.
+Q_LOGGING_CATEGORY(lcUnfilledMessage, "qx.messages.unfilled")
 
 namespace {
 constexpr int kStrDeleteButton = 99754, kStrMessageCaption = 99755;
@@ -157,6 +162,10 @@ ShownMessage CMessageDlg::Compose(const QString& code, int icon, const QString& 
       m.buttons = kBtnAceptar;
     } else if (!extra.isEmpty()) {
       m.text = InsertExtra(m.text, extra);
+    } else if (m.text.contains(QStringLiteral("%s"))) {
+      qCCritical(lcUnfilledMessage, "message %s asked for without the text of its %%s", qPrintable(code));
+      // The user never reads the placeholder itself.
+      m.text.remove(QStringLiteral("%s"));
     }
   } else if (!extra.isEmpty()) {
     m.text = extra;

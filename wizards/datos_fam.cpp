@@ -36,6 +36,9 @@ constexpr const char* kYearEnd = "31122003";
 constexpr const char* kCommunityChangeCode = "WIN960";
 constexpr const char* kDiscardChildCode = "WIN1171";  // the child typed is thrown away: continue?
 constexpr int kStrDiscardNew = 98006;  // "¿Abandonar la nueva declaración? ..."
+// What ends 100R016 in each kind of return: an individual one admits no exception, a joint one
+// that of the members of the family unit.
+constexpr int kStrOwnReturn = 99920, kStrUnlessInTheUnit = 192;
 constexpr int kAscRows = 4, kAscColumns = 6;
 
 // A field of a record that lies `base` bytes into the working block.
@@ -862,9 +865,9 @@ int CDatoshijoDlg::Validate() {
   }
   if ((s == '2' || s == '4') && D::Disability.get(e) != '3') return fail("100R015");
   if (age > 24 && year != 0 && Blank(D::Disability.get(e))) return fail("100R006");
-  if (!joint_ && marks) return fail("100R016");
+  if (!joint_ && marks) return fail("100R016", platform::LoadString(kStrOwnReturn));
   if (joint_ && marks && (s == '1' || (age >= 18 && s != '2' && s != '4') || dead))
-    return fail("100R016", platform::LoadString(192));
+    return fail("100R016", platform::LoadString(kStrUnlessInTheUnit));
   if (year < ReadInt(P::BirthYear(0).raw(p)) + 14 && (link == 'D' || link == 'O') && !ask("100P006")) return 0;
   if (year < ReadInt(P::BirthYear(1).raw(p)) + 14 && (link == 'C' || link == 'O') && !ask("100P007")) return 0;
   if (joint_ && P::MinorChildren.get(p) != 1 &&

@@ -18,6 +18,8 @@ namespace {
 namespace FW = f100::family_wizard;
 constexpr int kCorregir = 8;
 constexpr const char* kYearEnd = "31122003";
+// The region code of a member of no community of the common regime.
+constexpr std::string_view kOutsideCommonRegime = "99";
 
 int ReadInt(std::string_view text) { return CUtilities::ParseLeadingInt(text, static_cast<int>(text.size())); }
 std::string Str(const void* rec, blocks::Text t) { return std::string(t.raw(rec)); }
@@ -60,7 +62,11 @@ void CodeDescendant(std::uint8_t* e, const std::uint8_t* p) {
     std::uint8_t c1 = D::Code(0).get(e);  // kept when no rule applies
     if (q1 || P::CivilStatus.get(p) == 1) c1 = ' ';
     else if (q2) c1 = P::OtherParentDied.get(p) == 0 ? '1' : ' ';
-    set(static_cast<char>(c1), ' ', ' ');
+    // The minimum is split only between the parents who are taxpayers of this tax: a spouse of a
+    // foral territory or abroad (99) is none, so the declarant's own return takes it whole,
+    // unless the descendant also lives with that parent (situations 3 and 4 keep their half).
+    const bool otherParentOutside = P::CivilStatus.get(p) == 1 && P::RegionCode(2).raw(p) == kOutsideCommonRegime;
+    set(static_cast<char>(c1), otherParentOutside && s != '3' && s != '4' ? '1' : ' ', ' ');
   } else {
     set(' ', ' ', ' ');
   }

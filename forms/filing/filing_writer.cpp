@@ -8,10 +8,14 @@
 #include <memory>
 #include <system_error>
 
+#include "blocks/form100.h"
+#include "blocks/form714.h"
+#include "checks/signing_date.h"
 #include "data/message_service.h"
 #include "data/util/utilities.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
+#include "ui/lookup_catalogue.h"
 
 namespace forms {
 
@@ -157,6 +161,35 @@ std::string CFilingFileWriter::BoundText(const CBoxField* box) {
   return std::string(blocks::Text{0, static_cast<std::size_t>(box->width)}.str(box->Bound()));
 }
 
+namespace {
+// Whether `box` shows the signing date's month of either form's block.
+bool ShowsSigningMonth(const CBoxField& box) {
+  if (!box.field.target) return false;
+  const std::size_t size = box.field.target->Bytes().size(), at = box.field.offset;
+  return (size == f100::kBlockSize && at == f100::Family.offset + f100::family::SigningMonth.off) ||
+         (size == f714::kBlockSize && at == f714::Personal.offset + f714::personal::SigningDate.off + 2);
+}
+}  // namespace
+
+std::string CFilingFileWriter::FiledText(const CBoxField* box) const {
+  const std::string kept = BoundText(box);
+  if (!box) return kept;
+  // The tax office reads the signing month in Castellano, whichever language named it.
+  if (ShowsSigningMonth(*box)) {
+    const std::string month = checks::SigningMonthName(kept);
+    return month.empty() ? kept : month;
+  }
+  // A look-up's row as the tax office reads it, also where an older copy kept another language's.
+  if (!box->FicheroTab.empty() && box->Base.empty()) {
+    std::string text = platform::Cp1252ToUtf8(kept);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (auto filed = ui::LookupTextIn(local_, box->FicheroTab, text, static_cast<std::size_t>(std::max(box->width, 0)),
+                                      ui::kKeptLanguage))
+      return platform::Utf8ToCp1252(*filed);
+  }
+  return kept;
+}
+
 std::string CFilingFileWriter::DigitsText(const CBoxField* box) {
   // An integer box holds its number, not its digits.
   if (box && box->Bound() && IsIntegerType(box->TypeLetter())) return std::to_string(blocks::I32{0}.get(box->Bound()));
@@ -287,7 +320,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
     }
     case 'S':
       if (!TextFiled(pageCode, position, box)) return {{}, 0, false};
-      f.value = FormatLayoutText(Printable(BoundText(box)), row.length, row.decimals, row.text);
+      f.value = FormatLayoutText(Printable(FiledText(box)), row.length, row.decimals, row.text);
       f.length = row.length;
       break;
     case 'E':
@@ -305,7 +338,7 @@ FieldText CFilingFileWriter::FormatFieldRow(const LayoutRow& row, int rowOffset)
       break;
     }
     case 'V':
-      f.value = Printable(BoundText(box));
+      f.value = Printable(FiledText(box));
       f.length = static_cast<int>(f.value.size());
       break;
     default:

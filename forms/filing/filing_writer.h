@@ -112,6 +112,9 @@ class CFilingFileWriter {
   CBoxField* CurrentBox(int position) const;
   // The box's bound characters up to the first zero byte, at most its width; empty unbound.
   static std::string BoundText(const CBoxField* box);
+  // What a text row ('S', 'V') files of the box: its bound text, but for the signing month and a
+  // look-up's row, filed as the tax office reads them whatever language they were kept in.
+  std::string FiledText(const CBoxField* box) const;
   // What a digits row ('E') reads: the number of an integer box ('C', 'I'), else the bound text.
   static std::string DigitsText(const CBoxField* box);
   IMessageService* Messages() const { return messages_; }

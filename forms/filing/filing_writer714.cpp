@@ -53,7 +53,7 @@ void CFilingFileWriter714::GetSpecialFieldValue(int position, int pageCode, int 
                                                 int& length, const std::string& name) {
   if (RecordPlaces(position, length) || FillPrintMark(position, value, length)) return;
   if (position == kLanguagePosition) {
-    value = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ctx_.language))));
+    value = std::string(1, kRecordLanguage);
     length = 1;
     return;
   }

@@ -23,6 +23,11 @@ enum SpecialPosition : int {
   kPrintMarkPosition = -35,
 };
 
+// The language letter a record carries: the language its texts are filed in (the month, a
+// look-up's row), Castellano whatever the interface language, so that the same declaration files
+// the same bytes in every language.
+inline constexpr char kRecordLanguage = 'E';
+
 // The place in a record of the mark that tells a printed record ("P") from a filing file's.
 inline constexpr std::size_t kPrintMarkPlace = 35;
 
@@ -46,7 +51,7 @@ struct FilingContext {
   int* filingFlag = nullptr;      // the document's filing flag, cleared when the writer goes
   // Form 100: sets the document's shown member and returns the one it replaced.
   std::function<int(int)> showMember;
-  char language = 'e';            // interface language letter (IdiomaV)
+  char language = 'e';            // interface language letter (IdiomaV); nothing filed depends on it
   char fiscalDataMarker = ' ';    // form 714: not a blank once fiscal data were incorporated
   char versionLetter = 'O';       // the system letter (GetWindowsVersionCode)
   FilingPageFactory pages;

@@ -1,7 +1,9 @@
 #include "forms/pages/activity_rows.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/icons.h"
 #include "ui/declaration_of.h"
 
 namespace forms {
@@ -199,7 +201,8 @@ bool CActivityRowsRules::RowButtonsMade(CRowTableButtons* buttons) {
     buttons->onScrolled = [this](int, int direction, int position) { RowsScrolledBy(direction, position); };
     return true;
   }
-  Page().Ask("WIN025", MessageIcon::Warning);
+  const std::string icon = std::to_string(platform::kIconInformation) + ".svg";
+  Page().AskAbout("WIN025", MessageIcon::Warning, buttons ? std::string_view(icon) : CRowTableButtons::kPictures);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "forms/pages/ord003.h"
 #include "forms/pages/linked_rows.h"
+#include "forms/pages/row_table_buttons.h"
 
 #include <cmath>
 #include <vector>
@@ -168,7 +169,7 @@ void ORD003::RowsScrolled(int /*table*/, int /*position*/) { Page().GoToBox(Posi
 
 bool ORD003::RowButtonsMade(CRowTableButtons* buttons) {
   if (!buttons) {
-    Page().Ask("WIN025", MessageIcon::Warning);
+    Page().AskAbout("WIN025", MessageIcon::Warning, CRowTableButtons::kPictures);
     return false;
   }
   if (const CBoxField* anchor = Position(kFirstRowBox)) {

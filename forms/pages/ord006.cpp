@@ -205,7 +205,7 @@ int ORD006::ShowTransparency(int row) {
   args.declaration = Declaration();
   std::unique_ptr<ui::IAnnexDialog> dlg = ui::CreateAnnexDialog("CTransparenciaFiscalDlg", args);
   if (!dlg || dlg->AnnexBlock().empty()) {
-    Page().Ask("WIN1102", MessageIcon::Warning);
+    Page().AskAbout("WIN1102", MessageIcon::Warning, "CTransparenciaFiscalDlg");
     return 0;
   }
   dlg->AnnexBlock()[0] = rec[f2::Qualifier.off];

@@ -19,7 +19,7 @@ CRowTableButtons::CRowTableButtons(CFormView& view, std::vector<Pair> pairs, Aft
 }
 
 bool CRowTableButtons::Create() {
-  const QIcon nextIcon = platform::NamedBitmap("IDB_SIGU"), previousIcon = platform::NamedBitmap("IDB_PREVU");
+  const QIcon nextIcon = platform::NamedBitmap(kNextPicture), previousIcon = platform::NamedBitmap(kPreviousPicture);
   if (nextIcon.isNull() || previousIcon.isNull()) return false;
   for (Made& m : made_) {
     auto make = [&](const QIcon& icon, int tip, int direction) {

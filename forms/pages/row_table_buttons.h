@@ -21,6 +21,10 @@ class CRowTableButtons {
   // String ids of the tooltips.
   static constexpr int kNextTip = 96801, kPreviousTip = 96802;
   static constexpr int kSide = 20;
+  // The pictures of the buttons, named as the message about a picture not loaded names them.
+  static constexpr const char* kNextPicture = "IDB_SIGU";
+  static constexpr const char* kPreviousPicture = "IDB_PREVU";
+  static constexpr const char* kPictures = "IDB_PREVU, IDB_SIGU";
   // One pair: the table, the anchor box, the previous button's offset from the anchor's corner
   // (right + height, top) in pixels, and the positions whose editor F3 / F4 act on. Anchor 0: the
   // offset is the previous button's place on the page, in page units (a section band's right end).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "annex/activity_rows.h"
@@ -16,6 +17,7 @@
 #include "annex/informacion_relativa_actividad_dlg.h"
 #include "blocks/family_entries.h"
 #include "launch_support.h"
+#include "platform/strings.h"
 #include "render_support.h"
 #include "support/member_view.h"
 
@@ -350,6 +352,46 @@ TEST_F(ActivityInformation, SeasonDaysAreLimitedByTheHolderAndTheDeclarantsDeath
   QTest::keyClicks(d->Edit(ai::kDays), QStringLiteral("200"));
   d->Item<QAbstractButton>(ui::IDCANCEL)->setFocus();
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// The vehicle-load dialog (box 229) says the real reason for the declarant's days it refuses: beyond
+// the days up to the death it names the days typed, whole in every language; within them, more
+// than 180 days break the season's own limit.
+TEST_F(ActivityInformation, TheDeadDeclarantsDaysAreRefusedForTheirRealReason) {
+  struct Case {
+    const char* death;
+    const char* days;
+    const char* code;
+    const char* tail;  // how the message ends, in Castellano
+  };
+  const Case cases[] = {
+      {"31032003", "91", "WIN031", "Se ha consignado: 91"},
+      {"31032003", "200", "WIN031", "Se ha consignado: 200"},
+      {"31122003", "181", "100R032", "no puede ser superior a 180."},
+  };
+  for (char language : {'e', 'c', 'g', 'v'}) {
+    platform::SetLanguage(language);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(1, language) + " " + c.death + " " + c.days);
+      f100::wizard_personal::DeclarantDeath.set(declaration.at(f100::Personal.offset), c.death, '\0');
+      std::unique_ptr<CInformacionRelativaActividadDlg> d =
+          Open("CInformacionRelativaActividadDlg229", Complete(ai::kActivityInfoKinds[1]));
+      ASSERT_NE(d, nullptr);
+      messages.shown.clear();
+      TypeInto(*d, ai::kDays, QString::fromLatin1(c.days));
+      ASSERT_EQ(messages.Codes(), std::vector<QString>{QString::fromLatin1(c.code)});
+      const QString text = messages.shown[0].text;
+      EXPECT_FALSE(text.contains(u'%')) << text.toStdString();
+      if (std::string_view(c.code) == "WIN031") {
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + QString::fromLatin1(c.days))) << text.toStdString();
+      }
+      if (language == 'e') {
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.tail))) << text.toStdString();
+      }
+      EXPECT_EQ(ai::SeasonDays.get(d->Data()), 0.0) << "refused";
+    }
+  }
+  platform::SetLanguage('e');
 }
 
 TEST_F(ActivityInformation, TheHoldersInstalmentsAreAdoptedAtOnceAndAChangeIsTold) {

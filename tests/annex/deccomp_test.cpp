@@ -148,6 +148,11 @@ TEST_F(Deccomp, OkAsksForTheEarlierResultsAndRefusesResultsWithoutAMark) {
       {"marked without results, Continuar", CDeccompDlg::kEarlier[1], 0, {kAnsContinuar}, {QStringLiteral("100P043")}, true},
       {"a refund without mark", 0, CDeccompDlg::kRefunded[2], {}, {QStringLiteral("100R039")}, false},
       {"marked with a result", CDeccompDlg::kEarlier[1], CDeccompDlg::kToPay[1], {}, {}, true},
+      // One OK tells the findings of every column.
+      {"marked without results, Corregir, and a refund without mark", CDeccompDlg::kEarlier[1],
+       CDeccompDlg::kRefunded[2], {kAnsCorregir}, {QStringLiteral("100P043"), QStringLiteral("100R039")}, false},
+      {"a refund without mark, and marked without results", CDeccompDlg::kEarlier[2], CDeccompDlg::kRefunded[1],
+       {kAnsContinuar}, {QStringLiteral("100R039"), QStringLiteral("100P043")}, false},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {

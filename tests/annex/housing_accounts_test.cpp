@@ -8,6 +8,7 @@
 #include "annex_fixture.h"
 #include "launch_support.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 
 namespace {
 
@@ -88,6 +89,51 @@ TEST_F(HousingAccounts, OkChecksTheAccountsThenTheDates) {
       annextest::Press(d, ui::IDCANCEL);
     });
     EXPECT_EQ(messages.Codes(), c.codes);
+  }
+}
+
+// One OK tells what is wrong in every row: a wrong account and a missing opening date in different
+// rows are both said, each once, the keyboard waits in the first field to mend, and nothing reaches
+// the block until OK is accepted.
+TEST_F(HousingAccounts, OneOkTellsTheFindingsOfEveryRow) {
+  struct Case {
+    const char* what;
+    const char* accounts[3];
+    const char* dates[3];
+    std::vector<QString> codes;
+    int focused;  // control
+  };
+  const Case cases[] = {
+      {"a wrong account, then a row without its date",
+       {kBadControl, kGood, "21000418  0200051332"},
+       {"02032003", "        ", "        "},
+       {QStringLiteral("WIN012"), QStringLiteral("WIN013")},
+       CCuenviviDlg::kEntities[0]},
+      {"dates missing in two rows", {kGood, kGood, kGood}, {"02032003", "        ", "        "}, {QStringLiteral("WIN013")},
+       CCuenviviDlg::kDates[1]},
+      {"an empty control in the last row", {kGood, kGood, "21000418  0200051332"},
+       {"        ", "02032003", "02032003"},
+       {QStringLiteral("WIN012"), QStringLiteral("WIN013")},
+       CCuenviviDlg::kControls[2]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.shown.clear();
+    std::vector<std::uint8_t> block(cv::kRowSize * cv::kRows, 0);
+    for (int r = 0; r < 3; ++r) Row(block, r, 2, 100.0 + r, c.dates[r], c.accounts[r]);
+    const std::vector<std::uint8_t> before = block;
+    bool stayed = false;
+    int focused = 0;
+    annextest::Launch(view.Host(), "IDD_CUENVIVI*1", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
+      annextest::Press(d, ui::IDOK);
+      stayed = d.isVisible();
+      focused = ui::ControlId(d.focusWidget());
+      annextest::Press(d, ui::IDCANCEL);
+    });
+    EXPECT_EQ(messages.Codes(), c.codes);
+    EXPECT_TRUE(stayed) << "OK refused";
+    EXPECT_EQ(focused, c.focused) << "the keyboard in the first field to mend";
+    EXPECT_EQ(block, before);
   }
 }
 

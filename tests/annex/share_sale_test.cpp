@@ -82,6 +82,70 @@ TEST_F(ShareSale, EachRowsKindMustAgreeWithItsResult) {
   }
 }
 
+// One OK tells what is wrong in every row, each finding once (a message that names no row says it
+// of every row), and the keyboard waits in the kind of the first row refused; the dialog keeps
+// what was typed, and once every row is mended OK takes them all.
+TEST_F(ShareSale, OneOkTellsTheFindingsOfEveryRow) {
+  struct Row {
+    const char* transmission;
+    const char* acquisition;
+    const char* kindKey;
+  };
+  struct Case {
+    Row rows[3];
+    std::vector<QString> said;
+    int focused;  // the row whose kind has the keyboard
+  };
+  const Case cases[] = {
+      {{{"100", "", ""}, {"100", "80", "P2"}, {"80", "100", "G21"}},
+       {QStringLiteral("100R122"), QStringLiteral("100R119"), QStringLiteral("100R120")}, 0},
+      {{{"", "", ""}, {"100", "80", "P2"}, {"10", "", ""}}, {QStringLiteral("100R119"), QStringLiteral("100R122")}, 1},
+      {{{"10", "", ""}, {"", "", ""}, {"20", "", ""}}, {QStringLiteral("100R122")}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.size());
+    const std::vector<std::uint8_t> before = decl.bytes;
+    bool stayed = false, accepted = false;
+    int focused = -1;
+    std::vector<QString> said;
+    annextest::Launch(view.Host(), "IDD_ALTERPATRI", Block(), [&](CTemplateDlg& d) {
+      for (int r = 0; r < alterpatri::kRows; ++r) {
+        const Row& row = c.rows[r];
+        if (*row.transmission) TypeInto(d, CAlterpatriDlg::kTransmission[r], QString::fromLatin1(row.transmission));
+        if (*row.acquisition) TypeInto(d, CAlterpatriDlg::kAcquisition[r], QString::fromLatin1(row.acquisition));
+        if (*row.kindKey) TypeInto(d, CAlterpatriDlg::kKind[r], QString::fromLatin1(row.kindKey));
+      }
+      Press(d, ui::IDOK);
+      stayed = d.isVisible();
+      said = messages.Codes();
+      for (int r = 0; r < alterpatri::kRows; ++r) {
+        QWidget* kind = d.GetDlgItem(CAlterpatriDlg::kKind[r]);
+        if (d.focusWidget() && (d.focusWidget() == kind || kind->isAncestorOf(d.focusWidget()))) focused = r;
+      }
+      // Mended: every row's kind agrees with its result.
+      messages.shown.clear();
+      for (int r = 0; r < alterpatri::kRows; ++r) {
+        const Row& row = c.rows[r];
+        if (!*row.transmission && !*row.acquisition) continue;
+        const double t = QString::fromLatin1(row.transmission).toDouble(), a = QString::fromLatin1(row.acquisition).toDouble();
+        QWidget* kind = d.GetDlgItem(CAlterpatriDlg::kKind[r]);
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Delete);
+        TypeInto(d, CAlterpatriDlg::kKind[r], t < a ? QStringLiteral("P2") : QStringLiteral("G21"));
+      }
+      Press(d, ui::IDOK);
+      accepted = !d.isVisible();
+    });
+    EXPECT_EQ(said, c.said);
+    EXPECT_TRUE(stayed) << "OK refused";
+    EXPECT_EQ(focused, c.focused) << "the keyboard in the kind of the first row refused";
+    EXPECT_EQ(messages.Codes(), std::vector<QString>{}) << "mended";
+    EXPECT_TRUE(accepted);
+    messages.shown.clear();
+    decl.bytes = before;
+  }
+}
+
 TEST_F(ShareSale, DeletingAKindClearsItsCode) {
   alterpatri::Transmission(0).set(Block(), 50.0);
   alterpatri::Code(0).set(Block(), "G23");

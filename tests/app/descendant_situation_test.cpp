@@ -159,5 +159,83 @@ TEST_F(DescendantSituation, TheLineAWidowPicksForHerSonSaysWhatItDoesToHerMinimu
   Trigger(ID_LANG_E);
 }
 
+// A lawyer in Ourense filing on her own, married to a man who lives and files in Pamplona (code
+// 99): their two children, born in 1992 and 1996, live with her only. The minimum for descendants
+// is split only between parents who are taxpayers of this tax, so her return takes it whole (700 and
+// 750, doubled), as it does for children of hers alone; the family unit's rule is not hers.
+TEST_F(DescendantSituation, ChildrenOfASpouseOutsideTheCommonRegimeCountInFullInTheDeclarantsReturn) {
+  using P1 = famwiz::CDatosFam1;
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));  // her own return is the declarant's view
+  script.push_back(Family([](Wizard& w) {
+    CTemplatePropPg& p = w.PersonalPage();
+    TypeOn(p, P1::kMarried, "X");
+    p.GetDlgItem(P1::kMinorYes)->setFocus();
+    QTest::keyClick(p.GetDlgItem(P1::kMinorYes), Qt::Key_Space);
+    TypeOn(p, P1::kDeclNif, "12345678Z");
+    TypeOn(p, P1::kSpouseNif, "87654321X");
+    TypeOn(p, P1::kDeclBirth, "15061965");
+    TypeOn(p, P1::kSpouseBirth, "02021963");
+    p.GetDlgItem(P1::kDeclNif)->setFocus();
+    QTest::mouseClick(w.FrameButton(Wizard::kIdWizNext), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TypeChild(w, 0, "ANA", "01031992");  // of both ("O"), no other situation
+    TypeChild(w, 1, "LUIS", "20091996");
+    Show(w, Wizard::kAdditionalPage);
+    w.activateWindow();  // the descendant dialog, now closed, had the focus
+    QCoreApplication::processEvents();
+    TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kFemale, 2), "X");
+    TypeOn(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(FW::kMale, 3), "X");
+    Show(w, Wizard::kRegionPage);
+    if (QWidget* joint = w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]); joint && joint->isEnabled()) Pick(joint, "11");
+    Pick(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[1]), "11");  // GALICIA
+    Pick(w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[2]), "99");
+  }));
+  Start();
+  ASSERT_NE(Current(), nullptr) << "Finish opens the declaration";
+  ASSERT_EQ(PW::RegionCode(2).raw(f100::record(Block(), f100::Personal)), "99");
+  ASSERT_TRUE(Run({Salary(60000.0)}));
+
+  // Her return: box 24 and the result (page 17's box 19).
+  const auto result = [this] {
+    Trigger(ID_MEMBER_DECLARANT);
+    if (!Run({ShowPage(17, 217)})) return -1.0;
+    CBoxField* box = Page()->GetBox(18);
+    box->UpdateText();
+    QString t = box->displayText.trimmed();
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+  };
+  EXPECT_EQ(Minimum(ID_MEMBER_DECLARANT, ord009_at::IMINDES), 2900.0) << "not 1.450, a half each";
+  const double outside = result();
+
+  // The same children made hers alone in the family data (each one's dialog, F7 on its name): the
+  // minimum and the result are the same.
+  Trigger(ID_MEMBER_FAMILY);
+  script.push_back(Family([](Wizard& w) {
+    Show(w, Wizard::kDescendantsPage);
+    for (int row : {0, 1}) {
+      auto* name = w.DescendantsPage().Item<CSelStrEdit>(famwiz::CDescendientes::IdAt(2, row));
+      ASSERT_NE(name, nullptr);
+      qxtest::WhenModal([](QWidget* modal) {
+        auto* dlg = dynamic_cast<famwiz::CDatoshijoDlg*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        Pick(dlg->GetDlgItem(famwiz::CDatoshijoDlg::kLink), "D");
+        QTest::mouseClick(dynamic_cast<QWidget*>(dlg->GetDlgItem(ui::IDOK)), Qt::LeftButton);
+      });
+      name->setFocus();
+      qxtest::KeyOpens(name, Qt::Key_F7);
+    }
+    w.activateWindow();
+    QCoreApplication::processEvents();
+  }));
+  Trigger(ID_PERSONAL_DATA);
+  ASSERT_TRUE(script.empty());
+  ASSERT_EQ(DE::Link.get(f100::record(Block(), f100::Family) + f100::family::kDescendants), 'D');
+  EXPECT_EQ(Minimum(ID_MEMBER_DECLARANT, ord009_at::IMINDES), 2900.0);
+  EXPECT_EQ(result(), outside) << "her result as with children of hers alone";
+  EXPECT_GT(outside, 0.0);
+}
+
 }  // namespace
 }  // namespace apptest::wiring

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <cstring>
+
 #include "annex/resumen_declaraciones_dlg.h"
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
@@ -38,6 +41,7 @@
 #include "forms/page_positions.h"
 #include "blocks/form100.h"
 #include "ui/box_field.h"
+#include "platform/cp1252.h"
 #include "ui/companion_button.h"
 #include "ui/double_edit.h"
 #include "ui/edit_ex.h"
@@ -318,6 +322,121 @@ TEST_F(WiringTest, TheSigningDatesMonthChosenBeforeALanguageSwitchStaysAMonth) {
     program.reset();
     IndexDlg::ResetLocalCopiesLoaded();
   }
+}
+
+// Form 714's signing month chosen from the list of page 1 in each language: the block keeps it as
+// the tax office reads it (MARÇ chosen in Catalan kept as MARZO), the box shows it in the user's
+// words, and the filing file holds it twice, the same file whatever the interface language. A
+// block an older copy left holding another language's name (MARÇ, MARC, XANEIRO, SETIEMBRE) is read
+// as that month and filed as it. Form 100's month, typed, is filed as the tax office reads it too.
+TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLanguage) {
+  namespace B = forms::boxes::PAT001;
+  const std::size_t monthAt = f714::Personal.offset + f714::personal::SigningDate.off + 2;
+  const auto padded = [](const char* month) {
+    std::string s = platform::Utf8ToCp1252(month);
+    s.resize(10, ' ');
+    return s;
+  };
+  const auto signedOn = [&](const char* month) { return "15" + padded(month) + "2004"; };
+  const auto times = [](const std::string& file, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = file.find(text); at != std::string::npos; at = file.find(text, at + 1)) ++n;
+    return n;
+  };
+  const auto kept = [&] { return std::string(reinterpret_cast<const char*>(Block() + monthAt), 10); };
+  const auto shown = [&] {
+    CBoxField* box = Page()->GetBox(B::MESDECL - 1);
+    box->UpdateText();
+    return box->displayText.trimmed().toStdString();
+  };
+  const auto speak = [&](int command, char letter, int page) {
+    Trigger(command);
+    return Settle([&] { return program->InterfaceLanguage() == letter && Page() && Page()->GetPageCode() == page; });
+  };
+  const struct Language {
+    int command;
+    char letter;
+  } languages[] = {{ID_LANG_E, 'e'}, {ID_LANG_C, 'c'}, {ID_LANG_G, 'g'}, {ID_LANG_V, 'v'}};
+
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(1, 301)}));
+  for (const auto& [box, keys] : {std::pair{B::DIADECL, "15\t"}, std::pair{B::ANODECL, "2004\t"}}) {
+    ASSERT_TRUE(ClickBox(box));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+  }
+  const struct Choice {
+    Language language;
+    const char* line;  // as the list of the language shows it
+    const char* taxOffice;
+  } choices[] = {{languages[1], "MARÇ", "MARZO"},
+                 {languages[2], "XUÑO", "JUNIO"},
+                 {languages[3], "SETEMBRE", "SEPTIEMBRE"},
+                 {languages[0], "ENERO", "ENERO"}};
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(speak(c.language.command, c.language.letter, 301));
+    ASSERT_TRUE(ClickBox(B::MESDECL));
+    auto* month = dynamic_cast<CListaEdit*>(Page()->Editor());
+    ASSERT_NE(month, nullptr);
+    ASSERT_TRUE(Settle([&] { return month->List() && month->List()->isVisible(); })) << "the month list opens";
+    QListWidget* list = month->List();
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(c.line), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << "the month listed in the user's words";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(Settle([&] { return !month->ListOpen(); }));
+    EXPECT_EQ(kept(), padded(c.taxOffice)) << "kept as the tax office reads it";
+    EXPECT_EQ(shown(), c.line) << "shown in the user's words";
+    // Saved as chosen (a save renews the references of a declaration changed): the languages then
+    // change nothing of it.
+    Trigger(ID_FILE_SAVE);
+    const std::string filed = FilingFileBuilt(0);
+    EXPECT_EQ(times(filed, signedOn(c.taxOffice)), 2u) << "pages 1 and 11 of the filing file";
+    for (const Language& l : languages) {
+      ASSERT_TRUE(speak(l.command, l.letter, 301));
+      EXPECT_EQ(kept(), padded(c.taxOffice)) << "interface " << l.letter;
+      const std::string again = FilingFileBuilt(0);
+      const auto differ = std::mismatch(filed.begin(), filed.end(), again.begin(), again.end());
+      EXPECT_EQ(again, filed) << "interface " << l.letter << ": the file differs from byte " << (differ.first - filed.begin());
+    }
+  }
+
+  // Blocks of older copies, read with the interface in Catalan.
+  ASSERT_TRUE(speak(ID_LANG_C, 'c', 301));
+  const struct Old {
+    const char* held;
+    const char* taxOffice;
+    const char* catalan;
+  } olds[] = {{"MARÇ", "MARZO", "MARÇ"},       {"MARC", "MARZO", "MARC"},          {"XANEIRO", "ENERO", "GENER"},
+              {"SETIEMBRE", "SEPTIEMBRE", "SETEMBRE"}, {"XUÑO", "JUNIO", "JUNY"}, {"agosto", "AGOSTO", "AGOST"}};
+  for (const Old& o : olds) {
+    SCOPED_TRACE(o.held);
+    ASSERT_TRUE(Run({Writes("an older copy's month", [&](std::uint8_t* block) {
+      const std::string bytes = padded(o.held);
+      std::memcpy(block + monthAt, bytes.data(), bytes.size());
+    })}));
+    EXPECT_EQ(shown(), o.catalan);
+    EXPECT_EQ(times(FilingFileBuilt(0), signedOn(o.taxOffice)), 2u);
+  }
+  ASSERT_TRUE(speak(ID_LANG_E, 'e', 301));
+  program->ExitInstance(0);
+  assembly.reset();
+  program.reset();
+  IndexDlg::ResetLocalCopiesLoaded();
+
+  // Form 100's month, typed in Catalan on page 1.
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(1, 201)}));
+  ASSERT_TRUE(speak(ID_LANG_C, 'c', 201));
+  namespace O = forms::boxes::ORD001;
+  for (const auto& [box, keys] : {std::pair{O::DDDECLARP, "15\t"}, std::pair{O::MMDECLARP, "MARÇ\t"}, std::pair{O::AADECLARP, "2004\t"}}) {
+    ASSERT_TRUE(ClickBox(box));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
+  }
+  Trigger(ID_FILE_SAVE);
+  const std::string filed100 = FilingFileBuilt(doc::kDeclarant);
+  EXPECT_EQ(filed100.substr(LayoutPlace("MMDECLARP", "internet", "Identifica"), 10), padded("MARZO"));
+  EXPECT_EQ(filed100.find(platform::Utf8ToCp1252("MARÇ")), std::string::npos);
+  ASSERT_TRUE(speak(ID_LANG_E, 'e', 201));
+  EXPECT_EQ(FilingFileBuilt(doc::kDeclarant), filed100) << "the same file in Castellano";
 }
 
 // The status bar names the member shown in the language the user chose from Ver > Idioma, for

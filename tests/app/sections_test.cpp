@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QToolBar>
@@ -42,6 +43,7 @@
 #include "ui/box_field.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/store_dialogs.h"
+#include "wizards/datos_fam.h"
 #include "support/wait.h"
 
 using namespace apptest;
@@ -132,12 +134,13 @@ TEST_F(AppTest, OpeningADeclarationFillsTheBarOfItsFormAndEntriesGoToTheirBox) {
   bar->ChooseItem(root);
   QCoreApplication::processEvents();
   EXPECT_EQ(lastDoc->goTos.size(), 1u);
-  // Page 100: the personal data wizard at its page.
+  // Page 100: the personal data wizard at its page (1: the descendants).
   bar->Tabs()->setCurrentIndex(0);
+  ASSERT_EQ(tree->topLevelItem(0)->child(3)->text(0), QStringLiteral("Hijos y descendientes"));
   bar->ChooseItem(tree->topLevelItem(0)->child(3));
   QCoreApplication::processEvents();
   ASSERT_EQ(lastDoc->goTos.size(), 2u);
-  EXPECT_EQ(lastDoc->goTos[1], std::make_pair(100, 2));
+  EXPECT_EQ(lastDoc->goTos[1], std::make_pair(100, 1));
 
   // A form-714 declaration shows only its own tabs, in the interface language.
   a.SwitchLanguage('e');
@@ -528,6 +531,141 @@ TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
                                             QStringLiteral("203 E. Rendimientos de actividades económicas"),
                                             QStringLiteral("202 A. Rendimientos del trabajo")}));
 }
+
+// Every entry of every tab of both forms, double-clicked in the list, opens what its text names: the
+// page and the box that begins its section, or the page of the personal and family data whose
+// title says what the entry says. An entry the table below does not know fails.
+struct Opens {
+  int page = 0, first = 0;       // the page and the box (number) that begins the section
+  const char* wizard = nullptr;  // or the title of the family data's page
+};
+constexpr const char* kPersonal = "DATOS PERSONALES Y FAMILIARES A 31/12/2003";
+const std::map<std::string, Opens> kForm100Entries = {
+    {"Identificación y modalidad de declaración", {1, 1}},
+    {"Declarante", {0, 0, kPersonal}},
+    {"Cónyuge", {0, 0, kPersonal}},
+    {"Hijos y descendientes", {0, 0, "HIJOS Y OTROS DESCENDIENTES SOLTEROS (MÍNIMO POR DESCENDIENTES)"}},
+    {"Ascendientes", {0, 0, "ASCENDIENTES MAYORES DE 65 AÑOS O DISCAPACITADOS (*)"}},
+    {"A. Rendimientos del trabajo", {2, 3}},
+    {"B. Rendimientos del capital mobiliario", {2, 16}},
+    {"C. Régimen de imputación de rentas inmobiliarias", {2, 32}},
+    {"D. Rendimientos del capital inmobiliario", {2, 66}},
+    {"E. Rendimientos de actividades económicas", {3, 1}},
+    {"E1. Estimación directa", {3, 1}},
+    {"E4. Estimación objetiva (módulos)", {4, 1}},
+    {"E5. Actividades agrícolas, ganaderas y forestales en estimación objetiva", {5, 2}},
+    {"F. Regímenes especiales", {6, 1}},
+    {"F1. Régimen de atribución de rentas", {6, 4}},
+    {"F2. Transparencia fiscal: imputación de bases imponibles", {6, 63}},
+    {"F3. Agrupaciones de interés económico y uniones temporales de empresas", {6, 63}},
+    {"F4. Transparencia fiscal internacional", {6, 108}},
+    {"F5. Imputación de rentas por la cesión de derechos de imagen", {6, 121}},
+    {"G1. Fondos de inversión, acciones y premios", {7, 8}},
+    {"G2. Ganancias y pérdidas por clave", {7, 35}},
+    {"G3. Transmisiones con reducciones", {7, 72}},
+    {"G4. Ganancias y pérdidas de elementos patrimoniales", {8, 1}},
+    {"H. Integración y compensación: bases imponibles", {9, 3}},
+    {"I. Mínimo personal y familiar", {9, 23}},
+    {"J. Reducciones de la base imponible", {10, 1}},
+    {"Aportaciones a planes de pensiones", {10, 4}},
+    {"Excesos de años anteriores pendientes de reducir", {10, 58}},
+    {"Pensiones compensatorias y anualidades por alimentos", {10, 29}},
+    {"K. Bases liquidables general y especial", {10, 40}},
+    {"L. Cuotas íntegras y tipos medios de gravamen", {11, 3}},
+    {"N. Suspensión del ingreso de un cónyuge", {13, 1}},
+    {"O. Deducciones de la cuota", {14, 1}},
+    {"Inversión en vivienda habitual", {14, 15}},
+    {"Obras de adecuación de la vivienda de minusválidos", {14, 41}},
+    {"Donativos", {14, 3}},
+    {"Rentas obtenidas en Ceuta y Melilla", {14, 49}},
+    {"P. Deducciones autonómicas", {15, 1}},
+    {"Cuota líquida y cuota resultante de la autoliquidación", {12, 3}},
+    {"Pagos a cuenta y resultado de la declaración", {12, 18}},
+    {"Documento de ingreso o devolución", {17, 1}},
+};
+const std::map<std::string, Opens> kForm714Entries = {
+    {"Identificación del sujeto pasivo", {1, 1}},
+    {"Representante", {1, 20}},
+    {"A. Vivienda habitual (exenta hasta 150.253,03 euros)", {2, 4}},
+    {"A. Demás bienes inmuebles de naturaleza urbana y rústica", {2, 15}},
+    {"B. Bienes y derechos afectos a actividades empresariales y profesionales", {2, 117}},
+    {"C1. Depósitos en cuenta corriente o de ahorro, a la vista", {3, 4}},
+    {"C2. Depósitos en cuenta corriente o de ahorro, a plazo", {3, 57}},
+    {"D. Participaciones exentas en entidades (no se suman al total de bienes y derechos)", {3, 119}},
+    {"E. Acciones y participaciones en fondos propios de entidades, negociadas en mercados organizados", {4, 4}},
+    {"F1. Seguros de vida", {4, 50}},
+    {"F2. Rentas temporales o vitalicias", {4, 81}},
+    {"G1. Joyas y pieles de carácter suntuario", {5, 4}},
+    {"G2. Vehículos, embarcaciones y aeronaves", {5, 29}},
+    {"G3. Objetos de arte y antigüedades", {5, 66}},
+    {"G4. Derechos de propiedad intelectual e industrial", {6, 4}},
+    {"H1. Bienes y derechos exentos afectos a actividades económicas (no se suman al total de bienes y derechos)",
+     {6, 25}},
+    {"H2. Otros bienes y derechos exentos (no se suman al total de bienes y derechos)", {6, 36}},
+    {"I. Opciones contractuales", {6, 47}},
+    {"J. Demás bienes y derechos de contenido económico", {6, 58}},
+    {"K. Valores representativos de la cesión a terceros de capitales propios, negociados en mercados organizados",
+     {7, 4}},
+    {"L. Demás valores representativos de la cesión a terceros de capitales propios", {7, 31}},
+    {"M. Derechos reales de uso y disfrute", {7, 50}},
+    {"N. Concesiones administrativas", {7, 91}},
+    {"O. Demás acciones y participaciones en fondos propios de entidades", {8, 4}},
+    {"P. Acciones y participaciones en instituciones de inversión colectiva", {8, 15}},
+    {"Q. Nuda propiedad", {8, 26}},
+    {"Deudas deducibles", {8, 51}},
+    {"Resumen de bienes y derechos y base imponible", {9, 3}},
+    {"Liquidación: cuota íntegra, límite conjunto y cuota a ingresar", {10, 3}},
+    {"Documento de ingreso", {11, 1}},
+};
+
+class SectionsWalk : public SectionsJourney {
+ protected:
+  // The return of `kind` saved and opened, each entry of each tab of its list double-clicked.
+  void WalkEveryEntry(int kind, const std::map<std::string, Opens>& table) {
+    OpenSaved({}, kind);
+    if (HasFatalFailure()) return;
+    std::map<std::string, bool> walked;
+    for (int tab = 0; tab < bar->Tabs()->count(); ++tab) {
+      QTest::mouseClick(bar->Tabs(), Qt::LeftButton, {}, bar->Tabs()->tabRect(tab).center());
+      std::vector<QString> entries;
+      for (QTreeWidgetItemIterator it(bar->Tree()); *it; ++it)
+        if ((*it)->parent()) entries.push_back((*it)->text(0));  // the roots go nowhere
+      for (const QString& text : entries) {
+        SCOPED_TRACE(text.toStdString());
+        const auto known = table.find(text.toStdString());
+        ASSERT_NE(known, table.end()) << "an entry the walk does not know";
+        walked[known->first] = true;
+        QTreeWidgetItem* item = Entry(tab, text);
+        ASSERT_NE(item, nullptr);
+        const Opens& o = known->second;
+        if (!o.wizard) {
+          DoubleClick(item);
+          ExpectShown(o.page, o.first, 0);
+          continue;
+        }
+        QString title, shown;
+        qxtest::ModalDriver drive;
+        drive.Expect<famwiz::CDatosFam>("the family data", [&](famwiz::CDatosFam& w) {
+          auto* tabs = w.findChild<QTabBar*>();
+          ASSERT_NE(tabs, nullptr);
+          ASSERT_TRUE(tabs->isVisible());
+          title = tabs->tabText(tabs->currentIndex());
+          if (CTemplatePropPg* page = w.GetActivePage(); page && page->isVisible()) shown = page->windowTitle();
+          qxtest::Click(w, QStringLiteral("Cancelar"));
+        });
+        DoubleClick(item);
+        ASSERT_TRUE(drive.RunUntilDone());
+        EXPECT_EQ(title.toStdString(), o.wizard) << "the tab chosen";
+        EXPECT_EQ(shown.toStdString(), o.wizard) << "the page shown";
+        ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); }));
+      }
+    }
+    for (const auto& [text, opens] : table) EXPECT_TRUE(walked[text]) << "no entry reads " << text;
+  }
+};
+
+TEST_F(SectionsWalk, EveryEntryOfTheIncomeTaxOpensWhatItNames) { WalkEveryEntry(store::kKindForm100, kForm100Entries); }
+TEST_F(SectionsWalk, EveryEntryOfTheWealthTaxOpensWhatItNames) { WalkEveryEntry(store::kKindForm714, kForm714Entries); }
 
 // A wealth-tax return's sections list followed as a user follows it: each entry double-clicked,
 // Tab across the first row of the section it opens to the row's value, a figure typed and Tab.

@@ -4,11 +4,13 @@
 // QX_PAGE_IMAGES=<folder> also saves each page as shown at 100 % (docs/images/pages/).
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/handed.h"
 #include "support/member_view.h"
@@ -192,6 +194,38 @@ TEST_F(PageClasses, Ord014BindsTheAccountsByMemberAndCarriesOverAfterAnAnnexValu
   EXPECT_EQ(host->fieldChecks[0].first, 207);
   EXPECT_EQ(host->fieldChecks[1].first, 208);
   EXPECT_EQ(sawSectionO, std::vector<bool>(2, true)) << "both checks read section O";
+}
+
+// Page 14's account keys hold a holder's code byte: the box shows its number, as a person reads
+// it, and a control byte inside a longer text shows as a blank, never as a glyph. The stored bytes,
+// which the filing writes, stay as they were.
+TEST_F(PageClasses, Ord014ShowsItsAccountKeysInFigures) {
+  forms::CFormView& page = Open(2, 214);
+  qxtest::HouseholdSlot household{{1, 1, 1, 0, 0}};
+  qxtest::ShownSlot shown{1};
+  qxtest::Publish(document->Model(), household, shown);
+  page.BoxList()->ApplyHolderMode();
+  const std::size_t o = f100::SectionO.offset;
+  const struct {
+    int position;
+    std::size_t offset;
+    std::uint8_t code;
+    const char* shown;
+  } keys[] = {{29, o + 1196, 2, "2"}, {35, o + 1341, 3, "3"}, {55, o + 2304, 1, "1"}, {61, o + 2449, 0, ""}};
+  for (const auto& k : keys) Block()[k.offset] = k.code;
+  std::memcpy(Block() + o + 1241, "12\x03" "4", 4);  // box 31, the first account's entity
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  for (const auto& k : keys) {
+    CBoxField* box = page.GetBox(k.position - 1);
+    ASSERT_EQ(box->Bound(), Block() + k.offset) << k.position;
+    box->UpdateText();
+    EXPECT_EQ(box->displayText.toStdString(), k.shown) << "box " << k.position;
+  }
+  CBoxField* entity = page.GetBox(30);
+  ASSERT_EQ(entity->Bound(), Block() + o + 1241);
+  entity->UpdateText();
+  EXPECT_EQ(entity->displayText.toStdString(), "12 4");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), Block())) << "showing changed what is stored";
 }
 
 class Ord013 : public PageClasses {

@@ -1,11 +1,44 @@
-// Entry point of the widget tests: one offscreen QApplication for the whole run.
+// Entry point of the widget tests: one offscreen QApplication for the whole run. A message shown
+// with a placeholder left unfilled fails the test that showed it (see unfilled_messages.h).
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/unfilled_messages.h"
+
+namespace qxtest {
+
+int& UnfilledAllowed() {
+  static int allowed = 0;
+  return allowed;
+}
+int& UnfilledSeen() {
+  static int seen = 0;
+  return seen;
+}
+
+}  // namespace qxtest
+
+namespace {
+
+QtMessageHandler g_previous = nullptr;
+
+void FailOnUnfilledMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (context.category && std::strcmp(context.category, qxtest::kUnfilledCategory) == 0) {
+    ++qxtest::UnfilledSeen();
+    if (qxtest::UnfilledAllowed() == 0) ADD_FAILURE() << "a message with a hole: " << text.toStdString();
+  }
+  if (g_previous) g_previous(type, context, text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                    : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  g_previous = qInstallMessageHandler(FailOnUnfilledMessage);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

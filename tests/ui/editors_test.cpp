@@ -29,6 +29,7 @@
 #include "support/ui_helpers.h"
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
+#include "ui/lookup_catalogue.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/controls/profile_store.h"
 #include "ui/double_edit.h"
@@ -696,6 +697,42 @@ TEST(LookupList, AClickedLineIsTakenAndADoubleClicksSecondClickPressesNothingBen
     pressed = 0;
   }
   QTest::lastMouseTimestamp += 20000;
+}
+
+// A look-up field's text read in another language's words: a row's name in any language, with or
+// without its accents, cedilla or tilde, or another way of writing it, is the same row's name in the
+// language asked for; a code, a cut too short to name a row and a name of no row are their own.
+TEST(LookupList, ARowsNameInAnyLanguageIsTheSameRowInEveryOther) {
+  db::CAdoConnection& local = qxtest::LocalDatabase::Get();
+  const struct Case {
+    const char* table;
+    const char* text;
+    std::size_t width;
+    char letter;
+    const char* expected;  // nullptr: the text is its own
+  } cases[] = {
+      {"MESES__E.TAB", "MARÇ", 10, 'e', "MARZO"},          {"MESES__E.TAB", "Marc", 10, 'e', "MARZO"},
+      {"MESES__E.TAB", "MARZO", 10, 'c', "MARÇ"},          {"MESES__E.TAB", "XANEIRO", 10, 'v', "GENER"},
+      {"MESES__E.TAB", "SETIEMBRE", 10, 'e', "SEPTIEMBRE"}, {"MESES__E.TAB", "XUNO", 10, 'e', "JUNIO"},
+      {"MESES__E.TAB", "AGOSTO", 10, 'g', nullptr},        {"MESES__E.TAB", "03", 10, 'e', nullptr},
+      {"MESES__E.TAB", "MURCIA", 10, 'e', nullptr},         {"COMAUTOE.TAB", "CATALUNYA", 30, 'e', "CATALUÑA"},
+      {"COMAUTOE.TAB", "RÉGIMEN FORAL O EXTRANJERO", 30, 'c', "RÈGIM FORAL O ESTRANGER"},
+      {"COMAUTOE.TAB", "EUSKADI", 30, 'e', "RÉGIMEN FORAL O EXTRANJERO"},
+      {"COMAUTOE.TAB", "09", 30, 'c', nullptr},             {"COMAUTOE.TAB", "12", 2, 'c', nullptr},
+      {"VINCESPE.TAB", "D", 1, 'c', nullptr},               {"VINCESPE.TAB", "O", 1, 'e', nullptr},
+      {"PROVINCE.TAB", "MELILLA", 14, 'e', nullptr},        {"MESES__E.TAB", "Marzo", 10, 'e', nullptr},
+      {"MESES__E.TAB", "MARC", 10, 'c', nullptr},          {"PROVINCE.TAB", "Alava", 14, 'e', nullptr},
+      {"MUNICIPE.TAB", "MADRID", 34, 'e', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.text + " in " + c.letter);
+    const std::optional<std::string> read = ui::LookupTextIn(&local, c.table, c.text, c.width, c.letter);
+    if (c.expected) {
+      EXPECT_EQ(read, std::optional<std::string>(c.expected));
+    } else {
+      EXPECT_EQ(read, std::nullopt);
+    }
+  }
 }
 
 // The calculator that F5 opens hands its result to the field only as the field would take it

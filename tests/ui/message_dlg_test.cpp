@@ -23,6 +23,7 @@
 #include "platform/icons.h"
 #include "ui/owner_draw_button.h"
 #include "support/ui_helpers.h"
+#include "support/unfilled_messages.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ TEST_F(MessageDlg, TextAndButtonCases) {
   } cases[] = {
       {"100R043", "", "Revise el dato", kBtnAceptar},
       {"100R043", "X", "Revise el dato X", kBtnAceptar},                 // no "%s": appended
-      {"100R044", "", "Al 100% de %sya", kBtnContinuar},                 // stray "%" shown, "\n" dropped
       {"100R044", "50", "Al 100% de 50ya", kBtnContinuar},
       {"100R045", "", "Sin botones", 0},                                  // lower-case words: no button
       {"NOEXIST", "", "NOEXIST", kBtnAceptar},
@@ -78,6 +78,33 @@ TEST_F(MessageDlg, TextAndButtonCases) {
   }
 }
 
+// A message asked for without the text of its "%s" is reported (the test runner fails the test
+// that showed it) and never shows the placeholder; filled, or without one, nothing is reported.
+TEST_F(MessageDlg, AnUnfilledPlaceholderIsReportedAndNotShown) {
+  struct Case {
+    const char* code;
+    const char* extra;
+    const char* text;
+    int reports;
+  } cases[] = {
+      {"100R044", "", "Al 100% de ya", 1},  // a stray "%" shown, "\n" dropped
+      {"100R044", "50", "Al 100% de 50ya", 0},
+      {"100R042", "", "Importe  fuera de límite", 1},
+      {"100R043", "", "Revise el dato", 0},
+      {"", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    qxtest::AllowUnfilled allow;
+    qxtest::ScriptedMessages script;
+    ui::ShowMessage(nullptr, c.code, platform::kIconAsterisk, QString::fromUtf8(c.extra));
+    EXPECT_EQ(script.shown.at(0).text, QString::fromUtf8(c.text)) << c.code << " " << c.extra;
+    EXPECT_GE(allow.Seen(), c.reports) << c.code << " " << c.extra;
+    if (c.reports == 0) {
+      EXPECT_EQ(allow.Seen(), 0) << c.code << " " << c.extra;
+    }
+  }
+}
+
 // One dialog shown again keeps its first answer, unless "Corregir" sets it anew.
 TEST_F(MessageDlg, ResultIsKeptBetweenShows) {
   CMessageDlg dlg;
@@ -89,7 +116,7 @@ TEST_F(MessageDlg, ResultIsKeptBetweenShows) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
-  EXPECT_EQ(dlg.Show("100R042", platform::kIconHand), kAnsCorregir);  // 8 sets it anew
+  EXPECT_EQ(dlg.Show("100R042", platform::kIconHand, "1"), kAnsCorregir);  // 8 sets it anew
 }
 
 TEST_F(MessageDlg, ShowFromInsideAShownMessageReturnsAtOnce) {
@@ -179,7 +206,9 @@ TEST_F(MessageDlg, ReturnOrEscapeAtOnceKeepsWhatAQuestionWouldThrowAway) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
       CMessageDlg dlg;
       qxtest::WhenModal([&](QWidget* m) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, key); });
-      const int answer = dlg.Show(code, platform::kIconExclamation);
+      // A question with a "%s" is asked with its text, as the program asks it.
+      const QString extra = es.text.contains(QStringLiteral("%s")) ? QStringLiteral("1998") : QString();
+      const int answer = dlg.Show(code, platform::kIconExclamation, extra);
       EXPECT_EQ(answer, keeping) << code.toStdString() << ": " << (key == Qt::Key_Return ? "Return" : "Escape")
                                  << " at once answered " << answer << " where \"" << es.text.toStdString() << "\" keeps with "
                                  << esWords.value(discards ? 1 : es.safe.toInt() - 1).toStdString();

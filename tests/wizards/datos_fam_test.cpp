@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <string>
 #include <vector>
 
 #include "blocks/form100.h"
@@ -530,6 +531,53 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
   EXPECT_TRUE(D::BirthDate.isAbsent(e));
   EXPECT_TRUE(D::DeathDate.isAbsent(e));
   dlg.hide();
+}
+
+// A descendant with income above the limit is refused with 100R016 whole, in every language and
+// in both kinds of return: an individual one says the descendant files a return of its own, a
+// joint one names the exception of the members of the family unit.
+TEST_F(FamilyWizard, TheDescendantWithIncomeIsRefusedWithAWholeMessage) {
+  for (const bool joint : {false, true})
+    for (const char language : {'e', 'c', 'g', 'v'}) {
+      SCOPED_TRACE(std::string(joint ? "joint " : "individual ") + language);
+      platform::SetLanguage(language);
+      Block work{};
+      P::CivilStatus.set(Personal(work), 1);
+      CDatoshijoDlg dlg(nullptr, Personal(work), joint, true, {});
+      dlg.EnsureCreated();
+      ASSERT_TRUE(qxtest::ShowActive(&dlg));
+      auto type = [&](int id, const char* text) {
+        dlg.GetDlgItem(id)->setFocus();
+        qxtest::Type(dlg.GetDlgItem(id), QString::fromLatin1(text));
+      };
+      type(CDatoshijoDlg::kGiven, "ANA");
+      type(CDatoshijoDlg::kSurname1, "GARCIA");
+      type(CDatoshijoDlg::kBirth, "01031980");
+      auto* link = dlg.Item<CListaEdit>(CDatoshijoDlg::kLink);
+      ASSERT_NE(link, nullptr);
+      link->setFocus();
+      link->ToggleList();
+      ASSERT_NE(link->List(), nullptr);
+      for (int r = 0; r < link->List()->count(); ++r)
+        if (link->ItemText(r) == QStringLiteral("O")) link->List()->setCurrentRow(r);
+      QTest::keyClick(link->List(), Qt::Key_Return);
+      type(CDatoshijoDlg::kIncome, "X");
+      qxtest::ScriptedMessages script;
+      QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+      Settle();
+      ASSERT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100R016")});
+      const QString text = script.shown[0].text;
+      EXPECT_FALSE(text.contains(u'%')) << text.toStdString();
+      const QString ending = platform::LoadString(joint ? 192 : 99920);
+      EXPECT_FALSE(ending.isEmpty());
+      EXPECT_TRUE(text.endsWith(QStringLiteral(" ") + ending)) << text.toStdString();
+      if (language == 'e' && !joint) {
+        EXPECT_TRUE(text.endsWith(QStringLiteral("presentan declaración propia"))) << text.toStdString();
+      }
+      EXPECT_TRUE(dlg.isVisible()) << "refused";
+      dlg.hide();
+    }
+  platform::SetLanguage('e');
 }
 
 }  // namespace
