@@ -1629,8 +1629,9 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
 }
 
 // A withholding above 15 per cent of its income, typed into the rows of a dialog opened on its
-// box (cash prizes, other movable-capital income, dividends) and confirmed with OK: the warning's
-// "Corregir" keeps the dialog open with the keyboard in the withholding that is too high, where the
+// box (cash prizes, other movable-capital income, dividends), or a sportsman's own contribution
+// above the mutual's limit, confirmed with OK: the warning's "Corregir" keeps the dialog open with
+// the keyboard in the figure that is too high, where the
 // user types the mended figure, not on the OK button; OK then takes the dialog.
 TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
   OpenSingleMan();
@@ -1647,6 +1648,7 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       {"cash prizes", 7, 30, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"other movable-capital income", 2, 20, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
+      {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
@@ -1670,7 +1672,7 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       mended = qobject_cast<QLineEdit*>(withholding)->text();
       Press(d, OkCaption());
     });
-    drive.Expect<CMessageDlg>("the 15 per cent warning", [&](CMessageDlg& m) {
+    drive.Expect<CMessageDlg>("the warning", [&](CMessageDlg& m) {
       const QPointer<CMessageDlg> message(&m);
       Press(m, corregir);
       // The message closes once its answer's post has run.
