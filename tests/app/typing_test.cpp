@@ -1636,32 +1636,39 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
 TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
   OpenSingleMan();
   struct Typed {
-    int column;  // of the first row
+    int column;  // of the first row, or the field's id in a dialog without rows
     const char* keys;
   };
   struct Case {
     const char* what;
     int page, box;
     std::vector<Typed> typed;  // holder first
-    int withholdingColumn;
+    int named;  // the column, or the field's id, the finding names
+    bool rows = true;
+    int holderBox = 0;  // on the page, given the declarant before the box's dialog is opened
   } const cases[] = {
       {"cash prizes", 7, 30, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"other movable-capital income", 2, 20, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
       {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
+      {"an attributed dividend deduction of 40 per cent of its dividends", 6, 7, {{24706, "1000"}, {24707, "400"}}, 24707, false, 4},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GoToPage(c.page);
+    if (c.holderBox) TypeInBox(c.holderBox, QStringLiteral("D"));
     ClickBox(c.box);
     QString focusAfter, expected, mended;
     qxtest::ModalDriver drive;
-    drive.Expect<ui::CAnnexRowsDlg>(c.what, [&](ui::CAnnexRowsDlg& d) {
-      for (const Typed& t : c.typed) ::ClickAndType(d, d.GetControlId(t.column, 0), QString::fromLatin1(t.keys));
-      QWidget* withholding = Control(d, d.GetControlId(c.withholdingColumn, 0));
-      ASSERT_NE(withholding, nullptr);
-      expected = QString::number(ui::ControlId(withholding));
+    drive.Expect<CTemplateDlg>(c.what, [&](CTemplateDlg& d) {
+      auto* rows = dynamic_cast<ui::CAnnexRowsDlg*>(&d);
+      ASSERT_EQ(rows != nullptr, c.rows);
+      const auto id = [&](int n) { return rows ? rows->GetControlId(n, 0) : n; };
+      for (const Typed& t : c.typed) ::ClickAndType(d, id(t.column), QString::fromLatin1(t.keys));
+      QWidget* named = Control(d, id(c.named));
+      ASSERT_NE(named, nullptr);
+      expected = QString::number(ui::ControlId(named));
       Press(d, OkCaption());
       ASSERT_TRUE(Settle([&] { return QApplication::activeWindow() == &d && QApplication::focusWidget(); }));
       qxtest::DeliverQueued();
@@ -1669,7 +1676,7 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       focusAfter = f ? QString::number(ui::ControlId(f)) + QStringLiteral(" ") + f->metaObject()->className() : QStringLiteral("none");
       // The mended figure typed where the keyboard is.
       qxtest::TypeAtFocus(QStringLiteral("150\t"));
-      mended = qobject_cast<QLineEdit*>(withholding)->text();
+      mended = qobject_cast<QLineEdit*>(named)->text();
       Press(d, OkCaption());
     });
     drive.Expect<CMessageDlg>("the warning", [&](CMessageDlg& m) {
