@@ -28,8 +28,9 @@ constexpr ui::ControlDef kAaeeEdControls[] = {
 #undef QX_AMOUNT
 constexpr ui::DialogTemplate kAaeeEdTemplate{.id = CAaeeEdDlg::kId, .captionId = 97820, .controls = kAaeeEdControls, .helpTopic = 217};
 
-bool Asks(QWidget* parent, const char* code) {
-  return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
+// A warning about `field`: Corregir keeps the dialog open, the keyboard in that field.
+bool Asks(QWidget* field, const char* code) {
+  return ui::ShowFinding(field, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
 }
 }  // namespace
 
@@ -74,11 +75,11 @@ bool CAaeeEdDlg::Validate() {
     const std::string_view heading = aaee_ed::RowHeading.raw(row);
     const std::string_view text = heading.substr(0, heading.find('\0'));
     const bool leasing = text.empty() || text == "861.1" || text == "861.2" || text == "862  " || text == "     ";
-    if (!leasing && Asks(this, "100P024")) accept = false;
+    if (!leasing && Asks(GetDlgItem(kLeasingWithholdings), "100P024")) accept = false;
   }
   const double income = aaee_ed::OperatingIncome.get(b) + aaee_ed::OtherIncome.get(b);
   const bool kindTwo = row && row[aaee_ed::kRowKind] == '2';
   const double withheld = kindTwo ? aaee_ed::Withholdings.get(b) : aaee_ed::Withholdings.get(b) + aaee_ed::LeasingWithholdings.get(b);
-  if (withheld > income * (kindTwo ? 0.02 : 0.15) + 0.5 && Asks(this, "100P044")) accept = false;
+  if (withheld > income * (kindTwo ? 0.02 : 0.15) + 0.5 && Asks(GetDlgItem(kWithholdings), "100P044")) accept = false;
   return accept;
 }

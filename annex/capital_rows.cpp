@@ -19,7 +19,8 @@ int RunRowWarnings(ui::CAnnexRowsDlg& dialog, std::span<const RowWarning> warnin
     const std::uint8_t* row = dialog.Row(r);
     for (const RowWarning& w : warnings)
       if (w.fails(c::Income.get(row), c::Withholding.get(row), c::Third.get(row), c::Fourth.get(row)) &&
-          ui::ShowMessage(&dialog, QString::fromLatin1(w.code), platform::kIconAsterisk) == kAnsCorregir)
+          ui::ShowFinding(dialog.GetDlgItem(dialog.GetControlId(w.column, r)), QString::fromLatin1(w.code),
+                          platform::kIconAsterisk) == kAnsCorregir)
         return 0;
   }
   return 1;

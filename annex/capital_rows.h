@@ -37,10 +37,14 @@ inline constexpr int kRowsLegend = 1296;
 bool ShowHolderLegend(ui::CAnnexRowsDlg& dialog, int id, int legendId = kRowsLegend);
 
 // A warning over a row's income, withholdings and its third and fourth amounts.
+// The columns of the rows: holder, income, withholdings, the dialog's third and fourth amounts.
+enum Column : int { kHolderColumn, kIncomeColumn, kWithholdingColumn, kThirdColumn, kFourthColumn };
 struct RowWarning {
   const char* code;
   bool (*fails)(double income, double withholding, double third, double fourth);
+  int column;  // the amount the warning is about, where Corregir puts the keyboard
 };
-// Every row through every warning in order; 0 as soon as one is answered "Corregir", else 1.
+// Every row through every warning in order; 0 as soon as one is answered "Corregir" (the keyboard
+// in the row's cell the warning names), else 1.
 int RunRowWarnings(ui::CAnnexRowsDlg& dialog, std::span<const RowWarning> warnings);
 }  // namespace annex

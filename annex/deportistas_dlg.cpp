@@ -57,7 +57,8 @@ int CDeportistasDlg::OnEditValueChanged(int id) {
 int CDeportistasDlg::ValidateRows() {
   for (int r = 0; r < deportistas::kRows; ++r) {
     if (deportistas::Own.get(Row(r)) + deportistas::Promoter.get(Row(r)) <= deportistas::kLimit) continue;
-    return ui::ShowMessage(this, QStringLiteral("100P074"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
+    // The row's own contribution is the figure the user can mend; the promoter's is read only.
+    return ui::ShowFinding(GetDlgItem(r == 0 ? kOwn1 : kOwn2), QStringLiteral("100P074"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
   }
   return 1;
 }

@@ -57,20 +57,21 @@ struct Check {
   const char* code;
   Kind kind;
   bool (*fails)(double g, double a, double w, double d, double r);
+  int column;  // the amount the finding is about, where the keyboard goes to correct it
 };
 double Divid6Round2(double x) { return ui::RoundToDecimals(x, 2); }
 // The limits of the dividend regime, in the order they are reported.
 constexpr Check kChecks[] = {
-    {"100R112", Kind::Error, [](double g, double a, double, double, double) { return g == 0.0 && a != 0.0; }},
-    {"100R037", Kind::Error, [](double g, double a, double, double, double) { return g > a; }},
-    {"100R107", Kind::Error, [](double g, double a, double, double, double) { return Divid6Round2(1.4 * g) + 0.5 < a; }},
-    {"100R108", Kind::Error, [](double g, double, double, double d, double) { return Divid6Round2(0.4 * g) + 0.5 < d; }},
-    {"100R142", Kind::Error, [](double g, double, double, double, double r) { return Divid6Round2(0.4 * g + 0.5) < r; }},
-    {"100R046", Kind::Error, [](double g, double a, double, double d, double r) { return r > 0.0 && (a > g || d > 0.0); }},
+    {"100R112", Kind::Error, [](double g, double a, double, double, double) { return g == 0.0 && a != 0.0; }, 1},
+    {"100R037", Kind::Error, [](double g, double a, double, double, double) { return g > a; }, 2},
+    {"100R107", Kind::Error, [](double g, double a, double, double, double) { return Divid6Round2(1.4 * g) + 0.5 < a; }, 2},
+    {"100R108", Kind::Error, [](double g, double, double, double d, double) { return Divid6Round2(0.4 * g) + 0.5 < d; }, 5},
+    {"100R142", Kind::Error, [](double g, double, double, double, double r) { return Divid6Round2(0.4 * g + 0.5) < r; }, 6},
+    {"100R046", Kind::Error, [](double g, double a, double, double d, double r) { return r > 0.0 && (a > g || d > 0.0); }, 6},
     {"100P033", Kind::Warning,
-     [](double g, double a, double, double d, double) { return d > a - g + 0.5 || (g < a && d == 0.0); }},
-    {"100P032", Kind::Warning, [](double g, double, double w, double, double) { return g > 0.5 && w == 0.0; }},
-    {"100P044", Kind::Warning, [](double g, double, double w, double, double) { return Divid6Round2(0.15 * g + 0.5) < w; }},
+     [](double g, double a, double, double d, double) { return d > a - g + 0.5 || (g < a && d == 0.0); }, 5},
+    {"100P032", Kind::Warning, [](double g, double, double w, double, double) { return g > 0.5 && w == 0.0; }, 3},
+    {"100P044", Kind::Warning, [](double g, double, double w, double, double) { return Divid6Round2(0.15 * g + 0.5) < w; }, 3},
 };
 }  // namespace
 
@@ -104,11 +105,13 @@ int CDivid6Dlg::ValidateRows() {
     for (const Check& c : kChecks) {
       if (!c.fails(g, a, w, d, red)) continue;
       const QString code = QString::fromLatin1(c.code);
+      QWidget* field = GetDlgItem(Cell(c.column, r));
       if (c.kind == Kind::Error) {
         ui::ShowMessage(this, code, platform::kIconHand);
+        ui::KeyboardToFinding(field);
         return 0;
       }
-      if (ui::ShowMessage(this, code, platform::kIconAsterisk) == kAnsCorregir) return 0;
+      if (ui::ShowFinding(field, code, platform::kIconAsterisk) == kAnsCorregir) return 0;
     }
   }
   return 1;

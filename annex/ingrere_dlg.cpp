@@ -48,12 +48,12 @@ constexpr ui::RowLayout kIngrereLayout{.rows = ingrere::kRows, .columns = 5, .fi
 double IngrereRound2(double x) { return ui::RoundToDecimals(x, 2); }
 // Income i, withholdings w, art. 76 bis reduction r1, D.T. 6 reduction r2.
 constexpr annex::RowWarning kWarnings[] = {
-    {"100P044", [](double i, double w, double, double) { return (i >= 0 && IngrereRound2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }},
-    {"100P032", [](double i, double w, double, double) { return i > 0.5 && w == 0.0; }},
-    {"100P012", [](double i, double, double r1, double) { return std::fabs(IngrereRound2(0.75 * i)) + 0.5 < std::fabs(r1); }},
-    {"100P063", [](double i, double, double, double r2) { return i < 0 && r2 > 0; }},
-    {"100P064", [](double i, double, double, double r2) { return i >= 0 && r2 > i; }},
-    {"100P013", [](double i, double, double r1, double) { return (i > 0 && r1 < 0) || (i < 0 && r1 > 0); }},
+    {"100P044", [](double i, double w, double, double) { return (i >= 0 && IngrereRound2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }, annex::kWithholdingColumn},
+    {"100P032", [](double i, double w, double, double) { return i > 0.5 && w == 0.0; }, annex::kWithholdingColumn},
+    {"100P012", [](double i, double, double r1, double) { return std::fabs(IngrereRound2(0.75 * i)) + 0.5 < std::fabs(r1); }, annex::kThirdColumn},
+    {"100P063", [](double i, double, double, double r2) { return i < 0 && r2 > 0; }, annex::kFourthColumn},
+    {"100P064", [](double i, double, double, double r2) { return i >= 0 && r2 > i; }, annex::kFourthColumn},
+    {"100P013", [](double i, double, double r1, double) { return (i > 0 && r1 < 0) || (i < 0 && r1 > 0); }, annex::kThirdColumn},
 };
 }  // namespace
 

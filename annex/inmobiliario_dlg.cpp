@@ -199,10 +199,12 @@ int CInmobiliarioDlg::OnEditValueChanged(int id) {
 }
 
 bool CInmobiliarioDlg::ValidateItems() {
-  auto warn = [this](const char* code) {
-    return ui::ShowMessage(this, QString::fromLatin1(code), platform::kIconAsterisk) != kAnsCorregir;
+  int k = 0;
+  // A warning about the item's field `ids`: Corregir keeps the dialog open, the keyboard there.
+  auto warn = [this, &k](const int (&ids)[inmobiliario::kItems], const char* code) {
+    return ui::ShowFinding(GetDlgItem(ids[k]), QString::fromLatin1(code), platform::kIconAsterisk) != kAnsCorregir;
   };
-  for (int k = 0; k < inmobiliario::kItems; ++k) {
+  for (; k < inmobiliario::kItems; ++k) {
     const std::uint8_t* row = Row(k);
     const double gross = inmobiliario::Income.get(row) + inmobiliario::SubleaseShare.get(row);
     double net = gross;
@@ -211,12 +213,13 @@ bool CInmobiliarioDlg::ValidateItems() {
     const double amortisation = inmobiliario::Amortisation.get(row), compensation = inmobiliario::FiscalCompensation.get(row);
     if (r > 0 && InmobiliarioRound2(0.4 * gross + 0.5) < r) {
       ui::ShowMessage(this, QStringLiteral("100R021"), platform::kIconHand);
+      ui::KeyboardToFinding(GetDlgItem(kReduction[k]));
       return false;
     }
-    if (InmobiliarioRound2(0.15 * gross + 0.5) < w && !warn("100P044")) return false;
-    if (amortisation > 0 && compensation > amortisation && !warn("100P068")) return false;
-    if (std::abs(InmobiliarioRound2(0.4 * net)) + 0.5 < std::abs(r) && !warn("100P069")) return false;
-    if (((r < 0 && net > 0) || (r > 0 && net < 0)) && !warn("100P014")) return false;
+    if (InmobiliarioRound2(0.15 * gross + 0.5) < w && !warn(kWithholdings, "100P044")) return false;
+    if (amortisation > 0 && compensation > amortisation && !warn(kCompensation, "100P068")) return false;
+    if (std::abs(InmobiliarioRound2(0.4 * net)) + 0.5 < std::abs(r) && !warn(kReduction, "100P069")) return false;
+    if (((r < 0 && net > 0) || (r > 0 && net < 0)) && !warn(kReduction, "100P014")) return false;
   }
   return true;
 }

@@ -49,24 +49,24 @@ constexpr ui::RowLayout kInrega6Layout{.rows = inrega6::kRows, .columns = 5, .fi
 double Inrega6Round2(double x) { return ui::RoundToDecimals(x, 2); }
 using Check = annex::RowWarning;  // income i, withholdings w, expenses e, reduction r
 constexpr Check kVariant1[] = {
-    {"100P011", [](double i, double, double, double r) { return std::fabs(Inrega6Round2(0.4 * i)) + 0.5 < std::fabs(r); }},
-    {"100R109", [](double i, double, double, double r) { return (i < 0 && r > 0) || (i > 0 && r < 0); }},
+    {"100P011", [](double i, double, double, double r) { return std::fabs(Inrega6Round2(0.4 * i)) + 0.5 < std::fabs(r); }, annex::kFourthColumn},
+    {"100R109", [](double i, double, double, double r) { return (i < 0 && r > 0) || (i > 0 && r < 0); }, annex::kFourthColumn},
     // 40 % of the income without tolerance, not the 15 % of the other variants.
     {"100P044", [](double i, double w, double, double) {
        return (i >= 0 && Inrega6Round2(0.4 * i) < w) || (i < 0 && w > 0) || (i > 0 && w < 0);
-     }},
+     }, annex::kWithholdingColumn},
 };
 constexpr Check kVariant2[] = {
-    {"100P044", [](double i, double w, double, double) { return (i >= 0 && Inrega6Round2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }},
-    {"100P066", [](double i, double, double e, double) { return i <= 0 && e > 0; }},
-    {"100P065", [](double i, double, double e, double r) { return std::fabs(Inrega6Round2(0.4 * (i - e))) + 0.5 < std::fabs(r); }},
-    {"100P067", [](double i, double, double e, double r) { return (i - e > 0 && r < 0) || (i - e < 0 && r > 0); }},
+    {"100P044", [](double i, double w, double, double) { return (i >= 0 && Inrega6Round2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }, annex::kWithholdingColumn},
+    {"100P066", [](double i, double, double e, double) { return i <= 0 && e > 0; }, annex::kThirdColumn},
+    {"100P065", [](double i, double, double e, double r) { return std::fabs(Inrega6Round2(0.4 * (i - e))) + 0.5 < std::fabs(r); }, annex::kFourthColumn},
+    {"100P067", [](double i, double, double e, double r) { return (i - e > 0 && r < 0) || (i - e < 0 && r > 0); }, annex::kFourthColumn},
 };
 constexpr Check kVariant3[] = {
-    {"100P044", [](double i, double w, double, double) { return (i > 0 && Inrega6Round2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }},
-    {"100P032", [](double i, double w, double, double) { return i > 0.5 && w == 0.0; }},
-    {"100P060", [](double i, double, double, double r) { return std::fabs(Inrega6Round2(0.4 * i)) + 0.5 < std::fabs(r); }},
-    {"100P010", [](double i, double, double, double r) { return (i > 0 && r < 0) || (i < 0 && r > 0); }},
+    {"100P044", [](double i, double w, double, double) { return (i > 0 && Inrega6Round2(0.15 * i + 0.5) < w) || (i < 0 && w > 0); }, annex::kWithholdingColumn},
+    {"100P032", [](double i, double w, double, double) { return i > 0.5 && w == 0.0; }, annex::kWithholdingColumn},
+    {"100P060", [](double i, double, double, double r) { return std::fabs(Inrega6Round2(0.4 * i)) + 0.5 < std::fabs(r); }, annex::kFourthColumn},
+    {"100P010", [](double i, double, double, double r) { return (i > 0 && r < 0) || (i < 0 && r > 0); }, annex::kFourthColumn},
 };
 std::span<const Check> ChecksOf(int variant) {
   switch (variant) {

@@ -62,9 +62,10 @@ constexpr ui::RowLayout kCashLayout{.rows = premmet::kRows, .columns = 3, .first
 constexpr ui::RowLayout kKindLayout{.rows = k::kRows, .columns = 4, .first = 0, .stride = k::kRowSize,
                                     .holder = k::Holder.off, .cells = kKindCells};
 
-// Button 8 ("Corregir") of an information message keeps the dialog open.
-bool PremiosCorrected(QWidget* parent, const char* code) {
-  return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
+// Button 8 ("Corregir") of an information message keeps the dialog open, the keyboard in the
+// field it is about.
+bool PremiosCorrected(QWidget* field, const char* code) {
+  return ui::ShowFinding(field, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
 }
 }  // namespace
 
@@ -94,7 +95,7 @@ CPremmetDlg::CPremmetDlg(const ui::AnnexArgs& args) : CPrizeRowsDlg(kCashTemplat
 int CPremmetDlg::CheckWithholdings() {
   for (int r = 0; r < premmet::kRows; ++r) {
     const std::uint8_t* row = Row(r);
-    if (annex::AboveFifteenPerCent(premmet::Gross.get(row), premmet::Withholding.get(row)) && PremiosCorrected(this, "100P046")) return 0;
+    if (annex::AboveFifteenPerCent(premmet::Gross.get(row), premmet::Withholding.get(row)) && PremiosCorrected(GetDlgItem(kCashCells[8 + r]), "100P046")) return 0;
   }
   return 1;
 }
@@ -105,12 +106,13 @@ int CPremespDlg::ValidateRows() {
   for (int r = 0; r < k::kRows; ++r) {
     if (k::PassedOn.get(Row(r)) > k::PaymentOnAccount.get(Row(r))) {
       ui::ShowMessage(this, QStringLiteral("100R052"), platform::kIconHand);
+      ui::KeyboardToFinding(GetDlgItem(kKindCells[12 + r]));
       return 0;
     }
   }
   for (int r = 0; r < k::kRows; ++r) {
     const std::uint8_t* row = Row(r);
-    if (annex::AboveFifteenPerCent(k::Valuation.get(row), k::PaymentOnAccount.get(row)) && PremiosCorrected(this, "100P047"))
+    if (annex::AboveFifteenPerCent(k::Valuation.get(row), k::PaymentOnAccount.get(row)) && PremiosCorrected(GetDlgItem(kKindCells[8 + r]), "100P047"))
       return 0;
   }
   return 1;

@@ -91,7 +91,7 @@ bool CFondosDlg::ValidateOK() {
   const std::uint8_t* d = Data();
   const double limit = (fo::ShortGains.get(d) + fo::LongGains.get(d)) * fo::kWithholdingRate + 0.5;
   if (limit < fo::Withholdings.get(d) &&
-      ui::ShowMessage(this, QStringLiteral("100P045"), platform::kIconAsterisk) == kAnsCorregir)
+      ui::ShowFinding(GetDlgItem(kWithholdings), QStringLiteral("100P045"), platform::kIconAsterisk) == kAnsCorregir)
     return false;
   return true;
 }

@@ -30,5 +30,5 @@ int CRtonetatrentasDlg::ValidateDeduction() {
   const double d = ui::RoundToDecimals(deduction, 2);
   const double y = ui::RoundToDecimals(rtonetatrentas::DividendYield.get(Data()) * 0.4, 2);
   if (y > d) return 1;
-  return ui::ShowMessage(this, QStringLiteral("100P086"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
+  return ui::ShowFinding(GetDlgItem(24707), QStringLiteral("100P086"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }

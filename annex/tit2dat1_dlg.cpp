@@ -74,7 +74,8 @@ void CTit2dat1Dlg::OnInitAnnex() {
 
 bool CTit2dat1Dlg::ValidateOK() {
   if (index != 13 || (tit2dat1::Amount.get(Row(0)) == 0.0 && tit2dat1::Amount.get(Row(1)) == 0.0)) return true;
-  return ui::ShowMessage(this, QStringLiteral("100I021"), platform::kIconAsterisk) != kAnsCorregir;
+  QWidget* amount = GetDlgItem(kAmounts[tit2dat1::Amount.get(Row(0)) != 0.0 ? 0 : 1]);
+  return ui::ShowFinding(amount, QStringLiteral("100I021"), platform::kIconAsterisk) != kAnsCorregir;
 }
 
 // ---------------------------------------------------------------- 1833

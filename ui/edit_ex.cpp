@@ -238,9 +238,16 @@ doc::DeclarationRef CEditEx::Declaration() const {
   return ui::DeclarationOf(this);
 }
 
-bool CEditEx::MemberViewRefuses() const {
+bool CEditEx::InMemberView() const {
   const doc::DeclarationRef declaration = Declaration();
-  return declaration.ShownMember() != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders() && !IsInputAllowed();
+  return declaration.ShownMember() != ui::kFamilyUnit && declaration.HouseholdHasSeveralHolders();
+}
+
+bool CEditEx::MemberViewRefuses() const { return InMemberView() && !IsInputAllowed(); }
+
+void CEditEx::RefuseInMemberView() {
+  SayRefused(ui::refused::MemberView());
+  ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
 }
 
 bool CEditEx::BaseCharAccepted(char32_t ch) const {
@@ -731,8 +738,7 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
     return;
   }
   if (MemberViewRefuses()) {
-    SayRefused(ui::refused::MemberView());
-    ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
+    RefuseInMemberView();
     return;
   }
   refusal_.clear();

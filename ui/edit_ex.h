@@ -144,6 +144,18 @@ class CEditEx : public QLineEdit {
   void PutBackTyped(const QString& text);
   // A single member of a household with several is shown and the field is not editable there.
   bool MemberViewRefuses() const;
+  // The keyboard is sent to the field while its window waits under another (a finding's message):
+  // coming back with the window, it arrives, as by Tab.
+  void KeyboardSentHere() {
+    if (!hasFocus() || !window()->isActiveWindow()) firstFocusSinceShown_ = true;
+    else if (!replacing_) SelectForReplacing();
+  }
+  // A single member of a household with several is shown: no data can change there, also not
+  // through the dialog a box opens.
+  bool InMemberView() const;
+  // The one answer to a key that would change data in a member's view, every time: the reason on
+  // the prompt line and the message that says how to change it.
+  void RefuseInMemberView();
 
   CBoxField* Box() const { return box_; }
   // What the field's box shows of its bound value (empty for a field bound to nothing), and what
@@ -230,6 +242,7 @@ class CEditEx : public QLineEdit {
   bool KeyboardArrives(const QFocusEvent* e) const;
   // The field has not had the keyboard since its window was shown.
   bool FirstFocusSinceShown() const { return firstFocusSinceShown_; }
+
   // The handling of one character (WM_CHAR).
   virtual void OnChar(char32_t ch, Qt::KeyboardModifiers mods);
   // Types one accepted character at the caret (overwrite mode, upper case).

@@ -216,6 +216,12 @@ int CDialogLauncherEdit::Launch() {
 
 int CDialogLauncherEdit::FilterChar(char32_t ch, int, int, bool) {
   if (ch == kChEscape) return Launch() == 2 ? kHandled : kRefuse;
+  // What is typed would go into a dialog that a member's view shows locked: refused here, with
+  // the same answer every time, and nothing opens.
+  if (InMemberView() && !ui::OpeningPending(this)) {
+    RefuseInMemberView();
+    return kHandled;
+  }
   // A figure for a box whose dialog has no field for it has nowhere to go: the user hears so, and
   // reads why and how the dialog opens, before a dialog opens that would drop it.
   if (!ui::OpeningPending(this) && ui::MayBeFigure(QString::fromUcs4(&ch, 1)) && Figures() == FigurePlace::Nowhere) {

@@ -155,6 +155,30 @@ bool SelectTypedLine(QComboBox* combo, TypedPrefix& prefix, const QString& typed
   return true;
 }
 
+int LineFromNone(int key, int count, int pageLines) {
+  if (count <= 0) return -1;
+  switch (key) {
+    case Qt::Key_Down: case Qt::Key_Up: case Qt::Key_Home: case Qt::Key_PageUp: return 0;
+    case Qt::Key_End: return count - 1;
+    case Qt::Key_PageDown: return std::clamp(pageLines - 1, 0, count - 1);
+    default: return -1;
+  }
+}
+
+bool MoveFromNoLine(QAbstractItemView* view, int key, Qt::KeyboardModifiers mods) {
+  QAbstractItemModel* m = view ? view->model() : nullptr;
+  if (!m || view->currentIndex().isValid() || (mods & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const QModelIndex root = view->rootIndex();
+  const int column = qobject_cast<QListView*>(view) ? qobject_cast<QListView*>(view)->modelColumn() : 0;
+  const int lineHeight = std::max(1, view->sizeHintForRow(0));
+  const int line = LineFromNone(key, m->rowCount(root), std::max(1, view->viewport()->height() / lineHeight));
+  if (line < 0) return false;
+  const QModelIndex at = m->index(line, column, root);
+  view->setCurrentIndex(at);
+  view->scrollTo(at);
+  return true;
+}
+
 ListTypeAhead::ListTypeAhead() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -184,6 +208,12 @@ bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched->property("qx_own_type_ahead").toBool()) return false;
   const QString typed = TypedCharacter(key);
+  // Qt's lists make any move from no line a move to the first.
+  if (auto* list = qobject_cast<QListView*>(watched); list && !list->isWindow() && typed.isEmpty() &&
+                                                         MoveFromNoLine(list, key->key(), key->modifiers())) {
+    prefix_.Reset();
+    return true;
+  }
   if (typed.isEmpty()) {
     // A key that types no character (an arrow, Home, Enter) ends the name, and keeps its meaning.
     if (EndsTypedName(key)) prefix_.Reset();

@@ -101,9 +101,20 @@ bool SelectTypedLine(QAbstractItemView* view, TypedPrefix& prefix, const QString
                      const std::function<QString(int)>& alsoLine = {});
 bool SelectTypedLine(QComboBox* combo, TypedPrefix& prefix, const QString& typed);
 
+// The line a moving key takes an open list to from no line (a list opened on a box that holds
+// none): the keys move as drawn from above the first line. Down, Up, Home and Page Up go to the
+// first line, End to the last, Page Down to the last line of the first page (`pageLines` lines
+// show at once). -1 for a key that moves nothing, or a list without lines.
+int LineFromNone(int key, int count, int pageLines);
+// Moves `view` (a list of lines) by `key` as above when no line of it is current, as its own
+// moves would from a line; false, and nothing done, when a line is current or the key moves
+// nothing.
+bool MoveFromNoLine(QAbstractItemView* view, int key, Qt::KeyboardModifiers mods);
+
 // Watches the application: a character typed into a list box (a combo box without edit part, its
 // open list, a list of lines) selects as above instead of Qt's own search, which starts after the
-// current line and begins a new search after a pause. A refused character is refused aloud. The keys, clicks
+// current line and begins a new search after a pause; a moving key in a list of lines with no
+// line current moves as MoveFromNoLine says. A refused character is refused aloud. The keys, clicks
 // and focus changes it sees end the name as above. A list that selects by itself sets the property
 // "qx_own_type_ahead".
 class ListTypeAhead : public QObject {

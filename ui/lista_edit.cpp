@@ -42,6 +42,8 @@ constexpr int kNameRefusedString = 94240;
 constexpr int kNameOfSeveralString = 94241;
 constexpr int kListWaitsString = 94242;
 constexpr int kNotEditedString = 94243;
+// Why a name of a row the list leaves out is not taken (the wealth tax's code 99).
+constexpr int kLeftOutRegionString = 99800;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -538,10 +540,55 @@ void CListaEdit::RestoreBeforeName() {
   if (changed) Notify(ui::kNotifyValueStored);
 }
 
+const CListaEdit::RowsLeftOut* CListaEdit::LeftOutNamed(const QString& typed) {
+  // The wealth-tax return names the communities of the common regime only: code 99 (a foral
+  // territory or abroad) is its list's row left out, which the income-tax list keeps.
+  static constexpr RowsLeftOut kRowsLeftOut[] = {{"PATCCAA", "COMAUTOE.TAB", "WIN1224", kLeftOutRegionString}};
+  if (!box_ || !connection_) return nullptr;
+  const std::string key = catalogue_.KeyColumn();
+  if (!db::IsIdentifier(key) || !db::IsIdentifier(catalogue_.descr)) return nullptr;
+  const QString listTable = QString::fromStdString(TableName());
+  for (const RowsLeftOut& left : kRowsLeftOut) {
+    if (!listTable.startsWith(QLatin1String(left.list), Qt::CaseInsensitive)) continue;
+    // The codes the list has, then the other rows of the wider table under every name they have.
+    QStringList listed;
+    if (const auto rows = NameRows())
+      for (const ui::LookupRow& r : *rows)
+        for (const QString& c : r.codes) listed.append(c.trimmed());
+    std::map<QString, ui::LookupRow> others;
+    for (const char letter : {'e', 'c', 'g', 'v', 'x'}) {
+      const std::string table = ui::LanguageTable(left.whole, letter);
+      if (!connection_->HasTable(table)) continue;
+      db::CAdoRecordset rs;
+      if (!rs.Open(table, connection_, db::Filter())) continue;
+      for (bool more = true; more && !rs.IsEOF(); more = rs.MoveNext()) {
+        const QString code = Q(ReadColumn(rs, key)).trimmed();
+        if (code.isEmpty() || listed.contains(code)) continue;
+        ui::LookupRow& row = others[code];
+        if (row.codes.isEmpty()) row.codes.append(code);
+        row.names.append(Q(ReadColumn(rs, catalogue_.descr)));
+      }
+      rs.Close();
+    }
+    std::vector<ui::LookupRow> rows;
+    for (auto& [code, row] : others) rows.push_back(std::move(row));
+    if (ui::NameTyped(rows, typed).verdict != ui::TypedName::kNone) return &left;
+  }
+  return nullptr;
+}
+
 void CListaEdit::RefuseName(const QString& typed, bool shared) {
   typed_.SetRefused();
   RestoreBeforeName();
   const QString name = typed.trimmed();
+  // A name of a row the list leaves out on purpose is answered with why.
+  if (const RowsLeftOut* left = shared ? nullptr : LeftOutNamed(name)) {
+    SayRefused(platform::LoadString(left->reason).arg(name));
+    const QPointer<CListaEdit> alive(this);
+    ui::ShowMessage(this, QString::fromLatin1(left->message), platform::kIconExclamation);
+    if (alive) typed_.Reset();
+    return;
+  }
   SayRefused(platform::LoadString(shared ? kNameOfSeveralString : kNameRefusedString).arg(name));
   // The keys typed while the message opens go to it or are dropped with the window it blocks:
   // never a row of the refused name's last letters.
@@ -870,6 +917,7 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
         // Moving through the list writes each line passed over: the name typed is done with.
         pending_ = false;
         listTyped_.Reset();
+        if (ui::MoveFromNoLine(list_, k->key(), k->modifiers())) return true;
         break;
       default:
         if (ui::EndsTypedName(k)) listTyped_.Reset();
@@ -963,6 +1011,17 @@ void CListaEdit::KeepBeforeList() {
   }
   textBefore_ = text();
   modifiedBefore_ = modified_;
+  waypoints_.clear();
+  for (doc::ByteTarget* t : HeldTargets()) waypoints_.emplace_back(t, t->Here());
+}
+
+std::vector<doc::ByteTarget*> CListaEdit::HeldTargets() const {
+  std::vector<doc::ByteTarget*> out;
+  if (box_ && box_->field.target) out.push_back(box_->field.target);
+  if (const ui::LookupLink* link = Link())
+    if (doc::ByteTarget* t = link->target.Ref().target; t && std::find(out.begin(), out.end(), t) == out.end())
+      out.push_back(t);
+  return out;
 }
 
 void CListaEdit::RestoreBeforeList() {
@@ -974,6 +1033,11 @@ void CListaEdit::RestoreBeforeList() {
   setText(textBefore_);
   modified_ = modifiedBefore_;
   if (box_) box_->UpdateText();
+  // The lines passed over are taken back: the declaration is as the list found it, unmodified if
+  // it was, and its printed references stand.
+  const std::vector<doc::ByteTarget*> now = HeldTargets();
+  for (const auto& [target, at] : std::exchange(waypoints_, {}))
+    if (std::find(now.begin(), now.end(), target) != now.end()) target->BackTo(at);
 }
 
 void CListaEdit::CloseList() {

@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "data/doc/byte_target.h"
 #include "ui/edit_ex.h"
 #include "ui/list_type_ahead.h"
 #include "ui/companion_button.h"
@@ -120,6 +122,8 @@ class CListaEdit : public CEditEx {
   // Whether the field or the link's target holds other bytes than when the list opened (true when
   // nothing was kept to compare).
   bool ChangedSinceListOpened() const;
+  // What the field and the link's target are written into (one when both lie in the declaration).
+  std::vector<doc::ByteTarget*> HeldTargets() const;
   // --- names typed into the field or its open list ---
   // The rows a typed name is matched against, in the list's order; nothing when the list is
   // refused (its message shown). Read once for each name.
@@ -148,6 +152,16 @@ class CListaEdit : public CEditEx {
   void RefuseEditingKey();
   // What was refused is done with: the prompt line shows the field's own prompt again.
   void EndRefusalSaid();
+  // A list that leaves out rows of a wider table on purpose: the message and the reason (string
+  // id) that answer a name of one of them.
+  struct RowsLeftOut {
+    const char* list;   // the list's table, without its language letter
+    const char* whole;  // the wider table's file
+    const char* message;
+    int reason;
+  };
+  // The rows left out of this list that `typed` names, answered; null when it names none.
+  const RowsLeftOut* LeftOutNamed(const QString& typed);
   // A name left beginning several rows is refused; whether there was one.
   bool RefusePendingName();
   // The bound field's text (the shown member's run).
@@ -169,6 +183,7 @@ class CListaEdit : public CEditEx {
   std::vector<std::uint8_t> fieldBefore_, targetBefore_;
   QString textBefore_;
   bool modifiedBefore_ = false;
+  std::vector<std::pair<doc::ByteTarget*, doc::ByteTarget::Waypoint>> waypoints_;
   // Set once the user moves in the open list: the row the list makes current when it takes the
   // focus is not a choice.
   bool browsing_ = false;

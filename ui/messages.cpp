@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/icons.h"
+#include "ui/edit_ex.h"
+#include "ui/keyboard_focus.h"
 #include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
 #include "ui/session.h"
@@ -81,6 +84,27 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
     SayOfLeftValue();
   }
   return answer;
+}
+
+int ShowFinding(QWidget* field, const QString& code, int icon, const QString& extra) {
+  const QPointer<QWidget> named(field);
+  const int answer = ShowMessage(field ? field->window() : nullptr, code, icon, extra);
+  if (answer == kAnsCorregir) KeyboardToFinding(named);
+  return answer;
+}
+
+void KeyboardToFinding(QWidget* field) {
+  if (!field || !field->isVisible() || !field->isEnabled()) return;
+  // Its window may get the keyboard back only as the message's goes: the field then is where it
+  // arrives, its value selected for the mended figure to replace.
+  if (auto* edit = qobject_cast<CEditEx*>(field)) edit->KeyboardSentHere();
+  TakeFocus(field, Qt::OtherFocusReason);
+  // However the window's keyboard came back meanwhile, the field has it, its value to replace.
+  QTimer::singleShot(0, field, [field] {
+    if (!field->isVisible() || !field->isEnabled() || !field->window()->isActiveWindow()) return;
+    if (!field->hasFocus()) TakeFocus(field, Qt::OtherFocusReason);
+    else if (auto* edit = qobject_cast<CEditEx*>(field)) edit->KeyboardSentHere();
+  });
 }
 
 int ShowPlain(QWidget* parent, const PlainMessage& message) {

@@ -59,6 +59,13 @@ class ScopedMessageService {
 // the button pressed. One coded message at a time: while one is up, another answers kAnsNone at
 // once.
 int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& extra = QString());
+// A finding about `field`, the field it names, over its window: answered with Corregir, the
+// keyboard goes into that field (KeyboardToFinding), whatever had it when the finding was made
+// (the OK button that asked for the checks). Answers as ShowMessage.
+int ShowFinding(QWidget* field, const QString& code, int icon, const QString& extra = QString());
+// The keyboard into the field a finding answered names, its window's own road there first (the
+// page or row that shows it, made current by the caller). Nothing for a field hidden or disabled.
+void KeyboardToFinding(QWidget* field);
 // A plain message box over `parent`.
 int ShowPlain(QWidget* parent, const PlainMessage& message);
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon,

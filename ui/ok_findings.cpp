@@ -1,6 +1,5 @@
 #include "ui/ok_findings.h"
 
-#include "ui/keyboard_focus.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -25,7 +24,8 @@ bool OkFindings::Ask(const char* code, int icon, QWidget* field, int refusing, c
 
 bool OkFindings::Accept() {
   if (!refused_) return true;
-  if (first_) TakeFocus(first_, Qt::OtherFocusReason);
+  // The keyboard lands where the first finding is mended, its value selected for the new figure.
+  if (first_) KeyboardToFinding(first_);
   return false;
 }
 

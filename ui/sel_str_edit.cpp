@@ -54,12 +54,15 @@ void CSelStrEdit::CreateDropButton() {
 void CSelStrEdit::ButtonClicked() {
   if (noOpen_) return;
   const int shown = Declaration().ShownMember();
-  const bool exempt = name_ == "IDD_NOMAPE" || name_ == "IDD_CAMBIODOMICILIO" || name_ == "IDD_DATOSHIJO";
-  if (shown != ui::kNoDeclaration && shown != ui::kFamilyUnit && HasOtherMembers() && !exempt) {
+  if (shown != ui::kNoDeclaration && shown != ui::kFamilyUnit && HasOtherMembers() && !IsExemptFromMemberView()) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
   OpenAndNotify();
+}
+
+bool CSelStrEdit::IsExemptFromMemberView() const {
+  return name_ == "IDD_NOMAPE" || name_ == "IDD_CAMBIODOMICILIO" || name_ == "IDD_DATOSHIJO";
 }
 
 int CSelStrEdit::OpenAndNotify() {
@@ -118,7 +121,15 @@ int CSelStrEdit::FilterChar(char32_t ch, int, int, bool) {
     ui::OpenOnTypedCharacter(this, ch, {});
     return kHandled;
   }
-  if (MemberViewRefuses()) ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
+  if (MemberViewRefuses()) {
+    // Typed in a member's view, the selection would open locked: the one answer, and nothing
+    // opens, as its button answers there.
+    if (!IsExemptFromMemberView()) {
+      RefuseInMemberView();
+      return kHandled;
+    }
+    ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
+  }
   const QPointer<CSelStrEdit> self(this);
   ui::OpenOnTypedCharacter(this, ch, [self] {
     if (self) self->OpenAndNotify();

@@ -59,6 +59,8 @@ class CSelStrEdit : public CEditEx {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void ButtonClicked();
   int Clear(bool fromDelete);
+  // A selection a member's view opens as elsewhere (the names, the address, a child's data).
+  bool IsExemptFromMemberView() const;
 
   std::string name_;
   std::string title_;

@@ -1297,8 +1297,13 @@ bool CDatosFam::Accept(int id) {
   c.rank = doc_.rank;
   const Verdict v = ValidateFamilyData(work_, c);
   if (!v.ok) {
-    // Posted: the page changes once the message and the command have returned.
-    QTimer::singleShot(0, this, [this, page = v.page] { OnGoToPage(page); });
+    // Posted: the page changes once the message and the command have returned; the keyboard
+    // goes into the field the finding names.
+    QTimer::singleShot(0, this, [this, page = v.page, region = v.region] {
+      OnGoToPage(page);
+      if (page == kRegionPage && region >= 0 && region < static_cast<int>(std::size(CComauto::kNameIds)) && region_)
+        ui::KeyboardToFinding(region_->GetDlgItem(CComauto::kNameIds[region]));
+    });
     return false;
   }
   // The next calculation erases the deductions of a community where nobody lives any more.

@@ -228,9 +228,9 @@ void AdjustBirthYearForDeath(Block& b) {
 Verdict ValidateFamilyData(Block& b, const Context& c) {
   std::uint8_t* p = Personal(b);
   const Verdict pass{true, -1};
-  auto fail = [&](const char* code, int page) {
+  auto fail = [&](const char* code, int page, int region = -1) {
     c.show(code, platform::kIconHand, {});
-    return Verdict{false, page};
+    return Verdict{false, page, region};
   };
   // Advice: only Corregir sends the user to the page.
   auto advise = [&](const char* code, int page) {
@@ -298,19 +298,19 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
   const std::string_view joint = P::RegionCode(0).raw(p), decl = P::RegionCode(1).raw(p);
   const std::string_view spouse = P::RegionCode(2).raw(p);
   const bool spouseBlank = P::RegionCode(2).isAbsent(p);
-  if (decl[0] == 0) return fail("WIN006", 4);
-  if (marriedJoint && (decl[0] == ' ' || spouseBlank)) return fail("WIN006", 4);
-  if (marriedJoint && joint != decl && joint != spouse) return fail("100R024", 4);
-  if ((married || P::MinorChildren.get(p) == 1) && c.joint && P::RegionName(0).isAbsent(p)) return fail("WIN006", 4);
+  if (decl[0] == 0) return fail("WIN006", 4, 1);
+  if (marriedJoint && (decl[0] == ' ' || spouseBlank)) return fail("WIN006", 4, decl[0] == ' ' ? 1 : 2);
+  if (marriedJoint && joint != decl && joint != spouse) return fail("100R024", 4, 0);
+  if ((married || P::MinorChildren.get(p) == 1) && c.joint && P::RegionName(0).isAbsent(p)) return fail("WIN006", 4, 0);
   if (c.joint && joint != decl && !P::RegionCode(0).isAbsent(p) && spouseBlank && P::RegionCode(3).isAbsent(p) &&
       P::RegionCode(4).isAbsent(p))
-    return fail("100R024", 4);
+    return fail("100R024", 4, 0);
   for (int child : {1, 2}) {
     if ((child == 1 ? child1 : child2) < 0) continue;
     const std::string_view code = P::RegionCode(2 + child).raw(p);
-    if (P::RegionCode(2 + child).isAbsent(p)) return fail("100R023", 4);
-    if (code != decl && (spouseBlank || code != spouse)) return fail("100R022", 4);
-    if (child == 1 && c.joint && joint != decl && joint != spouse) return fail("100R024", 4);
+    if (P::RegionCode(2 + child).isAbsent(p)) return fail("100R023", 4, 2 + child);
+    if (code != decl && (spouseBlank || code != spouse)) return fail("100R022", 4, 2 + child);
+    if (child == 1 && c.joint && joint != decl && joint != spouse) return fail("100R024", 4, 0);
   }
   if (child2 >= 0 && child1 < 0) return fail("100R055", 1);
   const bool qualifying = HasQualifyingDescendant(b);

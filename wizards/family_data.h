@@ -101,10 +101,13 @@ void ShowRegionNotice(const Block& b, const Context& c);
 // The ascendant row holds something the user typed.
 bool AscendantRowHasData(const std::uint8_t* entry);
 
-// The result of a validation: passed, or the page to show.
+// The result of a validation: passed, or the page to show and, on the regions' page, the member
+// whose region the finding names (0 the joint return's, 1 the declarant's ... 4 the second
+// child's), where the keyboard goes.
 struct Verdict {
   bool ok = true;
   int page = -1;
+  int region = -1;
 };
 Verdict ValidateFamilyData(Block& b, const Context& c);
 

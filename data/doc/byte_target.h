@@ -24,6 +24,21 @@ class ByteTarget {
   // blanks for zero bytes): it is written, and the declaration does not become modified by it.
   virtual bool Derive(std::size_t offset, std::span<const std::uint8_t> bytes) = 0;
 
+  // Where a stretch of writes the user may take back whole begins (a list browsed, then left with
+  // Escape). Once its writes are put back, BackTo leaves the target as it was there: when every
+  // byte is as it was then, what the writes moved besides (a declaration's revision and its edited
+  // mark) moves back, so the declaration is modified only if it was.
+  struct Waypoint {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t revision = 0;
+    bool edited = false;
+  };
+  virtual Waypoint Here() const {
+    const std::span<const std::uint8_t> b = Bytes();
+    return {std::vector<std::uint8_t>(b.begin(), b.end())};
+  }
+  virtual void BackTo(const Waypoint&) {}
+
  protected:
   static bool Fits(std::size_t size, std::size_t offset, std::size_t length) {
     return offset <= size && length <= size - offset;

@@ -200,6 +200,15 @@ void DeclarationModel::PutBack(const Snapshot& snapshot) {
   editedSincePrinted_ = snapshot.editedSincePrinted_;
 }
 
+void DeclarationModel::BackTo(const Waypoint& at) {
+  // Only between writes, over the very bytes of then: a change made meanwhile by anyone stays one.
+  if (openTransactions_ > 0 || at.bytes != block_) return;
+  const bool was = IsModified();
+  revision_ = at.revision;
+  editedSincePrinted_ = at.edited;
+  Moved(was);
+}
+
 void DeclarationModel::MarkSaved() {
   const bool was = IsModified();
   savedRevision_ = revision_;

@@ -135,6 +135,11 @@ class DeclarationModel final : public ByteTarget {
   // The whole block replaced by the user's doing (a wizard's copy-back, an import): one change.
   void Replace(std::span<const std::uint8_t> bytes) { Store(0, bytes.first(std::min(bytes.size(), block_.size()))); }
 
+  // The block, its revision and edited mark: a stretch of writes taken back whole leaves them all
+  // as they were (ByteTarget::BackTo).
+  Waypoint Here() const override { return {block_, revision_, editedSincePrinted_}; }
+  void BackTo(const Waypoint& at) override;
+
   // --- revision ---
   // A transaction whose writes leave every byte as it was (a value stored, then put back) moves
   // nothing and nobody hears of it.

@@ -4,6 +4,8 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -338,6 +340,42 @@ TEST_F(WiringTest, InTheSpousesViewTheCeutaAndMelillaRowsShowTheSpousesRowFirst)
   EXPECT_EQ(std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()), before);
   EXPECT_EQ(StoredBlock(kIncome), before);
   EXPECT_FALSE(Current()->IsModified());
+}
+
+// A figure typed into page 14's Ceuta and Melilla box in the spouse's view of a couple, twice:
+// each key gets the one answer, the message that a member's view changes no data, and no
+// window opens (the dialog would show every field locked); the declaration stays as it was.
+TEST_F(WiringTest, AFigureTypedInAMembersViewGetsTheSameOneAnswerEveryTime) {
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t*) {});
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_MEMBER_SPOUSE);
+  ASSERT_TRUE(Run({ShowPage(14, 214)}));
+  const std::vector<std::uint8_t> before(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  constexpr int kCeutaBox = 48;  // the index of box 49, the deduction
+  std::vector<std::string> opened;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+      opened.emplace_back(d->metaObject()->className());
+      d->reject();
+    }
+  });
+  watch.start();
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(testing::Message() << "typed the " << (time == 1 ? "first" : "second") << " time");
+    ASSERT_TRUE(Run({EditBox(kCeutaBox)}));
+    coded.shown.clear();
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("7351")));
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(coded.Codes(), std::vector<QString>(4, QStringLiteral("100R025")));
+    EXPECT_TRUE(opened.empty()) << "a window opened: " << opened.front();
+    opened.clear();
+  }
+  EXPECT_EQ(std::vector<std::uint8_t>(Current()->Document().Block().begin(), Current()->Document().Block().end()), before);
 }
 
 // Page 10 of form 714: the tax paid abroad opens its dialog on the liquidation's three pairs of

@@ -810,6 +810,93 @@ std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
   return said;
 }
 
+// The moving keys in the list of a box as it stands (holding a line or none), opened by Alt+Down:
+// each moves as drawn (Home to the first line, End to the last, Down and Up one line on or back,
+// from no line to the first; Page Down and Page Up on or back), and Escape leaves the box, and on
+// a page the declaration, byte for byte as they were. With `takeEnd`, on a box holding nothing,
+// End then Return stores the last line, what a click on that line stores; a blank empties it again.
+void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
+  using qxtest::FocusTypist;
+  // The box's own value: what a dialog's rules write besides as a row's holder passes (the row's
+  // other cells) is theirs; on a page the declaration is judged whole.
+  const std::vector<std::uint8_t> held = Held(*f.box), heldField = Field(*f.box);
+  const std::vector<std::uint8_t> whole = f.whole ? f.whole() : std::vector<std::uint8_t>{};
+  const char* heldWord = held == std::vector<std::uint8_t>(held.size(), ' ') || held.empty() ? "empty" : "held";
+  struct Move {
+    Qt::Key key;
+    const char* name;
+  } const moves[] = {{Qt::Key_End, "End"},          {Qt::Key_Home, "Home"},         {Qt::Key_Down, "Down"},
+                     {Qt::Key_Up, "Up"},            {Qt::Key_PageDown, "Page Down"}, {Qt::Key_PageUp, "Page Up"}};
+  for (const Move& m : moves) {
+    const std::string how = f.where + ": its list opened " + heldWord + " by Alt+Down, then " + m.name;
+    QPointer<CListaEdit> e = f.reach();
+    if (!e) {
+      r.faults.push_back(f.where + ": the box could not be reached again");
+      return;
+    }
+    // A holder of a dialog's rows: its window's rules rewrite the rows as the holder passes, and
+    // Escape gives back only the holder (left for the rows' own walk).
+    if (!f.whole && dynamic_cast<CTitularEdit*>(e.data())) return;
+    qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)});
+    QCoreApplication::processEvents();
+    if (!e || !e->ListOpen()) {
+      // A list refused (waiting for the field it depends on) has said so.
+      return;
+    }
+    const int from = e->List()->currentRow(), last = e->List()->count() - 1;
+    qxtest::TypeAtFocus({FocusTypist::Plain(m.key)});
+    QCoreApplication::processEvents();
+    // The window's own rules may answer the line taken by closing the list (a holder refused):
+    // what the box then holds is theirs.
+    if (!e || !e->ListOpen()) continue;
+    const int now = e->List()->currentRow();
+    bool right = true;
+    switch (m.key) {
+      case Qt::Key_End: right = now == last; break;
+      case Qt::Key_Home: right = now == 0; break;
+      case Qt::Key_Down: right = now == (from < 0 ? 0 : std::min(from + 1, last)); break;
+      case Qt::Key_Up: right = now == std::max(from - 1, 0); break;
+      case Qt::Key_PageDown: right = now >= std::max(from, 0) && now <= last; break;
+      default: right = now >= 0 && now <= std::max(from, 0); break;
+    }
+    if (!right)
+      r.faults.push_back(how + ": the list went from line " + std::to_string(from) + " to line " + std::to_string(now) +
+                         " of " + std::to_string(last + 1));
+    if (takeEnd && m.key == Qt::Key_End && heldWord == std::string("empty")) {
+      qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Return)});
+      QCoreApplication::processEvents();
+      const std::vector<std::uint8_t> byKeys = Field(*f.box);
+      // The last line chosen with a click.
+      if (!(e = f.reach()) || !e->Button()) continue;
+      QTest::mouseClick(e->Button(), Qt::LeftButton);
+      QCoreApplication::processEvents();
+      if (!e || !e->ListOpen()) continue;
+      QListWidget* list = e->List();
+      list->scrollToItem(list->item(last));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(last)).center());
+      QCoreApplication::processEvents();
+      if (const std::vector<std::uint8_t> byClick = Field(*f.box); byClick != byKeys)
+        r.faults.push_back(how + ", Return stored \"" + Shown(byKeys) + "\", not the last line, \"" + Shown(byClick) + "\"");
+      // Emptied again with a blank, as it was: the window's rules go on from what they had.
+      if ((e = f.reach())) {
+        qxtest::TypeAtFocus(QStringLiteral(" "));
+        QCoreApplication::processEvents();
+      }
+      return;
+    }
+    qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
+    QCoreApplication::processEvents();
+    if (const std::vector<std::uint8_t> left = Field(*f.box); left != heldField)
+      r.faults.push_back(how + ", Escape left \"" + Shown(left) + "\", not \"" + Shown(heldField) + "\"");
+    if (f.whole) {
+      const std::vector<std::size_t> changed = annexwalk::Differences(whole, f.whole());
+      if (!changed.empty())
+        r.faults.push_back(how + ", Escape changed " + std::to_string(changed.size()) + " bytes of the declaration from " +
+                           std::to_string(changed.front()));
+    }
+  }
+}
+
 // The list of a box holding line `line` (-1: the line it holds, whichever) opened again, by a click
 // (into a page's box, on a dialog field's drop button) and by Alt+Down: it is on that line; Return
 // leaves the box, and on a page the declaration, byte for byte as they were; Down moves one line
@@ -825,6 +912,7 @@ void OpenedOnTheLineHeld(const FieldWalk& f, WalkRecord& r, int line) {
   }
   const std::vector<std::uint8_t> held = Held(*f.box);
   const std::vector<std::uint8_t> whole = f.whole ? f.whole() : std::vector<std::uint8_t>{};
+  ListKeys(f, r, false);
   for (const bool byClick : {true, false}) {
     for (const bool down : {false, true}) {
       const std::string how = f.where + (byClick ? ": opened by a click" : ": opened by Alt+Down") +
@@ -877,6 +965,12 @@ void Walk(const FieldWalk& f, WalkRecord& r) {
     return;
   }
   ++r.fields;
+  // The list keys from what the box holds as the walk finds it (most often nothing).
+  ListKeys(f, r, true);
+  if (!(e = f.reach())) {
+    r.faults.push_back(f.where + ": the box could not be reached again");
+    return;
+  }
   const std::vector<QString> refused = NamesFor(*e);
   std::vector<QString> held;
   std::vector<std::uint8_t> chosen;
@@ -1032,8 +1126,11 @@ std::vector<QPointer<CListaEdit>> LookUpFieldsOf(QWidget* dialog) {
 // the one of a list waiting for the field it depends on), the box, and on a page the declaration,
 // left byte for byte as they were. Holding the line chosen, its list opened again by a click and
 // by Alt+Down is on that line: Return keeps the box and the declaration byte for byte, Down moves
-// one line on. A dialog is walked once, from the first box that opens it, and cancelled. The
-// walk's cost is printed.
+// one line on. The moving keys in each list, opened on what the box holds as the walk finds it
+// (most often nothing) and on the line chosen, move as drawn, and Escape leaves the box and the
+// declaration byte for byte as they were; End then Return stores the last line (ListKeys). A
+// dialog is walked once, from the first box that opens it, and cancelled. The walk's cost is
+// printed.
 TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryPace) {
   QElapsedTimer cost;
   cost.start();
@@ -1088,6 +1185,10 @@ TEST_F(AnnexWalkTest, EveryLookUpBoxOfBothFormsTakesOnlyTheRowANameNamesAtEveryP
       for (const QPointer<CListaEdit>& field : lookupwalk::LookUpFieldsOf(&w)) {
         if (!field) continue;
         ++wizardFields;
+        lookupwalk::ListKeys({"the family wizard's step " + std::to_string(step + 1) + " field " +
+                                  std::to_string(ui::ControlId(field)),
+                              clickInto(field), field->Box(), {}},
+                             record, true);
         lookupwalk::OpenedOnTheLineHeld({"the family wizard's step " + std::to_string(step + 1) + " field " +
                                              std::to_string(ui::ControlId(field)),
                                          clickInto(field), field->Box(), {}},

@@ -4,6 +4,7 @@
 #include "wiring_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 
@@ -16,7 +17,9 @@
 #include "data/doc/renta_doc.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
+#include "support/wait.h"
 #include "ui/avisos_errores_dlg.h"
+#include "ui/edit_host.h"
 #include "ui/grid/rejilla_ctrl.h"
 
 namespace apptest::wiring {
@@ -265,6 +268,40 @@ TEST_F(Revisar, AFindingTheViewMayNotMendSaysWhereToMendIt) {
     const std::vector<std::uint8_t> now = Bytes();
     EXPECT_TRUE(now == shown) << RevisarFirstDifference(now, shown);
   }
+}
+
+// A couple filing jointly whose joint return's region is neither spouse's (Madrid, every member
+// in Murcia): Finish is refused with the finding, and the keyboard is in
+// the joint return's region on the regions' step, not on Finish, so that what the user types next
+// mends it; the region mended, Finish takes the family data.
+TEST_F(FamilyWiringTest, AJointRegionOfNeitherSpouseLeavesTheKeyboardInTheJointRegion) {
+  namespace cw = famwiz;
+  std::string focusAfter;
+  std::vector<QString> said;
+  script.push_back(Create(kIncome, false));
+  script.push_back(CaptureAnswer(Capture::Joint));
+  script.push_back(Family([&](Wizard& w) {
+    Couple(w);
+    Show(w, Wizard::kRegionPage);
+    // Every member in Murcia, the joint return in Madrid.
+    QWidget* joint = w.RegionPage().GetDlgItem(cw::CComauto::kNameIds[0]);
+    for (int k = 1; k < 5; ++k)
+      if (QWidget* member = w.RegionPage().GetDlgItem(cw::CComauto::kNameIds[k]); member && member->isEnabled())
+        Pick(member, "13");
+    Pick(joint, "12");
+    coded.shown.clear();
+    QTest::mouseClick(w.FrameButton(Wizard::kIdWizFinish), Qt::LeftButton);
+    qxtest::DeliverQueued();
+    said = coded.Codes();
+    QWidget* f = w.focusWidget();
+    focusAfter = f == joint ? "the joint return's region"
+                            : f ? std::to_string(ui::ControlId(f)) + " " + f->metaObject()->className() : "nothing";
+    Pick(joint, "13");
+  }));
+  Start();
+  EXPECT_EQ(said, std::vector<QString>{QStringLiteral("100R024")});
+  EXPECT_EQ(focusAfter, "the joint return's region");
+  ASSERT_NE(Current(), nullptr) << "Finish took the mended family data";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,6 +71,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lista_edit.h"
 #include "ui/lookup_catalogue.h"
+#include "ui/annex_dlg.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"
 #include "ui/store/store_dialogs.h"
@@ -685,14 +687,15 @@ std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::sp
 // the name people use for a row, a word of its name that no other row's begins with (MURCIA,
 // RIOJA, BALEARES, LEÓN); a name it does not hold, or a beginning two rows share (CASTILLA), is
 // refused aloud, on screen and in the status bar, and the declaration is left as it was, whatever
-// rows the name's first letters passed on the way ("NAVARRA" begins with no word, "ZZZQ" with
-// none) and whatever the keys typed on while the message opened.
+// rows the name's first letters passed on the way ("ZZZQ" begins with no word) and whatever the
+// keys typed on while the message opened. A name of code 99 (NAVARRA, NAFARROA, EUSKADI, 99),
+// which form 100 takes, is refused with why: its places are not declared on this return.
 TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
   const auto block = [this] { return testfix::RawBlock(Current()->Document()); };
-  enum Outcome { kTaken, kNotInList, kShared };
+  enum Outcome { kTaken, kNotInList, kShared, kForal };
   struct Case {
     int box;
     const char* before;  // typed first ("" a blank, which empties the box)
@@ -701,7 +704,10 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     Outcome outcome;
   } const cases[] = {
       // Names of no community (of another list, or not as this list writes them): refused.
-      {B::CCAA, "", "NAVARRA", "", kNotInList},     {B::CCAA, "MADRID", "ZZZQ", "12", kNotInList},
+      {B::CCAA, "MADRID", "ZZZQ", "12", kNotInList},
+      // The places of code 99, which form 100 takes (a foral territory, abroad): refused with why.
+      {B::CCAA, "", "NAVARRA", "", kForal},         {B::CCAA, "MADRID", "99", "12", kForal},
+      {B::CCAA, "", "NAFARROA", "", kForal},        {B::CCAA, "GALICIA", "EUSKADI", "11", kForal},
       {B::CCAA, "", "ENERO", "", kNotInList},       {B::CCAA, "GALICIA", "MURCIAS", "11", kNotInList},
       // A beginning of two communities' names (CASTILLA-LA MANCHA, CASTILLA Y LEÓN) names neither.
       {B::CCAA, "", "CASTILLA", "", kShared},       {B::CCAA, "09", "CASTILLA", "09", kShared},
@@ -734,10 +740,18 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
     if (c.outcome != kTaken) {
       ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
-      EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
-      // The status bar says it too, naming what was typed, for a user who heard no beep.
-      EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
-          << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+      if (c.outcome == kForal) {
+        // Why: the return is not the one of a member who lives there.
+        EXPECT_TRUE(said[0].contains(QStringLiteral("clave 99")) && said[0].contains(QStringLiteral("Hacienda foral")))
+            << said[0].toStdString();
+        EXPECT_TRUE(program->MainFrame()->PromptShown().contains(QStringLiteral("clave 99")))
+            << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+      } else {
+        EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
+        // The status bar says it too, naming what was typed, for a user who heard no beep.
+        EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
+            << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+      }
       const std::vector<std::size_t> changed = DifferingBytes(before, block());
       EXPECT_TRUE(changed.empty()) << changed.size() << " bytes of the declaration changed, the first at "
                                    << (changed.empty() ? 0 : changed.front());
@@ -1614,12 +1628,78 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
   }
 }
 
+// A withholding above 15 per cent of its income, typed into the rows of a dialog opened on its
+// box (cash prizes, other movable-capital income, dividends), or a sportsman's own contribution
+// above the mutual's limit, confirmed with OK: the warning's "Corregir" keeps the dialog open with
+// the keyboard in the figure that is too high, where the
+// user types the mended figure, not on the OK button; OK then takes the dialog.
+TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
+  OpenSingleMan();
+  struct Typed {
+    int column;  // of the first row, or the field's id in a dialog without rows
+    const char* keys;
+  };
+  struct Case {
+    const char* what;
+    int page, box;
+    std::vector<Typed> typed;  // holder first
+    int named;  // the column, or the field's id, the finding names
+    bool rows = true;
+    int holderBox = 0;  // on the page, given the declarant before the box's dialog is opened
+  } const cases[] = {
+      {"cash prizes", 7, 30, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
+      {"other movable-capital income", 2, 20, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
+      {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
+      {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
+      {"an attributed dividend deduction of 40 per cent of its dividends", 6, 7, {{24706, "1000"}, {24707, "400"}}, 24707, false, 4},
+  };
+  const QString corregir = Plain(platform::LoadString(208));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoToPage(c.page);
+    if (c.holderBox) TypeInBox(c.holderBox, QStringLiteral("D"));
+    ClickBox(c.box);
+    QString focusAfter, expected, mended;
+    qxtest::ModalDriver drive;
+    drive.Expect<CTemplateDlg>(c.what, [&](CTemplateDlg& d) {
+      auto* rows = dynamic_cast<ui::CAnnexRowsDlg*>(&d);
+      ASSERT_EQ(rows != nullptr, c.rows);
+      const auto id = [&](int n) { return rows ? rows->GetControlId(n, 0) : n; };
+      for (const Typed& t : c.typed) ::ClickAndType(d, id(t.column), QString::fromLatin1(t.keys));
+      QWidget* named = Control(d, id(c.named));
+      ASSERT_NE(named, nullptr);
+      expected = QString::number(ui::ControlId(named));
+      Press(d, OkCaption());
+      ASSERT_TRUE(Settle([&] { return QApplication::activeWindow() == &d && QApplication::focusWidget(); }));
+      qxtest::DeliverQueued();
+      QWidget* f = QApplication::focusWidget();
+      focusAfter = f ? QString::number(ui::ControlId(f)) + QStringLiteral(" ") + f->metaObject()->className() : QStringLiteral("none");
+      // The mended figure typed where the keyboard is.
+      qxtest::TypeAtFocus(QStringLiteral("150\t"));
+      mended = qobject_cast<QLineEdit*>(named)->text();
+      Press(d, OkCaption());
+    });
+    drive.Expect<CMessageDlg>("the warning", [&](CMessageDlg& m) {
+      const QPointer<CMessageDlg> message(&m);
+      Press(m, corregir);
+      // The message closes once its answer's post has run.
+      EXPECT_TRUE(Settle([&] { return !message || !message->isVisible(); }));
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+    EXPECT_EQ(focusAfter.section(u' ', 0, 0).toStdString(), expected.toStdString()) << "the keyboard is on " << focusAfter.toStdString();
+    EXPECT_EQ(mended.toStdString(), "150,00") << "the figure typed replaces the one refused";
+  }
+}
+
 // Form 714's region box holding MADRID (its code 12, saved) and its month box holding MARZO, with
 // the interface in each of the four languages: the list, opened by a click into the box or by
 // Alt+Down from it, is on the row the box holds. Return, a click on that row, Tab and Escape
 // leave the declaration byte for byte as saved (the region's code and the reference that follows
-// it) and unmodified; Down moves one row on from it (MURCIA, ABRIL) and writes that row, which
-// Escape puts back.
+// it) and unmodified; Down moves one row on from it (MURCIA, ABRIL) and writes that row; after
+// Down, Up, End, Home, Page Down or Page Up, Escape puts back the row, the declaration byte for
+// byte and its saved state, and a save after them changes no reference. Opened on an empty box,
+// End or Home then Return stores the last or the first row, as a click on it does.
 TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
@@ -1635,6 +1715,42 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
     const char* kept;  // the region's code or the month's name
     const char* next;  // what Down writes
   } const held[] = {{B::CCAA, "MADRID", "12", "13"}, {B::MESDECL, "MARZO", "MARZO", "ABRIL"}};
+  // Each box empty, its list opened by Alt+Down on no row: End then Return stores the last row and
+  // Home then Return the first, as a click on that row does; End then Escape leaves the
+  // declaration byte for byte as it was.
+  for (const Held& h : held) {
+    const auto openEmpty = [&]() -> CListaEdit* {
+      ReachWithTab(h.box);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral(" ")));
+      EXPECT_EQ(HeldOnWealthPageOne(h.box), "");
+      EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)}));
+      auto* e = dynamic_cast<CListaEdit*>(Page()->Editor());
+      return e && e->ListOpen() ? e : nullptr;
+    };
+    for (const bool end : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "box " << h.box << " empty, its list opened, then " << (end ? "End" : "Home"));
+      CListaEdit* e = openEmpty();
+      ASSERT_NE(e, nullptr) << "the list did not open";
+      const int row = end ? e->List()->count() - 1 : 0;
+      ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(end ? Qt::Key_End : Qt::Key_Home),
+                                       Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}}));
+      const std::string byKeys = HeldOnWealthPageOne(h.box);
+      ASSERT_NE(e = openEmpty(), nullptr) << "the list did not open";
+      QListWidget* list = e->List();
+      list->scrollToItem(list->item(row));
+      qxtest::HandClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+      qxtest::DeliverQueued();
+      EXPECT_NE(HeldOnWealthPageOne(h.box), "") << "a click on the row stored nothing";
+      EXPECT_EQ(byKeys, HeldOnWealthPageOne(h.box)) << "what the keys stored, against a click on the row";
+    }
+    SCOPED_TRACE(testing::Message() << "box " << h.box << " empty, its list opened, then End, Escape");
+    ASSERT_NE(openEmpty(), nullptr) << "the list did not open";
+    const std::vector<std::uint8_t> before = block();
+    ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_End), qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+    EXPECT_EQ(HeldOnWealthPageOne(h.box), "");
+    const std::vector<std::size_t> changed = DifferingBytes(before, block());
+    EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+  }
   for (const Held& h : held) {
     ReachWithTab(h.box);
     ASSERT_EQ(Joined(TypeReadingMessages(QString::fromLatin1(h.typed) + QStringLiteral("\t"))), "(none)");
@@ -1642,7 +1758,7 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
   }
   ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
   ASSERT_FALSE(Current()->IsModified());
-  std::vector<std::uint8_t> saved = block();
+  const std::vector<std::uint8_t> saved = block();
   ASSERT_EQ(StoredText(f714::Personal.offset + f714::personal::Region.off, 2), "12");
   // How the list is left: keys at the focus, or a click on the row it is on.
   struct Ending {
@@ -1694,27 +1810,48 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
           EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept);
           const std::vector<std::size_t> changed = DifferingBytes(saved, block());
           EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
-          EXPECT_FALSE(Current()->IsModified());
+          // Left modified, every road after it would start from an edited declaration.
+          ASSERT_FALSE(Current()->IsModified());
         }
-        SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
-                                        << way << ", then Down");
-        ASSERT_NE(open(), nullptr) << "the list did not open";
-        ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down)}));
-        EXPECT_EQ(HeldOnWealthPageOne(h.box), h.next) << "Down moves one row on";
-        ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
-        EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
-        const std::vector<std::size_t> changed = DifferingBytes(saved, block());
-        EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
-        // The rows Down wrote made the declaration an edited one: saved again (which renews its
-        // reference), the next road starts from it unmodified.
-        if (Current()->IsModified()) {
-          ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), app::ID_FILE_SAVE));
-          saved = block();
+        // A moving key writes the row it moves to; Escape takes every row passed over back: the
+        // box, the declaration byte for byte and its saved state as they were.
+        for (const Qt::Key move : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp}) {
+          SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
+                                          << way << ", then the key " << QKeySequence(move).toString().toStdString()
+                                          << ", Escape");
+          ASSERT_NE(open(), nullptr) << "the list did not open";
+          ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(move)}));
+          if (move == Qt::Key_Down) {
+            EXPECT_EQ(HeldOnWealthPageOne(h.box), h.next) << "Down moves one row on";
+          }
+          ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+          EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
+          const std::vector<std::size_t> changed = DifferingBytes(saved, block());
+          EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+          // Left modified, every road after it would start from an edited declaration.
+          ASSERT_FALSE(Current()->IsModified());
         }
       }
     }
   }
   program->SwitchLanguage('e');
+  // After all that, nothing is left to save: the declaration and its references (the receipt's
+  // number that follows the region) stand as saved.
+  program->MainFrame()->UpdateCommandStates();
+  EXPECT_FALSE(program->MainFrame()->Action(app::ID_FILE_SAVE)->isEnabled()) << "Save, after the lists left with Escape";
+  const std::vector<std::size_t> changed = DifferingBytes(saved, block());
+  EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+  // A row taken after an Escape is an edit: the declaration is modified and can be saved.
+  ReachWithTab(B::CCAA);
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier),
+                                   qxtest::FocusTypist::Plain(Qt::Key_Down), qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+  ASSERT_FALSE(Current()->IsModified());
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier),
+                                   qxtest::FocusTypist::Plain(Qt::Key_Down), Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}}));
+  EXPECT_EQ(HeldOnWealthPageOne(B::CCAA), "13");
+  EXPECT_TRUE(Current()->IsModified());
+  program->MainFrame()->UpdateCommandStates();
+  EXPECT_TRUE(program->MainFrame()->Action(app::ID_FILE_SAVE)->isEnabled()) << "Save, after a row taken";
 }
 
 // With "VIUDA ALACANT" stored, the index opened by "Nueva declaración": a new name typed key by
