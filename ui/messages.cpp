@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,10 @@
 #include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
 #include "ui/session.h"
+
+// A finding answered with Corregir whose caller named no field for the keyboard: told here, so
+// that the test runner fails the test that answered it.
+Q_LOGGING_CATEGORY(lcUnaimedCorrection, "qx.messages.unaimed")
 
 namespace ui {
 
@@ -42,6 +47,23 @@ struct ParentScope {
 };
 
 bool g_codedOnScreen = false;
+
+// The code of the last finding answered with Corregir while no field has yet been named for it.
+QString& CorrectionUnaimed() {
+  static QString code;
+  return code;
+}
+
+// Corregir sends the user to mend what the finding names, so its caller must put the keyboard
+// there (KeyboardToFinding) before the event loop turns again.
+void AwaitCorrectionField(const QString& code) {
+  CorrectionUnaimed() = code;
+  QTimer::singleShot(0, qApp, [code] {
+    if (CorrectionUnaimed() != code) return;
+    CorrectionUnaimed().clear();
+    qCCritical(lcUnaimedCorrection, "Corregir of %s put the keyboard in no field", qPrintable(code));
+  });
+}
 
 // The answer a coded message gives for its button `flag` (MessageButtonFlag).
 int AnswerOfButton(int flag) {
@@ -83,6 +105,7 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
   } else {
     SayOfLeftValue();
   }
+  if (answer == kAnsCorregir) AwaitCorrectionField(code);
   return answer;
 }
 
@@ -94,6 +117,7 @@ int ShowFinding(QWidget* field, const QString& code, int icon, const QString& ex
 }
 
 void KeyboardToFinding(QWidget* field) {
+  if (field) CorrectionUnaimed().clear();
   if (!field || !field->isVisible() || !field->isEnabled()) return;
   // Its window may get the keyboard back only as the message's goes: the field then is where it
   // arrives, its value selected for the mended figure to replace.

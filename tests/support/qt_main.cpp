@@ -1,5 +1,6 @@
 // Entry point of the widget tests: one offscreen QApplication for the whole run. A message shown
-// with a placeholder left unfilled fails the test that showed it (see unfilled_messages.h).
+// with a placeholder left unfilled, or a finding's Corregir that names no field for the keyboard,
+// fails the test that showed it (see unfilled_messages.h).
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ void FailOnUnfilledMessage(QtMsgType type, const QMessageLogContext& context, co
     ++qxtest::UnfilledSeen();
     if (qxtest::UnfilledAllowed() == 0) ADD_FAILURE() << "a message with a hole: " << text.toStdString();
   }
+  if (context.category && std::strcmp(context.category, qxtest::kUnaimedCategory) == 0)
+    ADD_FAILURE() << "a finding's Corregir left the keyboard where it was: " << text.toStdString();
   if (g_previous) g_previous(type, context, text);
 }
 

@@ -6,6 +6,8 @@
 namespace qxtest {
 
 inline constexpr char kUnfilledCategory[] = "qx.messages.unfilled";
+// A finding answered with Corregir whose field never got the keyboard: always a failure.
+inline constexpr char kUnaimedCategory[] = "qx.messages.unaimed";
 
 int& UnfilledAllowed();
 int& UnfilledSeen();
