@@ -49,18 +49,20 @@ struct ParentScope {
 bool g_codedOnScreen = false;
 
 // The code of the last finding answered with Corregir while no field has yet been named for it.
-QString& CorrectionUnaimed() {
-  static QString code;
-  return code;
+// Kept on the application, where the test runner looks for one still unaimed as a test ends.
+constexpr char kCorrectionUnaimed[] = "qx.correctionUnaimed";
+QString CorrectionUnaimed() { return qApp ? qApp->property(kCorrectionUnaimed).toString() : QString(); }
+void SetCorrectionUnaimed(const QString& code) {
+  if (qApp) qApp->setProperty(kCorrectionUnaimed, code);
 }
 
 // Corregir sends the user to mend what the finding names, so its caller must put the keyboard
 // there (KeyboardToFinding) before the event loop turns again.
 void AwaitCorrectionField(const QString& code) {
-  CorrectionUnaimed() = code;
+  SetCorrectionUnaimed(code);
   QTimer::singleShot(0, qApp, [code] {
     if (CorrectionUnaimed() != code) return;
-    CorrectionUnaimed().clear();
+    SetCorrectionUnaimed(QString());
     qCCritical(lcUnaimedCorrection, "Corregir of %s put the keyboard in no field", qPrintable(code));
   });
 }
@@ -117,7 +119,7 @@ int ShowFinding(QWidget* field, const QString& code, int icon, const QString& ex
 }
 
 void KeyboardToFinding(QWidget* field) {
-  if (field) CorrectionUnaimed().clear();
+  if (field) SetCorrectionUnaimed(QString());
   if (!field || !field->isVisible() || !field->isEnabled()) return;
   // Its window may get the keyboard back only as the message's goes: the field then is where it
   // arrives, its value selected for the mended figure to replace.

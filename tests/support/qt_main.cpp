@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "support/unfilled_messages.h"
 
@@ -35,6 +38,23 @@ void FailOnUnfilledMessage(QtMsgType type, const QMessageLogContext& context, co
   if (g_previous) g_previous(type, context, text);
 }
 
+// A Corregir answered as a test ends, its event loop done, is that test's fault: its check would
+// otherwise run in the next test and fail that one.
+class UnaimedAtTestEnd : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    // Where the program keeps the code of a Corregir whose field is not yet named.
+    const QString code = qApp->property("qx.correctionUnaimed").toString();
+    if (code.isEmpty()) return;
+    qApp->setProperty("qx.correctionUnaimed", QString());
+    const std::string line = std::string(test.test_suite_name()) + "." + test.name() + ": a finding's Corregir left the keyboard where it was (" +
+                             code.toStdString() + ")";
+    std::fprintf(stderr, "[  FAILED  ] %s\n", line.c_str());
+    late.push_back(line);
+  }
+  std::vector<std::string> late;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,5 +63,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_previous = qInstallMessageHandler(FailOnUnfilledMessage);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  auto* unaimed = new UnaimedAtTestEnd;
+  ::testing::UnitTest::GetInstance()->listeners().Append(unaimed);
+  const int result = RUN_ALL_TESTS();
+  for (const std::string& line : unaimed->late) std::fprintf(stderr, "[  FAILED  ] %s\n", line.c_str());
+  return unaimed->late.empty() ? result : 1;
 }
