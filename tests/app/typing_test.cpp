@@ -1646,18 +1646,22 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
     int named;  // the column, or the field's id, the finding names
     bool rows = true;
     int holderBox = 0;  // on the page, given the declarant before the box's dialog is opened
+    std::vector<std::pair<int, const char*>> boxes = {};  // then typed on the page, in order
   } const cases[] = {
       {"cash prizes", 7, 30, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"other movable-capital income", 2, 20, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
       {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
       {"an attributed dividend deduction of 40 per cent of its dividends", 6, 7, {{24706, "1000"}, {24707, "400"}}, 24707, false, 4},
+      {"payments on account imputed without the entity's effective taxation", 6, 73, {{1556, "100"}}, 1577, false, 63,
+       {{65, "1"}, {67, "1000"}}},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GoToPage(c.page);
     if (c.holderBox) TypeInBox(c.holderBox, QStringLiteral("D"));
+    for (const auto& [box, keys] : c.boxes) TypeInBox(box, QString::fromLatin1(keys));
     ClickBox(c.box);
     QString focusAfter, expected, mended;
     qxtest::ModalDriver drive;
