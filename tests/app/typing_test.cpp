@@ -1632,7 +1632,9 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
 // box (cash prizes, other movable-capital income, dividends), or a sportsman's own contribution
 // above the mutual's limit, confirmed with OK: the warning's "Corregir" keeps the dialog open with
 // the keyboard in the figure that is too high, where the
-// user types the mended figure, not on the OK button; OK then takes the dialog.
+// user types the mended figure, not on the OK button; OK then takes the dialog. So too for an
+// entity's imputed payments on account without its effective taxation, and for Madrid's count of
+// multiple births without the holder's own children (mended to 0).
 TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
   OpenSingleMan();
   struct Typed {
