@@ -124,7 +124,8 @@ CResinvcanDlg::CResinvcanDlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kSpe
 
 bool CResinvcanDlg::ValidateOK() {
   for (int r = 0; r < resinvcan::kRows; ++r)
-    if (resinvcan::Allowance.get(Row(r)) < resinvcan::Materialised.get(Row(r))) return Refuse(*this, "100R061", platform::kIconAsterisk, kMaterialised[r]);
+    if (resinvcan::Allowance.get(Row(r)) < resinvcan::Materialised.get(Row(r)))
+      return Refuse(*this, "100R061", platform::kIconAsterisk, kMaterialised[r]);
   return true;
 }
 
