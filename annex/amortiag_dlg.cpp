@@ -67,12 +67,14 @@ void CAmortiagDlg::OnInitAnnex() {
 
 bool CAmortiagDlg::ValidateOK() {
   const std::uint8_t* d = Data();
-  bool flagged = false;
-  for (int u = 0; u < am::kUses && !flagged; ++u) {
+  for (int u = 0; u < am::kUses; ++u) {
     if (Fields()[static_cast<std::size_t>(u)].get(d) == 0.0) continue;
     bool income = false;
     for (std::size_t off : kIncomes[u]) income = income || blocks::F64{off}.get(d) != 0.0;
-    flagged = !income;
+    // Corregir: to the amount of the first use without income.
+    if (!income)
+      return ui::ShowFinding(GetDlgItem(kAmounts[static_cast<std::size_t>(u)]), QStringLiteral("100P031"),
+                             platform::kIconAsterisk) != kAnsCorregir;
   }
-  return !flagged || ui::ShowMessage(this, QStringLiteral("100P031"), platform::kIconAsterisk) != kAnsCorregir;
+  return true;
 }

@@ -8,13 +8,15 @@ namespace {
 using ui::Ctl;
 namespace autonom5g = annex::autonom5g;
 using annex::holder_counts::ApplyLivesWithBoth;
+constexpr int kMultiple[3] = {24663, 24665, 24666};
 
 constexpr ui::ControlDef kAutonom5gControls[] = {
     QX_HOLDER_HEADINGS,
     QX_HOLDER_ROW(1, 95655, 2, autonom5g::Common2003, autonom5g::Declarant2003, autonom5g::Spouse2003, 24625, 392, 393),
     {.kind = Ctl::Static, .textId = 95654, .row = 2, .col = 0},
     {.id = CAutonom5GDlg::kLivesWithBoth2003, .kind = Ctl::YesNo, .row = 2, .col = 2, .field = autonom5g::LivesWithBoth2003},
-    QX_HOLDER_ROW(3, 95657, 2, autonom5g::MultipleCommon, autonom5g::MultipleDeclarant, autonom5g::MultipleSpouse, 24663, 24665, 24666),
+    QX_HOLDER_ROW(3, 95657, 2, autonom5g::MultipleCommon, autonom5g::MultipleDeclarant, autonom5g::MultipleSpouse, kMultiple[0], kMultiple[1],
+                  kMultiple[2]),
     QX_HOLDER_ROW(4, 95656, 2, autonom5g::CommonEarlier, autonom5g::DeclarantEarlier, autonom5g::SpouseEarlier, 395, 396, 397),
     {.kind = Ctl::Static, .textId = 95654, .row = 5, .col = 0},
     {.id = CAutonom5GDlg::kLivesWithBothEarlier, .kind = Ctl::YesNo, .row = 5, .col = 2,
@@ -55,10 +57,13 @@ bool CAutonom5GDlg::ValidateOK() {
     ui::ShowMessage(this, QStringLiteral("100R085"), platform::kIconHand);
     accept = false;
   }
-  const bool multipleAlone = (autonom5g::MultipleCommon.get(b) > 0.0 && autonom5g::Common2003.get(b) == 0.0) ||
-                             (autonom5g::MultipleDeclarant.get(b) > 0.0 && autonom5g::Declarant2003.get(b) == 0.0) ||
-                             (autonom5g::MultipleSpouse.get(b) > 0.0 && autonom5g::Spouse2003.get(b) == 0.0);
-  if (multipleAlone && ui::ShowMessage(this, QStringLiteral("100P083"), platform::kIconAsterisk) == kAnsCorregir)
+  // The multiple count of the first holder without children of 2003: Corregir goes there.
+  int multipleAlone = 0;
+  if (autonom5g::MultipleCommon.get(b) > 0.0 && autonom5g::Common2003.get(b) == 0.0) multipleAlone = kMultiple[0];
+  else if (autonom5g::MultipleDeclarant.get(b) > 0.0 && autonom5g::Declarant2003.get(b) == 0.0) multipleAlone = kMultiple[1];
+  else if (autonom5g::MultipleSpouse.get(b) > 0.0 && autonom5g::Spouse2003.get(b) == 0.0) multipleAlone = kMultiple[2];
+  if (multipleAlone &&
+      ui::ShowFinding(GetDlgItem(multipleAlone), QStringLiteral("100P083"), platform::kIconAsterisk) == kAnsCorregir)
     accept = false;
   return accept;
 }

@@ -70,11 +70,17 @@ bool CAutonom6MDlg::ValidateOK() {
       break;
     }
   }
-  const bool multipleAlone =
-      (autonom6m::MultipleCommon.get(b) > 0.0 && Sum(b, {autonom6m::Common[0], autonom6m::Common[1], autonom6m::Common[2]}) == 0.0) ||
-      (autonom6m::MultipleDeclarant.get(b) > 0.0 && Sum(b, {autonom6m::Declarant[0], autonom6m::Declarant[1], autonom6m::Declarant[2]}) == 0.0) ||
-      (autonom6m::MultipleSpouse.get(b) > 0.0 && Sum(b, {autonom6m::Spouse[0], autonom6m::Spouse[1], autonom6m::Spouse[2]}) == 0.0);
-  if (multipleAlone && ui::ShowMessage(this, QStringLiteral("100P084"), platform::kIconAsterisk) == kAnsCorregir)
+  // The multiple count of the first holder without children of his own: Corregir goes there.
+  int multipleAlone = 0;
+  if (autonom6m::MultipleCommon.get(b) > 0.0 && Sum(b, {autonom6m::Common[0], autonom6m::Common[1], autonom6m::Common[2]}) == 0.0)
+    multipleAlone = kMultipleIds[0];
+  else if (autonom6m::MultipleDeclarant.get(b) > 0.0 &&
+           Sum(b, {autonom6m::Declarant[0], autonom6m::Declarant[1], autonom6m::Declarant[2]}) == 0.0)
+    multipleAlone = kMultipleIds[1];
+  else if (autonom6m::MultipleSpouse.get(b) > 0.0 && Sum(b, {autonom6m::Spouse[0], autonom6m::Spouse[1], autonom6m::Spouse[2]}) == 0.0)
+    multipleAlone = kMultipleIds[2];
+  if (multipleAlone &&
+      ui::ShowFinding(GetDlgItem(multipleAlone), QStringLiteral("100P084"), platform::kIconAsterisk) == kAnsCorregir)
     accept = false;
   return accept;
 }

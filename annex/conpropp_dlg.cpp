@@ -53,11 +53,14 @@ int CConproppDlg::ValidateBlock() {
       Ask(this, "100R150", platform::kIconHand);
       return 0;
     }
-    if (k == conpropp::kSpouse && (!joint || civil == conpropp::kWidowed) && Ask(this, "100P087", platform::kIconAsterisk) == kAnsCorregir)
+    // Both warnings question the regime: Corregir goes there.
+    QWidget* regime = GetDlgItem(kRegime);
+    if (k == conpropp::kSpouse && (!joint || civil == conpropp::kWidowed) &&
+        ui::ShowFinding(regime, QStringLiteral("100P087"), platform::kIconAsterisk) == kAnsCorregir)
       return 0;
     for (int holder : {doc::kDeclarant, doc::kSpouse})
       if (h == holder && k == conpropp::kDisabled && f100::personal::DisabilityCode(holder - 1).get(declaration) != '3' &&
-          Ask(this, "100P057", platform::kIconAsterisk) == kAnsCorregir)
+          ui::ShowFinding(regime, QStringLiteral("100P057"), platform::kIconAsterisk) == kAnsCorregir)
         return 0;
   }
   if (amount != 0.0 && NoRegime(k)) {

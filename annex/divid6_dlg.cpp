@@ -92,8 +92,7 @@ int CDivid6Dlg::OnEditKillFocus(int id) {
   if (GetColumnOfControl(id) != kReductionColumn) return 1;
   const int row = GetRowOfControl(id);
   if (row < 0 || divid6::Reduction.get(Row(row)) <= 0.0) return 1;
-  if (ui::ShowMessage(this, QStringLiteral("100P009"), platform::kIconAsterisk) == kAnsCorregir)
-    if (QWidget* w = GetDlgItem(id)) w->setFocus();
+  ui::ShowFinding(GetDlgItem(id), QStringLiteral("100P009"), platform::kIconAsterisk);
   return 1;
 }
 

@@ -165,5 +165,7 @@ bool CImpotrocDlg::ValidateOK() {
   if (!asks || impotroc::CorporateTaxation.get(Data()) != 0.0 || imputedBase_ <= 0.0 ||
       impotroc::PaymentsOnAccount.get(Data()) + impotroc::CorporateQuotas.get(Data()) <= 0.0)
     return true;
-  return ui::ShowMessage(this, QStringLiteral("100P042"), platform::kIconAsterisk) == kAnsContinuar;
+  // Corregir: to the effective corporate taxation left out.
+  return ui::ShowFinding(GetDlgItem(kCorporateTaxation), QStringLiteral("100P042"), platform::kIconAsterisk) ==
+         kAnsContinuar;
 }

@@ -193,8 +193,8 @@ int CInmobiliarioDlg::OnEditValueChanged(int id) {
     TakeSavedTypes();
   }
   UpdateAll(false);
-  if (putBack)
-    if (QWidget* type = GetDlgItem(kTypes[item])) type->setFocus();
+  // Corregir: the type put back, the keyboard in it for another.
+  if (putBack) ui::KeyboardToFinding(GetDlgItem(kTypes[item]));
   return 1;
 }
 

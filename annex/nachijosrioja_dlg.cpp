@@ -62,10 +62,13 @@ bool CNachijosriojaDlg::ValidateOK() {
     ui::ShowMessage(this, QStringLiteral("100R085"), platform::kIconHand);
     accept = false;
   }
-  bool multipleAlone = false;
-  for (int c = 0; c < 3; ++c)
-    multipleAlone = multipleAlone || (nachijosrioja::Multiple(c).get(b) > 0.0 && nachijosrioja::Second(c).get(b) + nachijosrioja::ThirdOn(c).get(b) == 0.0);
-  if (multipleAlone && ui::ShowMessage(this, QStringLiteral("100P083"), platform::kIconAsterisk) == kAnsCorregir)
-    accept = false;
+  // The multiple count of the first holder without other children: Corregir goes there.
+  for (int c = 0; c < 3; ++c) {
+    if (nachijosrioja::Multiple(c).get(b) > 0.0 && nachijosrioja::Second(c).get(b) + nachijosrioja::ThirdOn(c).get(b) == 0.0) {
+      if (ui::ShowFinding(GetDlgItem(kMultiple[c]), QStringLiteral("100P083"), platform::kIconAsterisk) == kAnsCorregir)
+        accept = false;
+      break;
+    }
+  }
   return accept;
 }

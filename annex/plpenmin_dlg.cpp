@@ -33,8 +33,9 @@ constexpr ui::ControlDef kPlpenminControls[] = {
 constexpr ui::DialogTemplate kPlpenminTemplate{.id = CPlpenminDlg::kId, .captionId = 95212, .controls = kPlpenminControls,
                                        .helpTopic = 893};
 
-bool PlpenminCorrected(QWidget* parent, const char* code) {
-  return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
+// A warning about `field`, answered Corregir: the keyboard goes there.
+bool PlpenminCorrected(QWidget* field, const char* code) {
+  return ui::ShowFinding(field, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
 }
 }  // namespace
 
@@ -80,16 +81,17 @@ int CPlpenminDlg::OnEditKillFocus(int id) {
 int CPlpenminDlg::ValidateBlock() {
   if (ReadOnlyView()) return 1;
   const double own = plpenmin::Own.get(Data()), relatives = plpenmin::Relatives.get(Data()), promoter = plpenmin::Promoter.get(Data());
-  if (relatives > 0.0 && plpenmin::Nif.isAbsent(Data()) && PlpenminCorrected(this, "100P062")) {
-    if (QWidget* w = GetDlgItem(kNif)) w->setFocus();
-    return 0;
-  }
+  QWidget* ownField = GetDlgItem(kOwn);
+  QWidget* relativesField = GetDlgItem(kRelatives);
+  if (relatives > 0.0 && plpenmin::Nif.isAbsent(Data()) && PlpenminCorrected(GetDlgItem(kNif), "100P062")) return 0;
   const std::uint8_t* declaration = Declaration().Form100Block();
+  // The disability code lies in the personal data: here the person's own amount is what it questions.
   if (declaration && holder_ >= doc::kDeclarant && holder_ <= doc::kChild2 && own + promoter > 0.0 &&
-      f100::personal::DisabilityCode(holder_ - 1).get(declaration) != '3' && PlpenminCorrected(this, "100P049"))
+      f100::personal::DisabilityCode(holder_ - 1).get(declaration) != '3' && PlpenminCorrected(ownField, "100P049"))
     return 0;
-  if (own + promoter > plpenmin::kOwnLimit && PlpenminCorrected(this, "100R106")) return 0;
-  if (relatives > plpenmin::kRelativesLimit && PlpenminCorrected(this, "100P061")) return 0;
-  if (own + promoter > 0.0 && relatives > 0.0 && PlpenminCorrected(this, "100P052")) return 0;
+  if (own + promoter > plpenmin::kOwnLimit && PlpenminCorrected(ownField, "100R106")) return 0;
+  if (relatives > plpenmin::kRelativesLimit && PlpenminCorrected(relativesField, "100P061")) return 0;
+  // Both kinds at once: the relatives' amount, the one this row may not add to the person's own.
+  if (own + promoter > 0.0 && relatives > 0.0 && PlpenminCorrected(relativesField, "100P052")) return 0;
   return 1;
 }

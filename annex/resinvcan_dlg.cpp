@@ -83,8 +83,10 @@ const HolderAmountSpec kSpec86{kTemplate86, resinvcan::kBlockSize5,
 #undef QX_KEY
 #undef QX_END
 
-bool Refuse(CTemplateDlg& d, const char* code, int icon) {
+// OK refused: the keyboard to `field`, the amount to correct.
+bool Refuse(CTemplateDlg& d, const char* code, int icon, int field) {
   ui::ShowMessage(&d, QString::fromLatin1(code), icon);
+  ui::KeyboardToFinding(d.GetDlgItem(field));
   return false;
 }
 }  // namespace
@@ -122,7 +124,8 @@ CResinvcanDlg::CResinvcanDlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kSpe
 
 bool CResinvcanDlg::ValidateOK() {
   for (int r = 0; r < resinvcan::kRows; ++r)
-    if (resinvcan::Allowance.get(Row(r)) < resinvcan::Materialised.get(Row(r))) return Refuse(*this, "100R061", platform::kIconAsterisk);
+    if (resinvcan::Allowance.get(Row(r)) < resinvcan::Materialised.get(Row(r)))
+      return Refuse(*this, "100R061", platform::kIconAsterisk, kMaterialised[r]);
   return true;
 }
 
@@ -133,7 +136,7 @@ CResinvcan3Dlg::CResinvcan3Dlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kS
 bool CResinvcan3Dlg::ValidateOK() {
   for (int r = 0; r < resinvcan::kRows; ++r)
     if (resinvcan::Pending.get(Row(r)) + resinvcan::Materialised.get(Row(r)) > resinvcan::Allowance.get(Row(r)))
-      return Refuse(*this, "100R062", platform::kIconHand);
+      return Refuse(*this, "100R062", platform::kIconHand, kPending[r]);  // what remains to materialise
   return true;
 }
 

@@ -34,6 +34,7 @@ std::uint8_t CTipoCapturaDatosDlg::Answer(int result) const {
 
 bool CTipoCapturaDatosDlg::ValidateOK() {
   if (!Marked()) return true;
-  // Only "Continuar" confirms the special case; any other answer keeps the mark for a second look.
-  return ui::ShowMessage(this, QStringLiteral("100P002"), platform::kIconQuestion) == kAnsContinuar;
+  // Only "Continuar" confirms the special case; any other answer keeps the mark for a second look,
+  // Corregir with the keyboard on it.
+  return ui::ShowFinding(GetDlgItem(kMark), QStringLiteral("100P002"), platform::kIconQuestion) == kAnsContinuar;
 }

@@ -14,6 +14,7 @@ namespace {
 
 using annextest::AnnexTest;
 using annextest::Press;
+using annextest::Shown;
 using annextest::TypeInto;
 namespace am = annex::amortiag;
 
@@ -87,31 +88,44 @@ TEST_F(Amortiag, TheKindOfActivityOpensTheUses) {
 TEST_F(Amortiag, ADepreciationForAUseWithoutIncomeIsQuestioned) {
   struct Case {
     const char* amount;
+    std::size_t use;     // whose amount is typed
     std::size_t income;  // an income of the own-land list set (0: none)
     int answer;
     std::vector<QString> codes;
     bool closed;
   };
   const QString p031 = QStringLiteral("100P031");
-  const Case cases[] = {{"100", 0, kAnsContinuar, {p031}, true},
-                        {"100", 0, kAnsCorregir, {p031}, false},
-                        {"100", 1376, kAnsCorregir, {}, true},
-                        {"0", 0, kAnsCorregir, {}, true}};
+  const Case cases[] = {{"100", 0, 0, kAnsContinuar, {p031}, true},
+                        {"100", 0, 0, kAnsCorregir, {p031}, false},
+                        {"100", 0, 1376, kAnsCorregir, {}, true},
+                        {"100", 2, 1376, kAnsCorregir, {p031}, false},  // own land's income is no livestock's
+                        {"0", 0, 0, kAnsCorregir, {}, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.amount << " " << c.income << " " << c.answer);
+    SCOPED_TRACE(testing::Message() << c.amount << " " << c.use << " " << c.income << " " << c.answer);
     Reset();
     f100::sec_e5::Type.set(Row(), '1');
     if (c.income) blocks::F64{c.income}.set(Row(), 5.0);
     qxtest::ScriptedMessages answers({c.answer});
     bool stayed = false;
+    int focus = 0;
+    QString retyped;
     Open("IDD_AMORTIAG", [&](CTemplateDlg& d) {
-      TypeInto(d, CAmortiagDlg::kAmounts[0], QString::fromLatin1(c.amount));
+      TypeInto(d, CAmortiagDlg::kAmounts[c.use], QString::fromLatin1(c.amount));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      if (!stayed) return;
+      // Corregir: the keyboard in the amount questioned, the figure typed replacing it.
+      focus = ui::ControlId(QApplication::focusWidget());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+      retyped = Shown(d, CAmortiagDlg::kAmounts[c.use]);
     });
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(stayed, !c.closed);
-    EXPECT_EQ(am::kDepreciation[0].get(Row()), c.closed && std::string_view(c.amount) == "100" ? 100.0 : 0.0);
+    if (stayed) {
+      EXPECT_EQ(focus, CAmortiagDlg::kAmounts[c.use]);
+      EXPECT_EQ(retyped, QStringLiteral("7"));
+    }
+    EXPECT_EQ(am::kDepreciation[c.use].get(Row()), c.closed && std::string_view(c.amount) == "100" ? 100.0 : 0.0);
   }
 }
 

@@ -37,12 +37,13 @@ TEST_F(BirthCounts, ByOrderTheChecksOfTheTypedCounts) {
     std::deque<int> buttons;       // answers to the messages
     std::vector<const char*> codes;
     bool closed;
+    int corrected = 0;  // the count Corregir puts the keyboard in
   };
   const Case cases[] = {
       {{{24581, "1"}, {1527, "1"}}, true, {}, {"100R086"}, false},
       {{{24581, "0,5"}, {1527, "0,5"}}, true, {}, {}, true},
       {{{1527, "1"}}, false, {}, {"100R085"}, false},
-      {{{401, "1"}}, false, {kAnsCorregir}, {"100P084"}, false},
+      {{{401, "1"}}, false, {kAnsCorregir}, {"100P084"}, false, 401},
       {{{401, "1"}}, false, {1}, {"100P084"}, true},
       {{{1356, "1"}, {398, "1"}}, true, {}, {"100R086"}, false},
   };
@@ -51,12 +52,17 @@ TEST_F(BirthCounts, ByOrderTheChecksOfTheTypedCounts) {
     qxtest::ScriptedMessages scripted(c.buttons);
     std::vector<std::uint8_t> block(o::kBlockSize);
     bool visible = true;
+    int focus = 0;
     LaunchOn(view.Host(), "IDD_AUTONOM6_M", block, [&](CTemplateDlg& d) {
       for (auto [id, keys] : c.typed) TypeInto(d, id, QString::fromUtf8(keys));
       if (c.answer) Answer(d, CAutonom6MDlg::kLivesWithBoth, Qt::Key_S);
       Press(d, ui::IDOK);
       visible = d.isVisible();
+      focus = ui::ControlId(QApplication::focusWidget());
     });
+    if (c.corrected) {
+      EXPECT_EQ(focus, c.corrected) << "Corregir: the keyboard in the count questioned";
+    }
     std::vector<QString> want;
     for (const char* code : c.codes) want.push_back(QString::fromLatin1(code));
     EXPECT_EQ(scripted.Codes(), want) << c.typed.front().first;
@@ -100,7 +106,8 @@ TEST_F(BirthCounts, ByPeriodEachPeriodHasItsOwnAnswerAndMultipleBirthsNeedA2003C
                d.GetDlgItem(CAutonom5GDlg::kLivesWithBothEarlier)->isEnabled()};
     Answer(d, CAutonom5GDlg::kLivesWithBothEarlier, Qt::Key_N);
     TypeInto(d, 24666, QStringLiteral("1"));  // multiple births of the spouse without a 2003 count
-    Press(d, ui::IDOK);                       // Corregir: stays open
+    Press(d, ui::IDOK);                       // Corregir: stays open, the keyboard in that count
+    EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), 24666);
     TypeInto(d, 393, QStringLiteral("1"));
     Press(d, ui::IDOK);                       // the 2003 answer is missing now
     Answer(d, CAutonom5GDlg::kLivesWithBoth2003, Qt::Key_S);

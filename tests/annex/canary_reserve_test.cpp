@@ -188,12 +188,13 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
     const char* materialised;
     const char* pending;  // null: no such column
     const char* message;  // null: accepted
+    int refused = 0;      // the amount the keyboard goes to
   };
   const Case cases[] = {
       {"IDD_RESINVCAN3", "600", "400", nullptr},
-      {"IDD_RESINVCAN3", "600", "400,01", "100R062"},
+      {"IDD_RESINVCAN3", "600", "400,01", "100R062", CResinvcan3Dlg::kPending[0]},
       {"IDD_RESINVCAN", "1000", nullptr, nullptr},
-      {"IDD_RESINVCAN", "1000,01", nullptr, "100R061"},
+      {"IDD_RESINVCAN", "1000,01", nullptr, "100R061", CResinvcanDlg::kMaterialised[0]},
   };
   qxtest::MemberView view(1, kCouple);
   for (const Case& c : cases) {
@@ -202,16 +203,18 @@ TEST_F(EarlierReserveChecks, MaterialisedAndPendingAgainstTheAllowance) {
     resinvcan::Holder.set(block.data(), 2);
     resinvcan::Allowance.set(block.data(), 1000.0);
     messages.shown.clear();
-    messages.Then(kAnsCorregir);
     bool stayed = false;
+    int focus = 0;
     const int result = Launch(view.Host(), c.name, std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       TypeInto(d, CResinvcan3Dlg::kMaterialised[0], QString::fromLatin1(c.materialised));
       if (c.pending) TypeInto(d, CResinvcan3Dlg::kPending[0], QString::fromLatin1(c.pending));
-      Press(d, ui::IDOK);
+      Press(d, ui::IDOK);  // the refusal answered with its one button, Aceptar
       stayed = d.isVisible();
+      focus = ui::ControlId(QApplication::focusWidget());
     });
     EXPECT_EQ(stayed, c.message != nullptr);
     if (c.message) {
+      EXPECT_EQ(focus, c.refused) << "the keyboard in the amount to correct";
       ASSERT_EQ(messages.Codes(), std::vector<QString>{QString::fromLatin1(c.message)});
       EXPECT_EQ(messages.shown.front().icon,
                 std::string(c.message) == "100R061" ? platform::kIconAsterisk : platform::kIconHand);

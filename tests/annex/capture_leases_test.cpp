@@ -49,11 +49,13 @@ TEST_F(CaptureType, TheMarkAndTheAnswerDecideIndividualJointOrCancelled) {
     bool close;                // the close box instead of "Continuar"
     std::uint8_t answer;
     int asked;
+    bool unmark = false;  // after Corregir, Delete typed where the keyboard is, then OK
   };
   const Case cases[] = {
       {"unmarked: joint at once", false, {}, false, tc::kJoint, 0},
       {"marked, Continuar: individual", true, {kAnsContinuar}, false, tc::kIndividual, 1},
       {"marked, Corregir keeps it open, then Continuar", true, {kAnsCorregir, kAnsContinuar}, false, tc::kIndividual, 2},
+      {"marked, Corregir, the mark deleted: joint", true, {kAnsCorregir}, false, tc::kJoint, 1, true},
       {"closed while marked", true, {}, true, tc::kCancelled, 0},
       {"closed unmarked", false, {}, true, tc::kCancelled, 0},
   };
@@ -70,9 +72,14 @@ TEST_F(CaptureType, TheMarkAndTheAnswerDecideIndividualJointOrCancelled) {
     } else {
       for (std::size_t k = 0; k < std::max<std::size_t>(1, c.answers.size()); ++k) {
         Click(&d, ui::IDOK);
-        if (k + 1 < c.answers.size()) {
+        if (k < c.answers.size() && c.answers[k] == kAnsCorregir) {
           EXPECT_TRUE(d.isVisible()) << "open after answer " << k;
           EXPECT_TRUE(d.Marked()) << "the mark stays";
+          EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(CTipoCapturaDatosDlg::kMark)) << "the keyboard on the mark";
+          if (c.unmark) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            Click(&d, ui::IDOK);
+          }
         }
       }
     }

@@ -223,6 +223,7 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
     messages.Then(kAnsCorregir);
     messages.Then(kAnsContinuar);
     bool enabled = false, stayedOnCorrect = false;
+    int focus = 0;
     const std::vector<std::uint8_t> before = decl.block;
     Launch(view.Host(), "IDD_IMPOTROC", &r.list, [&](CTemplateDlg& d) {
       EXPECT_EQ(dynamic_cast<I&>(d).RowIndex(), kRow);
@@ -231,10 +232,14 @@ TEST_F(Impotroc, KindAndMarkDecideTheCorporateFieldsAndWhetherOkAsks) {
       TypeInto(d, I::kPayments, QStringLiteral("100"));
       Press(d, ui::IDOK);
       stayedOnCorrect = d.isVisible();
+      focus = ui::ControlId(QApplication::focusWidget());
       if (stayedOnCorrect) Press(d, ui::IDOK);
     });
     EXPECT_EQ(enabled, !c.locked);
     EXPECT_EQ(stayedOnCorrect, c.asks);
+    if (c.asks) {
+      EXPECT_EQ(focus, I::kCorporateTaxation) << "Corregir: the keyboard in the taxation left out";
+    }
     EXPECT_EQ(messages.shown.size(), c.asks ? 2u : 0u);
     if (c.asks) {
       EXPECT_EQ(messages.Codes().front(), QStringLiteral("100P042"));

@@ -112,7 +112,10 @@ TEST_F(Dividends, LeavingAPositiveReductionRemindsEveryTime) {
     EXPECT_TRUE(answers.Codes().empty());
     TypeInto(d, kReduction1, QStringLiteral("5"));
     TypeInto(d, kReduction1, QString());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), kReduction1) << "Corregir: back to the cell";
+    auto* reduction = d.Edit(kReduction1);
+    EXPECT_EQ(reduction->selectedText(), reduction->text()) << "its value selected, for the figure typed to replace it";
   });
   EXPECT_EQ(answers.Codes(), (std::vector<QString>{QStringLiteral("100P009"), QStringLiteral("100P009")}));
 }

@@ -124,6 +124,9 @@ TEST_F(Inmobiliario, ChangingTheTypeToIncomeOnlyAsksAboutTheExpenses) {
     if (answer == kAnsCorregir) {
       EXPECT_EQ(inmobiliario::Type.raw(row)[0], '1') << "the type goes back";
       EXPECT_EQ(inmobiliario::Interest.get(row), 50.0);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), type) << "the keyboard back in the type for another";
+      EXPECT_EQ(type->selectedText(), type->text()) << "the type selected, for the one typed to replace it";
     } else {
       EXPECT_EQ(inmobiliario::Type.raw(row)[0], '2');
       EXPECT_EQ(inmobiliario::Interest.get(row), 0.0);

@@ -32,6 +32,7 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     std::vector<int> answers;
     std::vector<QString> codes;
     bool written;
+    int corrected = 0;  // the count Corregir puts the keyboard in
   };
   const Case cases[] = {
       {"two second children", {{CNachijosriojaDlg::kSecond[1], "1"}, {CNachijosriojaDlg::kSecond[2], "1"}, {CNachijosriojaDlg::kLivesWithBoth, "s"}}, {},
@@ -40,7 +41,11 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
       {"answered NO", {{CNachijosriojaDlg::kThirdOn[1], "1"}, {CNachijosriojaDlg::kLivesWithBoth, "n"}}, {}, {}, true},
       {"both at once", {{CNachijosriojaDlg::kSecond[1], "1"}, {CNachijosriojaDlg::kSecond[2], "1"}}, {},
        {QStringLiteral("100R121"), QStringLiteral("100R085")}, false},
-      {"a multiple birth alone: Corregir", {{CNachijosriojaDlg::kMultiple[0], "2"}}, {kAnsCorregir}, {QStringLiteral("100P083")}, false},
+      {"a multiple birth alone: Corregir", {{CNachijosriojaDlg::kMultiple[0], "2"}}, {kAnsCorregir}, {QStringLiteral("100P083")}, false,
+       CNachijosriojaDlg::kMultiple[0]},
+      {"the declarant's multiple birth alone: Corregir",
+       {{CNachijosriojaDlg::kSecond[0], "1"}, {CNachijosriojaDlg::kMultiple[1], "2"}},
+       {kAnsCorregir}, {QStringLiteral("100P083")}, false, CNachijosriojaDlg::kMultiple[1]},
       {"a multiple birth alone: Aceptar", {{CNachijosriojaDlg::kMultiple[0], "2"}}, {kAnsAceptar}, {QStringLiteral("100P083")}, true},
   };
   for (const Case& c : cases) {
@@ -48,11 +53,16 @@ TEST_F(Nachijosrioja, OkRunsEveryCheckAndWritesTheCounts) {
     const auto before = block;
     qxtest::ScriptedMessages scripted({c.answers.begin(), c.answers.end()});
     bool stayed = false;
+    int focus = 0;
     annextest::LaunchOn(view.Host(), "IDD_NACHIJOSRIOJA", block, [&](CTemplateDlg& d) {
       for (const auto& [id, keys] : c.keys) TypeInto(d, id, QString::fromLatin1(keys));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      focus = ui::ControlId(QApplication::focusWidget());
     });
+    if (c.corrected) {
+      EXPECT_EQ(focus, c.corrected) << c.what;
+    }
     EXPECT_EQ(scripted.Codes(), c.codes) << c.what;
     EXPECT_EQ(stayed, !c.written) << c.what;
     EXPECT_EQ(block != before, c.written) << c.what;

@@ -164,10 +164,54 @@ TEST_F(Pensions, CorregirOnAMissingNifPutsTheFocusOnIt) {
     TypeInto(d, CPlpenminDlg::kRelatives, QStringLiteral("500"));
     Press(d, ui::IDOK);
     EXPECT_TRUE(d.isVisible());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), CPlpenminDlg::kNif);
   });
   EXPECT_EQ(answers.Codes(), std::vector<QString>{QStringLiteral("100P062")});
   EXPECT_EQ(declaration.bytes, before) << "ended with Cancel";
+}
+
+TEST_F(Pensions, CorregirOnADisabledPersonsWarningPutsTheKeyboardInTheAmountItQuestions) {
+  struct Case {
+    int holder;
+    char disability;
+    const char *own, *relatives;
+    double promoter;
+    const char* code;
+    int field;
+  };
+  const Case cases[] = {
+      {3, '3', "10000", "", 14250.01, "100R106", CPlpenminDlg::kOwn},
+      {3, '3', "", "8000,01", 0.0, "100P061", CPlpenminDlg::kRelatives},
+      {3, '1', "10", "", 0.0, "100P049", CPlpenminDlg::kOwn},
+      {2, '3', "10", "20", 0.0, "100P052", CPlpenminDlg::kRelatives},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetDisability(c.holder, c.disability);
+    std::uint8_t* row = declaration.at(DisabledRow(1));
+    std::fill_n(row, j::kDisabledRowSize, 0);
+    j::disabled::Holder.set(row, static_cast<std::uint8_t>(c.holder));
+    j::disabled::Promoter.set(row, c.promoter);
+    const std::vector<std::uint8_t> before = declaration.bytes;
+    qxtest::ScriptedMessages answers({kAnsCorregir});
+    int focus = 0;
+    QString retyped;
+    Open("IDD_PLPENMIN", DisabledRow(1) + 16, static_cast<std::uint8_t>(c.holder), [&](CTemplateDlg& d) {
+      TypeInto(d, CPlpenminDlg::kNif, QStringLiteral("12345678Z"));
+      if (*c.own) TypeInto(d, CPlpenminDlg::kOwn, QString::fromLatin1(c.own));
+      if (*c.relatives) TypeInto(d, CPlpenminDlg::kRelatives, QString::fromLatin1(c.relatives));
+      Press(d, ui::IDOK);
+      EXPECT_TRUE(d.isVisible());
+      focus = ui::ControlId(QApplication::focusWidget());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+      retyped = d.Edit(c.field)->text().trimmed();
+    });
+    EXPECT_EQ(answers.Codes(), std::vector<QString>{QString::fromLatin1(c.code)});
+    EXPECT_EQ(focus, c.field);
+    EXPECT_EQ(retyped, QStringLiteral("7")) << "the figure typed replaces the one questioned";
+    EXPECT_EQ(declaration.bytes, before) << "ended with Cancel";
+  }
 }
 
 TEST_F(Pensions, ANifThatIsNoPersonsIsRefusedAndBlankedAndAValidOneIsKept) {

@@ -223,6 +223,7 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
     std::vector<QString> codes;  // warnings answered "Continuar"
     bool closed;
     unsigned char storedRegime;
+    bool corrected = false;  // the warnings answered "Corregir" instead: the keyboard in the regime
   };
   const auto q = [](const char* c) { return QString::fromLatin1(c); };
   const Case cases[] = {
@@ -231,6 +232,8 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
       {"regime 4, married, joint", 1, 1, 2, '1', "100", "4", {}, true, '4'},
       {"regime 2, disabled spouse", 1, 1, 3, '3', "100", "2", {}, true, '2'},
       {"regime 2, spouse code 1", 1, 1, 3, '1', "100", "2", {q("100P057")}, true, '2'},
+      {"regime 4, married, individual: Corregir", 1, 0, 2, '1', "100", "4", {q("100P087")}, false, 0, true},
+      {"regime 2, spouse code 1: Corregir", 1, 1, 3, '1', "100", "2", {q("100P057")}, false, 0, true},
       {"no regime", 1, 1, 2, '1', "100", "", {q("100R028")}, false, 0},
       {"no amount", 1, 1, 2, '1', "", "1", {}, true, 0},
   };
@@ -244,14 +247,19 @@ TEST_F(Promoter, TheRegimeIsCheckedAgainstThePersonalData) {
     std::uint8_t* block = Entry(0) + w::kNested;
     std::fill_n(block, conpropp::kBlockSize, 0);
     conpropp::Holder.set(block, static_cast<std::uint8_t>(c.holder));
-    qxtest::ScriptedMessages answers({kAnsContinuar});
+    qxtest::ScriptedMessages answers({c.corrected ? kAnsCorregir : kAnsContinuar});
     bool stayed = false;
+    int focus = 0;
     Launch(view.Host(), "IDD_CONPROPP", block, [&](CTemplateDlg& d) {
       if (*c.amount) TypeInto(d, CConproppDlg::kAmount, QString::fromLatin1(c.amount));
       if (*c.regime) ChooseRegime(d, *c.regime);
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      focus = ui::ControlId(QApplication::focusWidget());
     });
+    if (c.corrected) {
+      EXPECT_EQ(focus, CConproppDlg::kRegime);
+    }
     open.SetModality(savedJoint);
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(stayed, !c.closed);

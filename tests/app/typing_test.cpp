@@ -1632,7 +1632,9 @@ TEST_F(Typing, AChildsNameLongerThanItsFieldIsRefusedOnScreenKeyByKey) {
 // box (cash prizes, other movable-capital income, dividends), or a sportsman's own contribution
 // above the mutual's limit, confirmed with OK: the warning's "Corregir" keeps the dialog open with
 // the keyboard in the figure that is too high, where the
-// user types the mended figure, not on the OK button; OK then takes the dialog.
+// user types the mended figure, not on the OK button; OK then takes the dialog. So too for an
+// entity's imputed payments on account without its effective taxation, and for Madrid's count of
+// multiple births without the holder's own children (mended to 0).
 TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
   OpenSingleMan();
   struct Typed {
@@ -1646,18 +1648,25 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
     int named;  // the column, or the field's id, the finding names
     bool rows = true;
     int holderBox = 0;  // on the page, given the declarant before the box's dialog is opened
+    std::vector<std::pair<int, const char*>> boxes = {};  // then typed on the page, in order
+    const char* mend = "150\t";  // typed where the keyboard is after Corregir
+    const char* mended = "150,00";  // what the named field then shows
   } const cases[] = {
       {"cash prizes", 7, 30, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"other movable-capital income", 2, 20, {{0, "D"}, {1, "1000"}, {2, "151"}}, 2},
       {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
       {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
       {"an attributed dividend deduction of 40 per cent of its dividends", 6, 7, {{24706, "1000"}, {24707, "400"}}, 24707, false, 4},
+      {"payments on account imputed without the entity's effective taxation", 6, 73, {{1556, "100"}}, 1577, false, 63,
+       {{65, "1"}, {67, "1000"}}},
+      {"multiple births without the holder's own children (Madrid)", 15, 63, {{400, "1"}}, 400, false, 0, {}, "0\t", ""},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GoToPage(c.page);
     if (c.holderBox) TypeInBox(c.holderBox, QStringLiteral("D"));
+    for (const auto& [box, keys] : c.boxes) TypeInBox(box, QString::fromLatin1(keys));
     ClickBox(c.box);
     QString focusAfter, expected, mended;
     qxtest::ModalDriver drive;
@@ -1675,7 +1684,7 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       QWidget* f = QApplication::focusWidget();
       focusAfter = f ? QString::number(ui::ControlId(f)) + QStringLiteral(" ") + f->metaObject()->className() : QStringLiteral("none");
       // The mended figure typed where the keyboard is.
-      qxtest::TypeAtFocus(QStringLiteral("150\t"));
+      qxtest::TypeAtFocus(QString::fromLatin1(c.mend));
       mended = qobject_cast<QLineEdit*>(named)->text();
       Press(d, OkCaption());
     });
@@ -1688,7 +1697,7 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
     EXPECT_EQ(focusAfter.section(u' ', 0, 0).toStdString(), expected.toStdString()) << "the keyboard is on " << focusAfter.toStdString();
-    EXPECT_EQ(mended.toStdString(), "150,00") << "the figure typed replaces the one refused";
+    EXPECT_EQ(mended.toStdString(), c.mended) << "the figure typed replaces the one refused";
   }
 }
 
