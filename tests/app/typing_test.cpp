@@ -37,6 +37,7 @@
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/deccomp_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/plpengen_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
@@ -1652,6 +1653,9 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       {"dividends", 2, 17, {{0, "D"}, {1, "1000"}, {2, "1000"}, {3, "151"}}, 3},
       {"sportsmen's contributions above their limit", 10, 39, {{0, "D"}, {1, "25000"}}, 1},
       {"an attributed dividend deduction of 40 per cent of its dividends", 6, 7, {{24706, "1000"}, {24707, "400"}}, 24707, false, 4},
+      {"a work income's withholding above 45 per cent of its pay", 2, 3, {{0, "D"}, {1, "1000"}, {2, "451"}}, 2},
+      {"a holder's pension contributions of 2003 above the limit of his age", 10, 7,
+       {{CPlpengenDlg::kYear, "9000"}}, CPlpengenDlg::kYear, false, 4},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
