@@ -104,16 +104,12 @@ int CInformacionRelativaActividadDlg235::OnEditKillFocus(int id) {
 
 bool CInformacionRelativaActividadDlg235::Validate() {
   if (informacion_actividad::BoughtFeed.get(Data()) == 1 && (activityCode_ == '1' || activityCode_ == '7') &&
-      ui::ShowMessage(this, QStringLiteral("100P030"), platform::kIconAsterisk) == kAnsCorregir)
+      ui::ShowFinding(GetDlgItem(kBoughtFeed), QStringLiteral("100P030"), platform::kIconAsterisk) == kAnsCorregir)
     return false;
   return true;
 }
 
-bool CInformacionRelativaActividadDlg235::ValidateOK() {
-  if (Validate()) return true;
-  if (QWidget* feed = GetDlgItem(kBoughtFeed)) feed->setFocus();
-  return false;
-}
+bool CInformacionRelativaActividadDlg235::ValidateOK() { return Validate(); }
 
 int CInformacionRelativaActividadDlg235::OpenForRow(QWidget* over, const doc::DeclarationRef& declaration, int row, const std::function<int(QDialog&)>& run) {
   doc::DeclarationModel* model = declaration.Form100();

@@ -259,7 +259,7 @@ bool CMaternidadDlg::ValidateOK() {
   if (const std::uint8_t* decl = Declaration().Form100Block()) {
     const std::uint8_t* marks = decl + f100::Family.offset + f100::family_wizard::Marks.off + f100::family_wizard::kMale;
     const bool man = (holder == ui::kHolderDeclarant && marks[1] != 0) || (holder == ui::kHolderSpouse && marks[2] != 0);
-    if (man && ui::ShowMessage(this, QStringLiteral("100P071"), platform::kIconExclamation) == kAnsCorregir)
+    if (man && ui::ShowFinding(GetDlgItem(kHolder), QStringLiteral("100P071"), platform::kIconExclamation) == kAnsCorregir)
       return false;
   }
   int entered = 0;
@@ -273,7 +273,7 @@ bool CMaternidadDlg::ValidateOK() {
     return false;
   }
   if (sum > 0.0 && maternidad::Advance.get(d) == 0.0 &&
-      ui::ShowMessage(this, QStringLiteral("100P088"), platform::kIconExclamation) == kAnsCorregir)
+      ui::ShowFinding(GetDlgItem(kAdvance), QStringLiteral("100P088"), platform::kIconExclamation) == kAnsCorregir)
     return false;
   return true;
 }
@@ -366,7 +366,7 @@ int CCotizacionesDevengadasDlg::ConfirmAllMonthsMark() {
   bool any = false;
   for (int c = 0; c < maternidad::kChildren; ++c) any = any || maternidad::ChildContributions(c).get(Data()) != 0.0;
   if (!any) return 1;
-  if (ui::ShowMessage(this, QStringLiteral("100P072"), platform::kIconExclamation) == kAnsCorregir) {
+  if (ui::ShowFinding(GetDlgItem(kAllMonths), QStringLiteral("100P072"), platform::kIconExclamation) == kAnsCorregir) {
     EnableMonths(true, false);
     return 0;
   }
@@ -409,8 +409,8 @@ bool CMatmesesDlg::ValidateOK() {
     if (Data()[month] == 0) continue;
     const double paid = blocks::F64{8 * static_cast<std::size_t>(month)}.get(context_.data());
     if (paid != 0.0) continue;
-    return ui::ShowMessage(this, QStringLiteral("100P073"), platform::kIconExclamation,
-                                  platform::LoadString(kSelfEmployedText)) != kAnsCorregir;
+    return ui::ShowFinding(GetDlgItem(kMarks[static_cast<std::size_t>(month)]), QStringLiteral("100P073"),
+                           platform::kIconExclamation, platform::LoadString(kSelfEmployedText)) != kAnsCorregir;
   }
   return true;
 }

@@ -47,8 +47,8 @@ double annex::plpengen::LimitForHolder(const doc::DeclarationRef& open, int hold
 
 namespace annex {
 
-CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, const ui::AnnexArgs& args)
-    : CAnnexDlg(tmpl, plpengen::kBlockSize, args) {}
+CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, const ui::AnnexArgs& args)
+    : CAnnexDlg(tmpl, plpengen::kBlockSize, args), year_(year) {}
 
 void CPensionLimitDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (const auto holder = list.item1.Bytes(); !holder.empty()) holder_ = holder[0];
@@ -62,10 +62,11 @@ int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
   const double limit = plpengen::LimitForHolder(Declaration(), holder_);
   if (limit == 0.0 || limit >= plpengen::Year.get(Data())) return 1;
-  return ui::ShowMessage(this, QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
+  // The promoter's amount is carried over and closed here: Corregir then leaves the keyboard where it was.
+  return ui::ShowFinding(GetDlgItem(year_), QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }
 
 }  // namespace annex
 
-CPlpengenDlg::CPlpengenDlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kOwnTemplate, args) {}
-CPlpengen2Dlg::CPlpengen2Dlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kPromoterTemplate, args) {}
+CPlpengenDlg::CPlpengenDlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kOwnTemplate, kYear, args) {}
+CPlpengen2Dlg::CPlpengen2Dlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kPromoterTemplate, kYear, args) {}

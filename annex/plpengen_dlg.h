@@ -27,7 +27,8 @@ namespace annex {
 class CPensionLimitDlg : public ui::CAnnexDlg {
   Q_OBJECT
  public:
-  CPensionLimitDlg(const ui::DialogTemplate& tmpl, const ui::AnnexArgs& args);
+  // `year` is the box of the amount of 2003, the one compared with the limit.
+  CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, const ui::AnnexArgs& args);
   void SetListItems(const ui::AnnexPointerList& list) override;
   // 1 accept; 0 when the amount of 2003 is above the holder's limit and the user chose to correct.
   int ValidateLimit();
@@ -38,6 +39,7 @@ class CPensionLimitDlg : public ui::CAnnexDlg {
   bool ValidateOK() override { return ValidateLimit() == 1; }
 
  private:
+  int year_;
   int holder_ = 0;
 };
 }  // namespace annex

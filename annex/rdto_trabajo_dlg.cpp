@@ -77,8 +77,8 @@ constexpr ui::RowLayout kRdtoTrabajoLayout{.rows = rdto_trabajo::kEntries, .colu
 
 double RdtoTrabajoRound2(double x) { return ui::RoundToDecimals(x, 2); }
 
-// One check of an entry: its code, whether it refuses (stop) or warns, and the cell that
-// "Corregir" focuses (-1 none).
+// One check of an entry: its code, whether it refuses (stop) or warns, and the cell of the amount
+// it is about, where the keyboard goes to mend it.
 struct EntryCheck {
   const char* code;
   bool error;
@@ -86,7 +86,7 @@ struct EntryCheck {
   bool (*fails)(const std::uint8_t* e);
 };
 constexpr EntryCheck kChecks[] = {
-    {"100R026", true, -1, [](const std::uint8_t* e) { return rdto_trabajo::PassedOn.get(e) > rdto_trabajo::PaymentOnAccount.get(e); }},
+    {"100R026", true, kPassedCol, [](const std::uint8_t* e) { return rdto_trabajo::PassedOn.get(e) > rdto_trabajo::PaymentOnAccount.get(e); }},
     {"100P018", false, kWithholdingCol,
      [](const std::uint8_t* e) { return RdtoTrabajoRound2(rdto_trabajo::MoneyPay.get(e) * 0.45) + 0.5 < rdto_trabajo::Withholding.get(e); }},
     {"100P019", false, kPaymentCol,
@@ -95,7 +95,7 @@ constexpr EntryCheck kChecks[] = {
        const double income = rdto_trabajo::MoneyPay.get(e) + rdto_trabajo::PaymentOnAccount.get(e) + rdto_trabajo::InKind.get(e) - rdto_trabajo::PassedOn.get(e);
        return RdtoTrabajoRound2(income * 0.75 + 0.5) < rdto_trabajo::Irregular.get(e);
      }},
-    {"100P016", false, kPayCol,
+    {"100P016", false, kSocialCol,
      [](const std::uint8_t* e) { return RdtoTrabajoRound2((rdto_trabajo::InKind.get(e) + rdto_trabajo::MoneyPay.get(e)) * 0.1) < rdto_trabajo::SocialSecurity.get(e); }},
     {"100P059", false, kSocialCol, [](const std::uint8_t* e) {
        return rdto_trabajo::MoneyPay.get(e) + rdto_trabajo::InKind.get(e) + rdto_trabajo::PaymentOnAccount.get(e) - rdto_trabajo::PassedOn.get(e) <
@@ -193,28 +193,31 @@ int CRdtoTrabajoDlg::ValidateEntries() {
     for (int e = 0; e < rdto_trabajo::kEntries; ++e) {
       if (!c.fails(Row(e))) continue;
       const QString code = QString::fromLatin1(c.code);
+      QWidget* field = GetDlgItem(Cell(c.focusColumn, e));
       if (c.error) {
         ui::ShowMessage(this, code, platform::kIconHand);
+        ui::KeyboardToFinding(field);
         return 0;
       }
-      if (ui::ShowMessage(this, code, platform::kIconAsterisk) == kAnsCorregir) {
-        if (QWidget* w = GetDlgItem(Cell(c.focusColumn, e))) w->setFocus();
-        return 0;
-      }
+      if (ui::ShowFinding(field, code, platform::kIconAsterisk) == kAnsCorregir) return 0;
     }
   }
   // Only one holder may carry promoter contributions under the spouse-contribution regime.
+  // The holder to mend is that of the first entry of the second holder found.
   int holders = 0;
+  int second = -1;
   for (int h = doc::kDeclarant; h <= doc::kChild2; ++h) {
-    bool counts = false;
-    for (int e = 0; e < rdto_trabajo::kEntries; ++e)
-      counts = counts || (rdto_trabajo::Holder.get(Row(e)) == h && rdto_trabajo::Contribution.get(Row(e)) > 0.0 &&
-                          rdto_trabajo::NestedRegime.get(Row(e)) == annex::conpropp::kSpouse);
-    holders += counts ? 1 : 0;
+    int first = -1;
+    for (int e = 0; e < rdto_trabajo::kEntries && first < 0; ++e)
+      if (rdto_trabajo::Holder.get(Row(e)) == h && rdto_trabajo::Contribution.get(Row(e)) > 0.0 &&
+          rdto_trabajo::NestedRegime.get(Row(e)) == annex::conpropp::kSpouse)
+        first = e;
+    if (first < 0) continue;
+    if (++holders == 2) second = first;
   }
   if (holders > 1) {
     ui::ShowMessage(this, QStringLiteral("100R020"), platform::kIconHand);
-    if (QWidget* w = GetDlgItem(Cell(kHolderCol, 0))) w->setFocus();
+    ui::KeyboardToFinding(GetDlgItem(Cell(kHolderCol, second)));
     return 0;
   }
   return 1;

@@ -39,5 +39,6 @@ void CRedapoocDlg::RefreshEnabledRows() {
 
 int CRedapoocDlg::ValidateBlock() {
   if (redapooc::Personal.get(Row(0)) + redapooc::Promoter.get(Row(0)) <= redapooc::kLimit) return 1;
-  return ui::ShowMessage(this, QStringLiteral("100P051"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
+  // The promoter's part is carried over: the personal one is what the user may mend.
+  return ui::ShowFinding(GetDlgItem(kPersonal), QStringLiteral("100P051"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 #include "blocks/form100.h"
 #include "platform/icons.h"
-#include "ui/messages.h"
+#include "ui/ok_findings.h"
 
 namespace {
 using ui::Ctl;
@@ -62,10 +62,6 @@ double SectionIIncome(const doc::DeclarationRef& open, int column) {
   const std::uint8_t* i = block + f100::SectionI.offset;
   return blocks::Vec5{120}.get(i, column) + blocks::Vec5{240}.get(i, column);
 }
-
-bool Warn(QWidget* parent, const char* code) {
-  return ui::ShowMessage(parent, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
-}
 }  // namespace
 
 CAutonom2IcDlg::CAutonom2IcDlg(const ui::AnnexArgs& args) : CAnnexDlg(kStudiesTemplate, autonom2ic::kBlockSize, args) {}
@@ -97,19 +93,22 @@ int CAutonom2IcDlg::OnEditKillFocus(int id) {
 
 bool CAutonom2IcDlg::ValidateOK() {
   const std::uint8_t* b = Data();
-  bool accept = true;
-  if ((autonom2ic::Inside[1].get(b) + autonom2ic::Outside[1].get(b) > 0 && autonom2ic::PersonsDeclarant.get(b) == 0) ||
-      (autonom2ic::Inside[2].get(b) + autonom2ic::Outside[2].get(b) > 0 && autonom2ic::PersonsSpouse.get(b) == 0)) {
-    ui::ShowMessage(this, QStringLiteral("100R084"), platform::kIconHand);
-    accept = false;
-  }
+  ui::OkFindings findings(this);
+  const bool declarantLacks = autonom2ic::Inside[1].get(b) + autonom2ic::Outside[1].get(b) > 0 && autonom2ic::PersonsDeclarant.get(b) == 0;
+  const bool spouseLacks = autonom2ic::Inside[2].get(b) + autonom2ic::Outside[2].get(b) > 0 && autonom2ic::PersonsSpouse.get(b) == 0;
+  if (declarantLacks || spouseLacks)
+    findings.Refuse("100R084", platform::kIconHand, GetDlgItem(declarantLacks ? kPersonsDeclarant : kPersonsSpouse));
   const doc::DeclarationRef open = Declaration();
   const double d = autonom2ic::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
   const double s = autonom2ic::ExemptSpouse.get(b) + SectionIIncome(open, 2);
   const bool common = autonom2ic::Inside[0].get(b) > 0 || autonom2ic::Outside[0].get(b) > 0;
-  if (common && d >= autonom2ic::kIncomeLimit && s < autonom2ic::kIncomeLimit && Warn(this, "100R096")) accept = false;
-  if (common && d < autonom2ic::kIncomeLimit && s >= autonom2ic::kIncomeLimit && Warn(this, "100R124")) accept = false;
-  return accept;
+  // Both warnings ask to check the common descendants: the first count of them entered.
+  QWidget* commonCount = GetDlgItem(autonom2ic::Inside[0].get(b) > 0 ? kInside[0] : kOutside[0]);
+  if (common && d >= autonom2ic::kIncomeLimit && s < autonom2ic::kIncomeLimit)
+    findings.Ask("100R096", platform::kIconAsterisk, commonCount);
+  if (common && d < autonom2ic::kIncomeLimit && s >= autonom2ic::kIncomeLimit)
+    findings.Ask("100R124", platform::kIconAsterisk, commonCount);
+  return findings.Accept();
 }
 
 CAdqlibrosDlg::CAdqlibrosDlg(const ui::AnnexArgs& args)

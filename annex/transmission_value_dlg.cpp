@@ -1,6 +1,7 @@
 #include "annex/transmission_value_dlg.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "blocks/rounding.h"
 #include "platform/icons.h"
@@ -72,21 +73,38 @@ bool CValtransDlg::ValidateAmounts() {
   const double T = TransmissionValueCents(f_.amount.get(d)), E = TransmissionValueCents(f_.expenses.get(d)), C = TransmissionValueCents(f_.collected.get(d));
   const double R = TransmissionValueCents(f_.reinvested.get(d)), L = TransmissionValueCents(f_.loan.get(d));
   const double EL = TransmissionValueCents(E + L);
+  // The box to mend: the first of `ids` the user may change, else the amount they are measured by.
+  auto field = [this](std::initializer_list<int> ids) {
+    for (int id : ids)
+      if (QWidget* w = GetDlgItem(id); w && w->isEnabled()) return w;
+    return GetDlgItem(kAmount);
+  };
   for (const char* code : checks_) {
     if (!code) break;
     const std::string_view c(code);
     bool refused = false;
     int icon = platform::kIconHand;
-    if (c == "100R049") refused = EL != 0.0 && EL >= T;
-    else if (c == "100R048") refused = R > T;
-    else if (c == "100R047") refused = C > T;
-    else if (c == "100R053") refused = E >= T && !(E == 0.0 && T == 0.0);
-    else if (c == "100R054" || c == "100V165") {
+    QWidget* at = nullptr;
+    if (c == "100R049") {
+      refused = EL != 0.0 && EL >= T;
+      at = L != 0.0 ? field({kLoan, kExpenses}) : field({kExpenses});
+    } else if (c == "100R048") {
+      refused = R > T;
+      at = field({kReinvested});
+    } else if (c == "100R047") {
+      refused = C > T;
+      at = field({kCollected});
+    } else if (c == "100R053") {
+      refused = E >= T && !(E == 0.0 && T == 0.0);
+      at = field({kExpenses});
+    } else if (c == "100R054" || c == "100V165") {
       refused = L >= T && L != 0.0 && T != 0.0;
       icon = platform::kIconAsterisk;
+      at = field({kLoan});
     }
     if (refused) {
       Say(code, icon);
+      ui::KeyboardToFinding(at);
       return false;
     }
   }
@@ -102,8 +120,12 @@ void CValtransDlg::AskCollectedWithoutInstalments() {
   Enable(kCollected, false);
   if (f_.collected.get(d) == 0.0) return;
   if (Say("100P048", platform::kIconAsterisk) == kAnsCorregir) {
+    // The mark comes back, shown before the keyboard leaves it (leaving stores what it shows):
+    // what is left to mend is the amount collected.
     f_.instalments.set(d, 1);
     Enable(kCollected, true);
+    UpdateAll(false);
+    ui::KeyboardToFinding(GetDlgItem(kCollected));
   } else {
     f_.collected.set(d, 0.0);
   }

@@ -2,6 +2,7 @@
 // direct estimation, the information on an agricultural activity, and the regime of an attributed
 // net yield; the holder's fractional payments kept equal across the holder's rows.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "annex_fixture.h"
 #include "launch_support.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/launcher_edit.h"
 #include "ui/message_dlg.h"
 
@@ -159,6 +161,32 @@ TEST_F(ActivityDialogs, TheActivitiesPageOpensTheInformationAndSpreadsThePayment
   EXPECT_EQ(rows::Payments(rows::kAgrarian).get(agrarian), 55.0);
   EXPECT_EQ(rows::Payments(rows::kObjective).get(Row(rows::kObjective, 0)), 55.0) << "the holder's other activity";
   EXPECT_EQ(rows::Payments(rows::kObjective).get(Row(rows::kObjective, 1)), 0.0) << "another holder's";
+}
+
+// Feed bought where the activity has none: Corregir keeps the dialog, the keyboard on the answer
+// questioned, and the answer typed over it is what OK keeps.
+TEST_F(ActivityDialogs, CorrectingTheFeedBoughtLandsOnItsAnswer) {
+  std::uint8_t* agrarian = Row(rows::kAgrarian, 0);
+  agrarian[0] = 2;
+  agrarian[ia::kRowActivityCode] = '7';
+  ia::BoughtFeed.set(agrarian + ia::kRowBlock, 1);
+  using Info = CInformacionRelativaActividadDlg235;
+  qxtest::ScriptedMessages answers({kAnsCorregir});
+  int focused = 0;
+  const int result = Info::OpenForRow(view.Host(), declaration.Declaration(), 0, [&](QDialog& q) {
+    auto& d = dynamic_cast<Info&>(q);
+    EXPECT_TRUE(qxtest::ShowActive(&d));
+    annextest::Press(d, ui::IDOK);
+    EXPECT_TRUE(d.isVisible());
+    focused = ui::ControlId(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
+    annextest::Press(d, ui::IDOK);
+    return d.result();
+  });
+  EXPECT_EQ(answers.Codes(), std::vector<QString>{QStringLiteral("100P030")});
+  EXPECT_EQ(focused, Info::kBoughtFeed);
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(ia::BoughtFeed.get(agrarian + ia::kRowBlock), 0);
 }
 
 // The holder's payments the dialog adopts on opening reach the declaration only with OK, as one

@@ -1,10 +1,13 @@
 // The sportsmen's mutual society and spouse-contribution dialogs, opened through the launch table
 // on section J of a fixture declaration.
+#include <QApplication>
+
 #include "annex/deportistas_dlg.h"
 #include "annex/redapooc_dlg.h"
 #include "annex_fixture.h"
 #include "launch_support.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/message_dlg.h"
 
 namespace {
@@ -103,23 +106,35 @@ TEST_F(Sportsmen, TheCommonHolderIsNotOffered) {
 TEST_F(Sportsmen, SpouseContributionsAbove2000Warn) {
   struct Case {
     const char* personal;
-    double amount;
+    int answer;
+    double amount;  // stored
     bool warned;
   };
-  for (const Case c : {Case{"1500", 1500.0, false}, Case{"1500,01", 1500.01, true}}) {
-    SCOPED_TRACE(c.personal);
+  // Corregir: the keyboard on the personal amount, the figure typed over it is stored.
+  for (const Case c : {Case{"1500", kAnsContinuar, 1500.0, false}, Case{"1500,01", kAnsContinuar, 1500.01, true},
+                       Case{"1500,01", kAnsCorregir, 1499.0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.personal << " " << c.answer);
     std::fill_n(declaration.at(kSpouseAt), redapooc::kBlockSize, 0);
     redapooc::Holder.set(declaration.at(kSpouseAt), 3);
     redapooc::Promoter.set(declaration.at(kSpouseAt), 500.0);
     std::vector<std::uint8_t> expected = declaration.bytes;
-    qxtest::ScriptedMessages answers({kAnsContinuar});
+    qxtest::ScriptedMessages answers({c.answer});
+    int focused = 0;
     Launch(view.Host(), "IDD_REDAPOOC", declaration.at(kSpouseAt), [&](CTemplateDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CRedapoocDlg::kPromoter)->isEnabled());
       EXPECT_FALSE(d.GetDlgItem(CRedapoocDlg::kHolder)->isEnabled()) << "the promoter amount fixes the holder";
       TypeInto(d, CRedapoocDlg::kPersonal, QString::fromLatin1(c.personal));
       Press(d, ui::IDOK);
+      if (c.answer != kAnsCorregir) return;
+      ASSERT_TRUE(d.isVisible());
+      focused = ui::ControlId(QApplication::focusWidget());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1499"));
+      Press(d, ui::IDOK);
     });
     EXPECT_EQ(answers.Codes(), c.warned ? std::vector<QString>{QStringLiteral("100P051")} : std::vector<QString>{});
+    if (c.answer == kAnsCorregir) {
+      EXPECT_EQ(focused, CRedapoocDlg::kPersonal);
+    }
     redapooc::Personal.set(expected.data() + kSpouseAt, c.amount);
     EXPECT_EQ(declaration.bytes, expected);
   }

@@ -2,6 +2,7 @@
 // persons; the whole run through the launch entry with the contributions and months dialogs opened
 // by keys and buttons; the checks of OK against the family data; the all-months mark; the member view.
 #include <QAbstractButton>
+#include <QApplication>
 
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "launched.h"
 #include "render_support.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/launcher_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/titular_edit.h"
@@ -205,12 +207,17 @@ TEST_F(Maternidad, OkChecksTheFamilyData) {
     const auto before = bytes;
     qxtest::ScriptedMessages scripted({c.answers.begin(), c.answers.end()});
     bool stayed = false;
+    int focused = 0;
     LaunchOn([&](CMaternidadDlg& d) {
       d.Recalculate();
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      focused = ui::ControlId(QApplication::focusWidget());
     });
     EXPECT_EQ(scripted.Codes(), c.codes) << c.what;
+    if (c.answers == std::vector<int>{kAnsCorregir}) {
+      EXPECT_EQ(focused, CMaternidadDlg::kHolder) << c.what;
+    }
     EXPECT_EQ(stayed, !c.written) << c.what;
     EXPECT_EQ(bytes != before, c.written) << c.what;
     if (c.written) {
@@ -227,13 +234,20 @@ TEST_F(Maternidad, WithoutAnAdvanceOkAsksAndCorregirStays) {
   maternidad::Monthly(0).set(bytes.data(), 100.0);
   qxtest::ScriptedMessages scripted({kAnsCorregir});
   bool stayed = false;
+  int focused = 0;
   LaunchOn([&](CMaternidadDlg& d) {
     d.Recalculate();
     Press(d, ui::IDOK);
     stayed = d.isVisible();
+    focused = ui::ControlId(QApplication::focusWidget());
+    // The advance received, typed where the keyboard landed.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+    Press(d, ui::IDOK);
   });
   EXPECT_EQ(scripted.Codes(), std::vector<QString>{QStringLiteral("100P088")});
   EXPECT_TRUE(stayed);
+  EXPECT_EQ(focused, CMaternidadDlg::kAdvance);
+  EXPECT_EQ(maternidad::Advance.get(bytes.data()), 25.0);
 }
 
 TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) {
@@ -249,6 +263,7 @@ TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) 
     ASSERT_EQ(maternidad::ChildContributions(0).get(b), 60.0);
     qxtest::ScriptedMessages scripted({answer});
     bool monthsEnabled = false;
+    int focused = 0;
     int result = d.OnContributions([&](QDialog& q) {
       auto& c = dynamic_cast<CCotizacionesDevengadasDlg&>(q);
       c.show();
@@ -256,6 +271,7 @@ TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) 
       mark->setFocus();
       QTest::keyClick(mark, Qt::Key_X);
       monthsEnabled = c.GetDlgItem(CCotizacionesDevengadasDlg::kMonthEdits[0])->isEnabled();
+      focused = ui::ControlId(c.focusWidget());
       const bool marked = maternidad::AllMonths.get(c.AnnexBlock().data()) != 0;
       c.hide();
       return marked ? ui::IDOK : ui::IDCANCEL;
@@ -263,6 +279,7 @@ TEST_F(Maternidad, TheAllMonthsMarkAsksBeforeItClearsTheChildrensContributions) 
     EXPECT_EQ(scripted.Codes(), std::vector<QString>{QStringLiteral("100P072")});
     if (answer == kAnsCorregir) {
       EXPECT_TRUE(monthsEnabled);
+      EXPECT_EQ(focused, CCotizacionesDevengadasDlg::kAllMonths);
       EXPECT_EQ(result, ui::IDCANCEL) << "the mark stayed clear";
       EXPECT_EQ(maternidad::ChildContributions(0).get(b), 60.0);
     } else {
@@ -290,6 +307,7 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
     launcher.HandOver(&link);
     qxtest::ScriptedMessages scripted({answer});
     bool stayed = false;
+    int focused = 0;
     qxtest::WhenModal([&](QWidget* w) {
       auto& d = dynamic_cast<CMatmesesDlg&>(*w);
       for (int month : {0, 1, 2}) {  // January paid, February and March not
@@ -299,12 +317,16 @@ TEST_F(Maternidad, AMonthWithoutContributionsIsQuestionedOnce) {
       }
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      focused = ui::ControlId(QApplication::focusWidget());
       if (stayed) Press(d, ui::IDCANCEL);
     });
     launcher.Launch();
     ASSERT_EQ(scripted.shown.size(), 1u);
     EXPECT_EQ(scripted.shown[0].code, QStringLiteral("100P073"));
     EXPECT_EQ(stayed, answer == kAnsCorregir);
+    if (answer == kAnsCorregir) {
+      EXPECT_EQ(focused, CMatmesesDlg::kMarks[1]) << "February, the first month unpaid";
+    }
     EXPECT_EQ(marks, (answer == kAnsCorregir ? std::vector<std::uint8_t>(12, 0)
                                                           : std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   }

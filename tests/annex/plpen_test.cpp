@@ -1,5 +1,7 @@
 // The social-provision contribution dialogs, opened through the launch table on the pension rows
 // of a fixture declaration, with the row's holder byte handed along.
+#include <QApplication>
+
 #include "support/test_bytes.h"
 #include "annex/plpengen_dlg.h"
 #include "annex/plpenmin_dlg.h"
@@ -7,6 +9,7 @@
 #include "launch_support.h"
 #include "platform/help.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/message_dlg.h"
 
 namespace {
@@ -65,20 +68,27 @@ TEST_F(Pensions, TheAmountOf2003IsComparedWithTheLimitOfTheHoldersAge) {
     const std::vector<std::uint8_t> before = declaration.bytes;
     qxtest::ScriptedMessages answers({kAnsCorregir});
     bool stayed = false;
+    int focused = 0;
     Open("IDD_PLPENGEN", PensionRow(1) + 24, static_cast<std::uint8_t>(c.holder), [&](CTemplateDlg& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("APORTACIONES A SISTEMAS DE PREVISIÓN SOCIAL"));
       TypeInto(d, CPlpengenDlg::kExcess, QStringLiteral("30000"));  // never compared
       TypeInto(d, CPlpengenDlg::kYear, QString::fromLatin1(c.typed));
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      if (!stayed) return;
+      // Corregir: the amount of 2003 has the keyboard, the figure typed replaces it.
+      focused = ui::ControlId(QApplication::focusWidget());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+      Press(d, ui::IDOK);
     });
     EXPECT_EQ(answers.Codes(), c.warned ? std::vector<QString>{QStringLiteral("100P050")} : std::vector<QString>{});
-    EXPECT_EQ(stayed, c.warned) << "Corregir keeps the dialog open; Cancel then leaves the bytes";
-    std::vector<std::uint8_t> expected = before;
-    if (!c.warned) {
-      j::pension::OwnExcessIn.set(expected.data() + PensionRow(1), 30000.0);
-      j::pension::OwnYearIn.set(expected.data() + PensionRow(1), c.amount);
+    EXPECT_EQ(stayed, c.warned) << "Corregir keeps the dialog open";
+    if (c.warned) {
+      EXPECT_EQ(focused, CPlpengenDlg::kYear);
     }
+    std::vector<std::uint8_t> expected = before;
+    j::pension::OwnExcessIn.set(expected.data() + PensionRow(1), 30000.0);
+    j::pension::OwnYearIn.set(expected.data() + PensionRow(1), c.warned ? 100.0 : c.amount);
     EXPECT_EQ(declaration.bytes, expected);
   }
 }

@@ -23,7 +23,7 @@ namespace conpropp = annex::conpropp;
 
 constexpr std::array<int, 5> kCoupleChild1{1, 1, 1, 1, 0};
 const std::size_t kAt = f100::SectionA.offset;
-enum Col : int { kHolderCol = 0, kPayCol = 1, kWithholdingCol = 2, kSocialCol = 8, kLauncherCol = 6 };
+enum Col : int { kHolderCol = 0, kPayCol = 1, kWithholdingCol = 2, kPassedCol = 5, kSocialCol = 8, kLauncherCol = 6 };
 
 // Chooses the regime from its lookup list (the codes are digits, the descriptions words).
 void ChooseRegime(CTemplateDlg& d, char code) {
@@ -61,17 +61,18 @@ TEST_F(WorkIncome, TheEntriesAreCheckedAgainstTheirRatios) {
     int answer;
     std::vector<QString> codes;
     bool closed;
-    int focusColumn;  // after "Corregir"
+    int focusColumn;  // after "Corregir" or a refusal
+    int focusEntry = 0;
   };
   const auto q = [](const char* c) { return QString::fromLatin1(c); };
   const Case cases[] = {
       {"withholding at 45 % and half a euro", {{2, 1000, 450.5, 0, 0, 0, 0, 0}}, kAnsCorregir, {}, true, -1},
       {"withholding above", {{2, 1000, 450.51, 0, 0, 0, 0, 0}}, kAnsCorregir, {q("100P018")}, false, kWithholdingCol},
       {"withholding above, accepted", {{2, 1000, 450.51, 0, 0, 0, 0, 0}}, kAnsContinuar, {q("100P018")}, true, -1},
-      {"passed on above the payment", {{2, 1000, 450.51, 10, 10.01, 0, 0, 0}}, kAnsCorregir, {q("100R026")}, false, -1},
-      {"social security above 10 %", {{2, 1000, 0, 0, 0, 100.01, 0, 0}}, kAnsCorregir, {q("100P016")}, false, kPayCol},
+      {"passed on above the payment", {{2, 1000, 450.51, 10, 10.01, 0, 0, 0}}, kAnsCorregir, {q("100R026")}, false, kPassedCol},
+      {"social security above 10 %", {{2, 1000, 0, 0, 0, 100.01, 0, 0}}, kAnsCorregir, {q("100P016")}, false, kSocialCol},
       {"regime 4 for two holders", {{2, 1000, 0, 0, 0, 0, 50, '4'}, {3, 1000, 0, 0, 0, 0, 60, '4'}}, kAnsCorregir,
-       {q("100R020")}, false, kHolderCol},
+       {q("100R020")}, false, kHolderCol, 1},
       {"regime 4 for one holder twice", {{2, 1000, 0, 0, 0, 0, 50, '4'}, {2, 1000, 0, 0, 0, 0, 60, '4'}}, kAnsCorregir,
        {}, true, -1},
   };
@@ -104,7 +105,7 @@ TEST_F(WorkIncome, TheEntriesAreCheckedAgainstTheirRatios) {
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(stayed, !c.closed);
     if (c.focusColumn >= 0) {
-      EXPECT_EQ(focus, CRdtoTrabajoDlg::CellId(c.focusColumn, 0));
+      EXPECT_EQ(focus, CRdtoTrabajoDlg::CellId(c.focusColumn, c.focusEntry));
     }
     if (!c.closed) {
       EXPECT_EQ(declaration.bytes, before);

@@ -1,10 +1,13 @@
 // Studies of descendants and textbooks: the persons rule, the income limit of common children read
 // from the declaration, and the textbook rows.
+#include <QApplication>
+
 #include "annex/studies_dlg.h"
 #include "annex_fixture.h"
 #include "blocks/form100.h"
 #include "launch_support.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/message_dlg.h"
 
 namespace {
@@ -42,11 +45,22 @@ TEST_F(Studies, CommonChildrenAgainstTheIncomeLimit) {
     autonom2ic::Inside[0].set(block.data(), 1.0);
     autonom2ic::ExemptDeclarant.set(block.data(), c.declarant - 1000.0);
     autonom2ic::ExemptSpouse.set(block.data(), c.spouse);
+    int focused = 0;
     annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
       annextest::Press(d, ui::IDOK);
       EXPECT_EQ(d.isVisible(), !c.closed);
+      if (c.closed) return;
+      // Corregir: the common children's count has the keyboard; the count typed over it is kept.
+      focused = ui::ControlId(QApplication::focusWidget());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+      annextest::Press(d, ui::IDOK);
+      EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(msgs.Codes(), c.codes);
+    if (!c.closed) {
+      EXPECT_EQ(focused, CAutonom2IcDlg::kInside[0]);
+      EXPECT_EQ(autonom2ic::Inside[0].get(block.data()), 0.0);
+    }
   }
 }
 

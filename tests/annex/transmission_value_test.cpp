@@ -2,12 +2,15 @@
 // declaration: OK writing the transmission fields of the item and nothing else, Cancel and the
 // member view nothing at all, the marks and amounts opened by the element's kind, the instalment
 // rule, the reinvestment rule and the checks of OK in each dialog's order.
+#include <QApplication>
+
 #include "annex/transmission_value_dlg.h"
 #include "annex_fixture.h"
 #include "capital_support.h"
 #include "platform/help.h"
 #include "platform/icons.h"
 #include "support/member_view.h"
+#include "ui/edit_host.h"
 #include "ui/message_dlg.h"
 
 namespace {
@@ -89,16 +92,21 @@ TEST_F(Transmission, TheChecksOfOkRefuseInEachDialogsOrder) {
     int dialog;  // index in kDialogs
     double T, E, C, R, L;
     const char* code;  // null: accepted
+    int field;         // where the keyboard goes after the refusal: the box to mend
   };
+  constexpr int kAm = CValtransDlg::kAmount, kEx = CValtransDlg::kExpenses, kCo = CValtransDlg::kCollected,
+                kRe = CValtransDlg::kReinvested, kLo = CValtransDlg::kLoan;
+  // A box the dialog has not, or keeps closed, leaves the amount to mend.
   const Case cases[] = {
-      {0, 10000, 0, 0, 0, 10000, "100R049"},      {0, 10000, 0, 0, 10000.01, 0, "100R048"},
-      {0, 10000, 0, 10000.01, 0, 0, "100R047"},   {0, 10000, 9000, 10000, 10000, 999.99, nullptr},
-      {1, 10000, 10000, 0, 0, 0, "100R049"},      {1, 0, 0, 0, 0, 0, nullptr},
-      {1, 100, 0, 0, 50, 0, nullptr},             {2, 10000, 10000, 0, 0, 0, "100R053"},
-      {2, 0, 0, 0, 0, 0, nullptr},                {2, 400, 0, 0, 0, 500, "100R054"},
-      {2, 400, 0, 0, 400.01, 0, "100R048"},       {3, 400, 0, 0, 400.01, 0, "100R048"},
-      {3, 400, 400, 0, 0, 0, "100R053"},          {3, 400, 0, 0, 0, 400, "100R054"},
-      {3, 400, 0, 400.01, 0, 0, "100R047"},       {3, 400, 399.99, 400, 400, 0, nullptr},
+      {0, 10000, 0, 0, 0, 10000, "100R049", kEx},      {0, 10000, 0, 0, 10000.01, 0, "100R048", kRe},
+      {0, 10000, 0, 10000.01, 0, 0, "100R047", kCo},   {0, 10000, 9000, 10000, 10000, 999.99, nullptr, 0},
+      {0, 10000, 0, 0, 5000, 10000, "100R049", kLo},   {1, 10000, 10000, 0, 0, 0, "100R049", kEx},
+      {1, 0, 0, 0, 0, 0, nullptr, 0},                  {1, 100, 0, 0, 50, 0, nullptr, 0},
+      {2, 10000, 10000, 0, 0, 0, "100R053", kEx},      {2, 0, 0, 0, 0, 0, nullptr, 0},
+      {2, 400, 0, 0, 0, 500, "100R054", kAm},          {2, 400, 0, 0, 400.01, 0, "100R048", kAm},
+      {3, 400, 0, 0, 400.01, 0, "100R048", kAm},       {3, 400, 400, 0, 0, 0, "100R053", kEx},
+      {3, 400, 0, 0, 0, 400, "100R054", kAm},          {3, 400, 0, 400.01, 0, 0, "100R047", kCo},
+      {3, 400, 399.99, 400, 400, 0, nullptr, 0},
   };
   for (const Case& c : cases) {
     const TransmissionValueDialog& dlg = kDialogs[c.dialog];
@@ -115,18 +123,41 @@ TEST_F(Transmission, TheChecksOfOkRefuseInEachDialogsOrder) {
     const std::vector<std::uint8_t> before = f.decl.bytes;
     qxtest::ScriptedMessages answers({kAnsCorregir});
     bool stayed = false;
+    int focused = 0;
     f.Open(dlg.name, [&](CTemplateDlg& d) {
       Press(d, ui::IDOK);
       stayed = d.isVisible();
+      focused = ui::ControlId(QApplication::focusWidget());
     });
     EXPECT_EQ(answers.Codes(), c.code ? std::vector<QString>{QString::fromLatin1(c.code)} : std::vector<QString>{});
     if (c.code) {
       EXPECT_TRUE(stayed);
       const bool warning = std::string_view(c.code) == "100R054";
       EXPECT_EQ(answers.shown.front().icon, warning ? platform::kIconAsterisk : platform::kIconHand);
+      EXPECT_EQ(focused, c.field);
     }
     EXPECT_EQ(f.decl.bytes, before) << "the values stay as they were";
   }
+}
+
+TEST_F(Transmission, AFigureTypedAfterARefusalReplacesTheOneRefused) {
+  ItemFixture f(false, 0, '3');
+  const tr::Fields& fl = tr::kReductions;
+  fl.amount.set(f.Item(), 400.0);
+  fl.instalments.set(f.Item(), 1);
+  fl.collected.set(f.Item(), 500.0);
+  qxtest::ScriptedMessages answers({kAnsAceptar});
+  f.Open("IDD_VALTRANSEA", [&](CTemplateDlg& d) {
+    Press(d, ui::IDOK);
+    ASSERT_TRUE(d.isVisible());
+    QApplication::processEvents();
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_EQ(ui::ControlId(at), CValtransDlg::kCollected);
+    QTest::keyClicks(at, QStringLiteral("300"));
+    Press(d, ui::IDOK);
+  });
+  EXPECT_EQ(answers.Codes(), std::vector<QString>{QStringLiteral("100R047")});
+  EXPECT_EQ(fl.collected.get(f.Item()), 300.0);
 }
 
 TEST_F(Transmission, ClearingTheInstalmentMarkWithAmountsCollected) {
@@ -139,9 +170,9 @@ TEST_F(Transmission, ClearingTheInstalmentMarkWithAmountsCollected) {
   };
   const QString p048 = QStringLiteral("100P048");
   const Case cases[] = {{0, kAnsCorregir, {}, 0, 0.0},        // no question: the amount goes
-                        {1, kAnsCorregir, {p048}, 1, 500.0},  // Corregir: the mark comes back
+                        {1, kAnsCorregir, {p048}, 1, 250.0},  // Corregir: the mark comes back, 250 typed
                         {1, kAnsContinuar, {p048}, 0, 0.0},
-                        {2, kAnsCorregir, {p048}, 1, 500.0},
+                        {2, kAnsCorregir, {p048}, 1, 250.0},
                         {3, kAnsContinuar, {p048}, 0, 0.0}};
   for (const Case& c : cases) {
     const TransmissionValueDialog& dlg = kDialogs[c.dialog];
@@ -152,11 +183,26 @@ TEST_F(Transmission, ClearingTheInstalmentMarkWithAmountsCollected) {
     dlg.fields.collected.set(f.Item(), 500.0);
     qxtest::ScriptedMessages answers({c.answer});
     bool collectedOpen = true;
+    int focused = 0;
+    const bool corrected = c.answer == kAnsCorregir && !c.codes.empty();
     f.Open(dlg.name, [&](CTemplateDlg& d) {
-      TypeInto(d, CValtransDlg::kInstalments, QStringLiteral("n"));
+      if (!corrected) {
+        TypeInto(d, CValtransDlg::kInstalments, QStringLiteral("n"));
+      } else {
+        // The question comes with the key; Corregir puts the mark back and the keyboard in the
+        // amount collected, to mend.
+        QWidget* mark = d.GetDlgItem(CValtransDlg::kInstalments);
+        mark->setFocus();
+        QTest::keyClick(mark, Qt::Key_N);
+        focused = ui::ControlId(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+      }
       collectedOpen = d.GetDlgItem(CValtransDlg::kCollected)->isEnabled();
       Press(d, ui::IDOK);
     });
+    if (corrected) {
+      EXPECT_EQ(focused, CValtransDlg::kCollected);
+    }
     EXPECT_EQ(answers.Codes(), c.codes);
     EXPECT_EQ(collectedOpen, c.mark == 1);
     EXPECT_EQ(dlg.fields.instalments.get(f.Item()), c.mark);

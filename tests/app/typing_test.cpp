@@ -37,6 +37,7 @@
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/deccomp_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/plpengen_dlg.h"
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/declaration_document.h"
@@ -1660,6 +1661,9 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
       {"payments on account imputed without the entity's effective taxation", 6, 73, {{1556, "100"}}, 1577, false, 63,
        {{65, "1"}, {67, "1000"}}},
       {"multiple births without the holder's own children (Madrid)", 15, 63, {{400, "1"}}, 400, false, 0, {}, "0\t", ""},
+      {"a work income's withholding above 45 per cent of its pay", 2, 3, {{0, "D"}, {1, "1000"}, {2, "451"}}, 2},
+      {"a holder's pension contributions of 2003 above the limit of his age", 10, 7,
+       {{CPlpengenDlg::kYear, "9000"}}, CPlpengenDlg::kYear, false, 4},
   };
   const QString corregir = Plain(platform::LoadString(208));
   for (const Case& c : cases) {
