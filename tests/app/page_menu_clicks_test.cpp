@@ -149,7 +149,7 @@ TEST_F(PageMenuClicks, EveryItemActsOnTheBoxTheRightButtonOpenedItOver) {
     CopiedElsewhere(QStringLiteral("SANCHEZ"));
     const Menu m = OverBox(B::NOMBRE, QStringLiteral("Pegar"));
     EXPECT_TRUE(m.chosen) << "offered: " << m.enabled.join(u',').toStdString();
-    ASSERT_EQ(Page()->EditedBox(), B::NOMBRE - 1);
+    EXPECT_EQ(Page()->EditedBox(), B::NOMBRE - 1);
     ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
     EXPECT_EQ(Stored(f714::personal::GivenName), "SANCHEZ") << "the box pasted into";
     EXPECT_EQ(Stored(f714::personal::Surname1), "GARCIA") << "the box edited before";

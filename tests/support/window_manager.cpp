@@ -480,11 +480,12 @@ class PressesTaken : public QObject {
   PressesTaken(const PressesTaken&) = delete;
   PressesTaken& operator=(const PressesTaken&) = delete;
 
-  // Whether every one of `clicks` clicks aimed at `aim` was taken inside the target (a button's
-  // still down at its release); a failure says where each press went.
-  testing::AssertionResult Verdict(int clicks, const std::string& aim) const {
+  // Whether every one of `clicks` clicks of `mouseButton` aimed at `aim` was taken inside the target
+  // (a button the left one clicks still down at its release); a failure says where each press went.
+  testing::AssertionResult Verdict(int clicks, const std::string& aim, Qt::MouseButton mouseButton) const {
     const auto kept = std::count_if(presses_.begin(), presses_.end(), [](const Press& p) { return p.inTarget; });
-    const bool button = clicks == 1 && qobject_cast<const QAbstractButton*>(target_.data());
+    const bool button =
+        clicks == 1 && mouseButton == Qt::LeftButton && qobject_cast<const QAbstractButton*>(target_.data());
     if (kept >= clicks && (!button || downAtRelease_)) return testing::AssertionSuccess();
     testing::AssertionResult failure = testing::AssertionFailure();
     failure << "the click on " << aim << " was not taken: ";
@@ -556,7 +557,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::
     PressesTaken presses(alive);
     if (!ClickThroughServer(c, global, clicks, button))
       return testing::AssertionFailure() << "the click on " << aim << " never went round the server and the window manager";
-    return presses.Verdict(clicks, aim);
+    return presses.Verdict(clicks, aim, button);
   }
 #endif
   if (!alive) return testing::AssertionFailure() << "no widget to click";
@@ -569,7 +570,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::
     const QPoint inWindow = w->mapTo(window, at);
     for (int i = 0; i < clicks && alive && window->windowHandle(); ++i)
       QTest::mouseClick(window->windowHandle(), button, {}, inWindow);
-    return presses.Verdict(clicks, aim);
+    return presses.Verdict(clicks, aim, button);
   }
   QTest::mouseClick(w, Qt::LeftButton, {}, at);
   // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
@@ -577,7 +578,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::
     QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
     if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
   }
-  return presses.Verdict(clicks, aim);
+  return presses.Verdict(clicks, aim, button);
 }
 
 bool HandClick(QWidget* w, QPoint at) {
