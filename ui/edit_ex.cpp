@@ -916,5 +916,5 @@ void CEditEx::contextMenuEvent(QContextMenuEvent* e) {
     return;
   }
   const QPoint at = e->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : e->globalPos();
-  h->ShowFloatingMenu(at);
+  h->ShowFloatingMenu(at, this);
 }

@@ -36,8 +36,9 @@ class IEditHost {
   virtual void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) = 0;
   // A character that the edit passes on (Enter, Tab, Esc).
   virtual void OnHostChar(int ch, Qt::KeyboardModifiers mods) = 0;
-  // The floating menu of the page view (dialogs use the edit's own context menu).
-  virtual void ShowFloatingMenu(const QPoint& globalPos) {}
+  // The floating menu of the page view (dialogs use the edit's own context menu), opened over the
+  // field `over` (null: over no field), which its edit items act on.
+  virtual void ShowFloatingMenu(const QPoint& globalPos, QWidget* over) {}
   // A window of pages (a sheet): the page that holds `w`, shown or not; null where there is none.
   virtual QWidget* PageHolding(const QWidget* w) const { return nullptr; }
   // Shows the page that holds `w`, as choosing its tab does; whether it is the page shown now.

@@ -388,17 +388,28 @@ void CProg32View::RelayoutAfterZoom() {
   if (editor_) editor_->LoadFromData(1);
 }
 
+namespace {
+bool IsEditCommand(int id) { return id == kCmdCopy || id == kCmdCut || id == kCmdPaste || id == kCmdUndo; }
+
+// Whether the edit command `id` has something to act on in `box`.
+bool EditCommandEnabled(int id, const QLineEdit* box) {
+  switch (id) {
+    case kCmdCopy: case kCmdCut: return box && box->hasSelectedText();
+    case kCmdPaste: {
+      const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+      return box && !box->isReadOnly() && m && m->hasText();
+    }
+    case kCmdUndo: return box && box->isUndoAvailable();
+    default: return false;
+  }
+}
+}  // namespace
+
 bool CProg32View::ViewCommandEnabled(int id) const {
-  const QLineEdit* focus = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+  if (IsEditCommand(id)) return EditCommandEnabled(id, qobject_cast<const QLineEdit*>(QApplication::focusWidget()));
   switch (id) {
     case kCmdZoomIn: return GetDocument() && Zoom() < 2.0;
     case kCmdZoomOut: return GetDocument() && Zoom() > 1.0;
-    case kCmdCopy: case kCmdCut: return focus && focus->hasSelectedText();
-    case kCmdPaste: {
-      const QMimeData* m = QGuiApplication::clipboard()->mimeData();
-      return focus && !focus->isReadOnly() && m && m->hasText();
-    }
-    case kCmdUndo: return focus && focus->isUndoAvailable();
     case kCmdCalculator: return true;
     default: return false;
   }
@@ -439,10 +450,22 @@ bool CProg32View::OnViewCommand(int id, QLineEdit* box) {
 }
 
 void CProg32View::contextMenuEvent(QContextMenuEvent* e) {
-  ShowFloatingMenu(e->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(QPoint(5, 5)) : e->globalPos());
+  if (e->reason() == QContextMenuEvent::Keyboard) {
+    // Over the box whose editor has the keyboard; none when the keys are parked on the page.
+    QWidget* focus = QApplication::focusWidget();
+    ShowFloatingMenu(viewport()->mapToGlobal(QPoint(5, 5)), editor_ && focus == editor_.data() ? focus : nullptr);
+    return;
+  }
+  // The right button's press opened the box under the pointer as a left click does. Where the box
+  // edited kept the keyboard instead, there is no box to act on where the menu was asked for.
+  if (std::exchange(rightPressRefused_, false)) return;
+  const int over = HitTestBox(viewport()->mapFromGlobal(e->globalPos()));
+  const bool opened = over >= 0 && over == edited_ && editor_ && editor_->isVisible();
+  // Over a locked box or none, the edit items have no box to act on.
+  ShowFloatingMenu(e->globalPos(), opened ? editor_.data() : nullptr);
 }
 
-void CProg32View::ShowFloatingMenu(const QPoint& globalPos) {
+void CProg32View::ShowFloatingMenu(const QPoint& globalPos, QWidget* over) {
   static constexpr int kItems[] = {kCmdUndo,      kCmdCut,       kCmdCopy,     kCmdPaste,       0,
                                    kCmdGoToPage,  kCmdFirstPage, kCmdLastPage, kCmdNextPage,    kCmdPreviousPage, 0,
                                    kCmdZoomIn,    kCmdZoomOut,   0,            kCmdSectionsBar, kCmdCalculator,   0,
@@ -457,12 +480,14 @@ void CProg32View::ShowFloatingMenu(const QPoint& globalPos) {
     const QString text = host_.MenuText(id);
     if (text.isEmpty()) continue;
     QAction* a = menu.addAction(text);
-    a->setEnabled(ViewCommandEnabled(id) || host_.CommandEnabled(id));
+    // The edit items act on the box the menu is opened over, never on another that has the keys.
+    a->setEnabled(IsEditCommand(id) ? EditCommandEnabled(id, qobject_cast<QLineEdit*>(over))
+                                    : ViewCommandEnabled(id) || host_.CommandEnabled(id));
     commands[a] = id;
   }
   // The box the menu opens over keeps what its items act on while the menu is up: it is not left,
   // and its selection is the one the item chosen acts on, wherever the keyboard went meanwhile.
-  const QPointer<CEditEx> box = qobject_cast<CEditEx*>(QApplication::focusWidget());
+  const QPointer<CEditEx> box = qobject_cast<CEditEx*>(over);
   QString held;
   int from = -1, length = 0, caret = 0;
   if (box) {
@@ -479,6 +504,8 @@ void CProg32View::ShowFloatingMenu(const QPoint& globalPos) {
   // The item chosen runs once what the menu's coming and going set off has run (a window that
   // lost the keyboard to the menu recalculates and shows its boxes again), on the box as it was.
   QTimer::singleShot(0, this, [this, box, id = it->second, held, from, length, caret] {
+    // The box gone meanwhile, its edit item has nothing to act on.
+    if (IsEditCommand(id) && !box) return;
     if (box && box->text() == held) {
       if (length > 0) box->setSelection(from, length);
       else box->setCursorPosition(caret);
@@ -752,16 +779,18 @@ void CProg32View::LeaveLockedBox() {
   if (elsewhere) elsewhere->setFocus(Qt::OtherFocusReason);
 }
 
-void CProg32View::ParkOnLockedBox(int index) {
+bool CProg32View::ParkOnLockedBox(int index) {
   const CBoxField* b = GetBox(index);
   // A box drawn only on paper is not there to click; without an editor the keys go nowhere already.
-  if (!b || b->PintarEn == 2 || !editor_ || edited_ < 0 || index == parked_ || index == edited_) return;
+  if (!b || b->PintarEn == 2 || !editor_ || edited_ < 0 || index == parked_ || index == edited_) return true;
   // What was typed is committed as any move commits it; a value the page refused keeps the editor.
-  if (!LeaveEditedBox() || !editor_) return;
+  if (!LeaveEditedBox()) return false;
+  if (!editor_) return true;
   parked_ = index;
   DrawBoxState(kFrameHighlighted, index);
   setFocus(Qt::MouseFocusReason);
   host_.ShowPrompt(QString::fromStdString(b->prompt));
+  return true;
 }
 
 void CProg32View::Unpark() {
@@ -951,16 +980,26 @@ void CProg32View::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CProg32View::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || declarationClosed_) return;
+  // The right button takes the box it is pressed on as the left one does, so that the menu it
+  // then asks for acts on that box.
+  const bool right = e->button() == Qt::RightButton;
+  if ((e->button() != Qt::LeftButton && !right) || declarationClosed_) return;
   hot_ = HitTestBox(e->position().toPoint());
   if (!Clickable(GetBox(hot_))) {
-    ParkOnLockedBox(hot_);
+    const bool parked = ParkOnLockedBox(hot_);
+    if (right) rightPressRefused_ = !parked;
     return;
   }
   const int clicked = hot_;
   arrivingByClick_ = true;
   EditHotBox();
   arrivingByClick_ = false;
+  if (right) {
+    rightPressRefused_ = edited_ != clicked;
+    // The menu's items act on the box's value: Copiar copies it, Pegar replaces it.
+    if (!rightPressRefused_ && editor_) editor_->selectAll();
+    return;
+  }
   // The click that opens a lookup box opens its list, as a click into the open box does.
   if (auto* list = dynamic_cast<CListaEdit*>(editor_.data()); list && edited_ == clicked && list->ClickOpensList())
     if (list->Button() && list->Button()->isVisible() && !list->ListOpen()) list->ToggleList();

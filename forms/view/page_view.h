@@ -173,7 +173,7 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   int OnCommand(int id, int code) override { return OnBoxNotify(id, code); }
   void OnHostKeyDown(int key, Qt::KeyboardModifiers mods) override;
   void OnHostChar(int ch, Qt::KeyboardModifiers mods) override;
-  void ShowFloatingMenu(const QPoint& globalPos) override;
+  void ShowFloatingMenu(const QPoint& globalPos, QWidget* over) override;
   // In the main window's status bar, as the prompt of a box is.
   void ShowPrompt(const QString& text) override { host_.ShowPrompt(text); }
 
@@ -233,8 +233,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void LeaveLockedBox();
   // A click on a box that takes no input: the editor leaves its box (committing it as any move
   // does) and the keys come to the view, which types them nowhere; the box clicked shows the
-  // focus. Tab, Enter and the arrows go on from it.
-  void ParkOnLockedBox(int index);
+  // focus. Tab, Enter and the arrows go on from it. False when the box edited kept the keyboard
+  // (its value refused).
+  bool ParkOnLockedBox(int index);
   void Unpark();
   // A change of the block (`now` false) or a calculation (`now` true) heard from the model.
   void RepaintForModel(bool now);
@@ -281,6 +282,9 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   // The editor opens on the box the user clicked: the keyboard comes by the mouse, and the value
   // is not selected for replacing.
   bool arrivingByClick_ = false;
+  // The last press of the right button left the keyboard in the box edited, not where it was
+  // pressed (a value refused there): the menu it asks for would act on a box it was not opened over.
+  bool rightPressRefused_ = false;
   int pendingJumps_ = 0;
   bool leaveLockedQueued_ = false;
   QString frameTitle_;

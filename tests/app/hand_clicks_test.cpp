@@ -1,8 +1,8 @@
-// The tests' hand: a click the program does not take where it is aimed (its press let go on to what
-// lies under the widget, a double click's second press let go, another widget or window on top, a
-// button let go before the release, a modal window blocking, a screen never still, a road through the
-// server never answered) fails the test that gave it, naming the widget, and the test goes on; a
-// click taken passes and acts once.
+// The tests' hand, its left button and its right: a click the program does not take where it is
+// aimed (its press let go on to what lies under the widget, a double click's second press let go,
+// another widget or window on top, a button let go before the release, a modal window blocking, a
+// screen never still, a road through the server never answered) fails the test that gave it, naming
+// the widget, and the test goes on; a click taken passes and acts once.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -87,6 +87,8 @@ TEST_F(HandClicks, AClickTakenWhereItIsAimedPasses) {
   EXPECT_TRUE(qxtest::HandClick(&keeps));
   EXPECT_EQ(keeps.presses, 1);
   EXPECT_TRUE(qxtest::HandClicksTaken(&field, {}, 2));
+  EXPECT_TRUE(qxtest::HandRightClick(&keeps));
+  EXPECT_EQ(keeps.presses, 2);
 }
 
 // A press let go on to what holds the widget: the failure names the widget and where the press
@@ -95,6 +97,7 @@ TEST_F(HandClicks, APressLetGoOnFailsNamingTheWidget) {
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(qxtest::HandClick(&area)),
                           "the click on QWidget area at ");
   EXPECT_NONFATAL_FAILURE(qxtest::HandClick(&area), "let go on to QWidget \"hand\"");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(qxtest::HandRightClick(&area)), "let go on to QWidget \"hand\"");
   // A double click whose second press is let go.
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(qxtest::HandDoubleClick(&keeps)), "press 2 reached");
   const testing::AssertionResult taken = qxtest::HandClicksTaken(&keeps, {}, 2);

@@ -41,11 +41,12 @@ inline std::string WidgetAtForMessage(const QPoint& global) {
 }
 
 // Box `index` (from 0) of `page` scrolled into view and clicked at `inBox` (page coordinates; the
-// box's click point when none). Fails, naming what lies there, when something other than the page
-// or its editor would take the click, or when the page did not take it. Returns once the click has
-// reached the program.
+// box's click point when none) with `button`. Fails, naming what lies there, when something other
+// than the page or its editor would take the click, or when the page did not take it. Returns once
+// the click has reached the program.
 inline testing::AssertionResult ClickPageBox(forms::CFormView& page, int index,
-                                             std::optional<QPoint> inBox = std::nullopt) {
+                                             std::optional<QPoint> inBox = std::nullopt,
+                                             Qt::MouseButton button = Qt::LeftButton) {
   CBoxField* box = page.GetBox(index);
   if (!box) return testing::AssertionFailure() << "no box " << index + 1 << " on the page";
   const QRect area = box->Area();
@@ -85,7 +86,7 @@ inline testing::AssertionResult ClickPageBox(forms::CFormView& page, int index,
   if (top && !editsThis && !boxControl)
     return testing::AssertionFailure() << "box " << index + 1 << " is covered by "
                                        << WidgetAtForMessage(page.viewport()->mapToGlobal(at));
-  if (const testing::AssertionResult taken = HandClicksTaken(page.viewport(), at, 1); !taken)
+  if (const testing::AssertionResult taken = HandClicksTaken(page.viewport(), at, 1, button); !taken)
     return testing::AssertionFailure() << "box " << index + 1 << ": " << taken.message();
   return testing::AssertionSuccess();
 }

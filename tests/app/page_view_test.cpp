@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QTimer>
 #include <QPointer>
 #include <QMenuBar>
@@ -920,12 +919,8 @@ bool ChooseFromTheBoxMenu(QWidget* box, const QString& item, QString* shown = nu
     menu->close();
   });
   poll.start();
-  // The right button's press over the box, as the window system turns it into a menu request.
-  const QPoint at(box->width() / 2, box->height() / 2);
-  QTest::mousePress(box, Qt::RightButton, {}, at);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-  QApplication::sendEvent(box, &request);
-  QTest::mouseRelease(box, Qt::RightButton, {}, at);
+  // The right button clicked on the box, whose press Qt turns into a menu request.
+  EXPECT_TRUE(qxtest::HandRightClick(box));
   poll.stop();
   QApplication::processEvents();
   // Where the menu took the keyboard from its window, the window manager gives it back.

@@ -385,12 +385,12 @@ class PressesSeen : public QAbstractNativeEventFilter {
   int presses = 0;
 };
 
-// The pointer moved to the screen point `at` and the mouse's left button pressed and let go there
+// The pointer moved to the screen point `at` and the mouse's `button` pressed and let go there
 // `clicks` times, through the server's test extension: the server takes them as the hand's, and the
 // window manager, which holds the button over the windows it manages, sees each press first (it
 // gives the window clicked the keyboard and raises it) and passes it on. Returns once the program
 // has handled what reached it.
-bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
+bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks, Qt::MouseButton button = Qt::LeftButton) {
   // Two clicks a test means as two are two to the program too: a click close to the last one and
   // within the double-click interval would make them one double click (which opens a box's
   // dialog), so it comes once that interval has passed, as a person's next click does.
@@ -404,9 +404,11 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks) {
   QCoreApplication::instance()->installNativeEventFilter(&seen);
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
                       static_cast<std::int16_t>(at.y()), 0);
+  // The server's buttons: 1 the left, 3 the right.
+  const std::uint8_t detail = button == Qt::RightButton ? 3 : 1;
   for (int i = 0; i < clicks; ++i) {
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
   xcb_flush(c);
   // The window manager holds each press until it has given the window the keyboard, and the server
@@ -478,11 +480,12 @@ class PressesTaken : public QObject {
   PressesTaken(const PressesTaken&) = delete;
   PressesTaken& operator=(const PressesTaken&) = delete;
 
-  // Whether every one of `clicks` clicks aimed at `aim` was taken inside the target (a button's
-  // still down at its release); a failure says where each press went.
-  testing::AssertionResult Verdict(int clicks, const std::string& aim) const {
+  // Whether every one of `clicks` clicks of `mouseButton` aimed at `aim` was taken inside the target
+  // (a button the left one clicks still down at its release); a failure says where each press went.
+  testing::AssertionResult Verdict(int clicks, const std::string& aim, Qt::MouseButton mouseButton) const {
     const auto kept = std::count_if(presses_.begin(), presses_.end(), [](const Press& p) { return p.inTarget; });
-    const bool button = clicks == 1 && qobject_cast<const QAbstractButton*>(target_.data());
+    const bool button =
+        clicks == 1 && mouseButton == Qt::LeftButton && qobject_cast<const QAbstractButton*>(target_.data());
     if (kept >= clicks && (!button || downAtRelease_)) return testing::AssertionSuccess();
     testing::AssertionResult failure = testing::AssertionFailure();
     failure << "the click on " << aim << " was not taken: ";
@@ -532,7 +535,7 @@ class PressesTaken : public QObject {
 };
 }  // namespace
 
-testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
+testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::MouseButton button) {
   const QPointer<QWidget> alive(w);
   const std::string name = WidgetNamed(w);
 #ifdef QX_TEST_XCB
@@ -552,26 +555,40 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks) {
     const QPoint global = alive->mapToGlobal(at);
     const std::string aim = name + " at " + std::to_string(global.x()) + "," + std::to_string(global.y()) + " on screen";
     PressesTaken presses(alive);
-    if (!ClickThroughServer(c, global, clicks))
+    if (!ClickThroughServer(c, global, clicks, button))
       return testing::AssertionFailure() << "the click on " << aim << " never went round the server and the window manager";
-    return presses.Verdict(clicks, aim);
+    return presses.Verdict(clicks, aim, button);
   }
 #endif
   if (!alive) return testing::AssertionFailure() << "no widget to click";
   if (at.isNull()) at = w->rect().center();
   const std::string aim = name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in it";
   PressesTaken presses(w);
+  if (button != Qt::LeftButton) {
+    // Through the window, where Qt turns the right button's press into a request for a menu.
+    QWidget* window = w->window();
+    const QPoint inWindow = w->mapTo(window, at);
+    for (int i = 0; i < clicks && alive && window->windowHandle(); ++i)
+      QTest::mouseClick(window->windowHandle(), button, {}, inWindow);
+    return presses.Verdict(clicks, aim, button);
+  }
   QTest::mouseClick(w, Qt::LeftButton, {}, at);
   // Qt's test double click on a widget is the second press alone; a hand's is both clicks.
   for (int i = 1; i < clicks && alive; ++i) {
     QTest::mouseDClick(alive, Qt::LeftButton, {}, at);
     if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
   }
-  return presses.Verdict(clicks, aim);
+  return presses.Verdict(clicks, aim, button);
 }
 
 bool HandClick(QWidget* w, QPoint at) {
   const testing::AssertionResult taken = HandClicksTaken(w, at, 1);
+  if (!taken) ADD_FAILURE() << taken.message();
+  return static_cast<bool>(taken);
+}
+
+bool HandRightClick(QWidget* w, QPoint at) {
+  const testing::AssertionResult taken = HandClicksTaken(w, at, 1, Qt::RightButton);
   if (!taken) ADD_FAILURE() << taken.message();
   return static_cast<bool>(taken);
 }

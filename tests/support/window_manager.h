@@ -49,6 +49,10 @@ bool ClickOnScreen(const QPoint& at);
 // when the button is let go (its click). Else the test fails (a failure, not an end), naming `w`,
 // the point and where the press went. True when taken.
 bool HandClick(QWidget* w, QPoint at = {});
+// The same with the mouse's right button: the press must be taken where it is aimed as HandClick's.
+// The window system's request for a menu that follows the press is Qt's own, on the X server and
+// elsewhere alike (there Qt's test click goes through the window, as the platform hands a press).
+bool HandRightClick(QWidget* w, QPoint at = {});
 // Where a click puts the caret at the end of what field `w` shows: near its right edge, left of any
 // button drawn over the field there (a box's browse or list button), which a click there would press.
 QPoint TextEnd(QWidget* w);
@@ -56,7 +60,7 @@ QPoint TextEnd(QWidget* w);
 bool HandDoubleClick(QWidget* w, QPoint at = {});
 // `clicks` such clicks at once, judged as HandClick's, the verdict returned rather than reported:
 // for a helper that names what the click was for in a failure of its own.
-testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks);
+testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::MouseButton button = Qt::LeftButton);
 
 // A fault on the hand's road, while it lives, for the tests of the hand itself (on the virtual X
 // server): the screen that never comes still (a window the window manager keeps moving), whose
