@@ -260,6 +260,8 @@ class CDatosFam : public CAsistente {
   int OnCommand(int id, int code) override;
   int SheetHelpTopic() const override { return kHelpTopic; }
   int OnGoToPage(int page);
+  // The field a failed validation names, on its page; null when it names none.
+  QWidget* FieldOfFinding(const Verdict& v);
   // Step by step, a step opens with the keyboard in its first field still to fill, or on
   // Siguiente (Finalizar on the last step) when none is: never on a button that goes back or away.
   // Called as `page` shows; again once the frame has settled its buttons.
