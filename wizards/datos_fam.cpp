@@ -901,6 +901,8 @@ CAscendientes::CAscendientes(CDatosFam& wizard)
   SetMatrix(kAscRows, kAscColumns, ColumnOrder(&kAscendantIds[0][0], kAscColumns, kAscRows));
 }
 
+int CAscendientes::IdAt(int column, int row) { return kAscendantIds[column][row]; }
+
 void CAscendientes::OnInitDialog() {
   CRowMatrixPage::OnInitDialog();
   binding_.Bind(wizard_.Work(), &AscendantRows());
@@ -1254,7 +1256,7 @@ QWidget* CDatosFam::FieldOfFinding(const Verdict& v) {
     case Verdict::Field::WorkerKey: return additional_->GetDlgItem(CDatosFam2::WorkerId(v.at));
     case Verdict::Field::ProlongedWork: return additional_->GetDlgItem(CDatosFam2::MarkId(FW::kProlonged, v.at));
     case Verdict::Field::AscendantBirth:
-      return v.at >= 0 && v.at < A::kCount ? ascendants_->GetDlgItem(kAscendantIds[2][v.at]) : nullptr;
+      return v.at >= 0 && v.at < A::kCount ? ascendants_->GetDlgItem(CAscendientes::IdAt(2, v.at)) : nullptr;
     case Verdict::Field::Descendant:
       return v.at >= 0 && v.at < CDescendientes::kRows ? descendants_->GetDlgItem(CDescendientes::IdAt(2, v.at)) : nullptr;
     // Minor children not forming the unit is the answer marked: the keyboard on it, the other a key away.

@@ -162,6 +162,8 @@ class CAscendientes : public CRowMatrixPage {
   Q_OBJECT
  public:
   explicit CAscendientes(CDatosFam& wizard);
+  // Column 2 is the date of birth.
+  static int IdAt(int column, int row);
   bool OnSetActive() override;
   int OnEditKillFocus(int id) override;
   void ClearRow(int row) override;

@@ -314,11 +314,12 @@ TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
     const char* date;
     bool leaveTheDate;
     std::vector<QString> asked;
+    int keyboard = 0;  // where Corregir puts it
   } cases[] = {
       {"unfinanced, OK from the date", false, "15062003", false, {}},
       {"unfinanced, the date left", false, "15062003", true, {}},
-      {"unfinanced without a date", false, "", true, {QStringLiteral("100P082")}},
-      {"financed without a loan number", true, "15062003", true, {QStringLiteral("100P082")}},
+      {"unfinanced without a date", false, "", true, {QStringLiteral("100P082")}, IV::kInfoDates[0]},
+      {"financed without a loan number", true, "15062003", true, {QStringLiteral("100P082")}, IV::kInfoLoans[0]},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,6 +335,10 @@ TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
       if (c.leaveTheDate) Focus(p, IV::kHolders[0]);
       Click(s, CVivienda::kIdOk);
       stillOpen = s.isVisible();
+      if (c.keyboard) {
+        qxtest::DeliverQueued();
+        EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), c.keyboard) << "the keyboard in the box missing";
+      }
       if (stillOpen) Click(s, CVivienda::kIdCancel);
     });
     EXPECT_EQ(asked.Codes(), c.asked);
@@ -417,13 +422,15 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
     const char* date;
     const char* loan;
     int missing;
-  } cases[] = {{"no date", "", "HIP-1", IV::kInfoDates[0]}, {"no loan number", "15032001", "", IV::kInfoLoans[0]}};
+    const char* mend;  // typed where the keyboard lands
+  } cases[] = {{"no date", "", "HIP-1", IV::kInfoDates[0], "15032001"},
+               {"no loan number", "15032001", "", IV::kInfoLoans[0], "HIP-2001-0042"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::memset(block.data() + kInvestmentAt, 0, inv::kSize);
     qxtest::ScriptedMessages asked({kCorregir});
     int focused = 0;
-    Open([&](CVivienda& s) {
+    const int result = Open([&](CVivienda& s) {
       IV& p = s.InvestmentPage();
       TypeInto(p, IV::kHolders[0], "D");
       TypeInto(p, IV::kWithin[0], "6000");
@@ -435,12 +442,21 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
       Settle();
       Click(s, CVivienda::kIdOk);
       ASSERT_TRUE(s.isVisible());
-      qxtest::WaitUntil([&] { return QApplication::focusWidget() == p.GetDlgItem(c.missing); });
+      qxtest::DeliverQueued();
       focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
-      Click(s, CVivienda::kIdCancel);
+      // What is typed there mends it: OK asks no more.
+      if (focused == c.missing) {
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.mend)));
+        Click(s, CVivienda::kIdOk);
+      }
+      if (s.isVisible()) Click(s, CVivienda::kIdCancel);
     });
     EXPECT_EQ(asked.Codes(), std::vector<QString>{QStringLiteral("100P082")});
     EXPECT_EQ(focused, c.missing);
+    EXPECT_EQ(result, ui::IDOK) << "OK once mended";
+    const std::uint8_t* stored = block.data() + kInvestmentAt;
+    EXPECT_EQ(c.missing == IV::kInfoDates[0] ? std::string(inv::InfoDate(0).raw(stored)) : std::string(inv::InfoLoan(0).trimmed(stored)),
+              c.mend) << "what was typed";
   }
 }
 
