@@ -35,6 +35,12 @@ void FailOnUnfilledMessage(QtMsgType type, const QMessageLogContext& context, co
   if (g_previous) g_previous(type, context, text);
 }
 
+// The guard of a Corregir waits for the event loop to turn: a test that ends first is still the
+// one to fail, not the next one whose loop turns.
+class CorrectionsAimedByTheEnd : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,5 +49,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_previous = qInstallMessageHandler(FailOnUnfilledMessage);
   ::testing::InitGoogleTest(&argc, argv);
+  // After the printer, so heard at a test's end before it says how the test went.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CorrectionsAimedByTheEnd);
   return RUN_ALL_TESTS();
 }

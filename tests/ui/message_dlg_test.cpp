@@ -63,7 +63,8 @@ TEST_F(MessageDlg, RowsAreParsedIntoTitleTextAndButtons) {
   EXPECT_EQ(m.title, "AVISO");
   EXPECT_EQ(m.text, QString::fromUtf8("Importe 1.000,00 fuera de límite"));
   EXPECT_EQ(m.buttons, kBtnAceptar | kBtnCorregir);
-  EXPECT_TRUE(qxtest::WaitUntil([&] { return QApplication::focusWidget() == amount; })) << "the keyboard in the amount";
+  qxtest::DeliverQueued();
+  EXPECT_EQ(QApplication::focusWidget(), amount) << "the keyboard in the amount";
 }
 
 TEST_F(MessageDlg, TextAndButtonCases) {
