@@ -592,6 +592,36 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
   dlg.hide();
 }
 
+// A descendant entered as born ten years after the declarant: OK advises checking the dates, and
+// Corregir puts the keyboard in the date of birth, where the date typed replaces it and OK takes it.
+TEST_F(FamilyWizard, CorregirOnTheDescendantsBirthAdviceLandsInItsDateOfBirth) {
+  Block work{};
+  P::BirthYear(0).set(Personal(work), "1970");
+  CDatoshijoDlg dlg(nullptr, Personal(work), false, true, {});
+  std::uint8_t* e = dlg.Entry().data();
+  D::GivenName.set(e, "ANA");
+  D::Surname1.set(e, "GARCIA");
+  D::BirthDate.set(e, "01031980");
+  D::Link.set(e, 'D');
+  dlg.EnsureCreated();
+  ASSERT_TRUE(qxtest::ShowActive(&dlg));
+  dlg.GetDlgItem(CDatoshijoDlg::kGiven)->setFocus();
+  Settle();
+  qxtest::ScriptedMessages script({kAnsCorregir});
+  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")});
+  ASSERT_TRUE(dlg.isVisible());
+  qxtest::DeliverQueued();
+  EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), CDatoshijoDlg::kBirth) << "where the keyboard is";
+  EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01031995")));
+  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")}) << "advised again";
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(D::BirthDate.raw(dlg.Entry().data()), "01031995");
+}
+
 // A descendant with income above the limit is refused with 100R016 whole, in every language and
 // in both kinds of return: an individual one says the descendant files a return of its own, a
 // joint one names the exception of the members of the family unit.
