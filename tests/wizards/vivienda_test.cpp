@@ -251,6 +251,40 @@ TEST_F(HousingSheet, AConfirmedMurciaMarkClearsTheRegionalEntryOnOk) {
   EXPECT_EQ(inv::MurciaDeclarant.get(block.data() + kInvestmentAt), 1);
 }
 
+// Corregir on the warning that the Murcia mark clears the regional entry, given with the other
+// page showing: the investment page shows with the keyboard on the mark, which Delete clears; OK
+// then keeps the entry.
+TEST_F(HousingSheet, CorregirOnTheMurciaWarningLandsOnTheMarkWhoseClearingKeepsTheEntry) {
+  f100::wizard_personal::RegionCode(1).set(block.data() + f100::Personal.offset, "13");
+  block[kRegionalListAt + 16] = ui::kHolderCommon;
+  blocks::F64{kRegionalListAt + 24}.set(block.data(), 150.0);
+  messages.Then(kCorregir);
+  int page = -1, keyboard = 0;
+  ASSERT_EQ(Open([&](CVivienda& s) {
+              IV& p = s.InvestmentPage();
+              TypeInto(p, IV::kMurcia[0], "X");
+              s.SetActivePage(1);
+              Settle();
+              Click(s, CVivienda::kIdOk);
+              ASSERT_TRUE(s.isVisible());
+              qxtest::DeliverQueued();
+              page = s.GetActiveIndex();
+              keyboard = ui::ControlId(QApplication::focusWidget());
+              if (keyboard == IV::kMurcia[0]) {
+                EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Delete)}));
+                Click(s, CVivienda::kIdOk);
+              }
+              if (s.isVisible()) Click(s, CVivienda::kIdCancel);
+            }),
+            ui::IDOK);
+  EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100P079")});
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(keyboard, IV::kMurcia[0]) << "where the keyboard is";
+  EXPECT_EQ(block[kRegionalListAt + 16], ui::kHolderCommon) << "the regional entry kept";
+  EXPECT_EQ(blocks::F64{kRegionalListAt + 24}.get(block.data()), 150.0);
+  EXPECT_EQ(inv::MurciaDeclarant.get(block.data() + kInvestmentAt), 0);
+}
+
 struct DateCase {
   const char* date;
   bool accepted;
