@@ -397,7 +397,8 @@ void CEditEx::ShowMessage(const QString& code, int icon, const QString& extra) {
     if (!pasteRefusal_.refused) pasteRefusal_ = {true, {}, code, icon, extra};
     return;
   }
-  ui::ShowMessage(this, code, icon, extra);
+  // What the edit says is said of its own value: Corregir is to mend it here.
+  if (ui::ShowMessage(this, code, icon, extra) == kAnsCorregir) ui::KeyboardToFinding(this);
 }
 
 bool CEditEx::IsDialogChild() const {

@@ -37,8 +37,11 @@ bool LeaveRefusal::Refused() const {
   return shown != typed_ && (ShowsNothing(shown) || shown == held_);
 }
 
-void RefuseLeftValue() {
-  if (LeaveRefusal* l = Innermost()) l->Take(LeaveRefusal::Answer::Refused);
+CEditEx* RefuseLeftValue() {
+  LeaveRefusal* l = Innermost();
+  if (!l) return nullptr;
+  l->Take(LeaveRefusal::Answer::Refused);
+  return l->field_;
 }
 
 void LetLeftValuePass() {

@@ -17,8 +17,9 @@ class CEditEx;
 namespace ui {
 
 // What a rule answers of the value being left; nothing where no field is being left.
-// The value is refused: the keyboard stays in its field.
-void RefuseLeftValue();
+// The value is refused: the keyboard stays in its field, which it answers (null where none is
+// being left).
+CEditEx* RefuseLeftValue();
 // A warning about it was let pass: the value is kept, whatever else was said.
 void LetLeftValuePass();
 // The user was told something (a message, a plain box); the value counts as refused if the rules
@@ -40,7 +41,7 @@ class LeaveRefusal {
   bool Refused() const;
 
  private:
-  friend void RefuseLeftValue();
+  friend CEditEx* RefuseLeftValue();
   friend void LetLeftValuePass();
   friend void SayOfLeftValue();
   // In the order in which one answer overrides another.

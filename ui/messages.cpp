@@ -101,13 +101,15 @@ int ShowMessage(QWidget* parent, const QString& code, int icon, const QString& e
   const int answer = Messages().ShowMessage(S(code), static_cast<MessageIcon>(icon), S(extra));
   g_codedOnScreen = false;
   // Said of the value being left, if one is: a question about it answers whether it is kept.
+  const CEditEx* refused = nullptr;
   if (const int keeps = CMessageDlg::Compose(code, icon, extra).keeps) {
     if (answer == AnswerOfButton(keeps)) LetLeftValuePass();
-    else RefuseLeftValue();
+    else refused = RefuseLeftValue();
   } else {
     SayOfLeftValue();
   }
-  if (answer == kAnsCorregir) AwaitCorrectionField(code);
+  // A question about the value being left names its field, where the refusal keeps the keyboard.
+  if (answer == kAnsCorregir && !refused) AwaitCorrectionField(code);
   return answer;
 }
 

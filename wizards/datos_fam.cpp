@@ -436,8 +436,9 @@ int CDatosFam1::OnEditValueChanged(int id) {
                               !P::RegionName(2).isAbsent(p) || !P::SpouseBirth.isAbsent(p) ||
                               !Blank(P::Disability(1).get(p)) || !P::Nif(1).isAbsent(p) ||
                               !P::BirthYear(1).isAbsent(p);
+      // Corregir keeps the marriage: the keyboard stays in the mark typed, for another answer.
       if (P::CivilStatus.get(p) == 1 && spouseData &&
-          wizard_.Show("100P017", platform::kIconHand) == kCorregir) {
+          ui::ShowFinding(GetDlgItem(id), QStringLiteral("100P017"), platform::kIconHand) == kCorregir) {
         work::CivilMark(status).set(w, 0);
         Reload();
         return 1;
@@ -848,7 +849,10 @@ int CDatoshijoDlg::Validate() {
     binder_.Exchange(false);
     return 0;
   };
-  auto ask = [&](const char* code) { return Show(code, platform::kIconAsterisk) != kCorregir; };
+  // Advice about the field `id`: Corregir keeps the dialog open, the keyboard there.
+  auto ask = [&](const char* code, int id) {
+    return ui::ShowFinding(GetDlgItem(id), QString::fromLatin1(code), platform::kIconAsterisk) != kCorregir;
+  };
   if (D::GivenName.isAbsent(e) || D::Surname1.isAbsent(e) || D::BirthDate.isAbsent(e) || Blank(link))
     return fail("100R002");
   if (link == 'C' && !(married && joint_)) {
@@ -868,10 +872,12 @@ int CDatoshijoDlg::Validate() {
   if (!joint_ && marks) return fail("100R016", platform::LoadString(kStrOwnReturn));
   if (joint_ && marks && (s == '1' || (age >= 18 && s != '2' && s != '4') || dead))
     return fail("100R016", platform::LoadString(kStrUnlessInTheUnit));
-  if (year < ReadInt(P::BirthYear(0).raw(p)) + 14 && (link == 'D' || link == 'O') && !ask("100P006")) return 0;
-  if (year < ReadInt(P::BirthYear(1).raw(p)) + 14 && (link == 'C' || link == 'O') && !ask("100P007")) return 0;
+  if (year < ReadInt(P::BirthYear(0).raw(p)) + 14 && (link == 'D' || link == 'O') && !ask("100P006", kBirth)) return 0;
+  if (year < ReadInt(P::BirthYear(1).raw(p)) + 14 && (link == 'C' || link == 'O') && !ask("100P007", kBirth)) return 0;
+  // The answer that the children form no unit is on the personal page: here the situation that
+  // makes this one count.
   if (joint_ && P::MinorChildren.get(p) != 1 &&
-      ((age < 18 && s != '1' && !dead) || ((s == '2' || s == '4') && !dead)) && !ask("100P005"))
+      ((age < 18 && s != '1' && !dead) || ((s == '2' || s == '4') && !dead)) && !ask("100P005", kSituation))
     return 0;
   return 1;
 }
@@ -894,6 +900,8 @@ CAscendientes::CAscendientes(CDatosFam& wizard)
     : CRowMatrixPage(AscendantTemplate()), wizard_(wizard), binding_(this, AscendantTemplate()) {
   SetMatrix(kAscRows, kAscColumns, ColumnOrder(&kAscendantIds[0][0], kAscColumns, kAscRows));
 }
+
+int CAscendientes::IdAt(int column, int row) { return kAscendantIds[column][row]; }
 
 void CAscendientes::OnInitDialog() {
   CRowMatrixPage::OnInitDialog();
@@ -1241,6 +1249,23 @@ int CDatosFam::Show(const char* code, int icon, const QString& extra) {
   return ui::ShowMessage(this, QString::fromLatin1(code), icon, extra);
 }
 
+QWidget* CDatosFam::FieldOfFinding(const Verdict& v) {
+  if (v.page == kRegionPage && v.region >= 0 && v.region < static_cast<int>(std::size(CComauto::kNameIds)))
+    return region_->GetDlgItem(CComauto::kNameIds[v.region]);
+  switch (v.field) {
+    case Verdict::Field::WorkerKey: return additional_->GetDlgItem(CDatosFam2::WorkerId(v.at));
+    case Verdict::Field::ProlongedWork: return additional_->GetDlgItem(CDatosFam2::MarkId(FW::kProlonged, v.at));
+    case Verdict::Field::AscendantBirth:
+      return v.at >= 0 && v.at < A::kCount ? ascendants_->GetDlgItem(CAscendientes::IdAt(2, v.at)) : nullptr;
+    case Verdict::Field::Descendant:
+      return v.at >= 0 && v.at < CDescendientes::kRows ? descendants_->GetDlgItem(CDescendientes::IdAt(2, v.at)) : nullptr;
+    // Minor children not forming the unit is the answer marked: the keyboard on it, the other a key away.
+    case Verdict::Field::MinorChildren: return personal_->GetDlgItem(CDatosFam1::kMinorNo);
+    case Verdict::Field::None: break;
+  }
+  return nullptr;
+}
+
 int CDatosFam::OnGoToPage(int page) {
   SetActivePage(page);
   return 1;
@@ -1297,13 +1322,10 @@ bool CDatosFam::Accept(int id) {
   c.rank = doc_.rank;
   const Verdict v = ValidateFamilyData(work_, c);
   if (!v.ok) {
-    // Posted: the page changes once the message and the command have returned; the keyboard
-    // goes into the field the finding names.
-    QTimer::singleShot(0, this, [this, page = v.page, region = v.region] {
-      OnGoToPage(page);
-      if (page == kRegionPage && region >= 0 && region < static_cast<int>(std::size(CComauto::kNameIds)) && region_)
-        ui::KeyboardToFinding(region_->GetDlgItem(CComauto::kNameIds[region]));
-    });
+    // The page of the finding shows, and the keyboard goes into the field it names, before the
+    // event loop turns again: a Corregir is answered where it was given.
+    OnGoToPage(v.page);
+    if (QWidget* field = FieldOfFinding(v)) ui::KeyboardToFinding(field);
     return false;
   }
   // The next calculation erases the deductions of a community where nobody lives any more.

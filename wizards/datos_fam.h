@@ -162,6 +162,8 @@ class CAscendientes : public CRowMatrixPage {
   Q_OBJECT
  public:
   explicit CAscendientes(CDatosFam& wizard);
+  // Column 2 is the date of birth.
+  static int IdAt(int column, int row);
   bool OnSetActive() override;
   int OnEditKillFocus(int id) override;
   void ClearRow(int row) override;
@@ -260,6 +262,8 @@ class CDatosFam : public CAsistente {
   int OnCommand(int id, int code) override;
   int SheetHelpTopic() const override { return kHelpTopic; }
   int OnGoToPage(int page);
+  // The field a failed validation names, on its page; null when it names none.
+  QWidget* FieldOfFinding(const Verdict& v);
   // Step by step, a step opens with the keyboard in its first field still to fill, or on
   // Siguiente (Finalizar on the last step) when none is: never on a button that goes back or away.
   // Called as `page` shows; again once the frame has settled its buttons.

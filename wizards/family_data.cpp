@@ -232,9 +232,9 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
     c.show(code, platform::kIconHand, {});
     return Verdict{false, page, region};
   };
-  // Advice: only Corregir sends the user to the page.
-  auto advise = [&](const char* code, int page) {
-    return c.show(code, platform::kIconAsterisk, {}) == kCorregir ? Verdict{false, page} : pass;
+  // Advice: only Corregir sends the user to the page, to the field it names.
+  auto advise = [&](const char* code, int page, Verdict::Field field, int at = -1) {
+    return c.show(code, platform::kIconAsterisk, {}) == kCorregir ? Verdict{false, page, -1, field, at} : pass;
   };
 
   // Derived values first: they stay in the working copies whatever the checks find.
@@ -283,7 +283,7 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
     if (child < 0) continue;
     const std::uint8_t key = person < 2 ? P::Disability(person).get(p) : D::Disability.get(DescendantAt(b, child));
     if (KeysMismatch(key, P::WorkerKey(person).get(p)))
-      if (Verdict v = advise("100P056", 3); !v.ok) return v;
+      if (Verdict v = advise("100P056", 3, Verdict::Field::WorkerKey, 2 + person); !v.ok) return v;
   }
   auto prolonged = [&](int holder) { return work::Mark(FW::kProlonged, holder).get(b.data()) != 0; };
   const int declAge = P::Age(2).get(p), spouseAge = P::Age(3).get(p);
@@ -292,7 +292,8 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
     return age > 64 && (w == '1' || w == '2') && !prolonged(2 + person);
   };
   if (goesOnWithout(declAge, 0) || goesOnWithout(spouseAge, 1))
-    if (Verdict v = advise("100P015", 3); !v.ok) return v;
+    if (Verdict v = advise("100P015", 3, Verdict::Field::ProlongedWork, goesOnWithout(declAge, 0) ? 2 : 3); !v.ok)
+      return v;
 
   // Regions.
   const std::string_view joint = P::RegionCode(0).raw(p), decl = P::RegionCode(1).raw(p);
@@ -316,7 +317,7 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
   const bool qualifying = HasQualifyingDescendant(b);
   if (P::MinorChildren.get(p) == 1 && !qualifying) return fail("100R018", 1);
   if (P::MinorChildren.get(p) != 1 && qualifying && c.joint && c.stepByStep)
-    if (Verdict v = advise("100P005", 0); !v.ok) return v;
+    if (Verdict v = advise("100P005", 0, Verdict::Field::MinorChildren); !v.ok) return v;
   if (c.rank) c.rank(b.data() + work::kDescendants);
 
   // Ascendants.
@@ -343,9 +344,9 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
     const std::uint8_t* e = AscendantAt(b, i);
     const int year = ReadInt(A::Year.raw(e));
     if (A::Link.get(e) == 'D' && year > declYear - 15)
-      if (Verdict v = advise("100P038", 2); !v.ok) return v;
+      if (Verdict v = advise("100P038", 2, Verdict::Field::AscendantBirth, i); !v.ok) return v;
     if (A::Link.get(e) == 'C' && year > spouseYear - 15)
-      if (Verdict v = advise("100P039", 2); !v.ok) return v;
+      if (Verdict v = advise("100P039", 2, Verdict::Field::AscendantBirth, i); !v.ok) return v;
   }
   if ((declAge < 65 && prolonged(2)) || (spouseAge < 65 && prolonged(3))) return fail("100R019", 3);
   if (!HasSex(b, 2) || (marriedJoint && !HasSex(b, 3)) || (child1 >= 0 && !HasSex(b, 4)) ||
@@ -355,7 +356,7 @@ Verdict ValidateFamilyData(Block& b, const Context& c) {
   if (status == 0 || status == 3)
     for (int i = 0; i < D::kCount; ++i) {
       const std::uint8_t* e = DescendantAt(b, i);
-      if (D::Link.get(e) == 'O' && Blank(D::Situation.get(e))) return advise("100P078", 1);
+      if (D::Link.get(e) == 'O' && Blank(D::Situation.get(e))) return advise("100P078", 1, Verdict::Field::Descendant, i);
     }
   return pass;
 }

@@ -103,11 +103,18 @@ bool AscendantRowHasData(const std::uint8_t* entry);
 
 // The result of a validation: passed, or the page to show and, on the regions' page, the member
 // whose region the finding names (0 the joint return's, 1 the declarant's ... 4 the second
-// child's), where the keyboard goes.
+// child's), where the keyboard goes; an advice answered with Corregir names its own field.
 struct Verdict {
+  // An advice's field on its page: the disabled-worker key or the prolonged-work mark of holder
+  // `at` (2 the declarant ... 5 the second child); the answer that minor children form the unit;
+  // the date of birth of the ascendant of row `at`; the descendant of row `at` (its name, which
+  // opens its data).
+  enum class Field { None, WorkerKey, ProlongedWork, MinorChildren, AscendantBirth, Descendant };
   bool ok = true;
   int page = -1;
   int region = -1;
+  Field field = Field::None;
+  int at = -1;
 };
 Verdict ValidateFamilyData(Block& b, const Context& c);
 

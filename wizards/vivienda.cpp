@@ -349,14 +349,21 @@ int CInverVivi::CheckPage() {
   const std::uint8_t* w = working_.Bytes().data();
   auto holderOf = [block](int e) { return static_cast<int>(kRegionalList.code(e).get(block + f100::SectionP.offset)); };
   const bool declarant = inv::MurciaDeclarant.get(w) != 0, spouse = inv::MurciaSpouse.get(w) != 0;
-  auto concerns = [&](int e) {
+  // The Murcia mark `mark` of the holder `own` (2 the declarant, 3 the spouse) takes entry `e`.
+  auto takes = [&](bool mark, int own, int e) {
     const int h = holderOf(e);
-    return (declarant && (h == 2 || h == 1)) || (spouse && (h == 3 || h == 1));
+    return mark && (h == own || h == 1);
   };
+  auto concerns = [&](int e) { return takes(declarant, 2, e) || takes(spouse, 3, e); };
   if (!concerns(0) && !concerns(1)) return 1;
   const int answer =
       ui::ShowMessage(this, QStringLiteral("100P079"), platform::kIconAsterisk, platform::LoadString(kStrWipeNote));
-  if (answer == kCorregir) return 0;
+  if (answer == kCorregir) {
+    // The mark that would wipe the entry is the one to mend.
+    sheet_.SetActivePage(0);
+    ui::KeyboardToFinding(GetDlgItem(kMurcia[takes(declarant, 2, 0) || takes(declarant, 2, 1) ? 0 : 1]));
+    return 0;
+  }
   for (int e = 0; e < 2; ++e) pendingClear_[static_cast<std::size_t>(e)] = concerns(e);
   return 1;
 }
@@ -620,7 +627,7 @@ void CCompAdq::CorrectOnInvestmentPage(int id) {
   if (!box) return;
   // A box the page's rules have locked cannot take the correction: they are run again first.
   if (!box->isEnabled()) sheet_.InvestmentPage().UpdateDependentControls();
-  if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+  ui::KeyboardToFinding(box);
 }
 
 int CCompAdq::ApplyChanges() {

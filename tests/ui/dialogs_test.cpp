@@ -61,7 +61,7 @@ class AmountDlg : public CTemplateDlg {
     ++checks;
     Edit(1002)->StoreToData();
     if (Amount() > 1000) {
-      if (ui::ShowMessage(this, "WIN070", platform::kIconExclamation) == kAnsCorregir) Edit(1002)->setFocus();
+      ui::ShowFinding(Edit(1002), "WIN070", platform::kIconExclamation);
     }
     return 1;
   }

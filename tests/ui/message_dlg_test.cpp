@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QTest>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
@@ -45,13 +47,24 @@ class MessageDlg : public ::testing::Test {
   std::shared_ptr<ui::MemoryMessageSource> src;
 };
 
+// A finding about an amount, answered with Corregir: its row parsed, the keyboard in the amount.
 TEST_F(MessageDlg, RowsAreParsedIntoTitleTextAndButtons) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* amount = new QLineEdit(QStringLiteral("1.000,00"), &window);
+  auto* other = new QLineEdit(&window);
+  layout->addWidget(amount);
+  layout->addWidget(other);
+  ASSERT_TRUE(qxtest::ShowActive(&window));
+  other->setFocus();
   qxtest::ScriptedMessages script({8});
-  EXPECT_EQ(ui::ShowMessage(nullptr, "100R042XYZ", platform::kIconHand, "1.000,00"), kAnsCorregir);  // cut to seven
+  EXPECT_EQ(ui::ShowFinding(amount, "100R042XYZ", platform::kIconHand, "1.000,00"), kAnsCorregir);  // cut to seven
   const ShownMessage& m = script.shown.at(0);
   EXPECT_EQ(m.title, "AVISO");
   EXPECT_EQ(m.text, QString::fromUtf8("Importe 1.000,00 fuera de límite"));
   EXPECT_EQ(m.buttons, kBtnAceptar | kBtnCorregir);
+  qxtest::DeliverQueued();
+  EXPECT_EQ(QApplication::focusWidget(), amount) << "the keyboard in the amount";
 }
 
 TEST_F(MessageDlg, TextAndButtonCases) {

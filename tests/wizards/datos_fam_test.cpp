@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "blocks/form100.h"
 #include "platform/strings.h"
+#include "support/focus_typist.h"
 #include "support/local_db.h"
 #include "support/ui_helpers.h"
 #include "ui/box_edit.h"
@@ -117,7 +119,9 @@ TEST_F(FamilyWizard, CivilStatusMarksAreExclusiveAndLeavingMarriageAsksFirst) {
   ASSERT_EQ(corregir.Codes(), std::vector<QString>{QStringLiteral("100P017")});
   EXPECT_EQ(P::CivilStatus.get(Personal(w->Work())), 1);
   EXPECT_TRUE(p.Item<CBoxEdit>(CDatosFam1::kMarried)->Marked());
+  EXPECT_FALSE(p.Item<CBoxEdit>(CDatosFam1::kWidowed)->Marked());
   EXPECT_EQ(P::Nif(1).raw(Personal(w->Work())), "87654321X");
+  EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), CDatosFam1::kWidowed) << "the keyboard in the mark typed";
   // Delete on Casado/a selects Soltero/a without a message and clears the spouse.
   Key(p, CDatosFam1::kMarried, Qt::Key_Delete);
   EXPECT_EQ(corregir.shown.size(), 1u);
@@ -405,6 +409,61 @@ TEST_F(FamilyWizard, MovingAwayFromACommunityWithTypedDeductionsAsksFirst) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// OK on a sheet whose data draws an advice, answered with Corregir: the page of the field the
+// advice names shows with the keyboard in that field, and what is typed there replaces its value.
+TEST_F(FamilyWizard, CorregirOnAnAdviceOfOkLandsInTheFieldItNamesOnItsPage) {
+  const struct {
+    const char* name;
+    std::function<void(std::uint8_t* personal, std::uint8_t* ascendant)> apply;
+    const char* code;
+    int page, field;
+    const char* mend;  // typed where the keyboard lands; null: nothing
+    std::function<bool(const Block&)> mended;
+  } cases[] = {
+      {"a disabled worker without a disability key",
+       [](std::uint8_t* p, std::uint8_t*) { P::WorkerKey(0).set(p, '2'); }, "100P056", CDatosFam::kAdditionalPage,
+       CDatosFam2::WorkerId(2), nullptr, {}},
+      {"working at 73 without prolonging",
+       [](std::uint8_t* p, std::uint8_t*) {
+         P::DeclarantBirth.set(p, "15061930");
+         P::Disability(0).set(p, '1');
+         P::WorkerKey(0).set(p, '1');
+       },
+       "100P015", CDatosFam::kAdditionalPage, CDatosFam2::MarkId(FW::kProlonged, 2), "X",
+       [](const Block& b) { return work::Mark(FW::kProlonged, 2).get(b.data()) == 1; }},
+      {"an ascendant born ten years before the declarant",
+       [](std::uint8_t*, std::uint8_t* a) {
+         A::Name.set(a, "LOPEZ PEREZ JUAN");
+         A::BirthDate.set(a, "01011960");
+         A::Link.set(a, 'D');
+         A::Disability.set(a, '3');
+       },
+       "100P038", CDatosFam::kAscendantsPage, CAscendientes::IdAt(2, 0), "01011930",
+       [](const Block& b) { return A::BirthDate.raw(AscendantAt(b, 0)) == "01011930"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    block.assign(f100::kBlockSize, 0);
+    ValencianDeclarant(block);
+    c.apply(f100::record(block.data(), f100::Personal),
+            f100::record(block.data(), f100::Family) + FW::Ascendants.off);
+    auto w = Make(false, false);
+    qxtest::ScriptedMessages script({kAnsCorregir});
+    Click(*w, CAsistente::kIdOk);
+    ASSERT_EQ(script.Codes(), std::vector<QString>{QString::fromLatin1(c.code)});
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->GetActiveIndex(), c.page);
+    qxtest::DeliverQueued();
+    EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), c.field) << "where the keyboard is";
+    if (!c.mend) continue;
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.mend)));
+    Click(*w, CAsistente::kIdOk);
+    EXPECT_EQ(script.shown.size(), 1u) << "asked again";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(c.mended(w->Work())) << "what was typed";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -531,6 +590,36 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
   EXPECT_TRUE(D::BirthDate.isAbsent(e));
   EXPECT_TRUE(D::DeathDate.isAbsent(e));
   dlg.hide();
+}
+
+// A descendant entered as born ten years after the declarant: OK advises checking the dates, and
+// Corregir puts the keyboard in the date of birth, where the date typed replaces it and OK takes it.
+TEST_F(FamilyWizard, CorregirOnTheDescendantsBirthAdviceLandsInItsDateOfBirth) {
+  Block work{};
+  P::BirthYear(0).set(Personal(work), "1970");
+  CDatoshijoDlg dlg(nullptr, Personal(work), false, true, {});
+  std::uint8_t* e = dlg.Entry().data();
+  D::GivenName.set(e, "ANA");
+  D::Surname1.set(e, "GARCIA");
+  D::BirthDate.set(e, "01031980");
+  D::Link.set(e, 'D');
+  dlg.EnsureCreated();
+  ASSERT_TRUE(qxtest::ShowActive(&dlg));
+  dlg.GetDlgItem(CDatoshijoDlg::kGiven)->setFocus();
+  Settle();
+  qxtest::ScriptedMessages script({kAnsCorregir});
+  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")});
+  ASSERT_TRUE(dlg.isVisible());
+  qxtest::DeliverQueued();
+  EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), CDatoshijoDlg::kBirth) << "where the keyboard is";
+  EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01031995")));
+  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")}) << "advised again";
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(D::BirthDate.raw(dlg.Entry().data()), "01031995");
 }
 
 // A descendant with income above the limit is refused with 100R016 whole, in every language and

@@ -251,6 +251,40 @@ TEST_F(HousingSheet, AConfirmedMurciaMarkClearsTheRegionalEntryOnOk) {
   EXPECT_EQ(inv::MurciaDeclarant.get(block.data() + kInvestmentAt), 1);
 }
 
+// Corregir on the warning that the Murcia mark clears the regional entry, given with the other
+// page showing: the investment page shows with the keyboard on the mark, which Delete clears; OK
+// then keeps the entry.
+TEST_F(HousingSheet, CorregirOnTheMurciaWarningLandsOnTheMarkWhoseClearingKeepsTheEntry) {
+  f100::wizard_personal::RegionCode(1).set(block.data() + f100::Personal.offset, "13");
+  block[kRegionalListAt + 16] = ui::kHolderCommon;
+  blocks::F64{kRegionalListAt + 24}.set(block.data(), 150.0);
+  messages.Then(kCorregir);
+  int page = -1, keyboard = 0;
+  ASSERT_EQ(Open([&](CVivienda& s) {
+              IV& p = s.InvestmentPage();
+              TypeInto(p, IV::kMurcia[0], "X");
+              s.SetActivePage(1);
+              Settle();
+              Click(s, CVivienda::kIdOk);
+              ASSERT_TRUE(s.isVisible());
+              qxtest::DeliverQueued();
+              page = s.GetActiveIndex();
+              keyboard = ui::ControlId(QApplication::focusWidget());
+              if (keyboard == IV::kMurcia[0]) {
+                EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Delete)}));
+                Click(s, CVivienda::kIdOk);
+              }
+              if (s.isVisible()) Click(s, CVivienda::kIdCancel);
+            }),
+            ui::IDOK);
+  EXPECT_EQ(messages.Codes(), std::vector<QString>{QStringLiteral("100P079")});
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(keyboard, IV::kMurcia[0]) << "where the keyboard is";
+  EXPECT_EQ(block[kRegionalListAt + 16], ui::kHolderCommon) << "the regional entry kept";
+  EXPECT_EQ(blocks::F64{kRegionalListAt + 24}.get(block.data()), 150.0);
+  EXPECT_EQ(inv::MurciaDeclarant.get(block.data() + kInvestmentAt), 0);
+}
+
 struct DateCase {
   const char* date;
   bool accepted;
@@ -314,11 +348,12 @@ TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
     const char* date;
     bool leaveTheDate;
     std::vector<QString> asked;
+    int keyboard = 0;  // where Corregir puts it
   } cases[] = {
       {"unfinanced, OK from the date", false, "15062003", false, {}},
       {"unfinanced, the date left", false, "15062003", true, {}},
-      {"unfinanced without a date", false, "", true, {QStringLiteral("100P082")}},
-      {"financed without a loan number", true, "15062003", true, {QStringLiteral("100P082")}},
+      {"unfinanced without a date", false, "", true, {QStringLiteral("100P082")}, IV::kInfoDates[0]},
+      {"financed without a loan number", true, "15062003", true, {QStringLiteral("100P082")}, IV::kInfoLoans[0]},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,6 +369,10 @@ TEST_F(HousingSheet, AHomePaidWithoutALoanWantsNoLoanNumber) {
       if (c.leaveTheDate) Focus(p, IV::kHolders[0]);
       Click(s, CVivienda::kIdOk);
       stillOpen = s.isVisible();
+      if (c.keyboard) {
+        qxtest::DeliverQueued();
+        EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), c.keyboard) << "the keyboard in the box missing";
+      }
       if (stillOpen) Click(s, CVivienda::kIdCancel);
     });
     EXPECT_EQ(asked.Codes(), c.asked);
@@ -417,13 +456,15 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
     const char* date;
     const char* loan;
     int missing;
-  } cases[] = {{"no date", "", "HIP-1", IV::kInfoDates[0]}, {"no loan number", "15032001", "", IV::kInfoLoans[0]}};
+    const char* mend;  // typed where the keyboard lands
+  } cases[] = {{"no date", "", "HIP-1", IV::kInfoDates[0], "15032001"},
+               {"no loan number", "15032001", "", IV::kInfoLoans[0], "HIP-2001-0042"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::memset(block.data() + kInvestmentAt, 0, inv::kSize);
     qxtest::ScriptedMessages asked({kCorregir});
     int focused = 0;
-    Open([&](CVivienda& s) {
+    const int result = Open([&](CVivienda& s) {
       IV& p = s.InvestmentPage();
       TypeInto(p, IV::kHolders[0], "D");
       TypeInto(p, IV::kWithin[0], "6000");
@@ -435,12 +476,21 @@ TEST_F(HousingSheet, CorrectingTheMissingAcquisitionDataLandsInTheBoxMissing) {
       Settle();
       Click(s, CVivienda::kIdOk);
       ASSERT_TRUE(s.isVisible());
-      qxtest::WaitUntil([&] { return QApplication::focusWidget() == p.GetDlgItem(c.missing); });
+      qxtest::DeliverQueued();
       focused = QApplication::focusWidget() ? ui::ControlId(QApplication::focusWidget()) : 0;
-      Click(s, CVivienda::kIdCancel);
+      // What is typed there mends it: OK asks no more.
+      if (focused == c.missing) {
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.mend)));
+        Click(s, CVivienda::kIdOk);
+      }
+      if (s.isVisible()) Click(s, CVivienda::kIdCancel);
     });
     EXPECT_EQ(asked.Codes(), std::vector<QString>{QStringLiteral("100P082")});
     EXPECT_EQ(focused, c.missing);
+    EXPECT_EQ(result, ui::IDOK) << "OK once mended";
+    const std::uint8_t* stored = block.data() + kInvestmentAt;
+    EXPECT_EQ(c.missing == IV::kInfoDates[0] ? std::string(inv::InfoDate(0).raw(stored)) : std::string(inv::InfoLoan(0).trimmed(stored)),
+              c.mend) << "what was typed";
   }
 }
 
