@@ -1085,6 +1085,8 @@ void CListaEdit::CloseList() {
   p->hide();
   p->deleteLater();
   setFocus();
+  // The keyboard went elsewhere meanwhile (another window): it comes back to the field anew.
+  if (!hasFocus()) lentToList_ = false;
 }
 
 void CListaEdit::FitListToContents() {
