@@ -383,6 +383,7 @@ void CEditEx::SetTextKeep(const QString& t) {
 }
 
 void CEditEx::Notify(int code) {
+  if (noticesWithheld_ > 0) return;
   // Its window hears of a paste once it is taken whole.
   if (pasting_) {
     if (pastedNotices_.empty() || pastedNotices_.back() != code) pastedNotices_.push_back(code);

@@ -276,6 +276,8 @@ class CEditEx : public QLineEdit {
   bool takesPlaceName_ = false;
   bool takesPostalCode_ = false;
   std::function<void()> modifiedListener_;
+  // While nonzero, the window hears nothing of the field (a value only shown, not yet chosen).
+  int noticesWithheld_ = 0;
 
  private:
   void Init();

@@ -774,7 +774,7 @@ void CListaEdit::ToggleList() {
   heldLine_ = list_->currentRow();
   if (heldLine_ < 0) list_->setCurrentIndex(QModelIndex());
   connect(list_, &QListWidget::currentRowChanged, this, [this] {
-    if (!filling_ && browsing_ && ApplySelection() == 1) taken_ = true;
+    if (!filling_ && browsing_ && PreviewLine()) taken_ = true;
   });
   connect(list_, &QListWidget::itemActivated, this, [this] { EnterChosen(); });
   list_->installEventFilter(this);
@@ -817,13 +817,30 @@ void CListaEdit::EnterChosen() {
   pending_ = false;
   typed_.Reset();
   listTyped_.Reset();
-  // The line the list opened on is the field's own: taking it again confirms, and changes nothing.
   const int row = list_->currentRow();
-  const bool confirmed = row < 0 || (row == heldLine_ && !taken_);
+  CommitLine(row);
+}
+
+bool CListaEdit::PreviewLine() {
+  previewing_ = true;
+  ++noticesWithheld_;
+  const bool taken = ApplySelection() == 1;
+  --noticesWithheld_;
+  previewing_ = false;
+  return taken;
+}
+
+void CListaEdit::CommitLine(int row) {
+  // What the lines passed over wrote, which the window never heard of, is taken back; the line
+  // chosen is then taken once, as the key naming it would take it, and the window told once. The
+  // line the list opened on is the field's own: taking it again changes nothing.
+  if (std::exchange(taken_, false)) RestoreBeforeList();
+  const bool confirmed = row < 0 || row == heldLine_;
+  const QPointer<CListaEdit> alive(this);
   const int r = confirmed ? 0 : ApplySelection();
-  const bool taken = r == 1 || taken_;
+  if (!alive) return;
   CloseList();
-  if (taken) {
+  if (r == 1) {
     MarkModified();
     Notify(ui::kNotifyValueStored);
   }
@@ -833,17 +850,20 @@ void CListaEdit::CloseKeepingChoice() {
   if (!ListOpen()) return;
   const bool taken = taken_;
   // A name typed into the list that begins several lines names none of them.
-  const bool refused = pending_;
-  if (refused) typed_.Adopt(listTyped_, this);
-  else typed_.Reset();
-  const bool changed = ChangedSinceListOpened();
-  CloseList();
-  if (refused) RefuseName(typed_.Text(), true);
-  // The line the field held when the list opened, kept: nothing was chosen anew.
-  if (taken && changed) {
-    MarkModified();
-    Notify(ui::kNotifyValueStored);
+  if (pending_) {
+    typed_.Adopt(listTyped_, this);
+    const bool changed = ChangedSinceListOpened();
+    CloseList();
+    RefuseName(typed_.Text(), true);
+    if (taken && changed) {
+      MarkModified();
+      Notify(ui::kNotifyValueStored);
+    }
+    return;
   }
+  typed_.Reset();
+  // Nothing passed over: the list closes on what the field holds.
+  CommitLine(taken ? list_->currentRow() : -1);
 }
 
 bool CListaEdit::ChangedSinceListOpened() const {
@@ -978,7 +998,7 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
     return;
   }
   pending_ = false;
-  if (ApplySelection() == 1) taken_ = true;
+  if (PreviewLine()) taken_ = true;
 }
 
 void CListaEdit::focusInEvent(QFocusEvent* e) {
@@ -988,7 +1008,8 @@ void CListaEdit::focusInEvent(QFocusEvent* e) {
     typed_.Reset();
     listTyped_.Reset();
   }
-  CEditEx::focusInEvent(e);
+  if (std::exchange(lentToList_, false)) QLineEdit::focusInEvent(e);
+  else CEditEx::focusInEvent(e);
   // Back from the refusal's message (the window's prompt line showed the field's own prompt as the
   // keyboard came back), the line still says why; come from elsewhere, that is done with.
   if (back && !refusalSaid_.isEmpty()) {
@@ -996,6 +1017,17 @@ void CListaEdit::focusInEvent(QFocusEvent* e) {
   } else if (!back) {
     refusalSaid_.clear();
   }
+}
+
+void CListaEdit::focusOutEvent(QFocusEvent* e) {
+  const QWidget* to = QApplication::focusWidget();
+  if (popup_ && (e->reason() == Qt::PopupFocusReason || (to && popup_->isAncestorOf(to)))) {
+    lentToList_ = true;
+    QLineEdit::focusOutEvent(e);
+    return;
+  }
+  lentToList_ = false;
+  CEditEx::focusOutEvent(e);
 }
 
 void CListaEdit::KeepBeforeList() {
@@ -1025,6 +1057,8 @@ std::vector<doc::ByteTarget*> CListaEdit::HeldTargets() const {
 }
 
 void CListaEdit::RestoreBeforeList() {
+  // Put back unheard: the window never heard of the lines passed over.
+  ++noticesWithheld_;
   if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width))
     WriteField(box_->TextOffset(), fieldBefore_.size(),
                [&](std::uint8_t* p) { std::memcpy(p, fieldBefore_.data(), fieldBefore_.size()); });
@@ -1038,6 +1072,7 @@ void CListaEdit::RestoreBeforeList() {
   const std::vector<doc::ByteTarget*> now = HeldTargets();
   for (const auto& [target, at] : std::exchange(waypoints_, {}))
     if (std::find(now.begin(), now.end(), target) != now.end()) target->BackTo(at);
+  --noticesWithheld_;
 }
 
 void CListaEdit::CloseList() {
@@ -1050,6 +1085,8 @@ void CListaEdit::CloseList() {
   p->hide();
   p->deleteLater();
   setFocus();
+  // The keyboard went elsewhere meanwhile (another window): it comes back to the field anew.
+  if (!hasFocus()) lentToList_ = false;
 }
 
 void CListaEdit::FitListToContents() {

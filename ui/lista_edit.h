@@ -91,6 +91,9 @@ class CListaEdit : public CEditEx {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  // The keyboard lent to the field's own list is not the field left: its window's rules of leaving
+  // and coming do not run as the list opens and closes.
+  void focusOutEvent(QFocusEvent* e) override;
   // The table of the interface language.
   std::string TableName() const;
   // The filter of LoadTable; nothing and a message when the list is refused.
@@ -115,10 +118,18 @@ class CListaEdit : public CEditEx {
   // A click on a line: the line is taken and the list closes; the second click of a double click
   // on it, which would land on whatever lay under the list, is dropped.
   void TakeClickedLine(const QPoint& globalAt, quint64 pressedAt);
-  // Browsing the open list writes each line it passes over: Escape puts back what the field,
-  // the link's target and the edit held when the list opened.
+  // Browsing the open list writes each line it passes over, as drawn, its window told nothing
+  // (the line only shown, not chosen): Escape puts back what the field, the link's target and the
+  // edit held when the list opened, unheard.
   void KeepBeforeList();
   void RestoreBeforeList();
+  // The current line, passed over, written as drawn; whether it changed the value.
+  bool PreviewLine();
+  // Whether ApplySelection writes a line only passed over: it is shown, the window not asked.
+  bool Previewing() const { return previewing_; }
+  // The list closes taking line `row` (-1: what the field held when it opened): what the lines
+  // passed over wrote is put back and the line taken once, its window told.
+  void CommitLine(int row);
   // Whether the field or the link's target holds other bytes than when the list opened (true when
   // nothing was kept to compare).
   bool ChangedSinceListOpened() const;
@@ -189,6 +200,8 @@ class CListaEdit : public CEditEx {
   bool browsing_ = false;
   // A line passed over while browsing became the value since the list opened.
   bool taken_ = false;
+  bool previewing_ = false;
+  bool lentToList_ = false;
   // The line current as the list opened: the one the field holds, -1 when it holds none.
   int heldLine_ = -1;
   // The line under the left button's press in the open list, and when it was pressed.

@@ -267,6 +267,14 @@ int CTitularEdit::ApplySelection() {
   if (row < 0) return 1;
   const int code = ItemText(row).toInt();
   if (code == Code()) return 0;
+  // The clearing line passed over in the open list empties the field as drawn; the parent is asked
+  // only if it is chosen.
+  if (code == 0 && Previewing()) {
+    SetCode(0);
+    LoadFromData(1);
+    MarkModified();
+    return 1;
+  }
   if (code == 0) {
     const QString line = list_->item(row)->text();
     CloseList();

@@ -810,10 +810,20 @@ std::string SaidSince(const qxtest::ScriptedMessages& coded, std::size_t from) {
   return said;
 }
 
+// Every edit of the window that holds `e` (a dialog, a wizard): its text and whether it takes input.
+std::string FieldsOfWindow(const QWidget& e) {
+  std::string out;
+  for (const QLineEdit* l : e.window()->findChildren<QLineEdit*>())
+    out += std::to_string(ui::ControlId(l)) + (l->isEnabled() ? "=" : "#") + l->text().toStdString() + "|";
+  return out;
+}
+
 // The moving keys in the list of a box as it stands (holding a line or none), opened by Alt+Down:
 // each moves as drawn (Home to the first line, End to the last, Down and Up one line on or back,
 // from no line to the first; Page Down and Page Up on or back), and Escape leaves the box, and on
-// a page the declaration, byte for byte as they were. With `takeEnd`, on a box holding nothing,
+// a page the declaration, byte for byte as they were; in a window of fields (a dialog, a wizard),
+// every field of it as it was (a row's other cells that its rules fill, clear or lock as a
+// holder passes). With `takeEnd`, on a box holding nothing,
 // End then Return stores the last line, what a click on that line stores; a blank empties it again.
 void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
   using qxtest::FocusTypist;
@@ -834,9 +844,7 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
       r.faults.push_back(f.where + ": the box could not be reached again");
       return;
     }
-    // A holder of a dialog's rows: its window's rules rewrite the rows as the holder passes, and
-    // Escape gives back only the holder (left for the rows' own walk).
-    if (!f.whole && dynamic_cast<CTitularEdit*>(e.data())) return;
+    const std::string fields = f.whole ? std::string() : FieldsOfWindow(*e);
     qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier)});
     QCoreApplication::processEvents();
     if (!e || !e->ListOpen()) {
@@ -888,6 +896,8 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
     QCoreApplication::processEvents();
     if (const std::vector<std::uint8_t> left = Field(*f.box); left != heldField)
       r.faults.push_back(how + ", Escape left \"" + Shown(left) + "\", not \"" + Shown(heldField) + "\"");
+    if (!f.whole && e && FieldsOfWindow(*e) != fields)
+      r.faults.push_back(how + ", Escape left the window's fields \"" + FieldsOfWindow(*e) + "\", not \"" + fields + "\"");
     if (f.whole) {
       const std::vector<std::size_t> changed = annexwalk::Differences(whole, f.whole());
       if (!changed.empty())

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/divid6_dlg.h"
 #include "annex/ceutamel_dlg.h"
 #include "annex/housing_accounts_dlg.h"
 #include "annex/iglesias_dlg.h"
@@ -1466,6 +1467,103 @@ TEST_F(TypedChoices, NoReasonIsSaidForAKeyTheUserDidNotPress) {
     EXPECT_EQ(beeps, 0) << "beeps; the status bar says \"" << said.toStdString() << "\"";
     EXPECT_FALSE(said.contains(QStringLiteral("no se ha anotado"))) << "the status bar says \"" << said.toStdString() << "\"";
     EXPECT_TRUE(std::equal(household.begin(), household.end(), Current()->Document().Block().begin())) << "Cancel kept the return";
+  }
+}
+
+// Moving in the open list of a row's holder passes over other holders and over the line that clears
+// the row: Escape then leaves every field of the dialog as it was before the list opened, and OK
+// stores what it stores when the list was never opened; Return stores the line highlighted as
+// typing its letter does. The dividends dialog, a row filled for the declarant.
+TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsTheyWere) {
+  namespace ord002 = forms::boxes::ORD002;
+  OpenCouple([](Wizard&) {});
+  GoToPage(2);
+  const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
+  // Every edit of the dialog: its text and whether it takes input.
+  const auto fieldsOf = [](QWidget& d) {
+    std::string out;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+      out += std::to_string(ui::ControlId(e)) + (e->isEnabled() ? "=" : "#") + e->text().toStdString() + "|";
+    return out;
+  };
+  using K = qxtest::FocusTypist::Key;
+  struct Case {
+    const char* road;
+    std::vector<K> list;  // the keys in the open list, after Alt+Down
+    std::vector<K> typed;  // the keys that store the same typed into the holder, when the list stores a line
+  } const cases[] = {
+      {"Down, Escape", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
+      {"End, Escape", {T::Plain(Qt::Key_End), T::Plain(Qt::Key_Escape)}, {}},
+      {"Up, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Escape)}, {}},
+      {"Home, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Escape)}, {}},
+      {"Home, Down, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
+      {"Page Up, Page Down, Escape", {T::Plain(Qt::Key_PageUp), T::Plain(Qt::Key_PageDown), T::Plain(Qt::Key_Escape)}, {}},
+      {"Down, Return", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
+      {"Up, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("O"))},
+      {"Home, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Return)}, {T::Plain(Qt::Key_Delete)}},
+      {"Home, End, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
+  };
+  // The row filled, then `inHolder` done in its holder; the dialog's fields before and after, and
+  // the return once OK is pressed.
+  struct Outcome {
+    std::string before, after;
+    std::vector<std::uint8_t> stored;
+  };
+  const auto run = [&](const std::function<void(CDivid6Dlg&, QWidget& holder)>& inHolder) {
+    Outcome o;
+    Current()->Document().Model().Replace(household);
+    Current()->Document().Calculate(1);
+    ClickBox(ord002::MDIVIDEN);
+    qxtest::ModalDriver drive;
+    drive.Expect<CDivid6Dlg>("the dividends", [&](CDivid6Dlg& d) {
+      QWidget* holder = d.findChild<CTitularEdit*>();
+      ASSERT_NE(holder, nullptr);
+      qxtest::ClickGivesKeyboard(holder);
+      qxtest::HandClick(holder);
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t1000\t1400\t150\t\t400\t")));
+      o.before = fieldsOf(d);
+      qxtest::ClickGivesKeyboard(holder);
+      qxtest::HandClick(holder);
+      inHolder(d, *holder);
+      QCoreApplication::processEvents();
+      o.after = fieldsOf(d);
+      qxtest::HandClick(EndButton(d, true));
+      qxtest::DeliverQueued();
+      if (d.isVisible()) {
+        ADD_FAILURE() << "OK left the dialog open";
+        qxtest::HandClick(EndButton(d, false));
+      }
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    o.stored.assign(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    return o;
+  };
+  const Outcome unopened = run([](CDivid6Dlg&, QWidget&) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    bool opened = false;
+    const Outcome listed = run([&](CDivid6Dlg&, QWidget& holder) {
+      EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Down, Qt::AltModifier)}));
+      opened = static_cast<CListaEdit&>(holder).ListOpen();
+      EXPECT_TRUE(qxtest::TypeAtFocus(c.list));
+    });
+    EXPECT_TRUE(opened) << "Alt+Down opened the holder's list";
+    const Outcome expected = !c.typed.empty() ? run([&](CDivid6Dlg&, QWidget&) { EXPECT_TRUE(qxtest::TypeAtFocus(c.typed)); })
+                                              : unopened;
+    if (c.typed.empty()) {
+      EXPECT_EQ(listed.after, listed.before) << "the dialog's fields after Escape";
+    }
+    EXPECT_EQ(listed.after, expected.after) << "the dialog's fields";
+    const std::vector<std::size_t> changed = [&] {
+      std::vector<std::size_t> at;
+      for (std::size_t k = 0; k < std::min(listed.stored.size(), expected.stored.size()); ++k)
+        if (listed.stored[k] != expected.stored[k]) at.push_back(k);
+      return at;
+    }();
+    EXPECT_TRUE(changed.empty() && listed.stored.size() == expected.stored.size())
+        << changed.size() << " bytes of the return differ from " << (changed.empty() ? 0 : changed.front());
   }
 }
 
