@@ -164,21 +164,10 @@ TEST_F(DescendantSituation, TheLineAWidowPicksForHerSonSaysWhatItDoesToHerMinimu
 // is split only between parents who are taxpayers of this tax, so her return takes it whole (700 and
 // 750, doubled), as it does for children of hers alone; the family unit's rule is not hers.
 TEST_F(DescendantSituation, ChildrenOfASpouseOutsideTheCommonRegimeCountInFullInTheDeclarantsReturn) {
-  using P1 = famwiz::CDatosFam1;
   script.push_back(Create(kIncome, false));
   script.push_back(CaptureAnswer(Capture::Joint));  // her own return is the declarant's view
   script.push_back(Family([](Wizard& w) {
-    CTemplatePropPg& p = w.PersonalPage();
-    TypeOn(p, P1::kMarried, "X");
-    p.GetDlgItem(P1::kMinorYes)->setFocus();
-    QTest::keyClick(p.GetDlgItem(P1::kMinorYes), Qt::Key_Space);
-    TypeOn(p, P1::kDeclNif, "12345678Z");
-    TypeOn(p, P1::kSpouseNif, "87654321X");
-    TypeOn(p, P1::kDeclBirth, "15061965");
-    TypeOn(p, P1::kSpouseBirth, "02021963");
-    p.GetDlgItem(P1::kDeclNif)->setFocus();
-    QTest::mouseClick(w.FrameButton(Wizard::kIdWizNext), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    MarriedWithMinors(w, "15061965", "02021963");
     TypeChild(w, 0, "ANA", "01031992");  // of both ("O"), no other situation
     TypeChild(w, 1, "LUIS", "20091996");
     Show(w, Wizard::kAdditionalPage);

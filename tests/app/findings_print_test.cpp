@@ -44,15 +44,7 @@ class FindingsPrint : public TypedReturnTest {
   // A single man's new return, identified but without his address: the findings window lists
   // what is missing.
   void OpenReturnWithoutAddress() {
-    OpenNew(QStringLiteral("RUIZ PEREZ, JUAN"), false, [](famwiz::CDatosFam& w) {
-      using P1 = famwiz::CDatosFam1;
-      ClickAndType(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
-      ClickAndType(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-    });
-    ASSERT_NE(Page(), nullptr);
+    OpenSingleMan(QStringLiteral("RUIZ PEREZ, JUAN"));
     TypeInBox(2, QStringLiteral("RUIZ"));
     TypeInBox(3, QStringLiteral("PEREZ"));
     TypeInBox(4, QStringLiteral("JUAN"));

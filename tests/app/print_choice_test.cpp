@@ -56,15 +56,7 @@ class PrintChoice : public TypedReturnTest {
  protected:
   // A single man's new return, identified and with his address, as the user types them.
   void OpenIdentifiedReturn() {
-    OpenNew(QStringLiteral("RUIZ PEREZ, JUAN"), false, [](famwiz::CDatosFam& w) {
-      using P1 = famwiz::CDatosFam1;
-      ClickAndType(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
-      ClickAndType(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-    });
-    ASSERT_NE(Page(), nullptr);
+    OpenSingleMan(QStringLiteral("RUIZ PEREZ, JUAN"));
     ASSERT_EQ(Page()->GetPageCode(), 201);
     TypeInBox(2, QStringLiteral("RUIZ"));
     TypeInBox(3, QStringLiteral("PEREZ"));

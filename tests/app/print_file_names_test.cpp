@@ -45,15 +45,7 @@ struct Offered {
 class PrintFileNames : public TypedReturnTest {
  protected:
   void OpenIncomeTax(bool withAddress) {
-    OpenNew(kName, false, [](famwiz::CDatosFam& w) {
-      using P1 = famwiz::CDatosFam1;
-      ClickAndType(w.PersonalPage(), P1::kDeclNif, QStringLiteral("12345678Z"));
-      ClickAndType(w.PersonalPage(), P1::kDeclBirth, QStringLiteral("15061970"));
-      w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
-      QCoreApplication::processEvents();
-      ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-    });
-    ASSERT_NE(Page(), nullptr);
+    OpenSingleMan(kName);
     TypeInBox(2, QStringLiteral("MUÑOZ"));
     TypeInBox(3, QStringLiteral("PEREZ"));
     TypeInBox(4, QStringLiteral("JOSE"));

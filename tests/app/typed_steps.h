@@ -294,9 +294,10 @@ class TypedReturnTest : public JourneyTest {
         [this, name, wealth, fill](QWidget& m) { Answer(m, name, wealth, fill); },
         [this] { return Page() != nullptr; });
   }
-  // A new form-100 declaration of a single man, his NIF and birth date typed into the family data.
-  void OpenSingleMan() {
-    OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](famwiz::CDatosFam& w) {
+  // A new form-100 declaration named `name` of a single man, his NIF and birth date typed into the
+  // family data.
+  void OpenSingleMan(const QString& name = QStringLiteral("GARCIA LOPEZ, MARIA")) {
+    OpenNew(name, false, [](famwiz::CDatosFam& w) {
       ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
       ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
       w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);

@@ -210,7 +210,7 @@ void FamilyWiringTest::TypeChild(Wizard& w, int row, const char* given, const ch
   QCoreApplication::processEvents();
 }
 
-void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row, const char* child1Disability) {
+void FamilyWiringTest::MarriedWithMinors(Wizard& w, const char* declarantBirth, const char* spouseBirth) {
   using P1 = famwiz::CDatosFam1;
   CTemplatePropPg& p = w.PersonalPage();
   TypeOn(p, P1::kMarried, "X");
@@ -218,11 +218,15 @@ void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row, const char* chil
   QTest::keyClick(p.GetDlgItem(P1::kMinorYes), Qt::Key_Space);
   TypeOn(p, P1::kDeclNif, "12345678Z");
   TypeOn(p, P1::kSpouseNif, "87654321X");
-  TypeOn(p, P1::kDeclBirth, "15061970");
-  TypeOn(p, P1::kSpouseBirth, "02021972");
+  TypeOn(p, P1::kDeclBirth, declarantBirth);
+  TypeOn(p, P1::kSpouseBirth, spouseBirth);
   p.GetDlgItem(P1::kDeclNif)->setFocus();
   QTest::mouseClick(w.FrameButton(Wizard::kIdWizNext), Qt::LeftButton);
   QCoreApplication::processEvents();
+}
+
+void FamilyWiringTest::CoupleWithChildOneAt(Wizard& w, int row, const char* child1Disability) {
+  MarriedWithMinors(w, "15061970", "02021972");
   TypeChild(w, 0, "ANA", "01032000", row == 0 ? child1Disability : nullptr);
   TypeChild(w, 1, "LUIS", "20092002", row == 1 ? child1Disability : nullptr);
   TypeOn(w.DescendantsPage(), famwiz::CDescendientes::IdAt(0, row), "X");      // H1

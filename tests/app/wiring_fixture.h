@@ -119,6 +119,9 @@ class FamilyWiringTest : public WiringTest {
   // A child typed in the descendant dialog opened from the row's name field with F7, with its
   // disability key when `disability` names one.
   static void TypeChild(Wizard& w, int row, const char* given, const char* birth, const char* disability = nullptr);
+  // The personal page of a married couple with minor children, their NIFs and birth dates typed;
+  // then on to the descendants' page.
+  static void MarriedWithMinors(Wizard& w, const char* declarantBirth, const char* spouseBirth);
   // A married couple filing jointly with two minor children, both with income of their own.
   static void Couple(Wizard& w) { CoupleWithChildOneAt(w, 0); }
   // The same, child 1 being the descendant of row `row` (0, ANA, or 1, LUIS), child 2 the other.
