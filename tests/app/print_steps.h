@@ -37,6 +37,7 @@
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print_selection_dlg.h"
 #include "support/ui_helpers.h"
+#include "support/window_manager.h"
 #include "ui/avisos_errores_dlg.h"
 
 namespace apptest {
@@ -114,7 +115,7 @@ inline Step MemberProposed() {
   return [](QDialog& d) {
     auto& select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg&>(d);
     EXPECT_TRUE(qxtest::ShowActive(&select));
-    select.Item<QAbstractButton>(ui::IDOK)->click();
+    qxtest::HandClick(select.Item<QAbstractButton>(ui::IDOK));
     select.hide();
     return select.result();
   };
@@ -140,7 +141,7 @@ inline Step MemberTicked(int member, bool cancel = false) {
         return;
       }
       // On its round mark: a radio button takes a click on its mark or its text only.
-      if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      if (!b->isChecked()) qxtest::HandClick(b, QPoint(6, b->height() / 2));
     };
     if (member == doc::kFamilyUnit) {
       tick(D::kJoint);
@@ -148,7 +149,7 @@ inline Step MemberTicked(int member, bool cancel = false) {
       tick(D::kIndividual);
       tick(member == 6 ? D::kDeclarant : D::kDeclarant + member - doc::kDeclarant);
     }
-    select.Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK)->click();
+    qxtest::HandClick(select.Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK));
     select.hide();
     if (!cancel) {
       EXPECT_EQ(select.member, member) << "the member ticked";
@@ -168,7 +169,7 @@ inline Step PageChoice(bool& offered, bool cancel = false) {
       return static_cast<int>(QDialog::Rejected);
     }
     offered = qxtest::ShowActive(pages);
-    pages->Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK)->click();
+    qxtest::HandClick(pages->Item<QAbstractButton>(cancel ? ui::IDCANCEL : ui::IDOK));
     pages->hide();
     return pages->result();
   };
@@ -190,7 +191,7 @@ inline int PressFindingsButton(QDialog& d) {
   auto* button = qobject_cast<QAbstractButton*>(findings.Control(checks::CAvisosErroresDlg::kIdPrint));
   const bool open = button && button->isVisible() && button->isEnabled();
   EXPECT_TRUE(open) << "the findings stop the user: " << FindingsListed(findings);
-  if (open) QTest::mouseClick(button, Qt::LeftButton);
+  if (open) qxtest::HandClick(button);
   else findings.done(checks::kAvisosClosed);
   findings.hide();
   return findings.result();
@@ -202,7 +203,7 @@ inline int PressFindingsButton(QDialog& d) {
 inline bool AnswerBeforePrintDialog(QDialog& d, int& result) {
   if (auto* select = dynamic_cast<forms::CSeleccionDeclaracionImprimirDlg*>(&d)) {
     select->show();
-    select->Item<QAbstractButton>(ui::IDOK)->click();
+    qxtest::HandClick(select->Item<QAbstractButton>(ui::IDOK));
     select->hide();
     result = select->result();
     return true;
@@ -284,10 +285,10 @@ inline int FillFilingDialog(QDialog& d, const std::string& path, bool paperCopy,
   type(forms::kFileNameEdit, target.fileName());
   auto* paper = qobject_cast<QCheckBox*>(files.GetDlgItem(forms::kPrintCopyCheck));
   EXPECT_TRUE(paper && paper->isVisible());
-  if (paper && paper->isChecked() != paperCopy) paper->click();
+  if (paper && paper->isChecked() != paperCopy) qxtest::HandClick(paper, QPoint(6, paper->height() / 2));
   auto* button = qobject_cast<QAbstractButton*>(files.GetDlgItem(accept ? ui::IDOK : ui::IDCANCEL));
   EXPECT_TRUE(button && button->isVisible());
-  if (button) button->click();
+  if (button) qxtest::HandClick(button);
   EXPECT_FALSE(files.isVisible()) << "the filing dialog ended";
   files.hide();
   return files.result();

@@ -139,7 +139,7 @@ inline void Click(QWidget& w, const QString& text) {
     return;
   }
   EXPECT_TRUE(b->isEnabled()) << "button \"" << text.toStdString() << "\" is disabled";
-  b->click();
+  HandClick(b);
 }
 
 }  // namespace qxtest
