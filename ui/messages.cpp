@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -7,6 +8,8 @@
 #include <QTimer>
 
 #include "platform/icons.h"
+#include "platform/strings.h"
+#include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
 #include "ui/keyboard_focus.h"
 #include "ui/leave_refusal.h"
@@ -175,6 +178,10 @@ int CDialogMessages::ShowPlain(const PlainMessage& message) {
       break;
     case PlainButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
   }
+  // Named as the program's own messages and dialogs name them, not with the toolkit's words for
+  // them (its Catalan "D'acord" beside every other message's "Acceptar").
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(platform::LoadString(kStrOkButton));
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(platform::LoadString(kStrCancelButton));
   switch (message.icon) {
     case 0: box.setIcon(QMessageBox::NoIcon); break;
     case static_cast<int>(MessageIcon::Stop): box.setIcon(QMessageBox::Critical); break;

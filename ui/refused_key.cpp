@@ -48,8 +48,9 @@ enum : int {
   kAmountAwaitsHolder = 92608,
   kAmountLocked = 92609,
 };
-// The reasons other fields give with texts of their own: a box that opens a dialog, a look-up box.
-constexpr int kOtherReasons[] = {358, 94231, 94240, 94241, 94242, 94243};
+// The reasons other fields give with texts of their own: a box that opens a dialog, a look-up box
+// (the wealth tax's region box naming a row its list leaves out included).
+constexpr int kOtherReasons[] = {358, 94231, 94240, 94241, 94242, 94243, 99800};
 
 QString Text(int id) { return platform::LoadString(id); }
 

@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileProvince{"NAVA", "33520", Kept::kEmptied}, FileProvince{"SANTA CRUZ DE BEZANA", "", Kept::kEmptied},
                     FileProvince{"ALACANT", "46001", Kept::kContradicted}));
 
-// "Datos Fiscales Incorporados" lists what the import stored for the member shown and prints it.
+// "Datos fiscales incorporados" lists what the import stored for the member shown and prints it.
 TEST_F(WiringTest, TheIncorporatedFiscalDataOfTheMemberShownArePrinted) {
   ASSERT_TRUE(Run({NewIncomeTax(kIncome)}));
   {

@@ -27,6 +27,7 @@
 #include "platform/help_texts.h"
 #include "platform/strings.h"
 #include "support/modal_driver.h"
+#include "support/window_fit.h"
 #include "ui/controls/link_label.h"
 #include "ui/refused_key.h"
 
@@ -143,6 +144,40 @@ TEST_F(AppTest, CommandsAreOfferedOnlyWhenAnsweredAndAllowed) {
   EXPECT_TRUE(f->Action(app::ID_SECTIONS_BAR)->isChecked());
   f->Action(app::ID_IMPORT)->trigger();  // a disabled accelerator does nothing
   EXPECT_EQ(imports, 1);
+}
+
+// Alt with a letter opens the one item of a menu that underlines it. In every language, with no
+// declaration open and with either form open, no two items of the menu bar or of one of its menus
+// (their submenus included) answer the same letter.
+TEST_F(AppTest, EveryMenuGivesEachAltLetterToOneItemInEveryLanguage) {
+  WriteProfile("[Idioma]\nIdioDisp=1111\n[Inicio]\nIntroduccion=FALSE\n");
+  app::CRentaApp& a = Start();
+  app::CMainFrame* f = a.MainFrame();
+  const struct {
+    const char* state;
+    bool open;
+    bool wealthTax;
+  } states[] = {{"no declaration", false, false}, {"form 100", true, false}, {"form 714", true, true}};
+  for (const auto& s : states) {
+    if (a.GetCurrentDocument()) {
+      ASSERT_TRUE(TriggerCommand(*f, app::ID_FILE_CLOSE));
+    }
+    ASSERT_EQ(a.GetCurrentDocument(), nullptr);
+    if (s.open) {
+      index.answer = {app::IndexChoice::Ok, false, "JUAN", s.wealthTax};
+      ASSERT_TRUE(TriggerCommand(*f, app::ID_FILE_OPEN));
+      ASSERT_NE(a.GetCurrentDocument(), nullptr);
+      ASSERT_EQ(a.GetCurrentDocument()->KindByte(), s.wealthTax ? 3 : 2);
+    }
+    for (char l : {'e', 'c', 'g', 'v'}) {
+      a.SwitchLanguage(l);
+      ASSERT_EQ(a.InterfaceLanguage(), l);
+      f->UpdateCommandStates();
+      for (const std::string& p : qxtest::MenuMnemonicClashes(f->menuBar()->actions(), "the menu bar"))
+        ADD_FAILURE() << s.state << " (" << l << "): " << p;
+    }
+  }
+  a.SwitchLanguage('e');
 }
 
 TEST_F(AppTest, RemoteModeWithdrawsTheWebUpdateAndPrinterCommands) {

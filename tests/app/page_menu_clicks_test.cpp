@@ -16,12 +16,15 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/app_texts.h"
 #include "blocks/form714.h"
 #include "forms/page_positions.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
+#include "support/window_fit.h"
 #include "support/window_manager.h"
 #include "page_clicks.h"
 #include "typed_steps.h"
@@ -42,6 +45,7 @@ class PageMenuClicks : public TypedReturnTest {
   struct Menu {
     bool came = false;
     QStringList enabled;
+    std::vector<QString> items;  // every item shown, as written
     bool chosen = false;
   };
 
@@ -58,6 +62,8 @@ class PageMenuClicks : public TypedReturnTest {
       poll.stop();
       seen.came = true;
       QAction* wanted = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) seen.items.push_back(a->text());
       for (QAction* a : menu->actions())
         if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
           seen.enabled << Caption(a);
@@ -118,6 +124,35 @@ class PageMenuClicks : public TypedReturnTest {
     qxtest::DeliverQueued();
   }
 };
+
+// The page's menu, asked for in each language, gives each Alt letter to one item. Its Castellano
+// items share some letters (the program's own, kept): the same items may share a letter in another
+// language, no other item.
+TEST_F(PageMenuClicks, ThePageMenuGivesEachAltLetterToOneItemInEveryLanguage) {
+  OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), true);
+  ASSERT_NE(Page(), nullptr);
+  const std::optional<QPoint> empty = EmptyPoint();
+  ASSERT_TRUE(empty) << "no empty point on the page";
+  struct Castellano {
+    ~Castellano() { app::SetTextLanguage('e'); }
+  } back;
+  std::vector<QString> castellano;
+  std::vector<std::vector<std::size_t>> kept;
+  for (char l : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(std::string("language ") + l);
+    app::SetTextLanguage(l);
+    const Menu m = RightClickAndChoose(
+        [&] { return qxtest::HandClicksTaken(Page()->viewport(), *empty, 1, Qt::RightButton); }, QString());
+    ASSERT_TRUE(m.came) << "no menu";
+    if (l == 'e') {
+      castellano = m.items;
+      kept = qxtest::SharedMenuLetters(castellano);
+    }
+    ASSERT_EQ(m.items.size(), castellano.size()) << "the menu has other items than in Castellano";
+    for (const std::string& p : qxtest::MenuMnemonicClashes(m.items, "the page's menu", kept))
+      ADD_FAILURE() << "(" << l << ") " << p;
+  }
+}
 
 // Form 714's page 1, its names typed: each right click below, on the box edited or another, a box
 // locked or none, and an item chosen there; what it left on the clipboard, in the boxes (the bytes

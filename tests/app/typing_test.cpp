@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
@@ -742,11 +743,18 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     if (c.outcome != kTaken) {
       ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
       if (c.outcome == kForal) {
-        // Why: the return is not the one of a member who lives there.
+        // Why: the return is not the one of a member who lives there; and what works instead, for a
+        // member living in a community (the list) and for one living abroad (page 1's box 1 or 3).
         EXPECT_TRUE(said[0].contains(QStringLiteral("clave 99")) && said[0].contains(QStringLiteral("Hacienda foral")))
             << said[0].toStdString();
-        EXPECT_TRUE(program->MainFrame()->PromptShown().contains(QStringLiteral("clave 99")))
-            << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+        const QString prompt = program->MainFrame()->PromptShown();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("clave 99"))) << "the status bar: \"" << prompt.toStdString() << "\"";
+        static const QRegularExpression boxThree(QStringLiteral(R"(\b(casilla|la) 3\b)"));
+        for (const QString& advice : {said[0], prompt})
+          EXPECT_TRUE(advice.contains(QStringLiteral("en la lista")) && advice.contains(QStringLiteral("extranjero")) &&
+                      advice.contains(QStringLiteral("página 1")) && advice.contains(QStringLiteral("casilla 1")) &&
+                      advice.contains(boxThree))
+              << "no advice for each case: \"" << advice.toStdString() << "\"";
       } else {
         EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
         // The status bar says it too, naming what was typed, for a user who heard no beep.
@@ -759,6 +767,27 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
     } else {
       EXPECT_EQ(Joined(said), "(none)");
     }
+  }
+}
+
+// What the refusal of code 99 advises a member living abroad works: page 1's box 1 or box 3
+// marked, the region box takes nothing to choose (box 3 gives it code 20, box 1 empties it) and is
+// locked; the mark taken off, the region box takes a community again.
+TEST_F(Typing, AMemberLivingAbroadMarksBoxOneOrThreeInPlaceOfARegion) {
+  OpenNew(true);
+  ASSERT_EQ(Page()->GetPageCode(), 301);
+  namespace B = forms::boxes::PAT001;
+  TypeInBox(B::CCAA, QStringLiteral("MADRID"));
+  ASSERT_EQ(HeldOnWealthPageOne(B::CCAA), "12");
+  for (const auto& [mark, region] : {std::pair{B::OBLREAL, ""}, std::pair{B::OBLPERS, "20"}}) {
+    SCOPED_TRACE(testing::Message() << "box " << mark);
+    TypeInBox(mark, QStringLiteral("X"));
+    EXPECT_EQ(HeldOnWealthPageOne(B::CCAA), region);
+    EXPECT_NE(Page()->GetBox(B::CCAA - 1)->SoloLectur, 0) << "the region box is open";
+    TypeInBox(mark, QStringLiteral(" "));
+    EXPECT_EQ(Page()->GetBox(B::CCAA - 1)->SoloLectur, 0) << "the region box stays locked";
+    TypeInBox(B::CCAA, QStringLiteral("MADRID"));
+    EXPECT_EQ(HeldOnWealthPageOne(B::CCAA), "12");
   }
 }
 

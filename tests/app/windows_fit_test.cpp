@@ -31,6 +31,7 @@
 #include "app/about_dialog.h"
 #include "app/app_texts.h"
 #include "app/intro_dialog.h"
+#include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "data/db/ado.h"
 #include "data/db_fixture.h"
@@ -173,6 +174,24 @@ class WindowsFit : public ::testing::TestWithParam<char> {
 
  private:
 };
+
+// The print's choice of member names each member as the View menu's member items do: one word for
+// one person in every language.
+TEST_P(WindowsFit, ThePrintsMembersReadAsTheViewMenuNamesThem) {
+  using D = forms::CSeleccionDeclaracionImprimirDlg;
+  D d(D::Declaration{block, {1, 1, 1, 1, 1}, 2, 2, {}}, 0);
+  d.EnsureCreated();
+  const std::pair<int, int> members[] = {{D::kDeclarant, app::ID_MEMBER_DECLARANT},
+                                         {D::kSpouse, app::ID_MEMBER_SPOUSE},
+                                         {D::kChild1, app::ID_MEMBER_CHILD1},
+                                         {D::kChild2, app::ID_MEMBER_CHILD2}};
+  for (const auto& [control, command] : members) {
+    auto* b = d.Item<QAbstractButton>(control);
+    ASSERT_NE(b, nullptr) << control;
+    EXPECT_EQ(b->text().remove(u'&').toStdString(),
+              app::MenuText(command).section(u'\t', 0, 0).remove(u'&').toStdString());
+  }
+}
 
 TEST_P(WindowsFit, EveryAnnexDialogMadeByName) {
   const std::vector<std::string> names = ui::RegisteredAnnexClasses();

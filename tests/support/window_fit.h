@@ -1,10 +1,11 @@
 // A window as the user meets it on the smallest screen the program supports (1280x800): it fits,
 // opens wholly on the screen, every control it shows lies inside it at a size it can be seen at,
 // every label's text is read whole in its label (a wrapped one in the lines it wraps into), and no
-// two of its controls answer the same Alt+letter.
+// two of its controls answer the same Alt+letter; nor two items of one menu.
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -169,6 +172,54 @@ inline std::vector<std::string> MnemonicClashesNow(QWidget* window) {
     for (const std::string& w : who) line += " " + w;
     out.push_back(line);
   }
+  return out;
+}
+
+// The items of a menu that share an Alt letter, by the items' places among `texts` (each item's
+// text, its accelerator after a tab), one group a letter.
+inline std::vector<std::vector<std::size_t>> SharedMenuLetters(const std::vector<QString>& texts) {
+  std::map<QChar, std::vector<std::size_t>> byLetter;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (const QChar c = MnemonicOf(texts[i].section(QLatin1Char('\t'), 0, 0)); !c.isNull()) byLetter[c].push_back(i);
+  std::vector<std::vector<std::size_t>> out;
+  for (const auto& [letter, items] : byLetter)
+    if (items.size() > 1) out.push_back(items);
+  return out;
+}
+
+// The letters that two or more items of a menu answer, with the items: one line each, `menu`
+// naming the menu. A group whose items all lie in one group of `kept` (places, as
+// SharedMenuLetters gives them) is kept.
+inline std::vector<std::string> MenuMnemonicClashes(const std::vector<QString>& texts, const std::string& menu,
+                                                    const std::vector<std::vector<std::size_t>>& kept = {}) {
+  std::vector<std::string> out;
+  for (const std::vector<std::size_t>& group : SharedMenuLetters(texts)) {
+    if (std::any_of(kept.begin(), kept.end(), [&](const std::vector<std::size_t>& k) {
+          return std::all_of(group.begin(), group.end(),
+                             [&](std::size_t i) { return std::find(k.begin(), k.end(), i) != k.end(); });
+        }))
+      continue;
+    std::string line = menu + ": Alt+" + QString(MnemonicOf(texts[group[0]].section(QLatin1Char('\t'), 0, 0))).toStdString() + ":";
+    for (std::size_t i : group) line += " \"" + texts[i].section(QLatin1Char('\t'), 0, 0).toStdString() + "\"";
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The same for a menu's items as it shows them (separators aside), then for each of its submenus,
+// named by its title.
+inline std::vector<std::string> MenuMnemonicClashes(const QList<QAction*>& items, const std::string& menu) {
+  std::vector<QString> texts;
+  std::vector<std::string> out;
+  for (QAction* a : items) {
+    if (!a->isVisible() || a->isSeparator()) continue;
+    texts.push_back(a->text());
+    if (a->menu())
+      for (const std::string& p :
+           MenuMnemonicClashes(a->menu()->actions(), menu + " > " + a->text().remove(QLatin1Char('&')).toStdString()))
+        out.push_back(p);
+  }
+  for (const std::string& p : MenuMnemonicClashes(texts, menu)) out.push_back(p);
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menu_texts.h"
 #include "forms/view/wmf.h"
 #include "platform/cp1252.h"
 #include "tools/pagebuild/page_source.h"
@@ -451,7 +452,7 @@ TEST(PageGenerator, ValencianoNamesOneThingByOneWord) {
 namespace {
 // Every text the user reads, by where it is, in the four languages (index into pages::kLanguages),
 // in UTF-8: the pages (Valenciano's own texts and those it takes from Catalán alike; a box's
-// caption and prompt apart), the messages, the strings and the help (without its markup). A
+// caption and prompt apart), the messages, the strings, the menus and the help (without its markup). A
 // table's escaped line break or tab parts words as a blank does.
 std::map<std::string, pages::Texts> EveryTextShown() {
   std::map<std::string, pages::Texts> out;
@@ -500,6 +501,12 @@ std::map<std::string, pages::Texts> EveryTextShown() {
     for (const auto& row : TsvRows(std::string(QX_SOURCE_DIR "/resources/strings/") + letter + ".tsv"))
       if (row.size() >= 2) add("string " + row[0], l, row[1]);
   }
+  // The menus: the menu bar's titles and the commands' items.
+  for (const auto& title : app::menu_texts::kMenuTitles)
+    for (std::size_t l = 0; l < title.text.size(); ++l) add("menu title " + std::to_string(title.id), l, title.text[l]);
+  for (const auto& item : app::menu_texts::kCommands)
+    for (std::size_t l = 0; l < item.menu.size(); ++l)
+      if (*item.menu[l]) add("menu item " + std::to_string(item.id), l, item.menu[l]);
   for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/help/topics.tsv")) {
     if (row.size() < 4 || row[1].size() != 1 || pages::kLanguages.find(row[1][0]) == std::string_view::npos) continue;
     const std::size_t l = pages::kLanguages.find(row[1][0]);
@@ -578,9 +585,13 @@ std::string WithoutAccents(std::string w) {
 //   final "u" ("Descarregue" where Catalán says "Descarregueu") is the formal imperative, and
 //   "vosté" is the formal address, in Valenciano or Catalán; Valenciano writes a year without an
 //   article ("en 2003", "de 1998 a 2002"), as the forms do.
+// - Catalán speaks as vós too: no text of either says a third person's form ("pot", "té") or
+//   Catalán's formal imperative ("comprovi") where the other's text of the same place says the vós
+//   form ("podeu", "comproveu"); a text that says "sou" calls what is the user's "vostre".
 // - A term of the table names its thing by its language's one word: never by the Castellano word
 //   kept ("Viudo/a" in Valenciano), by a second word of the same language ("casiña" beside "casa",
-//   "polseu" beside "premeu"), or by the word without its accents ("perdidas").
+//   "polseu" beside "premeu", "Piso" beside "Andar"), or by the word without its accents
+//   ("perdidas"); nor a phrase of the table by its other phrase ("número de dies").
 // - Gallego speaks as usted, as Castellano does: an imperative with its pronoun joined keeps the
 //   vowel of Castellano's at the same place ("elíjalo", "escóllao"; never the familiar "escólleo").
 //   Valenciano's formal imperative is also the word whose vós form ("Assigneu") another text says.
@@ -591,7 +602,9 @@ std::string WithoutAccents(std::string w) {
 // - Castellano keeps its accents: no word in -cion or -sion, and none of the table of words often
 //   written without theirs ("conyuge", "indice", "maximo" ...).
 // - No blank stands before a full stop, comma, colon, semicolon, question or exclamation mark, nor
-//   after an opening one; only Castellano opens a question with "¿" or an exclamation with "¡".
+//   after an opening one, nor beside another between words; only Castellano opens a question with
+//   "¿" or an exclamation with "¡". No text but the heading of its line in the print's list of
+//   pages names a page 0, which no sheet printed carries.
 // - A caption written twice is capitalised once ("Còpia addicional" and never "Còpia Addicional"),
 //   texts in capitals apart.
 TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
@@ -616,6 +629,40 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       for (const std::string& w : WordsOf(t[l]))
         EXPECT_FALSE(w == cp("vosté") || w == cp("vostè")) << "the formal address, " << shown(where, l, t[l]);
     EXPECT_FALSE(std::regex_search(t[v], yearWithArticle)) << "a year with its article, " << shown(where, v, t[v]);
+  }
+
+  // Catalán speaks as vós too: where the text of one of the two says a vós form, the other's at the
+  // same place says no third person's form of that verb ("NO POT IMPRIMIR" beside "NO PODEU
+  // IMPRIMIR"), and Catalán no formal imperative ("Comprovi" beside "Comproveu").
+  const std::pair<const char*, const char*> thirdAndVos[] = {
+      {"pot", "podeu"}, {"vol", "voleu"},     {"ha", "heu"},         {"té", "teniu"},
+      {"sap", "sabeu"}, {"podrà", "podreu"},  {"haurà", "haureu"},   {"hauria", "hauríeu"},
+      {"pugui", "pugueu"}, {"puga", "pugueu"}, {"vulgui", "vulgueu"}, {"vullga", "vullgueu"}};
+  for (const auto& [where, t] : texts) {
+    const std::array<std::set<std::string>, 2> words = [&] {
+      std::array<std::set<std::string>, 2> w;
+      for (const std::string& x : WordsOf(t[c])) w[0].insert(x);
+      for (const std::string& x : WordsOf(t[v])) w[1].insert(x);
+      return w;
+    }();
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::size_t l = i == 0 ? c : v;
+      const std::set<std::string>&own = words[i], &other = words[1 - i];
+      for (const auto& [third, vos] : thirdAndVos)
+        EXPECT_FALSE(own.count(cp(third)) && !own.count(cp(vos)) && other.count(cp(vos)))
+            << "the formal address: \"" << third << "\" where " << (i == 0 ? "Valenciano" : "Catalán") << " says \""
+            << vos << "\", " << shown(where, l, t[l]);
+    }
+    // "Si sou ..." speaks to the user: what is theirs in the same text is "vostre", never "seu".
+    for (std::size_t i = 0; i < 2; ++i)
+      for (const char* his : {"seu", "seua", "seva", "seus", "seues", "seves"})
+        EXPECT_FALSE(words[i].count("SOU") && words[i].count(cp(his)))
+            << "\"" << his << "\" beside \"sou\", " << shown(where, i == 0 ? c : v, t[i == 0 ? c : v]);
+    for (const std::string& w : words[0])
+      EXPECT_FALSE(w.size() >= 4 && w.back() == 'I' && words[1].count(w.substr(0, w.size() - 1) + "EU") &&
+                   !words[0].count(w.substr(0, w.size() - 1) + "EU"))
+          << "a formal imperative: \"" << platform::Cp1252ToUtf8(w) << "\" where Valenciano says \""
+          << platform::Cp1252ToUtf8(w.substr(0, w.size() - 1) + "EU") << "\", " << shown(where, c, t[c]);
   }
 
   // The terms: each language's forms of its one word, then the other words of that language for
@@ -658,6 +705,12 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
        {{{}, {}, {}, {"omplir", "ompliu", "omplin", "omplida", "omplit", "omplirà", "omple"}}}},
       {{{{}, {}, {}, {"veure", "vegeu"}}}, {{{}, {}, {}, {"vore", "visualitza"}}}},
       {{{{}, {}, {}, {"servei", "serveis"}}}, {{{}, {}, {}, {"servici", "servicis"}}}},
+      {{{{}, {}, {}, {"alié", "aliena", "aliens", "alienes"}}}, {{{}, {}, {}, {"aliè"}}}},
+      // Valenciano's "dos" for both genders.
+      {{{{}, {}, {}, {"dos"}}}, {{{}, {}, {}, {"dues"}}}},
+      // The floor of an address, and the town.
+      {{{{}, {}, {"andar", "andares"}, {}}}, {{{}, {}, {"piso", "pisos"}, {}}}},
+      {{{{}, {}, {"concello", "concellos"}, {}}}, {{{}, {}, {"municipio", "municipios"}, {}}}},
   };
   // The same, upper-cased in cp1252, and without their accents.
   struct Words {
@@ -685,17 +738,79 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
               << "the word without its accents, " << shown(where, l, t[l]);
         }
 
+  // Phrases: a language's one phrase for a thing, and its other phrase for the same.
+  const struct {
+    std::size_t language;
+    const char* one;
+    const char* other;
+  } phrases[] = {{v, "nombre de dies", "número de dies"}};
+  for (const auto& [where, t] : texts)
+    for (const auto& p : phrases) {
+      const std::string text = platform::UpperCp1252(platform::Utf8ToCp1252(t[p.language]));
+      const std::string other = cp(p.other);
+      for (std::size_t at = text.find(other); at != std::string::npos; at = text.find(other, at + 1))
+        EXPECT_FALSE((at == 0 || !IsLetterCp1252(text[at - 1])) &&
+                     (at + other.size() == text.size() || !IsLetterCp1252(text[at + other.size()])))
+            << "\"" << p.other << "\" where other texts say \"" << p.one << "\", " << shown(where, p.language, t[p.language]);
+    }
+
+  // Gallego titles a message "ERRO", never Castellano's "ERROR" (which a text may still quote as an
+  // overflowing box shows it).
+  const std::size_t gallego = pages::kLanguages.find('g');
+  for (const auto& [where, t] : texts) {
+    const bool title = where.rfind("message ", 0) == 0 && where.size() > 6 && where.substr(where.size() - 6) == " title";
+    EXPECT_FALSE(title && WordsOf(t[gallego]) == std::vector<std::string>{"ERROR"})
+        << "Castellano's title, " << shown(where, gallego, t[gallego]);
+  }
+
   // Blanks before punctuation: one before a full stop, comma, colon, semicolon, question or
   // exclamation mark that ends a word, or one after an opening mark.
   const std::regex strayBlank(R"(\S [.,;:?!](\s|$)|(¿|¡) )");
+  // The sheets printed carry no page 0: a text names it so only as the heading of its line in the
+  // print's list of pages ("Página 0:").
+  const std::regex pageZero(R"(\b(página|pàgina|páxina) 0\b($|[^:]))", std::regex::icase);
   for (const auto& [where, t] : texts)
     for (std::size_t l = 0; l < t.size(); ++l) {
       EXPECT_FALSE(std::regex_search(t[l], strayBlank)) << "a blank before punctuation, " << shown(where, l, t[l]);
+      EXPECT_FALSE(std::regex_search(t[l], pageZero)) << "a page 0, which no sheet carries, " << shown(where, l, t[l]);
       if (l != e) {
         EXPECT_EQ(t[l].find("¿"), std::string::npos) << "a Castellano opening mark, " << shown(where, l, t[l]);
         EXPECT_EQ(t[l].find("¡"), std::string::npos) << "a Castellano opening mark, " << shown(where, l, t[l]);
       }
     }
+
+  // Two blanks between two words ("Actualizar  versión", "<espai>  per"), as the strings, the
+  // messages and the menus are written (a line's indent and a column's run of blanks apart).
+  {
+    std::vector<std::pair<std::string, std::string>> written;  // where, text
+    for (const char letter : pages::kLanguages) {
+      const std::string l(1, letter);
+      for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/strings/" + l + ".tsv"))
+        if (row.size() >= 2) written.emplace_back("string " + row[0] + " (" + l + ")", row[1]);
+      for (const auto& row : TableRows(std::string("ERRORES") + static_cast<char>(std::toupper(letter))))
+        if (row.size() >= 3) written.emplace_back("message " + row[0] + " (" + l + ")", row[2]);
+    }
+    for (const auto& item : app::menu_texts::kCommands)
+      for (const char* text : item.menu) written.emplace_back("menu item " + std::to_string(item.id), text);
+    const auto wordEnd = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0x80; };
+    for (auto& [where, text] : written) {  // as shown: an Alt letter's mark lies inside its word, "&&" is one "&"
+      std::string shown;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+          if (i + 1 < text.size() && text[i + 1] == '&') shown.push_back(text[++i]);
+          continue;
+        }
+        shown.push_back(text[i]);
+      }
+      text = shown;
+    }
+    for (const auto& [where, text] : written)
+      for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 1)) {
+        const bool between = at > 0 && (wordEnd(text[at - 1]) || text[at - 1] == '>') && at + 2 < text.size() &&
+                             wordEnd(text[at + 2]) && !(at > 1 && text[at - 2] == '\\' && text[at - 1] == 'n');
+        EXPECT_FALSE(between) << "two blanks between words, " << where << ": " << text.substr(0, 160);
+      }
+  }
 
   // The voice of Gallego, and the familiar address in any language.
   constexpr std::size_t g = 2;

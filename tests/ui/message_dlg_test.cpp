@@ -18,11 +18,13 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/owner_draw_button.h"
 #include "support/ui_helpers.h"
 #include "support/unfilled_messages.h"
@@ -361,6 +363,51 @@ TEST_F(MessageDlg, TheProgramsServiceShowsTheRealDialogs) {
             kPlainNo);
   QApplication::setStyle(style);
   EXPECT_TRUE(defaultNo);
+}
+
+// A plain message names its OK and Cancel as the coded messages name theirs, in every language:
+// never the toolkit's own word ("D'acord" in Catalan and Valenciano) beside every other message's
+// "Acceptar".
+TEST_F(MessageDlg, APlainMessageNamesItsButtonsAsTheCodedOnesDo) {
+  ui::SetMessageSource(qxtest::AuthoredMessages());
+  const auto captions = [](QWidget* m) {
+    QStringList out;
+    for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
+      if (b->isVisible()) out << b->text().remove(u'&').trimmed().toLower();
+    out.sort();
+    return out;
+  };
+  // Shows a message with `show`, reads its buttons and leaves it with Escape.
+  const auto buttonsOf = [&](const std::function<void()>& show) {
+    QStringList shown;
+    qxtest::WhenModal([&](QWidget* m) {
+      shown = captions(m);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : m, Qt::Key_Escape);
+    });
+    show();
+    return shown;
+  };
+  for (char l : {'e', 'c', 'g', 'v'}) {
+    SCOPED_TRACE(std::string("language ") + l);
+    platform::SetLanguage(l);
+    const QStringList codedOk = buttonsOf([] { ui::ShowMessage(nullptr, "WIN1224", platform::kIconExclamation); });
+    const QStringList codedOkCancel = buttonsOf([] { ui::ShowMessage(nullptr, "WIN002", platform::kIconQuestion); });
+    ASSERT_EQ(codedOk.size(), 1);
+    ASSERT_EQ(codedOkCancel.size(), 2);
+    const QStringList plainOk = buttonsOf([] {
+      ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("Texto"), platform::kIconAsterisk, PlainButtons::Ok);
+    });
+    EXPECT_EQ(plainOk.join(u'|').toStdString(), codedOk.join(u'|').toStdString());
+    const QStringList plainQuestion = buttonsOf([] {
+      ui::ShowPlain(nullptr, QStringLiteral("QUILDEXAN"), QStringLiteral("¿Guardar?"), platform::kIconQuestion,
+                    PlainButtons::YesNoCancel);
+    });
+    const QString cancel = codedOkCancel[0] == codedOk[0] ? codedOkCancel[1] : codedOkCancel[0];
+    EXPECT_TRUE(plainQuestion.contains(cancel)) << plainQuestion.join(u'|').toStdString() << " has no \""
+                                                << cancel.toStdString() << "\"";
+  }
+  platform::SetLanguage('e');
 }
 
 TEST_F(MessageDlg, SqliteSourceBindsTheCodeAndReadsTheLanguageTable) {
