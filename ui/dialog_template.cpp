@@ -57,10 +57,13 @@ QWidget* CreateControl(const ControlDef& d, QWidget* parent) {
       auto* money = new CMoneda(d.width, d.decimals, parent);
       // A whole figure (a count of persons) shows no decimals it cannot hold: "2", not "2,00".
       if (d.decimals == 0) money->SetShownDecimals(0);
+      if (d.shownDecimals >= 0) money->SetShownDecimals(d.shownDecimals);
       w = money;
       break;
     }
-    case Ctl::Double: w = new CDoubleEdit(d.width, d.decimals, parent); break;
+    case Ctl::Double:
+      w = new CDoubleEdit(d.width, d.decimals, d.shownDecimals >= 0 ? d.shownDecimals : d.decimals, parent);
+      break;
     case Ctl::Date: w = new CDateEdit(d.width ? d.width : 8, parent); break;
     case Ctl::Integer: w = new CIntegerEdit(d.width, parent); break;
     case Ctl::Count: w = new CCountEdit(d.width, parent); break;

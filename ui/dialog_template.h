@@ -88,6 +88,9 @@ struct ControlDef {
   const char* table = nullptr; // lookup table file ("PAISES_E.TAB") or launcher descriptor
   int radioGroup = 0;          // radio buttons: one logical group, whatever their group boxes
   int code = 0;                // radio buttons: the code byte that the button stands for
+  // Amount editors: the decimals shown once the field is left; -1 as the editor's kind shows them.
+  // Only what is shown: the field still takes every decimal of `decimals`.
+  int shownDecimals = -1;
 };
 
 struct DialogTemplate {

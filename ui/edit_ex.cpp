@@ -154,6 +154,9 @@ void CEditEx::TakePaste(QString pasted) {
   if (pasted.endsWith(u'\n')) pasted.chop(1);
   if (pasted.endsWith(u'\r')) pasted.chop(1);
   if (pasted.isEmpty()) return;
+  // One line of one field is typed: a line break or a tab within the text is a blank there, as
+  // the field takes it when left (its own rule then says whether it takes a blank).
+  pasted = ui::typed::OneLine(pasted);
   UserActs(true);
   // Everything the paste could change, as it is before it.
   const QString textBefore = text();
@@ -169,10 +172,10 @@ void CEditEx::TakePaste(QString pasted) {
   const QPointer<CEditEx> self(this);
   for (const char32_t ch : pasted.toUcs4()) {
     pastedChar_ = ch;
-    // A tab or a line inside the text would leave the field: one line of one field is typed.
+    // A control character is no key a person types into a field.
     if (ch < 0x20 || ch == 0x7F) {
       pasteRefusal_.refused = true;
-      pasteRefusal_.reason = ui::refused::PastedLines();
+      pasteRefusal_.reason = ui::refused::PastedControl();
       break;
     }
     OnChar(ch, Qt::NoModifier);

@@ -69,10 +69,11 @@ class CEditEx : public QLineEdit {
   virtual void ApplyTextLimit() {}
   virtual int IsNumeric() const { return 0; }
   // The paste of the menus (the page's, the field's own): the field answers it as it answers
-  // Ctrl+V.
-  virtual void Paste();
+  // Ctrl+V, whatever its kind (no field has a paste of its own).
+  void Paste();
   // A paste is typing: each character of `pasted` goes through the field's rules as if typed at the
-  // caret, and the field takes all of it or none of it: once one is refused, the field holds again
+  // caret (a line break or a tab within it as a blank, ui::typed::OneLine), and the field takes
+  // all of it or none of it: once one is refused, the field holds again
   // exactly what it held before the paste (its text, its caret, what it has stored) and says why.
   // Every road of a paste ends here (Ctrl+V, Shift+Insert, the menus, the middle button, a drop).
   void TakePaste(QString pasted);

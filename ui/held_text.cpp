@@ -5,6 +5,7 @@
 #include <QString>
 #include <QValidator>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -22,7 +23,12 @@ class HeldTextValidator : public QValidator {
   HeldTextValidator(QObject* parent, std::function<bool(char32_t)> holds)
       : QValidator(parent), holds_(std::move(holds)) {}
 
-  State validate(QString& input, int&) const override {
+  State validate(QString& input, int& pos) const override {
+    // A line break or a tab pasted into the line is a blank there, as in every field of one line.
+    if (QString line = typed::OneLine(input); line != input) {
+      pos = std::min(static_cast<int>(typed::OneLine(input.left(pos)).size()), static_cast<int>(line.size()));
+      input = std::move(line);
+    }
     const std::optional<QString> held = typed::HeldText(input, holds_);
     if (!held) {
       refused_ = FirstNotHeld(input);

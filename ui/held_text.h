@@ -9,7 +9,8 @@ class QLineEdit;
 
 namespace ui {
 
-// From now on `edit` holds only the characters `holds` accepts: an accented letter it cannot hold
+// From now on `edit` holds one line (a line break or a tab pasted is a blank, ui::typed::OneLine)
+// of only the characters `holds` accepts: an accented letter it cannot hold
 // becomes its plain letter when that one is held ("VALÈNCIA" is kept as VALENCIA); any other
 // input it cannot hold, typed or pasted, is refused whole with a beep, and the text is as it was
 // before it (ui::typed::HeldText, as the edit's validator). Nothing is kept with a letter cut out.

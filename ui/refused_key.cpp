@@ -36,7 +36,7 @@ enum : int {
   kNotHere = 94274,
   kNoFieldForTyped = 94275,
   kNoChoiceCode = 94276,
-  kPastedLines = 94277,
+  kPastedControl = 94277,
   kLocked = 92600,
   kClipboardInOpener = 92601,
   kMemberView = 92602,
@@ -151,7 +151,7 @@ QString Clipboard() { return Text(kClipboard); }
 QString NotHere() { return Text(kNotHere); }
 QString NoFieldForTyped() { return Text(kNoFieldForTyped); }
 QString NoChoiceCode(char32_t ch) { return Text(kNoChoiceCode).arg(Quoted(ch)); }
-QString PastedLines() { return Text(kPastedLines); }
+QString PastedControl() { return Text(kPastedControl); }
 QString Locked() { return Text(kLocked); }
 QString ClipboardInOpener() { return Text(kClipboardInOpener); }
 QString MemberView() { return Text(kMemberView); }
@@ -168,7 +168,7 @@ QString AmountLocked() { return Text(kAmountLocked); }
 const std::vector<int>& ReasonStrings() {
   static const std::vector<int> ids = [] {
     std::vector<int> v;
-    for (int id = kWidth; id <= kPastedLines; ++id) v.push_back(id);
+    for (int id = kWidth; id <= kPastedControl; ++id) v.push_back(id);
     for (int id = kLocked; id <= kAmountLocked; ++id) v.push_back(id);
     v.insert(v.end(), std::begin(kOtherReasons), std::end(kOtherReasons));
     return v;

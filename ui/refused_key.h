@@ -68,8 +68,8 @@ QString NotHere();
 QString NoFieldForTyped();
 // A key typed after a choice's code, which no choice has.
 QString NoChoiceCode(char32_t ch);
-// A paste of several lines (or a tab) into a field of one line.
-QString PastedLines();
+// A paste holding a control character other than a line break or a tab.
+QString PastedControl();
 // A change to a field the program fills, or that waits for another datum.
 QString Locked();
 // A clipboard key in a box whose value its dialog gives.

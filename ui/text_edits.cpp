@@ -1,7 +1,6 @@
 #include "ui/text_edits.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -98,25 +97,8 @@ int CYesNoEdit::FilterKeyDown(int key, int repeat, int flags) {
   return CEditEx::FilterKeyDown(key, repeat, flags);
 }
 
-// A paste is typing: its characters answer as keys would, and one refused leaves the box as it was.
-void CYesNoEdit::Paste() {
-  if (ControlReadOnly()) return;
-  QString pasted = QApplication::clipboard()->text();
-  while (pasted.endsWith(u'\n') || pasted.endsWith(u'\r')) pasted.chop(1);  // a line copied whole
-  if (pasted.isEmpty()) return;
-  const QString before = text();
-  const qsizetype spelled = spelled_;
-  const std::uint8_t held = box_ && box_->IsBound() ? blocks::U8{0}.get(box_->Bound()) : kUnanswered;
-  spelled_ = 0;
-  for (const QChar c : pasted) {
-    if (FilterChar(c.unicode(), 1, 0, true) == kRefuse) {
-      if (text() != before) Set(before, held);
-      spelled_ = spelled;
-      SayRefused(WhyRefused(c.unicode()));
-      return;
-    }
-  }
-}
+QVariant CYesNoEdit::TypingState() const { return QVariant::fromValue(static_cast<qlonglong>(spelled_)); }
+void CYesNoEdit::SetTypingState(const QVariant& state) { spelled_ = static_cast<qsizetype>(state.toLongLong()); }
 
 void CYesNoEdit::focusInEvent(QFocusEvent* e) {
   spelled_ = 0;

@@ -48,9 +48,10 @@ class CYesNoEdit : public CEditEx {
   int CheckText(const QString&) override { return kTextValid; }
   int StoreToData() override;
   void LoadFromData(int mode) override;
-  void Paste() override;
 
  protected:
+  QVariant TypingState() const override;
+  void SetTypingState(const QVariant& state) override;
   void focusInEvent(QFocusEvent* e) override;
 
  private:

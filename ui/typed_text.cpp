@@ -72,6 +72,17 @@ std::optional<QString> HeldText(const QString& typed, const std::function<bool(c
   return out;
 }
 
+QString OneLine(const QString& pasted) {
+  QString out;
+  out.reserve(pasted.size());
+  for (qsizetype i = 0; i < pasted.size(); ++i) {
+    const QChar c = pasted[i];
+    if (c == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n') continue;  // one break, one blank
+    out += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+  }
+  return out;
+}
+
 std::int32_t ParseIntegerText(const QString& text) {
   QString t = text;
   t.remove(u'.');

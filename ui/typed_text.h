@@ -39,4 +39,8 @@ char32_t PlainLetter(char32_t ch);
 // input is refused aloud rather than kept with a letter cut out of it.
 std::optional<QString> HeldText(const QString& typed, const std::function<bool(char32_t)>& holds);
 
+// A pasted text as one line of one field takes it: each line break ("\r\n", "\r" or "\n") and
+// each tab within it is a blank.
+QString OneLine(const QString& pasted);
+
 }  // namespace ui::typed

@@ -107,3 +107,35 @@ TEST_F(Studies, TextbookRowsMoveUpWhenAHolderIsCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exempt incomes show no decimals, but hold cents: a figure typed with them is shown and
+// stored as typed, never as a figure a hundred times it.
+TEST_F(Studies, TheExemptIncomesTakeTheirCentsAsTyped) {
+  namespace autonom2ic = annex::autonom2ic;
+  const struct {
+    const char* whose;
+    int id;
+    blocks::F64 field;
+  } cases[] = {
+      {"the declarant's", CAutonom2IcDlg::kExemptDeclarant, autonom2ic::ExemptDeclarant},
+      {"the spouse's", CAutonom2IcDlg::kExemptSpouse, autonom2ic::ExemptSpouse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.whose);
+    std::vector<std::uint8_t> block(autonom2ic::kBlockSize);
+    QString shown;
+    annextest::Launch(view.Host(), "IDD_AUTONOM2_IC", std::span<std::uint8_t>(block), [&](CTemplateDlg& d) {
+      annextest::TypeInto(d, c.id, QStringLiteral("60000,55"));
+      shown = d.Edit(c.id)->text();
+      annextest::Press(d, ui::IDOK);
+      EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(shown.toStdString(), "60.000,55");
+    EXPECT_EQ(c.field.get(block.data()), 60000.55);
+  }
+  EXPECT_TRUE(messages.Codes().empty());
+}
+
+}  // namespace

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/app_texts.h"
+#include "app/main_frame.h"
 #include "blocks/form714.h"
+#include "platform/sound.h"
 #include "forms/page_positions.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
@@ -188,6 +190,30 @@ TEST_F(PageMenuClicks, EveryItemActsOnTheBoxTheRightButtonOpenedItOver) {
     ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
     EXPECT_EQ(Stored(f714::personal::GivenName), "SANCHEZ") << "the box pasted into";
     EXPECT_EQ(Stored(f714::personal::Surname1), "GARCIA") << "the box edited before";
+  }
+  // Pegar of what the box refuses (a sign no name holds): the box keeps what it held, the reason
+  // is said with the beep; of two lines: one line, the line break a blank, stored so once left.
+  {
+    SCOPED_TRACE("Pegar of a text refused, then of two lines");
+    ClickBox(B::APELLIDO1);
+    CopiedElsewhere(QStringLiteral("PE%REZ"));
+    program->MainFrame()->ShowPrompt(QString());
+    const int beeps = platform::BeepCount();
+    Menu m = OverBox(B::NOMBRE, QStringLiteral("Pegar"));
+    EXPECT_TRUE(m.chosen) << "offered: " << m.enabled.join(u',').toStdString();
+    ASSERT_EQ(Page()->EditedBox(), B::NOMBRE - 1);
+    EXPECT_EQ(Page()->Editor()->text().toStdString(), "SANCHEZ") << "the box a refused paste went to";
+    EXPECT_EQ(platform::BeepCount() - beeps, 1);
+    EXPECT_TRUE(program->MainFrame()->PromptShown().contains(QStringLiteral("\u00ABPE%REZ\u00BB")))
+        << "the reason: " << program->MainFrame()->PromptShown().toStdString();
+    ClickBox(B::APELLIDO1);
+    CopiedElsewhere(QStringLiteral("ANA\nMARIA"));
+    m = OverBox(B::NOMBRE, QStringLiteral("Pegar"));
+    EXPECT_TRUE(m.chosen) << "offered: " << m.enabled.join(u',').toStdString();
+    ASSERT_EQ(Page()->EditedBox(), B::NOMBRE - 1);
+    EXPECT_EQ(Page()->Editor()->text().toStdString(), "ANA MARIA") << "two lines pasted";
+    ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+    EXPECT_EQ(Stored(f714::personal::GivenName), "ANA MARIA");
   }
   // On the box edited itself: the selection made there with the keys is what Copiar copies, and
   // it stays.

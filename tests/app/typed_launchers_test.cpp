@@ -453,21 +453,24 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
     return Said{id ? FieldText(window, id) : QString(), program->MainFrame()->PromptShown(), platform::BeepCount() - beeps};
   };
 
-  // Page 1's place of signing: a line with a tab refused, a word taken.
+  // Page 1's place of signing: a sign it does not take refused, a line break taken as a blank.
   GoToPage(1);
   ClickBox(ord001::LUGARDECLP);
   ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("GIRONA")));
   {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(edit, nullptr);
-    clipboard("A\tB");
+    clipboard("A%B");
     const int beeps = platform::BeepCount();
     EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
-    EXPECT_EQ(edit->text().toStdString(), "GIRONA") << "a paste of two cells";
+    EXPECT_EQ(edit->text().toStdString(), "GIRONA") << "a paste with a sign refused";
     EXPECT_EQ(platform::BeepCount() - beeps, 1);
-    EXPECT_EQ(program->MainFrame()->PromptShown(), ui::refused::PastedLines());
-    clipboard(" Nord");
-    EXPECT_TRUE(qxtest::TypeAtFocus({paste, T::Plain(Qt::Key_Tab)}));
+    EXPECT_TRUE(program->MainFrame()->PromptShown().contains(QStringLiteral("\u00ABA%B\u00BB")))
+        << program->MainFrame()->PromptShown().toStdString();
+    clipboard("\nNord");
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
+    EXPECT_EQ(edit->text().toStdString(), "GIRONA NORD") << "a line break pasted";
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Tab)}));
   }
   std::string place(f100::family::SigningPlace.str(Record(f100::Family)));
   place.erase(place.find_last_not_of(' ') + 1);

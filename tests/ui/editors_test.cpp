@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -24,9 +26,12 @@
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/local_db.h"
+#include "support/member_view.h"
 #include "support/modal_driver.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
+#include "support/window_manager.h"
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/lookup_catalogue.h"
@@ -50,6 +55,7 @@ constexpr ui::ControlDef kEditors[] = {
     {.id = 1005, .kind = Ctl::Count, .row = 4, .col = 0, .width = 5},
     {.id = 1006, .kind = Ctl::Alfa, .row = 5, .col = 0, .width = 10},
     {.id = 1007, .kind = Ctl::Double, .row = 6, .col = 0, .width = 12, .decimals = 0},
+    {.id = 1008, .kind = Ctl::Edit, .row = 6, .col = 1, .width = 20},
     {.id = 1, .kind = Ctl::Ok, .text = "&Aceptar", .row = 7, .col = 0},
     {.id = 2, .kind = Ctl::Cancel, .text = "&Cancelar", .row = 7, .col = 1},
 };
@@ -214,12 +220,14 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
   EXPECT_EQ(e->text(), QStringLiteral("E"));
 }
 
-// A paste is typing: what is pasted goes through the field's rules key by key, and the field takes
-// all of it or, one key refused, none of it, holding again exactly what it held (the text typed
-// before the paste, or the stored value under it). Each field kind, judged on what it shows and on
-// what it stores once Tab leaves it.
+// A paste is typing: what is pasted goes through the field's rules key by key, a line break or a
+// tab within it as a blank, and the field takes all of it or, one key refused, none of it, holding
+// again exactly what it held (the text typed before the paste, or the stored value under it) while
+// the dialog hears nothing of it. Each field kind, on every road of a paste (Ctrl+V, Shift+Insert,
+// the field's own menu), also in a member's view that takes no typing; judged on what it shows,
+// the beep or message, and what it stores once Tab leaves it.
 TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
-  constexpr std::size_t kName = kText + 16, kWhole = kNum + 8;
+  constexpr std::size_t kName = kText + 16, kWhole = kNum + 8, kLine = kText + 32;
   struct Case {
     int id;
     std::size_t at, width;
@@ -227,10 +235,11 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
     const char* typed;    // before the paste
     const char* pasted;
     const char* shown;    // after the paste
-    const char* stored;   // a text's or a date's bytes once left; null for an amount
-    double amount;        // an amount once left
+    const char* stored;   // a text's or a date's bytes once left; null for an amount or an answer
+    double amount;        // an amount or a yes/no byte once left
     bool refused;
     const char* message = nullptr;  // the message a refused paste shows, as typing its key does
+    bool memberView = false;        // the declarant's view of a couple, where the field takes no typing
   } const cases[] = {
       {1002, kNum, 8, 0, "125", "7a", "125", nullptr, 125, true},
       {1002, kNum, 8, 0, "250", "7,5abc", "250", nullptr, 250, true},
@@ -241,53 +250,96 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
       {1002, kNum, 8, 1234.5, "9", "1.2345", "9", nullptr, 9, true, "WIN070"},
       {1002, kNum, 8, 0, "", "1.234,56", "1234,56", nullptr, 1234.56, false},
       {1002, kNum, 8, 0, "12", ",5\r\n", "12,5", nullptr, 12.5, false},
+      {1002, kNum, 8, 0, "12", "3\n4", "12", nullptr, 12, true},  // a blank is no figure
       {1007, kWhole, 8, 0, "8", ",5", "8", nullptr, 8, true},
       {1006, kName, 10, 0, "GARCIA", "2", "GARCIA", "GARCIA    ", 0, true},
       {1006, kName, 10, 0, "GIL", " Peña", "GIL PEÑA", "GIL PE\xD1" "A  ", 0, false},  // stored in cp1252
       {1006, kName, 10, 0, "GIL", " PEÑA RUIZ", "GIL", "GIL       ", 0, true},
-      {1001, kText, 5, 0, "AB", "C\tD", "AB", "AB   ", 0, true},
+      {1006, kName, 10, 0, "", "GIL\r\nPEÑA", "GIL PEÑA", "GIL PE\xD1" "A  ", 0, false},
+      {1001, kText, 5, 0, "AB", "C\tD", "ABC D", "ABC D", 0, false},
       {1001, kText, 5, 0, "AB", "CD\n", "ABCD", "ABCD ", 0, false},
+      {1001, kText, 5, 0, "AB", "C\x01", "AB", "AB   ", 0, true},
+      {1008, kLine, 20, 0, "", "LINEA UNO\nLINEA DOS", "LINEA UNO LINEA DOS", "LINEA UNO LINEA DOS ", 0, false},
+      {1001, kText, 5, 0, "", "AB", "", "     ", 0, true, "100R025", true},
       {1005, kCount, 4, 0, "7", "12", "712", nullptr, 712, false},
       {1005, kCount, 4, 0, "7", "1a", "7", nullptr, 7, true},
       {1003, kDate, 8, 0, "", "15/06/1970", "15/06/1970", "15061970", 0, false},
       {1003, kDate, 8, 0, "", "15-06-1970", "  /  /    ", "        ", 0, true},
       {1003, kDate, 8, 0, "", "32061970", "  /  /    ", "        ", 0, true, "WIN009"},
+      {1004, kFlag, 1, 0, "S", "N", "NO", nullptr, 0, false},
+      {1004, kFlag, 1, 0, "S", "NX", "SÍ", nullptr, 1, true},
+      {1004, kFlag, 1, 0, "", "N", "", nullptr, 255, true, "100R025", true},
+      {1004, kFlag, 1, 0, "", "NX", "", nullptr, 255, true, "100R025", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "control " << c.id << ", \"" << c.typed << "\" typed, \"" << c.pasted << "\" pasted");
-    std::fill(fields.Edit().begin(), fields.Edit().end(), std::uint8_t{0});
-    std::memset(Field(kText), ' ', kNum - kText);
-    std::memset(Field(kDate), ' ', 8);
-    if (!c.stored && c.id != 1005) blocks::F64{c.at}.set(Field(0), c.storedAmount);
-    auto* e = dlg.Edit(c.id);
-    e->Bind(At(c.at, c.width));
-    // The keyboard comes from the field before, as Tab brings it.
-    dlg.Edit(c.id == 1001 ? 1006 : 1001)->setFocus(Qt::TabFocusReason);
-    e->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    ASSERT_TRUE(e->hasFocus());
-    qxtest::Type(e, QString::fromUtf8(c.typed));
-    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
-    const int beeps = platform::BeepCount();
-    const std::size_t said = messages.shown.size();
-    Key(e, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(e->text().toStdString(), c.shown) << "what the field shows after the paste";
-    if (c.message) {
-      ASSERT_EQ(messages.shown.size(), said + 1) << "the message of the key typing refuses";
-      EXPECT_EQ(messages.shown.back().code.toStdString(), c.message);
-    } else {
-      EXPECT_EQ(messages.shown.size(), said) << "a message for the paste";
-      EXPECT_EQ(platform::BeepCount() - beeps, c.refused ? 1 : 0) << "beeps";
+  // The roads of a paste into the field that has the keyboard.
+  const auto byKeys = [this](Qt::Key key, Qt::KeyboardModifier modifier) {
+    return [this, key, modifier](CEditEx* e) { Key(e, key, modifier); };
+  };
+  const auto byOwnMenu = [](CEditEx* e) {
+    ASSERT_TRUE(qxtest::HandRightClick(e));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the field's own menu";
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QStringLiteral("edit-paste")) paste = a;
+    ASSERT_TRUE(paste && paste->isEnabled()) << "its paste";
+    qxtest::HandClick(menu, menu->actionGeometry(paste).center());
+    ASSERT_TRUE(qxtest::WaitUntil([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
+  };
+  const struct {
+    const char* what;
+    std::function<void(CEditEx*)> paste;
+  } roads[] = {
+      {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
+      {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
+      {"the field's own menu", byOwnMenu},
+  };
+  qxtest::MemberView declarant(ui::kDeclarant, {1, 1, 1, 0, 0}), unit(ui::kFamilyUnit, {1, 1, 1, 0, 0});
+  for (const auto& road : roads)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << road.what << ": control " << c.id << ", \"" << c.typed << "\" typed, \""
+                                      << c.pasted << "\" pasted" << (c.memberView ? " in a member's view" : ""));
+      ui::AttachDeclaration(dlg, &(c.memberView ? declarant : unit).Model(), true);
+      std::fill(fields.Edit().begin(), fields.Edit().end(), std::uint8_t{0});
+      std::memset(Field(kText), ' ', kNum - kText);
+      std::memset(Field(kDate), ' ', 8);
+      *Field(kFlag) = 255;
+      if (!c.stored && c.id != 1005 && c.id != 1004) blocks::F64{c.at}.set(Field(0), c.storedAmount);
+      auto* e = dlg.Edit(c.id);
+      e->Bind(At(c.at, c.width));
+      // The keyboard comes from the field before, as Tab brings it.
+      dlg.Edit(c.id == 1001 ? 1006 : 1001)->setFocus(Qt::TabFocusReason);
+      e->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ASSERT_TRUE(e->hasFocus());
+      qxtest::Type(e, QString::fromUtf8(c.typed));
+      QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+      const int beeps = platform::BeepCount();
+      const std::size_t said = messages.shown.size();
+      dlg.notes.clear();
+      road.paste(e);
+      EXPECT_EQ(e->text().toStdString(), c.shown) << "what the field shows after the paste";
+      if (c.message) {
+        ASSERT_EQ(messages.shown.size(), said + 1) << "the message of the key typing refuses";
+        EXPECT_EQ(messages.shown.back().code.toStdString(), c.message);
+      } else {
+        EXPECT_EQ(messages.shown.size(), said) << "a message for the paste";
+        EXPECT_EQ(platform::BeepCount() - beeps, c.refused ? 1 : 0) << "beeps";
+      }
+      if (c.refused) EXPECT_FALSE(dlg.Got(c.id, ui::kNotifyValueStored)) << "the dialog heard of a paste refused";
+      EXPECT_TRUE(e->hasFocus()) << "the keyboard left the field";
+      Key(e, Qt::Key_Tab);
+      if (c.stored) {
+        EXPECT_EQ(Text(c.at, c.width), c.stored) << "stored once left";
+      } else if (c.id == 1005) {
+        EXPECT_EQ(blocks::I32{c.at}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.amount)) << "stored once left";
+      } else if (c.id == 1004) {
+        EXPECT_EQ(Flag(), static_cast<std::uint8_t>(c.amount)) << "stored once left";
+      } else {
+        EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
+      }
     }
-    Key(e, Qt::Key_Tab);
-    if (c.stored) {
-      EXPECT_EQ(Text(c.at, c.width), c.stored) << "stored once left";
-    } else if (c.id == 1005) {
-      EXPECT_EQ(blocks::I32{c.at}.get(fields.Bytes().data()), static_cast<std::int32_t>(c.amount)) << "stored once left";
-    } else {
-      EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
-    }
-  }
+  ui::AttachDeclaration(dlg, nullptr, true);
 }
 
 TEST_F(Editors, AmountTypedWithPointIsEditedWithCommaAndShownGrouped) {

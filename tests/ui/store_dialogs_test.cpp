@@ -250,6 +250,8 @@ TEST_F(StoreDialogsTest, TheImportsNameQuestionLeavesTheListInSight) {
 #include <string_view>
 #include <vector>
 
+#include <QClipboard>
+
 #include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
@@ -274,14 +276,22 @@ class NewNameRoadsTest : public dbtest::DeclarationsTest {
   store::DeclarationStore st{conn, store::StoreMessages{&programsMessages, {}}};
 };
 
-// The field clicked, emptied and `typed` typed into it key by key.
-void TypeInto(QWidget& window, QWidget* field, const QString& typed) {
+// A name as the user gives it: typed key by key, then what is pasted after it with Ctrl+V.
+struct Entry {
+  QString typed, pasted;
+};
+
+// The field clicked, emptied and the name given into it.
+void TypeInto(QWidget& window, QWidget* field, const Entry& name) {
   ASSERT_NE(field, nullptr);
   QApplication::setActiveWindow(&window);
   QTest::mouseClick(field, Qt::LeftButton);
   ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_A, Qt::ControlModifier),
                                    qxtest::FocusTypist::Plain(Qt::Key_Backspace)}));
-  ASSERT_TRUE(qxtest::TypeAtFocus(typed));
+  ASSERT_TRUE(qxtest::TypeAtFocus(name.typed));
+  if (name.pasted.isEmpty()) return;
+  QApplication::clipboard()->setText(name.pasted);
+  ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_V, Qt::ControlModifier)}));
 }
 QLineEdit* VisibleEdit(QWidget& w) {
   for (QLineEdit* e : w.findChildren<QLineEdit*>())
@@ -296,7 +306,8 @@ QString OkText() { return platform::LoadString(ui::kStrOkButton).remove(QLatin1C
 // the index does not offer "Alta" or "Renombrar" for a name it lists. A new name with accents,
 // typed in small letters, is taken in capitals. The roads: "Alta" and "Renombrar" in the index,
 // "Guardar como", and the rename of the questions about a taken name of an import and of last
-// year's declarations.
+// year's declarations. A tab or a line break pasted into the name is a blank there, as in every
+// field of one line.
 TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
   ASSERT_TRUE(st.Create("MARTA", store::kKindForm714));
   ASSERT_TRUE(st.Create("OTRO", store::kKindForm714));
@@ -304,6 +315,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
     const char* what;
     const char* typed;
     std::optional<std::string_view> refusal;
+    const char* pasted = "";  // after the keys typed
   };
   const Case cases[] = {
       {"nothing", "", store::msg::kNoName},
@@ -313,6 +325,8 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
       {"a stored name in small letters", "marta", store::msg::kNameTaken},
       {"a stored name with trailing blanks", "MARTA  ", store::msg::kNameTaken},
       {"a new name with accents", "josé núñez", std::nullopt},
+      {"a tab pasted into the name", "josé", std::nullopt, "\tnúñez"},
+      {"a line break pasted into the name", "josé", std::nullopt, "\r\nnúñez"},
   };
   const std::string good = "JOSÉ NÚÑEZ";
   using Index = CIndiceDeclaracionesDlg;
@@ -323,7 +337,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
     const char* what;
     bool listsNames;  // the index: no button for a name it lists
     std::function<std::unique_ptr<QDialog>()> open;
-    std::function<bool(QDialog&, const QString&)> act;
+    std::function<bool(QDialog&, const Entry&)> act;
     std::function<bool(QDialog&)> took;
   };
   const auto press = [](QAbstractButton* b) {
@@ -331,20 +345,20 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
     QTest::mouseClick(b, Qt::LeftButton);
     return true;
   };
-  const auto typeAndOk = [&press](QDialog& d, const QString& typed) {
+  const auto typeAndOk = [&press](QDialog& d, const Entry& typed) {
     TypeInto(d, VisibleEdit(d), typed);
     return press(qxtest::ButtonNamed(d, OkText()));
   };
   const auto indexButton = [](QDialog& d, int id) { return qobject_cast<QAbstractButton*>(static_cast<Index&>(d).Control(id)); };
   const Road roads[] = {
       {"Alta", true, [&] { return std::make_unique<Index>(st); },
-       [&](QDialog& d, const QString& typed) {
+       [&](QDialog& d, const Entry& typed) {
          TypeInto(d, static_cast<Index&>(d).Control(sid::kKeyField), typed);
          return press(indexButton(d, sid::kAlta));
        },
        [&](QDialog&) { return st.Exists(good) && st.Delete(good, false); }},
       {"Renombrar", true, [&] { return std::make_unique<Index>(st); },
-       [&](QDialog& d, const QString& typed) {
+       [&](QDialog& d, const Entry& typed) {
          auto& index = static_cast<Index&>(d);
          QRect cell;
          EXPECT_TRUE(index.Grid()->GetCellRect(2, 1, cell));
@@ -363,7 +377,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
        typeAndOk,
        [&](QDialog& d) { return d.result() == QDialog::Accepted && static_cast<CGuardarComoDlg&>(d).Name().toStdString() == good; }},
       {"import", false, [&] { return std::make_unique<CDeclaracionExistenteImportDlg>(st, "MARTA", std::vector<std::string>{}); },
-       [&](QDialog& d, const QString& typed) {
+       [&](QDialog& d, const Entry& typed) {
          QAbstractButton* rename = qxtest::ButtonNamed(d, QStringLiteral("Renombrar declaración"));
          EXPECT_NE(rename, nullptr);
          if (rename) QTest::mouseClick(rename, Qt::LeftButton, {}, QPoint(6, rename->height() / 2));
@@ -387,7 +401,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
   for (const Road& road : roads) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(road.what) + ", " + c.what);
-      const QString typed = QString::fromUtf8(c.typed);
+      const Entry typed{QString::fromUtf8(c.typed), QString::fromUtf8(c.pasted)};
       const std::vector<std::string> before = keys();
       const bool offered = !(road.listsNames && c.refusal == store::msg::kNameTaken);
       std::unique_ptr<QDialog> dialog = road.open();
@@ -415,7 +429,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
         EXPECT_FALSE(road.took(*dialog));
         if (offered) {
           const QString code = QString::fromLatin1(c.refusal->data(), static_cast<qsizetype>(c.refusal->size()));
-          const QString extra = *c.refusal == store::msg::kBadName ? typed : QString();
+          const QString extra = *c.refusal == store::msg::kBadName ? typed.typed : QString();
           EXPECT_EQ(told.toStdString(), CMessageDlg::Compose(code, 0, extra).text.toStdString());
         }
       } else {
