@@ -130,6 +130,7 @@ class CRentaApp::Reporter : public db::ErrorReporter {
         {db::BesideFault::Unusable, kStrFileUnusable, kIconStop},
         {db::BesideFault::Gone, kStrFileGone, kIconStop},
         {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
+        {db::BesideFault::NotPlayed, kStrFileNotPlayed, kIconStop},
         {db::BesideFault::NoRoom, kStrFileNoRoom, kIconStop},
         {db::BesideFault::IoFailed, kStrFileIoFailed, kIconStop},
         {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},

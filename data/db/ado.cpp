@@ -487,6 +487,12 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
     failure_ = ForeignRefusal::Changed;
     return false;
   }
+  // A journal or log beside the store that is not to be played into it stops the opening before the
+  // engine reads a byte (it would play a journal it finds hot, and read a log as the store).
+  if (mode != OpenMode::Foreign && TellNotToBePlayed(path)) {
+    failure_ = ForeignRefusal::Unreadable;
+    return false;
+  }
   // The engine reads a store in write-ahead mode only where the program's layer holds it alone.
   if (mode != OpenMode::Foreign && InWriteAheadMode(path) && !CheckInLog(path, false)) {
     failure_ = ForeignRefusal::Unreadable;
@@ -879,7 +885,15 @@ bool CAdoConnection::TellRecordedFile(const std::string& store) {
   return true;
 }
 
+bool CAdoConnection::TellNotToBePlayed(const std::string& path) {
+  const auto [file, why] = NotToBePlayed(path);
+  if (file.empty()) return false;
+  Reporter().FileInTheWay(file, why);
+  return true;
+}
+
 bool CAdoConnection::CheckInLog(const std::string& path, bool tellReturned) {
+  if (TellNotToBePlayed(path)) return false;
   if (mode_ == OpenMode::ReadOnly) {
     Reporter().FileInTheWay(path, BesideFault::LogReadOnly);
     return false;

@@ -235,6 +235,9 @@ class CAdoConnection {
   // stopped it; `tellReturned`: a store returned is told too (what met it was not done). A
   // connection that only reads leaves it so. Whether it was returned.
   bool CheckInLog(const std::string& path, bool tellReturned);
+  // Tells the journal or log beside the store at `path` that may not be played into it
+  // (NotToBePlayed); false when there is none.
+  bool TellNotToBePlayed(const std::string& path);
   static int OnProgress(void* work);
   static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
   static int CountedCollation(void* work, int n1, const void* a, int n2, const void* b);
