@@ -141,6 +141,11 @@ class CRentaApp::Reporter : public db::ErrorReporter {
     if (told == std::end(kTold)) told = kTold;
     ShowMessage(app_.MainFrame(), {QString(), Text(told->text).arg(QString::fromStdString(path)), told->icon});
   }
+  void DefinitionRefuses(const std::string& store, const std::string& tables) override {
+    ShowMessage(app_.MainFrame(), {QString(),
+                                   Text(kStrDefinitionDamaged).arg(QString::fromStdString(store), QString::fromStdString(tables)),
+                                   kIconStop});
+  }
 
  private:
   CRentaApp& app_;
@@ -422,6 +427,10 @@ bool CRentaApp::OpenDatabases() {
                                             names.join(QStringLiteral(", ")), QStringLiteral("INDICES_APARTADOS")),
                                    kIconWarning});
       }
+      // A definition that may refuse what the program writes: said once, in the words each refusal
+      // repeats.
+      if (!databases_.Declarations().DamagedDefinitions().empty())
+        reporter_->DefinitionRefuses(databases_.Declarations().Path(), databases_.Declarations().DamagedDefinitions());
       databasesOpened_ = true;
       emit databasesOpened();
       return true;

@@ -456,6 +456,7 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode, const platform
 bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
   failure_ = ForeignRefusal::None;
+  damagedDefinitions_.clear();
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly:
@@ -861,6 +862,16 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
   e.number = -static_cast<long>(code == 0 ? 1 : code);
   std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   e.description = context.empty() ? msg : std::string(context) + ": " + msg;
+  // The program's statements name no constraint, collation or function the engine lacks: such a
+  // refusal comes from a damaged definition.
+  const bool byDefinition = code == SQLITE_CONSTRAINT_CHECK ||
+                            (code == SQLITE_ERROR && (msg.starts_with("no such collation sequence") ||
+                                                      msg.starts_with("no such function") ||
+                                                      msg.starts_with("unknown function")));
+  if (byDefinition && !damagedDefinitions_.empty()) {
+    Reporter().DefinitionRefuses(path_, damagedDefinitions_);
+    return e;
+  }
   Reporter().Report(e);
   TellFileInTheWay(db_, code);
   return e;
