@@ -130,6 +130,7 @@ class CRentaApp::Reporter : public db::ErrorReporter {
         {db::BesideFault::Unusable, kStrFileUnusable, kIconStop},
         {db::BesideFault::Gone, kStrFileGone, kIconStop},
         {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
+        {db::BesideFault::NotPlayed, kStrFileNotPlayed, kIconStop},
         {db::BesideFault::NoRoom, kStrFileNoRoom, kIconStop},
         {db::BesideFault::IoFailed, kStrFileIoFailed, kIconStop},
         {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},
@@ -139,6 +140,11 @@ class CRentaApp::Reporter : public db::ErrorReporter {
     const Told* told = std::find_if(std::begin(kTold), std::end(kTold), [why](const Told& t) { return t.why == why; });
     if (told == std::end(kTold)) told = kTold;
     ShowMessage(app_.MainFrame(), {QString(), Text(told->text).arg(QString::fromStdString(path)), told->icon});
+  }
+  void DefinitionRefuses(const std::string& store, const std::string& tables) override {
+    ShowMessage(app_.MainFrame(), {QString(),
+                                   Text(kStrDefinitionDamaged).arg(QString::fromStdString(store), QString::fromStdString(tables)),
+                                   kIconStop});
   }
 
  private:
@@ -421,6 +427,10 @@ bool CRentaApp::OpenDatabases() {
                                             names.join(QStringLiteral(", ")), QStringLiteral("INDICES_APARTADOS")),
                                    kIconWarning});
       }
+      // A definition that may refuse what the program writes: said once, in the words each refusal
+      // repeats.
+      if (!databases_.Declarations().DamagedDefinitions().empty())
+        reporter_->DefinitionRefuses(databases_.Declarations().Path(), databases_.Declarations().DamagedDefinitions());
       databasesOpened_ = true;
       emit databasesOpened();
       return true;

@@ -456,6 +456,7 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode, const platform
 bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
   failure_ = ForeignRefusal::None;
+  damagedDefinitions_.clear();
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly:
@@ -485,6 +486,12 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   struct stat at {};
   if (judged_ && (::stat(path.c_str(), &at) != 0 || platform::FileId{at.st_dev, at.st_ino} != *judged_)) {
     failure_ = ForeignRefusal::Changed;
+    return false;
+  }
+  // A journal or log beside the store that is not to be played into it stops the opening before the
+  // engine reads a byte (it would play a journal it finds hot, and read a log as the store).
+  if (mode != OpenMode::Foreign && TellNotToBePlayed(path)) {
+    failure_ = ForeignRefusal::Unreadable;
     return false;
   }
   // The engine reads a store in write-ahead mode only where the program's layer holds it alone.
@@ -855,6 +862,16 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
   e.number = -static_cast<long>(code == 0 ? 1 : code);
   std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   e.description = context.empty() ? msg : std::string(context) + ": " + msg;
+  // The program's statements name no constraint, collation or function the engine lacks: such a
+  // refusal comes from a damaged definition.
+  const bool byDefinition = code == SQLITE_CONSTRAINT_CHECK ||
+                            (code == SQLITE_ERROR && (msg.starts_with("no such collation sequence") ||
+                                                      msg.starts_with("no such function") ||
+                                                      msg.starts_with("unknown function")));
+  if (byDefinition && !damagedDefinitions_.empty()) {
+    Reporter().DefinitionRefuses(path_, damagedDefinitions_);
+    return e;
+  }
   Reporter().Report(e);
   TellFileInTheWay(db_, code);
   return e;
@@ -879,7 +896,15 @@ bool CAdoConnection::TellRecordedFile(const std::string& store) {
   return true;
 }
 
+bool CAdoConnection::TellNotToBePlayed(const std::string& path) {
+  const auto [file, why] = NotToBePlayed(path);
+  if (file.empty()) return false;
+  Reporter().FileInTheWay(file, why);
+  return true;
+}
+
 bool CAdoConnection::CheckInLog(const std::string& path, bool tellReturned) {
+  if (TellNotToBePlayed(path)) return false;
   if (mode_ == OpenMode::ReadOnly) {
     Reporter().FileInTheWay(path, BesideFault::LogReadOnly);
     return false;

@@ -64,6 +64,12 @@ class ErrorReporter {
   // write-ahead mode, stopped an operation (the one just reported, or an opening); what is not the
   // store's own was left as it is.
   virtual void FileInTheWay(const std::string& /*path*/, BesideFault /*why*/) {}
+  // The definition of the tables `tables` (their names, comma-separated) of the store at `store`
+  // holds what the program never puts there, and refused what was just asked (a constraint, a
+  // collation or a computed column the engine lacks); said once at the start as well.
+  virtual void DefinitionRefuses(const std::string& store, const std::string& tables) {
+    Report({store, 1, "La definición de " + tables + " no es la del programa y rechaza lo que se escribe"});
+  }
 };
 
 // Writes every report to standard error; the default until the user interface sets its own.
@@ -126,6 +132,11 @@ class CAdoConnection {
   bool InTransaction() const;
   const std::string& Path() const { return path_; }
   const std::string& Name() const { return name_; }
+  // The tables whose definition the opening found damaged (comma-separated; empty when none): what
+  // the engine refuses for their definition is told as such (ErrorReporter::DefinitionRefuses),
+  // never in the engine's words. Forgotten at the next opening.
+  void SetDamagedDefinitions(std::string tables) { damagedDefinitions_ = std::move(tables); }
+  const std::string& DamagedDefinitions() const { return damagedDefinitions_; }
   sqlite3* Handle() const { return db_; }
 
   // Bounds the work of every statement run from now on: one that runs more than `steps` steps
@@ -191,6 +202,7 @@ class CAdoConnection {
 
   std::string name_;
   std::string path_;
+  std::string damagedDefinitions_;
   OpenMode mode_ = OpenMode::ReadWrite;
   sqlite3* db_ = nullptr;
   ErrorReporter* reporter_ = nullptr;
@@ -235,6 +247,9 @@ class CAdoConnection {
   // stopped it; `tellReturned`: a store returned is told too (what met it was not done). A
   // connection that only reads leaves it so. Whether it was returned.
   bool CheckInLog(const std::string& path, bool tellReturned);
+  // Tells the journal or log beside the store at `path` that may not be played into it
+  // (NotToBePlayed); false when there is none.
+  bool TellNotToBePlayed(const std::string& path);
   static int OnProgress(void* work);
   static int OnStatementStart(unsigned type, void* work, void* statement, void* sql);
   static int CountedCollation(void* work, int n1, const void* a, int n2, const void* b);

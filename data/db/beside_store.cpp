@@ -121,8 +121,34 @@ enum class Found {
   Nothing,   // no file at the name
   Own,       // the store's own file of its kind
   InTheWay,  // anything else: never used, removed or emptied
+  NotPlayed, // of the kind, but not to be played into the store (BesideFault::NotPlayed)
   Unusable,  // this user may not open it
 };
+
+// Whether the header of the store at `path` says it is kept with a write-ahead log (its versions for
+// writing or reading are 2); the file is read as a regular file only, never waited on.
+bool HeaderSaysLog(const char* path) {
+  constexpr std::size_t kWriteVersion = 18, kReadVersion = 19;
+  static constexpr char kMagic[] = "SQLite format 3";
+  unsigned char head[kReadVersion + 1] = {};
+  const int fd = path ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool read =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  return read && std::memcmp(head, kMagic, sizeof kMagic) == 0 && (head[kWriteVersion] == 2 || head[kReadVersion] == 2);
+}
+
+// Whether `file`, found beside the store `of` (at `storePath`), is made by someone who may write
+// the store: its owner, a member of its group where the group may write it (the file being of that
+// group: nobody else can give it the group), anyone where everyone may, or this user where the
+// system lets this user write it. A reader's file played into the store would write it.
+bool WritersFile(const struct stat& file, const struct stat& of, const char* storePath) {
+  if (file.st_uid == of.st_uid || (of.st_mode & S_IWOTH)) return true;
+  if ((of.st_mode & S_IWGRP) && file.st_gid == of.st_gid) return true;
+  return file.st_uid == ::geteuid() && ::faccessat(AT_FDCWD, storePath, W_OK, AT_EACCESS) == 0;
+}
 
 // What the file open as `fd` is beside `store`: `made` is the file the program made at its name,
 // when it did.
@@ -145,7 +171,17 @@ Found Judge(int fd, const StoreRef& store, Kind kind, const FileId* made) {
   unsigned char head[8] = {};
   const ssize_t n = ::pread(fd, head, sizeof head, 0);
   if (n < 0) return Found::Unusable;
-  return BeginsAs(kind, head, static_cast<std::size_t>(n)) ? Found::Own : Found::InTheWay;
+  if (!BeginsAs(kind, head, static_cast<std::size_t>(n))) return Found::InTheWay;
+  // A log beside a store kept with the rollback journal is another store's, or someone's making:
+  // the engine would read the store's pages from it.
+  if ((storeThere && !WritersFile(opened, of, store.path)) || (kind == Kind::Log && !HeaderSaysLog(store.path)))
+    return Found::NotPlayed;
+  return Found::Own;
+}
+
+// Why a file judged `found` stops the engine.
+BesideFault FaultOfFound(Found found) {
+  return found == Found::Unusable ? BesideFault::Unusable : found == Found::NotPlayed ? BesideFault::NotPlayed : BesideFault::NotItsOwn;
 }
 
 // What stands at `name` now, looked at through a descriptor of its own.
@@ -248,7 +284,7 @@ int Open(const std::string& name, const StoreRef& store, Kind kind, bool write, 
     // as the engine does its own.
     if (found == Found::Own && Blocking(fd, 0)) return fd;
     ::close(fd);
-    Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+    Block(name, FaultOfFound(found));
     return -1;
   }
   // Whatever stood at the name, or was made there, was gone each time it was to be opened.
@@ -516,8 +552,8 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   if (beside) {
     Named(name);
     const Found found = Inspect(name, store, kind);
-    if (found == Found::InTheWay || found == Found::Unusable) {
-      Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+    if (found == Found::InTheWay || found == Found::Unusable || found == Found::NotPlayed) {
+      Block(name, FaultOfFound(found));
       return SQLITE_IOERR_DELETE;
     }
   }
@@ -546,7 +582,7 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   const Found found = ::fstat(fd, &opened) == 0 && Same(opened, entry) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
   const bool emptied = found == Found::Own && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
-  if (found != Found::Own) Block(name, found == Found::Unusable ? BesideFault::Unusable : BesideFault::NotItsOwn);
+  if (found != Found::Own) Block(name, FaultOfFound(found));
   else if (!emptied) Block(name, BesideFault::NotMade);
   return emptied ? SQLITE_OK : rc;
 }
@@ -557,20 +593,20 @@ StoppingFile TakeFileInTheWay() { return std::exchange(fileInTheWay, {}); }
 
 void OnBesideFileNamed(std::function<void(const std::string& path)> step) { NamedStep() = std::move(step); }
 
-bool InWriteAheadMode(const std::string& path) {
-  // The header's versions for writing and for reading: 2 in write-ahead mode.
-  constexpr std::size_t kWriteVersion = 18, kReadVersion = 19;
-  static constexpr char kMagic[] = "SQLite format 3";
-  unsigned char head[kReadVersion + 1] = {};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat st {};
-    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
-    ::close(fd);
-    if (read && std::memcmp(head, kMagic, sizeof kMagic) == 0 && (head[kWriteVersion] == 2 || head[kReadVersion] == 2))
-      return true;
+StoppingFile NotToBePlayed(const std::string& path) {
+  const StoreRef store{path.c_str(), false, {}};
+  for (const auto& [suffix, kind] : {std::pair{"-journal", Kind::Journal}, std::pair{"-wal", Kind::Log}}) {
+    const std::string name = path + suffix;
+    // An empty log is never read (the engine takes it for none).
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0 || (kind == Kind::Log && S_ISREG(named.st_mode) && named.st_size == 0)) continue;
+    if (Inspect(name, store, kind) == Found::NotPlayed) return {name, BesideFault::NotPlayed};
   }
+  return {};
+}
+
+bool InWriteAheadMode(const std::string& path) {
+  if (HeaderSaysLog(path.c_str())) return true;
   struct stat log {};
   return ::lstat((path + "-wal").c_str(), &log) == 0 && !(S_ISREG(log.st_mode) && log.st_size == 0);
 }

@@ -27,7 +27,8 @@ namespace db {
 //   engine reads or writes a byte of it: a regular file of one name, not the store, the one it
 //   made there or one a member made (the user's, or of the store's group or owner, with the
 //   store's mode), of the kind the engine writes there (empty, or starting as a journal or a log
-//   does). A name found taken is looked at again, never taken for made. Anything else (a second
+//   does). What it found there is played into the store only when made by someone who may write
+//   the store, and a log only beside a store whose header says it is kept with one. A name found taken is looked at again, never taken for made. Anything else (a second
 //   name of the store or of another file, put there before or while the engine works; someone's
 //   file of another kind; one this user may not open) is left as it is, the engine's operation
 //   fails, and the file is kept for TakeFileInTheWay. So is every other way an opening fails.
@@ -49,6 +50,8 @@ enum class BesideFault {
   Unusable,   // this user may not open it (another member's, made for its owner alone)
   Gone,       // what stood at its name (or the store) went away or changed while it was opened
   NotMade,    // it could not be made or removed there (a folder closed to the user, a full disk)
+  NotPlayed,  // a journal or log made by someone who may not write the store, or a log beside a store
+              // its header keeps with the rollback journal: never played into it
   // Opened and judged, the system would not read or write it (the store's own file included):
   NoRoom,    // the disk, or the user's quota, had no room for what was written
   IoFailed,  // the disk or the network failed, or the share lost the file (another client removed it)
@@ -70,6 +73,10 @@ StoppingFile TakeFileInTheWay();
 // store and is about to make, open or remove the file there: a test puts something at the name at
 // that moment. Nothing runs while it is empty.
 void OnBesideFileNamed(std::function<void(const std::string& path)> step);
+
+// The journal or log beside the store at `path` that may not be played into it (see GuardedVfs:
+// BesideFault::NotPlayed), looked at before the engine opens the store; an empty path when none.
+StoppingFile NotToBePlayed(const std::string& path);
 
 // Whether the store at `path` is in write-ahead mode, as its header says (the engine reads its
 // log's index for it), or anything but an empty file stands at its log's name (the engine would

@@ -545,7 +545,92 @@ bool SetIndexesAside(CAdoConnection& connection, std::vector<std::string>* setAs
   return ok;
 }
 
+// Whether the table definition `sql` holds a CHECK constraint, read as the engine reads it: words
+// within quotes and comments are none.
+bool DefinesCheck(std::string_view sql) {
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  for (std::size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const std::size_t end = sql.find(c == '[' ? ']' : c, i + 1);
+      if (end == std::string_view::npos) return false;
+      i = end + 1;
+    } else if (sql.substr(i, 2) == "--") {
+      i = sql.find('\n', i);
+    } else if (sql.substr(i, 2) == "/*") {
+      const std::size_t end = sql.find("*/", i + 2);
+      if (end == std::string_view::npos) return false;
+      i = end + 2;
+    } else if (word(c)) {
+      std::size_t end = i;
+      while (end < sql.size() && word(sql[end])) ++end;
+      std::string upper(sql.substr(i, end - i));
+      for (char& u : upper) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
+      if (upper == "CHECK") return true;
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// The tables the program makes in a store, by name.
+const std::vector<std::string>& OwnTableNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, kDeclarationsSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+  }();
+  return names;
+}
+
 }  // namespace
+
+std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection) {
+  std::vector<std::string> damaged;
+  sqlite3* db = connection.Handle();
+  if (!db) return damaged;
+  // Quoted, never pasted: the names are anyone's.
+  const auto QuotedName = [](std::string_view name) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  for (const std::string& table : OwnTableNames()) {
+    const std::optional<std::string> sql =
+        TextOf(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", table);
+    if (!sql) continue;
+    bool bad = DefinesCheck(*sql);
+    // A computed column; and a column whose comparison the engine cannot make (a collation or a
+    // function it lacks), which its preparing tells without running anything.
+    std::string compared;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("PRAGMA table_xinfo(" + QuotedName(table) + ")").c_str(), -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const int hidden = sqlite3_column_int(st, 6);
+        if (hidden == 2 || hidden == 3) bad = true;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::string column = QuotedName(name ? name : "");
+        compared += (compared.empty() ? " WHERE " : " AND ") + column + " = " + column;
+      }
+    else
+      bad = true;
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (!bad && sqlite3_prepare_v2(db, ("SELECT 1 FROM " + QuotedName(table) + compared).c_str(), -1, &st, nullptr) != SQLITE_OK)
+      bad = true;
+    sqlite3_finalize(st);
+    if (bad) damaged.push_back(table);
+  }
+  return damaged;
+}
 
 bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs,
                               std::vector<std::string>* indexesSetAside) {
@@ -681,6 +766,9 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
       ::unlink(file.c_str());
     return OpenFailure::Declarations;
   }
+  std::string damaged;
+  for (const std::string& table : DamagedDefinitions(declarations_)) damaged += (damaged.empty() ? "" : ", ") + table;
+  declarations_.SetDamagedDefinitions(damaged);
   if (!local_.Open(localDir + kLocalFile, OpenMode::ReadOnly)) return OpenFailure::Local;
   if (!modules_.Open(localDir + kModulesFile, OpenMode::ReadOnly)) return OpenFailure::Modules;
   return OpenFailure::None;

@@ -47,6 +47,11 @@ RecordState VersionsRecord(const CAdoConnection& connection);
 bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs = nullptr,
                               std::vector<std::string>* indexesSetAside = nullptr);
 
+// The program's tables of the store open on `connection` whose definition holds what the program
+// never puts there and may refuse what it writes: a CHECK constraint, a computed column, or a
+// column compared by a collation (or a function) the engine lacks. Nothing is run or written.
+std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection);
+
 // Which of the three failed to open, for the start-up message.
 // NotAStore: the declarations file exists but is empty or no store of this program; it is
 // left as it was. NoStoreAtName: what stands at the store's name can be no store (see

@@ -29,6 +29,7 @@
 #include "ui/message_source.h"
 #include "ui/store/transfer_dialogs.h"
 #include "wizards/obtencion_datos_fiscales_dlg.h"
+#include "support/focus_typist.h"
 #include "support/full_disk.h"
 #include "support/model_access.h"
 #include "support/wait.h"
@@ -380,6 +381,140 @@ TEST_F(WiringTest, AStoresRecordOfBlocksThatRefusesWritesIsSetAsideAndToldOnce) 
     script.push_back(Cancel());
     Start();
     EXPECT_TRUE(messages.empty()) << "the next start said: " << messages.front().text.toStdString();
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+  }
+}
+
+// A damaged definition of the declarations' table, as another program's engine may leave it (a
+// CHECK constraint, a collation or a computed column on a function the engine lacks), is told once
+// at the start, naming the store and the table. Each of "Alta", "Guardar", "Guardar como",
+// "Duplicar", "Renombrar" and "Baja" that the table refuses is refused in those same words, never
+// the engine's, and the store keeps what it held; what it does not refuse is done.
+TEST_F(WiringTest, ADamagedDefinitionOfTheDeclarationsTableIsToldOnceAndEachRefusalInItsWords) {
+  const std::string columns = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, TIPODEC INTEGER, MODALIDAD VARCHAR(1), DATOS BLOB";
+  const struct {
+    const char* what;
+    std::string definition;
+    bool deletes;  // "Baja" goes through
+  } cases[] = {
+      {"a CHECK constraint", "CREATE TABLE DATOSDEC (" + columns + ", CHECK (CLAVE IS NULL AND DATOS IS NULL))", true},
+      {"a collation the engine lacks",
+       "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) NOT NULL COLLATE ZZCOLL, TIPODEC INTEGER, MODALIDAD VARCHAR(1), DATOS BLOB)",
+       false},
+      {"a computed column on a function the engine lacks",
+       "CREATE TABLE DATOSDEC (" + columns + ", EXTRA AS (zzfunc(CLAVE)))", true},
+  };
+  const std::string path = data.Str() + db::kDeclarationsFile;
+  const std::string kHeld = "ANTIGUA";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    std::vector<std::uint8_t> held;
+    {
+      db::CAdoConnection conn;
+      ASSERT_TRUE(conn.Open(path, db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(conn));
+      store::DeclarationStore declarations(conn);
+      ASSERT_TRUE(declarations.Create(kHeld, store::kKindForm714));
+      held = declarations.Load(kHeld)->block;
+    }
+    {
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+      sqlite3_stmt* st = nullptr;
+      ASSERT_EQ(sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE sqlite_master SET sql = ? WHERE name = 'DATOSDEC'", -1, &st, nullptr), SQLITE_OK);
+      sqlite3_bind_text(st, 1, c.definition.c_str(), -1, SQLITE_TRANSIENT);
+      EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+      sqlite3_finalize(st);
+      sqlite3_close(raw);
+    }
+    const QString told = Text(kStrDefinitionDamaged, 'e').arg(QString::fromStdString(path), QStringLiteral("DATOSDEC"));
+    // Said once, the told words, and nothing in the engine's.
+    const auto toldOnce = [&](const char* act) {
+      int times = 0;
+      QStringList said;
+      for (const ShellMessage& m : messages) {
+        if (m.text == told) ++times;
+        else if (m.code != QLatin1String("WIN002") && m.code != QLatin1String("WIN037")) said << m.code + m.text;
+      }
+      EXPECT_EQ(times, 1) << act;
+      EXPECT_TRUE(said.isEmpty()) << act << ": " << said.join(u'|').toStdString();
+      messages.clear();
+    };
+
+    messages.clear();
+    ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();
+    script.push_back(Cancel());
+    Start();
+    toldOnce("the start");
+    const auto inIndex = [&](const char* act, std::function<void(IndexDlg&)> actions) {
+      script.push_back(Index([actions](IndexDlg& dlg) {
+        actions(dlg);
+        Click(dlg, sid::kCancelar);
+      }));
+      Trigger(ID_FILE_OPEN);
+      toldOnce(act);
+      EXPECT_EQ(StoredKeys(), std::vector<std::string>{kHeld}) << act;
+    };
+    inIndex("Alta", [](IndexDlg& dlg) {
+      Type(dlg, "ALTA");
+      Click(dlg, sid::kFormPatrimonio);
+      Click(dlg, sid::kAlta);
+    });
+    inIndex("Renombrar", [&](IndexDlg& dlg) {
+      Select(dlg, kHeld);
+      Type(dlg, "RENOMBRADA");
+      Click(dlg, sid::kRenombrar);
+    });
+    inIndex("Duplicar", [&](IndexDlg& dlg) {
+      Select(dlg, kHeld);
+      Click(dlg, sid::kDuplicar);
+    });
+
+    script.push_back(Choose(kHeld));
+    Trigger(ID_FILE_OPEN);
+    ASSERT_NE(Current(), nullptr);
+    messages.clear();
+    ASSERT_TRUE(Run({EditBox(0)}));
+    qxtest::FocusTypist typist(QStringLiteral("X"));
+    ASSERT_TRUE(typist.Finish());
+    Trigger(ID_FILE_SAVE);
+    toldOnce("Guardar");
+    EXPECT_TRUE(Current()->IsModified()) << "the edit was lost";
+    script.push_back([](QDialog& d) {
+      auto& dlg = dynamic_cast<ui::store_dlg::CGuardarComoDlg&>(d);
+      dlg.NameEdit()->setFocus();
+      dlg.NameEdit()->selectAll();
+      QTest::keyClicks(dlg.NameEdit(), QStringLiteral("OTRA"));
+      dlg.Item<QAbstractButton>(ui::IDOK)->click();
+      return dlg.result();
+    });
+    Trigger(ID_FILE_SAVE_AS);
+    toldOnce("Guardar como");
+    EXPECT_EQ(StoredKeys(), std::vector<std::string>{kHeld});
+    EXPECT_EQ(StoredBlock(kHeld), held) << "the declaration the store held changed";
+    saveAnswer = kAnswerNo;
+    Current()->Frame()->close();
+    ASSERT_TRUE(Settle([&] { return program->GetCurrentDocument() == nullptr; }));
+    messages.clear();
+
+    script.push_back(Index([&](IndexDlg& dlg) {
+      Select(dlg, kHeld);
+      Click(dlg, sid::kBaja);
+      Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    if (c.deletes) {
+      EXPECT_TRUE(StoredKeys().empty()) << "\"Baja\" was refused";
+    } else {
+      toldOnce("Baja");
+      EXPECT_EQ(StoredKeys(), std::vector<std::string>{kHeld});
+      EXPECT_EQ(StoredBlock(kHeld), held);
+    }
+    saveAnswer = kAnswerYes;
     program->ExitInstance(0);
     assembly.reset();
     program.reset();

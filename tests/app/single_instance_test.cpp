@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
@@ -1262,6 +1264,120 @@ TEST_F(TwoMembersTest, AJournalBesideTheStoreThatAMemberMayNotOpenIsNamedWhenItS
     EXPECT_TRUE(declarations.Create("ALTA DE BEA", store::kKindForm100));
   }
   EndAll();
+}
+
+// The rows of the store at `path`, key by key, read on the engine's own file layer.
+std::vector<std::string> MembersStoreKeys(const std::string& path) {
+  std::vector<std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    sqlite3_exec(
+        db, "SELECT CLAVE FROM DATOSDEC ORDER BY CLAVE",
+        [](void* out, int, char** values, char**) {
+          static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
+          return 0;
+        },
+        &keys, nullptr);
+  sqlite3_close(db);
+  return keys;
+}
+
+std::string MembersFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another store's write-ahead log, or a log or rollback journal a reader of the group's store makes
+// (the store Ana's, of the group, which may read it and not write it), put beside the store, each of
+// the store's group and mode, holds a store with only "QX OTRA". Ana's start in remote mode stops,
+// naming that file; the store keeps every byte and the file stays as it was. Once it is out of the
+// way Ana starts on her three declarations and saves.
+TEST_F(TwoMembersTest, ALogOrJournalNotMadeForTheStoreByAWriterIsNeverPlayedIntoIt) {
+  const std::vector<std::string> three = {"DE A", "QX BORRAR", "QX OTRA"};
+  ASSERT_EQ(StartAs(kAna), app::CRentaApp::Start::Running);
+  {
+    ThreadUser as(kAna, kGroup);
+    store::DeclarationStore declarations(apps.back()->Databases().Declarations());
+    for (const std::string& key : three) ASSERT_TRUE(declarations.Create(key, store::kKindForm100));
+  }
+  EndAll();
+  ASSERT_EQ(MembersStoreKeys(Store()), three);
+
+  // What a reader chose, made on copies of the store elsewhere: the log of a copy left in
+  // write-ahead mode, and the journal of a copy caught mid-transaction, holding that copy's pages.
+  TempDir elsewhere;
+  const std::string logged = elsewhere.Str() + "registro.db", journaled = elsewhere.Str() + "diario.db";
+  auto exec = [](sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  std::filesystem::copy_file(Store(), logged);
+  std::filesystem::copy_file(Store(), journaled);
+  std::string log, journal;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(logged.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_TRUE(exec(db, "PRAGMA journal_mode = WAL") &&
+                exec(db, "DELETE FROM DATOSDEC WHERE CLAVE <> 'QX OTRA'"));
+    sqlite3_close(db);
+    log = MembersFileBytes(logged + "-wal");
+    ASSERT_GT(log.size(), 0u);
+  }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(journaled.c_str(), &db), SQLITE_OK);
+    ASSERT_TRUE(exec(db, "DELETE FROM DATOSDEC WHERE CLAVE <> 'QX OTRA'"));
+    // Every page it holds is written in a transaction caught once its journal is synced.
+    ASSERT_TRUE(exec(db, "PRAGMA secure_delete = ON") && exec(db, "BEGIN") && exec(db, "DELETE FROM DATOSDEC"));
+    ASSERT_EQ(sqlite3_db_cacheflush(db), SQLITE_OK);
+    journal = MembersFileBytes(journaled + "-journal");
+    exec(db, "ROLLBACK");
+    sqlite3_close(db);
+    ASSERT_GT(journal.size(), 0u);
+  }
+
+  const struct {
+    const char* what;
+    const char* suffix;
+    const std::string* bytes;
+    uid_t maker;
+  } cases[] = {
+      {"another store's log, put there by Ana", "-wal", &log, kAna},
+      {"a reader's log", "-wal", &log, kBea},
+      {"a reader's journal", "-journal", &journal, kBea},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(Store().c_str(), 0640), 0);
+    const std::string planted = Store() + c.suffix;
+    std::ofstream(planted, std::ios::binary) << *c.bytes;
+    ASSERT_EQ(::chown(planted.c_str(), c.maker, kGroup), 0);
+    ASSERT_EQ(::chmod(planted.c_str(), 0640), 0);
+    const std::string before = MembersFileBytes(Store());
+
+    messages.clear();
+    EXPECT_EQ(StartAs(kAna), app::CRentaApp::Start::Failed);
+    const QString named = app::Text(app::kStrFileNotPlayed, 'e').arg(QString::fromStdString(planted));
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [&](const app::ShellMessage& m) { return m.text == named && m.icon == app::kIconStop; }));
+    EndAll();
+    EXPECT_TRUE(MembersFileBytes(Store()) == before) << "the store changed";
+    EXPECT_TRUE(MembersFileBytes(planted) == *c.bytes) << "the planted file changed";
+    EXPECT_EQ(MembersStoreKeys(Store()), three);
+
+    ASSERT_EQ(::unlink(planted.c_str()), 0) << "out of the way";
+    app::CRentaApp* ana = nullptr;
+    ASSERT_EQ(StartAs(kAna, &ana), app::CRentaApp::Start::Running);
+    {
+      ThreadUser as(kAna, kGroup);
+      store::DeclarationStore declarations(ana->Databases().Declarations());
+      EXPECT_TRUE(declarations.WriteRow("QX OTRA", store::kKindForm100, std::nullopt,
+                                        std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x42)));
+      const auto saved = declarations.Load("QX OTRA");
+      ASSERT_TRUE(saved.has_value());
+      EXPECT_EQ(saved->block, std::vector<std::uint8_t>(db::kForm100BlockBytes, 0x42));
+    }
+    EndAll();
+    EXPECT_EQ(MembersStoreKeys(Store()), three);
+  }
 }
 
 // A file Ana keeps beside the store under the lock's name, a dot and six letters, of the group's and

@@ -29,6 +29,7 @@ inline const char* NameOf(BesideFault why) {
     case BesideFault::Unusable: return "Unusable";
     case BesideFault::Gone: return "Gone";
     case BesideFault::NotMade: return "NotMade";
+    case BesideFault::NotPlayed: return "NotPlayed";
     case BesideFault::NoRoom: return "NoRoom";
     case BesideFault::IoFailed: return "IoFailed";
     case BesideFault::LogInUse: return "LogInUse";

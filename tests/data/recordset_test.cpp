@@ -964,3 +964,53 @@ TEST_F(DeclarationsTest, AForeignFileRunsNothingOfItsOwnAndEachStatementIsBounde
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(foreign.Execute(half)) << i;
   EXPECT_EQ(reporter.errors.size(), 1u);
 }
+
+// What the definition of one of the program's tables holds that the program never puts there, and
+// that may refuse what it writes, is found: a CHECK constraint (not the word within a name, a text
+// or a comment), a collation the engine lacks, a computed column. The program's own definition and
+// the engine's own collations are no damage.
+TEST(DamagedDefinitions, AreFoundWhereTheyMayRefuseWhatTheProgramWrites) {
+  const std::string columns = "CLAVE VARCHAR(50) NOT NULL COLLATE NOCASE, TIPODEC INTEGER, MODALIDAD VARCHAR(1), DATOS BLOB";
+  const struct {
+    const char* what;
+    std::string definition;
+    bool damaged;
+  } cases[] = {
+      {"the program's own", "CREATE TABLE DATOSDEC (" + columns + ")", false},
+      {"the word in a name, a text and comments",
+       "CREATE TABLE DATOSDEC (" + columns + ", \"CHECK\" TEXT DEFAULT 'CHECK (1)', [check] INT, `Check` INT -- CHECK (0)\n"
+       " /* CHECK (0) */)",
+       false},
+      {"a CHECK constraint", "CREATE TABLE DATOSDEC (" + columns + ", CHECK (CLAVE IS NULL))", true},
+      {"a CHECK on a column", "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) NOT NULL, TIPODEC INTEGER check(TIPODEC>0), MODALIDAD, DATOS)",
+       true},
+      {"the engine's collation", "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) COLLATE RTRIM, TIPODEC, MODALIDAD, DATOS)", false},
+      {"a collation the engine lacks", "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) COLLATE ZZCOLL, TIPODEC, MODALIDAD, DATOS)",
+       true},
+      {"a computed column", "CREATE TABLE DATOSDEC (" + columns + ", LARGO AS (length(CLAVE)))", true},
+      {"a computed column on a function the engine lacks", "CREATE TABLE DATOSDEC (" + columns + ", EXTRA AS (zzfunc(CLAVE)))",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dbtest::TempDir dir;
+    const std::string path = dir.Str() + "DatRed.db";
+    {
+      db::CAdoConnection made;
+      ASSERT_TRUE(made.Open(path, db::OpenMode::Create));
+      ASSERT_TRUE(db::CreateDeclarationsSchema(made));
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE sqlite_master SET sql = ? WHERE name = 'DATOSDEC'", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, c.definition.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    db::CAdoConnection opened;
+    ASSERT_TRUE(opened.Open(path));
+    EXPECT_EQ(db::DamagedDefinitions(opened), c.damaged ? std::vector<std::string>{"DATOSDEC"} : std::vector<std::string>{});
+  }
+}
