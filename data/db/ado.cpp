@@ -865,7 +865,7 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
   // The program's statements name no constraint, collation or function the engine lacks: such a
   // refusal comes from a damaged definition.
   const bool byDefinition = code == SQLITE_CONSTRAINT_CHECK ||
-                            (code == SQLITE_ERROR && (msg.starts_with("no such collation sequence") ||
+                            ((code & 0xFF) == SQLITE_ERROR && (msg.starts_with("no such collation sequence") ||
                                                       msg.starts_with("no such function") ||
                                                       msg.starts_with("unknown function")));
   if (byDefinition && !damagedDefinitions_.empty()) {

@@ -399,7 +399,7 @@ TEST_F(WiringTest, ADamagedDefinitionOfTheDeclarationsTableIsToldOnceAndEachRefu
     std::string definition;
     bool deletes;  // "Baja" goes through
   } cases[] = {
-      {"a CHECK constraint", "CREATE TABLE DATOSDEC (" + columns + ", CHECK (CLAVE IS NULL AND DATOS IS NULL))", true},
+      {"a CHECK constraint", "CREATE TABLE DATOSDEC (" + columns + ", CHECK (typeof(CLAVE) = 'null' AND typeof(DATOS) = 'null'))", true},
       {"a collation the engine lacks",
        "CREATE TABLE DATOSDEC (CLAVE VARCHAR(50) NOT NULL COLLATE ZZCOLL, TIPODEC INTEGER, MODALIDAD VARCHAR(1), DATOS BLOB)",
        false},
@@ -432,13 +432,14 @@ TEST_F(WiringTest, ADamagedDefinitionOfTheDeclarationsTableIsToldOnceAndEachRefu
       sqlite3_close(raw);
     }
     const QString told = Text(kStrDefinitionDamaged, 'e').arg(QString::fromStdString(path), QStringLiteral("DATOSDEC"));
-    // Said once, the told words, and nothing in the engine's.
+    // Said once, the told words, and nothing in the engine's: besides the questions "Baja" and
+    // "Renombrar" ask, only an act's own word that it was not done for the message before it.
     const auto toldOnce = [&](const char* act) {
       int times = 0;
       QStringList said;
       for (const ShellMessage& m : messages) {
         if (m.text == told) ++times;
-        else if (m.code != QLatin1String("WIN002") && m.code != QLatin1String("WIN037")) said << m.code + m.text;
+        else if (!QStringList{"WIN002", "WIN037", "WIN035", "WIN090", "NOBORR"}.contains(m.code)) said << m.code + m.text;
       }
       EXPECT_EQ(times, 1) << act;
       EXPECT_TRUE(said.isEmpty()) << act << ": " << said.join(u'|').toStdString();
