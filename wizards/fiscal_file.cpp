@@ -161,18 +161,25 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
     return refuse(ReadStatus::kForeign, 0);
 
   const std::vector<std::string_view> lines = SplitLines(bytes);
-  // The first line that is not empty tells whether this is a file of this kind and of this year.
+  // The first line that is not empty tells whether this is a file of this kind and of this year,
+  // and only a file that opens with its header was written whole from its start.
   const auto first = std::find_if(lines.begin(), lines.end(), [](std::string_view l) { return !l.empty(); });
   if (first == lines.end() || ((*first)[0] != '0' && (*first)[0] != '1' && (*first)[0] != '2'))
     return refuse(ReadStatus::kForeign, first == lines.end() ? 0 : static_cast<int>(first - lines.begin()) + 1);
-  if (first->substr(0, 5) == "0DDFF" && first->substr(5, options.year.size()) != options.year)
-    return refuse(ReadStatus::kOtherYear, static_cast<int>(first - lines.begin()) + 1);
+  const int headerLine = static_cast<int>(first - lines.begin()) + 1;
+  if (!first->starts_with("0DDFF")) return refuse(ReadStatus::kNoHeader, headerLine);
+  if (first->substr(5, options.year.size()) != options.year) return refuse(ReadStatus::kOtherYear, headerLine);
 
+  // The end record closes the file: only a file that reaches it came whole, and what follows it
+  // belongs to no file of one taxpayer.
   std::vector<std::size_t> kept;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  std::size_t trailer = lines.size();
+  for (std::size_t i = static_cast<std::size_t>(headerLine); i < lines.size(); ++i) {
     const std::string_view l = lines[i];
-    if (l.empty() || l == "999" || l[0] == '0') continue;
-    kept.push_back(i);
+    if (l.empty()) continue;
+    if (trailer != lines.size()) return refuse(ReadStatus::kDamaged, static_cast<int>(i) + 1);
+    if (l == "999") trailer = i;
+    else if (l[0] != '0') kept.push_back(i);
   }
   // A single-precision step summed without further rounding: three lines show 33, 66 and 99.
   const float step = kept.empty() ? 0.0f : 100.0f / static_cast<float>(kept.size());
@@ -203,6 +210,7 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
     progress += step;
     if (options.progress) options.progress(static_cast<int>(progress));
   }
+  if (trailer == lines.size()) return refuse(ReadStatus::kNoTrailer, 0);
   return file;
 }
 
@@ -230,6 +238,8 @@ int MessageId(ReadStatus status) {
     case ReadStatus::kOtherYear: return kMsgOtherYear;
     case ReadStatus::kUnreadable: return kMsgUnreadable;
     case ReadStatus::kNotAFile: return kMsgNotAFile;
+    case ReadStatus::kNoHeader: return kMsgNoHeader;
+    case ReadStatus::kNoTrailer: return kMsgNoTrailer;
   }
   return kMsgDamaged;
 }

@@ -70,6 +70,8 @@ enum class ReadStatus {
   kTooLarge,
   kForeign,       // not a text file of this kind (binary bytes, no line of the file's types)
   kOtherYear,     // the header names another tax year
+  kNoHeader,      // the file does not open with the header of this edition's files
+  kNoTrailer,     // the file stops before its end record: cut short
   kUnreadable,    // the file could not be read from disk
   kNotAFile,      // a folder, a pipe or a device: nothing was read from it
 };
@@ -111,7 +113,8 @@ struct ReadOptions {
   std::function<void(int)> progress;
 };
 
-// Reads a whole file. A refused file gives its status and no records.
+// Reads a whole file: its header first, its end record "999" last (after it only empty lines),
+// every line between them valid. A refused file gives its status and no records.
 FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const ReadOptions& options = {});
 
 // The runs of a read file that become wizard pages, in page order: for each list row in `order`,
@@ -128,6 +131,8 @@ inline constexpr int kMsgTooLarge = 98020;
 inline constexpr int kMsgForeign = 98021;
 inline constexpr int kMsgOtherYear = 98022;
 inline constexpr int kMsgNotAFile = 98023;
+inline constexpr int kMsgNoHeader = 99980;
+inline constexpr int kMsgNoTrailer = 99981;
 inline constexpr int kStrFaultLine = 96600;  // names the line a damaged file failed at
 
 }  // namespace fiscal

@@ -39,6 +39,7 @@ constexpr int kStrDownloadFailed = 98043, kStrFileFilter = 98044;
 constexpr int kStrNotTheFile = 98045, kStrCameEmpty = 98046, kStrCameWebPage = 98047, kStrCameOtherNif = 98048,
               kStrCameOtherYear = 98049, kStrCameOther = 98050;
 constexpr int kStrNotSaved = 98051;
+constexpr int kStrCameWithoutHeader = 99982, kStrCameCutShort = 99983, kStrDownloading = 99984, kStrNoAnswer = 99985;
 constexpr int kHelpTopic = 780;
 
 constexpr ui::ControlDef kControls[] = {
@@ -58,6 +59,8 @@ constexpr ui::ControlDef kControls[] = {
      .group = kGroupStep1},
     {.id = CObtencionDatosFiscalesDlg::kIdReferenceEdit, .kind = Ctl::Edit, .row = 2, .col = 1, .group = kGroupStep1,
      .width = 19},
+    {.id = CObtencionDatosFiscalesDlg::kIdDownloadState, .kind = Ctl::Static, .textId = kStrDownloading, .row = 3,
+     .col = 0, .colSpan = 2, .group = kGroupStep1, .hidden = true},
     {.id = kGroupStep2, .kind = Ctl::GroupBox, .textId = 98039, .row = 5, .col = 0, .colSpan = 3},
     {.id = CObtencionDatosFiscalesDlg::kIdFile, .kind = Ctl::Custom, .textId = 98040, .row = 0, .col = 0,
      .group = kGroupStep2},
@@ -92,7 +95,10 @@ QString FieldText(std::string_view field) {
 }  // namespace
 
 CObtencionDatosFiscalesDlg::CObtencionDatosFiscalesDlg(QWidget* parent)
-    : CTemplateDlg(kObtencionDatosFiscalesTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {}
+    : CTemplateDlg(kObtencionDatosFiscalesTemplate, parent), productVersion(QCoreApplication::applicationVersion()) {
+  limit_.setSingleShot(true);
+  connect(&limit_, &QTimer::timeout, this, [this] { DownloadTimedOut(); });
+}
 
 CObtencionDatosFiscalesDlg::~CObtencionDatosFiscalesDlg() {
   // Hidden before its copy goes: the focused edit stores into it as it loses the focus.
@@ -249,7 +255,33 @@ void CObtencionDatosFiscalesDlg::Download(int choice) {
   fetch_ = netfetch::Fetch(this, DownloadAddress(choice), static_cast<qint64>(fiscal::ReadOptions().maxBytes),
                            [this](const netfetch::Reply& reply) { DownloadDone(reply); });
   // Without the fetching library nothing can be downloaded: said as any other failure.
-  if (!fetch_) DownloadDone(netfetch::Reply{});
+  if (!fetch_) {
+    DownloadDone(netfetch::Reply{});
+    return;
+  }
+  ShowDownloading(true);
+  limit_.start(downloadLimit);
+}
+
+void CObtencionDatosFiscalesDlg::ShowDownloading(bool running) {
+  GetDlgItem(kIdDownloadState)->setVisible(running);
+  for (int id : {kIdSurnameEdit, kIdCertificate, kIdReference, kIdReferenceEdit, kIdFile, kIdContinue})
+    GetDlgItem(id)->setEnabled(!running);
+  if (running) GetDlgItem(ui::IDCANCEL)->setFocus();
+}
+
+void CObtencionDatosFiscalesDlg::DownloadTimedOut() {
+  delete fetch_;  // given up: whatever the server sends later is not read
+  ShowDownloading(false);
+  GetDlgItem(kIdContinue)->setFocus();
+  fiscal::ShowStringMessage(kStrNoAnswer, this);
+  emit downloadFinished(false);
+}
+
+void CObtencionDatosFiscalesDlg::OnCancel() {
+  limit_.stop();
+  delete fetch_;
+  CTemplateDlg::OnCancel();
 }
 
 QString CObtencionDatosFiscalesDlg::NotTheMembersFile(const QByteArray& body) const {
@@ -260,7 +292,12 @@ QString CObtencionDatosFiscalesDlg::NotTheMembersFile(const QByteArray& body) co
   // a sign-in form).
   if (body.startsWith("\xEF\xBB\xBF<") || body[first] == '<') return platform::LoadString(kStrCameWebPage);
   const fiscal::FiscalFile file = fiscal::ReadFiscalFile(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), layout);
-  if (file.status == fiscal::ReadStatus::kOtherYear) return platform::LoadString(kStrCameOtherYear);
+  switch (file.status) {
+    case fiscal::ReadStatus::kOtherYear: return platform::LoadString(kStrCameOtherYear);
+    case fiscal::ReadStatus::kNoHeader: return platform::LoadString(kStrCameWithoutHeader);
+    case fiscal::ReadStatus::kNoTrailer: return platform::LoadString(kStrCameCutShort);
+    default: break;
+  }
   if (!file.ok() || file.runs.empty()) {
     QString said = platform::LoadString(kStrCameOther);
     if (file.status == fiscal::ReadStatus::kDamaged && file.faultLine > 0)
@@ -300,7 +337,10 @@ bool CObtencionDatosFiscalesDlg::KeepDownload(const QByteArray& body) {
 }
 
 void CObtencionDatosFiscalesDlg::DownloadDone(const netfetch::Reply& reply) {
+  limit_.stop();
   fetch_ = nullptr;
+  ShowDownloading(false);
+  GetDlgItem(kIdContinue)->setFocus();
   const int status = reply.httpStatus;
   const QByteArray& body = reply.body;
   bool ok = false;

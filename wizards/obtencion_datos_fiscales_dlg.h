@@ -8,7 +8,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 #include "data/doc/byte_target.h"
@@ -24,7 +26,7 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   // Control ids.
   static constexpr int kIdCertificate = 765, kIdReference = 770, kIdFile = 24601, kIdContinue = 1701;
   static constexpr int kIdReferenceEdit = 24671, kIdReferenceLabel = 24703, kIdSurnameEdit = 24702;
-  static constexpr int kIdMemberLabel = 24604, kIdNif = 346;
+  static constexpr int kIdMemberLabel = 24604, kIdNif = 346, kIdDownloadState = 24706;
   // Results of the modal run.
   static constexpr int kFileChosen = 1, kCancelled = 2, kOtherNif = 3;
   // Choices.
@@ -33,6 +35,8 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   static constexpr const char* kServerSection = "DatosFiscales";
   static constexpr const char* kServerKey = "Servidor";
   static constexpr const char* kDefaultServer = "https://www.velm-tributos.example.org";
+  // How long a download waits for the server's whole answer before it gives up.
+  static constexpr std::chrono::milliseconds kDownloadLimit = std::chrono::seconds(60);
 
   explicit CObtencionDatosFiscalesDlg(QWidget* parent = nullptr);
   ~CObtencionDatosFiscalesDlg() override;
@@ -43,6 +47,7 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   QString memberLabel;
   std::function<QString()> declarantNif;  // the declarant's NIF of the open declaration
   QString productVersion;                 // of the running program; put into the address
+  std::chrono::milliseconds downloadLimit = kDownloadLimit;  // shortened by tests
   // The layout tables the import reads a file against: a download is read against them too.
   fiscal::Layout layout;
 
@@ -69,6 +74,8 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void OnInitDialog() override;
   QWidget* CreateCustomControl(const ui::ControlDef& def, QWidget* parent) override;
   bool OnButton(int id) override;
+  // Closing gives up a download under way: nothing of it is kept or said afterwards.
+  void OnCancel() override;
   // The file-open dialog; an empty answer when cancelled.
   virtual QString AskForFile();
 
@@ -80,6 +87,9 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void ReloadControls();
   void Download(int choice);
   void DownloadDone(const netfetch::Reply& reply);
+  void DownloadTimedOut();
+  // While a download runs the window says so and offers only Cancel and Help.
+  void ShowDownloading(bool running);
   // What came back instead of the member's file of the year (shown to the user), or empty when
   // `body` is that file.
   QString NotTheMembersFile(const QByteArray& body) const;
@@ -94,4 +104,5 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   QString downloaded_;
   int choice_ = kNoChoice;
   QPointer<QObject> fetch_;
+  QTimer limit_;
 };

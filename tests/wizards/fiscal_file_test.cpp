@@ -247,6 +247,9 @@ std::string File(std::initializer_list<std::string> lines, const char* end = "\r
   return out;
 }
 
+// The lines as a whole file: the header before them, the end record after them.
+std::string Whole(std::initializer_list<std::string> lines) { return File({"0DDFF2003"}) + File(lines) + File({"999"}); }
+
 }  // namespace
 
 TEST(FiscalFile, EditionEdgeCases) {
@@ -267,21 +270,21 @@ TEST(FiscalFile, EditionEdgeCases) {
 
   std::string negative = rta;
   negative[44] = 'N';  // first character of the money-pay amount
-  f = ok(File({di, negative}));
+  f = ok(Whole({di, negative}));
   ASSERT_TRUE(f.ok());
   EXPECT_EQ(FormatFileNumber(f.records[1].values[4], 10, 2), "-21.450,30");
   // Dates: a leap day, and zeros where the file gives no date.
   for (const char* date : {"20040229", "00000000"}) {
     std::string d = di;
     d.replace(d.size() - 8, 8, date);
-    EXPECT_TRUE(ok(File({d})).ok()) << date;
+    EXPECT_TRUE(ok(Whole({d})).ok()) << date;
   }
 
   std::string re1 = "2RE1" + std::string(135, '0'), re2 = re1;
   re2[3] = '2';
   for (std::size_t p : {4u, 16u, 46u, 71u}) re1.replace(p, 3, "ABC");  // text fields: any characters
   std::string rtb = "2RTB" + std::string(99, '0');
-  f = ok(File({re1, re2, rtb}));
+  f = ok(Whole({re1, re2, rtb}));
   ASSERT_TRUE(f.ok()) << f.faultLine;
   ASSERT_EQ(f.runs.size(), 2u);
   EXPECT_EQ(f.runs[0].key, "RE");
@@ -307,18 +310,28 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
     int faultLine;
   } cases[] = {
       {"9990 is no trailer", File({"0DDFF2003", di, "9990"}), ReadStatus::kDamaged, 3},
-      {"minus sign in an amount", File({di, minus}), ReadStatus::kDamaged, 2},
-      {"negative mark inside an amount", File({di, with(rta, 44, "00000N234567")}), ReadStatus::kDamaged, 2},
-      {"negative mark at an amount's end", File({di, with(rta, 44, "0000012345N7")}), ReadStatus::kDamaged, 2},
-      {"date of nines", File({"0DDFF2003", with(di, diDate, "99999999")}), ReadStatus::kDamaged, 2},
-      {"30 February", File({with(di, diDate, "20030230")}), ReadStatus::kDamaged, 1},
-      {"month 13", File({with(di, diDate, "20031301")}), ReadStatus::kDamaged, 1},
-      {"negative mark in a date", File({with(di, diDate, "N0040401")}), ReadStatus::kDamaged, 1},
-      {"one character too many", File({di, rta + "0"}), ReadStatus::kDamaged, 2},
-      {"one character too few", File({di, rta.substr(0, rta.size() - 1)}), ReadStatus::kDamaged, 2},
-      {"key without layout", File({di, std::string("2ZZ0").append(rta, 4)}), ReadStatus::kDamaged, 2},
-      {"line of another type", File({di, std::string("3").append(rta, 1)}), ReadStatus::kDamaged, 2},
+      {"minus sign in an amount", Whole({di, minus}), ReadStatus::kDamaged, 3},
+      {"negative mark inside an amount", Whole({di, with(rta, 44, "00000N234567")}), ReadStatus::kDamaged, 3},
+      {"negative mark at an amount's end", Whole({di, with(rta, 44, "0000012345N7")}), ReadStatus::kDamaged, 3},
+      {"date of nines", Whole({with(di, diDate, "99999999")}), ReadStatus::kDamaged, 2},
+      {"30 February", Whole({with(di, diDate, "20030230")}), ReadStatus::kDamaged, 2},
+      {"month 13", Whole({with(di, diDate, "20031301")}), ReadStatus::kDamaged, 2},
+      {"negative mark in a date", Whole({with(di, diDate, "N0040401")}), ReadStatus::kDamaged, 2},
+      {"one character too many", Whole({di, rta + "0"}), ReadStatus::kDamaged, 3},
+      {"one character too few", Whole({di, rta.substr(0, rta.size() - 1)}), ReadStatus::kDamaged, 3},
+      {"key without layout", Whole({di, std::string("2ZZ0").append(rta, 4)}), ReadStatus::kDamaged, 3},
+      {"line of another type", Whole({di, std::string("3").append(rta, 1)}), ReadStatus::kDamaged, 3},
       {"truncated inside a line", whole.substr(0, whole.find(cb) + 40), ReadStatus::kDamaged, 4},
+      // Cut or put together by hand: a file is whole only from its header to its end record.
+      {"cut at a line's end", whole.substr(0, whole.find(cb)), ReadStatus::kNoTrailer, 0},
+      {"cut before the end record", whole.substr(0, whole.find("999")), ReadStatus::kNoTrailer, 0},
+      {"only the header", File({"0DDFF2003"}), ReadStatus::kNoTrailer, 0},
+      {"the end record cut", whole.substr(0, whole.find("999") + 2), ReadStatus::kDamaged, 5},
+      {"a line after the end record", whole + File({rta}), ReadStatus::kDamaged, 6},
+      {"a second end record", whole + File({"", "999"}), ReadStatus::kDamaged, 7},
+      {"no header", File({di, rta, cb, "999"}), ReadStatus::kNoHeader, 1},
+      {"its beginning cut", whole.substr(whole.find(rta)), ReadStatus::kNoHeader, 1},
+      {"a header of another kind", File({"0XXFF2003", di, "999"}), ReadStatus::kNoHeader, 1},
       {"oversized", File({"0DDFF2003", di}) + std::string(1u << 20, ' '), ReadStatus::kTooLarge, 0},
       {"binary", "\x89PNG\r\n\x1A\n\x01\x02\x03\rIHDR", ReadStatus::kForeign, 0},
       // Damaged on the way: the message that asks to download the file again, not "no fiscal data".
@@ -338,15 +351,15 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
     EXPECT_NE(MessageId(f.status), 0) << c.what;
   }
   // Runs of the same kinds again and again make one page per kind; more kinds than pages are refused.
-  const FiscalFile repeated = ReadFiscalFile(File({di}) + manyRuns, layout);
+  const FiscalFile repeated = ReadFiscalFile(File({"0DDFF2003", di}) + manyRuns + File({"999"}), layout);
   EXPECT_TRUE(repeated.ok());
   EXPECT_EQ(repeated.runs.size(), 3u);
   EXPECT_EQ(repeated.runs[1].records.size(), 10u);
   ReadOptions two;
   two.maxRuns = 2;
-  const FiscalFile tooMany = ReadFiscalFile(File({di, rta, rta, cb}), layout, two);
+  const FiscalFile tooMany = ReadFiscalFile(Whole({di, rta, rta, cb}), layout, two);
   EXPECT_EQ(tooMany.status, ReadStatus::kTooManyPages);
-  EXPECT_EQ(tooMany.faultLine, 4);
+  EXPECT_EQ(tooMany.faultLine, 5);
   EXPECT_TRUE(tooMany.records.empty() && tooMany.runs.empty());
   EXPECT_EQ(MessageId(ReadStatus::kDamaged), 324);
   EXPECT_EQ(MessageId(ReadStatus::kTooManyPages), 324);
@@ -374,7 +387,7 @@ TEST(FiscalFile, PagesFollowTheListOrderAndLeaveOutWhatHasNoPlace) {
   layout.AddList({"PP", 2, "", "", true});
   layout.AddList({"RE", 1, "", "", true});
   auto keysOf = [&](std::initializer_list<std::string> lines) {
-    const FiscalFile f = ReadFiscalFile(File(lines), layout);
+    const FiscalFile f = ReadFiscalFile(Whole(lines), layout);
     EXPECT_TRUE(f.ok());
     std::vector<std::string> keys;
     for (std::size_t i : PlacePages(f, layout)) keys.push_back(f.runs[i].key + std::to_string(i));
@@ -384,7 +397,7 @@ TEST(FiscalFile, PagesFollowTheListOrderAndLeaveOutWhatHasNoPlace) {
   // The second RE run joins the first RE page; the key without a list row makes a page never shown.
   EXPECT_EQ(keysOf({"2PP0", "2RE1", "2XX0", "2RE2"}),
             std::make_pair(std::size_t{3}, std::vector<std::string>{"RE1", "PP0"}));
-  const FiscalFile f = ReadFiscalFile(File({"2RE1", "2RE2", "2PP0", "2RE3"}), layout);
+  const FiscalFile f = ReadFiscalFile(Whole({"2RE1", "2RE2", "2PP0", "2RE3"}), layout);
   ASSERT_EQ(f.runs.size(), 2u);
   std::vector<std::string> re;
   for (std::size_t i : f.runs[0].records) re.push_back(f.records[i].line);
@@ -415,6 +428,23 @@ TEST(FiscalFile, OpeningARefusedFileShowsItsMessageInTheInterfaceLanguage) {
     texts.insert(shown.back().second);
   }
   EXPECT_GE(texts.size(), 3u);  // Catalan and Valencian may agree
+  // A file cut at a line's end, or without its beginning, says what it lacks.
+  const std::string di = SampleLine("DI"), rta = SampleLine("RTA");
+  const std::pair<std::string, int> partial[] = {{File({"0DDFF2003", di, rta}), kMsgNoTrailer},
+                                                 {File({di, rta, "999"}), kMsgNoHeader}};
+  for (const auto& [text, id] : partial) {
+    const QString cut = dir.filePath(QStringLiteral("parte.df"));
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    f.close();
+    for (char l : {'e', 'c'}) {
+      platform::SetLanguage(l);
+      EXPECT_FALSE(OpenFiscalFile(cut, ShippedLayout()).has_value());
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown.back(), std::make_pair(id, platform::LoadString(id))) << text;
+    }
+  }
   platform::SetLanguage('e');
   EXPECT_FALSE(OpenFiscalFile(dir.filePath(QStringLiteral("no_existe.df")), ShippedLayout()).has_value());
   EXPECT_EQ(shown.back().first, 91);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "support/ui_helpers.h"
+#include "support/wait.h"
 #include "ui/controls/profile_store.h"
 #include "ui/edit_ex.h"
 #include "ui/owner_draw_button.h"
@@ -48,12 +49,18 @@ class LocalServer : public QObject {
           if (!buffer->contains("\r\n\r\n")) return;
           const QByteArray line = buffer->left(buffer->indexOf("\r\n"));
           targets.push_back(QString::fromLatin1(line.split(' ').value(1)));
-          QByteArray answer = "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+          if (silent) return;
+          // An HTTP/1.0 answer without a length ends where the server closes the connection.
+          QByteArray answer = unsized ? "HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\n\r\n" + body
+                                      : "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
           s->write(answer);
           s->disconnectFromHost();
         });
-        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+          ++closed;
+          s->deleteLater();
+        });
       }
     });
   }
@@ -61,6 +68,9 @@ class LocalServer : public QObject {
   std::vector<QString> targets;  // decoded request targets
   QByteArray status = "200 OK";
   QByteArray body;
+  bool unsized = false;  // HTTP/1.0 without Content-Length
+  bool silent = false;   // reads the request and never answers
+  int closed = 0;        // connections ended
 
  private:
   QTcpServer server_;
@@ -196,10 +206,18 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
   otherYear.replace("0DDFF2003", "0DDFF2002");
   const QByteArray good = Sample("trabajador.df");
   const QString headline = platform::LoadString(98045) + QLatin1Char('\n');
+  const auto lines = [&good](int n) {
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i) at = good.indexOf("\r\n", at) + 2;
+    return good.left(at);
+  };
+  const QByteArray noTrailer = good.left(good.lastIndexOf("999\r\n"));
+  const QString cutShort = headline + platform::LoadString(99983);
   struct Case {
     const char* what;
     QByteArray body;
     QString said;  // empty: the body is kept, with no message
+    bool unsized = false;
   } cases[] = {
       {"an access-denied page",
        "<!DOCTYPE html>\r\n<html><head><title>Acceso denegado</title></head><body>Acceso denegado</body></html>\r\n",
@@ -211,6 +229,12 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
       {"another year's file", otherYear, headline + platform::LoadString(98049)},
       {"a file cut short", good.left(good.indexOf("\r\n2") + 10),
        headline + platform::LoadString(98050) + QLatin1Char(' ') + platform::LoadString(96600).arg(3)},
+      // Cut at a line's end: every line that came is good, and only the end record is missing.
+      {"its first two lines", lines(2), cutShort},
+      {"three lines of an answer without a length", lines(3), cutShort, true},
+      {"all but its end record", noTrailer, cutShort},
+      {"all but its header", good.mid(good.indexOf("\r\n") + 2), headline + platform::LoadString(99982)},
+      {"the member's file without a length", good, QString(), true},
       {"the member's file", good, QString()},
   };
   for (const int road : {CObtencionDatosFiscalesDlg::kIdCertificate, CObtencionDatosFiscalesDlg::kIdReference}) {
@@ -222,6 +246,7 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
         f.write(before);
       }
       server_.body = c.body;
+      server_.unsized = c.unsized;
       stringMessages.clear();
       messageTexts.clear();
       ObtencionDlg d;
@@ -298,6 +323,65 @@ TEST_F(DownloadDialog, AFailedDownloadSaysSoAndKeepsNothing) {
   EXPECT_EQ(stringMessages, std::vector<int>{98043});
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("12345678Z.df"))));
   EXPECT_TRUE(dlg.isVisible());
+}
+
+// A server that takes the request and never answers: while the window waits it says so and offers
+// only Cancel; at the limit it says the server did not answer and keeps the file there; Cancel gives
+// the download up at once.
+TEST_F(DownloadDialog, ASilentServerIsToldAndTheFileKept) {
+  const QString kept = dir_.filePath(QStringLiteral("12345678Z.df"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df"), kept));
+  server_.silent = true;
+  dlg.downloadLimit = std::chrono::milliseconds(300);
+  QWidget* next = dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue);
+  QWidget* state = dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdDownloadState);
+  TypeSurname(QStringLiteral("martinez"));
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  ASSERT_FALSE(state->isVisible());
+  bool finished = false, result = true;
+  QObject::connect(&dlg, &CObtencionDatosFiscalesDlg::downloadFinished, &dlg, [&](bool ok) {
+    finished = true;
+    result = ok;
+  });
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return server_.targets.size() == 1 || finished; }));
+  ASSERT_FALSE(finished);
+  ASSERT_TRUE(state->isVisible());
+  EXPECT_EQ(state->property("text").toString(), platform::LoadString(99984));
+  ASSERT_FALSE(next->isEnabled());
+  for (int id : {CObtencionDatosFiscalesDlg::kIdCertificate, CObtencionDatosFiscalesDlg::kIdReference,
+                 CObtencionDatosFiscalesDlg::kIdFile, CObtencionDatosFiscalesDlg::kIdSurnameEdit})
+    EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+  EXPECT_TRUE(dlg.GetDlgItem(ui::IDCANCEL)->isEnabled());
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);  // a second press starts nothing
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return finished; }));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(server_.targets.size(), 1u);
+  EXPECT_EQ(messageTexts, std::vector<QString>{platform::LoadString(99985)});
+  EXPECT_FALSE(state->isVisible());
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_EQ(ContinueText(), platform::LoadString(71));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return server_.closed == 1; })) << "the request given up";
+  QFile f(kept);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), Sample("trabajador.df"));
+  f.close();
+
+  // Again, and Cancel while it waits: the window closes, and the request is given up with it, not
+  // at the limit.
+  dlg.downloadLimit = std::chrono::seconds(5);
+  messageTexts.clear();
+  finished = false;
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return server_.targets.size() == 2; }));
+  ASSERT_TRUE(state->isVisible());
+  Click(ui::IDCANCEL);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), static_cast<int>(ui::IDCANCEL));
+  EXPECT_TRUE(qxtest::WaitUntil([&] { return server_.closed == 2; })) << "the request given up";
+  qxtest::DeliverQueued();
+  EXPECT_TRUE(messageTexts.empty());
+  EXPECT_FALSE(finished);
 }
 
 // Whether a library of that file name is loaded in this process.
