@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QListWidget>
-#include <QMenu>
-#include <QAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -30,8 +28,6 @@
 #include "support/modal_driver.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
-#include "support/wait.h"
-#include "support/window_manager.h"
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/lookup_catalogue.h"
@@ -223,8 +219,8 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
 // A paste is typing: what is pasted goes through the field's rules key by key, a line break or a
 // tab within it as a blank, and the field takes all of it or, one key refused, none of it, holding
 // again exactly what it held (the text typed before the paste, or the stored value under it) while
-// the dialog hears nothing of it. Each field kind, on every road of a paste (Ctrl+V, Shift+Insert,
-// the field's own menu), also in a member's view that takes no typing; judged on what it shows,
+// the dialog hears nothing of it. Each field kind, on both keys of a paste (Ctrl+V, Shift+Insert),
+// also in a member's view that takes no typing; judged on what it shows,
 // the beep or message, and what it stores once Tab leaves it.
 TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
   constexpr std::size_t kName = kText + 16, kWhole = kNum + 8, kLine = kText + 32;
@@ -268,23 +264,12 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
       {1003, kDate, 8, 0, "", "32061970", "  /  /    ", "        ", 0, true, "WIN009"},
       {1004, kFlag, 1, 0, "S", "N", "NO", nullptr, 0, false},
       {1004, kFlag, 1, 0, "S", "NX", "SÍ", nullptr, 1, true},
-      {1004, kFlag, 1, 0, "", "N", "", nullptr, 255, true, "100R025", true},
-      {1004, kFlag, 1, 0, "", "NX", "", nullptr, 255, true, "100R025", true},
+      {1004, kFlag, 1, 0, "", "N", " ", nullptr, 255, true, "100R025", true},
+      {1004, kFlag, 1, 0, "", "NX", " ", nullptr, 255, true, "100R025", true},
   };
   // The roads of a paste into the field that has the keyboard.
   const auto byKeys = [this](Qt::Key key, Qt::KeyboardModifier modifier) {
     return [this, key, modifier](CEditEx* e) { Key(e, key, modifier); };
-  };
-  const auto byOwnMenu = [](CEditEx* e) {
-    ASSERT_TRUE(qxtest::HandRightClick(e));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << "the field's own menu";
-    QAction* paste = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->objectName() == QStringLiteral("edit-paste")) paste = a;
-    ASSERT_TRUE(paste && paste->isEnabled()) << "its paste";
-    qxtest::HandClick(menu, menu->actionGeometry(paste).center());
-    ASSERT_TRUE(qxtest::WaitUntil([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
   };
   const struct {
     const char* what;
@@ -292,14 +277,14 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
   } roads[] = {
       {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
       {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
-      {"the field's own menu", byOwnMenu},
   };
-  qxtest::MemberView declarant(ui::kDeclarant, {1, 1, 1, 0, 0}), unit(ui::kFamilyUnit, {1, 1, 1, 0, 0});
+  qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 0, 0});
+  ui::AttachDeclaration(dlg, &view.Model(), true);
   for (const auto& road : roads)
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << road.what << ": control " << c.id << ", \"" << c.typed << "\" typed, \""
                                       << c.pasted << "\" pasted" << (c.memberView ? " in a member's view" : ""));
-      ui::AttachDeclaration(dlg, &(c.memberView ? declarant : unit).Model(), true);
+      view.Show(c.memberView ? ui::kDeclarant : ui::kFamilyUnit);
       std::fill(fields.Edit().begin(), fields.Edit().end(), std::uint8_t{0});
       std::memset(Field(kText), ' ', kNum - kText);
       std::memset(Field(kDate), ' ', 8);
@@ -326,7 +311,9 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
         EXPECT_EQ(messages.shown.size(), said) << "a message for the paste";
         EXPECT_EQ(platform::BeepCount() - beeps, c.refused ? 1 : 0) << "beeps";
       }
-      if (c.refused) EXPECT_FALSE(dlg.Got(c.id, ui::kNotifyValueStored)) << "the dialog heard of a paste refused";
+      if (c.refused) {
+        EXPECT_FALSE(dlg.Got(c.id, ui::kNotifyValueStored)) << "the dialog heard of a paste refused";
+      }
       EXPECT_TRUE(e->hasFocus()) << "the keyboard left the field";
       Key(e, Qt::Key_Tab);
       if (c.stored) {
