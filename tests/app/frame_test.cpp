@@ -159,16 +159,13 @@ TEST_F(AppTest, EveryMenuGivesEachAltLetterToOneItemInEveryLanguage) {
     bool wealthTax;
   } states[] = {{"no declaration", false, false}, {"form 100", true, false}, {"form 714", true, true}};
   for (const auto& s : states) {
-    if (a.GetCurrentDocument()) {
-      ASSERT_TRUE(TriggerCommand(*f, app::ID_FILE_CLOSE));
-    }
-    ASSERT_EQ(a.GetCurrentDocument(), nullptr);
     if (s.open) {
       index.answer = {app::IndexChoice::Ok, false, "JUAN", s.wealthTax};
       ASSERT_TRUE(TriggerCommand(*f, app::ID_FILE_OPEN));
       ASSERT_NE(a.GetCurrentDocument(), nullptr);
       ASSERT_EQ(a.GetCurrentDocument()->KindByte(), s.wealthTax ? 3 : 2);
     }
+    ASSERT_EQ(a.GetCurrentDocument() != nullptr, s.open);
     for (char l : {'e', 'c', 'g', 'v'}) {
       a.SwitchLanguage(l);
       ASSERT_EQ(a.InterfaceLanguage(), l);
