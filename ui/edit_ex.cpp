@@ -771,7 +771,7 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
   if (r == kHandled) return;
   // The line edit would drop a character it has no room for without a word.
   if (!ControlReadOnly() && !RoomFor(ch)) {
-    SayRefused(ui::refused::Width(maxLength()));
+    SayRefused(pasting_ ? ui::refused::PastedWidth(maxLength()) : ui::refused::Width(maxLength()));
     return;
   }
   validated_ = false;

@@ -1,6 +1,7 @@
 // The page view on a real open declaration: boxes loaded from the box definitions, an amount typed
 // and left, stored, recalculated and repainted; Tab, Enter and arrows between boxes; zoom; the
 // member shown; the go-to-page dialog; the check-mark editor.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "ui/box_edit.h"
 #include "ui/launcher_edit.h"
 #include "ui/lista_edit.h"
+#include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "forms/view/goto_page_dlg.h"
 #include "page_fixture.h"
@@ -465,6 +467,37 @@ TEST_F(PageTest, TheEditorShowsEveryTypedCharacterWholeInEveryBoxAtEveryZoom) {
           break;
         }
     }
+  }
+}
+
+// A paste the box has no room for is refused whole, and the reason says so of the paste: the box
+// keeps what it held, and may well take something shorter. A text of five characters holding two,
+// an amount of twelve figures before the comma and two after it.
+TEST_F(PageTest, APasteTooLongForItsBoxIsRefusedWholeForWhatItIs) {
+  struct Case {
+    int page, box;
+    const char* typed;
+    const char* pasted;
+    QString why;
+  } const cases[] = {
+      {301, 10, "12", "345678", ui::refused::PastedWidth(5)},
+      {307, 5, "25", "123456789012345678", ui::refused::PastedIntegerDigits(12)},
+      {307, 5, "25", ",555", ui::refused::PastedDecimals(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << " \"" << c.pasted << "\"");
+    forms::CFormView& v = Open(3, c.page);
+    v.GoToBox(c.box - 1);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return !v.JumpPending(); }));
+    ASSERT_EQ(v.EditedBox(), c.box - 1);
+    CEditEx* e = v.Editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QString::fromLatin1(c.typed));
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    host->prompt.clear();
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(host->prompt, c.why);
   }
 }
 
