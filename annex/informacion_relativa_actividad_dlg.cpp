@@ -216,6 +216,8 @@ void CInformacionRelativaActividadDlg::ShareHolderInstalments() {
 // The days of a seasonal activity: at most 180, and for the declarant's activity no more than the
 // days up to the declarant's death.
 void CInformacionRelativaActividadDlg::TestDays() {
+  // What refused days leave in the field.
+  constexpr double kRefusedDays = 0.0;
   std::uint8_t* d = Data();
   const double days = ai::SeasonDays.get(d);
   const std::uint8_t* declaration = Declaration().Form100Block();
@@ -230,14 +232,14 @@ void CInformacionRelativaActividadDlg::TestDays() {
       code = kind_.deathCode;
       icon = platform::kIconExclamation;
     }
-    // WIN031 speaks of the tax period alone and says the days typed: days within the period that
-    // break the season's limit of 180 are refused by that limit's own message.
+    // WIN031 speaks of the tax period alone and says the days recorded, which are none: days within
+    // the period that break the season's limit of 180 are refused by that limit's own message.
     if (code && std::string_view(code) == "WIN031") {
       if (days <= untilDeath) {
         code = "100R032";
         icon = platform::kIconHand;
       } else {
-        extra = QStringLiteral(" ") + QString::fromStdString(blocks::FormatGeneral(days));
+        extra = QStringLiteral(" ") + QString::fromStdString(blocks::FormatGeneral(kRefusedDays));
       }
     }
   } else if (days > 180) {
@@ -248,7 +250,7 @@ void CInformacionRelativaActividadDlg::TestDays() {
   if (!code) return;
   ++guard_;
   ui::ShowMessage(this, QString::fromLatin1(code), icon, extra);
-  ai::SeasonDays.set(d, 0.0);
+  ai::SeasonDays.set(d, kRefusedDays);
   Reload(ai::kDays);
   FocusOn(ai::kDays);
   --guard_;

@@ -154,7 +154,7 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   }
   const int decimals = box_ ? box_->decimals : 0;
   const auto decimalsFull = [&] {
-    RefuseBecause(ui::refused::Decimals(decimals));
+    RefuseBecause(Pasting() ? ui::refused::PastedDecimals(decimals) : ui::refused::Decimals(decimals));
     return kRefuse;
   };
   if (ch == U'.' || ch == 0xB7) {
@@ -176,7 +176,7 @@ int CDoubleEdit::FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboar
   const bool negative = t.startsWith(u'-');
   const int width = box_ ? box_->width : 0;
   const auto integerFull = [&] {
-    RefuseBecause(ui::refused::IntegerDigits(width));
+    RefuseBecause(Pasting() ? ui::refused::PastedIntegerDigits(width) : ui::refused::IntegerDigits(width));
     return kRefuse;
   };
   int n = static_cast<int>(t.size());

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QAction>
 #include <QMouseEvent>
 #include <QPointer>
@@ -425,12 +426,29 @@ void CEditEx::ApplyColours(bool focused) {
   setPalette(pal);
 }
 
+namespace {
+// The height an edit without a frame needs to show in `font` every character a box takes whole:
+// the line, and as much again above and below as an accent over a capital or a cedilla, a comma
+// or an underline reach beyond it (the edit centres the line and cuts what leaves it).
+int EditExGlyphHeight(const QFont& font) {
+  const QFontMetrics fm(font);
+  const QRect ink = fm.boundingRect(QStringLiteral("\u00D1\u00C7\u00C1\u00DC_,;gjpq|"));
+  const int over = std::max({0, -ink.top() - fm.ascent(), ink.bottom() + 1 - fm.descent()});
+  return fm.height() + 2 * over;
+}
+}  // namespace
+
 bool CEditEx::CreateInView(QWidget* view, int originX, int originY, const QFont& font) {
   if (!box_ || !view) return false;
   setParent(view);
-  QRect r = box_->rect.translated(-originX, -originY).adjusted(2 + 2, 2, -2, -2);
+  const QRect box = box_->rect.translated(-originX, -originY);
   // A mark's box is hardly wider than the mark: its edit takes all of it within the edited frame.
-  if (box_->TypeLetter() == 'B') r = box_->rect.translated(-originX, -originY).adjusted(2, 2, -2, -2);
+  QRect r = box_->TypeLetter() == 'B' ? box.adjusted(2, 2, -2, -2) : box.adjusted(2 + 2, 2, -2, -2);
+  // The page draws the box's frame round its edit, and the box's text unclipped once it is left:
+  // a row lower than its characters gets an edit as high as they are, over the row's middle, so
+  // that what is typed shows whole where the page will draw it.
+  setFrame(false);
+  if (const int grow = EditExGlyphHeight(font) - r.height(); grow > 0) r.adjust(0, -(grow / 2), 0, grow - grow / 2);
   setGeometry(r);
   SetDlgCtrlID(box_->IndNumero);
   setFont(font);
@@ -756,7 +774,7 @@ void CEditEx::OnChar(char32_t ch, Qt::KeyboardModifiers mods) {
   if (r == kHandled) return;
   // The line edit would drop a character it has no room for without a word.
   if (!ControlReadOnly() && !RoomFor(ch)) {
-    SayRefused(ui::refused::Width(maxLength()));
+    SayRefused(pasting_ ? ui::refused::PastedWidth(maxLength()) : ui::refused::Width(maxLength()));
     return;
   }
   validated_ = false;

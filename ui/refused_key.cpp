@@ -47,6 +47,9 @@ enum : int {
   kHeadingNumber = 92607,
   kAmountAwaitsHolder = 92608,
   kAmountLocked = 92609,
+  kPastedWidth = 99950,
+  kPastedIntegerDigits = 99951,
+  kPastedDecimals = 99952,
 };
 // The reasons other fields give with texts of their own: a box that opens a dialog, a look-up box
 // (the wealth tax's region box naming a row its list leaves out included).
@@ -143,6 +146,9 @@ QString WholeAmount(char32_t ch) { return Text(kWholeAmount).arg(Quoted(ch)); }
 QString Negative() { return Text(kNegative); }
 QString IntegerDigits(int digits) { return Text(kIntegerDigits).arg(digits); }
 QString Decimals(int decimals) { return Text(kDecimals).arg(decimals); }
+QString PastedWidth(int width) { return Text(kPastedWidth).arg(width); }
+QString PastedIntegerDigits(int digits) { return Text(kPastedIntegerDigits).arg(digits); }
+QString PastedDecimals(int decimals) { return Text(kPastedDecimals).arg(decimals); }
 QString Date(char32_t ch) { return Text(kDate).arg(Quoted(ch)); }
 QString Mark(char32_t ch) { return Text(kMark).arg(Quoted(ch)); }
 QString YesNo(char32_t ch) { return Text(kYesNo).arg(Quoted(ch)); }
@@ -170,6 +176,7 @@ const std::vector<int>& ReasonStrings() {
     std::vector<int> v;
     for (int id = kWidth; id <= kPastedControl; ++id) v.push_back(id);
     for (int id = kLocked; id <= kAmountLocked; ++id) v.push_back(id);
+    for (int id = kPastedWidth; id <= kPastedDecimals; ++id) v.push_back(id);
     v.insert(v.end(), std::begin(kOtherReasons), std::end(kOtherReasons));
     return v;
   }();

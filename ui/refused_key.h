@@ -52,6 +52,11 @@ QString Negative();
 QString IntegerDigits(int digits);
 // An amount of at most `decimals` figures after the comma.
 QString Decimals(int decimals);
+// The same three said of a paste, which is refused whole: nothing of it was taken, and the field
+// may well have room for something shorter.
+QString PastedWidth(int width);
+QString PastedIntegerDigits(int digits);
+QString PastedDecimals(int decimals);
 // A date, typed as its digits.
 QString Date(char32_t ch);
 // A mark (X).

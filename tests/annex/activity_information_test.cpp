@@ -355,8 +355,8 @@ TEST_F(ActivityInformation, SeasonDaysAreLimitedByTheHolderAndTheDeclarantsDeath
 }
 
 // The vehicle-load dialog (box 229) says the real reason for the declarant's days it refuses: beyond
-// the days up to the death it names the days typed, whole in every language; within them, more
-// than 180 days break the season's own limit.
+// the days up to the death it names the days it recorded, none, whole in every language; within
+// them, more than 180 days break the season's own limit.
 TEST_F(ActivityInformation, TheDeadDeclarantsDaysAreRefusedForTheirRealReason) {
   struct Case {
     const char* death;
@@ -365,8 +365,8 @@ TEST_F(ActivityInformation, TheDeadDeclarantsDaysAreRefusedForTheirRealReason) {
     const char* tail;  // how the message ends, in Castellano
   };
   const Case cases[] = {
-      {"31032003", "91", "WIN031", "Se ha consignado: 91"},
-      {"31032003", "200", "WIN031", "Se ha consignado: 200"},
+      {"31032003", "91", "WIN031", "Se ha consignado: 0"},
+      {"31032003", "200", "WIN031", "Se ha consignado: 0"},
       {"31122003", "181", "100R032", "no puede ser superior a 180."},
   };
   for (char language : {'e', 'c', 'g', 'v'}) {
@@ -383,12 +383,13 @@ TEST_F(ActivityInformation, TheDeadDeclarantsDaysAreRefusedForTheirRealReason) {
       const QString text = messages.shown[0].text;
       EXPECT_FALSE(text.contains(u'%')) << text.toStdString();
       if (std::string_view(c.code) == "WIN031") {
-        EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + QString::fromLatin1(c.days))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": 0"))) << text.toStdString();
       }
       if (language == 'e') {
         EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.tail))) << text.toStdString();
       }
       EXPECT_EQ(ai::SeasonDays.get(d->Data()), 0.0) << "refused";
+      EXPECT_EQ(Text(*d, ai::kDays).remove(u'0'), QString()) << "the field shows what was recorded";
     }
   }
   platform::SetLanguage('e');

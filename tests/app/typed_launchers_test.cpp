@@ -536,7 +536,7 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
   ASSERT_EQ(sale.size(), 2u);
   EXPECT_EQ(sale[0].field.toStdString(), "") << "nine figures pasted into an amount of eight";
   EXPECT_EQ(sale[0].beeps, 1);
-  EXPECT_EQ(sale[0].line, ui::refused::IntegerDigits(8));
+  EXPECT_EQ(sale[0].line, ui::refused::PastedIntegerDigits(8));
   EXPECT_EQ(sale[1].field.toStdString(), "125") << "\"7a\" pasted after 125";
   EXPECT_EQ(sale[1].beeps, 1);
   EXPECT_EQ(left.toStdString(), "125") << "the amount once left";

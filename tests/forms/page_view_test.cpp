@@ -1,14 +1,23 @@
 // The page view on a real open declaration: boxes loaded from the box definitions, an amount typed
 // and left, stored, recalculated and repainted; Tab, Enter and arrows between boxes; zoom; the
 // member shown; the go-to-page dialog; the check-mark editor.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "blocks/form100.h"
 #include "ui/box_edit.h"
+#include "ui/launcher_edit.h"
+#include "ui/lista_edit.h"
+#include "ui/refused_key.h"
+#include "ui/sel_str_edit.h"
 #include "forms/view/goto_page_dlg.h"
 #include "page_fixture.h"
 #include "support/ui_helpers.h"
@@ -381,6 +390,116 @@ TEST(FormViews, StripPrefixAndDotsAndPageClassNames) {
 }  // namespace
 
 namespace {
+
+// Where dark pixels lie in `image`: the text's ink, not the light backgrounds and frames. Columns in
+// `skipped` (an editor's caret) are passed over.
+QRect InkOf(const QImage& image, std::pair<int, int> skipped = {1, 0}) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (x >= skipped.first && x <= skipped.second) continue;
+      if (qGray(image.pixel(x, y)) < 96) ink |= QRect(x, y, 1, 1);
+    }
+  return ink;
+}
+
+// In a box of every height of every page of both forms, at every zoom, what is typed shows in the
+// editor as whole as the page draws the same text once the box is left: the accent over a capital,
+// the cedilla, the comma's and semicolon's tails, the underline. Row boxes are lower than the line
+// of their font.
+TEST_F(PageTest, TheEditorShowsEveryTypedCharacterWholeInEveryBoxAtEveryZoom) {
+  std::vector<std::pair<int, int>> pages;  // form kind, page code
+  {
+    db::CAdoRecordset r;
+    ASSERT_TRUE(r.Open("Paginasx", &local, {}, "INDICEFICH"));
+    for (; !r.IsEOF(); r.MoveNext()) {
+      std::int32_t kind = 0;
+      std::string code;
+      r.GetInt("TipoDec", kind);
+      r.GetText("INDICEFICH", code);
+      if (const int number = std::stoi(code); number != kAmountPage) pages.emplace_back(kind, number);
+    }
+  }
+  ASSERT_GT(pages.size(), 30u);
+  for (const auto& [kind, code] : pages) {
+    forms::CFormView& v = Open(kind, code);
+    // The boxes of each height the page has that take typing; one of each is typed into.
+    std::map<int, std::vector<int>> boxesOfHeight;
+    for (int i = 0; i < v.GetBoxCount(); ++i) {
+      const CBoxField* b = v.GetBox(i);
+      const char t = b->TypeLetter();
+      if (b->SoloLectur != 0 || b->PintarEn == 2 || !b->IsBound() || !QStringLiteral("SGPEFMRCI").contains(QChar(t))) continue;
+      boxesOfHeight[b->Area().height()].push_back(i);
+    }
+    for (int step = 0; step < 5; ++step) {
+      if (step > 0) v.ZoomIn();
+      for (const auto& [height, boxes] : boxesOfHeight)
+        for (const int index : boxes) {
+          v.GoToBox(index);
+          if (!qxtest::WaitUntil([&] { return !v.JumpPending(); }) || v.EditedBox() != index || !v.Editor()) continue;
+          CEditEx* e = v.Editor();
+          // Boxes that open a window or a list as they are typed into show no typing of their own.
+          if (qobject_cast<CDialogLauncherEdit*>(e) || qobject_cast<CSelStrEdit*>(e) || qobject_cast<CListaEdit*>(e)) continue;
+          const bool amount = QStringLiteral("FMRCI").contains(QChar(v.GetBox(index)->TypeLetter()));
+          QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClick(e, Qt::Key_Delete);
+          qxtest::Type(e, amount ? QStringLiteral("12,5") : QStringLiteral("\u00f1,\u00e7_;"));
+          QApplication::processEvents();
+          if (v.Editor() != e || e->text().isEmpty()) continue;
+          const QString where = QStringLiteral("page %1 box %2 (%3 high) zoom %4, \"%5\"")
+                                    .arg(code).arg(v.GetBox(index)->IndNumero).arg(height).arg(step).arg(e->text());
+          // The caret is drawn in the middle of the rectangle the editor gives for it.
+          const int caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+          const QRect typed = InkOf(e->grab().toImage(), {caret, caret + 1});
+          CBoxField drawn = *v.GetBox(index);
+          drawn.displayText = e->text();
+          const QRect area = drawn.Area();
+          QImage page(area.size() + QSize(40, 40), QImage::Format_RGB32);
+          page.fill(Qt::white);
+          {
+            QPainter p(&page);
+            p.setFont(v.font());
+            drawn.Draw(p, area.left() - 20, area.top() - 20, 0);
+          }
+          const QRect left = InkOf(page);
+          EXPECT_EQ(typed.height(), left.height()) << where.toStdString();
+          EXPECT_NEAR(typed.width(), left.width(), 1) << where.toStdString();
+          break;
+        }
+    }
+  }
+}
+
+// A paste the box has no room for is refused whole, and the reason says so of the paste: the box
+// keeps what it held, and may well take something shorter. A text of five characters holding two,
+// an amount of twelve figures before the comma and two after it.
+TEST_F(PageTest, APasteTooLongForItsBoxIsRefusedWholeForWhatItIs) {
+  struct Case {
+    int page, box;
+    const char* typed;
+    const char* pasted;
+    QString why;
+  } const cases[] = {
+      {301, 10, "12", "345678", ui::refused::PastedWidth(5)},
+      {307, 5, "25", "123456789012345678", ui::refused::PastedIntegerDigits(12)},
+      {307, 5, "25", ",555", ui::refused::PastedDecimals(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << " \"" << c.pasted << "\"");
+    forms::CFormView& v = Open(3, c.page);
+    v.GoToBox(c.box - 1);
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return !v.JumpPending(); }));
+    ASSERT_EQ(v.EditedBox(), c.box - 1);
+    CEditEx* e = v.Editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QString::fromLatin1(c.typed));
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    host->prompt.clear();
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(host->prompt, c.why);
+  }
+}
 
 // Whether painting the box in `mode` changed any pixel of a white image.
 bool Paints(const CBoxField& box, int mode) {
