@@ -8,7 +8,11 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -131,76 +135,81 @@ QString QtCatalogueName(char letter) {
 }
 
 namespace {
-// The standard buttons of Qt's dialogs, and the texts of its print dialog, in the program's own
-// words, for a language whose Qt catalogue lacks them (the Galician one predates them; the others
-// lack a few of the print dialog's). Qt's catalogue, installed after this one, is asked first.
-class OwnButtonWords : public QTranslator {
+// Qt's own dialogs (their standard buttons, the print dialog) in the program's words
+// (resources/strings/toolkit.tsv): each text Qt asks for, by its context and English source, is a
+// string of the program (its id) or has its words in each language. Asked before Qt's catalogue,
+// so that both forms' print dialogs name each thing as the program does; what the table lacks is
+// left to the catalogue.
+class OwnToolkitWords : public QTranslator {
  public:
-  bool isEmpty() const override { return false; }
+  OwnToolkitWords() {
+    QFile f(QStringLiteral(":/strings/toolkit.tsv"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      QStringList cells = lines[i].split(u'\t');
+      if (cells.size() < 3) continue;
+      while (cells.size() < 7) cells.append(QString());
+      Words w;
+      w.id = cells[2].toInt();
+      for (int l = 0; l < 4; ++l) w.texts[static_cast<std::size_t>(l)] = UnescapeTsv(cells[3 + l].trimmed());
+      words_.emplace(cells[0].toStdString() + '\x1f' + cells[1].toStdString(), std::move(w));
+    }
+  }
+  bool isEmpty() const override { return words_.empty(); }
   QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
     if (!context || !source) return {};
-    static constexpr struct {
-      const char* context;
-      const char* source;
-      int id;
-    } kWords[] = {
-        {"QPlatformTheme", "&Yes", 96017},
-        {"QPlatformTheme", "&No", 96016},
-        {"QPlatformTheme", "OK", 59},
-        {"QPlatformTheme", "Cancel", 62},
-        {"QPlatformTheme", "Close", 90031},
-        {"QPrintDialog", "Write PDF file", 99782},
-        {"QPrintDialog", "All Pages", 99783},
-        {"QPrintDialog", "Odd Pages", 99784},
-        {"QPrintDialog", "Even Pages", 99785},
-        {"QPrintSettingsOutput", "Page Set:", 99786},
-        {"QPrintSettingsOutput", "Double Sided Printing", 99787},
-        {"QPrintSettingsOutput", "Off", 99788},
-        {"QPrintSettingsOutput", "Long side binding", 99789},
-        {"QPrintSettingsOutput", "Short side binding", 99790},
-        {"QPrintSettingsOutput", "Pages", 99791},
-        {"QPrintSettingsOutput",
-         "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: "
-         "3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
-         99792},
-    };
-    for (const auto& w : kWords)
-      if (std::strcmp(context, w.context) == 0 && std::strcmp(source, w.source) == 0) return LoadString(w.id);
-    return {};
+    const auto found = words_.find(std::string(context) + '\x1f' + source);
+    if (found == words_.end()) return {};
+    if (found->second.id) return LoadString(found->second.id);
+    static constexpr std::string_view kLetters = "ecgv";
+    const std::size_t l = kLetters.find(Language());
+    return found->second.texts[l == std::string_view::npos ? 0 : l];
   }
+
+ private:
+  struct Words {
+    int id = 0;
+    std::array<QString, 4> texts;  // e, c, g, v
+  };
+  std::map<std::string, Words> words_;
 };
 
 // Qt's own dialogs and buttons (print and file dialogs, Yes/No/Cancel) follow the interface
-// language through the system's Qt catalogues; without a catalogue they stay in Qt's English.
+// language: the program's words first, then the system's Qt catalogue; without either they stay
+// in Qt's English.
 void InstallQtTranslator(char letter) {
   static QTranslator* installed = nullptr;
   static QString installedName;
   auto* app = QCoreApplication::instance();
   if (!app) return;
-  static OwnButtonWords* own = [app] {
-    auto* t = new OwnButtonWords;
+  static OwnToolkitWords* own = [app] {
+    auto* t = new OwnToolkitWords;
     t->setParent(app);
-    QCoreApplication::installTranslator(t);
     return t;
   }();
-  (void)own;
   const QString name = QtCatalogueName(letter);
-  if (installed && name == installedName) return;
-  if (installed) {
-    QCoreApplication::removeTranslator(installed);
-    delete installed;
-    installed = nullptr;
-    installedName.clear();
+  if (!installed || name != installedName) {
+    if (installed) {
+      QCoreApplication::removeTranslator(installed);
+      delete installed;
+      installed = nullptr;
+      installedName.clear();
+    }
+    if (!name.isEmpty()) {
+      auto* t = new QTranslator(app);
+      if (t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        installed = t;
+        installedName = name;
+      } else {
+        delete t;
+      }
+    }
   }
-  if (name.isEmpty()) return;
-  auto* t = new QTranslator(app);
-  if (!t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete t;
-    return;
-  }
-  QCoreApplication::installTranslator(t);
-  installed = t;
-  installedName = name;
+  // The translator installed last is asked first.
+  QCoreApplication::removeTranslator(own);
+  QCoreApplication::installTranslator(own);
 }
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "blocks/form100.h"
+#include "blocks/form714.h"
 #include "blocks/numtext.h"
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include "ui/box_definition.h"
 #include "ui/declaration_of.h"
 #include "ui/lookup_catalogue.h"
+#include "ui/signing_month.h"
 #include "ui/drawing_target.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -29,6 +32,13 @@ char printingLetter = 0;
 }  // namespace
 
 namespace ui {
+
+bool ShowsSigningMonth(const CBoxField& box) {
+  if (!box.field.target) return false;
+  const std::size_t size = box.field.target->Bytes().size(), at = box.field.offset;
+  return (size == f100::kBlockSize && at == f100::Family.offset + f100::family::SigningMonth.off) ||
+         (size == f714::kBlockSize && at == f714::Personal.offset + f714::personal::SigningDate.off + 2);
+}
 
 PrintingLanguageScope::PrintingLanguageScope(char letter) : previous_(printingLetter) { printingLetter = letter; }
 PrintingLanguageScope::~PrintingLanguageScope() { printingLetter = previous_; }
@@ -173,6 +183,12 @@ void CBoxField::FormatText() {
     run = n == std::string::npos ? std::string() : run.substr(0, n + 1);
   }
   displayText = QString::fromStdString(platform::Cp1252ToUtf8(run));
+  // The signing month, on every print of either form, in the words of the print's language.
+  if (printingLetter && ui::ShowsSigningMonth(*this)) {
+    if (auto month = ui::SigningMonthIn(ui::LookupConnection(), run, printingLetter))
+      displayText = QString::fromStdString(*month);
+    return;
+  }
   // A look-up keeps its row as the tax office reads it: shown in the user's words, printed as kept.
   if (!FicheroTab.empty() && Base.empty() && TypeLetter() != 'G') {
     const char letter = printingLetter ? ui::kKeptLanguage : platform::Language();

@@ -1,5 +1,6 @@
-// Whether the boxes are drawn for the screen or for a printed sheet: while a page is printed,
-// holder words take the printing language instead of the screen's.
+// Whether the boxes are drawn for the screen or for a printed sheet (a trial copy too): while a
+// page is printed, holder words and the signing month take the language printed in instead of
+// the screen's, and a look-up's row shows as kept.
 #pragma once
 
 namespace ui {

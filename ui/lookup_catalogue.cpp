@@ -10,8 +10,10 @@
 #include <set>
 #include <vector>
 
+#include "checks/signing_date.h"
 #include "data/db/ado.h"
 #include "platform/cp1252.h"
+#include "ui/signing_month.h"
 
 namespace ui {
 
@@ -222,6 +224,15 @@ std::optional<std::string> LookupTextIn(db::CAdoConnection* connection, std::str
   // The row's name in that language already, in other capitals or accents: kept as it was written.
   if (written && Folded(*written) == typed) return std::nullopt;
   return written;
+}
+
+std::optional<std::string> SigningMonthIn(db::CAdoConnection* connection, std::string_view kept, char letter) {
+  // Both forms' month lists; form 714's month box names it.
+  constexpr std::string_view kMonthList = "MESES__E.TAB";
+  const std::string month = checks::SigningMonthName(kept);
+  if (month.empty()) return std::nullopt;
+  // Nothing from the list: the month's name is the same in that language.
+  return LookupTextIn(connection, kMonthList, month, 0, letter).value_or(month);
 }
 
 std::optional<db::Filter> ParseFixedFilter(std::string_view text) {

@@ -8,14 +8,14 @@
 #include <memory>
 #include <system_error>
 
-#include "blocks/form100.h"
-#include "blocks/form714.h"
 #include "checks/signing_date.h"
 #include "data/message_service.h"
 #include "data/util/utilities.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
+#include "ui/box_field.h"
 #include "ui/lookup_catalogue.h"
+#include "ui/signing_month.h"
 
 namespace forms {
 
@@ -161,21 +161,11 @@ std::string CFilingFileWriter::BoundText(const CBoxField* box) {
   return std::string(blocks::Text{0, static_cast<std::size_t>(box->width)}.str(box->Bound()));
 }
 
-namespace {
-// Whether `box` shows the signing date's month of either form's block.
-bool ShowsSigningMonth(const CBoxField& box) {
-  if (!box.field.target) return false;
-  const std::size_t size = box.field.target->Bytes().size(), at = box.field.offset;
-  return (size == f100::kBlockSize && at == f100::Family.offset + f100::family::SigningMonth.off) ||
-         (size == f714::kBlockSize && at == f714::Personal.offset + f714::personal::SigningDate.off + 2);
-}
-}  // namespace
-
 std::string CFilingFileWriter::FiledText(const CBoxField* box) const {
   const std::string kept = BoundText(box);
   if (!box) return kept;
   // The tax office reads the signing month in Castellano, whichever language named it.
-  if (ShowsSigningMonth(*box)) {
+  if (ui::ShowsSigningMonth(*box)) {
     const std::string month = checks::SigningMonthName(kept);
     return month.empty() ? kept : month;
   }

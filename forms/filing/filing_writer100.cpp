@@ -245,7 +245,7 @@ void CFilingFileWriter100::GetSpecialFieldValue(int p, int pageCode, int rowOffs
       set(b == 1 || b == 'X' ? "X" : " ");
     }
   } else if (p == kLanguagePosition) {
-    set(std::string(1, kRecordLanguage));
+    set(std::string(1, RecordLanguage(ctx_.language)));
   } else if (p == kFiscalDataPosition) {
     bool found = false;
     if (ctx_.declarations) {

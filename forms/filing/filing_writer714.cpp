@@ -53,7 +53,7 @@ void CFilingFileWriter714::GetSpecialFieldValue(int position, int pageCode, int 
                                                 int& length, const std::string& name) {
   if (RecordPlaces(position, length) || FillPrintMark(position, value, length)) return;
   if (position == kLanguagePosition) {
-    value = std::string(1, kRecordLanguage);
+    value = std::string(1, RecordLanguage(ctx_.language));
     length = 1;
     return;
   }

@@ -3,6 +3,7 @@
 // finish of the file (the sheet list and the seal written at the places the layout reserved).
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,10 +24,11 @@ enum SpecialPosition : int {
   kPrintMarkPosition = -35,
 };
 
-// The language letter a record carries: the language its texts are filed in (the month, a
-// look-up's row), Castellano whatever the interface language, so that the same declaration files
-// the same bytes in every language.
-inline constexpr char kRecordLanguage = 'E';
+// The language letter a record carries: the interface language the taxpayer worked in, in upper
+// case. The texts filed (the month, a look-up's row) stay Castellano whatever it is.
+inline char RecordLanguage(char interfaceLanguage) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(interfaceLanguage)));
+}
 
 // The place in a record of the mark that tells a printed record ("P") from a filing file's.
 inline constexpr std::size_t kPrintMarkPlace = 35;
@@ -51,7 +53,7 @@ struct FilingContext {
   int* filingFlag = nullptr;      // the document's filing flag, cleared when the writer goes
   // Form 100: sets the document's shown member and returns the one it replaced.
   std::function<int(int)> showMember;
-  char language = 'e';            // interface language letter (IdiomaV); nothing filed depends on it
+  char language = 'e';            // interface language letter (IdiomaV): the record's language letter
   char fiscalDataMarker = ' ';    // form 714: not a blank once fiscal data were incorporated
   char versionLetter = 'O';       // the system letter (GetWindowsVersionCode)
   FilingPageFactory pages;

@@ -13,6 +13,7 @@
 #include "forms/view/form_views.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
+#include "ui/drawing_target.h"
 
 namespace forms {
 
@@ -106,6 +107,8 @@ void DrawTrialWatermark(QPainter& painter, const QRect& area) {
 }
 
 void DrawTrialSheet(IPageHost& host, int kind, const TrialSheet& sheet, QPainter& painter, const QRect& area) {
+  // A print in the screen's language: its boxes read as every print's do.
+  ui::PrintingLanguageScope printing(host.Language());
   if (std::unique_ptr<CFormView> view = TrialPage(host, kind, sheet.pageCode)) {
     CPageBoxList* list = view->BoxList();
     if (list && HasContinuationSheets(kind, sheet.pageCode)) list->SelectSheet(sheet.sheet, 1);

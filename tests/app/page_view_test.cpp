@@ -15,6 +15,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "annex/resumen_declaraciones_dlg.h"
@@ -40,6 +41,7 @@
 #include "platform/help.h"
 #include "platform/help_texts.h"
 #include "ui/lista_edit.h"
+#include "forms/filing/sheet_list_writer.h"
 #include "forms/page_positions.h"
 #include "blocks/form100.h"
 #include "ui/box_field.h"
@@ -329,9 +331,10 @@ TEST_F(WiringTest, TheSigningDatesMonthChosenBeforeALanguageSwitchStaysAMonth) {
 
 // Form 714's signing month chosen from the list of page 1 in each language: the block keeps it as
 // the tax office reads it (MARÇ chosen in Catalan kept as MARZO), the box shows it in the user's
-// words, and the filing file holds it twice, the same file whatever the interface language. A
-// block an older copy left holding another language's name (MARÇ, MARC, XANEIRO, SETIEMBRE) is read
-// as that month and filed as it. Form 100's month, typed, is filed as the tax office reads it too.
+// words, and the filing file holds it twice. Filed in each interface language, the file differs
+// only in its language letter (E, C, G, V) and its seal. A block an older copy left holding another
+// language's name (MARÇ, MARC, XANEIRO, SETIEMBRE) is read as that month and filed as it. Form
+// 100's month, typed, is filed as the tax office reads it too, and alike in every language.
 TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLanguage) {
   namespace B = forms::boxes::PAT001;
   const std::size_t monthAt = f714::Personal.offset + f714::personal::SigningDate.off + 2;
@@ -360,6 +363,18 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     int command;
     char letter;
   } languages[] = {{ID_LANG_E, 'e'}, {ID_LANG_C, 'c'}, {ID_LANG_G, 'g'}, {ID_LANG_V, 'v'}};
+  // `again`, filed in the interface language `letter`, against `filed`, filed in Castellano:
+  // the language letter is the interface's in upper case, and only it and the seal differ.
+  const auto sameButLanguage = [&](const std::string& filed, std::string again, char letter, const std::string& layout) {
+    const std::size_t language = LayoutPlace("IDIOMA", layout), seal = LayoutPlace("SELLO", layout);
+    ASSERT_EQ(filed.size(), again.size()) << "interface " << letter;
+    EXPECT_EQ(filed[language], 'E');
+    EXPECT_EQ(again[language], std::toupper(letter)) << "interface " << letter;
+    again[language] = filed[language];
+    again.replace(seal, forms::kSealChars, filed, seal, forms::kSealChars);
+    const auto differ = std::mismatch(filed.begin(), filed.end(), again.begin(), again.end());
+    EXPECT_EQ(again, filed) << "interface " << letter << ": the file differs from byte " << (differ.first - filed.begin());
+  };
 
   ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(1, 301)}));
   for (const auto& [box, keys] : {std::pair{B::DIADECL, "15\t"}, std::pair{B::ANODECL, "2004\t"}}) {
@@ -390,16 +405,15 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     EXPECT_EQ(kept(), padded(c.taxOffice)) << "kept as the tax office reads it";
     EXPECT_EQ(shown(), c.line) << "shown in the user's words";
     // Saved as chosen (a save renews the references of a declaration changed): the languages then
-    // change nothing of it.
+    // change only the language letter of it.
     Trigger(ID_FILE_SAVE);
+    ASSERT_TRUE(speak(ID_LANG_E, 'e', 301));
     const std::string filed = FilingFileBuilt(0);
     EXPECT_EQ(times(filed, signedOn(c.taxOffice)), 2u) << "pages 1 and 11 of the filing file";
     for (const Language& l : languages) {
       ASSERT_TRUE(speak(l.command, l.letter, 301));
       EXPECT_EQ(kept(), padded(c.taxOffice)) << "interface " << l.letter;
-      const std::string again = FilingFileBuilt(0);
-      const auto differ = std::mismatch(filed.begin(), filed.end(), again.begin(), again.end());
-      EXPECT_EQ(again, filed) << "interface " << l.letter << ": the file differs from byte " << (differ.first - filed.begin());
+      sameButLanguage(filed, FilingFileBuilt(0), l.letter, "internet_patrimonio");
     }
   }
 
@@ -435,11 +449,16 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
   }
   Trigger(ID_FILE_SAVE);
+  const std::string filedInCatalan = FilingFileBuilt(doc::kDeclarant);
+  EXPECT_EQ(filedInCatalan.find(platform::Utf8ToCp1252("MARÇ")), std::string::npos);
+  ASSERT_TRUE(speak(ID_LANG_E, 'e', 201));
   const std::string filed100 = FilingFileBuilt(doc::kDeclarant);
   EXPECT_EQ(filed100.substr(LayoutPlace("MMDECLARP", "internet", "Identifica"), 10), padded("MARZO"));
-  EXPECT_EQ(filed100.find(platform::Utf8ToCp1252("MARÇ")), std::string::npos);
+  for (const Language& l : languages) {
+    ASSERT_TRUE(speak(l.command, l.letter, 201));
+    sameButLanguage(filed100, FilingFileBuilt(doc::kDeclarant), l.letter, "internet");
+  }
   ASSERT_TRUE(speak(ID_LANG_E, 'e', 201));
-  EXPECT_EQ(FilingFileBuilt(doc::kDeclarant), filed100) << "the same file in Castellano";
 }
 
 // The status bar names the member shown in the language the user chose from Ver > Idioma, for

@@ -11,7 +11,14 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QRegularExpression>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "app/program_assembly.h"
 #include "blocks/form100_a.h"
@@ -28,13 +35,16 @@
 #include "forms/print/member_selection_dlg.h"
 #include "forms/print/print714_dlg.h"
 #include "forms/print/print_selection_dlg.h"
+#include "forms/page_positions.h"
 #include "forms/print/trial_preview.h"
 #include "forms/view/printer_setup.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "ui/lista_edit.h"
 #include "ui/mapped_bitmap_button.h"
 #include "ui/message_source.h"
 #include "support/file_text.h"
+#include "support/focus_typist.h"
 #include "support/modal_driver.h"
 #include "support/model_access.h"
 #include "support/wait.h"
@@ -352,6 +362,147 @@ TEST_F(WiringTest, TheCopiesArePrintedInThePrintingLanguageAndARepeatedPrintChoo
   }));
   const std::size_t again = PrintToPdf((data.Path() / "renta-c2.pdf").string());
   EXPECT_EQ(again, sheets - 2) << "the payment document (pages 217 and 218) left out of the taxpayer's copy";
+}
+
+// The signing month on every print of both forms, in two languages: the trial copy, the print and
+// the paper copy of a filing show it alike, in the words of the language printed in (JUNY chosen
+// from form 714's list in Valenciano, MARÇ typed on form 100's page 1 in Catalan; JUNIO and MARZO
+// in Castellano); the dot code carries it as the tax office reads it.
+TEST_F(WiringTest, EveryPrintShowsTheSigningMonthInItsOwnLanguage) {
+  const auto speak = [&](int command, char letter) {
+    Trigger(command);
+    return Settle([&] { return program->InterfaceLanguage() == letter && program->PrintingLanguage() == letter && Current(); });
+  };
+  // The whole text of a PDF file, its sheets one after another.
+  const auto pdfText = [](const std::string& pdf) {
+    QString text;
+    for (int n = 1;; ++n) {
+      const QString sheet = apptest::PdfSheetText(pdf, n);
+      if (sheet.isEmpty()) break;
+      text += sheet;
+    }
+    return text;
+  };
+  const auto word = [](const char* w) {
+    return QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(w)), QRegularExpression::UseUnicodePropertiesOption);
+  };
+  // Each road into a PDF file of its own, named after the road and the language.
+  const auto printTrialCopy = [&](const std::string& pdf) {
+    Trigger(ID_FILE_PRINT_PREVIEW);
+    forms::CPrevista* preview = Current()->Preview();
+    ASSERT_NE(preview, nullptr);
+    script.push_back([pdf](QDialog& d) {
+      auto& dialog = dynamic_cast<QPrintDialog&>(d);
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    preview->PreviewView()->Button(forms::CMyPreviewView::kPrint)->click();
+    EXPECT_TRUE(script.empty());
+    preview->PreviewView()->CloseButton()->click();
+    QApplication::processEvents();
+  };
+  // The print and the filing with its paper copy, every dialog on the way answered as a user
+  // goes on: the print dialog writes `pdf`, the filing dialog names `file`.
+  const auto printThrough = [&](int command, const std::string& file, const std::string& pdf) {
+    std::function<int(QDialog&)> answer = [&](QDialog& d) -> int {
+      script.push_front(answer);
+      if (auto* dialog = dynamic_cast<QPrintDialog*>(&d)) {
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
+        return static_cast<int>(QDialog::Accepted);
+      }
+      if (dynamic_cast<forms::CDlgInternet*>(&d)) return apptest::FillFilingDialog(d, file, true);
+      if (dynamic_cast<checks::CAvisosErroresDlg*>(&d)) return apptest::PressFindingsButton(d);
+      if (auto* pages = dynamic_cast<forms::CSeleccionImpresionDlg*>(&d)) {
+        EXPECT_TRUE(qxtest::ShowActive(pages));
+        pages->Item<QAbstractButton>(ui::IDOK)->click();
+        pages->hide();
+        return pages->result();
+      }
+      if (dynamic_cast<forms::CAtencion100Dlg*>(&d) || dynamic_cast<forms::CAtencion714Dlg*>(&d))
+        return static_cast<int>(ui::IDOK);
+      int answered = 0;
+      if (apptest::AnswerBeforePrintDialog(d, answered)) return answered;
+      ADD_FAILURE() << "an unexpected dialog: " << d.metaObject()->className();
+      return static_cast<int>(QDialog::Rejected);
+    };
+    script.push_back(answer);
+    // The answer stands for every dialog up to the last, whichever that is on this road.
+    ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), command));
+    script.clear();
+    EXPECT_GT(apptest::PdfSheets(pdf), 0u) << pdf;
+  };
+  const struct Form {
+    bool wealth;
+    const char* chosen;  // in the first language
+    std::array<std::pair<int, char>, 2> languages;
+    std::array<const char*, 2> printed;  // the month printed in each
+    const char* filed;
+  } forms[] = {{true, "JUNY", {{{ID_LANG_V, 'v'}, {ID_LANG_E, 'e'}}}, {"JUNY", "JUNIO"}, "JUNIO"},
+               {false, "MARÇ", {{{ID_LANG_C, 'c'}, {ID_LANG_E, 'e'}}}, {"MARÇ", "MARZO"}, "MARZO"}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.wealth ? "form 714" : "form 100");
+    if (f.wealth) {
+      ASSERT_TRUE(Run({NewWealthTax(kWealth), Writes("identified", IdentifyWealthTaxpayer), ShowPage(1, 301)}));
+    } else {
+      ASSERT_TRUE(Run({NewIncomeTax(kIncome), Writes("identified", IdentifyDeclarant), ShowPage(1, 201)}));
+    }
+    const int page = f.wealth ? 301 : 201;
+    ASSERT_TRUE(speak(f.languages[0].first, f.languages[0].second));
+    ASSERT_TRUE(Settle([&] { return Page() && Page()->GetPageCode() == page; }));
+    namespace B = forms::boxes::PAT001;
+    namespace O = forms::boxes::ORD001;
+    const auto type = [&](int box, const char* keys) {
+      ASSERT_TRUE(ClickBox(box)) << box;
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
+    };
+    type(f.wealth ? B::DIADECL : O::DDDECLARP, "15\t");
+    if (f.wealth) {
+      ASSERT_TRUE(ClickBox(B::MESDECL));
+      auto* month = dynamic_cast<CListaEdit*>(Page()->Editor());
+      ASSERT_NE(month, nullptr);
+      ASSERT_TRUE(Settle([&] { return month->List() && month->List()->isVisible(); })) << "the month list opens";
+      QListWidget* list = month->List();
+      const QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(f.chosen), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << "the month listed in the user's words";
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+      QTest::keyClick(list, Qt::Key_Return);
+      ASSERT_TRUE(Settle([&] { return !month->ListOpen(); }));
+    } else {
+      type(O::MMDECLARP, (std::string(f.chosen) + "\t").c_str());
+    }
+    type(f.wealth ? B::ANODECL : O::AADECLARP, "2004\t");
+    Trigger(ID_FILE_SAVE);
+
+    for (std::size_t l = 0; l < 2; ++l) {
+      const auto [command, letter] = f.languages[l];
+      SCOPED_TRACE(std::string("language ") + letter);
+      ASSERT_TRUE(speak(command, letter));
+      const std::string name = std::string(f.wealth ? "714-" : "100-") + letter;
+      const std::string trial = (data.Path() / (name + "-prueba.pdf")).string();
+      const std::string print = (data.Path() / (name + ".pdf")).string();
+      const std::string copy = (data.Path() / (name + "-copia.pdf")).string();
+      printTrialCopy(trial);
+      printThrough(ID_FILE_PRINT, {}, print);
+      const std::string filed = (data.Path() / (name + (f.wealth ? ".714" : ".100"))).string();
+      printThrough(ID_FILE_SEND, filed, copy);
+      EXPECT_TRUE(std::filesystem::exists(filed)) << filed;
+      EXPECT_NE(Current()->DotCodeText(f.wealth ? 0 : doc::kDeclarant).find(f.filed), std::string::npos)
+          << "the dot code as the tax office reads it";
+      for (const std::string& pdf : {trial, print, copy}) {
+        const QString text = pdfText(pdf);
+        if (text.isEmpty()) GTEST_SKIP() << "no PDF text extractor (pdftotext)";
+        EXPECT_TRUE(text.contains(word(f.printed[l]))) << pdf << " prints " << f.printed[l];
+        EXPECT_FALSE(text.contains(word(f.printed[1 - l]))) << pdf << " prints " << f.printed[1 - l];
+      }
+    }
+    ASSERT_TRUE(speak(ID_LANG_E, 'e'));
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+  }
 }
 
 // A wealth-tax declaration prints its pages with boxes, the liquidation and payment pages among them.

@@ -94,9 +94,9 @@ class Filing714 : public ::testing::Test {
   dbtest::TempDir dir;
 };
 
-// The header line up to the sheet list: tag, language (the record's, whatever the interface
-// language), fiscal-data mark, NIF.
-const std::string kHead = std::string("<714") + "E" + "0" + "12345678Z";
+// The header line up to the sheet list: tag, language (the interface's, Gallego), fiscal-data mark,
+// NIF.
+const std::string kHead = std::string("<714") + "G" + "0" + "12345678Z";
 const std::string kBody = std::string("GARCIA    ") + "28" + "2" + "07" + "\r\n" +  // page 301
                           "<302" + "000000150050" + "..PISO" + "\r\n" +             // page 302
                           "000025000000" + "\r\n" +                                 // page 309

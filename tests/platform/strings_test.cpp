@@ -14,7 +14,9 @@
 #include "platform/strings.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,27 +73,40 @@ TEST(StringTables, QtsOwnDialogsFollowTheInterfaceLanguage) {
   platform::SetLanguage('e');
 }
 
-// Every text Qt's print dialog shows reads in the user's language: Qt's catalogue where it has the
-// text, the program's own words where it lacks it (Gallego's has no "Write PDF file", and none has
-// "Double Sided Printing"). Each text the dialog asks for is recorded as it is asked.
-TEST(StringTables, QtsPrintDialogSpeaksTheInterfaceLanguage) {
+// Every text Qt's print dialog shows (form 100's, and form 714's built on it) is the program's word
+// for that thing in the user's language, not the toolkit's catalogue's ("Imprimeix" in Valenciano,
+// "até" in Gallego): the program's string of the row's id, or the row's words. Each text the
+// dialog asks for is recorded as it is asked.
+TEST(StringTables, QtsPrintDialogSpeaksTheProgramsWords) {
   class Recorder : public QTranslator {
    public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override {
-      if (context && source && std::string_view(context).substr(0, 6) == "QPrint") asked.emplace(context, source);
+      const std::string_view c = context ? context : "";
+      if (source && (c.substr(0, 6) == "QPrint" || c == "QPlatformTheme")) asked.emplace(context, source);
       return {};
     }
     mutable std::set<std::pair<std::string, std::string>> asked;
   };
-  // Texts a language writes as English does, and those that are no words ("...", "4 (2x2)").
-  const std::set<std::pair<char, std::string>> same = {{'e', "Color"}, {'c', "Color"}, {'v', "Color"}};
-  const auto isWords = [](const std::string& s) {
+  // The program's words: by context and source, the string id or the words of e, c, g, v.
+  std::map<std::pair<std::string, std::string>, QStringList> words;
+  QFile table(QStringLiteral(QX_SOURCE_DIR "/resources/strings/toolkit.tsv"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(table.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(u'\t');
+    ASSERT_GE(cells.size(), 3) << lines[i].toStdString();
+    words[{cells[0].toStdString(), cells[1].toStdString()}] = cells.mid(2);
+  }
+  // Texts that are no words ("..."), and the titles of the dialog's inner forms, never shown.
+  const auto shown = [](const std::string& s) {
+    if (s == "Form") return false;
     for (std::size_t i = 0; i + 1 < s.size(); ++i)
       if (std::isalpha(static_cast<unsigned char>(s[i])) && std::isalpha(static_cast<unsigned char>(s[i + 1]))) return true;
     return false;
   };
-  for (const char language : {'e', 'c', 'g', 'v'}) {
+  constexpr std::string_view kLetters = "ecgv";
+  for (const char language : kLetters) {
     platform::SetLanguage(language);
     Recorder recorder;
     QCoreApplication::installTranslator(&recorder);
@@ -105,9 +120,19 @@ TEST(StringTables, QtsPrintDialogSpeaksTheInterfaceLanguage) {
     QCoreApplication::removeTranslator(&recorder);
     EXPECT_FALSE(recorder.asked.empty());
     for (const auto& [context, source] : recorder.asked) {
-      if (!isWords(source) || same.count({language, source})) continue;
-      EXPECT_NE(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), source)
-          << language << ": " << context << " \"" << source << "\"";
+      if (!shown(source)) continue;
+      const auto row = words.find({context, source});
+      if (row == words.end()) {
+        ADD_FAILURE() << language << ": the print dialog shows \"" << source << "\" (" << context
+                      << ") in words the program does not give";
+        continue;
+      }
+      const QStringList& cells = row->second;
+      const QString own = !cells[0].isEmpty() ? platform::LoadString(cells[0].toInt())
+                                              : platform::UnescapeTsv(cells.value(1 + static_cast<qsizetype>(kLetters.find(language))));
+      EXPECT_FALSE(own.isEmpty()) << language << ": \"" << source << "\"";
+      EXPECT_EQ(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), own.toStdString())
+          << language << ": the print dialog's \"" << source << "\" (" << context << ") in the program's words";
     }
   }
   platform::SetLanguage('e');

@@ -507,6 +507,19 @@ std::map<std::string, pages::Texts> EveryTextShown() {
   for (const auto& item : app::menu_texts::kCommands)
     for (std::size_t l = 0; l < item.menu.size(); ++l)
       if (*item.menu[l]) add("menu item " + std::to_string(item.id), l, item.menu[l]);
+  // The words Qt's dialogs show (the print dialog's among them), a text of the table or a string
+  // of the program by its id, as the dialog reads them.
+  for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/strings/toolkit.tsv")) {
+    if (row.size() < 3) continue;
+    const std::string where = "print dialog \"" + row[1] + "\"";
+    for (std::size_t l = 0; l < pages::kLanguages.size(); ++l) {
+      if (row[2].empty()) {
+        if (3 + l < row.size()) add(where, l, row[3 + l]);
+      } else {
+        add(where, l, out["string " + row[2]][l]);
+      }
+    }
+  }
   for (const auto& row : TsvRows(QX_SOURCE_DIR "/resources/help/topics.tsv")) {
     if (row.size() < 4 || row[1].size() != 1 || pages::kLanguages.find(row[1][0]) == std::string_view::npos) continue;
     const std::size_t l = pages::kLanguages.find(row[1][0]);
@@ -599,6 +612,9 @@ std::string WithoutAccents(std::string w) {
 //   Catalán's does at the same place ("la vostra carpeta", never "la seua" beside "Comproveu").
 // - Valenciano writes its own forms: the inchoative verbs in -ix ("imprimix", "residix"), "siga",
 //   never Catalán's "imprimeix" or "sigui".
+// - The print dialogs of both forms name each thing by the program's word: "Imprimir",
+//   "Cancel·lar", "Instal·lar" (the printer's properties) and Castellano's "fichero", never the
+//   toolkit's "Imprimeix", "Cancel·la", "Propietats" or "archivo"; Gallego says "ata", never "até".
 // - Castellano keeps its accents: no word in -cion or -sion, and none of the table of words often
 //   written without theirs ("conyuge", "indice", "maximo" ...).
 // - No blank stands before a full stop, comma, colon, semicolon, question or exclamation mark, nor
@@ -761,6 +777,31 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
     const bool title = where.rfind("message ", 0) == 0 && where.size() > 6 && where.substr(where.size() - 6) == " title";
     EXPECT_FALSE(title && WordsOf(t[gallego]) == std::vector<std::string>{"ERROR"})
         << "Castellano's title, " << shown(where, gallego, t[gallego]);
+  }
+
+  // The print dialogs' words, beside the program's for the same thing.
+  const Term dialogTerms[] = {
+      {{{{"imprimir"}, {"imprimir"}, {"imprimir"}, {"imprimir"}}}, {{{}, {"imprimeix"}, {}, {"imprimeix"}}}},
+      {{{{"cancelar"}, {"cancel·lar"}, {"cancelar"}, {"cancel·lar"}}}, {{{}, {"cancel·la"}, {}, {"cancel·la"}}}},
+      {{{{"instalar"}, {"instal·lar"}, {"instalar"}, {"instal·lar"}}},
+       {{{"propiedades"}, {"propietats"}, {"propiedades"}, {"propietats"}}}},
+      {{{{"fichero"}, {"fitxer"}, {"ficheiro"}, {"fitxer"}}}, {{{"archivo"}, {}, {"arquivo"}, {}}}},
+      {{{{}, {}, {"ata"}, {}}}, {{{}, {}, {"até"}, {}}}},
+  };
+  for (const auto& [where, t] : texts) {
+    const bool dialog = where.rfind("print dialog ", 0) == 0;
+    for (std::size_t l = 0; l < t.size(); ++l) {
+      // A sentence (the page range's help) uses the verb as a sentence does.
+      const bool sentence = !t[l].empty() && t[l].back() == '.';
+      for (const std::string& w : WordsOf(t[l]))
+        for (const Term& term : dialogTerms) {
+          // Gallego's "até" is refused in every text; the others in the print dialogs' names.
+          if ((!dialog || sentence) && !term.words[0].empty()) continue;
+          for (const char* other : term.others[l])
+            EXPECT_NE(w, cp(other)) << "the print dialogs' word is \"" << (term.words[l].empty() ? "" : term.words[l][0])
+                                    << "\", " << shown(where, l, t[l]);
+        }
+    }
   }
 
   // Blanks before punctuation: one before a full stop, comma, colon, semicolon, question or
